@@ -42,6 +42,7 @@ set(F_SOURCES
   src/field/overworld_state.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
+  src/field/special_movement_types.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp
   src/field/start_menu_apps.cpp

@@ -175,6 +175,28 @@ void AddMovementTypeTables(std::vector<Table> *t) {
   t->push_back({"movement_types_sMovementTypeRows", "u32,ptr*4", types});
 }
 
+// The wall followers, by [north, south, west, east][hand]: hand 0 keeps
+// the wall on its left, hand 1 on its right.
+void AddWallFollowTables(std::vector<Table> *t) {
+  const int32_t away[4][2] = {{3, 2}, {2, 3}, {0, 1}, {1, 0}}, toward[4][2] = {{2, 3}, {3, 2}, {1, 0}, {0, 1}};
+  const int32_t sideDx[4][2] = {{-1, 1}, {1, -1}, {0, 0}, {0, 0}}, sideDz[4][2] = {{0, 0}, {0, 0}, {1, -1}, {-1, 1}};
+  const int32_t behindDx[4][2] = {{-1, 1}, {1, -1}, {1, 1}, {-1, -1}};
+  const int32_t behindDz[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+  const std::pair<const char *, const int32_t(*)[2]> tables[] = {
+      {"special_movement_types_sWallTurnAway", away},   {"special_movement_types_sWallTurnToward", toward},
+      {"special_movement_types_sWallSideDx", sideDx},   {"special_movement_types_sWallSideDz", sideDz},
+      {"special_movement_types_sWallBehindDx", behindDx}, {"special_movement_types_sWallBehindDz", behindDz}};
+  for (const auto &[name, rows] : tables) {
+    Bytes b;
+    for (uint32_t d = 0; d < 4; d++)
+      for (uint32_t h = 0; h < 2; h++) Add32(b, (uint32_t)rows[d][h]);
+    t->push_back({name, "s32", b});
+  }
+  Bytes other;
+  for (uint32_t v : {1u, 0u, 0u}) Add32(other, v);
+  t->push_back({"special_movement_types_sOtherHand", "s32", other});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -227,6 +249,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddBlackOutTables(t);
   AddStartMenuTables(t);
   AddMovementTypeTables(t);
+  AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "gx/gx_disp.h"
+#include "hw/sim_hw.h"
+#include "os/os_reset.h"
 #include "host/options.h"
 #include "os/os_system.h"
 #include "os/os_tick.h"
@@ -65,6 +67,26 @@ void *KovatSndHeap(void) { return SoundSystem_Get()->heapMemory; }
 void KovatSaveReload(void) {
   SaveData_PortReload();
   Sound_SetPlaybackMode(Options_SoundMode(SaveData_GetOptions(SaveData_Ptr())));
+}
+
+// The main memory block starts at 0x02000000 on the handheld.
+static constexpr u32 kMainMemBase = 0x02000000;
+u32 PortKovat_VqhAddr(const void *pointer) {
+  if (!pointer) return 0;
+  const uintptr_t p = (uintptr_t)pointer, base = (uintptr_t)s_HW_MAIN_MEM;
+  if (p < base || p >= base + SIM_MAIN_MEM_SIZE) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": a reference outside the main memory block\n");
+    for (;;) OS_Terminate();
+  }
+  return kMainMemBase + (u32)(p - base);
+}
+void *PortKovat_HostAddr(u32 address) {
+  if (address == 0) return nullptr;
+  if (address < kMainMemBase || address - kMainMemBase >= SIM_MAIN_MEM_SIZE) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": a saved reference 0x%08X outside the main memory block\n", address);
+    for (;;) OS_Terminate();
+  }
+  return s_HW_MAIN_MEM + (address - kMainMemBase);
 }
 
 } // namespace QZ_NS

@@ -21,6 +21,7 @@
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/sound_effects.h"
+#include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
@@ -429,21 +430,7 @@ void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRende
 // Stand in for the berry patches' graphics: id 100, no model shown.
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
-// Stand in for the movement types of the followers, hidden trainers,
-// copycats and wall followers, and the berry patches': none moves.
-void MovementType_FollowPlayer_Init(MapObject *) {}
-void MovementType_FollowPlayer_Move(MapObject *) {}
-void MovementType_FollowPartner_Init(MapObject *) {}
-void MovementType_FollowPartner_Move(MapObject *) {}
-void MovementType_FollowPartner_Restore(MapObject *) {}
-void MovementType_HiddenTrainer_Init(MapObject *, u32) {}
-void MovementType_HiddenTrainer_Move(MapObject *) {}
-void MovementType_HiddenTrainer_Delete(MapObject *) {}
-void MovementType_HiddenTrainer_Restore(MapObject *) {}
-void MovementType_CopyPlayer_Init(MapObject *, u32) {}
-void MovementType_CopyPlayer_Move(MapObject *) {}
-void MovementType_WallFollow_Init(MapObject *, u32, u32) {}
-void MovementType_WallFollow_Move(MapObject *) {}
+// Stand in for the berry patches' movement type: nothing changes.
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
@@ -496,9 +483,20 @@ OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { retu
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
-// Stand in for the hidden trainers: none holds a cover.
-OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *) { return nullptr; }
-void HiddenTrainer_SetRevealed(MapObject *) {}
+// Stand in for the field effect manager's hidden trainer cover: an effect
+// with nothing to draw in the manager's list, when the field has one; and
+// its finish.
+static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
+static void LeastCoverStep(OverworldAnimManager *, void *) {}
+QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
+                                                                 LeastCoverStep};
+OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
+  FieldSystem *fs = MapObject_FieldSystem(object);
+  if (!fs || !fs->fieldEffMan) return nullptr;
+  return OverworldAnimManagerList_InitManager((OverworldAnimManagerList *)fs->fieldEffMan, &sLeastCoverFuncs, nullptr,
+                                              (s32)kind, object, 0);
+}
+void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager) { OverworldAnimManager_Finish(manager); }
 // Stands in for EncounterEffect_Start: no animation, it has ended at once.
 EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;

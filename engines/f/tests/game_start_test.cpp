@@ -645,6 +645,32 @@ TEST_F(GameStart, OnMapAAWandererKeepsToItsRangeAndAPatrollerWalksItsRoute) {
   }
 }
 
+// A follower saved behind the player on map A keeps one tile behind him
+// as right held walks him two steps up to the wall.
+TEST_F(GameStart, OnMapAAFollowerKeepsOneTileBehindThePlayer) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player, follower;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 17);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 3;
+  follower.localId = 1, follower.graphics = 3, follower.script = 20, follower.map = (u16)fkit::kMapA;
+  follower.movementType = 48, follower.facing = follower.moving = 3;
+  follower.x = follower.initialX = (int16_t)(x0 + 16), follower.z = follower.initialZ = (int16_t)(z0 + 5);
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 17, z0 + 5, 3}, {player, follower});
+  PlayerAvatar *avatar = ContinueOnSavedMap();
+  ASSERT_NE(avatar, nullptr);
+  MapObject *f = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 1);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  Press(0x10);
+  for (u32 i = 0; i < 30; i++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(10), "");
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 19);
+  EXPECT_EQ(MapObject_GetX(f), x0 + 18);
+  EXPECT_EQ(MapObject_GetZ(f), z0 + 5);
+}
+
 // Map A's trainer of range 3 looking south: the player walks east into its
 // column three tiles below it; the sight check asks the script manager for
 // script 3928 with that distance and direction, and the approach walks the

@@ -9,8 +9,14 @@
 #include <set>
 #include <utility>
 
+#include "hw/sim_hw.h"
+
+#include "f/heap.h"
 #include "f/map_object.h"
 #include "f/math_util.h"
+#include "f/overworld_anim_manager.h"
+#include "f/port.h"
+#include "f/services.h"
 
 #include "map_object_fixture.h"
 
@@ -133,6 +139,55 @@ TEST_F(MovementTypes, AMissingDirectionListLeavesTheFacingAsItIs) {
   EXPECT_EQ(MapObject_GetFacingDir(walker), 3);
   EXPECT_EQ(MapObject_GetX(walker), 10);
   EXPECT_GT(gAsserts, 0u);
+}
+
+}  // namespace f_movement_types_test
+
+namespace f_movement_types_test {
+
+// A hidden trainer's cover is made once its type moves; revealed, the
+// cover is finished and its slot may go to a later effect, which the
+// trainer's delete then leaves alone.
+TEST_F(MovementTypes, AHiddenTrainersDeleteLeavesALaterEffectInItsCoversSlot) {
+  OverworldAnimManagerList *effects = OverworldAnimManagerList_New(HEAP_FIELD, 2);
+  fieldSystem_->fieldEffMan = effects;
+  MapObject *hidden = Add(51, 8, 8, 1, 0, 10);
+  Frame();
+  OverworldAnimManager *cover = HiddenTrainer_GetCoverManager(hidden);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(effects->activeCount, 1);
+  // The reveal: the cover finished, the trainer revealed.
+  OverworldAnimManager_Finish(cover);
+  HiddenTrainer_SetRevealed(hidden);
+  EXPECT_EQ(HiddenTrainer_GetCoverManager(hidden), nullptr);
+  OverworldAnimManager *later = FieldEffect_StartHiddenTrainerCover(Add(0, 9, 9, 1, 0), 0);
+  ASSERT_EQ(later, cover);  // the same slot
+  Frame();
+  EXPECT_EQ(HiddenTrainer_GetCoverManager(hidden), nullptr);
+  MapObject_Delete(hidden);
+  EXPECT_TRUE(OverworldAnimManager_IsActive(later));
+  EXPECT_EQ(effects->activeCount, 1);
+  OverworldAnimManagerList_Finish(effects);
+  OverworldAnimManagerList_Free(effects);
+  fieldSystem_->fieldEffMan = nullptr;
+}
+
+TEST_F(MovementTypes, AWallFollowerKeepsItsLeftHandOnTheWallRoundTheCorner) {
+  MapObject *walker = Add(63, 1, 5, 0, 10);  // north, the west wall on its left
+  const auto path = Run(walker, 120);
+  ASSERT_GE(path.size(), 7u);
+  const Path expected = {{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}};
+  EXPECT_EQ(Path(path.begin(), path.begin() + 7), expected);
+}
+
+TEST(ConsoleAddresses, NullIsZeroAndTheMainBlockGoesThereAndBack) {
+  EXPECT_EQ(PortKovat_VqhAddr(nullptr), 0u);
+  EXPECT_EQ(PortKovat_HostAddr(0), nullptr);
+  for (u32 offset : {0u, 4u, 0x123456u, 0x7FFFFFu}) {
+    void *p = s_HW_MAIN_MEM + offset;
+    EXPECT_EQ(PortKovat_VqhAddr(p), 0x02000000u + offset);
+    EXPECT_EQ(PortKovat_HostAddr(0x02000000u + offset), p);
+  }
 }
 
 }  // namespace f_movement_types_test

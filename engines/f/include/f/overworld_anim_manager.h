@@ -57,6 +57,7 @@ struct OverworldAnimManager {
   OverworldAnimFunc exit;
   OverworldAnimFunc unused1;
   OverworldAnimFunc unused2;
+  u32 generation;  // which effect of the slot this is: never the same twice in a list
 };
 
 struct OverworldAnimManagerList {
@@ -64,6 +65,7 @@ struct OverworldAnimManagerList {
   s32 activeCount;
   s32 heapId;
   OverworldAnimManager *slots;
+  u32 lastGeneration;
 };
 
 OverworldAnimManagerList *OverworldAnimManagerList_New(u32 heapId, s32 capacity);

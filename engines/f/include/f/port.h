@@ -18,6 +18,11 @@ void *KovatSndHeap(void);
 // mode from the options.
 void KovatSaveReload(void);
 
+// A pointer into the main memory block as the handheld addresses it, and
+// back; null is 0. Anything outside the block stops the program.
+u32 PortKovat_VqhAddr(const void *pointer);
+void *PortKovat_HostAddr(u32 address);
+
 u32 PortGame_Edition(void);
 const char *PortGame_Label(void);
 

@@ -93,6 +93,8 @@ OverworldAnimManager *OverworldAnimManagerList_InitManagerEx(OverworldAnimManage
   }
   SIM_G3TagDrop(m);
   m->flags = OVERWORLD_ANIM_ACTIVE;
+  if (++list->lastGeneration == 0) list->lastGeneration = 1;
+  m->generation = list->lastGeneration;
   m->userInt = userInt;
   m->userData = userData;
   m->list = list;
