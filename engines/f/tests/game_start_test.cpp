@@ -500,6 +500,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
     Press(0);
     EXPECT_EQ(Passes(1), "");
   };
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   tap(0x400);  // X
   ASSERT_NE(fs->task, nullptr);
   StartMenu *menu = (StartMenu *)FieldTask_GetEnv(fs->task);
@@ -538,6 +539,16 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_NE(menu->menu, nullptr);
   EXPECT_EQ(menu->taskData, nullptr);
 
+  // An item to give, and the bag left without one: the kept slot goes too.
+  gFieldLeastPartyMenuResult = 3;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 5);
+  EXPECT_EQ(menu->extraData, nullptr);
+
   // Save (row 3): the save script with its result word; declined, the
   // menu is built again.
   tap(0x80), tap(0x80), tap(0x80);
@@ -559,6 +570,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree);
 }
 
 // During a safari game: the retire option first and the index shown, the

@@ -190,6 +190,9 @@ BOOL StartMenu_ExitBag(FieldTask *task) {
     break;
   }
   default:
+    // A creature's slot kept for an item to give goes with the bag left.
+    if (menu->extraData) Heap_Free(menu->extraData);
+    menu->extraData = nullptr;
     RestartAndReopen(fs, menu);
     break;
   }
