@@ -23,6 +23,7 @@ set(F_SOURCES
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_item_use.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp
   src/field/field_system.cpp
@@ -43,6 +44,7 @@ set(F_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp
+  src/field/registered_items.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp
   src/field/start_menu_apps.cpp

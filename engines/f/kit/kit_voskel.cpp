@@ -60,6 +60,7 @@ romfix::FItem KitItem(uint32_t item) {
   case 70: i.holdEffect = 130; break;  // a type's hold effect
   case 112: i.holdEffect = 0; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
+  case kItemBicycle: i.fieldUse = kItemUseBicycle; break;
   default: break;
   }
   return i;

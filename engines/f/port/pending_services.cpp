@@ -20,6 +20,8 @@
 #include "f/field_app_launchers.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
+#include "f/field_item_use.h"
+#include "f/terrain_collision.h"
 #include "f/sound_effects.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
@@ -268,8 +270,9 @@ void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedK
 }
 // Stands in for FieldInput_Process: of its checks the trainers who want to
 // battle (they stop the player and the objects), on A the object in front
-// and then the background event on the faced tile, and on X the start menu
-// where the place has a name, as its line says.
+// and then the background event on the faced tile, on Y the registered
+// item, and on X the start menu where the place has a name, as its line
+// says.
 BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
   PlayerAvatar *avatar = fieldSystem->playerAvatar;
   if (!avatar || !fieldSystem->mapObjMan) return FALSE;
@@ -296,6 +299,7 @@ BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
       return TRUE;
     }
   }
+  if ((input->flags & FIELD_INPUT_REGISTERED_ITEM) && FieldSystem_UseRegisteredItem(fieldSystem)) return TRUE;
   if ((input->flags & FIELD_INPUT_START_MENU) && FieldSystem_IsInValidLocation(fieldSystem)) {
     Sound_PlayEffect(SE_START_MENU);
     StartMenu_Open(fieldSystem);
@@ -322,7 +326,22 @@ BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE;
 // Stand in for the field map's player graphics: no pose is drawn, no
 // request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) { avatar->requestedStates = 0; }
+// Of the requests, walking and cycling set the avatar's state and clear its
+// speed (cycling with its sound); nothing is redrawn.
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) {
+  if (avatar->requestedStates & 0x1) {
+    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_WALKING);
+    PlayerAvatar_ClearSpeed(avatar);
+  }
+  if (avatar->requestedStates & 0x2) {
+    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_CYCLING);
+    PlayerAvatar_ClearSpeed(avatar);
+    Sound_PlayEffect(1560);
+  }
+  avatar->requestedStates = 0;
+}
+// Stands in for PlayerAvatar_SetTransitionState: the request is added.
+void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits) { PlayerAvatar_TurnOnRequestStateBit(avatar, bits); }
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
@@ -816,16 +835,6 @@ void UnionRoom_SetPendingSentence(void *, const void *) {}
 void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
-// Stands in for ItemUseContext_Init: the map, the partner, the avatar and
-// the field system; no tile or patch looked at.
-void ItemUseContext_Init(FieldSystem *fieldSystem, ItemUseContext *context) {
-  std::memset(context, 0, sizeof *context);
-  context->fieldSystem = fieldSystem;
-  context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
-  context->partner = SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
-  context->playerAvatar = fieldSystem->playerAvatar;
-  if (fieldSystem->playerAvatar) context->avatarState = (u32)PlayerAvatar_GetPlayerState(fieldSystem->playerAvatar);
-}
 // Stands in for FieldMoves_SetUsableMoves: the map, no usable move.
 void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *context) {
   std::memset(context, 0, sizeof *context);
@@ -888,5 +897,70 @@ QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, 
 QZ_MACHDATA ApplicationManagerTemplate gTrainerCaseAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
+
+// Stand in for the item uses whose screens, scripts and tasks are not
+// there yet: from the bag the menu reopens over the restarted field map;
+// from the button nothing is kept; their checks find them unusable here.
+static void LeastItemUseFromMenu(ItemMenuUseContext *m) {
+  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(m->task));
+  ((StartMenu *)FieldTask_GetEnv(m->task))->state = START_MENU_STATE_REOPEN;
+}
+#define QZ_LEAST_MENU(name) \
+  void name(ItemMenuUseContext *m, const ItemUseContext *) { LeastItemUseFromMenu(m); }
+#define QZ_LEAST_FIELD(name) \
+  BOOL name(ItemFieldUseContext *) { return FALSE; }
+#define QZ_LEAST_CHECK(name) \
+  s32 name(const ItemUseContext *) { return -1; }
+QZ_LEAST_MENU(UseTownMapFromMenu)
+QZ_LEAST_MENU(UseExplorerKitFromMenu)
+QZ_LEAST_MENU(UseJournalFromMenu)
+QZ_LEAST_MENU(UseMailFromMenu)
+QZ_LEAST_MENU(UseBerryFromMenu)
+QZ_LEAST_MENU(UseSkaskandCaseFromMenu)
+QZ_LEAST_MENU(UseKibletFromMenu)
+QZ_LEAST_MENU(UseVoskRadarFromMenu)
+QZ_LEAST_MENU(UseMistrelleFromMenu)
+QZ_LEAST_MENU(UseMulchFromMenu)
+QZ_LEAST_MENU(UseHoneyFromMenu)
+QZ_LEAST_MENU(UseZoDevuveFromMenu)
+QZ_LEAST_MENU(UseOldRodFromMenu)
+QZ_LEAST_MENU(UseGoodRodFromMenu)
+QZ_LEAST_MENU(UseSuperRodFromMenu)
+QZ_LEAST_MENU(UseEscapeRopeFromMenu)
+QZ_LEAST_MENU(UseVadodAzeviFromMenu)
+QZ_LEAST_MENU(UseVsRecorderFromMenu)
+QZ_LEAST_MENU(UseSketreinFromMenu)
+QZ_LEAST_FIELD(UseTownMapInField)
+QZ_LEAST_FIELD(UseExplorerKitInField)
+QZ_LEAST_FIELD(UseJournalInField)
+QZ_LEAST_FIELD(UseSkaskandCaseInField)
+QZ_LEAST_FIELD(UseKibletInField)
+QZ_LEAST_FIELD(UseVoskRadarInField)
+QZ_LEAST_FIELD(UseMistrelleInField)
+QZ_LEAST_FIELD(UseZoDevuveInField)
+QZ_LEAST_FIELD(UseOldRodInField)
+QZ_LEAST_FIELD(UseGoodRodInField)
+QZ_LEAST_FIELD(UseSuperRodInField)
+QZ_LEAST_FIELD(UseVadodAzeviInField)
+QZ_LEAST_FIELD(UseVsRecorderInField)
+QZ_LEAST_FIELD(UseSketreinInField)
+QZ_LEAST_CHECK(CanUseExplorerKit)
+QZ_LEAST_CHECK(CanUseZoDevuve)
+QZ_LEAST_CHECK(CanUseVadodAzevi)
+#undef QZ_LEAST_MENU
+#undef QZ_LEAST_FIELD
+#undef QZ_LEAST_CHECK
+// Stands in for BerryPatches_GetPatchFlags: no patch in front.
+u16 BerryPatches_GetPatchFlags(FieldSystem *, void *) { return 0; }
+// Stand in for the distortion world's tiles: the terrain's, under and
+// ahead of the player.
+u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar) {
+  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar), PlayerAvatar_GetZPos(avatar));
+}
+u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir) {
+  const s32 dx = dir == 2 ? -1 : dir == 3 ? 1 : 0, dz = dir == 0 ? -1 : dir == 1 ? 1 : 0;
+  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar) + dx,
+                                                 PlayerAvatar_GetZPos(avatar) + dz);
+}
 
 } // namespace QZ_NS

@@ -149,6 +149,18 @@ class GameStart : public ftest::SaveTest {
     SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, flags, 1, safariBalls);
     return ContinueOnSavedMap();
   }
+  // A key pressed for a frame, then let go for one.
+  static void Tap(u32 keys) {
+    Press(keys);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(Passes(1), "");
+  }
+  // X on the field: the start menu's record once it is built, or null.
+  static StartMenu *OpenTheMenu() {
+    Tap(0x400);
+    return sFieldSystem->task ? (StartMenu *)FieldTask_GetEnv(sFieldSystem->task) : nullptr;
+  }
   // The continue and two passes; the saved trainer of local id 2.
   static MapObject *ContinueBesideTrainer(PlayerAvatar **avatar) {
     *avatar = ContinueOnSavedMap();
@@ -494,16 +506,9 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
-  const auto tap = [&](u32 keys) {
-    Press(keys);
-    EXPECT_EQ(Passes(1), "");
-    Press(0);
-    EXPECT_EQ(Passes(1), "");
-  };
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  tap(0x400);  // X
-  ASSERT_NE(fs->task, nullptr);
-  StartMenu *menu = (StartMenu *)FieldTask_GetEnv(fs->task);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->state, START_MENU_STATE_SELECT);
   ASSERT_EQ(menu->spriteCount, 7);
   EXPECT_EQ(std::vector<u8>(menu->options, menu->options + 6), (std::vector<u8>{1, 2, 3, 4, 5, 6}));
@@ -512,10 +517,10 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(Window_GetHeight(&menu->menuWindow), 18);
   EXPECT_FALSE(Window_IsInUse(&menu->ballCountWindow));
   EXPECT_TRUE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
-  tap(0x40);  // up: wraps to exit
+  Tap(0x40);  // up: wraps to exit
   EXPECT_EQ(menu->cursorRow, 5);
   EXPECT_EQ(fs->startMenuLastAction, 6u);
-  tap(0x80);  // down: back to the party
+  Tap(0x80);  // down: back to the party
   EXPECT_EQ(menu->cursorRow, 0);
 
   gFieldLeastPartyMenuResult = 3;  // give an item
@@ -551,7 +556,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
 
   // Save (row 3): the save script with its result word; declined, the
   // menu is built again.
-  tap(0x80), tap(0x80), tap(0x80);
+  Tap(0x80), Tap(0x80), Tap(0x80);
   ASSERT_EQ(menu->cursorRow, 3);
   const u32 scripts = gFieldLeastScriptCount;
   Press(0x1);
@@ -573,6 +578,33 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree);
 }
 
+// The bag from the start menu answers "use the bicycle": the menu hands
+// the field to the mount once the field map is back, which overrides the
+// music with 1152 and puts the player on the bicycle; the objects move
+// again when it ends.
+TEST_F(GameStart, TheBicycleUsedFromTheBagMountsThePlayer) {
+  UseKitFile("a/0/1/5");  // the items' data
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(0x80);  // down to the bag
+  ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+  gFieldLeastBagExitCode = 0;
+  gFieldLeastBagItem = fkit::kItemBicycle;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), PLAYER_STATE_CYCLING);
+  EXPECT_EQ(FieldBGM_GetOverride(fs), 1152);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+}
+
 // During a safari game: the retire option first and the index shown, the
 // remembered index under the cursor, the ball count's window; retire runs
 // the safari's retire script in the menu's place and never comes back.
@@ -581,12 +613,8 @@ TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
-  Press(0x400);
-  ASSERT_EQ(Passes(1), "");
-  Press(0);
-  ASSERT_EQ(Passes(1), "");
-  ASSERT_NE(fs->task, nullptr);
-  StartMenu *menu = (StartMenu *)FieldTask_GetEnv(fs->task);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->spriteCount, 8);
   EXPECT_EQ(std::vector<u8>(menu->options, menu->options + 7), (std::vector<u8>{8, 0, 1, 2, 3, 5, 6}));
   EXPECT_EQ(menu->cursorRow, 1);

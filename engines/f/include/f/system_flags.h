@@ -72,6 +72,7 @@ BOOL SystemFlag_CheckUnlockedRivalbellLevel(VarsFlags *vars, u32 level);
 void SystemFlag_SetConnectedToWiFi(VarsFlags *vars);
 BOOL SystemFlag_CheckHasSeenUndergroundGraethIntro(VarsFlags *vars);
 void SystemFlag_ClearOnCyclingRoad(VarsFlags *vars);
+BOOL SystemFlag_CheckOnCyclingRoad(VarsFlags *vars);
 BOOL SystemFlag_HandleForceBikingInGate(VarsFlags *vars, u32 op);
 BOOL SystemFlag_HandleOwnsVillaFurniture(VarsFlags *vars, u32 op, u32 item);
 void SystemFlag_ClearVillaVisitorInside(VarsFlags *vars);

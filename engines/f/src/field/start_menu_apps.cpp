@@ -13,6 +13,8 @@
 #include "f/easy_chat.h"
 #include "f/voskzuv.h"
 #include "f/field_app_launchers.h"
+#include "f/field_item_use.h"
+#include "f/item.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -179,6 +181,14 @@ BOOL StartMenu_ExitBag(FieldTask *task) {
   BagContext *bag = TakeRecord<BagContext>(menu);
   const u16 item = BagContext_GetItem(bag);
   switch (BagContext_GetExitCode(bag)) {
+  case 0: {  // use the chosen item: its use kind's function from the menu
+    ItemMenuUseFunc use =
+        (ItemMenuUseFunc)ItemUseFunction_Get(ITEM_USE_FUNC_MENU, (u32)Item_LoadParam(item, ITEM_PARAM_FIELD_USE_FUNC, HEAP_MENU));
+    ItemMenuUseContext use_context = {task, item, BagContext_GetSelectedVrenSlot(bag)};
+    if (use) use(&use_context, &menu->itemUseContext);
+    else RestartAndReopen(fs, menu);
+    break;
+  }
   case 2:  // give the chosen item
     OpenPartyMenuFor(fs, menu, 0, item, PARTY_MENU_MODE_GIVE_FROM_BAG);
     break;

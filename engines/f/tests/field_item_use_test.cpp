@@ -1,0 +1,69 @@
+// The item checks over the field situation they judge: a partner, the
+// bicycle's ground and the surf, the rods on the distortion world's maps
+// and at water, the radar in tall grass only on foot, the patch in front.
+#include "f/field_item_use.h"
+
+#include "f/map_header.h"
+#include "f/player_avatar.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
+
+#include "map_object_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_field_item_use_test {
+
+class ItemChecks : public ftest::MapObjectTest {};
+
+TEST_F(ItemChecks, EachCheckJudgesThePartnerTheGroundAndWhatIsInFront) {
+  using Check = s32 (*)(const ItemUseContext *);
+  const auto check = [](u32 kind) { return (Check)ItemUseFunction_Get(ITEM_USE_FUNC_CHECK, kind); };
+  const u32 bike = 4, radar = 11, water = 12, mulch = 13, rod = 16, rope = 21;
+  ItemUseContext base = {};
+  base.fieldSystem = fieldSystem_;
+  base.mapId = fkit::kMapB;
+  const bool bikeAllowed = MapHeader_IsBikeAllowed(fkit::kMapB);
+  const struct {
+    u32 kind;
+    u32 partner, state;
+    u16 facing, current, patch;
+    u32 map;
+    s32 result;
+  } cases[] = {
+      {bike, 1, 0, 0, 0, 0, fkit::kMapB, 2},                                // a partner
+      {bike, 0, PLAYER_STATE_SURFING, 0, 0, 0, fkit::kMapB, -1},            // on the water
+      {bike, 0, 0, 0, 0x03, 0, fkit::kMapB, -1},                            // very tall grass
+      {bike, 0, 0, 0, 0, 0, fkit::kMapB, bikeAllowed ? 0 : -1},             // plain floor
+      {rod, 1, 0, 0x15, 0, 0, fkit::kMapB, 2},                              // a partner
+      {rod, 0, 0, 0x15, 0, 0, 573, 3},                                      // the distortion world
+      {rod, 0, 0, 0x15, 0, 0, 583, 3},
+      {rod, 0, 0, 0x15, 0, 0, fkit::kMapB, 0},                              // facing water
+      {rod, 0, 0, 0, 0, 0, fkit::kMapB, -1},                                // facing floor
+      {radar, 0, 0, 0, 0x02, 0, fkit::kMapB, 0},                            // tall grass on foot
+      {radar, 0, PLAYER_STATE_CYCLING, 0, 0x02, 0, fkit::kMapB, -1},        // cycling
+      {radar, 0, 0, 0, 0, 0, fkit::kMapB, -1},                              // no grass
+      {water, 0, 0, 0, 0, 4, fkit::kMapB, 0},                               // a berry grows in front
+      {water, 0, 0, 0, 0, 3, fkit::kMapB, -1},
+      {mulch, 1, 0, 0, 0, 3, fkit::kMapB, 0},                               // mulch ignores a partner
+      {mulch, 0, 0, 0, 0, 1, fkit::kMapB, -1},
+      {rope, 1, 0, 0, 0, 0, fkit::kMapB, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " map " << c.map << " result " << c.result);
+    ItemUseContext u = base;
+    u.partner = c.partner, u.avatarState = c.state, u.facingTileBehavior = c.facing;
+    u.currentTileBehavior = c.current, u.berryPatchFlags = c.patch, u.mapId = c.map;
+    ASSERT_NE(check(c.kind), nullptr);
+    EXPECT_EQ(check(c.kind)(&u), c.result);
+  }
+  // Cycling forced in a gate: the bicycle can't be left.
+  SystemFlag_HandleForceBikingInGate(SaveData_GetVarsFlags(fieldSystem_->saveData), SYSTEM_FLAG_OP_SET);
+  EXPECT_EQ(check(bike)(&base), 1);
+  // Kinds without a check, and kinds past the table.
+  EXPECT_EQ(check(0), nullptr);
+  EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_MENU, 25), nullptr);
+  EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_FIELD, 1), nullptr);
+}
+
+}  // namespace f_field_item_use_test
