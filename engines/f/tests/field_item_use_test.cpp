@@ -3,7 +3,13 @@
 // and at water, the radar in tall grass only on foot, the patch in front.
 #include "f/field_item_use.h"
 
+#include "f/bag.h"
+#include "f/heap.h"
 #include "f/map_header.h"
+#include "f/overworld_state.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/services.h"
 #include "f/player_avatar.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
@@ -64,6 +70,47 @@ TEST_F(ItemChecks, EachCheckJudgesThePartnerTheGroundAndWhatIsInFront) {
   EXPECT_EQ(check(0), nullptr);
   EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_MENU, 25), nullptr);
   EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_FIELD, 1), nullptr);
+}
+
+}  // namespace f_field_item_use_test
+
+namespace f_field_item_use_test {
+
+// The registered button: nothing in the park; the registered bicycle
+// mounts the player through its own field task.
+class RegisteredButton : public ftest::MapObjectTest {
+ protected:
+  void SetUp() override {
+    MapObjectTest::SetUp();
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
+    PlayerData_Init(&data_);
+    fieldSystem_->playerAvatar = PlayerAvatar_New(man_, 5, 5, 1, PLAYER_STATE_WALKING, 0, FALSE, &data_);
+    fieldSystem_->radarChain = RadarChain_Init(HEAP_FIELD);
+    Bag_RegisterItem(SaveData_GetBag(fieldSystem_->saveData), fkit::kItemBicycle);
+    // On map A, where the bicycle may be ridden.
+    fieldSystem_->location = FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(fieldSystem_->saveData));
+    fieldSystem_->location->mapId = (s32)fkit::kMapA;
+  }
+  void TearDown() override {
+    RadarChain_Free((RadarChain *)fieldSystem_->radarChain);
+    PlayerAvatar_Free(fieldSystem_->playerAvatar);
+    fieldSystem_->playerAvatar = nullptr;
+    MapObjectTest::TearDown();
+  }
+  PlayerData data_ = {};
+};
+
+TEST_F(RegisteredButton, InTheParkNothingHappensElseTheBicycleMountsThePlayer) {
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem_->saveData);
+  SystemFlag_SetInOmbrisk(vars);
+  EXPECT_FALSE(FieldSystem_UseRegisteredItem(fieldSystem_));
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  SystemFlag_ClearInOmbrisk(vars);
+  EXPECT_TRUE(FieldSystem_UseRegisteredItem(fieldSystem_));
+  ASSERT_NE(fieldSystem_->task, nullptr);
+  for (u32 f = 0; f < 6 && fieldSystem_->task; f++) FieldFrame();
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(fieldSystem_->playerAvatar), PLAYER_STATE_CYCLING);
 }
 
 }  // namespace f_field_item_use_test
