@@ -581,19 +581,12 @@ BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 void HBlankSystem_Stop(void *) {}
 void HBlankSystem_Start(void *) {}
-// Stands in for the battle application: it ends in its first step with
-// the result cases choose (1, won, unless set).
+// Stands in for Battle_Main: the battle ends in its first step with the
+// result cases choose (1, won, unless set).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
-static int LeastBattle_Init(ApplicationManager *manager, int *) {
+int Battle_Main(ApplicationManager *manager, int *) {
   ((FieldBattleDTO *)ApplicationManager_Args(manager))->resultMask = gFieldLeastBattleResult;
   return 1;
-}
-static int LeastBattle_Main(ApplicationManager *, int *) { return 1; }
-static int LeastBattle_Exit(ApplicationManager *, int *) { return 1; }
-QZ_MACHDATA static ApplicationManagerTemplate sLeastBattleTemplate = {LeastBattle_Init, LeastBattle_Main,
-                                                                     LeastBattle_Exit, -1};
-void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastBattleTemplate, dto);
 }
 // Stand in for the television's segments: nothing is kept.
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}

@@ -10,6 +10,7 @@
 
 #include "f/application.h"
 #include "f/bag_context.h"
+#include "f/services.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/mail.h"
@@ -23,6 +24,19 @@ namespace QZ_NS {
 // Filled from the ROM: the bag's pockets in the field, ended by 0xFF.
 QZ_MACHDATA static u8 sFieldBagPockets[10];
 QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sFieldBagPockets", sFieldBagPockets, "u8")
+
+// The battle: one step of the battle a frame until it has ended.
+int ApplicationInit_Battle(ApplicationManager *, int *) { return 1; }
+int ApplicationMain_Battle(ApplicationManager *manager, int *state) { return Battle_Main(manager, state) ? 1 : 0; }
+int ApplicationExit_Battle(ApplicationManager *, int *) { return 1; }
+// Filled from the ROM: its overlay; the steps are the program's.
+QZ_MACHDATA ApplicationManagerTemplate gBattleApplicationTemplate = {ApplicationInit_Battle, ApplicationMain_Battle,
+                                                                    ApplicationExit_Battle, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_gBattleApplicationTemplate", gBattleApplicationTemplate, "ptr*3,u32")
+
+void FieldSystem_StartBattleProcess(FieldSystem *fs, FieldBattleDTO *dto) {
+  FieldSystem_StartChildProcess(fs, &gBattleApplicationTemplate, dto);
+}
 
 void FieldSystem_StartBagApplication(FieldSystem *fs, BagContext *bagContext) {
   FieldSystem_StartChildProcess(fs, &gBagApplicationTemplate, bagContext);
