@@ -101,6 +101,8 @@ void AddStartMenuTables(std::vector<Table> *t) {
   for (uint32_t v : {4096u, 4096u, 4096u}) Add32(scale, v);
   t->push_back({"start_menu_sIconScale", "s32*3", scale});
   t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
+  t->push_back({"field_app_launchers_sBerryPockets", "u8", Bytes{4, 0xFF}});
+  t->push_back({"field_app_launchers_sItemPockets", "u8", Bytes{0, 0xFF}});
   Bytes battle;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(battle, v);
   t->push_back({"field_app_launchers_gBattleApplicationTemplate", "ptr*3,u32", battle});

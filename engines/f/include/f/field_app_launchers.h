@@ -68,6 +68,15 @@ void FieldSystem_StartBagApplication(FieldSystem *fieldSystem, BagContext *bagCo
 BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, ItemUseContext *itemUseContext);
 PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 screenType, u8 mode);
 PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fieldSystem, FieldMoveContext *usableFieldMoves, u8 slot);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectVoskel(FieldSystem *fieldSystem);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForTrade(FieldSystem *fieldSystem);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForDaycare(FieldSystem *fieldSystem, u8 slot);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForSpinTrade(FieldSystem *fieldSystem, u8 slot);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForContest(FieldSystem *fieldSystem, u8 contestType, u8 rank,
+                                                          BOOL rankOff, u8 slot);
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForItemUsage(FieldSystem *fieldSystem, u32 heapId, u16 item);
+// The bag a script opens: kind 0 the berries only, 1 the items only.
+BagContext *FieldSystem_CreateBagContext(FieldSystem *fieldSystem, u8 kind);
 u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args);
 u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args);
 void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);

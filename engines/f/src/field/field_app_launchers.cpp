@@ -18,6 +18,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/start_menu.h"
+#include "f/system.h"
 
 namespace QZ_NS {
 
@@ -72,6 +73,60 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usab
   args->slot = slot;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   return args;
+}
+
+// The party menu for what a script asks: heap 11 whatever heap it passes.
+static PartyMenuArgs *OpenPartyMenuInMode(FieldSystem *fs, u8 mode, u8 slot) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, mode);
+  args->slot = slot;
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  return args;
+}
+
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectVoskel(FieldSystem *fs) { return OpenPartyMenuInMode(fs, 3, 0); }
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForTrade(FieldSystem *fs) { return OpenPartyMenuInMode(fs, 19, 0); }
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForDaycare(FieldSystem *fs, u8 slot) {
+  return OpenPartyMenuInMode(fs, 18, slot);
+}
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForSpinTrade(FieldSystem *fs, u8 slot) {
+  return OpenPartyMenuInMode(fs, 21, slot);
+}
+
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForContest(FieldSystem *fs, u8 contestType, u8 rank, BOOL rankOff,
+                                                          u8 slot) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, 13);
+  args->slot = slot;
+  args->selection[0] = 2;
+  args->selection[1] = contestType;
+  args->selection[2] = rankOff ? 0 : rank;
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  return args;
+}
+
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForItemUsage(FieldSystem *fs, u32 heapId, u16 item) {
+  PartyMenuArgs *args = PartyMenu_New(heapId, fs, 0, 5);
+  args->tvBroadcast = SaveData_GetTVBroadcast(fs->saveData);
+  args->item = item;
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  return args;
+}
+
+// Filled from the ROM: the berries' pocket and the items' pocket, each ended by 0xFF.
+QZ_MACHDATA static u8 sBerryPockets[2];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sBerryPockets", sBerryPockets, "u8")
+QZ_MACHDATA static u8 sItemPockets[2];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sItemPockets", sItemPockets, "u8")
+
+BagContext *FieldSystem_CreateBagContext(FieldSystem *fs, u8 kind) {
+  if (kind > 1) {  // a script's wrong kind: the berries then
+    ErrorHandling_AssertFail();
+    kind = 0;
+  }
+  BagContext *context =
+      BagContext_CreateWithPockets(SaveData_GetBag(fs->saveData), kind == 0 ? sBerryPockets : sItemPockets, HEAP_FIELD_TASKS);
+  BagContext_Init(context, fs->saveData, 3, (BagCursor *)fs->bagCursor);
+  FieldSystem_StartBagApplication(fs, context);
+  return context;
 }
 
 u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args) { return args->slot; }
