@@ -10,6 +10,9 @@ set(E_SOURCES
   src/graphics/qjx_gfx.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
+  src/save/save_data.cpp
+  src/save/save_flash.cpp
+  src/save/save_write.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp

@@ -154,6 +154,11 @@ constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 
                                       1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 
+// The save image's block table: 42 rows {id, slot}, block 41 (the
+// storage boxes) alone in slot 1; each block's data size.
+constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
+constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).

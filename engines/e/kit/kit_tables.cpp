@@ -74,6 +74,14 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes symbols;
   for (const auto &sym : kPrinterSymbols) Add16(symbols, sym[0]), Add16(symbols, sym[1]);
   t.push_back({"message_format_sSymbols", "u16", symbols});
+  // Rows {id, slot, size operation, init operation}: the operations are
+  // the program's.
+  Bytes blocks;
+  for (uint32_t id = 0; id < kSaveBlocks; id++) Add32(blocks, id), Add32(blocks, id == kSaveBoxesBlock), Add32(blocks, 0), Add32(blocks, 0);
+  t.push_back({"save_data_gSaveChunkHeaders", "u32*2,ptr*2", blocks});
+  Bytes count;
+  Add32(count, kSaveBlocks);
+  t.push_back({"save_data_gNumSaveChunkHeaders", "u32", count});
   t.push_back({"window_sTilemapWidthByBufferSize", "u8", Bytes(std::begin(kTilemapWidthBySize), std::end(kTilemapWidthBySize))});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);

@@ -10,6 +10,7 @@
 #include "e/main.h"
 #include "e/math_util.h"
 #include "e/port.h"
+#include "e/save_data.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/system.h"
@@ -65,8 +66,8 @@ void VazFrameHook(void) {
 void *VazSndHeap(void) { return GetSoundDataPointer()->soundHeapBuffer; }
 
 void VazSaveReload(void) {
+  SaveData_PortReload();
   SaveData *save = SaveData_Get();
-  SaveData_PortReload(save);
   const u16 options = *Save_PlayerData_GetOptionsAddr(save);
   QJX_SndSetMonoFlag((options >> OPTIONS_SOUND_MODE_SHIFT) & OPTIONS_SOUND_MODE_MASK);
 }

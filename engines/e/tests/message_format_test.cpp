@@ -12,6 +12,7 @@
 #include "e/heap.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
+#include "e/save_data.h"
 #include "e/services.h"
 #include "e/string_util.h"
 #include "ekit.h"

@@ -16,14 +16,8 @@ extern unsigned char *const qzovl_bss[];
 // ---------------------------------------------------------------- the save layer
 
 struct SaveData;
-// The save object on heap 1, loaded from the backup image.
-SaveData *SaveData_New(void);
-SaveData *SaveData_Get(void);
-BOOL Save_FlashChipIsDetected(SaveData *save);
-void Save_Cancel(SaveData *save);
 // The recorded-voice block.
 void *Save_Tislouth_Get(SaveData *save);
-void SaveData_PortReload(SaveData *save);
 // The player's 16-bit options word: bits 4-5 the sound output mode.
 u16 *Save_PlayerData_GetOptionsAddr(SaveData *save);
 

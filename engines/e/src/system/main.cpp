@@ -34,6 +34,7 @@
 #include "e/heap.h"
 #include "e/keypad.h"
 #include "e/math_util.h"
+#include "e/save_data.h"
 #include "e/overlay_manager.h"
 #include "e/qjx_rtc.h"
 #include "e/services.h"
