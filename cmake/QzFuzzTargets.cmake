@@ -355,3 +355,5 @@ qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 # The graphics loader: any graphics archive into layers, windows and buffers.
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
+# The save load and a save over any save.bin.
+qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
