@@ -1,6 +1,7 @@
 // Engine E's benchmarks: the heap among many live blocks, a member read by
-// id pair against one through an open archive, and one loop pass with the
-// intro running, the host's frame left out.
+// id pair against one through an open archive, one loop pass with the
+// intro running, the host's frame left out, the CRC-16 of save slot 0 by the
+// engine's table against the SDK's, and a whole save.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,9 +11,12 @@
 #include "os/os_arena.h"
 #include "os/os_irq.h"
 #include "hw/sim_hw.h"
+#include "math/math_crc.h"
 
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/math_util.h"
+#include "e/save_data.h"
 #include "e/system.h"
 #include "e/varc.h"
 #include "e_kit.h"
@@ -89,5 +93,32 @@ void LoopPass(benchmark::State &state) {
   for (auto _ : state) MainLoopPass();
 }
 BENCHMARK(LoopPass);
+
+void SaveSlot0CrcByTheEnginesTable(benchmark::State &state) {
+  Started();
+  const SaveData *save = SaveData_Get();
+  for (auto _ : state) benchmark::DoNotOptimize(QJX_CalcCRC16(save->dynamicRegion, 0xF618));
+}
+BENCHMARK(SaveSlot0CrcByTheEnginesTable);
+
+void SaveSlot0CrcByTheSdksTable(benchmark::State &state) {
+  Started();
+  const SaveData *save = SaveData_Get();
+  static MATH_CRC16Table table;
+  MATHi_CRC16InitTable(&table, 0x1021);
+  if (MATH_CalcCRC16CCITT(&table, save->dynamicRegion, 0xF618) != QJX_CalcCRC16(save->dynamicRegion, 0xF618))
+    state.SkipWithError("the two tables give different CRCs");
+  for (auto _ : state) benchmark::DoNotOptimize(MATH_CalcCRC16CCITT(&table, save->dynamicRegion, 0xF618));
+}
+BENCHMARK(SaveSlot0CrcByTheSdksTable);
+
+// Each save after the first writes slot 0, the rest of slot 1 and the two
+// footers into the other mirror.
+void WholeSave(benchmark::State &state) {
+  Started();
+  SaveData *save = SaveData_Get();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveGameNormal(save));
+}
+BENCHMARK(WholeSave);
 
 } // namespace
