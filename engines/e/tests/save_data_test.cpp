@@ -146,6 +146,8 @@ TEST_F(SaveLoad, TheNewestConsistentMirrorIsTaken) {
       EXPECT_FALSE(Save_IsNewGame(save)) << c.name;
       EXPECT_TRUE(HoldsSlot(save, c.mirror ? imgB : imgA, 0)) << c.name;
       EXPECT_TRUE(HoldsSlot(save, c.mirror ? imgB : imgA, 1)) << c.name;
+      EXPECT_EQ(save->boxCrcAtSave, romfix::ESaveBoxCrc(etest::KitSaveLayout(), (c.mirror ? imgB : imgA).data()))
+          << c.name;
     }
     Heap_Free(save);
   }

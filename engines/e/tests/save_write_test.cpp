@@ -125,6 +125,22 @@ TEST_F(SaveWrite, OneWriteAtATimeAndAReloadCancelsIt) {
   EXPECT_EQ(Save(), 22);
 }
 
+// The gift application's save runs the steps to the end; a step with no
+// save begun writes nothing.
+TEST_F(SaveWrite, TheGiftSaveStepsToTheEndAndAStepNeedsABegunSave) {
+  LoadTwoMirrors();
+  CaptureStderr();
+  EXPECT_EQ(Save_WriteFileAsync(save_), SAVE_WRITE_FAILED);
+  EXPECT_EQ(CapturedStderr(), "qzport: vaz: a save step with no save begun\n");
+  const u32 asserts = etest::gAsserts;
+  etest::gSaveWrites = 0;
+  EXPECT_EQ(Save_NowWriteFile_AfterMGInit(save_, 1), SAVE_WRITE_SAVED);
+  EXPECT_EQ(etest::gSaveWrites, 4);
+  EXPECT_EQ(etest::gAsserts, asserts);
+  EXPECT_EQ(save_->curMirror, 1);
+  EXPECT_EQ(save_->saveNo, 8u);
+}
+
 // The medium refuses every write: the save fails with the bookkeeping as
 // before the write, then the write-error screen ends the session.
 FILE *Refuse(const char *path, const char *mode) {
