@@ -100,10 +100,14 @@ TEST_F(SaveWrite, UnknownBoxesAreAllWritten) {
   EXPECT_EQ(Save(), 4) << "mirror A's boxes are those it loaded";
   const u32 asserts = etest::gAsserts;
   save_->dynamicRegion[0xF700 + 5 * 4096 + 7] ^= 0xFF;  // no flag
-  for (u32 b = 0; b < 18; b++) std::memset(save_->dynamicRegion + 0xF700 + b * 4096 + 4080, 0, 16);
+  for (u32 b = 0; b < 18; b++)
+    if (b != 6) std::memset(save_->dynamicRegion + 0xF700 + b * 4096 + 4080, 0, 16);
   EXPECT_EQ(Save(), 22);
-  EXPECT_EQ(etest::gAsserts, asserts + 1) << "the unflagged change is reported";
+  EXPECT_EQ(etest::gAsserts, asserts + 2) << "the unflagged change and box 6's tail are reported";
+  EXPECT_EQ(save_->dynamicRegion[0xF700 + 6 * 4096 + 4080], 0) << "the tail is zeroed";
   EXPECT_EQ(romfix::ESaveCheckSlot(etest::ReadSave(), etest::KitSaveLayout(), save_->curMirror, 1), "");
+  EXPECT_EQ(Save(), 22) << "and into the other mirror";
+  EXPECT_EQ(Save(), 4);
 }
 
 TEST_F(SaveWrite, OneWriteAtATimeAndAReloadCancelsIt) {
@@ -126,7 +130,8 @@ TEST_F(SaveWrite, OneWriteAtATimeAndAReloadCancelsIt) {
 }
 
 // The gift application's save runs the steps to the end; a step with no
-// save begun writes nothing.
+// save begun writes nothing, and a cancel once the write ended changes
+// nothing.
 TEST_F(SaveWrite, TheGiftSaveStepsToTheEndAndAStepNeedsABegunSave) {
   LoadTwoMirrors();
   CaptureStderr();
@@ -139,6 +144,8 @@ TEST_F(SaveWrite, TheGiftSaveStepsToTheEndAndAStepNeedsABegunSave) {
   EXPECT_EQ(etest::gAsserts, asserts);
   EXPECT_EQ(save_->curMirror, 1);
   EXPECT_EQ(save_->saveNo, 8u);
+  Save_Cancel(save_);
+  EXPECT_EQ(save_->saveNo, 8u) << "a cancel after the write keeps the number it committed";
 }
 
 // The medium refuses every write: the save fails with the bookkeeping as

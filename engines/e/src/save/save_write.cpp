@@ -228,7 +228,6 @@ static s32 HandleWriteSaveAsync_PCBoxes(SaveData *save, AsyncWriteManager *man) 
       // A box changed without its flag: all of them go.
       QJX_AssertFail();
       sub_020271A0(save);
-      save->boxCrcNow = Save_CalcBoxCrc(save);
       save->numBoxesToWrite = SAVE_PC_BOXES;
       save->boxFlagsToWrite = SAVE_ALL_BOXES;
       Save_SetAllPCBoxesModified(save);
