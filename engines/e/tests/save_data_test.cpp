@@ -1,6 +1,7 @@
 // The save object: the layout from the block table (a bad table stopping
 // the game), the choice of the mirror case by case, a slot that fails when
 // read again, and the medium's missing and short files.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -184,8 +185,17 @@ TEST_F(SaveLoad, AFooterMustNameItsSlotSizeAndMagic) {
   }
 }
 
-// save.bin cut inside mirror B's slot 0: the missing bytes read as erased,
-// never as what the heap held before, so B's footers fail and A is taken.
+// A save.bin that can be read but not written or lengthened.
+FILE *ReadOnly(const char *path, const char *mode) {
+  if (std::string(mode) != "rb") {
+    errno = EACCES;
+    return nullptr;
+  }
+  return std::fopen(path, mode);
+}
+
+// save.bin cut inside mirror B's slot 0 (and kept short: it can't be
+// written): nothing past its end passes for B's footers, so A is taken.
 TEST_F(SaveLoad, BytesPastAShortFileReadAsErased) {
   const Bytes imgA = etest::NoiseSaveImage(4), imgB = etest::NoiseSaveImage(5);
   Bytes full = romfix::FSaveErased();
@@ -194,9 +204,11 @@ TEST_F(SaveLoad, BytesPastAShortFileReadAsErased) {
   etest::WriteSave(full);
   SaveData *first = SaveData_New();
   EXPECT_EQ(first->curMirror, 1);
-  Heap_Free(first);  // its buffers in heap 3 held mirror B's bytes
+  Heap_Free(first);
   etest::WriteSave(Bytes(full.begin(), full.begin() + 0x4F000));
+  CARDi_PortOpenSave = ReadOnly;
   SaveData *save = SaveData_New();
+  EXPECT_EQ(etest::ReadSave().size(), 0x4F000u);
   EXPECT_EQ(save->curMirror, 0);
   EXPECT_EQ(save->saveNo, 1u);
   EXPECT_EQ(Save_GetStatusFlags(save), 0u);
