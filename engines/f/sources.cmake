@@ -17,6 +17,7 @@ set(F_SOURCES
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/bg_event.cpp
+  src/field/black_out.cpp
   src/field/door_transition.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp

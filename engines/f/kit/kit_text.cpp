@@ -98,6 +98,12 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts fieldMessages = Numbered("G", 70);
   fieldMessages[36] = WithSlots("G36 ", 1);
   banks[213] = romfix::FMessageBank(fieldMessages);
+  // The blackout's messages: entry 3, and entry 4 on map 414, with the
+  // player's name.
+  Texts blackOut = Numbered("BO", 5);
+  blackOut[3] = WithSlots("HURRIED ", 1);
+  blackOut[4] = WithSlots("RAN HOME ", 1);
+  banks[373] = romfix::FMessageBank(blackOut);
   // The bag's messages: the counting key items' show their numbers.
   Texts bag = Numbered("BAG", 113);
   bag[57] = WithSlots("COINS ", 1);

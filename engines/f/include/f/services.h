@@ -179,6 +179,8 @@ int FieldMap_Main(ApplicationManager *manager, int *state);
 int FieldMap_Exit(ApplicationManager *manager, int *state);
 void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
 BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
+// The start menu opened over the field: its task.
+FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
@@ -302,6 +304,10 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
+// The script manager's stand-in records each id asked for: the last one
+// and how many.
+extern u32 gFieldLeastScriptCount;
+extern u16 gFieldLeastScriptId;
 void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
 void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
                                          u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
@@ -458,7 +464,15 @@ BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
 void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-BOOL FieldTask_BlackOutFromBattle(FieldTask *task);
+void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
+// What clearing the game calls: the first completion's time stamp, the
+// champion ribbons, the hall of fame and the credits as applications.
+struct HallOfFameArgs;
+struct EndCreditsArgs;
+void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
+void Party_GiveChampionRibbons(Party *party);
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
+void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
