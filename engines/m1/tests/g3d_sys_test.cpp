@@ -281,6 +281,19 @@ TEST_F(G3DRes, UploadsTakeKeysAndAFailedOneGivesThemBack) {
   ASSERT_EQ(m1test::Keys().texTaken.size(), 1u);
   EXPECT_EQ(m1test::Keys().texFreed, m1test::Keys().texTaken);
   EXPECT_FALSE(QJL_G3DResIsTexUploadDone(tex));
+  // Texels and compressed texels, the second key refused: the first back.
+  g3dfix::TexData both;
+  both.images.assign(64, 0x11);
+  both.texels4x4.assign(32, 0x33);
+  both.index4x4.assign(16, 0x44);
+  QJL_G3DRes *two = m1test::ResOf(g3dfix::Btx0({{"rock", 0x1C000004, 8 | 8 << 11}}, both), HEAP);
+  m1test::UseRecordedVram();
+  m1test::Keys().failTexAt = 1;
+  EXPECT_FALSE(QJL_G3DResUploadTexData(two));
+  ASSERT_EQ(m1test::Keys().texTaken.size(), 2u);
+  EXPECT_EQ(m1test::Keys().texFreed, std::vector<u32>{m1test::Keys().texTaken[0]});
+  EXPECT_FALSE(QJL_G3DResIsTexUploadDone(two));
+  QJL_G3DResFree(two);
   // No texture block: nothing asked.
   QJL_G3DRes *plain = m1test::ResOf(m1kit::KitG3dMember(m1kit::kG3dModel), HEAP);
   m1test::UseRecordedVram();
