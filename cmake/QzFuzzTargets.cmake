@@ -340,6 +340,9 @@ qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/m1 m1_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m1_g2d_io)
 # The system font read from a file and drawn.
 qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
+# The 3D files: models, textures and animations, bound, drawn and used as
+# billboard materials.
+qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -161,6 +161,7 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  G3dTables(t);
   return t;
 }
 
@@ -181,6 +182,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                              romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
                              KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
                              KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut)})});
+  G3dFiles(f);
   return f;
 }
 

@@ -72,6 +72,18 @@ Bytes KitLayerHeader(uint32_t n);
 Bytes KitVramBanks();
 Bytes KitLcdConfig();
 
+// Archive 8: 3D files: a model set of one box model (24 vertices, 12
+// polygons, a unit box round its origin) with a 16 x 16 texture block, a
+// set of two such models without one, a 16 x 16 texture, the billboards'
+// 32 x 32 texture of four 16 x 16 frames (frame i in colour i + 1) and a
+// material animation of 10 frames.
+constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
+                   kG3dAnim = 4, kG3dAnimFrames = 10;
+Bytes KitG3dMember(uint32_t member);
+// The 3D library's tables and files (kit_g3d.cpp).
+void G3dTables(std::vector<Table> &t);
+void G3dFiles(std::vector<romfix::File> &f);
+
 // A save of three blocks for the backup core's cases (the game's own
 // blocks are its save layer's): sizes (6 stands in for 8), the magic, the
 // two copies in the backup memory and the area of each.

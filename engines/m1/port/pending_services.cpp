@@ -19,8 +19,6 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
-void QJL_G3DSysCheckSwapBuffers(void) {}
 // Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
 void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
   if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);

@@ -32,7 +32,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32 va
 // The 2D and 3D library, the save core and the net layer.
 void DMAVBlank_Update(void);
 void QJL_TextPrintInit(const char *path);
-void QJL_G3DSysCheckSwapBuffers(void);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
 BOOL QJL_NetIsNotInitialized(void);
