@@ -26,20 +26,12 @@ using m1test::M1Test;
 
 namespace m1_bg_loop_test {
 
-template <typename T>
-T Record(const romfix::Bytes &bytes) {
-  T t;
-  EXPECT_EQ(bytes.size(), sizeof(T));
-  std::memcpy(&t, bytes.data(), sizeof(T));
-  return t;
-}
-
 u32 gMainSteps;
 BmpWin *gWindow;
 
 int BgInit(QJL_Proc *, int *, void *, void *) {
-  QJL_BGSysVRAMBanks banks = Record<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
-  QJL_BGSysLCDConfig lcd = Record<QJL_BGSysLCDConfig>(m1kit::KitLcdConfig());
+  QJL_BGSysVRAMBanks banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+  QJL_BGSysLCDConfig lcd = m1test::KitRecord<QJL_BGSysLCDConfig>(m1kit::KitLcdConfig());
   QJL_BGSysInitVRAM(0);
   QJL_BGSysSetVRAMBanks(&banks);
   QJL_BGSysSetLCDConfig(&lcd);
@@ -49,7 +41,7 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   void *screen = QJL_ArcSysReadHeapNew(m1kit::kBgArchive, m1kit::kBgLzScreen, 0);
   u32 charBytes = QJL_ArcSysGetDataLength(m1kit::kBgArchive, m1kit::kBgChars);
   for (u8 layer : {0, 1, 4, 5}) {
-    QJL_BGSysLayerHeader h = Record<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
+    QJL_BGSysLayerHeader h = m1test::KitRecord<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
     QJL_BGSysCreateBG(layer, &h, BGMODE_TEXT);
     QJL_BGSysLoadChar(layer, chars, charBytes, 0);
     // The sub screen's first layer shows its buffer, where the window goes.
