@@ -340,6 +340,9 @@ qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/m1 m1_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m1_g2d_io)
 # The system font read from a file and drawn.
 qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
+# The cell actors' character, palette, cell and animation files, drawn.
+qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp
+            INCLUDE_DIRS kit)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

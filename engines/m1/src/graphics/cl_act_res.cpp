@@ -40,6 +40,7 @@ static void ClActCharRes_AllocArray(ClActResMan *res, u16 count, HeapID heap) {
   res->chars = (ClActCharRes *)Alloc(heap, (u32)sizeof(ClActCharRes) * count, TRUE);
   for (u16 i = 0; i < count; i++) {
     res->chars[i].flags = CLACT_SLOT_FREE;
+    QVS_G2dInitImageProxy(&res->chars[i].proxy);
     QJL_VRAMManagerAllocInit(&res->chars[i].mainAlloc);
     QJL_VRAMManagerAllocInit(&res->chars[i].subAlloc);
   }
@@ -47,7 +48,10 @@ static void ClActCharRes_AllocArray(ClActResMan *res, u16 count, HeapID heap) {
 
 static void ClActPlttRes_AllocArray(ClActResMan *res, u16 count, HeapID heap) {
   res->pltts = (ClActPlttRes *)Alloc(heap, (u32)sizeof(ClActPlttRes) * count, TRUE);
-  for (u16 i = 0; i < count; i++) res->pltts[i].flags = CLACT_SLOT_FREE;
+  for (u16 i = 0; i < count; i++) {
+    res->pltts[i].flags = CLACT_SLOT_FREE;
+    QVS_G2dInitImagePaletteProxy(&res->pltts[i].proxy);
+  }
 }
 
 static void ClActCellAnimRes_AllocArray(ClActResMan *res, u16 count, HeapID heap) {
