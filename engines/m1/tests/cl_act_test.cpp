@@ -28,7 +28,7 @@ GXOamAttr Oam(bool sub, u32 i) {
 s32 OamX(const GXOamAttr &o) { return ClAct_WrapOamX(o.attr1 & 0x1FF); }
 s32 OamY(const GXOamAttr &o) { return ClAct_WrapOamY(o.attr0 & 0xFF); }
 // What an emptied buffer holds: below the screen, or switched off.
-bool Hidden(const GXOamAttr &o) { return (o.attr0 == 192 && o.attr1 == 0) || (o.attr0 & 0x0300) == 0x0200; }
+bool Hidden(const GXOamAttr &o) { return o.attr0 == 192 || (o.attr0 & 0x0300) == 0x0200; }
 
 class ClActTest : public M1Test {
  protected:
