@@ -258,8 +258,19 @@ TEST_F(ClActTest, PalettesLandWhereTheirOffsetSaysAndAreClipped) {
   ClActSys_FreePltt(1);
   GX_SetBankForOBJExtPltt(GX_VRAM_F);
   EXPECT_EQ(ClActSys_LoadPltt(arc_, m1kit::kG2dTwoPalettes, CLACT_VRAM_MAIN, 640, 0), 0);
+  // Its data replaced goes there too, cut at the memory's end.
+  std::vector<u16> grey(4096, 0x4210);
+  G2dPaletteData replacement = {3, FALSE, 8192, grey.data()};
+  ClActSys_ReplacePlttData(0, &replacement, 1);
   GX_SetBankForLCDC(GX_VRAM_F);
-  EXPECT_EQ(0, std::memcmp(s_HW_LCDC_VRAM + sSimVramLcdcOffset[5] + 128, colours2, 64));
+  const u8 *ext = s_HW_LCDC_VRAM + sSimVramLcdcOffset[5];
+  EXPECT_EQ(0, std::memcmp(ext + 128, grey.data(), 32));
+  EXPECT_EQ(0, std::memcmp(ext + 160, colours2 + 32, 32));
+  GX_SetBankForOBJExtPltt(GX_VRAM_F);
+  ClActSys_ReplacePlttData(0, &replacement, 0);
+  GX_SetBankForLCDC(GX_VRAM_F);
+  EXPECT_EQ(0, std::memcmp(ext + 128, grey.data(), 8192 - 128));
+  EXPECT_EQ(ext[8192], 0);  // past the 8 KB nothing is written
   // Palettes with their numbers: palette i goes to number i.
   EXPECT_EQ(ClActSys_LoadPlttEx(arc_, m1kit::kG2dThreePalettes, CLACT_VRAM_MAIN, 32, 0), 1);
   EXPECT_EQ(0, std::memcmp(s_HW_OBJ_PLTT + 32, colours3, 96));
@@ -298,6 +309,12 @@ TEST_F(ClActTest, CharacterSlotsTakeAndGiveBackEachScreensVram) {
   const u8 bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   ClActSys_WriteCharData(2, bytes, 8, 16, CLACT_VRAM_BOTH);
   EXPECT_EQ(0, std::memcmp(s_HW_OBJ_VRAM + at + 16, bytes, 8));
+  EXPECT_EQ(s_HW_OBJ_VRAM[at], 0);
+  // Replacing slot 0's characters with longer data stops at slot 2's.
+  std::vector<u8> longer(m1kit::kG2dCharBytes + 64, 0x77);
+  G2dCharacterData replacement = {1, 1, 3, 0x10, 0, (u32)longer.size(), longer.data()};
+  ClActSys_ReplaceCharData(0, &replacement);
+  EXPECT_EQ(s_HW_OBJ_VRAM[base + m1kit::kG2dCharBytes - 1], 0x77);
   EXPECT_EQ(s_HW_OBJ_VRAM[at], 0);
   // A member that does not unpack gives no slot; the next load takes it.
   testing::internal::CaptureStderr();

@@ -176,8 +176,13 @@ static void WriteChars(const ClActCharRes &c, const void *source, u32 size, u32 
     GXS_LoadOBJ(source, QVS_G2dGetImageLocation(&c.proxy, G2D_VRAM_TYPE_2DSUB) + offset, size);
 }
 
+// Data longer than the slot's characters stops at their end: past it lie
+// another slot's.
 void ClActSys_ReplaceCharData(u32 slot, const G2dCharacterData *chars) {
-  if (const ClActCharRes *c = UsedChar(slot)) WriteChars(*c, chars->pRawData, chars->szByte, 0, CLACT_VRAM_BOTH);
+  const ClActCharRes *c = UsedChar(slot);
+  if (!c) return;
+  const u32 held = (c->flags & ~CLACT_SLOT_FREE) >> 1;
+  WriteChars(*c, chars->pRawData, chars->szByte < held ? chars->szByte : held, 0, CLACT_VRAM_BOTH);
 }
 
 void ClActSys_WriteCharData(u32 slot, const void *source, u32 size, u32 offset, u32 target) {
@@ -290,15 +295,24 @@ void ClActSys_FreePltt(u32 slot) {
   if (slot < Res().counts[1]) Res().pltts[slot].flags = CLACT_SLOT_FREE;
 }
 
+// A slot loaded to the extended palette memory is rewritten there; what
+// would pass the end of its palette memory is not written.
 void ClActSys_ReplacePlttData(u32 slot, const G2dPaletteData *pltt, u32 count) {
   if (slot >= Res().counts[1] || (Res().pltts[slot].flags & CLACT_SLOT_FREE)) return;
   const G2dPaletteProxy &p = Res().pltts[slot].proxy;
-  const u32 size = count ? count * PLTT_BYTES : pltt->szByte;
-  DC_FlushRange(pltt->pRawData, size);
-  if (QVS_G2dIsImagePaletteReadyToUse(&p, G2D_VRAM_TYPE_2DMAIN))
-    GX_LoadOBJPltt(pltt->pRawData, QVS_G2dGetImagePaletteLocation(&p, G2D_VRAM_TYPE_2DMAIN), size);
-  if (QVS_G2dIsImagePaletteReadyToUse(&p, G2D_VRAM_TYPE_2DSUB))
-    GXS_LoadOBJPltt(pltt->pRawData, QVS_G2dGetImagePaletteLocation(&p, G2D_VRAM_TYPE_2DSUB), size);
+  const u64 wanted = count ? (u64)count * PLTT_BYTES : pltt->szByte;
+  const u32 area = p.bExtendedPlt ? PLTT_EXT_AREA : PLTT_STD_AREA;
+  const u32 kinds[2] = {G2D_VRAM_TYPE_2DMAIN, G2D_VRAM_TYPE_2DSUB};
+  for (u32 kind : kinds) {
+    if (!QVS_G2dIsImagePaletteReadyToUse(&p, kind)) continue;
+    const u32 at = QVS_G2dGetImagePaletteLocation(&p, kind);
+    if (at >= area) continue;
+    G2dPaletteData d = *pltt;
+    d.szByte = (u32)(wanted < area - at ? wanted : area - at);
+    d.bExtendedPlt = p.bExtendedPlt;
+    G2dPaletteProxy ignored;
+    QVS_G2dLoadPalette(&d, at, kind, &ignored);
+  }
 }
 
 void ClActSys_GetPlttProxy(u32 slot, G2dPaletteProxy *out) {
