@@ -320,7 +320,9 @@ TEST_F(ClActTest, CharacterSlotsTakeAndGiveBackEachScreensVram) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(ClActSys_LoadChars(arc_, m1kit::kBgChars, FALSE, CLACT_VRAM_MAIN, 0), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("member 0"), std::string::npos);
-  EXPECT_EQ(ClActSys_LoadChars(arc_, m1kit::kG2dChars, FALSE, CLACT_VRAM_MAIN, 0), 3);
+  // Characters claiming more than their file holds load what it holds.
+  EXPECT_EQ(ClActSys_LoadChars(arc_, m1kit::kG2dCharsCut, FALSE, CLACT_VRAM_MAIN, 0), 3);
+  EXPECT_EQ(g_ClActSys->resMan.chars[3].flags, 128u << 1);
   EXPECT_EQ(ClActSys_LoadChars(arc_, m1kit::kG2dChars, FALSE, CLACT_VRAM_MAIN, 0), -1);  // all slots used
 }
 
