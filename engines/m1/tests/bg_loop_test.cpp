@@ -1,9 +1,9 @@
 // The 2D library in the running game: a test process on the game's own
 // manager sets up the display from the kit's records, makes two layers a
-// screen from the kit's 2D archive, makes a sprite a screen copied by a
-// V-blank task, asks for a scroll and moves its sprites each frame and fades
-// in; every loop pass's V-blank writes the registers, VRAM, OAM and
-// brightness.
+// screen from the kit's 2D archive, a bitmap window with a line of text and
+// the list cursor, and a sprite a screen copied by a V-blank task; it asks
+// for a scroll and moves its sprites each frame and fades in. Every loop
+// pass's V-blank writes the registers, VRAM, OAM and brightness.
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "m1_test.h"
 #include "m1/arc.h"
 #include "m1/bg_sys.h"
+#include "m1/bmp_oam.h"
 #include "m1/bmpwin.h"
 #include "m1/cl_act.h"
 #include "m1/debug_print.h"
@@ -75,6 +76,12 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   QJL_TextPrintParam line = {BmpWin_GetBitmap(gWindow), 1, 1, 1, 1, 0x21, 0};
   QJL_TextPrintDrawString("AB 01", &line);
   BmpWin_FlushChar(gWindow);
+  // The list cursor after the text; it sends the window's characters itself.
+  BmpCursor *cursor = BmpCursor_Create(0);
+  BmpCursor_LoadBitmap(cursor, 0);
+  PrintWindow target = {gWindow, 0};
+  BmpCursor_Print(cursor, 60, 0, &target, nullptr, nullptr);
+  BmpCursor_Free(cursor);
   BmpWin_FlushMap(gWindow);
   QJL_BGSysQueueScrLoad(4);
   // A sprite on each screen, from the archive's cells, animations,
@@ -182,6 +189,10 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   u32 letters = 0;
   for (u32 i = 0; i < 20 * 32; i++) letters += (bitmap->pixels[i] & 0xF) == 1 || (bitmap->pixels[i] >> 4) == 1;
   EXPECT_GT(letters, 10u);
+  // The cursor's arrow at (62, 2): its first row's colours 1 and 2, then clear.
+  const u8 *row = bitmap->pixels + (62 / 8) * 32 + 2 * 4 + (62 % 8) / 2;
+  EXPECT_EQ(row[0], bmp_oam_pixelData[0]);
+  EXPECT_EQ(row[0], 0x21);
   u16 entries[2];
   std::memcpy(&entries[0], s_HW_DB_BG_VRAM + 31 * 2048 + (2 * 32 + 1) * 2, 2);
   std::memcpy(&entries[1], s_HW_DB_BG_VRAM + 31 * 2048 + (3 * 32 + 10) * 2, 2);
