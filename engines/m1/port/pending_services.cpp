@@ -129,5 +129,15 @@ void PassPower_Update(void) {}
 void BrightnessController_Update(void) {}
 // Stands in for QJL_WipeMain: no wipe.
 void QJL_WipeMain(void) {}
+// Stands in for PrintQueue_Print: no text renderer, nothing printed.
+void PrintQueue_Print(PrintQueue *, QJL_Bitmap *, u32, u32, const QJL_StrBuf *, QJL_Font *) {}
+// Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
+void WmIconFiles_Init(u32 *files) {
+  files[0] = 2;
+  files[1] = 4;
+  files[2] = 1;
+}
+// Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
+u32 getWifiIconVarcIdxNum(void) { return 0; }
 
 } // namespace QZ_NS

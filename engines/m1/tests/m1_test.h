@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ struct ResetCaught {
   }
   HostServices saved;
 };
+
+// A record laid out by the kit, as the applications' tables hold it.
+template <typename T>
+T KitRecord(const romfix::Bytes &bytes) {
+  T t;
+  EXPECT_EQ(bytes.size(), sizeof(T));
+  std::memcpy(&t, bytes.data(), sizeof(T));
+  return t;
+}
 
 // A 256 x 256 layer's header: its screen buffer (0: none), screen and
 // character bases, 16 KB of characters.

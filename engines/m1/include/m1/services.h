@@ -17,6 +17,17 @@ namespace QZ_NS {
 enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
+struct PrintQueue;
+struct QJL_Font;
+struct QJL_Bitmap;
+struct QJL_StrBuf;
+struct BmpWin;
+
+// A bitmap window that text is queued into, and whether anything was.
+struct PrintWindow {
+  BmpWin *window;
+  u8 transfer;
+};
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -77,5 +88,9 @@ void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);
 void QJL_WipeMain(void);
+void PrintQueue_Print(PrintQueue *queue, QJL_Bitmap *bitmap, u32 x, u32 y, const QJL_StrBuf *string, QJL_Font *font);
+// Character file of a non-zero variant, of variant 0, palette file.
+void WmIconFiles_Init(u32 *files);
+u32 getWifiIconVarcIdxNum(void);
 
 } // namespace QZ_NS
