@@ -1,0 +1,447 @@
+// The bag over the field: a field task on the field application's stack
+// opens it through the field's launcher (or as the shop and the berry
+// patch would, with their modes) and reads the result back, the engine's
+// start and frame loop running it and the player's keys pressed by the
+// frame hook.
+#include <functional>
+#include <vector>
+
+#include "f/app_util.h"
+#include "f/bag.h"
+#include "f/bag_app.h"
+#include "f/bag_context.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/special_encounters.h"
+#include "f/system.h"
+
+#include "f_frames.h"
+#include "font_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_bag_app_test {
+
+struct Road {
+  bool launched = false, ended = false;
+  u16 exitCode = 0xFFFF, item = 0xFFFF;
+  u8 sold = 0;
+  u32 frames = 0;
+  std::vector<u32> states;
+  std::vector<u8> actions;
+};
+Road gRoad;
+
+struct Env {
+  u8 mode = BAG_MODE_FIELD;
+  std::vector<u8> pockets = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+  std::vector<std::pair<u16, u16>> items;
+  std::function<void(FieldSystem *)> setUp;
+  BagContext *context = nullptr;
+};
+Env gEnv;
+
+BOOL BagTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    Bag *bag = SaveData_GetBag(fs->saveData);
+    for (auto [item, quantity] : gEnv.items) Bag_TryAddItem(bag, item, quantity, HEAP_FIELD);
+    if (gEnv.setUp) gEnv.setUp(fs);
+    if (gEnv.mode == BAG_MODE_FIELD) {
+      gEnv.context = FieldSystem_OpenBag(fs, nullptr);
+    } else {
+      gEnv.context = BagContext_CreateWithPockets(bag, gEnv.pockets.data(), HEAP_FIELD);
+      BagContext_Init(gEnv.context, fs->saveData, gEnv.mode, nullptr);
+      FieldSystem_StartChildProcess(fs, &gBagApplicationTemplate, gEnv.context);
+    }
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  gRoad.exitCode = BagContext_GetExitCode(gEnv.context);
+  gRoad.item = BagContext_GetItem(gEnv.context);
+  gRoad.sold = BagContext_GetSoldAmount(gEnv.context);
+  Heap_Free(gEnv.context);
+  gRoad.ended = true;
+  return TRUE;
+}
+
+// The bag's record and state while its main step runs.
+BagApplication *Running(int **state) {
+  if (!sFieldSystem || !sFieldSystem->processManager) return nullptr;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  if (!child || child->appTemplate.init != BagApplication_Init || child->state != 2 || !child->data) return nullptr;
+  *state = &child->subState;
+  return (BagApplication *)child->data;
+}
+
+// The player: a key for the state the bag stands in, one press at a time.
+using Player = std::function<u32(BagApplication *, u32 state)>;
+
+class BagScreen : public ftest::FontFixture {
+ protected:
+  void SetUp() override {
+    FontFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 33u, 34u}) UseKitFile(PathOf(archive).c_str());
+    ftest::gFrames = 0;
+    gRoad = Road{};
+    gEnv = Env{};
+  }
+  void TearDown() override {
+    ftest::gFrameHook = nullptr;
+    FontFixture::TearDown();
+  }
+  void Run(const Player &player) {
+    VantorStartUp();
+    InitApplication();
+    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
+    ftest::gFrameHook = [](u32) {};
+    u32 fieldFrames = 0, lastState = 0xFFFF;
+    bool released = true;
+    for (u32 frame = 0; frame < 3000 && !gRoad.ended; frame++) {
+      if (sFieldSystem) fieldFrames++;
+      if (!gRoad.launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
+        gRoad.launched = true;
+        FieldSystem_CreateTask(sFieldSystem, BagTask, &gEnv);
+      }
+      int *state = nullptr;
+      BagApplication *app = Running(&state);
+      u32 keys = 0;
+      if (app) {
+        if ((u32)*state != lastState) gRoad.states.push_back(lastState = (u32)*state);
+        if (*state == (int)BAG_STATE_ACTION_MENU && gRoad.actions.empty())
+          gRoad.actions.assign(app->actionIds, app->actionIds + app->actionCount);
+        // A key every other frame, so each is a new press.
+        if (released) keys = player(app, (u32)*state);
+        released = keys == 0;
+      }
+      gRoad.frames = frame;
+      Press(keys);
+      MainLoopPass();
+      Press(0);
+    }
+    ftest::gFrameHook = nullptr;
+  }
+  static Bag *TheBag() { return SaveData_GetBag(sFieldSystem->saveData); }
+};
+
+TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
+  gEnv.items = {{fkit::kBagItemUsable, 3}, {fkit::kBagItemRepel, 2}};
+  Run([](BagApplication *, u32 state) -> u32 {
+    return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gRoad.ended) << "frames " << gRoad.frames;
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
+  EXPECT_EQ(gRoad.item, fkit::kBagItemUsable);
+  // An item with a field function, free to give and throw away: use, give,
+  // throw away, cancel.
+  EXPECT_EQ(gRoad.actions, (std::vector<u8>{BAG_ACTION_USE, BAG_ACTION_GIVE, BAG_ACTION_TRASH, BAG_ACTION_CANCEL}));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BAG), 0u);  // the heap is gone
+}
+
+TEST_F(BagScreen, BClosesWithNoItem) {
+  gEnv.items = {{fkit::kBagItemUsable, 3}};
+  Run([](BagApplication *, u32 state) -> u32 { return state == BAG_STATE_LIST ? (u32)PAD_BUTTON_B : 0u; });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
+  EXPECT_EQ(gRoad.item, 0);
+}
+
+// The repel acts inside the bag: its steps set, one used, the list rebuilt.
+TEST_F(BagScreen, ARepelIsUsedInsideTheBag) {
+  gEnv.items = {{fkit::kBagItemUsable, 3}, {fkit::kBagItemRepel, 2}};
+  u32 step = 0;
+  bool used = false;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    if (state == BAG_STATE_LIST && !used) return step++ == 0 ? (u32)PAD_KEY_DOWN : (u32)PAD_BUTTON_A;
+    if (state == BAG_STATE_ACTION_MENU) return PAD_BUTTON_A;
+    if (state == BAG_STATE_ITEM_TASK) {
+      used = true;
+      return PAD_BUTTON_A;
+    }
+    return state == BAG_STATE_LIST ? (u32)PAD_BUTTON_B : 0u;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(used);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
+  EXPECT_EQ(*SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(sFieldSystem->saveData)), fkit::kBagRepelSteps);
+  EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemRepel, HEAP_FIELD), 1);
+}
+
+// The shop's counter: 150 of an item priced 75 sell 99 at a time for 37
+// each; a kept item is refused and stays.
+TEST_F(BagScreen, ASaleOfNinetyNinePaysHalfThePriceEach) {
+  gEnv.mode = BAG_MODE_SELL;
+  gEnv.items = {{fkit::kBagItemOddPrice, 150}, {fkit::kBagItemKept, 1}};
+  u32 rights = 0, phase = 0;
+  u32 money = 0;
+  s16 maxSeen = 0;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    if (money == 0) money = TrainerInfo_Money(app->trainerInfo) + 1;
+    switch (state) {
+      case BAG_STATE_SELL_LIST:
+        if (phase == 0) return phase = 1, PAD_BUTTON_A;
+        if (phase == 2) return phase = 3, PAD_KEY_DOWN;
+        if (phase == 3) return phase = 4, PAD_BUTTON_A;
+        return PAD_BUTTON_B;
+      case BAG_STATE_SALE_COUNT:
+        maxSeen = app->maxCount;
+        if (rights < 10) return rights++, PAD_KEY_RIGHT;
+        return PAD_BUTTON_A;
+      case BAG_STATE_SALE_CONFIRM:
+        return PAD_BUTTON_A;
+      case BAG_STATE_SOLD:
+        if (phase == 1) phase = 2;
+        return PAD_BUTTON_A;
+      default:
+        return 0;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(maxSeen, 99);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
+  EXPECT_EQ(TrainerInfo_Money((TrainerInfo *)SaveData_GetTrainerInfo(sFieldSystem->saveData)), money - 1 + 99 * 37);
+  EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemOddPrice, HEAP_FIELD), 51);
+  EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemKept, HEAP_FIELD), 1);
+  EXPECT_EQ(gRoad.sold, 2);
+}
+
+// The saved position comes back re-centred on the pocket the cursor names;
+// Left on the first pocket goes to the last, Right back to the first; the
+// positions are saved on the way out.
+TEST_F(BagScreen, PocketsWrapAndTheSavedPositionComesBackReCentred) {
+  for (u16 item = 1; item <= 20; item++) gEnv.items.push_back({item, 1});
+  gEnv.items.push_back({149, 4});
+  gEnv.setUp = [](FieldSystem *fs) {
+    BagCursor *cursor = (BagCursor *)fs->bagCursor;
+    BagCursor_SetFieldPocketPosition(cursor, 0, 7, 0);
+    BagCursor_SetFieldPocketPosition(cursor, 4, 0, 0);
+    BagCursor_SetFieldPocket(cursor, 0);
+  };
+  std::vector<u32> shown;
+  u32 step = 0;
+  u16 scroll = 0xFF, row = 0xFF;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    if (state != BAG_STATE_LIST) return 0;
+    const BagPocketView &p = app->context->pockets[app->context->shownPocket];
+    shown.push_back(app->context->shownPocket);
+    if (p.pocket == 0 && scroll == 0xFF) scroll = p.scrollOffset, row = p.cursorPos;
+    static constexpr u32 kKeys[] = {PAD_KEY_LEFT, PAD_KEY_RIGHT, PAD_KEY_RIGHT, PAD_KEY_LEFT, PAD_KEY_LEFT};
+    return step < 5 ? kKeys[step++] : (u32)PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  std::vector<u32> seen;
+  for (u32 c : shown)
+    if (seen.empty() || seen.back() != c) seen.push_back(c);
+  EXPECT_EQ(seen, (std::vector<u32>{0, 7, 0, 1, 0, 7}));
+  // Row 7 of 20 items comes back as row 6 with the list one lower.
+  EXPECT_EQ(scroll, 1);
+  EXPECT_EQ(row, 6);
+  u8 savedRow = 0, savedScroll = 0;
+  BagCursor_GetFieldPocketPosition((BagCursor *)sFieldSystem->bagCursor, 0, &savedRow, &savedScroll);
+  // Each build of the list re-centres once more: shown three times, row 5.
+  EXPECT_EQ(savedRow, 5);
+  EXPECT_EQ(savedScroll, 2);
+  EXPECT_EQ(BagCursor_GetFieldPocket((BagCursor *)sFieldSystem->bagCursor), 7);
+  // A pocket not shown keeps its place, its row 0 as row 1.
+  BagCursor_GetFieldPocketPosition((BagCursor *)sFieldSystem->bagCursor, 4, &savedRow, &savedScroll);
+  EXPECT_EQ(savedRow, 1);
+}
+
+// Select picks the first item up; two rows down A puts it before the row
+// chosen; moving onto the row just below changes nothing.
+TEST_F(BagScreen, AMovedItemLandsBeforeTheChosenRow) {
+  gEnv.items = {{1, 1}, {2, 1}, {3, 1}};
+  u32 step = 0;
+  std::vector<u32> cursorAfter;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    const BagPocketView &p = app->context->pockets[0];
+    if (state == BAG_STATE_LIST) {
+      if (step == 1 || step == 3) cursorAfter.push_back(p.cursorPos), step++;
+      if (step == 0 || step == 2) return step++, (u32)PAD_BUTTON_SELECT;
+      return PAD_BUTTON_B;
+    }
+    if (state == BAG_STATE_MOVING_ITEM) {
+      static u32 moves = 0;
+      if (step == 1) return moves++ < 2 ? (u32)PAD_KEY_DOWN : (moves = 0, (u32)PAD_BUTTON_A);
+      if (step == 3) return moves++ < 1 ? (u32)PAD_KEY_DOWN : (moves = 0, (u32)PAD_BUTTON_A);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  const BagItem *slots = TheBag()->pocket0;
+  EXPECT_EQ(slots[0].item, 2);
+  EXPECT_EQ(slots[1].item, 1);
+  EXPECT_EQ(slots[2].item, 3);
+  // The cursor stands on the moved item both times: the second move, onto
+  // the row below, changed nothing.
+  EXPECT_EQ(cursorAfter, (std::vector<u32>{2, 2}));
+}
+
+// The treat berry selection's mode 5: no close row, B does nothing, the
+// menu has confirm, check tag and cancel.
+TEST_F(BagScreen, ModeFiveMustPickABerry) {
+  gEnv.mode = BAG_MODE_NO_CLOSE_ROW;
+  gEnv.pockets = {4, 255};
+  gEnv.items = {{150, 2}};
+  u32 bees = 0;
+  u8 rows = 0;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    rows = app->context->pockets[0].rowCount;
+    if (state == BAG_STATE_LIST) return bees++ < 3 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
+    return state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(gRoad.actions, (std::vector<u8>{BAG_ACTION_CONFIRM, BAG_ACTION_CHECK_TAG, BAG_ACTION_CANCEL}));
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CONFIRM);
+  EXPECT_EQ(gRoad.item, 150);
+}
+
+// Give mode: a kept item is refused with a message; another ends the bag
+// with it; closing gives item 0 with the give-mode code.
+TEST_F(BagScreen, GiveModeRefusesAKeptItem) {
+  gEnv.mode = BAG_MODE_GIVE;
+  gEnv.items = {{fkit::kBagItemKept, 1}, {fkit::kBagItemUsable, 1}};
+  u32 step = 0;
+  Run([&](BagApplication *, u32 state) -> u32 {
+    if (state == BAG_STATE_CANT_BE_HELD) return step = 2, (u32)PAD_BUTTON_A;
+    if (state != BAG_STATE_GIVE_LIST) return 0;
+    if (step == 0) return step = 1, (u32)PAD_BUTTON_A;
+    if (step == 2) return step = 3, (u32)PAD_KEY_DOWN;
+    return step == 3 ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(step, 3u);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_GIVE_MODE);
+  EXPECT_EQ(gRoad.item, fkit::kBagItemUsable);
+}
+
+// The berry patch's choice: an item of the items pocket without the
+// planting function is refused; a berry ends the bag with it.
+TEST_F(BagScreen, GardeningTakesABerryAndRefusesOtherItems) {
+  gEnv.mode = BAG_MODE_GARDENING;
+  gEnv.pockets = {0, 4, 255};
+  gEnv.items = {{fkit::kBagItemUsable, 1}, {151, 1}};
+  u32 step = 0;
+  Run([&](BagApplication *, u32 state) -> u32 {
+    if (state == BAG_STATE_ITEM_USE_MSG) return step = 2, (u32)PAD_BUTTON_A;
+    if (state != BAG_STATE_GARDENING_LIST) return 0;
+    if (step == 0) return step = 1, (u32)PAD_BUTTON_A;
+    if (step == 2) return step = 3, (u32)PAD_KEY_RIGHT;
+    return step == 3 ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(step, 3u);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
+  EXPECT_EQ(gRoad.item, 151);
+}
+
+// Throwing away: the count wraps from 1 down to the quantity and back up,
+// two are thrown after yes; one left is asked for at once.
+TEST_F(BagScreen, ThrowingAwayCountsThenAsks) {
+  gEnv.items = {{fkit::kBagItemUsable, 3}, {fkit::kBagItemRepel, 1}};
+  std::vector<s16> counts;
+  u32 phase = 0;
+  bool askedAtOnce = false;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    switch (state) {
+      case BAG_STATE_LIST:
+        if (phase == 0) return phase = 1, (u32)PAD_BUTTON_A;
+        // The thrown item's row now holds the repel.
+        if (phase == 2) return phase = 4, (u32)PAD_BUTTON_A;
+        return PAD_BUTTON_B;
+      case BAG_STATE_ACTION_MENU: {
+        // Throw away is the third entry for the usable item, the second for
+        // the repel (use, give, throw away).
+        static u32 downs = 0;
+        if (downs < 2) return downs++, (u32)PAD_KEY_DOWN;
+        downs = 0;
+        return PAD_BUTTON_A;
+      }
+      case BAG_STATE_TRASH_COUNT: {
+        counts.push_back(app->count);
+        static constexpr u32 kKeys[] = {PAD_KEY_DOWN, PAD_KEY_UP, PAD_KEY_UP, PAD_KEY_LEFT, PAD_KEY_RIGHT};
+        const size_t i = counts.size() - 1;
+        return i < 5 ? kKeys[i] : (u32)PAD_BUTTON_A;
+      }
+      case BAG_STATE_TRASH_CONFIRM:
+        if (phase == 4) askedAtOnce = counts.size() == 6;
+        return PAD_BUTTON_A;
+      case BAG_STATE_TRASH_DONE:
+        if (phase == 1) phase = 2;
+        if (phase == 4) phase = 5;
+        return PAD_BUTTON_A;
+      default:
+        return 0;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  // 1, Down to 3, Up wraps to 1, Up 2, Left stops at 1, Right stops at 3.
+  EXPECT_EQ(counts, (std::vector<s16>{1, 3, 1, 2, 1, 3}));
+  EXPECT_TRUE(askedAtOnce);
+  EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemUsable, HEAP_FIELD), 0);
+  EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemRepel, HEAP_FIELD), 0);
+}
+
+TEST(BagTally, OneUnitCountsUpAndALargerSaleSetsTwo) {
+  u8 tally = 0;
+  for (int i = 0; i < 3; i++) tally = BagApp_UpdateSaleTally(tally, 1);
+  EXPECT_EQ(tally, 3);
+  EXPECT_EQ(BagApp_UpdateSaleTally(0, 5), 2);
+  EXPECT_EQ(BagApp_UpdateSaleTally(255, 1), 255);
+}
+
+TEST(BagPocketIcons, PositionsAndTheHighlightEndOnTheTarget) {
+  BagApplication app{};
+  app.pocketCount = 8;
+  BagUI_ComputeIconPositions(&app);
+  EXPECT_EQ(app.iconStart, 7);
+  EXPECT_EQ(app.iconStride, 11);
+  app.pocketCount = 1;
+  BagUI_ComputeIconPositions(&app);
+  EXPECT_EQ(app.iconStart, 46);
+  // Seven pockets: a stride that leaves the distance off a multiple of 100.
+  app.pocketCount = 7;
+  BagUI_ComputeIconPositions(&app);
+  app.highlightX = BagUI_HighlightTargetX(&app, 2) * 4096;
+  BagUI_StartMovingPocketHighlight(&app, 3);
+  std::vector<s32> xs;
+  while (!BagUI_IsPocketHighlightDoneMoving(&app)) BagUI_StepPocketHighlightMovement(&app), xs.push_back(app.highlightX);
+  EXPECT_EQ(xs.size(), 8u);
+  EXPECT_EQ(xs.back(), BagUI_HighlightTargetX(&app, 3) * 4096);
+  EXPECT_LT(xs[6], xs.back());
+}
+
+TEST(BagDialTurns, ArcBecomesStepsAndDegrees) {
+  struct Case {
+    s16 pending, remainder;
+    s32 arc;
+    u32 steps;
+    s16 wantPending, wantRemainder;
+  } cases[] = {
+      {0, 0, 30, 36, 2, 4},      // 13 pixels a list step
+      {2, 4, 10, 36, 3, 1},      // the remainder carries
+      {-3, -5, 30, 36, 2, 4},    // turning back starts afresh
+      {0, 0, 30, 18, 1, 3},      // 27 pixels a menu step
+      {1, 0, -40, 36, -3, -1},   // towards zero
+  };
+  for (const Case &c : cases) {
+    BagDial d{};
+    d.pending = c.pending, d.remainder = c.remainder;
+    BagDial_Accumulate(&d, c.arc, c.steps);
+    EXPECT_EQ(d.pending, c.wantPending) << c.arc;
+    EXPECT_EQ(d.remainder, c.wantRemainder) << c.arc;
+  }
+  EXPECT_EQ(BagDial_Degrees(0), 0);
+  EXPECT_GT(BagDial_Degrees(40), 0);
+  EXPECT_LT(BagDial_Degrees(-40), 0);
+}
+
+}  // namespace f_bag_app_test
