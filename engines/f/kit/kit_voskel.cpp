@@ -63,6 +63,10 @@ romfix::FItem KitItem(uint32_t item) {
   case kBagItemOddPrice: i.price = 75; break;
   case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
   case kBagItemUsable: i.fieldUse = 5; break;
+  case kBagItemRegistrable:
+    i.packed |= 1 << 6;
+    i.fieldUse = 3;
+    break;
   case kBagItemRepel:
     i.fieldUse = 7;
     i.holdEffectParam = kBagRepelSteps;

@@ -3,6 +3,7 @@
 // patch would, with their modes) and reads the result back, the engine's
 // start and frame loop running it and the player's keys pressed by the
 // frame hook.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "f/save_data.h"
 #include "f/special_encounters.h"
 #include "f/system.h"
+
+#include "tp/tp.h"
 
 #include "f_frames.h"
 #include "font_fixture.h"
@@ -80,8 +83,10 @@ BagApplication *Running(int **state) {
   return (BagApplication *)child->data;
 }
 
-// The player: a key for the state the bag stands in, one press at a time.
+// The player: a key for the state the bag stands in, one press at a time;
+// the finger, every frame.
 using Player = std::function<u32(BagApplication *, u32 state)>;
+using Finger = std::function<void(BagApplication *, u32 state, TP_Point *touch)>;
 
 class BagScreen : public ftest::FontFixture {
  protected:
@@ -97,7 +102,7 @@ class BagScreen : public ftest::FontFixture {
     ftest::gFrameHook = nullptr;
     FontFixture::TearDown();
   }
-  void Run(const Player &player) {
+  void Run(const Player &player, const Finger &finger = nullptr) {
     VantorStartUp();
     InitApplication();
     EnqueueApplication(-1, &gFieldSystemContinueTemplate);
@@ -120,11 +125,13 @@ class BagScreen : public ftest::FontFixture {
         // A key every other frame, so each is a new press.
         if (released) keys = player(app, (u32)*state);
         released = keys == 0;
+        if (finger) finger(app, (u32)*state, &s_tpData);
       }
       gRoad.frames = frame;
       Press(keys);
       MainLoopPass();
       Press(0);
+      s_tpData = {};
     }
     ftest::gFrameHook = nullptr;
   }
@@ -390,6 +397,46 @@ TEST_F(BagScreen, ThrowingAwayCountsThenAsks) {
   EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemRepel, HEAP_FIELD), 0);
 }
 
+// A drag round the dial against the clock moves the list down a row for
+// every 13 pixels of arc; a touch on a pocket's button switches to it.
+TEST_F(BagScreen, TheDialScrollsAndAPocketButtonSwitches) {
+  for (u16 item = 1; item <= 12; item++) gEnv.items.push_back({item, 1});
+  gEnv.items.push_back({149, 1});
+  u32 phase = 0, frame = 0;
+  u16 rowAfterDrag = 0;
+  s16 angle = 0;
+  Run([&](BagApplication *, u32 state) -> u32 { return state == BAG_STATE_LIST && phase == 3 ? (u32)PAD_BUTTON_B : 0u; },
+      [&](BagApplication *app, u32 state, TP_Point *touch) {
+        if (state != BAG_STATE_LIST) return;
+        const BagDial &d = app->dial;
+        if (phase == 0) {
+          // On the ring from its top towards the left, 6 degrees a frame.
+          const u32 f = frame++;
+          if (f < 12) {
+            const double a = -0.105 * f;
+            *touch = {(u16)(128 + 70 * std::sin(a)), (u16)(80 - 70 * std::cos(a)), 1, TP_VALIDITY_VALID};
+          } else if (!d.active && d.pending == 0) {
+            rowAfterDrag = app->context->pockets[0].cursorPos + app->context->pockets[0].scrollOffset;
+            angle = d.angle;
+            phase = 1, frame = 0;
+          }
+        } else if (phase == 1) {
+          // Pocket 4's button (the fifth of eight: column 1, row 18), once.
+          *touch = {1 * 8 + 20, 18 * 8 + 20, 1, TP_VALIDITY_VALID};
+          phase = 2;
+        } else if (phase == 2 && app->context->shownPocket == 4) {
+          phase = 3;
+        }
+      });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(phase, 3u);
+  // The arc is measured against the touch point's swapped axes, so it
+  // shrinks away from the ring's top: 39 pixels, three rows down from row 1,
+  // the dial turned back.
+  EXPECT_EQ(rowAfterDrag, 4);
+  EXPECT_GT(angle, 270);
+}
+
 TEST(BagTally, OneUnitCountsUpAndALargerSaleSetsTwo) {
   u8 tally = 0;
   for (int i = 0; i < 3; i++) tally = BagApp_UpdateSaleTally(tally, 1);
@@ -442,6 +489,76 @@ TEST(BagDialTurns, ArcBecomesStepsAndDegrees) {
   EXPECT_EQ(BagDial_Degrees(0), 0);
   EXPECT_GT(BagDial_Degrees(40), 0);
   EXPECT_LT(BagDial_Degrees(-40), 0);
+}
+
+}  // namespace f_bag_app_test
+
+#include "voskel_fixture.h"
+
+namespace f_bag_app_test {
+
+// The action menu of a chosen item, by pocket, mode and place.
+class BagActions : public ftest::VoskelTest {};
+
+TEST_F(BagActions, EachItemGetsTheEntriesItsFieldsAllow) {
+  ASSERT_TRUE(Heap_Create(0, HEAP_BAG, 0x8000));
+  Bag bag{};
+  BagContext context{};
+  BagApplication app{};
+  app.context = &context;
+  app.bag = &bag;
+  enum : u8 { USE = BAG_ACTION_USE, MAIL = BAG_ACTION_USE_MAIL, TRASH = BAG_ACTION_TRASH, REG = BAG_ACTION_REGISTER,
+              DESELECT = BAG_ACTION_DESELECT, GIVE = BAG_ACTION_GIVE, TAG = BAG_ACTION_CHECK_TAG,
+              CONFIRM = BAG_ACTION_CONFIRM, CANCEL = BAG_ACTION_CANCEL };
+  struct Case {
+    u8 mode, pocket;
+    u16 flags, item, registered;
+    std::vector<u8> want;
+  } cases[] = {
+      {BAG_MODE_FIELD, 0, 0, fkit::kBagItemUsable, 0, {USE, GIVE, TRASH, CANCEL}},
+      // In the union room (2) and the colosseum (3) only mail is used.
+      {BAG_MODE_FIELD, 0, 2 << 1, fkit::kBagItemUsable, 0, {GIVE, TRASH, CANCEL}},
+      {BAG_MODE_FIELD, 5, 3 << 1, 137, 0, {MAIL, GIVE, TRASH, CANCEL}},
+      {BAG_MODE_FIELD, 0, 1, fkit::kBagItemRegistrable, 0, {USE, GIVE, TRASH, REG, CANCEL}},
+      {BAG_MODE_FIELD, 0, 0, fkit::kBagItemRegistrable, fkit::kBagItemRegistrable, {USE, GIVE, TRASH, DESELECT, CANCEL}},
+      {BAG_MODE_FIELD, 0, 0, fkit::kBagItemKept, 0, {CANCEL}},
+      // A machine is never thrown away; a berry's tag comes first.
+      {BAG_MODE_FIELD, 3, 0, 328, 0, {GIVE, CANCEL}},
+      {BAG_MODE_FIELD, 4, 0, 149, 0, {TAG, GIVE, TRASH, CANCEL}},
+      {BAG_MODE_TREAT_BERRY, 4, 0, 149, 0, {CONFIRM, TAG, CANCEL}},
+      {BAG_MODE_NO_CLOSE_ROW, 0, 0, fkit::kBagItemUsable, 0, {CONFIRM, TAG, CANCEL}},
+  };
+  for (const Case &c : cases) {
+    context.mode = c.mode;
+    context.flags = c.flags;
+    context.pockets[0].pocket = c.pocket;
+    Bag_RegisterItem(&bag, c.registered);
+    BagApp_BuildActions(&app, c.item);
+    EXPECT_EQ(std::vector<u8>(app.actionIds, app.actionIds + app.actionCount), c.want) << c.item << " " << c.flags;
+  }
+  Heap_Destroy(HEAP_BAG);
+}
+
+// The count's keys: Up and Down wrap between 1 and the maximum, Left and
+// Right stop there.
+TEST_F(BagActions, TheCountWrapsUpAndDownAndStopsLeftAndRight) {
+  struct Case {
+    s16 count, max;
+    u32 key;
+    s16 want;
+    u32 result;
+  } cases[] = {
+      {5, 5, PAD_KEY_UP, 1, 1},     {1, 5, PAD_KEY_DOWN, 5, 2},    {2, 5, PAD_KEY_UP, 3, 1},
+      {48, 50, PAD_KEY_RIGHT, 50, 1}, {50, 50, PAD_KEY_RIGHT, 50, 0}, {4, 50, PAD_KEY_LEFT, 1, 2},
+      {1, 50, PAD_KEY_LEFT, 1, 0},  {20, 50, PAD_KEY_LEFT, 10, 2},  {3, 5, 0, 3, 0},
+  };
+  for (const Case &c : cases) {
+    gSystem.repeatKeys = c.key;
+    s16 count = c.count;
+    EXPECT_EQ(sub_0208C15C(&count, (u16)c.max), c.result) << c.count << " " << c.key;
+    EXPECT_EQ(count, c.want) << c.count << " " << c.key;
+  }
+  gSystem.repeatKeys = 0;
 }
 
 }  // namespace f_bag_app_test

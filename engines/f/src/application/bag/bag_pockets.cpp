@@ -285,14 +285,14 @@ void BagDial_Accumulate(BagDial *d, s32 arc, u32 stepsPerTurn) {
 
 BOOL BagApp_DialScroll(BagApplication *app, u32 stepsPerTurn) {
   BagDial *d = &app->dial;
-  if (TouchScreen_CheckRectanglePressed(sDialTouched) == 1) {
+  if (TouchScreen_CheckPressedHitTableID(sDialTouched) == 1) {
     d->active = TRUE;
     d->pending = 0;
     d->remainder = 0;
     d->lastX = (s16)gSystem.touchX, d->lastY = (s16)gSystem.touchY;
   }
   if (!d->active) return d->pending != 0;
-  if (TouchScreen_CheckRectangleHeld(sDialHeld) != 1) {
+  if (TouchScreen_CheckHeldHitTableID(sDialHeld) != 1) {
     d->active = FALSE;
     d->pending = 0;
     return TRUE;
