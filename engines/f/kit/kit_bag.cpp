@@ -36,6 +36,30 @@ Bytes Palette(uint32_t colours, uint16_t base) {
   return romfix::G2dFile({romfix::G2dPltt(3, c)});
 }
 
+// A sprite's four members: 16 x 16 tiles in the 1D mapping the cells count
+// in, a palette of `palettes` rows, one cell of a 16 x 16 object centred on
+// the sprite, and 16 looping sequences of three frames.
+Bytes SpriteChars(uint8_t fill) {
+  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, fill));
+  const uint32_t mapping = 0x200010;
+  for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  return romfix::G2dFile({chars});
+}
+
+Bytes SpriteCells() {
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  return romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+}
+
+Bytes SpriteAnims() {
+  romfix::G2dSequence s;
+  s.mode = 2;
+  s.frames = {{0, 1}, {0, 1}, {0, 1}};
+  return romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(16, s))});
+}
+
 void Rect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
   b.insert(b.end(), {(uint8_t)top, (uint8_t)bottom, (uint8_t)left, (uint8_t)right});
 }
@@ -95,6 +119,35 @@ void AddBagTables(std::vector<Table> *t) {
   Rect(button, 56, 104, 104, 152);
   Rect(button, 0xFF, 0, 0, 0);
   t->push_back({"bag_sDialButton", "u8*4", button});
+  // The sprites: {x, y, z, animation, priority, palette, screen, the six
+  // resources (character, palette, cell, animation, none, none), layer
+  // priority, transfer}; the type and category icons name resources the
+  // screen never loads.
+  const int32_t rows[12][7] = {
+      {40, 60, 49401, 49401, 49401, 49401, 1},  {0, 97, 49402, 49402, 49402, 49402, 1},
+      {8, 104, 49403, 49402, 49403, 49403, 1},  {96, 104, 49403, 49402, 49403, 49403, 1},
+      {177, 24, 49404, 49402, 49404, 49404, 1}, {177, 16, 49405, 49402, 49405, 49405, 1},
+      {128, 80, 49406, 49403, 49406, 49406, 2}, {20, 164, 49407, 49404, 49407, 49407, 1},
+      {220, 156, 49408, 49405, 49408, 49408, 1}, {220, 180, 49408, 49405, 49408, 49408, 1},
+      {200, 150, 49409, 49406, 49409, 49409, 1}, {232, 150, 49410, 49406, 49409, 49409, 1},
+  };
+  Bytes sprites;
+  for (const auto &r : rows) {
+    for (int32_t v : {r[0], r[1], 0, 0}) Add16(sprites, (uint16_t)v);
+    for (int32_t v : {0, 0, r[6], r[2], r[3], r[4], r[5], -1, -1, 1, 0}) Add32(sprites, (uint32_t)v);
+  }
+  t->push_back({"bag_sBagSpriteTemplates", "s16*4,s32*11", sprites});
+  Bytes oam, chars, slots, caps, scale;
+  for (uint32_t v : {0u, 128u, 0u, 32u, 0u, 128u, 0u, 32u}) Add32(oam, v);
+  for (uint32_t v : {32u, 0x8000u, 0x4000u, 0x200010u, 0x200010u}) Add32(chars, v);
+  Add32(slots, 8);
+  for (uint32_t v : {10u, 6u, 9u, 9u, 0u, 0u}) Add32(caps, v);
+  for (uint32_t v : {4096u, 4096u}) Add32(scale, v);
+  t->push_back({"bag_sBagOamTemplate", "s32*8", oam});
+  t->push_back({"bag_sBagCharTemplate", "s32,u32*4", chars});
+  t->push_back({"bag_sBagPaletteSlots", "s32", slots});
+  t->push_back({"bag_sBagSpriteCapacities", "s32*6", caps});
+  t->push_back({"bag_sBagPictureScale", "s32", scale});
 }
 
 void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -106,7 +159,31 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   for (uint32_t m : {12u, 16u, 18u, 22u}) bag[m] = Palette(256, (uint16_t)(0x400 + m));
   bag[21] = Picture(64, 0x23);  // the pocket icons, 256 x 16
   bag[38] = Picture(16, 0x45);  // the row marks, 64 x 16
+  // The sprites' members: characters, cells and animations of the bag
+  // picture (both players), highlight, arrows, cursors and shockwave, and
+  // their palettes.
+  for (uint32_t m : {2u, 6u, 10u, 25u, 28u, 31u, 36u}) bag[m] = SpriteChars((uint8_t)(0x11 * (m % 14 + 1)));
+  for (uint32_t m : {1u, 9u, 24u, 27u, 30u, 35u}) bag[m] = SpriteCells();
+  for (uint32_t m : {0u, 8u, 23u, 26u, 29u, 34u}) bag[m] = SpriteAnims();
+  for (uint32_t m : {3u, 7u, 20u, 37u}) bag[m] = Palette(32, (uint16_t)(0x600 + m));
   f->push_back({ArchivePath(13), romfix::Varc(bag)});
+  // The item icons (archive 16): cells 1, animations 0, an icon and palette
+  // for item 0, the return icon and each item (711 + 2 i, 712 + 2 i).
+  std::vector<Bytes> icons(711 + 2 * kItems);
+  icons[0] = SpriteAnims();
+  icons[1] = SpriteCells();
+  for (uint32_t m = 707; m < icons.size(); m += 2) {
+    icons[m] = SpriteChars((uint8_t)(0x11 * (m % 15 + 1)));
+    icons[m + 1] = Palette(16, (uint16_t)m);
+  }
+  f->push_back({ArchivePath(16), romfix::Varc(icons)});
+  // The count arrows (archive 62, members 4, 5, 6 and 10).
+  std::vector<Bytes> arrows(11);
+  arrows[4] = SpriteChars(0x99);
+  arrows[5] = SpriteCells();
+  arrows[6] = SpriteAnims();
+  arrows[10] = Palette(32, 0x700);
+  f->push_back({ArchivePath(62), romfix::Varc(arrows)});
   std::vector<std::vector<uint16_t>> names;
   for (uint32_t i = 0; i < 8; i++) names.push_back(romfix::FCodes(("POCKET" + std::to_string(i)).c_str()));
   (*banks)[395] = romfix::FMessageBank(names);

@@ -18,6 +18,7 @@
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/special_encounters.h"
+#include "f/sprite_system.h"
 #include "f/system.h"
 
 #include "tp/tp.h"
@@ -93,7 +94,7 @@ class BagScreen : public ftest::FontFixture {
   void SetUp() override {
     FontFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 33u, 34u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -140,9 +141,29 @@ class BagScreen : public ftest::FontFixture {
 
 TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
   gEnv.items = {{fkit::kBagItemUsable, 3}, {fkit::kBagItemRepel, 2}};
-  Run([](BagApplication *, u32 state) -> u32 {
+  u32 made = 0, icon = 0, anim = 99;
+  s16 cursorX = 0, cursorY = 0;
+  bool cursorShown = false, movingShown = true;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    if (state == BAG_STATE_LIST && made == 0) {
+      for (ManagedSprite *sprite : app->sprites) made += sprite != nullptr;
+      ManagedSprite_GetPositionXY(app->sprites[BAG_SPRITE_LIST_CURSOR], &cursorX, &cursorY);
+      cursorShown = ManagedSprite_GetDrawFlag(app->sprites[BAG_SPRITE_LIST_CURSOR]);
+      movingShown = ManagedSprite_GetDrawFlag(app->sprites[BAG_SPRITE_MOVING_CURSOR]);
+      icon = app->shownIcon;
+      anim = ManagedSprite_GetActiveAnim(app->sprites[BAG_SPRITE_BAG]);
+    }
     return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
   });
+  // Ten sprites (the move's type and category icons have no pictures),
+  // the list cursor at row 1, the item's icon, the items pocket's picture.
+  EXPECT_EQ(made, 10u);
+  EXPECT_EQ(cursorX, 177);
+  EXPECT_EQ(cursorY, 24);
+  EXPECT_TRUE(cursorShown);
+  EXPECT_FALSE(movingShown);
+  EXPECT_EQ(icon, fkit::kBagItemUsable);
+  EXPECT_EQ(anim, 0u);
   ASSERT_TRUE(gRoad.ended) << "frames " << gRoad.frames;
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
   EXPECT_EQ(gRoad.item, fkit::kBagItemUsable);

@@ -17,10 +17,13 @@ struct BagItem;
 struct BgConfig;
 struct FieldSystem;
 struct ListMenu;
+struct ManagedSprite;
 struct Menu;
 struct MessageLoader;
 typedef u16 Options;
 struct String;
+struct SpriteManager;
+struct SpriteSystem;
 struct StringList;
 struct StringTemplate;
 struct TrainerInfo;
@@ -37,6 +40,23 @@ enum : u32 {
   BAG_ITEM_NAME_ROWS = 165,
   BAG_BANK = 7,
   BAG_POCKET_NAME_BANK = 395,
+  BAG_SPRITES = 12,
+};
+
+// The twelve sprites.
+enum : u8 {
+  BAG_SPRITE_BAG,
+  BAG_SPRITE_HIGHLIGHT,
+  BAG_SPRITE_ARROW_LEFT,
+  BAG_SPRITE_ARROW_RIGHT,
+  BAG_SPRITE_LIST_CURSOR,
+  BAG_SPRITE_MOVING_CURSOR,
+  BAG_SPRITE_SHOCKWAVE,
+  BAG_SPRITE_ITEM_ICON,
+  BAG_SPRITE_COUNT_UP,
+  BAG_SPRITE_COUNT_DOWN,
+  BAG_SPRITE_MOVE_TYPE,
+  BAG_SPRITE_MOVE_CATEGORY,
 };
 
 enum : u8 {
@@ -159,6 +179,9 @@ struct BagApplication {
   StringList *actionChoices;
   Window windows[BAG_WINDOW_COUNT];
   Window actionWindow;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  ManagedSprite *sprites[BAG_SPRITES];
   ListMenu *listMenu;
   Menu *menu;
   u8 pocketCount;
@@ -191,6 +214,7 @@ struct BagApplication {
   u8 cursorSound;
   s32 movingChoice;
   u8 listCursorRow;  // where the list cursor sprite stands
+  u8 countArrowsSale;
   u8 itemIconShown;
   u16 shownIcon;
   u8 shockwaveShown;
@@ -318,6 +342,14 @@ void BagUI_ShowItemIcon(BagApplication *app, BOOL show);
 void BagUI_UpdateItemSprite(BagApplication *app, u16 item);
 void BagUI_DrawBtnShockwave(BagApplication *app, s16 x, s16 y);
 void BagUI_TickBtnShockwaveAnim(BagApplication *app);
+void BagUI_InitSprites(BagApplication *app);
+void BagUI_FreeSprites(BagApplication *app);
+// Every sprite where the screen's state puts it, a frame of each
+// animation, and the sprites drawn.
+void BagUI_TickSpriteAnimations(BagApplication *app);
+// The bag picture: shaken on a cursor move, else the pocket's picture.
+void BagUI_ShakeBag(BagApplication *app);
+void BagUI_SetBagPicture(BagApplication *app, u32 pocketType);
 void BagUI_DrawPocketButton(BagApplication *app, u32 pocket, u32 buttonState);
 void BagUI_DrawDialButton(BagApplication *app, u32 frame);
 void BagUI_RotateDial(BagApplication *app, s32 degrees);

@@ -19,6 +19,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
+#include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "f/touch_screen.h"
@@ -44,6 +45,7 @@ void BagVBlank(void *data) {
   BagApplication *app = (BagApplication *)data;
   Bg_RunScheduledUpdates(app->bgConfig);
   VramTransfer_Process();
+  SpriteSystem_TransferOam();
 }
 
 // Each shown pocket from the bag cursor by its type; the current one the
@@ -148,6 +150,7 @@ int BagApplication_Init(ApplicationManager *manager, int *) {
   EnableTouchPad();
   InitializeTouchPad(TOUCH_SAMPLES);
   BagApp_BuildList(app, TRUE);
+  BagUI_InitSprites(app);
   BagApp_CreateListMenu(app);
   if (app->context->mode >= BAG_MODE_TREAT_BERRY) BagUI_DrawSkaskandCountMsgBox(app);
   SetVBlankCallback(BagVBlank, app);
@@ -170,11 +173,13 @@ int BagApplication_Main(ApplicationManager *manager, int *state) {
   }
   BagApp_StepDialButton(app);
   BagUI_TickBtnShockwaveAnim(app);
+  BagUI_TickSpriteAnimations(app);
   return 0;
 }
 
 int BagApplication_Exit(ApplicationManager *manager, int *) {
   BagApplication *app = (BagApplication *)ApplicationManager_Data(manager);
+  BagUI_FreeSprites(app);
   BagApp_FreeList(app);
   SaveCursor(app);
   DisableTouchPad();

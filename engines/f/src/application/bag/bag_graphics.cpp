@@ -24,6 +24,7 @@
 #include "f/move_table.h"
 #include "f/player.h"
 #include "f/skaskand.h"
+#include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -50,6 +51,21 @@ QZ_MACHDATA static WindowTemplate sYesNoWindowTemplate;
 QZ_ASSET(QZ_GAME_CODE, "bag_sYesNoWindowTemplate", sYesNoWindowTemplate, "u8*6,u16")
 QZ_MACHDATA static u16 sItemBoxTiles[2][25];
 QZ_ASSET(QZ_GAME_CODE, "bag_sItemBoxTiles", sItemBoxTiles, "u16")
+// Filled from the ROM: the sprites' templates, the sprite system's OAM and
+// transfer settings, its palette slots and the manager's capacities, and
+// the bag picture's affine scale (x, y in 1/4096).
+QZ_MACHDATA static SpriteTemplate sBagSpriteTemplates[BAG_SPRITES];
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagSpriteTemplates", sBagSpriteTemplates, "s16*4,s32*11")
+QZ_MACHDATA static RenderOamTemplate sBagOamTemplate;
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagOamTemplate", sBagOamTemplate, "s32*8")
+QZ_MACHDATA static CharTransferTemplateWithModes sBagCharTemplate;
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagCharTemplate", sBagCharTemplate, "s32,u32*4")
+QZ_MACHDATA static s32 sBagPaletteSlots;
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagPaletteSlots", sBagPaletteSlots, "s32")
+QZ_MACHDATA static SpriteResourceCapacities sBagSpriteCapacities;
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagSpriteCapacities", sBagSpriteCapacities, "s32*6")
+QZ_MACHDATA static s32 sBagPictureScale[2];
+QZ_ASSET(QZ_GAME_CODE, "bag_sBagPictureScale", sBagPictureScale, "s32")
 
 namespace {
 
@@ -81,11 +97,18 @@ enum : u32 {
   ENTRY_TREAT_LABEL = 108,
   ENTRY_TREATS = 109,
   ITEM_RETURN_ICON = 65535,
+  ITEM_ICON_ARCHIVE = 16,
+  ARROW_ARCHIVE = 62,
+  SPRITE_FIRST = 49401,
+  SPRITE_ITEM_ICON = 49407,
+  SPRITE_ITEM_ICON_PALETTE = 49404,
   POCKET_BUTTON_TILE = 8222,
   DIAL_BUTTON_TILE = 12918,
   DIAL_BUTTON_CELL = 237,
   SHOCKWAVE_FRAMES = 2,
 };
+
+constexpr FX_fx32 SUB_SCREEN_OFFSET = 192 * 4096;
 
 // Item list, description, pocket name, prompt, the berries pocket's prompt,
 // pocket icons, message box, sale count, money, trash count, treat count.
@@ -558,7 +581,10 @@ void BagUI_StepPocketHighlightMovement(BagApplication *app) {
 
 BOOL BagUI_IsPocketHighlightDoneMoving(const BagApplication *app) { return !app->highlightMoving; }
 
-void BagUI_ShowItemCountArrows(BagApplication *app, BOOL) { app->countArrowsShown = TRUE; }
+void BagUI_ShowItemCountArrows(BagApplication *app, BOOL sale) {
+  app->countArrowsShown = TRUE;
+  app->countArrowsSale = (u8)sale;
+}
 
 void BagUI_ToggleItemCountArrows(BagApplication *app, BOOL show) { app->countArrowsShown = (u8)show; }
 
@@ -568,17 +594,132 @@ void BagUI_ShowItemIcon(BagApplication *app, BOOL show) {
   app->itemIconShown = (u8)show;
 }
 
-void BagUI_UpdateItemSprite(BagApplication *app, u16 item) { app->shownIcon = item; }
+void BagUI_UpdateItemSprite(BagApplication *app, u16 item) {
+  if (app->shownIcon == item && app->sprites[BAG_SPRITE_ITEM_ICON]) return;
+  app->shownIcon = item;
+  if (!app->spriteSystem) return;
+  SpriteSystem_ReplaceCharResObj(app->spriteSystem, app->spriteManager, ITEM_ICON_ARCHIVE, Item_FileID(item, 1), FALSE,
+                                 SPRITE_ITEM_ICON);
+  SpriteSystem_ReplacePlttResObj(app->spriteSystem, app->spriteManager, ITEM_ICON_ARCHIVE, Item_FileID(item, 2), FALSE,
+                                 SPRITE_ITEM_ICON_PALETTE);
+}
 
 void BagUI_DrawBtnShockwave(BagApplication *app, s16 x, s16 y) {
   app->shockwaveShown = TRUE;
   app->shockwaveFrame = 0;
   app->shockwaveX = x, app->shockwaveY = y;
+  ManagedSprite *s = app->sprites[BAG_SPRITE_SHOCKWAVE];
+  if (!s) return;
+  ManagedSprite_SetPositionXYWithSubscreenOffset(s, x, y, SUB_SCREEN_OFFSET);
+  ManagedSprite_SetAnim(s, 0);
+  ManagedSprite_SetAnimationFrame(s, 0);
+  ManagedSprite_SetDrawFlag(s, TRUE);
 }
 
 void BagUI_TickBtnShockwaveAnim(BagApplication *app) {
   if (!app->shockwaveShown) return;
-  if (++app->shockwaveFrame >= SHOCKWAVE_FRAMES) app->shockwaveShown = FALSE;
+  ManagedSprite *s = app->sprites[BAG_SPRITE_SHOCKWAVE];
+  if (s) ManagedSprite_TickNFrames(s, 4096);
+  app->shockwaveFrame = s ? (u8)ManagedSprite_GetAnimationFrame(s) : (u8)(app->shockwaveFrame + 1);
+  if (app->shockwaveFrame >= SHOCKWAVE_FRAMES) {
+    app->shockwaveShown = FALSE;
+    if (s) ManagedSprite_SetDrawFlag(s, FALSE);
+  }
+}
+
+void BagUI_InitSprites(BagApplication *app) {
+  GXLayers_EngineAToggleLayers(0x10, TRUE);
+  GXLayers_EngineBToggleLayers(0x10, TRUE);
+  SpriteSystem *sys = app->spriteSystem = SpriteSystem_Alloc(HEAP_BAG);
+  SpriteSystem_Init(sys, &sBagOamTemplate, &sBagCharTemplate, sBagPaletteSlots);
+  SpriteManager *man = app->spriteManager = SpriteManager_New(sys);
+  SpriteSystem_InitSprites(sys, man, BAG_SPRITES);
+  SpriteSystem_InitManagerWithCapacities(sys, man, &sBagSpriteCapacities);
+  VARC *a = app->archive;
+  const BOOL female = app->gender != 0;
+  // The bag picture, highlight, arrows, list cursor and moving cursor, and
+  // the touch screen's shockwave.
+  static constexpr u8 kChars[6] = {2, 25, 28, 31, 10, 36}, kCells[6] = {1, 24, 27, 30, 9, 35},
+                      kAnims[6] = {0, 23, 26, 29, 8, 34};
+  for (u32 i = 0; i < 6; i++) {
+    const u32 vram = i == 5 ? 2 : 1;
+    const u32 chars = i == 0 && female ? 6 : kChars[i];
+    SpriteSystem_LoadCharResObjFromOpenVarc(sys, man, a, chars, FALSE, vram, (s32)(SPRITE_FIRST + i));
+    SpriteSystem_LoadCellResObjFromOpenVarc(sys, man, a, kCells[i], FALSE, (s32)(SPRITE_FIRST + i));
+    SpriteSystem_LoadAnimResObjFromOpenVarc(sys, man, a, kAnims[i], FALSE, (s32)(SPRITE_FIRST + i));
+  }
+  SpriteSystem_LoadPlttResObjFromOpenVarc(sys, man, a, female ? 7 : 3, FALSE, 1, 1, SPRITE_FIRST);
+  SpriteSystem_LoadPlttResObjFromOpenVarc(sys, man, a, 20, FALSE, 2, 1, SPRITE_FIRST + 1);
+  SpriteSystem_LoadPlttResObjFromOpenVarc(sys, man, a, 37, FALSE, 1, 2, SPRITE_FIRST + 2);
+  // The item icon (item 0's until an item is shown) and the count arrows.
+  SpriteSystem_LoadCharResObj(sys, man, ITEM_ICON_ARCHIVE, Item_FileID(0, 1), FALSE, 1, SPRITE_ITEM_ICON);
+  SpriteSystem_LoadPlttResObj(sys, man, ITEM_ICON_ARCHIVE, Item_FileID(0, 2), FALSE, 1, 1, SPRITE_ITEM_ICON_PALETTE);
+  SpriteSystem_LoadCellResObj(sys, man, ITEM_ICON_ARCHIVE, Item_IconVCERFile(), FALSE, SPRITE_ITEM_ICON);
+  SpriteSystem_LoadAnimResObj(sys, man, ITEM_ICON_ARCHIVE, Item_IconVANRFile(), FALSE, SPRITE_ITEM_ICON);
+  SpriteSystem_LoadCharResObj(sys, man, ARROW_ARCHIVE, 4, FALSE, 1, SPRITE_ITEM_ICON + 1);
+  SpriteSystem_LoadPlttResObj(sys, man, ARROW_ARCHIVE, 10, FALSE, 2, 1, SPRITE_ITEM_ICON_PALETTE + 1);
+  SpriteSystem_LoadCellResObj(sys, man, ARROW_ARCHIVE, 5, FALSE, SPRITE_ITEM_ICON + 1);
+  SpriteSystem_LoadAnimResObj(sys, man, ARROW_ARCHIVE, 6, FALSE, SPRITE_ITEM_ICON + 1);
+  // The move's type and category icons have no pictures to draw from here.
+  for (u32 i = 0; i < BAG_SPRITE_MOVE_TYPE; i++) app->sprites[i] = SpriteSystem_NewSprite(sys, man, &sBagSpriteTemplates[i]);
+  for (u32 i : {BAG_SPRITE_MOVING_CURSOR, BAG_SPRITE_SHOCKWAVE})
+    if (app->sprites[i]) ManagedSprite_SetDrawFlag(app->sprites[i], FALSE);
+  if (ManagedSprite *bag = app->sprites[BAG_SPRITE_BAG]) {
+    ManagedSprite_SetAffineOverwriteMode(bag, 2);
+    ManagedSprite_SetAffineScale(bag, sBagPictureScale[0] / 4096.0f, sBagPictureScale[1] / 4096.0f);
+  }
+  app->shownIcon = 0;
+  BagUI_SetBagPicture(app, BagApp_CurrentPocketType(app));
+  BagUI_TickSpriteAnimations(app);
+}
+
+void BagUI_FreeSprites(BagApplication *app) {
+  if (!app->spriteSystem) return;
+  SpriteSystem_FreeResourcesAndManager(app->spriteSystem, app->spriteManager);
+  SpriteSystem_Free(app->spriteSystem);
+  for (ManagedSprite *&s : app->sprites) s = nullptr;
+  app->spriteSystem = nullptr;
+  app->spriteManager = nullptr;
+}
+
+void BagUI_SetBagPicture(BagApplication *app, u32 pocketType) {
+  if (app->sprites[BAG_SPRITE_BAG]) ManagedSprite_SetAnim(app->sprites[BAG_SPRITE_BAG], pocketType);
+}
+
+void BagUI_ShakeBag(BagApplication *app) {
+  ManagedSprite *bag = app->sprites[BAG_SPRITE_BAG];
+  if (!bag) return;
+  if (!app->dial.active || !ManagedSprite_IsAnimated(bag)) {
+    ManagedSprite_SetAnim(bag, 8 + BagApp_CurrentPocketType(app));
+    ManagedSprite_SetAnimationFrame(bag, 0);
+  }
+}
+
+void BagUI_TickSpriteAnimations(BagApplication *app) {
+  ManagedSprite **s = app->sprites;
+  if (!app->spriteManager) return;
+  const BOOL switching = app->listMenu == nullptr, treat = app->context->mode >= BAG_MODE_TREAT_BERRY;
+  auto place = [](ManagedSprite *sprite, s32 x, s32 y, BOOL shown) {
+    if (!sprite) return;
+    ManagedSprite_SetPositionXY(sprite, (s16)x, (s16)y);
+    ManagedSprite_SetDrawFlag(sprite, shown);
+  };
+  place(s[BAG_SPRITE_HIGHLIGHT], app->highlightX / 4096, 97, !treat);
+  for (u32 i : {BAG_SPRITE_HIGHLIGHT, BAG_SPRITE_LIST_CURSOR})
+    if (s[i]) ManagedSprite_SetExplicitPalette(s[i], app->highlightPalette);
+  const BOOL arrows = app->pocketCount > 1 && !app->movingItem;
+  const SpriteTemplate *t = sBagSpriteTemplates;
+  place(s[BAG_SPRITE_ARROW_LEFT], t[BAG_SPRITE_ARROW_LEFT].x - app->arrowOffset, t[BAG_SPRITE_ARROW_LEFT].y, arrows);
+  place(s[BAG_SPRITE_ARROW_RIGHT], t[BAG_SPRITE_ARROW_RIGHT].x + app->arrowOffset, t[BAG_SPRITE_ARROW_RIGHT].y, arrows);
+  place(s[BAG_SPRITE_LIST_CURSOR], 177, app->listCursorRow * 16 + 8, !switching && !app->movingItem);
+  place(s[BAG_SPRITE_MOVING_CURSOR], 177, app->listCursorRow * 16, app->movingItem);
+  place(s[BAG_SPRITE_ITEM_ICON], t[BAG_SPRITE_ITEM_ICON].x, t[BAG_SPRITE_ITEM_ICON].y, app->itemIconShown && !switching);
+  const s32 arrowX = app->countArrowsSale ? 162 : 220, arrowY = app->countArrowsSale ? 108 : 156;
+  place(s[BAG_SPRITE_COUNT_UP], arrowX, arrowY, app->countArrowsShown);
+  place(s[BAG_SPRITE_COUNT_DOWN], arrowX, arrowY + 24, app->countArrowsShown);
+  for (u32 i = 0; i < BAG_SPRITES; i++)
+    if (s[i] && i != BAG_SPRITE_SHOCKWAVE) ManagedSprite_TickFrame(s[i]);
+  SpriteSystem_DrawSprites(app->spriteManager);
 }
 
 void BagUI_DrawPocketButton(BagApplication *app, u32 pocket, u32 buttonState) {

@@ -157,6 +157,7 @@ void ListCursorCallback(ListMenu *menu, u32 index, u8 onInit) {
   if (!onInit) {
     Sound_PlayEffect((u16)(SE_CURSOR_FIRST + app->cursorSound));
     app->cursorSound = (u8)((app->cursorSound + 1) % 3);
+    BagUI_ShakeBag(app);
   }
   if (app->movingItem) return;
   Window *w = &app->windows[BAG_WIN_DESCRIPTION];

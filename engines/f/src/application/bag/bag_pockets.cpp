@@ -115,6 +115,7 @@ BOOL StepPage(BagApplication *app) {
       }
       BagApp_FreeList(app);
       app->context->shownPocket = app->switchTarget;
+      BagUI_SetBagPicture(app, BagApp_CurrentPocketType(app));
       BagUI_PrintPocketNames(app, 0, 0);
       BagUI_DrawPocketSelectorIcons(app);
       BagApp_BuildList(app, TRUE);
@@ -228,6 +229,7 @@ u32 BagApp_PocketSwitchFrame(BagApplication *app) {
   if (keys && app->pocketCount > 1) {
     const BOOL right = !(keys & PAD_KEY_LEFT);
     Sound_PlayEffect(SE_POCKET);
+    BagUI_SetBagPicture(app, c->pockets[app->switchTarget].pocket);
     BagUI_DrawPocketButton(app, app->switchTarget, 0);
     SendButtons(app);
     c->shownPocket = app->switchTarget;
