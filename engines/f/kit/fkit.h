@@ -485,9 +485,10 @@ constexpr uint8_t kBagMailTableSize = 20;
 constexpr uint32_t kBagOverlay = 84, kBagCancelValue = 0xFFFFFFFE;
 constexpr uint32_t kBagButtonX[4] = {1, 9, 17, 25};
 // The bag's items: one priced 75, one kept, one used from the field, one
-// for the quick-use button, and the repel (item 76) with its steps.
+// for the quick-use button, the repel (item 76) with its steps, and a
+// machine that teaches from the bag.
 constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25, kBagItemRegistrable = 26,
-                   kBagItemRepel = 76;
+                   kBagItemRepel = 76, kBagItemMachine = 329;
 constexpr uint8_t kBagRepelSteps = 100;
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);

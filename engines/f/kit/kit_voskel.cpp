@@ -63,6 +63,7 @@ romfix::FItem KitItem(uint32_t item) {
   case kBagItemOddPrice: i.price = 75; break;
   case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
   case kBagItemUsable: i.fieldUse = 5; break;
+  case kBagItemMachine: i.fieldUse = 2; break;
   case kBagItemRegistrable:
     i.packed |= 1 << 6;
     i.fieldUse = 3;

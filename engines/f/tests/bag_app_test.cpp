@@ -143,7 +143,7 @@ TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
   gEnv.items = {{fkit::kBagItemUsable, 3}, {fkit::kBagItemRepel, 2}};
   u32 made = 0, icon = 0, anim = 99;
   s16 cursorX = 0, cursorY = 0;
-  bool cursorShown = false, movingShown = true;
+  bool cursorShown = false, movingShown = true, iconShown = false;
   Run([&](BagApplication *app, u32 state) -> u32 {
     if (state == BAG_STATE_LIST && made == 0) {
       for (ManagedSprite *sprite : app->sprites) made += sprite != nullptr;
@@ -151,6 +151,7 @@ TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
       cursorShown = ManagedSprite_GetDrawFlag(app->sprites[BAG_SPRITE_LIST_CURSOR]);
       movingShown = ManagedSprite_GetDrawFlag(app->sprites[BAG_SPRITE_MOVING_CURSOR]);
       icon = app->shownIcon;
+      iconShown = ManagedSprite_GetDrawFlag(app->sprites[BAG_SPRITE_ITEM_ICON]);
       anim = ManagedSprite_GetActiveAnim(app->sprites[BAG_SPRITE_BAG]);
     }
     return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
@@ -163,6 +164,7 @@ TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
   EXPECT_TRUE(cursorShown);
   EXPECT_FALSE(movingShown);
   EXPECT_EQ(icon, fkit::kBagItemUsable);
+  EXPECT_TRUE(iconShown);
   EXPECT_EQ(anim, 0u);
   ASSERT_TRUE(gRoad.ended) << "frames " << gRoad.frames;
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
@@ -200,6 +202,38 @@ TEST_F(BagScreen, ARepelIsUsedInsideTheBag) {
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
   EXPECT_EQ(*SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(sFieldSystem->saveData)), fkit::kBagRepelSteps);
   EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemRepel, HEAP_FIELD), 1);
+}
+
+// A machine teaches from the bag: its move's data in the description, the
+// icon hidden while the menu is open, two messages and a question; no
+// goes back to the list, yes ends the bag with the machine.
+TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
+  gEnv.items = {{fkit::kBagItemMachine, 1}};
+  gEnv.setUp = [](FieldSystem *fs) { BagCursor_SetFieldPocket((BagCursor *)fs->bagCursor, 3); };
+  u32 questions = 0, listVisits = 0;
+  bool iconHidden = false;
+  Run([&](BagApplication *app, u32 state) -> u32 {
+    switch (state) {
+      case BAG_STATE_LIST:
+        listVisits++;
+        return PAD_BUTTON_A;
+      case BAG_STATE_ACTION_MENU:
+        iconHidden = !app->itemIconShown;
+        return PAD_BUTTON_A;
+      case BAG_STATE_ITEM_TASK:
+        if (app->taskSubState == 3 && app->menu) return questions++ == 0 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
+        return PAD_BUTTON_A;
+      default:
+        return 0;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.actions, (std::vector<u8>{BAG_ACTION_USE, BAG_ACTION_GIVE, BAG_ACTION_CANCEL}));
+  EXPECT_TRUE(iconHidden);
+  EXPECT_EQ(questions, 2u);
+  EXPECT_GE(listVisits, 2u);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
+  EXPECT_EQ(gRoad.item, fkit::kBagItemMachine);
 }
 
 // The shop's counter: 150 of an item priced 75 sell 99 at a time for 37

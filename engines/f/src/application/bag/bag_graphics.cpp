@@ -24,6 +24,7 @@
 #include "f/move_table.h"
 #include "f/player.h"
 #include "f/skaskand.h"
+#include "f/sound_effects.h"
 #include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
@@ -106,6 +107,7 @@ enum : u32 {
   DIAL_BUTTON_TILE = 12918,
   DIAL_BUTTON_CELL = 237,
   SHOCKWAVE_FRAMES = 2,
+  SE_PAGE = 1549,
 };
 
 constexpr FX_fx32 SUB_SCREEN_OFFSET = 192 * 4096;
@@ -163,6 +165,23 @@ void LoadGraphics(BagApplication *app) {
   Bg_ScheduleAffineRotationCenter(bg, 7, BG_OP_SET_CENTER_Y, 80);
 }
 
+// The message box's printer asks about the sounds and plays the page's.
+BOOL BagPrinterCallback(TextPrinterTemplate *, u16 query) {
+  switch (query) {
+    case 1:
+      return Sound_IsAnyEffectPlaying();
+    case 2:
+      return Sound_IsBGMPausedByFanfare();
+    case 3:
+      Sound_PlayEffect(SE_PAGE);
+      return FALSE;
+    case 4:
+      return Sound_IsEffectPlaying(SE_PAGE) != 0;
+    default:
+      return FALSE;
+  }
+}
+
 // A 4-bit picture member's pixels, or null.
 void *LoadSheet(BagApplication *app, u32 member, const u8 **pixels) {
   G2dCharacterData *chars = nullptr;
@@ -205,6 +224,7 @@ void BagUI_SetUpGraphics(BagApplication *app) {
   BagUI_LoadItemCountStrings(app);
   VramTransfer_New(32, HEAP_BAG);
   app->highlightPalette = 1;
+  app->itemIconShown = TRUE;
   app->pocketArrowsShown = app->pocketCount > 1;
   app->highlightX = BagUI_HighlightTargetX(app, app->context->shownPocket) * 4096;
   for (u8 layer : kLayers) Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
@@ -489,7 +509,7 @@ void BagUI_PrintStrBufferToWideMsgBox(BagApplication *app) {
   RenderControlFlags_SetCanABSpeedUpPrint(TRUE);
   RenderControlFlags_SetAutoScrollFlags(0);
   app->printerId = Text_AddPrinterWithParamsAndColor(w, 1, app->message, 0, 0, Options_TextFrameDelay(app->options),
-                                                     0x010200 | 15, nullptr);
+                                                     0x010200 | 15, BagPrinterCallback);
 }
 
 void BagUI_EraseMessageBox(BagApplication *app) {
