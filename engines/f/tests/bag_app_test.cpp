@@ -45,6 +45,7 @@ struct Env {
   std::vector<u8> pockets = {0, 1, 2, 3, 4, 5, 6, 7, 255};
   std::vector<std::pair<u16, u16>> items;
   std::function<void(FieldSystem *)> setUp;
+  bool fieldCursor = false;  // the field's bag cursor in the other modes too
   BagContext *context = nullptr;
 };
 Env gEnv;
@@ -60,7 +61,8 @@ BOOL BagTask(FieldTask *task) {
       gEnv.context = FieldSystem_OpenBag(fs, nullptr);
     } else {
       gEnv.context = BagContext_CreateWithPockets(bag, gEnv.pockets.data(), HEAP_FIELD);
-      BagContext_Init(gEnv.context, fs->saveData, gEnv.mode, nullptr);
+      BagContext_Init(gEnv.context, fs->saveData, gEnv.mode,
+                      gEnv.fieldCursor ? (BagCursor *)fs->bagCursor : nullptr);
       FieldSystem_StartChildProcess(fs, &gBagApplicationTemplate, gEnv.context);
     }
     *state = 1;
@@ -94,6 +96,7 @@ class BagScreen : public ftest::FontFixture {
   void SetUp() override {
     FontFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
@@ -386,11 +389,14 @@ TEST_F(BagScreen, GiveModeRefusesAKeptItem) {
 }
 
 // The berry patch's choice: an item of the items pocket without the
-// planting function is refused; a berry ends the bag with it.
+// planting function is refused; a berry ends the bag with it. The cursor's
+// last pocket is not shown, so the bag opens on the first.
 TEST_F(BagScreen, GardeningTakesABerryAndRefusesOtherItems) {
   gEnv.mode = BAG_MODE_GARDENING;
   gEnv.pockets = {0, 4, 255};
   gEnv.items = {{fkit::kBagItemUsable, 1}, {151, 1}};
+  gEnv.fieldCursor = true;
+  gEnv.setUp = [](FieldSystem *fs) { BagCursor_SetFieldPocket((BagCursor *)fs->bagCursor, 7); };
   u32 step = 0;
   Run([&](BagApplication *, u32 state) -> u32 {
     if (state == BAG_STATE_ITEM_USE_MSG) return step = 2, (u32)PAD_BUTTON_A;
