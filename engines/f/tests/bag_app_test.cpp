@@ -21,6 +21,7 @@
 #include "f/sprite_system.h"
 #include "f/system.h"
 
+#include "romfix/romfix.h"
 #include "tp/tp.h"
 
 #include "f_frames.h"
@@ -205,6 +206,21 @@ TEST_F(BagScreen, ARepelIsUsedInsideTheBag) {
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
   EXPECT_EQ(*SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(sFieldSystem->saveData)), fkit::kBagRepelSteps);
   EXPECT_EQ(Bag_GetItemQuantity(TheBag(), fkit::kBagItemRepel, HEAP_FIELD), 1);
+}
+
+// A graphics archive whose pocket icon sheet is too short for its icons
+// draws no icon and says so; the bag still runs and closes.
+TEST_F(BagScreen, AShortIconSheetIsNotDrawn) {
+  std::vector<romfix::Bytes> members(39);
+  members[21] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, romfix::Bytes(128, 0x11))});
+  ASSERT_TRUE(romfix::WriteFile(PathOf(13), romfix::Varc(members)));
+  gEnv.items = {{fkit::kBagItemUsable, 1}};
+  testing::internal::CaptureStderr();
+  Run([](BagApplication *, u32 state) -> u32 { return state == BAG_STATE_LIST ? (u32)PAD_BUTTON_B : 0u; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_CLOSED);
+  EXPECT_NE(err.find("bag graphics member 21 holds 128 bytes, not a 256 x 16 sheet; not drawn"), std::string::npos);
 }
 
 // A machine teaches from the bag: its move's data in the description, the

@@ -3,6 +3,7 @@
 // highlight gliding between them, the rows' counts, numbers and marks, the
 // description and a machine's move data, the dialogues, and the touch
 // screen's pocket buttons and dial.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -108,6 +109,8 @@ enum : u32 {
   DIAL_BUTTON_CELL = 237,
   SHOCKWAVE_FRAMES = 2,
   SE_PAGE = 1549,
+  ICON_SHEET_WIDTH = 256,
+  MARK_SHEET_WIDTH = 64,
 };
 
 constexpr FX_fx32 SUB_SCREEN_OFFSET = 192 * 4096;
@@ -182,11 +185,17 @@ BOOL BagPrinterCallback(TextPrinterTemplate *, u16 query) {
   }
 }
 
-// A 4-bit picture member's pixels, or null.
-void *LoadSheet(BagApplication *app, u32 member, const u8 **pixels) {
+// A 4-bit picture member's pixels, or null when it holds fewer than a
+// sheet of `width` x 16 pixels.
+void *LoadSheet(BagApplication *app, u32 member, u32 width, const u8 **pixels) {
   G2dCharacterData *chars = nullptr;
   void *file = Graphics_GetCharDataFromOpenVARC(app->archive, member, FALSE, &chars, HEAP_BAG);
   *pixels = file && chars ? (const u8 *)chars->pRawData : nullptr;
+  if (*pixels && chars->szByte < width * 16 / 2) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": bag graphics member %u holds %u bytes, not a %u x 16 sheet; not drawn\n",
+                 (unsigned)member, (unsigned)chars->szByte, (unsigned)width);
+    *pixels = nullptr;
+  }
   return file;
 }
 
@@ -305,7 +314,7 @@ void BagUI_ComputeIconPositions(BagApplication *app) {
 
 void BagUI_DrawPocketSelectorIcon(BagApplication *app, u32 pocket, BOOL selected) {
   const u8 *sheet = nullptr;
-  void *file = LoadSheet(app, 21, &sheet);
+  void *file = LoadSheet(app, 21, ICON_SHEET_WIDTH, &sheet);
   if (sheet) {
     const u32 type = app->context->pockets[pocket].pocket;
     Window_BlitBitmapRect(Win(app, BAG_WIN_POCKET_ICONS), sheet, (u16)(32 * type + (selected ? 16 : 0)), 0, 256, 16,
@@ -375,7 +384,7 @@ void BagUI_PrintTMHMNumber(BagApplication *app, u32 item, u32 y, u32 colour) {
   String *s = String_Init(8, HEAP_BAG);
   if (item >= 420) {
     const u8 *sheet = nullptr;
-    void *file = LoadSheet(app, 38, &sheet);
+    void *file = LoadSheet(app, 38, MARK_SHEET_WIDTH, &sheet);
     if (sheet) Window_BlitBitmapRect(w, sheet, 40, 0, 64, 16, 0, (u16)y, 24, 16);
     if (file) Heap_Free(file);
     String_FormatInt(s, (s32)(item - 419), 2, 1, 1);
@@ -404,7 +413,7 @@ void BagUI_PrintCloseBagEntry(BagApplication *app, u32 y) {
 
 void BagUI_DrawRegisteredIcon(BagApplication *app, u32 y) {
   const u8 *sheet = nullptr;
-  void *file = LoadSheet(app, 38, &sheet);
+  void *file = LoadSheet(app, 38, MARK_SHEET_WIDTH, &sheet);
   if (sheet) Window_BlitBitmapRect(Win(app, BAG_WIN_LIST), sheet, 0, 0, 64, 16, 96, (u16)y, 40, 16);
   if (file) Heap_Free(file);
 }
@@ -681,7 +690,16 @@ void BagUI_InitSprites(BagApplication *app) {
   SpriteSystem_LoadCellResObj(sys, man, ARROW_ARCHIVE, 5, FALSE, SPRITE_ITEM_ICON + 1);
   SpriteSystem_LoadAnimResObj(sys, man, ARROW_ARCHIVE, 6, FALSE, SPRITE_ITEM_ICON + 1);
   // The move's type and category icons have no pictures to draw from here.
-  for (u32 i = 0; i < BAG_SPRITE_MOVE_TYPE; i++) app->sprites[i] = SpriteSystem_NewSprite(sys, man, &sBagSpriteTemplates[i]);
+  for (u32 i = 0; i < BAG_SPRITE_MOVE_TYPE; i++) {
+    ManagedSprite *sprite = SpriteSystem_NewSprite(sys, man, &sBagSpriteTemplates[i]);
+    // Resources the archive didn't hold make no sprite: it stays away.
+    if (sprite && !sprite->sprite) {
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": bag sprite %u lacks its resources; not drawn\n", (unsigned)i);
+      Sprite_DeleteAndFreeResources(sprite);
+      sprite = nullptr;
+    }
+    app->sprites[i] = sprite;
+  }
   for (u32 i : {BAG_SPRITE_MOVING_CURSOR, BAG_SPRITE_SHOCKWAVE})
     if (app->sprites[i]) ManagedSprite_SetDrawFlag(app->sprites[i], FALSE);
   if (ManagedSprite *bag = app->sprites[BAG_SPRITE_BAG]) {
