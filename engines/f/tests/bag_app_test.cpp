@@ -227,7 +227,8 @@ TEST_F(BagScreen, AShortIconSheetIsNotDrawn) {
 // icon hidden while the menu is open, two messages and a question; no
 // goes back to the list, yes ends the bag with the machine.
 TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
-  gEnv.items = {{fkit::kBagItemMachine, 1}};
+  // A hidden machine (420) below it: its row has the mark and no count.
+  gEnv.items = {{fkit::kBagItemMachine, 1}, {420, 1}};
   gEnv.setUp = [](FieldSystem *fs) { BagCursor_SetFieldPocket((BagCursor *)fs->bagCursor, 3); };
   u32 questions = 0, listVisits = 0;
   bool iconHidden = false;

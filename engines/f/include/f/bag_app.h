@@ -17,6 +17,7 @@ struct BagItem;
 struct BgConfig;
 struct FieldSystem;
 struct ListMenu;
+struct FontSpecialChars;
 struct ManagedSprite;
 struct Menu;
 struct MessageLoader;
@@ -161,6 +162,7 @@ struct BagDial {
 struct BagApplication {
   BgConfig *bgConfig;
   VARC *archive;
+  FontSpecialChars *specialChars;
   BagContext *context;
   Bag *bag;
   TrainerInfo *trainerInfo;

@@ -218,6 +218,7 @@ void BagUI_SetUpGraphics(BagApplication *app) {
   app->moveNames = MessageLoader_Init(0, MESSAGE_ARCHIVE, MOVE_NAME_BANK, HEAP_BAG);
   app->strTemplate = StringTemplate_Default(HEAP_BAG);
   app->message = String_Init(256, HEAP_BAG);
+  app->specialChars = FontSpecialChars_Init(1, 2, 0, HEAP_BAG);
   for (String *&s : app->itemNameStrings) s = String_Init(18, HEAP_BAG);
   BagUI_ComputeIconPositions(app);
   BagUI_DrawDialButton(app, 0);
@@ -254,6 +255,7 @@ void BagUI_FreeGraphics(BagApplication *app) {
   MessageLoader_Free(app->moveNames);
   MessageLoader_Free(app->itemNames);
   MessageLoader_Free(app->bagTexts);
+  if (app->specialChars) FontSpecialChars_Free(app->specialChars), app->specialChars = nullptr;
   StringTemplate_Free(app->strTemplate);
   VARC_dtor(app->archive);
   Heap_Free(app->bgConfig);
@@ -387,8 +389,7 @@ void BagUI_PrintTMHMNumber(BagApplication *app, u32 item, u32 y, u32 colour) {
     void *file = LoadSheet(app, 38, MARK_SHEET_WIDTH, &sheet);
     if (sheet) Window_BlitBitmapRect(w, sheet, 40, 0, 64, 16, 0, (u16)y, 24, 16);
     if (file) Heap_Free(file);
-    String_FormatInt(s, (s32)(item - 419), 2, 1, 1);
-    Print(w, 0, s, 16, y + 5, colour);
+    if (app->specialChars) FontSpecialChars_DrawPartyScreenHPText(app->specialChars, item - 419, 2, 1, w, 16, y + 5);
   } else {
     String_FormatInt(s, (s32)(item - 327), 2, 2, 1);
     Print(w, 0, s, 0, y + 5, colour);
