@@ -405,6 +405,15 @@ TEST_F(BagScreen, GiveModeRefusesAKeptItem) {
   EXPECT_EQ(gRoad.item, fkit::kBagItemUsable);
 }
 
+TEST_F(BagScreen, ClosingGiveModeGivesItemZero) {
+  gEnv.mode = BAG_MODE_GIVE;
+  gEnv.items = {{fkit::kBagItemUsable, 1}};
+  Run([](BagApplication *, u32 state) -> u32 { return state == BAG_STATE_GIVE_LIST ? (u32)PAD_BUTTON_B : 0u; });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.exitCode, BAG_EXIT_GIVE_MODE);
+  EXPECT_EQ(gRoad.item, 0);
+}
+
 // The berry patch's choice: an item of the items pocket without the
 // planting function is refused; a berry ends the bag with it. The cursor's
 // last pocket is not shown, so the bag opens on the first.
