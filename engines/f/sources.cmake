@@ -9,7 +9,11 @@ set(F_SOURCES
   src/application/intro/praesk_intro_tv.cpp
   src/application/title/opening_cutscene.cpp
   src/application/title/title_graphics.cpp
+  src/application/bag/bag.cpp
+  src/application/bag/bag_actions.cpp
+  src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
+  src/application/bag/bag_pockets.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp

@@ -497,6 +497,18 @@ constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPrese
 constexpr uint32_t kStarterOverlay = 78;
 // The bag list's pocket size table gives the mail pocket more than its slots.
 constexpr uint8_t kBagMailTableSize = 20;
+// The bag's overlay, its action menu's cancel value and the pocket
+// buttons' tile columns.
+constexpr uint32_t kBagOverlay = 84, kBagCancelValue = 0xFFFFFFFE;
+constexpr uint32_t kBagButtonX[4] = {1, 9, 17, 25};
+// The bag's items: one priced 75, one kept, one used from the field, one
+// for the quick-use button, the repel (item 76) with its steps, and a
+// machine that teaches from the bag.
+constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25, kBagItemRegistrable = 26,
+                   kBagItemRepel = 76, kBagItemMachine = 329;
+constexpr uint8_t kBagRepelSteps = 100;
+void AddBagTables(std::vector<Table> *tables);
+void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

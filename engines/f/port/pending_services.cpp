@@ -15,11 +15,16 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/app_util.h"
 #include "f/application.h"
 #include "f/sound_effects.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
 #include "f/bg_event.h"
+#include "f/bag.h"
+#include "f/bag_app.h"
+#include "f/bag_context.h"
+#include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
@@ -780,6 +785,51 @@ void NamingScreenArgs_Free(NamingScreenArgs *args) {
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
+// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
+void App_StartScreenFade(u32 fadeOut, u32 heapId) {
+  const u32 kind = fadeOut ? 0 : 1;
+  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
+}
+// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
+u32 sub_0208C15C(s16 *count, u16 maximum) {
+  const u32 keys = gSystem.repeatKeys;
+  const s16 max = (s16)maximum;
+  if (keys & PAD_KEY_UP) {
+    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
+    return 1;
+  }
+  if (keys & PAD_KEY_DOWN) {
+    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
+    return 2;
+  }
+  if (keys & PAD_KEY_LEFT) {
+    if (*count == 1) return 0;
+    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
+    return 2;
+  }
+  if (keys & PAD_KEY_RIGHT) {
+    if (*count == max) return 0;
+    *count = *count + 10 > max ? max : (s16)(*count + 10);
+    return 1;
+  }
+  return 0;
+}
+// Stands in for ItemUseFunction_Get: no item has a field function yet.
+void *ItemUseFunction_Get(u32, u32) { return nullptr; }
+// Stands in for BerryPatch_IsEmpty: no berry patch is faced.
+u32 BerryPatch_IsEmpty(void *) { return 0; }
+// Stands in for FieldSystem_OpenBag: a field-mode record over the eight
+// pockets in type order with the field's bag cursor and map load type, the
+// bag started as the field's child.
+BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, void *itemUseContext) {
+  static const u8 kPockets[] = {0, 1, 2, 3, 4, 5, 6, 7, BAG_CONTEXT_POCKET_LIST_END};
+  BagContext *context = BagContext_CreateWithPockets(SaveData_GetBag(fieldSystem->saveData), kPockets, HEAP_FIELD);
+  BagContext_Init(context, fieldSystem->saveData, 0, (BagCursor *)fieldSystem->bagCursor);
+  BagContext_SetMapLoadType(context, (u16)fieldSystem->mapLoadType);
+  BagContext_SetItemUseContext(context, itemUseContext);
+  FieldSystem_StartChildProcess(fieldSystem, &gBagApplicationTemplate, context);
+  return context;
+}
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
