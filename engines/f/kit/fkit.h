@@ -482,6 +482,18 @@ constexpr uint32_t kStarterOverlay = 78;
 constexpr uint8_t kBagMailTableSize = 20;
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
+// The field's screens (kit_apps.cpp). The town map's block file: map A's
+// block (3, 3) with a signpost of kind 0 and both texts, its east
+// neighbour's block with kind 2 listed twice (the second never counts), a
+// block that needs hidden place 1, and the default start block (3, 27).
+// Fly row 0 is map A's (kind 0), rows 1-3 map 102's of kinds 1-3, row 4 of
+// kind 5 (never found); the others map 110 + row's.
+constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
+constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
+romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
+constexpr uint32_t kTownMapBlocks = 5;
+void AddAppTables(std::vector<Table> *tables);
+void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
 
