@@ -14,6 +14,7 @@ set(F_SOURCES
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map_places.cpp
+  src/application/trainer_card/trainer_card.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

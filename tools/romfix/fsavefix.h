@@ -130,4 +130,22 @@ struct FSavedMapObject {
 };
 Bytes FOverworldSaveBlock(const std::vector<FSavedMapObject> &objects);
 
+// A trainer case record as it arrives from a linked partner (1648 bytes,
+// this program's layout): the fields the card shows; the play-time
+// pointer's 8 bytes are the partner's (`pointer`).
+struct FTrainerCase {
+  uint8_t version = 12, language = 2, hiddenFaces = 0, level = 0, flags = 0, appearance = 255;
+  std::vector<uint16_t> name;
+  uint64_t pointer = 0;
+  uint32_t money = 0, seen = 0, score = 0;
+  uint16_t idLow = 0, playHours = 0, hallHour = 0;
+  uint8_t playMinutes = 0, startYear = 0, startMonth = 0, startDay = 0;
+  uint8_t hallYear = 0, hallMonth = 0, hallDay = 0, hallMinute = 0;
+  uint32_t links[4] = {};
+  uint32_t badges[8] = {};
+  std::vector<uint8_t> signature;  // up to 1536 bytes
+  uint16_t received = 1;
+};
+Bytes FTrainerCaseRecord(const FTrainerCase &r);
+
 }  // namespace romfix

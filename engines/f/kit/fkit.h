@@ -492,6 +492,11 @@ constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;
+// The trainer card (archive 51, bank 616): the labels are messages 30-40;
+// the union-room pictures' tiles members 45 (even appearances) and 47.
+constexpr uint32_t kTrainerCardLabelFirst = 30, kTrainerCardUnionPicture = 45, kTrainerCardUnionPictureOdd = 47;
+constexpr uint16_t kTrainerCardPaletteBase = 0x0200;
+constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

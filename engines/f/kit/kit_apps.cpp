@@ -3,8 +3,42 @@
 #include "fkit.h"
 
 #include "romfix/ffieldfix.h"
+#include "romfix/romfix.h"
 
 namespace fkit {
+
+namespace {
+
+// A palette of `colours` colours, told apart by member.
+Bytes CardPalette(uint32_t member, uint32_t colours) {
+  std::vector<uint16_t> c(colours);
+  for (uint32_t i = 0; i < colours; i++) c[i] = (uint16_t)(kTrainerCardPaletteBase + member * 97 + i);
+  return romfix::G2dFile({romfix::G2dPltt(colours > 16 ? 4 : 3, c)});
+}
+
+// `tiles` tiles of one colour index (4 or 8 bits a pixel).
+Bytes CardTiles(uint32_t tiles, bool eightBit, uint8_t index) {
+  return romfix::G2dFile({romfix::G2dChar(1, (uint16_t)tiles, eightBit ? 4 : 3,
+                                          Bytes(tiles * (eightBit ? 64 : 32), eightBit ? index : (uint8_t)(index * 0x11)))});
+}
+
+// A 32 x 32 text screen whose entries name tiles 0-3 (offset by `first`).
+Bytes CardScreen(uint16_t first) {
+  std::vector<uint16_t> entries(32 * 32);
+  for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(first + i % 4);
+  return romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)});
+}
+
+Bytes Layer(uint8_t screenSize, uint8_t colourMode, uint8_t screenBase, uint8_t charBase, uint32_t bufferSize,
+            uint8_t priority) {
+  Bytes b;
+  Add32(b, 0), Add32(b, 0), Add32(b, bufferSize), Add32(b, 0);
+  b.insert(b.end(), {screenSize, colourMode, screenBase, charBase, 0, priority, 0, 0});
+  Add32(b, 0);
+  return b;
+}
+
+}  // namespace
 
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i) {
   romfix::FTownMapBlock b;
@@ -44,12 +78,67 @@ void AddAppTables(std::vector<Table> *t) {
   Bytes directions;
   for (uint16_t d : {0x10, 0x20, 0x30, 0x40}) Add16(directions, d);
   t->push_back({"town_map_places_sDirectionMapping", "s16", directions});
+
+  Bytes cardTemplate;
+  for (uint32_t v : {0u, 0u, 0u, kTrainerCardOverlay}) Add32(cardTemplate, v);
+  t->push_back({"field_system_FieldSystem_OpenTrainerCase_template", "ptr*3,u32", cardTemplate});
+  // The trainer card. Windows 0-4 (17 x 2 tiles) and 5-6 (28 x 2) on the
+  // face's frame (sub 1), 7 (28 x 4) and 8-10 (28 x 2) likewise.
+  Bytes windows;
+  uint16_t tile = 1;
+  for (uint32_t w = 0; w < 11; w++) {
+    const uint8_t width = w <= 4 ? 17 : 28, height = w == 7 ? 4 : 2;
+    const uint8_t y = (uint8_t)(w <= 6 ? 2 + 3 * w : 2 + 4 * (w - 7) + (w > 7 ? 1 : 0));
+    windows.insert(windows.end(), {5, 2, y, width, height, 2});
+    Add16(windows, tile);
+    tile = (uint16_t)(tile + width * height);
+  }
+  t->push_back({"trainer_card_sTrainerCardWindowTemplates", "u8*6,u16", windows});
+  Bytes labels;
+  for (uint32_t w = 0; w < 11; w++) Add32(labels, kTrainerCardLabelFirst + w);
+  t->push_back({"trainer_card_sTrainerCardTextFields", "u32", labels});
+  Bytes pictures;
+  for (uint32_t a = 0; a < 16; a++) Add32(pictures, a % 2 ? kTrainerCardUnionPictureOdd : kTrainerCardUnionPicture);
+  t->push_back({"trainer_card_sTrainerAppearanceVarcIndices", "u32", pictures});
+  // Main 2 (text), main 3 (affine, 8-bit entries), sub 1 (text), sub 2
+  // (affine), sub 3 (256 colours, 16-bit entries).
+  Bytes layers;
+  for (const Bytes &l : {Layer(1, 0, 31, 0, 0x800, 2), Layer(1, 0, 30, 1, 0x400, 1), Layer(1, 0, 31, 0, 0x800, 1),
+                         Layer(1, 0, 30, 1, 0x400, 2), Layer(1, 1, 28, 2, 0x800, 0)})
+    layers.insert(layers.end(), l.begin(), l.end());
+  t->push_back({"trainer_card_sTrainerCardLayers", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes modes;
+  for (uint32_t v : {1u, 1u, 4u, 0u}) Add32(modes, v);
+  t->push_back({"trainer_card_sTrainerCardModes", "u32*4", modes});
+  // {top, bottom, left, right}: the case button at the bottom, the eight
+  // badges in two rows of four; 255 ends a list.
+  t->push_back({"trainer_card_sTouchRectangles_BadgesDisabled", "u8*4", Bytes{144, 191, 96, 160, 255, 0, 0, 0}});
+  Bytes badges = {144, 191, 96, 160};
+  for (uint8_t b = 0; b < 8; b++)
+    badges.insert(badges.end(), {(uint8_t)(24 + 56 * (b / 4)), (uint8_t)(72 + 56 * (b / 4)), (uint8_t)(8 + 60 * (b % 4)),
+                                 (uint8_t)(56 + 60 * (b % 4))});
+  badges.insert(badges.end(), {255, 0, 0, 0});
+  t->push_back({"trainer_card_sTouchRectangles_BadgesEnabled", "u8*4", badges});
 }
 
 void AddAppFiles(std::vector<romfix::File> *f) {
   std::vector<romfix::FTownMapBlock> blocks;
   for (uint32_t i = 0; i < kTownMapBlocks; i++) blocks.push_back(KitTownMapBlock(i));
   f->push_back({kTownMapBlockPath, romfix::FTownMapBlockFile(blocks)});
+
+  // The trainer card's archive: the palettes (0-13 of 256 colours but the
+  // case's 7-12 of 16, 26 of 32, 48 of 256), the layers' tiles and screens
+  // (27-30 and 35-39), the pictures' tiles (31, 32 and the union-room
+  // ones, 6 x 9 tiles of 256 colours) and screens (40-43, 49).
+  std::vector<Bytes> card(50);
+  for (uint32_t m = 0; m <= 13; m++) card[m] = CardPalette(m, m >= 7 && m <= 12 ? 16 : 256);
+  card[26] = CardPalette(26, 32);
+  card[48] = CardPalette(48, 256);
+  for (uint32_t m : {27u, 28u, 29u, 30u}) card[m] = CardTiles(4, false, (uint8_t)(m - 26));
+  for (uint32_t m : {31u, 32u, kTrainerCardUnionPicture, kTrainerCardUnionPictureOdd})
+    card[m] = CardTiles(54, true, (uint8_t)m);
+  for (uint32_t m : {35u, 36u, 37u, 38u, 39u, 40u, 41u, 42u, 43u, 49u}) card[m] = CardScreen((uint16_t)(m == 36 ? 4 : 0));
+  f->push_back({ArchivePath(51), romfix::Varc(card)});
 }
 
 }  // namespace fkit
