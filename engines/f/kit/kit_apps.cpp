@@ -29,6 +29,13 @@ Bytes CardScreen(uint16_t first) {
   return romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)});
 }
 
+// A screen of w x h tiles whose entries name tiles 0-3 of palette `palette`.
+Bytes MapScreen(uint32_t w, uint32_t h, uint16_t palette) {
+  std::vector<uint16_t> entries(w * h);
+  for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)((1 + i % 3) | palette << 12);
+  return romfix::G2dFile({romfix::G2dScrn((uint16_t)(8 * w), (uint16_t)(8 * h), 0, entries)});
+}
+
 Bytes Layer(uint8_t screenSize, uint8_t colourMode, uint8_t screenBase, uint8_t charBase, uint32_t bufferSize,
             uint8_t priority) {
   Bytes b;
@@ -82,6 +89,33 @@ void AddAppTables(std::vector<Table> *t) {
   Bytes cardTemplate;
   for (uint32_t v : {0u, 0u, 0u, kTrainerCardOverlay}) Add32(cardTemplate, v);
   t->push_back({"field_system_FieldSystem_OpenTrainerCase_template", "ptr*3,u32", cardTemplate});
+  // The town map: its template, the function set's ROM half (the block
+  // file's path, modes, eight layers: main 0-3 sharing the top screen's
+  // tiles, sub 4 the windows', 5 the button's, 6 and 7 the zoomed map's
+  // 64 x 64 screens), the touch zones (the zoomed map's back corner, the
+  // button), the button's frames and the hidden places' rectangles.
+  {
+    Bytes tmpl;
+    for (uint32_t v : {0u, 0u, 0u, kTownMapOverlay}) Add32(tmpl, v);
+    t->push_back({"town_map_gTownMapAppTemplate", "ptr*3,u32", tmpl});
+    Bytes b(27 * 4, 0);
+    Bytes path(kTownMapBlockPath, kTownMapBlockPath + std::string(kTownMapBlockPath).size());
+    path.resize(20, 0);
+    b.insert(b.end(), path.begin(), path.end());
+    for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(b, v);
+    for (const Bytes &l : {Layer(1, 0, 28, 0, 0x800, 3), Layer(1, 0, 31, 0, 0x800, 0), Layer(1, 0, 30, 0, 0x800, 2),
+                           Layer(1, 0, 29, 0, 0x800, 1), Layer(1, 0, 31, 0, 0x800, 0), Layer(1, 0, 30, 4, 0x800, 1),
+                           Layer(4, 0, 24, 5, 0x2000, 3), Layer(4, 0, 20, 5, 0x2000, 2)})
+      b.insert(b.end(), l.begin(), l.end());
+    Add32(b, 0);
+    t->push_back({"town_map_sAppFunctionSets", "ptr*27,u8*20,u32*4,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,u32", b});
+    t->push_back({"town_map_sTouchZones", "u8*4", Bytes{0, 31, 200, 255, 80, 136, 104, 152, 255, 0, 0, 0}});
+    t->push_back({"town_map_sZoomBtnStateSequence", "u8", Bytes{1, 2, 3, 0}});
+    Bytes rects;
+    for (uint8_t place = 0; place < 4; place++)
+      for (uint8_t r = 0; r < 4; r++) rects.insert(rects.end(), {(uint8_t)(4 * place), r, (uint8_t)(4 * place), (uint8_t)(2 + r), 2, 2});
+    t->push_back({"town_map_sHiddenLocationGraphicsRects", "u8*6", rects});
+  }
   // The trainer card. Windows 0-4 (17 x 2 tiles) and 5-6 (28 x 2) on the
   // face's frame (sub 1), 7 (28 x 4) and 8-10 (28 x 2) likewise.
   Bytes windows;
@@ -125,6 +159,17 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   std::vector<romfix::FTownMapBlock> blocks;
   for (uint32_t i = 0; i < kTownMapBlocks; i++) blocks.push_back(KitTownMapBlock(i));
   f->push_back({kTownMapBlockPath, romfix::FTownMapBlockFile(blocks)});
+
+  // The town map's archive: both palettes, the three layers' tiles, the
+  // region's two screens (32 x 24), the zoomed map's (64 x 64), the
+  // hidden places' sources, the button frames and the bottom base.
+  std::vector<Bytes> townMap(30);
+  townMap[0] = CardPalette(100, 256);
+  townMap[1] = CardPalette(101, 256);
+  for (uint32_t m : {19u, 20u, 21u}) townMap[m] = CardTiles(4, false, (uint8_t)(m - 17));
+  for (uint32_t m : {22u, 23u, 24u, 27u, 28u}) townMap[m] = MapScreen(32, 24, (uint16_t)(m % 4));
+  for (uint32_t m : {25u, 26u, 29u}) townMap[m] = MapScreen(64, 64, (uint16_t)(m % 4));
+  f->push_back({ArchivePath(17), romfix::Varc(townMap)});
 
   // The trainer card's archive: the palettes (0-13 of 256 colours but the
   // case's 7-12 of 16, 26 of 32, 48 of 256), the layers' tiles and screens

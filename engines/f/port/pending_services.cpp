@@ -30,6 +30,7 @@
 #include "f/message_bank.h"
 #include "f/string.h"
 #include "f/small_save_blocks.h"
+#include "f/town_map.h"
 #include "f/trainer_card.h"
 #include "host/asset.h"
 #include "f/map_object.h"
@@ -754,5 +755,30 @@ BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
 void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
+
+// Stands in for TownMapContext_Init: the player's tile, gender and the
+// mode; no history, hidden places, fly destinations or checks.
+void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
+  std::memset(context, 0, sizeof *context);
+  context->x = fieldSystem->location->x;
+  context->z = fieldSystem->location->z;
+  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
+  context->mode = mode;
+}
+// Stands in for FieldSystem_OpenTownMap: starts its child.
+void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
+  FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
+}
+// Stands in for FieldSystem_OpenTownMapItem: the item mode's record at
+// the end of heap 11, and the town map started.
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
+  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
+  TownMapContext_Init(fieldSystem, context, TOWN_MAP_MODE_ITEM);
+  FieldSystem_OpenTownMap(fieldSystem, context);
+  return context;
+}
+// Stand in for the pilot's town map hooks: nothing.
+void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
+void RodeReved4_TownMapEnd(s32, s32) {}
 
 } // namespace QZ_NS

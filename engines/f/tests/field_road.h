@@ -11,6 +11,8 @@
 #include "f/main.h"
 
 #include "f_frames.h"
+#include "fkit.h"
+#include "font_fixture.h"
 
 namespace ftest {
 
@@ -36,5 +38,25 @@ inline void RunOverTheField(QZ_NS::FieldTaskFunc task, void *env, u32 frames, co
   }
   gFrameHook = nullptr;
 }
+
+// A case of a screen over the field: the kit's files the field and the
+// screens read in the case's folder, the frame hook dropped after.
+class FieldScreenTest : public FontFixture {
+ protected:
+  void SetUp() override {
+    FontFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 17u, 33u, 34u, 41u, 51u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
+      UseKitFile(PathOf(archive).c_str());
+    UseKitFile(fkit::kBaseSpeciesPath);
+    UseKitFile(fkit::kTownMapBlockPath);
+    gFrames = 0;
+  }
+  void TearDown() override {
+    gFrameHook = nullptr;
+    FontFixture::TearDown();
+  }
+};
 
 }  // namespace ftest

@@ -84,22 +84,12 @@ bool QuestionWindowShown(ChooseStarterApp *app) {
   return map && map[4 * 32 + 12] != 0;
 }
 
-class StarterChoice : public ftest::FontFixture {
+class StarterChoice : public ftest::FieldScreenTest {
  protected:
   void SetUp() override {
-    FontFixture::SetUp();
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 33u, 34u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
-      UseKitFile(PathOf(archive).c_str());
-    UseKitFile(fkit::kBaseSpeciesPath);
-    ftest::gFrames = 0;
+    FieldScreenTest::SetUp();
     gRoad = Road{};
     gEnv = StarterEnv{};
-  }
-  void TearDown() override {
-    ftest::gFrameHook = nullptr;
-    FontFixture::TearDown();
   }
   // One frame of the player, from what the scene shows.
   static u32 Answer(u32 frame) {

@@ -79,21 +79,11 @@ ApplicationManager *Running() {
   return child && child->appTemplate.init == TrainerCaseApp_Init && child->state == 2 && child->data ? child : nullptr;
 }
 
-class TrainerCard : public ftest::FontFixture {
+class TrainerCard : public ftest::FieldScreenTest {
  protected:
   void SetUp() override {
-    FontFixture::SetUp();
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 33u, 34u, 51u, 109u, 117u, 121u, 145u, 167u, 168u})
-      UseKitFile(PathOf(archive).c_str());
-    UseKitFile(fkit::kBaseSpeciesPath);
-    ftest::gFrames = 0;
+    FieldScreenTest::SetUp();
     gRoad = Road{};
-  }
-  void TearDown() override {
-    ftest::gFrameHook = nullptr;
-    FontFixture::TearDown();
   }
   // One frame of the player: A to flip (and again while it turns), A to
   // flip back, then B.

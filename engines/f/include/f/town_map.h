@@ -6,9 +6,16 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/bg_config.h"
+#include "f/window.h"
+
 namespace QZ_NS {
 
 struct ApplicationManager;
+struct FieldSystem;
+struct ApplicationManagerTemplate;
+struct MessageLoader;
+struct String;
 struct ManagedSprite;
 struct SpriteManager;
 struct SpriteSystem;
@@ -148,5 +155,119 @@ void TownMap_BuildLocationHistory(LocationHistory *history, const TownMapContext
                                   s32 playerBlockZ, SpriteSystem *spriteSystem, SpriteManager *spriteManager);
 void TownMap_DeleteLocationHistory(LocationHistory *history);
 void TownMap_StepLocationHistory(LocationHistory *history);
+void Task_UpdateShownLocationHistoryIdx(SysTask *task, void *history);
+
+// ---------------------------------------------------------------- the application
+
+enum : u32 { TOWN_MAP_SCREENS = 8, TOWN_MAP_WINDOWS = 5 };
+
+struct TownMapGraphicsMan {
+  s32 loadStep;
+  s32 switchState, switchFrames;
+  u8 bottomScreenZoomed;
+  u8 moveDirections;
+  u8 moveSettled;
+  u8 moveFramesLeft;
+  u8 touchState;
+  u8 textState;
+  u16 consecutiveSteps;
+  s32 cursorX, cursorZ;
+  s32 hoveredMapHeaderId, previousHoveredMapHeaderId;
+  // The name bar, the narrow and the wide signpost windows, the
+  // description and the zoomed map's header; the signpost window in use.
+  Window windows[TOWN_MAP_WINDOWS];
+  Window *signpostWindow;
+  s32 zoomScrollX, zoomScrollY;
+  FlyLocationList *flyLocations;
+  const TownMapBlock *hoveredBlock;
+  LocationHistory history;
+  SysTask *switchTask;
+};
+
+struct TownMapAppData;
+typedef void (*TownMapStep)(TownMapAppData *app);
+typedef BOOL (*TownMapCheck)(TownMapAppData *app);
+
+// One mode's row of the function table.
+struct TownMapFunctionSet {
+  TownMapStep createGraphicsMan;
+  TownMapCheck loadGraphics;
+  TownMapStep fadeIn;
+  TownMapStep fadeOut;
+  TownMapCheck handleInput;
+  TownMapStep update;
+  TownMapStep updateSprites;
+  TownMapStep freeGraphics;
+  TownMapStep vBlank;
+};
+
+// The rows by mode (the program's), then the ROM's: the block file's
+// path, the graphics modes and the eight layers.
+struct TownMapConstants {
+  TownMapFunctionSet sets[3];
+  char blockPath[TOWN_MAP_BLOCK_PATH];
+  GraphicsModes modes;
+  BgTemplate layers[8];
+  u32 pad;
+};
+
+struct TownMapAppData {
+  u8 mode;
+  u16 hiddenLocations;
+  s32 heapId;
+  s32 state;
+  s32 initStep;
+  s32 startBlockX, startBlockZ;
+  s32 playerBlockX, playerBlockZ;
+  BgConfig *bgConfig;
+  TownMapContext *context;
+  u16 *mapMatrix;
+  TownMapGraphicsMan *graphicsMan;
+  TownMapCheck handleInput;
+  TownMapBlockList *blocks;
+  MessageLoader *loader;
+  String *name;
+  // The description request, taken in the vertical blank.
+  s32 descriptionDirty;
+  s32 descriptionMapHeaderId;
+  const TownMapBlock *descriptionBlock;
+  void *screenFiles[TOWN_MAP_SCREENS];
+  void *screens[TOWN_MAP_SCREENS];
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+};
+
+extern ApplicationManagerTemplate gTownMapAppTemplate;
+
+int TownMap_Init(ApplicationManager *manager, int *state);
+int TownMap_Main(ApplicationManager *manager, int *state);
+int TownMap_Exit(ApplicationManager *manager, int *state);
+
+void TownMap_CreateGraphicsMan(TownMapAppData *app);
+BOOL TownMap_LoadGraphics(TownMapAppData *app);
+void TownMap_FadeInBothScreens(TownMapAppData *app);
+void TownMap_FadeOutBothScreens(TownMapAppData *app);
+void TownMap_FadeInTopScreen(TownMapAppData *app);
+void TownMap_FadeOutTopScreen(TownMapAppData *app);
+BOOL TownMap_HandleInput_Item(TownMapAppData *app);
+BOOL TownMap_HandleInput_Fly(TownMapAppData *app);
+BOOL TownMap_HandleInput_WallMap(TownMapAppData *app);
+void TownMap_UpdateBottomScreen(TownMapAppData *app);
+void TownMap_UpdateFlyLocationSprites(TownMapAppData *app);
+void TownMap_FreeGraphics(TownMapAppData *app);
+void TownMap_UpdateDisplayedLocationInfo(TownMapAppData *app);
+
+// The place name of block (x, z) into the application's name string.
+void LoadMapName(TownMapAppData *app, s32 mapHeaderId, s32 x, s32 z);
+void PrintLocationDescription(TownMapAppData *app, Window *window, const TownMapBlock *block);
+void ShowHiddenLocation(TownMapAppData *app, u32 place);
+
+// The field's side: the record filled for a mode, the launchers.
+void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode);
+void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context);
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem);
+// The pilot's hooks.
+void RodeReved4_TownMap(TownMapAppData *app, BOOL active);
+void RodeReved4_TownMapEnd(s32 flyChosen, s32 flyMapHeaderId);
 
 }  // namespace QZ_NS

@@ -255,6 +255,10 @@ void TownMap_DeleteLocationHistory(LocationHistory *history) {
   history->count = 0;
 }
 
+void Task_UpdateShownLocationHistoryIdx(SysTask *, void *history) {
+  TownMap_StepLocationHistory((LocationHistory *)history);
+}
+
 void TownMap_StepLocationHistory(LocationHistory *history) {
   const u16 n = history->blinkFrames++;
   if (history->count > 0 && n % 26 == 0) {

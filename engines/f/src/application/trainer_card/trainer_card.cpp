@@ -18,6 +18,7 @@
 #include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/player.h"
+#include "f/screen_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
@@ -163,23 +164,11 @@ void SetFlipMatrix(TrainerCaseApp *app) {
   Bg_SetAffineParams(app->bgConfig, L_PICTURE, &m, 128, 96);
 }
 
-// A screen block's entries: the bytes it states, within its block.
-const void *ScreenEntries(const void *screen, u32 *bytes) {
-  *bytes = 0;
-  if (!screen) return nullptr;
-  u32 blockSize, size;
-  std::memcpy(&blockSize, (const u8 *)screen - 4, 4);
-  if (blockSize < 8 + 12) return nullptr;
-  std::memcpy(&size, (const u8 *)screen + 8, 4);
-  *bytes = size < blockSize - 20 ? size : blockSize - 20;
-  return (const u8 *)screen + 12;
-}
-
 void DrawTrainer(TrainerCaseApp *app) {
   if (app->trainerChars)
     Bg_LoadTiles(app->bgConfig, L_PICTURE, app->trainerChars->pRawData, app->trainerChars->szByte, 0);
   u32 bytes;
-  const void *entries = ScreenEntries(app->trainerScreen, &bytes);
+  const u16 *entries = ScreenData_Entries(app->trainerScreen, &bytes);
   if (entries) {
     Bg_LoadTilemapBuffer(app->bgConfig, L_PICTURE, entries, bytes < 0x800 ? bytes : 0x800);
     Bg_CopyTilemapBufferToVRAM(app->bgConfig, L_PICTURE);

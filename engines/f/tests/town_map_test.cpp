@@ -1,0 +1,157 @@
+// The town map over the field: the party menu's half of the fly move (a
+// field task on the field application's stack) builds the fly record and
+// opens the map through the engine's start and frame loop. The player
+// steps off map A's block onto its neighbour, presses A where no
+// destination is, steps back and picks map A. The item mode's record of a
+// player at (0, 0) starts at block (3, 27) and B leaves it without a result.
+#include "f/town_map.h"
+
+#include <vector>
+
+#include "f/application.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/system.h"
+
+#include "f_frames.h"
+#include "field_road.h"
+#include "font_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_town_map_test {
+
+struct Road {
+  bool launched = false, ended = false;
+  u32 phase = 0;
+  s32 startX = -1, startZ = -1;
+  bool hoveredAtStart = false, noneOnTheNeighbour = false, nameOnTheNeighbour = false, stayedAfterA = false;
+  u32 stepFrames = 0;
+  std::vector<s32> scrollX, restScrollX;
+  TownMapContext result{};
+};
+Road gRoad;
+TownMapContext *gContext;
+u8 gMode;
+s32 gStartX, gStartZ;
+
+BOOL MapTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  TownMapContext **context = &gContext;
+  if (*state == 0) {
+    *context = (TownMapContext *)Heap_Alloc(HEAP_FIELD, sizeof(TownMapContext));
+    TownMapContext_Init(fs, *context, gMode);
+    // The caller's record: map A's destination reached once, the player's
+    // tile as the case puts it.
+    (*context)->flyUnlocked[0] = 1;
+    (*context)->x = gStartX, (*context)->z = gStartZ;
+    FieldSystem_OpenTownMap(fs, *context);
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  gRoad.result = **context;
+  Heap_Free(*context);
+  gRoad.ended = true;
+  return TRUE;
+}
+
+TownMapAppData *Running() {
+  if (!sFieldSystem || !sFieldSystem->processManager) return nullptr;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  return child && child->appTemplate.init == TownMap_Init && child->state == 2 && child->data
+             ? (TownMapAppData *)child->data
+             : nullptr;
+}
+
+bool AtRest(const TownMapGraphicsMan *g) {
+  return g->moveDirections == 0 && g->moveFramesLeft == 0 && !g->moveSettled && (g->textState & 0xF) == 0;
+}
+
+class TownMap : public ftest::FieldScreenTest {
+ protected:
+  void SetUp() override {
+    FieldScreenTest::SetUp();
+    gRoad = Road{};
+  }
+  static u32 FlyAnswer() {
+    TownMapAppData *app = Running();
+    if (!app || app->state != 4) return 0;
+    TownMapGraphicsMan *g = app->graphicsMan;
+    if (g->moveDirections) {
+      gRoad.stepFrames++;
+      gRoad.scrollX.push_back(g->zoomScrollX);
+    }
+    if (!AtRest(g)) return 0;
+    gRoad.restScrollX.push_back(g->zoomScrollX);
+    switch (gRoad.phase++) {
+      case 0:
+        gRoad.startX = g->cursorX, gRoad.startZ = g->cursorZ;
+        gRoad.hoveredAtStart = g->flyLocations && g->flyLocations->hovered == &g->flyLocations->locations[0];
+        return PAD_KEY_RIGHT;
+      case 1:
+        gRoad.noneOnTheNeighbour = g->cursorX == 4 && g->hoveredMapHeaderId == (s32)fkit::kMapEast &&
+                                   g->hoveredBlock && !g->flyLocations->hovered;
+        return PAD_BUTTON_A;
+      case 2:
+        gRoad.stayedAfterA = app->context->flyChosen == 0;
+        return PAD_KEY_LEFT;
+      case 3:
+        return PAD_BUTTON_A;
+      default:
+        return 0;
+    }
+  }
+  static u32 ItemAnswer() {
+    TownMapAppData *app = Running();
+    if (!app || app->state != 4) return 0;
+    if (gRoad.phase++ == 0) {
+      gRoad.startX = app->graphicsMan->cursorX, gRoad.startZ = app->graphicsMan->cursorZ;
+      return PAD_BUTTON_A;  // nothing in item mode
+    }
+    return gRoad.phase == 3 ? (u32)PAD_BUTTON_B : 0u;
+  }
+  void Run(u8 mode, s32 x, s32 z, u32 (*answer)()) {
+    gMode = mode, gStartX = x, gStartZ = z;
+    ftest::RunOverTheField(MapTask, &gContext, 600, gRoad.ended, gRoad.launched, [answer](u32) { return answer(); },
+                           Press);
+  }
+};
+
+TEST_F(TownMap, FlyModePicksAnUnlockedDestinationAndNothingElse) {
+  // The player on map A's block (3, 3).
+  Run(TOWN_MAP_MODE_FLY, 32 * 3 + 5, 32 * 3 + 7, FlyAnswer);
+  ASSERT_TRUE(gRoad.launched);
+  ASSERT_TRUE(gRoad.ended) << "the map did not close; phase " << gRoad.phase;
+  EXPECT_EQ(gRoad.startX, 3);
+  EXPECT_EQ(gRoad.startZ, 3);
+  EXPECT_TRUE(gRoad.hoveredAtStart);
+  EXPECT_TRUE(gRoad.noneOnTheNeighbour);
+  EXPECT_TRUE(gRoad.stayedAfterA);
+  // Two steps of three frames (the key's frame and two more), 6 + 5 + 5
+  // pixels: right from 3 * 16 - 104, and back.
+  EXPECT_EQ(gRoad.stepFrames, 4u);
+  EXPECT_EQ(gRoad.scrollX, (std::vector<s32>{-56 + 6, -56 + 11, -40 - 6, -40 - 11}));
+  ASSERT_GE(gRoad.restScrollX.size(), 4u);
+  EXPECT_EQ(gRoad.restScrollX[0], -56);
+  EXPECT_EQ(gRoad.restScrollX[1], -40);
+  EXPECT_EQ(gRoad.restScrollX[3], -56);
+  EXPECT_EQ(gRoad.result.flyChosen, 1);
+  EXPECT_EQ(gRoad.result.flyBlockX, 3);
+  EXPECT_EQ(gRoad.result.flyBlockZ, 3);
+  EXPECT_EQ(gRoad.result.flyMapHeaderId, (s32)fkit::kMapA);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_TOWN_MAP), 0u);  // the heap is gone
+}
+
+TEST_F(TownMap, AnItemModeRecordAtTheOriginStartsAtItsCornerAndBLeavesWithoutAResult) {
+  Run(TOWN_MAP_MODE_WALL_MAP + 1, 0, 0, ItemAnswer);  // a mode past 2 is item mode
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.startX, 3);
+  EXPECT_EQ(gRoad.startZ, 27);
+  EXPECT_EQ(gRoad.result.flyChosen, 0);
+  EXPECT_EQ(gRoad.result.flyMapHeaderId, 0);
+}
+
+}  // namespace f_town_map_test
