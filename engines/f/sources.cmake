@@ -3,6 +3,9 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/cooking/cooking_link.cpp
+  src/application/cooking/cooking_rules.cpp
+  src/application/cooking/cooking_treat.cpp
   src/application/game_start/game_start.cpp
   src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp

@@ -259,4 +259,36 @@ Bytes FTrainerCaseRecord(const FTrainerCase &r) {
   return b;
 }
 
+Bytes FCookingBlockRecord(const FCookingBlock &b) {
+  Bytes r(b.touchX, b.touchX + 4);
+  r.insert(r.end(), b.touchY, b.touchY + 4);
+  r.resize(12, 0);
+  r[8] = (uint8_t)b.angle, r[9] = (uint8_t)(b.angle >> 8), r[10] = (uint8_t)b.speed, r[11] = (uint8_t)(b.speed >> 8);
+  r.insert(r.end(), {b.speedSign, b.phase, b.decided, b.together, b.gauge, b.direction, b.burn, b.spill});
+  return r;
+}
+
+Bytes FCookingStateRecord(uint8_t x, uint8_t y, uint16_t magnitude, uint8_t direction, const FCookingBlock &b) {
+  Bytes r = {x, y, (uint8_t)magnitude, (uint8_t)(magnitude >> 8), direction, 0, 0, 0};
+  const Bytes block = FCookingBlockRecord(b);
+  r.insert(r.end(), block.begin(), block.end());
+  return r;
+}
+
+Bytes FCookingStartRecord(const uint32_t berries[4], const FCookingBlock &b) {
+  Bytes r(16, 0);
+  for (int i = 0; i < 4; i++) Put32(r.data() + 4 * i, berries[i]);
+  const Bytes block = FCookingBlockRecord(b);
+  r.insert(r.end(), block.begin(), block.end());
+  return r;
+}
+
+Bytes FCookingResultsRecord(uint32_t spills, uint32_t burns, uint32_t bonus, uint8_t kind, uint8_t level,
+                            uint8_t minutes, uint8_t seconds, uint8_t hundredths) {
+  Bytes r(20, 0);
+  Put32(r.data(), spills), Put32(r.data() + 4, burns), Put32(r.data() + 8, bonus);
+  r[12] = kind, r[13] = level, r[14] = minutes, r[15] = seconds, r[16] = hundredths;
+  return r;
+}
+
 }  // namespace romfix

@@ -148,4 +148,18 @@ struct FTrainerCase {
 };
 Bytes FTrainerCaseRecord(const FTrainerCase &r);
 
+// The cooking game's link records (little-endian): the 20-byte state
+// block, the 28-byte state record (a stroke, then the block), the 36-byte
+// start record (four berries, then the block) and the 20-byte results.
+struct FCookingBlock {
+  uint8_t touchX[4] = {128, 128, 128, 128}, touchY[4] = {96, 96, 96, 96};
+  uint16_t angle = 0, speed = 0;
+  uint8_t speedSign = 0, phase = 0, decided = 0, together = 0, gauge = 31, direction = 0, burn = 0, spill = 0;
+};
+Bytes FCookingBlockRecord(const FCookingBlock &b);
+Bytes FCookingStateRecord(uint8_t x, uint8_t y, uint16_t magnitude, uint8_t direction, const FCookingBlock &b);
+Bytes FCookingStartRecord(const uint32_t berries[4], const FCookingBlock &b);
+Bytes FCookingResultsRecord(uint32_t spills, uint32_t burns, uint32_t bonus, uint8_t kind, uint8_t level,
+                            uint8_t minutes, uint8_t seconds, uint8_t hundredths);
+
 }  // namespace romfix

@@ -103,6 +103,15 @@ inline std::array<uint8_t, 3> KitBerryGrowth(uint32_t n) {
   if (n == 1) return {0, 10, 0};
   return {(uint8_t)(2 + n % 5), (uint8_t)(10 + n % 10), (uint8_t)(1 + n % 3)};
 }
+// Berry n's five flavours and smoothness (archive 68): number 0 is
+// spicy only, 1 dry and a little sweet, 2 rises one a flavour (every
+// difference but one negative); the others a mix.
+inline std::array<uint8_t, 6> KitBerryFlavours(uint32_t n) {
+  if (n == 0) return {40, 0, 0, 0, 0, 25};
+  if (n == 1) return {0, 30, 10, 0, 0, 30};
+  if (n == 2) return {1, 2, 3, 4, 5, 20};
+  return {(uint8_t)(n % 7 * 5), (uint8_t)(n % 5 * 5), (uint8_t)(n % 3 * 5), 0, (uint8_t)(n % 4 * 5), (uint8_t)(20 + n % 10)};
+}
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
 // 1 + i % 5.
 constexpr uint32_t kBerryInitPairs = 118;

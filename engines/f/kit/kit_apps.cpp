@@ -116,6 +116,10 @@ void AddAppTables(std::vector<Table> *t) {
       for (uint8_t r = 0; r < 4; r++) rects.insert(rects.end(), {(uint8_t)(4 * place), r, (uint8_t)(4 * place), (uint8_t)(2 + r), 2, 2});
     t->push_back({"town_map_sHiddenLocationGraphicsRects", "u8*6", rects});
   }
+  // The cooking rules: stroke-to-speed coefficients (over 204) and the
+  // order countdowns' bases by phase.
+  t->push_back({"cooking_rules_sSpeedCoefficients", "u8", Bytes{204, 102, 51}});
+  t->push_back({"cooking_rules_sOrderCountdownBase", "u8", Bytes{120, 90, 60}});
   // The trainer card. Windows 0-4 (17 x 2 tiles) and 5-6 (28 x 2) on the
   // face's frame (sub 1), 7 (28 x 4) and 8-10 (28 x 2) likewise.
   Bytes windows;

@@ -30,6 +30,7 @@
 #include "f/message_bank.h"
 #include "f/string.h"
 #include "f/small_save_blocks.h"
+#include "f/cooking.h"
 #include "f/town_map.h"
 #include "f/trainer_card.h"
 #include "host/asset.h"
@@ -777,6 +778,9 @@ TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
   FieldSystem_OpenTownMap(fieldSystem, context);
   return context;
 }
+// Stand in for the online link's queue: nothing queued, no room.
+BOOL CommSys_IsCmdQueued(int) { return FALSE; }
+BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 // Stand in for the pilot's town map hooks: nothing.
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
