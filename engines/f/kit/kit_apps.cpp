@@ -170,7 +170,8 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> townMap(30);
   townMap[0] = CardPalette(100, 256);
   townMap[1] = CardPalette(101, 256);
-  for (uint32_t m : {19u, 20u, 21u}) townMap[m] = CardTiles(4, false, (uint8_t)(m - 17));
+  // The button's tiles (21) are of colour 2, which a touch may hit.
+  for (uint32_t m : {19u, 20u, 21u}) townMap[m] = CardTiles(4, false, (uint8_t)(m - 19));
   for (uint32_t m : {22u, 23u, 24u, 27u, 28u}) townMap[m] = MapScreen(32, 24, (uint16_t)(m % 4));
   for (uint32_t m : {25u, 26u, 29u}) townMap[m] = MapScreen(64, 64, (uint16_t)(m % 4));
   f->push_back({ArchivePath(17), romfix::Varc(townMap)});

@@ -13,6 +13,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/system.h"
+#include "tp/tp.h"
 
 #include "f_frames.h"
 #include "field_road.h"
@@ -26,6 +27,8 @@ struct Road {
   bool launched = false, ended = false;
   u32 phase = 0;
   s32 startX = -1, startZ = -1;
+  bool zoomed = false, described = false, signpost = false, settled = false, secondTouchIgnored = false;
+  u32 switchFrames = 0;
   bool hoveredAtStart = false, noneOnTheNeighbour = false, nameOnTheNeighbour = false, stayedAfterA = false;
   u32 stepFrames = 0;
   std::vector<s32> scrollX, restScrollX;
@@ -113,6 +116,42 @@ class TownMap : public ftest::FieldScreenTest {
     }
     return gRoad.phase == 3 ? (u32)PAD_BUTTON_B : 0u;
   }
+  // Item mode: the button touched and held through the switch, a second
+  // press while it runs, released; the zoomed map shows the place.
+  static u32 ZoomAnswer() {
+    TownMapAppData *app = Running();
+    if (!app || app->state != 4) return 0;
+    TownMapGraphicsMan *g = app->graphicsMan;
+    switch (gRoad.phase) {
+      case 0:
+        s_tpData = {128, 108, 1, 0};
+        gRoad.phase = 1;
+        return 0;
+      case 1:
+        if (g->touchState >= 2) gRoad.switchFrames++;
+        if (gRoad.switchFrames == 3) s_tpData = {0, 0, 0, 0};
+        if (gRoad.switchFrames == 5) s_tpData = {128, 108, 1, 0};  // a second press: nothing new
+        if (gRoad.switchFrames == 7) s_tpData = {0, 0, 0, 0};
+        if (g->bottomScreenZoomed && g->touchState == 0) {
+          gRoad.zoomed = true;
+          gRoad.secondTouchIgnored = g->switchTask == nullptr;
+          gRoad.phase = 2;
+        }
+        return 0;
+      case 2: {
+        const Window &d = g->windows[3];
+        const u8 *p = (const u8 *)d.pixels;
+        for (u32 i = 0; p && i < (u32)d.width * d.height * 32u; i++)
+          if (p[i]) gRoad.described = true;
+        gRoad.signpost = g->signpostWindow == &g->windows[1];
+        gRoad.settled = !app->descriptionDirty;
+        gRoad.phase = 3;
+        return PAD_BUTTON_B;
+      }
+      default:
+        return 0;
+    }
+  }
   void Run(u8 mode, s32 x, s32 z, u32 (*answer)()) {
     gMode = mode, gStartX = x, gStartZ = z;
     ftest::RunOverTheField(MapTask, &gContext, 600, gRoad.ended, gRoad.launched, [answer](u32) { return answer(); },
@@ -152,6 +191,19 @@ TEST_F(TownMap, AnItemModeRecordAtTheOriginStartsAtItsCornerAndBLeavesWithoutARe
   EXPECT_EQ(gRoad.startZ, 27);
   EXPECT_EQ(gRoad.result.flyChosen, 0);
   EXPECT_EQ(gRoad.result.flyMapHeaderId, 0);
+}
+
+TEST_F(TownMap, TouchingTheButtonShowsTheZoomedMapWithTheHoveredPlacesDescription) {
+  Run(TOWN_MAP_MODE_ITEM, 32 * 3 + 5, 32 * 3 + 7, ZoomAnswer);
+  s_tpData = {0, 0, 0, 0};
+  ASSERT_TRUE(gRoad.ended) << "phase " << gRoad.phase;
+  EXPECT_TRUE(gRoad.zoomed);
+  EXPECT_TRUE(gRoad.secondTouchIgnored);
+  // Map A's record: a signpost of kind 0 in the narrow window, both texts.
+  EXPECT_TRUE(gRoad.signpost);
+  EXPECT_TRUE(gRoad.described);
+  EXPECT_TRUE(gRoad.settled);
+  EXPECT_EQ(gRoad.result.flyChosen, 0);
 }
 
 }  // namespace f_town_map_test

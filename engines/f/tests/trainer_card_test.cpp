@@ -42,6 +42,13 @@ struct Road {
 };
 Road gRoad;
 TrainerCase *gRecord;
+// The card's kind: the own card from the start menu, or one shown with
+// no live time and two leader faces covered.
+bool gStill = false;
+struct StillCard {
+  bool seen = false, noIndexLine = false, facesCovered = false, neverBlinked = true, storedTime = false;
+};
+StillCard gStillCard;
 
 bool Drawn(const Window &w) {
   const u8 *p = (const u8 *)w.pixels;
@@ -59,7 +66,8 @@ BOOL CardTask(FieldTask *task) {
   if (*state == 0) {
     TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 2);
     gRecord = TrainerCase_New(HEAP_FIELD);
-    TrainerCase_Init(1, 1, 0, TRAINER_CARD_OWN_PICTURE, fs, gRecord);
+    if (gStill) TrainerCase_Init(0, 0, 0x81, TRAINER_CARD_OWN_PICTURE, fs, gRecord);
+    else TrainerCase_Init(1, 1, 0, TRAINER_CARD_OWN_PICTURE, fs, gRecord);
     FieldSystem_OpenTrainerCase(fs, gRecord);
     *state = 1;
     return FALSE;
@@ -92,6 +100,19 @@ class TrainerCard : public ftest::FieldScreenTest {
     if (!m) return 0;
     TrainerCaseApp *app = (TrainerCaseApp *)m->data;
     const int state = m->subState;
+    if (gStill) {
+      if (state != 1) return 0;
+      const u32 i = gRoad.step++;
+      if (app->blinkCounter != 0) gStillCard.neverBlinked = false;
+      if (i < 40) return 0;
+      gStillCard.seen = true;
+      gStillCard.noIndexLine = !Drawn(app->windows[3]) && Drawn(app->windows[2]);
+      gStillCard.storedTime = Drawn(app->windows[5]);
+      const u8 *cover = (const u8 *)Bg_GetTilemapBuffer(app->bgConfig, 3);
+      gStillCard.facesCovered = cover && cover[4 * 32 + 3] == 186 && cover[(7 + 4 + 4) * 32 + 3 * 7 + 3 + 4] == 186 + 16 * 4 + 4 &&
+                                cover[4 * 32 + 7 + 3] != 186;
+      return PAD_BUTTON_B;
+    }
     if (state == 3) {
       gRoad.scales.push_back(app->flipScaleX);
       gRoad.pressesDuringFlip++;
@@ -148,6 +169,19 @@ TEST_F(TrainerCard, TheStartMenuOpensTheOwnCardWhichFlipsAndClosesAndItsPolishIs
   EXPECT_EQ(gRoad.recordPolish[2] & 1, 1u);
   for (u32 b = 0; b < TRAINER_CARD_BADGES; b++) EXPECT_EQ(gRoad.savedPolish[b], gRoad.recordPolish[b] >> 1) << b;
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_TRAINER_CARD), 0u);  // the heap is gone
+}
+
+TEST_F(TrainerCard, ACardWithoutLiveTimeOrIndexShowsTheStoredTimeAndItsCoveredFaces) {
+  gStill = true;
+  gStillCard = StillCard{};
+  Run();
+  gStill = false;
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_TRUE(gStillCard.seen);
+  EXPECT_TRUE(gStillCard.noIndexLine);
+  EXPECT_TRUE(gStillCard.storedTime);
+  EXPECT_TRUE(gStillCard.neverBlinked);
+  EXPECT_TRUE(gStillCard.facesCovered);
 }
 
 TEST(TrainerCardRecord, APartnersCardIsHeldToWhatThisMachineCanShow) {
