@@ -27,7 +27,7 @@ struct Road {
   bool launched = false, ended = false;
   u32 phase = 0;
   s32 startX = -1, startZ = -1;
-  bool zoomed = false, described = false, signpost = false, settled = false, secondTouchIgnored = false;
+  bool markers = false, zoomed = false, described = false, signpost = false, settled = false, secondTouchIgnored = false;
   u32 switchFrames = 0;
   bool hoveredAtStart = false, noneOnTheNeighbour = false, nameOnTheNeighbour = false, stayedAfterA = false;
   u32 stepFrames = 0;
@@ -37,6 +37,11 @@ struct Road {
 Road gRoad;
 TownMapContext *gContext;
 u8 gMode;
+u16 gHidden;
+struct WallMap {
+  bool seen = false, noMarkers = false, noTouch = true, place1 = false, place2OnlyLower = false;
+};
+WallMap gWall;
 s32 gStartX, gStartZ;
 
 BOOL MapTask(FieldTask *task) {
@@ -50,6 +55,9 @@ BOOL MapTask(FieldTask *task) {
     // tile as the case puts it.
     (*context)->flyUnlocked[0] = 1;
     (*context)->x = gStartX, (*context)->z = gStartZ;
+    // Revealed hidden places and a visited block, as the field would keep them.
+    (*context)->hiddenLocations = gHidden;
+    (*context)->history[0] = {5, 5, 0, 1};
     FieldSystem_OpenTownMap(fs, *context);
     *state = 1;
     return FALSE;
@@ -145,6 +153,7 @@ class TownMap : public ftest::FieldScreenTest {
           if (p[i]) gRoad.described = true;
         gRoad.signpost = g->signpostWindow == &g->windows[1];
         gRoad.settled = !app->descriptionDirty;
+        gRoad.markers = g->history.count == 1 && g->history.task && g->history.entries[0].blockX == 5;
         gRoad.phase = 3;
         return PAD_BUTTON_B;
       }
@@ -152,8 +161,34 @@ class TownMap : public ftest::FieldScreenTest {
         return 0;
     }
   }
+  // The wall map: a touch of the button area, then B.
+  static u32 WallAnswer() {
+    TownMapAppData *app = Running();
+    if (!app || app->state != 4) return 0;
+    TownMapGraphicsMan *g = app->graphicsMan;
+    if (g->touchState != 0 || g->switchTask) gWall.noTouch = false;
+    const u32 i = gRoad.phase++;
+    if (i == 0) {
+      s_tpData = {128, 108, 1, 0};
+      return 0;
+    }
+    if (i < 20) return 0;
+    s_tpData = {0, 0, 0, 0};
+    gWall.seen = true;
+    gWall.noMarkers = g->history.count == 0;
+    auto palette = [&](u8 layer, u32 x, u32 y) {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, layer);
+      return map ? map[y * 32 + x] >> 12 : 99;
+    };
+    // The kit's rectangles: place p's go to column 4p, rows 2 + r, from
+    // sources of palette 3 (the region's layers have 0 and 2).
+    gWall.place1 = palette(2, 4, 3) == 3 && palette(3, 4, 2) == 3;
+    gWall.place2OnlyLower = palette(2, 8, 3) == 3 && palette(3, 8, 2) == 2;
+    return PAD_BUTTON_B;
+  }
   void Run(u8 mode, s32 x, s32 z, u32 (*answer)()) {
     gMode = mode, gStartX = x, gStartZ = z;
+    gHidden = mode == TOWN_MAP_MODE_WALL_MAP ? 0x6 : 0;
     ftest::RunOverTheField(MapTask, &gContext, 600, gRoad.ended, gRoad.launched, [answer](u32) { return answer(); },
                            Press);
   }
@@ -193,6 +228,18 @@ TEST_F(TownMap, AnItemModeRecordAtTheOriginStartsAtItsCornerAndBLeavesWithoutARe
   EXPECT_EQ(gRoad.result.flyMapHeaderId, 0);
 }
 
+TEST_F(TownMap, TheWallMapTakesNoTouchShowsNoMarkersAndDrawsTheRevealedPlaces) {
+  gWall = WallMap{};
+  Run(TOWN_MAP_MODE_WALL_MAP, 32 * 3 + 5, 32 * 3 + 7, WallAnswer);
+  s_tpData = {0, 0, 0, 0};
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_TRUE(gWall.seen);
+  EXPECT_TRUE(gWall.noTouch);
+  EXPECT_TRUE(gWall.noMarkers);
+  EXPECT_TRUE(gWall.place1);
+  EXPECT_TRUE(gWall.place2OnlyLower);
+}
+
 TEST_F(TownMap, TouchingTheButtonShowsTheZoomedMapWithTheHoveredPlacesDescription) {
   Run(TOWN_MAP_MODE_ITEM, 32 * 3 + 5, 32 * 3 + 7, ZoomAnswer);
   s_tpData = {0, 0, 0, 0};
@@ -203,6 +250,7 @@ TEST_F(TownMap, TouchingTheButtonShowsTheZoomedMapWithTheHoveredPlacesDescriptio
   EXPECT_TRUE(gRoad.signpost);
   EXPECT_TRUE(gRoad.described);
   EXPECT_TRUE(gRoad.settled);
+  EXPECT_TRUE(gRoad.markers);  // the visited block's, blinking
   EXPECT_EQ(gRoad.result.flyChosen, 0);
 }
 
