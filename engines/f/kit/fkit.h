@@ -501,6 +501,11 @@ constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;
+// The town map's sprite resource lists (characters, palettes, cells,
+// animations, two unused, the headers).
+constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pltt.bin", "d/tmap_cell.bin",
+                                                  "d/tmap_anim.bin", "",                 "",
+                                                  "d/tmap_heads.bin"};
 // The trainer card (archive 51, bank 616): the labels are messages 30-40;
 // the union-room pictures' tiles members 45 (even appearances) and 47.
 constexpr uint32_t kTrainerCardLabelFirst = 30, kTrainerCardUnionPicture = 45, kTrainerCardUnionPictureOdd = 47;

@@ -3,6 +3,7 @@
 #include "fkit.h"
 
 #include "romfix/ffieldfix.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -80,8 +81,12 @@ void AddAppTables(std::vector<Table> *t) {
   Bytes named;
   for (uint32_t i = 0; i < 13; i++) Add16(named, (uint16_t)(10 + i)), Add16(named, 12), Add32(named, 150 + i);
   t->push_back({"town_map_places_sNotOnMainMatrix", "u16*2,u32", named});
-  t->push_back({"town_map_places_sFlyIconTemplate", "s16*3,u16,s32*11", Bytes(52, 0)});
-  t->push_back({"town_map_places_sHistoryMarkerTemplate", "s16*3,u16,s32*11", Bytes(52, 0)});
+  // The icons' and the markers' sprites on the town map's resources 1.
+  for (const char *name : {"town_map_places_sFlyIconTemplate", "town_map_places_sHistoryMarkerTemplate"}) {
+    Bytes b(8, 0);
+    for (int32_t v : {0, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0}) Add32(b, (uint32_t)v);
+    t->push_back({name, "s16*3,u16,s32*11", b});
+  }
   Bytes directions;
   for (uint16_t d : {0x10, 0x20, 0x30, 0x40}) Add16(directions, d);
   t->push_back({"town_map_places_sDirectionMapping", "s16", directions});
@@ -115,6 +120,35 @@ void AddAppTables(std::vector<Table> *t) {
     for (uint8_t place = 0; place < 4; place++)
       for (uint8_t r = 0; r < 4; r++) rects.insert(rects.end(), {(uint8_t)(4 * place), r, (uint8_t)(4 * place), (uint8_t)(2 + r), 2, 2});
     t->push_back({"town_map_sHiddenLocationGraphicsRects", "u8*6", rects});
+    // The sprites: the zoom effect and the cursor on resources 1, the
+    // player marker from header 2; the OAM and character transfers; the
+    // resource lists.
+    auto spriteTemplate = [](int16_t x, int16_t y) {
+      Bytes b;
+      Add16(b, (uint16_t)x), Add16(b, (uint16_t)y), Add16(b, 0), Add16(b, 0);
+      for (int32_t v : {0, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0}) Add32(b, (uint32_t)v);
+      return b;
+    };
+    Bytes sprites = spriteTemplate(128, 108), cursor = spriteTemplate(0, 0);
+    sprites.insert(sprites.end(), cursor.begin(), cursor.end());
+    t->push_back({"town_map_sTownMapSpriteTemplates", "s16*3,u16,s32*11", sprites});
+    Bytes marker;
+    Add32(marker, 2), Add16(marker, 0), Add16(marker, 0), Add16(marker, 0), Add16(marker, 0);
+    for (int32_t v : {1, 0, 1, 0, 0, 0, 0}) Add32(marker, (uint32_t)v);
+    t->push_back({"town_map_sPlayerMarkerTemplate", "s32,s16*3,u16,s32*7", marker});
+    Bytes oam;
+    for (uint32_t v : {0u, 128u, 0u, 32u, 0u, 128u, 0u, 32u}) Add32(oam, v);
+    t->push_back({"town_map_sTownMapRenderOam", "s32*8", oam});
+    Bytes chars;
+    for (uint32_t v : {32u, 0x4000u, 0x4000u, 0x200010u, 0x200010u}) Add32(chars, v);
+    t->push_back({"town_map_sTownMapCharTransfer", "s32,u32*4", chars});
+    Bytes paths;
+    for (uint32_t i = 0; i < 7; i++) {
+      std::string p = i < 4 || i == 6 ? kTownMapResourceLists[i] : "";
+      p.resize(32, '\0');
+      paths.insert(paths.end(), p.begin(), p.end());
+    }
+    t->push_back({"town_map_sTownMapResourcePaths", "u8", paths});
   }
   // The cooking rules: stroke-to-speed coefficients (over 204) and the
   // order countdowns' bases by phase.
@@ -174,7 +208,31 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {19u, 20u, 21u}) townMap[m] = CardTiles(4, false, (uint8_t)(m - 19));
   for (uint32_t m : {22u, 23u, 24u, 27u, 28u}) townMap[m] = MapScreen(32, 24, (uint16_t)(m % 4));
   for (uint32_t m : {25u, 26u, 29u}) townMap[m] = MapScreen(64, 64, (uint16_t)(m % 4));
+  // The sprites' members (30-33): one 16 x 16 object, a palette, its
+  // cell and a still animation; and their resource lists.
+  townMap.resize(34);
+  {
+    romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, 0x33));
+    const uint32_t mapping = 0x200010;
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+    townMap[30] = romfix::G2dFile({chars});
+    townMap[31] = CardPalette(31, 16);
+    romfix::G2dCell cell;
+    cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+    cell.rect = {8, 8, -8, -8};
+    townMap[32] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+    romfix::G2dSequence still;
+    still.mode = 2;
+    still.frames = {{0, 1}};
+    townMap[33] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  }
   f->push_back({ArchivePath(17), romfix::Varc(townMap)});
+  for (uint32_t kind = 0; kind < 4; kind++)
+    f->push_back({kTownMapResourceLists[kind],
+                  romfix::FSpriteResourceTable(kind, {{17, 30 + kind, 0, 1, 1, kind == 1 ? 1u : 0u}})});
+  f->push_back({kTownMapResourceLists[6], romfix::FSpriteResourceHeaders({{1, 1, 1, 1, -1, -1, 0, 1},
+                                                                          {1, 1, 1, 1, -1, -1, 0, 1},
+                                                                          {1, 1, 1, 1, -1, -1, 0, 1}})});
 
   // The trainer card's archive: the palettes (0-13 of 256 colours but the
   // case's 7-12 of 16, 26 of 32, 48 of 256), the layers' tiles and screens

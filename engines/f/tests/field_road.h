@@ -51,6 +51,8 @@ class FieldScreenTest : public FontFixture {
       UseKitFile(PathOf(archive).c_str());
     UseKitFile(fkit::kBaseSpeciesPath);
     UseKitFile(fkit::kTownMapBlockPath);
+    for (const char *list : fkit::kTownMapResourceLists)
+      if (*list) UseKitFile(list);
     gFrames = 0;
   }
   void TearDown() override {

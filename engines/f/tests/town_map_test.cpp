@@ -12,6 +12,8 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/sprite.h"
+#include "f/sprite_system.h"
 #include "f/system.h"
 #include "tp/tp.h"
 
@@ -29,6 +31,7 @@ struct Road {
   s32 startX = -1, startZ = -1;
   bool markers = false, zoomed = false, described = false, signpost = false, settled = false, secondTouchIgnored = false;
   u32 switchFrames = 0;
+  bool cursorMoved = false, icons = false;
   bool hoveredAtStart = false, noneOnTheNeighbour = false, nameOnTheNeighbour = false, stayedAfterA = false;
   u32 stepFrames = 0;
   std::vector<s32> scrollX, restScrollX;
@@ -101,8 +104,20 @@ class TownMap : public ftest::FieldScreenTest {
       case 0:
         gRoad.startX = g->cursorX, gRoad.startZ = g->cursorZ;
         gRoad.hoveredAtStart = g->flyLocations && g->flyLocations->hovered == &g->flyLocations->locations[0];
+        if (g->flyLocations) {
+          // Locked: row 1 (kind 1) hidden, row 5 (kind 0) shown; row 0
+          // unlocked and hovered, blinking between its two palettes.
+          const FlyLocation *l = g->flyLocations->locations;
+          const u32 palette = l[0].sprite ? Sprite_GetExplicitPalette(l[0].sprite->sprite) : 99;
+          gRoad.icons = l[1].sprite && !ManagedSprite_GetDrawFlag(l[1].sprite) && l[5].sprite &&
+                        ManagedSprite_GetDrawFlag(l[5].sprite) && (palette == 0u + 5 + 1 || palette == 0u + 8);
+        }
         return PAD_KEY_RIGHT;
       case 1:
+        // The cursor's sprite stands on the new block; the player's stays.
+        gRoad.cursorMoved = g->cursor && g->cursor->sprite &&
+                            Sprite_GetPosition(g->cursor->sprite)->x == (7 * 4 + 25) * 4096 && g->playerMarker &&
+                            Sprite_GetPosition(g->playerMarker)->x == (7 * 3 + 25) * 4096;
         gRoad.noneOnTheNeighbour = g->cursorX == 4 && g->hoveredMapHeaderId == (s32)fkit::kMapEast &&
                                    g->hoveredBlock && !g->flyLocations->hovered;
         return PAD_BUTTON_A;
@@ -203,6 +218,8 @@ TEST_F(TownMap, FlyModePicksAnUnlockedDestinationAndNothingElse) {
   EXPECT_EQ(gRoad.startZ, 3);
   EXPECT_TRUE(gRoad.hoveredAtStart);
   EXPECT_TRUE(gRoad.noneOnTheNeighbour);
+  EXPECT_TRUE(gRoad.cursorMoved);
+  EXPECT_TRUE(gRoad.icons);
   EXPECT_TRUE(gRoad.stayedAfterA);
   // Two steps of three frames (the key's frame and two more), 6 + 5 + 5
   // pixels: right from 3 * 16 - 104, and back.

@@ -17,8 +17,10 @@ struct ApplicationManagerTemplate;
 struct MessageLoader;
 struct String;
 struct ManagedSprite;
+struct Sprite;
 struct SpriteManager;
 struct SpriteSystem;
+struct SpriteTemplate;
 struct SysTask;
 
 enum : u32 {
@@ -122,6 +124,10 @@ struct TownMapContext {
   u16 hiddenLocations;
 };
 
+// A managed sprite from a template; none when the sprite could not be
+// made (or without a manager).
+ManagedSprite *TownMap_NewSprite(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *tmpl);
+
 // The block file's records, bounded by the file and by the record's 200
 // check bytes; a file that can't be read gives a list without records (and
 // one line).
@@ -181,6 +187,8 @@ struct TownMapGraphicsMan {
   FlyLocationList *flyLocations;
   const TownMapBlock *hoveredBlock;
   LocationHistory history;
+  ManagedSprite *zoomEffect, *cursor;
+  Sprite *playerMarker;
   SysTask *switchTask;
 };
 

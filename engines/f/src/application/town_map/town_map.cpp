@@ -71,6 +71,20 @@ QZ_MACHDATA static TouchScreenHitTable sTouchZones[3];
 QZ_ASSET(QZ_GAME_CODE, "town_map_sTouchZones", sTouchZones, "u8*4")
 QZ_MACHDATA static u8 sZoomBtnStateSequence[4];
 QZ_ASSET(QZ_GAME_CODE, "town_map_sZoomBtnStateSequence", sZoomBtnStateSequence, "u8")
+// Filled from the ROM: the zoom effect's and the cursor's sprite templates,
+// the player marker's (from resource header 2), the sprite system's OAM
+// and character transfer set-up, and the resource list files' paths
+// (characters, palettes, cells, animations, two unused, the headers).
+QZ_MACHDATA static SpriteTemplate sTownMapSpriteTemplates[2];
+QZ_ASSET(QZ_GAME_CODE, "town_map_sTownMapSpriteTemplates", sTownMapSpriteTemplates, "s16*3,u16,s32*11")
+QZ_MACHDATA static SpriteTemplateFromResourceHeader sPlayerMarkerTemplate;
+QZ_ASSET(QZ_GAME_CODE, "town_map_sPlayerMarkerTemplate", sPlayerMarkerTemplate, "s32,s16*3,u16,s32*7")
+QZ_MACHDATA static RenderOamTemplate sTownMapRenderOam;
+QZ_ASSET(QZ_GAME_CODE, "town_map_sTownMapRenderOam", sTownMapRenderOam, "s32*8")
+QZ_MACHDATA static CharTransferTemplateWithModes sTownMapCharTransfer;
+QZ_ASSET(QZ_GAME_CODE, "town_map_sTownMapCharTransfer", sTownMapCharTransfer, "s32,u32*4")
+QZ_MACHDATA static char sTownMapResourcePaths[SPRITE_RESOURCE_MAX + 1][32];
+QZ_ASSET(QZ_GAME_CODE, "town_map_sTownMapResourcePaths", sTownMapResourcePaths, "u8")
 // Filled from the ROM: each hidden place's four rectangles (upper region
 // layer, region layer, then the zoomed map's two).
 QZ_MACHDATA static TownMapRect sHiddenLocationGraphicsRects[TOWN_MAP_HIDDEN_PLACES][4];
@@ -149,6 +163,58 @@ void CopyWholeScreen(TownMapAppData *app, u32 index, u8 layer, bool screenBlocks
 void DrawZoomButton(TownMapAppData *app, u32 frame, BOOL withBase) {
   if (withBase) CopyWholeScreen(app, S_BASE, 5);
   CopyScreen(app, S_BUTTON, 5, 13, 10, 6, 7, (u8)(6 * frame), 0);
+}
+
+void PlaceOnRegion(ManagedSprite *sprite, s32 blockX, s32 blockZ) {
+  if (sprite) ManagedSprite_SetPositionXY(sprite, (s16)(7 * blockX + 25), (s16)(7 * blockZ - 34));
+}
+
+void CreateSpriteSystem(TownMapAppData *app) {
+  VramTransfer_New(32, HEAP_TOWN_MAP);
+  app->spriteSystem = SpriteSystem_Alloc(HEAP_TOWN_MAP);
+  SpriteSystem_Init(app->spriteSystem, &sTownMapRenderOam, &sTownMapCharTransfer, 32);
+  app->spriteManager = SpriteManager_New(app->spriteSystem);
+  SpriteSystem_InitSprites(app->spriteSystem, app->spriteManager, 28);
+  SpriteResourceDataPaths paths{};
+  for (u32 i = 0; i <= SPRITE_RESOURCE_MAX; i++) {
+    sTownMapResourcePaths[i][31] = '\0';
+    paths.asArray[i] = sTownMapResourcePaths[i][0] ? sTownMapResourcePaths[i] : nullptr;
+  }
+  SpriteSystem_LoadResourceDataFromFilepaths(app->spriteSystem, app->spriteManager, &paths);
+  GXLayers_EngineAToggleLayers(16, TRUE);
+  GXLayers_EngineBToggleLayers(16, TRUE);
+}
+
+void CreateSprites(TownMapAppData *app) {
+  TownMapGraphicsMan *g = app->graphicsMan;
+  g->zoomEffect = TownMap_NewSprite(app->spriteSystem, app->spriteManager, &sTownMapSpriteTemplates[0]);
+  if (g->zoomEffect) {
+    ManagedSprite_SetDrawFlag(g->zoomEffect, FALSE);
+    ManagedSprite_SetAnimationSpeed(g->zoomEffect, 4096);
+    ManagedSprite_SetPositionXY(g->zoomEffect, 128, 108);
+  }
+  g->cursor = TownMap_NewSprite(app->spriteSystem, app->spriteManager, &sTownMapSpriteTemplates[1]);
+  if (g->cursor) {
+    ManagedSprite_SetDrawFlag(g->cursor, TRUE);
+    ManagedSprite_SetAnimationSpeed(g->cursor, 2 * 4096);
+    PlaceOnRegion(g->cursor, g->cursorX, g->cursorZ);
+  }
+  SpriteTemplateFromResourceHeader marker = sPlayerMarkerTemplate;
+  marker.resourceHeaderID = 2;
+  marker.priority = 1;
+  marker.vramType = 1;
+  marker.plttIdx = 1 - app->context->gender;
+  g->playerMarker = SpriteSystem_NewSpriteFromResourceHeader(app->spriteSystem, app->spriteManager, &marker);
+  if (g->playerMarker) {
+    Sprite_SetAnimFrame(g->playerMarker, (u16)app->context->gender);
+    Sprite_SetPositionXY(g->playerMarker, (s16)(7 * app->playerBlockX + 25), (s16)(7 * app->playerBlockZ - 34));
+  }
+}
+
+void DeleteSprites(TownMapGraphicsMan *g) {
+  if (g->zoomEffect) Sprite_DeleteAndFreeResources(g->zoomEffect), g->zoomEffect = nullptr;
+  if (g->cursor) Sprite_DeleteAndFreeResources(g->cursor), g->cursor = nullptr;
+  if (g->playerMarker) Sprite_Delete(g->playerMarker), g->playerMarker = nullptr;
 }
 
 void Fade(u32 mode, u32 mainKind, u32 subKind, u32 steps = 6) {
@@ -247,6 +313,11 @@ void Task_SwitchBottomScreenToZoomedMap(SysTask *task, void *param) {
   TownMapGraphicsMan *g = app->graphicsMan;
   switch (g->switchState) {
     case 0:
+      if (g->zoomEffect) {
+        ManagedSprite_SetDrawFlag(g->zoomEffect, TRUE);
+        ManagedSprite_SetAnimateFlag(g->zoomEffect, TRUE);
+        ManagedSprite_SetAnimationFrame(g->zoomEffect, 1);
+      }
       Sound_PlayEffect(SE_ZOOM);
       g->switchState = 1;
       break;
@@ -258,6 +329,10 @@ void Task_SwitchBottomScreenToZoomedMap(SysTask *task, void *param) {
       if (g->switchFrames++ >= 8) g->switchState = 2;
       break;
     case 2:
+      if (g->zoomEffect) {
+        ManagedSprite_SetDrawFlag(g->zoomEffect, FALSE);
+        ManagedSprite_SetAnimateFlag(g->zoomEffect, FALSE);
+      }
       Fade(SCREEN_FADE_MODE_SUB_ONLY, 0, 2, 8);
       g->switchState = 3;
       break;
@@ -368,6 +443,8 @@ void DoZoomedMapMvt(TownMapAppData *app) {
   const bool first = g->moveFramesLeft == 3;
   g->moveFramesLeft--;
   if (first) {
+    PlaceOnRegion(g->cursor, g->cursorX, g->cursorZ);
+    if (g->cursor) ManagedSprite_TickFrame(g->cursor);
     UpdateHoveredLocation(app);
     PrintLocationName(app);
   }
@@ -439,6 +516,7 @@ BOOL InitDefaultAppResources(TownMapAppData *app) {
       Font_LoadTextPalette(PAL_LOAD_SUB_BG, 15 * 32, HEAP_TOWN_MAP);
       EnableTouchPad();
       InitializeTouchPad(4);
+      CreateSpriteSystem(app);
       app->initStep = 2;
       return FALSE;
     }
@@ -456,6 +534,10 @@ void FreeDefaultAppResources(TownMapAppData *app) {
   GXLayers_DisableEngineBLayers();
   SetVBlankCallback(nullptr, nullptr);
   DisableHBlank();
+  SpriteSystem_FreeResourcesAndManager(app->spriteSystem, app->spriteManager);
+  SpriteSystem_Free(app->spriteSystem);
+  app->spriteSystem = nullptr, app->spriteManager = nullptr;
+  VramTransfer_Free();
   for (u32 i = 0; i < TOWN_MAP_SCREENS; i++)
     if (app->screenFiles[i]) Heap_Free(app->screenFiles[i]), app->screenFiles[i] = nullptr;
   for (u8 layer = 0; layer < 8; layer++) Bg_FreeTilemapBuffer(app->bgConfig, layer);
@@ -509,6 +591,7 @@ BOOL TownMap_LoadGraphics(TownMapAppData *app) {
   for (u32 place = 0; place < TOWN_MAP_HIDDEN_PLACES; place++)
     if (app->hiddenLocations & (1u << place)) ShowHiddenLocation(app, place);
   for (u8 layer : {2, 3, 5, 6, 7}) Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
+  CreateSprites(app);
   g->flyLocations = TownMap_LoadFlyLocations(app->spriteSystem, app->spriteManager, app->context->flyUnlocked,
                                              TOWN_MAP_FLY_LOCATIONS, HEAP_TOWN_MAP);
   UpdateHoveredLocation(app);
@@ -606,6 +689,7 @@ void TownMap_FreeGraphics(TownMapAppData *app) {
   }
   TownMap_FreeFlyLocations(g->flyLocations);
   g->flyLocations = nullptr;
+  DeleteSprites(g);
   for (Window &w : g->windows) Window_Remove(&w);
   Heap_Free(g);
   app->graphicsMan = nullptr;

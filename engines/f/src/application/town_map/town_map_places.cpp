@@ -42,6 +42,16 @@ void NoRecords(const char *path, const char *why) {
 
 // ---------------------------------------------------------------- the block file
 
+ManagedSprite *TownMap_NewSprite(SpriteSystem *system, SpriteManager *manager, const SpriteTemplate *tmpl) {
+  if (!manager) return nullptr;
+  ManagedSprite *ms = SpriteSystem_NewSprite(system, manager, tmpl);
+  if (ms && !ms->sprite) {
+    Sprite_DeleteAndFreeResources(ms);
+    return nullptr;
+  }
+  return ms;
+}
+
 TownMapBlockList *TownMap_ReadBlocks(const char *path, u32 heapId) {
   TownMapBlockList *list = (TownMapBlockList *)Heap_Alloc(heapId, sizeof(TownMapBlockList));
   list->count = 0;
@@ -154,8 +164,7 @@ FlyLocationList *TownMap_LoadFlyLocations(SpriteSystem *spriteSystem, SpriteMana
     l->x = row.x;
     l->y = row.y;
     l->unlocked = unlockedBytes[i];
-    if (!spriteManager) continue;
-    l->sprite = SpriteSystem_NewSprite(spriteSystem, spriteManager, &sFlyIconTemplate);
+    l->sprite = TownMap_NewSprite(spriteSystem, spriteManager, &sFlyIconTemplate);
     if (!l->sprite) continue;
     ManagedSprite_SetDrawFlag(l->sprite, TRUE);
     if (l->unlocked) RestorePalette(l);
@@ -240,7 +249,7 @@ void TownMap_BuildLocationHistory(LocationHistory *history, const TownMapContext
     marker->order = (u8)i;
     marker->valid = 1;
     if (!spriteManager || marker->sprite) continue;
-    marker->sprite = SpriteSystem_NewSprite(spriteSystem, spriteManager, &sHistoryMarkerTemplate);
+    marker->sprite = TownMap_NewSprite(spriteSystem, spriteManager, &sHistoryMarkerTemplate);
     if (!marker->sprite) continue;
     ManagedSprite_SetPositionXY(marker->sprite, (s16)(7 * h.blockX + 25), (s16)(7 * h.blockZ - 34));
     ManagedSprite_SetExplicitPriority(marker->sprite, 2);
