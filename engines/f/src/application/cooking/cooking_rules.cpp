@@ -218,8 +218,9 @@ void CookingGame_Init(CookingGame *game) {
 }
 
 BOOL CookingGame_Update(CookingGame *game, const CookingExchange *exchange, u32 playerCount) {
-  if (playerCount < 1) playerCount = 1;
-  if (playerCount > COOKING_PLAYERS) playerCount = COOKING_PLAYERS;
+  // What divides and indexes is the player list's own length, 1-4.
+  (void)playerCount;
+  playerCount = CookingExchange_PlayerCount(exchange);
   if (UpdatePhase(game)) return TRUE;
   const u32 direction = game->order.direction;
   UpdatePot(&game->pot, exchange, playerCount, direction);
