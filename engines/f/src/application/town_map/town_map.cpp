@@ -67,10 +67,10 @@ QZ_ASSET(QZ_GAME_CODE, "town_map_sAppFunctionSets", sAppFunctionSets,
 // Filled from the ROM: the bottom screen's touch zones (the zoomed map's
 // two from entry 0, the button's one from entry 1) and the zoom button's
 // frames while it is pressed.
-QZ_MACHDATA static TouchScreenHitTable sTouchZones[3];
-QZ_ASSET(QZ_GAME_CODE, "town_map_sTouchZones", sTouchZones, "u8*4")
-QZ_MACHDATA static u8 sZoomBtnStateSequence[4];
-QZ_ASSET(QZ_GAME_CODE, "town_map_sZoomBtnStateSequence", sZoomBtnStateSequence, "u8")
+QZ_MACHDATA static TouchScreenHitTable touchZones[3];
+QZ_ASSET(QZ_GAME_CODE, "town_map_sTouchZones", touchZones, "u8*4")
+QZ_MACHDATA static u8 zoomBtnStateSequence[4];
+QZ_ASSET(QZ_GAME_CODE, "town_map_sZoomBtnStateSequence", zoomBtnStateSequence, "u8")
 // Filled from the ROM: the zoom effect's and the cursor's sprite templates,
 // the player marker's (from resource header 2), the sprite system's OAM
 // and character transfer set-up, and the resource list files' paths
@@ -87,8 +87,8 @@ QZ_MACHDATA static char sTownMapResourcePaths[SPRITE_RESOURCE_MAX + 1][32];
 QZ_ASSET(QZ_GAME_CODE, "town_map_sTownMapResourcePaths", sTownMapResourcePaths, "u8")
 // Filled from the ROM: each hidden place's four rectangles (upper region
 // layer, region layer, then the zoomed map's two).
-QZ_MACHDATA static TownMapRect sHiddenLocationGraphicsRects[TOWN_MAP_HIDDEN_PLACES][4];
-QZ_ASSET(QZ_GAME_CODE, "town_map_sHiddenLocationGraphicsRects", sHiddenLocationGraphicsRects, "u8*6")
+QZ_MACHDATA static TownMapRect hiddenLocationGraphicsRects[TOWN_MAP_HIDDEN_PLACES][4];
+QZ_ASSET(QZ_GAME_CODE, "town_map_sHiddenLocationGraphicsRects", hiddenLocationGraphicsRects, "u8*6")
 
 namespace {
 
@@ -323,7 +323,7 @@ void Task_SwitchBottomScreenToZoomedMap(SysTask *task, void *param) {
       break;
     case 1:
       if (g->switchFrames % 2 == 1 && g->switchFrames / 2 < 4) {
-        DrawZoomButton(app, sZoomBtnStateSequence[g->switchFrames / 2], FALSE);
+        DrawZoomButton(app, zoomBtnStateSequence[g->switchFrames / 2], FALSE);
         Bg_ScheduleTilemapTransfer(app->bgConfig, 5);
       }
       if (g->switchFrames++ >= 8) g->switchState = 2;
@@ -388,7 +388,7 @@ void Task_SwitchBottomScreenToZoomButton(SysTask *task, void *param) {
 
 BOOL GetTouchedZone(TownMapAppData *app) {
   const BOOL zoomed = app->graphicsMan->bottomScreenZoomed;
-  if (TouchScreen_CheckRectanglePressed(zoomed ? &sTouchZones[0] : &sTouchZones[1]) == -1) return FALSE;
+  if (TouchScreen_CheckRectanglePressed(zoomed ? &touchZones[0] : &touchZones[1]) == -1) return FALSE;
   if (zoomed) return TRUE;
   static const u16 kNotTheButton = 0x12;
   return !Bg_DoesPixelAtXYMatchVal(app->bgConfig, 5, gSystem.touchX, gSystem.touchY, &kNotTheButton);
@@ -748,7 +748,7 @@ void PrintLocationDescription(TownMapAppData *app, Window *window, const TownMap
 
 void ShowHiddenLocation(TownMapAppData *app, u32 place) {
   if (place >= TOWN_MAP_HIDDEN_PLACES) return;
-  const TownMapRect *r = sHiddenLocationGraphicsRects[place];
+  const TownMapRect *r = hiddenLocationGraphicsRects[place];
   auto copy = [&](const TownMapRect &rect, u8 layer, u32 screen, bool blocks) {
     CopyScreen(app, screen, layer, rect.destX, rect.destY, rect.width, rect.height, rect.srcX, rect.srcY, blocks);
   };

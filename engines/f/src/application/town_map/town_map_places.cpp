@@ -21,14 +21,14 @@ namespace QZ_NS {
 // facing of a history entry as a direction value.
 QZ_MACHDATA FlyLocationTemplate sFlyLocations[TOWN_MAP_FLY_LOCATIONS];
 QZ_ASSET(QZ_GAME_CODE, "town_map_places_sFlyLocations", sFlyLocations, "s32,u32,u8*2,u16,s32*2")
-QZ_MACHDATA static TownMapNamedBlock sNotOnMainMatrix[TOWN_MAP_NOT_ON_MAIN_MATRIX];
-QZ_ASSET(QZ_GAME_CODE, "town_map_places_sNotOnMainMatrix", sNotOnMainMatrix, "u16*2,u32")
+QZ_MACHDATA static TownMapNamedBlock notOnMainMatrix[TOWN_MAP_NOT_ON_MAIN_MATRIX];
+QZ_ASSET(QZ_GAME_CODE, "town_map_places_sNotOnMainMatrix", notOnMainMatrix, "u16*2,u32")
 QZ_MACHDATA static SpriteTemplate sFlyIconTemplate;
 QZ_ASSET(QZ_GAME_CODE, "town_map_places_sFlyIconTemplate", sFlyIconTemplate, "s16*3,u16,s32*11")
 QZ_MACHDATA static SpriteTemplate sHistoryMarkerTemplate;
 QZ_ASSET(QZ_GAME_CODE, "town_map_places_sHistoryMarkerTemplate", sHistoryMarkerTemplate, "s16*3,u16,s32*11")
-QZ_MACHDATA static s16 sDirectionMapping[4];
-QZ_ASSET(QZ_GAME_CODE, "town_map_places_sDirectionMapping", sDirectionMapping, "s16")
+QZ_MACHDATA static s16 directionMapping[4];
+QZ_ASSET(QZ_GAME_CODE, "town_map_places_sDirectionMapping", directionMapping, "s16")
 
 namespace {
 
@@ -222,7 +222,7 @@ void TownMap_BlinkHoveredFlyLocation(FlyLocationList *list, u8 mode) {
 
 u32 TownMap_NamedMapHeader(u32 mapHeaderId, s32 x, s32 z) {
   if (mapHeaderId != 0) return mapHeaderId;
-  for (const TownMapNamedBlock &b : sNotOnMainMatrix)
+  for (const TownMapNamedBlock &b : notOnMainMatrix)
     if (b.blockX == x && b.blockZ == z) return b.mapHeaderId;
   return 0;
 }
@@ -245,7 +245,7 @@ void TownMap_BuildLocationHistory(LocationHistory *history, const TownMapContext
     if (!marker) marker = &history->entries[history->count++];
     marker->blockX = h.blockX;
     marker->blockZ = h.blockZ;
-    marker->direction = h.facing < 4 ? sDirectionMapping[h.facing] : 0;
+    marker->direction = h.facing < 4 ? directionMapping[h.facing] : 0;
     marker->order = (u8)i;
     marker->valid = 1;
     if (!spriteManager || marker->sprite) continue;
