@@ -301,6 +301,12 @@ qz_fuzz_row(engines/f f_bag_list fuzz/bag_list_fuzz.cpp fuzz/f_bag_list)
 qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 # A map matrix file loaded, read cell by cell and patched.
 qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
+# The town map's block file read and every record looked up.
+qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townmap_blocks)
+# A partner's trainer case record as it arrives over the link.
+qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
+# The cooking game's commands from any peer, any sender, size and bytes.
+qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A matrix and its land data through the terrain store and every tile's query.

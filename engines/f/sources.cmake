@@ -3,7 +3,11 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/cooking/cooking_link.cpp
+  src/application/cooking/cooking_rules.cpp
+  src/application/cooking/cooking_treat.cpp
   src/application/game_start/game_start.cpp
+  src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp
   src/application/intro/praesk_intro_graphics.cpp
   src/application/intro/praesk_intro_tv.cpp
@@ -17,6 +21,9 @@ set(F_SOURCES
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
+  src/application/town_map/town_map.cpp
+  src/application/town_map/town_map_places.cpp
+  src/application/trainer_card/trainer_card.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -89,4 +89,14 @@ Bytes FLandDataMember(const std::vector<uint16_t> &attributes) {
   return b;
 }
 
+Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count) {
+  Bytes b;
+  P32(b, count < 0 ? (uint32_t)blocks.size() : (uint32_t)count);
+  for (const FTownMapBlock &k : blocks)
+    for (uint16_t v : {k.x, k.z, k.signpostKind, k.signpostGraphic, k.landmarkText, k.infoText, k.landmarkX, k.landmarkY,
+                       k.infoX, k.infoY, k.requiredHidden, k.index})
+      P16(b, v);
+  return b;
+}
+
 } // namespace romfix

@@ -233,7 +233,8 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       Bytes b;
       Add16(b, (uint16_t)(20 + n));
       b.push_back(1), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
-      b.resize(12, 0);
+      const auto flavours = KitBerryFlavours(n);
+      b.insert(b.end(), flavours.begin(), flavours.end());
       berries.push_back(b);
     }
     f->push_back({ArchivePath(68), romfix::Varc(berries)});

@@ -2,6 +2,7 @@
 // subsystems are not built yet, one per operation. Each does nothing, or the
 // least its callers rely on, until its own subsystem is built (its
 // definition there then replaces the entry here).
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,11 @@
 #include "f/math_util.h"
 #include "f/message_bank.h"
 #include "f/string.h"
+#include "f/small_save_blocks.h"
+#include "f/cooking.h"
+#include "f/town_map.h"
+#include "f/trainer_card.h"
+#include "host/asset.h"
 #include "f/map_object.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -832,5 +838,108 @@ BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, void *itemUseContext) 
 }
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
+
+
+// ---------------------------------------------------------------- the field's screens
+
+// Stands in for FieldSystem_OpenTrainerCase: starts its child.
+QZ_MACHDATA static ApplicationManagerTemplate sOpenTrainerCaseTemplate = {TrainerCaseApp_Init, TrainerCaseApp_Main,
+                                                                          TrainerCaseApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_system_FieldSystem_OpenTrainerCase_template", sOpenTrainerCaseTemplate, "ptr*3,u32")
+void FieldSystem_OpenTrainerCase(FieldSystem *fieldSystem, TrainerCase *record) {
+  FieldSystem_StartChildProcess(fieldSystem, &sOpenTrainerCaseTemplate, record);
+}
+// Stand in for the trainer case record's making: cleared, freed.
+TrainerCase *TrainerCase_New(u32 heapId) {
+  TrainerCase *record = (TrainerCase *)Heap_Alloc(heapId, sizeof(TrainerCase));
+  std::memset(record, 0, sizeof *record);
+  return record;
+}
+void TrainerCase_Free(TrainerCase *record) { Heap_Free(record); }
+// Stands in for TrainerCase_Init: the record from the trainer, the play
+// time and the saved case (level 0, no index, no score, dates or link
+// counts).
+void TrainerCase_Init(u8 badgesActive, u8 livePlayTime, u8 hiddenLeaderFaces, u8 appearance, FieldSystem *fieldSystem,
+                      TrainerCase *record) {
+  SaveData *save = fieldSystem->saveData;
+  const TrainerInfo *info = (const TrainerInfo *)SaveData_GetTrainerInfo(save);
+  PlayTime *time = (PlayTime *)SaveData_GetPlayTime(save);
+  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(save);
+  record->gameVersion = 12;
+  record->language = (u8)TrainerInfo_Language(info);
+  record->hiddenLeaderFaces = hiddenLeaderFaces;
+  record->flags = (u8)((badgesActive ? TRAINER_CASE_BADGES_ACTIVE : 0) | (livePlayTime ? TRAINER_CASE_LIVE_PLAY_TIME : 0) |
+                       (TrainerInfo_Gender(info) ? TRAINER_CASE_FEMALE : 0));
+  record->appearance = appearance;
+  const u16 *name = TrainerInfo_Name(info);
+  for (u32 i = 0; i < 8; i++) {
+    record->name[i] = name[i];
+    if (name[i] == CHAR_EOS) break;
+  }
+  record->playTime = time;
+  record->money = TrainerInfo_Money(info);
+  record->trainerIdLow = TrainerInfo_ID_LowHalf(info);
+  record->playHours = PlayTime_GetHours(time);
+  record->playMinutes = PlayTime_GetMinutes(time);
+  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
+    record->badges[b] = (TrainerInfo_HasBadge(info, b) ? 1u : 0u) | (u32)TrainerCaseSaveDataBadge_GetPolish(b, block->badgePolish) << 1;
+  std::memcpy(record->signature, block->signature, TRAINER_CARD_SIGNATURE_BYTES);
+  u16 sum = 0;
+  const u8 *bytes = (const u8 *)record;
+  for (u32 i = 0; i < offsetof(TrainerCase, checksum); i++) sum ^= bytes[i];
+  record->checksum = sum;
+}
+// Stands in for TrainerCase_SaveBadgePolish: each badge's counter into the
+// saved case.
+void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, const TrainerCase *record) {
+  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(fieldSystem->saveData);
+  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
+    TrainerCaseSaveDataBadge_SetPolish(b, (u8)(record->badges[b] >> 1), block->badgePolish);
+}
+// Stand in for the badge case: no sprites, no chimes, no polish; the
+// cover stays shut and the button still.
+void TrainerCaseApp_InitSpriteData(void *, void *) {}
+void TrainerCase_DrawBadgeCaseSprites(void *, const u8 *) {}
+void TrainerCase_FreeSprites(void *) {}
+void TrainerCase_DrawBadgeDirt(void *, u32, u32) {}
+void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots) {
+  for (u8 i = 0; i < 4; i++) slots[i] = {i, 255};
+}
+void TrainerCase_PlayBadgeChime(BadgeChimeSlot *, u32, u32) {}
+u32 TrainerCase_GetBadgePolishLevel(u32 counter) {
+  return counter < 100 ? 0 : counter < 140 ? 1 : counter < 170 ? 2 : counter < 190 ? 3 : 4;
+}
+BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
+void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
+void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
+void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
+
+// Stands in for TownMapContext_Init: the player's tile, gender and the
+// mode; no history, hidden places, fly destinations or checks.
+void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
+  std::memset(context, 0, sizeof *context);
+  context->x = fieldSystem->location->x;
+  context->z = fieldSystem->location->z;
+  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
+  context->mode = mode;
+}
+// Stands in for FieldSystem_OpenTownMap: starts its child.
+void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
+  FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
+}
+// Stands in for FieldSystem_OpenTownMapItem: the item mode's record at
+// the end of heap 11, and the town map started.
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
+  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
+  TownMapContext_Init(fieldSystem, context, TOWN_MAP_MODE_ITEM);
+  FieldSystem_OpenTownMap(fieldSystem, context);
+  return context;
+}
+// Stand in for the online link's queue: nothing queued, no room.
+BOOL CommSys_IsCmdQueued(int) { return FALSE; }
+BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
+// Stand in for the pilot's town map hooks: nothing.
+void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
+void RodeReved4_TownMapEnd(s32, s32) {}
 
 } // namespace QZ_NS
