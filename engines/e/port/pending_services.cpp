@@ -117,10 +117,6 @@ void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 
 // ---------------------------------------------------------------- the graphics library
 
-// Stands in for the 3D buffer swap's state: none.
-void Init3DBufferSwapRequestState(void) {}
-// Stands in for the 3D buffer swap: nothing drawn.
-void Handle3DBufferSwapRequest(void) {}
 // Stands in for the play-time start: nothing counted.
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.

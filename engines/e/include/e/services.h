@@ -71,8 +71,6 @@ void GetECWordIntoStringByIndex(u16 word, String *text);
 
 // ---------------------------------------------------------------- the graphics library
 
-void Init3DBufferSwapRequestState(void);
-void Handle3DBufferSwapRequest(void);
 void sub_02018380(void);
 void sub_020183B0(void);
 void ScreenBrightnessData_InitAll(void);

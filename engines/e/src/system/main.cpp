@@ -35,6 +35,7 @@
 #include "e/keypad.h"
 #include "e/math_util.h"
 #include "e/overlay_manager.h"
+#include "e/qjx_3d_vram.h"
 #include "e/qjx_rtc.h"
 #include "e/services.h"
 #include "e/sound.h"
