@@ -7,6 +7,7 @@ set(E_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp
+  src/graphics/palette.cpp
   src/graphics/qjx_3d_render.cpp
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
