@@ -4,6 +4,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/graphics/bg_char.cpp
+  src/graphics/brightness.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp

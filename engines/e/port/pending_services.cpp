@@ -121,10 +121,6 @@ void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.
 void sub_020183B0(void) {}
-// Stands in for the brightness records: none.
-void ScreenBrightnessData_InitAll(void) {}
-// Stands in for the brightness steps: none.
-void DoAllScreenBrightnessTransitionStep(void) {}
 // Stands in for the fade step: none.
 void HandleFadeUpdateFrame(void) {}
 // Stands in for the screen fill: nothing drawn.

@@ -73,8 +73,6 @@ void GetECWordIntoStringByIndex(u16 word, String *text);
 
 void sub_02018380(void);
 void sub_020183B0(void);
-void ScreenBrightnessData_InitAll(void);
-void DoAllScreenBrightnessTransitionStep(void);
 void HandleFadeUpdateFrame(void);
 // Fills a screen with one colour through the master brightness.
 void sub_0200FBF4(u32 screen, u16 colour);

@@ -30,6 +30,7 @@
 #include "os/os_tick.h"
 #include "pm/pm.h"
 
+#include "e/brightness.h"
 #include "e/font.h"
 #include "e/heap.h"
 #include "e/keypad.h"
