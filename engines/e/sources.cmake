@@ -12,8 +12,11 @@ set(E_SOURCES
   src/graphics/qjx_3d_render.cpp
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
+  src/graphics/screen_fade.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
+  src/graphics/window_wipe.cpp
+  src/graphics/wipe_shapes.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp

@@ -154,6 +154,12 @@ constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 
                                       1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 
+// The screen fades' parameter records: 43 of 64 bytes, each type's layout
+// at its start. Even types cover, odd types uncover; the sector sweeps a
+// turn in 28 steps.
+constexpr uint32_t kFadeTypes = 43, kFadeRecord = 64, kSectorSweep = 65535 / 28;
+Bytes FadeParams();
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).

@@ -38,6 +38,7 @@
 #include "e/overlay_manager.h"
 #include "e/qjx_3d_vram.h"
 #include "e/qjx_rtc.h"
+#include "e/screen_fade.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
