@@ -12,6 +12,7 @@ set(E_SOURCES
   src/graphics/qjx_3d_render.cpp
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
+  src/graphics/scanline_effect.cpp
   src/graphics/screen_fade.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
