@@ -8,12 +8,14 @@ set(E_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp
+  src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp
   src/graphics/qjx_3d_render.cpp
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
   src/graphics/scanline_effect.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/vram_transfer.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
   src/graphics/window_wipe.cpp
