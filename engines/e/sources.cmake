@@ -8,6 +8,7 @@ set(E_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp
+  src/graphics/obj_char_transfer.cpp
   src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp
   src/graphics/qjx_3d_render.cpp

@@ -8,6 +8,7 @@
 
 #include "fade_fixture.h"
 #include "e/heap.h"
+#include "e/obj_char_transfer.h"
 #include "e/obj_pltt_transfer.h"
 #include "e/vram_transfer.h"
 
@@ -137,6 +138,104 @@ TEST_F(SpriteVram, LinearPlacementFillsTheAreaAndRefusesWhatPassesIt) {
   EXPECT_EQ(Hw(s_HW_DB_OBJ_PLTT, 0), 0x4000);
   EXPECT_EQ(Hw(s_HW_DB_OBJ_PLTT, 16), 0x3010) << "the second palette's slot keeps its colours";
   ObjPlttTransfer_Destroy();
+}
+
+} // namespace e_sprite_vram_test
+
+namespace e_sprite_vram_test {
+
+class CharVram : public SpriteVram {
+ protected:
+  void TearDown() override {
+    ObjCharTransfer_Destroy();
+    SpriteVram::TearDown();
+  }
+  // A manager of 8 tasks with `blocks` blocks of `mode`'s size on each screen.
+  static void Make(u32 mode, u32 blocks) {
+    const u32 unit = ObjCharTransfer_GetBlockSizeFromMode(mode);
+    const ObjCharTransferInitTemplate t = {8, (s32)(blocks * unit * 32), (s32)(blocks * unit * 32), kHeap};
+    ObjCharTransfer_InitEx(&t, mode, mode);
+    ObjCharTransfer_ClearBuffers();
+  }
+  struct Chars {
+    std::vector<u8> bytes;
+    G2dCharacterData data;
+  };
+  static Chars *MakeChars(u32 size, u32 characterFmt = 0) {
+    static std::vector<Chars *> kept;
+    Chars *c = new Chars;
+    kept.push_back(c);
+    c->bytes.assign(size, 0x5A);
+    c->data = {1, 1, 3, 0x10, characterFmt, size, c->bytes.data()};
+    return c;
+  }
+  static BOOL Place(Chars *c, u32 vram, s32 id, u32 atEnd) {
+    const ObjCharTransferTemplate t = {&c->data, vram, id, atEnd};
+    return ObjCharTransfer_CreateTaskAndDoTransferFromTemplate(&t);
+  }
+  static u32 Location(s32 id, u32 kind = G2D_VRAM_TYPE_2DMAIN) {
+    return QVS_G2dGetImageLocation(ObjCharTransfer_GetProxyPtrByResID(id), kind);
+  }
+  static const u32 kArea = 128 * 1024;  // bank B
+};
+
+TEST_F(CharVram, TheHeadRoundsUpToABlockAndRefusesWhatCrossesTheBlockArea) {
+  Make(0x200010, 16);  // blocks of 128 bytes; the block area is the last 2 KB
+  ASSERT_TRUE(Place(MakeChars(200), VRAM_MAIN, 1, 0));
+  EXPECT_EQ(Location(1), 0u);
+  ASSERT_TRUE(Place(MakeChars(64), VRAM_MAIN, 2, 0));
+  EXPECT_EQ(Location(2), 256u) << "200 bytes advanced the head to 256";
+  // The sub screen (bank D, 128 KB) would take it; the main screen can't.
+  EXPECT_FALSE(Place(MakeChars(kArea - 2048 - 256 + 1), VRAM_BOTH, 3, 0));
+  EXPECT_EQ(etest::gAsserts, 1u);
+  ASSERT_TRUE(Place(MakeChars(32), VRAM_BOTH, 4, 0));
+  EXPECT_EQ(Location(4), 384u) << "no head moved for the refused request";
+  EXPECT_EQ(Location(4, G2D_VRAM_TYPE_2DSUB), 0u);
+}
+
+TEST_F(CharVram, RunsNeverTakeTheLastBlockAndSkipPastAUsedOne) {
+  Make(0x10, 8);
+  EXPECT_FALSE(Place(MakeChars(8 * 32), VRAM_MAIN, 1, 1)) << "8 of 8 blocks";
+  ASSERT_TRUE(Place(MakeChars(7 * 32), VRAM_MAIN, 1, 1));
+  EXPECT_EQ(Location(1), kArea - 8 * 32) << "7 at block 0";
+  ObjCharTransfer_ResetTransferTasksByResID(1);
+  ObjCharTransfer_Destroy();
+
+  Make(0x10, 6);
+  ObjCharTransfer_SetReservedRegion(kArea - 6 * 32 - 64, 96, VRAM_MAIN);  // only block 0 lies in the block area
+  ASSERT_TRUE(Place(MakeChars(2 * 32), VRAM_MAIN, 2, 1));
+  EXPECT_EQ(Location(2), kArea - 6 * 32 + 32);
+  ObjCharTransfer_Destroy();
+  Make(0x10, 6);
+  ObjCharTransfer_SetReservedRegion(kArea - 6 * 32 + 32, 32, VRAM_MAIN);
+  ASSERT_TRUE(Place(MakeChars(2 * 32), VRAM_MAIN, 2, 1));
+  EXPECT_EQ(Location(2), kArea - 6 * 32 + 3 * 32) << "block 1 reserved: candidate 0 skips to 3";
+  ObjCharTransfer_Destroy();
+  Make(0x10, 5);
+  ObjCharTransfer_SetReservedRegion(kArea - 5 * 32 + 32, 32, VRAM_MAIN);
+  EXPECT_FALSE(Place(MakeChars(2 * 32), VRAM_MAIN, 2, 1)) << "with five blocks the skip runs out";
+}
+
+TEST_F(CharVram, StreamedResourcesGetWindowsAndUnregisteringFreesTheCopiesBefore) {
+  Make(0x10, 32);
+  ASSERT_TRUE(Place(MakeChars(64, 0x100), VRAM_MAIN, 7, 0));
+  G2dImageProxy *first = ObjCharTransfer_ResizeTaskByResID_GetProxyPtr(7, 64);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ObjCharTransfer_ResizeTaskByResID_GetProxyPtr(7, 64), nullptr) << "already sized";
+  G2dImageProxy *second = ObjCharTransfer_CopyTransferTaskByProxyPtr(first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(QVS_G2dGetImageLocation(first, G2D_VRAM_TYPE_2DMAIN), QVS_G2dGetImageLocation(second, G2D_VRAM_TYPE_2DMAIN));
+  // A copy in the first slot (before the task) and one after it.
+  ObjCharTransfer_DeleteTaskCopyByProxyPtr(first);  // the task back to state 2, its blocks free
+  EXPECT_NE(ObjCharTransfer_ResizeTaskByResID_GetProxyPtr(7, 64), nullptr);
+  G2dImageProxy *third = ObjCharTransfer_CopyTransferTaskByProxyPtr(first);
+  ASSERT_NE(third, nullptr);
+  ObjCharTransfer_ResetTransferTasksByResID(7);
+  EXPECT_NE(ObjCharTransfer_GetProxyPtrByResID(7), nullptr) << "the copy after the task stays";
+  // Copies that find no blocks give none.
+  while (ObjCharTransfer_CopyTransferTaskByProxyPtr(third)) {
+  }
+  EXPECT_EQ(ObjCharTransfer_CopyTransferTaskByProxyPtr(third), nullptr);
 }
 
 } // namespace e_sprite_vram_test
