@@ -8,6 +8,8 @@ set(E_SOURCES
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp
+  src/graphics/gfx_raw_res.cpp
+  src/graphics/gfx_res_collection.cpp
   src/graphics/obj_char_transfer.cpp
   src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp
@@ -16,6 +18,7 @@ set(E_SOURCES
   src/graphics/qjx_gfx.cpp
   src/graphics/scanline_effect.cpp
   src/graphics/screen_fade.cpp
+  src/graphics/sprite_transfer.cpp
   src/graphics/vram_transfer.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp

@@ -2,10 +2,12 @@
 #include "ekit.h"
 
 #include "romfix/ffontfix.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/sndfix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -201,7 +203,7 @@ Bytes SoundArchive() {
 }
 
 Bytes Graphics() {
-  std::vector<Bytes> m(7);
+  std::vector<Bytes> m(kGfxMembers);
   Bytes tiles;
   for (uint32_t t = 0; t < kGfxTiles; t++)
     for (uint32_t i = 0; i < 32; i++) tiles.push_back(KitTileByte(t, i));
@@ -222,6 +224,14 @@ Bytes Graphics() {
   Bytes wide;
   for (uint32_t i = 0; i < 128; i++) wide.push_back((uint8_t)(i * 7 + 1));
   m[kGfxChars256] = romfix::G2dFile({romfix::G2dChar(1, 2, 4, wide)});
+  m[kGfxCharList] = romfix::FSpriteResourceTable(0, {{kGfxArchive, kGfxChars, 0, (uint32_t)kSpriteChars, 1, 0}});
+  m[kGfxPlttList] = romfix::FSpriteResourceTable(1, {{kGfxArchive, kGfxPalette, 0, (uint32_t)kSpritePltt, 1, 1},
+                                                     {kGfxArchive, kGfxPalette, 0, (uint32_t)kSpritePltt2, 1, 2}});
+  m[kGfxCellList] = romfix::FSpriteResourceTable(2, {{kGfxArchive, kGfxCells, 0, (uint32_t)kSpriteCells, 0, 0}});
+  m[kGfxAnimList] = romfix::FSpriteResourceTable(3, {{kGfxArchive, kGfxAnims, 0, (uint32_t)kSpriteAnims, 0, 0}});
+  std::vector<std::array<int32_t, 8>> headers;
+  for (const auto &h : kSpriteHeaders) headers.push_back({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
+  m[kGfxSpriteHeaders] = romfix::FSpriteResourceHeaders(headers);
   return romfix::Varc(m);
 }
 
