@@ -355,3 +355,6 @@ qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 # The graphics loader: any graphics archive into layers, windows and buffers.
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
+# The sprite resources: any graphics archive's members as resource lists
+# and sprite header tables.
+qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
