@@ -121,6 +121,17 @@ TEST_F(WindowWipe, WedgeAndClockAtTheirLimits) {
   EXPECT_EQ(Edges(50, 0), std::make_pair(0, 1));
 }
 
+TEST_F(WindowWipe, TheHourglassIsABandThatWidensAlongItsCaps) {
+  // At an eighth of a turn the band's half-width is 128 sin 45 = 90.
+  SetRecord(26, {0x00, 0x20, 0x00, 0x20, 0, 63, 32, 1});
+  Start(26, 2);
+  EXPECT_EQ(Edges(95), std::make_pair(38, 218));
+  EXPECT_EQ(Edges(96), std::make_pair(38, 218));
+  const auto top = Edges(0);
+  EXPECT_LT(top.first, 38) << "the cap widens towards the top line";
+  EXPECT_EQ(Edges(191), top) << "and the bottom one alike";
+}
+
 TEST_F(WindowWipe, EveryTypeOfTheKitRunsToItsEndAndGivesItsMemoryBack) {
   const u32 before = HeapExp_FndGetTotalFreeSize(kHeap);
   for (u32 type = 0; type < FADE_TYPES; type++) {

@@ -1,13 +1,13 @@
 // The curved and angular wipes: every step recomputes both edges of each of
 // the 192 lines into the back arrays, which the horizontal-blank handler
 // shows from the next frame on.
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "fx/fx.h"
 #include "fx/fx_trig.h"
-#include "host/divzero.h"
 
 #include "e/heap.h"
 #include "e/system.h"
@@ -197,7 +197,7 @@ void ComputeHourglass(ShapeWork *w) {
   const s32 k = 2 * r / 21 + 1;
   const s32 g = ((180 - 2 * k) * 65535 / 360) / 2;
   const s32 tanG = WipeTan((u32)g);
-  s32 h = (s32)(_s32_div_f(128 << 12, tanG) & 0xFFFFFFFF) >> 12;
+  s32 h = FX_Div(128 << 12, tanG) >> 12;
   // A cap as tall as the screen would leave the table: it stops at its last line.
   if (h >= (s32)WIPE_LINES) {
     QJX_AssertFail();
@@ -309,9 +309,15 @@ Ray RayEnd(s32 cx, s32 cy, s32 angle) {
   return {cx + ((s32)FX_CosIdx(angle & 0xFFFF) * FULL_TURN >> 12), cy + ((s32)FX_SinIdx(angle & 0xFFFF) * FULL_TURN >> 12)};
 }
 
-// Where the ray from the centre through its end crosses line y.
+// Where the ray from the centre through its end crosses line y. The ray's
+// end lies a turn's length away, so the product is taken wide; a level ray
+// divides as the handheld does (the dividend back).
 s32 Crossing(const Ray &r, s32 cx, s32 cy, s32 y) {
-  return r.x + (s32)(_s32_div_f((r.x - cx) * (y - r.y), r.y - cy) & 0xFFFFFFFF);
+  const s64 product = (s64)(r.x - cx) * (y - r.y), divisor = r.y - cy;
+  s64 x = r.x + (divisor ? product / divisor : product);
+  if (x < INT32_MIN) x = INT32_MIN;
+  if (x > INT32_MAX) x = INT32_MAX;
+  return (s32)x;
 }
 
 bool Between(s32 y, s32 a, s32 b) { return a <= b ? a <= y && y <= b : b <= y && y <= a; }
