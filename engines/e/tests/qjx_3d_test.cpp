@@ -174,3 +174,71 @@ TEST_F(Vram3D, AModelSetBindsOnlyToATextureBlock) {
 }
 
 } // namespace e_qjx_3d_test
+
+#include "e/gfx_raw_res.h"
+
+namespace e_qjx_3d_test {
+
+// A texture file on heap 0: its header, one block offset, the texture block
+// (64 bytes of image, 32 of palette, no 4 x 4 part) and its data.
+void *TexFileOnHeap(u32 *size) {
+  const u32 block = 20, data = sizeof(G3dTextureBlock);
+  std::vector<u8> f(block + data + 96, 0);
+  const u32 sig = G3D_SIG_BTX0, total = (u32)f.size();
+  std::memcpy(&f[0], &sig, 4);
+  std::memcpy(&f[8], &total, 4);
+  const u16 table = 16, blocks = 1;
+  std::memcpy(&f[12], &table, 2);
+  std::memcpy(&f[14], &blocks, 2);
+  std::memcpy(&f[16], &block, 4);
+  G3dTextureBlock tex = {};
+  const u32 blockSize = data + 96;
+  std::memcpy(tex.reserved0 + 4, &blockSize, 4);
+  tex.texSize = 8, tex.plttSize = 4, tex.ofsTex = data, tex.ofsPlttData = data + 64;
+  std::memcpy(&f[block], &tex, sizeof tex);
+  void *p = Heap_Alloc(0, total);
+  std::memcpy(p, f.data(), total);
+  *size = total;
+  return p;
+}
+
+TEST_F(Vram3D, TheRawManagerKeepsKeysAndCanDropAllButTheModelPart) {
+  QJX3dRender_InitSimpleManager(0);
+  QJX3dGfxRawResMan *m = QJX3dGfxRawResMan_Create(2, 0);
+  ASSERT_NE(m, nullptr);
+  u32 size = 0;
+  void *whole = TexFileOnHeap(&size);
+  EXPECT_EQ(G3dResFileHeader_GetSizeWithoutTex(whole), 20 + sizeof(G3dTextureBlock));
+  QJX_3DGfxResObj *kept = QJX3dGfxRawResMan_AllocObjAndKeys(m, whole, 1, 0, 0);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NE(QJX3dGfxRawResObj_GetTexKey(kept), 0u);
+  EXPECT_EQ(QJX3dGfxRawResObj_GetTex4x4Key(kept), 0u) << "no 4 x 4 part, no key";
+  EXPECT_NE(QJX3dGfxRawResObj_GetPlttKey(kept), 0u);
+  QJX3dGfxRawResObj_LoadTex(kept);
+  EXPECT_TRUE(QJX3dRender_ResTexIsLoaded(QJX3dGfxRawResObj_GetTex(kept)));
+  QJX3dGfxRawResObj_FreeVramAndSecondaryHeader(kept);
+  EXPECT_EQ(etest::gAsserts, 1u) << "a file kept whole has no part to drop";
+  EXPECT_EQ(kept->fileReleased, 0u);
+
+  void *full = TexFileOnHeap(&size);
+  QJX_3DGfxResObj *split = QJX3dGfxRawResMan_AllocObjAndKeys(m, full, 2, 1, 0);
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->fullFile, full);
+  EXPECT_NE(split->raw->data, full) << "the raw entry holds a copy of the leading part";
+  QJX3dGfxRawResObj_LoadTex(split);
+  const u32 key = QJX3dGfxRawResObj_GetTexKey(split);
+  QJX3dGfxRawResObj_FreeVramAndSecondaryHeader(split);
+  EXPECT_EQ(split->fileReleased, 1u);
+  EXPECT_EQ(split->fullFile, nullptr);
+  EXPECT_EQ(QJX3dGfxRawResObj_GetTexKey(split), key) << "the VRAM stays under the entry's keys";
+  void *third = TexFileOnHeap(&size);
+  EXPECT_EQ(QJX3dGfxRawResMan_AllocObj(m, third, 3, 0, 0), nullptr) << "no free entry";
+  Heap_Free(third);
+  QJX3dGfxRawResMan_FreeObjById(m, 1);
+  EXPECT_EQ(QJX3dGfxRawResMan_GetObjById(m, 1), nullptr);
+  QJX3dGfxRawResMan_Destroy(m);
+  EXPECT_NE(QVS_GfdAllocTexVram(0x40000, FALSE, 0), 0u) << "every key went back: the whole texture memory is free";
+  QJX3dRender_DeleteSimpleManager();
+}
+
+} // namespace e_qjx_3d_test
