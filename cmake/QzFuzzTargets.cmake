@@ -369,3 +369,6 @@ qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
 # The save load and a save over any save.bin.
 qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
+# The sprite resources: any graphics archive's members as resource lists
+# and sprite header tables.
+qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)

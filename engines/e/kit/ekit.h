@@ -126,8 +126,11 @@ inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
 // characters of kGfxTiles tiles (member 0, and member 1 the same
 // compressed), a 32 x 32 screen whose entry n is KitScreenEntry(n) (member
 // 2), a palette of 256 colours KitColour(n) (member 3), a cell bank of two
-// cells (member 4), an animation bank of one sequence (member 5) and
-// 256-colour characters of two tiles (member 6).
+// cells (member 4), an animation bank of one sequence (member 5),
+// 256-colour characters of two tiles (member 6); and the resource lists
+// naming them for sprites (members 7-10: characters 100 on the main screen,
+// palettes 200 of one and 201 of two palettes, cells 300, animation 400)
+// and a table of three sprite headers over them (member 11).
 constexpr uint32_t kGfxArchive = 14, kGfxTiles = 6;
 enum : uint32_t {
   kGfxChars = 0,
@@ -137,7 +140,17 @@ enum : uint32_t {
   kGfxCells = 4,
   kGfxAnims = 5,
   kGfxChars256 = 6,
+  kGfxCharList = 7,
+  kGfxPlttList = 8,
+  kGfxCellList = 9,
+  kGfxAnimList = 10,
+  kGfxSpriteHeaders = 11,
+  kGfxMembers = 12,
 };
+constexpr int32_t kSpriteChars = 100, kSpritePltt = 200, kSpritePltt2 = 201, kSpriteCells = 300, kSpriteAnims = 400;
+constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 1},
+                                          {kSpriteChars, kSpritePltt2, kSpriteCells, -1, -1, -1, 0, 2},
+                                          {kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 3}};
 inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
 inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
 inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
@@ -158,6 +171,12 @@ constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
+
+// The screen fades' parameter records: 43 of 64 bytes, each type's layout
+// at its start. Even types cover, odd types uncover; the sector sweeps a
+// turn in 28 steps.
+constexpr uint32_t kFadeTypes = 43, kFadeRecord = 64, kSectorSweep = 65535 / 28;
+Bytes FadeParams();
 
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);

@@ -9,6 +9,7 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "host/frame_hooks.h"
+#include "host/speed.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
@@ -316,22 +317,25 @@ void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 
 // ---------------------------------------------------------------- the graphics library
 
-// Stands in for the 3D buffer swap's state: none.
-void Init3DBufferSwapRequestState(void) {}
-// Stands in for the 3D buffer swap: nothing drawn.
-void Handle3DBufferSwapRequest(void) {}
 // Stands in for the play-time start: nothing counted.
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.
 void sub_020183B0(void) {}
-// Stands in for the brightness records: none.
-void ScreenBrightnessData_InitAll(void) {}
-// Stands in for the brightness steps: none.
-void DoAllScreenBrightnessTransitionStep(void) {}
-// Stands in for the fade step: none.
-void HandleFadeUpdateFrame(void) {}
-// Stands in for the screen fill: nothing drawn.
-void sub_0200FBF4(u32, u16) {}
+// Stands in for the fade-speed setting's hook: "fadespeed" 3 gives one step
+// of one frame, 1 and 2 that many halvings (frames first, rounding up).
+void PortSpeed4_Fade(int *duration, int *framesPerStep) {
+  const int setting = SIM_UISettingGet("fadespeed");
+  if (setting == 3) {
+    *duration = *framesPerStep = 1;
+    return;
+  }
+  for (int i = 0; i < setting && setting <= 2; i++) {
+    if (*framesPerStep > 1)
+      *framesPerStep = (*framesPerStep + 1) / 2;
+    else if (*duration > 1)
+      *duration = (*duration + 1) / 2;
+  }
+}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
 // Stands in for the location id's category: every id in category 0.

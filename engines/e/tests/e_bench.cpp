@@ -17,6 +17,8 @@
 #include "e/main.h"
 #include "e/math_util.h"
 #include "e/save_data.h"
+#include "e/palette.h"
+#include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
 #include "e_kit.h"
@@ -71,6 +73,26 @@ void ExpandedHeapAllocFreeAmongLiveBlocks(benchmark::State &state) {
   QVS_FndDestroyExpHeap(heap);
 }
 BENCHMARK(ExpandedHeapAllocFreeAmongLiveBlocks);
+
+// One step of a palette fade over all fourteen areas (standard areas of 16
+// palettes, extended slots of 16 palettes of 256 colours), as the fade task
+// runs it, then the commit.
+void PaletteFadeStepOverFourteenAreas(benchmark::State &state) {
+  Started();
+  PaletteData *pd = PaletteData_Init(3);
+  for (u32 id = 0; id < PLTTBUF_COUNT; id++) PaletteData_AllocBuffers(pd, id, id < 4 ? 512 : 0x2000, 3);
+  for (auto _ : state) {
+    PaletteData_ForceBeginPaletteFade(pd, PLTTBUF_ALL_MASK, 0xFFFF, 0, 8, 8, 0x7FFF);
+    PaletteData_PushTransparentBuffers(pd);
+  }
+  state.SetItemsProcessed(state.iterations() * (4 * 256 + 10 * 4096));
+  // The fade task ends before its buffers go.
+  PaletteData_ScheduleFadeTaskEndIfNoSelectedBuffers(pd);
+  SysTaskQueue_RunTasks(gSystem.mainQueue);
+  for (u32 id = 0; id < PLTTBUF_COUNT; id++) PaletteData_FreeBuffers(pd, id);
+  PaletteData_Free(pd);
+}
+BENCHMARK(PaletteFadeStepOverFourteenAreas);
 
 void MemberByIdPair(benchmark::State &state) {
   Started();

@@ -65,15 +65,10 @@ void GetECWordIntoStringByIndex(u16 word, String *text);
 
 // ---------------------------------------------------------------- the graphics library
 
-void Init3DBufferSwapRequestState(void);
-void Handle3DBufferSwapRequest(void);
 void sub_02018380(void);
 void sub_020183B0(void);
-void ScreenBrightnessData_InitAll(void);
-void DoAllScreenBrightnessTransitionStep(void);
-void HandleFadeUpdateFrame(void);
-// Fills a screen with one colour through the master brightness.
-void sub_0200FBF4(u32 screen, u16 colour);
+// The player's fade-speed setting shortens a fade's steps and frames.
+void PortSpeed4_Fade(int *duration, int *framesPerStep);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
 
