@@ -24,6 +24,7 @@
 #include "romfix/romfix.h"
 #include "testsupport/temp_folder.h"
 
+#include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/save_data.h"
@@ -56,6 +57,7 @@ void Once() {
     gSaveChunkHeaders[i].slot = i == ekit::kSaveBoxesBlock;
   }
   gNumSaveChunkHeaders = ekit::kSaveBlocks;
+  for (u32 i = 0; i < EXTRA_CHUNKS; i++) gExtraSaveChunkHeaders[i].sector = ekit::kExtraChunkSectors[i];
   static HeapTemplate templates[4] = {{0x1000, 0}, {0x12000, 0}, {0x1000, 0}, {0x24000, 0}};
   Heap_InitSystem(templates, 4, HEAP_IDS, 0);
   QJX_CRC16Init(0);

@@ -159,6 +159,28 @@ constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
 
+// The extra chunks' first sectors (hall of fame 3 sectors, the battle hall
+// 1, each recording 2).
+constexpr uint32_t kExtraChunkSectors[6] = {35, 38, 39, 41, 43, 45};
+// The recent-caller lists' {start, length} in their 8 bytes.
+constexpr uint8_t kCallerListPlaces[3][2] = {{0, 3}, {3, 3}, {6, 2}};
+// Tree i bears kind i % 20 (the table holds kind + 1); tree 127 none.
+constexpr uint8_t KitTreeKind(uint32_t tree) { return tree == 127 ? 0 : (uint8_t)(tree % 20 + 1); }
+// The species left out of the two completeness counts.
+constexpr uint16_t kNationalMythicals[9] = {151, 251, 385, 386, 489, 490, 491, 492, 493};
+constexpr uint16_t kOlvarMythicals[2] = {490, 491};
+// The wide counters; score event n adds 10 (n + 1) points.
+constexpr uint8_t kWideStats[] = {0, 2, 36, 72, 74};
+constexpr uint16_t KitScoreMod(uint32_t event) { return (uint16_t)(10 * (event + 1)); }
+// Seven rows {base icon, form icon, species, form}.
+constexpr uint16_t kFormOverrides[7][4] = {{10, 520, 386, 1}, {10, 521, 386, 2}, {11, 530, 413, 1}, {11, 531, 413, 2},
+                                           {12, 540, 492, 1}, {13, 545, 487, 1}, {14, 546, 479, 3}};
+// The ten built-in rule sets by rule (set i: name "A"+i, value 0x100 + i,
+// counts 3 + i and i, limits 5i - 20 and 20 - 5i, flags i); selection ->
+// set (set 9 has no selection; 5 is the stored one's).
+constexpr uint8_t kRulesetIndexes[12] = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 1, 2};
+Bytes KitRuleset(uint32_t set);
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
 // The edition's tables (index into kEditions).

@@ -13,6 +13,7 @@
 #include "e/overlay_manager.h"
 #include "e/port.h"
 #include "e/save_data.h"
+#include "e/system.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;

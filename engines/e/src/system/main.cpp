@@ -38,6 +38,7 @@
 #include "e/overlay_manager.h"
 #include "e/qjx_rtc.h"
 #include "e/services.h"
+#include "e/player_data.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
 #include "e/sys_task.h"
