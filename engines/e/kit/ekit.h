@@ -179,10 +179,24 @@ constexpr uint16_t kFormOverrides[7][4] = {{10, 520, 386, 1}, {10, 521, 386, 2},
 // counts 3 + i and i, limits 5i - 20 and 20 - 5i, flags i); selection ->
 // set (set 9 has no selection; 5 is the stored one's).
 constexpr uint8_t kRulesetIndexes[12] = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 1, 2};
-Bytes KitRuleset(uint32_t set);
 
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
+// Built-in rule set `set` (32 bytes).
+inline Bytes KitRuleset(uint32_t set) {
+  Bytes r;
+  auto add16 = [&](uint16_t v) { r.push_back((uint8_t)v), r.push_back((uint8_t)(v >> 8)); };
+  add16((uint16_t)(kLetterA + set));
+  for (int i = 1; i < 12; i++) add16(0xFFFF);
+  add16((uint16_t)(0x100 + set));
+  r.push_back((uint8_t)(3 + set));
+  r.push_back((uint8_t)set);
+  r.push_back((uint8_t)(int8_t)(5 * (int)set - 20));
+  r.push_back((uint8_t)(int8_t)(20 - 5 * (int)set));
+  r.push_back((uint8_t)set);
+  r.push_back(0);
+  return r;
+}
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);
 // Archive n's path in the ROM's file tree.

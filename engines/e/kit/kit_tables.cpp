@@ -17,20 +17,6 @@ void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
 
-Bytes KitRuleset(uint32_t set) {
-  Bytes r;
-  Add16(r, (uint16_t)(kLetterA + set));
-  for (int i = 1; i < 12; i++) Add16(r, 0xFFFF);
-  Add16(r, (uint16_t)(0x100 + set));
-  r.push_back((uint8_t)(3 + set));
-  r.push_back((uint8_t)set);
-  r.push_back((uint8_t)(int8_t)(5 * (int)set - 20));
-  r.push_back((uint8_t)(int8_t)(20 - 5 * (int)set));
-  r.push_back((uint8_t)set);
-  r.push_back(0);
-  return r;
-}
-
 std::vector<Table> Tables(uint32_t edition) {
   std::vector<Table> t;
   Bytes heaps;
