@@ -22,14 +22,8 @@ namespace e_extra_chunks_test {
 
 constexpr u32 kHall = 10928, kBattleHall = 2976, kRecording = 7504;
 
-class ExtraChunks : public etest::SaveTest {
+class ExtraChunks : public etest::NewSaveTest {
  protected:
-  void SetUp() override {
-    SaveTest::SetUp();
-    etest::WriteSave(romfix::FSaveErased());
-    save_ = SaveData_New();
-    ASSERT_NE(save_, nullptr);
-  }
   static Bytes Payload(u32 size, u32 key, u8 fill) {
     Bytes b(size, fill);
     std::memcpy(b.data(), &key, 4);
@@ -52,7 +46,6 @@ class ExtraChunks : public etest::SaveTest {
     EXPECT_EQ(prev, p) << what;
     EXPECT_EQ(mirror, m) << what;
   }
-  SaveData *save_ = nullptr;
 };
 
 TEST_F(ExtraChunks, ABadSectorInTheRomsRowsStopsTheGame) {

@@ -27,16 +27,7 @@ extern u32 gAsserts;
 
 namespace e_save_blocks_test {
 
-class Blocks : public etest::SaveTest {
- protected:
-  void SetUp() override {
-    SaveTest::SetUp();
-    etest::WriteSave(romfix::FSaveErased());
-    save_ = SaveData_New();
-    ASSERT_NE(save_, nullptr);
-  }
-  SaveData *save_ = nullptr;
-};
+class Blocks : public etest::NewSaveTest {};
 
 TEST_F(Blocks, ThePlayersProfileMoneyBadgesAndOptions) {
   PlayerProfile *p = Save_PlayerData_GetProfile(save_);

@@ -80,4 +80,16 @@ class SaveTest : public HeapTest {
   }
 };
 
+// A case over the save object of a new game on an erased save.bin.
+class NewSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    save_ = QZ_NS::SaveData_New();
+    ASSERT_NE(save_, nullptr);
+  }
+  QZ_NS::SaveData *save_ = nullptr;
+};
+
 } // namespace etest
