@@ -142,8 +142,8 @@ TEST_F(ExtraChunks, TheKeyedReadsCasesAgainstTheRecord) {
     u32 k, p;
     u8 m;
   } kCases[] = {
-      {"1: the first alone", true, K, false, 0, 1, 1, true, 0xA0, P, P, 0},
-      {"2: the second alone", false, 0, true, K, 0, 1, true, 0xB0, P, P, 1},
+      {"1: the first alone", true, K, false, 0, 1, 1, true, 0xA0, K, P, 0},
+      {"2: the second alone", false, 0, true, K, 0, 1, true, 0xB0, K, P, 1},
       {"3: the newest in the first", true, K, true, P, 0, 1, false, 0xA0, K, P, 0},
       {"4: power lost before the main save", true, X, true, P, 0, 1, true, 0xB0, P, P, 1},
       {"5: the newest in the second", true, P, true, K, 1, 1, false, 0xB0, K, P, 1},
@@ -164,6 +164,11 @@ TEST_F(ExtraChunks, TheKeyedReadsCasesAgainstTheRecord) {
       EXPECT_EQ(b[100], c.fill) << c.name;
     }
     Expect(3, c.k, c.p, c.m, c.name);
+    Heap_Free(b);
+    // Read again: a chunk found stays found.
+    b = static_cast<u8 *>(sub_020284A4(save_, 3, 3, &result, &repaired));
+    EXPECT_EQ(result, c.result) << c.name << ", read again";
+    EXPECT_FALSE(repaired) << c.name << ", read again";
     Heap_Free(b);
   }
   u32 result = 0;

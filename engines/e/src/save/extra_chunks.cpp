@@ -206,15 +206,22 @@ void *sub_020284A4(SaveData *save, u32 heapId, u32 chunk, u32 *result, BOOL *rep
     sub_0202AC60(misc, chunk, p, p, mirror);
     *repaired = TRUE;
   };
+  // The only copy left carries the newest key: the record names it and
+  // keeps that key (set back to the previous one, the next read would find
+  // no copy carrying it).
+  auto name = [&](u8 mirror) {
+    sub_0202AC60(misc, chunk, k, p, mirror);
+    *repaired = TRUE;
+  };
   s32 copy = -1;
   if (validA && !validB) {
     if (k == tagA) {
-      if (m == 1) back(0);
+      if (m == 1) name(0);
       copy = 0;
     }
   } else if (validB && !validA) {
     if (k == tagB) {
-      if (m == 0) back(1);
+      if (m == 0) name(1);
       copy = 1;
     }
   } else if (validA && validB) {
