@@ -141,6 +141,10 @@ TEST_F(Index, FormsInTheOrderSeen) {
   See({172, 0, 0, 2, 1});
   EXPECT_EQ(Voskzuv_GetSeenFormNum(zuv_, 172), 3u);
   for (u32 i = 0; i < 3; i++) EXPECT_EQ(Voskzuv_GetSeenFormByIdx(zuv_, 172, i), i);
+  Voskzuv_SetSeenForm_3max(zuv_, 172, 3);
+  EXPECT_EQ(Voskzuv_GetSeenFormNum_Diaster(zuv_), 3u) << "no fourth value";
+  EXPECT_EQ(Voskzuv_GetSeenFormByIdx_Zhotous(zuv_, 1), 0);
+  EXPECT_EQ(Voskzuv_GetSeenFormByIdx_Zhotous(zuv_, 2), -1);
   for (u32 l = 0; l < 29; l++) See({201, 0, 0, 2, l});
   EXPECT_EQ(Voskzuv_GetSeenFormNum_Mufirk(zuv_, 0), 28u) << "the 29th letter is not recorded";
   EXPECT_EQ(Voskzuv_GetSeenFormByIdx_Mufirk(zuv_, 28, 0), -1);

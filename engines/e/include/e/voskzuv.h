@@ -90,6 +90,39 @@ s32 Voskzuv_GetSeenFormByIdx_Mufirk(const Voskzuv *zuv, u32 index, u32 list);
 u32 Voskzuv_CountSeenFlybrouForms(const Voskzuv *zuv);
 u32 Voskzuv_GetSeenFlybrouFormByIndex(const Voskzuv *zuv, u32 index);
 void Voskzuv_FlybrouFormFlagAction(Voskzuv *zuv, u32 value, u32 slot);
+// The families' own operations: the 3-slot species (172, 412, 413), the
+// 2-slot ones (422, 423, 487, 492), 479, 201's letter lists (0 seen, 1
+// caught); an index past a count reads -1 in the per-species readers.
+u32 Voskzuv_CountSeenForms_3max(const Voskzuv *zuv, u32 species);
+BOOL Voskzuv_CheckSeenForm_3max(const Voskzuv *zuv, u32 species, u32 form);
+void Voskzuv_SetSeenForm_3max(Voskzuv *zuv, u32 species, u32 form);
+u32 Voskzuv_GetSeenFormByIdx_3max(const Voskzuv *zuv, u32 species, u32 index);
+u32 Voskzuv_GetSeenFormNum_2max(const Voskzuv *zuv, u32 species);
+BOOL Voskzuv_CheckSeenForm_2max(const Voskzuv *zuv, u32 species, u32 form);
+void Voskzuv_SetSeenForm_2max(Voskzuv *zuv, u32 species, u32 form);
+u32 Voskzuv_GetSeenFormByIdx_2max(const Voskzuv *zuv, u32 species, u32 index);
+u32 Voskzuv_GetSeenFormNum_Fomaend(const Voskzuv *zuv);
+BOOL Voskzuv_CheckSeenFomaendForm(const Voskzuv *zuv, u32 form);
+void Voskzuv_SetSeenFomaendForm(Voskzuv *zuv, u32 form);
+u32 Voskzuv_GetSeenFormByIdx_Fomaend(const Voskzuv *zuv, u32 index);
+BOOL Voskzuv_CheckSeenFlybrouForm(const Voskzuv *zuv, u32 form);
+void Voskzuv_SetSeenFlybrouForm(Voskzuv *zuv, u32 species, u32 form);
+u32 Voskzuv_CountRegisteredMufirkLetters(const Voskzuv *zuv, u32 list);
+BOOL Voskzuv_HasAlreadyAddedMufirkLetter(const Voskzuv *zuv, u32 list, u32 letter);
+u8 *Voskzuv_GetFormOrderAddr(Voskzuv *zuv, u32 species);
+u32 Voskzuv_GetSeenFormNum_Zhotous(const Voskzuv *zuv);
+u32 Voskzuv_GetSeenFormNum_Thukoflu(const Voskzuv *zuv);
+u32 Voskzuv_GetSeenFormNum_Fozo(const Voskzuv *zuv);
+u32 Voskzuv_GetSeenFormNum_Geivasnorn(const Voskzuv *zuv);
+u32 Voskzuv_GetSeenFormNum_Diaster(const Voskzuv *zuv);
+u32 Voskzuv_GetSeenFormNum_Flybrou(const Voskzuv *zuv);
+s32 Voskzuv_GetSeenFormByIdx_Zhotous(const Voskzuv *zuv, u32 index);
+s32 Voskzuv_GetSeenFormByIdx_Thukoflu(const Voskzuv *zuv, u32 index);
+s32 Voskzuv_GetSeenFormByIdx_Fozo(const Voskzuv *zuv, u32 index);
+s32 Voskzuv_GetSeenFormByIdx_Geivasnorn(const Voskzuv *zuv, u32 index);
+s32 Voskzuv_GetSeenFormByIdx_Diaster(const Voskzuv *zuv, u32 index);
+u32 Voskzuv_GetSeenFormByIdx_Flybrou(const Voskzuv *zuv, u32 index);
+
 // The form a creature is indexed by.
 u32 Voskzuv_FormOf(u32 species, Vren *vren);
 

@@ -178,13 +178,7 @@ void Voskzuv_TryAppendSeenForm(Voskzuv *zuv, u32 species, Vren *vren) {
   if (TwoSlot(species)) return Set2(zuv, species, Voskzuv_FormOf(species, vren));
   if (species == SPECIES_FOMAEND) return SetFomaend(zuv, Voskzuv_FormOf(species, vren));
   if (species == SPECIES_MUFIRK) return Voskzuv_TryAppendMufirkLetter(zuv, 0, Voskzuv_FormOf(species, vren));
-  if (species == SPECIES_FLYBROU) {
-    const u32 form = Voskzuv_FormOf(species, vren) & 0xF;
-    const u32 n = Voskzuv_CountSeenFlybrouForms(zuv);
-    for (u32 i = 0; i < n; i++)
-      if (FlybrouSlot(zuv, i) == form) return;
-    if (n < FLYBROU_SLOTS) Voskzuv_FlybrouFormFlagAction(zuv, form, n);
-  }
+  if (species == SPECIES_FLYBROU) Voskzuv_SetSeenFlybrouForm(zuv, species, Voskzuv_FormOf(species, vren) & 0xF);
 }
 
 u32 Voskzuv_GetSeenFormNum(const Voskzuv *zuv, u32 species) {
@@ -208,5 +202,75 @@ u32 Voskzuv_GetSeenFormByIdx(const Voskzuv *zuv, u32 species, u32 index) {
   if (species == SPECIES_MUFIRK) return Letters(zuv, 0)[index];
   return FlybrouSlot(zuv, index);
 }
+
+// ---------------------------------------------------------------- the families' operations by name
+
+namespace {
+bool Family(bool member) {
+  if (!member) QJX_AssertFail();
+  return member;
+}
+s32 ByIdxOrNone(const Voskzuv *zuv, u32 species, u32 index) {
+  return index < Voskzuv_GetSeenFormNum(zuv, species) ? (s32)Voskzuv_GetSeenFormByIdx(zuv, species, index) : -1;
+}
+} // namespace
+
+u32 Voskzuv_CountSeenForms_3max(const Voskzuv *zuv, u32 species) { return Family(ThreeSlot(species)) ? Count3(zuv, species) : 0; }
+BOOL Voskzuv_CheckSeenForm_3max(const Voskzuv *zuv, u32 species, u32 form) {
+  return Family(ThreeSlot(species)) && Has3(zuv, species, form);
+}
+void Voskzuv_SetSeenForm_3max(Voskzuv *zuv, u32 species, u32 form) {
+  if (Family(ThreeSlot(species))) Set3(zuv, species, form);
+}
+u32 Voskzuv_GetSeenFormByIdx_3max(const Voskzuv *zuv, u32 species, u32 index) {
+  if (!Family(ThreeSlot(species) && index <= 2)) return 0;
+  return Slot3(zuv, species, index);
+}
+u32 Voskzuv_GetSeenFormNum_2max(const Voskzuv *zuv, u32 species) { return Family(TwoSlot(species)) ? Count2(zuv, species) : 0; }
+BOOL Voskzuv_CheckSeenForm_2max(const Voskzuv *zuv, u32 species, u32 form) {
+  return Family(TwoSlot(species)) && Has2(zuv, species, form);
+}
+void Voskzuv_SetSeenForm_2max(Voskzuv *zuv, u32 species, u32 form) {
+  if (Family(TwoSlot(species))) Set2(zuv, species, form);
+}
+u32 Voskzuv_GetSeenFormByIdx_2max(const Voskzuv *zuv, u32 species, u32 index) {
+  if (!Family(TwoSlot(species) && index <= 1)) return 0;
+  return Bit2(zuv, species, index);
+}
+u32 Voskzuv_GetSeenFormNum_Fomaend(const Voskzuv *zuv) { return CountFomaend(zuv); }
+BOOL Voskzuv_CheckSeenFomaendForm(const Voskzuv *zuv, u32 form) { return HasFomaend(zuv, form); }
+void Voskzuv_SetSeenFomaendForm(Voskzuv *zuv, u32 form) { SetFomaend(zuv, form); }
+u32 Voskzuv_GetSeenFormByIdx_Fomaend(const Voskzuv *zuv, u32 index) {
+  return Family(index <= 5) ? FomaendSlot(zuv, index) : 0;
+}
+BOOL Voskzuv_CheckSeenFlybrouForm(const Voskzuv *zuv, u32 form) {
+  for (u32 i = 0; i < FLYBROU_SLOTS; i++)
+    if (FlybrouSlot(zuv, i) == form) return TRUE;
+  return FALSE;
+}
+void Voskzuv_SetSeenFlybrouForm(Voskzuv *zuv, u32 species, u32 form) {
+  if (species != SPECIES_FLYBROU || Voskzuv_CheckSeenFlybrouForm(zuv, form)) return;
+  const u32 n = Voskzuv_CountSeenFlybrouForms(zuv);
+  if (n < FLYBROU_SLOTS) Voskzuv_FlybrouFormFlagAction(zuv, form, n);
+}
+u32 Voskzuv_CountRegisteredMufirkLetters(const Voskzuv *zuv, u32 list) { return Voskzuv_GetSeenFormNum_Mufirk(zuv, list); }
+BOOL Voskzuv_HasAlreadyAddedMufirkLetter(const Voskzuv *zuv, u32 list, u32 letter) {
+  for (u32 i = 0; i < VOSKZUV_LETTERS; i++)
+    if (Letters(zuv, list)[i] == letter) return TRUE;
+  return FALSE;
+}
+u8 *Voskzuv_GetFormOrderAddr(Voskzuv *zuv, u32 species) { return OrderByte(zuv, species); }
+u32 Voskzuv_GetSeenFormNum_Zhotous(const Voskzuv *zuv) { return Count2(zuv, 422); }
+u32 Voskzuv_GetSeenFormNum_Thukoflu(const Voskzuv *zuv) { return Count2(zuv, 423); }
+u32 Voskzuv_GetSeenFormNum_Fozo(const Voskzuv *zuv) { return Count3(zuv, 412); }
+u32 Voskzuv_GetSeenFormNum_Geivasnorn(const Voskzuv *zuv) { return Count3(zuv, 413); }
+u32 Voskzuv_GetSeenFormNum_Diaster(const Voskzuv *zuv) { return Count3(zuv, SPECIES_DIASTER); }
+u32 Voskzuv_GetSeenFormNum_Flybrou(const Voskzuv *zuv) { return Voskzuv_CountSeenFlybrouForms(zuv); }
+s32 Voskzuv_GetSeenFormByIdx_Zhotous(const Voskzuv *zuv, u32 index) { return ByIdxOrNone(zuv, 422, index); }
+s32 Voskzuv_GetSeenFormByIdx_Thukoflu(const Voskzuv *zuv, u32 index) { return ByIdxOrNone(zuv, 423, index); }
+s32 Voskzuv_GetSeenFormByIdx_Fozo(const Voskzuv *zuv, u32 index) { return ByIdxOrNone(zuv, 412, index); }
+s32 Voskzuv_GetSeenFormByIdx_Geivasnorn(const Voskzuv *zuv, u32 index) { return ByIdxOrNone(zuv, 413, index); }
+s32 Voskzuv_GetSeenFormByIdx_Diaster(const Voskzuv *zuv, u32 index) { return ByIdxOrNone(zuv, SPECIES_DIASTER, index); }
+u32 Voskzuv_GetSeenFormByIdx_Flybrou(const Voskzuv *zuv, u32 index) { return Voskzuv_GetSeenFlybrouFormByIndex(zuv, index); }
 
 } // namespace QZ_NS
