@@ -79,7 +79,7 @@ TEST_F(Blocks, TheSystemBlocksClockRecordAndPenalty) {
   EXPECT_EQ(info->rtcInfo.valid, 1u);
   EXPECT_EQ(info->rtcInfo.penalty, 0u);
   EXPECT_EQ(info->onlineProfileId, 0u);
-  EXPECT_EQ(info->rtcInfo.clearSeconds, 0);
+  EXPECT_EQ((s64)info->rtcInfo.clearSeconds, 0);
   Save_SysInfo_InitFromSystem(info);
   EXPECT_TRUE(Save_SysInfo_MacAddressIsMine(info));
   EXPECT_TRUE(Save_SysInfo_RTCOffsetIsMine(info));
@@ -98,7 +98,7 @@ TEST_F(Blocks, TheSystemBlocksClockRecordAndPenalty) {
   rtc->startSeconds = 1234;
   SysInfoRTC_HandleContinueOnNewConsole(rtc);
   EXPECT_EQ(rtc->penalty, 1440u);
-  EXPECT_EQ(rtc->startSeconds, 1234);
+  EXPECT_EQ((s64)rtc->startSeconds, 1234);
   EXPECT_EQ((s32)rtc->dayNumber, RTC_ConvertDateToDay(&rtc->date));
 }
 
