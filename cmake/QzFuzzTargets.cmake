@@ -357,3 +357,5 @@ qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
 # The save load and a save over any save.bin.
 qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
+# The letters of a mailbox, as saves and peers hold them.
+qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail)
