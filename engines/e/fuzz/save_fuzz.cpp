@@ -128,7 +128,7 @@ void PutChunks(const u8 *rows, romfix::Bytes *file) {
 }
 
 // Each keyed chunk's record after the load's check: none, or the copy it
-// names passes and carries its key.
+// names (the second for any mirror byte but 0) passes and carries its key.
 void CheckRecords(romfix::Bytes file) {
   // Past its end save.bin reads as erased.
   if (file.size() < 2 * romfix::kESaveMirror) file.resize(2 * romfix::kESaveMirror, 0xFF);
@@ -139,7 +139,7 @@ void CheckRecords(romfix::Bytes file) {
     u8 m;
     sub_0202AC38(misc, c, &k, &p, &m);
     if (k == KEY_NONE && p == KEY_NONE) continue;
-    if (m > 1) Stop("a key record names a third copy");
+    m = m != 0;  // any byte but 0 names the second copy
     const u32 at = (ekit::kExtraChunkSectors[c] + m * 64) * romfix::kFSaveSector;
     if (!romfix::FSaveExtraValid(file, ekit::kExtraChunkSectors[c], m, (u16)c, ChunkSize(c)) || Get32(&file[at]) != k)
       Stop("a key record kept without the copy it names");

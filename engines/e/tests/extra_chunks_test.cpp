@@ -127,6 +127,15 @@ TEST_F(ExtraChunks, AKeyedWriteGoesToOneCopyWithTheNextKey) {
   Heap_Free(read);
 }
 
+TEST_F(ExtraChunks, AMirrorBytePastOneNamesTheSecondCopyAndTheWritesAlternate) {
+  Bytes payload = Payload(kBattleHall + 16, 0, 0x33);
+  Record(1, 0x10, 0x20, 0x9C);
+  sub_02027158(save_, payload.data());
+  Expect(1, PRandom(0x10), 0x10, 0, "into the first copy");
+  sub_02027158(save_, payload.data());
+  Expect(1, PRandom(PRandom(0x10)), PRandom(0x10), 1, "then the second");
+}
+
 TEST_F(ExtraChunks, TheKeyedReadsCasesAgainstTheRecord) {
   const u32 K = 0x1111, P = 0x2222, X = 0x9999;
   const struct {

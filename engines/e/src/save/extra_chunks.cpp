@@ -173,6 +173,9 @@ u32 sub_02028230(SaveData *save, u32 chunk, void *buffer) {
   u32 k, p;
   u8 m;
   sub_0202AC38(misc, chunk, &k, &p, &m);
+  // Any mirror byte but 0 names the second copy, as the read takes it, so
+  // the writes still alternate.
+  m = m != 0;
   const u32 n = NextKey(k);
   sub_0202AC60(misc, chunk, n, k, (u8)(m ^ 1));
   std::memcpy(buffer, &n, sizeof n);
@@ -191,6 +194,7 @@ void *sub_020284A4(SaveData *save, u32 heapId, u32 chunk, u32 *result, BOOL *rep
   u32 k, p;
   u8 m;
   sub_0202AC38(misc, chunk, &k, &p, &m);
+  m = m != 0;
   const u32 size = row->sizeFunc();
   u8 *buffer = static_cast<u8 *>(Heap_Alloc(heapId, size + EXTRA_CHUNK_FOOTER_SIZE));
   if (!buffer) {
