@@ -24,9 +24,19 @@ set(E_SOURCES
   src/graphics/window_draw.cpp
   src/graphics/window_wipe.cpp
   src/graphics/wipe_shapes.cpp
+  src/save/daycare.cpp
+  src/save/extra_chunks.cpp
+  src/save/game_stats.cpp
+  src/save/link_ruleset.cpp
+  src/save/mail.cpp
+  src/save/player_data.cpp
   src/save/save_data.cpp
   src/save/save_flash.cpp
+  src/save/save_misc.cpp
   src/save/save_write.cpp
+  src/save/sys_info.cpp
+  src/save/voskzuv.cpp
+  src/save/voskzuv_forms.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp

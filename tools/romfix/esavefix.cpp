@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "romfix/fsavefix.h"
+
 namespace romfix {
 
 namespace {
@@ -67,6 +69,26 @@ std::string ESaveCheckSlot(const Bytes &save, const ESaveLayout &l, uint32_t mir
   const uint16_t crc = CrcCcitt(base + l.slotOffset[slot], l.slotSize[slot] - kESaveFooter);
   if ((f[14] | f[15] << 8) != crc) return "the footer's CRC";
   return "";
+}
+
+void ESaveSetExtraChunksExist(Bytes *image, const ESaveLayout &l, bool exist) {
+  uint8_t &b = (*image)[l.blockOffset[kESaveMiscBlock] + 667];
+  b = (uint8_t)(exist ? b | 1 : b & ~1);
+}
+
+void ESavePutKeyRecord(Bytes *image, const ESaveLayout &l, uint32_t chunk, uint32_t key, uint32_t prevKey,
+                       uint8_t mirror) {
+  uint8_t *m = image->data() + l.blockOffset[kESaveMiscBlock];
+  Put32(m + 680 + 4 * (chunk - 1), key);
+  Put32(m + 700 + 4 * (chunk - 1), prevKey);
+  m[720 + chunk - 1] = mirror;
+}
+
+void ESavePutKeyedChunk(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t size, uint32_t tag,
+                        bool valid) {
+  Bytes payload(size, 0);
+  Put32(payload.data(), tag);
+  FSavePutExtra(save, firstSector, copy, id, payload, 1, valid);
 }
 
 uint16_t ESaveBoxCrc(const ESaveLayout &l, const uint8_t *image) {

@@ -36,6 +36,17 @@ void ESavePutSlot(Bytes *save, const ESaveLayout &l, const Bytes &image, uint32_
 // its save number into *saveNo.
 std::string ESaveCheckSlot(const Bytes &save, const ESaveLayout &l, uint32_t mirror, uint32_t slot,
                            uint32_t *saveNo = nullptr);
+// Block 9's fields for the keyed extra chunks, in an image: the flag that
+// they exist (bit 8 of the word at 666) and chunk k's key record (1-5:
+// current key at 680, previous at 700, mirror byte at 720).
+constexpr uint32_t kESaveMiscBlock = 9;
+void ESaveSetExtraChunksExist(Bytes *image, const ESaveLayout &l, bool exist);
+void ESavePutKeyRecord(Bytes *image, const ESaveLayout &l, uint32_t chunk, uint32_t key, uint32_t prevKey,
+                       uint8_t mirror);
+// A keyed extra chunk's copy: its payload of `size` zero bytes but the tag
+// in its first word, with F's footer (FSavePutExtra).
+void ESavePutKeyedChunk(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t size, uint32_t tag,
+                        bool valid = true);
 // The CRC of the 18 boxes at the start of slot 1 of an image.
 uint16_t ESaveBoxCrc(const ESaveLayout &l, const uint8_t *image);
 

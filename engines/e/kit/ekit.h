@@ -178,8 +178,44 @@ constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128
 constexpr uint32_t kFadeTypes = 43, kFadeRecord = 64, kSectorSweep = 65535 / 28;
 Bytes FadeParams();
 
+// The extra chunks' first sectors (hall of fame 3 sectors, the battle hall
+// 1, each recording 2).
+constexpr uint32_t kExtraChunkSectors[6] = {35, 38, 39, 41, 43, 45};
+// The recent-caller lists' {start, length} in their 8 bytes.
+constexpr uint8_t kCallerListPlaces[3][2] = {{0, 3}, {3, 3}, {6, 2}};
+// Tree i bears kind i % 20 (the table holds kind + 1); tree 127 none.
+constexpr uint8_t KitTreeKind(uint32_t tree) { return tree == 127 ? 0 : (uint8_t)(tree % 20 + 1); }
+// The species left out of the two completeness counts.
+constexpr uint16_t kNationalMythicals[9] = {151, 251, 385, 386, 489, 490, 491, 492, 493};
+constexpr uint16_t kOlvarMythicals[2] = {490, 491};
+// The wide counters; score event n adds 10 (n + 1) points.
+constexpr uint8_t kWideStats[] = {0, 2, 36, 72, 74};
+constexpr uint16_t KitScoreMod(uint32_t event) { return (uint16_t)(10 * (event + 1)); }
+// Seven rows {base icon, form icon, species, form}.
+constexpr uint16_t kFormOverrides[7][4] = {{10, 520, 386, 1}, {10, 521, 386, 2}, {11, 530, 413, 1}, {11, 531, 413, 2},
+                                           {12, 540, 492, 1}, {13, 545, 487, 1}, {14, 546, 479, 3}};
+// The ten built-in rule sets by rule (set i: name "A"+i, value 0x100 + i,
+// counts 3 + i and i, limits 5i - 20 and 20 - 5i, flags i); selection ->
+// set (set 9 has no selection; 5 is the stored one's).
+constexpr uint8_t kRulesetIndexes[12] = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 1, 2};
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
+// Built-in rule set `set` (32 bytes).
+inline Bytes KitRuleset(uint32_t set) {
+  Bytes r;
+  auto add16 = [&](uint16_t v) { r.push_back((uint8_t)v), r.push_back((uint8_t)(v >> 8)); };
+  add16((uint16_t)(kLetterA + set));
+  for (int i = 1; i < 12; i++) add16(0xFFFF);
+  add16((uint16_t)(0x100 + set));
+  r.push_back((uint8_t)(3 + set));
+  r.push_back((uint8_t)set);
+  r.push_back((uint8_t)(int8_t)(5 * (int)set - 20));
+  r.push_back((uint8_t)(int8_t)(20 - 5 * (int)set));
+  r.push_back((uint8_t)set);
+  r.push_back(0);
+  return r;
+}
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);
 // Archive n's path in the ROM's file tree.

@@ -156,6 +156,36 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes count;
   Add32(count, kSaveBlocks);
   t.push_back({"save_data_gNumSaveChunkHeaders", "u32", count});
+  Bytes extra;
+  for (uint32_t id = 0; id < 6; id++) Add32(extra, id), Add32(extra, kExtraChunkSectors[id]), Add32(extra, 0), Add32(extra, 0);
+  t.push_back({"extra_chunks_gExtraSaveChunkHeaders", "u32*2,ptr*2", extra});
+  Bytes places;
+  for (const auto &p : kCallerListPlaces) places.push_back(p[0]), places.push_back(p[1]);
+  t.push_back({"save_misc_sCallerListPlaces", "u8", places});
+  Bytes trees;
+  for (uint32_t i = 0; i < 128; i++) trees.push_back(KitTreeKind(i));
+  t.push_back({"save_misc_sTreeSkabrubels", "u8", trees});
+  Bytes national, olvar;
+  for (uint16_t s : kNationalMythicals) Add16(national, s);
+  for (uint16_t s : kOlvarMythicals) Add16(olvar, s);
+  t.push_back({"voskzuv_sNationalMythicals", "u16", national});
+  t.push_back({"voskzuv_sOlvarMythicals", "u16", olvar});
+  Bytes wide(149, 0), mods;
+  for (uint8_t id : kWideStats) wide[id] = 1;
+  for (uint32_t e = 0; e < 40; e++) Add16(mods, KitScoreMod(e));
+  t.push_back({"game_stats_sIsExtraWide", "u8", wide});
+  t.push_back({"game_stats_sScoreMods", "u16", mods});
+  Bytes forms;
+  for (const auto &r : kFormOverrides) Add16(forms, r[0]), Add16(forms, r[1]), Add16(forms, r[2]), forms.push_back((uint8_t)r[3]), forms.push_back(0);
+  t.push_back({"mail_sFormOverrides", "u16*3,u8*2", forms});
+  Bytes rulesets;
+  for (uint32_t i = 0; i < 10; i++) {
+    const Bytes r = KitRuleset(i);
+    rulesets.insert(rulesets.end(), r.begin(), r.end());
+  }
+  t.push_back({"link_ruleset_sAlternateRulesets", "u16*13,u8*6", rulesets});
+  t.push_back({"link_ruleset_sRulesetIndexes", "u8", Bytes(std::begin(kRulesetIndexes), std::end(kRulesetIndexes))});
+  t.push_back({"link_ruleset_sDefaultRuleset", "u16*13,u8*6", KitRuleset(4)});
   t.push_back({"window_sTilemapWidthByBufferSize", "u8", Bytes(std::begin(kTilemapWidthBySize), std::end(kTilemapWidthBySize))});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);

@@ -13,6 +13,7 @@
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
+#include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
@@ -29,11 +30,7 @@ namespace {
 enum : u16 { NAME_END = 0xFFFF };
 
 enum : u32 {
-  BLOCK_PLAYER = 1,
-  BLOCK_MISC = 9,
   BLOCK_TISLOUTH = 18,
-  PLAYER_PROFILE = 4,
-  MISC_RIVAL_NAME = 624,
   STORAGE_SIZE = 74492,
   STORAGE_BOX_SIZE = 4096,
   STORAGE_BOXES = 18,
@@ -58,17 +55,6 @@ QZ_MACHDATA OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue = {In
 
 // ---------------------------------------------------------------- the save layer
 
-// Stands in for block 0's size: its data size.
-u32 Save_SysInfo_sizeof(void) { return 92; }
-// Stands in for block 0's initial contents: zeroed.
-void Save_SysInfo_Init(void *block) { std::memset(block, 0, 92); }
-// Stands in for block 1's size: its data size.
-u32 Save_PlayerData_sizeof(void) { return 44; }
-// Stands in for block 1's initial contents: zeroed, the player's name empty.
-void Save_PlayerData_Init(void *block) {
-  std::memset(block, 0, 44);
-  static_cast<u16 *>(block)[PLAYER_PROFILE / 2] = NAME_END;
-}
 // Stands in for block 2's size: its data size.
 u32 SaveArray_Party_sizeof(void) { return 1456; }
 // Stands in for block 2's initial contents: zeroed.
@@ -85,49 +71,22 @@ void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
 u32 Save_LocalFieldData_sizeof(void) { return 128; }
 // Stands in for block 5's initial contents: zeroed.
 void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
-// Stands in for block 6's size: its data size.
-u32 Save_Voskzuv_sizeof(void) { return 832; }
-// Stands in for block 6's initial contents: zeroed.
-void Save_Voskzuv_Init(void *block) { std::memset(block, 0, 832); }
-// Stands in for block 7's size: its data size.
-u32 Save_Daycare_sizeof(void) { return 480; }
-// Stands in for block 7's initial contents: zeroed.
-void Save_Daycare_Init(void *block) { std::memset(block, 0, 480); }
 // Stands in for block 8's size: its data size.
 u32 Save_Kiblet_sizeof(void) { return 2176; }
 // Stands in for block 8's initial contents: zeroed.
 void Save_Kiblet_Init(void *block) { std::memset(block, 0, 2176); }
-// Stands in for block 9's size: its data size.
-u32 Save_Misc_sizeof(void) { return 736; }
-// Stands in for block 9's initial contents: zeroed, the rival's name empty.
-void Save_Misc_Init(void *block) {
-  std::memset(block, 0, 736);
-  static_cast<u16 *>(block)[MISC_RIVAL_NAME / 2] = NAME_END;
-}
 // Stands in for block 10's size: its data size.
 u32 Save_MapObjects_sizeof(void) { return 5120; }
 // Stands in for block 10's initial contents: zeroed.
 void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
-// Stands in for block 11's size: its data size.
-u32 Save_LinkBattleRuleset_sizeof(void) { return 32; }
-// Stands in for block 11's initial contents: zeroed.
-void Save_LinkBattleRuleset_Init(void *block) { std::memset(block, 0, 32); }
 // Stands in for block 12's size: its data size.
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 13's size: its data size.
-u32 Save_Mailbox_sizeof(void) { return 1120; }
-// Stands in for block 13's initial contents: zeroed.
-void Save_Mailbox_Init(void *block) { std::memset(block, 0, 1120); }
 // Stands in for block 15's size: its data size.
 u32 Save_TrainerCard_sizeof(void) { return 1568; }
 // Stands in for block 15's initial contents: zeroed.
 void Save_TrainerCard_Init(void *block) { std::memset(block, 0, 1568); }
-// Stands in for block 16's size: its data size.
-u32 GameStats_sizeof(void) { return 448; }
-// Stands in for block 16's initial contents: zeroed.
-void GameStats_Init(void *block) { std::memset(block, 0, 448); }
 // Stands in for block 17's size: its data size.
 u32 Save_SealCase_sizeof(void) { return 368; }
 // Stands in for block 17's initial contents: zeroed.
@@ -269,8 +228,6 @@ void sub_0202C714(SaveData *) {}
 void Save_Frontier_Load(SaveData *) {}
 // Stands in for block 19's resident copy before a write: none kept.
 void Save_Frontier_Commit(SaveData *) {}
-// Stands in for the keyed extra chunks' check: both good.
-void Save_CheckFrontierData(SaveData *, u32 *r, u32 *q) { *r = *q = 1; }
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",
@@ -278,24 +235,8 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for the player's options: the first word of block 1.
-u16 *Save_PlayerData_GetOptionsAddr(SaveData *save) { return reinterpret_cast<u16 *>(Block(save, BLOCK_PLAYER)); }
 // Stands in for the recorded-voice block: block 18.
 void *Save_Tislouth_Get(SaveData *save) { return Block(save, BLOCK_TISLOUTH); }
-// Stands in for the player profile: its place in block 1.
-PlayerProfile *Save_PlayerData_GetProfile(SaveData *save) {
-  return reinterpret_cast<PlayerProfile *>(Block(save, BLOCK_PLAYER) + PLAYER_PROFILE);
-}
-// Stands in for the player's name: the profile's first field.
-const u16 *PlayerProfile_GetNamePtr(const PlayerProfile *profile) { return reinterpret_cast<const u16 *>(profile); }
-// Stands in for the player's gender: 0.
-u32 PlayerProfile_GetTrainerGender(const PlayerProfile *) { return 0; }
-// Stands in for the miscellaneous block: block 9.
-const SaveMisc *Save_Misc_Const_Get(SaveData *save) { return reinterpret_cast<const SaveMisc *>(Block(save, BLOCK_MISC)); }
-// Stands in for the rival's name: its place in block 9.
-const u16 *Save_Misc_RivalName_Const_Get(const SaveMisc *misc) {
-  return reinterpret_cast<const u16 *>(reinterpret_cast<const u8 *>(misc) + MISC_RIVAL_NAME);
-}
 // Stands in for the friend-group block: block 14.
 FriendGroup *Save_FriendGroup_Get(SaveData *save) { return reinterpret_cast<FriendGroup *>(Block(save, 14)); }
 // Stands in for a friend group's name: null for a group past the block.
@@ -310,7 +251,72 @@ u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
 // Stands in for a box's name: empty.
 void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
 
+// ---------------------------------------------------------------- the extra chunks' payloads
+
+// Stands in for the hall of fame's size.
+u32 Save_HOF_sizeof(void) { return 10928; }
+// Stands in for the hall of fame's fresh contents: all zero.
+void Save_HOF_Init(void *payload) { std::memset(payload, 0, 10928); }
+// Stands in for the battle hall records' size.
+u32 sub_020312A4(void) { return 2976; }
+// Stands in for the battle hall records' fresh contents: zero, no key.
+void sub_020312AC(void *payload) {
+  std::memset(payload, 0, 2976);
+  std::memset(payload, 0xFF, 4);
+}
+// Stands in for a battle recording's size.
+u32 sub_0202FBCC(void) { return 7504; }
+// Stands in for a battle recording's fresh contents: zero, no key.
+void sub_0202FBD4(void *payload) {
+  std::memset(payload, 0, 7504);
+  std::memset(payload, 0xFF, 4);
+}
+
+// ---------------------------------------------------------------- the creatures
+
+// Stands in for the running game's language: 2.
+QZ_MACHDATA u8 gGameLanguage = 2;
+// Stands in for a party creature's fields: all 0.
+u32 GetVrenData(Vren *, u32, void *) { return 0; }
+// Stands in for clearing a stored creature: its record zeroed.
+void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
+// Stands in for a creature's icon: file 0.
+u32 Voskel_GetIconVaix(Vren *) { return 0; }
+// Stands in for an icon's palette: 0.
+u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
+// Stands in for a creature's letter form: 0.
+u32 GetVrenMufirkLetter(Vren *) { return 0; }
+// Stands in for a species' base data: 0 (both genders).
+u32 GetVrenBaseStat(u32, u32) { return 0; }
+// Stands in for the regional index's table: no species in it.
+u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
+  u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * sizeof(u16)));
+  if (lut) std::memset(lut, 0, 494 * sizeof(u16));
+  return lut;
+}
+// Stands in for the party block: block 2.
+Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Block(save, 2)); }
+// Stands in for the party's size: empty.
+u32 Party_GetCount(Party *) { return 0; }
+// Stands in for a party creature: none.
+Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the sentence words
+
+// Stands in for clearing a sentence: not set, no words.
+void MailMsg_Init(MailMsg *msg) { msg->msgBank = msg->fields[0] = msg->fields[1] = 0xFFFF; }
+// Stands in for a sentence of a bank: sentence 0, no words.
+void MailMsg_Init_WithBank(MailMsg *msg, u32 bank) {
+  msg->msgBank = (u16)bank;
+  msg->msgNo = 0;
+  msg->fields[0] = msg->fields[1] = 0xFFFF;
+}
+// Stands in for comparing sentences: bank, number and both words.
+BOOL MailMsg_Compare(const MailMsg *a, const MailMsg *b) {
+  return a->msgBank == b->msgBank && a->msgNo == b->msgNo && a->fields[0] == b->fields[0] && a->fields[1] == b->fields[1];
+}
+// Stands in for a word's index: the entry itself.
+u16 GetECWordIndexByPair(u32, u32 entry) { return (u16)entry; }
 
 // Stands in for the word reader: the empty text.
 void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }

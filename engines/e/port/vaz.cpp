@@ -12,6 +12,7 @@
 #include "e/port.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/player_data.h"
 #include "e/sound.h"
 #include "e/system.h"
 

@@ -14,6 +14,8 @@
 #include "e/msg_data.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/save_misc.h"
+#include "e/player_data.h"
 #include "e/string_util.h"
 #include "ekit.h"
 

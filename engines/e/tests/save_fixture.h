@@ -30,11 +30,14 @@ inline romfix::ESaveLayout KitSaveLayout() {
   return romfix::ESaveLayoutOf(bytes, slots);
 }
 
-// An image of noise, the storage block's box mask clear.
+// An image of noise, the storage block's box mask clear and no extra
+// chunks made (bit 8 of block 9's word at 666).
 inline Bytes NoiseSaveImage(uint32_t seed) {
   Bytes b = romfix::Noise(seed, romfix::kESaveImage);
-  const uint32_t mask = KitSaveLayout().slotOffset[1] + 73732;
+  const auto l = KitSaveLayout();
+  const uint32_t mask = l.slotOffset[1] + 73732;
   for (uint32_t i = 0; i < 4; i++) b[mask + i] = 0;
+  b[l.blockOffset[9] + 667] &= 0xFE;
   return b;
 }
 
@@ -75,6 +78,18 @@ class SaveTest : public HeapTest {
     return std::equal(image.begin() + l.slotOffset[slot], image.begin() + l.FooterAt(slot),
                       save->dynamicRegion + l.slotOffset[slot]);
   }
+};
+
+// A case over the save object of a new game on an erased save.bin.
+class NewSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    SaveTest::SetUp();
+    WriteSave(romfix::FSaveErased());
+    save_ = QZ_NS::SaveData_New();
+    ASSERT_NE(save_, nullptr);
+  }
+  QZ_NS::SaveData *save_ = nullptr;
 };
 
 } // namespace etest

@@ -9,10 +9,17 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 
+#include "e/extra_chunks.h"
+#include "e/game_stats.h"
+#include "e/heap.h"
 #include "e/main.h"
+#include "e/player_data.h"
+#include "e/save_misc.h"
+#include "e/voskzuv.h"
 #include "e/overlay_manager.h"
 #include "e/port.h"
 #include "e/save_data.h"
+#include "e/system.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -185,6 +192,81 @@ TEST_F(SaveMilestone, AStepSaveOneStepAPassAndOneCancelledAfterItsBoxes) {
   VazSaveReload();
   EXPECT_EQ(save->saveNo, 2u);
   EXPECT_EQ(save->curMirror, 0);
+}
+
+// ---------------------------------------------------------------- the blocks and the keyed chunks
+
+void CountTrades() {
+  for (int i = 0; i < 3; i++) GameStats_Inc(Save_GameStats_Get(SaveData_Get()), 114);
+}
+void MakeChunks() { Save_WipeExtraChunks(SaveData_Get()); }
+u32 sTag;
+void WriteHall() {
+  Bytes records(2976 + 16, 0x21);
+  sResult = (s32)sub_02027158(SaveData_Get(), records.data());
+  std::memcpy(&sTag, records.data(), 4);
+}
+u32 sReadResult, sReadTag;
+void ReadHall() {
+  u8 *b = static_cast<u8 *>(sub_02027144(SaveData_Get(), 3, &sReadResult));
+  std::memcpy(&sReadTag, b, 4);
+  Heap_Free(b);
+}
+u32 KeyNow() {
+  u32 k, p;
+  u8 m;
+  sub_0202AC38(Save_Misc_Get(SaveData_Get()), 1, &k, &p, &m);
+  return k;
+}
+
+TEST_F(SaveMilestone, ANewGamesBlocksComeBackAndAKeyedChunkGoesWithItsMainSave) {
+  SaveData *save = SaveData_Get();
+  EXPECT_EQ(*Save_PlayerData_GetOptionsAddr(save), 0x0001);
+  EXPECT_EQ(PlayerProfile_GetLanguage(Save_PlayerData_GetProfile(save)), 2u);
+  EXPECT_EQ(Save_Voskzuv_Get(save)->magic, 0xBEEFCAFEu);
+  const u8 *stats = reinterpret_cast<const u8 *>(Save_GameStats_Get(save));
+  const u32 block16 = etest::KitSaveLayout().blockOffset[16];
+  Pass(CountTrades);
+  Pass(SaveNormal);
+  const Bytes scrambled(stats, stats + 448);
+  const Bytes image(save->dynamicRegion, save->dynamicRegion + 0xF618);
+  VazSaveReload();
+  EXPECT_EQ(Bytes(save->dynamicRegion, save->dynamicRegion + 0xF618), image) << "every block of slot 0 as saved";
+  const Bytes saved = etest::ReadSave();
+  EXPECT_EQ(Bytes(saved.begin() + 0x40000 + block16, saved.begin() + 0x40000 + block16 + 448), scrambled)
+      << "the counters lie scrambled in save.bin";
+  EXPECT_EQ(GameStats_GetCapped(Save_GameStats_Get(save), 114), 3u);
+
+  // The chunks made once (a script would), the first keyed write saved
+  // with its record; the second written, the power then lost.
+  Pass(MakeChunks);
+  Pass(WriteHall);
+  EXPECT_EQ(sResult, 2);
+  const u32 k1 = sTag;
+  EXPECT_EQ(KeyNow(), k1);
+  Pass(SaveNormal);
+  Pass(WriteHall);
+  EXPECT_NE(sTag, k1);
+  VazSaveReload();
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  EXPECT_EQ(KeyNow(), k1) << "the main save holds the old record";
+  Pass(ReadHall);
+  EXPECT_EQ(sReadResult, 1u);
+  EXPECT_EQ(sReadTag, k1) << "the newest copy the record names, in the second copy";
+  // Again from there: the next key into the first copy and saved, one
+  // more lost.
+  Pass(WriteHall);
+  const u32 k3 = sTag;
+  Pass(SaveNormal);
+  Pass(WriteHall);
+  VazSaveReload();
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  Pass(ReadHall);
+  EXPECT_EQ(sReadResult, 1u);
+  EXPECT_EQ(sReadTag, k3) << "in the first copy";
+  const Bytes file = etest::ReadSave();
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 0, 1, 2976));
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 1, 1, 2976));
 }
 
 } // namespace e_save_milestone_test

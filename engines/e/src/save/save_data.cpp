@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "os/os_reset.h"
 
+#include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/rom_table.h"
@@ -390,6 +391,7 @@ void SaveData_PortLoad(SaveData *save) {
   save->needFullBoxWrite[0] = save->needFullBoxWrite[1] = 1;
   SaveData_InitSubstructs(save->arrayHeaders);
   SaveData_InitSlotSpecs(save->arrayHeaders, save->slotSpecs);
+  ExtraChunks_CheckTable();
   u32 status = Save_GetSaveFilesStatus(save);
   save->statusFlags = 0;
   // The chosen mirror must still pass when read into the image.

@@ -41,6 +41,7 @@
 #include "e/qjx_rtc.h"
 #include "e/screen_fade.h"
 #include "e/services.h"
+#include "e/player_data.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
 #include "e/sys_task.h"
