@@ -343,6 +343,8 @@ qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
 # The 3D files: models, textures and animations, bound, drawn and used as
 # billboard materials.
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
+# The particle resource files, bound into a particle system and run.
+qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -162,6 +162,7 @@ std::vector<Table> Tables(const Edition &e) {
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
   G3dTables(t);
+  ParticleTables(t);
   return t;
 }
 
@@ -183,6 +184,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                              KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
                              KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut)})});
   G3dFiles(f);
+  ParticleFiles(f);
   return f;
 }
 
