@@ -583,6 +583,25 @@ TEST_F(ParticleSystems, ResourcesOwnedAndNotAndTablesPastTheWorkArea) {
   Particle_DeleteSystem(s);
 }
 
+TEST_F(ParticleSystems, AResourceRunningPastItsMemberIsNotLoaded) {
+  const Bytes good = m1kit::KitParticleResource();
+  const Bytes cut(good.begin(), good.end() - 40);  // the second texture's image
+  const std::string path = romfix::ArchivePath(m1kit::kParticleArchive);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_TRUE(romfix::WriteFile(path, romfix::Varc({good, cut})));
+  KitArchivePaths();
+  const u16 blocks = QJL_HeapGetAllocationCount(HEAP);
+  void *file = Particle_ReadResource(m1kit::kParticleArchive, 0, HEAP);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Particle_GetResourceEmitterCount(file), 3);
+  QJL_HeapFree(file);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Particle_ReadResource(m1kit::kParticleArchive, 1, HEAP), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "qzport: particle resource (archive 9, member 1): a texture's image runs past the file's end; not loaded\n");
+  EXPECT_EQ(QJL_HeapGetAllocationCount(HEAP), blocks);
+}
+
 TEST_F(ParticleSystems, LinkedVramPastSixtyFourKeysAndTheFrameStateRestored) {
   G3d(0, 1);  // linked textures, frame palettes
   m1test::UseRecordedVram();
