@@ -97,7 +97,7 @@ class Spl : public M1Test {
   }
   SPLManager *Manager(const std::vector<SplEmitterDef> &defs, const std::vector<SplTextureDef> &tex = {}) {
     file_ = romfix::SplResource(defs, tex);
-    EXPECT_EQ(SPLi_CheckFile(file_.data(), file_.size()), nullptr);
+    EXPECT_EQ(QVS_SplCheckFile(file_.data(), file_.size()), nullptr);
     SPLManager *m = SPLManager_New(TestAlloc, 24, 200, 5, 6, 63);
     SPLManager_LoadResources(m, file_.data());
     return m;
@@ -457,7 +457,7 @@ TEST_F(Spl, TheFileIsCheckedAgainstItsLength) {
   SplEmitterDef d;
   d.gravity = Halves({0, 1, 0}, 8);
   const Bytes good = romfix::SplResource({d}, {tex});
-  EXPECT_EQ(SPLi_CheckFile(good.data(), good.size()), nullptr);
+  EXPECT_EQ(QVS_SplCheckFile(good.data(), good.size()), nullptr);
   struct Case {
     const char *what;
     size_t keep;
@@ -473,7 +473,7 @@ TEST_F(Spl, TheFileIsCheckedAgainstItsLength) {
   for (const Case &c : cases) {
     Bytes f(good.begin(), good.begin() + c.keep);
     if (f.size() >= 12) f[8] = (u8)c.resources, f[10] = (u8)c.textures;
-    EXPECT_NE(SPLi_CheckFile(f.data(), f.size()), nullptr) << c.what;
+    EXPECT_NE(QVS_SplCheckFile(f.data(), f.size()), nullptr) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "fx/fx_mtx.h"
 #include "fx/fx_vec.h"
+#include "g3d/spl_check.h"
 
 namespace QZ_NS {
 
@@ -166,8 +167,6 @@ struct SPLManager {
 // Little-endian reads from the file.
 u32 SPLi_Rd32(const u8 *p, u32 at);
 u16 SPLi_Rd16(const u8 *p, u32 at);
-// Why a particle file of size bytes can't be read in place, or none.
-const char *SPLi_CheckFile(const void *file, u64 size);
 // The bytes a checked file's tables take from the manager's allocator.
 u64 SPLi_TableBytes(const void *file);
 

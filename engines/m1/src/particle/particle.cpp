@@ -153,7 +153,7 @@ static u32 BlockBytes(const void *block) {
 void *Particle_ReadResource(ARCID arcId, u32 member, HeapID heapId) {
   void *file = QJL_ArcSysReadHeapNew(arcId, member, heapId);
   if (!file) return nullptr;
-  const char *why = SPLi_CheckFile(file, BlockBytes(file));
+  const char *why = QVS_SplCheckFile(file, BlockBytes(file));
   if (!why) return file;
   std::fprintf(stderr, "qzport: particle resource (archive %u, member %u): %s; not loaded\n", arcId, member, why);
   QJL_HeapFree(file);

@@ -48,28 +48,6 @@ static u32 ResourceBytes(u32 flags) {
   return size;
 }
 
-const char *SPLi_CheckFile(const void *file, u64 size) {
-  const u8 *p = (const u8 *)file;
-  if (!p || size < SPL_FILE_HEADER) return "shorter than its header";
-  const u32 resources = SPLi_Rd16(p, 8), textures = SPLi_Rd16(p, 10);
-  u64 at = SPL_FILE_HEADER;
-  for (u32 i = 0; i < resources; i++) {
-    if (at + SPL_EMITTER_HEADER > size) return "an emitter resource runs past the file's end";
-    at += ResourceBytes(SPLi_Rd32(p, (u32)at));
-    if (at > size) return "an emitter resource's blocks run past the file's end";
-  }
-  for (u32 i = 0; i < textures; i++) {
-    if (at + SPL_TEXTURE_HEADER > size) return "a texture runs past the file's end";
-    const u32 t = (u32)at, param = SPLi_Rd32(p, t + 4);
-    const u64 image = SPLi_Rd32(p, t + 8), plttAt = SPLi_Rd32(p, t + 12), pltt = SPLi_Rd32(p, t + 16),
-              total = SPLi_Rd32(p, t + 28);
-    if (!(param & SHARED_IMAGE) && at + SPL_TEXTURE_HEADER + image > size) return "a texture's image runs past the file's end";
-    if (pltt && at + plttAt + pltt > size) return "a palette runs past the file's end";
-    at += total;
-  }
-  return nullptr;
-}
-
 static u32 Round4(u64 n) { return (u32)((n + 3) & ~3ull); }
 
 u64 SPLi_TableBytes(const void *file) {
