@@ -164,6 +164,7 @@ std::vector<Table> Tables(const Edition &e) {
   }
   G3dTables(t);
   SpriteTables(&t);
+  ParticleTables(t);
   return t;
 }
 
@@ -186,6 +187,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                              KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
                              KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
   G3dFiles(f);
+  ParticleFiles(f);
   return f;
 }
 

@@ -84,6 +84,19 @@ Bytes KitG3dMember(uint32_t member);
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
 
+// Archive 9: the particle resource (kit_particle.cpp): emitter 0 emits
+// kSplGravityCount (fixed point) particles a frame at its position, moving
+// up the Y axis at kSplGravitySpeed and pulled down by kSplGravityPull,
+// each living kSplGravityLife frames; emitter 1 spawns on a sphere and its
+// particles have children; emitter 2 animates textures 0 and 1 and its
+// alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
+constexpr uint32_t kParticleArchive = 9, kParticleResource = 0;
+constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
+constexpr uint16_t kSplGravityLife = 10;
+Bytes KitParticleResource();
+void ParticleTables(std::vector<Table> &t);
+void ParticleFiles(std::vector<romfix::File> &f);
+
 // A save of three blocks for the backup core's cases (the game's own
 // blocks are its save layer's): sizes (6 stands in for 8), the magic, the
 // two copies in the backup memory and the area of each.

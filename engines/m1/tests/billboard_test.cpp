@@ -17,24 +17,22 @@
 using namespace QZ_NS;
 using m1test::M1Test;
 
-namespace m1_billboard_test {
-
-struct TagSeen {
-  u32 a, b, c;
-};
-std::vector<TagSeen> gTags;
-
-} // namespace m1_billboard_test
+std::vector<m1test::G3TagSeen> &m1test::G3TagsSeen() {
+  static std::vector<G3TagSeen> seen;
+  return seen;
+}
 
 extern "C" {
 void __real_SIM_G3Tag(u32 a, u32 b, u32 c);
 void __wrap_SIM_G3Tag(u32 a, u32 b, u32 c) {
-  m1_billboard_test::gTags.push_back({a, b, c});
+  m1test::G3TagsSeen().push_back({a, b, c});
   __real_SIM_G3Tag(a, b, c);
 }
 }
 
 namespace m1_billboard_test {
+
+std::vector<m1test::G3TagSeen> &gTags = m1test::G3TagsSeen();
 
 enum : u32 { SCALE_MSG = 11, MULT43_MSG = 16, COLOR_MSG = 18, TEXCOORD_MSG = 20, VTX_MSG = 23, BEGIN_MSG = 35 };
 enum : HeapID { HEAP = 0 };

@@ -33,6 +33,12 @@ inline std::vector<u32> G3Words(u32 type) {
   return w;
 }
 
+// The interpolation tags handed to the host since the last clear.
+struct G3TagSeen {
+  u32 a, b, c;
+};
+std::vector<G3TagSeen> &G3TagsSeen();
+
 struct VramKeys {
   std::vector<u32> texTaken, texFreed, plttTaken, plttFreed;
   u32 next = 1;
