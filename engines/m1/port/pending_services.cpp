@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
+#include "m1/net_queue.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -31,6 +32,8 @@ BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
 BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
 // Stands in for QJL_NetMainWhileWaiting: no net system.
 BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
+// Stands in for NetSystem_SetError: no transport keeps the flag.
+void NetSystem_SetError(void) {}
 // Stands in for QJL_NetGetConnectedCount: no link.
 u32 QJL_NetGetConnectedCount(void) { return 0; }
 // Stands in for QJL_NetIsIrc: no link.
