@@ -343,6 +343,8 @@ qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp
             INCLUDE_DIRS kit)
+# The net layer's command tables and large commands, as a peer sends them.
+qz_fuzz_row(engines/m1 m1_net_commands fuzz/net_commands_fuzz.cpp fuzz/m1_net_commands)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

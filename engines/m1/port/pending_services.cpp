@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
+#include "m1/net_command.h"
 #include "m1/net_queue.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
@@ -34,6 +35,46 @@ BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
 BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
 // Stands in for NetSystem_SetError: no transport keeps the flag.
 void NetSystem_SetError(void) {}
+// Stands in for NetSystem_GetNetId: no transport, this machine reads as 0.
+s32 NetSystem_GetNetId(void) { return 0; }
+// Stands in for NetSystem_QueueCommand: no transport, nothing is queued.
+BOOL NetSystem_QueueCommand(u32, const void *, u32, BOOL, s32, u32, BOOL) { return FALSE; }
+// Stands in for QJL_NetGetMachinePacketSize: no net system, no packets.
+u32 QJL_NetGetMachinePacketSize(void) { return 0; }
+// Stands in for NetHandle_GetOwn: no handles.
+NetHandle *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for NetHandle_GetNetId: no handles, machine 0.
+s32 NetHandle_GetNetId(NetHandle *) { return 0; }
+// Stands in for NetHandle_IsNegotiated: no handles, none negotiated.
+BOOL NetHandle_IsNegotiated(NetHandle *) { return FALSE; }
+// Stands in for NetState_RecvExit: no state machine.
+void NetState_RecvExit(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetState_RecvExitReply: no state machine.
+void NetState_RecvExitReply(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvNegotiation: no handles.
+void NetHandle_RecvNegotiation(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvNegotiationReply: no handles.
+void NetHandle_RecvNegotiationReply(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvForget: no handles.
+void NetHandle_RecvForget(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetState_RecvMPMode: no state machine.
+void NetState_RecvMPMode(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvTimingFromMachine: no handles.
+void NetHandle_RecvTimingFromMachine(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvTimingFromServer: no handles.
+void NetHandle_RecvTimingFromServer(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetIw_RecvCollectedMacs: no infrared pairing.
+void NetIw_RecvCollectedMacs(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvData: no handles keep user data.
+void NetHandle_RecvData(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetState_RecvWifiDisconnect: no state machine.
+void NetState_RecvWifiDisconnect(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetLdata_RecvData: no streamed data.
+void NetLdata_RecvData(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetLdata_GetRecvPtr: no streamed data, no buffer.
+void *NetLdata_GetRecvPtr(s32, void *, s32) { return nullptr; }
+// Stands in for NetLdata_RecvHeader: no streamed data.
+void NetLdata_RecvHeader(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for QJL_NetGetConnectedCount: no link.
 u32 QJL_NetGetConnectedCount(void) { return 0; }
 // Stands in for QJL_NetIsIrc: no link.
