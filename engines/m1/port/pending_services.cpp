@@ -13,6 +13,8 @@
 #include "m1/heap.h"
 #include "m1/net_command.h"
 #include "m1/net_queue.h"
+#include "m1/ovl.h"
+#include "m1/qjl_net.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -23,24 +25,12 @@ namespace QZ_NS {
 
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
-void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
-  if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);
-}
-// Stands in for QJL_NetIsNotInitialized: the net layer is down.
-BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
-// Stands in for QJL_NetExit: no net system to end.
-BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
-// Stands in for QJL_NetMainWhileWaiting: no net system.
-BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
 // Stands in for NetSystem_SetError: no transport keeps the flag.
 void NetSystem_SetError(void) {}
 // Stands in for NetSystem_GetNetId: no transport, this machine reads as 0.
 s32 NetSystem_GetNetId(void) { return 0; }
 // Stands in for NetSystem_QueueCommand: no transport, nothing is queued.
 BOOL NetSystem_QueueCommand(u32, const void *, u32, BOOL, s32, u32, BOOL) { return FALSE; }
-// Stands in for QJL_NetGetMachinePacketSize: no net system, no packets.
-u32 QJL_NetGetMachinePacketSize(void) { return 0; }
 // Stands in for NetHandle_GetOwn: no handles.
 NetHandle *NetHandle_GetOwn(void) { return nullptr; }
 // Stands in for NetHandle_GetNetId: no handles, machine 0.
@@ -75,12 +65,113 @@ void NetLdata_RecvData(s32, s32, const void *, void *, NetHandle *) {}
 void *NetLdata_GetRecvPtr(s32, void *, s32) { return nullptr; }
 // Stands in for NetLdata_RecvHeader: no streamed data.
 void NetLdata_RecvHeader(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for QJL_NetGetConnectedCount: no link.
-u32 QJL_NetGetConnectedCount(void) { return 0; }
-// Stands in for QJL_NetIsIrc: no link.
-BOOL QJL_NetIsIrc(void) { return FALSE; }
-// Stands in for QJL_NetIsWifi: no link.
-BOOL QJL_NetIsWifi(void) { return FALSE; }
+// Stands in for NetSystem_CountConnected: no transport, no machine.
+u32 NetSystem_CountConnected(void) { return 0; }
+// Stands in for NetSystem_Update: no transport.
+void NetSystem_Update(void) {}
+// Stands in for NetSystem_IsDataShareOk: no data sharing to miss a frame.
+BOOL NetSystem_IsDataShareOk(void) { return TRUE; }
+// Stands in for NetSystem_HasQueuedCommand: no transport, nothing queued.
+BOOL NetSystem_HasQueuedCommand(u32, s32) { return FALSE; }
+// Stands in for NetSystem_IsSendQueueEmpty: no transport, nothing queued.
+BOOL NetSystem_IsSendQueueEmpty(void) { return TRUE; }
+// Stands in for NetSystem_HasErrorChecked: no transport, no error.
+BOOL NetSystem_HasErrorChecked(void) { return FALSE; }
+// Stands in for NetSystem_SetMPSendEnabled: no transport.
+void NetSystem_SetMPSendEnabled(BOOL) {}
+// Stands in for NetHandle_InitAll: no handles.
+void NetHandle_InitAll(QJL_Net *) {}
+// Stands in for NetHandle_FreeAll: no handles.
+void NetHandle_FreeAll(QJL_Net *) {}
+// Stands in for NetHandle_Update: no handles.
+void NetHandle_Update(void) {}
+// Stands in for NetHandle_Get: no handles.
+NetHandle *NetHandle_Get(u32) { return nullptr; }
+// Stands in for NetHandle_CountNegotiated: no handles.
+u32 NetHandle_CountNegotiated(void) { return 0; }
+// Stands in for NetHandle_SendTiming: no handles.
+void NetHandle_SendTiming(NetHandle *, u32) {}
+// Stands in for NetHandle_IsTimingRecv: no handles, no timing.
+BOOL NetHandle_IsTimingRecv(NetHandle *, u32) { return FALSE; }
+// Stands in for NetHandle_SetGameCommandBase: no negotiation records.
+void NetHandle_SetGameCommandBase(u8) {}
+// Stands in for NetIw_Start: no pairing; the caller's record is used.
+const QJL_NetInitParam *NetIw_Start(const QJL_NetInitParam *init, void *) { return init; }
+// Stands in for NetIw_Update: no pairing.
+void NetIw_Update(void) {}
+// Stands in for NetIw_FreeIfIdle: no pairing.
+void NetIw_FreeIfIdle(void) {}
+// Stands in for NetLdata_Update: no streamed data.
+void NetLdata_Update(void) {}
+// The state machine's stand-in: the shutdown callback that ends the net system.
+QZ_MACHBSS static void (*sPendingNetEnd)(u32);
+// Stands in for NetState_Start: blocks sleep; no states run.
+void NetState_Start(HeapID, QJL_NetWorkCallback) { GCTX_HIDBlockSleep(4); }
+// Stands in for NetState_Update: a requested end finishes at once.
+BOOL NetState_Update(void) {
+  void (*end)(u32) = sPendingNetEnd;
+  sPendingNetEnd = nullptr;
+  if (end) end(0);
+  return end != nullptr;
+}
+// Stands in for NetState_End: the end finishes in the next step.
+void NetState_End(void (*callback)(u32)) {
+  if (!sPendingNetEnd) sPendingNetEnd = callback;
+}
+// Stands in for NetState_EndWifi: the end finishes in the next step.
+void NetState_EndWifi(void (*callback)(u32)) { NetState_End(callback); }
+// Stands in for NetState_CancelEnd: nothing to cancel.
+void NetState_CancelEnd(void) {}
+// Stands in for NetState_StartParent: no state machine.
+void NetState_StartParent(void) {}
+// Stands in for NetState_StartScan: no state machine.
+void NetState_StartScan(void) {}
+// Stands in for NetState_ConnectMac: no state machine.
+void NetState_ConnectMac(const u8 *, BOOL) {}
+// Stands in for NetState_StartSearch: no state machine.
+void NetState_StartSearch(void *) {}
+// Stands in for NetState_StartChangeover: no state machine.
+void NetState_StartChangeover(HeapID, QJL_NetWorkCallback, BOOL) {}
+// Stands in for NetState_SetChangeoverMode: no state machine.
+void NetState_SetChangeoverMode(u32, u32, const u8 *) {}
+// Stands in for NetState_ConnectWifiAny: no state machine.
+void NetState_ConnectWifiAny(void) {}
+// Stands in for NetState_SetAutoExit: no state record.
+void NetState_SetAutoExit(u32) {}
+// Stands in for NetState_SetDisconnectError: no state record.
+void NetState_SetDisconnectError(u32) {}
+// No device is built yet: every kind's table is empty.
+QZ_MACHDATA static NetDev sPendingNetDev = {};
+// Stands in for NetDefine_LoadDevice: the kind's overlays, an empty table.
+const NetDev *NetDefine_LoadDevice(u32 kind) {
+  switch (kind) {
+    case 0: case 5: QJL_OvlLoad(14); return &sPendingNetDev;
+    case 1: case 2: case 6:
+      QJL_OvlUnload(10);
+      QJL_OvlUnload(11);
+      QJL_OvlLoad(9);
+      QJL_OvlLoad(13);
+      if (kind == 6) QJL_OvlLoad(114);
+      return &sPendingNetDev;
+    case 3: case 4: QJL_OvlLoad(15); return &sPendingNetDev;
+    default: return nullptr;
+  }
+}
+// Stands in for NetDefine_UnloadDevice: the kind's overlays undone.
+void NetDefine_UnloadDevice(u32 kind) {
+  switch (kind) {
+    case 0: case 5: QJL_OvlUnload(14); break;
+    case 3: case 4: QJL_OvlUnload(15); break;
+    case 6: QJL_OvlUnload(114); [[fallthrough]];
+    case 1: case 2:
+      QJL_OvlUnload(9);
+      QJL_OvlUnload(13);
+      QJL_OvlLoad(10);
+      QJL_OvlLoad(11);
+      break;
+    default: break;
+  }
+}
 
 // ---------------------------------------------------------------- the game system
 
