@@ -14,6 +14,7 @@
 #include "m1/net_command.h"
 #include "m1/net_queue.h"
 #include "m1/ovl.h"
+#include "m1/net_state.h"
 #include "m1/qjl_net.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
@@ -37,18 +38,12 @@ NetHandle *NetHandle_GetOwn(void) { return nullptr; }
 s32 NetHandle_GetNetId(NetHandle *) { return 0; }
 // Stands in for NetHandle_IsNegotiated: no handles, none negotiated.
 BOOL NetHandle_IsNegotiated(NetHandle *) { return FALSE; }
-// Stands in for NetState_RecvExit: no state machine.
-void NetState_RecvExit(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetState_RecvExitReply: no state machine.
-void NetState_RecvExitReply(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvNegotiation: no handles.
 void NetHandle_RecvNegotiation(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvNegotiationReply: no handles.
 void NetHandle_RecvNegotiationReply(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvForget: no handles.
 void NetHandle_RecvForget(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetState_RecvMPMode: no state machine.
-void NetState_RecvMPMode(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvTimingFromMachine: no handles.
 void NetHandle_RecvTimingFromMachine(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvTimingFromServer: no handles.
@@ -57,8 +52,6 @@ void NetHandle_RecvTimingFromServer(s32, s32, const void *, void *, NetHandle *)
 void NetIw_RecvCollectedMacs(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetHandle_RecvData: no handles keep user data.
 void NetHandle_RecvData(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetState_RecvWifiDisconnect: no state machine.
-void NetState_RecvWifiDisconnect(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetLdata_RecvData: no streamed data.
 void NetLdata_RecvData(s32, s32, const void *, void *, NetHandle *) {}
 // Stands in for NetLdata_GetRecvPtr: no streamed data, no buffer.
@@ -103,43 +96,38 @@ void NetIw_Update(void) {}
 void NetIw_FreeIfIdle(void) {}
 // Stands in for NetLdata_Update: no streamed data.
 void NetLdata_Update(void) {}
-// The state machine's stand-in: the shutdown callback that ends the net system.
-QZ_MACHBSS static void (*sPendingNetEnd)(u32);
-// Stands in for NetState_Start: blocks sleep; no states run.
-void NetState_Start(HeapID, QJL_NetWorkCallback) { GCTX_HIDBlockSleep(4); }
-// Stands in for NetState_Update: a requested end finishes at once.
-BOOL NetState_Update(void) {
-  void (*end)(u32) = sPendingNetEnd;
-  sPendingNetEnd = nullptr;
-  if (end) end(0);
-  return end != nullptr;
-}
-// Stands in for NetState_End: the end finishes in the next step.
-void NetState_End(void (*callback)(u32)) {
-  if (!sPendingNetEnd) sPendingNetEnd = callback;
-}
-// Stands in for NetState_EndWifi: the end finishes in the next step.
-void NetState_EndWifi(void (*callback)(u32)) { NetState_End(callback); }
-// Stands in for NetState_CancelEnd: nothing to cancel.
-void NetState_CancelEnd(void) {}
-// Stands in for NetState_StartParent: no state machine.
-void NetState_StartParent(void) {}
-// Stands in for NetState_StartScan: no state machine.
-void NetState_StartScan(void) {}
-// Stands in for NetState_ConnectMac: no state machine.
-void NetState_ConnectMac(const u8 *, BOOL) {}
-// Stands in for NetState_StartSearch: no state machine.
-void NetState_StartSearch(void *) {}
-// Stands in for NetState_StartChangeover: no state machine.
-void NetState_StartChangeover(HeapID, QJL_NetWorkCallback, BOOL) {}
-// Stands in for NetState_SetChangeoverMode: no state machine.
-void NetState_SetChangeoverMode(u32, u32, const u8 *) {}
-// Stands in for NetState_ConnectWifiAny: no state machine.
-void NetState_ConnectWifiAny(void) {}
-// Stands in for NetState_SetAutoExit: no state record.
-void NetState_SetAutoExit(u32) {}
-// Stands in for NetState_SetDisconnectError: no state record.
-void NetState_SetDisconnectError(u32) {}
+// Stands in for NetSystem_StartParent: no transport to start.
+BOOL NetSystem_StartParent(u32, u32, u32, void (*)(void)) { return FALSE; }
+// Stands in for NetSystem_StartScan: no transport to start.
+BOOL NetSystem_StartScan(u32, u32) { return FALSE; }
+// Stands in for NetSystem_StartChild: no transport to start.
+BOOL NetSystem_StartChild(u32, const u8 *, u32, void (*)(void)) { return FALSE; }
+// Stands in for NetSystem_StartSearch: no transport to start.
+BOOL NetSystem_StartSearch(u32, void *) { return FALSE; }
+// Stands in for NetSystem_StartInfrared: no transport to start.
+BOOL NetSystem_StartInfrared(u32) { return FALSE; }
+// Stands in for NetSystem_StartWireless: no transport to start.
+BOOL NetSystem_StartWireless(u32, HeapID) { return FALSE; }
+// Stands in for NetSystem_ResetBuffersIfAllocated: no transport buffers.
+void NetSystem_ResetBuffersIfAllocated(void) {}
+// Stands in for NetSystem_GetChildBits: no transport, no child.
+u32 NetSystem_GetChildBits(void) { return 0; }
+// Stands in for NetSystem_HasError: no transport, no error.
+BOOL NetSystem_HasError(void) { return FALSE; }
+// Stands in for NetSystem_IsDeviceReady: no transport.
+BOOL NetSystem_IsDeviceReady(void) { return FALSE; }
+// Stands in for NetSystem_SetWifiConnected: no transport.
+void NetSystem_SetWifiConnected(BOOL) {}
+// Stands in for NetSystem_Stop: no transport.
+void NetSystem_Stop(void) {}
+// Stands in for NetSystem_ClearError: no transport keeps the flag.
+void NetSystem_ClearError(void) {}
+// Stands in for NetSystem_Free: no transport.
+void NetSystem_Free(void) {}
+// Stands in for NetHandle_SendNegotiation: no handles, nothing sent.
+BOOL NetHandle_SendNegotiation(void) { return FALSE; }
+// Stands in for NetIw_IsRunning: no pairing.
+BOOL NetIw_IsRunning(void) { return FALSE; }
 // No device is built yet: every kind's table is empty.
 QZ_MACHDATA static NetDev sPendingNetDev = {};
 // Stands in for NetDefine_LoadDevice: the kind's overlays, an empty table.

@@ -11,6 +11,7 @@
 #include "m1/bmp_oam.h"
 #include "m1/ovl.h"
 #include "m1/qjl_net.h"
+#include "m1/std.h"
 
 using namespace QZ_NS;
 using m1test::M1Test;
@@ -41,6 +42,7 @@ class QjlNetTest : public M1Test {
     g_netCalls.clear();
     QJL_DebugSetAssertFailCallback(NetAssertSeen);
     QJL_HIDInit(0, 0);  // the net system blocks sleep in the input context
+    initTableArea(0);   // the state machine seeds the shared generator
     QJL_NetBoot(1, 0, 1, 12);  // as the engine's start-up does
   }
   void TearDown() override {
