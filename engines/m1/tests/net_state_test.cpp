@@ -4,18 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "gx/gx_disp.h"
-#include "gx/gx_vram.h"
-#include "host/ovl.h"
-#include "m1_test.h"
+#include "m1_net_test.h"
 #include "m1/assert.h"
 #include "m1/net_state.h"
-#include "m1/ovl.h"
-#include "m1/std.h"
-#include "m1/ui.h"
 
 using namespace QZ_NS;
-using m1test::M1Test;
 
 namespace {
 
@@ -80,25 +73,13 @@ void StateAssert(const char *, int, const char *message, u32) {
 
 char g_stateWork[] = "w";
 
-class NetStateTest : public M1Test {
+class NetStateTest : public m1test::M1NetTest {
  protected:
   void SetUp() override {
-    M1Test::SetUp();
-    Heaps();
-    UseKitArchive(romfix::ArchivePath(0).c_str());
-    KitArchivePaths();
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
-    GX_SetOBJVRamModeChar(0x10);
-    GXS_SetOBJVRamModeChar(0x10);
-    PortOvl_Reset();
-    QJL_OvlManagerInit(0, 16, 4, 4);
-    QJL_HIDInit(0, 0);
-    initTableArea(0);
+    M1NetTest::SetUp();
     g_dev = &dev_;
     g_stateCalls = &calls_;
     QJL_DebugSetAssertFailCallback(StateAssert);
-    QJL_NetBoot(1, 0, 1, 12);
   }
   void TearDown() override {
     if (!QJL_NetIsEnded()) {
@@ -107,27 +88,17 @@ class NetStateTest : public M1Test {
       for (int i = 0; i < 10 && !QJL_NetIsEnded(); i++) QJL_NetMainWhileWaiting();
     }
     QJL_DebugSetAssertFailCallback(nullptr);
-    M1Test::TearDown();
+    M1NetTest::TearDown();
   }
   // A net system of `kind` over the test's device.
   void Start(u8 kind) {
-    QJL_NetInitParam p{};
-    p.parentHeap = 1;
-    p.netHeap = 13;
-    p.deviceHeap = 14;
-    p.infraredHeap = 15;
-    p.deviceHeapSize = 0x1000;
+    QJL_NetInitParam p = NetRecord(kind);
     p.maxConnections = 4;
-    p.maxSendSize = 38;
-    p.deviceKind = kind;
-    p.serviceId = 12;
     QJL_NetInit(&p, StateInitDone, g_stateWork);
     ASSERT_NE(QJL_NetGetSys(), nullptr);
     QJL_NetGetSys()->device = &device_;
   }
-  static void Frames(int n) {
-    for (int i = 0; i < n; i++) QJL_NetMainWhileWaiting();
-  }
+  static void Frames(int n) { NetFrames(n); }
   FakeDevice dev_;
   NetDev device_ = MakeDevice();
   std::vector<std::string> calls_;

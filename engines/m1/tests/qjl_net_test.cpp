@@ -4,17 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "gx/gx_vram.h"
-#include "host/ovl.h"
-#include "m1_test.h"
+#include "m1_net_test.h"
 #include "m1/assert.h"
 #include "m1/bmp_oam.h"
-#include "m1/ovl.h"
-#include "m1/qjl_net.h"
-#include "m1/std.h"
 
 using namespace QZ_NS;
-using m1test::M1Test;
 
 namespace {
 
@@ -28,43 +22,23 @@ void InitDoneSeen(void *work) { g_netCalls.push_back(std::string("init done ") +
 
 char g_work[] = "w";
 
-class QjlNetTest : public M1Test {
+class QjlNetTest : public m1test::M1NetTest {
  protected:
   void SetUp() override {
-    M1Test::SetUp();
-    Heaps();
-    UseKitArchive(romfix::ArchivePath(0).c_str());
-    KitArchivePaths();
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
-    PortOvl_Reset();
-    QJL_OvlManagerInit(0, 16, 4, 4);
+    M1NetTest::SetUp();
     g_netCalls.clear();
     QJL_DebugSetAssertFailCallback(NetAssertSeen);
-    QJL_HIDInit(0, 0);  // the net system blocks sleep in the input context
-    initTableArea(0);   // the state machine seeds the shared generator
-    QJL_NetBoot(1, 0, 1, 12);  // as the engine's start-up does
   }
   void TearDown() override {
     WmIcon_Delete();
     QJL_DebugSetAssertFailCallback(nullptr);
-    M1Test::TearDown();
+    M1NetTest::TearDown();
   }
   static QJL_NetInitParam Record(u8 kind) {
-    QJL_NetInitParam p{};
-    p.commandCount = 0;
+    QJL_NetInitParam p = NetRecord(kind);
     p.endCallback = EndSeen;
-    p.parentHeap = 1;
-    p.netHeap = 13;
-    p.deviceHeap = 14;
-    p.infraredHeap = 15;
-    p.deviceHeapSize = 0x1000;
     p.iconX = 8;
     p.iconY = 16;
-    p.maxConnections = 2;
-    p.maxSendSize = 38;
-    p.deviceKind = kind;
-    p.serviceId = 12;
     return p;
   }
   static BOOL Loaded(s32 id) {
@@ -76,7 +50,7 @@ class QjlNetTest : public M1Test {
     return FALSE;
   }
   static void RunUntilEnded() {
-    for (int frame = 0; frame < 10 && !QJL_NetIsEnded(); frame++) QJL_NetMainWhileWaiting();
+    for (int frame = 0; frame < 10 && !QJL_NetIsEnded(); frame++) NetFrames(1);
   }
 };
 
