@@ -86,8 +86,8 @@ u32 NetHandle_CountNegotiated(void) { return 0; }
 void NetHandle_SendTiming(NetHandle *, u32) {}
 // Stands in for NetHandle_IsTimingRecv: no handles, no timing.
 BOOL NetHandle_IsTimingRecv(NetHandle *, u32) { return FALSE; }
-// Stands in for NetHandle_SetGameCommandBase: no negotiation records.
-void NetHandle_SetGameCommandBase(u8) {}
+// Stands in for NetHandle_SetNegotiationCommandBase: no negotiation records.
+void NetHandle_SetNegotiationCommandBase(NetHandle *, u8) {}
 // Stands in for NetIw_Start: no pairing; the caller's record is used.
 const QJL_NetInitParam *NetIw_Start(const QJL_NetInitParam *init, void *) { return init; }
 // Stands in for NetIw_Update: no pairing.

@@ -228,7 +228,7 @@ NetHandle *NetHandle_Get(u32 netId);
 u32 NetHandle_CountNegotiated(void);
 void NetHandle_SendTiming(NetHandle *handle, u32 number);
 BOOL NetHandle_IsTimingRecv(NetHandle *handle, u32 number);
-void NetHandle_SetGameCommandBase(u8 id);
+void NetHandle_SetNegotiationCommandBase(NetHandle *server, u8 id);
 void NetSystem_Update(void);
 BOOL NetSystem_IsDataShareOk(void);
 BOOL NetSystem_HasQueuedCommand(u32 command, s32 sender);

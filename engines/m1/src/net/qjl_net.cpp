@@ -184,7 +184,7 @@ void QJL_NetSetWork(void *work) {
 void QJL_NetSetGameCommandBase(u8 id) {
   if (!sNet) return;
   sNet->init.serviceId = id;
-  NetHandle_SetGameCommandBase(id);
+  NetHandle_SetNegotiationCommandBase(NetHandle_Get(NET_ALL_MACHINES), id);
 }
 void QJL_NetSetInitData(const QJL_NetInitParam *init) {
   if (!sNet) return;
