@@ -354,6 +354,8 @@ qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit
             kit/kit_g3d.cpp kit/kit_particle.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)
+# The net layer's command tables and large commands, as a peer sends them.
+qz_fuzz_row(engines/m1 m1_net_commands fuzz/net_commands_fuzz.cpp fuzz/m1_net_commands)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

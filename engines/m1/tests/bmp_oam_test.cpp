@@ -34,12 +34,7 @@ class BmpOamTest : public M1Test {
   void SetUp() override {
     M1Test::SetUp();
     Heaps();
-    UseKitArchive(romfix::ArchivePath(0).c_str());
-    KitArchivePaths();
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
-    GX_SetOBJVRamModeChar(0x10);
-    GXS_SetOBJVRamModeChar(0x10);
+    IconScreens();
     GX_SetDispSelect(1);  // the main engine on the upper screen
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include "m1/arc.h"
 #include "m1/std.h"
 #include "m1/ui.h"
+#include "m1/qjl_net.h"
 
 struct OS_Thread;
 
@@ -44,14 +45,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32 va
 void DMAVBlank_Update(void);
 void QJL_TextPrintInit(const char *path);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
-void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
-BOOL QJL_NetIsNotInitialized(void);
-typedef void (*QJL_NetExitCallback)(void *work);
-BOOL QJL_NetExit(QJL_NetExitCallback callback);
-BOOL QJL_NetMainWhileWaiting(void);
-u32 QJL_NetGetConnectedCount(void);
-BOOL QJL_NetIsIrc(void);
-BOOL QJL_NetIsWifi(void);
 
 // The game system.
 void QJL_TextRndInit(HeapID heap);
