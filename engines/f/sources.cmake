@@ -45,6 +45,7 @@ set(F_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
+  src/fieldmap/area_light.cpp
   src/fieldmap/model_attributes.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp

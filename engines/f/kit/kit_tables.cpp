@@ -1,5 +1,6 @@
 // The values of engine F's ROM tables, by the table's name.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 #include "romfix/kitfix.h"
 #include "romfix/splfix.h"
@@ -293,6 +294,7 @@ std::vector<Table> Tables() {
   AddFontTables(&t);
   AddSaveTables(&t);
   AddFieldTables(&t);
+  AddFieldMapTables(&t);
   AddTitleTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
   // 12 slots in the bag block, so the smaller one must win.
@@ -369,6 +371,7 @@ std::vector<romfix::File> Files() {
   AddSpriteFiles(&f);
   AddFontFiles(&f);
   AddFieldFiles(&f);
+  AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   return f;
 }

@@ -1,0 +1,33 @@
+#include "romfix/ffieldmapfix.h"
+
+namespace romfix {
+
+namespace {
+
+void Line(Bytes &b, const std::string &text) {
+  b.insert(b.end(), text.begin(), text.end());
+  b.push_back('\r');
+  b.push_back('\n');
+}
+
+std::string Fields(const int32_t *v, size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; i++) s += (i ? "," : "") + std::to_string(v[i]);
+  return s;
+}
+
+}  // namespace
+
+Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine) {
+  Bytes b;
+  for (const FLightTemplate &t : templates) {
+    Line(b, std::to_string(t.endTime) + ",");
+    for (const auto &l : t.lights) Line(b, l[0] == 1 ? Fields(l.data(), 7) : Fields(l.data(), 1));
+    for (const auto &m : t.materials) Line(b, Fields(m.data(), 3));
+    Line(b, "");
+  }
+  if (endLine) Line(b, "EOF");
+  return b;
+}
+
+} // namespace romfix

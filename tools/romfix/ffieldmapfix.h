@@ -1,0 +1,26 @@
+// The field map's files of engine F: light set texts, and (as they come)
+// the area's records, prop lists, material/shape tables, animation lists
+// and the land data with props, a model and height plates.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+// One template of a light set: until `endTime` (2-second units after
+// midnight), four lights {enabled, red, green, blue, x, y, z} and the
+// diffuse, ambient, specular and emission colours {red, green, blue}.
+struct FLightTemplate {
+  uint32_t endTime = 0;
+  std::array<std::array<int32_t, 7>, 4> lights{};
+  std::array<std::array<int32_t, 3>, 4> materials{};
+};
+// The text: ten lines a template ended by a carriage return and a line
+// feed, then "EOF" when `endLine`.
+Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine = true);
+
+} // namespace romfix
