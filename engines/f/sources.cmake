@@ -46,6 +46,7 @@ set(F_SOURCES
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/fieldmap/area_light.cpp
+  src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp

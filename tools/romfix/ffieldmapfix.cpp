@@ -4,6 +4,10 @@ namespace romfix {
 
 namespace {
 
+void P32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
 void Line(Bytes &b, const std::string &text) {
   b.insert(b.end(), text.begin(), text.end());
   b.push_back('\r');
@@ -27,6 +31,12 @@ Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine) {
     Line(b, "");
   }
   if (endLine) Line(b, "EOF");
+  return b;
+}
+
+Bytes FPropAnimationList(bool hasAnimations, uint8_t flags, bool bicycleSlope, const std::vector<int32_t> &ids) {
+  Bytes b = {(uint8_t)(hasAnimations ? 1 : 0), flags, (uint8_t)(bicycleSlope ? 1 : 0), 0};
+  for (size_t i = 0; i < 4; i++) P32(b, (uint32_t)(i < ids.size() ? ids[i] : -1));
   return b;
 }
 

@@ -23,4 +23,9 @@ struct FLightTemplate {
 // feed, then "EOF" when `endLine`.
 Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine = true);
 
+// A prop model's 20-byte animation list: has-animations, flags (bit 0
+// deferred loading, bit 1 deferred attachment), the bicycle slope byte and
+// up to four animation ids, the rest -1.
+Bytes FPropAnimationList(bool hasAnimations, uint8_t flags, bool bicycleSlope, const std::vector<int32_t> &ids);
+
 } // namespace romfix
