@@ -9,6 +9,7 @@
 #include "g3d/g3d_res.h"
 
 #include "f/field_system.h"
+#include "f/graphics.h"
 #include "f/heap.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
@@ -61,7 +62,8 @@ bool LoadAnimationObject(MapPropAnimationManager *manager, MapPropAnimation *slo
     ErrorHandling_AssertFail();
     return false;
   }
-  void *file = VARC_AllocAndReadWholeMember(manager->animationArchive, (u32)id, HEAP_FIELD_MAP);
+  // On record with its length, so the animation's reads stay inside it.
+  void *file = LoadMemberFromOpenVARC(manager->animationArchive, (u32)id, FALSE, HEAP_FIELD_MAP, FALSE);
   void *animation = file ? QVS_G3dGetAnmByIdx((const G3dRes *)file, 0) : nullptr;
   QVS_G3dAnmObj *object = animation ? QVS_G3dAllocAnmObj(&manager->allocator, animation, model) : nullptr;
   if (!object) {
