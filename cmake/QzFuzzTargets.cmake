@@ -309,6 +309,9 @@ qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 qz_fuzz_row(engines/f f_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/f_mapobjsave)
 # A light set's text parsed, applied and stepped.
 qz_fuzz_row(engines/f f_lights fuzz/lights_fuzz.cpp fuzz/f_lights)
+# An area's record, prop list and material/shape table loaded, and a map's props over them.
+qz_fuzz_row(engines/f f_area fuzz/area_fuzz.cpp fuzz/f_area
+            HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)
 # A prop model's animation list and its animation files loaded, attached, played and unloaded.
 qz_fuzz_row(engines/f f_texanim fuzz/texanim_fuzz.cpp fuzz/f_texanim
             HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)

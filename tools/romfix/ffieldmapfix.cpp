@@ -8,6 +8,11 @@ void P32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
 }
 
+void P16(Bytes &b, uint32_t v) {
+  b.push_back((uint8_t)v);
+  b.push_back((uint8_t)(v >> 8));
+}
+
 void Line(Bytes &b, const std::string &text) {
   b.insert(b.end(), text.begin(), text.end());
   b.push_back('\r');
@@ -37,6 +42,40 @@ Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine) {
 Bytes FPropAnimationList(bool hasAnimations, uint8_t flags, bool bicycleSlope, const std::vector<int32_t> &ids) {
   Bytes b = {(uint8_t)(hasAnimations ? 1 : 0), flags, (uint8_t)(bicycleSlope ? 1 : 0), 0};
   for (size_t i = 0; i < 4; i++) P32(b, (uint32_t)(i < ids.size() ? ids[i] : -1));
+  return b;
+}
+
+Bytes FAreaRecord(uint16_t propSet, uint16_t mapTextureSet, uint16_t lightSet) {
+  Bytes b;
+  for (uint16_t v : {propSet, mapTextureSet, (uint16_t)0, lightSet}) P16(b, v);
+  return b;
+}
+
+Bytes FPropModelList(const std::vector<uint16_t> &ids) {
+  Bytes b;
+  P16(b, (uint32_t)ids.size());
+  for (uint16_t id : ids) P16(b, id);
+  return b;
+}
+
+Bytes FMaterialShapeTable(const std::vector<std::array<uint16_t, 2>> &locators,
+                          const std::vector<std::array<uint16_t, 2>> &pairs) {
+  Bytes b;
+  P16(b, (uint32_t)locators.size());
+  P16(b, (uint32_t)pairs.size());
+  for (const auto &l : locators) P16(b, l[0]), P16(b, l[1]);
+  for (const auto &p : pairs) P16(b, p[0]), P16(b, p[1]);
+  return b;
+}
+
+Bytes FPropRecords(const std::vector<FProp> &props) {
+  Bytes b;
+  for (const FProp &p : props) {
+    P32(b, p.modelID);
+    for (const auto *v : {&p.position, &p.rotation, &p.scale})
+      for (int32_t c : *v) P32(b, (uint32_t)c);
+    P32(b, 0), P32(b, 0);
+  }
   return b;
 }
 

@@ -28,4 +28,19 @@ Bytes FLightText(const std::vector<FLightTemplate> &templates, bool endLine = tr
 // up to four animation ids, the rest -1.
 Bytes FPropAnimationList(bool hasAnimations, uint8_t flags, bool bicycleSlope, const std::vector<int32_t> &ids);
 
+// An area record: prop set, map texture set, a word not read, light set.
+Bytes FAreaRecord(uint16_t propSet, uint16_t mapTextureSet, uint16_t lightSet);
+// A prop model list: the count, then the ids.
+Bytes FPropModelList(const std::vector<uint16_t> &ids);
+// The material/shape table: per model id {pair count, first pair}, then
+// the {material, shape} pairs.
+Bytes FMaterialShapeTable(const std::vector<std::array<uint16_t, 2>> &locators,
+                          const std::vector<std::array<uint16_t, 2>> &pairs);
+// One 48-byte prop record of a land data member.
+struct FProp {
+  uint32_t modelID = 0;
+  std::array<int32_t, 3> position{}, rotation{}, scale{4096, 4096, 4096};
+};
+Bytes FPropRecords(const std::vector<FProp> &props);
+
 } // namespace romfix

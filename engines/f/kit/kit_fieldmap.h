@@ -1,5 +1,5 @@
-// The field map's kit (kit_fieldmap.cpp): the light sets, and the tables
-// and files the field map's modules read.
+// The field map's kit (kit_fieldmap.cpp): light sets, areas, props and
+// their models, textures and animations, the material/shape table.
 #pragma once
 #include <vector>
 
@@ -13,6 +13,25 @@ namespace fkit {
 // midnight with light 0 blue and light 1 red.
 constexpr uint32_t kLightArchive = 176, kLightSets = 4, kLightNoon = 21600, kLightMidnight = 43200;
 std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
+
+// Areas (archive 42, one per map header id): area n has prop set n % 2,
+// map texture set 0, and light set 1 (indoors) for building B, else 0.
+// Prop set 0 lists models 1 and 2 (with their textures in archive 71),
+// set 1 none. Archive 44's set 0 has two textures; archive 40 holds the
+// fallback model 0 (with a texture of its own), a sign (1) and a mill (2).
+// The mill turns: its list (archive 111) names animation 0 of archive 110,
+// 4 frames. The material/shape table draws the sign by one pair.
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 2, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
+                   kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
+constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
+inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
+// The edge colours: outdoors 0x1000 + i, indoors 0x2000 + i; a placed
+// prop's scale is 1.0.
+// The bicycle slope props' models (none of the kit's areas lists them).
+constexpr uint32_t kSlopeModels[2] = {5, 6};
+constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
+std::vector<romfix::Bytes> KitPropModels();
 
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);

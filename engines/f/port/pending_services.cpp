@@ -287,7 +287,7 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
 // Stand in for the field map's land data, plates and props: no map is
 // loaded, so every tile is unknown, no plate or mesh has ground and no
-// prop is found; no dynamic feature answers.
+// map's props are found; no dynamic feature answers.
 void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
 s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
 s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
@@ -305,9 +305,6 @@ FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightMan
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
-u32 MapProp_GetModelID(const MapProp *) { return 0; }
-const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.

@@ -121,6 +121,24 @@ TEST_F(PropAnimations, TheAreasAnimationsLoadAndAttachByTheModelsList) {
   EXPECT_EQ(gAsserts, 0u);
 }
 
+// The length of a render object's chain of material animations (at most 100).
+u32 ChainLength(const QVS_G3dRenderObj &obj) {
+  u32 n = 0;
+  for (const QVS_G3dAnmObj *p = obj.anmMat; p && n < 100; p = p->next) n++;
+  return n;
+}
+
+TEST_F(PropAnimations, PropsOfOneModelShareItsAnimationsWithoutClosingTheChain) {
+  MapPropAnimationManager_LoadPropAnimations(kLooping, Model(), nullptr, manager_);
+  EXPECT_TRUE(MapPropAnimationManager_AddAllAnimationsToRenderObj(kLooping, &objA_, manager_));
+  EXPECT_TRUE(MapPropAnimationManager_AddAllAnimationsToRenderObj(kLooping, &objB_, manager_));
+  EXPECT_EQ(ChainLength(objA_), 2u);
+  EXPECT_EQ(ChainLength(objB_), 2u);
+  // Placed again (a reloaded map), nothing is linked twice.
+  MapPropAnimationManager_AddAllAnimationsToRenderObj(kLooping, &objA_, manager_);
+  EXPECT_EQ(ChainLength(objA_), 2u);
+}
+
 TEST_F(PropAnimations, ASlopesRippleIsAttachedOnceAndDetachedWhenItEnds) {
   MapPropAnimationManager_LoadPropAnimations(kSlope, Model(), nullptr, manager_);
   MapPropAnimation *ripple = &manager_->animations[0];

@@ -136,4 +136,8 @@ MapPropAnimation *MapPropOneShotAnimationManager_GetCurrentAnimation(MapPropOneS
 BOOL MapPropOneShotAnimationManager_IsAnimationLoopFinished(MapPropOneShotAnimationManager *oneShotManager, u8 tag);
 s32 MapPropOneShotAnimationManager_GetAnimationMapPropModelID(MapPropOneShotAnimationManager *oneShotManager, u8 tag);
 
+// Plays the ripple of the bicycle slope prop under the player's tile once
+// (its bottom animation, or its top one).
+void ov5_021D4D78(s32 tileX, s32 tileZ, s32 atTop, FieldSystem *fieldSystem);
+
 } // namespace QZ_NS

@@ -2,8 +2,10 @@
 // it is consulted, into its 20 bytes and no further; a slot that fails to
 // load keeps nothing and stays free.
 #include "f/map_prop_animation.h"
+#include "f/map_prop.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "g3d/g3d_obj.h"
 #include "g3d/g3d_res.h"
@@ -13,9 +15,17 @@
 #include "f/heap.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
+#include "f/terrain_collision.h"
 #include "f/varc.h"
 
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
 namespace QZ_NS {
+
+// The two bicycle slope props' model ids.
+QZ_MACHDATA static u32 sBicycleSlopeModelIDs[2];
+QZ_ASSET(QZ_GAME_CODE, "map_prop_animation_sBicycleSlopeModelIDs", sBicycleSlopeModelIDs, "u32")
 
 namespace {
 
@@ -116,10 +126,27 @@ bool RegisterBicycleSlope(MapPropAnimationManager *manager, MapPropAnimation *an
   return true;
 }
 
+// Whether the object already reaches the animation: props of one model
+// share its animation objects, so a second prop's list can hold them
+// through the first's chain. Linking one twice would close the chain on
+// itself.
+bool Reaches(const QVS_G3dRenderObj *renderObj, const QVS_G3dAnmObj *animation) {
+  for (const QVS_G3dAnmObj *head : {renderObj->anmMat, renderObj->anmJnt, renderObj->anmVis}) {
+    u32 steps = 0;
+    for (const QVS_G3dAnmObj *p = head; p && steps < 4 * MAP_PROP_ANIMATIONS; p = p->next, steps++)
+      if (p == animation) return true;
+  }
+  return false;
+}
+
+void AddTo(QVS_G3dRenderObj *renderObj, QVS_G3dAnmObj *animation) {
+  if (!Reaches(renderObj, animation)) QVS_G3dRenderObjAddAnmObj(renderObj, animation);
+}
+
 bool Attach(MapPropAnimationManager *manager, const MapPropAnimationList *list, MapPropAnimation *animation,
             QVS_G3dRenderObj *renderObj) {
   if (list->isBicycleSlope && !RegisterBicycleSlope(manager, animation, renderObj)) return false;
-  QVS_G3dRenderObjAddAnmObj(renderObj, animation->animation);
+  AddTo(renderObj, animation->animation);
   return true;
 }
 
@@ -404,7 +431,7 @@ MapPropAnimation *MapPropOneShotAnimationManager_PlayAnimationWithSoundEffect(
   for (QVS_G3dRenderObj *obj : entry->renderObjs) {
     if (!obj) continue;
     if (entry->current) QVS_G3dRenderObjRemoveAnmObj(obj, entry->current->animation);
-    QVS_G3dRenderObjAddAnmObj(obj, next->animation);
+    AddTo(obj, next->animation);
   }
   entry->current = next;
   if (soundEffect != 0) Sound_PlayEffect(soundEffect);
@@ -448,6 +475,27 @@ s32 MapPropOneShotAnimationManager_GetAnimationMapPropModelID(MapPropOneShotAnim
   for (const MapPropOneShotAnimation &entry : oneShotManager->entries)
     if (entry.tag == tag) return entry.mapPropModelID;
   return 0;
+}
+
+void ov5_021D4D78(s32 tileX, s32 tileZ, s32 atTop, FieldSystem *fieldSystem) {
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init(tileX, tileZ - 1, 0, 0, 1, 3, &box);
+  MapProp *prop = nullptr;
+  u32 modelID = 0;
+  auto *manager = (MapPropAnimationManager *)fieldSystem->mapPropAnimMan;
+  if (!manager || !FieldSystem_FindCollidingLoadedMapPropByModelIDs(fieldSystem, sBicycleSlopeModelIDs, 2, &box, &prop,
+                                                                   &modelID)) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  const u32 index = atTop ? 1 : 0;
+  if (!MapPropAnimationManager_AddAnimationToRenderObj(modelID, index, 1, MapProp_GetRenderObj(prop), manager))
+    ErrorHandling_AssertFail();
+  MapPropAnimation *ripple = MapPropAnimationManager_GetAnimation(modelID, index, manager);
+  if (!ripple) return;
+  MapPropAnimation_GoToFirstFrame(ripple);
+  MapPropAnimation_SetAnimationPaused(ripple, 0);
+  MapPropAnimation_StartLoop(ripple);
 }
 
 } // namespace QZ_NS
