@@ -47,6 +47,7 @@ set(F_SOURCES
   src/field/vosktch_save.cpp
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
+  src/fieldmap/bdhc.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp

@@ -79,4 +79,27 @@ Bytes FPropRecords(const std::vector<FProp> &props) {
   return b;
 }
 
+Bytes FHeightSection(const FHeights &h) {
+  Bytes b = {'B', 'D', 'H', 'C'};
+  for (size_t n : {h.points.size(), h.normals.size(), h.constants.size(), h.plates.size(), h.strips.size(), h.access.size()})
+    P16(b, (uint32_t)n);
+  for (const auto &p : h.points) P32(b, (uint32_t)p[0]), P32(b, (uint32_t)p[1]);
+  for (const auto &n : h.normals)
+    for (int32_t c : n) P32(b, (uint32_t)c);
+  for (int32_t c : h.constants) P32(b, (uint32_t)c);
+  for (const auto &p : h.plates)
+    for (uint16_t v : p) P16(b, v);
+  for (const FHeightStrip &s : h.strips) P32(b, (uint32_t)s.scanline), P16(b, s.count), P16(b, s.first);
+  for (uint16_t v : h.access) P16(b, v);
+  return b;
+}
+
+Bytes FLandData(const FLand &d) {
+  Bytes b;
+  for (size_t n : {(size_t)2048, d.props.size(), d.model.size(), d.heights.size()}) P32(b, (uint32_t)n);
+  for (uint32_t i = 0; i < 1024; i++) P16(b, i < d.attributes.size() ? d.attributes[i] : 0);
+  for (const Bytes *part : {&d.props, &d.model, &d.heights}) b.insert(b.end(), part->begin(), part->end());
+  return b;
+}
+
 } // namespace romfix

@@ -43,4 +43,28 @@ struct FProp {
 };
 Bytes FPropRecords(const std::vector<FProp> &props);
 
+// A height section: the magic, six counts, then points {x, z}, normals
+// {x, y, z}, plane constants, plates {point A, point B, normal, constant},
+// strips {scanline, plate count, first access entry} and the access list.
+struct FHeightStrip {
+  int32_t scanline;
+  uint16_t count, first;
+};
+struct FHeights {
+  std::vector<std::array<int32_t, 2>> points;
+  std::vector<std::array<int32_t, 3>> normals;
+  std::vector<int32_t> constants;
+  std::vector<std::array<uint16_t, 4>> plates;
+  std::vector<FHeightStrip> strips;
+  std::vector<uint16_t> access;
+};
+Bytes FHeightSection(const FHeights &h);
+// A land data member: the four section sizes, the 1024 attribute words
+// (zero past those given), the props, the map model and the heights.
+struct FLand {
+  std::vector<uint16_t> attributes;
+  Bytes props, model, heights;
+};
+Bytes FLandData(const FLand &d);
+
 } // namespace romfix

@@ -33,6 +33,23 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 
+// Height plates in a map's own frame (x and z from -256 to 256 units):
+// the west half flat at 0, the east half a slope rising a quarter unit a
+// unit eastwards (its normal (-0.25, 1, 0), constant 0), one strip.
+inline romfix::FHeights KitSlopeHeights() {
+  romfix::FHeights h;
+  const int32_t half = 256 * 4096;
+  h.points = {{-half, -half}, {0, half}, {half, -half}};
+  h.normals = {{0, 4096, 0}, {-1024, 4096, 0}};
+  h.constants = {0};
+  h.plates = {{0, 1, 0, 0}, {1, 2, 1, 0}};
+  h.strips = {{half, 2, 0}};
+  h.access = {0, 1};
+  return h;
+}
+// The height of the slope at x (raw units): x / 4 east of the middle, 0 west.
+inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 4 : 0; }
+
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 

@@ -286,8 +286,8 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
 // Stand in for the field map's land data, plates and props: no map is
-// loaded, so every tile is unknown, no plate or mesh has ground and no
-// map's props are found; no dynamic feature answers.
+// loaded, so every tile is unknown, no map's plates or props are found;
+// no dynamic feature answers.
 void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
 s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
 s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
@@ -300,7 +300,6 @@ const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { ret
 void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
   if (propManager) *propManager = nullptr;
 }
-BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
