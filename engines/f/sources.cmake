@@ -48,6 +48,8 @@ set(F_SOURCES
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
+  src/fieldmap/land_data.cpp
+  src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp

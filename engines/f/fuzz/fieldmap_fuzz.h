@@ -1,5 +1,6 @@
-// What the field map's fuzz entries share: numbered archives in a folder
-// of the process's own, one primary heap, and heap 4 for the field map.
+// What the field map's fuzz entries share: the field's set-up (numbered
+// archives in a folder of the process's own, one primary heap with heap
+// 11, the map headers) and heap 4 for the field map.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +17,8 @@ inline void FieldMapOnce(const char *entry) {
   using namespace QZ_NS;
   static bool started = false;
   if (started) return;
-  static HeapParam templates[1] = {{0x200000, 0}};
-  if (!StartWithNumberedArchives("qz_f_fuzz")) {
-    std::fprintf(stderr, "%s: no path table\n", entry);
-    std::abort();
-  }
-  Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
-  if (!Heap_Create(0, HEAP_FIELD_MAP, 0xC0000)) {
+  FieldOnce(entry);
+  if (!Heap_Create(0, HEAP_FIELD_MAP, 0x40000)) {
     std::fprintf(stderr, "%s: no heap 4\n", entry);
     std::abort();
   }
