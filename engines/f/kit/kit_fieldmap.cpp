@@ -48,6 +48,28 @@ std::vector<romfix::Bytes> KitPropModels() {
   return {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
 }
 
+std::vector<romfix::FProp> KitMapProps(uint32_t member) {
+  std::vector<romfix::FProp> props(2);
+  props[0].modelID = kSignModel;
+  props[1].modelID = kMillModel;
+  props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
+  return props;
+}
+
+std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
+  const Bytes filler = land.empty() ? Bytes{} : land[0];
+  if (land.size() <= kLandMapEast) land.resize(kLandMapEast + 1, filler);
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
+  for (uint32_t member : {kLandMapA, kLandMapEast}) {
+    romfix::FLand d;
+    d.props = romfix::FPropRecords(KitMapProps(member));
+    d.model = model;
+    d.heights = romfix::FHeightSection(KitSlopeHeights());
+    land[member] = romfix::FLandData(d);
+  }
+  return land;
+}
+
 void AddFieldMapTables(std::vector<Table> *t) {
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));

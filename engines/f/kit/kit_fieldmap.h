@@ -50,6 +50,16 @@ inline romfix::FHeights KitSlopeHeights() {
 // The height of the slope at x (raw units): x / 4 east of the middle, 0 west.
 inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 4 : 0; }
 
+// Land data of map A (cell (3, 3) of the main matrix, member 94) and its
+// east neighbour (member 95): a one-model map model, the slope and two
+// props each (the sign at the map's centre, the mill a tile east of it on
+// map A, two tiles on the neighbour). The members between stay as they are.
+constexpr uint32_t kLandMapA = 1 + kMapACellX + kMapACellZ * kMainMatrixSide, kLandMapEast = kLandMapA + 1;
+std::vector<romfix::FProp> KitMapProps(uint32_t member);
+// The archive's members with those two put in (and as many added before
+// them as the archive lacks, each as the first).
+std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land);
+
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 

@@ -6,6 +6,8 @@
 // 57,345 bytes) and a stop; the end waiting for the loads.
 #include "f/land_data_manager.h"
 
+#include <filesystem>
+
 #include "g3d_resfix.h"
 #include "romfix/ffieldfix.h"
 
@@ -266,6 +268,52 @@ TEST_F(LandData, TheEndWaitsForTheLoadsToStop) {
   EXPECT_TRUE(LandDataManager_HasEnded(manager_));
   LandDataManager_FreeVARCAndLoadedMapBuffers(manager_);
   manager_ = nullptr;
+}
+
+} // namespace f_land_data_test
+
+namespace f_land_data_test {
+
+// The kit's own matrix and land data: map A and its east neighbour with
+// their props and the slope.
+class KitLand : public LandData {
+ protected:
+  void SetUp() override {
+    LandData::SetUp();
+    for (u32 a : {41u, (u32)LAND_DATA_ARCHIVE}) {
+      std::filesystem::remove(PathOf(a));
+      UseKitArchive(a);
+    }
+    MapMatrix_Load(fkit::kMapA, matrix_);
+    AreaDataManager_Free(&area_);
+    area_ = AreaDataManager_Alloc(fkit::kMapA, animations_);
+    AreaDataManager_Load(area_);
+  }
+};
+
+TEST_F(KitLand, MapAAndItsNeighbourStandOnTheSlopeWithTheirProps) {
+  ASSERT_EQ(matrix_->width, fkit::kMainMatrixSide);
+  const s32 tx = fkit::kMapACellX * 32 + 20, tz = fkit::kMapACellZ * 32 + 8;  // map A, north-east quadrant
+  Start(tx, tz);
+  const s32 a = (s32)(fkit::kMapACellX + fkit::kMapACellZ * fkit::kMainMatrixSide);
+  EXPECT_EQ(Index(2), a);
+  EXPECT_EQ(Index(3), a + 1);
+  EXPECT_TRUE(Valid(2));
+  EXPECT_TRUE(Valid(3));
+  EXPECT_FALSE(Valid(0));  // the members north of them hold no model
+  for (u32 slot : {2u, 3u}) {
+    MapPropManager *props = nullptr;
+    LandDataManager_GetLoadedMapPropManager(slot, manager_, &props);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
+    EXPECT_EQ(MapProp_GetPosition(MapPropManager_GetLoadedProp(props, 1))->x,
+              (slot == 2 ? 1 : 2) * kTile);
+    // Two tiles east of the map's centre the slope stands half a unit up
+    // each tile: 2 x 16 / 4 = 8 units.
+    FX_fx32 y = 0;
+    ASSERT_TRUE(CalculateObjectHeight(0, 2 * kTile, 0, LandDataManager_GetLoadedMapBDHC(manager_, slot), &y));
+    EXPECT_EQ(y, 8 * 4096);
+  }
 }
 
 } // namespace f_land_data_test
