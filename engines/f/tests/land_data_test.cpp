@@ -317,3 +317,65 @@ TEST_F(KitLand, MapAAndItsNeighbourStandOnTheSlopeWithTheirProps) {
 }
 
 } // namespace f_land_data_test
+
+namespace f_land_data_test {
+
+// A bicycle slope prop (the table's first slope model) stands at the centre
+// of map 4; its list plays animation 0 at the bottom and 1 at the top.
+TEST_F(LandData, ASlopesRipplePlaysOnceUnderThePlayer) {
+  const u32 slope = fkit::kSlopeModels[0];
+  MapPropAnimationManager_UnloadAllAnimations(animations_);
+  AreaDataManager_Free(&area_);
+  MapPropAnimationManager_Free(animations_);
+  std::vector<Bytes> models(slope + 1, MapModel());
+  WriteArchive(fkit::kPropModelArchive, models);
+  WriteArchive(fkit::kPropListArchive, {romfix::FPropModelList({(u16)slope})});
+  WriteArchive(fkit::kPropAnimArchive, {g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, 3}}),
+                                        g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, 5}})});
+  std::vector<Bytes> lists(slope + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  lists[slope] = romfix::FPropAnimationList(true, 2, true, {0, 1});
+  WriteArchive(fkit::kPropAnimListArchive, lists);
+  romfix::FLand d;
+  std::vector<romfix::FProp> props(1);
+  props[0].modelID = slope;
+  d.props = romfix::FPropRecords(props);
+  d.model = MapModel();
+  d.heights = romfix::FHeightSection(fkit::KitSlopeHeights());
+  std::vector<Bytes> land;
+  for (s32 i = 0; i < kMaps; i++) land.push_back(i == 4 ? romfix::FLandData(d) : Land((u32)i, MapModel()));
+  WriteArchive(LAND_DATA_ARCHIVE, land);
+  animations_ = MapPropAnimationManager_New();
+  area_ = AreaDataManager_Alloc(fkit::kMapA, animations_);
+  AreaDataManager_Load(area_);
+  Start(48, 49);
+  static FieldSystem fs;
+  fs = {};
+  fs.landDataMan = manager_, fs.mapMatrix = matrix_, fs.mapPropAnimMan = animations_;
+  u8 slot = 9;
+  ASSERT_TRUE(LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(manager_, 48, 49, &slot));
+  MapPropManager *propsOf4 = nullptr;
+  LandDataManager_GetLoadedMapPropManager(slot, manager_, &propsOf4);
+  ASSERT_NE(propsOf4, nullptr);
+  QVS_G3dRenderObj *obj = MapProp_GetRenderObj(MapPropManager_GetLoadedProp(propsOf4, 0));
+  EXPECT_EQ(obj->anmMat, nullptr);  // deferred: nothing at placement
+  ov5_021D4D78(48, 49, 0, &fs);
+  MapPropAnimation *ripple = MapPropAnimationManager_GetAnimation(slope, 0, animations_);
+  ASSERT_NE(ripple, nullptr);
+  EXPECT_EQ(obj->anmMat, ripple->animation);
+  EXPECT_TRUE(ripple->playing);
+  MapPropAnimationManager_AdvanceAnimations(animations_);
+  ov5_021D4D78(48, 49, 0, &fs);  // stepped on again while it plays: it starts over
+  EXPECT_EQ(obj->anmMat->next, nullptr);
+  EXPECT_EQ(ripple->animation->frame, 0);
+  MapPropAnimationManager_AdvanceAnimations(animations_);
+  EXPECT_TRUE(ripple->playing);
+  MapPropAnimationManager_AdvanceAnimations(animations_);
+  EXPECT_FALSE(ripple->playing);
+  EXPECT_EQ(obj->anmMat, nullptr);  // detached when it ended
+  EXPECT_EQ(gAsserts, 0u);
+  // No slope under a tile elsewhere: a failed check, nothing played.
+  ov5_021D4D78(10, 10, 1, &fs);
+  EXPECT_EQ(gAsserts, 1u);
+}
+
+} // namespace f_land_data_test
