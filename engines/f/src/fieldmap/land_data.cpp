@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fnd/fnd_reslen.h"
 #include "g3d/g3d_res.h"
 
 #include "f/area_data.h"
@@ -40,6 +41,10 @@ struct LazyModel {
   s32 *modelTaskCounter;
   u32 bytesRead;
 };
+
+// The model read into its buffer goes on record with its length, so the
+// 3D reads of it stay inside what was read.
+void Record(void *modelBuffer, u32 modelSize) { QVS_ResSetLength(modelBuffer, modelSize, nullptr); }
 
 void BindTexture(void *modelBuffer, G3dTextureBlock *texture) {
   if (texture && Easy3D_IsTextureUploadedToVRAM(texture) && !Easy3D_BindTextureToResource(modelBuffer, texture))
@@ -87,6 +92,7 @@ void LazyModelTask(SysTask *task, void *param) {
     return;
   }
   case MODEL_BIND:
+    Record(p->modelBuffer, p->modelSize);
     BindTexture(p->modelBuffer, p->texture);
     p->state = MODEL_INIT;
     return;
@@ -267,6 +273,7 @@ void LandDataManager_LazyLoadWithoutAttributes(u8 mapNumber, AreaDataManager *ar
 G3dModel *LandDataManager_LoadMapModel(VARC *archive, u32 modelSize, QVS_G3dRenderObj *renderObj, void *modelBuffer,
                                        G3dTextureBlock *texture) {
   VARC_ReadFile(archive, modelSize, modelBuffer);
+  Record(modelBuffer, modelSize);
   BindTexture(modelBuffer, texture);
   return InitRenderObj(renderObj, modelBuffer);
 }
