@@ -313,6 +313,16 @@ qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 # Save block 11's map objects loaded, run one frame, saved and deleted.
 qz_fuzz_row(engines/f f_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/f_mapobjsave)
+# A light set's text parsed, applied and stepped.
+qz_fuzz_row(engines/f f_lights fuzz/lights_fuzz.cpp fuzz/f_lights)
+# A land data member loaded whole into a 1 x 1 block, every tile's height asked.
+qz_fuzz_row(engines/f f_landdata fuzz/landdata_fuzz.cpp fuzz/f_landdata)
+# An area's record, prop list and material/shape table loaded, and a map's props over them.
+qz_fuzz_row(engines/f f_area fuzz/area_fuzz.cpp fuzz/f_area
+            HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)
+# A prop model's animation list and its animation files loaded, attached, played and unloaded.
+qz_fuzz_row(engines/f f_texanim fuzz/texanim_fuzz.cpp fuzz/f_texanim
+            HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
 # The live competition's infrared commands from the other machine.

@@ -57,6 +57,14 @@ set(F_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
+  src/fieldmap/area_data.cpp
+  src/fieldmap/area_light.cpp
+  src/fieldmap/bdhc.cpp
+  src/fieldmap/land_data.cpp
+  src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_prop.cpp
+  src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/model_attributes.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -2,6 +2,7 @@
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 namespace fkit {
 
@@ -147,7 +148,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> mapA;
   for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
   land[kLandA] = romfix::FLandDataMember(mapA);
-  f->push_back({ArchivePath(kLandArchive), romfix::Varc(land)});
+  f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});

@@ -367,29 +367,15 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
-// Stand in for the field map's land data, plates and props: no map is
-// loaded, so every tile is unknown, no plate or mesh has ground and no
-// prop is found; no dynamic feature answers.
-void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
-s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
-s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
-u32 LandDataManager_CalculateMapQuadrantOfTile(u32, u32) { return 0; }
-u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32, u32, const LandDataManager *) { return 4; }
-BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *, s32, s32, u8 *) { return FALSE; }
-u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *, u32) { return 0; }
-const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *, u32) { return nullptr; }
-const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { return nullptr; }
-void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
-  if (propManager) *propManager = nullptr;
-}
-BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
+// Stands in for ClearUnusedSystemCache: no cache is kept.
+void ClearUnusedSystemCache(void) {}
+// Stands in for CommManager_SetCommError: no communication runs.
+BOOL CommManager_SetCommError(u32) { return FALSE; }
+// Stand in for the map's dynamic features: none answers.
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
-u32 MapProp_GetModelID(const MapProp *) { return 0; }
-const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.
