@@ -3,16 +3,27 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/cooking/cooking_link.cpp
+  src/application/cooking/cooking_rules.cpp
+  src/application/cooking/cooking_treat.cpp
   src/application/game_start/game_start.cpp
+  src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp
   src/application/intro/praesk_intro_graphics.cpp
   src/application/intro/praesk_intro_tv.cpp
   src/application/title/opening_cutscene.cpp
   src/application/title/title_graphics.cpp
+  src/application/bag/bag.cpp
+  src/application/bag/bag_actions.cpp
+  src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
+  src/application/bag/bag_pockets.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
+  src/application/town_map/town_map.cpp
+  src/application/town_map/town_map_places.cpp
+  src/application/trainer_card/trainer_card.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
@@ -53,6 +64,14 @@ set(F_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
+  src/fieldmap/area_data.cpp
+  src/fieldmap/area_light.cpp
+  src/fieldmap/bdhc.cpp
+  src/fieldmap/land_data.cpp
+  src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_prop.cpp
+  src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/model_attributes.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -1,5 +1,7 @@
 #include "romfix/ffieldfix.h"
 
+#include "romfix/ffieldmapfix.h"
+
 namespace romfix {
 
 namespace {
@@ -82,10 +84,15 @@ Bytes FEventsMember(const FEvents &e) {
   return b;
 }
 
-Bytes FLandDataMember(const std::vector<uint16_t> &attributes) {
+Bytes FLandDataMember(const std::vector<uint16_t> &attributes) { return FLandData({attributes, {}, {}, {}}); }
+
+Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count) {
   Bytes b;
-  for (uint32_t v : {2048u, 0u, 0u, 0u}) P32(b, v);
-  for (uint32_t i = 0; i < 1024; i++) P16(b, i < attributes.size() ? attributes[i] : 0);
+  P32(b, count < 0 ? (uint32_t)blocks.size() : (uint32_t)count);
+  for (const FTownMapBlock &k : blocks)
+    for (uint16_t v : {k.x, k.z, k.signpostKind, k.signpostGraphic, k.landmarkText, k.infoText, k.landmarkX, k.landmarkY,
+                       k.infoX, k.infoY, k.requiredHidden, k.index})
+      P16(b, v);
   return b;
 }
 

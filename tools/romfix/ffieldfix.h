@@ -61,9 +61,19 @@ Bytes FEventsMember(const FEvents &e);
 // One 32-byte object event record.
 Bytes FObjectEventRecord(const FObjectEvent &o);
 
-// A land data member: a 16-byte header of section sizes (attributes 2048,
-// then models, props and height mesh, none here) and the 1024 attribute
-// words of its 32 x 32 tiles, row by row.
+// A land data member with attributes only (romfix/ffieldmapfix.h writes
+// the other sections): the 1024 attribute words of its 32 x 32 tiles, row
+// by row.
 Bytes FLandDataMember(const std::vector<uint16_t> &attributes);
+
+// The town map's block file: a u32 count, then one 24-byte record a
+// place. `count` states the count the header gives (-1: the records').
+struct FTownMapBlock {
+  uint16_t x = 0, z = 0, signpostKind = 0, signpostGraphic = 0;
+  uint16_t landmarkText = 0xFFFF, infoText = 0xFFFF;
+  uint16_t landmarkX = 0, landmarkY = 0, infoX = 0, infoY = 0;
+  uint16_t requiredHidden = 0, index = 0;
+};
+Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count = -1);
 
 } // namespace romfix

@@ -232,4 +232,63 @@ Bytes FOverworldSaveBlock(const std::vector<FSavedMapObject> &objects) {
   return b;
 }
 
+Bytes FTrainerCaseRecord(const FTrainerCase &r) {
+  Bytes b(1648, 0);
+  uint8_t *p = b.data();
+  p[0] = r.version, p[1] = r.language, p[2] = r.hiddenFaces, p[3] = r.level, p[4] = r.flags, p[5] = r.appearance;
+  for (size_t i = 0; i < 8; i++) {
+    const uint16_t c = i < r.name.size() ? r.name[i] : 0xFFFF;
+    p[6 + 2 * i] = (uint8_t)c, p[7 + 2 * i] = (uint8_t)(c >> 8);
+  }
+  Put32(p + 24, (uint32_t)r.pointer), Put32(p + 28, (uint32_t)(r.pointer >> 32));
+  Put32(p + 32, r.money), Put32(p + 36, r.seen), Put32(p + 40, r.score);
+  for (uint32_t i = 0; i < 3; i++) {
+    const uint16_t v = i == 0 ? r.idLow : i == 1 ? r.playHours : r.hallHour;
+    p[44 + 2 * i] = (uint8_t)v, p[45 + 2 * i] = (uint8_t)(v >> 8);
+  }
+  const uint8_t bytes[8] = {r.playMinutes, r.startYear, r.startMonth, r.startDay,
+                            r.hallYear,    r.hallMonth, r.hallDay,    r.hallMinute};
+  for (uint32_t i = 0; i < 8; i++) p[50 + i] = bytes[i];
+  for (uint32_t i = 0; i < 4; i++) Put32(p + 60 + 4 * i, r.links[i]);
+  for (uint32_t i = 0; i < 8; i++) Put32(p + 76 + 4 * i, r.badges[i]);
+  for (size_t i = 0; i < r.signature.size() && i < 1536; i++) p[108 + i] = r.signature[i];
+  uint16_t sum = 0;
+  for (uint32_t i = 0; i < 1644; i++) sum ^= p[i];
+  p[1644] = (uint8_t)sum, p[1645] = (uint8_t)(sum >> 8);
+  p[1646] = (uint8_t)r.received, p[1647] = (uint8_t)(r.received >> 8);
+  return b;
+}
+
+Bytes FCookingBlockRecord(const FCookingBlock &b) {
+  Bytes r(b.touchX, b.touchX + 4);
+  r.insert(r.end(), b.touchY, b.touchY + 4);
+  r.resize(12, 0);
+  r[8] = (uint8_t)b.angle, r[9] = (uint8_t)(b.angle >> 8), r[10] = (uint8_t)b.speed, r[11] = (uint8_t)(b.speed >> 8);
+  r.insert(r.end(), {b.speedSign, b.phase, b.decided, b.together, b.gauge, b.direction, b.burn, b.spill});
+  return r;
+}
+
+Bytes FCookingStateRecord(uint8_t x, uint8_t y, uint16_t magnitude, uint8_t direction, const FCookingBlock &b) {
+  Bytes r = {x, y, (uint8_t)magnitude, (uint8_t)(magnitude >> 8), direction, 0, 0, 0};
+  const Bytes block = FCookingBlockRecord(b);
+  r.insert(r.end(), block.begin(), block.end());
+  return r;
+}
+
+Bytes FCookingStartRecord(const uint32_t berries[4], const FCookingBlock &b) {
+  Bytes r(16, 0);
+  for (int i = 0; i < 4; i++) Put32(r.data() + 4 * i, berries[i]);
+  const Bytes block = FCookingBlockRecord(b);
+  r.insert(r.end(), block.begin(), block.end());
+  return r;
+}
+
+Bytes FCookingResultsRecord(uint32_t spills, uint32_t burns, uint32_t bonus, uint8_t kind, uint8_t level,
+                            uint8_t minutes, uint8_t seconds, uint8_t hundredths) {
+  Bytes r(20, 0);
+  Put32(r.data(), spills), Put32(r.data() + 4, burns), Put32(r.data() + 8, bonus);
+  r[12] = kind, r[13] = level, r[14] = minutes, r[15] = seconds, r[16] = hundredths;
+  return r;
+}
+
 }  // namespace romfix

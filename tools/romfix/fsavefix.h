@@ -130,4 +130,36 @@ struct FSavedMapObject {
 };
 Bytes FOverworldSaveBlock(const std::vector<FSavedMapObject> &objects);
 
+// A trainer case record as it arrives from a linked partner (1648 bytes,
+// this program's layout): the fields the card shows; the play-time
+// pointer's 8 bytes are the partner's (`pointer`).
+struct FTrainerCase {
+  uint8_t version = 12, language = 2, hiddenFaces = 0, level = 0, flags = 0, appearance = 255;
+  std::vector<uint16_t> name;
+  uint64_t pointer = 0;
+  uint32_t money = 0, seen = 0, score = 0;
+  uint16_t idLow = 0, playHours = 0, hallHour = 0;
+  uint8_t playMinutes = 0, startYear = 0, startMonth = 0, startDay = 0;
+  uint8_t hallYear = 0, hallMonth = 0, hallDay = 0, hallMinute = 0;
+  uint32_t links[4] = {};
+  uint32_t badges[8] = {};
+  std::vector<uint8_t> signature;  // up to 1536 bytes
+  uint16_t received = 1;
+};
+Bytes FTrainerCaseRecord(const FTrainerCase &r);
+
+// The cooking game's link records (little-endian): the 20-byte state
+// block, the 28-byte state record (a stroke, then the block), the 36-byte
+// start record (four berries, then the block) and the 20-byte results.
+struct FCookingBlock {
+  uint8_t touchX[4] = {128, 128, 128, 128}, touchY[4] = {96, 96, 96, 96};
+  uint16_t angle = 0, speed = 0;
+  uint8_t speedSign = 0, phase = 0, decided = 0, together = 0, gauge = 31, direction = 0, burn = 0, spill = 0;
+};
+Bytes FCookingBlockRecord(const FCookingBlock &b);
+Bytes FCookingStateRecord(uint8_t x, uint8_t y, uint16_t magnitude, uint8_t direction, const FCookingBlock &b);
+Bytes FCookingStartRecord(const uint32_t berries[4], const FCookingBlock &b);
+Bytes FCookingResultsRecord(uint32_t spills, uint32_t burns, uint32_t bonus, uint8_t kind, uint8_t level,
+                            uint8_t minutes, uint8_t seconds, uint8_t hundredths);
+
 }  // namespace romfix

@@ -103,6 +103,15 @@ inline std::array<uint8_t, 3> KitBerryGrowth(uint32_t n) {
   if (n == 1) return {0, 10, 0};
   return {(uint8_t)(2 + n % 5), (uint8_t)(10 + n % 10), (uint8_t)(1 + n % 3)};
 }
+// Berry n's five flavours and smoothness (archive 68): number 0 is
+// spicy only, 1 dry and a little sweet, 2 rises one a flavour (every
+// difference but one negative); the others a mix.
+inline std::array<uint8_t, 6> KitBerryFlavours(uint32_t n) {
+  if (n == 0) return {40, 0, 0, 0, 0, 25};
+  if (n == 1) return {0, 30, 10, 0, 0, 30};
+  if (n == 2) return {1, 2, 3, 4, 5, 20};
+  return {(uint8_t)(n % 7 * 5), (uint8_t)(n % 5 * 5), (uint8_t)(n % 3 * 5), 0, (uint8_t)(n % 4 * 5), (uint8_t)(20 + n % 10)};
+}
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
 // 1 + i % 5.
 constexpr uint32_t kBerryInitPairs = 118;
@@ -499,8 +508,42 @@ constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPrese
 constexpr uint32_t kStarterOverlay = 78;
 // The bag list's pocket size table gives the mail pocket more than its slots.
 constexpr uint8_t kBagMailTableSize = 20;
+// The bag's overlay, its action menu's cancel value and the pocket
+// buttons' tile columns.
+constexpr uint32_t kBagOverlay = 84, kBagCancelValue = 0xFFFFFFFE;
+constexpr uint32_t kBagButtonX[4] = {1, 9, 17, 25};
+// The bag's items: one priced 75, one kept, one used from the field, one
+// for the quick-use button, the repel (item 76) with its steps, and a
+// machine that teaches from the bag.
+constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25, kBagItemRegistrable = 26,
+                   kBagItemRepel = 76, kBagItemMachine = 329;
+constexpr uint8_t kBagRepelSteps = 100;
+void AddBagTables(std::vector<Table> *tables);
+void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
+// The field's screens (kit_apps.cpp). The town map's block file: map A's
+// block (3, 3) with a signpost of kind 0 and both texts, its east
+// neighbour's block with kind 2 listed twice (the second never counts), a
+// block that needs hidden place 1, and the default start block (3, 27).
+// Fly row 0 is map A's (kind 0), rows 1-3 map 102's of kinds 1-3, row 4 of
+// kind 5 (never found); the others map 110 + row's.
+constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
+constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
+romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
+constexpr uint32_t kTownMapBlocks = 5;
+// The town map's sprite resource lists (characters, palettes, cells,
+// animations, two unused, the headers).
+constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pltt.bin", "d/tmap_cell.bin",
+                                                  "d/tmap_anim.bin", "",                 "",
+                                                  "d/tmap_heads.bin"};
+// The trainer card (archive 51, bank 616): the labels are messages 30-40;
+// the union-room pictures' tiles members 45 (even appearances) and 47.
+constexpr uint32_t kTrainerCardLabelFirst = 30, kTrainerCardUnionPicture = 45, kTrainerCardUnionPictureOdd = 47;
+constexpr uint16_t kTrainerCardPaletteBase = 0x0200;
+constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
+void AddAppTables(std::vector<Table> *tables);
+void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
 

@@ -2,6 +2,7 @@
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 namespace fkit {
 
@@ -101,6 +102,7 @@ void AddStartMenuTables(std::vector<Table> *t) {
   for (uint32_t v : {4096u, 4096u, 4096u}) Add32(scale, v);
   t->push_back({"start_menu_sIconScale", "s32*3", scale});
   t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
+  t->push_back({"start_menu_apps_sGiveBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
   t->push_back({"field_app_launchers_sBerryPockets", "u8", Bytes{4, 0xFF}});
   t->push_back({"field_app_launchers_sItemPockets", "u8", Bytes{0, 0xFF}});
   Bytes battle;
@@ -275,7 +277,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> mapA;
   for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
   land[kLandA] = romfix::FLandDataMember(mapA);
-  f->push_back({ArchivePath(kLandArchive), romfix::Varc(land)});
+  f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});

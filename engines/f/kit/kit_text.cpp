@@ -76,6 +76,19 @@ static std::vector<uint16_t> WithSlots(const std::string &text, uint32_t slots) 
   return m;
 }
 
+// A text followed by the named placeholders, one space apart.
+static std::vector<uint16_t> WithSlotList(const std::string &text, std::initializer_list<uint16_t> slots) {
+  std::vector<uint16_t> m = Codes(text);
+  bool first = true;
+  for (uint16_t slot : slots) {
+    if (!first) m.push_back(Codes(" ")[0]);
+    first = false;
+    for (uint16_t c : {0xFFFE, 0x0100, 1}) m.push_back(c);
+    m.push_back(slot);
+  }
+  return m;
+}
+
 void AddTextFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> banks(kMessageBanks);
   Texts species;
@@ -90,6 +103,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
   banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));
+  // The items' descriptions and plural names, for the bag.
+  banks[391] = romfix::FMessageBank(Numbered("ABOUT", kItems));
+  banks[394] = romfix::FMessageBank(Numbered("ITEMS", kItems));
   // Box names from entry 6 on.
   banks[18] = romfix::FMessageBank(Numbered("BOX", 6 + 18));
   banks[kMetLocationBanks[0]] = romfix::FMessageBank(Numbered("PLACE", 20));
@@ -130,6 +146,19 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
   // The starter choice: the prompts, the three questions and the balls' labels.
   banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));
+  // The trainer card's: the time (15 with its colon, 16 without), the
+  // date, the counts with slot 5, the colon itself and the labels (30-40).
+  Texts card = Numbered("CARD", 41);
+  card[11] = Codes(":");
+  card[12] = Codes("--");
+  card[14] = WithSlotList("MONEY ", {5});
+  card[15] = WithSlots("TIME ", 2);
+  card[16] = WithSlots("TIME ", 2);
+  card[17] = WithSlotList("DATE ", {2, 3, 4});
+  card[21] = WithSlotList("SEEN ", {5});
+  card[22] = WithSlotList("LINKS ", {5});
+  banks[616] = romfix::FMessageBank(card);
+  banks[615] = romfix::FMessageBank(Numbered("TMAP", 8));
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));
@@ -148,6 +177,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     for (uint32_t n = 0; n < 20; n++) patterns.push_back(Pattern(n, n % 3));
     banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
   }
+  AddBagFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

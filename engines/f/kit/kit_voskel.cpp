@@ -61,6 +61,18 @@ romfix::FItem KitItem(uint32_t item) {
   case 112: i.holdEffect = 0; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
   case kItemBicycle: i.fieldUse = kItemUseBicycle; break;
+  case kBagItemOddPrice: i.price = 75; break;
+  case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
+  case kBagItemUsable: i.fieldUse = 5; break;
+  case kBagItemMachine: i.fieldUse = 2; break;
+  case kBagItemRegistrable:
+    i.packed |= 1 << 6;
+    i.fieldUse = 3;
+    break;
+  case kBagItemRepel:
+    i.fieldUse = 7;
+    i.holdEffectParam = kBagRepelSteps;
+    break;
   default: break;
   }
   return i;
@@ -222,7 +234,8 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       Bytes b;
       Add16(b, (uint16_t)(20 + n));
       b.push_back(1), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
-      b.resize(12, 0);
+      const auto flavours = KitBerryFlavours(n);
+      b.insert(b.end(), flavours.begin(), flavours.end());
       berries.push_back(b);
     }
     f->push_back({ArchivePath(68), romfix::Varc(berries)});

@@ -2,6 +2,7 @@
 // subsystems are not built yet, one per operation. Each does nothing, or the
 // least its callers rely on, until its own subsystem is built (its
 // definition there then replaces the entry here).
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/app_util.h"
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
@@ -28,6 +30,10 @@
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
 #include "f/bg_event.h"
+#include "f/bag.h"
+#include "f/bag_app.h"
+#include "f/bag_context.h"
+#include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
@@ -40,6 +46,11 @@
 #include "f/math_util.h"
 #include "f/message_bank.h"
 #include "f/string.h"
+#include "f/small_save_blocks.h"
+#include "f/cooking.h"
+#include "f/town_map.h"
+#include "f/trainer_card.h"
+#include "host/asset.h"
 #include "f/map_object.h"
 #include "f/movement_types.h"
 #include "f/player.h"
@@ -389,29 +400,15 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
-// Stand in for the field map's land data, plates and props: no map is
-// loaded, so every tile is unknown, no plate or mesh has ground and no
-// prop is found; no dynamic feature answers.
-void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
-s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
-s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
-u32 LandDataManager_CalculateMapQuadrantOfTile(u32, u32) { return 0; }
-u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32, u32, const LandDataManager *) { return 4; }
-BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *, s32, s32, u8 *) { return FALSE; }
-u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *, u32) { return 0; }
-const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *, u32) { return nullptr; }
-const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { return nullptr; }
-void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
-  if (propManager) *propManager = nullptr;
-}
-BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
+// Stands in for ClearUnusedSystemCache: no cache is kept.
+void ClearUnusedSystemCache(void) {}
+// Stands in for CommManager_SetCommError: no communication runs.
+BOOL CommManager_SetCommError(u32) { return FALSE; }
+// Stand in for the map's dynamic features: none answers.
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
-u32 MapProp_GetModelID(const MapProp *) { return 0; }
-const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.
@@ -812,6 +809,35 @@ void NamingScreenArgs_Free(NamingScreenArgs *args) {
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
+// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
+void App_StartScreenFade(u32 fadeOut, u32 heapId) {
+  const u32 kind = fadeOut ? 0 : 1;
+  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
+}
+// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
+u32 sub_0208C15C(s16 *count, u16 maximum) {
+  const u32 keys = gSystem.repeatKeys;
+  const s16 max = (s16)maximum;
+  if (keys & PAD_KEY_UP) {
+    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
+    return 1;
+  }
+  if (keys & PAD_KEY_DOWN) {
+    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
+    return 2;
+  }
+  if (keys & PAD_KEY_LEFT) {
+    if (*count == 1) return 0;
+    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
+    return 2;
+  }
+  if (keys & PAD_KEY_RIGHT) {
+    if (*count == max) return 0;
+    *count = *count + 10 > max ? max : (s16)(*count + 10);
+    return 1;
+  }
+  return 0;
+}
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
@@ -834,16 +860,6 @@ void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *conte
   context->fieldSystem = fieldSystem;
   context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
 }
-// Stand in for the trainer case: a cleared case of 1,648 bytes; no
-// polish is stored back.
-void *TrainerCase_New(u32 heapId) {
-  void *trainerCase = Heap_Alloc(heapId, 1648);
-  std::memset(trainerCase, 0, 1648);
-  return trainerCase;
-}
-void *TrainerCase_Init(u32, u32, u32, u32, FieldSystem *, void *trainerCase) { return trainerCase; }
-void TrainerCase_SaveBadgePolish(FieldSystem *, void *) {}
-void TrainerCase_Free(void *trainerCase) { Heap_Free(trainerCase); }
 // Stand in for the start menu's evolution scene: it has ended at once and
 // the menu reopens over the restarted field map.
 void StartMenu_EvolutionInit(FieldTask *) {}
@@ -851,24 +867,13 @@ void StartMenu_Evolution(FieldTask *task) {
   FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(task));
   ((StartMenu *)FieldTask_GetEnv(task))->state = START_MENU_STATE_REOPEN;
 }
-// Stand in for the applications the start menu opens: each ends in its
-// first step with the result a case chose for its next run, then none
-// again (the bag left with code 5, the party menu with result 2, the
-// sentence left unchanged).
-QZ_MACHDATA u32 gFieldLeastBagExitCode = 5;
-QZ_MACHDATA u16 gFieldLeastBagItem = 0;
+// Stand in for the applications the start menu opens that are not there
+// yet: each ends in its first step with the result a case chose for its
+// next run, then none again (the party menu with result 2, the sentence
+// left unchanged).
 QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
-static int LeastBagExit(ApplicationManager *manager, int *) {
-  BagContext *bag = (BagContext *)ApplicationManager_Args(manager);
-  bag->exitCode = (u16)gFieldLeastBagExitCode;
-  bag->item = gFieldLeastBagItem;
-  gFieldLeastBagExitCode = 5;
-  gFieldLeastBagItem = 0;
-  gFieldLeastAppsRun++;
-  return 1;
-}
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
   ((PartyMenuArgs *)ApplicationManager_Args(manager))->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
   gFieldLeastPartyMenuResult = 2;
@@ -884,10 +889,8 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gBagApplicationTemplate = {LeastAppDone, LeastAppDone, LeastBagExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-QZ_MACHDATA ApplicationManagerTemplate gTrainerCaseAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
 
@@ -955,5 +958,100 @@ u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir)
   return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar) + dx,
                                                  PlayerAvatar_GetZPos(avatar) + dz);
 }
+
+// ---------------------------------------------------------------- the field's screens
+
+// Stand in for the trainer case record's making: cleared, freed.
+TrainerCase *TrainerCase_New(u32 heapId) {
+  TrainerCase *record = (TrainerCase *)Heap_Alloc(heapId, sizeof(TrainerCase));
+  std::memset(record, 0, sizeof *record);
+  return record;
+}
+void TrainerCase_Free(TrainerCase *record) { Heap_Free(record); }
+// Stands in for TrainerCase_Init: the record from the trainer, the play
+// time and the saved case (level 0, no index, no score, dates or link
+// counts).
+void TrainerCase_Init(u8 badgesActive, u8 livePlayTime, u8 hiddenLeaderFaces, u8 appearance, FieldSystem *fieldSystem,
+                      TrainerCase *record) {
+  SaveData *save = fieldSystem->saveData;
+  const TrainerInfo *info = (const TrainerInfo *)SaveData_GetTrainerInfo(save);
+  PlayTime *time = (PlayTime *)SaveData_GetPlayTime(save);
+  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(save);
+  record->gameVersion = 12;
+  record->language = (u8)TrainerInfo_Language(info);
+  record->hiddenLeaderFaces = hiddenLeaderFaces;
+  record->flags = (u8)((badgesActive ? TRAINER_CASE_BADGES_ACTIVE : 0) | (livePlayTime ? TRAINER_CASE_LIVE_PLAY_TIME : 0) |
+                       (TrainerInfo_Gender(info) ? TRAINER_CASE_FEMALE : 0));
+  record->appearance = appearance;
+  const u16 *name = TrainerInfo_Name(info);
+  for (u32 i = 0; i < 8; i++) {
+    record->name[i] = name[i];
+    if (name[i] == CHAR_EOS) break;
+  }
+  record->playTime = time;
+  record->money = TrainerInfo_Money(info);
+  record->trainerIdLow = TrainerInfo_ID_LowHalf(info);
+  record->playHours = PlayTime_GetHours(time);
+  record->playMinutes = PlayTime_GetMinutes(time);
+  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
+    record->badges[b] = (TrainerInfo_HasBadge(info, b) ? 1u : 0u) | (u32)TrainerCaseSaveDataBadge_GetPolish(b, block->badgePolish) << 1;
+  std::memcpy(record->signature, block->signature, TRAINER_CARD_SIGNATURE_BYTES);
+  u16 sum = 0;
+  const u8 *bytes = (const u8 *)record;
+  for (u32 i = 0; i < offsetof(TrainerCase, checksum); i++) sum ^= bytes[i];
+  record->checksum = sum;
+}
+// Stands in for TrainerCase_SaveBadgePolish: each badge's counter into the
+// saved case.
+void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, const TrainerCase *record) {
+  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(fieldSystem->saveData);
+  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
+    TrainerCaseSaveDataBadge_SetPolish(b, (u8)(record->badges[b] >> 1), block->badgePolish);
+}
+// Stand in for the badge case: no sprites, no chimes, no polish; the
+// cover stays shut and the button still.
+void TrainerCaseApp_InitSpriteData(void *, void *) {}
+void TrainerCase_DrawBadgeCaseSprites(void *, const u8 *) {}
+void TrainerCase_FreeSprites(void *) {}
+void TrainerCase_DrawBadgeDirt(void *, u32, u32) {}
+void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots) {
+  for (u8 i = 0; i < 4; i++) slots[i] = {i, 255};
+}
+void TrainerCase_PlayBadgeChime(BadgeChimeSlot *, u32, u32) {}
+u32 TrainerCase_GetBadgePolishLevel(u32 counter) {
+  return counter < 100 ? 0 : counter < 140 ? 1 : counter < 170 ? 2 : counter < 190 ? 3 : 4;
+}
+BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
+void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
+void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
+void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
+
+// Stands in for TownMapContext_Init: the player's tile, gender and the
+// mode; no history, hidden places, fly destinations or checks.
+void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
+  std::memset(context, 0, sizeof *context);
+  context->x = fieldSystem->location->x;
+  context->z = fieldSystem->location->z;
+  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
+  context->mode = mode;
+}
+// Stands in for FieldSystem_OpenTownMap: starts its child.
+void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
+  FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
+}
+// Stands in for FieldSystem_OpenTownMapItem: the item mode's record at
+// the end of heap 11, and the town map started.
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
+  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
+  TownMapContext_Init(fieldSystem, context, TOWN_MAP_MODE_ITEM);
+  FieldSystem_OpenTownMap(fieldSystem, context);
+  return context;
+}
+// Stand in for the online link's queue: nothing queued, no room.
+BOOL CommSys_IsCmdQueued(int) { return FALSE; }
+BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
+// Stand in for the pilot's town map hooks: nothing.
+void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
+void RodeReved4_TownMapEnd(s32, s32) {}
 
 } // namespace QZ_NS

@@ -1,5 +1,6 @@
 // Engine F's system units: heap blocks against the expanded heap's own, and
-// archive members by archive id against an open handle.
+// archive members by archive id against an open handle; one frame of the
+// cooking rules for four players.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/qzgame.h"
 #include "os/os_arena.h"
 
+#include "f/cooking.h"
 #include "f/heap.h"
 #include "f/varc.h"
 #include "f_kit.h"
@@ -39,6 +41,24 @@ void HeapBlocks(benchmark::State &state) {
   for (void *b : live) Heap_Free(b);
 }
 BENCHMARK(HeapBlocks);
+
+// Four players stirring side by side in the batter; the game started over
+// whenever it ends.
+void FourPlayerCookingFrame(benchmark::State &state) {
+  Prepare();
+  static CookingGame game;
+  static CookingExchange exchange;
+  CookingGame_Init(&game);
+  for (u8 id = 0; id < COOKING_PLAYERS; id++) {
+    exchange.players[id] = id;
+    exchange.states[id].stroke = {(u8)(160 + 4 * id), 96, 1500, 0, {}};
+    exchange.states[0].block.touchX[id] = (u8)(160 + 4 * id), exchange.states[0].block.touchY[id] = 96;
+  }
+  for (auto _ : state)
+    if (CookingGame_Update(&game, &exchange, COOKING_PLAYERS)) CookingGame_Init(&game);
+  benchmark::DoNotOptimize(game.pot.angle);
+}
+BENCHMARK(FourPlayerCookingFrame);
 
 void ExpandedHeapBlocks(benchmark::State &state) {
   Prepare();

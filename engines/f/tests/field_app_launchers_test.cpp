@@ -4,6 +4,8 @@
 // rank-off flag is set.
 #include "f/field_app_launchers.h"
 
+#include "f/application.h"
+#include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/heap.h"
 #include "f/save_data.h"
@@ -22,6 +24,15 @@ class Launchers : public ftest::MapObjectTest {
     EXPECT_NE(manager_->child, nullptr);
     for (u32 f = 0; f < 4 && manager_->child; f++) FieldFrame();
     EXPECT_EQ(manager_->child, nullptr);
+    Heap_Free(args);
+  }
+  // The bag started in the child slot; it needs its screens, which the
+  // bag's own cases give it, so it is put away unrun with its record.
+  void ExpectBagAndDrop(void *args) {
+    ASSERT_NE(manager_->child, nullptr);
+    EXPECT_EQ(manager_->child->appTemplate.init, BagApplication_Init);
+    ApplicationManager_Free(manager_->child);
+    manager_->child = nullptr;
     Heap_Free(args);
   }
 };
@@ -61,13 +72,13 @@ TEST_F(Launchers, EachPartyMenuCarriesItsModeAndSlotAndTheBagItsPockets) {
     EXPECT_EQ(bag->pockets[0].pocket, kind == 0 ? 4 : 0);
     EXPECT_EQ(bag->pockets[1].items, nullptr);
     EXPECT_EQ(bag->mode, 3);
-    RunAndFree(bag);
+    ExpectBagAndDrop(bag);
   }
   EXPECT_EQ(gAsserts, 0u);
   BagContext *wrong = FieldSystem_CreateBagContext(fieldSystem_, 2);
   EXPECT_EQ(gAsserts, 1u);
   EXPECT_EQ(wrong->pockets[0].pocket, 4);
-  RunAndFree(wrong);
+  ExpectBagAndDrop(wrong);
 }
 
 }  // namespace f_field_app_launchers_test

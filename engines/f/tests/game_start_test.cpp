@@ -8,10 +8,14 @@
 
 #include "f/black_out.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "f/bag.h"
+#include "f/bag_app.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/heap.h"
@@ -86,6 +90,9 @@ class GameStart : public ftest::SaveTest {
     for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
     // The start menu's window frame and sprites.
     for (const char *file : {"a/0/3/8", "a/0/6/6", fkit::kSpriteAnimPath}) UseKitFile(file);
+    // The bag's graphics, texts and items.
+    for (const char *archive : {"a/0/0/4", "a/0/0/5", "a/0/0/9", "a/0/1/3", "a/0/1/5", "a/0/1/6", "a/0/3/3", "a/0/3/4", "a/0/6/2"})
+      UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -155,6 +162,28 @@ class GameStart : public ftest::SaveTest {
     EXPECT_EQ(Passes(1), "");
     Press(0);
     EXPECT_EQ(Passes(1), "");
+  }
+  // The bag while it runs: the key a case chooses for its state, a press
+  // every other frame, until it has closed; whether it opened and closed.
+  static bool DriveTheBag(const std::function<u32(BagApplication *, u32 state)> &player) {
+    bool seen = false, released = true;
+    for (u32 f = 0; f < 600; f++) {
+      ApplicationManager *child = sFieldSystem->processManager->child;
+      const bool bag = child && child->appTemplate.init == BagApplication_Init;
+      if (seen && !bag) return true;
+      seen = seen || bag;
+      u32 keys = 0;
+      if (bag && child->state == 2 && child->data && released) keys = player((BagApplication *)child->data, (u32)child->subState);
+      released = keys == 0;
+      Press(keys);
+      const std::string passed = Passes(1);
+      Press(0);
+      EXPECT_EQ(passed, "") << "frame " << f;
+      if (passed != "") return false;
+    }
+    const ApplicationManager *child = sFieldSystem->processManager->child;
+    ADD_FAILURE() << (seen ? "the bag did not close, state " : "no bag, state ") << (child ? child->subState : -1);
+    return false;
   }
   // X on the field: the start menu's record once it is built, or null.
   static StartMenu *OpenTheMenu() {
@@ -497,10 +526,11 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
 // The start menu through the player's own keys on map A, with the bag
 // and a starter: six options, the cursor on the first shown one since the
 // remembered index is hidden, wrapping past the ends. The party menu asks
-// for an item to give, the bag comes back with none for that creature, the
-// party menu on it is left: the field map runs again under the reopened
-// menu, the party remembered. A declined save builds the menu again; B
-// closes it and the objects move again.
+// for an item to give, the bag is closed by B with none for that creature,
+// the party menu on it is left: the field map runs again under the reopened
+// menu, the party remembered. The bag from its row closed by B reopens the
+// menu too. A declined save builds the menu again; B closes it and the
+// objects move again.
 TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
@@ -524,7 +554,6 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(menu->cursorRow, 0);
 
   gFieldLeastPartyMenuResult = 3;  // give an item
-  gFieldLeastBagExitCode = 4;      // chosen for the creature: none
   const u32 apps = gFieldLeastAppsRun;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
@@ -534,29 +563,37 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(menu->state, START_MENU_STATE_WAIT_APP);
   EXPECT_EQ(menu->menu, nullptr);
   EXPECT_FALSE(fs->runningFieldMap);
+  const auto closeByB = [](BagApplication *, u32 state) {
+    return state == BAG_STATE_LIST || state == BAG_STATE_GIVE_LIST ? (u32)PAD_BUTTON_B : 0u;
+  };
+  ASSERT_TRUE(DriveTheBag(closeByB));
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 3);
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);  // the party menu before and after the bag
   EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->processManager->child, nullptr);
   EXPECT_EQ(menu->cursorRow, 0);
   EXPECT_NE(menu->menu, nullptr);
   EXPECT_EQ(menu->taskData, nullptr);
+  EXPECT_EQ(menu->extraData, nullptr);
 
-  // An item to give, and the bag left without one: the kept slot goes too.
-  gFieldLeastPartyMenuResult = 3;
+  // The bag (row 1) closed by B.
+  Tap(0x80);
+  ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  ASSERT_TRUE(DriveTheBag(closeByB));
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 5);
-  EXPECT_EQ(menu->extraData, nullptr);
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);
+  EXPECT_EQ(menu->cursorRow, 1);
 
   // Save (row 3): the save script with its result word; declined, the
   // menu is built again.
-  Tap(0x80), Tap(0x80), Tap(0x80);
+  Tap(0x80), Tap(0x80);
   ASSERT_EQ(menu->cursorRow, 3);
   const u32 scripts = gFieldLeastScriptCount;
   Press(0x1);
@@ -583,20 +620,24 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
 // music with 1152 and puts the player on the bicycle; the objects move
 // again when it ends.
 TEST_F(GameStart, TheBicycleUsedFromTheBagMountsThePlayer) {
-  UseKitFile("a/0/1/5");  // the items' data
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), fkit::kItemBicycle, 1, HEAP_FIELD));
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   Tap(0x80);  // down to the bag
   ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
-  gFieldLeastBagExitCode = 0;
-  gFieldLeastBagItem = fkit::kItemBicycle;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  // To the bicycle's pocket, then A on it and A on its first action, use.
+  ASSERT_TRUE(DriveTheBag([](BagApplication *app, u32 state) -> u32 {
+    if (state == BAG_STATE_LIST)
+      return BagApp_CurrentSlots(app)[0].item == fkit::kItemBicycle ? (u32)PAD_BUTTON_A : (u32)PAD_KEY_RIGHT;
+    return state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  }));
   for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);

@@ -21,6 +21,7 @@
 #include "f/text_printer.h"
 
 #include "f_frames.h"
+#include "field_road.h"
 #include "font_fixture.h"
 
 using namespace QZ_NS;
@@ -83,22 +84,12 @@ bool QuestionWindowShown(ChooseStarterApp *app) {
   return map && map[4 * 32 + 12] != 0;
 }
 
-class StarterChoice : public ftest::FontFixture {
+class StarterChoice : public ftest::FieldScreenTest {
  protected:
   void SetUp() override {
-    FontFixture::SetUp();
-    UseKitFile(fkit::kSoundArchivePath);
-    UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 33u, 34u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
-      UseKitFile(PathOf(archive).c_str());
-    UseKitFile(fkit::kBaseSpeciesPath);
-    ftest::gFrames = 0;
+    FieldScreenTest::SetUp();
     gRoad = Road{};
     gEnv = StarterEnv{};
-  }
-  void TearDown() override {
-    ftest::gFrameHook = nullptr;
-    FontFixture::TearDown();
   }
   // One frame of the player, from what the scene shows.
   static u32 Answer(u32 frame) {
@@ -164,25 +155,7 @@ class StarterChoice : public ftest::FontFixture {
     if (app->choiceStep == 4 && app->subStep == 4) gRoad.shrink.push_back(app->windowMovement.shownScale);
     return 0;
   }
-  void Run() {
-    VantorStartUp();
-    InitApplication();
-    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-    ftest::gFrameHook = [](u32) {};
-    u32 fieldFrames = 0;
-    for (u32 frame = 0; frame < 1200 && !gRoad.ended; frame++) {
-      // Launched over the field once the continue's map load has ended.
-      if (sFieldSystem) fieldFrames++;
-      if (!gRoad.launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
-        gRoad.launched = true;
-        FieldSystem_CreateTask(sFieldSystem, StarterTask, &gEnv);
-      }
-      Press(Answer(frame));
-      MainLoopPass();
-      Press(0);
-    }
-    ftest::gFrameHook = nullptr;
-  }
+  void Run() { ftest::RunOverTheField(StarterTask, &gEnv, 1200, gRoad.ended, gRoad.launched, Answer, Press); }
 };
 TEST_F(StarterChoice, AFieldTaskLaunchesItAndReadsTheConfirmedSpeciesBack) {
   Run();

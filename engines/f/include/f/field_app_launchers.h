@@ -81,7 +81,6 @@ u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args);
 u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args);
 void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);
 void OpenOptionsMenu(FieldSystem *fieldSystem, u16 *options);
-void FieldSystem_OpenTrainerCase(FieldSystem *fieldSystem, void *trainerCase);
 BOOL FieldSystem_OpenVoskzuv(FieldSystem *fieldSystem, VoskzuvArgs *args);
 void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
 
@@ -89,7 +88,6 @@ void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
 extern ApplicationManagerTemplate gBagApplicationTemplate;
 extern ApplicationManagerTemplate gPartyMenuAppTemplate;
 extern ApplicationManagerTemplate gOptionsMenuAppTemplate;
-extern ApplicationManagerTemplate gTrainerCaseAppTemplate;
 extern ApplicationManagerTemplate gVoskzuvAppTemplate;
 extern ApplicationManagerTemplate gEasyChatAppTemplate;
 

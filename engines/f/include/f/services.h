@@ -89,6 +89,8 @@ u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);
 u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);
+// Records a communication error while communication runs (1 then).
+BOOL CommManager_SetCommError(u32 error);
 BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
 BOOL CommSys_IsVoiceChatActive(void);
@@ -157,6 +159,7 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 // ---------------------------------------------------------------- the field
 
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
+void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
@@ -263,30 +266,12 @@ int MainMenu_Init(ApplicationManager *manager, int *state);
 int MainMenu_Main(ApplicationManager *manager, int *state);
 int MainMenu_Exit(ApplicationManager *manager, int *state);
 
-// The field map's streamed land data, height plates and props, and the
-// map's dynamic features, as terrain collision asks them.
-struct BDHC;
+// The map's dynamic features, as terrain collision asks them (the land
+// data, plates and props: f/land_data_manager.h, f/bdhc.h, f/map_prop.h).
 struct DynamicTerrainHeightManager;
-struct MapProp;
-struct MapPropManager;
-void LandDataManager_GetOffset(const LandDataManager *manager, VEC_Vec *offset);
-s32 LandDataManager_GetOffsetTileX(const LandDataManager *manager);
-s32 LandDataManager_GetOffsetTileZ(const LandDataManager *manager);
-u32 LandDataManager_CalculateMapQuadrantOfTile(u32 tileIndex, u32 tilesPerRow);
-u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32 matrixIndex, u32 quadrant, const LandDataManager *manager);
-BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *manager, s32 tileX, s32 tileZ,
-                                                         u8 *slot);
-u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *manager, u32 slot);
-const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *manager, u32 slot);
-const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *manager, u32 slot);
-void LandDataManager_GetLoadedMapPropManager(u32 slot, const LandDataManager *manager, MapPropManager **propManager);
-BOOL CalculateObjectHeight(FX_fx32 y, FX_fx32 x, FX_fx32 z, const BDHC *bdhc, FX_fx32 *height);
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
                                                      u8 *plate);
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *manager, u32 index);
-u32 MapProp_GetModelID(const MapProp *prop);
-const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
 // What the map objects ask of the field scripts: event flags and the
@@ -469,8 +454,6 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
-extern u32 gFieldLeastBagExitCode;      // the bag stand-in's next exit code, then 5 (left)
-extern u16 gFieldLeastBagItem;
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);

@@ -26,11 +26,4 @@ BOOL StartMenu_ExitChat(FieldTask *task);
 void StartMenu_EvolutionInit(FieldTask *task);
 void StartMenu_Evolution(FieldTask *task);
 
-// The trainer case the start menu fills from the save.
-void *TrainerCase_New(u32 heapId);
-void *TrainerCase_Init(u32 canPolish, u32 livePlayTime, u32 hiddenFaces, u32 appearance, FieldSystem *fieldSystem,
-                       void *trainerCase);
-void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, void *trainerCase);
-void TrainerCase_Free(void *trainerCase);
-
 }  // namespace QZ_NS

@@ -19,6 +19,7 @@
 #include "f/save_data.h"
 #include "f/start_menu.h"
 #include "f/system.h"
+#include "f/trainer_card.h"
 
 namespace QZ_NS {
 
@@ -140,8 +141,13 @@ void *FieldSystem_OpenOptionsMenu(FieldSystem *fs) {
 
 void OpenOptionsMenu(FieldSystem *fs, u16 *options) { FieldSystem_StartChildProcess(fs, &gOptionsMenuAppTemplate, options); }
 
-void FieldSystem_OpenTrainerCase(FieldSystem *fs, void *trainerCase) {
-  FieldSystem_StartChildProcess(fs, &gTrainerCaseAppTemplate, trainerCase);
+// Filled from the ROM: the trainer case's overlay; the steps are the program's.
+QZ_MACHDATA static ApplicationManagerTemplate sOpenTrainerCaseTemplate = {TrainerCaseApp_Init, TrainerCaseApp_Main,
+                                                                          TrainerCaseApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_system_FieldSystem_OpenTrainerCase_template", sOpenTrainerCaseTemplate, "ptr*3,u32")
+
+void FieldSystem_OpenTrainerCase(FieldSystem *fs, TrainerCase *trainerCase) {
+  FieldSystem_StartChildProcess(fs, &sOpenTrainerCaseTemplate, trainerCase);
 }
 
 BOOL FieldSystem_OpenVoskzuv(FieldSystem *fs, VoskzuvArgs *args) {

@@ -23,9 +23,15 @@
 #include "f/start_menu.h"
 #include "f/system.h"
 #include "f/system_flags.h"
+#include "f/trainer_card.h"
 #include "f/vars_flags.h"
 
 namespace QZ_NS {
+
+// Filled from the ROM: the pockets of the bag that picks an item to give,
+// ended by 0xFF.
+QZ_MACHDATA static u8 sGiveBagPockets[10];
+QZ_ASSET(QZ_GAME_CODE, "start_menu_apps_sGiveBagPockets", sGiveBagPockets, "u8")
 
 namespace {
 
@@ -109,7 +115,8 @@ BOOL StartMenu_Bag(FieldTask *task) {
 BOOL StartMenu_TrainerCase(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   StartMenu *menu = MenuOf(task);
-  void *trainerCase = TrainerCase_Init(1, 1, 0, 255, fs, TrainerCase_New(HEAP_MENU));
+  TrainerCase *trainerCase = TrainerCase_New(HEAP_MENU);
+  TrainerCase_Init(1, 1, 0, 255, fs, trainerCase);
   FieldSystem_OpenTrainerCase(fs, trainerCase);
   menu->taskData = trainerCase;
   menu->callback = StartMenu_ExitTrainerCase;
@@ -156,7 +163,11 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
     u8 *slot = (u8 *)Heap_Alloc(HEAP_MENU, 1);
     *slot = args->slot;
     menu->extraData = slot;
-    ReopenBag(fs, menu, args->slot);
+    BagContext *bag = BagContext_CreateWithPockets(SaveData_GetBag(fs->saveData), sGiveBagPockets, HEAP_MENU);
+    BagContext_Init(bag, fs->saveData, 1, (BagCursor *)fs->bagCursor);
+    FieldSystem_StartBagApplication(fs, bag);
+    menu->taskData = bag;
+    StartMenu_SetCallback(menu, StartMenu_ExitBag);
     break;
   }
   case 10:  // back to the bag
@@ -213,8 +224,8 @@ BOOL StartMenu_ExitBag(FieldTask *task) {
 BOOL StartMenu_ExitTrainerCase(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   StartMenu *menu = MenuOf(task);
-  TrainerCase_SaveBadgePolish(fs, menu->taskData);
-  TrainerCase_Free(menu->taskData);
+  TrainerCase_SaveBadgePolish(fs, (TrainerCase *)menu->taskData);
+  TrainerCase_Free((TrainerCase *)menu->taskData);
   menu->taskData = nullptr;
   RestartAndReopen(fs, menu);
   return TRUE;

@@ -1,0 +1,252 @@
+// Engine F's kit: the field's screens' tables and files (the town map's
+// block file, fly destinations and named blocks).
+#include "fkit.h"
+
+#include "romfix/ffieldfix.h"
+#include "romfix/fgfxfix.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+// A palette of `colours` colours, told apart by member.
+Bytes CardPalette(uint32_t member, uint32_t colours) {
+  std::vector<uint16_t> c(colours);
+  for (uint32_t i = 0; i < colours; i++) c[i] = (uint16_t)(kTrainerCardPaletteBase + member * 97 + i);
+  return romfix::G2dFile({romfix::G2dPltt(colours > 16 ? 4 : 3, c)});
+}
+
+// `tiles` tiles of one colour index (4 or 8 bits a pixel).
+Bytes CardTiles(uint32_t tiles, bool eightBit, uint8_t index) {
+  return romfix::G2dFile({romfix::G2dChar(1, (uint16_t)tiles, eightBit ? 4 : 3,
+                                          Bytes(tiles * (eightBit ? 64 : 32), eightBit ? index : (uint8_t)(index * 0x11)))});
+}
+
+// A 32 x 32 text screen whose entries name tiles 0-3 (offset by `first`).
+Bytes CardScreen(uint16_t first) {
+  std::vector<uint16_t> entries(32 * 32);
+  for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(first + i % 4);
+  return romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)});
+}
+
+// A screen of w x h tiles whose entries name tiles 0-3 of palette `palette`.
+Bytes MapScreen(uint32_t w, uint32_t h, uint16_t palette) {
+  std::vector<uint16_t> entries(w * h);
+  for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)((1 + i % 3) | palette << 12);
+  return romfix::G2dFile({romfix::G2dScrn((uint16_t)(8 * w), (uint16_t)(8 * h), 0, entries)});
+}
+
+Bytes Layer(uint8_t screenSize, uint8_t colourMode, uint8_t screenBase, uint8_t charBase, uint32_t bufferSize,
+            uint8_t priority) {
+  Bytes b;
+  Add32(b, 0), Add32(b, 0), Add32(b, bufferSize), Add32(b, 0);
+  b.insert(b.end(), {screenSize, colourMode, screenBase, charBase, 0, priority, 0, 0});
+  Add32(b, 0);
+  return b;
+}
+
+}  // namespace
+
+romfix::FTownMapBlock KitTownMapBlock(uint32_t i) {
+  romfix::FTownMapBlock b;
+  switch (i) {
+  case 0:
+    b.x = kMapACellX, b.z = kMapACellZ, b.signpostKind = 0, b.signpostGraphic = 1;
+    b.landmarkText = 2, b.infoText = 3, b.landmarkX = 4, b.landmarkY = 8, b.infoX = 4, b.infoY = 40;
+    break;
+  case 1:
+  case 2:
+    b.x = kMapACellX + 1, b.z = kMapACellZ, b.signpostKind = i == 1 ? 2 : 0, b.landmarkText = 4;
+    b.requiredHidden = i == 1 ? 0 : 1;
+    break;
+  case 3: b.x = kTownMapHiddenX, b.z = kTownMapHiddenZ, b.signpostKind = 1, b.requiredHidden = 2, b.infoText = 5; break;
+  default: b.x = 3, b.z = 27, b.signpostKind = 3, b.landmarkText = 6; break;
+  }
+  b.index = 0xEEEE;  // overwritten on load
+  return b;
+}
+
+void AddAppTables(std::vector<Table> *t) {
+  Bytes fly;
+  for (uint32_t i = 0; i < 20; i++) {
+    const uint32_t header = i == 0 ? kMapA : i <= 4 ? kTownMapKindMap : 110 + i;
+    const uint16_t kind = i >= 1 && i <= 3 ? (uint16_t)i : i == 4 ? 5 : 0;
+    Add32(fly, header), Add32(fly, 0);
+    fly.push_back((uint8_t)(i % 4)), fly.push_back((uint8_t)(i % 3));
+    Add16(fly, kind);
+    Add32(fly, 7 * (i % 28)), Add32(fly, 7 * (i % 22 + 6));
+  }
+  t->push_back({"town_map_places_sFlyLocations", "s32,u32,u8*2,u16,s32*2", fly});
+  Bytes named;
+  for (uint32_t i = 0; i < 13; i++) Add16(named, (uint16_t)(10 + i)), Add16(named, 12), Add32(named, 150 + i);
+  t->push_back({"town_map_places_sNotOnMainMatrix", "u16*2,u32", named});
+  // The icons' and the markers' sprites on the town map's resources 1.
+  for (const char *name : {"town_map_places_sFlyIconTemplate", "town_map_places_sHistoryMarkerTemplate"}) {
+    Bytes b(8, 0);
+    for (int32_t v : {0, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0}) Add32(b, (uint32_t)v);
+    t->push_back({name, "s16*3,u16,s32*11", b});
+  }
+  Bytes directions;
+  for (uint16_t d : {0x10, 0x20, 0x30, 0x40}) Add16(directions, d);
+  t->push_back({"town_map_places_sDirectionMapping", "s16", directions});
+
+  Bytes cardTemplate;
+  for (uint32_t v : {0u, 0u, 0u, kTrainerCardOverlay}) Add32(cardTemplate, v);
+  t->push_back({"field_system_FieldSystem_OpenTrainerCase_template", "ptr*3,u32", cardTemplate});
+  // The town map: its template, the function set's ROM half (the block
+  // file's path, modes, eight layers: main 0-3 sharing the top screen's
+  // tiles, sub 4 the windows', 5 the button's, 6 and 7 the zoomed map's
+  // 64 x 64 screens), the touch zones (the zoomed map's back corner, the
+  // button), the button's frames and the hidden places' rectangles.
+  {
+    Bytes tmpl;
+    for (uint32_t v : {0u, 0u, 0u, kTownMapOverlay}) Add32(tmpl, v);
+    t->push_back({"town_map_gTownMapAppTemplate", "ptr*3,u32", tmpl});
+    Bytes b(27 * 4, 0);
+    Bytes path(kTownMapBlockPath, kTownMapBlockPath + std::string(kTownMapBlockPath).size());
+    path.resize(20, 0);
+    b.insert(b.end(), path.begin(), path.end());
+    for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(b, v);
+    for (const Bytes &l : {Layer(1, 0, 28, 0, 0x800, 3), Layer(1, 0, 31, 0, 0x800, 0), Layer(1, 0, 30, 0, 0x800, 2),
+                           Layer(1, 0, 29, 0, 0x800, 1), Layer(1, 0, 31, 0, 0x800, 0), Layer(1, 0, 30, 4, 0x800, 1),
+                           Layer(4, 0, 24, 5, 0x2000, 3), Layer(4, 0, 20, 5, 0x2000, 2)})
+      b.insert(b.end(), l.begin(), l.end());
+    Add32(b, 0);
+    t->push_back({"town_map_sAppFunctionSets", "ptr*27,u8*20,u32*4,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,s32*2,u32*2,u8*8,u32,u32", b});
+    t->push_back({"town_map_sTouchZones", "u8*4", Bytes{0, 31, 200, 255, 80, 136, 104, 152, 255, 0, 0, 0}});
+    t->push_back({"town_map_sZoomBtnStateSequence", "u8", Bytes{1, 2, 3, 0}});
+    Bytes rects;
+    for (uint8_t place = 0; place < 4; place++)
+      for (uint8_t r = 0; r < 4; r++) rects.insert(rects.end(), {(uint8_t)(4 * place), r, (uint8_t)(4 * place), (uint8_t)(2 + r), 2, 2});
+    t->push_back({"town_map_sHiddenLocationGraphicsRects", "u8*6", rects});
+    // The sprites: the zoom effect and the cursor on resources 1, the
+    // player marker from header 2; the OAM and character transfers; the
+    // resource lists.
+    auto spriteTemplate = [](int16_t x, int16_t y) {
+      Bytes b;
+      Add16(b, (uint16_t)x), Add16(b, (uint16_t)y), Add16(b, 0), Add16(b, 0);
+      for (int32_t v : {0, 0, 1, 1, 1, 1, 1, -1, -1, 0, 0}) Add32(b, (uint32_t)v);
+      return b;
+    };
+    Bytes sprites = spriteTemplate(128, 108), cursor = spriteTemplate(0, 0);
+    sprites.insert(sprites.end(), cursor.begin(), cursor.end());
+    t->push_back({"town_map_sTownMapSpriteTemplates", "s16*3,u16,s32*11", sprites});
+    Bytes marker;
+    Add32(marker, 2), Add16(marker, 0), Add16(marker, 0), Add16(marker, 0), Add16(marker, 0);
+    for (int32_t v : {1, 0, 1, 0, 0, 0, 0}) Add32(marker, (uint32_t)v);
+    t->push_back({"town_map_sPlayerMarkerTemplate", "s32,s16*3,u16,s32*7", marker});
+    Bytes oam;
+    for (uint32_t v : {0u, 128u, 0u, 32u, 0u, 128u, 0u, 32u}) Add32(oam, v);
+    t->push_back({"town_map_sTownMapRenderOam", "s32*8", oam});
+    Bytes chars;
+    for (uint32_t v : {32u, 0x4000u, 0x4000u, 0x200010u, 0x200010u}) Add32(chars, v);
+    t->push_back({"town_map_sTownMapCharTransfer", "s32,u32*4", chars});
+    Bytes paths;
+    for (uint32_t i = 0; i < 7; i++) {
+      std::string p = i < 4 || i == 6 ? kTownMapResourceLists[i] : "";
+      p.resize(32, '\0');
+      paths.insert(paths.end(), p.begin(), p.end());
+    }
+    t->push_back({"town_map_sTownMapResourcePaths", "u8", paths});
+  }
+  // The cooking rules: stroke-to-speed coefficients (over 204) and the
+  // order countdowns' bases by phase.
+  t->push_back({"cooking_rules_sSpeedCoefficients", "u8", Bytes{204, 102, 51}});
+  t->push_back({"cooking_rules_sOrderCountdownBase", "u8", Bytes{120, 90, 60}});
+  // The trainer card. Windows 0-4 (17 x 2 tiles) and 5-6 (28 x 2) on the
+  // face's frame (sub 1), 7 (28 x 4) and 8-10 (28 x 2) likewise.
+  Bytes windows;
+  uint16_t tile = 1;
+  for (uint32_t w = 0; w < 11; w++) {
+    const uint8_t width = w <= 4 ? 17 : 28, height = w == 7 ? 4 : 2;
+    const uint8_t y = (uint8_t)(w <= 6 ? 2 + 3 * w : 2 + 4 * (w - 7) + (w > 7 ? 1 : 0));
+    windows.insert(windows.end(), {5, 2, y, width, height, 2});
+    Add16(windows, tile);
+    tile = (uint16_t)(tile + width * height);
+  }
+  t->push_back({"trainer_card_sTrainerCardWindowTemplates", "u8*6,u16", windows});
+  Bytes labels;
+  for (uint32_t w = 0; w < 11; w++) Add32(labels, kTrainerCardLabelFirst + w);
+  t->push_back({"trainer_card_sTrainerCardTextFields", "u32", labels});
+  Bytes pictures;
+  for (uint32_t a = 0; a < 16; a++) Add32(pictures, a % 2 ? kTrainerCardUnionPictureOdd : kTrainerCardUnionPicture);
+  t->push_back({"trainer_card_sTrainerAppearanceVarcIndices", "u32", pictures});
+  // Main 2 (text), main 3 (affine, 8-bit entries), sub 1 (text), sub 2
+  // (affine), sub 3 (256 colours, 16-bit entries).
+  Bytes layers;
+  for (const Bytes &l : {Layer(1, 0, 31, 0, 0x800, 2), Layer(1, 0, 30, 1, 0x400, 1), Layer(1, 0, 31, 0, 0x800, 1),
+                         Layer(1, 0, 30, 1, 0x400, 2), Layer(1, 1, 28, 2, 0x800, 0)})
+    layers.insert(layers.end(), l.begin(), l.end());
+  t->push_back({"trainer_card_sTrainerCardLayers", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes modes;
+  for (uint32_t v : {1u, 1u, 4u, 0u}) Add32(modes, v);
+  t->push_back({"trainer_card_sTrainerCardModes", "u32*4", modes});
+  // {top, bottom, left, right}: the case button at the bottom, the eight
+  // badges in two rows of four; 255 ends a list.
+  t->push_back({"trainer_card_sTouchRectangles_BadgesDisabled", "u8*4", Bytes{144, 191, 96, 160, 255, 0, 0, 0}});
+  Bytes badges = {144, 191, 96, 160};
+  for (uint8_t b = 0; b < 8; b++)
+    badges.insert(badges.end(), {(uint8_t)(24 + 56 * (b / 4)), (uint8_t)(72 + 56 * (b / 4)), (uint8_t)(8 + 60 * (b % 4)),
+                                 (uint8_t)(56 + 60 * (b % 4))});
+  badges.insert(badges.end(), {255, 0, 0, 0});
+  t->push_back({"trainer_card_sTouchRectangles_BadgesEnabled", "u8*4", badges});
+}
+
+void AddAppFiles(std::vector<romfix::File> *f) {
+  std::vector<romfix::FTownMapBlock> blocks;
+  for (uint32_t i = 0; i < kTownMapBlocks; i++) blocks.push_back(KitTownMapBlock(i));
+  f->push_back({kTownMapBlockPath, romfix::FTownMapBlockFile(blocks)});
+
+  // The town map's archive: both palettes, the three layers' tiles, the
+  // region's two screens (32 x 24), the zoomed map's (64 x 64), the
+  // hidden places' sources, the button frames and the bottom base.
+  std::vector<Bytes> townMap(30);
+  townMap[0] = CardPalette(100, 256);
+  townMap[1] = CardPalette(101, 256);
+  // The button's tiles (21) are of colour 2, which a touch may hit.
+  for (uint32_t m : {19u, 20u, 21u}) townMap[m] = CardTiles(4, false, (uint8_t)(m - 19));
+  for (uint32_t m : {22u, 23u, 24u, 27u, 28u}) townMap[m] = MapScreen(32, 24, (uint16_t)(m % 4));
+  for (uint32_t m : {25u, 26u, 29u}) townMap[m] = MapScreen(64, 64, (uint16_t)(m % 4));
+  // The sprites' members (30-33): one 16 x 16 object, a palette, its
+  // cell and a still animation; and their resource lists.
+  townMap.resize(34);
+  {
+    romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, 0x33));
+    const uint32_t mapping = 0x200010;
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+    townMap[30] = romfix::G2dFile({chars});
+    townMap[31] = CardPalette(31, 16);
+    romfix::G2dCell cell;
+    cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+    cell.rect = {8, 8, -8, -8};
+    townMap[32] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+    romfix::G2dSequence still;
+    still.mode = 2;
+    still.frames = {{0, 1}};
+    townMap[33] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  }
+  f->push_back({ArchivePath(17), romfix::Varc(townMap)});
+  for (uint32_t kind = 0; kind < 4; kind++)
+    f->push_back({kTownMapResourceLists[kind],
+                  romfix::FSpriteResourceTable(kind, {{17, 30 + kind, 0, 1, 1, kind == 1 ? 1u : 0u}})});
+  f->push_back({kTownMapResourceLists[6], romfix::FSpriteResourceHeaders({{1, 1, 1, 1, -1, -1, 0, 1},
+                                                                          {1, 1, 1, 1, -1, -1, 0, 1},
+                                                                          {1, 1, 1, 1, -1, -1, 0, 1}})});
+
+  // The trainer card's archive: the palettes (0-13 of 256 colours but the
+  // case's 7-12 of 16, 26 of 32, 48 of 256), the layers' tiles and screens
+  // (27-30 and 35-39), the pictures' tiles (31, 32 and the union-room
+  // ones, 6 x 9 tiles of 256 colours) and screens (40-43, 49).
+  std::vector<Bytes> card(50);
+  for (uint32_t m = 0; m <= 13; m++) card[m] = CardPalette(m, m >= 7 && m <= 12 ? 16 : 256);
+  card[26] = CardPalette(26, 32);
+  card[48] = CardPalette(48, 256);
+  for (uint32_t m : {27u, 28u, 29u, 30u}) card[m] = CardTiles(4, false, (uint8_t)(m - 26));
+  for (uint32_t m : {31u, 32u, kTrainerCardUnionPicture, kTrainerCardUnionPictureOdd})
+    card[m] = CardTiles(54, true, (uint8_t)m);
+  for (uint32_t m : {35u, 36u, 37u, 38u, 39u, 40u, 41u, 42u, 43u, 49u}) card[m] = CardScreen((uint16_t)(m == 36 ? 4 : 0));
+  f->push_back({ArchivePath(51), romfix::Varc(card)});
+}
+
+}  // namespace fkit

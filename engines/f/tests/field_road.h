@@ -1,0 +1,64 @@
+// The road of a screen the field opens: the game started through the
+// engine's own start and loop on the continue application, and a field
+// task pushed once the field's map load has ended; each frame the keys
+// come from the case's player.
+#pragma once
+#include <functional>
+
+#include "f/application.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/main.h"
+
+#include "f_frames.h"
+#include "fkit.h"
+#include "font_fixture.h"
+
+namespace ftest {
+
+// Runs up to `frames` frames or until `ended`; `launched` tells whether
+// the task was pushed. `press` holds the keys `answer` gives for a frame.
+inline void RunOverTheField(QZ_NS::FieldTaskFunc task, void *env, u32 frames, const bool &ended, bool &launched,
+                            const std::function<u32(u32 frame)> &answer, void (*press)(u32 keys)) {
+  using namespace QZ_NS;
+  VantorStartUp();
+  InitApplication();
+  EnqueueApplication(-1, &gFieldSystemContinueTemplate);
+  gFrameHook = [](u32) {};
+  u32 fieldFrames = 0;
+  for (u32 frame = 0; frame < frames && !ended; frame++) {
+    if (sFieldSystem) fieldFrames++;
+    if (!launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
+      launched = true;
+      FieldSystem_CreateTask(sFieldSystem, task, env);
+    }
+    press(answer(frame));
+    MainLoopPass();
+    press(0);
+  }
+  gFrameHook = nullptr;
+}
+
+// A case of a screen over the field: the kit's files the field and the
+// screens read in the case's folder, the frame hook dropped after.
+class FieldScreenTest : public FontFixture {
+ protected:
+  void SetUp() override {
+    FontFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 17u, 33u, 34u, 41u, 51u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
+      UseKitFile(PathOf(archive).c_str());
+    UseKitFile(fkit::kBaseSpeciesPath);
+    UseKitFile(fkit::kTownMapBlockPath);
+    for (const char *list : fkit::kTownMapResourceLists)
+      if (*list) UseKitFile(list);
+    gFrames = 0;
+  }
+  void TearDown() override {
+    gFrameHook = nullptr;
+    FontFixture::TearDown();
+  }
+};
+
+}  // namespace ftest
