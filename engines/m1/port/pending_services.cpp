@@ -26,12 +26,6 @@ namespace QZ_NS {
 
 // Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
 void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for NetSystem_SetError: no transport keeps the flag.
-void NetSystem_SetError(void) {}
-// Stands in for NetSystem_GetNetId: no transport, this machine reads as 0.
-s32 NetSystem_GetNetId(void) { return 0; }
-// Stands in for NetSystem_QueueCommand: no transport, nothing is queued.
-BOOL NetSystem_QueueCommand(u32, const void *, u32, BOOL, s32, u32, BOOL) { return FALSE; }
 // Stands in for NetHandle_GetOwn: no handles.
 NetHandle *NetHandle_GetOwn(void) { return nullptr; }
 // Stands in for NetHandle_GetNetId: no handles, machine 0.
@@ -58,20 +52,6 @@ void NetLdata_RecvData(s32, s32, const void *, void *, NetHandle *) {}
 void *NetLdata_GetRecvPtr(s32, void *, s32) { return nullptr; }
 // Stands in for NetLdata_RecvHeader: no streamed data.
 void NetLdata_RecvHeader(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetSystem_CountConnected: no transport, no machine.
-u32 NetSystem_CountConnected(void) { return 0; }
-// Stands in for NetSystem_Update: no transport.
-void NetSystem_Update(void) {}
-// Stands in for NetSystem_IsDataShareOk: no data sharing to miss a frame.
-BOOL NetSystem_IsDataShareOk(void) { return TRUE; }
-// Stands in for NetSystem_HasQueuedCommand: no transport, nothing queued.
-BOOL NetSystem_HasQueuedCommand(u32, s32) { return FALSE; }
-// Stands in for NetSystem_IsSendQueueEmpty: no transport, nothing queued.
-BOOL NetSystem_IsSendQueueEmpty(void) { return TRUE; }
-// Stands in for NetSystem_HasErrorChecked: no transport, no error.
-BOOL NetSystem_HasErrorChecked(void) { return FALSE; }
-// Stands in for NetSystem_SetMPSendEnabled: no transport.
-void NetSystem_SetMPSendEnabled(BOOL) {}
 // Stands in for NetHandle_InitAll: no handles.
 void NetHandle_InitAll(QJL_Net *) {}
 // Stands in for NetHandle_FreeAll: no handles.
@@ -96,34 +76,6 @@ void NetIw_Update(void) {}
 void NetIw_FreeIfIdle(void) {}
 // Stands in for NetLdata_Update: no streamed data.
 void NetLdata_Update(void) {}
-// Stands in for NetSystem_StartParent: no transport to start.
-BOOL NetSystem_StartParent(u32, u32, u32, void (*)(void)) { return FALSE; }
-// Stands in for NetSystem_StartScan: no transport to start.
-BOOL NetSystem_StartScan(u32, u32) { return FALSE; }
-// Stands in for NetSystem_StartChild: no transport to start.
-BOOL NetSystem_StartChild(u32, const u8 *, u32, void (*)(void)) { return FALSE; }
-// Stands in for NetSystem_StartSearch: no transport to start.
-BOOL NetSystem_StartSearch(u32, void *) { return FALSE; }
-// Stands in for NetSystem_StartInfrared: no transport to start.
-BOOL NetSystem_StartInfrared(u32) { return FALSE; }
-// Stands in for NetSystem_StartWireless: no transport to start.
-BOOL NetSystem_StartWireless(u32, HeapID) { return FALSE; }
-// Stands in for NetSystem_ResetBuffersIfAllocated: no transport buffers.
-void NetSystem_ResetBuffersIfAllocated(void) {}
-// Stands in for NetSystem_GetChildBits: no transport, no child.
-u32 NetSystem_GetChildBits(void) { return 0; }
-// Stands in for NetSystem_HasError: no transport, no error.
-BOOL NetSystem_HasError(void) { return FALSE; }
-// Stands in for NetSystem_IsDeviceReady: no transport.
-BOOL NetSystem_IsDeviceReady(void) { return FALSE; }
-// Stands in for NetSystem_SetWifiConnected: no transport.
-void NetSystem_SetWifiConnected(BOOL) {}
-// Stands in for NetSystem_Stop: no transport.
-void NetSystem_Stop(void) {}
-// Stands in for NetSystem_ClearError: no transport keeps the flag.
-void NetSystem_ClearError(void) {}
-// Stands in for NetSystem_Free: no transport.
-void NetSystem_Free(void) {}
 // Stands in for NetHandle_SendNegotiation: no handles, nothing sent.
 BOOL NetHandle_SendNegotiation(void) { return FALSE; }
 // Stands in for NetIw_IsRunning: no pairing.
