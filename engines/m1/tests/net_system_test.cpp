@@ -2,6 +2,7 @@
 // with their length, flags and CRC, a peer's packets checked before their
 // payload is kept, the commands parsed from the rings, data sharing's step
 // and the queue's refusals.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "kit_net.h"
 #include "m1_net_test.h"
 #include "m1/assert.h"
+#include "m1/net_handle.h"
+#include "m1/net_ldata.h"
 #include "m1/net_system.h"
+#include "os/os_system.h"
 
 using namespace QZ_NS;
 
@@ -20,6 +24,7 @@ struct FakeDevice {
   s32 bits = 3;
   s32 sharing = 0;
   s32 stepResult = 1;
+  bool echo = false;  // a step hands back our own packet as machine 0's block
   std::vector<romfix::Bytes> steps;    // own packets handed to a step
   std::vector<romfix::Bytes> shared;   // blocks the step hands back, by machine
 };
@@ -33,6 +38,7 @@ s32 DevSharing(void) { return g_dev->sharing; }
 s32 DevStep(void *send) {
   const u8 *p = (const u8 *)send;
   g_dev->steps.emplace_back(p, p + QJL_NetGetMachinePacketSize());
+  if (g_dev->echo) g_dev->shared = {g_dev->steps.back()};
   return g_dev->stepResult;
 }
 const void *DevShared(u32 id) {
@@ -250,6 +256,248 @@ TEST_F(NetSystemTest, AFullQueueRefusesAndRecordsItsError) {
   EXPECT_TRUE(NetSystem_HasError());
   EXPECT_FALSE(NetSystem_QueueCommand(16, nullptr, 0, FALSE, 0, 255, FALSE));
   EXPECT_EQ(asserts_, std::vector<std::string>{"send queue full"});
+}
+
+// ---------------------------------------------------------------- handles
+
+std::vector<s32> *g_negotiated;
+void Negotiated(void *, s32 netId) { g_negotiated->push_back(netId); }
+u8 g_userData[3] = {7, 8, 9};
+void *UserData(void *) { return g_userData; }
+u16 UserDataSize(void *) { return sizeof g_userData; }
+
+class NetHandleTest : public NetSystemTest {
+ protected:
+  void SetUp() override {
+    NetSystemTest::SetUp();
+    g_negotiated = &negotiated_;
+    QJL_NetGetSys()->init.negotiatedCallback = Negotiated;
+    QJL_NetGetSys()->init.getUserData = UserData;
+    QJL_NetGetSys()->init.getUserDataSize = UserDataSize;
+    OS_GetMacAddress(mac_);
+  }
+  // A stream from machine `sender` through its ring and the next frame.
+  void Deliver(u32 sender, const romfix::Bytes &stream) {
+    const romfix::Bytes p = Packet(stream, ++sequence_[sender]);
+    ASSERT_TRUE(NetSystem_RecvPacket(sender, p.data(), (u32)p.size()));
+    NetSystem_Update();
+  }
+  static romfix::Bytes Request(u8 netId, u8 service, u8 group, u8 macByte = 2) {
+    return romfix::NetCommand(3, 255, {macByte, macByte, macByte, macByte, macByte, macByte, netId, service, group});
+  }
+  romfix::Bytes Record(u8 netId, u8 requesterService, u8 parentService, u8 macByte = 2) const {
+    romfix::Bytes r(mac_, mac_ + 6);
+    for (int i = 0; i < 6; i++) r.push_back(macByte);
+    r.insert(r.end(), {netId, 1, requesterService, parentService});
+    return romfix::NetCommand(4, 255, r);
+  }
+  // The next packet this machine sends, through a data sharing step.
+  romfix::Bytes NextSent() {
+    dev_.sharing = 1;
+    dev_.steps.clear();
+    NetHandle_Update();
+    NetSystem_Update();
+    dev_.sharing = 0;
+    return dev_.steps.empty() ? romfix::Bytes{} : dev_.steps[0];
+  }
+  u8 mac_[6];
+  u8 sequence_[8] = {};
+  std::vector<s32> negotiated_;
+};
+
+TEST_F(NetHandleTest, TheParentAnswersARequestWithRecordsThatNegotiateTheMachine) {
+  // The own request leaves on the third call.
+  EXPECT_FALSE(NetHandle_SendNegotiation());
+  EXPECT_FALSE(NetHandle_SendNegotiation());
+  EXPECT_TRUE(NetHandle_SendNegotiation());
+  EXPECT_TRUE(NetSystem_HasQueuedCommand(3, 0));
+  NextSent();
+
+  Deliver(1, Request(1, 12, 0));
+  const romfix::Bytes sent = NextSent();
+  ASSERT_FALSE(sent.empty());
+  // The parent's record of machine 1, broadcast from the server handle.
+  const romfix::Bytes record = Record(1, 12, 12);
+  const romfix::Bytes head(sent.begin() + 7, sent.begin() + 7 + (long)record.size());
+  EXPECT_EQ(head, record);
+
+  Deliver(1, Record(1, 12, 12));
+  EXPECT_EQ(NetHandle_GetState(NetHandle_Get(1)), NET_HANDLE_NEGOTIATED);
+  EXPECT_EQ(NetHandle_CountNegotiated(), 1u);
+  EXPECT_EQ(negotiated_, std::vector<s32>{1});
+  EXPECT_TRUE(NetHandle_IsNegotiated(NetHandle_Get(NET_ALL_MACHINES)));
+
+  // A record or a forget notice naming a machine past the eight is dropped.
+  Deliver(1, Record(8, 12, 12, 3));
+  Deliver(1, romfix::NetCommand(5, 255, {9, 1}));
+  EXPECT_EQ(negotiated_, std::vector<s32>{1});
+  EXPECT_EQ(NetHandle_GetState(NetHandle_Get(1)), NET_HANDLE_NEGOTIATED);
+  Deliver(1, romfix::NetCommand(5, 255, {1, 1}));
+  EXPECT_EQ(NetHandle_GetState(NetHandle_Get(1)), 0u);
+}
+
+TEST_F(NetHandleTest, AMismatchedRecordRejectsUnlessTheOwnHandleIsNegotiatedAndKept) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));  // names us: we are negotiated
+  ASSERT_TRUE(NetHandle_IsNegotiated(NetHandle_GetOwn()));
+  QJL_NetSetRejectNegotiated(0);
+  Deliver(1, Record(1, 13, 12));
+  EXPECT_TRUE(NetHandle_IsNegotiated(NetHandle_GetOwn()));
+  QJL_NetSetRejectNegotiated(1);
+  Deliver(1, Record(1, 13, 12));
+  EXPECT_EQ(NetHandle_GetState(NetHandle_GetOwn()), NET_HANDLE_REJECTED);
+  // Rejected, this machine takes no more records.
+  Deliver(1, Record(2, 12, 12, 4));
+  EXPECT_FALSE(NetHandle_IsNegotiated(NetHandle_Get(2)));
+}
+
+TEST_F(NetHandleTest, ATimingPairIsReleasedOnceEveryNegotiatedMachineAnnouncedIt) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  Deliver(1, Record(1, 12, 12));
+  const u16 pair = 27 + 10 * 256;
+  const romfix::Bytes announce = romfix::NetCommand(7, 255, {(u8)pair, (u8)(pair >> 8), 255, 1});
+  Deliver(1, announce);
+  EXPECT_FALSE(NetSystem_HasQueuedCommand(8, 255));  // machine 0 has not announced
+  NetHandle_SendTimingPair(NetHandle_GetOwn(), 27, 10);
+  NextSent();  // the announcement leaves
+  Deliver(0, announce);
+  const romfix::Bytes release = NextSent();
+  ASSERT_FALSE(release.empty());
+  EXPECT_EQ(romfix::Bytes(release.begin() + 7, release.begin() + 14), romfix::NetCommand(8, 255, {27, 10}));
+  Deliver(0, romfix::NetCommand(8, 255, {27, 10}));
+  EXPECT_TRUE(NetHandle_IsTimingPairRecv(NetHandle_GetOwn(), 27, 10));
+  EXPECT_FALSE(NetHandle_IsTimingRecv(NetHandle_GetOwn(), 27));
+  EXPECT_TRUE(NetHandle_IsTimingPairRecv(nullptr, 27, 10));
+}
+
+TEST_F(NetHandleTest, EveryRequestReceivedSendsTheUserDataOnceMore) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  Deliver(1, Request(1, 12, 0));
+  romfix::Bytes sent = NextSent();
+  const romfix::Bytes user = romfix::NetCommand(10, 255, {7, 8, 9});
+  EXPECT_NE(std::search(sent.begin(), sent.end(), user.begin(), user.end()), sent.end());
+  EXPECT_EQ(NextSent()[4], NET_PACKET_EMPTY);
+  Deliver(1, Request(1, 12, 0));
+  sent = NextSent();
+  EXPECT_NE(std::search(sent.begin(), sent.end(), user.begin(), user.end()), sent.end());
+
+  // Machine 1's user data is kept on its handle.
+  Deliver(1, romfix::NetCommand(10, 255, {4, 5}));
+  const NetHandle *h = NetHandle_Get(1);
+  ASSERT_EQ(h->userDataSize, 2u);
+  EXPECT_EQ(((const u8 *)h->userData)[1], 5);
+}
+
+// ---------------------------------------------------------------- streamed data
+
+class NetLdataTest : public NetHandleTest {
+ protected:
+  void SetUp() override {
+    NetHandleTest::SetUp();
+    NetLdata_Init(13, FALSE);
+  }
+  void TearDown() override {
+    NetLdata_Exit();
+    NetHandleTest::TearDown();
+  }
+  static u32 Header(u32 size, u32 kind) { return size * 4 + kind; }
+  static romfix::Bytes HeaderCommand(u32 word) {
+    return romfix::NetCommand(15, 255, {(u8)word, (u8)(word >> 8), (u8)(word >> 16), (u8)(word >> 24)});
+  }
+  // Frames of the streamed data's step over data sharing that hands our own
+  // packets back to us.
+  void EchoFrames(int n) {
+    dev_.sharing = 1;
+    dev_.echo = true;
+    for (int i = 0; i < n; i++) {
+      NetLdata_Update();
+      NetSystem_Update();
+    }
+  }
+};
+
+TEST_F(NetLdataTest, ABlockStreamsInPiecesIntoTheRegisteredBuffer) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  romfix::Bytes block(600);
+  for (size_t i = 0; i < block.size(); i++) block[i] = (u8)(i * 13 + 1);
+  romfix::Bytes into(600);
+  NetLdata_SetRecvBuffer((u32)into.size(), 0, 13, into.data());
+  NetLdata_StartSend(block.data(), (u32)block.size(), 255, FALSE);
+  EchoFrames(12);
+  EXPECT_TRUE(NetLdata_IsSendDone());
+  EXPECT_TRUE(NetLdata_IsRecvDone(0));
+  EXPECT_EQ(NetLdata_GetRecvSize(0), 600u);
+  EXPECT_EQ(into, block);
+  // Every piece left room for other commands.
+  for (const romfix::Bytes &p : dev_.steps)
+    if (p[4] != NET_PACKET_EMPTY && p[7] == 0 && p[8] == 14) {
+      EXPECT_LE((u32)p[9] << 8 | p[10], 250u - 16u);
+    }
+  NetLdata_FreeRecvBuffer(0);
+}
+
+TEST_F(NetLdataTest, ARoomOfSixteenOrLessSendsNoPiece) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  u8 filler[218] = {};
+  ASSERT_TRUE(NetSystem_QueueCommand(16, filler, sizeof filler, FALSE, 0, 255, FALSE));
+  u8 block[40] = {};
+  NetLdata_StartSend(block, sizeof block, 255, FALSE);
+  NetLdata_Update();  // the start header
+  NetLdata_Update();  // 250 - 218 - 16 = 16: no piece
+  EXPECT_FALSE(NetSystem_HasQueuedCommand(14, 0));
+}
+
+TEST_F(NetLdataTest, AStartPastTheBufferStartsNothingAndItsPiecesAreDropped) {
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  u8 into[32] = {};
+  NetLdata_SetRecvBuffer(sizeof into, 1, 13, into);
+  Deliver(1, HeaderCommand(Header(100, 0)));
+  for (int i = 0; i < 4; i++) Deliver(1, romfix::NetCommand(14, 255, romfix::Bytes(25, 0xEE)));
+  Deliver(1, HeaderCommand(Header(0, 1)));
+  EXPECT_LE(NetLdata_GetRecvSize(1), sizeof into);
+  EXPECT_EQ(NetLdata_GetRecvSize(1), 25u);  // the one piece that fits, then none
+  EXPECT_FALSE(NetLdata_IsRecvDone(1));
+  EXPECT_FALSE(NetSystem_HasError());
+
+  // An end before all bytes arrived leaves the receive incomplete too.
+  Deliver(1, HeaderCommand(Header(30, 0)));
+  Deliver(1, romfix::NetCommand(14, 255, romfix::Bytes(20, 1)));
+  Deliver(1, HeaderCommand(Header(0, 1)));
+  EXPECT_FALSE(NetLdata_IsRecvDone(1));
+  Deliver(1, romfix::NetCommand(14, 255, romfix::Bytes(10, 2)));
+  Deliver(1, HeaderCommand(Header(0, 1)));
+  EXPECT_TRUE(NetLdata_IsRecvDone(1));
+  NetLdata_FreeRecvBuffer(1);
+}
+
+TEST_F(NetLdataTest, AcknowledgedModeSendsTheNextPieceOnlyOnAnotherMachinesAcknowledgement) {
+  NetLdata_Exit();
+  NetLdata_Init(13, TRUE);
+  Deliver(1, Record(0, 12, 12, mac_[0]));
+  u8 into[64] = {};
+  NetLdata_SetRecvBuffer(sizeof into, 1, 13, into);
+  romfix::Bytes block(500, 5);
+  NetLdata_StartSend(block.data(), (u32)block.size(), 255, FALSE);
+  EchoFrames(6);  // the header, one piece, then a wait
+  auto pieces = [&] {
+    int n = 0;
+    for (const romfix::Bytes &p : dev_.steps) n += p[4] != NET_PACKET_EMPTY && p[7] == 0 && p[8] == 14;
+    return n;
+  };
+  EXPECT_EQ(pieces(), 1);
+  // Machine 1's piece makes this machine acknowledge it beside its own send;
+  // machine 1's acknowledgement lets the next piece go.
+  Deliver(1, HeaderCommand(Header(10, 0)));
+  Deliver(1, romfix::NetCommand(14, 255, romfix::Bytes(10, 1)));
+  dev_.steps.clear();
+  EchoFrames(1);
+  const romfix::Bytes ack = HeaderCommand(Header(0, 2));
+  ASSERT_FALSE(dev_.steps.empty());
+  EXPECT_NE(std::search(dev_.steps[0].begin(), dev_.steps[0].end(), ack.begin(), ack.end()), dev_.steps[0].end());
+  EXPECT_EQ(pieces(), 0);
+  Deliver(1, ack);
+  EchoFrames(2);
+  EXPECT_EQ(pieces(), 1);
+  NetLdata_FreeRecvBuffer(1);
 }
 
 } // namespace net_system_case
