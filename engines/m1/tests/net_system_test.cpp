@@ -27,6 +27,8 @@ struct FakeDevice {
   bool echo = false;  // a step hands back our own packet as machine 0's block
   std::vector<romfix::Bytes> steps;    // own packets handed to a step
   std::vector<romfix::Bytes> shared;   // blocks the step hands back, by machine
+  std::vector<romfix::Bytes> sends;    // packets handed to Send
+  void (*sendDone)(s32) = nullptr;     // the last send's, called by the case
 };
 FakeDevice *g_dev;
 std::vector<std::string> *g_asserts;
@@ -48,6 +50,12 @@ s32 DevSetRecv(void (*)(u32, const void *, u32)) { return 1; }
 s32 DevSetConnect(void (*)(u32)) { return 1; }
 s32 DevStartParent(u32, void (*)(void)) { return 1; }
 s32 DevUpdate(u32) { return 0; }
+s32 DevSend(const void *packet, u32 size, u32, void (*done)(s32)) {
+  const u8 *p = (const u8 *)packet;
+  g_dev->sends.emplace_back(p, p + size);
+  g_dev->sendDone = done;
+  return 1;
+}
 
 NetDev MakeDevice() {
   NetDev d{};
@@ -64,6 +72,7 @@ NetDev MakeDevice() {
   d.SetConnectCallback = DevSetConnect;
   d.StartParent = DevStartParent;
   d.Update = DevUpdate;
+  d.Send = DevSend;
   return d;
 }
 
@@ -256,6 +265,31 @@ TEST_F(NetSystemTest, AFullQueueRefusesAndRecordsItsError) {
   EXPECT_TRUE(NetSystem_HasError());
   EXPECT_FALSE(NetSystem_QueueCommand(16, nullptr, 0, FALSE, 0, 255, FALSE));
   EXPECT_EQ(asserts_, std::vector<std::string>{"send queue full"});
+}
+
+TEST_F(NetSystemTest, TheParentSendsItsPacketOnlyToConnectedChildrenThatAnsweredTheLast) {
+  QJL_NetGetSys()->init.parentCentred = 1;
+  dev_.bits = 1;  // no child yet
+  const u8 one = 1;
+  ASSERT_TRUE(NetSystem_QueueCommand(7, &one, 1, FALSE, 255, 255, FALSE));
+  EXPECT_EQ(NetSystem_GetMPRingUsed(), 1u);
+  NetSystem_Update();
+  EXPECT_TRUE(dev_.sends.empty());  // built, kept, not delivered to itself
+  EXPECT_FALSE(NetSystem_HasQueuedCommand(7, 255));  // written into the built packet
+
+  dev_.bits = 3;
+  NetSystem_Update();
+  ASSERT_EQ(dev_.sends.size(), 1u);
+  EXPECT_EQ(dev_.sends[0].size(), NetSystem_GetParentPacketSize());
+  EXPECT_EQ(dev_.sends[0], romfix::NetPacket(500, romfix::NetCommand(7, 255, {1}), 0, 1, 1));
+  // Machine 1 has not answered: no second parent packet.
+  dev_.sendDone(1);
+  NetSystem_Update();
+  EXPECT_EQ(dev_.sends.size(), 1u);
+  const romfix::Bytes answer = Packet({}, 1, NET_PACKET_EMPTY);
+  NetSystem_RecvPacket(1, answer.data(), (u32)answer.size());
+  NetSystem_Update();
+  EXPECT_EQ(dev_.sends.size(), 2u);
 }
 
 // ---------------------------------------------------------------- handles
