@@ -292,6 +292,43 @@ TEST_F(NetSystemTest, TheParentSendsItsPacketOnlyToConnectedChildrenThatAnswered
   EXPECT_EQ(dev_.sends.size(), 2u);
 }
 
+// Infrared: the two sides take turns, one packet a turn.
+class NetSystemInfraredTest : public NetSystemTest {
+ protected:
+  void SetUp() override {
+    m1test::M1NetTest::SetUp();
+    g_dev = &dev_;
+    g_asserts = &asserts_;
+    QJL_DebugSetAssertFailCallback(RecordAssert);
+    QJL_NetInitParam p = NetRecord(NET_KIND_INFRARED);
+    p.maxSendSize = 128;
+    QJL_NetInit(&p, nullptr, nullptr);
+    ASSERT_NE(QJL_NetGetSys(), nullptr);
+    device_.Poll = DevOne;
+    device_.CanSend = DevOne;
+    device_.GetSendTurn = DevOne;
+    device_.IsLinked = DevOne;
+    QJL_NetGetSys()->device = &device_;
+    ASSERT_TRUE(NetSystem_StartInfrared(1));
+  }
+};
+
+TEST_F(NetSystemInfraredTest, EveryTurnCarriesAPacketAndABadOneIsDroppedSilently) {
+  NetSystem_Update();
+  ASSERT_EQ(dev_.sends.size(), 1u);
+  EXPECT_EQ(dev_.sends[0], romfix::NetPacket(128, romfix::NetCommand(16, 255, {}), 0, 1, 3));
+  NetSystem_Update();
+  ASSERT_EQ(dev_.sends.size(), 2u);
+  EXPECT_EQ(dev_.sends[1][5], 1);  // the sequence moves on with each packet sent
+  EXPECT_TRUE(asserts_.empty());
+
+  romfix::Bytes bad = romfix::NetPacket(128, romfix::NetCommand(16, 255, {}), 1);
+  bad[30] ^= 4;
+  EXPECT_FALSE(NetSystem_RecvInfraredPacket(1, bad.data(), (u32)bad.size()));
+  EXPECT_FALSE(NetSystem_HasError());
+  EXPECT_EQ(NetState_GetErrorInfo()->internal, 0u);
+}
+
 // ---------------------------------------------------------------- handles
 
 std::vector<s32> *g_negotiated;
