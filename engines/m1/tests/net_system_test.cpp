@@ -85,13 +85,16 @@ class NetSystemTest : public m1test::M1NetTest {
     g_dev = &dev_;
     g_asserts = &asserts_;
     QJL_DebugSetAssertFailCallback(RecordAssert);
-    QJL_NetInitParam p = NetRecord(NET_KIND_WIRELESS);
-    p.maxSendSize = 250;
+    const BOOL infrared = Kind() == NET_KIND_INFRARED;
+    QJL_NetInitParam p = NetRecord(Kind());
+    p.maxSendSize = infrared ? 128 : 250;
     QJL_NetInit(&p, nullptr, nullptr);
     ASSERT_NE(QJL_NetGetSys(), nullptr);
+    if (infrared) device_.Poll = device_.CanSend = device_.GetSendTurn = device_.IsLinked = DevOne;
     QJL_NetGetSys()->device = &device_;
-    ASSERT_TRUE(NetSystem_StartParent(1, 512, 1, nullptr));
+    ASSERT_TRUE(infrared ? NetSystem_StartInfrared(1) : NetSystem_StartParent(1, 512, 1, nullptr));
   }
+  virtual u8 Kind() const { return NET_KIND_WIRELESS; }
   void TearDown() override {
     if (!QJL_NetIsEnded()) {
       QJL_NetExit(nullptr);
@@ -295,22 +298,7 @@ TEST_F(NetSystemTest, TheParentSendsItsPacketOnlyToConnectedChildrenThatAnswered
 // Infrared: the two sides take turns, one packet a turn.
 class NetSystemInfraredTest : public NetSystemTest {
  protected:
-  void SetUp() override {
-    m1test::M1NetTest::SetUp();
-    g_dev = &dev_;
-    g_asserts = &asserts_;
-    QJL_DebugSetAssertFailCallback(RecordAssert);
-    QJL_NetInitParam p = NetRecord(NET_KIND_INFRARED);
-    p.maxSendSize = 128;
-    QJL_NetInit(&p, nullptr, nullptr);
-    ASSERT_NE(QJL_NetGetSys(), nullptr);
-    device_.Poll = DevOne;
-    device_.CanSend = DevOne;
-    device_.GetSendTurn = DevOne;
-    device_.IsLinked = DevOne;
-    QJL_NetGetSys()->device = &device_;
-    ASSERT_TRUE(NetSystem_StartInfrared(1));
-  }
+  u8 Kind() const override { return NET_KIND_INFRARED; }
 };
 
 TEST_F(NetSystemInfraredTest, EveryTurnCarriesAPacketAndABadOneIsDroppedSilently) {
