@@ -92,7 +92,8 @@ class NetSystemTest : public m1test::M1NetTest {
     ASSERT_NE(QJL_NetGetSys(), nullptr);
     if (infrared) device_.Poll = device_.CanSend = device_.GetSendTurn = device_.IsLinked = DevOne;
     QJL_NetGetSys()->device = &device_;
-    ASSERT_TRUE(infrared ? NetSystem_StartInfrared(1) : NetSystem_StartParent(1, 512, 1, nullptr));
+    if (Kind() == NET_KIND_ONLINE) ASSERT_TRUE(NetSystem_StartWireless(512, 13));
+    else ASSERT_TRUE(infrared ? NetSystem_StartInfrared(1) : NetSystem_StartParent(1, 512, 1, nullptr));
   }
   virtual u8 Kind() const { return NET_KIND_WIRELESS; }
   void TearDown() override {
@@ -315,6 +316,32 @@ TEST_F(NetSystemInfraredTest, EveryTurnCarriesAPacketAndABadOneIsDroppedSilently
   EXPECT_FALSE(NetSystem_RecvInfraredPacket(1, bad.data(), (u32)bad.size()));
   EXPECT_FALSE(NetSystem_HasError());
   EXPECT_EQ(NetState_GetErrorInfo()->internal, 0u);
+}
+
+class NetSystemOnlineTest : public NetSystemTest {
+ protected:
+  u8 Kind() const override { return NET_KIND_ONLINE; }
+};
+
+TEST_F(NetSystemOnlineTest, PacketsGoOutOnlyWhileConnectedAndKeepTheirSequence) {
+  dev_.netId = -1;
+  EXPECT_EQ(NetSystem_GetNetId(), 0);  // no id yet reads as machine 0
+  const u8 one = 1;
+  ASSERT_TRUE(NetSystem_QueueCommand(7, &one, 1, FALSE, 0, 255, FALSE));
+  NetSystem_Update();
+  EXPECT_TRUE(dev_.sends.empty());
+  EXPECT_FALSE(NetSystem_IsMachineConnected(0));
+  NetSystem_SetWifiConnected(TRUE);
+  NetSystem_Update();
+  ASSERT_TRUE(NetSystem_QueueCommand(7, &one, 1, FALSE, 0, 255, FALSE));
+  NetSystem_Update();
+  ASSERT_EQ(dev_.sends.size(), 2u);
+  EXPECT_EQ(dev_.sends[0][5], 0);
+  EXPECT_EQ(dev_.sends[1][5], 0);
+  dev_.netId = 1;
+  EXPECT_TRUE(NetSystem_IsMachineConnected(0));
+  EXPECT_TRUE(NetSystem_IsMachineConnected(1));
+  EXPECT_FALSE(NetSystem_IsMachineConnected(2));
 }
 
 // ---------------------------------------------------------------- handles
