@@ -492,6 +492,13 @@ constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25
 constexpr uint8_t kBagRepelSteps = 100;
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// A layer template: a 32 x 32 text screen of 16 colours, its screen and
+// character bases one a layer, so no two layers of a screen share memory.
+Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority);
+// The storage box runs without an overlay of its own in the kit.
+constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+void AddBoxTables(std::vector<Table> *tables);
+void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

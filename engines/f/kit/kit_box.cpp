@@ -1,0 +1,84 @@
+// Engine F's kit: the storage box's tables (its touch rectangles, the
+// lists it opens other screens with, the wallpaper menu pages, the VRAM
+// banks, modes and layers), its graphics archive (18) and its banks (19
+// messages, 202 natures, 610 abilities).
+#include "fkit.h"
+
+#include "romfix/fmsgfix.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+void BoxRect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
+  b.insert(b.end(), {(uint8_t)top, (uint8_t)bottom, (uint8_t)left, (uint8_t)right});
+}
+
+Bytes BoxPicture(uint32_t tiles, uint8_t fill, bool compressed) {
+  const Bytes plain = romfix::G2dFile({romfix::G2dChar(1, (uint16_t)tiles, 3, Bytes(tiles * 32, fill))});
+  return compressed ? romfix::LzLiterals(plain) : plain;
+}
+
+}  // namespace
+
+void AddBoxTables(std::vector<Table> *t) {
+  Bytes app;
+  for (uint32_t v : {0u, 0u, 0u, kBoxOverlay}) Add32(app, v);
+  t->push_back({"storage_box_boxAppManTemplate", "ptr*3,u32", app});
+  Bytes main, compare, markings;
+  // The party and close buttons and the header, along the touch screen's foot.
+  BoxRect(main, 160, 191, 0, 79), BoxRect(main, 160, 191, 176, 255), BoxRect(main, 0, 31, 64, 191);
+  for (uint32_t i = 0; i < 4; i++) BoxRect(compare, 160, 191, i * 64, i * 64 + 63);
+  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 120, 151, i * 32, i * 32 + 31);
+  t->push_back({"storage_box_sMainPcButtons", "u8*4", main});
+  t->push_back({"storage_box_sCompareVoskelButtons", "u8*4", compare});
+  t->push_back({"storage_box_sVoskelMarkingsButtons", "u8*4", markings});
+  t->push_back({"storage_box_summaryPages", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 8}});
+  t->push_back({"storage_box_bagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 255}});
+  Bytes wallpapers;
+  for (uint32_t i = 0; i < 16; i++) Add16(wallpapers, (uint16_t)(i < 4 ? 40 + i : i));
+  t->push_back({"storage_box_sWallpaperPages", "u16", wallpapers});
+  Bytes banks;
+  // Main BG B, sub BG C, main objects E+F (2 and 3), sub objects I,
+  // textures A, texture palettes G.
+  for (uint32_t v : {0x2u, 0u, 0x4u, 0u, 0x30u, 0u, 0x100u, 0u, 0x1u, 0x40u}) Add32(banks, v);
+  t->push_back({"storage_box_vramBanks", "u32*10", banks});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
+  t->push_back({"storage_box_graphicsModes", "u32*4", modes});
+  // Main 1-3, sub 0-3, compare sub 1 and 2.
+  const uint8_t layers[9][3] = {{1, 1, 2}, {2, 3, 3}, {3, 5, 3}, {0, 1, 0}, {1, 2, 1},
+                                {2, 3, 2}, {3, 4, 3}, {4, 2, 1}, {5, 3, 2}};
+  Bytes bg;
+  for (const auto &l : layers) {
+    const Bytes b = LayerTemplate(l[0], l[1], l[2]);
+    bg.insert(bg.end(), b.begin(), b.end());
+  }
+  t->push_back({"storage_box_sBoxBgTemplates", "s32*2,u32*2,u8*8,u32", bg});
+}
+
+void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
+  std::vector<Bytes> box(27);
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 8);
+  box[0] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
+  box[1] = BoxPicture(8, 0x12, true);
+  box[4] = BoxPicture(8, 0x34, true);
+  std::vector<uint16_t> colours(112);
+  for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x100 + i);
+  box[5] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  std::vector<uint16_t> objects(64);
+  for (uint32_t i = 0; i < objects.size(); i++) objects[i] = (uint16_t)(0x200 + i);
+  box[26] = romfix::G2dFile({romfix::G2dPltt(3, objects), romfix::G2dPcmp({0, 1, 2, 3})});
+  f->push_back({ArchivePath(18), romfix::Varc(box)});
+  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}};
+  const uint32_t counts[] = {80, 25, 124};
+  for (uint32_t b = 0; b < 3; b++) {
+    std::vector<std::vector<uint16_t>> entries(counts[b]);
+    for (uint32_t e = 0; e < counts[b]; e++) entries[e] = romfix::FCodes((named[b].second + std::to_string(e)).c_str());
+    (*banks)[named[b].first] = romfix::FMessageBank(entries);
+  }
+}
+
+}  // namespace fkit

@@ -1,0 +1,301 @@
+// The storage box over the field: a field task opens it through the
+// field's launcher with a box mode and reads the box-used flag back, the
+// engine's start and frame loop running it and the keys pressed by the
+// frame hook; and the graphics frame's own rules (colour blends, the
+// scroll direction, the task slots and the deferred frees).
+#include <functional>
+#include <vector>
+
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/party.h"
+#include "f/save_data.h"
+#include "f/storage_box.h"
+#include "f/string.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
+
+#include "romfix/romfix.h"
+
+#include "f_frames.h"
+#include "field_child_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_storage_box_test {
+
+struct Road {
+  bool ended = false;
+  u32 boxUsed = 0xFFFF;
+  std::vector<u32> tasksSeen;
+};
+Road gRoad;
+
+struct Env {
+  u32 mode = BOX_MODE_MOVE;
+  std::function<void(FieldSystem *)> setUp;
+  BoxAppArgs *args = nullptr;
+};
+Env gEnv;
+
+BOOL BoxTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    if (gEnv.setUp) gEnv.setUp(fs);
+    gEnv.args = (BoxAppArgs *)Heap_Alloc(HEAP_FIELD, sizeof(BoxAppArgs));
+    gEnv.args->saveData = fs->saveData;
+    gEnv.args->boxMode = gEnv.mode;
+    gEnv.args->boxUsed = 0xFFFF;
+    FieldSystem_OpenVoskelStorage(fs, gEnv.args);
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  gRoad.boxUsed = gEnv.args->boxUsed;
+  Heap_Free(gEnv.args);
+  gRoad.ended = true;
+  return TRUE;
+}
+
+BoxAppMan *Running() {
+  if (!sFieldSystem || !sFieldSystem->processManager) return nullptr;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  if (!child || child->appTemplate.init != BoxAppMan_Init || child->state != 2 || !child->data) return nullptr;
+  return (BoxAppMan *)child->data;
+}
+
+// The player: a key for the box's state, one press every other frame.
+using Player = std::function<u32(BoxAppMan *)>;
+
+class StorageBox : public ftest::FieldChildFixture {
+ protected:
+  void SetUp() override {
+    FieldChildFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    ftest::gFrames = 0;
+    gRoad = Road{};
+    gEnv = Env{};
+  }
+  void Run(const Player &player) {
+    bool released = true;
+    PlayOverTheField(BoxTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      BoxAppMan *app = Running();
+      if (!app) return 0;
+      if (app->graphics)
+        for (SysTask *t : app->graphics->tasks)
+          if (t) {
+            const u32 id = ((BoxGraphicsTaskHeader *)SysTask_GetParam(t))->taskId;
+            if (gRoad.tasksSeen.empty() || gRoad.tasksSeen.back() != id) gRoad.tasksSeen.push_back(id);
+          }
+      // A key every other frame, so each is a new press.
+      const u32 keys = released ? player(app) : 0;
+      released = keys == 0;
+      return keys;
+    });
+  }
+};
+
+// Leaves once the log-in has ended.
+u32 LeaveWhenIdle(BoxAppMan *app) { return app->action ? 0u : (u32)PAD_BUTTON_B; }
+
+TEST_F(StorageBox, MoveModeLogsInPreviewsSlotZeroAndLeavesUnused) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  struct Seen {
+    u8 location = 0xFF, flag = 0;
+    u16 species = 0, level = 0;
+    std::vector<u16> speciesName, itemName;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    if (seen.location == 0xFF) {
+      seen.location = app->location;
+      seen.flag = app->creatureUnderCursorFlag;
+      seen.species = app->preview.species;
+      seen.level = app->preview.level;
+      const String *s = app->preview.speciesName, *i = app->preview.itemName;
+      seen.speciesName.assign(String_GetData(s), String_GetData(s) + String_Length(s));
+      seen.itemName.assign(String_GetData(i), String_GetData(i) + String_Length(i));
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+  EXPECT_EQ(seen.location, CURSOR_IN_BOX);
+  EXPECT_EQ(seen.flag, 1);
+  EXPECT_EQ(seen.species, 7);
+  EXPECT_EQ(seen.level, 12);
+  EXPECT_EQ(seen.speciesName, fkit::KitSpeciesName(7));
+  EXPECT_EQ(seen.itemName, romfix::FCodes("PC20"));
+  // Show, log-in fade, log-off fade, in that order.
+  ASSERT_GE(gRoad.tasksSeen.size(), 3u);
+  EXPECT_EQ(gRoad.tasksSeen[0], BOX_TASK_ShowBoxScreen);
+  EXPECT_EQ(gRoad.tasksSeen[1], BOX_TASK_ScreenFadeBothToBlackLogIn);
+  EXPECT_EQ(gRoad.tasksSeen.back(), BOX_TASK_ScreenFadeBothToBlackLogOff);
+}
+
+TEST_F(StorageBox, EachModeStartsTheCursorInItsPlace) {
+  const struct {
+    u32 mode;
+    u8 location;
+  } cases[] = {{BOX_MODE_DEPOSIT, CURSOR_IN_PARTY},
+               {BOX_MODE_WITHDRAW, CURSOR_IN_BOX},
+               {BOX_MODE_ITEMS, CURSOR_IN_BOX},
+               {BOX_MODE_COMPARE, CURSOR_ON_HEADER}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    SetUp();
+    gEnv.mode = c.mode;
+    u8 location = 0xFF;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (location == 0xFF) location = app->location;
+      return LeaveWhenIdle(app);
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(location, c.location);
+    EXPECT_EQ(gRoad.boxUsed, 0u);
+  }
+}
+
+TEST_F(StorageBox, YTogglesFastModeOnlyWhileNothingRuns) {
+  std::vector<u8> fast;
+  u32 presses = 0;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) {
+      // Y during the log-in changes nothing.
+      if (presses == 0) return PAD_BUTTON_Y;
+      return 0;
+    }
+    fast.push_back(app->settings.fastMode);
+    if (presses++ < 2) return PAD_BUTTON_Y;
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_GE(fast.size(), 3u);
+  EXPECT_EQ(fast[0], 0);
+  EXPECT_EQ(fast[1], 1);
+  EXPECT_EQ(fast[2], 0);
+}
+
+TEST_F(StorageBox, AModePastTheFiveEndsAtOnceUnused) {
+  gEnv.mode = 5;
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  Run([&](BoxAppMan *) -> u32 {
+    ran = true;
+    return 0;
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+  EXPECT_NE(err.find("storage box not opened"), std::string::npos);
+}
+
+TEST_F(StorageBox, ASavedCurrentBoxPastTheLastShowsBoxZero) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    ((PCBoxes *)SaveData_GetPCBoxes(fs->saveData))->currentBox = 40;
+  };
+  u32 shown = 0xFF;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (shown == 0xFF) shown = app->customization.boxId;
+    return LeaveWhenIdle(app);
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(shown, 0u);
+}
+
+u32 gFreed[40];
+u32 gFreedCount;
+void CountFreed(void *argument) { gFreed[gFreedCount++] = (u32)(uintptr_t)argument; }
+
+// On the running box's own slots: four tasks at once and a fifth dropped,
+// one id twice counted until both end, an id past the table refused; 32
+// frees deferred and a 33rd dropped, the first draw after running all 32
+// in order.
+TEST_F(StorageBox, TheFourSlotsAndTheDeferredFrees) {
+  gFreedCount = 0;
+  u32 frame = 0;
+  struct {
+    BOOL fifthDoneAtOnce = FALSE, twiceBusy = FALSE, twiceDone = FALSE, pastTableDone = FALSE;
+    u32 queued = 0, afterDraw = 99;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxGraphics *g = app->graphics;
+    switch (frame++) {
+      case 0:
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
+        BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
+        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo);
+        seen.twiceBusy = !BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
+        for (u32 i = 0; i < 33; i++)
+          BoxGraphics_DeferFree(Heap_Alloc(HEAP_BOX_GRAPHICS, 16), CountFreed, (void *)(uintptr_t)i);
+        seen.queued = BoxGraphics_DeferredFreeCount();
+        return 0;
+      case 1:
+        seen.afterDraw = BoxGraphics_DeferredFreeCount();
+        return 0;
+      case 4:
+        seen.twiceDone = BoxGraphics_CheckAllTasksDone(g);
+        BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
+        seen.pastTableDone = BoxGraphics_CheckAllTasksDone(g);
+        return PAD_BUTTON_B;
+      default:
+        return frame > 4 ? (u32)PAD_BUTTON_B : 0u;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(seen.fifthDoneAtOnce);
+  EXPECT_TRUE(seen.twiceBusy);
+  EXPECT_TRUE(seen.twiceDone);
+  EXPECT_TRUE(seen.pastTableDone);
+  EXPECT_EQ(seen.queued, 32u);
+  EXPECT_EQ(seen.afterDraw, 0u);
+  ASSERT_EQ(gFreedCount, 32u);
+  for (u32 i = 0; i < 32; i++) EXPECT_EQ(gFreed[i], i);
+}
+
+TEST(BoxGraphicsBlend, FractionsZeroAndSixteenAndBetween) {
+  const u16 source[3] = {0x8000 | 0x001F, 0x7FFF, 0x0000};
+  u16 out[3];
+  BoxGraphics_BlendPltt(source, out, 3, 0x7C00, 0);
+  EXPECT_EQ(out[0], 0x001F);
+  EXPECT_EQ(out[1], 0x7FFF);
+  EXPECT_EQ(out[2], 0x0000);
+  BoxGraphics_BlendPltt(source, out, 3, 0x7C00, 16);
+  for (u16 c : out) EXPECT_EQ(c, 0x7C00);
+  // Red 31 toward 0 by 8/16: 31 + floor(-15.5).
+  BoxGraphics_BlendPltt(source, out, 1, 0x0000, 8);
+  EXPECT_EQ(out[0] & 31, 15);
+  // In place.
+  u16 same[1] = {0x0010};
+  BoxGraphics_BlendPltt(same, same, 1, 0x001F, 16);
+  EXPECT_EQ(same[0], 0x001F);
+}
+
+TEST(BoxGraphicsDirection, TheShorterWayAndTiesGoLeft) {
+  const struct {
+    u32 shown, next;
+    s32 direction;
+  } cases[] = {{0, 9, -1}, {17, 0, 1}, {0, 17, -1}, {5, 5, -1}, {0, 1, 1}, {1, 0, -1}, {0, 8, 1}, {3, 12, -1}};
+  for (const auto &c : cases)
+    EXPECT_EQ(BoxGraphics_GetBoxMoveDirection(c.shown, c.next), c.direction) << c.shown << " to " << c.next;
+}
+
+}  // namespace f_storage_box_test
