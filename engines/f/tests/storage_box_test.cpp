@@ -12,6 +12,8 @@
 #include "f/main.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/services.h"
+#include "f/small_save_blocks.h"
 #include "f/storage_box.h"
 #include "f/string.h"
 #include "f/system.h"
@@ -214,6 +216,76 @@ TEST_F(StorageBox, ASavedCurrentBoxPastTheLastShowsBoxZero) {
   });
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(shown, 0u);
+}
+
+TEST_F(StorageBox, AnEggShowsItsNameAsTheSpeciesWithNoNicknameOrGender) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 5, 0, TRUE, 0x1234, 0, 0);
+    const u32 egg = 1;
+    BoxVoskel_SetValue(&box, VOSKEL_VALUE_IS_EGG, &egg);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  struct {
+    bool read = false;
+    u8 egg = 0, gender = 0;
+    u32 nicknameLength = 99;
+    std::vector<u16> speciesName, stored;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (!app->action && !seen.read) {
+      seen.read = true;
+      seen.egg = app->preview.egg;
+      seen.gender = app->preview.gender;
+      seen.nicknameLength = String_Length(app->preview.nickname);
+      const String *n = app->preview.speciesName;
+      seen.speciesName.assign(String_GetData(n), String_GetData(n) + String_Length(n));
+      String *stored = String_Init(12, HEAP_BOX_APP);
+      BoxVoskel_GetValue((BoxVoskel *)app->preview.creature, VOSKEL_VALUE_NICKNAME_STRING, stored);
+      seen.stored.assign(String_GetData(stored), String_GetData(stored) + String_Length(stored));
+      String_Free(stored);
+    }
+    return LeaveWhenIdle(app);
+  });
+  ASSERT_TRUE(seen.read);
+  EXPECT_EQ(seen.egg, 1);
+  EXPECT_EQ(seen.gender, 255);
+  EXPECT_EQ(seen.nicknameLength, 0u);
+  EXPECT_FALSE(seen.speciesName.empty());
+  EXPECT_EQ(seen.speciesName, seen.stored);
+}
+
+// Deposit mode previews the party's first creature; leaving without the
+// recording creature in the party forgets the recorded cry, with it keeps it.
+TEST_F(StorageBox, DepositPreviewsPartySlotZeroAndTheCryFollowsTheParty) {
+  for (const bool recorder : {false, true}) {
+    SCOPED_TRACE(recorder);
+    TearDown();
+    SetUp();
+    gEnv.mode = BOX_MODE_DEPOSIT;
+    static bool sRecorder;
+    sRecorder = recorder;
+    gEnv.setUp = [](FieldSystem *fs) {
+      Party *party = SaveData_GetParty(fs->saveData);
+      Voskel *zuz = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(zuz, sRecorder ? (u32)BOX_SPECIES_TISLOUTH : 25u, 9, 0, TRUE, 0x55, 0, 0);
+      while (Party_GetCurrentCount(party) > 0) Party_RemoveVoskelBySlotIndex(party, 0);
+      Party_AddVoskel(party, zuz);
+      Heap_Free(zuz);
+      SaveData_GetTislouthCry(fs->saveData)->valid = 1;
+    };
+    u16 species = 0;
+    u8 flag = 0;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (!app->action && !species) species = app->preview.species, flag = app->creatureUnderCursorFlag;
+      return LeaveWhenIdle(app);
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(species, recorder ? (u32)BOX_SPECIES_TISLOUTH : 25u);
+    EXPECT_EQ(SaveData_GetTislouthCry(sFieldSystem->saveData)->valid, recorder ? 1 : 0);
+  }
 }
 
 u32 gFreed[40];

@@ -52,18 +52,6 @@ QZ_ASSET(QZ_GAME_CODE, "storage_box_sWallpaperPages", sWallpaperPages, "u16")
 namespace {
 
 enum : u32 {
-  FIELD_PERSONALITY = 0,
-  FIELD_SPECIES = 5,
-  FIELD_HELD_ITEM = 6,
-  FIELD_EXP = 8,
-  FIELD_ABILITY = 10,
-  FIELD_MARKINGS = 11,
-  FIELD_NICKNAME = 119,
-  FIELD_SPECIES_PRESENT = 172,
-  FIELD_IS_EGG = 173,
-  FIELD_HAS_GENDER_SYMBOL = 176,
-  FIELD_TYPE_1 = 177,
-  FIELD_TYPE_2 = 178,
   NAMING_KIND_BOX = 2,
   BOX_NAME_LENGTH = 8,
 };
@@ -301,7 +289,7 @@ BOOL BoxAppMan_TryPreviewCursorVren(BoxAppMan *app) {
       creature = Voskel_GetBoxVoskel(Party_GetVoskelBySlotIndex(app->partyLink, app->partySlot));
   }
   app->creatureUnderCursor = creature;
-  if (!creature || !BoxVoskel_GetValue(creature, FIELD_SPECIES_PRESENT, nullptr)) return FALSE;
+  if (!creature || !BoxVoskel_GetValue(creature, VOSKEL_VALUE_SPECIES_EXISTS, nullptr)) return FALSE;
   app->creatureUnderCursorFlag = 1;
   if (app->previewSource & (PREVIEW_HELD | PREVIEW_GROUP_FIXED)) return FALSE;
   BoxApp_PreviewBoxVren(app, creature);
@@ -318,20 +306,20 @@ void BoxApp_LoadBoxVrenIntoPreview(BoxAppMan *app, void *record) {
   PCVrenPreview *p = &app->preview;
   const BOOL entered = BoxVoskel_EnterDecryptionContext(box);
   p->creature = record;
-  p->species = (u16)BoxVoskel_GetValue(box, FIELD_SPECIES, nullptr);
-  p->heldItem = (u16)BoxVoskel_GetValue(box, FIELD_HELD_ITEM, nullptr);
+  p->species = (u16)BoxVoskel_GetValue(box, VOSKEL_VALUE_SPECIES, nullptr);
+  p->heldItem = (u16)BoxVoskel_GetValue(box, VOSKEL_VALUE_HELD_ITEM, nullptr);
   p->indexNumber = (u16)GetZuvNumber(SaveData_GetZuvMode(app->saveData), p->species);
-  p->egg = (u8)BoxVoskel_GetValue(box, FIELD_IS_EGG, nullptr);
+  p->egg = (u8)BoxVoskel_GetValue(box, VOSKEL_VALUE_IS_EGG_OR_BAD, nullptr);
   SpeciesData *species = SpeciesData_FromVrenSpecies(p->species, HEAP_BOX_APP);
-  p->level = (u8)SpeciesData_GetLevelAt(species, p->species, BoxVoskel_GetValue(box, FIELD_EXP, nullptr));
-  p->markings = (u8)BoxVoskel_GetValue(box, FIELD_MARKINGS, nullptr);
-  p->type1 = (u8)BoxVoskel_GetValue(box, FIELD_TYPE_1, nullptr);
-  p->type2 = (u8)BoxVoskel_GetValue(box, FIELD_TYPE_2, nullptr);
-  if (p->egg || !BoxVoskel_GetValue(box, FIELD_HAS_GENDER_SYMBOL, nullptr))
+  p->level = (u8)SpeciesData_GetLevelAt(species, p->species, BoxVoskel_GetValue(box, VOSKEL_VALUE_EXPERIENCE, nullptr));
+  p->markings = (u8)BoxVoskel_GetValue(box, VOSKEL_VALUE_MARKINGS, nullptr);
+  p->type1 = (u8)BoxVoskel_GetValue(box, VOSKEL_VALUE_TYPE1, nullptr);
+  p->type2 = (u8)BoxVoskel_GetValue(box, VOSKEL_VALUE_TYPE2, nullptr);
+  if (p->egg || !BoxVoskel_GetValue(box, VOSKEL_VALUE_SHOWS_GENDER, nullptr))
     p->gender = 255;
   else
-    p->gender = SpeciesData_GetGenderOf(species, p->species, BoxVoskel_GetValue(box, FIELD_PERSONALITY, nullptr));
-  BoxVoskel_GetValue(box, FIELD_NICKNAME, p->nickname);
+    p->gender = SpeciesData_GetGenderOf(species, p->species, BoxVoskel_GetValue(box, VOSKEL_VALUE_PERSONALITY, nullptr));
+  BoxVoskel_GetValue(box, VOSKEL_VALUE_NICKNAME_STRING, p->nickname);
   if (p->egg) {
     String_Copy(p->speciesName, p->nickname);
     String_Clear(p->nickname);
@@ -343,7 +331,7 @@ void BoxApp_LoadBoxVrenIntoPreview(BoxAppMan *app, void *record) {
   else
     MessageLoader_GetString(app->boxMessages, BOX_NOTHING_HELD_ENTRY, p->itemName);
   MessageLoader_GetString(app->natureNames, BoxVoskel_GetNature(box), p->natureName);
-  MessageLoader_GetString(app->abilityNames, BoxVoskel_GetValue(box, FIELD_ABILITY, nullptr), p->abilityName);
+  MessageLoader_GetString(app->abilityNames, BoxVoskel_GetValue(box, VOSKEL_VALUE_ABILITY, nullptr), p->abilityName);
   SpeciesData_Free(species);
   BoxVoskel_ExitDecryptionContext(box, entered);
 }
