@@ -495,6 +495,14 @@ void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBa
 // A layer template: a 32 x 32 text screen of 16 colours, its screen and
 // character bases one a layer, so no two layers of a screen share memory.
 Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority);
+// A sprite's members: 16 x 16 tiles in the 1D mapping the cells count in,
+// one cell of a 16 x 16 object centred on the sprite, 16 looping
+// sequences of three frames.
+Bytes SpriteChars(uint8_t fill);
+Bytes SpriteCells();
+Bytes SpriteAnims();
+// The icon archive's members: palettes, banks, then one picture an icon.
+constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 void AddBoxTables(std::vector<Table> *tables);

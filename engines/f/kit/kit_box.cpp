@@ -71,7 +71,25 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> objects(64);
   for (uint32_t i = 0; i < objects.size(); i++) objects[i] = (uint16_t)(0x200 + i);
   box[26] = romfix::G2dFile({romfix::G2dPltt(3, objects), romfix::G2dPcmp({0, 1, 2, 3})});
+  // The buttons' tiles, cells and animations; the icons' and the item
+  // icons' cells and animations.
+  box[9] = romfix::LzLiterals(SpriteChars(0x56));
+  for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
+  for (uint32_t m : {11u, 22u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
   f->push_back({ArchivePath(18), romfix::Varc(box)});
+  // The creature icons (archive 19): the icon palettes first (three
+  // palettes of 16), then a 32 x 32 picture for every icon number.
+  std::vector<Bytes> icons(kBoxIconMembers);
+  std::vector<uint16_t> iconColours(48);
+  for (uint32_t i = 0; i < iconColours.size(); i++) iconColours[i] = (uint16_t)(0x3000 + 0x21 * i);
+  icons[0] = romfix::G2dFile({romfix::G2dPltt(3, iconColours), romfix::G2dPcmp({0, 1, 2})});
+  for (uint32_t m = 7; m < icons.size(); m++) {
+    romfix::G2dBlock chars = romfix::G2dChar(4, 4, 3, Bytes(512, (uint8_t)(m % 255 + 1)));
+    const uint32_t mapping = 0x100010;
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+    icons[m] = romfix::G2dFile({chars});
+  }
+  f->push_back({ArchivePath(19), romfix::Varc(icons)});
   const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}};
   const uint32_t counts[] = {80, 25, 124};
   for (uint32_t b = 0; b < 3; b++) {

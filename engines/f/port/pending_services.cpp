@@ -752,10 +752,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for VrenIconHelper_Init: nothing made.
-BOOL VrenIconHelper_Init(VrenIconHelper *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for VrenIconHelper_Free: nothing drawn.
-void VrenIconHelper_Free(VrenIconHelper *) {}
 // Stands in for BoxView_Init: nothing made.
 BOOL BoxView_Init(BoxView *, BoxGraphics *, BoxAppMan *, BgConfig *) { return TRUE; }
 // Stands in for BoxView_Free: nothing drawn.
@@ -852,14 +848,6 @@ void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *) {}
 void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *) {}
 // Stands in for BoxGraphics_OpenMultiSelectCursor: nothing drawn.
 void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *) {}
-// Stands in for BoxButtonsGraphics_Init: nothing made.
-BOOL BoxButtonsGraphics_Init(BoxButtonsGraphics *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxButtonsGraphics_Free: nothing drawn.
-void BoxButtonsGraphics_Free(BoxButtonsGraphics *) {}
-// Stands in for BoxButtonsGraphics_CreateSprite: nothing drawn.
-void BoxButtonsGraphics_CreateSprite(BoxButtonsGraphics *, VARC *) {}
-// Stands in for BoxButtonsGraphics_SetPressedButton: nothing drawn.
-void BoxButtonsGraphics_SetPressedButton(BoxButtonsGraphics *, u32) {}
 // Stands in for PCVrenPreviewDisplay_Init: nothing made.
 BOOL PCVrenPreviewDisplay_Init(PCVrenPreviewDisplay *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) { return TRUE; }
 // Stands in for PCVrenPreviewDisplay_Free: nothing drawn.

@@ -19,6 +19,8 @@
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_icon.h"
+#include "gx/gx_g2.h"
 
 #include "romfix/romfix.h"
 
@@ -286,6 +288,106 @@ TEST_F(StorageBox, DepositPreviewsPartySlotZeroAndTheCryFollowsTheParty) {
     EXPECT_EQ(species, recorder ? (u32)BOX_SPECIES_TISLOUTH : 25u);
     EXPECT_EQ(SaveData_GetTislouthCry(sFieldSystem->saveData)->valid, recorder ? 1 : 0);
   }
+}
+
+// The buttons' sprite stands below the box from the log-in on; a button
+// number past the two leaves it as it was.
+TEST_F(StorageBox, TheButtonsSpriteShowsAndIgnoresAThirdButton) {
+  struct {
+    bool made = false;
+    VEC_Vec at = {};
+    u32 palette = 0, afterOne = 99, afterThree = 99;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxButtonsGraphics *b = &app->graphics->buttonsGraphics;
+    if (!seen.made && b->buttonsSprite) {
+      seen.made = true;
+      seen.at = *Sprite_GetPosition(b->buttonsSprite);
+      seen.palette = Sprite_GetExplicitPalette(b->buttonsSprite);
+      BoxButtonsGraphics_SetPressedButton(b, 1);
+      seen.afterOne = Sprite_GetActiveAnim(b->buttonsSprite);
+      BoxButtonsGraphics_SetPressedButton(b, 3);
+      seen.afterThree = Sprite_GetActiveAnim(b->buttonsSprite);
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(seen.made);
+  EXPECT_EQ(seen.at.x, 183 * 4096);
+  EXPECT_EQ(seen.at.y, 176 * 4096);
+  EXPECT_EQ(seen.palette, 1u);
+  EXPECT_EQ(seen.afterOne, 1u);
+  EXPECT_EQ(seen.afterThree, 1u);
+}
+
+// An icon made by the running box's helper: its palette, the marking
+// filter's fading, the shading palette and the form pictures that follow
+// the held item (species 487) or go back to the plain form in the box
+// (species 492).
+TEST_F(StorageBox, AnIconFadesByTheFilterAndFollowsItsForm) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 487, 30, 0, TRUE, 0x77, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 0, &box));
+    BoxVoskel_InitWith(&box, 492, 30, 0, TRUE, 0x78, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 1, &box));
+  };
+  struct {
+    bool done = false, made = false;
+    u32 palette = 0, shadedPalette = 0, paletteIndex = 0;
+    std::vector<u32> modes;
+    u32 withItem = 0, withoutItem = 0, skyKept = 0, skyReverted = 0;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action || seen.done) return app->action ? 0u : (u32)PAD_BUTTON_B;
+    seen.done = true;
+    VrenIconHelper *h = &app->graphics->iconHelper;
+    PCBoxes *boxes = app->pcBoxes;
+    VrenIcon icon;
+    VrenIconHelper_InitIcons(h, &icon, 1);
+    VrenIconHelper_CreateIcon(h, PCBoxes_GetBoxVrenAt(boxes, (u32)-1, 0), 112, 40, 2, 11, 88, &icon);
+    seen.made = icon.sprite != nullptr;
+    if (!seen.made) return PAD_BUTTON_B;
+    seen.paletteIndex = icon.paletteIndex;
+    seen.palette = Sprite_GetExplicitPalette(icon.sprite);
+    VrenIconHelper_SetMultiSelectShading(h, &icon, TRUE);
+    seen.shadedPalette = Sprite_GetExplicitPalette(icon.sprite);
+    // {held item, markings, mask}
+    const u32 cases[][3] = {{0, 0, 1}, {5, 0, 1}, {0, 0b101, 0b1010}, {0, 0b001, 0b1010}, {0, 0, 0}};
+    for (const auto &c : cases) {
+      icon.heldItem = (u16)c[0];
+      VrenIconHelper_SetMarkings(h, &icon, (u16)c[1]);
+      VrenIconHelper_UpdateTransparency(h, &icon, c[2]);
+      seen.modes.push_back(icon.sprite->oamMode);
+    }
+    VrenIconHelper_SetHeldItem(h, &icon, 112);
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.withItem = icon.iconFileId;
+    VrenIconHelper_SetHeldItem(h, &icon, 0);
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.withoutItem = icon.iconFileId;
+    VrenIconHelper_DeleteIcons(h, &icon, 1);
+    VrenIconHelper_CreateIcon(h, PCBoxes_GetBoxVrenAt(boxes, (u32)-1, 1), 136, 40, 2, 12, 104, &icon);
+    icon.iconFileId = VoskIconSpriteIndex(492, 0, 1);  // the sky form's picture
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.skyKept = icon.iconFileId;
+    VrenIconHelper_UpdateIconForm(h, &icon, TRUE);
+    seen.skyReverted = icon.iconFileId;
+    VrenIconHelper_DeleteIcons(h, &icon, 1);
+    EXPECT_EQ(icon.sprite, nullptr);
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(seen.made);
+  EXPECT_EQ(seen.palette, seen.paletteIndex + 2);
+  EXPECT_EQ(seen.shadedPalette, seen.paletteIndex + 6);
+  EXPECT_EQ(seen.modes, (std::vector<u32>{GX_OAM_MODE_XLU, GX_OAM_MODE_NORMAL, GX_OAM_MODE_NORMAL, GX_OAM_MODE_XLU,
+                                          GX_OAM_MODE_NORMAL}));
+  EXPECT_EQ(seen.withItem, VoskIconSpriteIndex(487, 0, 1));
+  EXPECT_EQ(seen.withoutItem, VoskIconSpriteIndex(487, 0, 0));
+  EXPECT_EQ(seen.skyKept, VoskIconSpriteIndex(492, 0, 1));
+  EXPECT_EQ(seen.skyReverted, VoskIconSpriteIndex(492, 0, 0));
 }
 
 u32 gFreed[40];

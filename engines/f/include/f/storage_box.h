@@ -368,8 +368,35 @@ BOOL BoxApp_IsPreviewedVrenEgg(const BoxAppMan *app);
 
 // The graphics side's sub-objects; each Part that draws one fills its
 // record.
+// One creature icon, kept by its owner and copied whole between owners.
+struct VrenIcon {
+  Sprite *sprite;  // null: an empty record
+  G2dImageProxy imageProxy;
+  u32 iconFileId;
+  u16 paletteIndex;
+  u16 markings;
+  u16 heldItem;
+};
+
+enum : u32 {
+  VREN_ICON_FILE_READ = 640,
+  VREN_ICON_PICTURE_BYTES = 512,
+};
+
 struct VrenIconHelper {
+  void *iconAnimBankFile;
+  G2dAnimBank *iconAnimBank;
+  void *iconCellBankFile;
+  G2dCellDataBank *iconCellBank;
+  void *itemCellBankFile;
+  void *itemAnimBankFile;
+  G2dCellDataBank *itemCellBank;
+  G2dAnimBank *itemAnimBank;
+  SpriteList *spriteList;
+  BoxAppMan *boxApp;
   BoxGraphics *graphics;
+  VARC *iconFileArchive;
+  u8 readBuffer[VREN_ICON_FILE_READ];
 };
 struct BoxView {
   BoxGraphics *graphics;
@@ -379,6 +406,14 @@ struct BoxCursorGraphics {
   BoxGraphics *graphics;
 };
 struct BoxButtonsGraphics {
+  SpriteList *spriteList;
+  Sprite *buttonsSprite;
+  void *cellBankFile;
+  void *animBankFile;
+  G2dCellDataBank *cellBank;
+  G2dAnimBank *animBank;
+  G2dImageProxy imageProxy;
+  BoxAppMan *boxApp;
   BoxGraphics *graphics;
 };
 struct PCVrenPreviewDisplay {
@@ -463,6 +498,25 @@ u32 BoxGraphics_DeferredFreeCount(void);
 BOOL VrenIconHelper_Init(VrenIconHelper *helper, BoxGraphics *graphics, BoxAppMan *app, SpriteList *list,
                          VARC *archive);
 void VrenIconHelper_Free(VrenIconHelper *helper);
+void VrenIconHelper_InitIcons(VrenIconHelper *helper, VrenIcon *icons, u32 count);
+void VrenIconHelper_DeleteIcons(VrenIconHelper *helper, VrenIcon *icons, u32 count);
+void VrenIcon_Copy(const VrenIcon *source, VrenIcon *destination, u32 count);
+void VrenIconHelper_CreateIcon(VrenIconHelper *helper, BoxVoskel *creature, s32 x, s32 y, u8 bgPriority,
+                               u32 listPriority, u32 unit, VrenIcon *icon);
+void VrenIconHelper_CreateIconFromTiles(VrenIconHelper *helper, BoxVoskel *creature, u32 species, u32 iconFileId,
+                                        void *iconData, s32 x, s32 y, u8 bgPriority, u32 listPriority, u32 unit,
+                                        VrenIcon *icon);
+void VrenIconHelper_ReadIconData(VrenIconHelper *helper, void *destination, u32 iconFileId, u32 size);
+void VrenIconHelper_MoveIconTiles(VrenIconHelper *helper, VrenIcon *icon, u32 unit);
+void VrenIconHelper_UpdateTransparency(VrenIconHelper *helper, VrenIcon *icon, u32 mask);
+void VrenIconHelper_UpdateIconForm(VrenIconHelper *helper, VrenIcon *icon, BOOL revert);
+void VrenIconHelper_SetMarkings(VrenIconHelper *helper, VrenIcon *icon, u16 markings);
+void VrenIconHelper_SetHeldItem(VrenIconHelper *helper, VrenIcon *icon, u16 item);
+void VrenIconHelper_SetIconAnim(VrenIconHelper *helper, VrenIcon *icon, u32 animation);
+BOOL VrenIconHelper_IsIconAnimDone(VrenIconHelper *helper, VrenIcon *icon);
+void VrenIconHelper_SetMultiSelectShading(VrenIconHelper *helper, VrenIcon *icon, BOOL on);
+G2dCellDataBank *VrenIconHelper_GetIconCellBank(VrenIconHelper *helper);
+G2dAnimBank *VrenIconHelper_GetIconAnimBank(VrenIconHelper *helper);
 BOOL BoxView_Init(BoxView *view, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig);
 void BoxView_Free(BoxView *view);
 void BoxView_InitBgScroll(BoxView *view);
