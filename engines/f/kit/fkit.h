@@ -503,6 +503,8 @@ Bytes SpriteCells();
 Bytes SpriteAnims();
 // The icon archive's members: palettes, banks, then one picture an icon.
 constexpr uint32_t kBoxIconMembers = 7 + 560;
+// The first wallpaper member of the box graphics archive.
+constexpr uint32_t kBoxWallpaperFirst = 30;
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 void AddBoxTables(std::vector<Table> *tables);

@@ -48,14 +48,28 @@ void AddBoxTables(std::vector<Table> *t) {
   for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
   t->push_back({"storage_box_graphicsModes", "u32*4", modes});
   // Main 1-3, sub 0-3, compare sub 1 and 2.
-  const uint8_t layers[9][3] = {{1, 1, 2}, {2, 3, 3}, {3, 5, 3}, {0, 1, 0}, {1, 2, 1},
+  const uint8_t layers[9][3] = {{1, 1, 2}, {2, 3, 3}, {4, 5, 3}, {0, 1, 0}, {1, 2, 1},
                                 {2, 3, 2}, {3, 4, 3}, {4, 2, 1}, {5, 3, 2}};
   Bytes bg;
-  for (const auto &l : layers) {
-    const Bytes b = LayerTemplate(l[0], l[1], l[2]);
+  for (uint32_t i = 0; i < 9; i++) {
+    Bytes b = LayerTemplate(layers[i][0], layers[i][1], layers[i][2]);
+    // 32 x 32 screens; main 3 holds two boxes' wallpapers side by side, 64 x 32.
+    b[16] = i == 2 ? 3 : 1;
+    if (i == 2) b[8] = 0x00, b[9] = 0x10;
     bg.insert(bg.end(), b.begin(), b.end());
   }
   t->push_back({"storage_box_sBoxBgTemplates", "s32*2,u32*2,u8*8,u32", bg});
+  // Wallpaper w's tilemap, tiles and palette follow one another from member
+  // kBoxWallpaperFirst.
+  Bytes wallpaperMembers;
+  for (uint32_t w = 0; w < 32; w++)
+    for (uint32_t k = 0; k < 3; k++) wallpaperMembers.push_back((uint8_t)(kBoxWallpaperFirst + 3 * w + k));
+  t->push_back({"storage_box_sWallpaperVarcMembers", "u8*3", wallpaperMembers});
+  Bytes slots, mirrored;
+  Add16(slots, 9), Add16(slots, 10);
+  for (uint32_t n = 0; n < 30; n++) Add16(mirrored, (uint16_t)((n / 6) * 6 + 5 - n % 6));
+  t->push_back({"storage_box_sPagePlttSlot", "u16", slots});
+  t->push_back({"storage_box_sMirroredBoxPos", "u16", mirrored});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -76,6 +90,18 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
   for (uint32_t m : {11u, 22u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The wallpapers: a 21 x 20 picture whose entries name tile (w + i) % 100
+  // of 100 tiles, and 16 colours of their own.
+  box.resize(kBoxWallpaperFirst + 3 * 32);
+  for (uint32_t w = 0; w < 32; w++) {
+    std::vector<uint16_t> entries(21 * 20);
+    for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)((w + i) % 100);
+    box[kBoxWallpaperFirst + 3 * w] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(168, 160, 0, entries)}));
+    box[kBoxWallpaperFirst + 3 * w + 1] = BoxPicture(100, (uint8_t)(0x11 * (w % 15 + 1)), true);
+    std::vector<uint16_t> paper(16);
+    for (uint32_t i = 0; i < 16; i++) paper[i] = (uint16_t)(0x400 * (w % 8) + i);
+    box[kBoxWallpaperFirst + 3 * w + 2] = romfix::G2dFile({romfix::G2dPltt(3, paper)});
+  }
   f->push_back({ArchivePath(18), romfix::Varc(box)});
   // The creature icons (archive 19): the icon palettes first (three
   // palettes of 16), then a 32 x 32 picture for every icon number.

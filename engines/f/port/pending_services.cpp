@@ -752,36 +752,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for BoxView_Init: nothing made.
-BOOL BoxView_Init(BoxView *, BoxGraphics *, BoxAppMan *, BgConfig *) { return TRUE; }
-// Stands in for BoxView_Free: nothing drawn.
-void BoxView_Free(BoxView *) {}
-// Stands in for BoxView_InitBgScroll: nothing drawn.
-void BoxView_InitBgScroll(BoxView *) {}
-// Stands in for BoxView_Show: only the box it shows is kept.
-void BoxView_Show(BoxView *view, const BoxCustomization *customization, s32, BOOL) { view->shownBox = customization->boxId; }
-// Stands in for BoxView_StartScroll: nothing drawn.
-void BoxView_StartScroll(BoxView *, const BoxCustomization *, s32) {}
-// Stands in for BoxView_IsScrollDone: done at once.
-BOOL BoxView_IsScrollDone(BoxView *) { return TRUE; }
-// Stands in for BoxView_UpdateMarkingsIcon: nothing drawn.
-void BoxView_UpdateMarkingsIcon(BoxView *) {}
-// Stands in for BoxView_StartReleaseVrenAnimation: nothing drawn.
-void BoxView_StartReleaseVrenAnimation(BoxView *, u32) {}
-// Stands in for BoxView_IsReleaseVrenAnimationDone: done at once.
-BOOL BoxView_IsReleaseVrenAnimationDone(BoxView *) { return TRUE; }
-// Stands in for BoxView_UpdateHeldItemIcon: nothing drawn.
-void BoxView_UpdateHeldItemIcon(BoxView *, u32, u16) {}
-// Stands in for BoxView_StartWallpaperChange: nothing drawn.
-void BoxView_StartWallpaperChange(BoxView *) {}
-// Stands in for BoxView_IsWallpaperChangeDone: done at once.
-BOOL BoxView_IsWallpaperChangeDone(BoxView *) { return TRUE; }
-// Stands in for BoxView_UpdateMarkingsTransparency: nothing drawn.
-void BoxView_UpdateMarkingsTransparency(BoxView *) {}
-// Stands in for BoxView_ApplyMultiSelectVrenShading: nothing drawn.
-void BoxView_ApplyMultiSelectVrenShading(BoxView *) {}
-// Stands in for BoxView_ClearMultiSelectShading: nothing drawn.
-void BoxView_ClearMultiSelectShading(BoxView *) {}
 // Stands in for BoxCursorGraphics_Init: nothing made.
 BOOL BoxCursorGraphics_Init(BoxCursorGraphics *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
 // Stands in for BoxCursorGraphics_Free: nothing drawn.

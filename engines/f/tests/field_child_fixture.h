@@ -8,6 +8,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/main.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 
 #include "f_frames.h"
@@ -28,7 +29,8 @@ class FieldChildFixture : public FontFixture {
     VantorStartUp();
     InitApplication();
     EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-    gFrameHook = [](u32) {};
+    // Each frame's wait runs the V-blank's task list, as its interrupt would.
+    gFrameHook = [](u32) { SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr); };
     u32 fieldFrames = 0;
     bool launched = false;
     for (u32 frame = 0; frame < 3000 && !*ended; frame++) {

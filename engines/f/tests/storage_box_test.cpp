@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "f/bg_config.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -388,6 +389,120 @@ TEST_F(StorageBox, AnIconFadesByTheFilterAndFollowsItsForm) {
   EXPECT_EQ(seen.withoutItem, VoskIconSpriteIndex(487, 0, 0));
   EXPECT_EQ(seen.skyKept, VoskIconSpriteIndex(492, 0, 1));
   EXPECT_EQ(seen.skyReverted, VoskIconSpriteIndex(492, 0, 0));
+}
+
+// Layer 3's map entry at (column, row) of its 64 x 32 map.
+u16 MapEntry(BoxAppMan *app, u32 column, u32 row) {
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 3);
+  return map[(column >= 32 ? 1024 : 0) + row * 32 + (column & 31)];
+}
+
+// The kit's wallpaper w names tile (w + i) % 100 at entry i of its picture.
+u16 Paper(u32 w, u32 column, u32 row, u32 tileOffset, u32 slot) {
+  if (column >= 21 || row >= 20) return (u16)(tileOffset | slot << 12);
+  return (u16)(((w + row * 21 + column) % 100 + tileOffset) | slot << 12);
+}
+
+// The shown box's wallpaper from column 11 on page 0 (palette slot 9), its
+// icons on the grid; a wallpaper number without a picture draws the first.
+TEST_F(StorageBox, TheViewDrawsTheWallpaperAndIcons) {
+  for (const u32 wallpaper : {3u, 20u}) {
+    SCOPED_TRACE(wallpaper);
+    TearDown();
+    SetUp();
+    static u32 sWallpaper;
+    sWallpaper = wallpaper;
+    gEnv.setUp = [](FieldSystem *fs) {
+      PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+      const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+      boxes->wallpapers[shown] = (u8)sWallpaper;  // the saved byte as it stands
+      BoxVoskel box;
+      BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+      ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 7, &box));
+    };
+    const u32 drawn = wallpaper == 20 ? 0 : wallpaper;
+    bool checked = false;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (app->action) return 0;
+      if (!checked) {
+        checked = true;
+        for (u32 c = 0; c < 23; c++)
+          for (u32 r : {0u, 19u, 20u, 23u}) EXPECT_EQ(MapEntry(app, 11 + c, r), Paper(drawn, c, r, 0, 9)) << c << "," << r;
+        const BoxView *view = &app->graphics->boxView;
+        for (u32 n = 0; n < BOX_SLOTS; n++) EXPECT_EQ(view->icons[0][n].sprite != nullptr, n == 7) << n;
+        if (Sprite *icon = view->icons[0][7].sprite) {
+          EXPECT_EQ(Sprite_GetPosition(icon)->x, (112 + 24 * 1) * 4096);
+          EXPECT_EQ(Sprite_GetPosition(icon)->y, (40 + 24 * 1) * 4096);
+        }
+      }
+      return PAD_BUTTON_B;
+    });
+    EXPECT_TRUE(checked);
+  }
+}
+
+// Two box changes through the box-change task: the layer moves 184 pixels
+// each in 30 V-blanks at least, the wallpaper goes to the other page 23 columns on
+// (57 then wraps to 0-15), and the view's box changes only at the end.
+TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
+  };
+  u32 step = 0, frames = 0;
+  struct {
+    s32 x0 = 0, x1 = 0, x2 = 0;
+    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
+    u32 framesToEnd = 0;
+    bool midBoxStill0 = false;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxGraphics *g = app->graphics;
+    BoxView *view = &g->boxView;
+    switch (step) {
+      case 0:
+        seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
+        // As the box change does: the shown box and its stored wallpaper.
+        app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
+        frames = ftest::gFrames, step = 1;
+        return 0;
+      case 1:
+        if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return 0;
+        seen.framesToEnd = ftest::gFrames - frames;
+        seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
+        seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
+        for (u32 c = 0; c < 23; c++)
+          for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
+        app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
+        step = 2;
+        return 0;
+      case 2:
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return 0;
+        seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
+        seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
+        for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
+        step = 3;
+        return PAD_BUTTON_B;
+      default:
+        return PAD_BUTTON_B;
+    }
+  });
+  ASSERT_EQ(step, 3u);
+  EXPECT_TRUE(seen.midBoxStill0);
+  EXPECT_GE(seen.framesToEnd, 30u);
+  EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
+  EXPECT_EQ(seen.x2, (seen.x0 + 368) & 511);
+  EXPECT_EQ(seen.box1, 1u);
+  EXPECT_EQ(seen.page1, 1u);
+  EXPECT_EQ(seen.column1, 34u);
+  EXPECT_EQ(seen.box2, 2u);
+  EXPECT_EQ(seen.page2, 0u);
+  EXPECT_EQ(seen.column2, 57u);
 }
 
 u32 gFreed[40];

@@ -398,9 +398,43 @@ struct VrenIconHelper {
   VARC *iconFileArchive;
   u8 readBuffer[VREN_ICON_FILE_READ];
 };
+enum : u32 {
+  BOX_WALLPAPERS = 32,
+  BOX_WHITENED_LEVELS = 9,
+};
+
 struct BoxView {
+  u8 boxId;
+  u8 wallpaperColumn;
+  u8 page;
+  u8 prevPage;
+  s32 scrollFramesLeft;
+  s32 scrollPos;
+  s32 bgXOffset;
+  s32 scrollStep;
+  s32 scrollTargetX;
+  s32 scrollBoxId;
+  s32 scrollPage;
+  s32 incomingX[2][6];
+  s32 outgoingX[2][6];
+  s32 scrollFramesUsed;
+  s32 scrollDone;
+  u16 releasePos;
+  u8 wallpaperChangeStep;
+  u8 wallpaperTaskActive;
+  u8 releaseStep;
+  VrenIcon icons[2][BOX_SLOTS];
+  u8 iconFiles[BOX_SLOTS][VREN_ICON_FILE_READ];
+  u16 iconFileIds[BOX_SLOTS];
+  u16 iconSpecies[BOX_SLOTS];
+  s32 visibleLeft;
+  s32 visibleRight;
+  s32 xOffset;
+  u16 whitenedPalettes[BOX_WHITENED_LEVELS][16];
+  VrenIconHelper *iconHelper;
+  BgConfig *bgConfig;
+  BoxAppMan *boxApp;
   BoxGraphics *graphics;
-  u8 shownBox;
 };
 struct BoxCursorGraphics {
   BoxGraphics *graphics;
@@ -532,6 +566,10 @@ BOOL BoxView_IsWallpaperChangeDone(BoxView *view);
 void BoxView_UpdateMarkingsTransparency(BoxView *view);
 void BoxView_ApplyMultiSelectVrenShading(BoxView *view);
 void BoxView_ClearMultiSelectShading(BoxView *view);
+void BoxView_PickUpIcon(BoxView *view, u32 position, u32 unit, VrenIcon *destination);
+void BoxView_PlaceDownIcon(BoxView *view, u32 position, VrenIcon *source);
+VrenIcon *BoxView_GetIcon(BoxView *view, u32 position);
+void BoxView_CreateMissingIcons(BoxView *view);
 BOOL BoxCursorGraphics_Init(BoxCursorGraphics *cursor, BoxGraphics *graphics, BoxAppMan *app, SpriteList *list,
                             VARC *archive);
 void BoxCursorGraphics_Free(BoxCursorGraphics *cursor);

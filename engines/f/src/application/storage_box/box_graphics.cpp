@@ -215,7 +215,7 @@ void RunTask(SysTask *task, void *param) {
       if (h->step == 1) {
         if (!BoxItemIconGraphics_IsPreviewIconHidden(g->itemIconGraphics)) return;
         const BoxCustomization *c = BoxApp_GetBoxCustomization(app);
-        const s32 direction = BoxGraphics_GetBoxMoveDirection(g->boxView.shownBox, c->boxId);
+        const s32 direction = BoxGraphics_GetBoxMoveDirection(g->boxView.boxId, c->boxId);
         BoxView_Show(&g->boxView, c, direction, TRUE);
         BoxView_StartScroll(&g->boxView, c, direction);
         Sound_PlayEffect(SOUND_CURSOR);
