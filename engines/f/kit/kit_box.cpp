@@ -89,7 +89,14 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // icons' cells and animations.
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
-  for (uint32_t m : {11u, 22u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {11u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The icons' animations: 0 loops; 1 (the release) and 2 (the return) play once.
+  std::vector<romfix::G2dSequence> iconAnims(3);
+  for (uint32_t i = 0; i < 3; i++) {
+    iconAnims[i].mode = i == 0 ? 2 : 1;
+    iconAnims[i].frames = {{0, 2}, {0, 2}, {0, 2}};
+  }
+  box[22] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(iconAnims)}));
   // The wallpapers: a 21 x 20 picture whose entries name tile (w + i) % 100
   // of 100 tiles, and 16 colours of their own.
   box.resize(kBoxWallpaperFirst + 3 * 32);

@@ -505,6 +505,71 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
   EXPECT_EQ(seen.column2, 57u);
 }
 
+// The wallpaper change through the change task: whitened levels 0-8 of
+// the new colours, the map reloaded after V-blank, the flash back; and a
+// box icon's release, kept when refused and gone when allowed.
+TEST_F(StorageBox, TheWallpaperChangesThroughWhiteAndAReleaseWaitsForItsVerdict) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+    boxes->wallpapers[shown] = 2;
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 0, &box));
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 1, &box));
+  };
+  u32 step = 0;
+  struct {
+    u16 white = 0, plain = 0xFFFF;
+    bool mapChanged = false, refusedKept = false, allowedGone = false;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxGraphics *g = app->graphics;
+    BoxView *view = &g->boxView;
+    switch (step) {
+      case 0:
+        app->customization.wallpaper = 5;
+        BoxGraphics_TaskHandler(g, BOX_TASK_TransitionWallpaper);
+        step = 1;
+        return 0;
+      case 1:
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_TransitionWallpaper)) return 0;
+        seen.white = view->whitenedPalettes[8][3];
+        seen.plain = view->whitenedPalettes[0][3];
+        seen.mapChanged = MapEntry(app, 11, 0) == Paper(5, 0, 0, 0, 9);
+        // Refused: the icon comes back.
+        app->releaseCheck.done = 1, app->releaseCheck.releaseAllowed = 0;
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
+        step = 2;
+        return 0;
+      case 2:
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return 0;
+        seen.refusedKept = view->icons[0][0].sprite != nullptr;
+        app->releaseCheck.releaseAllowed = 1;
+        app->boxSlot = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
+        step = 3;
+        return 0;
+      case 3:
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return 0;
+        seen.allowedGone = view->icons[0][1].sprite == nullptr;
+        step = 4;
+        return PAD_BUTTON_B;
+      default:
+        return PAD_BUTTON_B;
+    }
+  });
+  ASSERT_EQ(step, 4u);
+  // The kit's wallpaper 5 has colours 0x1400 + i: level 8 is fully white.
+  EXPECT_EQ(seen.plain, 0x1400 + 3);
+  EXPECT_EQ(seen.white, 0x7FFF);
+  EXPECT_TRUE(seen.mapChanged);
+  EXPECT_TRUE(seen.refusedKept);
+  EXPECT_TRUE(seen.allowedGone);
+}
+
 u32 gFreed[40];
 u32 gFreedCount;
 void CountFreed(void *argument) { gFreed[gFreedCount++] = (u32)(uintptr_t)argument; }
