@@ -104,6 +104,18 @@ class StorageBox : public ftest::FieldChildFixture {
       return keys;
     });
   }
+  // Once the log-in has ended, runs each step every frame until it says it
+  // is through, then the next; after the last, B leaves; the number of steps that ended.
+  using Step = std::function<bool(BoxAppMan *, BoxGraphics *, BoxView *)>;
+  u32 RunSteps(const std::vector<Step> &steps) {
+    u32 at = 0;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (app->action) return 0;
+      if (at < steps.size() && steps[at](app, app->graphics, &app->graphics->boxView)) at++;
+      return at < steps.size() ? 0u : (u32)PAD_BUTTON_B;
+    });
+    return at;
+  }
 };
 
 // Leaves once the log-in has ended.
@@ -450,28 +462,25 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
     PCBoxes_SetCurrentBox(boxes, 0);
     for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
   };
-  u32 step = 0, frames = 0;
+  u32 frames = 0;
   struct {
     s32 x0 = 0, x1 = 0, x2 = 0;
     u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
     u32 framesToEnd = 0;
     bool midBoxStill0 = false;
   } seen;
-  Run([&](BoxAppMan *app) -> u32 {
-    if (app->action) return 0;
-    BoxGraphics *g = app->graphics;
-    BoxView *view = &g->boxView;
-    switch (step) {
-      case 0:
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
         seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
         // As the box change does: the shown box and its stored wallpaper.
         app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
         BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        frames = ftest::gFrames, step = 1;
-        return 0;
-      case 1:
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
         if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return 0;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
         seen.framesToEnd = ftest::gFrames - frames;
         seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
         seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
@@ -479,20 +488,17 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
           for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
         app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
         BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        step = 2;
-        return 0;
-      case 2:
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return 0;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
         seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
         seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
         for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
-        step = 3;
-        return PAD_BUTTON_B;
-      default:
-        return PAD_BUTTON_B;
-    }
+        return true;
+      },
   });
-  ASSERT_EQ(step, 3u);
+  ASSERT_EQ(steps, 3u);
   EXPECT_TRUE(seen.midBoxStill0);
   EXPECT_GE(seen.framesToEnd, 30u);
   EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
@@ -518,23 +524,18 @@ TEST_F(StorageBox, TheWallpaperChangesThroughWhiteAndAReleaseWaitsForItsVerdict)
     ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 0, &box));
     ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 1, &box));
   };
-  u32 step = 0;
   struct {
     u16 white = 0, plain = 0xFFFF;
     bool mapChanged = false, refusedKept = false, allowedGone = false;
   } seen;
-  Run([&](BoxAppMan *app) -> u32 {
-    if (app->action) return 0;
-    BoxGraphics *g = app->graphics;
-    BoxView *view = &g->boxView;
-    switch (step) {
-      case 0:
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
         app->customization.wallpaper = 5;
         BoxGraphics_TaskHandler(g, BOX_TASK_TransitionWallpaper);
-        step = 1;
-        return 0;
-      case 1:
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_TransitionWallpaper)) return 0;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_TransitionWallpaper)) return false;
         seen.white = view->whitenedPalettes[8][3];
         seen.plain = view->whitenedPalettes[0][3];
         seen.mapChanged = MapEntry(app, 11, 0) == Paper(5, 0, 0, 0, 9);
@@ -542,26 +543,23 @@ TEST_F(StorageBox, TheWallpaperChangesThroughWhiteAndAReleaseWaitsForItsVerdict)
         app->releaseCheck.done = 1, app->releaseCheck.releaseAllowed = 0;
         app->boxSlot = 0;
         BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
-        step = 2;
-        return 0;
-      case 2:
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return 0;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return false;
         seen.refusedKept = view->icons[0][0].sprite != nullptr;
         app->releaseCheck.releaseAllowed = 1;
         app->boxSlot = 1;
         BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
-        step = 3;
-        return 0;
-      case 3:
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return 0;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return false;
         seen.allowedGone = view->icons[0][1].sprite == nullptr;
-        step = 4;
-        return PAD_BUTTON_B;
-      default:
-        return PAD_BUTTON_B;
-    }
+        return true;
+      },
   });
-  ASSERT_EQ(step, 4u);
+  ASSERT_EQ(steps, 4u);
   // The kit's wallpaper 5 has colours 0x1400 + i: level 8 is fully white.
   EXPECT_EQ(seen.plain, 0x1400 + 3);
   EXPECT_EQ(seen.white, 0x7FFF);
