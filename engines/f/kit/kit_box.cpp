@@ -47,18 +47,19 @@ void AddBoxTables(std::vector<Table> *t) {
   Bytes modes;
   for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
   t->push_back({"storage_box_graphicsModes", "u32*4", modes});
-  // Main 1-3, sub 0-3, compare sub 1 and 2.
+  // Main 1-3, sub 0-3, the compare screen's sub 1 and 2.
   const uint8_t layers[9][3] = {{1, 1, 2}, {2, 3, 3}, {4, 5, 3}, {0, 1, 0}, {1, 2, 1},
                                 {2, 3, 2}, {3, 4, 3}, {4, 2, 1}, {5, 3, 2}};
-  Bytes bg;
+  const char *names[9] = {"mainBg1Template", "mainBg2Template", "mainBg3Template",       "subBg0Template",
+                          "subBg1Template",  "subBg2Template",  "subBg3Template",        "compareSubBg1Template",
+                          "compareSubBg2Template"};
   for (uint32_t i = 0; i < 9; i++) {
     Bytes b = LayerTemplate(layers[i][0], layers[i][1], layers[i][2]);
     // 32 x 32 screens; main 3 holds two boxes' wallpapers side by side, 64 x 32.
     b[16] = i == 2 ? 3 : 1;
     if (i == 2) b[8] = 0x00, b[9] = 0x10;
-    bg.insert(bg.end(), b.begin(), b.end());
+    t->push_back({std::string("storage_box_") + names[i], "s32*2,u32*2,u8*8,u32", b});
   }
-  t->push_back({"storage_box_sBoxBgTemplates", "s32*2,u32*2,u8*8,u32", bg});
   // Wallpaper w's tilemap, tiles and palette follow one another from member
   // kBoxWallpaperFirst.
   Bytes wallpaperMembers;

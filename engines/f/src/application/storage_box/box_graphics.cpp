@@ -38,18 +38,30 @@ QZ_MACHDATA static GXBanks vramBanks;
 QZ_ASSET(QZ_GAME_CODE, "storage_box_vramBanks", vramBanks, "u32*10")
 QZ_MACHDATA static GraphicsModes graphicsModes;
 QZ_ASSET(QZ_GAME_CODE, "storage_box_graphicsModes", graphicsModes, "u32*4")
-// Main 1-3, sub 0-3, then the compare screen's sub 1 and 2.
-QZ_MACHDATA static BgTemplate sBoxBgTemplates[9];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_sBoxBgTemplates", sBoxBgTemplates, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate mainBg1Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_mainBg1Template", mainBg1Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate mainBg2Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_mainBg2Template", mainBg2Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate mainBg3Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_mainBg3Template", mainBg3Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate subBg0Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_subBg0Template", subBg0Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate subBg1Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_subBg1Template", subBg1Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate subBg2Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_subBg2Template", subBg2Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate subBg3Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_subBg3Template", subBg3Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate compareSubBg1Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_compareSubBg1Template", compareSubBg1Template, "s32*2,u32*2,u8*8,u32")
+QZ_MACHDATA static BgTemplate compareSubBg2Template;
+QZ_ASSET(QZ_GAME_CODE, "storage_box_compareSubBg2Template", compareSubBg2Template, "s32*2,u32*2,u8*8,u32")
 
 namespace {
 
 constexpr FX_fx32 BOX_FX_ONE = 4096;
 
 enum : u32 {
-  TEMPLATE_MAIN_1,
-  TEMPLATE_SUB_0 = 3,
-  TEMPLATE_COMPARE_SUB_1 = 7,
   SOUND_CURSOR = 1500,
   SOUND_CHOICE = 1501,
   SOUND_LOG_IN = 1549,
@@ -103,12 +115,13 @@ void InitBackground(BoxGraphics *g) {
   GX_SetDispSelect(1);
   GX_SetGraphicsMode(1, 0, 1);
   SetAllGraphicsModes(&graphicsModes);
-  for (u8 i = 0; i < 3; i++) Bg_InitFromTemplate(g->bgConfig, (u8)(1 + i), &sBoxBgTemplates[TEMPLATE_MAIN_1 + i], 0);
-  Bg_InitFromTemplate(g->bgConfig, 4, &sBoxBgTemplates[TEMPLATE_SUB_0], 0);
-  const u32 sub1 = IsCompare(g) ? TEMPLATE_COMPARE_SUB_1 : TEMPLATE_SUB_0 + 1;
-  Bg_InitFromTemplate(g->bgConfig, 5, &sBoxBgTemplates[sub1], 0);
-  Bg_InitFromTemplate(g->bgConfig, 6, &sBoxBgTemplates[sub1 + 1], 0);
-  Bg_InitFromTemplate(g->bgConfig, 7, &sBoxBgTemplates[TEMPLATE_SUB_0 + 3], 0);
+  Bg_InitFromTemplate(g->bgConfig, 1, &mainBg1Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 2, &mainBg2Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 3, &mainBg3Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 4, &subBg0Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 5, IsCompare(g) ? &compareSubBg1Template : &subBg1Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 6, IsCompare(g) ? &compareSubBg2Template : &subBg2Template, 0);
+  Bg_InitFromTemplate(g->bgConfig, 7, &subBg3Template, 0);
   G3X_Init();
   G3X_InitMtxStack();
   GXLayers_EngineAToggleLayers(1, TRUE);
