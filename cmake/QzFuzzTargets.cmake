@@ -366,6 +366,10 @@ qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)
 # The net layer's command tables and large commands, as a peer sends them.
 qz_fuzz_row(engines/m1 m1_net_commands fuzz/net_commands_fuzz.cpp fuzz/m1_net_commands)
+# The packets other machines send the net layer's transport, parsed into commands.
+qz_fuzz_row(engines/m1 m1_net_packet fuzz/net_packet_fuzz.cpp fuzz/m1_net_packet)
+# Streamed data's headers and pieces from other machines.
+qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

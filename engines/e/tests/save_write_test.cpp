@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/qz_sanitize.h"
 #include "testsupport/capture.h"
+#include "testsupport/sanitizer_skip.h"
 
 #include "e/main.h"
 #include "e/system.h"
@@ -172,12 +174,22 @@ TEST_F(SaveWrite, AWriteTheMediumRefusesEndsInTheWriteErrorScreen) {
   EXPECT_EQ(CapturedStderr(), "qzport: save.bin: cannot open for writing\n"
                               "qzport: vaz: the save data could not be written (the save-write error screen, message 0)\n");
   EXPECT_EQ(SaveData_Current(), nullptr) << "the object is given up";
-  // The heap leaves a freed block's bytes as they were.
-  EXPECT_EQ(save_->saveNo, 7u);
-  EXPECT_EQ(save_->curMirror, 0);
-  EXPECT_EQ(save_->prevBoxModifiedFlags, prev);
-  EXPECT_EQ(save_->boxCrcAtSave, crc);
-  EXPECT_EQ(save_->dynamicRegion[kMask], 0x04) << "box 2 still to be written";
+  // The heap leaves a freed block's bytes as they were, unless the address
+  // sanitizer's run closes freed blocks.
+#ifdef QZ_ASAN
+  const bool closed = QzHeapClosing();
+#else
+  const bool closed = false;
+#endif
+  if (closed) {
+    NoteSanitizerSkip("the given-up save object's fields: its freed block is closed");
+  } else {
+    EXPECT_EQ(save_->saveNo, 7u);
+    EXPECT_EQ(save_->curMirror, 0);
+    EXPECT_EQ(save_->prevBoxModifiedFlags, prev);
+    EXPECT_EQ(save_->boxCrcAtSave, crc);
+    EXPECT_EQ(save_->dynamicRegion[kMask], 0x04) << "box 2 still to be written";
+  }
   EXPECT_EQ(gSystem.sleepDisableFlags & 1, 0);
   EXPECT_EQ(etest::ReadSave(), before);
 }

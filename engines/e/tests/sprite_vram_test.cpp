@@ -1,6 +1,7 @@
 // The sprite VRAM managers: the transfer queue's limit a frame, and the
 // object palettes placed linearly or by slots, refused past their area.
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "gx/gx_hw.h"
@@ -31,9 +32,9 @@ class SpriteVram : public etest::FadeTest {
     G2dPaletteData data;
   };
   static Palette *MakePalette(u32 palettes, u16 base, bool extended = false) {
-    static std::vector<Palette *> kept;
-    Palette *p = new Palette;
-    kept.push_back(p);
+    // Kept for the whole run: the managers hold their data.
+    static std::deque<Palette> kept;
+    Palette *p = &kept.emplace_back();
     for (u32 i = 0; i < 16 * palettes; i++) p->colours.push_back((u16)(base + i));
     p->data = {3, extended ? 1u : 0u, 32 * palettes, p->colours.data()};
     return p;
@@ -162,9 +163,8 @@ class CharVram : public SpriteVram {
     G2dCharacterData data;
   };
   static Chars *MakeChars(u32 size, u32 characterFmt = 0) {
-    static std::vector<Chars *> kept;
-    Chars *c = new Chars;
-    kept.push_back(c);
+    static std::deque<Chars> kept;
+    Chars *c = &kept.emplace_back();
     c->bytes.assign(size, 0x5A);
     c->data = {1, 1, 3, 0x10, characterFmt, size, c->bytes.data()};
     return c;

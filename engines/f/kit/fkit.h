@@ -520,6 +520,23 @@ constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25
 constexpr uint8_t kBagRepelSteps = 100;
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// A layer template: a 32 x 32 text screen of 16 colours, its screen and
+// character bases one a layer, so no two layers of a screen share memory.
+Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority);
+// A sprite's members: 16 x 16 tiles in the 1D mapping the cells count in,
+// one cell of a 16 x 16 object centred on the sprite, 16 looping
+// sequences of three frames.
+Bytes SpriteChars(uint8_t fill);
+Bytes SpriteCells();
+Bytes SpriteAnims();
+// The icon archive's members: palettes, banks, then one picture an icon.
+constexpr uint32_t kBoxIconMembers = 7 + 560;
+// The first wallpaper member of the box graphics archive.
+constexpr uint32_t kBoxWallpaperFirst = 30;
+// The storage box runs without an overlay of its own in the kit.
+constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+void AddBoxTables(std::vector<Table> *tables);
+void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 // The field's screens (kit_apps.cpp). The town map's block file: map A's

@@ -36,6 +36,12 @@ Bytes Palette(uint32_t colours, uint16_t base) {
   return romfix::G2dFile({romfix::G2dPltt(3, c)});
 }
 
+void Rect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
+  b.insert(b.end(), {(uint8_t)top, (uint8_t)bottom, (uint8_t)left, (uint8_t)right});
+}
+
+}  // namespace
+
 // A sprite's four members: 16 x 16 tiles in the 1D mapping the cells count
 // in, a palette of `palettes` rows, one cell of a 16 x 16 object centred on
 // the sprite, and 16 looping sequences of three frames.
@@ -59,12 +65,6 @@ Bytes SpriteAnims() {
   s.frames = {{0, 1}, {0, 1}, {0, 1}};
   return romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(16, s))});
 }
-
-void Rect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
-  b.insert(b.end(), {(uint8_t)top, (uint8_t)bottom, (uint8_t)left, (uint8_t)right});
-}
-
-}  // namespace
 
 void AddBagTables(std::vector<Table> *t) {
   Bytes app;

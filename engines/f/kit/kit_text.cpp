@@ -178,6 +178,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
   }
   AddBagFiles(f, &banks);
+  AddBoxFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

@@ -7,10 +7,6 @@
 
 namespace fkit {
 
-namespace {
-
-// A layer template: a 32 x 32 text screen of 16 colours, its screen and
-// character bases one a layer, so no two layers of a screen share memory.
 Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   Bytes b;
   Add32(b, 0), Add32(b, 0), Add32(b, 0x800), Add32(b, 0);
@@ -18,6 +14,8 @@ Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   Add32(b, 0);
   return b;
 }
+
+namespace {
 
 Bytes Modes(uint32_t mainMode, uint32_t subMode, uint32_t bg0Is3D) {
   Bytes b;

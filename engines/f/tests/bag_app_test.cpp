@@ -26,6 +26,7 @@
 #include "tp/tp.h"
 
 #include "f_frames.h"
+#include "field_child_fixture.h"
 #include "font_fixture.h"
 
 using namespace QZ_NS;
@@ -93,10 +94,10 @@ BagApplication *Running(int **state) {
 using Player = std::function<u32(BagApplication *, u32 state)>;
 using Finger = std::function<void(BagApplication *, u32 state, TP_Point *touch)>;
 
-class BagScreen : public ftest::FontFixture {
+class BagScreen : public ftest::FieldChildFixture {
  protected:
   void SetUp() override {
-    FontFixture::SetUp();
+    FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
@@ -104,42 +105,28 @@ class BagScreen : public ftest::FontFixture {
     gRoad = Road{};
     gEnv = Env{};
   }
-  void TearDown() override {
-    ftest::gFrameHook = nullptr;
-    FontFixture::TearDown();
-  }
   void Run(const Player &player, const Finger &finger = nullptr) {
-    VantorStartUp();
-    InitApplication();
-    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-    ftest::gFrameHook = [](u32) {};
-    u32 fieldFrames = 0, lastState = 0xFFFF;
+    u32 lastState = 0xFFFF;
     bool released = true;
-    for (u32 frame = 0; frame < 3000 && !gRoad.ended; frame++) {
-      if (sFieldSystem) fieldFrames++;
-      if (!gRoad.launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
-        gRoad.launched = true;
-        FieldSystem_CreateTask(sFieldSystem, BagTask, &gEnv);
-      }
-      int *state = nullptr;
-      BagApplication *app = Running(&state);
-      u32 keys = 0;
-      if (app) {
-        if ((u32)*state != lastState) gRoad.states.push_back(lastState = (u32)*state);
-        if (*state == (int)BAG_STATE_ACTION_MENU && gRoad.actions.empty())
-          gRoad.actions.assign(app->actionIds, app->actionIds + app->actionCount);
-        // A key every other frame, so each is a new press.
-        if (released) keys = player(app, (u32)*state);
-        released = keys == 0;
-        if (finger) finger(app, (u32)*state, &s_tpData);
-      }
-      gRoad.frames = frame;
-      Press(keys);
-      MainLoopPass();
-      Press(0);
-      s_tpData = {};
-    }
-    ftest::gFrameHook = nullptr;
+    PlayOverTheField(
+        BagTask, &gEnv, &gRoad.ended,
+        [&](u32 frame) -> u32 {
+          int *state = nullptr;
+          BagApplication *app = Running(&state);
+          u32 keys = 0;
+          if (app) {
+            if ((u32)*state != lastState) gRoad.states.push_back(lastState = (u32)*state);
+            if (*state == (int)BAG_STATE_ACTION_MENU && gRoad.actions.empty())
+              gRoad.actions.assign(app->actionIds, app->actionIds + app->actionCount);
+            // A key every other frame, so each is a new press.
+            if (released) keys = player(app, (u32)*state);
+            released = keys == 0;
+            if (finger) finger(app, (u32)*state, &s_tpData);
+          }
+          gRoad.frames = frame;
+          return keys;
+        },
+        [] { s_tpData = {}; });
   }
   static Bag *TheBag() { return SaveData_GetBag(sFieldSystem->saveData); }
 };

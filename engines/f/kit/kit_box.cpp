@@ -1,0 +1,136 @@
+// Engine F's kit: the storage box's tables (its touch rectangles, the
+// lists it opens other screens with, the wallpaper menu pages, the VRAM
+// banks, modes and layers), its graphics archive (18) and its banks (19
+// messages, 202 natures, 610 abilities).
+#include "fkit.h"
+
+#include "romfix/fmsgfix.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+namespace {
+
+void BoxRect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) {
+  b.insert(b.end(), {(uint8_t)top, (uint8_t)bottom, (uint8_t)left, (uint8_t)right});
+}
+
+Bytes BoxPicture(uint32_t tiles, uint8_t fill, bool compressed) {
+  const Bytes plain = romfix::G2dFile({romfix::G2dChar(1, (uint16_t)tiles, 3, Bytes(tiles * 32, fill))});
+  return compressed ? romfix::LzLiterals(plain) : plain;
+}
+
+}  // namespace
+
+void AddBoxTables(std::vector<Table> *t) {
+  Bytes app;
+  for (uint32_t v : {0u, 0u, 0u, kBoxOverlay}) Add32(app, v);
+  t->push_back({"storage_box_boxAppManTemplate", "ptr*3,u32", app});
+  Bytes main, compare, markings;
+  // The party and close buttons and the header, along the touch screen's foot.
+  BoxRect(main, 160, 191, 0, 79), BoxRect(main, 160, 191, 176, 255), BoxRect(main, 0, 31, 64, 191);
+  for (uint32_t i = 0; i < 4; i++) BoxRect(compare, 160, 191, i * 64, i * 64 + 63);
+  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 120, 151, i * 32, i * 32 + 31);
+  t->push_back({"storage_box_sMainPcButtons", "u8*4", main});
+  t->push_back({"storage_box_sCompareVoskelButtons", "u8*4", compare});
+  t->push_back({"storage_box_sVoskelMarkingsButtons", "u8*4", markings});
+  t->push_back({"storage_box_summaryPages", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 8}});
+  t->push_back({"storage_box_bagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 255}});
+  Bytes wallpapers;
+  for (uint32_t i = 0; i < 16; i++) Add16(wallpapers, (uint16_t)(i < 4 ? 40 + i : i));
+  t->push_back({"storage_box_sWallpaperPages", "u16", wallpapers});
+  Bytes banks;
+  // Main BG B, sub BG C, main objects E+F (2 and 3), sub objects I,
+  // textures A, texture palettes G.
+  for (uint32_t v : {0x2u, 0u, 0x4u, 0u, 0x30u, 0u, 0x100u, 0u, 0x1u, 0x40u}) Add32(banks, v);
+  t->push_back({"storage_box_vramBanks", "u32*10", banks});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
+  t->push_back({"storage_box_graphicsModes", "u32*4", modes});
+  // Main 1-3, sub 0-3, the compare screen's sub 1 and 2.
+  const uint8_t layers[9][3] = {{1, 1, 2}, {2, 3, 3}, {4, 5, 3}, {0, 1, 0}, {1, 2, 1},
+                                {2, 3, 2}, {3, 4, 3}, {4, 2, 1}, {5, 3, 2}};
+  const char *names[9] = {"mainBg1Template", "mainBg2Template", "mainBg3Template",       "subBg0Template",
+                          "subBg1Template",  "subBg2Template",  "subBg3Template",        "compareSubBg1Template",
+                          "compareSubBg2Template"};
+  for (uint32_t i = 0; i < 9; i++) {
+    Bytes b = LayerTemplate(layers[i][0], layers[i][1], layers[i][2]);
+    // 32 x 32 screens; main 3 holds two boxes' wallpapers side by side, 64 x 32.
+    b[16] = i == 2 ? 3 : 1;
+    if (i == 2) b[8] = 0x00, b[9] = 0x10;
+    t->push_back({std::string("storage_box_") + names[i], "s32*2,u32*2,u8*8,u32", b});
+  }
+  // Wallpaper w's tilemap, tiles and palette follow one another from member
+  // kBoxWallpaperFirst.
+  Bytes wallpaperMembers;
+  for (uint32_t w = 0; w < 32; w++)
+    for (uint32_t k = 0; k < 3; k++) wallpaperMembers.push_back((uint8_t)(kBoxWallpaperFirst + 3 * w + k));
+  t->push_back({"storage_box_sWallpaperVarcMembers", "u8*3", wallpaperMembers});
+  Bytes slots, mirrored;
+  Add16(slots, 9), Add16(slots, 10);
+  for (uint32_t n = 0; n < 30; n++) Add16(mirrored, (uint16_t)((n / 6) * 6 + 5 - n % 6));
+  t->push_back({"storage_box_sPagePlttSlot", "u16", slots});
+  t->push_back({"storage_box_sMirroredBoxPos", "u16", mirrored});
+}
+
+void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
+  std::vector<Bytes> box(27);
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 8);
+  box[0] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
+  box[1] = BoxPicture(8, 0x12, true);
+  box[4] = BoxPicture(8, 0x34, true);
+  std::vector<uint16_t> colours(112);
+  for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x100 + i);
+  box[5] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  std::vector<uint16_t> objects(64);
+  for (uint32_t i = 0; i < objects.size(); i++) objects[i] = (uint16_t)(0x200 + i);
+  box[26] = romfix::G2dFile({romfix::G2dPltt(3, objects), romfix::G2dPcmp({0, 1, 2, 3})});
+  // The buttons' tiles, cells and animations; the icons' and the item
+  // icons' cells and animations.
+  box[9] = romfix::LzLiterals(SpriteChars(0x56));
+  for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
+  for (uint32_t m : {11u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The icons' animations: 0 loops; 1 (the release) and 2 (the return) play once.
+  std::vector<romfix::G2dSequence> iconAnims(3);
+  for (uint32_t i = 0; i < 3; i++) {
+    iconAnims[i].mode = i == 0 ? 2 : 1;
+    iconAnims[i].frames = {{0, 2}, {0, 2}, {0, 2}};
+  }
+  box[22] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(iconAnims)}));
+  // The wallpapers: a 21 x 20 picture whose entries name tile (w + i) % 100
+  // of 100 tiles, and 16 colours of their own.
+  box.resize(kBoxWallpaperFirst + 3 * 32);
+  for (uint32_t w = 0; w < 32; w++) {
+    std::vector<uint16_t> entries(21 * 20);
+    for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)((w + i) % 100);
+    box[kBoxWallpaperFirst + 3 * w] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(168, 160, 0, entries)}));
+    box[kBoxWallpaperFirst + 3 * w + 1] = BoxPicture(100, (uint8_t)(0x11 * (w % 15 + 1)), true);
+    std::vector<uint16_t> paper(16);
+    for (uint32_t i = 0; i < 16; i++) paper[i] = (uint16_t)(0x400 * (w % 8) + i);
+    box[kBoxWallpaperFirst + 3 * w + 2] = romfix::G2dFile({romfix::G2dPltt(3, paper)});
+  }
+  f->push_back({ArchivePath(18), romfix::Varc(box)});
+  // The creature icons (archive 19): the icon palettes first (three
+  // palettes of 16), then a 32 x 32 picture for every icon number.
+  std::vector<Bytes> icons(kBoxIconMembers);
+  std::vector<uint16_t> iconColours(48);
+  for (uint32_t i = 0; i < iconColours.size(); i++) iconColours[i] = (uint16_t)(0x3000 + 0x21 * i);
+  icons[0] = romfix::G2dFile({romfix::G2dPltt(3, iconColours), romfix::G2dPcmp({0, 1, 2})});
+  for (uint32_t m = 7; m < icons.size(); m++) {
+    romfix::G2dBlock chars = romfix::G2dChar(4, 4, 3, Bytes(512, (uint8_t)(m % 255 + 1)));
+    const uint32_t mapping = 0x100010;
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+    icons[m] = romfix::G2dFile({chars});
+  }
+  f->push_back({ArchivePath(19), romfix::Varc(icons)});
+  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}};
+  const uint32_t counts[] = {80, 25, 124};
+  for (uint32_t b = 0; b < 3; b++) {
+    std::vector<std::vector<uint16_t>> entries(counts[b]);
+    for (uint32_t e = 0; e < counts[b]; e++) entries[e] = romfix::FCodes((named[b].second + std::to_string(e)).c_str());
+    (*banks)[named[b].first] = romfix::FMessageBank(entries);
+  }
+}
+
+}  // namespace fkit

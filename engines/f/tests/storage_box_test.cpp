@@ -1,0 +1,653 @@
+// The storage box over the field: a field task opens it through the
+// field's launcher with a box mode and reads the box-used flag back, the
+// engine's start and frame loop running it and the keys pressed by the
+// frame hook; and the graphics frame's own rules (colour blends, the
+// scroll direction, the task slots and the deferred frees).
+#include <functional>
+#include <vector>
+
+#include "f/bg_config.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/party.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/small_save_blocks.h"
+#include "f/storage_box.h"
+#include "f/string.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
+#include "f/voskel_icon.h"
+#include "gx/gx_g2.h"
+
+#include "romfix/romfix.h"
+
+#include "f_frames.h"
+#include "field_child_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_storage_box_test {
+
+struct Road {
+  bool ended = false;
+  u32 boxUsed = 0xFFFF;
+  std::vector<u32> tasksSeen;
+};
+Road gRoad;
+
+struct Env {
+  u32 mode = BOX_MODE_MOVE;
+  std::function<void(FieldSystem *)> setUp;
+  BoxAppArgs *args = nullptr;
+};
+Env gEnv;
+
+BOOL BoxTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    if (gEnv.setUp) gEnv.setUp(fs);
+    gEnv.args = (BoxAppArgs *)Heap_Alloc(HEAP_FIELD, sizeof(BoxAppArgs));
+    gEnv.args->saveData = fs->saveData;
+    gEnv.args->boxMode = gEnv.mode;
+    gEnv.args->boxUsed = 0xFFFF;
+    FieldSystem_OpenVoskelStorage(fs, gEnv.args);
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  gRoad.boxUsed = gEnv.args->boxUsed;
+  Heap_Free(gEnv.args);
+  gRoad.ended = true;
+  return TRUE;
+}
+
+BoxAppMan *Running() {
+  if (!sFieldSystem || !sFieldSystem->processManager) return nullptr;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  if (!child || child->appTemplate.init != BoxAppMan_Init || child->state != 2 || !child->data) return nullptr;
+  return (BoxAppMan *)child->data;
+}
+
+// The player: a key for the box's state, one press every other frame.
+using Player = std::function<u32(BoxAppMan *)>;
+
+class StorageBox : public ftest::FieldChildFixture {
+ protected:
+  void SetUp() override {
+    FieldChildFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    ftest::gFrames = 0;
+    gRoad = Road{};
+    gEnv = Env{};
+  }
+  void Run(const Player &player) {
+    bool released = true;
+    PlayOverTheField(BoxTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      BoxAppMan *app = Running();
+      if (!app) return 0;
+      if (app->graphics)
+        for (SysTask *t : app->graphics->tasks)
+          if (t) {
+            const u32 id = ((BoxGraphicsTaskHeader *)SysTask_GetParam(t))->taskId;
+            if (gRoad.tasksSeen.empty() || gRoad.tasksSeen.back() != id) gRoad.tasksSeen.push_back(id);
+          }
+      // A key every other frame, so each is a new press.
+      const u32 keys = released ? player(app) : 0;
+      released = keys == 0;
+      return keys;
+    });
+  }
+  // Once the log-in has ended, runs each step every frame until it says it
+  // is through, then the next; after the last, B leaves; the number of steps that ended.
+  using Step = std::function<bool(BoxAppMan *, BoxGraphics *, BoxView *)>;
+  u32 RunSteps(const std::vector<Step> &steps) {
+    u32 at = 0;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (app->action) return 0;
+      if (at < steps.size() && steps[at](app, app->graphics, &app->graphics->boxView)) at++;
+      return at < steps.size() ? 0u : (u32)PAD_BUTTON_B;
+    });
+    return at;
+  }
+};
+
+// Leaves once the log-in has ended.
+u32 LeaveWhenIdle(BoxAppMan *app) { return app->action ? 0u : (u32)PAD_BUTTON_B; }
+
+TEST_F(StorageBox, MoveModeLogsInPreviewsSlotZeroAndLeavesUnused) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  struct Seen {
+    u8 location = 0xFF, flag = 0;
+    u16 species = 0, level = 0;
+    std::vector<u16> speciesName, itemName;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    if (seen.location == 0xFF) {
+      seen.location = app->location;
+      seen.flag = app->creatureUnderCursorFlag;
+      seen.species = app->preview.species;
+      seen.level = app->preview.level;
+      const String *s = app->preview.speciesName, *i = app->preview.itemName;
+      seen.speciesName.assign(String_GetData(s), String_GetData(s) + String_Length(s));
+      seen.itemName.assign(String_GetData(i), String_GetData(i) + String_Length(i));
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+  EXPECT_EQ(seen.location, CURSOR_IN_BOX);
+  EXPECT_EQ(seen.flag, 1);
+  EXPECT_EQ(seen.species, 7);
+  EXPECT_EQ(seen.level, 12);
+  EXPECT_EQ(seen.speciesName, fkit::KitSpeciesName(7));
+  EXPECT_EQ(seen.itemName, romfix::FCodes("PC20"));
+  // Show, log-in fade, log-off fade, in that order.
+  ASSERT_GE(gRoad.tasksSeen.size(), 3u);
+  EXPECT_EQ(gRoad.tasksSeen[0], BOX_TASK_ShowBoxScreen);
+  EXPECT_EQ(gRoad.tasksSeen[1], BOX_TASK_ScreenFadeBothToBlackLogIn);
+  EXPECT_EQ(gRoad.tasksSeen.back(), BOX_TASK_ScreenFadeBothToBlackLogOff);
+}
+
+TEST_F(StorageBox, EachModeStartsTheCursorInItsPlace) {
+  const struct {
+    u32 mode;
+    u8 location;
+  } cases[] = {{BOX_MODE_DEPOSIT, CURSOR_IN_PARTY},
+               {BOX_MODE_WITHDRAW, CURSOR_IN_BOX},
+               {BOX_MODE_ITEMS, CURSOR_IN_BOX},
+               {BOX_MODE_COMPARE, CURSOR_ON_HEADER}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    SetUp();
+    gEnv.mode = c.mode;
+    u8 location = 0xFF;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (location == 0xFF) location = app->location;
+      return LeaveWhenIdle(app);
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(location, c.location);
+    EXPECT_EQ(gRoad.boxUsed, 0u);
+  }
+}
+
+TEST_F(StorageBox, YTogglesFastModeOnlyWhileNothingRuns) {
+  std::vector<u8> fast;
+  u32 presses = 0;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) {
+      // Y during the log-in changes nothing.
+      if (presses == 0) return PAD_BUTTON_Y;
+      return 0;
+    }
+    fast.push_back(app->settings.fastMode);
+    if (presses++ < 2) return PAD_BUTTON_Y;
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_GE(fast.size(), 3u);
+  EXPECT_EQ(fast[0], 0);
+  EXPECT_EQ(fast[1], 1);
+  EXPECT_EQ(fast[2], 0);
+}
+
+TEST_F(StorageBox, AModePastTheFiveEndsAtOnceUnused) {
+  gEnv.mode = 5;
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  Run([&](BoxAppMan *) -> u32 {
+    ran = true;
+    return 0;
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+  EXPECT_NE(err.find("storage box not opened"), std::string::npos);
+}
+
+TEST_F(StorageBox, ASavedCurrentBoxPastTheLastShowsBoxZero) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    ((PCBoxes *)SaveData_GetPCBoxes(fs->saveData))->currentBox = 40;
+  };
+  u32 shown = 0xFF;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (shown == 0xFF) shown = app->customization.boxId;
+    return LeaveWhenIdle(app);
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(shown, 0u);
+}
+
+TEST_F(StorageBox, AnEggShowsItsNameAsTheSpeciesWithNoNicknameOrGender) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 5, 0, TRUE, 0x1234, 0, 0);
+    const u32 egg = 1;
+    BoxVoskel_SetValue(&box, VOSKEL_VALUE_IS_EGG, &egg);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  struct {
+    bool read = false;
+    u8 egg = 0, gender = 0;
+    u32 nicknameLength = 99;
+    std::vector<u16> speciesName, stored;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (!app->action && !seen.read) {
+      seen.read = true;
+      seen.egg = app->preview.egg;
+      seen.gender = app->preview.gender;
+      seen.nicknameLength = String_Length(app->preview.nickname);
+      const String *n = app->preview.speciesName;
+      seen.speciesName.assign(String_GetData(n), String_GetData(n) + String_Length(n));
+      String *stored = String_Init(12, HEAP_BOX_APP);
+      BoxVoskel_GetValue((BoxVoskel *)app->preview.creature, VOSKEL_VALUE_NICKNAME_STRING, stored);
+      seen.stored.assign(String_GetData(stored), String_GetData(stored) + String_Length(stored));
+      String_Free(stored);
+    }
+    return LeaveWhenIdle(app);
+  });
+  ASSERT_TRUE(seen.read);
+  EXPECT_EQ(seen.egg, 1);
+  EXPECT_EQ(seen.gender, 255);
+  EXPECT_EQ(seen.nicknameLength, 0u);
+  EXPECT_FALSE(seen.speciesName.empty());
+  EXPECT_EQ(seen.speciesName, seen.stored);
+}
+
+// Deposit mode previews the party's first creature; leaving without the
+// recording creature in the party forgets the recorded cry, with it keeps it.
+TEST_F(StorageBox, DepositPreviewsPartySlotZeroAndTheCryFollowsTheParty) {
+  for (const bool recorder : {false, true}) {
+    SCOPED_TRACE(recorder);
+    TearDown();
+    SetUp();
+    gEnv.mode = BOX_MODE_DEPOSIT;
+    static bool sRecorder;
+    sRecorder = recorder;
+    gEnv.setUp = [](FieldSystem *fs) {
+      Party *party = SaveData_GetParty(fs->saveData);
+      Voskel *zuz = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(zuz, sRecorder ? (u32)BOX_SPECIES_TISLOUTH : 25u, 9, 0, TRUE, 0x55, 0, 0);
+      while (Party_GetCurrentCount(party) > 0) Party_RemoveVoskelBySlotIndex(party, 0);
+      Party_AddVoskel(party, zuz);
+      Heap_Free(zuz);
+      SaveData_GetTislouthCry(fs->saveData)->valid = 1;
+    };
+    u16 species = 0;
+    u8 flag = 0;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (!app->action && !species) species = app->preview.species, flag = app->creatureUnderCursorFlag;
+      return LeaveWhenIdle(app);
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(species, recorder ? (u32)BOX_SPECIES_TISLOUTH : 25u);
+    EXPECT_EQ(SaveData_GetTislouthCry(sFieldSystem->saveData)->valid, recorder ? 1 : 0);
+  }
+}
+
+// The buttons' sprite stands below the box from the log-in on; a button
+// number past the two leaves it as it was.
+TEST_F(StorageBox, TheButtonsSpriteShowsAndIgnoresAThirdButton) {
+  struct {
+    bool made = false;
+    VEC_Vec at = {};
+    u32 palette = 0, afterOne = 99, afterThree = 99;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxButtonsGraphics *b = &app->graphics->buttonsGraphics;
+    if (!seen.made && b->buttonsSprite) {
+      seen.made = true;
+      seen.at = *Sprite_GetPosition(b->buttonsSprite);
+      seen.palette = Sprite_GetExplicitPalette(b->buttonsSprite);
+      BoxButtonsGraphics_SetPressedButton(b, 1);
+      seen.afterOne = Sprite_GetActiveAnim(b->buttonsSprite);
+      BoxButtonsGraphics_SetPressedButton(b, 3);
+      seen.afterThree = Sprite_GetActiveAnim(b->buttonsSprite);
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(seen.made);
+  EXPECT_EQ(seen.at.x, 183 * 4096);
+  EXPECT_EQ(seen.at.y, 176 * 4096);
+  EXPECT_EQ(seen.palette, 1u);
+  EXPECT_EQ(seen.afterOne, 1u);
+  EXPECT_EQ(seen.afterThree, 1u);
+}
+
+// An icon made by the running box's helper: its palette, the marking
+// filter's fading, the shading palette and the form pictures that follow
+// the held item (species 487) or go back to the plain form in the box
+// (species 492).
+TEST_F(StorageBox, AnIconFadesByTheFilterAndFollowsItsForm) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 487, 30, 0, TRUE, 0x77, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 0, &box));
+    BoxVoskel_InitWith(&box, 492, 30, 0, TRUE, 0x78, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 1, &box));
+  };
+  struct {
+    bool done = false, made = false;
+    u32 palette = 0, shadedPalette = 0, paletteIndex = 0;
+    std::vector<u32> modes;
+    u32 withItem = 0, withoutItem = 0, skyKept = 0, skyReverted = 0;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action || seen.done) return app->action ? 0u : (u32)PAD_BUTTON_B;
+    seen.done = true;
+    VrenIconHelper *h = &app->graphics->iconHelper;
+    PCBoxes *boxes = app->pcBoxes;
+    VrenIcon icon;
+    VrenIconHelper_InitIcons(h, &icon, 1);
+    VrenIconHelper_CreateIcon(h, PCBoxes_GetBoxVrenAt(boxes, (u32)-1, 0), 112, 40, 2, 11, 88, &icon);
+    seen.made = icon.sprite != nullptr;
+    if (!seen.made) return PAD_BUTTON_B;
+    seen.paletteIndex = icon.paletteIndex;
+    seen.palette = Sprite_GetExplicitPalette(icon.sprite);
+    VrenIconHelper_SetMultiSelectShading(h, &icon, TRUE);
+    seen.shadedPalette = Sprite_GetExplicitPalette(icon.sprite);
+    // {held item, markings, mask}
+    const u32 cases[][3] = {{0, 0, 1}, {5, 0, 1}, {0, 0b101, 0b1010}, {0, 0b001, 0b1010}, {0, 0, 0}};
+    for (const auto &c : cases) {
+      icon.heldItem = (u16)c[0];
+      VrenIconHelper_SetMarkings(h, &icon, (u16)c[1]);
+      VrenIconHelper_UpdateTransparency(h, &icon, c[2]);
+      seen.modes.push_back(icon.sprite->oamMode);
+    }
+    VrenIconHelper_SetHeldItem(h, &icon, 112);
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.withItem = icon.iconFileId;
+    VrenIconHelper_SetHeldItem(h, &icon, 0);
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.withoutItem = icon.iconFileId;
+    VrenIconHelper_DeleteIcons(h, &icon, 1);
+    VrenIconHelper_CreateIcon(h, PCBoxes_GetBoxVrenAt(boxes, (u32)-1, 1), 136, 40, 2, 12, 104, &icon);
+    icon.iconFileId = VoskIconSpriteIndex(492, 0, 1);  // the sky form's picture
+    VrenIconHelper_UpdateIconForm(h, &icon, FALSE);
+    seen.skyKept = icon.iconFileId;
+    VrenIconHelper_UpdateIconForm(h, &icon, TRUE);
+    seen.skyReverted = icon.iconFileId;
+    VrenIconHelper_DeleteIcons(h, &icon, 1);
+    EXPECT_EQ(icon.sprite, nullptr);
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(seen.made);
+  EXPECT_EQ(seen.palette, seen.paletteIndex + 2);
+  EXPECT_EQ(seen.shadedPalette, seen.paletteIndex + 6);
+  EXPECT_EQ(seen.modes, (std::vector<u32>{GX_OAM_MODE_XLU, GX_OAM_MODE_NORMAL, GX_OAM_MODE_NORMAL, GX_OAM_MODE_XLU,
+                                          GX_OAM_MODE_NORMAL}));
+  EXPECT_EQ(seen.withItem, VoskIconSpriteIndex(487, 0, 1));
+  EXPECT_EQ(seen.withoutItem, VoskIconSpriteIndex(487, 0, 0));
+  EXPECT_EQ(seen.skyKept, VoskIconSpriteIndex(492, 0, 1));
+  EXPECT_EQ(seen.skyReverted, VoskIconSpriteIndex(492, 0, 0));
+}
+
+// Layer 3's map entry at (column, row) of its 64 x 32 map.
+u16 MapEntry(BoxAppMan *app, u32 column, u32 row) {
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 3);
+  return map[(column >= 32 ? 1024 : 0) + row * 32 + (column & 31)];
+}
+
+// The kit's wallpaper w names tile (w + i) % 100 at entry i of its picture.
+u16 Paper(u32 w, u32 column, u32 row, u32 tileOffset, u32 slot) {
+  if (column >= 21 || row >= 20) return (u16)(tileOffset | slot << 12);
+  return (u16)(((w + row * 21 + column) % 100 + tileOffset) | slot << 12);
+}
+
+// The shown box's wallpaper from column 11 on page 0 (palette slot 9), its
+// icons on the grid; a wallpaper number without a picture draws the first.
+TEST_F(StorageBox, TheViewDrawsTheWallpaperAndIcons) {
+  for (const u32 wallpaper : {3u, 20u}) {
+    SCOPED_TRACE(wallpaper);
+    TearDown();
+    SetUp();
+    static u32 sWallpaper;
+    sWallpaper = wallpaper;
+    gEnv.setUp = [](FieldSystem *fs) {
+      PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+      const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+      boxes->wallpapers[shown] = (u8)sWallpaper;  // the saved byte as it stands
+      BoxVoskel box;
+      BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+      ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 7, &box));
+    };
+    const u32 drawn = wallpaper == 20 ? 0 : wallpaper;
+    bool checked = false;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (app->action) return 0;
+      if (!checked) {
+        checked = true;
+        for (u32 c = 0; c < 23; c++)
+          for (u32 r : {0u, 19u, 20u, 23u}) EXPECT_EQ(MapEntry(app, 11 + c, r), Paper(drawn, c, r, 0, 9)) << c << "," << r;
+        const BoxView *view = &app->graphics->boxView;
+        for (u32 n = 0; n < BOX_SLOTS; n++) EXPECT_EQ(view->icons[0][n].sprite != nullptr, n == 7) << n;
+        if (Sprite *icon = view->icons[0][7].sprite) {
+          EXPECT_EQ(Sprite_GetPosition(icon)->x, (112 + 24 * 1) * 4096);
+          EXPECT_EQ(Sprite_GetPosition(icon)->y, (40 + 24 * 1) * 4096);
+        }
+      }
+      return PAD_BUTTON_B;
+    });
+    EXPECT_TRUE(checked);
+  }
+}
+
+// Two box changes through the box-change task: the layer moves 184 pixels
+// each in 30 V-blanks at least, the wallpaper goes to the other page 23 columns on
+// (57 then wraps to 0-15), and the view's box changes only at the end.
+TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
+  };
+  u32 frames = 0;
+  struct {
+    s32 x0 = 0, x1 = 0, x2 = 0;
+    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
+    u32 framesToEnd = 0;
+    bool midBoxStill0 = false;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
+        // As the box change does: the shown box and its stored wallpaper.
+        app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
+        seen.framesToEnd = ftest::gFrames - frames;
+        seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
+        seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
+        for (u32 c = 0; c < 23; c++)
+          for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
+        app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
+        seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
+        seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
+        for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  EXPECT_TRUE(seen.midBoxStill0);
+  EXPECT_GE(seen.framesToEnd, 30u);
+  EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
+  EXPECT_EQ(seen.x2, (seen.x0 + 368) & 511);
+  EXPECT_EQ(seen.box1, 1u);
+  EXPECT_EQ(seen.page1, 1u);
+  EXPECT_EQ(seen.column1, 34u);
+  EXPECT_EQ(seen.box2, 2u);
+  EXPECT_EQ(seen.page2, 0u);
+  EXPECT_EQ(seen.column2, 57u);
+}
+
+// The wallpaper change through the change task: whitened levels 0-8 of
+// the new colours, the map reloaded after V-blank, the flash back; and a
+// box icon's release, kept when refused and gone when allowed.
+TEST_F(StorageBox, TheWallpaperChangesThroughWhiteAndAReleaseWaitsForItsVerdict) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+    boxes->wallpapers[shown] = 2;
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 0, &box));
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, 1, &box));
+  };
+  struct {
+    u16 white = 0, plain = 0xFFFF;
+    bool mapChanged = false, refusedKept = false, allowedGone = false;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->customization.wallpaper = 5;
+        BoxGraphics_TaskHandler(g, BOX_TASK_TransitionWallpaper);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_TransitionWallpaper)) return false;
+        seen.white = view->whitenedPalettes[8][3];
+        seen.plain = view->whitenedPalettes[0][3];
+        seen.mapChanged = MapEntry(app, 11, 0) == Paper(5, 0, 0, 0, 9);
+        // Refused: the icon comes back.
+        app->releaseCheck.done = 1, app->releaseCheck.releaseAllowed = 0;
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return false;
+        seen.refusedKept = view->icons[0][0].sprite != nullptr;
+        app->releaseCheck.releaseAllowed = 1;
+        app->boxSlot = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseBoxVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseBoxVrenAnimation)) return false;
+        seen.allowedGone = view->icons[0][1].sprite == nullptr;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 4u);
+  // The kit's wallpaper 5 has colours 0x1400 + i: level 8 is fully white.
+  EXPECT_EQ(seen.plain, 0x1400 + 3);
+  EXPECT_EQ(seen.white, 0x7FFF);
+  EXPECT_TRUE(seen.mapChanged);
+  EXPECT_TRUE(seen.refusedKept);
+  EXPECT_TRUE(seen.allowedGone);
+}
+
+u32 gFreed[40];
+u32 gFreedCount;
+void CountFreed(void *argument) { gFreed[gFreedCount++] = (u32)(uintptr_t)argument; }
+
+// On the running box's own slots: four tasks at once and a fifth dropped,
+// one id twice counted until both end, an id past the table refused; 32
+// frees deferred and a 33rd dropped, the first draw after running all 32
+// in order.
+TEST_F(StorageBox, TheFourSlotsAndTheDeferredFrees) {
+  gFreedCount = 0;
+  u32 frame = 0;
+  struct {
+    BOOL fifthDoneAtOnce = FALSE, twiceBusy = FALSE, twiceDone = FALSE, pastTableDone = FALSE;
+    u32 queued = 0, afterDraw = 99;
+  } seen;
+  Run([&](BoxAppMan *app) -> u32 {
+    if (app->action) return 0;
+    BoxGraphics *g = app->graphics;
+    switch (frame++) {
+      case 0:
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
+        BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
+        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo);
+        seen.twiceBusy = !BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor);
+        BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
+        for (u32 i = 0; i < 33; i++)
+          BoxGraphics_DeferFree(Heap_Alloc(HEAP_BOX_GRAPHICS, 16), CountFreed, (void *)(uintptr_t)i);
+        seen.queued = BoxGraphics_DeferredFreeCount();
+        return 0;
+      case 1:
+        seen.afterDraw = BoxGraphics_DeferredFreeCount();
+        return 0;
+      case 4:
+        seen.twiceDone = BoxGraphics_CheckAllTasksDone(g);
+        BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
+        seen.pastTableDone = BoxGraphics_CheckAllTasksDone(g);
+        return PAD_BUTTON_B;
+      default:
+        return frame > 4 ? (u32)PAD_BUTTON_B : 0u;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(seen.fifthDoneAtOnce);
+  EXPECT_TRUE(seen.twiceBusy);
+  EXPECT_TRUE(seen.twiceDone);
+  EXPECT_TRUE(seen.pastTableDone);
+  EXPECT_EQ(seen.queued, 32u);
+  EXPECT_EQ(seen.afterDraw, 0u);
+  ASSERT_EQ(gFreedCount, 32u);
+  for (u32 i = 0; i < 32; i++) EXPECT_EQ(gFreed[i], i);
+}
+
+TEST(BoxGraphicsBlend, FractionsZeroAndSixteenAndBetween) {
+  const u16 source[3] = {0x8000 | 0x001F, 0x7FFF, 0x0000};
+  u16 out[3];
+  BoxGraphics_BlendPltt(source, out, 3, 0x7C00, 0);
+  EXPECT_EQ(out[0], 0x001F);
+  EXPECT_EQ(out[1], 0x7FFF);
+  EXPECT_EQ(out[2], 0x0000);
+  BoxGraphics_BlendPltt(source, out, 3, 0x7C00, 16);
+  for (u16 c : out) EXPECT_EQ(c, 0x7C00);
+  // Red 31 toward 0 by 8/16: 31 + floor(-15.5).
+  BoxGraphics_BlendPltt(source, out, 1, 0x0000, 8);
+  EXPECT_EQ(out[0] & 31, 15);
+  // In place.
+  u16 same[1] = {0x0010};
+  BoxGraphics_BlendPltt(same, same, 1, 0x001F, 16);
+  EXPECT_EQ(same[0], 0x001F);
+}
+
+TEST(BoxGraphicsDirection, TheShorterWayAndTiesGoLeft) {
+  const struct {
+    u32 shown, next;
+    s32 direction;
+  } cases[] = {{0, 9, -1}, {17, 0, 1}, {0, 17, -1}, {5, 5, -1}, {0, 1, 1}, {1, 0, -1}, {0, 8, 1}, {3, 12, -1}};
+  for (const auto &c : cases)
+    EXPECT_EQ(BoxGraphics_GetBoxMoveDirection(c.shown, c.next), c.direction) << c.shown << " to " << c.next;
+}
+
+}  // namespace f_storage_box_test
