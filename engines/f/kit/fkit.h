@@ -393,8 +393,8 @@ inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // manager with terrain attributes of three blocks (the main matrix's
 // distinct land data) and bottom screen 0; the
 // others the full manager, bottom screen = type, 3D on screen type % 2;
-// every field map heap 0x8000 bytes.
-constexpr uint32_t kMapLoadHeapSize = 0x8000;
+// every field map heap 0x50000 bytes.
+constexpr uint32_t kMapLoadHeapSize = 0x50000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
   if (type == 0) return 1u << 8 | 1u << 16 | 3u << 24;
   return type | (type % 2) << 12;

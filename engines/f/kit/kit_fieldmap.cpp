@@ -59,16 +59,14 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
 std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
   const Bytes filler = land.empty() ? Bytes{} : land[0];
   if (land.size() <= kLandMapEast) land.resize(kLandMapEast + 1, filler);
-  const Bytes model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
   for (uint32_t member : {kLandMapA, kLandMapEast}) {
-    romfix::FLand d;
     // The member's tiles stay (walls, ledge, water); its header is 16 bytes.
+    std::vector<uint16_t> tiles;
     const Bytes &had = land[member];
     for (size_t at = 16; at + 1 < had.size() && at < 16 + 2048; at += 2)
-      d.attributes.push_back((uint16_t)(had[at] | had[at + 1] << 8));
+      tiles.push_back((uint16_t)(had[at] | had[at + 1] << 8));
+    romfix::FLand d = KitLandOver(tiles);
     d.props = romfix::FPropRecords(KitMapProps(member));
-    d.model = model;
-    d.heights = romfix::FHeightSection(KitSlopeHeights());
     land[member] = romfix::FLandData(d);
   }
   return land;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fkit.h"
+#include "g3d_resfix.h"
 #include "romfix/ffieldmapfix.h"
 
 namespace fkit {
@@ -59,6 +60,18 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member);
 // The archive's members with those two put in (and as many added before
 // them as the archive lacks, each as the first).
 std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land);
+// Land data over `attributes` with the one-model map model and the
+// slope's heights, no props (building B's member).
+inline romfix::FLand KitLandOver(const std::vector<uint16_t> &attributes) {
+  romfix::FLand d;
+  d.attributes = attributes;
+  d.model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
+  d.heights = romfix::FHeightSection(KitSlopeHeights());
+  return d;
+}
+inline romfix::Bytes KitLandMember(const std::vector<uint16_t> &attributes) {
+  return romfix::FLandData(KitLandOver(attributes));
+}
 
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);

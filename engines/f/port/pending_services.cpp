@@ -195,26 +195,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 // Stands in for the field system: the game is never in a field.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for the field map: init makes heap 4 of the load mode row's
-// size, starts the map's music, lets the map objects move and draw again
-// after the map load stopped them, and marks the map running; it runs
-// until the map is flagged as not running; exit destroys the heap.
-QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
-int FieldMap_Init(ApplicationManager *manager, int *) {
-  FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
-  if (fs->mapLoadMode) Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
-  if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
-  if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
-  fs->runningFieldMap = TRUE;
-  return 1;
-}
-int FieldMap_Main(ApplicationManager *manager, int *) {
-  return !((FieldSystem *)ApplicationManager_Args(manager))->runningFieldMap;
-}
-int FieldMap_Exit(ApplicationManager *manager, int *) {
-  if (((FieldSystem *)ApplicationManager_Args(manager))->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
-  return 1;
-}
 // The field input record's bits, as its line gives them.
 enum : u16 {
   FIELD_INPUT_INTERACT = 1 << 0,

@@ -10,9 +10,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "f/area_data.h"
+#include "f/easy3d.h"
+#include "f/field_map.h"
 #include "f/field_music.h"
+#include "f/land_data_manager.h"
+#include "f/map_prop.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
@@ -39,6 +45,7 @@
 #include "qvssnd/qvssnd_testing.h"
 
 #include "f_frames.h"
+#include "field_fixture.h"
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
@@ -82,6 +89,7 @@ class GameStart : public ftest::SaveTest {
       UseKitFile(archive);
     // The trainers' records and parties.
     for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
+    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -650,6 +658,56 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));
   EXPECT_EQ(SaveData_GetWifiBattleTowerRecord(save)->rngState, group * 1566083941u + 1);
   EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The continue onto map A's north-east quadrant: the field map starts over
+// four passes of the loop on heap 4, the area's textures go to VRAM and
+// map A and its east neighbour stand loaded with their props; a pass with
+// the draw flag off still follows the player.
+TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = x, player.z = player.initialZ = z;
+  player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {player});
+  Restart(1);
+  VantorStartUp();
+  u32 starting = 0, passes = 0;
+  for (; passes < 40 && !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (sFieldSystem && sFieldSystem->fieldMapWork && !sFieldSystem->runningFieldMap) starting++;
+  }
+  ASSERT_LT(passes, 40u);
+  EXPECT_EQ(starting, 3u);  // after stages 0, 1 and 2; stage 3 runs it
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  EXPECT_GT(free4, 0u);
+  EXPECT_LT(free4, 2 * fkit::kMapLoadHeapSize);  // heaps are made twice their size for wider pointers
+  ASSERT_NE(fs->areaDataMan, nullptr);
+  EXPECT_TRUE(Easy3D_IsTextureUploadedToVRAM(AreaDataManager_GetMapTexture((AreaDataManager *)fs->areaDataMan)));
+  ASSERT_NE(fs->landDataMan, nullptr);
+  const u32 a = fkit::kMapACellX + fkit::kMapACellZ * fkit::kMainMatrixWidth;
+  for (u32 slot : {2u, 3u}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(LandDataManager_GetLoadedMapMatrixIndex(fs->landDataMan, slot), a + slot - 2);
+    MapPropManager *props = nullptr;
+    LandDataManager_GetLoadedMapPropManager(slot, fs->landDataMan, &props);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 0)), fkit::kSignModel);
+    EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
+  }
+  ov5_021D16F4(fs, FALSE);
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)(FIELD_MAP_UPDATE_ALL & ~FIELD_MAP_UPDATE_DRAW));
+  ASSERT_EQ(Passes(2), "");
+  ov5_021D16F4(fs, TRUE);
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
+  ASSERT_EQ(Passes(1), "");
 }
 
 }  // namespace f_game_start_test
