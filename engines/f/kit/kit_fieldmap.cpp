@@ -65,7 +65,7 @@ std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
     const Bytes &had = land[member];
     for (size_t at = 16; at + 1 < had.size() && at < 16 + 2048; at += 2)
       tiles.push_back((uint16_t)(had[at] | had[at + 1] << 8));
-    romfix::FLand d = KitLandOver(tiles);
+    romfix::FLand d = KitLandOver(tiles, KitSlopeHeights());
     d.props = romfix::FPropRecords(KitMapProps(member));
     land[member] = romfix::FLandData(d);
   }
