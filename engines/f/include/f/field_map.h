@@ -58,6 +58,5 @@ void ov5_021D1AE4(FieldEffectTaskManager *manager);
 // Sets (on) or clears update flag 4 (the draw pass) and flag 1 (textures).
 void ov5_021D16F4(FieldSystem *fieldSystem, BOOL on);
 void ov5_021D1718(FieldSystem *fieldSystem, BOOL on);
-BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem);
 
 } // namespace QZ_NS
