@@ -270,10 +270,11 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   b.prefix = "b";
   b.landDataIds = {(uint16_t)kLandB};
   f->push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(KitMainMatrix()), romfix::FMatrixMember(b)})});
-  std::vector<Bytes> land(kLandMembers, romfix::FLandDataMember({}));
+  // Every map has its model and heights; building B and map A their tiles.
+  std::vector<Bytes> land(kLandMembers, KitLandMember(std::vector<uint16_t>(1024, 0)));
   std::vector<uint16_t> floor;
   for (uint32_t i = 0; i < 1024; i++) floor.push_back(KitLandBTile(i % 32, i / 32));
-  land[kLandB] = romfix::FLandDataMember(floor);
+  land[kLandB] = KitLandMember(floor);
   std::vector<uint16_t> mapA;
   for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
   land[kLandA] = romfix::FLandDataMember(mapA);

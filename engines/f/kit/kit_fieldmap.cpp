@@ -59,22 +59,33 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
 std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
   const Bytes filler = land.empty() ? Bytes{} : land[0];
   if (land.size() <= kLandMapEast) land.resize(kLandMapEast + 1, filler);
-  const Bytes model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
   for (uint32_t member : {kLandMapA, kLandMapEast}) {
-    romfix::FLand d;
     // The member's tiles stay (walls, ledge, water); its header is 16 bytes.
+    std::vector<uint16_t> tiles;
     const Bytes &had = land[member];
     for (size_t at = 16; at + 1 < had.size() && at < 16 + 2048; at += 2)
-      d.attributes.push_back((uint16_t)(had[at] | had[at + 1] << 8));
+      tiles.push_back((uint16_t)(had[at] | had[at + 1] << 8));
+    romfix::FLand d = KitLandOver(tiles, KitSlopeHeights());
     d.props = romfix::FPropRecords(KitMapProps(member));
-    d.model = model;
-    d.heights = romfix::FHeightSection(KitSlopeHeights());
     land[member] = romfix::FLandData(d);
   }
   return land;
 }
 
 void AddFieldMapTables(std::vector<Table> *t) {
+  // The field's background setup: 3D on main layer 0; text layers 1-3
+  // (32 x 32), the start menu and message boxes drawing on layer 3.
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
+  t->push_back({"field_map_sGraphicsModes", "u32*4", modes});
+  Bytes layers;
+  for (uint8_t i = 0; i < 3; i++) {
+    Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+    const uint8_t priority = i == 2 ? 0 : (uint8_t)(i + 1);
+    layers.insert(layers.end(), {1, 0, (uint8_t)(5 + i), i, 0, priority, 0, 0});
+    Add32(layers, 0);
+  }
+  t->push_back({"field_map_sFieldLayers", "s32*2,u32*2,u8*8,u32", layers});
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));
   for (size_t i = 0; kMaterialShapePath[i]; i++) path[i] = (uint8_t)kMaterialShapePath[i];

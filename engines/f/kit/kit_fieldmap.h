@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fkit.h"
+#include "g3d_resfix.h"
 #include "romfix/ffieldmapfix.h"
 
 namespace fkit {
@@ -59,6 +60,30 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member);
 // The archive's members with those two put in (and as many added before
 // them as the archive lacks, each as the first).
 std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land);
+// Heights of one flat plate at 0 over the whole map.
+inline romfix::FHeights KitFlatHeights() {
+  romfix::FHeights h;
+  const int32_t half = 256 * 4096;
+  h.points = {{-half, -half}, {half, half}};
+  h.normals = {{0, 4096, 0}};
+  h.constants = {0};
+  h.plates = {{0, 1, 0, 0}};
+  h.strips = {{half, 1, 0}};
+  h.access = {0};
+  return h;
+}
+// Land data over `attributes` with the one-model map model and the given
+// heights (flat ones for the maps without props, building B's among them).
+inline romfix::FLand KitLandOver(const std::vector<uint16_t> &attributes, const romfix::FHeights &heights) {
+  romfix::FLand d;
+  d.attributes = attributes;
+  d.model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
+  d.heights = romfix::FHeightSection(heights);
+  return d;
+}
+inline romfix::Bytes KitLandMember(const std::vector<uint16_t> &attributes) {
+  return romfix::FLandData(KitLandOver(attributes, KitFlatHeights()));
+}
 
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);

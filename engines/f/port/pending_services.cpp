@@ -205,38 +205,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 // Stands in for the field system: the game is never in the tower's salon.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for the field map: init makes heap 4 of the load mode row's
-// size and the field's BG config on it, starts the map's music, lets the map objects move and draw again
-// after the map load stopped them, and marks the map running; it runs
-// until the map is flagged as not running; exit destroys the heap.
-QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
-// Its text layer 3, on which the start menu and the message boxes draw.
-QZ_MACHDATA static BgTemplate sLeastFieldMapTextLayer = {0, 0, 0x800, 0, 1, 0, 7, 2, 0, 0, 0, 0, 0};
-int FieldMap_Init(ApplicationManager *manager, int *) {
-  FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
-  if (fs->mapLoadMode) {
-    Heap_Create(3, HEAP_FIELD_MAP, ((const u32 *)fs->mapLoadMode)[1]);
-    fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
-    Bg_InitFromTemplate(fs->bgConfig, 3, &sLeastFieldMapTextLayer, BG_KIND_TEXT);
-  }
-  if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
-  if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
-  fs->runningFieldMap = TRUE;
-  return 1;
-}
-int FieldMap_Main(ApplicationManager *manager, int *) {
-  return !((FieldSystem *)ApplicationManager_Args(manager))->runningFieldMap;
-}
-int FieldMap_Exit(ApplicationManager *manager, int *) {
-  FieldSystem *fs = (FieldSystem *)ApplicationManager_Args(manager);
-  if (fs->bgConfig) {
-    Bg_FreeTilemapBuffer(fs->bgConfig, 3);
-    Heap_Free(fs->bgConfig);
-    fs->bgConfig = nullptr;
-  }
-  if (fs->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
-  return 1;
-}
 // The field input record's bits, as its line gives them.
 enum : u16 {
   FIELD_INPUT_INTERACT = 1 << 0,

@@ -8,6 +8,7 @@
 
 #include "f/field_music.h"
 #include "f/heap.h"
+#include "f/land_data_manager.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
 #include "f/map_object.h"
@@ -110,7 +111,7 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
   floor[7 * 32 + 5] = 0x5F;  // west side stairs at (5, 7)
   floor[7 * 32 + 9] = 0x5E;  // east side stairs at (9, 7)
   std::vector<romfix::Bytes> land(fkit::kLandMembers, romfix::FLandDataMember({}));
-  land[fkit::kLandB] = romfix::FLandDataMember(floor);
+  land[fkit::kLandB] = fkit::KitLandMember(floor);
   WriteArchive(fkit::kLandArchive, land);
   LoadSaved({(s32)fkit::kMapB, -1, 3, 3, 3});
   struct Case {
@@ -127,6 +128,8 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
   MapObject *player = PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar);
   for (const Case &c : cases) {
     MapObject_SetPosDirFromCoords(player, c.x, 0, 7, c.dir);  // on the stairs, facing the way out
+    // Set down by hand: the land data follows him from there.
+    LandDataManager_TrackTarget(PlayerAvatar_GetPos(fieldSystem_->playerAvatar), fieldSystem_->landDataMan);
     gActions.clear();
     gPlaced.clear();
     gAsserts = 0;

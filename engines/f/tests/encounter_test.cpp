@@ -236,7 +236,7 @@ TEST_F(Encounters, LinkWiFiAndTutorialBattles) {
 
   // The online screens run with no field map.
   FieldSystem_FlagNotRunningFieldMap(fieldSystem_);
-  for (u32 n = 0; n < 3; n++) Frame();
+  for (u32 n = 0; n < 5; n++) Frame();  // the map's last frame and its end over three
   ASSERT_FALSE(FieldSystem_HasParentProcess(fieldSystem_));
   struct WiFi {
     u32 form, type, mode;

@@ -59,9 +59,11 @@ class FTest : public MachineMemoryTest {
     SIM_OsStopAlarms();
     dir_.reset();
   }
-  // Copies a file of the kit's game folder into the case's folder.
+  // Copies a file of the kit's game folder into the case's folder (one
+  // already there stays).
   static void UseKitFile(const char *path) {
     std::filesystem::path p(path);
+    if (std::filesystem::exists(p)) return;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
     std::filesystem::copy_file(Kit("/game/KXEE/") + path, path);
   }

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "f/field_battle_dto.h"
@@ -14,6 +15,7 @@
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
 #include "f/movement_action.h"
+#include "kit_fieldmap.h"
 #include "f/overworld_state.h"
 #include "f/party.h"
 #include "f/player_avatar.h"
@@ -32,6 +34,16 @@
 #include "voskel_fixture.h"
 
 namespace ftest {
+
+// The kit files each field map start reads: its areas, props, textures,
+// animations, lights and text palettes.
+inline std::vector<std::string> FieldMapKitFiles() {
+  std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
+  for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
+                fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive})
+    files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
+  return files;
+}
 
 class FieldSystemTest : public VoskelTest {
  protected:
@@ -123,6 +135,7 @@ class FieldMapTest : public FieldSoundTest {
     for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
                   fkit::kLandArchive})
       UseKitFile(PathOf(a).c_str());
+    for (const std::string &file : FieldMapKitFiles()) UseKitFile(file.c_str());
     QZ_NS::MapHeaderData_Init(fieldSystem_, QZ_NS::HEAP_FIELD);
     fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
     gAsserts = 0;

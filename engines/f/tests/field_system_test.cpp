@@ -137,6 +137,13 @@ class FieldSystemApp : public ftest::SaveTest {
     SaveTest::TearDown();
   }
   BOOL Frame() { return HandleInputsEventsAndProcesses(fs_); }
+  // The field map started on a load mode row: its init takes four frames.
+  void StartMap() {
+    fs_->mapLoadMode = kLoadMode;
+    FieldSystem_StartFieldMap(fs_);
+    for (u32 n = 0; n < 4; n++) Frame();
+  }
+  static constexpr u32 kLoadMode[2] = {0, 0x8000};  // flags, heap 4 size
   ApplicationArgs args_ = {-1, 0, nullptr};
   ApplicationManager *app_ = nullptr;
   FieldSystem *fs_ = nullptr;
@@ -166,10 +173,12 @@ TEST_F(FieldSystemApp, TheRecordStandsOnTheSaveAndTheRestartFlagIsCleared) {
 TEST_F(FieldSystemApp, InputIsReadOnlyWhileTheFieldMapRunsWithoutATaskOrAPause) {
   Frame();  // no field map
   EXPECT_EQ(gInputReads, 0u);
+  fs_->mapLoadMode = kLoadMode;
   FieldSystem_StartFieldMap(fs_);
   EXPECT_TRUE(PortOvl_IsLoaded(FIELD_MAP_OVERLAY));
+  for (u32 n = 0; n < 3; n++) Frame();
   EXPECT_FALSE(FieldSystem_IsRunningFieldMap(fs_));
-  Frame();  // the field map's init marks it running
+  Frame();  // the field map's last init stage marks it running
   EXPECT_EQ(gInputReads, 0u);
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs_));
   Frame();
@@ -194,8 +203,7 @@ TEST_F(FieldSystemApp, InputIsReadOnlyWhileTheFieldMapRunsWithoutATaskOrAPause) 
 }
 
 TEST_F(FieldSystemApp, TheTowerReadsItsOwnChecksButMap326TakesTheFields) {
-  FieldSystem_StartFieldMap(fs_);
-  Frame();
+  StartMap();
   fs_->mapLoadType = MAP_LOAD_TYPE_BATTLE_TOWER;
   fs_->location->mapId = 100;
   Frame();
@@ -216,8 +224,7 @@ TEST_F(FieldSystemApp, TheTowerReadsItsOwnChecksButMap326TakesTheFields) {
 }
 
 TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
-  FieldSystem_StartFieldMap(fs_);
-  Frame();
+  StartMap();
   // A child can't start over a running one; a second field map can't start.
   fs_->processManager->child = ApplicationManager_New(&sChild, nullptr, HEAP_FIELD);
   Frame();
@@ -226,7 +233,10 @@ TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
   FieldSystem_FlagNotRunningFieldMap(fs_);
   Frame();  // its last main step
   EXPECT_NE(fs_->processManager->parent, nullptr);
-  Frame();  // its exit
+  Frame();  // its exit's three stages
+  Frame();
+  EXPECT_NE(fs_->processManager->parent, nullptr);
+  Frame();
   EXPECT_EQ(fs_->processManager->parent, nullptr);
   EXPECT_FALSE(PortOvl_IsLoaded(FIELD_MAP_OVERLAY));
   EXPECT_EQ(gChildSteps, 0u);
@@ -246,8 +256,7 @@ TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
 // once and its result reported.
 TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
   fs_->location->mapId = (s32)fkit::kMapA;  // a place name: saving allowed
-  FieldSystem_StartFieldMap(fs_);
-  Frame();
+  StartMap();
   gCan.clear();
   fs_->playerAvatar = nullptr;
   PortSave4_Frame(fs_);

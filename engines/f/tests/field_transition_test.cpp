@@ -87,6 +87,7 @@ class FieldTransitions : public ftest::FieldSystemTest {
     MakeField();
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
+    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
     cry_ = TislouthCry{};
     options_ = 0;
     SoundSystem_Init(&cry_, &options_);
@@ -120,7 +121,7 @@ class FieldTransitions : public ftest::FieldSystemTest {
   void StartMapNow() {
     fieldSystem_->mapLoadMode = kLoadMode;  // the map's heap 4 holds the fades' work
     FieldSystem_StartFieldMap(fieldSystem_);
-    Frame();  // its init
+    for (u32 n = 0; n < 4; n++) Frame();  // its init's four stages
     ASSERT_TRUE(FieldSystem_IsRunningFieldMap(fieldSystem_));
   }
   TislouthCry cry_;
@@ -154,8 +155,7 @@ TEST_F(FieldTransitions, TheCombinedFadesRunInOrderAndResumeTheCaller) {
   EXPECT_FALSE(PortSpeed4_IsFadeTask(FieldTask_WaitUntilScreenTransitionDone));
   EXPECT_FALSE(PortSpeed4_IsFadeTask(Caller));
   FieldSystem_FlagNotRunningFieldMap(fieldSystem_);
-  Frame();
-  Frame();
+  for (u32 n = 0; n < 4; n++) Frame();  // its last main step and its exit's three stages
   EXPECT_TRUE(HeapsBack());
 }
 

@@ -12,11 +12,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "f/bag.h"
 #include "f/bag_app.h"
+#include "f/area_data.h"
+#include "f/easy3d.h"
+#include "f/field_map.h"
 #include "f/field_music.h"
+#include "f/land_data_manager.h"
+#include "f/map_prop.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/main.h"
@@ -45,6 +51,7 @@
 #include "qvssnd/qvssnd_testing.h"
 
 #include "f_frames.h"
+#include "field_fixture.h"
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
@@ -93,6 +100,7 @@ class GameStart : public ftest::SaveTest {
     // The bag's graphics, texts and items.
     for (const char *archive : {"a/0/0/4", "a/0/0/5", "a/0/0/9", "a/0/1/3", "a/0/1/5", "a/0/1/6", "a/0/3/3", "a/0/3/4", "a/0/6/2"})
       UseKitFile(archive);
+    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -692,7 +700,8 @@ TEST_F(GameStart, OnMapAAWandererKeepsToItsRangeAndAPatrollerWalksItsRoute) {
   wanderer.movementWork[8] = 12, wanderer.movementWork[12] = 11;
   patroller.localId = 2, patroller.graphics = 3, patroller.script = 21, patroller.map = (u16)fkit::kMapA;
   patroller.movementType = 21, patroller.rangeX = patroller.rangeZ = 2, patroller.initialDir = 2;
-  patroller.x = patroller.initialX = (int16_t)(x0 + 25), patroller.z = patroller.initialZ = (int16_t)(z0 + 20);
+  // On the flat west half: the slope east of the middle is too steep to walk.
+  patroller.x = patroller.initialX = (int16_t)(x0 + 9), patroller.z = patroller.initialZ = (int16_t)(z0 + 20);
   patroller.facing = patroller.moving = 2;
   patroller.movementWork[2] = 2, patroller.movementWork[4] = 14;  // the return leg, list 14
   SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 20, 1}, {player, wanderer, patroller});
@@ -716,8 +725,8 @@ TEST_F(GameStart, OnMapAAWandererKeepsToItsRangeAndAPatrollerWalksItsRoute) {
   }
   // It was under way during the continue's frames: each tile it reaches is
   // the next one of its lap.
-  const std::vector<std::pair<s32, s32>> lap = {{25, 20}, {24, 20}, {23, 20}, {23, 19},
-                                                {23, 18}, {24, 18}, {25, 18}, {25, 19}};
+  const std::vector<std::pair<s32, s32>> lap = {{9, 20}, {8, 20}, {7, 20}, {7, 19},
+                                                {7, 18}, {8, 18}, {9, 18}, {9, 19}};
   ASSERT_GE(patrolled.size(), 9u);
   for (size_t i = 1; i < patrolled.size(); i++) {
     const auto at = std::find(lap.begin(), lap.end(), patrolled[i - 1]);
@@ -948,6 +957,56 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));
   EXPECT_EQ(SaveData_GetWifiBattleTowerRecord(save)->rngState, group * 1566083941u + 1);
   EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The continue onto map A's north-east quadrant: the field map starts over
+// four passes of the loop on heap 4, the area's textures go to VRAM and
+// map A and its east neighbour stand loaded with their props; a pass with
+// the draw flag off still follows the player.
+TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = x, player.z = player.initialZ = z;
+  player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {player});
+  Restart(1);
+  VantorStartUp();
+  u32 starting = 0, passes = 0;
+  for (; passes < 40 && !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (sFieldSystem && sFieldSystem->fieldMapWork && !sFieldSystem->runningFieldMap) starting++;
+  }
+  ASSERT_LT(passes, 40u);
+  EXPECT_EQ(starting, 3u);  // after stages 0, 1 and 2; stage 3 runs it
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  EXPECT_GT(free4, 0u);
+  EXPECT_LT(free4, 2 * fkit::kMapLoadHeapSize);  // heaps are made twice their size for wider pointers
+  ASSERT_NE(fs->areaDataMan, nullptr);
+  EXPECT_TRUE(Easy3D_IsTextureUploadedToVRAM(AreaDataManager_GetMapTexture((AreaDataManager *)fs->areaDataMan)));
+  ASSERT_NE(fs->landDataMan, nullptr);
+  const u32 a = fkit::kMapACellX + fkit::kMapACellZ * fkit::kMainMatrixWidth;
+  for (u32 slot : {2u, 3u}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(LandDataManager_GetLoadedMapMatrixIndex(fs->landDataMan, slot), a + slot - 2);
+    MapPropManager *props = nullptr;
+    LandDataManager_GetLoadedMapPropManager(slot, fs->landDataMan, &props);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 0)), fkit::kSignModel);
+    EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
+  }
+  ov5_021D16F4(fs, FALSE);
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)(FIELD_MAP_UPDATE_ALL & ~FIELD_MAP_UPDATE_DRAW));
+  ASSERT_EQ(Passes(2), "");
+  ov5_021D16F4(fs, TRUE);
+  EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
+  ASSERT_EQ(Passes(1), "");
 }
 
 }  // namespace f_game_start_test

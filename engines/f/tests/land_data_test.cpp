@@ -300,7 +300,7 @@ TEST_F(KitLand, MapAAndItsNeighbourStandOnTheSlopeWithTheirProps) {
   EXPECT_EQ(Index(3), a + 1);
   EXPECT_TRUE(Valid(2));
   EXPECT_TRUE(Valid(3));
-  EXPECT_FALSE(Valid(0));  // the members north of them hold no model
+  EXPECT_TRUE(Valid(0));  // every map of the kit has its model
   for (u32 slot : {2u, 3u}) {
     MapPropManager *props = nullptr;
     LandDataManager_GetLoadedMapPropManager(slot, manager_, &props);

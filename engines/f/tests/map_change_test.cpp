@@ -188,7 +188,7 @@ TEST_F(MapChanges, TheUnionRoomRoads) {
 
   // Saved on the spot with the flag up: the continue leads to the exit.
   FieldSystem_FlagNotRunningFieldMap(fieldSystem_);
-  for (u32 n = 0; n < 3; n++) Frame();
+  for (u32 n = 0; n < 5; n++) Frame();  // the map's last frame and its end over three
   ASSERT_FALSE(FieldSystem_HasParentProcess(fieldSystem_));
   FieldMapChange_DeleteObjects(fieldSystem_);
   FieldMapChange_RemoveTerrainCollisionManager(fieldSystem_);

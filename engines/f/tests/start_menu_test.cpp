@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace f_start_menu_test {
+
 using namespace QZ_NS;
 
 TEST(StartMenuOptions, EachContextShowsItsOptionsInTheMenusOrder) {
@@ -28,3 +30,5 @@ TEST(StartMenuOptions, EachContextShowsItsOptionsInTheMenusOrder) {
     EXPECT_EQ(std::vector<u8>(options, options + n), c.shown);
   }
 }
+
+}  // namespace f_start_menu_test

@@ -29,9 +29,17 @@ enum : u32 {
 
 // The field map's work record as the field system reaches it; the field
 // map owns the rest.
+struct FieldEffectTaskManager;
 struct FieldMapWork {
+  FieldEffectTaskManager *effectTasks;
   void *mapNamePopUp;
+  void *weatherDirector;
+  void *textureAnimations;
   void *vosktchSystem;
+  void *berryPatches;
+  void *hBlankSystem;
+  void *poisonFlash;
+  void *villaFurniture;
 };
 
 // What the field's input handling reads of the keys this frame.
@@ -88,6 +96,7 @@ struct FieldSystem {
   u32 landDataMode;
   void *signpost;
   u32 runningFieldMap;
+  u32 fieldMapUpdateFlags;
   void *undergroundTopScreenTask;
   u32 mapLoadType;
   const void *mapLoadMode;

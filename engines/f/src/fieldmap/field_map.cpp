@@ -1,0 +1,300 @@
+// The field map application: its start builds the map's managers over four
+// frames on heap 4, each frame follows the player and runs the work its
+// update flags allow, and its end frees them in reverse over three frames,
+// waiting for the land data's background loads before heap 4 goes.
+#include "f/field_map.h"
+
+#include <cstring>
+
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
+#include "f/application.h"
+#include "f/area_data.h"
+#include "f/area_light.h"
+#include "f/bg_config.h"
+#include "f/camera.h"
+#include "f/easy3d.h"
+#include "f/field_message.h"
+#include "f/field_music.h"
+#include "f/g3d_pipeline.h"
+#include "f/gx_layers.h"
+#include "f/heap.h"
+#include "f/land_data_manager.h"
+#include "f/map_change.h"
+#include "f/map_header.h"
+#include "f/map_object.h"
+#include "f/map_prop.h"
+#include "f/map_prop_animation.h"
+#include "f/model_attributes.h"
+#include "f/player_avatar.h"
+#include "f/services.h"
+#include "f/system.h"
+#include "gx/g3x.h"
+
+namespace QZ_NS {
+
+// The background setup: the graphics modes and main layers 1, 2 and 3.
+QZ_MACHDATA static GraphicsModes sFieldGraphicsModes;
+QZ_ASSET(QZ_GAME_CODE, "field_map_sGraphicsModes", sFieldGraphicsModes, "u32*4")
+QZ_MACHDATA static BgTemplate sFieldLayers[3];
+QZ_ASSET(QZ_GAME_CODE, "field_map_sFieldLayers", sFieldLayers, "s32*2,u32*2,u8*8,u32")
+
+namespace {
+
+enum : u32 { LOAD_MODE_EXTENSION_BITS = 0x00F00000u, GLOBAL_POLYGON_ATTRIBUTES = 4194304u, FOG_ENABLE = 32768u };
+
+FieldSystem *Fs(ApplicationManager *manager) { return (FieldSystem *)ApplicationManager_Args(manager); }
+FieldMapWork *Work(FieldSystem *fs) { return (FieldMapWork *)fs->fieldMapWork; }
+
+void Stage0(FieldSystem *fs) {
+  SetVBlankCallback(nullptr, nullptr);
+  fs->fieldMapUpdateFlags = FIELD_MAP_UPDATE_ALL;
+  FieldMapChange_Set3DDisplay(fs);
+  const MapLoadMode *mode = (const MapLoadMode *)fs->mapLoadMode;
+  Heap_Create(3, HEAP_FIELD_MAP, mode ? mode->heapSize : 0);
+  if (fs->fieldMapWork) ErrorHandling_AssertFail();
+  auto *work = (FieldMapWork *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(FieldMapWork));
+  if (work) std::memset(work, 0, sizeof *work);
+  fs->fieldMapWork = work;
+  if (work) work->effectTasks = ov5_021D1A94(fs, HEAP_FIELD_MAP, FIELD_EFFECT_TASK_SLOTS);
+  Easy3D_Init(HEAP_FIELD_MAP);
+  fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
+  ov5_021D1434(fs->bgConfig);
+  FieldMessage_LoadTextPalettes(0, TRUE);
+  FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_START);
+}
+
+void Stage1(FieldSystem *fs) {
+  auto *animations = MapPropAnimationManager_New();
+  fs->mapPropAnimMan = animations;
+  fs->mapPropOneShotAnimMan = MapPropOneShotAnimationManager_New();
+  const u32 mapId = fs->location ? (u32)fs->location->mapId : 0;
+  auto *area = AreaDataManager_Alloc(MapHeader_GetAreaDataArchiveID(mapId), animations);
+  fs->areaDataMan = area;
+  if (area) AreaDataManager_Load(area);
+  fs->mapPropMan = MapPropManager_New(HEAP_FIELD_MAP);
+  if (fs->mapMatrix && area) {
+    fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
+    if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
+  }
+  if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
+  if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
+  auto *attributes = ModelAttributes_New();
+  fs->modelAttributes = attributes;
+  if (attributes) {
+    ModelAttributes_SetPolygonMode(attributes, 0, FALSE);
+    ModelAttributes_SetCullMode(attributes, 2, FALSE);
+    ModelAttributes_SetAlpha(attributes, 31, FALSE);
+    ModelAttributes_SetMiscAttrEnabled(attributes, FOG_ENABLE, TRUE, FALSE);
+    ModelAttributes_ApplyGlobal(attributes, GLOBAL_POLYGON_ATTRIBUTES);
+  }
+  fs->fogMan = FogManager_New();
+  if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
+  if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
+  FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
+}
+
+void DrawPass(FieldSystem *fs) {
+  G3X_Reset();
+  if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
+  if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
+  if (Work(fs) && Work(fs)->effectTasks) ov5_021D1B18(Work(fs)->effectTasks);
+  G3_RequestSwapBuffers(1, (u32)gBufferMode);
+}
+
+} // namespace
+
+QZ_MACHDATA ApplicationManagerTemplate gFieldMapTemplate = {FieldMap_Init, FieldMap_Main, FieldMap_Exit, -1};
+
+int FieldMap_Init(ApplicationManager *manager, int *stage) {
+  FieldSystem *fs = Fs(manager);
+  switch (*stage) {
+  case 0:
+    Stage0(fs);
+    break;
+  case 1:
+    Stage1(fs);
+    break;
+  case 2:  // the bottom screen starts: every kind runs at once
+    break;
+  default:
+    fs->runningFieldMap = TRUE;
+    (*stage)++;
+    return 1;
+  }
+  (*stage)++;
+  return 0;
+}
+
+int FieldMap_Main(ApplicationManager *manager, int *) {
+  FieldSystem *fs = Fs(manager);
+  if (fs->playerAvatar && fs->location) {
+    const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar), z = PlayerAvatar_GetZPos(fs->playerAvatar);
+    if (x != fs->location->x || z != fs->location->z) {
+      fs->location->x = x, fs->location->z = z;
+      FieldSystem_SendVosktchEvent(fs, 1, 1);
+    }
+  }
+  if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
+  const u32 flags = fs->fieldMapUpdateFlags;
+  if ((flags & FIELD_MAP_UPDATE_PROP_ANIMATIONS) && fs->mapPropAnimMan)
+    MapPropAnimationManager_AdvanceAnimations((MapPropAnimationManager *)fs->mapPropAnimMan);
+  if ((flags & FIELD_MAP_UPDATE_LAND_DATA) && fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
+  if (flags & FIELD_MAP_UPDATE_DRAW) DrawPass(fs);
+  return !fs->runningFieldMap;
+}
+
+int FieldMap_Exit(ApplicationManager *manager, int *stage) {
+  FieldSystem *fs = Fs(manager);
+  if (fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
+  switch (*stage) {
+  case 0:
+    if (fs->landDataMan) LandDataManager_ForgetTrackedTarget(fs->landDataMan);
+    if (fs->playerAvatar && fs->location) {
+      fs->location->x = PlayerAvatar_GetXPos(fs->playerAvatar);
+      fs->location->z = PlayerAvatar_GetZPos(fs->playerAvatar);
+      fs->location->faceDirection = PlayerAvatar_GetFacingDir(fs->playerAvatar);
+    }
+    if (!fs->mapPropAnimMan) ErrorHandling_AssertFail();
+    if (fs->landDataMan) LandDataManager_End(fs->landDataMan);
+    if (fs->mapPropAnimMan) {
+      MapPropAnimationManager_UnloadAllAnimations((MapPropAnimationManager *)fs->mapPropAnimMan);
+      MapPropAnimationManager_Free((MapPropAnimationManager *)fs->mapPropAnimMan);
+      fs->mapPropAnimMan = nullptr;
+    }
+    MapPropOneShotAnimationManager_Free((MapPropOneShotAnimationManager **)&fs->mapPropOneShotAnimMan);
+    if (fs->mapPropMan) MapPropManager_Free((MapPropManager *)fs->mapPropMan);
+    fs->mapPropMan = nullptr;
+    (*stage)++;
+    return 0;
+  case 1:
+    if (fs->landDataMan && !LandDataManager_HasEnded(fs->landDataMan)) return 0;
+    AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
+    if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
+    fs->landDataMan = nullptr;
+    AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
+    FogManager_Free((FogManager **)&fs->fogMan);
+    ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
+    (*stage)++;
+    return 0;
+  default:
+    if (Work(fs) && Work(fs)->effectTasks) ov5_021D1AE4(Work(fs)->effectTasks);
+    if (fs->bgConfig) ov5_021D143C(fs->bgConfig);
+    SetVBlankCallback(nullptr, nullptr);
+    if (fs->bgConfig) Heap_Free(fs->bgConfig);
+    fs->bgConfig = nullptr;
+    Easy3D_Shutdown();
+    if (fs->fieldMapWork) Heap_FreeExplicit(HEAP_FIELD_MAP, fs->fieldMapWork);
+    fs->fieldMapWork = nullptr;
+    Heap_Destroy(HEAP_FIELD_MAP);
+    return 1;
+  }
+}
+
+void ov5_021D1434(BgConfig *bgConfig) {
+  if (!bgConfig) return;
+  SetAllGraphicsModes(&sFieldGraphicsModes);
+  for (u8 i = 0; i < 3; i++) {
+    const u8 layer = (u8)(BG_LAYER_MAIN_0 + 1 + i);
+    Bg_InitFromTemplate(bgConfig, layer, &sFieldLayers[i], BG_KIND_TEXT);
+    Bg_ClearTilesRange(layer, 32, 0, HEAP_FIELD_MAP);
+    Bg_ClearTilemap(bgConfig, layer);
+  }
+  Bg_MaskPalette(BG_LAYER_MAIN_0, 0);
+}
+
+void ov5_021D143C(BgConfig *bgConfig) {
+  GXLayers_EngineAToggleLayers(1 | 2 | 4 | 8, FALSE);  // main layers 0-3
+  if (!bgConfig) return;
+  for (u8 layer = BG_LAYER_MAIN_0 + 1; layer <= BG_LAYER_MAIN_0 + 3; layer++) Bg_FreeTilemapBuffer(bgConfig, layer);
+}
+
+void ov5_021D16F4(FieldSystem *fieldSystem, BOOL on) {
+  if (on) fieldSystem->fieldMapUpdateFlags |= FIELD_MAP_UPDATE_DRAW;
+  else fieldSystem->fieldMapUpdateFlags &= ~(u32)FIELD_MAP_UPDATE_DRAW;
+}
+
+void ov5_021D1718(FieldSystem *fieldSystem, BOOL on) {
+  if (on) fieldSystem->fieldMapUpdateFlags |= FIELD_MAP_UPDATE_TEXTURES;
+  else fieldSystem->fieldMapUpdateFlags &= ~(u32)FIELD_MAP_UPDATE_TEXTURES;
+}
+
+// ---------------------------------------------------------------- effect tasks
+
+namespace {
+
+void UpdateHook(SysTask *, void *param) {
+  auto *task = (FieldEffectTask *)param;
+  FieldSystem *fs = task->manager->fieldSystem;
+  if (FieldSystem_IsRunningFieldMapInner(fs) && task->taskTemplate->update) task->taskTemplate->update(task, fs, task->work);
+}
+
+void RenderHook(SysTask *, void *param) {
+  auto *task = (FieldEffectTask *)param;
+  FieldSystem *fs = task->manager->fieldSystem;
+  if (FieldSystem_IsRunningFieldMapInner(fs) && task->taskTemplate->render) task->taskTemplate->render(task, fs, task->work);
+}
+
+} // namespace
+
+FieldEffectTaskManager *ov5_021D1A94(FieldSystem *fieldSystem, u32 heapID, u32 slotCount) {
+  auto *manager = (FieldEffectTaskManager *)Heap_Alloc(heapID, sizeof(FieldEffectTaskManager));
+  if (!manager) return nullptr;
+  std::memset(manager, 0, sizeof *manager);
+  manager->fieldSystem = fieldSystem;
+  manager->heapID = heapID;
+  manager->slotCount = slotCount;
+  manager->slots = (FieldEffectTask *)Heap_Alloc(heapID, sizeof(FieldEffectTask) * slotCount);
+  if (manager->slots) std::memset(manager->slots, 0, sizeof(FieldEffectTask) * slotCount);
+  manager->renderListMemory = Heap_Alloc(heapID, SysTaskManager_GetRequiredSize(slotCount));
+  if (manager->renderListMemory) manager->renderList = SysTaskManager_Init(slotCount, manager->renderListMemory);
+  return manager;
+}
+
+FieldEffectTask *ov5_021D1B6C(FieldEffectTaskManager *manager, const FieldEffectTaskTemplate *taskTemplate) {
+  FieldEffectTask *task = nullptr;
+  for (u32 i = 0; manager->slots && i < manager->slotCount && !task; i++)
+    if (!manager->slots[i].updateTask) task = &manager->slots[i];
+  if (!task) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  task->manager = manager;
+  task->taskTemplate = taskTemplate;
+  task->updateTask = SysTask_Start(UpdateHook, task, taskTemplate->priority);
+  task->renderTask =
+      manager->renderList ? SysTaskManager_AddTask(manager->renderList, RenderHook, task, taskTemplate->priority) : nullptr;
+  if (!task->updateTask || !task->renderTask) ErrorHandling_AssertFail();
+  task->work = nullptr;
+  if (taskTemplate->workSize) {
+    task->work = Heap_Alloc(manager->heapID, taskTemplate->workSize);
+    if (task->work) std::memset(task->work, 0, taskTemplate->workSize);
+  }
+  if (taskTemplate->init) taskTemplate->init(task, manager->fieldSystem, task->work);
+  return task;
+}
+
+void ov5_021D1BEC(FieldEffectTask *task) {
+  if (!task || !task->updateTask) return;
+  if (task->taskTemplate->exit) task->taskTemplate->exit(task, task->manager->fieldSystem, task->work);
+  if (task->taskTemplate->workSize && task->work) Heap_Free(task->work);
+  SysTask_Done(task->updateTask);
+  if (task->renderTask) SysTask_Done(task->renderTask);
+  std::memset(task, 0, sizeof *task);
+}
+
+void *ov5_021D1C2C(FieldEffectTask *task) { return task->work; }
+
+void ov5_021D1B18(FieldEffectTaskManager *manager) {
+  if (manager->renderList) SysTaskManager_ExecuteTasks(manager->renderList);
+}
+
+void ov5_021D1AE4(FieldEffectTaskManager *manager) {
+  for (u32 i = 0; manager->slots && i < manager->slotCount; i++) ov5_021D1BEC(&manager->slots[i]);
+  if (manager->slots) Heap_Free(manager->slots);
+  if (manager->renderListMemory) Heap_Free(manager->renderListMemory);
+  Heap_Free(manager);
+}
+
+} // namespace QZ_NS
