@@ -17,6 +17,7 @@ set(E_SOURCES
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
   src/graphics/scanline_effect.cpp
+  src/graphics/sprite_list.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite_transfer.cpp
   src/graphics/vram_transfer.cpp

@@ -113,6 +113,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes arcPath(kSoundArchivePath, kSoundArchivePath + std::strlen(kSoundArchivePath));
   arcPath.resize(32, 0);
   t.push_back({"sound_init_sSoundArcPath", "u8", arcPath});
+  Bytes animPath(kSpriteDefaultAnimPath, kSpriteDefaultAnimPath + std::strlen(kSpriteDefaultAnimPath));
+  animPath.resize(32, 0);
+  t.push_back({"sprite_list_sDefaultAnimPath", "u8", animPath});
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});
@@ -242,6 +245,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   // Archive 0: a few members, one empty.
   const uint32_t seed = kEditions[edition].seed;
   f.push_back({kSoundArchivePath, SoundArchive()});
+  romfix::G2dSequence once, loop;
+  once.frames = {{0, 4}, {1, 4}};
+  loop.mode = 2;
+  loop.frames = {{1, 2}, {0, 2}, {1, 2}};
+  f.push_back({kSpriteDefaultAnimPath, romfix::G2dFile({romfix::G2dAbnk({once, loop})})});
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);
