@@ -7,6 +7,7 @@ set(E_SOURCES
   src/graphics/brightness.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
+  src/graphics/g2d_renderer.cpp
   src/graphics/gfx_loader.cpp
   src/graphics/gfx_raw_res.cpp
   src/graphics/gfx_res_collection.cpp

@@ -48,6 +48,12 @@ class SpriteResources : public FadeTest {
       QJX2DGfxResHeader_Reset(&h);
     }
   }
+  // The list's default animation file in the case's folder.
+  static void CopyDefaultAnim() {
+    const std::string path = ekit::kSpriteDefaultAnimPath;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + path, path);
+  }
   static void InitVramManagers() {
     const ObjCharTransferInitTemplate t = {8, 0x1000, 0x1000, kHeap};
     ObjCharTransfer_InitEx(&t, 0x10, 0x10);

@@ -25,9 +25,7 @@ class SpriteLists : public etest::SpriteResources {
  protected:
   void SetUp() override {
     SpriteResources::SetUp();
-    const std::string path = ekit::kSpriteDefaultAnimPath;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    CopyDefaultAnim();
     headers_ = KitHeaders();
     ASSERT_NE(headers_, nullptr);
     ASSERT_EQ(headers_->count, 3);
