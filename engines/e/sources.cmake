@@ -19,6 +19,7 @@ set(E_SOURCES
   src/graphics/qjx_gfx.cpp
   src/graphics/scanline_effect.cpp
   src/graphics/sprite_list.cpp
+  src/graphics/sprite_system.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite_transfer.cpp
   src/graphics/vram_transfer.cpp

@@ -152,6 +152,9 @@ enum : uint32_t {
   kGfxSpriteHeaders = 11,
   kGfxMembers = 12,
 };
+// Archive 175 holds the graphics archive's lists and header table again,
+// as members 0-4 (characters, palettes, cells, animations, headers).
+constexpr uint32_t kSpriteListArchive = 175;
 constexpr int32_t kSpriteChars = 100, kSpritePltt = 200, kSpritePltt2 = 201, kSpriteCells = 300, kSpriteAnims = 400;
 constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 1},
                                           {kSpriteChars, kSpritePltt2, kSpriteCells, -1, -1, -1, 0, 2},

@@ -205,7 +205,7 @@ Bytes SoundArchive() {
   return romfix::SndArchive(s);
 }
 
-Bytes Graphics() {
+std::vector<Bytes> GraphicsMembers() {
   std::vector<Bytes> m(kGfxMembers);
   Bytes tiles;
   for (uint32_t t = 0; t < kGfxTiles; t++)
@@ -235,6 +235,13 @@ Bytes Graphics() {
   std::vector<std::array<int32_t, 8>> headers;
   for (const auto &h : kSpriteHeaders) headers.push_back({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
   m[kGfxSpriteHeaders] = romfix::FSpriteResourceHeaders(headers);
+  return m;
+}
+
+// The sprite resource list archive: the graphics archive's lists again.
+Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
+  std::vector<Bytes> m;
+  for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
   return romfix::Varc(m);
 }
 
@@ -267,7 +274,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   }
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
-  f.push_back({ArchivePath(kGfxArchive), Graphics()});
+  const std::vector<Bytes> gfx = GraphicsMembers();
+  f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
+  f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

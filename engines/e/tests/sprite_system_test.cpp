@@ -1,0 +1,110 @@
+// The sprite system and its managers over the kit: a bulk load from the
+// sprite list archive, single loads by id, and sprites from header
+// templates on either screen.
+#include "sprite_fixture.h"
+#include "e/sprite_system.h"
+
+using namespace QZ_NS;
+
+namespace e_sprite_system_test {
+
+const SpriteOamParam kOam = {0, 128, 0, 32, 0, 128, 0, 32};
+const SpriteCharTransferParam kChars = {8, 0x2000, 0x2000, 0x10, 0x10};
+const SpriteResourceFileIds kKitLists = {{0, 1, 2, 3, SPRITE_NO_MULTICELL, SPRITE_NO_MULTICELL, 4}};
+
+class SpriteSystems : public etest::SpriteResources {
+ protected:
+  void SetUp() override {
+    SpriteResources::SetUp();
+    CopyDefaultAnim();
+    const std::string path = ekit::ArchivePath(ekit::kSpriteListArchive);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    system_ = SpriteSystem_Alloc(kHeap);
+    ASSERT_NE(system_, nullptr);
+    manager_ = SpriteManager_New(system_);
+    ASSERT_TRUE(SpriteSystem_Init(system_, &kOam, &kChars, 8));
+    ASSERT_TRUE(SpriteSystem_InitSprites(system_, manager_, 8));
+  }
+  SpriteSystem *system_ = nullptr;
+  SpriteManager *manager_ = nullptr;
+};
+
+TEST_F(SpriteSystems, ABulkLoadWithoutMultiCellsMakesFourCollectionsAndTheHeaders) {
+  const u32 freeBefore = HeapExp_FndGetTotalFreeSize(kHeap);
+  ASSERT_TRUE(sub_0200D294(system_, manager_, &kKitLists));
+  EXPECT_EQ(manager_->numTypes, 4);
+  EXPECT_EQ(manager_->resMan[4], nullptr);
+  EXPECT_EQ(manager_->loadedCount[0], 1);
+  EXPECT_EQ(manager_->loadedCount[1], 2);
+  ASSERT_NE(manager_->headerList, nullptr);
+  EXPECT_EQ(manager_->headerList->count, 3);
+  EXPECT_EQ(SpriteManager_FindPlttResourceOffset(manager_, ekit::kSpritePltt, G2D_VRAM_TYPE_2DMAIN), 0);
+  EXPECT_EQ(SpriteManager_FindPlttResourceOffset(manager_, ekit::kSpritePltt2, G2D_VRAM_TYPE_2DMAIN), 1);
+
+  SpriteHeaderTemplate t = {};
+  t.headerIndex = 0, t.x = 16, t.y = 0, t.animSeq = 0, t.vramType = G2D_VRAM_TYPE_2DSUB, t.palMode = 1;
+  Sprite *sub = SpriteSystem_CreateSpriteFromResourceHeader(system_, manager_, &t);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->matrix.y, 192 * 4096) << "the sub screen lies below the main one";
+  EXPECT_EQ(sub->matrix.x, 16 * 4096);
+  t.vramType = G2D_VRAM_TYPE_2DMAIN, t.palMode = 1;
+  Sprite *kept = SpriteSystem_CreateSpriteFromResourceHeader(system_, manager_, &t);
+  EXPECT_EQ(Sprite_GetPalIndex(kept), 0u) << "the header's palette";
+  EXPECT_EQ(kept->overwrite & 0x02, 0);
+  t.headerIndex = 1, t.palMode = 0, t.palIndex = 5;
+  Sprite *over = SpriteSystem_CreateSpriteFromResourceHeader(system_, manager_, &t);
+  EXPECT_EQ(Sprite_GetPalIndex(over), 5u);
+  EXPECT_EQ(over->overwrite & 0x12, 0x02);
+  t.palMode = 2, t.palIndex = 1;
+  EXPECT_EQ(Sprite_GetPalIndex(SpriteSystem_CreateSpriteFromResourceHeader(system_, manager_, &t)), 2u)
+      << "1 past the second resource's slot 1";
+  t.headerIndex = 3;
+  EXPECT_EQ(SpriteSystem_CreateSpriteFromResourceHeader(system_, manager_, &t), nullptr) << "past the headers";
+  EXPECT_EQ(etest::gAsserts, 1u);
+
+  SpriteSystem_DrawSprites(manager_);
+  SpriteSystem_TransferOam();
+  SpriteSystem_DestroySpriteManager(system_, manager_);
+  EXPECT_EQ(system_->numManagers, 0);
+  SpriteSystem_Free(system_);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_GT(HeapExp_FndGetTotalFreeSize(kHeap), freeBefore) << "everything the system held given back";
+}
+
+TEST_F(SpriteSystems, SingleLoadsRefuseATakenIdAndUnloadOnlyWhatTheyHold) {
+  const s32 capacities[SPRITE_RES_TYPES] = {2, 2, 2, 2, 0, 0};
+  ASSERT_TRUE(SpriteSystem_InitManagerWithCapacities(system_, manager_, capacities));
+  EXPECT_EQ(manager_->numTypes, 4);
+  EXPECT_TRUE(SpriteSystem_LoadCharResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxChars, FALSE,
+                                          G2D_VRAM_TYPE_2DMAIN, 7));
+  EXPECT_FALSE(SpriteSystem_LoadCharResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxChars256, FALSE,
+                                           G2D_VRAM_TYPE_2DMAIN, 7));
+  EXPECT_EQ(manager_->loaded[0]->count, 1) << "the first resource untouched";
+  EXPECT_EQ(SpriteSystem_LoadPlttResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxPalette, FALSE, 2,
+                                        G2D_VRAM_TYPE_2DMAIN, 9),
+            0);
+  EXPECT_EQ(SpriteSystem_LoadPlttResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxPalette, FALSE, 1,
+                                        G2D_VRAM_TYPE_2DMAIN, 10),
+            2);
+  EXPECT_EQ(SpriteSystem_LoadPlttResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxPalette, FALSE, 1,
+                                        G2D_VRAM_TYPE_2DMAIN, 9),
+            0xFF);
+  EXPECT_TRUE(SpriteSystem_LoadCellResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxCells, FALSE, 3));
+  EXPECT_TRUE(SpriteSystem_LoadAnimResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxAnims, FALSE, 4));
+  EXPECT_FALSE(SpriteManager_UnloadPlttObjById(manager_, 11)) << "never loaded";
+  EXPECT_TRUE(SpriteManager_UnloadPlttObjById(manager_, 9));
+  EXPECT_EQ(SpriteManager_FindPlttResourceOffset(manager_, 9, G2D_VRAM_TYPE_2DMAIN), -1);
+  EXPECT_EQ(SpriteSystem_LoadPlttResObj(system_, manager_, ekit::kGfxArchive, ekit::kGfxPalette, FALSE, 1,
+                                        G2D_VRAM_TYPE_2DMAIN, 12),
+            0)
+      << "the freed slots again";
+  EXPECT_TRUE(SpriteManager_UnloadCellObjById(manager_, 3));
+  EXPECT_FALSE(SpriteManager_UnloadCellObjById(manager_, 3));
+  EXPECT_EQ(etest::gAsserts, 0u);
+
+  SpriteSystem_Free(system_);
+  EXPECT_EQ(etest::gAsserts, 1u) << "freed with a manager alive";
+}
+
+} // namespace e_sprite_system_test
