@@ -11,6 +11,7 @@ set(E_SOURCES
   src/graphics/gfx_loader.cpp
   src/graphics/gfx_raw_res.cpp
   src/graphics/gfx_res_collection.cpp
+  src/graphics/managed_sprite.cpp
   src/graphics/obj_char_transfer.cpp
   src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp

@@ -2,6 +2,7 @@
 // sprite list archive, single loads by id, and sprites from header
 // templates on either screen.
 #include "sprite_fixture.h"
+#include "e/managed_sprite.h"
 #include "e/sprite_system.h"
 
 using namespace QZ_NS;
@@ -105,6 +106,45 @@ TEST_F(SpriteSystems, SingleLoadsRefuseATakenIdAndUnloadOnlyWhatTheyHold) {
 
   SpriteSystem_Free(system_);
   EXPECT_EQ(etest::gAsserts, 1u) << "freed with a manager alive";
+}
+
+TEST_F(SpriteSystems, ManagedSpritesTakeTheirTemplatesPositionPaletteAndTransfer) {
+  ASSERT_TRUE(sub_0200D294(system_, manager_, &kKitLists));
+  SpriteTemplate t = {};
+  t.x = 4, t.y = 10, t.vramType = G2D_VRAM_TYPE_2DSUB, t.plttIdx = SPRITE_TEMPLATE_NO_PALETTE, t.bgPriority = 2;
+  const s32 ids[SPRITE_RES_TYPES] = {ekit::kSpriteChars, ekit::kSpritePltt2, ekit::kSpriteCells, -1, 7, 8};
+  std::memcpy(t.resIds, ids, sizeof ids);
+  ManagedSprite *sub = SpriteSystem_NewSprite(system_, manager_, &t);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->sprite->matrix.y, (10 + 192) * 4096);
+  s16 x = 0, y = 0;
+  ManagedSprite_GetPositionXY(sub, &x, &y);
+  EXPECT_EQ(y, 10);
+  EXPECT_EQ(sub->header->multiCellBank, nullptr) << "no multi-cell data";
+  EXPECT_EQ(ManagedSprite_GetPriority(sub), 2);
+  EXPECT_EQ(sub->sprite->overwrite & 0x02, 0) << "the resources' palette";
+  ManagedSprite *shifted = SpriteSystem_NewSpriteWithYOffset(system_, manager_, &t, 256 * 4096);
+  EXPECT_EQ(shifted->sprite->matrix.y, 10 * 4096 + 256 * 4096);
+  t.plttIdx = 0, t.vramType = G2D_VRAM_TYPE_2DMAIN;
+  ManagedSprite *own = SpriteSystem_NewSprite(system_, manager_, &t);
+  EXPECT_EQ(Sprite_GetPalIndex(own->sprite), 1u) << "the override at the resources' own slot";
+  EXPECT_EQ(own->sprite->overwrite & 0x02, 0x02);
+  ManagedSprite_SetPositonFxXY(own, -6144, 0);
+  ManagedSprite_GetPositionXY(own, &x, &y);
+  EXPECT_EQ(x, -1) << "toward zero";
+  ManagedSprite_SetAffineScale(own, -0.5f, 2.0f);
+  EXPECT_EQ(own->sprite->affineScale.x, -2048);
+  EXPECT_EQ(own->sprite->affineScale.y, 8192);
+  t.resIds[1] = 999;
+  EXPECT_EQ(SpriteSystem_NewSprite(system_, manager_, &t), nullptr) << "no palette 999: no handle";
+  EXPECT_EQ(etest::gAsserts, 2u) << "the header's missing palette, then the sprite";
+  EXPECT_EQ(ManagedSprite_GetDrawFlag(nullptr), 0u);
+  for (ManagedSprite *m : {sub, shifted, own}) Sprite_DeleteAndFreeResources(m);
+  EXPECT_NE(SpriteTransfer_GetCharProxy(SpriteResourceCollection_Find(manager_->resMan[0], ekit::kSpriteChars)),
+            nullptr)
+      << "the shared characters stay";
+  SpriteSystem_DestroySpriteManager(system_, manager_);
+  SpriteSystem_Free(system_);
 }
 
 } // namespace e_sprite_system_test
