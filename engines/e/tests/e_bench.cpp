@@ -1,4 +1,4 @@
-// Engine E's benchmarks: the heap among many live blocks, a member read by
+// Engine E's benchmarks: the heap among many live blocks, a sprite pass, a member read by
 // id pair against one through an open archive, and one loop pass with the
 // intro running, the host's frame left out.
 #include <benchmark/benchmark.h>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card/card.h"
+#include "gx/gx_vram.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "os/os_irq.h"
@@ -14,6 +15,7 @@
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/palette.h"
+#include "e/sprite_system.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
@@ -89,6 +91,36 @@ void PaletteFadeStepOverFourteenAreas(benchmark::State &state) {
   PaletteData_Free(pd);
 }
 BENCHMARK(PaletteFadeStepOverFourteenAreas);
+
+// One frame's sprite pass: 64 sprites of the kit's sprite lists drawn and
+// advanced, then their objects copied to both screens' OAM.
+void SpritePassOf64(benchmark::State &state) {
+  Started();
+  const SpriteOamParam oam = {0, 128, 0, 32, 0, 128, 0, 32};
+  const SpriteCharTransferParam chars = {8, 0x2000, 0x2000, 0x10, 0x10};
+  const SpriteResourceFileIds lists = {{0, 1, 2, 3, SPRITE_NO_MULTICELL, SPRITE_NO_MULTICELL, 4}};
+  GX_SetBankForOBJ(GX_VRAM_B);
+  GX_SetBankForSubOBJ(GX_VRAM_D);
+  SpriteSystem *system = SpriteSystem_Alloc(0);
+  SpriteManager *manager = SpriteManager_New(system);
+  SpriteSystem_Init(system, &oam, &chars, 8);
+  SpriteSystem_InitSprites(system, manager, 64);
+  sub_0200D294(system, manager, &lists);
+  for (s32 i = 0; i < 64; i++) {
+    SpriteHeaderTemplate t = {};
+    t.headerIndex = i % 3, t.x = (s16)(i * 4), t.y = (s16)(i * 3 % 192), t.drawPriority = i % 7;
+    t.vramType = i % 2 ? G2D_VRAM_TYPE_2DSUB : G2D_VRAM_TYPE_2DMAIN, t.palMode = 1;
+    Sprite_SetAnimActiveFlag(SpriteSystem_CreateSpriteFromResourceHeader(system, manager, &t), 1);
+  }
+  for (auto _ : state) {
+    SpriteSystem_DrawSprites(manager);
+    SpriteSystem_TransferOam();
+  }
+  state.SetItemsProcessed(state.iterations() * 64);
+  SpriteSystem_DestroySpriteManager(system, manager);
+  SpriteSystem_Free(system);
+}
+BENCHMARK(SpritePassOf64);
 
 void MemberByIdPair(benchmark::State &state) {
   Started();
