@@ -4,6 +4,7 @@
 #include "sprite_fixture.h"
 #include "e/managed_sprite.h"
 #include "e/sprite_system.h"
+#include "e/vram_transfer.h"
 
 using namespace QZ_NS;
 
@@ -106,6 +107,25 @@ TEST_F(SpriteSystems, SingleLoadsRefuseATakenIdAndUnloadOnlyWhatTheyHold) {
 
   SpriteSystem_Free(system_);
   EXPECT_EQ(etest::gAsserts, 1u) << "freed with a manager alive";
+}
+
+TEST_F(SpriteSystems, AnOpenArchiveReplacesALoadedResourceInVram) {
+  ASSERT_TRUE(sub_0200D294(system_, manager_, &kKitLists));
+  QJX2DGfxResObj *chars = SpriteResourceCollection_Find(manager_->resMan[0], ekit::kSpriteChars);
+  const u32 at = QVS_G2dGetImageLocation(SpriteTransfer_GetCharProxy(chars), G2D_VRAM_TYPE_2DMAIN);
+  QJX_CreateVramTransferManager(4, kHeap);  // the screen's queue the new characters go through
+  VARC *varc = VARC_New(ekit::kGfxArchive, kHeap);
+  sub_0200E2B8(system_, manager_, varc, ekit::kGfxCharsLz, TRUE, ekit::kSpriteChars);
+  EXPECT_EQ(QVS_G2dGetImageLocation(SpriteTransfer_GetCharProxy(chars), G2D_VRAM_TYPE_2DMAIN), at) << "in place";
+  EXPECT_EQ(QJX_GetNumPendingVramTransferTasks(), 1u) << "queued for the vertical blank";
+  sub_0200E2EC(system_, manager_, varc, ekit::kGfxPalette, FALSE, ekit::kSpritePltt);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  sub_0200E2EC(system_, manager_, varc, ekit::kGfxPalette, FALSE, 999);
+  EXPECT_EQ(etest::gAsserts, 1u) << "no palette 999";
+  VARC_Delete(varc);
+  QJX_DestroyVramTransferManager();
+  SpriteSystem_DestroySpriteManager(system_, manager_);
+  SpriteSystem_Free(system_);
 }
 
 TEST_F(SpriteSystems, ManagedSpritesTakeTheirTemplatesPositionPaletteAndTransfer) {
