@@ -7,9 +7,11 @@ set(E_SOURCES
   src/graphics/brightness.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
+  src/graphics/g2d_renderer.cpp
   src/graphics/gfx_loader.cpp
   src/graphics/gfx_raw_res.cpp
   src/graphics/gfx_res_collection.cpp
+  src/graphics/managed_sprite.cpp
   src/graphics/obj_char_transfer.cpp
   src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp
@@ -17,6 +19,8 @@ set(E_SOURCES
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
   src/graphics/scanline_effect.cpp
+  src/graphics/sprite_list.cpp
+  src/graphics/sprite_system.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite_transfer.cpp
   src/graphics/vram_transfer.cpp

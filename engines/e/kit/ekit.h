@@ -63,6 +63,11 @@ constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 // bank 0 and sequence 2, bank 701 for the field music.
 constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
 
+// Sprites whose resources bring no animation bank animate from this file's
+// (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
+// cells 1, 0, 1 for 2 frames each and looping.
+constexpr const char *kSpriteDefaultAnimPath = "data/sprite/default_anim.bin";
+
 // The fonts (archive 16): per font member {max width, height, cell width and
 // height in tiles, fixed width, glyphs}; members 0, 1 and 3 hold 430 glyphs,
 // member 2 only 10 (no substitute glyph 427). Font id n uses member n.
@@ -147,6 +152,9 @@ enum : uint32_t {
   kGfxSpriteHeaders = 11,
   kGfxMembers = 12,
 };
+// Archive 175 holds the graphics archive's lists and header table again,
+// as members 0-4 (characters, palettes, cells, animations, headers).
+constexpr uint32_t kSpriteListArchive = 175;
 constexpr int32_t kSpriteChars = 100, kSpritePltt = 200, kSpritePltt2 = 201, kSpriteCells = 300, kSpriteAnims = 400;
 constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 1},
                                           {kSpriteChars, kSpritePltt2, kSpriteCells, -1, -1, -1, 0, 2},

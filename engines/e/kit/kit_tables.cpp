@@ -113,6 +113,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes arcPath(kSoundArchivePath, kSoundArchivePath + std::strlen(kSoundArchivePath));
   arcPath.resize(32, 0);
   t.push_back({"sound_init_sSoundArcPath", "u8", arcPath});
+  Bytes animPath(kSpriteDefaultAnimPath, kSpriteDefaultAnimPath + std::strlen(kSpriteDefaultAnimPath));
+  animPath.resize(32, 0);
+  t.push_back({"sprite_list_sDefaultAnimPath", "u8", animPath});
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});
@@ -240,7 +243,7 @@ Bytes SoundArchive() {
   return romfix::SndArchive(s);
 }
 
-Bytes Graphics() {
+std::vector<Bytes> GraphicsMembers() {
   std::vector<Bytes> m(kGfxMembers);
   Bytes tiles;
   for (uint32_t t = 0; t < kGfxTiles; t++)
@@ -270,6 +273,13 @@ Bytes Graphics() {
   std::vector<std::array<int32_t, 8>> headers;
   for (const auto &h : kSpriteHeaders) headers.push_back({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
   m[kGfxSpriteHeaders] = romfix::FSpriteResourceHeaders(headers);
+  return m;
+}
+
+// The sprite resource list archive: the graphics archive's lists again.
+Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
+  std::vector<Bytes> m;
+  for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
   return romfix::Varc(m);
 }
 
@@ -280,6 +290,11 @@ std::vector<romfix::File> Files(uint32_t edition) {
   // Archive 0: a few members, one empty.
   const uint32_t seed = kEditions[edition].seed;
   f.push_back({kSoundArchivePath, SoundArchive()});
+  romfix::G2dSequence once, loop;
+  once.frames = {{0, 4}, {1, 4}};
+  loop.mode = 2;
+  loop.frames = {{1, 2}, {0, 2}, {1, 2}};
+  f.push_back({kSpriteDefaultAnimPath, romfix::G2dFile({romfix::G2dAbnk({once, loop})})});
   std::vector<Bytes> fonts;
   for (uint32_t i = 0; i < 4; i++) fonts.push_back(Font(i));
   fonts.resize(9);
@@ -297,7 +312,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   }
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
-  f.push_back({ArchivePath(kGfxArchive), Graphics()});
+  const std::vector<Bytes> gfx = GraphicsMembers();
+  f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
+  f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

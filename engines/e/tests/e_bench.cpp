@@ -1,12 +1,13 @@
-// Engine E's benchmarks: the heap among many live blocks, a member read by
-// id pair against one through an open archive, one loop pass with the
-// intro running, the host's frame left out, the CRC-16 of save slot 0 by the
-// engine's table against the SDK's, and a whole save.
+// Engine E's benchmarks: the heap among many live blocks, a sprite pass, a
+// member read by id pair against one through an open archive, one loop pass
+// with the intro running, the host's frame left out, the CRC-16 of save
+// slot 0 by the engine's table against the SDK's, and a whole save.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "card/card.h"
+#include "gx/gx_vram.h"
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "os/os_irq.h"
@@ -18,6 +19,7 @@
 #include "e/math_util.h"
 #include "e/save_data.h"
 #include "e/palette.h"
+#include "e/sprite_system.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
@@ -93,6 +95,36 @@ void PaletteFadeStepOverFourteenAreas(benchmark::State &state) {
   PaletteData_Free(pd);
 }
 BENCHMARK(PaletteFadeStepOverFourteenAreas);
+
+// One frame's sprite pass: 64 sprites of the kit's sprite lists drawn and
+// advanced, then their objects copied to both screens' OAM.
+void SpritePassOf64(benchmark::State &state) {
+  Started();
+  const SpriteOamParam oam = {0, 128, 0, 32, 0, 128, 0, 32};
+  const SpriteCharTransferParam chars = {8, 0x2000, 0x2000, 0x10, 0x10};
+  const SpriteResourceFileIds lists = {{0, 1, 2, 3, SPRITE_NO_MULTICELL, SPRITE_NO_MULTICELL, 4}};
+  GX_SetBankForOBJ(GX_VRAM_B);
+  GX_SetBankForSubOBJ(GX_VRAM_D);
+  SpriteSystem *system = SpriteSystem_Alloc(0);
+  SpriteManager *manager = SpriteManager_New(system);
+  SpriteSystem_Init(system, &oam, &chars, 8);
+  SpriteSystem_InitSprites(system, manager, 64);
+  sub_0200D294(system, manager, &lists);
+  for (s32 i = 0; i < 64; i++) {
+    SpriteHeaderTemplate t = {};
+    t.headerIndex = i % 3, t.x = (s16)(i * 4), t.y = (s16)(i * 3 % 192), t.drawPriority = i % 7;
+    t.vramType = i % 2 ? G2D_VRAM_TYPE_2DSUB : G2D_VRAM_TYPE_2DMAIN, t.palMode = 1;
+    Sprite_SetAnimActiveFlag(SpriteSystem_CreateSpriteFromResourceHeader(system, manager, &t), 1);
+  }
+  for (auto _ : state) {
+    SpriteSystem_DrawSprites(manager);
+    SpriteSystem_TransferOam();
+  }
+  state.SetItemsProcessed(state.iterations() * 64);
+  SpriteSystem_DestroySpriteManager(system, manager);
+  SpriteSystem_Free(system);
+}
+BENCHMARK(SpritePassOf64);
 
 void MemberByIdPair(benchmark::State &state) {
   Started();

@@ -25,6 +25,7 @@
 #include "e/palette.h"
 #include "e/qjx_gfx.h"
 #include "e/screen_fade.h"
+#include "e/sprite_system.h"
 #include "e/sprite_transfer.h"
 #include "e/sys_task.h"
 #include "e/system.h"
@@ -41,17 +42,30 @@ struct Screen {
   SpriteResourceCollection *collections[4];
   QJX2DGfxResObjList *lists[2];
   SpriteResourceHeaderList *headers;
+  SpriteSystem *system;
+  SpriteManager *manager;
+  Sprite *sprites[3];
   u32 step;  // what the test asked the application to do next
   u32 freeAtInit;
 };
 Screen sScreen;
 const GraphicsModes kModes = {1, 0, 0, 0};
 
-enum : u32 { STEP_LAYOUT, STEP_WAIT, STEP_CIRCLE, STEP_SPRITES, STEP_PALETTES, STEP_END, STEP_DONE };
+enum : u32 {
+  STEP_LAYOUT,
+  STEP_WAIT,
+  STEP_CIRCLE,
+  STEP_SPRITES,
+  STEP_SPRITE_SYSTEM,
+  STEP_PALETTES,
+  STEP_END,
+  STEP_DONE
+};
 
 void ScreenVBlank(void *) {
   PaletteData_PushTransparentBuffers(sScreen.palettes);
   DoScheduledBgGpuUpdates(sScreen.bg);
+  SpriteSystem_TransferOam();
 }
 
 void LoadSprites() {
@@ -92,6 +106,31 @@ void FreeSprites() {
   for (SpriteResourceCollection *c : sScreen.collections) Destroy2DGfxResObjMan(c);
 }
 
+// Three sprites of the kit's headers, drawn in the order 1, 0, 2 by their
+// draw priorities 5, 1, 5.
+void StartSpriteSystem() {
+  const SpriteOamParam oam = {0, 128, 0, 32, 0, 128, 0, 32};
+  const SpriteCharTransferParam chars = {8, 0x2000, 0x2000, 0x10, 0x10};
+  const SpriteResourceFileIds lists = {{0, 1, 2, 3, SPRITE_NO_MULTICELL, SPRITE_NO_MULTICELL, 4}};
+  sScreen.system = SpriteSystem_Alloc(0);
+  sScreen.manager = SpriteManager_New(sScreen.system);
+  SpriteSystem_Init(sScreen.system, &oam, &chars, 8);
+  SpriteSystem_InitSprites(sScreen.system, sScreen.manager, 8);
+  sub_0200D294(sScreen.system, sScreen.manager, &lists);
+  const s32 drawPriorities[3] = {5, 1, 5};
+  for (s32 i = 0; i < 3; i++) {
+    SpriteHeaderTemplate t = {};
+    t.headerIndex = i, t.x = (s16)(16 + 32 * i), t.y = 40, t.drawPriority = drawPriorities[i];
+    t.vramType = G2D_VRAM_TYPE_2DMAIN, t.palMode = 1;
+    sScreen.sprites[i] = SpriteSystem_CreateSpriteFromResourceHeader(sScreen.system, sScreen.manager, &t);
+  }
+}
+
+void StopSpriteSystem() {
+  SpriteSystem_DestroySpriteManager(sScreen.system, sScreen.manager);
+  SpriteSystem_Free(sScreen.system);
+}
+
 BOOL ScreenInit(OverlayManager *, u32 *) {
   sScreen = {};
   sScreen.freeAtInit = HeapExp_FndGetTotalFreeSize(0);
@@ -129,13 +168,19 @@ BOOL ScreenMain(OverlayManager *, u32 *) {
     LoadSprites();
     sScreen.step = STEP_WAIT;
     return FALSE;
+  case STEP_SPRITE_SYSTEM:
+    FreeSprites();
+    StartSpriteSystem();
+    SpriteSystem_DrawSprites(sScreen.manager);
+    sScreen.step = STEP_WAIT;
+    return FALSE;
   case STEP_PALETTES:
     PaletteData_SetAutoTransparent(sScreen.palettes, 0);
     PaletteData_BeginPaletteFade(sScreen.palettes, 1 << PLTTBUF_MAIN_BG, 0x0003, 0, 0, 16, 0x7FFF);
     sScreen.step = STEP_WAIT;
     return FALSE;
   case STEP_END:
-    FreeSprites();
+    StopSpriteSystem();
     Main_SetVBlankIntrCB(nullptr, nullptr);
     PaletteData_FreeBuffers(sScreen.palettes, PLTTBUF_MAIN_BG);
     PaletteData_Free(sScreen.palettes);
@@ -161,8 +206,9 @@ class ScreenMilestone : public etest::ETest {
   void SetUp() override {
     ETest::SetUp();
     CARD_Enable(TRUE);
-    for (u32 archive : {ekit::kGfxArchive, ekit::kFontArchive}) {
-      const std::string path = ekit::ArchivePath(archive);
+    for (const std::string &path : {ekit::ArchivePath(ekit::kGfxArchive), ekit::ArchivePath(ekit::kFontArchive),
+                                     ekit::ArchivePath(ekit::kSpriteListArchive),
+                                     std::string(ekit::kSpriteDefaultAnimPath)}) {
       std::filesystem::create_directories(std::filesystem::path(path).parent_path());
       std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
     }
@@ -221,6 +267,29 @@ TEST_F(ScreenMilestone, FadesWipesSpriteResourcesAndPaletteFadesLandThroughTheLo
   EXPECT_EQ(Hw(s_HW_OBJ_PLTT, 16 + 3), ekit::KitColour(3)) << "the second palette resource's first palette in slot 1";
   EXPECT_EQ(hd[1].animBank, nullptr);
   EXPECT_EQ(hd[2].priority, 3);
+
+  // The sprite system over the same lists: three sprites drawn in the pass,
+  // their objects in the main OAM from entry 4 at that pass's vertical
+  // blank, each at its position, on the characters at the head of object
+  // VRAM, with its palette slot and its header's priority.
+  Ask(STEP_SPRITE_SYSTEM);
+  ASSERT_NE(sScreen.sprites[2], nullptr);
+  EXPECT_EQ(Sprite_GetPalOffset(sScreen.sprites[0]), 0u);
+  EXPECT_EQ(Sprite_GetPalOffset(sScreen.sprites[1]), 1u) << "the second palette resource in slot 1";
+  struct Object {
+    u32 x, palette, priority;
+  };
+  const Object drawn[3] = {{48, 1, 2}, {16, 0, 1}, {80, 0, 3}};
+  for (u32 i = 0; i < 3; i++) {
+    const u32 entry = 4 + i;
+    const u16 a0 = Hw(s_HW_OAM, 4 * entry), a1 = Hw(s_HW_OAM, 4 * entry + 1), a2 = Hw(s_HW_OAM, 4 * entry + 2);
+    EXPECT_EQ(a0 & 0xFF, 40u) << "entry " << entry;
+    EXPECT_EQ(a1 & 0x1FF, drawn[i].x) << "entry " << entry;
+    EXPECT_EQ(a2 & 0x3FF, 0u) << "character offset, entry " << entry;
+    EXPECT_EQ(a2 >> 12, drawn[i].palette) << "entry " << entry;
+    EXPECT_EQ(a2 >> 10 & 3, drawn[i].priority) << "entry " << entry;
+  }
+  EXPECT_EQ(Hw(s_HW_OAM, 4 * 7), 192u) << "nothing past the three";
 
   // Palettes 0 and 1 towards white: the faded buffer, committed at each pass's vertical blank.
   Ask(STEP_PALETTES);

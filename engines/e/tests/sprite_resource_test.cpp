@@ -6,7 +6,7 @@
 
 #include "gx/gx_vram.h"
 
-#include "fade_fixture.h"
+#include "sprite_fixture.h"
 #include "e/gfx_raw_res.h"
 #include "e/gfx_res_collection.h"
 #include "e/heap.h"
@@ -20,41 +20,7 @@ using namespace QZ_NS;
 
 namespace e_sprite_resource_test {
 
-class SpriteResources : public etest::FadeTest {
- protected:
-  void SetUp() override {
-    FadeTest::SetUp();
-    GX_SetBankForOBJ(GX_VRAM_B);
-    GX_SetBankForSubOBJ(GX_VRAM_D);
-    for (u32 t = 0; t < 4; t++) {
-      collections_[t] = Create2DGfxResObjMan(4, t, kHeap);
-      ASSERT_NE(collections_[t], nullptr);
-    }
-  }
-  void TearDown() override {
-    ObjCharTransfer_Destroy();
-    ObjPlttTransfer_Destroy();
-    for (SpriteResourceCollection *c : collections_) Destroy2DGfxResObjMan(c);
-    FadeTest::TearDown();
-  }
-  // The kit's list member `member` parsed into `header`.
-  static void ReadList(u32 member, QJX2DGfxResHeader *header) {
-    const u32 size = GetVarcMemberSizeByIdPair(ekit::kGfxArchive, member);
-    void *data = AllocAndReadWholeVarcMemberByIdPair(ekit::kGfxArchive, member, kHeap);
-    ASSERT_NE(data, nullptr);
-    QJX2DGfxResHeader_InitSized(data, size, header, kHeap);
-    Heap_Free(data);
-  }
-  void LoadKitLists() {
-    for (u32 t = 0; t < 4; t++) {
-      QJX2DGfxResHeader h;
-      ReadList(ekit::kGfxCharList + t, &h);
-      EXPECT_EQ(LoadAll2DGfxResObjsFromHeader(collections_[t], &h, nullptr, kHeap), t == 1 ? 2 : 1);
-      QJX2DGfxResHeader_Reset(&h);
-    }
-  }
-  SpriteResourceCollection *collections_[4] = {};
-};
+using etest::SpriteResources;
 
 TEST_F(SpriteResources, RawIdsAreUniqueAndAFullManagerGivesNone) {
   QJX2dGfxRawResMan *m = QJX2dGfxRawResMan_Create(2, kHeap);
@@ -115,11 +81,7 @@ TEST_F(SpriteResources, ListsLoadTheKitsResourcesAndStopAtTheirData) {
 
 TEST_F(SpriteResources, HeadersGatherTheProxiesAndBanksOfTheKitsSprites) {
   LoadKitLists();
-  const ObjCharTransferInitTemplate t = {8, 0x1000, 0x1000, kHeap};
-  ObjCharTransfer_InitEx(&t, 0x10, 0x10);
-  ObjCharTransfer_ClearBuffers();
-  ObjPlttTransfer_Init(8, kHeap);
-  ObjPlttTransfer_Reset();
+  InitVramManagers();
   QJX2DGfxResObj *chars = SpriteResourceCollection_Find(collections_[0], ekit::kSpriteChars);
   QJX2DGfxResObj *one = SpriteResourceCollection_Find(collections_[1], ekit::kSpritePltt);
   QJX2DGfxResObj *two = SpriteResourceCollection_Find(collections_[1], ekit::kSpritePltt2);
@@ -130,11 +92,7 @@ TEST_F(SpriteResources, HeadersGatherTheProxiesAndBanksOfTheKitsSprites) {
   EXPECT_EQ(SpriteTransfer_GetPlttOffset(one, 1), 2) << "after the two of the first";
   EXPECT_EQ(SpriteTransfer_GetPlttOffset(one, 2), -1) << "not on the sub screen";
 
-  const u32 size = GetVarcMemberSizeByIdPair(ekit::kGfxArchive, ekit::kGfxSpriteHeaders);
-  void *table = AllocAndReadWholeVarcMemberByIdPair(ekit::kGfxArchive, ekit::kGfxSpriteHeaders, kHeap);
-  SpriteResourceHeaderList *list = SpriteResourceHeaderList_CreateSized(
-      table, size, kHeap, collections_[0], collections_[1], collections_[2], collections_[3], nullptr, nullptr);
-  Heap_Free(table);
+  SpriteResourceHeaderList *list = ReadKitHeaders();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count, 3);
   const SpriteResourcesHeader &h0 = list->headers[0], &h1 = list->headers[1];

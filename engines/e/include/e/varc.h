@@ -40,4 +40,12 @@ void VARC_GetMemberImageStartOffset(VARC *varc, u32 member, u32 *out);
 void VARC_ReadFile(VARC *varc, u32 size, void *dest);
 u16 VARC_GetFileCount(VARC *varc);
 
+struct SpriteSystem;
+struct SpriteManager;
+// The sprite manager's character (or palette) resource of that id gets the
+// open archive's member as its data and goes to VRAM again; without such a
+// resource nothing changes.
+void sub_0200E2B8(SpriteSystem *system, SpriteManager *manager, VARC *varc, u32 member, BOOL compressed, s32 resId);
+void sub_0200E2EC(SpriteSystem *system, SpriteManager *manager, VARC *varc, u32 member, BOOL compressed, s32 resId);
+
 } // namespace QZ_NS

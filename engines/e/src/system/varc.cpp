@@ -11,6 +11,7 @@
 
 #include "e/heap.h"
 #include "e/rom_table.h"
+#include "e/sprite_system.h"
 #include "e/system.h"
 
 namespace QZ_NS {
@@ -282,5 +283,37 @@ void VARC_ReadFile(VARC *varc, u32 size, void *dest) {
 }
 
 u16 VARC_GetFileCount(VARC *varc) { return varc->memberCount; }
+
+namespace {
+
+// The resource of that id in the manager's collection of `type`, or none
+// with a line.
+QJX2DGfxResObj *ManagedResource(SpriteSystem *system, SpriteManager *manager, VARC *varc, u32 type, s32 resId) {
+  QJX2DGfxResObj *obj = system && manager && varc && manager->resMan[type]
+                            ? SpriteResourceCollection_Find(manager->resMan[type], resId)
+                            : nullptr;
+  if (!obj) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": no sprite resource %d of type %u to replace\n", (int)resId,
+                 (unsigned)type);
+    QJX_AssertFail();
+  }
+  return obj;
+}
+
+} // namespace
+
+void sub_0200E2B8(SpriteSystem *system, SpriteManager *manager, VARC *varc, u32 member, BOOL compressed, s32 resId) {
+  QJX2DGfxResObj *obj = ManagedResource(system, manager, varc, 0, resId);
+  if (!obj) return;
+  ReplaceCharResObjFromOpenVarc(manager->resMan[0], obj, varc, member, compressed, system->heapId);
+  SpriteTransfer_ReplaceCharData(obj);
+}
+
+void sub_0200E2EC(SpriteSystem *system, SpriteManager *manager, VARC *varc, u32 member, BOOL compressed, s32 resId) {
+  QJX2DGfxResObj *obj = ManagedResource(system, manager, varc, 1, resId);
+  if (!obj) return;
+  ReplacePlttResObjFromOpenVarc(manager->resMan[1], obj, varc, member, compressed, system->heapId);
+  SpriteTransfer_ReplacePlttData(obj);
+}
 
 } // namespace QZ_NS
