@@ -9,7 +9,6 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "host/frame_hooks.h"
-#include "host/speed.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
@@ -327,21 +326,6 @@ void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.
 void sub_020183B0(void) {}
-// Stands in for the fade-speed setting's hook: "fadespeed" 3 gives one step
-// of one frame, 1 and 2 that many halvings (frames first, rounding up).
-void PortSpeed4_Fade(int *duration, int *framesPerStep) {
-  const int setting = SIM_UISettingGet("fadespeed");
-  if (setting == 3) {
-    *duration = *framesPerStep = 1;
-    return;
-  }
-  for (int i = 0; i < setting && setting <= 2; i++) {
-    if (*framesPerStep > 1)
-      *framesPerStep = (*framesPerStep + 1) / 2;
-    else if (*duration > 1)
-      *duration = (*duration + 1) / 2;
-  }
-}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
 // Stands in for the location id's category: every id in category 0.
@@ -361,10 +345,6 @@ void sub_02006300(int) {}
 void TislouthSoundMain(void) {}
 // Stands in for the microphone's start: marked started.
 void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
-// Stands in for the radio's start: no radio player.
-void SndRadio_Init(QVS_SndHeap *) {}
-// Stands in for the radio's stop: none plays.
-void SndRadio_StopSeq(int) {}
 // Stands in for the older-console lookup: no sequence has another version.
 u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq) { return seq; }
 // Stands in for the normal-version lookup: every sequence is its own.

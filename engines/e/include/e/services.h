@@ -100,8 +100,6 @@ void GetECWordIntoStringByIndex(u16 word, String *text);
 
 void sub_02018380(void);
 void sub_020183B0(void);
-// The player's fade-speed setting shortens a fade's steps and frames.
-void PortSpeed4_Fade(int *duration, int *framesPerStep);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
 
