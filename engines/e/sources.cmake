@@ -41,6 +41,7 @@ set(E_SOURCES
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp
   src/sound/sound_radio.cpp
+  src/sound/sound_retro.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp

@@ -62,6 +62,10 @@ constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 // The sound archive, at its 32-byte path: eight players, group 0 with
 // bank 0 and sequence 2, bank 701 for the field music.
 constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+// The older console's versions (normal, older) of the sound cases' music
+// (4, player 7), field music (2) and effect (5); the other rows are 0.
+constexpr uint16_t kRetroSeqRows[3][2] = {{4, 1218}, {2, 1219}, {5, 1220}};
+constexpr uint32_t kRetroRows = 136;
 
 // The fonts (archive 16): per font member {max width, height, cell width and
 // height in tiles, fixed width, glyphs}; members 0, 1 and 3 hold 430 glyphs,

@@ -113,6 +113,10 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes arcPath(kSoundArchivePath, kSoundArchivePath + std::strlen(kSoundArchivePath));
   arcPath.resize(32, 0);
   t.push_back({"sound_init_sSoundArcPath", "u8", arcPath});
+  Bytes retro;
+  for (const auto &row : kRetroSeqRows) Add16(retro, row[0]), Add16(retro, row[1]);
+  retro.resize(kRetroRows * 4, 0);
+  t.push_back({"sound_retro_sRetroSeqMap", "u16", retro});
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});

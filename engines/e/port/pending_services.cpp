@@ -345,10 +345,6 @@ void sub_02006300(int) {}
 void TislouthSoundMain(void) {}
 // Stands in for the microphone's start: marked started.
 void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
-// Stands in for the older-console lookup: no sequence has another version.
-u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq) { return seq; }
-// Stands in for the normal-version lookup: every sequence is its own.
-u16 YVSounds_GetVQHSeqNoByYVSeqNo(u16 seq) { return seq; }
 // Stands in for the microphone's pause: never sampling.
 void QJX_MicPauseOnLidClose(void) {}
 // Stands in for the microphone's resume: never sampling.

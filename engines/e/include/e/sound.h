@@ -224,15 +224,13 @@ void QJX_SndHandleInitAll(SoundWork *work);
 void sub_02004898(SoundWork *work);
 void InitSoundData(void *recordedVoice, u16 *options);
 
-// What the sound layer calls of its cry, fanfare, older-console and microphone
-// units (the radio's are in sound_radio.h).
+// What the sound layer calls of its cry, fanfare and microphone units (the
+// radio's and the older console's have their own headers).
 BOOL QJX_SndIsFanfarePlaying(void);
 BOOL PlayCryEx(u32 type, u16 species, int pan, int volume, u32 heapId, u32 form);
 void sub_02006300(int frames);
 void TislouthSoundMain(void);
 void QJX_InitMic(SoundWork *work);
-u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq);
-u16 YVSounds_GetVQHSeqNoByYVSeqNo(u16 seq);
 // Whether the link's voice chat is on.
 BOOL sub_020378CC(void);
 

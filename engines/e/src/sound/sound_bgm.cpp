@@ -7,6 +7,7 @@
 
 #include "e/sound.h"
 #include "e/sound_radio.h"
+#include "e/sound_retro.h"
 #include "e/system.h"
 
 namespace QZ_NS {
