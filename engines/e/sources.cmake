@@ -39,6 +39,7 @@ set(E_SOURCES
   src/save/voskzuv_forms.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
+  src/sound/sound_effects.cpp
   src/sound/sound_init.cpp
   src/sound/sound_radio.cpp
   src/sound/sound_retro.cpp

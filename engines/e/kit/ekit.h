@@ -66,6 +66,9 @@ constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
 // (4, player 7), field music (2) and effect (5); the other rows are 0.
 constexpr uint16_t kRetroSeqRows[3][2] = {{4, 1218}, {2, 1219}, {5, 1220}};
 constexpr uint32_t kRetroRows = 136;
+// The step sounds' (track pitch, volume) per ground variant.
+constexpr uint8_t kStepSoundRows[8][2] = {{0, 127}, {10, 100}, {20, 90}, {30, 80},
+                                          {40, 70}, {50, 60}, {60, 50}, {255, 40}};
 
 // The fonts (archive 16): per font member {max width, height, cell width and
 // height in tiles, fixed width, glyphs}; members 0, 1 and 3 hold 430 glyphs,

@@ -335,8 +335,6 @@ u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the fanfares: none plays.
-BOOL QJX_SndIsFanfarePlaying(void) { return FALSE; }
 // Stands in for the cries: none plays.
 BOOL PlayCryEx(u32, u16, int, int, u32, u32) { return TRUE; }
 // Stands in for the cries' stop: none plays.
