@@ -335,10 +335,10 @@ u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the cries: none plays.
-BOOL PlayCryEx(u32, u16, int, int, u32, u32) { return TRUE; }
-// Stands in for the cries' stop: none plays.
-void sub_02006300(int) {}
+// Stands in for the recorded voice's playback: never used, the plain cry plays.
+BOOL Tislouth_PlayRecording(void *, int, int, int) { return FALSE; }
+// Stands in for the recorded voice's stop: nothing plays.
+void Tislouth_StopPlayback(void) { GetSoundDataPointer()->recordingPlaying = 0; }
 // Stands in for the recorded voice's step: never recording.
 void TislouthSoundMain(void) {}
 // Stands in for the microphone's start: marked started.

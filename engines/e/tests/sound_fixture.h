@@ -30,7 +30,7 @@ enum : u16 { kCry = 1, kField = 2, kOtherField = 3, kMusic = 4, kEffect = 5, kPl
 enum : u16 { kFieldBank = 702, kSeqs = 8, kGroupBank0 = 710 };
 enum : u16 { kPageSe = 1500, kPageSe2 = 1501, kOtherSe = 1502, kFanfare = 1503 };
 
-inline romfix::Bytes SoundArchive() {
+inline romfix::SndArcSpec SoundSpec() {
   romfix::SndArcSpec s;
   s.players.resize(10);
   for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
@@ -60,8 +60,9 @@ inline romfix::Bytes SoundArchive() {
     s.banks[kGroupBank0 + g] = {uint32_t(s.files.size() - 1), {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
     s.groups.push_back({{1, 0xFF, kGroupBank0 + g}});
   }
-  return romfix::SndArchive(s);
+  return s;
 }
+inline romfix::Bytes SoundArchive() { return romfix::SndArchive(SoundSpec()); }
 
 class SoundTest : public ETest {
  protected:
@@ -70,7 +71,7 @@ class SoundTest : public ETest {
     ASSERT_TRUE(qvssndtest::UseRunner());
     const std::filesystem::path path(ekit::kSoundArchivePath);
     std::filesystem::create_directories(path.parent_path());
-    const romfix::Bytes arc = SoundArchive();
+    const romfix::Bytes arc = Archive();
     std::ofstream(path, std::ios::binary).write((const char *)arc.data(), (std::streamsize)arc.size());
     options_ = 0;
     QZ_NS::InitSoundData(voice_, &options_);
@@ -82,6 +83,7 @@ class SoundTest : public ETest {
     qvssndtest::UseDriver();
     ETest::TearDown();
   }
+  virtual romfix::Bytes Archive() const { return SoundArchive(); }
   static QZ_NS::SoundWork *W() { return QZ_NS::GetSoundDataPointer(); }
   static int SeqOn(u32 handle) { return QVS_SndPlayerGetSeqNo(QZ_NS::QJX_GetSoundHandle(handle)); }
   static u32 Free() { return QVS_SndHeapGetFreeSize(W()->soundHeap); }

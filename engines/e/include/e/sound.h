@@ -229,6 +229,9 @@ void InitSoundData(void *recordedVoice, u16 *options);
 BOOL QJX_SndIsFanfarePlaying(void);
 BOOL PlayCryEx(u32 type, u16 species, int pan, int volume, u32 heapId, u32 form);
 void sub_02006300(int frames);
+// The recorded voice's playback (0: not used) and its stop.
+BOOL Tislouth_PlayRecording(void *saveBlock, int ignored, int volume, int pan);
+void Tislouth_StopPlayback(void);
 void TislouthSoundMain(void);
 void QJX_InitMic(SoundWork *work);
 // Whether the link's voice chat is on.

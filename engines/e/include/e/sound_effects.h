@@ -42,3 +42,38 @@ BOOL PlayFanfare(u16 seq);
 BOOL IsFanfarePlaying(void);
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+
+// ---------------------------------------------------------------- cries
+
+enum : u32 {
+  SOUND_SEQ_CRY = 2,  // one sequence for every species, played with its bank
+  SOUND_SPECIES_LAST = 495,
+  SOUND_SPECIES_ALT_FORM = 492,
+  SOUND_SPECIES_ALT_FORM_CRY = 494,
+  SOUND_SPECIES_RECORDED = 441,
+  SOUND_CRY_TYPES = 15,
+};
+
+BOOL Sound_UsesAltFormCry(u16 species, u8 form);
+BOOL PlayCry(u16 species, u8 form);
+// Types 0-14 shape the cry; above 14 nothing plays. Returns 1.
+BOOL PlayCryEx(u32 type, u16 species, int pan, int volume, u32 heapId, u32 form);
+// At once when delay is 0, else queued in a slot for the per-frame update.
+void sub_02006920(u32 type, u16 species, int pan, int volume, u32 heapId, u8 delay, u8 form);
+BOOL sub_020062E0(u16 species, u8 delay, u8 form);
+// Stops every cry, its wave-out channels, the recorded voice and the queue.
+void sub_02006300(int frames);
+int IsCryFinished(void);
+void sub_02005B58(u8 flag);
+void Sound_PlayChorusCry(u16 species, s8 pitch, u8 form);
+BOOL Sound_PlayReversedCry(u16 species, int volume, int pan, u32 channel, u32 heapId);
+BOOL Sound_PlayChorusReversedCry(u16 species, int pitch, int volume, int pan, u32 heapId);
+void Sound_FreeReversedCry(u32 channel);
+void Sound_SetCryVolume(u16 species, u32 index, int volume);
+void Sound_StartCryLengthTask(int frames, u32 heapId);
+void Sound_EndCryLengthTask(void);
+void Sound_ClearDelayedCries(void);
+
+} // namespace QZ_NS
