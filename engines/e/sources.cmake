@@ -43,6 +43,7 @@ set(E_SOURCES
   src/sound/sound_init.cpp
   src/sound/sound_radio.cpp
   src/sound/sound_retro.cpp
+  src/sound/sound_voice.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp

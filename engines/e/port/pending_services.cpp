@@ -20,6 +20,7 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sound.h"
+#include "e/sound_voice.h"
 #include "e/system.h"
 
 namespace QZ_NS {
@@ -92,6 +93,29 @@ u32 Save_SealCase_sizeof(void) { return 368; }
 void Save_SealCase_Init(void *block) { std::memset(block, 0, 368); }
 // Stands in for block 18's size: its data size.
 u32 Save_Tislouth_sizeof(void) { return 1004; }
+// Stands in for the voice block's valid flag: its first word.
+BOOL Tislouth_Exists(const void *block) {
+  u32 flag;
+  std::memcpy(&flag, block, sizeof flag);
+  return flag != 0;
+}
+// Stands in for the voice block's samples: the 1000 bytes after the flag.
+u8 *Tislouth_GetData(void *block) { return (u8 *)block + 4; }
+// Stands in for unpacking a voice: each nibble n, low first, is (n - 8) x 16.
+void Tislouth_Decode(s8 *samples, const u8 *data) {
+  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++) {
+    samples[2 * i] = (s8)(((data[i] & 0xF) - 8) * 16);
+    samples[2 * i + 1] = (s8)(((data[i] >> 4) - 8) * 16);
+  }
+}
+// Stands in for packing a voice: each sample s is s / 16 + 8, low nibble first.
+void Tislouth_Encode(void *block, const s8 *samples) {
+  const u32 valid = 1;
+  std::memcpy(block, &valid, sizeof valid);
+  u8 *data = Tislouth_GetData(block);
+  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++)
+    data[i] = (u8)((samples[2 * i] / 16 + 8) | ((samples[2 * i + 1] / 16 + 8) << 4));
+}
 // Stands in for block 18's initial contents: zeroed.
 void Save_Tislouth_Init(void *block) { std::memset(block, 0, 1004); }
 // Stands in for block 19's size: its data size.
@@ -335,12 +359,6 @@ u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the recorded voice's playback: never used, the plain cry plays.
-BOOL Tislouth_PlayRecording(void *, int, int, int) { return FALSE; }
-// Stands in for the recorded voice's stop: nothing plays.
-void Tislouth_StopPlayback(void) { GetSoundDataPointer()->recordingPlaying = 0; }
-// Stands in for the recorded voice's step: never recording.
-void TislouthSoundMain(void) {}
 // Stands in for the microphone's start: marked started.
 void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
 // Stands in for the microphone's pause: never sampling.

@@ -18,6 +18,12 @@ extern unsigned char *const qzovl_bss[];
 struct SaveData;
 // The recorded-voice block.
 void *Save_Tislouth_Get(SaveData *save);
+// The save layer's packing of the block: a valid flag, then 1000 bytes of
+// 4-bit samples, the earlier of each pair in the low nibble.
+BOOL Tislouth_Exists(const void *block);
+u8 *Tislouth_GetData(void *block);
+void Tislouth_Decode(s8 *samples, const u8 *data);
+void Tislouth_Encode(void *block, const s8 *samples);
 
 struct String;
 struct BoxVren;

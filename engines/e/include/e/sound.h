@@ -229,7 +229,8 @@ void InitSoundData(void *recordedVoice, u16 *options);
 BOOL QJX_SndIsFanfarePlaying(void);
 BOOL PlayCryEx(u32 type, u16 species, int pan, int volume, u32 heapId, u32 form);
 void sub_02006300(int frames);
-// The recorded voice's playback (0: not used) and its stop.
+// The recorded voice's playback (0: not used), its stop and its per-frame
+// step, which ends the playback once channel 14 has stopped.
 BOOL Tislouth_PlayRecording(void *saveBlock, int ignored, int volume, int pan);
 void Tislouth_StopPlayback(void);
 void TislouthSoundMain(void);
