@@ -359,12 +359,6 @@ u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the microphone's start: marked started.
-void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
-// Stands in for the microphone's pause: never sampling.
-void QJX_MicPauseOnLidClose(void) {}
-// Stands in for the microphone's resume: never sampling.
-void QJX_MicResumeOnLidOpen(void) {}
 
 // ---------------------------------------------------------------- the link and the error screens
 

@@ -6,6 +6,7 @@
 #include "sound_fixture.h"
 
 #include "e/services.h"
+#include "mic/mic.h"
 #include "e/sound_effects.h"
 #include "e/sound_voice.h"
 
@@ -91,6 +92,36 @@ TEST_F(VoiceTest, TheSixteenthByteGivesThePitchClass) {
     Tislouth_GetData(voice_)[15] = c.byte;
     EXPECT_EQ(sub_02006EFC(voice_), c.pitchClass) << int(c.byte);
   }
+}
+
+} // namespace e_sound_voice_test
+
+namespace e_sound_voice_test {
+
+TEST_F(VoiceTest, ARecordingStartsOnACleanBufferAndTheLidRestartsItsWarmUp) {
+  std::memset(Sound_GetMicBuffer(), 0x55, VOICE_SAMPLES);
+  EXPECT_EQ(Tislouth_StartRecording(), MIC_RESULT_SUCCESS);
+  EXPECT_EQ(Sound_GetSysFlags()->micSampling, 1);
+  EXPECT_EQ(micWork.autoSize, (u32)VOICE_RECORD_BYTES);
+  EXPECT_EQ(micWork.autoBuffer, (void *)Sound_GetMicBuffer());
+  // Nothing captured: the whole voice is silence, its tail included.
+  EXPECT_EQ(Sound_GetMicBuffer()[VOICE_SAMPLES - 1], 0);
+  Tislouth_StopRecording();
+  EXPECT_EQ(Sound_GetSysFlags()->micSampling, 0);
+  Tislouth_SaveRecording(voice_);
+  EXPECT_TRUE(Tislouth_Exists(voice_));
+  EXPECT_EQ(Tislouth_GetData(voice_)[VOICE_PACKED_BYTES - 1], 0x88) << "two zero samples";
+
+  // The warm-up: full past 181, restarted by the lid keeping bit 0.
+  W()->micCounter = 1;
+  EXPECT_FALSE(QJX_SndWorkMicCounterFull());
+  Frames(91);
+  EXPECT_TRUE(QJX_SndWorkMicCounterFull());
+  EXPECT_TRUE(sub_02005518());
+  QJX_MicPauseOnLidClose();  // not sampling: nothing to stop
+  QJX_MicResumeOnLidOpen();
+  EXPECT_EQ(W()->micCounter, 1u);
+  EXPECT_EQ(gAsserts, 0u);
 }
 
 } // namespace e_sound_voice_test

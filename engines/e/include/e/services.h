@@ -113,11 +113,6 @@ void sub_02027010(void);
 u32 sub_02017FAC(u32 location);
 u32 sub_02017FCC(u32 location);
 
-// ---------------------------------------------------------------- the sound layer
-
-void QJX_MicPauseOnLidClose(void);
-void QJX_MicResumeOnLidOpen(void);
-
 // ---------------------------------------------------------------- the link and the error screens
 
 u32 sub_02039FFC(u32 heapId);

@@ -27,3 +27,30 @@ int sub_02006EFC(void *saveBlock);
 s8 *Sound_GetMicBuffer(void);
 
 } // namespace QZ_NS
+
+struct MICAutoParam;
+
+namespace QZ_NS {
+
+enum : u32 {
+  MIC_AMP_GAIN_VOICE = 2,
+  VOICE_RECORD_BYTES = VOICE_SAMPLES & ~31u,  // the SDK samples whole 32-byte blocks
+  VOICE_SAMPLING_PERIOD = 16756,
+  MIC_WARM_UP_FULL = 181,
+};
+
+// Auto-sampling through these keeps its parameters for the lid's reopening.
+u32 QJX_MIC_StartAutoSampling(const MICAutoParam *param);
+u32 QJX_MIC_StopAutoSampling(void);
+// The lid: sampling stops while it is closed and starts again, with the
+// warm-up, when it opens.
+void QJX_MicPauseOnLidClose(void);
+void QJX_MicResumeOnLidOpen(void);
+void QJX_SndWorkMicCounterReset(void);
+BOOL QJX_SndWorkMicCounterFull(void);
+BOOL sub_02005518(void);
+u32 Tislouth_StartRecording(void);
+u32 Tislouth_StopRecording(void);
+void Tislouth_SaveRecording(void *saveBlock);
+
+} // namespace QZ_NS

@@ -2,12 +2,17 @@
 // started on channel 14 a little faster than recorded, at random.
 #include "e/sound_voice.h"
 
+#include <cstring>
+
 #include "base/machine_mem.h"
+#include "mic/mic.h"
+#include "pm/pm.h"
 
 #include "e/math_util.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_effects.h"
+#include "e/system.h"
 
 namespace QZ_NS {
 
@@ -90,5 +95,63 @@ int sub_02006EFC(void *saveBlock) {
   if (v >= PITCH_HIGH_FROM) return 2;
   return 0;
 }
+
+} // namespace QZ_NS
+
+// ---------------------------------------------------------------- the microphone
+
+namespace QZ_NS {
+
+QZ_MACHBSS static MICAutoParam sMicAutoParam;
+
+void QJX_InitMic(SoundWork *work) {
+  MIC_Init();
+  PM_SetAmp(PM_AMP_ON);
+  PM_SetAmpGain(MIC_AMP_GAIN_VOICE);
+  work->micCounter |= 1;
+}
+
+u32 QJX_MIC_StartAutoSampling(const MICAutoParam *param) {
+  const MICResult result = MIC_StartAutoSampling(param);
+  Sound_GetSysFlags()->micSampling = 1;
+  sMicAutoParam = *param;
+  return result;
+}
+
+u32 QJX_MIC_StopAutoSampling(void) {
+  Sound_GetSysFlags()->micSampling = 0;
+  return MIC_StopAutoSampling();
+}
+
+void QJX_MicPauseOnLidClose(void) {
+  if (Sound_GetSysFlags()->micSampling && MIC_StopAutoSampling() != MIC_RESULT_SUCCESS) QJX_AssertFail();
+}
+
+void QJX_MicResumeOnLidOpen(void) {
+  if (Sound_GetSysFlags()->micSampling && MIC_StartAutoSampling(&sMicAutoParam) != MIC_RESULT_SUCCESS)
+    QJX_AssertFail();
+  QJX_SndWorkMicCounterReset();
+}
+
+void QJX_SndWorkMicCounterReset(void) { W()->micCounter &= 1; }
+BOOL QJX_SndWorkMicCounterFull(void) { return W()->micCounter > MIC_WARM_UP_FULL; }
+BOOL sub_02005518(void) { return QJX_SndWorkMicCounterFull(); }
+
+u32 Tislouth_StartRecording(void) {
+  // The SDK fills whole blocks only: the 16 samples past them would keep an
+  // older voice's bytes into the save.
+  std::memset(sMicBuffer, 0, sizeof sMicBuffer);
+  MICAutoParam p{};
+  p.type = MIC_SAMPLING_TYPE_SIGNED_8BIT;
+  p.buffer = sMicBuffer;
+  p.size = VOICE_RECORD_BYTES;
+  p.rate = VOICE_SAMPLING_PERIOD;
+  p.loop_enable = FALSE;
+  return QJX_MIC_StartAutoSampling(&p);
+}
+
+u32 Tislouth_StopRecording(void) { return QJX_MIC_StopAutoSampling(); }
+
+void Tislouth_SaveRecording(void *saveBlock) { Tislouth_Encode(saveBlock, sMicBuffer); }
 
 } // namespace QZ_NS
