@@ -43,12 +43,17 @@ set(E_SOURCES
   src/save/voskzuv_forms.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
+  src/sound/sound_effects.cpp
   src/sound/sound_init.cpp
+  src/sound/sound_radio.cpp
+  src/sound/sound_retro.cpp
+  src/sound/sound_voice.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp
   src/system/math_util.cpp
   src/system/overlay_manager.cpp
+  src/system/port_speed.cpp
   src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
   src/system/varc.cpp

@@ -62,6 +62,13 @@ constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 // The sound archive, at its 32-byte path: eight players, group 0 with
 // bank 0 and sequence 2, bank 701 for the field music.
 constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+// The older console's versions (normal, older) of the sound cases' music
+// (4, player 7), field music (2) and effect (5); the other rows are 0.
+constexpr uint16_t kRetroSeqRows[3][2] = {{4, 1218}, {2, 1219}, {5, 1220}};
+constexpr uint32_t kRetroRows = 136;
+// The step sounds' (track pitch, volume) per ground variant.
+constexpr uint8_t kStepSoundRows[8][2] = {{0, 127}, {10, 100}, {20, 90}, {30, 80},
+                                          {40, 70}, {50, 60}, {60, 50}, {255, 40}};
 
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of

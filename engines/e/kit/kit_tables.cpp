@@ -116,6 +116,13 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes animPath(kSpriteDefaultAnimPath, kSpriteDefaultAnimPath + std::strlen(kSpriteDefaultAnimPath));
   animPath.resize(32, 0);
   t.push_back({"sprite_list_sDefaultAnimPath", "u8", animPath});
+  Bytes retro;
+  for (const auto &row : kRetroSeqRows) Add16(retro, row[0]), Add16(retro, row[1]);
+  retro.resize(kRetroRows * 4, 0);
+  t.push_back({"sound_retro_sRetroSeqMap", "u16", retro});
+  Bytes steps;
+  for (const auto &row : kStepSoundRows) steps.insert(steps.end(), {row[0], row[1], 0, 0});
+  t.push_back({"sound_effects_sStepSoundParams", "u8", steps});
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});

@@ -9,7 +9,6 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "host/frame_hooks.h"
-#include "host/speed.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
@@ -21,6 +20,7 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sound.h"
+#include "e/sound_voice.h"
 #include "e/system.h"
 
 namespace QZ_NS {
@@ -93,6 +93,29 @@ u32 Save_SealCase_sizeof(void) { return 368; }
 void Save_SealCase_Init(void *block) { std::memset(block, 0, 368); }
 // Stands in for block 18's size: its data size.
 u32 Save_Tislouth_sizeof(void) { return 1004; }
+// Stands in for the voice block's valid flag: its first word.
+BOOL Tislouth_Exists(const void *block) {
+  u32 flag;
+  std::memcpy(&flag, block, sizeof flag);
+  return flag != 0;
+}
+// Stands in for the voice block's samples: the 1000 bytes after the flag.
+u8 *Tislouth_GetData(void *block) { return (u8 *)block + 4; }
+// Stands in for unpacking a voice: each nibble n, low first, is (n - 8) x 16.
+void Tislouth_Decode(s8 *samples, const u8 *data) {
+  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++) {
+    samples[2 * i] = (s8)(((data[i] & 0xF) - 8) * 16);
+    samples[2 * i + 1] = (s8)(((data[i] >> 4) - 8) * 16);
+  }
+}
+// Stands in for packing a voice: each sample s is s / 16 + 8, low nibble first.
+void Tislouth_Encode(void *block, const s8 *samples) {
+  const u32 valid = 1;
+  std::memcpy(block, &valid, sizeof valid);
+  u8 *data = Tislouth_GetData(block);
+  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++)
+    data[i] = (u8)((samples[2 * i] / 16 + 8) | ((samples[2 * i + 1] / 16 + 8) << 4));
+}
 // Stands in for block 18's initial contents: zeroed.
 void Save_Tislouth_Init(void *block) { std::memset(block, 0, 1004); }
 // Stands in for block 19's size: its data size.
@@ -327,21 +350,6 @@ void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.
 void sub_020183B0(void) {}
-// Stands in for the fade-speed setting's hook: "fadespeed" 3 gives one step
-// of one frame, 1 and 2 that many halvings (frames first, rounding up).
-void PortSpeed4_Fade(int *duration, int *framesPerStep) {
-  const int setting = SIM_UISettingGet("fadespeed");
-  if (setting == 3) {
-    *duration = *framesPerStep = 1;
-    return;
-  }
-  for (int i = 0; i < setting && setting <= 2; i++) {
-    if (*framesPerStep > 1)
-      *framesPerStep = (*framesPerStep + 1) / 2;
-    else if (*duration > 1)
-      *duration = (*duration + 1) / 2;
-  }
-}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
 // Stands in for the location id's category: every id in category 0.
@@ -351,28 +359,6 @@ u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 
-// Stands in for the fanfares: none plays.
-BOOL QJX_SndIsFanfarePlaying(void) { return FALSE; }
-// Stands in for the cries: none plays.
-BOOL PlayCryEx(u32, u16, int, int, u32, u32) { return TRUE; }
-// Stands in for the cries' stop: none plays.
-void sub_02006300(int) {}
-// Stands in for the recorded voice's step: never recording.
-void TislouthSoundMain(void) {}
-// Stands in for the microphone's start: marked started.
-void QJX_InitMic(SoundWork *work) { work->micCounter |= 1; }
-// Stands in for the radio's start: no radio player.
-void SndRadio_Init(QVS_SndHeap *) {}
-// Stands in for the radio's stop: none plays.
-void SndRadio_StopSeq(int) {}
-// Stands in for the older-console lookup: no sequence has another version.
-u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq) { return seq; }
-// Stands in for the normal-version lookup: every sequence is its own.
-u16 YVSounds_GetVQHSeqNoByYVSeqNo(u16 seq) { return seq; }
-// Stands in for the microphone's pause: never sampling.
-void QJX_MicPauseOnLidClose(void) {}
-// Stands in for the microphone's resume: never sampling.
-void QJX_MicResumeOnLidOpen(void) {}
 
 // ---------------------------------------------------------------- the link and the error screens
 

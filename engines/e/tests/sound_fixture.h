@@ -22,12 +22,15 @@ extern bool gVoiceChat;
 
 // Sequences: a cry (player 0), two field musics (player 1, bank 702), a
 // music (player 7), an effect (player 3, volume 100), one on player 9 and a
-// field music on bank 700. Group 0, resident, holds bank 0 and the cry;
+// field music on bank 700; past them the older console's versions of the
+// music, the field music and the effect (ekit::kRetroSeqRows), the page
+// effects, another effect and a fanfare. Group 0, resident, holds bank 0 and the cry;
 // groups 1-15 each a bank file of their own (710 + the group).
 enum : u16 { kCry = 1, kField = 2, kOtherField = 3, kMusic = 4, kEffect = 5, kPlayer9 = 6, kNoBankField = 7 };
 enum : u16 { kFieldBank = 702, kSeqs = 8, kGroupBank0 = 710 };
+enum : u16 { kPageSe = 1500, kPageSe2 = 1501, kOtherSe = 1502, kFanfare = 1503 };
 
-inline romfix::Bytes SoundArchive() {
+inline romfix::SndArcSpec SoundSpec() {
   romfix::SndArcSpec s;
   s.players.resize(10);
   for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
@@ -39,6 +42,15 @@ inline romfix::Bytes SoundArchive() {
   const uint16_t banks[kSeqs] = {0, 0, kFieldBank, kFieldBank, 0, 0, 0, 700};
   const uint8_t volumes[kSeqs] = {0, 90, 80, 80, 110, 100, 100, 80};
   for (int i = 1; i < kSeqs; i++) s.seqs[size_t(i)] = {0, banks[i], volumes[i], 64, 64, players[i], false};
+  auto put = [&](uint32_t n, romfix::SndArcSpec::Seq seq) {
+    if (s.seqs.size() <= n) s.seqs.resize(n + 1u, romfix::SndArcSpec::Seq{0, 0, 0, 0, 0, 0, true});
+    s.seqs[n] = seq;
+  };
+  // The older console's versions, on bank 701 like every one of them.
+  for (const auto &row : ekit::kRetroSeqRows) put(row[1], {0, QZ_NS::SOUND_BANK_RETRO, 80, 64, 64, players[row[0]], false});
+  // The page effects, another effect and a fanfare (player 2).
+  for (uint32_t n : {kPageSe, kPageSe2, kOtherSe}) put(n, {0, 0, 100, 64, 64, 3, false});
+  put(kFanfare, {0, 0, 100, 64, 64, 2, false});
   s.banks.resize(kGroupBank0 + 16);
   for (auto &b : s.banks) b.absent = true;
   for (uint32_t b : {0u, 700u, 701u, kFieldBank + 0u}) s.banks[b] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
@@ -48,8 +60,9 @@ inline romfix::Bytes SoundArchive() {
     s.banks[kGroupBank0 + g] = {uint32_t(s.files.size() - 1), {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
     s.groups.push_back({{1, 0xFF, kGroupBank0 + g}});
   }
-  return romfix::SndArchive(s);
+  return s;
 }
+inline romfix::Bytes SoundArchive() { return romfix::SndArchive(SoundSpec()); }
 
 class SoundTest : public ETest {
  protected:
@@ -58,7 +71,7 @@ class SoundTest : public ETest {
     ASSERT_TRUE(qvssndtest::UseRunner());
     const std::filesystem::path path(ekit::kSoundArchivePath);
     std::filesystem::create_directories(path.parent_path());
-    const romfix::Bytes arc = SoundArchive();
+    const romfix::Bytes arc = Archive();
     std::ofstream(path, std::ios::binary).write((const char *)arc.data(), (std::streamsize)arc.size());
     options_ = 0;
     QZ_NS::InitSoundData(voice_, &options_);
@@ -70,6 +83,7 @@ class SoundTest : public ETest {
     qvssndtest::UseDriver();
     ETest::TearDown();
   }
+  virtual romfix::Bytes Archive() const { return SoundArchive(); }
   static QZ_NS::SoundWork *W() { return QZ_NS::GetSoundDataPointer(); }
   static int SeqOn(u32 handle) { return QVS_SndPlayerGetSeqNo(QZ_NS::QJX_GetSoundHandle(handle)); }
   static u32 Free() { return QVS_SndHeapGetFreeSize(W()->soundHeap); }

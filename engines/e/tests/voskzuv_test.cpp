@@ -9,6 +9,7 @@
 #include "e/services.h"
 #include "e/voskzuv.h"
 #include "e_test.h"
+#include "ekit.h"
 
 using namespace QZ_NS;
 

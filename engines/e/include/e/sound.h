@@ -224,17 +224,17 @@ void QJX_SndHandleInitAll(SoundWork *work);
 void sub_02004898(SoundWork *work);
 void InitSoundData(void *recordedVoice, u16 *options);
 
-// What the sound layer calls of its cry, fanfare, older-console, radio and
-// microphone units.
+// What the sound layer calls of its cry, fanfare and microphone units (the
+// radio's and the older console's have their own headers).
 BOOL QJX_SndIsFanfarePlaying(void);
 BOOL PlayCryEx(u32 type, u16 species, int pan, int volume, u32 heapId, u32 form);
 void sub_02006300(int frames);
+// The recorded voice's playback (0: not used), its stop and its per-frame
+// step, which ends the playback once channel 14 has stopped.
+BOOL Tislouth_PlayRecording(void *saveBlock, int ignored, int volume, int pan);
+void Tislouth_StopPlayback(void);
 void TislouthSoundMain(void);
 void QJX_InitMic(SoundWork *work);
-void SndRadio_Init(QVS_SndHeap *heap);
-void SndRadio_StopSeq(int frames);
-u16 YVSounds_GetYVSeqNoByVQHSeqNo(u16 seq);
-u16 YVSounds_GetVQHSeqNoByYVSeqNo(u16 seq);
 // Whether the link's voice chat is on.
 BOOL sub_020378CC(void);
 

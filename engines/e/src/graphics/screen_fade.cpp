@@ -12,6 +12,7 @@
 #include "gx/gx_load.h"
 
 #include "e/heap.h"
+#include "e/port_speed.h"
 #include "e/rom_table.h"
 #include "e/services.h"
 #include "e/sys_task.h"

@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "e/sound_bgm.h"
+#include "e/sound_retro.h"
 #include "e/system.h"
 
 namespace QZ_NS {

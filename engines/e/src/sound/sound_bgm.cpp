@@ -6,6 +6,8 @@
 #include "base/machine_mem.h"
 
 #include "e/sound.h"
+#include "e/sound_radio.h"
+#include "e/sound_retro.h"
 #include "e/system.h"
 
 namespace QZ_NS {

@@ -9,6 +9,7 @@
 
 #include "e/rom_table.h"
 #include "e/sound.h"
+#include "e/sound_radio.h"
 
 namespace QZ_NS {
 

@@ -44,6 +44,7 @@
 #include "e/player_data.h"
 #include "e/sound.h"
 #include "e/sound_bgm.h"
+#include "e/sound_voice.h"
 #include "e/sys_task.h"
 #include "e/system.h"
 
