@@ -511,6 +511,10 @@ constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pl
 constexpr uint32_t kTrainerCardLabelFirst = 30, kTrainerCardUnionPicture = 45, kTrainerCardUnionPictureOdd = 47;
 constexpr uint16_t kTrainerCardPaletteBase = 0x0200;
 constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
+// The hall of fame (archive 105, bank 351; frame animations in archive
+// 147, two frames of kHallOfFameAnimFrames each, for every species).
+constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
+constexpr uint32_t kHallOfFameAnimFrames = 3;
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

@@ -32,6 +32,7 @@
 #include "f/small_save_blocks.h"
 #include "f/cooking.h"
 #include "f/town_map.h"
+#include "f/hall_of_fame.h"
 #include "f/trainer_card.h"
 #include "host/asset.h"
 #include "f/map_object.h"
@@ -685,6 +686,13 @@ u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the field's screens
 
+// Stands in for FieldTask_StartHallOfFame: starts its child.
+QZ_MACHDATA static ApplicationManagerTemplate sHallOfFameTemplate = {HallOfFameManager_Init, HallOfFameManager_Main,
+                                                                     HallOfFameManager_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_system_FieldTask_StartHallOfFame_template", sHallOfFameTemplate, "ptr*3,u32")
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sHallOfFameTemplate, args);
+}
 // Stands in for FieldSystem_OpenTrainerCase: starts its child.
 QZ_MACHDATA static ApplicationManagerTemplate sOpenTrainerCaseTemplate = {TrainerCaseApp_Init, TrainerCaseApp_Main,
                                                                           TrainerCaseApp_Exit, -1};
