@@ -520,6 +520,18 @@ void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
 
+// The kit's saved game (save.bin, both regions in copy 0): on map A at
+// kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16
+// bits), 12 h 5 min played; a party of three: species kSpeciesMixed at
+// level 10 (caught here by the player, female), an egg, and species
+// kSpeciesMale at level 20 from origin game 15 under another owner's name.
+constexpr const char *kSavedGamePlayer = "KITT";
+constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinutes = 5, kSavedGameParty = 3;
+constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
+Bytes KitSavedGame();
+// Where the kit program writes it, beside the edition.
+constexpr const char *kSavedGamePath = "kit_save.bin";
+
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();

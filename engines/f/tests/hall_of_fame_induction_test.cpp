@@ -4,6 +4,7 @@
 // waits for it to end; the player presses A once before the confetti and
 // once after. Besides, the movements, the beams and the confetti.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 
 #include "f_frames.h"
 #include "field_road.h"
+#include "f_kit.h"
 
 using namespace QZ_NS;
 
@@ -35,6 +37,10 @@ struct Road {
   u32 framesAfterConfetti = 0;
   u8 wipeEnd[4] = {};
   bool heapGone = false, tasksDone = false;
+  s32 count = -1;
+  std::vector<s32> slots, order;   // the shown creatures' party slots, the order their pictures came in
+  std::vector<int> textSides;      // per creature: 1 the right column, 0 the left
+  std::vector<u32> metLines;       // per creature: how it was obtained
 };
 Road gRoad;
 HallOfFameArgs gArgs;
@@ -68,6 +74,17 @@ ApplicationManager *Running() {
                                                                                                           : nullptr;
 }
 
+// Whether the window has ink in tile columns [from, to).
+bool DrawnIn(const Window &w, u32 from, u32 to) {
+  const u8 *p = (const u8 *)w.pixels;
+  if (!p) return false;
+  for (u32 ty = 0; ty < w.height; ty++)
+    for (u32 tx = from; tx < to && tx < w.width; tx++)
+      for (u32 i = 0; i < 32; i++)
+        if (p[(ty * w.width + tx) * 32 + i]) return true;
+  return false;
+}
+
 bool Drawn(const Window &w) {
   const u8 *p = (const u8 *)w.pixels;
   if (!p) return false;
@@ -90,7 +107,23 @@ u32 Answer() {
     const SpotlightManager *s = (const SpotlightManager *)SysTask_GetParam(app->spotlightTask);
     if (s->listSize > 0) gRoad.spotlightsDrawn = true;
   }
-  if (state == 1 && Drawn(app->window)) gRoad.textPrinted = true;
+  if (gRoad.count < 0) {
+    gRoad.count = app->count;
+    gRoad.slots.assign(app->partySlots, app->partySlots + app->count);
+    for (s32 i = 0; i < app->count; i++)
+      gRoad.metLines.push_back(HallOfFame_GetMetStringIndex(app, Party_GetVoskelBySlotIndex(app->args.party, app->partySlots[i])));
+  }
+  if (state == 1) {
+    for (s32 i = 0; i < app->count; i++)
+      if (app->spriteShown[i] && (gRoad.order.empty() || gRoad.order.back() != i)) gRoad.order.push_back(i);
+    // The text is whole once both slots are free after it started.
+    if (app->subStep == 4 && gRoad.textSides.size() < gRoad.order.size()) {
+      gRoad.textPrinted = true;
+      const bool right = DrawnIn(app->window, 16, 32) && !DrawnIn(app->window, 0, 14);
+      const bool left = DrawnIn(app->window, 0, 17) && !DrawnIn(app->window, 18, 32);
+      gRoad.textSides.push_back(right ? 1 : left ? 0 : -1);
+    }
+  }
   if (state == 2) {
     if (app->subStep == 5 && Drawn(app->window)) gRoad.playerTextPrinted = true;
     // A press before the confetti is not taken.
@@ -109,6 +142,7 @@ u32 Answer() {
 }
 
 class HallOfFameInduction : public ftest::FieldScreenTest {
+
  protected:
   void SetUp() override {
     FieldScreenTest::SetUp();
@@ -122,8 +156,11 @@ class HallOfFameInduction : public ftest::FieldScreenTest {
   }
 };
 
-TEST_F(HallOfFameInduction, TheClearGameSequenceRunsTheCeremonyToItsEndAndFreesEverything) {
+TEST_F(HallOfFameInduction, APartyWithoutCreaturesGoesStraightToThePlayerAndTheCeremonyEnds) {
   Run();
+  EXPECT_EQ(gRoad.partyCount, 0u);
+  EXPECT_EQ(gRoad.count, 0);
+  EXPECT_FALSE(gRoad.textPrinted);
   ASSERT_TRUE(gRoad.launched);
   std::string seen;
   for (int st : gRoad.states) seen += std::to_string(st) + " ";
@@ -140,6 +177,25 @@ TEST_F(HallOfFameInduction, TheClearGameSequenceRunsTheCeremonyToItsEndAndFreesE
   // The wipe closed the opening to the middle line.
   EXPECT_EQ(gRoad.wipeEnd[1], 96);
   EXPECT_EQ(gRoad.wipeEnd[3], 96);
+  EXPECT_TRUE(gRoad.heapGone);
+  EXPECT_TRUE(gRoad.tasksDone);
+}
+
+// The kit's saved game continued: its two creatures shown in party order
+// (the egg between them left out), their texts right, then left.
+TEST_F(HallOfFameInduction, TheSavedPartysCreaturesAreShownInOrderWithoutTheEgg) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  Run();
+  ASSERT_TRUE(gRoad.ended) << "frames " << ftest::gFrames;
+  EXPECT_EQ(gRoad.partyCount, fkit::kSavedGameParty);
+  EXPECT_EQ(gRoad.count, 2);
+  EXPECT_EQ(gRoad.slots, (std::vector<s32>{0, 2}));
+  EXPECT_EQ(gRoad.order, (std::vector<s32>{0, 1}));
+  EXPECT_EQ(gRoad.textSides, (std::vector<int>{1, 0}));
+  // Caught here by the player; from origin game 15 (message 10).
+  EXPECT_EQ(gRoad.metLines, (std::vector<u32>{0, 5}));
+  EXPECT_TRUE(gRoad.playerTextPrinted);
+  EXPECT_TRUE(gRoad.confettiDrawn);
   EXPECT_TRUE(gRoad.heapGone);
   EXPECT_TRUE(gRoad.tasksDone);
 }
