@@ -3,6 +3,7 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/capsule/capsule.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
