@@ -16,12 +16,16 @@
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/party.h"
+#include "f/player.h"
+#include "f/string.h"
+#include "f/voskel.h"
 #include "f/save_data.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
 #include "f_frames.h"
 #include "field_road.h"
+#include "voskel_fixture.h"
 #include "f_kit.h"
 
 using namespace QZ_NS;
@@ -223,6 +227,52 @@ TEST(HallOfFameMovement, NFramesGiveNValuesTheLastExactlyTheEnd) {
     EXPECT_EQ(got, c.values) << c.start << " -> " << c.end;
     EXPECT_TRUE(m.done);
   }
+}
+
+// How each creature came to the player, by the fields the line reads.
+class HallOfFameMetLine : public ftest::VoskelTest {};
+
+TEST_F(HallOfFameMetLine, TheOriginFatefulOwnerAndPlacesPickTheLine) {
+  struct Case {
+    u8 origin, fateful;
+    u32 otId;
+    bool otherName;
+    u16 met;
+    u8 eggMonth;
+    u32 line;
+  } cases[] = {
+      {1, 1, 9, true, 0, 0, 4},   {3, 0, 7, false, 0, 0, 4},  {4, 0, 7, false, 0, 0, 3},
+      {5, 1, 9, false, 0, 0, 3},  {15, 0, 9, true, 0, 0, 5},  {12, 1, 7, false, 0, 0, 6},
+      {12, 0, 9, false, 0, 0, 2}, {12, 0, 7, true, 0, 0, 2},  {12, 0, 7, false, 2000, 0, 6},
+      {12, 0, 7, false, 1999, 4, 1}, {12, 0, 7, false, 3, 0, 0},
+  };
+  HallOfFameAppData app{};
+  app.stringA = String_Init(HALL_OF_FAME_STRING_CHARS, 0);
+  app.stringB = String_Init(HALL_OF_FAME_STRING_CHARS, 0);
+  TrainerInfo *trainer = TrainerInfo_New(0);
+  TrainerInfo_Init(trainer);
+  const u16 name[] = {0x0121, 0x0122, 0xFFFF}, other[] = {0x0123, 0xFFFF};
+  TrainerInfo_SetName(trainer, name);
+  TrainerInfo_SetID(trainer, 7);
+  app.args.trainerInfo = trainer;
+  for (const Case &c : cases) {
+    Voskel z;
+    Voskel_Init(&z);
+    u16 owner[8];
+    std::memset(owner, 0xFF, sizeof owner);
+    std::memcpy(owner, c.otherName ? other : name, c.otherName ? sizeof other : sizeof name);
+    Voskel_SetValue(&z, VOSKEL_VALUE_OT_NAME, owner);
+    Voskel_SetValue(&z, VOSKEL_VALUE_ORIGIN_GAME, &c.origin);
+    Voskel_SetValue(&z, VOSKEL_VALUE_FATEFUL_ENCOUNTER, &c.fateful);
+    Voskel_SetValue(&z, VOSKEL_VALUE_OT_ID, &c.otId);
+    Voskel_SetValue(&z, VOSKEL_VALUE_MET_LOCATION, &c.met);
+    Voskel_SetValue(&z, VOSKEL_VALUE_EGG_MONTH, &c.eggMonth);
+    EXPECT_EQ(HallOfFame_GetMetStringIndex(&app, &z), c.line)
+        << "origin " << (u32)c.origin << " id " << c.otId << " met " << c.met;
+  }
+  Heap_Free(trainer);
+  String_Free(app.stringA);
+  String_Free(app.stringB);
 }
 
 // The engine started as the game starts it, heap 63 made as the induction makes it.
