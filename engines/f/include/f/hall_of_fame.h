@@ -12,6 +12,7 @@
 #include "gx/g3_dl.h"
 #include "rtc/rtc.h"
 
+#include "f/black_out.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -100,16 +101,6 @@ enum : u32 {
   HALL_OF_FAME_CONFETTI = 48,
   HALL_OF_FAME_CONFETTI_LIST_BYTES = 30720,
   HALL_OF_FAME_STATES = 5,
-};
-
-// The clear-game task's record; the induction reads the first three.
-struct HallOfFameArgs {
-  TrainerInfo *trainerInfo;
-  Party *party;
-  PlayTime *playTime;
-  s32 gender;
-  s32 gameCompleted;
-  s32 creatureIndex;
 };
 
 // One value moved linearly: n frames give n values, the last the end.
