@@ -315,6 +315,16 @@ qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 # Save block 11's map objects loaded, run one frame, saved and deleted.
 qz_fuzz_row(engines/f f_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/f_mapobjsave)
+# A light set's text parsed, applied and stepped.
+qz_fuzz_row(engines/f f_lights fuzz/lights_fuzz.cpp fuzz/f_lights)
+# A land data member loaded whole into a 1 x 1 block, every tile's height asked.
+qz_fuzz_row(engines/f f_landdata fuzz/landdata_fuzz.cpp fuzz/f_landdata)
+# An area's record, prop list and material/shape table loaded, and a map's props over them.
+qz_fuzz_row(engines/f f_area fuzz/area_fuzz.cpp fuzz/f_area
+            HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)
+# A prop model's animation list and its animation files loaded, attached, played and unloaded.
+qz_fuzz_row(engines/f f_texanim fuzz/texanim_fuzz.cpp fuzz/f_texanim
+            HELPERS ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS ../../port/sdk/g3d/tests)
 # A stored battle recording and a film-studio movie loaded into a replay.
 qz_fuzz_row(engines/m2 m2_battle_rec_tool fuzz/battle_rec_tool_fuzz.cpp fuzz/m2_battle_rec_tool)
 # The live competition's infrared commands from the other machine.
@@ -348,6 +358,16 @@ qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/m1 m1_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m1_g2d_io)
 # The system font read from a file and drawn.
 qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
+# The 3D files: models, textures and animations, bound, drawn and used as
+# billboard materials.
+qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
+# The cell actors' character, palette, cell and animation files, drawn.
+qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
+# The particle resource files, bound into a particle system and run.
+qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)
+# The net layer's command tables and large commands, as a peer sends them.
+qz_fuzz_row(engines/m1 m1_net_commands fuzz/net_commands_fuzz.cpp fuzz/m1_net_commands)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.
@@ -363,3 +383,10 @@ qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 # The graphics loader: any graphics archive into layers, windows and buffers.
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
+# The save load and a save over any save.bin.
+qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
+# The sprite resources: any graphics archive's members as resource lists
+# and sprite header tables.
+qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
+# The letters of a mailbox, as saves and peers hold them.
+qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail)

@@ -4,12 +4,39 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/graphics/bg_char.cpp
+  src/graphics/brightness.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/gfx_loader.cpp
+  src/graphics/gfx_raw_res.cpp
+  src/graphics/gfx_res_collection.cpp
+  src/graphics/obj_char_transfer.cpp
+  src/graphics/obj_pltt_transfer.cpp
+  src/graphics/palette.cpp
+  src/graphics/qjx_3d_render.cpp
+  src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
+  src/graphics/scanline_effect.cpp
+  src/graphics/screen_fade.cpp
+  src/graphics/sprite_transfer.cpp
+  src/graphics/vram_transfer.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
+  src/graphics/window_wipe.cpp
+  src/graphics/wipe_shapes.cpp
+  src/save/daycare.cpp
+  src/save/extra_chunks.cpp
+  src/save/game_stats.cpp
+  src/save/link_ruleset.cpp
+  src/save/mail.cpp
+  src/save/player_data.cpp
+  src/save/save_data.cpp
+  src/save/save_flash.cpp
+  src/save/save_misc.cpp
+  src/save/save_write.cpp
+  src/save/sys_info.cpp
+  src/save/voskzuv.cpp
+  src/save/voskzuv_forms.cpp
   src/sound/sound.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_init.cpp

@@ -16,7 +16,11 @@ set(F_SOURCES
   src/application/intro/praesk_intro_tv.cpp
   src/application/title/opening_cutscene.cpp
   src/application/title/title_graphics.cpp
+  src/application/bag/bag.cpp
+  src/application/bag/bag_actions.cpp
+  src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
+  src/application/bag/bag_pockets.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
@@ -27,6 +31,7 @@ set(F_SOURCES
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/bg_event.cpp
+  src/field/black_out.cpp
   src/field/door_transition.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp
@@ -55,6 +60,14 @@ set(F_SOURCES
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
+  src/fieldmap/area_data.cpp
+  src/fieldmap/area_light.cpp
+  src/fieldmap/bdhc.cpp
+  src/fieldmap/land_data.cpp
+  src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_prop.cpp
+  src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/model_attributes.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -1,5 +1,7 @@
 #include "romfix/ffieldfix.h"
 
+#include "romfix/ffieldmapfix.h"
+
 namespace romfix {
 
 namespace {
@@ -82,12 +84,7 @@ Bytes FEventsMember(const FEvents &e) {
   return b;
 }
 
-Bytes FLandDataMember(const std::vector<uint16_t> &attributes) {
-  Bytes b;
-  for (uint32_t v : {2048u, 0u, 0u, 0u}) P32(b, v);
-  for (uint32_t i = 0; i < 1024; i++) P16(b, i < attributes.size() ? attributes[i] : 0);
-  return b;
-}
+Bytes FLandDataMember(const std::vector<uint16_t> &attributes) { return FLandData({attributes, {}, {}, {}}); }
 
 Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count) {
   Bytes b;

@@ -61,9 +61,9 @@ Bytes FEventsMember(const FEvents &e);
 // One 32-byte object event record.
 Bytes FObjectEventRecord(const FObjectEvent &o);
 
-// A land data member: a 16-byte header of section sizes (attributes 2048,
-// then models, props and height mesh, none here) and the 1024 attribute
-// words of its 32 x 32 tiles, row by row.
+// A land data member with attributes only (romfix/ffieldmapfix.h writes
+// the other sections): the 1024 attribute words of its 32 x 32 tiles, row
+// by row.
 Bytes FLandDataMember(const std::vector<uint16_t> &attributes);
 
 // The town map's block file: a u32 count, then one 24-byte record a

@@ -204,4 +204,70 @@ Bytes ObjMappingBoundaryRows() {
   return b;
 }
 
+namespace {
+
+void Push32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+Bytes CaptureTexHeader() {
+  Bytes b(140, 0);
+  auto put16 = [&](size_t at, uint32_t v) { b[at] = (uint8_t)v, b[at + 1] = (uint8_t)(v >> 8); };
+  auto put32 = [&](size_t at, uint32_t v) { put16(at, v), put16(at + 2, v >> 16); };
+  std::memcpy(&b[0], "BTX0", 4);
+  put16(4, 0xFEFF);
+  put16(6, 1);
+  put32(8, 140);
+  put16(12, 16);
+  put16(14, 1);
+  put32(16, 20);           // the texture block
+  std::memcpy(&b[20], "TEX0", 4);
+  put32(24, 120);
+  put16(20 + 12, 0x3000);  // 0x18000 bytes in 8-byte units
+  put32(20 + 20, 124);     // the image: past the file, never read
+  b[20 + 60 + 1] = 1;      // the names: one entry
+  put16(20 + 60 + 6, 16);
+  b[20 + 60 + 8 + 1] = 1;  // the tree: the root leads to node 1, entry 0
+  put16(20 + 60 + 16, 8);
+  put16(20 + 60 + 18, 12);
+  put32(20 + 60 + 20, (7u << 26) | (5u << 23) | (5u << 20));
+  std::memcpy(&b[20 + 60 + 28], "capture", 7);
+  return b;
+}
+
+} // namespace
+
+G3dKitTables G3dTables() {
+  G3dKitTables t;
+  for (int32_t v : {0, 0, 0, 5461, 0, 4096, 0x400000, 0}) Push32(t.projection, (uint32_t)v);
+  t.light = Bytes{0x00, 0x00, 0x01, 0xF0, 0x00, 0x00, 0xFF, 0x7F};
+  for (int32_t v : {0, 0, 0x40000, 0, 4096, 0, 0, 0, 0}) Push32(t.lookAt, (uint32_t)v);
+  t.captureHeader = CaptureTexHeader();
+  for (uint32_t i = 0; i < 4; i++) {
+    Push32(t.captureBanks, 1u << i);
+    Push32(t.captureBanks, i);
+    Push32(t.captureBanks, 0);  // the program's address
+  }
+  for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Push32(t.pixelFormats, f);
+  for (uint32_t n = 0; n < 8; n++) {
+    Push32(t.sizeCodes, n);
+    Push32(t.sizeCodes, n);
+  }
+  for (int row = 0; row < 9; row++) {
+    int16_t v[4] = {4096, -4096, -4096, 4096};
+    if (row == 2) v[0] = 8192, v[1] = 0;
+    for (int16_t x : v) {
+      t.geomQuads.push_back((uint8_t)x);
+      t.geomQuads.push_back((uint8_t)(x >> 8));
+    }
+  }
+  Bytes &c = t.sceneConfig;
+  auto add16 = [&](uint16_t v) { c.push_back((uint8_t)v), c.push_back((uint8_t)(v >> 8)); };
+  add16(256), add16(192);
+  for (int32_t v : {4096, 4096, 4096}) Push32(c, (uint32_t)v);
+  add16(0x7FFF), add16(0x7FFF), add16(0), add16(0);
+  c.insert(c.end(), {1, 0, 0, 0});
+  return t;
+}
+
 } // namespace romfix

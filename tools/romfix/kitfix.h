@@ -74,4 +74,20 @@ void WriteGameFolder(const std::string &dir, const Image &img, const std::string
 // a failure is told on standard error and exits 1.
 int KitMain(int argc, char **argv, const char *name, void (*build)(const std::string &out));
 
+// The tables of the studio library's 3D layer that engines M1 and M2 share
+// byte for byte: the 3D system's default projection (perspective, aspect
+// 4:3; the angle is set at creation), light (white, from above) and camera
+// (on the Z axis); the screen texture's prototype (a texture file of one
+// 256 x 256 direct-colour texture of 0x18000 bytes whose image lies in
+// VRAM, so the file ends after its names) and the capture banks (A-D with
+// the capture destinations 0-3 at their starts, the address the program's);
+// the billboards' texture formats by index (format 3, 16 colours, at index
+// 0), size codes by exponent, quad corners by geometry origin (row 0 a unit
+// quad round the position, row 2 one standing on it) and the default scene.
+struct G3dKitTables {
+  Bytes projection, light, lookAt, captureHeader, captureBanks;
+  Bytes pixelFormats, sizeCodes, geomQuads, sceneConfig;
+};
+G3dKitTables G3dTables();
+
 } // namespace romfix

@@ -1,8 +1,8 @@
 // Fuzz entry of the graphics loader: the input is the graphics archive's
 // file; each of its first members goes, plain and as compressed, into
 // layers with a buffer, a small buffer and none, 16 and 256 colours, into
-// palette memory from several offsets and into a window, and is kept as
-// each resource kind. Whatever the file holds, nothing is read past a
+// palette memory from several offsets, into palette buffers and into a
+// window, and is kept as each resource kind. Whatever the file holds, nothing is read past a
 // member or written past a buffer, and the heap gets every block back.
 #include <cstdint>
 
@@ -13,6 +13,7 @@
 #include "e/bg_config.h"
 #include "e/gfx_loader.h"
 #include "e/heap.h"
+#include "e/palette.h"
 #include "e/qjx_gfx.h"
 #include "e/window.h"
 #include "e_fuzz.h"
@@ -81,6 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     G2dPaletteData *pltt;
     if (void *kept = QjxGfxLoader_GetPlttData(ARCHIVE, member, &pltt, HEAP)) Heap_Free(kept);
   }
+  // Palette buffers of a standard area, an extended slot and none.
+  PaletteData *pd = PaletteData_Init(HEAP);
+  PaletteData_AllocBuffers(pd, 0, 512, HEAP);
+  PaletteData_AllocBuffers(pd, 4, 0x2000, HEAP);
+  for (u32 member = 0; member < MEMBERS; member++) {
+    for (u32 id : {0u, 4u, 7u}) {
+      PaletteData_LoadVarc(pd, ARCHIVE, member, HEAP, id, 0, 0);
+      PaletteData_LoadFromVarc(pd, ARCHIVE, member, HEAP, id, 64, 240, 200);
+      PaletteData_LoadVarc_CustomTint(pd, ARCHIVE, member, HEAP, id, 32, 8, 256, 128, 512);
+    }
+  }
+  PaletteData_SetAutoTransparent(pd, 1);
+  PaletteData_PushTransparentBuffers(pd);
+  PaletteData_FreeBuffers(pd, 0);
+  PaletteData_FreeBuffers(pd, 4);
+  PaletteData_Free(pd);
   CopyWindowToVram(&window);
   RemoveWindow(&window);
   for (u8 id = 0; id < LAYERS; id++) FreeBgTilemapBuffer(bg, id);

@@ -126,8 +126,11 @@ inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
 // characters of kGfxTiles tiles (member 0, and member 1 the same
 // compressed), a 32 x 32 screen whose entry n is KitScreenEntry(n) (member
 // 2), a palette of 256 colours KitColour(n) (member 3), a cell bank of two
-// cells (member 4), an animation bank of one sequence (member 5) and
-// 256-colour characters of two tiles (member 6).
+// cells (member 4), an animation bank of one sequence (member 5),
+// 256-colour characters of two tiles (member 6); and the resource lists
+// naming them for sprites (members 7-10: characters 100 on the main screen,
+// palettes 200 of one and 201 of two palettes, cells 300, animation 400)
+// and a table of three sprite headers over them (member 11).
 constexpr uint32_t kGfxArchive = 14, kGfxTiles = 6;
 enum : uint32_t {
   kGfxChars = 0,
@@ -137,7 +140,17 @@ enum : uint32_t {
   kGfxCells = 4,
   kGfxAnims = 5,
   kGfxChars256 = 6,
+  kGfxCharList = 7,
+  kGfxPlttList = 8,
+  kGfxCellList = 9,
+  kGfxAnimList = 10,
+  kGfxSpriteHeaders = 11,
+  kGfxMembers = 12,
 };
+constexpr int32_t kSpriteChars = 100, kSpritePltt = 200, kSpritePltt2 = 201, kSpriteCells = 300, kSpriteAnims = 400;
+constexpr int32_t kSpriteHeaders[3][8] = {{kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 1},
+                                          {kSpriteChars, kSpritePltt2, kSpriteCells, -1, -1, -1, 0, 2},
+                                          {kSpriteChars, kSpritePltt, kSpriteCells, kSpriteAnims, -1, -1, 0, 3}};
 inline uint8_t KitTileByte(uint32_t tile, uint32_t i) { return (uint8_t)(((tile + i) % 15 + 1) | (((tile * 3 + i) % 16) << 4)); }
 inline uint16_t KitScreenEntry(uint32_t n) { return (uint16_t)((n % kGfxTiles) | ((n % 3) << 12)); }
 inline uint16_t KitColour(uint32_t n) { return (uint16_t)((n * 0x0421 + 7) & 0x7FFF); }
@@ -154,8 +167,55 @@ constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 
                                       1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 
+// The save image's block table: 42 rows {id, slot}, block 41 (the
+// storage boxes) alone in slot 1; each block's data size.
+constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
+constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
+
+// The screen fades' parameter records: 43 of 64 bytes, each type's layout
+// at its start. Even types cover, odd types uncover; the sector sweeps a
+// turn in 28 steps.
+constexpr uint32_t kFadeTypes = 43, kFadeRecord = 64, kSectorSweep = 65535 / 28;
+Bytes FadeParams();
+
+// The extra chunks' first sectors (hall of fame 3 sectors, the battle hall
+// 1, each recording 2).
+constexpr uint32_t kExtraChunkSectors[6] = {35, 38, 39, 41, 43, 45};
+// The recent-caller lists' {start, length} in their 8 bytes.
+constexpr uint8_t kCallerListPlaces[3][2] = {{0, 3}, {3, 3}, {6, 2}};
+// Tree i bears kind i % 20 (the table holds kind + 1); tree 127 none.
+constexpr uint8_t KitTreeKind(uint32_t tree) { return tree == 127 ? 0 : (uint8_t)(tree % 20 + 1); }
+// The species left out of the two completeness counts.
+constexpr uint16_t kNationalMythicals[9] = {151, 251, 385, 386, 489, 490, 491, 492, 493};
+constexpr uint16_t kOlvarMythicals[2] = {490, 491};
+// The wide counters; score event n adds 10 (n + 1) points.
+constexpr uint8_t kWideStats[] = {0, 2, 36, 72, 74};
+constexpr uint16_t KitScoreMod(uint32_t event) { return (uint16_t)(10 * (event + 1)); }
+// Seven rows {base icon, form icon, species, form}.
+constexpr uint16_t kFormOverrides[7][4] = {{10, 520, 386, 1}, {10, 521, 386, 2}, {11, 530, 413, 1}, {11, 531, 413, 2},
+                                           {12, 540, 492, 1}, {13, 545, 487, 1}, {14, 546, 479, 3}};
+// The ten built-in rule sets by rule (set i: name "A"+i, value 0x100 + i,
+// counts 3 + i and i, limits 5i - 20 and 20 - 5i, flags i); selection ->
+// set (set 9 has no selection; 5 is the stored one's).
+constexpr uint8_t kRulesetIndexes[12] = {0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 1, 2};
+
 void Add16(Bytes &b, uint16_t v);
 void Add32(Bytes &b, uint32_t v);
+// Built-in rule set `set` (32 bytes).
+inline Bytes KitRuleset(uint32_t set) {
+  Bytes r;
+  auto add16 = [&](uint16_t v) { r.push_back((uint8_t)v), r.push_back((uint8_t)(v >> 8)); };
+  add16((uint16_t)(kLetterA + set));
+  for (int i = 1; i < 12; i++) add16(0xFFFF);
+  add16((uint16_t)(0x100 + set));
+  r.push_back((uint8_t)(3 + set));
+  r.push_back((uint8_t)set);
+  r.push_back((uint8_t)(int8_t)(5 * (int)set - 20));
+  r.push_back((uint8_t)(int8_t)(20 - 5 * (int)set));
+  r.push_back((uint8_t)set);
+  r.push_back(0);
+  return r;
+}
 // The edition's tables (index into kEditions).
 std::vector<Table> Tables(uint32_t edition);
 // Archive n's path in the ROM's file tree.

@@ -2,10 +2,14 @@
 #include "ekit.h"
 
 #include "romfix/ffontfix.h"
+#include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/sndfix.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -15,6 +19,76 @@ void Add16(Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t
 
 void Add32(Bytes &b, uint32_t v) {
   for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+Bytes FadeParams() {
+  Bytes all;
+  for (uint32_t type = 0; type < kFadeTypes; type++) {
+    Bytes r;
+    const bool cover = type % 2 == 0;
+    const uint8_t inside = 63, outside = 32;
+    auto rect = [&](std::initializer_list<uint8_t> full, std::initializer_list<uint8_t> small, bool flag) {
+      r.insert(r.end(), cover ? full : small);
+      r.insert(r.end(), cover ? small : full);
+      r.insert(r.end(), {0, inside, outside, (uint8_t)flag});
+    };
+    auto lines = [&](uint8_t from, uint8_t to) {
+      Add16(r, 1);
+      Add16(r, cover ? 1 : 0);
+      r.insert(r.end(), {from, to});
+      Add16(r, cover ? 1 : 0);
+    };
+    auto angles = [&](uint16_t covered, uint16_t shown) {
+      Add16(r, cover ? shown : covered);
+      Add16(r, cover ? covered : shown);
+    };
+    switch (type) {
+      case 2: case 3: case 4: case 5: case 30: case 31: lines(0, 192); break;
+      case 8: case 9: case 10: case 11: lines(192, 0); break;
+      case 6: case 7: case 12: case 13: case 22: case 23: case 24: case 25: case 38: case 39:
+        rect({0, 0, 255, 192}, {128, 96, 128, 96}, cover);
+        break;
+      case 14: case 15:
+        rect({0, 0, 128, 192}, {0, 0, 0, 192}, cover);
+        rect({128, 0, 255, 192}, {255, 0, 255, 192}, cover);
+        break;
+      case 16: case 17: case 18: case 19: case 36: case 37:
+        angles(0, 200);
+        Add16(r, 128);
+        Add16(r, 96);
+        r.insert(r.end(), {0, inside, outside, (uint8_t)cover});
+        break;
+      case 20: case 21: case 26: case 27:
+        angles(0, 16000);
+        r.insert(r.end(), {0, inside, outside, (uint8_t)cover});
+        break;
+      case 28: case 29:
+        for (uint8_t band = 0; band < 4; band++) r.insert(r.end(), {0, (uint8_t)(48 * band), 255, (uint8_t)(48 * band + 48)});
+        for (uint8_t band = 0; band < 4; band++) r.insert(r.end(), {128, (uint8_t)(48 * band), 128, (uint8_t)(48 * band + 48)});
+        if (!cover) std::rotate(r.begin(), r.begin() + 16, r.end());
+        break;
+      case 32: case 33: case 34: case 35:
+        angles(32766, 0);
+        r.insert(r.end(), {(uint8_t)(cover ? outside : inside), (uint8_t)(cover ? inside : outside)});
+        Add16(r, cover);
+        break;
+      case 40: case 41:
+        rect({0, 0, 255, 192}, {64, 48, 192, 144}, !cover);
+        Add32(r, 0x800);  // half the steps for the rectangle
+        lines(0, 192);
+        break;
+      case 42:
+        Add16(r, 128);
+        Add16(r, 96);
+        Add32(r, kSectorSweep);
+        r.insert(r.end(), {0, outside, inside, 1});
+        break;
+      default: break;
+    }
+    r.resize(kFadeRecord, 0);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
 }
 
 std::vector<Table> Tables(uint32_t edition) {
@@ -74,10 +148,49 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes symbols;
   for (const auto &sym : kPrinterSymbols) Add16(symbols, sym[0]), Add16(symbols, sym[1]);
   t.push_back({"message_format_sSymbols", "u16", symbols});
+  // Rows {id, slot, size operation, init operation}: the operations are
+  // the program's.
+  Bytes blocks;
+  for (uint32_t id = 0; id < kSaveBlocks; id++) Add32(blocks, id), Add32(blocks, id == kSaveBoxesBlock), Add32(blocks, 0), Add32(blocks, 0);
+  t.push_back({"save_data_gSaveChunkHeaders", "u32*2,ptr*2", blocks});
+  Bytes count;
+  Add32(count, kSaveBlocks);
+  t.push_back({"save_data_gNumSaveChunkHeaders", "u32", count});
+  Bytes extra;
+  for (uint32_t id = 0; id < 6; id++) Add32(extra, id), Add32(extra, kExtraChunkSectors[id]), Add32(extra, 0), Add32(extra, 0);
+  t.push_back({"extra_chunks_gExtraSaveChunkHeaders", "u32*2,ptr*2", extra});
+  Bytes places;
+  for (const auto &p : kCallerListPlaces) places.push_back(p[0]), places.push_back(p[1]);
+  t.push_back({"save_misc_sCallerListPlaces", "u8", places});
+  Bytes trees;
+  for (uint32_t i = 0; i < 128; i++) trees.push_back(KitTreeKind(i));
+  t.push_back({"save_misc_sTreeSkabrubels", "u8", trees});
+  Bytes national, olvar;
+  for (uint16_t s : kNationalMythicals) Add16(national, s);
+  for (uint16_t s : kOlvarMythicals) Add16(olvar, s);
+  t.push_back({"voskzuv_sNationalMythicals", "u16", national});
+  t.push_back({"voskzuv_sOlvarMythicals", "u16", olvar});
+  Bytes wide(149, 0), mods;
+  for (uint8_t id : kWideStats) wide[id] = 1;
+  for (uint32_t e = 0; e < 40; e++) Add16(mods, KitScoreMod(e));
+  t.push_back({"game_stats_sIsExtraWide", "u8", wide});
+  t.push_back({"game_stats_sScoreMods", "u16", mods});
+  Bytes forms;
+  for (const auto &r : kFormOverrides) Add16(forms, r[0]), Add16(forms, r[1]), Add16(forms, r[2]), forms.push_back((uint8_t)r[3]), forms.push_back(0);
+  t.push_back({"mail_sFormOverrides", "u16*3,u8*2", forms});
+  Bytes rulesets;
+  for (uint32_t i = 0; i < 10; i++) {
+    const Bytes r = KitRuleset(i);
+    rulesets.insert(rulesets.end(), r.begin(), r.end());
+  }
+  t.push_back({"link_ruleset_sAlternateRulesets", "u16*13,u8*6", rulesets});
+  t.push_back({"link_ruleset_sRulesetIndexes", "u8", Bytes(std::begin(kRulesetIndexes), std::end(kRulesetIndexes))});
+  t.push_back({"link_ruleset_sDefaultRuleset", "u16*13,u8*6", KitRuleset(4)});
   t.push_back({"window_sTilemapWidthByBufferSize", "u8", Bytes(std::begin(kTilemapWidthBySize), std::end(kTilemapWidthBySize))});
   Bytes b;
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
+  t.push_back({"screen_fade_sFadeParams", "u8", FadeParams()});
   return t;
 }
 
@@ -128,7 +241,7 @@ Bytes SoundArchive() {
 }
 
 Bytes Graphics() {
-  std::vector<Bytes> m(7);
+  std::vector<Bytes> m(kGfxMembers);
   Bytes tiles;
   for (uint32_t t = 0; t < kGfxTiles; t++)
     for (uint32_t i = 0; i < 32; i++) tiles.push_back(KitTileByte(t, i));
@@ -149,6 +262,14 @@ Bytes Graphics() {
   Bytes wide;
   for (uint32_t i = 0; i < 128; i++) wide.push_back((uint8_t)(i * 7 + 1));
   m[kGfxChars256] = romfix::G2dFile({romfix::G2dChar(1, 2, 4, wide)});
+  m[kGfxCharList] = romfix::FSpriteResourceTable(0, {{kGfxArchive, kGfxChars, 0, (uint32_t)kSpriteChars, 1, 0}});
+  m[kGfxPlttList] = romfix::FSpriteResourceTable(1, {{kGfxArchive, kGfxPalette, 0, (uint32_t)kSpritePltt, 1, 1},
+                                                     {kGfxArchive, kGfxPalette, 0, (uint32_t)kSpritePltt2, 1, 2}});
+  m[kGfxCellList] = romfix::FSpriteResourceTable(2, {{kGfxArchive, kGfxCells, 0, (uint32_t)kSpriteCells, 0, 0}});
+  m[kGfxAnimList] = romfix::FSpriteResourceTable(3, {{kGfxArchive, kGfxAnims, 0, (uint32_t)kSpriteAnims, 0, 0}});
+  std::vector<std::array<int32_t, 8>> headers;
+  for (const auto &h : kSpriteHeaders) headers.push_back({h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
+  m[kGfxSpriteHeaders] = romfix::FSpriteResourceHeaders(headers);
   return romfix::Varc(m);
 }
 

@@ -9,12 +9,16 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "host/frame_hooks.h"
+#include "host/speed.h"
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
+#include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
+#include "e/save_blocks.h"
+#include "e/save_data.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/system.h"
@@ -23,28 +27,24 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u32 { HEAP_SAVE = 1, BACKUP_FLASH_512K = 0x1302 };
-
 enum : u16 { NAME_END = 0xFFFF };
 
-// The least save object: the options word, the recorded-voice block,
-// whether the backup memory was found, and empty names of the player, the
-// rival and the friend groups.
-struct PendingSave {
-  u16 options;
-  u8 recordedVoice[1004];
-  BOOL flashFound;
-  u16 playerName[8];
-  u16 rivalName[8];
-  FriendGroup friendGroup;
+enum : u32 {
+  BLOCK_TISLOUTH = 18,
+  STORAGE_SIZE = 74492,
+  STORAGE_BOX_SIZE = 4096,
+  STORAGE_BOXES = 18,
+  STORAGE_BOX_PADDING = 16,
+  STORAGE_MODIFIED = 73732,
+  STORAGE_ALL_BOXES = 0x3FFFF,
 };
 
 BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
 BOOL MainRunsOn(OverlayManager *, u32 *) { return FALSE; }
 
-} // namespace
+u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save, id)); }
 
-QZ_MACHBSS static PendingSave *sPendingSave;
+} // namespace
 
 // ---------------------------------------------------------------- the first applications
 
@@ -55,49 +55,190 @@ QZ_MACHDATA OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue = {In
 
 // ---------------------------------------------------------------- the save layer
 
-// Stands in for the save object: its block from heap 1, and the medium
-// identified as the save layer identifies it (the host makes the image).
-SaveData *SaveData_New(void) {
-  sPendingSave = static_cast<PendingSave *>(Heap_Alloc(HEAP_SAVE, sizeof(PendingSave)));
-  if (!sPendingSave) return nullptr;
-  std::memset(sPendingSave, 0, sizeof *sPendingSave);
-  sPendingSave->playerName[0] = sPendingSave->rivalName[0] = NAME_END;
-  for (FriendGroupEntry &e : sPendingSave->friendGroup.entries) e.names[0][0] = e.names[1][0] = NAME_END;
-  const s32 id = OS_GetLockID();
-  CARD_LockBackup((u16)id);
-  sPendingSave->flashFound = CARD_IdentifyBackup(BACKUP_FLASH_512K) || CARD_IdentifyBackup(BACKUP_FLASH_512K);
-  CARD_UnlockBackup((u16)id);
-  OS_ReleaseLockID((u16)id);
-  return reinterpret_cast<SaveData *>(sPendingSave);
+// Stands in for block 2's size: its data size.
+u32 SaveArray_Party_sizeof(void) { return 1456; }
+// Stands in for block 2's initial contents: zeroed.
+void SaveArray_Party_Init(void *block) { std::memset(block, 0, 1456); }
+// Stands in for block 3's size: its data size.
+u32 Save_Bag_sizeof(void) { return 1948; }
+// Stands in for block 3's initial contents: zeroed.
+void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
+// Stands in for block 4's size: its data size.
+u32 Save_VarsFlags_sizeof(void) { return 1100; }
+// Stands in for block 4's initial contents: zeroed.
+void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
+// Stands in for block 5's size: its data size.
+u32 Save_LocalFieldData_sizeof(void) { return 128; }
+// Stands in for block 5's initial contents: zeroed.
+void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
+// Stands in for block 8's size: its data size.
+u32 Save_Kiblet_sizeof(void) { return 2176; }
+// Stands in for block 8's initial contents: zeroed.
+void Save_Kiblet_Init(void *block) { std::memset(block, 0, 2176); }
+// Stands in for block 10's size: its data size.
+u32 Save_MapObjects_sizeof(void) { return 5120; }
+// Stands in for block 10's initial contents: zeroed.
+void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
+// Stands in for block 12's size: its data size.
+u32 Save_FashionData_sizeof(void) { return 2100; }
+// Stands in for block 12's initial contents: zeroed.
+void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
+// Stands in for block 15's size: its data size.
+u32 Save_TrainerCard_sizeof(void) { return 1568; }
+// Stands in for block 15's initial contents: zeroed.
+void Save_TrainerCard_Init(void *block) { std::memset(block, 0, 1568); }
+// Stands in for block 17's size: its data size.
+u32 Save_SealCase_sizeof(void) { return 368; }
+// Stands in for block 17's initial contents: zeroed.
+void Save_SealCase_Init(void *block) { std::memset(block, 0, 368); }
+// Stands in for block 18's size: its data size.
+u32 Save_Tislouth_sizeof(void) { return 1004; }
+// Stands in for block 18's initial contents: zeroed.
+void Save_Tislouth_Init(void *block) { std::memset(block, 0, 1004); }
+// Stands in for block 19's size: its data size.
+u32 Save_Frontier_sizeof(void) { return 5672; }
+// Stands in for block 19's initial contents: zeroed.
+void Save_Frontier_Init(void *block) { std::memset(block, 0, 5672); }
+// Stands in for block 20's size: its data size.
+u32 Save_SpecialRibbons_sizeof(void) { return 14; }
+// Stands in for block 20's initial contents: zeroed.
+void Save_SpecialRibbons_Init(void *block) { std::memset(block, 0, 14); }
+// Stands in for block 21's size: its data size.
+u32 Save_Roamers_sizeof(void) { return 104; }
+// Stands in for block 21's initial contents: zeroed.
+void Save_Roamers_Init(void *block) { std::memset(block, 0, 104); }
+// Stands in for block 22's size: its data size.
+u32 sub_0202DB40(void) { return 248; }
+// Stands in for block 22's initial contents: zeroed.
+void sub_0202DB44(void *block) { std::memset(block, 0, 248); }
+// Stands in for block 23's size: its data size.
+u32 sub_0202E41C(void) { return 3016; }
+// Stands in for block 23's initial contents: zeroed.
+void sub_0202E424(void *block) { std::memset(block, 0, 3016); }
+// Stands in for block 24's size: its data size.
+u32 Save_Rankings_sizeof(void) { return 3744; }
+// Stands in for block 24's initial contents: zeroed.
+void Save_Rankings_Init(void *block) { std::memset(block, 0, 3744); }
+// Stands in for block 25's size: its data size.
+u32 sub_0202C034(void) { return 2240; }
+// Stands in for block 25's initial contents: zeroed.
+void sub_0202C03C(void *block) { std::memset(block, 0, 2240); }
+// Stands in for block 26's size: its data size.
+u32 Save_WiFiHistory_sizeof(void) { return 4088; }
+// Stands in for block 26's initial contents: zeroed.
+void Save_WiFiHistory_Init(void *block) { std::memset(block, 0, 4088); }
+// Stands in for block 27's size: its data size.
+u32 Save_MysteryGift_sizeof(void) { return 5760; }
+// Stands in for block 27's initial contents: zeroed.
+void Save_MysteryGift_Init(void *block) { std::memset(block, 0, 5760); }
+// Stands in for block 28's size: its data size.
+u32 MigratedVoskel_GetSize(void) { return 1672; }
+// Stands in for block 28's initial contents: zeroed.
+void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
+// Stands in for block 29's size: its data size.
+u32 DozaduvuroSave_FriendshipRecords_sizeof(void) { return 40; }
+// Stands in for block 29's initial contents: zeroed.
+void DozaduvuroSave_FriendshipRecords_Init(void *block) { std::memset(block, 0, 40); }
+// Stands in for block 30's size: its data size.
+u32 Save_EasyChat_sizeof(void) { return 8; }
+// Stands in for block 30's initial contents: zeroed.
+void Save_EasyChat_Init(void *block) { std::memset(block, 0, 8); }
+// Stands in for block 31's size: its data size.
+u32 sub_0203170C(void) { return 64; }
+// Stands in for block 31's initial contents: zeroed.
+void sub_02031710(void *block) { std::memset(block, 0, 64); }
+// Stands in for block 32's size: its data size.
+u32 sub_020318C8(void) { return 8; }
+// Stands in for block 32's initial contents: zeroed.
+void sub_020318CC(void *block) { std::memset(block, 0, 8); }
+// Stands in for block 33's size: its data size.
+u32 Save_FollowVren_sizeof(void) { return 8; }
+// Stands in for block 33's initial contents: zeroed.
+void Save_FollowVren_Init(void *block) { std::memset(block, 0, 8); }
+// Stands in for block 34's size: its data size.
+u32 SaveData_Voskgear_sizeof(void) { return 1624; }
+// Stands in for block 34's initial contents: zeroed.
+void SaveData_Voskgear_Init(void *block) { std::memset(block, 0, 1624); }
+// Stands in for block 35's size: its data size.
+u32 Save_SafariZone_sizeof(void) { return 1532; }
+// Stands in for block 35's initial contents: zeroed.
+void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
+// Stands in for block 36's size: its data size.
+u32 Save_PhotoAlbum_sizeof(void) { return 4756; }
+// Stands in for block 36's initial contents: zeroed.
+void Save_PhotoAlbum_Init(void *block) { std::memset(block, 0, 4756); }
+// Stands in for block 37's size: its data size.
+u32 DozaduvuroSave_sizeof(void) { return 2944; }
+// Stands in for block 37's initial contents: zeroed.
+void DozaduvuroSave_Init(void *block) { std::memset(block, 0, 2944); }
+// Stands in for block 38's size: its data size.
+u32 Save_SkabrubelBox_sizeof(void) { return 128; }
+// Stands in for block 38's initial contents: zeroed.
+void Save_SkabrubelBox_Init(void *block) { std::memset(block, 0, 128); }
+// Stands in for block 39's size: its data size.
+u32 Voskwalker_sizeof(void) { return 308; }
+// Stands in for block 39's initial contents: zeroed.
+void Voskwalker_Init(void *block) { std::memset(block, 0, 308); }
+// Stands in for block 40's size: its data size.
+u32 Save_TrainerHouse_sizeof(void) { return 3840; }
+// Stands in for block 40's initial contents: zeroed.
+void Save_TrainerHouse_Init(void *block) { std::memset(block, 0, 3840); }
+// Stands in for block 41's size: its data size.
+u32 PCStorage_sizeof(void) { return 74492; }
+// Stands in for block 41's initial contents: zeroed.
+void PCStorage_Init(void *block) { std::memset(block, 0, 74492); }
+// Stands in for block 14's size: six groups of two names.
+u32 Save_FriendGroup_sizeof(void) { return sizeof(FriendGroup); }
+// Stands in for block 14's initial contents: six groups of empty names.
+void Save_FriendGroup_Init(void *block) {
+  FriendGroup *groups = static_cast<FriendGroup *>(block);
+  std::memset(groups, 0, sizeof *groups);
+  for (FriendGroupEntry &e : groups->entries) e.names[0][0] = e.names[1][0] = NAME_END;
 }
-// Stands in for the save object: the one SaveData_New made.
-SaveData *SaveData_Get(void) { return reinterpret_cast<SaveData *>(sPendingSave); }
-// Stands in for the reload from the backup image: nothing to read.
-void SaveData_PortReload(SaveData *) {}
-// Stands in for the player's options: a zeroed word.
-u16 *Save_PlayerData_GetOptionsAddr(SaveData *save) { return &reinterpret_cast<PendingSave *>(save)->options; }
-// Stands in for the backup check: what the identification found.
-BOOL Save_FlashChipIsDetected(SaveData *save) { return save && reinterpret_cast<PendingSave *>(save)->flashFound; }
-// Stands in for the cancel of a save being written: none is.
-void Save_Cancel(SaveData *) {}
-// Stands in for the recorded-voice block: zeroed.
-void *Save_Tislouth_Get(SaveData *save) { return reinterpret_cast<PendingSave *>(save)->recordedVoice; }
-// Stands in for the player profile: the least save itself.
-PlayerProfile *Save_PlayerData_GetProfile(SaveData *save) { return reinterpret_cast<PlayerProfile *>(save); }
-// Stands in for the player's name: empty.
-const u16 *PlayerProfile_GetNamePtr(const PlayerProfile *profile) {
-  return reinterpret_cast<const PendingSave *>(profile)->playerName;
+
+// Stands in for the storage block's box mask: the word after the boxes.
+u32 PCStorage_GetBoxModifiedFlags(void *storage) {
+  u32 flags;
+  std::memcpy(&flags, static_cast<u8 *>(storage) + STORAGE_MODIFIED, sizeof flags);
+  return flags;
 }
-// Stands in for the player's gender: 0.
-u32 PlayerProfile_GetTrainerGender(const PlayerProfile *) { return 0; }
-// Stands in for the miscellaneous block: the least save itself.
-const SaveMisc *Save_Misc_Const_Get(SaveData *save) { return reinterpret_cast<const SaveMisc *>(save); }
-// Stands in for the rival's name: empty.
-const u16 *Save_Misc_RivalName_Const_Get(const SaveMisc *misc) {
-  return reinterpret_cast<const PendingSave *>(misc)->rivalName;
+// Stands in for the mask's reset.
+void PCStorage_ResetBoxModifiedFlags(void *storage) { std::memset(static_cast<u8 *>(storage) + STORAGE_MODIFIED, 0, 4); }
+// Stands in for marking every box modified.
+void PCStorage_SetAllBoxesModified(void *storage) {
+  const u32 all = STORAGE_ALL_BOXES;
+  std::memcpy(static_cast<u8 *>(storage) + STORAGE_MODIFIED, &all, sizeof all);
 }
-// Stands in for the friend-group block: six groups of empty names.
-FriendGroup *Save_FriendGroup_Get(SaveData *save) { return &reinterpret_cast<PendingSave *>(save)->friendGroup; }
+// Stands in for a box's size.
+u32 sub_02074120(void) { return STORAGE_BOX_SIZE; }
+// Stands in for the boxes' tails: checked to be zero, then zeroed.
+void sub_02074128(void *storage) {
+  for (u32 b = 0; b < STORAGE_BOXES; b++) {
+    u8 *tail = static_cast<u8 *>(storage) + (b + 1) * STORAGE_BOX_SIZE - STORAGE_BOX_PADDING;
+    for (u32 i = 0; i < STORAGE_BOX_PADDING; i++)
+      if (tail[i]) QJX_AssertFail();
+    std::memset(tail, 0, STORAGE_BOX_PADDING);
+  }
+}
+// Stands in for block 25's resident copy at load: none kept.
+void sub_0202C6FC(SaveData *) {}
+// Stands in for block 25's resident copy before a write: none kept.
+void sub_0202C714(SaveData *) {}
+// Stands in for block 19's resident copy at load: none kept.
+void Save_Frontier_Load(SaveData *) {}
+// Stands in for block 19's resident copy before a write: none kept.
+void Save_Frontier_Commit(SaveData *) {}
+// Stands in for the save-write error screen: a line naming it, then frames.
+void ShowSaveDataWriteError(u32, u32 kind) {
+  std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",
+               kind == 1 ? 0u : 1u);
+  for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
+}
+
+// Stands in for the recorded-voice block: block 18.
+void *Save_Tislouth_Get(SaveData *save) { return Block(save, BLOCK_TISLOUTH); }
+// Stands in for the friend-group block: block 14.
+FriendGroup *Save_FriendGroup_Get(SaveData *save) { return reinterpret_cast<FriendGroup *>(Block(save, 14)); }
 // Stands in for a friend group's name: null for a group past the block.
 u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which) {
   return group < FRIEND_GROUPS ? block->entries[group].names[which ? 1 : 0] : nullptr;
@@ -110,29 +251,97 @@ u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
 // Stands in for a box's name: empty.
 void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
 
+// ---------------------------------------------------------------- the extra chunks' payloads
+
+// Stands in for the hall of fame's size.
+u32 Save_HOF_sizeof(void) { return 10928; }
+// Stands in for the hall of fame's fresh contents: all zero.
+void Save_HOF_Init(void *payload) { std::memset(payload, 0, 10928); }
+// Stands in for the battle hall records' size.
+u32 sub_020312A4(void) { return 2976; }
+// Stands in for the battle hall records' fresh contents: zero, no key.
+void sub_020312AC(void *payload) {
+  std::memset(payload, 0, 2976);
+  std::memset(payload, 0xFF, 4);
+}
+// Stands in for a battle recording's size.
+u32 sub_0202FBCC(void) { return 7504; }
+// Stands in for a battle recording's fresh contents: zero, no key.
+void sub_0202FBD4(void *payload) {
+  std::memset(payload, 0, 7504);
+  std::memset(payload, 0xFF, 4);
+}
+
+// ---------------------------------------------------------------- the creatures
+
+// Stands in for the running game's language: 2.
+QZ_MACHDATA u8 gGameLanguage = 2;
+// Stands in for a party creature's fields: all 0.
+u32 GetVrenData(Vren *, u32, void *) { return 0; }
+// Stands in for clearing a stored creature: its record zeroed.
+void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
+// Stands in for a creature's icon: file 0.
+u32 Voskel_GetIconVaix(Vren *) { return 0; }
+// Stands in for an icon's palette: 0.
+u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
+// Stands in for a creature's letter form: 0.
+u32 GetVrenMufirkLetter(Vren *) { return 0; }
+// Stands in for a species' base data: 0 (both genders).
+u32 GetVrenBaseStat(u32, u32) { return 0; }
+// Stands in for the regional index's table: no species in it.
+u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
+  u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * sizeof(u16)));
+  if (lut) std::memset(lut, 0, 494 * sizeof(u16));
+  return lut;
+}
+// Stands in for the party block: block 2.
+Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Block(save, 2)); }
+// Stands in for the party's size: empty.
+u32 Party_GetCount(Party *) { return 0; }
+// Stands in for a party creature: none.
+Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
+
 // ---------------------------------------------------------------- the sentence words
+
+// Stands in for clearing a sentence: not set, no words.
+void MailMsg_Init(MailMsg *msg) { msg->msgBank = msg->fields[0] = msg->fields[1] = 0xFFFF; }
+// Stands in for a sentence of a bank: sentence 0, no words.
+void MailMsg_Init_WithBank(MailMsg *msg, u32 bank) {
+  msg->msgBank = (u16)bank;
+  msg->msgNo = 0;
+  msg->fields[0] = msg->fields[1] = 0xFFFF;
+}
+// Stands in for comparing sentences: bank, number and both words.
+BOOL MailMsg_Compare(const MailMsg *a, const MailMsg *b) {
+  return a->msgBank == b->msgBank && a->msgNo == b->msgNo && a->fields[0] == b->fields[0] && a->fields[1] == b->fields[1];
+}
+// Stands in for a word's index: the entry itself.
+u16 GetECWordIndexByPair(u32, u32 entry) { return (u16)entry; }
 
 // Stands in for the word reader: the empty text.
 void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 
 // ---------------------------------------------------------------- the graphics library
 
-// Stands in for the 3D buffer swap's state: none.
-void Init3DBufferSwapRequestState(void) {}
-// Stands in for the 3D buffer swap: nothing drawn.
-void Handle3DBufferSwapRequest(void) {}
 // Stands in for the play-time start: nothing counted.
 void sub_02018380(void) {}
 // Stands in for the play-time step: nothing counted.
 void sub_020183B0(void) {}
-// Stands in for the brightness records: none.
-void ScreenBrightnessData_InitAll(void) {}
-// Stands in for the brightness steps: none.
-void DoAllScreenBrightnessTransitionStep(void) {}
-// Stands in for the fade step: none.
-void HandleFadeUpdateFrame(void) {}
-// Stands in for the screen fill: nothing drawn.
-void sub_0200FBF4(u32, u16) {}
+// Stands in for the fade-speed setting's hook: "fadespeed" 3 gives one step
+// of one frame, 1 and 2 that many halvings (frames first, rounding up).
+void PortSpeed4_Fade(int *duration, int *framesPerStep) {
+  const int setting = SIM_UISettingGet("fadespeed");
+  if (setting == 3) {
+    *duration = *framesPerStep = 1;
+    return;
+  }
+  for (int i = 0; i < setting && setting <= 2; i++) {
+    if (*framesPerStep > 1)
+      *framesPerStep = (*framesPerStep + 1) / 2;
+    else if (*duration > 1)
+      *duration = (*duration + 1) / 2;
+  }
+}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
 // Stands in for the location id's category: every id in category 0.

@@ -10,7 +10,9 @@
 #include "e/main.h"
 #include "e/math_util.h"
 #include "e/port.h"
+#include "e/save_data.h"
 #include "e/services.h"
+#include "e/player_data.h"
 #include "e/sound.h"
 #include "e/system.h"
 
@@ -65,8 +67,8 @@ void VazFrameHook(void) {
 void *VazSndHeap(void) { return GetSoundDataPointer()->soundHeapBuffer; }
 
 void VazSaveReload(void) {
+  SaveData_PortReload();
   SaveData *save = SaveData_Get();
-  SaveData_PortReload(save);
   const u16 options = *Save_PlayerData_GetOptionsAddr(save);
   QJX_SndSetMonoFlag((options >> OPTIONS_SOUND_MODE_SHIFT) & OPTIONS_SOUND_MODE_MASK);
 }

@@ -1,6 +1,7 @@
 // Engine E's benchmarks: the heap among many live blocks, a member read by
-// id pair against one through an open archive, and one loop pass with the
-// intro running, the host's frame left out.
+// id pair against one through an open archive, one loop pass with the
+// intro running, the host's frame left out, the CRC-16 of save slot 0 by the
+// engine's table against the SDK's, and a whole save.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,9 +11,14 @@
 #include "os/os_arena.h"
 #include "os/os_irq.h"
 #include "hw/sim_hw.h"
+#include "math/math_crc.h"
 
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/math_util.h"
+#include "e/save_data.h"
+#include "e/palette.h"
+#include "e/sys_task.h"
 #include "e/system.h"
 #include "e/varc.h"
 #include "e_kit.h"
@@ -68,6 +74,26 @@ void ExpandedHeapAllocFreeAmongLiveBlocks(benchmark::State &state) {
 }
 BENCHMARK(ExpandedHeapAllocFreeAmongLiveBlocks);
 
+// One step of a palette fade over all fourteen areas (standard areas of 16
+// palettes, extended slots of 16 palettes of 256 colours), as the fade task
+// runs it, then the commit.
+void PaletteFadeStepOverFourteenAreas(benchmark::State &state) {
+  Started();
+  PaletteData *pd = PaletteData_Init(3);
+  for (u32 id = 0; id < PLTTBUF_COUNT; id++) PaletteData_AllocBuffers(pd, id, id < 4 ? 512 : 0x2000, 3);
+  for (auto _ : state) {
+    PaletteData_ForceBeginPaletteFade(pd, PLTTBUF_ALL_MASK, 0xFFFF, 0, 8, 8, 0x7FFF);
+    PaletteData_PushTransparentBuffers(pd);
+  }
+  state.SetItemsProcessed(state.iterations() * (4 * 256 + 10 * 4096));
+  // The fade task ends before its buffers go.
+  PaletteData_ScheduleFadeTaskEndIfNoSelectedBuffers(pd);
+  SysTaskQueue_RunTasks(gSystem.mainQueue);
+  for (u32 id = 0; id < PLTTBUF_COUNT; id++) PaletteData_FreeBuffers(pd, id);
+  PaletteData_Free(pd);
+}
+BENCHMARK(PaletteFadeStepOverFourteenAreas);
+
 void MemberByIdPair(benchmark::State &state) {
   Started();
   u8 member[128];
@@ -89,5 +115,32 @@ void LoopPass(benchmark::State &state) {
   for (auto _ : state) MainLoopPass();
 }
 BENCHMARK(LoopPass);
+
+void SaveSlot0CrcByTheEnginesTable(benchmark::State &state) {
+  Started();
+  const SaveData *save = SaveData_Get();
+  for (auto _ : state) benchmark::DoNotOptimize(QJX_CalcCRC16(save->dynamicRegion, 0xF618));
+}
+BENCHMARK(SaveSlot0CrcByTheEnginesTable);
+
+void SaveSlot0CrcByTheSdksTable(benchmark::State &state) {
+  Started();
+  const SaveData *save = SaveData_Get();
+  static MATH_CRC16Table table;
+  MATHi_CRC16InitTable(&table, 0x1021);
+  if (MATH_CalcCRC16CCITT(&table, save->dynamicRegion, 0xF618) != QJX_CalcCRC16(save->dynamicRegion, 0xF618))
+    state.SkipWithError("the two tables give different CRCs");
+  for (auto _ : state) benchmark::DoNotOptimize(MATH_CalcCRC16CCITT(&table, save->dynamicRegion, 0xF618));
+}
+BENCHMARK(SaveSlot0CrcByTheSdksTable);
+
+// Each save after the first writes slot 0, the rest of slot 1 and the two
+// footers into the other mirror.
+void WholeSave(benchmark::State &state) {
+  Started();
+  SaveData *save = SaveData_Get();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveGameNormal(save));
+}
+BENCHMARK(WholeSave);
 
 } // namespace

@@ -25,6 +25,11 @@
 
 namespace etest {
 
+// Set: the next frame wait (the wrap in loop_test.cpp) throws WaitStopped,
+// which ends an entry or a screen that never returns by itself.
+extern bool gStopAtWait;
+struct WaitStopped {};
+
 // The kit's image of Emberoak fills the tables, once, before the first case
 // saves the machine memory.
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }

@@ -32,16 +32,18 @@
 #include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 
+namespace etest {
+bool gStopAtWait;
+}
+
 namespace {
 int sWaits;
-// Set: the first wait ends the entry (it never returns by itself).
-bool sStopAtWait;
-struct Stop {};
+using Stop = etest::WaitStopped;
 }
 
 // The host's frame left out: each wait counts as one vertical blank.
 extern "C" int __wrap__Z15PortVaz_WaitIrqij(int, OSIrqMask) {
-  if (sStopAtWait) throw Stop{};
+  if (etest::gStopAtWait) throw Stop{};
   sWaits++;
   QZ_NS::gSystem.vBlanksSinceWait++;
   return 1;
@@ -263,9 +265,9 @@ TEST_F(Entry, EachEntryStoresItsEditionAndKeepsAGivenMask) {
     QzOptionSet("QZPORT_MUSICPLAYERS", c.given);
     GXi_DmaId = 0;
     CARD_Enable(TRUE);
-    sStopAtWait = true;
+    etest::gStopAtWait = true;
     EXPECT_THROW(c.entry(), Stop);
-    sStopAtWait = false;
+    etest::gStopAtWait = false;
     EXPECT_EQ(PortGame_Edition(), c.edition);
     EXPECT_STREQ(PortGame_Label(), c.label);
     EXPECT_EQ(GXi_DmaId, 3);

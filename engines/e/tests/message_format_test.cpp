@@ -12,7 +12,10 @@
 #include "e/heap.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
+#include "e/save_data.h"
 #include "e/services.h"
+#include "e/save_misc.h"
+#include "e/player_data.h"
 #include "e/string_util.h"
 #include "ekit.h"
 

@@ -324,8 +324,8 @@ constexpr uint8_t kWatchMapMarkers[6][2] = {{12, 40}, {57, 21}, {90, 66}, {133, 
 // The 20 spawn locations, by spawn id n (1-20): black-out on map 100 + n at
 // (n, 30 + n), fly to map 200 + n at (32 n + 5, 50 + n); record 5 is no warp
 // target and shares its maps with record 12; record 9 flies to record 8's
-// map, one matrix cell further east; odd records unlock on arrival, with
-// first-arrival flag 40 + n.
+// map, one matrix cell further east; record 2 blacks out into building B
+// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n.
 struct KitSpawn {
   uint16_t blackOutMap, blackOutX, blackOutZ, flyMap, flyX, flyZ;
   uint8_t isWarpTarget, unlocks;
@@ -333,9 +333,9 @@ struct KitSpawn {
 };
 inline KitSpawn KitSpawnLocation(uint32_t n) {
   KitSpawn s{};
-  s.blackOutMap = (uint16_t)(n == 12 ? 105 : 100 + n);
-  s.blackOutX = (uint16_t)n;
-  s.blackOutZ = (uint16_t)(30 + n);
+  s.blackOutMap = (uint16_t)(n == 12 ? 105 : n == 2 ? 200 : 100 + n);
+  s.blackOutX = (uint16_t)(n == 2 ? 4 : n);
+  s.blackOutZ = (uint16_t)(n == 2 ? 6 : 30 + n);
   s.flyMap = (uint16_t)(n == 12 ? 205 : n == 9 ? 208 : 200 + n);
   s.flyX = (uint16_t)(32 * n + 5);
   s.flyZ = (uint16_t)(n == 9 ? 58 : 50 + n);
@@ -349,21 +349,34 @@ void AddSaveTables(std::vector<Table> *tables);
 // The field (kit_field.cpp): map A (outdoors, on the main matrix at cell
 // (3, 3)), its east neighbour at (4, 3) and building B, a creature centre
 // with a 1 x 1 matrix of its own; every other header follows a formula.
-// The main matrix is 30 x 30 with header ids and altitudes; archive 32
+// The main matrix is 30 x 7 with header ids and altitudes: rows of 30 as
+// the main matrix's, few enough for the simple collision store (226
+// cells, 16 land data); map A's cell
+// has land data kLandA, the east neighbour's kLandEast, every other cell
+// kLandPlain; archive 32
 // holds the events (member 0 none), 161 map A's wild encounters, 10 the
 // init scripts (member 0 the empty table).
 constexpr uint32_t kMapA = 100, kMapEast = 101, kMapB = 200;
-constexpr uint32_t kMatrixB = 1, kMainMatrixSide = 30;
+constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // Land data (archive 67): member kLandB is building B's floor: walls on
-// its border, a ledge jumping south at (4, 2), water at (6, 6).
-constexpr uint32_t kLandArchive = 67, kLandB = 3, kLandMembers = 4;
+// its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
+// (kLandA, local tiles): walls along its west column and north row and at
+// (20, 4-8), a ledge jumping south at (10, 12), water at (12, 14-15); the
+// east neighbour's and the plain cells' floors are open.
+constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
   if (x == 4 && z == 2) return 0x3B;
   if (x == 6 && z == 6) return 0x15;
+  return 0;
+}
+inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || (x == 20 && z >= 4 && z <= 8)) return 0x8000;
+  if (x == 10 && z == 12) return 0x3B;
+  if (x == 12 && (z == 14 || z == 15)) return 0x15;
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
@@ -377,12 +390,13 @@ constexpr uint32_t kEncEffectPairs = 35;
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(40 + i); }
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the simple collision
-// manager with terrain attributes of one block and bottom screen 0; the
+// manager with terrain attributes of three blocks (the main matrix's
+// distinct land data) and bottom screen 0; the
 // others the full manager, bottom screen = type, 3D on screen type % 2;
 // every field map heap 0x8000 bytes.
 constexpr uint32_t kMapLoadHeapSize = 0x8000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
-  if (type == 0) return 1u << 8 | 1u << 16 | 1u << 24;
+  if (type == 0) return 1u << 8 | 1u << 16 | 3u << 24;
   return type | (type % 2) << 12;
 }
 // A new game starts on map A's tile (101, 102) facing down; clearing the
@@ -424,17 +438,20 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
 
 inline romfix::FMatrix KitMainMatrix() {
   romfix::FMatrix m;
-  m.width = m.height = kMainMatrixSide;
+  m.width = kMainMatrixWidth;
+  m.height = kMainMatrixHeight;
   m.prefix = "w0";
-  const uint32_t cells = kMainMatrixSide * kMainMatrixSide;
+  const uint32_t cells = kMainMatrixWidth * kMainMatrixHeight;
   m.headerIds.assign(cells, 0);
   m.altitudes.assign(cells, 0);
   for (uint32_t i = 0; i < cells; i++) {
     m.altitudes[i] = (uint8_t)(i % 5);
-    m.landDataIds.push_back((uint16_t)(1 + i));
+    m.landDataIds.push_back((uint16_t)kLandPlain);
   }
-  m.headerIds[kMapACellX + kMapACellZ * kMainMatrixSide] = kMapA;
-  m.headerIds[kMapACellX + 1 + kMapACellZ * kMainMatrixSide] = kMapEast;
+  m.headerIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = kMapA;
+  m.headerIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = kMapEast;
+  m.landDataIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandA;
+  m.landDataIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandEast;
   return m;
 }
 
@@ -489,6 +506,18 @@ constexpr uint32_t kIntroOverlay = 73, kIntroPictureFirst = 42, kIntroRivalPrese
 constexpr uint32_t kStarterOverlay = 78;
 // The bag list's pocket size table gives the mail pocket more than its slots.
 constexpr uint8_t kBagMailTableSize = 20;
+// The bag's overlay, its action menu's cancel value and the pocket
+// buttons' tile columns.
+constexpr uint32_t kBagOverlay = 84, kBagCancelValue = 0xFFFFFFFE;
+constexpr uint32_t kBagButtonX[4] = {1, 9, 17, 25};
+// The bag's items: one priced 75, one kept, one used from the field, one
+// for the quick-use button, the repel (item 76) with its steps, and a
+// machine that teaches from the bag.
+constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25, kBagItemRegistrable = 26,
+                   kBagItemRepel = 76, kBagItemMachine = 329;
+constexpr uint8_t kBagRepelSteps = 100;
+void AddBagTables(std::vector<Table> *tables);
+void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 // The field's screens (kit_apps.cpp). The town map's block file: map A's

@@ -2,6 +2,7 @@
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 namespace fkit {
 
@@ -56,6 +57,28 @@ void AddTrainerSightTables(std::vector<Table> *t) {
   t->push_back({"trainer_sight_sSpinRows", "u32", spins});
 }
 
+// The blackout's message screen and the game-clear save screen: main BG3 (text, 32 x 32) with a window
+// of 26 x 4 tiles at (3, 10) in palette 13; main BG on bank B, sub BG on
+// C, objects on E, textures on A.
+void AddBlackOutTables(std::vector<Table> *t) {
+  t->push_back({"black_out_sBlackOutWindowTemplate", "u8*6,u16", Bytes{3, 3, 10, 26, 4, 13, 1, 0}});
+  Bytes banks;
+  for (uint32_t v : {0x002u, 0u, 0x004u, 0u, 0x010u, 0u, 0u, 0u, 0x001u, 0u}) Add32(banks, v);
+  t->push_back({"black_out_sBlackOutBanks", "u32*10", banks});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"black_out_sBlackOutGraphicsModes", "u32*4", modes});
+  Bytes layer;
+  Add32(layer, 0), Add32(layer, 0), Add32(layer, 0x800), Add32(layer, 0);
+  layer.insert(layer.end(), {0, 0, 6, 3, 0, 0, 0, 0});
+  Add32(layer, 0);
+  t->push_back({"black_out_sBlackOutBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
+  // Clearing the game's save screen: the same banks and modes, layer 3.
+  t->push_back({"black_out_sClearGameBanks", "u32*10", banks});
+  t->push_back({"black_out_sClearGameGraphicsModes", "u32*4", modes});
+  t->push_back({"black_out_sClearGameBgTemplate", "s32*2,u32*2,u8*8,u32", layer});
+}
+
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
@@ -105,6 +128,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"map_object_move_sOppositeDirections", "u32", opposite});
   AddMovementActionTables(t);
   AddTrainerSightTables(t);
+  AddBlackOutTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);
@@ -121,7 +145,10 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> floor;
   for (uint32_t i = 0; i < 1024; i++) floor.push_back(KitLandBTile(i % 32, i / 32));
   land[kLandB] = romfix::FLandDataMember(floor);
-  f->push_back({ArchivePath(kLandArchive), romfix::Varc(land)});
+  std::vector<uint16_t> mapA;
+  for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
+  land[kLandA] = romfix::FLandDataMember(mapA);
+  f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});

@@ -1,5 +1,6 @@
 // The values of engine F's ROM tables, by the table's name.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 #include "romfix/kitfix.h"
 #include "romfix/splfix.h"
@@ -293,7 +294,9 @@ std::vector<Table> Tables() {
   AddFontTables(&t);
   AddSaveTables(&t);
   AddFieldTables(&t);
+  AddFieldMapTables(&t);
   AddTitleTables(&t);
+  AddBagTables(&t);
   AddAppTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
   // 12 slots in the bag block, so the smaller one must win.
@@ -370,6 +373,7 @@ std::vector<romfix::File> Files() {
   AddSpriteFiles(&f);
   AddFontFiles(&f);
   AddFieldFiles(&f);
+  AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
   return f;

@@ -103,6 +103,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
   banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));
+  // The items' descriptions and plural names, for the bag.
+  banks[391] = romfix::FMessageBank(Numbered("ABOUT", kItems));
+  banks[394] = romfix::FMessageBank(Numbered("ITEMS", kItems));
   // Box names from entry 6 on.
   banks[18] = romfix::FMessageBank(Numbered("BOX", 6 + 18));
   banks[kMetLocationBanks[0]] = romfix::FMessageBank(Numbered("PLACE", 20));
@@ -111,6 +114,12 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts fieldMessages = Numbered("G", 70);
   fieldMessages[36] = WithSlots("G36 ", 1);
   banks[213] = romfix::FMessageBank(fieldMessages);
+  // The blackout's messages: entry 3, and entry 4 on map 414, with the
+  // player's name.
+  Texts blackOut = Numbered("BO", 5);
+  blackOut[3] = WithSlots("HURRIED ", 1);
+  blackOut[4] = WithSlots("RAN HOME ", 1);
+  banks[373] = romfix::FMessageBank(blackOut);
   // The bag's messages: the counting key items' show their numbers.
   Texts bag = Numbered("BAG", 113);
   bag[57] = WithSlots("COINS ", 1);
@@ -171,6 +180,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     for (uint32_t n = 0; n < 20; n++) patterns.push_back(Pattern(n, n % 3));
     banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
   }
+  AddBagFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

@@ -60,6 +60,18 @@ romfix::FItem KitItem(uint32_t item) {
   case 70: i.holdEffect = 130; break;  // a type's hold effect
   case 112: i.holdEffect = 0; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
+  case kBagItemOddPrice: i.price = 75; break;
+  case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
+  case kBagItemUsable: i.fieldUse = 5; break;
+  case kBagItemMachine: i.fieldUse = 2; break;
+  case kBagItemRegistrable:
+    i.packed |= 1 << 6;
+    i.fieldUse = 3;
+    break;
+  case kBagItemRepel:
+    i.fieldUse = 7;
+    i.holdEffectParam = kBagRepelSteps;
+    break;
   default: break;
   }
   return i;

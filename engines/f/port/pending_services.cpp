@@ -16,7 +16,16 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/app_util.h"
 #include "f/application.h"
+#include "f/sound_effects.h"
+#include "f/overworld_state.h"
+#include "f/map_header_data.h"
+#include "f/bg_event.h"
+#include "f/bag.h"
+#include "f/bag_app.h"
+#include "f/bag_context.h"
+#include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
@@ -207,23 +216,90 @@ int FieldMap_Exit(ApplicationManager *manager, int *) {
   if (((FieldSystem *)ApplicationManager_Args(manager))->mapLoadMode) Heap_Destroy(HEAP_FIELD_MAP);
   return 1;
 }
-// Stands in for FieldInput_Update: the keys are kept, nothing else is set.
-void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressedKeys, u16 heldKeys) {
+// The field input record's bits, as its line gives them.
+enum : u16 {
+  FIELD_INPUT_INTERACT = 1 << 0,
+  FIELD_INPUT_MOVE_ENDED = 1 << 1,
+  FIELD_INPUT_START_MENU = 1 << 2,
+  FIELD_INPUT_REGISTERED_ITEM = 1 << 3,
+  FIELD_INPUT_CHECK_SIGN = 1 << 4,
+  FIELD_INPUT_CHECK_TRANSITION = 1 << 5,
+  FIELD_INPUT_STEPPED = 1 << 6,
+  FIELD_INPUT_CANCEL = 1 << 7,
+};
+static constexpr u16 SE_START_MENU = 1533;
+// A trainer of this type is talked to with script 0.
+static constexpr u32 TRAINER_TYPE_SCRIPT_0 = 9;
+// Stands in for FieldInput_Update, as its line says: the keys kept; the
+// buttons and a held direction counted only while the player stands or a
+// move has just ended; the direction held toward the facing, and the one
+// the keys would face.
+void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys) {
   *input = {};
   input->pressedKeys = pressedKeys;
   input->heldKeys = heldKeys;
   input->heldDir = input->keyDir = 255;
+  PlayerAvatar *avatar = fieldSystem->playerAvatar;
+  if (!avatar) return;
+  const u32 playerMove = PlayerAvatar_GetPlayerMoveState(avatar), move = PlayerAvatar_GetMoveState(avatar);
+  const s32 facing = PlayerAvatar_GetFacingDir(avatar);
+  if (playerMove == PLAYER_STEP_IDLE || playerMove == PLAYER_STEP_ENDED) {
+    if (pressedKeys & PAD_BUTTON_X) input->flags |= FIELD_INPUT_START_MENU;
+    if (pressedKeys & PAD_BUTTON_Y) input->flags |= FIELD_INPUT_REGISTERED_ITEM;
+    if (pressedKeys & PAD_BUTTON_A) input->flags |= FIELD_INPUT_INTERACT;
+    if (pressedKeys & PAD_BUTTON_B) input->flags |= FIELD_INPUT_CANCEL;
+    if (heldKeys & (PAD_KEY_UP | PAD_KEY_DOWN | PAD_KEY_LEFT | PAD_KEY_RIGHT))
+      input->flags |= FIELD_INPUT_CHECK_SIGN | FIELD_INPUT_CHECK_TRANSITION;
+  }
+  if (playerMove == PLAYER_STEP_ENDED) {
+    if (move == PLAYER_MOVE_STATE_MOVING) input->flags |= FIELD_INPUT_STEPPED;
+    input->flags |= FIELD_INPUT_MOVE_ENDED;
+  }
+  const u16 toward[4] = {PAD_KEY_UP, PAD_KEY_DOWN, PAD_KEY_LEFT, PAD_KEY_RIGHT};
+  if (facing >= 0 && facing < 4 && (heldKeys & toward[facing])) input->heldDir = (u8)facing;
+  input->keyDir = (u8)PlayerAvatar_CalcFaceDirection(avatar, pressedKeys, heldKeys);
 }
-// Stands in for FieldInput_Process: of its checks only the trainers who
-// want to battle, as its line says; they stop the player and the objects.
-BOOL FieldInput_Process(FieldInput *, FieldSystem *fieldSystem) {
-  if (!fieldSystem->playerAvatar || !fieldSystem->mapObjMan) return FALSE;
+// Stands in for FieldInput_Process: of its checks the trainers who want to
+// battle (they stop the player and the objects), on A the object in front
+// and then the background event on the faced tile, and on X the start menu
+// where the place has a name, as its line says.
+BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
+  PlayerAvatar *avatar = fieldSystem->playerAvatar;
+  if (!avatar || !fieldSystem->mapObjMan) return FALSE;
   const BOOL doubleBattlePossible = Party_HasTwoAliveVrens(SaveData_GetParty(fieldSystem->saveData)) ||
                                     SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
-  if (!FieldSystem_CheckForTrainersWantingBattle(fieldSystem, doubleBattlePossible)) return FALSE;
-  PlayerAvatar_ClearMoveState(fieldSystem->playerAvatar);
-  MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
-  return TRUE;
+  if (FieldSystem_CheckForTrainersWantingBattle(fieldSystem, doubleBattlePossible)) {
+    PlayerAvatar_ClearMoveState(avatar);
+    MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
+    return TRUE;
+  }
+  if (input->flags & FIELD_INPUT_INTERACT) {
+    MapObject *object = nullptr;
+    if (FieldSystem_FindTalkableObjectInFront(fieldSystem, &object)) {
+      if (PlayerAvatar_CheckForceStopMovement(avatar))
+        PlayerAvatar_ForceStopMovement(avatar, PlayerAvatar_GetFacingDir(avatar));
+      const u16 script = MapObject_GetTrainerType(object) == TRAINER_TYPE_SCRIPT_0 ? 0 : (u16)MapObject_GetScript(object);
+      ScriptManager_Set(fieldSystem, script, object);
+      return TRUE;
+    }
+    const u16 script = FieldEvent_GetInteractedBgEventScript(fieldSystem, MapHeaderData_GetBgEvents(fieldSystem),
+                                                             MapHeaderData_GetNumBgEvents(fieldSystem));
+    if (script != BG_EVENT_NO_SCRIPT) {
+      ScriptManager_Set(fieldSystem, script, nullptr);
+      return TRUE;
+    }
+  }
+  if ((input->flags & FIELD_INPUT_START_MENU) && FieldSystem_IsInValidLocation(fieldSystem)) {
+    Sound_PlayEffect(SE_START_MENU);
+    StartMenu_Open(fieldSystem);
+    return TRUE;
+  }
+  return FALSE;
+}
+// Stands in for StartMenu_Open: the menu's task closes at once.
+static BOOL LeastStartMenuCloses(FieldTask *) { return TRUE; }
+FieldTask *StartMenu_Open(FieldSystem *fieldSystem) {
+  return FieldSystem_CreateTask(fieldSystem, LeastStartMenuCloses, nullptr);
 }
 // Stands in for Party_HasTwoAliveVrens: more than one creature that can
 // battle (hit points left, not an egg).
@@ -292,29 +368,15 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
-// Stand in for the field map's land data, plates and props: no map is
-// loaded, so every tile is unknown, no plate or mesh has ground and no
-// prop is found; no dynamic feature answers.
-void LandDataManager_GetOffset(const LandDataManager *, VEC_Vec *offset) { *offset = {0, 0, 0}; }
-s32 LandDataManager_GetOffsetTileX(const LandDataManager *) { return 0; }
-s32 LandDataManager_GetOffsetTileZ(const LandDataManager *) { return 0; }
-u32 LandDataManager_CalculateMapQuadrantOfTile(u32, u32) { return 0; }
-u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32, u32, const LandDataManager *) { return 4; }
-BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *, s32, s32, u8 *) { return FALSE; }
-u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *, u32) { return 0; }
-const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *, u32) { return nullptr; }
-const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *, u32) { return nullptr; }
-void LandDataManager_GetLoadedMapPropManager(u32, const LandDataManager *, MapPropManager **propManager) {
-  if (propManager) *propManager = nullptr;
-}
-BOOL CalculateObjectHeight(FX_fx32, FX_fx32, FX_fx32, const BDHC *, FX_fx32 *) { return FALSE; }
+// Stands in for ClearUnusedSystemCache: no cache is kept.
+void ClearUnusedSystemCache(void) {}
+// Stands in for CommManager_SetCommError: no communication runs.
+BOOL CommManager_SetCommError(u32) { return FALSE; }
+// Stand in for the map's dynamic features: none answers.
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *, u32) { return nullptr; }
-u32 MapProp_GetModelID(const MapProp *) { return 0; }
-const VEC_Vec *MapProp_GetPosition(const MapProp *) { return nullptr; }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.
@@ -361,8 +423,15 @@ QZ_MACHDATA MapObjectMovementFuncs *gMovementTypeFuncs[MOVEMENT_TYPE_COUNT] = {
     QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4,
     QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4, QZ_NO_MOVEMENT4};
 #undef QZ_NO_MOVEMENT4
-// Stand in for the script manager: no script runs, no slot is kept.
-void ScriptManager_Set(FieldSystem *, u16, MapObject *) {}
+// Stand in for the script manager: the id of each script asked for is
+// recorded (the last one and how many), none runs, no slot is kept.
+QZ_MACHBSS u32 gFieldLeastScriptCount;
+QZ_MACHBSS u16 gFieldLeastScriptId;
+static void RecordLeastScript(u16 scriptId) {
+  gFieldLeastScriptId = scriptId;
+  gFieldLeastScriptCount++;
+}
+void ScriptManager_Set(FieldSystem *, u16 scriptId, MapObject *) { RecordLeastScript(scriptId); }
 void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
 // Stand in for the scripts' trainer queries, as their lines say: ids from
 // the script id, the defeat flag from 1360, double battles from the data.
@@ -495,10 +564,36 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for the blackout: it has ended at once.
-BOOL FieldTask_BlackOutFromBattle(FieldTask *) { return TRUE; }
-// Stands in for ScriptManager_Start: no script runs.
-void ScriptManager_Start(FieldTask *, u16, MapObject *, u16 *) {}
+// Stands in for ScriptManager_Start: the id is recorded, no script runs.
+void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
+// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
+void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
+// Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
+// every creature that is not an egg.
+void Party_GiveChampionRibbons(Party *party) {
+  const u8 on = 1;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (!Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON1_BIT0, &on);
+  }
+}
+// Stand in for the hall of fame and the credits: each an application that
+// ends in its first step.
+static int LeastAppStep(ApplicationManager *, int *) { return 1; }
+QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+}
+void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+}
+// Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
+// partner, partner trainer 0.
+void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
+  SystemFlag_ClearHasPartner(vars);
+  SystemVars_SetPartnerTrainerID(vars, 0);
+}
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CreateWildVren_Scripted: a plain creature of that species
@@ -517,7 +612,10 @@ u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 // Stands in for ScriptManager_Change: the task becomes a script that ends
 // at once.
 static BOOL LeastScriptEnds(FieldTask *) { return TRUE; }
-void ScriptManager_Change(FieldTask *task, u16, MapObject *) { FieldTask_InitJump(task, LeastScriptEnds, nullptr); }
+void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *) {
+  RecordLeastScript(scriptId);
+  FieldTask_InitJump(task, LeastScriptEnds, nullptr);
+}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
@@ -680,6 +778,51 @@ void NamingScreenArgs_Free(NamingScreenArgs *args) {
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
+// Stands in for App_StartScreenFade: the standard fade in (0) or out (1).
+void App_StartScreenFade(u32 fadeOut, u32 heapId) {
+  const u32 kind = fadeOut ? 0 : 1;
+  StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
+}
+// Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
+u32 sub_0208C15C(s16 *count, u16 maximum) {
+  const u32 keys = gSystem.repeatKeys;
+  const s16 max = (s16)maximum;
+  if (keys & PAD_KEY_UP) {
+    *count = *count + 1 > max ? 1 : (s16)(*count + 1);
+    return 1;
+  }
+  if (keys & PAD_KEY_DOWN) {
+    *count = *count - 1 < 1 ? max : (s16)(*count - 1);
+    return 2;
+  }
+  if (keys & PAD_KEY_LEFT) {
+    if (*count == 1) return 0;
+    *count = *count - 10 < 1 ? 1 : (s16)(*count - 10);
+    return 2;
+  }
+  if (keys & PAD_KEY_RIGHT) {
+    if (*count == max) return 0;
+    *count = *count + 10 > max ? max : (s16)(*count + 10);
+    return 1;
+  }
+  return 0;
+}
+// Stands in for ItemUseFunction_Get: no item has a field function yet.
+void *ItemUseFunction_Get(u32, u32) { return nullptr; }
+// Stands in for BerryPatch_IsEmpty: no berry patch is faced.
+u32 BerryPatch_IsEmpty(void *) { return 0; }
+// Stands in for FieldSystem_OpenBag: a field-mode record over the eight
+// pockets in type order with the field's bag cursor and map load type, the
+// bag started as the field's child.
+BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, void *itemUseContext) {
+  static const u8 kPockets[] = {0, 1, 2, 3, 4, 5, 6, 7, BAG_CONTEXT_POCKET_LIST_END};
+  BagContext *context = BagContext_CreateWithPockets(SaveData_GetBag(fieldSystem->saveData), kPockets, HEAP_FIELD);
+  BagContext_Init(context, fieldSystem->saveData, 0, (BagCursor *)fieldSystem->bagCursor);
+  BagContext_SetMapLoadType(context, (u16)fieldSystem->mapLoadType);
+  BagContext_SetItemUseContext(context, itemUseContext);
+  FieldSystem_StartChildProcess(fieldSystem, &gBagApplicationTemplate, context);
+  return context;
+}
 // Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
 u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 

@@ -16,6 +16,7 @@
 #include "f/enc_effects.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/system.h"
 #include "f/field_battle_dto.h"
 #include "f/map_change.h"
 #include "f/game_records.h"
@@ -81,7 +82,7 @@ class Encounters : public ftest::FieldMapTest {
  protected:
   void SetUp() override {
     FieldMapTest::SetUp();
-    for (u32 a : {57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
     gBattles.clear();
     gLinkRecords.clear();
     gFieldLeastBattleResult = 1;
@@ -97,15 +98,6 @@ class Encounters : public ftest::FieldMapTest {
     gStart = std::move(start);
     FieldSystem_CreateTask(fieldSystem_, ScriptTask, nullptr);
     return RunTasks();
-  }
-  FieldBattleDTO *WildDTO(u32 type) {
-    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, type);
-    FieldBattleDTO_Init(dto, fieldSystem_);
-    Voskel *z = Voskel_New(HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 5);
-    Party_AddVoskel(dto->parties[1], z);
-    Heap_Free(z);
-    return dto;
   }
 };
 
@@ -167,9 +159,13 @@ TEST_F(Encounters, AWildBattleIsCountedAndALostOneGoesToTheBlackout) {
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
   gFieldLeastBattleResult = 2;
   Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  gSystem.pressedKeys = PAD_BUTTON_A;  // past the blackout's message
   ASSERT_GT(RunTasks(), 0u);
+  gSystem.pressedKeys = 0;
   EXPECT_EQ(GameRecords_GetRecordValue(Records(), GAME_RECORD_WILD_BATTLES), 2u);
-  EXPECT_FALSE(FieldSystem_HasParentProcess(fieldSystem_)) << "the blackout's to restart it";
+  EXPECT_EQ(gFieldLeastScriptId, 2020) << "the blackout point's script";
+  EXPECT_EQ(fieldSystem_->location->mapId, (s32)fkit::KitSpawnLocation(1).blackOutMap);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap) << "restarted by the blackout";
 }
 
 // Score events by type and result; the journal's quiet first four wild

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/field_battle_dto.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -14,6 +15,7 @@
 #include "f/map_matrix.h"
 #include "f/movement_action.h"
 #include "f/overworld_state.h"
+#include "f/party.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
@@ -126,6 +128,16 @@ class FieldMapTest : public FieldSoundTest {
     gAsserts = 0;
   }
   QZ_NS::VarsFlags *Vars() { return QZ_NS::SaveData_GetVarsFlags(save_); }
+  // A wild battle's set-up of `type` against one creature of level 5.
+  QZ_NS::FieldBattleDTO *WildDTO(u32 type) {
+    QZ_NS::FieldBattleDTO *dto = QZ_NS::FieldBattleDTO_New(QZ_NS::HEAP_FIELD, type);
+    QZ_NS::FieldBattleDTO_Init(dto, fieldSystem_);
+    QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
+    Make(z, fkit::kSpeciesMixed, 5);
+    QZ_NS::Party_AddVoskel(dto->parties[1], z);
+    QZ_NS::Heap_Free(z);
+    return dto;
+  }
   // The field system's frame, the main task list's, then the screen
   // fade's and the sound's, as the main loop runs them.
   void Frame() {

@@ -6,6 +6,8 @@
 // start location with its money and bag.
 #include "f/game_start.h"
 
+#include "f/black_out.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,7 +20,10 @@
 #include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
+#include "f/encounter.h"
+#include "f/field_task.h"
 #include "f/game_records.h"
+#include "f/party.h"
 #include "f/map_matrix.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -35,6 +40,7 @@
 
 #include "f_frames.h"
 #include "save_fixture.h"
+#include "battle_script.h"
 #include "script_manager_seen.h"
 
 using namespace QZ_NS;
@@ -43,6 +49,9 @@ using ftest::Bytes;
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
+namespace f_field_system_test {
+extern u32 gMoves;  // the player's moves the field input let through
+}  // namespace f_field_system_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -71,6 +80,8 @@ class GameStart : public ftest::SaveTest {
     // encounters, init scripts and land data.
     for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/6/8", "a/0/4/1", "a/0/3/2", "a/1/6/1", "a/0/1/0", "a/0/6/7"})
       UseKitFile(archive);
+    // The trainers' records and parties.
+    for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     gErrorRoads = gSavedRoads = 0;
@@ -82,8 +93,10 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
-  static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {}) {
+  static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
+                         u16 blackOutWarp = 1) {
     romfix::FOverworldState state;
+    state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
     state.weather = 14;
     romfix::FVarsFlags events;
@@ -101,11 +114,11 @@ class GameStart : public ftest::SaveTest {
     WriteSave(save);
   }
   static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
-  // The continue onto building B's floor (its own 1 x 1 matrix, which the
-  // simple store holds): its map load makes the store, the saved objects and
-  // the avatar on the saved player object, and the field map runs; nothing
-  // is streamed, so no object's height is asked.
-  static PlayerAvatar *ContinueOnBuildingB() {
+  // The continue onto the saved map (building B's own 1 x 1 matrix or the
+  // main one, both within the simple store): its map load makes the store,
+  // the saved objects and the avatar on the saved player object, and the
+  // field map runs; nothing is streamed, so no object's height is asked.
+  static PlayerAvatar *ContinueOnSavedMap() {
     Restart(1);
     VantorStartUp();
     if (Passes(26) != "" || !sFieldSystem) return nullptr;
@@ -116,6 +129,35 @@ class GameStart : public ftest::SaveTest {
     for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
       MapObject_SetHeightCalculationDisabled(o, TRUE);
     return fs->playerAvatar;
+  }
+  // The continue and two passes; the saved trainer of local id 2.
+  static MapObject *ContinueBesideTrainer(PlayerAvatar **avatar) {
+    *avatar = ContinueOnSavedMap();
+    if (!*avatar || Passes(2) != "") return nullptr;
+    return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 2);
+  }
+  // The seen slot's approach task, as the script command starts it, run to
+  // its end; whether it ended.
+  static bool WalkUp(PlayerAvatar *avatar, const ftest::ApproachSlotSeen &slot) {
+    SysTask *task = TrainerEncounter_StartApproachingTrainerTask(sFieldSystem, slot.trainer, avatar, slot.direction,
+                                                                 slot.distance, (s32)slot.kind, 0);
+    if (!task) return false;
+    for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++)
+      if (Passes(1) != "") return false;
+    const bool done = TrainerEncounter_IsApproachingTrainerTaskDone(task);
+    TrainerEncounter_FreeApproachingTrainerTask(task);
+    return done;
+  }
+  // The objects and the game saved, then the second restart: the
+  // machine's memory as it started, save.bin kept; its bytes.
+  Bytes SaveAndRestart() {
+    FieldSystem_SaveObjects(sFieldSystem);
+    EXPECT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+    const Bytes saved = ReadSave();
+    TearDown();
+    SetUp();
+    WriteSave(saved);
+    return saved;
   }
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
@@ -240,13 +282,7 @@ TEST_F(GameStart, SavedObjectsComeBackAfterAContinueAndASecondOne) {
   EXPECT_EQ(Passes(9), "");
   EXPECT_TRUE(LocalMapObj_CheckAnimationFinished(p));
   EXPECT_EQ(MapObject_GetZ(p), z0 + 5);
-  FieldSystem_SaveObjects(sFieldSystem);
-  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
-  // The second restart: the machine's memory as it started, save.bin kept.
-  const Bytes saved = ReadSave();
-  TearDown();
-  SetUp();
-  WriteSave(saved);
+  SaveAndRestart();
   man = Continue();
   ASSERT_NE(man, nullptr);
   EXPECT_EQ(man->objectCount, 3u);
@@ -269,7 +305,7 @@ TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
   player.localId = 255, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.map = 1, player.script = 0;
   player.x = player.initialX = 28, player.z = player.initialZ = 5, player.facing = player.moving = 3;
   SaveOnMapA({(s32)fkit::kMapB, -1, 28, 5, 3}, {player});
-  PlayerAvatar *avatar = ContinueOnBuildingB();
+  PlayerAvatar *avatar = ContinueOnSavedMap();
   ASSERT_NE(avatar, nullptr);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 28);
   FieldSystem *fs = sFieldSystem;
@@ -294,13 +330,8 @@ TEST_F(GameStart, RightHeldWalksTheContinuedPlayerUntilTheWallBumpsHim) {
   EXPECT_EQ(MapObject_GetPos(PlayerAvatar_GetConstMapObject(avatar))->x, (30 << 16) + 0x8000);
   // Saved and continued after a second restart: he stands where he stopped,
   // facing the wall, walking.
-  FieldSystem_SaveObjects(fs);
-  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
-  const Bytes saved = ReadSave();
-  TearDown();
-  SetUp();
-  WriteSave(saved);
-  avatar = ContinueOnBuildingB();
+  SaveAndRestart();
+  avatar = ContinueOnSavedMap();
   ASSERT_NE(avatar, nullptr);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 30);
   EXPECT_EQ(PlayerAvatar_GetZPos(avatar), 5);
@@ -324,12 +355,9 @@ TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
   SaveOnMapA({(s32)fkit::kMapB, -1, 20, 5, 3}, {player, trainer});
   ftest::gScriptsStarted.clear();
   ftest::gApproachSlots.clear();
-  PlayerAvatar *avatar = ContinueOnBuildingB();
-  ASSERT_NE(avatar, nullptr);
-  FieldSystem *fs = sFieldSystem;
-  MapObject *t = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2);
+  PlayerAvatar *avatar = nullptr;
+  MapObject *t = ContinueBesideTrainer(&avatar);
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(Passes(2), "");
   EXPECT_TRUE(ftest::gScriptsStarted.empty());  // four tiles: out of its range
   Press(0x10);  // right
   for (u32 f = 0; f < 12 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
@@ -343,16 +371,245 @@ TEST_F(GameStart, WalkingIntoATrainersLineStartsItsScriptAndItWalksUp) {
   EXPECT_EQ(slot.direction, 2);
   EXPECT_EQ(slot.kind, 0u);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
-  SysTask *task = TrainerEncounter_StartApproachingTrainerTask(fs, slot.trainer, avatar, slot.direction, slot.distance,
-                                                               (s32)slot.kind, 0);
-  ASSERT_NE(task, nullptr);
-  for (u32 f = 0; f < 200 && !TrainerEncounter_IsApproachingTrainerTaskDone(task); f++) ASSERT_EQ(Passes(1), "");
-  ASSERT_TRUE(TrainerEncounter_IsApproachingTrainerTaskDone(task));
-  TrainerEncounter_FreeApproachingTrainerTask(task);
+  ASSERT_TRUE(WalkUp(avatar, slot));
   EXPECT_EQ(MapObject_GetX(t), 22);
   EXPECT_EQ(MapObject_GetFacingDir(t), 2);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), 21);
   EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 3);  // already facing it
+}
+
+// Map A's tiles and events in the continued game, through the player's
+// own keys: A toward the person runs its script, toward the sign the
+// sign's, toward nothing none; X opens the menu where the place has a
+// name, and the player does not move in that frame; right held walks two
+// steps of 8 frames and bumps the wall.
+TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const struct {
+    s16 x, z;
+    s8 facing;
+    u32 scripts;  // how many start
+    u16 script;
+  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, 20},  // the person east of him
+               {(s16)(x0 + 4), (s16)(z0 + 3), 0, 1, 10},  // the sign north of him
+               {(s16)(x0 + 4), (s16)(z0 + 3), 1, 0, 0}};  // facing away
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script);
+    TearDown();
+    SetUp();
+    romfix::FSavedMapObject player, person;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = c.x, player.z = player.initialZ = c.z;
+    player.facing = player.moving = c.facing;
+    person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+    person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+    person.facing = person.moving = 2;
+    SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
+    PlayerAvatar *avatar = ContinueOnSavedMap();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 before = gFieldLeastScriptCount;
+    Press(0x1);  // A
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
+    if (c.scripts) {
+      EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
+    EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
+  }
+  // X: the menu's task, no move in that frame; a frame later he moves again.
+  ASSERT_EQ(Passes(2), "");
+  const u32 moves = f_field_system_test::gMoves;
+  Press(0x400);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(f_field_system_test::gMoves, moves);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(f_field_system_test::gMoves, moves + 1);
+
+  // Right held from (17, 5) of the map: 18, 19, then the wall at 20.
+  TearDown();
+  SetUp();
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 17);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 17, z0 + 5, 3}, {player});
+  PlayerAvatar *avatar = ContinueOnSavedMap();
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  Press(0x10);
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 24; f++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(PlayerAvatar_GetXPos(avatar));
+  }
+  Press(0);
+  EXPECT_EQ(xs[0], x0 + 18);
+  EXPECT_EQ(xs[7], x0 + 18);
+  EXPECT_EQ(xs[8], x0 + 19);
+  EXPECT_EQ(xs[23], x0 + 19);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 28u + 3);  // the bump east
+}
+
+// Map A's trainer of range 3 looking south: the player walks east into its
+// column three tiles below it; the sight check asks the script manager for
+// script 3928 with that distance and direction, and the approach walks the
+// trainer down beside him.
+TEST_F(GameStart, OnMapATheTrainerSeesThePlayerWalkIntoItsLineAndWalksUp) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player, trainer;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 10);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 3;
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 3002;
+  trainer.map = (u16)fkit::kMapA, trainer.data[0] = 3;
+  trainer.x = trainer.initialX = (int16_t)(x0 + 12), trainer.z = trainer.initialZ = (int16_t)(z0 + 2);
+  trainer.facing = trainer.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 10, z0 + 5, 3}, {player, trainer});
+  ftest::gApproachSlots.clear();
+  PlayerAvatar *avatar = nullptr;
+  MapObject *t = ContinueBesideTrainer(&avatar);
+  ASSERT_NE(t, nullptr);
+  const u32 before = gFieldLeastScriptCount;
+  Press(0x10);  // right
+  for (u32 f = 0; f < 24 && gFieldLeastScriptCount == before; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(gFieldLeastScriptCount, before + 1);
+  EXPECT_EQ(gFieldLeastScriptId, 3928u);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 12);
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  const ftest::ApproachSlotSeen slot = ftest::gApproachSlots[0];
+  EXPECT_EQ(slot.trainer, t);
+  EXPECT_EQ(slot.distance, 3);
+  EXPECT_EQ(slot.direction, 1);
+  ASSERT_TRUE(WalkUp(avatar, slot));
+  EXPECT_EQ(MapObject_GetZ(t), z0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 0) << "turned toward the trainer";
+}
+
+// Battles as the script command starts them, from a field task in the
+// continued game: won (the battle's stand-in answers 1), the party and the
+// records come back and the field runs again; lost, the blackout takes the
+// player to building B once A is pressed, and the point's script is asked.
+TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBuildingB) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 2);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  GameRecords_Init(records);  // the case's save leaves the block unset
+  const u32 battles = GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES);
+  const u32 partyCount = Party_GetCurrentCount(SaveData_GetParty(fs->saveData));
+  ftest::gBattleScriptResult = -1;
+  ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(ftest::gBattleScriptResult, 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, GAME_RECORD_TRAINER_BATTLES), battles + 1);
+  EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(fs->saveData)), partyCount);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+
+  gFieldLeastBattleResult = 2;
+  ASSERT_NE(FieldSystem_CreateTask(fs, ftest::TrainerBattleScript, nullptr), nullptr);
+  for (u32 f = 0; f < 200; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(fs->task, nullptr) << "the blackout's message waits for A or B";
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  Press(0x1);
+  for (u32 f = 0; f < 100 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  gFieldLeastBattleResult = 1;
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(ftest::gBattleScriptResult, 2);
+  EXPECT_EQ(fs->location->x, fkit::KitSpawnLocation(2).blackOutX);
+  EXPECT_EQ(fs->location->z, fkit::KitSpawnLocation(2).blackOutZ);
+  EXPECT_EQ(gFieldLeastScriptId, BLACK_OUT_SCRIPT_OTHER_WARP);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), fkit::KitSpawnLocation(2).blackOutX);
+}
+
+// Saved and continued after a second restart, map A's player and objects
+// stand on the same tiles with the same facings and work areas; the same
+// save with a damaged block resets the machine.
+TEST_F(GameStart, AContinuedSaveKeepsTilesFacingsAndWorkAreasAndADamagedOneResets) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player, person, trainer;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 3;
+  person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+  person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+  person.facing = person.moving = 2;
+  for (u8 i = 0; i < 16; i++) person.movementWork[i] = (u8)(i + 1);
+  trainer.localId = 2, trainer.graphics = 4, trainer.trainerType = 1, trainer.script = 3002;
+  trainer.map = (u16)fkit::kMapA, trainer.data[0] = 3;
+  trainer.x = trainer.initialX = (int16_t)(x0 + 12), trainer.z = trainer.initialZ = (int16_t)(z0 + 12);
+  trainer.facing = trainer.moving = 0;
+  for (u8 i = 0; i < 16; i++) trainer.trainerWork[i] = (u8)(0x40 + i);
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 3}, {player, person, trainer});
+  struct Seen {
+    s32 x, z, facing;
+    u8 movement[16], trainer[16];
+  };
+  auto Look = [](MapObject *o) {
+    Seen s{MapObject_GetX(o), MapObject_GetZ(o), MapObject_GetFacingDir(o), {}, {}};
+    std::memcpy(s.movement, MapObject_GetMovementTypeData(o), 16);
+    std::memcpy(s.trainer, MapObject_GetTrainerTypeData(o), 16);
+    return s;
+  };
+  PlayerAvatar *avatar = ContinueOnSavedMap();
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  // A step east with the pad, and the person turned north.
+  Press(0x10);
+  ASSERT_EQ(Passes(8), "");
+  Press(0);
+  ASSERT_EQ(Passes(4), "");
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 6);
+  MapObjectManager *man = sFieldSystem->mapObjMan;
+  MapObject_TryFace(MapObjMan_LocalMapObjByIndex(man, 1), 0);
+  std::vector<Seen> before;
+  for (u32 id : {(u32)PLAYER_LOCAL_ID, 1u, 2u}) {
+    MapObject *o = MapObjMan_LocalMapObjByIndex(man, id);
+    ASSERT_NE(o, nullptr) << id;
+    before.push_back(Look(o));
+  }
+  EXPECT_EQ(before[1].movement[15], 16);
+  EXPECT_EQ(before[2].trainer[0], 0x40);
+  const Bytes saved = SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  man = sFieldSystem->mapObjMan;
+  EXPECT_EQ(man->objectCount, 3u);
+  u32 k = 0;
+  for (u32 id : {(u32)PLAYER_LOCAL_ID, 1u, 2u}) {
+    MapObject *o = MapObjMan_LocalMapObjByIndex(man, id);
+    ASSERT_NE(o, nullptr) << id;
+    const Seen now = Look(o);
+    EXPECT_EQ(now.x, before[k].x) << id;
+    EXPECT_EQ(now.z, before[k].z) << id;
+    EXPECT_EQ(now.facing, before[k].facing) << id;
+    EXPECT_EQ(std::memcmp(now.movement, before[k].movement, 16), 0) << id;
+    EXPECT_EQ(std::memcmp(now.trainer, before[k].trainer, 16), 0) << id;
+    k++;
+  }
+  // Block 11 damaged in both copies: the save can't be loaded.
+  TearDown();
+  SetUp();
+  Bytes damaged = saved;
+  const auto layout = ftest::KitLayout();
+  for (u32 copy = 0; copy < 2; copy++) damaged[layout.pageOffset[11] + copy * romfix::kFSaveHalf + 100] ^= 0xFF;
+  WriteSave(damaged);
+  Restart(1);
+  VantorStartUp();
+  EXPECT_EQ(Passes(4), "TryLoadingSav");
 }
 
 TEST_F(GameStart, ASaveThatCannotBeLoadedResetsTheMachine) {

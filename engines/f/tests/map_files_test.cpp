@@ -138,13 +138,13 @@ TEST_F(MapFiles, TheMainMatrixAndABuildingsOwnMatrixLoad) {
   const romfix::FMatrix kit = fkit::KitMainMatrix();
   MapMatrix_Load(fkit::kMapA, m);
   EXPECT_EQ(MapMatrix_GetWidth(m), 30);
-  EXPECT_EQ(MapMatrix_GetHeight(m), 30);
+  EXPECT_EQ(MapMatrix_GetHeight(m), 7);
   EXPECT_EQ(MapMatrix_GetMatrixID(m), 0);
   EXPECT_STREQ(m->data.modelNamePrefix, "w0");
   EXPECT_EQ(MapMatrix_GetMapHeaderIDAtCoords(m, 3, 3), fkit::kMapA);
   EXPECT_EQ(MapMatrix_GetMapHeaderIDAtCoords(m, 4, 3), fkit::kMapEast);
   EXPECT_EQ(MapMatrix_GetMapHeaderIDAtIndex(m, 4 + 3 * 30), fkit::kMapEast);
-  for (u32 i : {0u, 93u, 899u}) {
+  for (u32 i : {0u, 93u, 209u}) {
     EXPECT_EQ(MapMatrix_GetLandDataIDByIndex(i, m), kit.landDataIds[i]) << i;
     EXPECT_EQ(MapMatrix_GetAltitudeAtCoords(m, 0, (s32)(i % 30), (s32)(i / 30), 30), kit.altitudes[i]) << i;
   }
@@ -244,6 +244,20 @@ TEST_F(MapFiles, AMatrixFileThatDoesNotFitLoadsAsOneCellWithoutLand) {
 }
 
 TEST_F(MapFiles, ThePathPatchesTouchOnlyAMainMatrixLargeEnough) {
+  // A main matrix of 30 x 30, each cell its own land data.
+  romfix::FMatrix large = fkit::KitMainMatrix();
+  large.height = 30;
+  large.headerIds.resize(900);
+  large.altitudes.clear();
+  large.landDataIds.clear();
+  for (u32 i = 0; i < 900; i++) {
+    large.altitudes.push_back((u8)(i % 5));
+    large.landDataIds.push_back((u16)(1 + i));
+  }
+  romfix::FMatrix b;
+  b.width = b.height = 1;
+  b.landDataIds = {(u16)fkit::kLandB};
+  WriteArchive(fkit::kMatrixArchive, {romfix::FMatrixMember(large), romfix::FMatrixMember(b)});
   MapMatrix *m = MapMatrix_New();
   MapMatrix_Load(fkit::kMapA, m);
   MapMatrix_RevealOrlenPath(m);
@@ -255,9 +269,9 @@ TEST_F(MapFiles, ThePathPatchesTouchOnlyAMainMatrixLargeEnough) {
   const u32 cells[4] = {28 + 15 * 30, 27 + 16 * 30, 28 + 16 * 30, 27 + 17 * 30};
   for (u32 k = 0; k < 4; k++) {
     EXPECT_EQ(m->data.landDataIds[cells[k]], 119 + k);
-    EXPECT_EQ(m->data.altitudes[cells[k]], fkit::KitMainMatrix().altitudes[cells[k]]);
+    EXPECT_EQ(m->data.altitudes[cells[k]], large.altitudes[cells[k]]);
   }
-  EXPECT_EQ(m->data.landDataIds[22 + 21 * 30], fkit::KitMainMatrix().landDataIds[22 + 21 * 30]);
+  EXPECT_EQ(m->data.landDataIds[22 + 21 * 30], large.landDataIds[22 + 21 * 30]);
 
   // Another matrix, and a main matrix too small for the cells, stay as read.
   for (bool small : {false, true}) {

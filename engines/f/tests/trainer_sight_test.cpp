@@ -26,9 +26,11 @@ std::vector<u32> gScriptsStarted;
 std::vector<ApproachSlotSeen> gApproachSlots;
 }  // namespace ftest
 
-extern "C" void __wrap__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16 script,
-                                                                                    MapObject *) {
+extern "C" void __real__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *, u16, MapObject *);
+extern "C" void __wrap__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(FieldSystem *fs, u16 script,
+                                                                                    MapObject *object) {
   ftest::gScriptsStarted.push_back(script);
+  __real__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
 extern "C" void __wrap__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
     FieldSystem *, MapObject *trainer, s32 distance, s32 direction, u32 script, u32 trainerId, u32 kind, u32 slot) {

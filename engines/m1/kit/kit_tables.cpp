@@ -2,6 +2,7 @@
 // the table's name, and the files of the game's tree.
 #include <cstring>
 
+#include "kit_clact.h"
 #include "m1kit.h"
 #include "romfix/kitfix.h"
 
@@ -161,12 +162,15 @@ std::vector<Table> Tables(const Edition &e) {
     std::memcpy(name.data(), n.data(), n.size());
     t.push_back({std::string(unit) + "_sFileName", "u8", name});
   }
+  G3dTables(t);
+  SpriteTables(&t);
+  ParticleTables(t);
   return t;
 }
 
 std::vector<romfix::File> Files(const Edition &e) {
   std::vector<romfix::File> f;
-  f.push_back({romfix::ArchivePath(0), romfix::Varc({romfix::Noise(e.seed + 2, 64), {}, romfix::Noise(e.seed + 3, 100)})});
+  f.push_back({romfix::ArchivePath(0), romfix::Varc(KitIconArchive(e.seed))});
   std::vector<Bytes> members;
   for (uint32_t m = 0; m < kLzMember; m++) members.push_back(KitMember(m));
   members.push_back(romfix::LzLiterals(KitMember(kLzMember)));
@@ -180,7 +184,10 @@ std::vector<romfix::File> Files(const Edition &e) {
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
                              romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),
                              KitG2dMember(kG2dTwoPalettes), KitG2dMember(kG2dThreePalettes),
-                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut)})});
+                             KitG2dMember(kG2dLzScreen), KitG2dMember(kG2dCharsCut), KitSpriteMember(kSpriteCells),
+                             KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
+  G3dFiles(f);
+  ParticleFiles(f);
   return f;
 }
 

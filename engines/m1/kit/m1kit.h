@@ -72,6 +72,31 @@ Bytes KitLayerHeader(uint32_t n);
 Bytes KitVramBanks();
 Bytes KitLcdConfig();
 
+// Archive 8: 3D files: a model set of one box model (24 vertices, 12
+// polygons, a unit box round its origin) with a 16 x 16 texture block, a
+// set of two such models without one, a 16 x 16 texture, the billboards'
+// 32 x 32 texture of four 16 x 16 frames (frame i in colour i + 1) and a
+// material animation of 10 frames.
+constexpr uint32_t kG3dArchive = 8, kG3dModelTex = 0, kG3dModel = 1, kG3dTexture = 2, kG3dBillboard = 3,
+                   kG3dAnim = 4, kG3dAnimFrames = 10;
+Bytes KitG3dMember(uint32_t member);
+// The 3D library's tables and files (kit_g3d.cpp).
+void G3dTables(std::vector<Table> &t);
+void G3dFiles(std::vector<romfix::File> &f);
+
+// Archive 9: the particle resource (kit_particle.cpp): emitter 0 emits
+// kSplGravityCount (fixed point) particles a frame at its position, moving
+// up the Y axis at kSplGravitySpeed and pulled down by kSplGravityPull,
+// each living kSplGravityLife frames; emitter 1 spawns on a sphere and its
+// particles have children; emitter 2 animates textures 0 and 1 and its
+// alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
+constexpr uint32_t kParticleArchive = 9, kParticleResource = 0;
+constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
+constexpr uint16_t kSplGravityLife = 10;
+Bytes KitParticleResource();
+void ParticleTables(std::vector<Table> &t);
+void ParticleFiles(std::vector<romfix::File> &f);
+
 // A save of three blocks for the backup core's cases (the game's own
 // blocks are its save layer's): sizes (6 stands in for 8), the magic, the
 // two copies in the backup memory and the area of each.

@@ -11,6 +11,11 @@
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
+#include "m1/net_command.h"
+#include "m1/net_queue.h"
+#include "m1/ovl.h"
+#include "m1/net_state.h"
+#include "m1/qjl_net.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -19,24 +24,140 @@ namespace QZ_NS {
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for QJL_G3DSysCheckSwapBuffers: nothing to swap.
-void QJL_G3DSysCheckSwapBuffers(void) {}
-// Stands in for QJL_NetBoot: the net layer stays down; its boot heap is made.
-void QJL_NetBoot(HeapID, u32, HeapID parentHeap, HeapID bootHeap) {
-  if (parentHeap != bootHeap) QJL_HeapCreateChild(parentHeap, bootHeap, 40576);
+// Stands in for NetSystem_SetError: no transport keeps the flag.
+void NetSystem_SetError(void) {}
+// Stands in for NetSystem_GetNetId: no transport, this machine reads as 0.
+s32 NetSystem_GetNetId(void) { return 0; }
+// Stands in for NetSystem_QueueCommand: no transport, nothing is queued.
+BOOL NetSystem_QueueCommand(u32, const void *, u32, BOOL, s32, u32, BOOL) { return FALSE; }
+// Stands in for NetHandle_GetOwn: no handles.
+NetHandle *NetHandle_GetOwn(void) { return nullptr; }
+// Stands in for NetHandle_GetNetId: no handles, machine 0.
+s32 NetHandle_GetNetId(NetHandle *) { return 0; }
+// Stands in for NetHandle_IsNegotiated: no handles, none negotiated.
+BOOL NetHandle_IsNegotiated(NetHandle *) { return FALSE; }
+// Stands in for NetHandle_RecvNegotiation: no handles.
+void NetHandle_RecvNegotiation(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvNegotiationReply: no handles.
+void NetHandle_RecvNegotiationReply(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvForget: no handles.
+void NetHandle_RecvForget(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvTimingFromMachine: no handles.
+void NetHandle_RecvTimingFromMachine(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvTimingFromServer: no handles.
+void NetHandle_RecvTimingFromServer(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetIw_RecvCollectedMacs: no infrared pairing.
+void NetIw_RecvCollectedMacs(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetHandle_RecvData: no handles keep user data.
+void NetHandle_RecvData(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetLdata_RecvData: no streamed data.
+void NetLdata_RecvData(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetLdata_GetRecvPtr: no streamed data, no buffer.
+void *NetLdata_GetRecvPtr(s32, void *, s32) { return nullptr; }
+// Stands in for NetLdata_RecvHeader: no streamed data.
+void NetLdata_RecvHeader(s32, s32, const void *, void *, NetHandle *) {}
+// Stands in for NetSystem_CountConnected: no transport, no machine.
+u32 NetSystem_CountConnected(void) { return 0; }
+// Stands in for NetSystem_Update: no transport.
+void NetSystem_Update(void) {}
+// Stands in for NetSystem_IsDataShareOk: no data sharing to miss a frame.
+BOOL NetSystem_IsDataShareOk(void) { return TRUE; }
+// Stands in for NetSystem_HasQueuedCommand: no transport, nothing queued.
+BOOL NetSystem_HasQueuedCommand(u32, s32) { return FALSE; }
+// Stands in for NetSystem_IsSendQueueEmpty: no transport, nothing queued.
+BOOL NetSystem_IsSendQueueEmpty(void) { return TRUE; }
+// Stands in for NetSystem_HasErrorChecked: no transport, no error.
+BOOL NetSystem_HasErrorChecked(void) { return FALSE; }
+// Stands in for NetSystem_SetMPSendEnabled: no transport.
+void NetSystem_SetMPSendEnabled(BOOL) {}
+// Stands in for NetHandle_InitAll: no handles.
+void NetHandle_InitAll(QJL_Net *) {}
+// Stands in for NetHandle_FreeAll: no handles.
+void NetHandle_FreeAll(QJL_Net *) {}
+// Stands in for NetHandle_Update: no handles.
+void NetHandle_Update(void) {}
+// Stands in for NetHandle_Get: no handles.
+NetHandle *NetHandle_Get(u32) { return nullptr; }
+// Stands in for NetHandle_CountNegotiated: no handles.
+u32 NetHandle_CountNegotiated(void) { return 0; }
+// Stands in for NetHandle_SendTiming: no handles.
+void NetHandle_SendTiming(NetHandle *, u32) {}
+// Stands in for NetHandle_IsTimingRecv: no handles, no timing.
+BOOL NetHandle_IsTimingRecv(NetHandle *, u32) { return FALSE; }
+// Stands in for NetHandle_SetNegotiationCommandBase: no negotiation records.
+void NetHandle_SetNegotiationCommandBase(NetHandle *, u8) {}
+// Stands in for NetIw_Start: no pairing; the caller's record is used.
+const QJL_NetInitParam *NetIw_Start(const QJL_NetInitParam *init, void *) { return init; }
+// Stands in for NetIw_Update: no pairing.
+void NetIw_Update(void) {}
+// Stands in for NetIw_FreeIfIdle: no pairing.
+void NetIw_FreeIfIdle(void) {}
+// Stands in for NetLdata_Update: no streamed data.
+void NetLdata_Update(void) {}
+// Stands in for NetSystem_StartParent: no transport to start.
+BOOL NetSystem_StartParent(u32, u32, u32, void (*)(void)) { return FALSE; }
+// Stands in for NetSystem_StartScan: no transport to start.
+BOOL NetSystem_StartScan(u32, u32) { return FALSE; }
+// Stands in for NetSystem_StartChild: no transport to start.
+BOOL NetSystem_StartChild(u32, const u8 *, u32, void (*)(void)) { return FALSE; }
+// Stands in for NetSystem_StartSearch: no transport to start.
+BOOL NetSystem_StartSearch(u32, void *) { return FALSE; }
+// Stands in for NetSystem_StartInfrared: no transport to start.
+BOOL NetSystem_StartInfrared(u32) { return FALSE; }
+// Stands in for NetSystem_StartWireless: no transport to start.
+BOOL NetSystem_StartWireless(u32, HeapID) { return FALSE; }
+// Stands in for NetSystem_ResetBuffersIfAllocated: no transport buffers.
+void NetSystem_ResetBuffersIfAllocated(void) {}
+// Stands in for NetSystem_GetChildBits: no transport, no child.
+u32 NetSystem_GetChildBits(void) { return 0; }
+// Stands in for NetSystem_HasError: no transport, no error.
+BOOL NetSystem_HasError(void) { return FALSE; }
+// Stands in for NetSystem_IsDeviceReady: no transport.
+BOOL NetSystem_IsDeviceReady(void) { return FALSE; }
+// Stands in for NetSystem_SetWifiConnected: no transport.
+void NetSystem_SetWifiConnected(BOOL) {}
+// Stands in for NetSystem_Stop: no transport.
+void NetSystem_Stop(void) {}
+// Stands in for NetSystem_ClearError: no transport keeps the flag.
+void NetSystem_ClearError(void) {}
+// Stands in for NetSystem_Free: no transport.
+void NetSystem_Free(void) {}
+// Stands in for NetHandle_SendNegotiation: no handles, nothing sent.
+BOOL NetHandle_SendNegotiation(void) { return FALSE; }
+// Stands in for NetIw_IsRunning: no pairing.
+BOOL NetIw_IsRunning(void) { return FALSE; }
+// No device is built yet: every kind's table is empty.
+QZ_MACHDATA static NetDev sPendingNetDev = {};
+// Stands in for NetDefine_LoadDevice: the kind's overlays, an empty table.
+const NetDev *NetDefine_LoadDevice(u32 kind) {
+  switch (kind) {
+    case 0: case 5: QJL_OvlLoad(14); return &sPendingNetDev;
+    case 1: case 2: case 6:
+      QJL_OvlUnload(10);
+      QJL_OvlUnload(11);
+      QJL_OvlLoad(9);
+      QJL_OvlLoad(13);
+      if (kind == 6) QJL_OvlLoad(114);
+      return &sPendingNetDev;
+    case 3: case 4: QJL_OvlLoad(15); return &sPendingNetDev;
+    default: return nullptr;
+  }
 }
-// Stands in for QJL_NetIsNotInitialized: the net layer is down.
-BOOL QJL_NetIsNotInitialized(void) { return TRUE; }
-// Stands in for QJL_NetExit: no net system to end.
-BOOL QJL_NetExit(QJL_NetExitCallback) { return FALSE; }
-// Stands in for QJL_NetMainWhileWaiting: no net system.
-BOOL QJL_NetMainWhileWaiting(void) { return TRUE; }
-// Stands in for QJL_NetGetConnectedCount: no link.
-u32 QJL_NetGetConnectedCount(void) { return 0; }
-// Stands in for QJL_NetIsIrc: no link.
-BOOL QJL_NetIsIrc(void) { return FALSE; }
-// Stands in for QJL_NetIsWifi: no link.
-BOOL QJL_NetIsWifi(void) { return FALSE; }
+// Stands in for NetDefine_UnloadDevice: the kind's overlays undone.
+void NetDefine_UnloadDevice(u32 kind) {
+  switch (kind) {
+    case 0: case 5: QJL_OvlUnload(14); break;
+    case 3: case 4: QJL_OvlUnload(15); break;
+    case 6: QJL_OvlUnload(114); [[fallthrough]];
+    case 1: case 2:
+      QJL_OvlUnload(9);
+      QJL_OvlUnload(13);
+      QJL_OvlLoad(10);
+      QJL_OvlLoad(11);
+      break;
+    default: break;
+  }
+}
 
 // ---------------------------------------------------------------- the game system
 
@@ -131,5 +252,15 @@ void PassPower_Update(void) {}
 void BrightnessController_Update(void) {}
 // Stands in for QJL_WipeMain: no wipe.
 void QJL_WipeMain(void) {}
+// Stands in for PrintQueue_Print: no text renderer, nothing printed.
+void PrintQueue_Print(PrintQueue *, QJL_Bitmap *, u32, u32, const QJL_StrBuf *, QJL_Font *) {}
+// Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
+void WmIconFiles_Init(u32 *files) {
+  files[0] = 2;
+  files[1] = 4;
+  files[2] = 1;
+}
+// Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
+u32 getWifiIconVarcIdxNum(void) { return 0; }
 
 } // namespace QZ_NS

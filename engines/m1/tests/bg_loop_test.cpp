@@ -1,7 +1,9 @@
 // The 2D library in the running game: a test process on the game's own
 // manager sets up the display from the kit's records, makes two layers a
-// screen from the kit's 2D archive, asks for a scroll each frame and fades
-// in; every loop pass's V-blank writes the registers, VRAM and brightness.
+// screen from the kit's 2D archive, a bitmap window with a line of text and
+// the list cursor, and a sprite a screen copied by a V-blank task; it asks
+// for a scroll and moves its sprites each frame and fades in. Every loop
+// pass's V-blank writes the registers, VRAM, OAM and brightness.
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "m1_test.h"
 #include "m1/arc.h"
 #include "m1/bg_sys.h"
+#include "m1/bmp_oam.h"
 #include "m1/bmpwin.h"
+#include "m1/cl_act.h"
 #include "m1/debug_print.h"
 #include "m1/fade.h"
 #include "m1/g2d_io.h"
@@ -19,6 +23,7 @@
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/vram.h"
+#include "kit_clact.h"
 #include "m1kit.h"
 
 using namespace QZ_NS;
@@ -26,20 +31,18 @@ using m1test::M1Test;
 
 namespace m1_bg_loop_test {
 
-template <typename T>
-T Record(const romfix::Bytes &bytes) {
-  T t;
-  EXPECT_EQ(bytes.size(), sizeof(T));
-  std::memcpy(&t, bytes.data(), sizeof(T));
-  return t;
-}
-
 u32 gMainSteps;
 BmpWin *gWindow;
+ClActUnit *gUnit;
+ClActor *gSprites[2];
+// The OAM of both engines after each pass's V-blank.
+std::vector<std::vector<u8>> gOams;
+
+void SpritesVBlank(QJL_TCB *, void *) { ClActSys_VBlank(); }
 
 int BgInit(QJL_Proc *, int *, void *, void *) {
-  QJL_BGSysVRAMBanks banks = Record<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
-  QJL_BGSysLCDConfig lcd = Record<QJL_BGSysLCDConfig>(m1kit::KitLcdConfig());
+  QJL_BGSysVRAMBanks banks = m1test::KitRecord<QJL_BGSysVRAMBanks>(m1kit::KitVramBanks());
+  QJL_BGSysLCDConfig lcd = m1test::KitRecord<QJL_BGSysLCDConfig>(m1kit::KitLcdConfig());
   QJL_BGSysInitVRAM(0);
   QJL_BGSysSetVRAMBanks(&banks);
   QJL_BGSysSetLCDConfig(&lcd);
@@ -49,7 +52,7 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   void *screen = QJL_ArcSysReadHeapNew(m1kit::kBgArchive, m1kit::kBgLzScreen, 0);
   u32 charBytes = QJL_ArcSysGetDataLength(m1kit::kBgArchive, m1kit::kBgChars);
   for (u8 layer : {0, 1, 4, 5}) {
-    QJL_BGSysLayerHeader h = Record<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
+    QJL_BGSysLayerHeader h = m1test::KitRecord<QJL_BGSysLayerHeader>(m1kit::KitLayerHeader(layer % 4));
     QJL_BGSysCreateBG(layer, &h, BGMODE_TEXT);
     QJL_BGSysLoadChar(layer, chars, charBytes, 0);
     // The sub screen's first layer shows its buffer, where the window goes.
@@ -73,8 +76,29 @@ int BgInit(QJL_Proc *, int *, void *, void *) {
   QJL_TextPrintParam line = {BmpWin_GetBitmap(gWindow), 1, 1, 1, 1, 0x21, 0};
   QJL_TextPrintDrawString("AB 01", &line);
   BmpWin_FlushChar(gWindow);
+  // The list cursor after the text; it sends the window's characters itself.
+  BmpCursor *cursor = BmpCursor_Create(0);
+  BmpCursor_LoadBitmap(cursor, 0);
+  PrintWindow target = {gWindow, 0};
+  BmpCursor_Print(cursor, 60, 0, &target, nullptr, nullptr);
+  BmpCursor_Free(cursor);
   BmpWin_FlushMap(gWindow);
   QJL_BGSysQueueScrLoad(4);
+  // A sprite on each screen, from the archive's cells, animations,
+  // characters and palettes, copied to OAM by a V-blank task.
+  ClActSysSetup setup = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup());
+  ClActSys_Create(&setup, &banks, 0);
+  tool = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
+  const s32 sprites = ClActSys_LoadChars(tool, m1kit::kG2dChars, FALSE, CLACT_VRAM_BOTH, 0);
+  const s32 colours = ClActSys_LoadPltt(tool, m1kit::kG2dTwoPalettes, CLACT_VRAM_BOTH, 64, 0);
+  const s32 cells = ClActSys_LoadCellAnims(tool, m1kit::kSpriteCells, m1kit::kSpriteAnims, 0);
+  QJL_ArcToolFree(tool);
+  gUnit = ClActUnit_Create(2, 0, 0);
+  const ClActorSetup top = {40, 60, 0, 0, 1}, bottom = {100, 20, 2, 0, 2};
+  gSprites[0] = ClActor_Create(gUnit, (u16)sprites, (u16)colours, (u16)cells, &top, 0, 0);
+  gSprites[1] = ClActor_Create(gUnit, (u16)sprites, (u16)colours, (u16)cells, &bottom, 1, 0);
+  ClActor_SetAutoAnim(gSprites[0], TRUE);
+  QJL_VBlankTCBAdd(SpritesVBlank, nullptr, 0);
   QJL_FadeSet(FADE_MAIN_BLACK | FADE_SUB_BLACK, 16, 0, 0);
   QJL_BGSysEnableEngines();
   return 1;
@@ -83,6 +107,10 @@ int BgMain(QJL_Proc *, int *, void *, void *) {
   gMainSteps++;
   QJL_BGSysMoveBGReq(1, 1, 1);
   QJL_BGSysMoveBGReq(5, 4, 2);
+  s16 x, y;
+  ClActor_GetPos(gSprites[1], &x, &y);
+  ClActor_SetPos(gSprites[1], x, (s16)(y + 1));
+  ClActSys_Draw();
   return 0;
 }
 int BgExit(QJL_Proc *, int *, void *, void *) { return 1; }
@@ -97,6 +125,7 @@ class BgLoop : public M1Test {
     PressKeys(0);
     gMainSteps = 0;
     gWindow = nullptr;
+    gOams.clear();
   }
   m1test::ResetCaught reset_;
 };
@@ -111,6 +140,9 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
     mainLevels.push_back(-GX_GetMasterBrightness());
     subLevels.push_back(-GXS_GetMasterBrightness());
     scrolls.push_back(GXi_Reg32(GX_REG_BG0OFS + 4));
+    std::vector<u8> oam(s_HW_OAM, s_HW_OAM + 16);
+    oam.insert(oam.end(), s_HW_DB_OAM, s_HW_DB_OAM + 16);
+    gOams.push_back(oam);
   }
   // The fade in, a step of 2 a V-blank at the engine's frequency.
   EXPECT_EQ(mainLevels, (std::vector<s32>{14, 12, 10, 8, 6, 4, 2, 0, 0, 0}));
@@ -157,6 +189,10 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   u32 letters = 0;
   for (u32 i = 0; i < 20 * 32; i++) letters += (bitmap->pixels[i] & 0xF) == 1 || (bitmap->pixels[i] >> 4) == 1;
   EXPECT_GT(letters, 10u);
+  // The cursor's arrow at (62, 2): its first row's colours 1 and 2, then clear.
+  const u8 *row = bitmap->pixels + (62 / 8) * 32 + 2 * 4 + (62 % 8) / 2;
+  EXPECT_EQ(row[0], bmp_oam_pixelData[0]);
+  EXPECT_EQ(row[0], 0x21);
   u16 entries[2];
   std::memcpy(&entries[0], s_HW_DB_BG_VRAM + 31 * 2048 + (2 * 32 + 1) * 2, 2);
   std::memcpy(&entries[1], s_HW_DB_BG_VRAM + 31 * 2048 + (3 * 32 + 10) * 2, 2);
@@ -164,6 +200,37 @@ TEST_F(BgLoop, LayersVramScrollsAndTheFadeThroughTheLoop) {
   EXPECT_EQ(entries[1], 0x3000 | (first + 19));
   BmpWin_Free(gWindow);
   BmpWin_FreeAllocator();
+  // The sprites in both engines' OAM: the upper one animating through
+  // cells 0, 1, 2 two frames each, the lower one moving down a pixel a
+  // frame; their characters after the reserved ones (main) and at 0 (sub),
+  // palette 2 (64 bytes in) on both.
+  ASSERT_NE(gSprites[0], nullptr);
+  ASSERT_NE(gSprites[1], nullptr);
+  const u32 reserved = m1test::KitRecord<ClActSysSetup>(m1kit::KitClActSetup()).mainReservedChars;
+  u32 drawn = 0;
+  for (const std::vector<u8> &oam : gOams) {
+    GXOamAttr top, bottom;
+    std::memcpy(&top, oam.data(), 8);
+    std::memcpy(&bottom, oam.data() + 16, 8);
+    if (top.attr0 == 192) continue;  // before the first draw: below the screen
+    EXPECT_EQ(top.attr0 & 0xFF, 52);
+    EXPECT_EQ(top.attr1 & 0x1FF, 32);
+    EXPECT_EQ(top.attr2 & 0x3FF, reserved + 4 * ((drawn / 2) % 3));
+    EXPECT_EQ(top.attr2 >> 12, 2);
+    EXPECT_EQ((top.attr2 >> 10) & 3, 1);  // its BG priority
+    EXPECT_EQ(bottom.attr1 & 0x1FF, 92);
+    EXPECT_EQ(bottom.attr2 & 0x3FF, 4);
+    EXPECT_EQ((bottom.attr2 >> 10) & 3, 2);
+    drawn++;
+  }
+  EXPECT_GT(drawn, 5u);
+  GXOamAttr lastSub;
+  std::memcpy(&lastSub, s_HW_DB_OAM, 8);
+  EXPECT_EQ(lastSub.attr0 & 0xFF, (12 + gMainSteps) & 0xFF);
+  EXPECT_EQ(0, std::memcmp(s_HW_OBJ_VRAM + reserved * 32, sprites.data() + 16 + 8 + 28, m1kit::kG2dCharBytes));
+  EXPECT_EQ(0, std::memcmp(s_HW_DB_OBJ_PLTT + 64, colours.data() + 16 + 8 + 16, 64));
+  ClActUnit_Delete(gUnit);
+  ClActSys_Delete();
   // The clock cache read at the start-up, counting the loop's frames.
   EXPECT_EQ(sRTCCache.valid, 1u);
   EXPECT_EQ(sRTCCache.frames, 10u);

@@ -4,12 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/threads.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_vram.h"
 #include "host/asset.h"
 #include "host/host_services.h"
 #include "host/machine.h"
@@ -67,6 +70,15 @@ struct ResetCaught {
   HostServices saved;
 };
 
+// A record laid out by the kit, as the applications' tables hold it.
+template <typename T>
+T KitRecord(const romfix::Bytes &bytes) {
+  T t;
+  EXPECT_EQ(bytes.size(), sizeof(T));
+  std::memcpy(&t, bytes.data(), sizeof(T));
+  return t;
+}
+
 // A 256 x 256 layer's header: its screen buffer (0: none), screen and
 // character bases, 16 KB of characters.
 inline QZ_NS::QJL_BGSysLayerHeader LayerHeader(u32 buffer, u8 screenBase, u8 charBase, u8 colorMode = 0) {
@@ -116,6 +128,16 @@ class M1Test : public MachineMemoryTest {
   static void UseKitArchive(const char *path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(Kit("/game/KXAO/") + path, path);
+  }
+  // Archive 0 with the wireless icon's files, and object memory for it on
+  // both engines in 32-byte character steps.
+  static void IconScreens() {
+    UseKitArchive(romfix::ArchivePath(0).c_str());
+    KitArchivePaths();
+    GX_SetBankForOBJ(GX_VRAM_B);
+    GX_SetBankForSubOBJ(GX_VRAM_D);
+    GX_SetOBJVRamModeChar(0x10);
+    GXS_SetOBJVRamModeChar(0x10);
   }
   // The archive system over the kit's paths (archive n at its path).
   static void KitArchivePaths() {

@@ -1,6 +1,7 @@
 // The heap's block against the expanded heap's own, among 1,000 live
 // blocks, one pass of the game's main loop as the start leaves it, the
-// background V-blank flush of eight layers and one save compare step.
+// background V-blank flush of eight layers, one save compare step, and the
+// sprites' draw of 128 actors against the middleware's OAM entry alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,7 +16,10 @@
 #include "hw/sim_hw.h"
 #include "testsupport/build_files.h"
 #include "testsupport/temp_folder.h"
+#include "kit_clact.h"
+#include "m1kit.h"
 #include "m1/bg_sys.h"
+#include "m1/cl_act.h"
 #include "m1/heap.h"
 #include "m1/main.h"
 #include "m1/save_data.h"
@@ -126,5 +130,51 @@ void SaveCompareStep(benchmark::State &state) {
   freeSaveBlocks(s);
 }
 BENCHMARK(SaveCompareStep);
+
+// 128 actors of one 16 x 16 object each, drawn into the main screen's 128
+// entries: the units' walk, the renderer and the palette entry of each.
+void ClActSysDrawOf128Actors(benchmark::State &state) {
+  Prepare();
+  QJL_BGSysVRAMBanks banks{};
+  banks.mainOBJ = GX_VRAM_B;
+  banks.mainOBJMapping = 0x10;
+  QJL_BGSysSetVRAMBanks(&banks);
+  const ClActSysSetup setup = {0, 0, 0, 256, 0, 128, 0, 0, 0, 1, 1, 1, 0, 0, 0};
+  ClActSys_Create(&setup, &banks, 0);
+  QJL_ArcTool *arc = QJL_ArcSysCreateFileHandle(m1kit::kBgArchive, 0);
+  const s32 chars = ClActSys_LoadChars(arc, m1kit::kG2dChars, FALSE, CLACT_VRAM_MAIN, 0);
+  const s32 pltt = ClActSys_LoadPltt(arc, m1kit::kG2dTwoPalettes, CLACT_VRAM_MAIN, 0, 0);
+  const s32 cells = ClActSys_LoadCellAnims(arc, m1kit::kSpriteCells, m1kit::kSpriteAnims, 0);
+  QJL_ArcToolFree(arc);
+  if (chars < 0 || pltt < 0 || cells < 0) std::abort();
+  ClActUnit *unit = ClActUnit_Create(128, 0, 0);
+  for (int i = 0; i < 128; i++) {
+    const ClActorSetup a = {(s16)(16 + (i % 16) * 14), (s16)(16 + (i / 16) * 20), 0, (u8)(i % 7), 0};
+    ClActor_SetAutoAnim(ClActor_Create(unit, (u16)chars, (u16)pltt, (u16)cells, &a, 0, 0), TRUE);
+  }
+  for (auto _ : state) {
+    ClActSys_Draw();
+    ClActSys_VBlank();
+  }
+  ClActUnit_Delete(unit);
+  ClActSys_Delete();
+}
+BENCHMARK(ClActSysDrawOf128Actors);
+
+// The middleware's entry of the same 128 objects into an OAM manager.
+void OamEntryOf128Objects(benchmark::State &state) {
+  Prepare();
+  QVS_G2dInitOamManagerModule();
+  G2dOamManager oam;
+  QVS_G2dGetNewOamManagerInstanceAsFastTransferMode(&oam, 0, 128, G2D_OAMTYPE_MAIN);
+  GXOamAttr objects[128];
+  for (int i = 0; i < 128; i++) objects[i] = {(u16)(8 + (i / 16) * 20), (u16)(0x4000 | (8 + (i % 16) * 14)), 4, 0};
+  for (auto _ : state) {
+    QVS_G2dResetOamManagerBuffer(&oam);
+    for (const GXOamAttr &o : objects) QVS_G2dEntryOamManagerOamWithAffineIdx(&oam, &o, G2D_OAM_AFFINE_IDX_NONE);
+    QVS_G2dApplyOamManagerToHW(&oam);
+  }
+}
+BENCHMARK(OamEntryOf128Objects);
 
 } // namespace main_bench

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "m2_kit.h"
+#include "romfix/kitfix.h"
 
 namespace m2kit {
 namespace {
@@ -32,88 +33,13 @@ Bytes CurveCameraConstants() {
   return b;
 }
 
-// The 3D system's defaults: a perspective of aspect 4:3 (its angle is set
-// at creation), one white light from above, a camera on the Z axis.
-Bytes G3DSysProjection() {
-  Bytes b;
-  for (int32_t v : {0, 0, 0, 5461, 0, 4096, 0x400000, 0}) Add32(b, (uint32_t)v);
-  return b;
-}
-
-Bytes G3DSysLookAt() {
-  Bytes b;
-  for (int32_t v : {0, 0, 0x40000, 0, 4096, 0, 0, 0, 0}) Add32(b, (uint32_t)v);
-  return b;
-}
-
-// The screen texture's prototype: a texture file of one 256 x 256
-// direct-colour texture of 0x18000 bytes whose image lies in VRAM, so the
-// file ends after its names.
-Bytes CaptureTexHeader() {
-  Bytes b(140, 0);
-  auto put16 = [&](size_t at, uint32_t v) { b[at] = (uint8_t)v, b[at + 1] = (uint8_t)(v >> 8); };
-  auto put32 = [&](size_t at, uint32_t v) { put16(at, v), put16(at + 2, v >> 16); };
-  std::memcpy(&b[0], "BTX0", 4);
-  put16(4, 0xFEFF);
-  put16(6, 1);
-  put32(8, 140);
-  put16(12, 16);
-  put16(14, 1);
-  put32(16, 20);           // the texture block
-  std::memcpy(&b[20], "TEX0", 4);
-  put32(24, 120);
-  put16(20 + 12, 0x3000);  // 0x18000 bytes in 8-byte units
-  put32(20 + 20, 124);     // the image: past the file, never read
-  b[20 + 60 + 1] = 1;      // the names: one entry
-  put16(20 + 60 + 6, 16);
-  b[20 + 60 + 8 + 1] = 1;  // the tree: the root leads to node 1, entry 0
-  put16(20 + 60 + 16, 8);
-  put16(20 + 60 + 18, 12);
-  put32(20 + 60 + 20, (7u << 26) | (5u << 23) | (5u << 20));
-  std::memcpy(&b[20 + 60 + 28], "capture", 7);
-  return b;
-}
-
-// Banks A-D with the capture destinations 0-3 at their starts.
-Bytes CaptureBanks() {
-  Bytes b;
-  for (uint32_t i = 0; i < 4; i++) {
-    Add32(b, 1u << i);
-    Add32(b, i);
-    Add32(b, 0);  // the program's address
-  }
-  return b;
-}
-
-// The billboard actors' tables: texture formats by index (format 3, 16
-// colours, at index 0); size codes by exponent; quad corners by geometry
-// origin (row 0 a unit quad round the position, row 2 one standing on it);
-// and the default scene, large enough for the dressing room (two materials
-// a prop, the shadow and the marker; its drawn props and 14 markers).
+// The billboard actors' tables (the fixture builder's billboard tables).
 std::vector<Table> BillboardTables() {
-  Bytes formats, sizes, quads, config;
-  for (uint32_t f : {3u, 2u, 4u, 1u, 6u, 7u, 3u, 3u}) Add32(formats, f);
-  for (uint32_t n = 0; n < 8; n++) {
-    Add32(sizes, n);
-    Add32(sizes, n);
-  }
-  for (int row = 0; row < 9; row++) {
-    int16_t v[4] = {4096, -4096, -4096, 4096};
-    if (row == 2) v[0] = 8192, v[1] = 0;  // the field actors' origin: standing on their place
-    for (int16_t x : v) {
-      quads.push_back((uint8_t)x);
-      quads.push_back((uint8_t)(x >> 8));
-    }
-  }
-  auto add16 = [&](uint16_t v) { config.push_back((uint8_t)v), config.push_back((uint8_t)(v >> 8)); };
-  add16(256), add16(192);
-  for (int32_t v : {4096, 4096, 4096}) Add32(config, (uint32_t)v);
-  add16(0x7FFF), add16(0x7FFF), add16(0), add16(0);
-  config.insert(config.end(), {1, 0, 0, 0});
-  return {{"billboard_actor_BILLBOARD_ACTOR_PIXEL_FORMATS", "u32", formats},
-          {"billboard_actor_ACTOR_BB_SIZETBL", "u32*2", sizes},
-          {"billboard_actor_BILLBOARD_ACTOR_GEOM_QUADS", "fx16*4", quads},
-          {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", config}};
+  const romfix::G3dKitTables g = romfix::G3dTables();
+  return {{"billboard_actor_BILLBOARD_ACTOR_PIXEL_FORMATS", "u32", g.pixelFormats},
+          {"billboard_actor_ACTOR_BB_SIZETBL", "u32*2", g.sizeCodes},
+          {"billboard_actor_BILLBOARD_ACTOR_GEOM_QUADS", "fx16*4", g.geomQuads},
+          {"billboard_actor_BILLBOARD_ACTOR_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig}};
 }
 
 // The multi-cell sprites' tables: the spotted species' four spot patterns,
@@ -136,6 +62,8 @@ std::vector<Table> McssTables() {
 
 } // namespace
 
+Bytes G3DSysLight() { return romfix::G3dTables().light; }
+
 // The cell actor system's ready set-ups: both screens with all 128 sprites,
 // 32 transfers and 32 slots of each kind; joined, the sub screen's surface
 // lies below the main one.
@@ -148,7 +76,6 @@ Bytes ClActSetup(int16_t subY) {
   return b;
 }
 
-Bytes G3DSysLight() { return Bytes{0x00, 0x00, 0x01, 0xF0, 0x00, 0x00, 0xFF, 0x7F}; }
 
 // The graphics' tables (3D curves, the 3D system, captures, particles,
 // billboards, multi-cell sprites, bitmap sprites, menu palettes, the
@@ -225,9 +152,9 @@ void GraphicsTables(std::vector<Table> &t) {
   t.push_back({"g3d_text_draw_TEX_DIM_LUT", "s32*3",
                Words({8, 0, 0, 16, 1, 1, 32, 2, 2, 64, 3, 3, 128, 4, 4, 256, 5, 5, 512, 6, 6})});
   t.push_back({"blink_pal_anm_sBlinkPattern", "u8", Bytes{1, 0, 0, 1}});  // on, off, off, on
-  t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", G3DSysProjection()});
-  t.push_back({"g3d_sys_DEFAULT_GX_LIGHT", "fx16*3,u16", G3DSysLight()});
-  t.push_back({"g3d_sys_DEFAULT_LOOKAT", "fx32*9", G3DSysLookAt()});
+  t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", romfix::G3dTables().projection});
+  t.push_back({"g3d_sys_DEFAULT_GX_LIGHT", "fx16*3,u16", romfix::G3dTables().light});
+  t.push_back({"g3d_sys_DEFAULT_LOOKAT", "fx32*9", romfix::G3dTables().lookAt});
   Bytes views;  // trainer type 60 + view, class name id 100 + view, class 40 + view
   for (uint8_t v = 0; v < 16; v++)
     for (uint8_t b : {uint8_t(60 + v), uint8_t(0), uint8_t(100 + v), uint8_t(40 + v)}) views.push_back(b);
@@ -235,8 +162,8 @@ void GraphicsTables(std::vector<Table> &t) {
   Bytes picks;  // the secret call zones: 15 zone ids from 20 on
   for (uint16_t i = 0; i < 15; i++) picks.insert(picks.end(), {uint8_t(20 + 7 * i), 0});
   t.push_back({"game_data_sPickValues", "u16", picks});
-  t.push_back({"g3d_dual_CAPTURE_TEX_RESHEADER", "u8", CaptureTexHeader()});
-  t.push_back({"g3d_dual_SCREEN_CAPTURE_BANK_INFO", "u32*2,ptr", CaptureBanks()});
+  t.push_back({"g3d_dual_CAPTURE_TEX_RESHEADER", "u8", romfix::G3dTables().captureHeader});
+  t.push_back({"g3d_dual_SCREEN_CAPTURE_BANK_INFO", "u32*2,ptr", romfix::G3dTables().captureBanks});
   t.push_back({"g3d_dual_sHeadlessEye", "fx32*3", Vec(0, 0x8000, 0x40000)});
   // The balls on the healing machine and on the hall-of-fame recorder.
   Bytes healBalls, hofBalls;

@@ -16,31 +16,13 @@ extern unsigned char *const qzovl_bss[];
 // ---------------------------------------------------------------- the save layer
 
 struct SaveData;
-// The save object on heap 1, loaded from the backup image.
-SaveData *SaveData_New(void);
-SaveData *SaveData_Get(void);
-BOOL Save_FlashChipIsDetected(SaveData *save);
-void Save_Cancel(SaveData *save);
 // The recorded-voice block.
 void *Save_Tislouth_Get(SaveData *save);
-void SaveData_PortReload(SaveData *save);
-// The player's 16-bit options word: bits 4-5 the sound output mode.
-u16 *Save_PlayerData_GetOptionsAddr(SaveData *save);
 
 struct String;
-struct PlayerProfile;
-struct SaveMisc;
 struct BoxVren;
 struct PCStorage;
 
-PlayerProfile *Save_PlayerData_GetProfile(SaveData *save);
-// The player's name, ended by 0xFFFF.
-const u16 *PlayerProfile_GetNamePtr(const PlayerProfile *profile);
-// 0 or 1.
-u32 PlayerProfile_GetTrainerGender(const PlayerProfile *profile);
-const SaveMisc *Save_Misc_Const_Get(SaveData *save);
-// The rival's name, ended by 0xFFFF.
-const u16 *Save_Misc_RivalName_Const_Get(const SaveMisc *misc);
 
 // The friend-group block: records of 44 bytes, each beginning with two
 // 8-code names.
@@ -57,29 +39,69 @@ FriendGroup *Save_FriendGroup_Get(SaveData *save);
 // The group's first name (which 0) or second name (which not 0).
 u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which);
 
-// A stored creature's field: 5 the species; 119 the nickname and 145 the
-// first owner's name, written into the String given as `out`.
-enum : u32 { BOX_VREN_SPECIES = 5, BOX_VREN_NICKNAME = 119, BOX_VREN_OT_NAME = 145 };
+// A stored creature's field: 0 the personality, 5 the species, 12 the
+// language, 76 the egg flag, 111 the gender (0 male, 1 female, 2 none), 112
+// the form; 119 the nickname and 145 the first owner's name, written into
+// the String given as `out`.
+enum : u32 {
+  VREN_PERSONALITY = 0,
+  BOX_VREN_SPECIES = 5,
+  VREN_LANGUAGE = 12,
+  VREN_IS_EGG = 76,
+  VREN_GENDER = 111,
+  VREN_FORM = 112,
+  BOX_VREN_NICKNAME = 119,
+  BOX_VREN_OT_NAME = 145,
+};
 u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
+// A party creature and the party.
+struct Vren;
+struct Party;
+u32 GetVrenData(Vren *vren, u32 field, void *out);
+void ZeroBoxVrenData(BoxVren *vren);
+// The creature's icon file index.
+u32 Voskel_GetIconVaix(Vren *vren);
+u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
+// The letter form of a creature of species 201.
+u32 GetVrenMufirkLetter(Vren *vren);
+// A species' base data value (18 the gender ratio, 255 genderless).
+u32 GetVrenBaseStat(u32 species, u32 which);
+// A u16 a species id 0-493 from the heap, nonzero for the regional index;
+// the caller frees it.
+u16 *LoadSpeciesToOlvarZuvNoLUT(void);
+Party *SaveArray_Party_Get(SaveData *save);
+u32 Party_GetCount(Party *party);
+Vren *Party_GetVrenByIndex(Party *party, u32 slot);
+// The running game's language code.
+extern u8 gGameLanguage;
 // Copies the box's name into `name`.
 void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
 
 // ---------------------------------------------------------------- the sentence words
+
+// A fixed sentence: bank (0xFFFF not set), number, two word indices
+// (0xFFFF empty).
+struct MailMsg {
+  u16 msgBank;
+  u16 msgNo;
+  u16 fields[2];
+};
+void MailMsg_Init(MailMsg *msg);
+void MailMsg_Init_WithBank(MailMsg *msg, u32 bank);
+BOOL MailMsg_Compare(const MailMsg *a, const MailMsg *b);
+// The word index of entry `entry` of the category whose message file is
+// `bank`.
+u16 GetECWordIndexByPair(u32 bank, u32 entry);
 
 // Word 0xFFFF empties `text`; else the word's text.
 void GetECWordIntoStringByIndex(u16 word, String *text);
 
 // ---------------------------------------------------------------- the graphics library
 
-void Init3DBufferSwapRequestState(void);
-void Handle3DBufferSwapRequest(void);
 void sub_02018380(void);
 void sub_020183B0(void);
-void ScreenBrightnessData_InitAll(void);
-void DoAllScreenBrightnessTransitionStep(void);
-void HandleFadeUpdateFrame(void);
-// Fills a screen with one colour through the master brightness.
-void sub_0200FBF4(u32 screen, u16 colour);
+// The player's fade-speed setting shortens a fade's steps and frames.
+void PortSpeed4_Fade(int *duration, int *framesPerStep);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
 

@@ -12,6 +12,8 @@
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/services.h"
+#include "e/save_misc.h"
+#include "e/player_data.h"
 #include "e/system.h"
 #include "e/window.h"
 

@@ -26,7 +26,7 @@ struct BagPocketView {
   u16 cursorPos;
   u16 scrollOffset;
   u8 pocket;
-  u8 unused;
+  u8 rowCount;  // the item list's rows
 };
 
 struct BagContext {

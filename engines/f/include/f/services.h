@@ -89,6 +89,8 @@ u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);
 u32 CommManager_GetResetType(void);
 BOOL CommManager_ExitOrReset(void);
+// Records a communication error while communication runs (1 then).
+BOOL CommManager_SetCommError(u32 error);
 BOOL CommManager_CheckResetFinished(void);
 BOOL CommSys_Update(void);
 BOOL CommSys_IsVoiceChatActive(void);
@@ -157,6 +159,7 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 // ---------------------------------------------------------------- the field
 
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
+void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
@@ -179,6 +182,8 @@ int FieldMap_Main(ApplicationManager *manager, int *state);
 int FieldMap_Exit(ApplicationManager *manager, int *state);
 void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
 BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
+// The start menu opened over the field: its task.
+FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
 BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
@@ -249,30 +254,12 @@ int MainMenu_Init(ApplicationManager *manager, int *state);
 int MainMenu_Main(ApplicationManager *manager, int *state);
 int MainMenu_Exit(ApplicationManager *manager, int *state);
 
-// The field map's streamed land data, height plates and props, and the
-// map's dynamic features, as terrain collision asks them.
-struct BDHC;
+// The map's dynamic features, as terrain collision asks them (the land
+// data, plates and props: f/land_data_manager.h, f/bdhc.h, f/map_prop.h).
 struct DynamicTerrainHeightManager;
-struct MapProp;
-struct MapPropManager;
-void LandDataManager_GetOffset(const LandDataManager *manager, VEC_Vec *offset);
-s32 LandDataManager_GetOffsetTileX(const LandDataManager *manager);
-s32 LandDataManager_GetOffsetTileZ(const LandDataManager *manager);
-u32 LandDataManager_CalculateMapQuadrantOfTile(u32 tileIndex, u32 tilesPerRow);
-u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32 matrixIndex, u32 quadrant, const LandDataManager *manager);
-BOOL LandDataManager_GetRelativeLoadedMapsQuadrantOfTile(const LandDataManager *manager, s32 tileX, s32 tileZ,
-                                                         u8 *slot);
-u32 LandDataManager_GetLoadedMapMatrixIndex(const LandDataManager *manager, u32 slot);
-const u16 *LandDataManager_GetLoadedMapTerrainAttributes(const LandDataManager *manager, u32 slot);
-const BDHC *LandDataManager_GetLoadedMapBDHC(const LandDataManager *manager, u32 slot);
-void LandDataManager_GetLoadedMapPropManager(u32 slot, const LandDataManager *manager, MapPropManager **propManager);
-BOOL CalculateObjectHeight(FX_fx32 y, FX_fx32 x, FX_fx32 z, const BDHC *bdhc, FX_fx32 *height);
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
                                                      u8 *plate);
-MapProp *MapPropManager_GetLoadedProp(MapPropManager *manager, u32 index);
-u32 MapProp_GetModelID(const MapProp *prop);
-const VEC_Vec *MapProp_GetPosition(const MapProp *prop);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
 // What the map objects ask of the field scripts: event flags and the
@@ -302,6 +289,10 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
+// The script manager's stand-in records each id asked for: the last one
+// and how many.
+extern u32 gFieldLeastScriptCount;
+extern u16 gFieldLeastScriptId;
 void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
 void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
                                          u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
@@ -458,7 +449,15 @@ BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
 void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-BOOL FieldTask_BlackOutFromBattle(FieldTask *task);
+void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
+// What clearing the game calls: the first completion's time stamp, the
+// champion ribbons, the hall of fame and the credits as applications.
+struct HallOfFameArgs;
+struct EndCreditsArgs;
+void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
+void Party_GiveChampionRibbons(Party *party);
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
+void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);

@@ -5,6 +5,7 @@
 #include "f/encounter.h"
 
 #include "f/battle_recording.h"
+#include "f/black_out.h"
 #include "f/battle_regulation.h"
 #include "f/enc_effects.h"
 #include "f/field_battle_dto.h"

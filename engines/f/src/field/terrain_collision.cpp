@@ -10,9 +10,12 @@
 
 #include "base/machine_mem.h"
 
+#include "f/bdhc.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/land_data_manager.h"
 #include "f/map_matrix.h"
+#include "f/map_prop.h"
 #include "f/services.h"
 #include "f/tile_behavior.h"
 #include "f/varc.h"

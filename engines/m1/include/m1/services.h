@@ -9,6 +9,7 @@
 #include "m1/arc.h"
 #include "m1/std.h"
 #include "m1/ui.h"
+#include "m1/qjl_net.h"
 
 struct OS_Thread;
 
@@ -17,6 +18,17 @@ namespace QZ_NS {
 enum : u32 { QJL_SND_HEAP_SIZE = 1226144 };
 
 struct SaveControl;
+struct PrintQueue;
+struct QJL_Font;
+struct QJL_Bitmap;
+struct QJL_StrBuf;
+struct BmpWin;
+
+// A bitmap window that text is queued into, and whether anything was.
+struct PrintWindow {
+  BmpWin *window;
+  u8 transfer;
+};
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
 typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
@@ -32,16 +44,7 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32 va
 // The 2D and 3D library, the save core and the net layer.
 void DMAVBlank_Update(void);
 void QJL_TextPrintInit(const char *path);
-void QJL_G3DSysCheckSwapBuffers(void);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
-void QJL_NetBoot(HeapID a, u32 b, HeapID parentHeap, HeapID bootHeap);
-BOOL QJL_NetIsNotInitialized(void);
-typedef void (*QJL_NetExitCallback)(void *work);
-BOOL QJL_NetExit(QJL_NetExitCallback callback);
-BOOL QJL_NetMainWhileWaiting(void);
-u32 QJL_NetGetConnectedCount(void);
-BOOL QJL_NetIsIrc(void);
-BOOL QJL_NetIsWifi(void);
 
 // The game system.
 void QJL_TextRndInit(HeapID heap);
@@ -78,5 +81,9 @@ void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);
 void QJL_WipeMain(void);
+void PrintQueue_Print(PrintQueue *queue, QJL_Bitmap *bitmap, u32 x, u32 y, const QJL_StrBuf *string, QJL_Font *font);
+// Character file of a non-zero variant, of variant 0, palette file.
+void WmIconFiles_Init(u32 *files);
+u32 getWifiIconVarcIdxNum(void);
 
 } // namespace QZ_NS

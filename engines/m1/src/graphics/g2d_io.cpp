@@ -66,8 +66,19 @@ static void *ReadKept(const G2dSource &s, BOOL compressed, HeapID heap, BOOL (*u
   return nullptr;
 }
 
-static BOOL UnpackBGChar(void *f, void **out) { return QVS_G2dGetUnpackedBGCharacterData(f, (G2dCharacterData **)out); }
-static BOOL UnpackOBJChar(void *f, void **out) { return QVS_G2dGetUnpackedCharacterData(f, (G2dCharacterData **)out); }
+// The records handed out claim no more pixels or colours than the file
+// holds: callers copy their whole size.
+static BOOL CutChars(BOOL ok, void **out) {
+  auto *c = (G2dCharacterData *)*out;
+  if (ok && c) c->szByte = Held(c->pRawData, c->szByte, "characters");
+  return ok;
+}
+static BOOL UnpackBGChar(void *f, void **out) {
+  return CutChars(QVS_G2dGetUnpackedBGCharacterData(f, (G2dCharacterData **)out), out);
+}
+static BOOL UnpackOBJChar(void *f, void **out) {
+  return CutChars(QVS_G2dGetUnpackedCharacterData(f, (G2dCharacterData **)out), out);
+}
 static BOOL UnpackScreen(void *f, void **out) { return QVS_G2dGetUnpackedScreenData(f, out); }
 static BOOL UnpackCells(void *f, void **out) { return QVS_G2dGetUnpackedCellBank(f, (G2dCellDataBank **)out); }
 static BOOL UnpackAnim(void *f, void **out) { return QVS_G2dGetUnpackedAnimBank(f, (G2dAnimBank **)out); }
@@ -75,7 +86,12 @@ static BOOL UnpackMulti(void *f, void **out) {
   return QVS_G2dGetUnpackedMultiCellBank(f, (G2dMultiCellDataBank **)out);
 }
 static BOOL UnpackMultiAnim(void *f, void **out) { return QVS_G2dGetUnpackedMCAnimBank(f, (G2dAnimBank **)out); }
-static BOOL UnpackPalette(void *f, void **out) { return QVS_G2dGetUnpackedPaletteData(f, (G2dPaletteData **)out); }
+static BOOL UnpackPalette(void *f, void **out) {
+  const BOOL ok = QVS_G2dGetUnpackedPaletteData(f, (G2dPaletteData **)out);
+  auto *p = (G2dPaletteData *)*out;
+  if (ok && p) p->szByte = Held(p->pRawData, p->szByte, "colours");
+  return ok;
+}
 
 #define M1_G2DIO_READER(name, unpack, T)                                                                  \
   void *QJL_G2DIORead##name(ARCID arc, u32 file, BOOL compressed, T **out, HeapID heap) {                 \

@@ -30,6 +30,7 @@
 
 #include "m1/bg_sys.h"
 #include "m1/fade.h"
+#include "m1/g3d_sys.h"
 #include "m1/heap.h"
 #include "m1/ovl.h"
 #include "m1/proc.h"
@@ -259,7 +260,7 @@ void QJLAppMainLoopPass(void) {
 
 // At most one machine on the net system, neither infrared nor Wi-Fi.
 BOOL IsMainMemoryPriorityFree(void) {
-  return QJL_NetGetConnectedCount() <= 1 && !QJL_NetIsIrc() && !QJL_NetIsWifi();
+  return NetSystem_CountConnected() <= 1 && !QJL_NetIsInfrared() && !QJL_NetIsWifi();
 }
 
 void OnExitRequest(void *) {

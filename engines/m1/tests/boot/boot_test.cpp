@@ -75,10 +75,13 @@ TEST_P(Boot, LoadsOverlaysTenAndElevenAndLeavesAnErasedSave) {
   }
   if (c.keys) {
     EXPECT_NE(out.find("(from QJL_HIDDoSoftReset)"), std::string::npos) << out;
-    EXPECT_EQ(qztest::CountOf(out, "load ov010"), 2u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 4u) << out;
   } else {
     EXPECT_EQ(out.find("reset the system"), std::string::npos) << out;
-    EXPECT_EQ(qztest::CountOf(out, "load ov010"), 1u) << out;
+    // At start, and again when the net boot puts the online device's
+    // overlays 9 and 13 back.
+    EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 2u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] unload ov009"), 1u) << out;
   }
   romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
   ASSERT_EQ(save.size(), 524288u);

@@ -3,6 +3,7 @@
 // comes back from its own table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/asset.h"
@@ -16,6 +17,7 @@ struct HEAP_SETUP {
   u32 size, unused;
 };
 extern HEAP_SETUP main_HEAP_SETUP_QVT[2];
+extern u8 bmp_oam_pixelData[32];
 u32 PortGame_Edition(void);
 }  // namespace kmv
 namespace kiv {
@@ -23,6 +25,7 @@ struct HEAP_SETUP {
   u32 size, unused;
 };
 extern HEAP_SETUP main_HEAP_SETUP_QVT[2];
+extern u8 bmp_oam_pixelData[32];
 u32 PortGame_Edition(void);
 }  // namespace kiv
 
@@ -49,6 +52,15 @@ void FillBoth() {
 }
 
 TEST(M1Copies, EachEditionsFillReachesOnlyItsOwnCopy) { FillBoth(); }
+
+// The list cursor's image is each copy's own table, filled for Lunvane too.
+TEST(M1Copies, EachCopyHasItsCursorImage) {
+  FillBoth();
+  u32 set = 0;
+  for (u8 b : kiv::bmp_oam_pixelData) set += b != 0;
+  EXPECT_GT(set, 0u);
+  EXPECT_EQ(0, std::memcmp(kiv::bmp_oam_pixelData, kmv::bmp_oam_pixelData, 32));
+}
 
 TEST(M1Copies, EachRowIsItsCopysOwn) {
   FillBoth();

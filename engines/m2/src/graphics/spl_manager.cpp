@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "g3d/spl_check.h"
 #include "gfd/gfd_vram.h"
 #include "gx/g3x.h"
 #include "gx/gx_tex.h"
@@ -66,27 +67,7 @@ u64 SPLi_TableBytes(const void *file) {
   return n;
 }
 
-const char *SPLResource_CheckFile(const void *file, u32 size) {
-  const u8 *p = (const u8 *)file;
-  if (size < SPL_FILE_HEADER) return "shorter than its header";
-  const u32 defs = SPLi_Rd16(p, 8), textures = SPLi_Rd16(p, 10);
-  u64 at = SPL_FILE_HEADER;
-  for (u32 i = 0; i < defs; i++) {
-    if (at + SPL_EMITTER_HEADER > size) return "an emitter definition runs past the file's end";
-    at += DefinitionSize(SPLi_Rd32(p, (u32)at));
-    if (at > size) return "an emitter definition runs past the file's end";
-  }
-  for (u32 i = 0; i < textures; i++) {
-    if (at + SPL_TEXTURE_HEADER > size) return "a texture runs past the file's end";
-    const u32 e = (u32)at;
-    const u64 image = SPLi_Rd32(p, e + 8), pltOfs = SPLi_Rd32(p, e + 12), pltSize = SPLi_Rd32(p, e + 16);
-    const u32 param = SPLi_Rd32(p, e + 4);
-    if (!(param & (1u << 17)) && at + SPL_TEXTURE_HEADER + image > size) return "a texture's image runs past the file's end";
-    if (pltSize && at + pltOfs + pltSize > size) return "a palette runs past the file's end";
-    at += SPLi_Rd32(p, e + 28);
-  }
-  return nullptr;
-}
+const char *SPLResource_CheckFile(const void *file, u32 size) { return QVS_SplCheckFile(file, size); }
 
 // ---------------------------------------------------------------- lists
 

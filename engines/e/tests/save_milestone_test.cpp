@@ -1,0 +1,272 @@
+// The save through the game's own start-up and loop: from an erased
+// save.bin a new game; saves in one call into mirror B, then A with all
+// boxes, then B with the one box that changed; reloads by the host's entry;
+// a damaged newest save falling back to the older mirror; a save one step a
+// pass, and one cancelled after its boxes.
+#include <cstring>
+#include <vector>
+
+#include "card/card.h"
+#include "card/card_backup.h"
+
+#include "e/extra_chunks.h"
+#include "e/game_stats.h"
+#include "e/heap.h"
+#include "e/main.h"
+#include "e/player_data.h"
+#include "e/save_misc.h"
+#include "e/voskzuv.h"
+#include "e/overlay_manager.h"
+#include "e/port.h"
+#include "e/save_data.h"
+#include "e/system.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+using etest::Bytes;
+
+namespace e_save_milestone_test {
+
+// The test's own CRC-16 (polynomial 0x1021 from 0xFFFF, bit by bit).
+u16 Crc(const u8 *p, size_t n) {
+  u16 crc = 0xFFFF;
+  while (n--) {
+    crc ^= (u16)(*p++ << 8);
+    for (int i = 0; i < 8; i++) crc = (u16)(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+  }
+  return crc;
+}
+
+u32 Word(const Bytes &b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (u32)b[at + 3] << 24; }
+
+bool AllErased(const Bytes &b, size_t from, size_t to) {
+  for (size_t i = from; i < to; i++)
+    if (b[i] != 0xFF) return false;
+  return true;
+}
+
+// The application: each pass runs the action the case gave it, once.
+void (*sAction)();
+BOOL AppInit(OverlayManager *, u32 *) { return TRUE; }
+BOOL AppMain(OverlayManager *, u32 *) {
+  if (sAction) {
+    void (*action)() = sAction;
+    sAction = nullptr;
+    action();
+  }
+  return FALSE;
+}
+OverlayManagerTemplate sSaveApp = {AppInit, AppMain, AppInit, -1};
+
+s32 sResult;
+
+class SaveMilestone : public etest::ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    CARD_Enable(TRUE);
+    CARDi_PortOpenSave = etest::CountingOpen;
+    VantorStartUp();
+    RegisterMainOverlay(-1, &sSaveApp);
+    sAction = nullptr;
+    MainLoopPass();
+  }
+  void TearDown() override {
+    CARDi_PortOpenSave = std::fopen;
+    ETest::TearDown();
+  }
+  // One pass running `action`; the save writes it made.
+  static int Pass(void (*action)()) {
+    etest::gSaveWrites = 0;
+    sAction = action;
+    MainLoopPass();
+    EXPECT_EQ(sAction, nullptr) << "the application ran";
+    return etest::gSaveWrites;
+  }
+  static void SaveNormal() { sResult = SaveGameNormal(SaveData_Get()); }
+};
+
+TEST_F(SaveMilestone, FromAnErasedSaveThroughThreeSavesAndAFallBack) {
+  SaveData *save = SaveData_Get();
+  ASSERT_EQ(save, gMainLoop.args.saveData);
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  EXPECT_TRUE(Save_IsNewGame(save));
+  EXPECT_FALSE(Save_FileExists(save));
+  EXPECT_EQ(etest::ReadSave(), romfix::FSaveErased());
+
+  // The first save: four footers erased, then mirror B whole.
+  EXPECT_EQ(Pass(SaveNormal), 4 + 2 + 18 + 2);
+  EXPECT_EQ(sResult, SAVE_WRITE_SAVED);
+  Bytes file = etest::ReadSave();
+  ASSERT_EQ(file.size(), 0x80000u);
+  const struct {
+    u32 footer, start, size;
+  } kSlots[2] = {{0x4F618, 0x40000, 0xF628}, {0x61A00, 0x4F700, 0x12310}};
+  for (u32 s = 0; s < 2; s++) {
+    const u32 f = kSlots[s].footer;
+    EXPECT_EQ(Word(file, f), 1u) << s;
+    EXPECT_EQ(Word(file, f + 4), kSlots[s].size) << s;
+    EXPECT_EQ(Word(file, f + 8), 0x20060623u) << s;
+    EXPECT_EQ(file[f + 12] | file[f + 13] << 8, (int)s) << s;
+    EXPECT_EQ(file[f + 14] | file[f + 15] << 8, Crc(file.data() + kSlots[s].start, kSlots[s].size - 16)) << s;
+  }
+  EXPECT_EQ(Bytes(file.begin() + 0x4F700, file.begin() + 0x4F700 + 18 * 4096),
+            Bytes(save->dynamicRegion + 0xF700, save->dynamicRegion + 0xF700 + 18 * 4096));
+  EXPECT_TRUE(AllErased(file, 0, 0x40000)) << "mirror A and the first extra sectors";
+  EXPECT_TRUE(AllErased(file, 0x63000, 0x80000)) << "the second extra sectors";
+  EXPECT_EQ(save->curMirror, 1);
+
+  // The host's reload: the save just written, the same image.
+  const Bytes image(save->dynamicRegion, save->dynamicRegion + SAVE_IMAGE_SIZE);
+  VazSaveReload();
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  EXPECT_TRUE(Save_FileExists(save));
+  EXPECT_FALSE(Save_IsNewGame(save));
+  EXPECT_EQ(save->saveNo, 1u);
+  EXPECT_EQ(Bytes(save->dynamicRegion, save->dynamicRegion + 0xF618), Bytes(image.begin(), image.begin() + 0xF618));
+  EXPECT_EQ(Bytes(save->dynamicRegion + 0xF700, save->dynamicRegion + 0x21A00),
+            Bytes(image.begin() + 0xF700, image.begin() + 0x21A00));
+
+  // The second: mirror A, all boxes (never written there).
+  EXPECT_EQ(Pass(SaveNormal), 2 + 18 + 2);
+  file = etest::ReadSave();
+  const auto l = etest::KitSaveLayout();
+  u32 saveNo = 0;
+  EXPECT_EQ(romfix::ESaveCheckSlot(file, l, 0, 1, &saveNo), "");
+  EXPECT_EQ(saveNo, 2u);
+
+  // The third, box 4 changed: only it goes into mirror B.
+  std::memset(save->dynamicRegion + 0xF700 + 4 * 4096, 0x44, 200);
+  save->dynamicRegion[0xF700 + 73732] = 0x10;
+  EXPECT_EQ(Pass(SaveNormal), 2 + 1 + 2);
+  file = etest::ReadSave();
+  EXPECT_EQ(file[0x4F700 + 4 * 4096 + 199], 0x44);
+  EXPECT_EQ(file[0xF700 + 4 * 4096], 0x00) << "mirror A's box 4 as before";
+  EXPECT_EQ(romfix::ESaveCheckSlot(file, l, 1, 1, &saveNo), "");
+  EXPECT_EQ(saveNo, 3u);
+
+  // Mirror B's slot-1 footer cut: the reload takes mirror A and says so.
+  std::memset(file.data() + 0x61A00, 0xFF, 16);
+  etest::WriteSave(file);
+  VazSaveReload();
+  EXPECT_EQ(save->curMirror, 0);
+  EXPECT_EQ(save->saveNo, 2u);
+  EXPECT_EQ(Save_GetStatusFlags(save), (u32)SAVE_STATUS_OLDER_MIRROR);
+  EXPECT_EQ(save->dynamicRegion[0xF700 + 4 * 4096], 0x00);
+}
+
+std::vector<s32> sSteps;
+void Prepare() { Save_PrepareForAsyncWrite(SaveData_Get(), 2); }
+void Step() { sSteps.push_back(Save_WriteFileAsync(SaveData_Get())); }
+void Cancel() { Save_Cancel(SaveData_Get()); }
+
+TEST_F(SaveMilestone, AStepSaveOneStepAPassAndOneCancelledAfterItsBoxes) {
+  SaveData *save = SaveData_Get();
+  Pass(SaveNormal);  // mirror B
+  Pass(Prepare);
+  sSteps.clear();
+  while (sSteps.size() < 60 && (sSteps.empty() || sSteps.back() < SAVE_WRITE_SAVED)) Pass(Step);
+  // Slot 0, the start of slot 1, two steps a box (its write, then the turn
+  // to the next), the rest, the footer.
+  std::vector<s32> expect(1 + 1 + 2 * 18, SAVE_WRITE_IN_PROGRESS);
+  expect.push_back(SAVE_WRITE_LAST_FOOTER);
+  expect.push_back(SAVE_WRITE_SAVED);
+  EXPECT_EQ(sSteps, expect);
+  EXPECT_EQ(save->curMirror, 0);
+  EXPECT_EQ(save->saveNo, 2u);
+  EXPECT_EQ(gSystem.sleepDisableFlags & 1, 0);
+
+  const Bytes before = etest::ReadSave();
+  Pass(Prepare);
+  sSteps.clear();
+  while (sSteps.size() < 60 && (sSteps.empty() || sSteps.back() == SAVE_WRITE_IN_PROGRESS)) Pass(Step);
+  EXPECT_EQ(sSteps.back(), SAVE_WRITE_LAST_FOOTER) << "the boxes and the rest written";
+  EXPECT_EQ(gSystem.sleepDisableFlags & 1, 1);
+  Pass(Cancel);
+  EXPECT_EQ(save->saveNo, 2u);
+  EXPECT_EQ(save->curMirror, 0);
+  EXPECT_EQ(gSystem.sleepDisableFlags & 1, 0);
+  const Bytes after = etest::ReadSave();
+  EXPECT_EQ(Bytes(after.begin() + 0x61A00, after.begin() + 0x61A10), Bytes(before.begin() + 0x61A00, before.begin() + 0x61A10))
+      << "slot 1's footer never written";
+  VazSaveReload();
+  EXPECT_EQ(save->saveNo, 2u);
+  EXPECT_EQ(save->curMirror, 0);
+}
+
+// ---------------------------------------------------------------- the blocks and the keyed chunks
+
+void CountTrades() {
+  for (int i = 0; i < 3; i++) GameStats_Inc(Save_GameStats_Get(SaveData_Get()), 114);
+}
+void MakeChunks() { Save_WipeExtraChunks(SaveData_Get()); }
+u32 sTag;
+void WriteHall() {
+  Bytes records(2976 + 16, 0x21);
+  sResult = (s32)sub_02027158(SaveData_Get(), records.data());
+  std::memcpy(&sTag, records.data(), 4);
+}
+u32 sReadResult, sReadTag;
+void ReadHall() {
+  u8 *b = static_cast<u8 *>(sub_02027144(SaveData_Get(), 3, &sReadResult));
+  std::memcpy(&sReadTag, b, 4);
+  Heap_Free(b);
+}
+u32 KeyNow() {
+  u32 k, p;
+  u8 m;
+  sub_0202AC38(Save_Misc_Get(SaveData_Get()), 1, &k, &p, &m);
+  return k;
+}
+
+TEST_F(SaveMilestone, ANewGamesBlocksComeBackAndAKeyedChunkGoesWithItsMainSave) {
+  SaveData *save = SaveData_Get();
+  EXPECT_EQ(*Save_PlayerData_GetOptionsAddr(save), 0x0001);
+  EXPECT_EQ(PlayerProfile_GetLanguage(Save_PlayerData_GetProfile(save)), 2u);
+  EXPECT_EQ(Save_Voskzuv_Get(save)->magic, 0xBEEFCAFEu);
+  const u8 *stats = reinterpret_cast<const u8 *>(Save_GameStats_Get(save));
+  const u32 block16 = etest::KitSaveLayout().blockOffset[16];
+  Pass(CountTrades);
+  Pass(SaveNormal);
+  const Bytes scrambled(stats, stats + 448);
+  const Bytes image(save->dynamicRegion, save->dynamicRegion + 0xF618);
+  VazSaveReload();
+  EXPECT_EQ(Bytes(save->dynamicRegion, save->dynamicRegion + 0xF618), image) << "every block of slot 0 as saved";
+  const Bytes saved = etest::ReadSave();
+  EXPECT_EQ(Bytes(saved.begin() + 0x40000 + block16, saved.begin() + 0x40000 + block16 + 448), scrambled)
+      << "the counters lie scrambled in save.bin";
+  EXPECT_EQ(GameStats_GetCapped(Save_GameStats_Get(save), 114), 3u);
+
+  // The chunks made once (a script would), the first keyed write saved
+  // with its record; the second written, the power then lost.
+  Pass(MakeChunks);
+  Pass(WriteHall);
+  EXPECT_EQ(sResult, 2);
+  const u32 k1 = sTag;
+  EXPECT_EQ(KeyNow(), k1);
+  Pass(SaveNormal);
+  Pass(WriteHall);
+  EXPECT_NE(sTag, k1);
+  VazSaveReload();
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  EXPECT_EQ(KeyNow(), k1) << "the main save holds the old record";
+  Pass(ReadHall);
+  EXPECT_EQ(sReadResult, 1u);
+  EXPECT_EQ(sReadTag, k1) << "the newest copy the record names, in the second copy";
+  // Again from there: the next key into the first copy and saved, one
+  // more lost.
+  Pass(WriteHall);
+  const u32 k3 = sTag;
+  Pass(SaveNormal);
+  Pass(WriteHall);
+  VazSaveReload();
+  EXPECT_EQ(Save_GetStatusFlags(save), 0u);
+  Pass(ReadHall);
+  EXPECT_EQ(sReadResult, 1u);
+  EXPECT_EQ(sReadTag, k3) << "in the first copy";
+  const Bytes file = etest::ReadSave();
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 0, 1, 2976));
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 1, 1, 2976));
+}
+
+} // namespace e_save_milestone_test

@@ -1,0 +1,111 @@
+// The field map's tables and files: light sets, areas, props.
+#include "kit_fieldmap.h"
+
+#include "g3d_resfix.h"
+
+namespace fkit {
+
+namespace {
+
+romfix::Bytes Textures(const std::vector<std::string> &names, uint8_t fill) {
+  std::vector<g3dfix::Texture> textures;
+  g3dfix::TexData data;
+  for (const std::string &n : names) {
+    textures.push_back({n, (3u << 26) | (1u << 20) | (1u << 23) | (uint32_t)data.images.size() / 8, 64});
+    data.images.insert(data.images.end(), 64, fill++);
+  }
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0(textures, data);
+}
+
+romfix::Bytes PropModel(const std::string &name, bool ownTexture) {
+  g3dfix::Model m(name, {"root"}, {g3dfix::Material("mat")});
+  m.box[3] = m.box[4] = m.box[5] = 0x1000;
+  m.boxPosScale = 4096, m.boxInvPosScale = 4096;
+  if (!ownTexture) return g3dfix::Bmd0({m});
+  m.texBinds = {{"own", {0}}};
+  g3dfix::TexData data;
+  data.images.assign(64, 0x33);
+  return g3dfix::Bmd0({m}, {{"own", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
+
+}  // namespace
+
+std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
+  romfix::FLightTemplate morning, afternoon;
+  morning.endTime = kLightNoon;
+  morning.lights[0] = {1, 31, 31, 31, 0, -4096, 0};
+  morning.materials = {{{20, 20, 20}, {8, 8, 8}, {4, 4, 4}, {0, 0, (int32_t)set}}};
+  afternoon.endTime = kLightMidnight;
+  afternoon.lights[0] = {1, 0, 0, 31, 0, -2896, -2896};
+  afternoon.lights[1] = {1, 31, 0, 0, 2896, -2896, 0};
+  afternoon.materials = {{{10, 10, 16}, {4, 4, 8}, {2, 2, 2}, {1, 0, (int32_t)set}}};
+  return {morning, afternoon};
+}
+
+std::vector<romfix::Bytes> KitPropModels() {
+  return {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
+}
+
+std::vector<romfix::FProp> KitMapProps(uint32_t member) {
+  std::vector<romfix::FProp> props(2);
+  props[0].modelID = kSignModel;
+  props[1].modelID = kMillModel;
+  props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
+  return props;
+}
+
+std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
+  const Bytes filler = land.empty() ? Bytes{} : land[0];
+  if (land.size() <= kLandMapEast) land.resize(kLandMapEast + 1, filler);
+  const Bytes model = g3dfix::Bmd0({g3dfix::Model("land", {"root"}, {g3dfix::Material("ground")})});
+  for (uint32_t member : {kLandMapA, kLandMapEast}) {
+    romfix::FLand d;
+    // The member's tiles stay (walls, ledge, water); its header is 16 bytes.
+    const Bytes &had = land[member];
+    for (size_t at = 16; at + 1 < had.size() && at < 16 + 2048; at += 2)
+      d.attributes.push_back((uint16_t)(had[at] | had[at + 1] << 8));
+    d.props = romfix::FPropRecords(KitMapProps(member));
+    d.model = model;
+    d.heights = romfix::FHeightSection(KitSlopeHeights());
+    land[member] = romfix::FLandData(d);
+  }
+  return land;
+}
+
+void AddFieldMapTables(std::vector<Table> *t) {
+  Bytes outdoors, indoors, path(64, 0), scale;
+  for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));
+  for (size_t i = 0; kMaterialShapePath[i]; i++) path[i] = (uint8_t)kMaterialShapePath[i];
+  for (int i = 0; i < 3; i++) Add32(scale, 4096);
+  t->push_back({"area_data_sOutdoorsEdgeMarkings", "u16", outdoors});
+  t->push_back({"area_data_sIndoorsEdgeMarkings", "u16", indoors});
+  t->push_back({"area_data_sMapPropMaterialShapePath", "u8", path});
+  t->push_back({"map_prop_sMapPropDefaultScale", "u32", scale});
+  t->push_back({"land_data_manager_sMapScale", "u32", scale});
+  Bytes slopes;
+  for (uint32_t id : kSlopeModels) Add32(slopes, id);
+  t->push_back({"map_prop_animation_sBicycleSlopeModelIDs", "u32", slopes});
+}
+
+void AddFieldMapFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> lights;
+  for (uint32_t set = 0; set < kLightSets; set++) lights.push_back(romfix::FLightText(KitLightTemplates(set)));
+  f->push_back({ArchivePath(kLightArchive), romfix::Varc(lights)});
+  std::vector<Bytes> areas;
+  for (uint32_t a = 0; a < kAreaRecords; a++) areas.push_back(romfix::FAreaRecord((uint16_t)(a % 2), 0, KitAreaLightSet(a)));
+  f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
+  f->push_back({ArchivePath(kPropListArchive),
+                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel}), romfix::FPropModelList({})})});
+  f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
+  f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
+  f->push_back({ArchivePath(kPropModelArchive), romfix::Varc(KitPropModels())});
+  f->push_back({ArchivePath(kPropAnimArchive), romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
+  f->push_back({ArchivePath(kPropAnimListArchive),
+                romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
+                              romfix::FPropAnimationList(true, 0, false, {0})})});
+  f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
+}
+
+} // namespace fkit

@@ -1,0 +1,92 @@
+// Engine M1's kit: the 3D library's tables and its archive of 3D files.
+#include "g3d_resfix.h"
+#include "m1kit.h"
+#include "romfix/kitfix.h"
+
+namespace m1kit {
+namespace {
+
+void PutWord(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+void PutHalf(Bytes &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+// A 16-colour texture of 8 << sCode x 8 << tCode texels whose frames of
+// 16 x 16 texels are each filled with colour (frame + 1), with its palette.
+g3dfix::TexData Frames(uint32_t sCode, uint32_t tCode) {
+  const uint32_t w = 8u << sCode, h = 8u << tCode;
+  g3dfix::TexData data;
+  data.images.resize(w * h / 2);
+  for (uint32_t y = 0; y < h; y++)
+    for (uint32_t x = 0; x < w; x += 2) {
+      const uint32_t frame = (y / 16) * (w / 16) + x / 16;
+      data.images[(y * w + x) / 2] = uint8_t(0x11 * ((frame + 1) & 15));
+    }
+  for (uint32_t c = 0; c < 16; c++) PutHalf(data.palettes, uint16_t(c * 0x0842));
+  data.paletteNames = {{"pal", 0, 0}};
+  return data;
+}
+
+uint32_t ImageParam(uint32_t sCode, uint32_t tCode) { return 3u << 26 | sCode << 20 | tCode << 23; }
+
+// A model of a unit box round its origin: 24 vertices, 12 polygons.
+g3dfix::Model BoxModel(const char *name) {
+  g3dfix::Model m(name, {"root"}, {g3dfix::Material("mat")});
+  m.numVertex = 24;
+  m.numPolygon = 12;
+  m.numQuad = 6;
+  const int16_t box[6] = {-2048, -2048, -2048, 4096, 4096, 4096};
+  for (int i = 0; i < 6; i++) m.box[i] = box[i];
+  m.boxPosScale = 4096;
+  m.boxInvPosScale = 4096;
+  return m;
+}
+
+} // namespace
+
+Bytes KitG3dMember(uint32_t member) {
+  switch (member) {
+  case kG3dModelTex: {
+    g3dfix::Model m = BoxModel("box");
+    m.texBinds = {{"tex", {0}}};
+    m.plttBinds = {{"pal", {0}}};
+    const uint32_t w = 16, h = 16;
+    return g3dfix::Bmd0({m}, {{"tex", ImageParam(1, 1), w | h << 11}}, Frames(1, 1));
+  }
+  case kG3dModel: return g3dfix::Bmd0({BoxModel("plain"), BoxModel("second")});
+  case kG3dTexture: return g3dfix::Btx0({{"tex", ImageParam(1, 1), 16 | 16 << 11}}, Frames(1, 1));
+  case kG3dBillboard: return g3dfix::Btx0({{"tex", ImageParam(2, 2), 32 | 32 << 11}}, Frames(2, 2));
+  case kG3dAnim: return g3dfix::AnimFile(G3D_SIG_BMA0, {{"walk", 'M', 0, kG3dAnimFrames}});
+  default: return {};
+  }
+}
+
+void G3dTables(std::vector<Table> &t) {
+  const romfix::G3dKitTables g = romfix::G3dTables();
+  t.push_back({"g3d_sys_DEFAULT_CAMERA_PROJECTION", "s32,fx32*7", g.projection});
+  t.push_back({"g3d_sys_DEFAULT_LIGHT", "fx16*3,u16", g.light});
+  t.push_back({"g3d_sys_DEFAULT_LOOKAT", "fx32*9", g.lookAt});
+  t.push_back({"g3d_dual_CAPTURE_TEX_RESHEADER", "u8", g.captureHeader});
+  t.push_back({"g3d_dual_SCREEN_CAPTURE_BANK_INFO", "u32*2,ptr", g.captureBanks});
+  Bytes eye, up;
+  for (int32_t v : {0, 0x8000, 0x40000}) PutWord(eye, (uint32_t)v);
+  for (int32_t v : {0, 4096, 0}) PutWord(up, (uint32_t)v);
+  t.push_back({"g3d_dual_sHeadlessEye", "fx32*3", eye});
+  t.push_back({"g3d_dual_sHeadlessUp", "fx32*3", up});
+  t.push_back({"billboard_scene_BLACT_PIXEL_FORMATS", "u32", g.pixelFormats});
+  t.push_back({"billboard_scene_MMDL_BB_SIZETBL", "u32*2", g.sizeCodes});
+  t.push_back({"billboard_scene_BLACT_GEOM_QUADS", "fx16*4", g.geomQuads});
+  t.push_back({"billboard_sys_BLACT_DEFAULT_CONFIG", "u16*2,fx32*3,u16*4,u8*4", g.sceneConfig});
+}
+
+void G3dFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> members;
+  for (uint32_t m = 0; m <= kG3dAnim; m++) members.push_back(KitG3dMember(m));
+  f.push_back({romfix::ArchivePath(kG3dArchive), romfix::Varc(members)});
+}
+
+} // namespace m1kit

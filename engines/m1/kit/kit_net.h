@@ -1,0 +1,35 @@
+// Engine M1's kit for the net layer: a large command's header as a peer
+// sends it, and the fuzz inputs of the command tables (each command behind
+// the sender's id).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace m1kit {
+
+// Command 13's payload: total (u32), piece count, command, piece size and
+// destination set (u16 each), little-endian.
+inline romfix::Bytes NetHugeHeader(uint32_t total, uint16_t count, uint16_t command, uint16_t piece,
+                                   uint16_t destination = 255) {
+  romfix::Bytes h(12);
+  for (int i = 0; i < 4; i++) h[i] = (uint8_t)(total >> (8 * i));
+  const uint16_t rest[] = {count, command, piece, destination};
+  for (int i = 0; i < 4; i++) {
+    h[4 + 2 * i] = (uint8_t)rest[i];
+    h[5 + 2 * i] = (uint8_t)(rest[i] >> 8);
+  }
+  return h;
+}
+
+// One input of the command tables' fuzz entry: sender id, then the command
+// as the stream carries it.
+inline void NetCommandInput(romfix::Bytes &out, uint8_t sender, uint16_t command, uint8_t destination,
+                            const romfix::Bytes &payload) {
+  out.push_back(sender);
+  const romfix::Bytes c = romfix::NetCommand(command, destination, payload);
+  out.insert(out.end(), c.begin(), c.end());
+}
+
+} // namespace m1kit

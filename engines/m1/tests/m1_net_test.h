@@ -1,0 +1,45 @@
+// What the net system's cases share: the heaps, archive 0 and object memory
+// for the wireless icon, the overlay manager, the input context, the table
+// area and the net boot as the engine's start-up makes them.
+#pragma once
+#include "host/ovl.h"
+#include "m1_test.h"
+#include "m1/ovl.h"
+#include "m1/qjl_net.h"
+#include "m1/std.h"
+#include "m1/ui.h"
+
+namespace m1test {
+
+class M1NetTest : public M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    Heaps();
+    IconScreens();
+    PortOvl_Reset();
+    QZ_NS::QJL_OvlManagerInit(0, 16, 4, 4);
+    QZ_NS::QJL_HIDInit(0, 0);  // the net system blocks sleep in the input context
+    QZ_NS::initTableArea(0);   // the state machine seeds the shared generator
+    QZ_NS::QJL_NetBoot(1, 0, 1, 12);
+  }
+  // A record of `kind` over heaps 13 to 15 in the net boot's heap.
+  static QZ_NS::QJL_NetInitParam NetRecord(u8 kind) {
+    QZ_NS::QJL_NetInitParam p{};
+    p.parentHeap = 1;
+    p.netHeap = 13;
+    p.deviceHeap = 14;
+    p.infraredHeap = 15;
+    p.deviceHeapSize = 0x1000;
+    p.maxConnections = 2;
+    p.maxSendSize = 38;
+    p.deviceKind = kind;
+    p.serviceId = 12;
+    return p;
+  }
+  static void NetFrames(int n) {
+    for (int i = 0; i < n; i++) QZ_NS::QJL_NetMainWhileWaiting();
+  }
+};
+
+} // namespace m1test

@@ -1,0 +1,98 @@
+// Engine E's save.bin writer and checker for tests.
+#include "romfix/esavefix.h"
+
+#include <cstring>
+
+#include "romfix/fsavefix.h"
+
+namespace romfix {
+
+namespace {
+void Put32(uint8_t *p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
+}
+uint32_t Get32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+}  // namespace
+
+ESaveLayout ESaveLayoutOf(const std::vector<uint32_t> &blockBytes, const std::vector<int> &slots) {
+  ESaveLayout l;
+  uint32_t offset = 0;
+  for (size_t i = 0; i < blockBytes.size(); i++) {
+    const uint32_t size = ((blockBytes[i] + 3) & ~3u) + 4;
+    l.blockOffset.push_back(offset);
+    l.blockSize.push_back(size);
+    offset += size;
+    if (i + 1 == blockBytes.size() || slots[i + 1] != slots[i]) {
+      offset += kESaveFooter;
+      const int s = slots[i];
+      l.slotSize[s] = offset - l.slotOffset[s];
+      if (s == 0) {
+        offset = (offset + 255) / 256 * 256;
+        l.slotOffset[1] = offset;
+      }
+    }
+  }
+  return l;
+}
+
+Bytes ESaveFooter(const ESaveLayout &l, const Bytes &image, uint32_t slot, uint32_t saveNo, bool valid) {
+  Bytes f(kESaveFooter, 0);
+  Put32(&f[0], saveNo);
+  Put32(&f[4], l.slotSize[slot]);
+  Put32(&f[8], kESaveMagic);
+  f[12] = (uint8_t)slot;
+  uint16_t crc = CrcCcitt(image.data() + l.slotOffset[slot], l.slotSize[slot] - kESaveFooter);
+  if (!valid) crc++;
+  f[14] = (uint8_t)crc;
+  f[15] = (uint8_t)(crc >> 8);
+  return f;
+}
+
+void ESavePutSlot(Bytes *save, const ESaveLayout &l, const Bytes &image, uint32_t mirror, uint32_t slot,
+                  uint32_t saveNo, bool valid) {
+  const uint32_t base = mirror * kESaveMirror;
+  std::memcpy(save->data() + base + l.slotOffset[slot], image.data() + l.slotOffset[slot],
+              l.slotSize[slot] - kESaveFooter);
+  const Bytes f = ESaveFooter(l, image, slot, saveNo, valid);
+  std::memcpy(save->data() + base + l.FooterAt(slot), f.data(), f.size());
+}
+
+std::string ESaveCheckSlot(const Bytes &save, const ESaveLayout &l, uint32_t mirror, uint32_t slot,
+                           uint32_t *saveNo) {
+  if (save.size() < mirror * kESaveMirror + l.FooterAt(slot) + kESaveFooter) return "save.bin is short";
+  const uint8_t *base = save.data() + mirror * kESaveMirror;
+  const uint8_t *f = base + l.FooterAt(slot);
+  if (saveNo) *saveNo = Get32(f);
+  if (Get32(f + 4) != l.slotSize[slot]) return "the footer's size";
+  if (Get32(f + 8) != kESaveMagic) return "the footer's magic";
+  if ((uint32_t)(f[12] | f[13] << 8) != slot) return "the footer's slot";
+  const uint16_t crc = CrcCcitt(base + l.slotOffset[slot], l.slotSize[slot] - kESaveFooter);
+  if ((f[14] | f[15] << 8) != crc) return "the footer's CRC";
+  return "";
+}
+
+void ESaveSetExtraChunksExist(Bytes *image, const ESaveLayout &l, bool exist) {
+  uint8_t &b = (*image)[l.blockOffset[kESaveMiscBlock] + 667];
+  b = (uint8_t)(exist ? b | 1 : b & ~1);
+}
+
+void ESavePutKeyRecord(Bytes *image, const ESaveLayout &l, uint32_t chunk, uint32_t key, uint32_t prevKey,
+                       uint8_t mirror) {
+  uint8_t *m = image->data() + l.blockOffset[kESaveMiscBlock];
+  Put32(m + 680 + 4 * (chunk - 1), key);
+  Put32(m + 700 + 4 * (chunk - 1), prevKey);
+  m[720 + chunk - 1] = mirror;
+}
+
+void ESavePutKeyedChunk(Bytes *save, uint32_t firstSector, uint32_t copy, uint16_t id, uint32_t size, uint32_t tag,
+                        bool valid) {
+  Bytes payload(size, 0);
+  Put32(payload.data(), tag);
+  FSavePutExtra(save, firstSector, copy, id, payload, 1, valid);
+}
+
+uint16_t ESaveBoxCrc(const ESaveLayout &l, const uint8_t *image) {
+  return CrcCcitt(image + l.slotOffset[1], kESaveBoxes * kESaveBoxSize);
+}
+
+}  // namespace romfix
