@@ -577,13 +577,9 @@ void Party_GiveChampionRibbons(Party *party) {
     if (!Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON1_BIT0, &on);
   }
 }
-// Stand in for the hall of fame and the credits: each an application that
-// ends in its first step.
+// Stands in for the credits: an application that ends in its first step.
 static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
-void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-}
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
