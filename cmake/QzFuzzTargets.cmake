@@ -307,6 +307,8 @@ qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townm
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
+# The saved seal case and the party's capsule numbers through the capsule rows and a swap.
+qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 # A matrix and its land data through the terrain store and every tile's query.

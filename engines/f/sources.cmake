@@ -3,10 +3,13 @@ set(F_SOURCES
   port/kovat.cpp
   port/pending_services.cpp
   port/qzgame.cpp
+  src/application/capsule/capsule.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
   src/application/game_start/game_start.cpp
+  src/application/hall_of_fame/hall_of_fame.cpp
+  src/application/hall_of_fame/hall_of_fame_3d.cpp
   src/application/screen_data.cpp
   src/application/intro/praesk_intro.cpp
   src/application/intro/praesk_intro_graphics.cpp

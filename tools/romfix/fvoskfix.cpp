@@ -154,6 +154,15 @@ Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD) 
   return r;
 }
 
+Bytes FPartyVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD, const Bytes &partyPart) {
+  Bytes r = FBoxVoskel(personality, flags, blocksABCD);
+  Bytes party = partyPart;
+  party.resize(100, 0);
+  Scramble(party.data(), party.size(), personality);
+  r.insert(r.end(), party.begin(), party.end());
+  return r;
+}
+
 Bytes FBoxVoskelBlocks(const Bytes &record) {
   Bytes clear(record.begin(), record.begin() + 136);
   const uint32_t personality = clear[0] | clear[1] << 8 | clear[2] << 16 | (uint32_t)clear[3] << 24;

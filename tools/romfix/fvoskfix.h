@@ -90,6 +90,10 @@ void FTrainerMessages(const std::vector<std::vector<uint16_t>> &typesByTrainer, 
 // and the four 32-byte blocks A-D in the clear: the blocks placed in their
 // order, the checksum stored, the blocks scrambled with it.
 Bytes FBoxVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD);
+// A party creature record (236 bytes): the stored record, then the
+// 100-byte party part (status, level, stats, ...) scrambled with the
+// personality value.
+Bytes FPartyVoskel(uint32_t personality, uint16_t flags, const Bytes &blocksABCD, const Bytes &partyPart);
 // The blocks A-D in the clear of a stored record (the inverse).
 Bytes FBoxVoskelBlocks(const Bytes &record);
 

@@ -63,6 +63,9 @@ void Build(const std::string &outDir) {
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);
+  // The saved game beside the edition, for the cases that continue it.
+  if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()))
+    throw std::runtime_error("the saved game can't be written");
 }
 
 } // namespace

@@ -560,10 +560,37 @@ constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pl
 constexpr uint32_t kTrainerCardLabelFirst = 30, kTrainerCardUnionPicture = 45, kTrainerCardUnionPictureOdd = 47;
 constexpr uint16_t kTrainerCardPaletteBase = 0x0200;
 constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
+// The hall of fame (archive 105, bank 351; frame animations in archive
+// 147, two frames of kHallOfFameAnimFrames each, for every species).
+constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
+constexpr uint32_t kHallOfFameAnimFrames = 3;
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
+
+// The kit's saved game (save.bin, both regions in copy 0): on map A at
+// kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16
+// bits), 12 h 5 min played; a party of three: species kSpeciesMixed at
+// level 10 (caught here by the player, female), an egg, and species
+// kSpeciesMale at level 20 from origin game 15 under another owner's name;
+// the first wears capsule 1. In the bag: two items in the first pocket and
+// a berry in the berries' (its slots kSavedGameBerriesAt bytes in); the
+// trainer case's signature of KitSignatureByte; capsules 0 and 1 decorated
+// with the seals below (id, x, y), 3 of seal 1 and 1 of seal 80 in stock.
+struct KitBagItem {
+  uint16_t item, quantity;
+};
+constexpr KitBagItem kSavedGameItems[3] = {{17, 3}, {4, 1}, {149, 5}};
+constexpr uint32_t kSavedGameBerriesAt = (165 + 50 + 100 + 12 + 40) * 4;
+constexpr uint8_t kSavedGameSeals[2][3][3] = {{{1, 10, 20}, {2, 30, 40}, {0, 0, 0}}, {{80, 50, 60}, {0, 0, 0}, {0, 0, 0}}};
+constexpr uint8_t KitSignatureByte(uint32_t i) { return i % 7 == 0 ? 0xFF : (uint8_t)(i % 3); }
+constexpr const char *kSavedGamePlayer = "KITT";
+constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinutes = 5, kSavedGameParty = 3;
+constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
+Bytes KitSavedGame();
+// Where the kit program writes it, beside the edition.
+constexpr const char *kSavedGamePath = "kit_save.bin";
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

@@ -91,6 +91,50 @@ void AddAppTables(std::vector<Table> *t) {
   for (uint16_t d : {0x10, 0x20, 0x30, 0x40}) Add16(directions, d);
   t->push_back({"town_map_places_sDirectionMapping", "s16", directions});
 
+  // The hall of fame: its template, banks and modes (layer 0 the 3D one),
+  // layers 1-3, the slides by side (text on the right for even ones), the
+  // frames' left edges on the way out, the party's places, then the beams'
+  // and the confetti's colours, speeds and offsets.
+  {
+    Bytes tmpl;
+    for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(tmpl, v);
+    t->push_back({"field_system_FieldTask_StartHallOfFame_template", "ptr*3,u32", tmpl});
+    Bytes banks;
+    for (uint32_t v : {0x40u, 0u, 0x4u, 0u, 0x2u, 0u, 0x100u, 0u, 0x1u, 0u}) Add32(banks, v);
+    t->push_back({"hall_of_fame_sHallOfFameBanks", "u32*10", banks});
+    Bytes modes;
+    for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
+    t->push_back({"hall_of_fame_sHallOfFameModes", "u32*4", modes});
+    Bytes layers;
+    for (const Bytes &l : {Layer(1, 0, 31, 0, 0x800, 0), Layer(1, 0, 30, 1, 0x800, 1), Layer(1, 0, 29, 2, 0x800, 3)})
+      layers.insert(layers.end(), l.begin(), l.end());
+    t->push_back({"hall_of_fame_sHallOfFameLayers", "s32*2,u32*2,u8*8,u32", layers});
+    Bytes sprites, frames, lefts, places, ends;
+    for (int32_t v : {-64, 64, 320, 192}) Add32(sprites, (uint32_t)v);
+    for (int32_t v : {-96, 16, 256, 144}) Add32(frames, (uint32_t)v);
+    for (int32_t v : {16, 144}) Add32(lefts, (uint32_t)v);
+    for (int32_t i = 0; i < 6; i++) {
+      for (int32_t v : {300 + 10 * i, 56 + 24 * (i % 2), 0}) Add32(places, (uint32_t)v);
+      Add32(ends, (uint32_t)(28 + 40 * i));
+    }
+    t->push_back({"hall_of_fame_voskelMovements", "s32*2", sprites});
+    t->push_back({"hall_of_fame_frameMovements", "s32*2", frames});
+    t->push_back({"hall_of_fame_frameCoordsLeft", "s32", lefts});
+    t->push_back({"hall_of_fame_initialPositions", "s32*3", places});
+    t->push_back({"hall_of_fame_endPositionsX", "s32", ends});
+    Bytes beamColors, beamSpeeds, confettiColors, offsets;
+    for (uint32_t i = 0; i < 8; i++) {
+      Add32(beamColors, 0x7C00u + 0x421u * i);
+      Add16(beamSpeeds, (uint16_t)(int16_t)((i % 2 ? -1 : 1) * (0x600 + 0x100 * (int32_t)i)));
+      Add32(confettiColors, 0x001Fu + 0x3E0u * (i % 4) + 0x100u * i);
+    }
+    for (int16_t v : {100, 0, -50, 0, 0, 0, 0, 0, 0, 0, 200, 0}) Add16(offsets, (uint16_t)v);
+    t->push_back({"hall_of_fame_sSpotlightColors", "u32", beamColors});
+    t->push_back({"hall_of_fame_sSpotlightSpeeds", "s16", beamSpeeds});
+    t->push_back({"hall_of_fame_sConfettiColors", "u32", confettiColors});
+    t->push_back({"hall_of_fame_sConfettiOffsets", "s16*3", offsets});
+  }
+
   Bytes cardTemplate;
   for (uint32_t v : {0u, 0u, 0u, kTrainerCardOverlay}) Add32(cardTemplate, v);
   t->push_back({"field_system_FieldSystem_OpenTrainerCase_template", "ptr*3,u32", cardTemplate});
@@ -247,6 +291,23 @@ void AddAppFiles(std::vector<romfix::File> *f) {
     card[m] = CardTiles(54, true, (uint8_t)m);
   for (uint32_t m : {35u, 36u, 37u, 38u, 39u, 40u, 41u, 42u, 43u, 49u}) card[m] = CardScreen((uint16_t)(m == 36 ? 4 : 0));
   f->push_back({ArchivePath(51), romfix::Varc(card)});
+
+  // The hall of fame's archive: the picture's screens (0 the creatures',
+  // 1 the party's, 2 the black curtain), its tiles and a 48-colour
+  // palette; the frame animations: frames 0 and 1, then the end.
+  std::vector<Bytes> fame(5);
+  for (uint32_t m : {0u, 1u, 2u}) fame[m] = CardScreen((uint16_t)m);
+  fame[3] = CardTiles(4, false, 1);
+  fame[4] = CardPalette(105, 48);
+  f->push_back({ArchivePath(kHallOfFameArchive), romfix::Varc(fame)});
+  Bytes anims(kSpeciesMembers * 89, 0);
+  for (uint32_t species = 0; species < kSpeciesMembers; species++)
+    for (uint32_t half : {0u, 43u}) {
+      uint8_t *frames = &anims[species * 89 + half + 3];
+      const int8_t kFrames[3] = {0, 1, -1};
+      for (uint32_t k = 0; k < 3; k++) frames[4 * k] = (uint8_t)kFrames[k], frames[4 * k + 1] = kHallOfFameAnimFrames;
+    }
+  f->push_back({ArchivePath(kHallOfFameAnimArchive), romfix::Varc({anims})});
 }
 
 }  // namespace fkit

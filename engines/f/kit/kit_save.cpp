@@ -2,11 +2,104 @@
 // visitor's tiers, the game records' high caps and score increments, the
 // battle regulations, the journal's buildings and gyms, the rankings'
 // statistics and categories.
+#include <algorithm>
 #include <iterator>
 
 #include "fkit.h"
 
 namespace fkit {
+
+namespace {
+
+void PutCodes(Bytes &b, uint32_t at, const char *text, uint32_t units) {
+  std::vector<uint16_t> c = romfix::FCodes(text);
+  c.resize(units, 0xFFFF);
+  for (uint32_t i = 0; i < units; i++) b[at + 2 * i] = (uint8_t)c[i], b[at + 2 * i + 1] = (uint8_t)(c[i] >> 8);
+}
+
+struct KitCreature {
+  uint16_t species;
+  uint8_t level;
+  bool egg;
+  uint32_t otId;
+  const char *nickname, *otName;
+  uint8_t originGame, genderBits, capsule;
+};
+
+// Blocks A-D in the clear: species and owner (A), the egg bit and
+// gender (B), nickname and origin (C), owner name and met place (D).
+Bytes CreatureRecord(const KitCreature &k, uint32_t personality) {
+  Bytes blocks(128, 0);
+  blocks[0] = (uint8_t)k.species, blocks[1] = (uint8_t)(k.species >> 8);
+  for (uint32_t i = 0; i < 4; i++) blocks[4 + i] = (uint8_t)(k.otId >> (8 * i));
+  if (k.egg) blocks[32 + 19] = 0x40;
+  blocks[32 + 24] = (uint8_t)(k.genderBits << 1);
+  PutCodes(blocks, 64, k.nickname, 11);
+  blocks[64 + 23] = k.originGame;
+  PutCodes(blocks, 96, k.otName, 8);
+  blocks[96 + 22] = 3;  // met place 3 (the old field; the new one stays 0)
+  Bytes party(100, 0);
+  party[4] = k.level;
+  party[5] = k.capsule;
+  return romfix::FPartyVoskel(personality, 0, blocks, party);
+}
+
+}  // namespace
+
+Bytes KitSavedGame() {
+  std::vector<uint32_t> sizes(std::begin(kSaveBlockBytes), std::end(kSaveBlockBytes));
+  std::vector<int> regions(sizes.size(), 0);
+  regions[kSaveBoxesBlock] = 1;
+  const romfix::FSaveLayout layout = romfix::FSaveLayoutOf(sizes, regions);
+  Bytes image(romfix::kFSaveImage, 0);
+  // Block 1: the trainer (name, id, gender) and the play time.
+  Bytes &b = image;
+  const uint32_t player = layout.pageOffset[1];
+  PutCodes(b, player + 4, kSavedGamePlayer, 8);
+  for (uint32_t i = 0; i < 4; i++) b[player + 20 + i] = (uint8_t)(kSavedGameId >> (8 * i));
+  b[player + 38] = (uint8_t)kSavedGameHours, b[player + 39] = 0, b[player + 40] = (uint8_t)kSavedGameMinutes;
+  // Block 2: the party.
+  const KitCreature creatures[kSavedGameParty] = {
+      {(uint16_t)kSpeciesMixed, 10, false, kSavedGameId, "FIRST", kSavedGamePlayer, 12, 1, 1},
+      {(uint16_t)kSpeciesMixed, 1, true, kSavedGameId, "EGG", kSavedGamePlayer, 12, 0, 0},
+      {(uint16_t)kSpeciesMale, 20, false, kSavedGameId, "THIRD", "OTHER", 15, 0, 0},
+  };
+  const uint32_t party = layout.pageOffset[2];
+  b[party] = 6, b[party + 4] = (uint8_t)kSavedGameParty;
+  for (uint32_t i = 0; i < kSavedGameParty; i++) {
+    const Bytes r = CreatureRecord(creatures[i], 0x00010000u * (i + 1) + 7 * i);
+    std::copy(r.begin(), r.end(), image.begin() + party + 8 + 236 * i);
+  }
+  // Block 3: the bag's pockets; block 19: the trainer case's signature;
+  // block 21: the seal case's two decorated capsules and its stock.
+  const uint32_t bag = layout.pageOffset[3];
+  for (uint32_t i = 0; i < 2; i++) {
+    const KitBagItem &it = kSavedGameItems[i];
+    image[bag + 4 * i] = (uint8_t)it.item, image[bag + 4 * i + 1] = (uint8_t)(it.item >> 8);
+    image[bag + 4 * i + 2] = (uint8_t)it.quantity;
+  }
+  const KitBagItem &berry = kSavedGameItems[2];
+  image[kSavedGameBerriesAt + bag] = (uint8_t)berry.item, image[kSavedGameBerriesAt + bag + 1] = (uint8_t)(berry.item >> 8);
+  image[kSavedGameBerriesAt + bag + 2] = (uint8_t)berry.quantity;
+  const uint32_t signature = layout.pageOffset[19] + 32;
+  for (uint32_t i = 0; i < 1536; i++) image[signature + i] = KitSignatureByte(i);
+  const uint32_t seals = layout.pageOffset[21];
+  for (uint32_t c = 0; c < 2; c++)
+    for (uint32_t k = 0; k < 3; k++)
+      for (uint32_t f = 0; f < 3; f++) image[seals + 24 * c + 3 * k + f] = kSavedGameSeals[c][k][f];
+  image[seals + 288] = 3, image[seals + 288 + 79] = 1;
+  // Blocks 4, 6, 11: the events, the place on map A, no saved objects.
+  romfix::FOverworldState state;
+  state.player = {kSavedGameAt[0], kSavedGameAt[1], kSavedGameAt[2], kSavedGameAt[3], kSavedGameAt[4]};
+  const Bytes vars = romfix::FVarsFlagsBlock(romfix::FVarsFlags{}), place = romfix::FOverworldStateBlock(state),
+              objects = romfix::FOverworldSaveBlock({});
+  std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);
+  std::copy(place.begin(), place.end(), image.begin() + layout.pageOffset[6]);
+  std::copy(objects.begin(), objects.end(), image.begin() + layout.pageOffset[11]);
+  Bytes save = romfix::FSaveErased();
+  for (uint32_t region : {0u, 1u}) romfix::FSavePutRegion(&save, layout, image, 0, region, 1, 1, true);
+  return save;
+}
 
 void AddSaveTables(std::vector<Table> *t) {
   Bytes distribution, hidden, caps, increments;

@@ -159,6 +159,15 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   card[22] = WithSlotList("LINKS ", {5});
   banks[616] = romfix::FMessageBank(card);
   banks[615] = romfix::FMessageBank(Numbered("TMAP", 8));
+  // The hall of fame's: the species line with slots 0 and 1, the owner's
+  // with slot 0, the obtained lines 5 and 6 with the place, and the
+  // player's line with the name, id, hours and minutes.
+  Texts fame = Numbered("FAME", 14);
+  for (uint32_t m : {1u, 2u, 3u}) fame[m] = WithSlotList("LV ", {0, 1});
+  fame[4] = WithSlotList("OT ", {0});
+  for (uint32_t m : {5u, 6u}) fame[m] = WithSlotList("AT ", {0});
+  fame[13] = WithSlotList("ID ", {0, 1, 2, 3});
+  banks[kHallOfFameBank] = romfix::FMessageBank(fame);
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
   banks[361] = romfix::FMessageBank(Numbered("F", 122));

@@ -49,6 +49,7 @@
 #include "f/small_save_blocks.h"
 #include "f/cooking.h"
 #include "f/town_map.h"
+#include "f/hall_of_fame.h"
 #include "f/trainer_card.h"
 #include "host/asset.h"
 #include "f/map_object.h"
@@ -577,13 +578,9 @@ void Party_GiveChampionRibbons(Party *party) {
     if (!Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON1_BIT0, &on);
   }
 }
-// Stand in for the hall of fame and the credits: each an application that
-// ends in its first step.
+// Stands in for the credits: an application that ends in its first step.
 static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
-void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-}
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
@@ -930,6 +927,13 @@ u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir)
 
 // ---------------------------------------------------------------- the field's screens
 
+// Stands in for FieldTask_StartHallOfFame: starts its child.
+QZ_MACHDATA static ApplicationManagerTemplate sHallOfFameTemplate = {HallOfFameManager_Init, HallOfFameManager_Main,
+                                                                     HallOfFameManager_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_system_FieldTask_StartHallOfFame_template", sHallOfFameTemplate, "ptr*3,u32")
+void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sHallOfFameTemplate, args);
+}
 // Stand in for the trainer case record's making: cleared, freed.
 TrainerCase *TrainerCase_New(u32 heapId) {
   TrainerCase *record = (TrainerCase *)Heap_Alloc(heapId, sizeof(TrainerCase));

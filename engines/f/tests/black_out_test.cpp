@@ -8,15 +8,18 @@
 // credits and the reset.
 #include "f/black_out.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "gx/gx_hw.h"
 #include "qvssnd/qvssnd.h"
 
+#include "f/application.h"
 #include "f/encounter.h"
 #include "f/bg_config.h"
 #include "f/field_battle_dto.h"
+#include "f/field_system.h"
 #include "f/field_transition.h"
 #include "f/game_records.h"
 #include "f/hall_of_fame.h"
@@ -77,7 +80,8 @@ class BlackOut : public ftest::FieldMapTest {
  protected:
   void SetUp() override {
     FieldMapTest::SetUp();
-    for (u32 a : {14u, 38u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    for (u32 a : {14u, 38u, 57u, 58u, 59u, 137u, fkit::kHallOfFameArchive, fkit::kHallOfFameAnimArchive})
+      UseKitFile(PathOf(a).c_str());
     gFieldLeastBattleResult = 2;
     gSystem.pressedKeys = 0;
     // The printers' task list and the V-blank's two, run by Frames.
@@ -171,8 +175,8 @@ TEST_F(BlackOut, TheScriptAtThePointIsTheDefaultOnesOrTheOther) {
 
 // Clearing the game, as its script starts it once the field map has
 // stopped (its layers left in the field's record): the save prepared, the
-// hall of fame and the credits run, the game saved with the new entry and
-// a reset to the title. A first clear starts the hall of fame afresh,
+// hall of fame induction run to its end with the player pressing A or B,
+// the credits, the game saved with the new entry and a reset to the title. A first clear starts the hall of fame afresh,
 // later ones add to it.
 TEST_F(BlackOut, ClearingTheGameSavesItsHallOfFameEntryAndResetsToTheTitle) {
   Voskel *z = Voskel_New(HEAP_FIELD);
@@ -195,12 +199,26 @@ TEST_F(BlackOut, ClearingTheGameSavesItsHallOfFameEntryAndResetsToTheTitle) {
     if (!c.completedBefore) VarsFlags_ClearFlag(Vars(), 2404);  // the game-completed flag
     FieldSystem_CreateTask(fieldSystem_, ClearGameScript, nullptr);
     std::string from;
+    int inductionState = -1;  // the furthest the induction got
+    u32 inductionFrames = 0;
     try {
-      Frames(2000, 0);
+      // A or B, in turn, each frame the induction waits on them.
+      for (u32 f = 0; f < 4000 && fieldSystem_->task; f++) {
+        ApplicationManager *child = fieldSystem_->processManager ? fieldSystem_->processManager->child : nullptr;
+        const bool induction = child && child->appTemplate.init == HallOfFameManager_Init;
+        if (induction && child->state == 2) {
+          inductionState = std::max(inductionState, child->subState);
+          inductionFrames++;
+        }
+        Frames(1, induction ? (u16)(f % 2 ? PAD_BUTTON_A : PAD_BUTTON_B) : (u16)0);
+      }
     } catch (const ftest::Reset &r) {
       from = r.from;
       EXPECT_EQ(r.parameter, 0);
     }
+    // The induction ran to its end: past the press after the confetti, the wipe.
+    EXPECT_EQ(inductionState, 5);
+    EXPECT_GT(inductionFrames, 100u);
     ASSERT_EQ(from, "FieldTask_DoClearGameSequence");
     fieldSystem_->task = nullptr;  // the reset took the stack with it
     EXPECT_TRUE(SystemFlag_CheckGameCompleted(Vars()));
