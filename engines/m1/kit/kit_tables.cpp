@@ -163,6 +163,7 @@ std::vector<Table> Tables(const Edition &e) {
   }
   G3dTables(t);
   ParticleTables(t);
+  SaveTables(t);
   return t;
 }
 

@@ -50,18 +50,10 @@ int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
 int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
 // Stands in for the boot process's last step: done at once.
 int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
-// The least save control: a trainer data block of zeros.
-struct SaveControl {
-  u8 trainerData[64];
-};
-// Stands in for SaveControl_Create: a save control with a zero trainer data block.
-SaveControl *SaveControl_Create(HeapID heap) {
-  return (SaveControl *)QJL_HeapAllocate(heap, sizeof(SaveControl), TRUE, main_sFileName, __LINE__);
-}
-// Stands in for getTrainerDataBlkAddress: the save control's zero block.
-void *getTrainerDataBlkAddress(SaveControl *save) { return save ? save->trainerData : nullptr; }
-// Stands in for saveMainSaveAreaAddress: nothing registered.
-void saveMainSaveAreaAddress(SaveControl *) {}
+// The save control the text and sound settings read the options through.
+QZ_MACHBSS static SaveControl *sMainSaveArea;
+// Stands in for saveMainSaveAreaAddress: the save control kept.
+void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
 // Stands in for getSoundFlags: stereo.
 u32 getSoundFlags(const void *) { return 0; }
 // Stands in for Config_ApplyMsgLanguage: the language stays.
