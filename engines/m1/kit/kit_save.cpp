@@ -1,4 +1,4 @@
-// Engine M1's kit: the save descriptors. The main save's two copies lie at
+// Engine M1's kit: the save descriptors and the clock's tables. The main save's two copies lie at
 // 0 and 0x24000; the extra blocks, one copy each, follow from 0x48000 and
 // stay clear of the outside-save area at 0x7F800.
 #include "m1kit.h"
@@ -45,6 +45,15 @@ void SaveTables(std::vector<Table> &t) {
     extra.insert(extra.end(), d.begin(), d.end());
   }
   t.push_back({"save_blocks_sv_extra_blk_data", "ptr,u32*5", extra});
+  Bytes periods, changes;
+  for (uint32_t s = 0; s < 4; s++) {
+    for (uint32_t h = 0; h < 24; h++)
+      periods.push_back(h < kDayStarts[s] ? 4 : h < kDayStarts[s] + 3u ? 0 : h < 17 ? 1 : h + 1 < kNightStarts[s] ? 2 : h < kNightStarts[s] ? 3 : 4);
+    for (uint32_t h : {uint32_t(kDayStarts[s]), kDayStarts[s] + 3u, 17u, kNightStarts[s] - 1u, uint32_t(kNightStarts[s])})
+      changes.push_back(uint8_t(h));
+  }
+  t.push_back({"play_time_day_part", "u8", periods});
+  t.push_back({"play_time_LIGHT_CHANGE_HOURS", "u8", changes});
 }
 
 } // namespace m1kit

@@ -112,12 +112,16 @@ std::vector<uint32_t> GameSaveBlockSizes();
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
+// Day periods by season and hour: night (4) until kDayStarts[s], morning
+// (0) for 3 hours, day (1) until 17, evening (2) until kNightStarts[s] - 1,
+// dusk (3) for that hour; light changes at those five hours.
+constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 19};
 
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
-                                  "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control"};
+                                  "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "m1/heap.h"
+#include "m1/play_time.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -54,6 +55,8 @@ int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
+// Stands in for GameData_UpdateTime: no game data to count in.
+void GameData_UpdateTime(GameData *, u32) {}
 // Stands in for getSoundFlags: stereo.
 u32 getSoundFlags(const void *) { return 0; }
 // Stands in for Config_ApplyMsgLanguage: the language stays.
