@@ -53,6 +53,7 @@ void SaveTables(std::vector<Table> &t) {
       changes.push_back(uint8_t(h));
   }
   t.push_back({"play_time_day_part", "u8", periods});
+  t.push_back({"event_work_DIR_TO_RAIL_DIR", "u8", Bytes{kRailDirs[0], kRailDirs[1], kRailDirs[2], kRailDirs[3]}});
   t.push_back({"play_time_LIGHT_CHANGE_HOURS", "u8", changes});
 }
 

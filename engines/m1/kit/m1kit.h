@@ -112,6 +112,8 @@ std::vector<uint32_t> GameSaveBlockSizes();
 uint32_t ExtraSaveAt(uint32_t extra);
 uint32_t ExtraSaveArea(uint32_t extra);
 void SaveTables(std::vector<Table> &t);
+// The rail directions of field directions up, down, left, right.
+constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
 // Day periods by season and hour: night (4) until kDayStarts[s], morning
 // (0) for 3 hours, day (1) until 17, evening (2) until kNightStarts[s] - 1,
 // dusk (3) for that hour; light changes at those five hours.

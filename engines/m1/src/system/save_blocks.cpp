@@ -7,6 +7,7 @@
 #include "mi/mi_memory.h"
 #include "base/machine_mem.h"
 
+#include "m1/event_work.h"
 #include "m1/save_control.h"
 
 namespace QZ_NS {
@@ -30,7 +31,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
     QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), QZ_PENDING_(39, 168), QZ_PENDING_(40, 1120),
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
-    QZ_PENDING_(45, 1002), QZ_PENDING_(46, 248), QZ_PENDING_(47, 764), QZ_PENDING_(48, 148),
+    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), QZ_PENDING_(47, 764), QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
     QZ_PENDING_(52, 236), QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), QZ_PENDING_(55, 1236),
     QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
