@@ -76,6 +76,28 @@ TEST_F(SaveControlBoot, TheKitsSaveLoadsIntoTheBlocks) {
   EXPECT_EQ(getTrainerDataBlkAddress(sc), SaveControl_GetBlockPtr(sc, 27));
 }
 
+// The newer copy damaged (its footer, or a block in it): the older copy
+// loads, with error bit 0.
+TEST_F(SaveControlBoot, OneDamagedCopyLoadsTheOtherWithErrorBitZero) {
+  for (bool inBlock : {false, true}) {
+    SCOPED_TRACE(inBlock ? "a block" : "the footer");
+    MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
+    std::vector<romfix::Bytes> newer = Blocks(false);
+    newer[3].assign(kSizes[3], 0x77);
+    romfix::Bytes a = romfix::SaveCopy(kSizes, newer, m1kit::kGameSaveMagic, 5);
+    if (inBlock) a[romfix::SaveOffsets(kSizes)[3]] ^= 0xFF;
+    else a[a.size() - 1] ^= 0xFF;
+    WriteCard(a, romfix::SaveCopy(kSizes, Blocks(false), m1kit::kGameSaveMagic, 4));
+    SaveControl *sc = Boot();
+    EXPECT_EQ(SaveControl_GetErrors(sc), (u32)SAVE_ERROR_COPY_DAMAGED);
+    EXPECT_EQ(SaveControl_GetStatus(sc), 0u);
+    EXPECT_EQ(sc->newGameMarker, 1);
+    EXPECT_EQ(((const u8 *)SaveControl_GetBlockPtr(sc, 3))[0], 4);
+    SIM_OsStopThreads();
+  }
+}
+
 // A save made during the introduction, a fresh card and two damaged copies
 // all start a new game's blocks; only the damaged copies say so.
 TEST_F(SaveControlBoot, NoUsableSaveStartsANewGamesBlocks) {

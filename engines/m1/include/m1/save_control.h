@@ -19,7 +19,6 @@ enum : u32 {
   SAVE_ERROR_COPY_DAMAGED = 1u << 0,
   SAVE_ERROR_NO_COPY = 1u << 1,
   SAVE_ERROR_GIFTS_BROKEN = 1u << 11,
-  SAVE_LOAD_SECOND = 2,  // loaded from the other copy: one was damaged
 };
 
 struct SaveControl {
