@@ -80,6 +80,25 @@ TEST_F(PlayTimeTest, SeasonsTurnEachMonthAndDayPeriodsComeFromTheTable) {
   EXPECT_EQ(GetDayPeriod(9, 99), GetDayPeriod(0, 0));  // out of the table: its first entry
 }
 
+// A tick counter gone backwards restarts the timer at the current tick
+// with nothing counted; a disabled timer counts nothing.
+TEST_F(PlayTimeTest, TheTimerRestartsWhenTheTickGoesBackAndStopsWhenDisabled) {
+  GameSystemTimer_Start();
+  EXPECT_EQ(g_GameSysTimer.enabled, 1u);
+  const u64 past = 1ull << 56;
+  g_GameSysTimer.lastTick = past;  // the counter now stands below it
+  g_GameSysTimer.counted = 5;
+  GameSystemTimer_Update(nullptr);
+  EXPECT_EQ(g_GameSysTimer.counted, 0u);
+  EXPECT_EQ(g_GameSysTimer.startTick, g_GameSysTimer.lastTick);
+  EXPECT_LT(g_GameSysTimer.lastTick, past);
+
+  GameSystemTimer_Disable();
+  g_GameSysTimer.lastTick = past;
+  GameSystemTimer_Update(nullptr);
+  EXPECT_EQ(g_GameSysTimer.lastTick, past);
+}
+
 TEST_F(PlayTimeTest, FieldStatusStartsClearAndTheBusyFlagAnswersTheOldValue) {
   FieldStatus *f = FieldStatus_Create(0);
   EXPECT_EQ(FieldStatus_GetInLinkedWorld(f), 0u);
