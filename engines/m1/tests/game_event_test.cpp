@@ -1,0 +1,165 @@
+// The game event stack: unwinding in one frame, codes that run again now,
+// the provider feed, reused and replaced events, and the process call.
+#include <string>
+#include <vector>
+
+#include "m1_test.h"
+#include "m1/game_system.h"
+
+using namespace QZ_NS;
+using m1test::M1Test;
+
+namespace m1_game_event_test {
+
+// What the callbacks saw, as "<name>:<state>", and what each returns by call.
+std::vector<std::string> gCalls;
+struct Script {
+  const char *name;
+  std::vector<int> codes;  // the last repeats
+  GameEvent *(*onCall)(GameEvent *self, int call) = nullptr;
+  int calls = 0;
+};
+
+int Scripted(GameEvent *event, int *state, void *work) {
+  Script *s = *(Script **)work;
+  gCalls.push_back(std::string(s->name) + ":" + std::to_string(*state));
+  const int call = s->calls++;
+  if (s->onCall) GameEvent_ChainNext(event, s->onCall(event, call));
+  ++*state;
+  return s->codes[std::min<size_t>(call, s->codes.size() - 1)];
+}
+
+class GameEventTest : public M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    Heaps();
+    ASSERT_TRUE(QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 0x4000));
+    gCalls.clear();
+  }
+  GameEvent *Make(Script *s, GameEvent *returnEvent = nullptr) {
+    GameEvent *e = GameEvent_Create(&gsys_, returnEvent, Scripted, sizeof(Script *));
+    *(Script **)GameEvent_GetData(e) = s;
+    return e;
+  }
+  u16 Live() { return QJL_HeapGetAllocationCount(GAMESYS_EVENT_HEAP); }
+  GSYS gsys_{};
+};
+
+TEST_F(GameEventTest, FinishedEventsUnwindInOneFrameAndRunAgainRunsNow) {
+  // A parent whose child finishes at once resumes the same frame; a chain
+  // that all finishes ends the stack and the runner says so.
+  Script root{"root", {1}}, mid{"mid", {1}}, top{"top", {1}};
+  GameEvent *r = Make(&root);
+  GameEvent *m = Make(&mid, r);
+  GSYS_SetNowEvent(&gsys_, Make(&top, m));
+  EXPECT_EQ(Live(), 6);
+  EXPECT_TRUE(GSYS_UpdateEvents_game(&gsys_));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"top:0", "mid:0", "root:0"}));
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), nullptr);
+  EXPECT_EQ(Live(), 0);
+  EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));
+
+  // 33 (and any other code) after chaining a child runs the child now; the
+  // child waits, so the frame ends; next frame it finishes and the parent
+  // goes on with its state kept.
+  gCalls.clear();
+  static Script child{"child", {0, 1}};
+  Script parent{"parent", {33, 7, 0}};
+  GSYS_SetNowEvent(&gsys_, Make(&parent));
+  parent.onCall = [](GameEvent *self, int call) -> GameEvent * {
+    if (call != 0) return nullptr;
+    GameEvent *c = GameEvent_Create(self->gsys, nullptr, Scripted, sizeof(Script *));
+    *(Script **)GameEvent_GetData(c) = &child;
+    return c;
+  };
+  EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:0", "child:0"}));
+  EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:0", "child:0", "child:1", "parent:1", "parent:2"}));
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_)->state, 3);
+  GameEvent_Free(GSYS_GetNowEvent(&gsys_));
+  EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(GameEventTest, ProviderFeedsOnlyAnIdleSystem) {
+  static int asked;
+  static GameEvent *offer;
+  asked = 0;
+  offer = nullptr;
+  GameEventProvider provider = [](GSYS *, void *work) {
+    asked++;
+    EXPECT_EQ(work, (void *)&asked);
+    return offer;
+  };
+  EXPECT_FALSE(GSYS_FeedEventsFromProvider(&gsys_, nullptr, nullptr));
+  EXPECT_FALSE(GSYS_FeedEventsFromProvider(&gsys_, provider, &asked));
+  EXPECT_EQ(asked, 1);
+  Script s{"fed", {0}};
+  offer = Make(&s);
+  EXPECT_TRUE(GSYS_FeedEventsFromProvider(&gsys_, provider, &asked));
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), offer);
+  GameEvent *running = offer;
+  offer = Make(&s);
+  EXPECT_FALSE(GSYS_FeedEventsFromProvider(&gsys_, provider, &asked));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), running);
+  GameEvent_Free(offer);
+  GameEvent_Free(running);
+  EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(GameEventTest, TransplantAndReplaceKeepTheStack) {
+  Script a{"a", {0}}, b{"b", {1}};
+  GameEvent *parent = Make(&a);
+  GameEvent *e = Make(&a, parent);
+  GSYS_SetNowEvent(&gsys_, e);
+  EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));
+  EXPECT_EQ(e->state, 1);
+  EXPECT_EQ(GameEvent_Transplant(e, Scripted, 64), e);
+  EXPECT_EQ(e->state, 0);
+  const u8 *w = (const u8 *)GameEvent_GetData(e);
+  for (int i = 0; i < 64; i++) ASSERT_EQ(w[i], 0) << i;
+  EXPECT_EQ(GameEvent_Transplant(e, Scripted, 0)->work, nullptr);
+  EXPECT_EQ(Live(), 3);
+
+  GameEvent *next = Make(&b);
+  GameEvent_Replace(e, next);
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), next);
+  EXPECT_EQ(GameEvent_GetReturnEvent(next), parent);
+  EXPECT_EQ(Live(), 4);
+  EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));  // b finishes, a waits
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), parent);
+  GameEvent_ChainNext(parent, nullptr);
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), parent);
+  GameEvent_Free(parent);
+  EXPECT_EQ(Live(), 0);
+}
+
+int gProcMainCalls;
+int ProcStep(QJL_Proc *, int *, void *, void *) { return 1; }
+int ProcMain(QJL_Proc *, int *, void *, void *) { return ++gProcMainCalls >= 3; }
+const PROC_FUNCTIONS kProc = {ProcStep, ProcMain, ProcStep};
+
+TEST_F(GameEventTest, ProcessCallResumesTheParentOnceNoProcessIsLeft) {
+  gsys_.procMgr = CreateGameProcManager(GAMESYS_EVENT_HEAP);
+  gProcMainCalls = 0;
+  Script parent{"parent", {0, 1}};
+  GameEvent *p = Make(&parent);
+  GSYS_SetNowEvent(&gsys_, p);
+  GSYS_QueueProcAsEvent(p, -1, &kProc, nullptr);
+  int frames = 0;
+  while (gCalls.empty() && frames < 20) {
+    EXPECT_FALSE(GSYS_UpdateEvents_game(&gsys_));
+    gsys_.procMgrState = (u32)QJL_ProcMgrUpdate(gsys_.procMgr);
+    frames++;
+  }
+  EXPECT_EQ(gProcMainCalls, 3);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:0"}));
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), p);
+  EXPECT_TRUE(GSYS_UpdateEvents_game(&gsys_));
+  FreeGameProcManager(gsys_.procMgr);
+  EXPECT_EQ(Live(), 0);
+}
+
+}  // namespace m1_game_event_test
