@@ -10,6 +10,7 @@
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
+#include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/play_time.h"
 #include "m1/services.h"
@@ -17,6 +18,15 @@
 #include "m1/ui.h"
 
 namespace QZ_NS {
+
+// ---------------------------------------------------------------- the port's event hooks
+
+// Stands in for PortSaveFirst_Frame: no first save to drive.
+void PortSaveFirst_Frame(GSYS *) {}
+// Stands in for PortSave_InChain: no save event runs.
+BOOL PortSave_InChain(GSYS *, s32 *) { return FALSE; }
+// Stands in for PortTransition_InChain: no transition event runs.
+BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 

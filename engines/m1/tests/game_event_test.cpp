@@ -1,8 +1,11 @@
 // The game event stack: unwinding in one frame, codes that run again now,
 // the provider feed, reused and replaced events, and the process call.
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/speed.h"
 #include "m1_test.h"
 #include "m1/game_system.h"
 
@@ -160,6 +163,62 @@ TEST_F(GameEventTest, ProcessCallResumesTheParentOnceNoProcessIsLeft) {
   EXPECT_TRUE(GSYS_UpdateEvents_game(&gsys_));
   FreeGameProcManager(gsys_.procMgr);
   EXPECT_EQ(Live(), 0);
+}
+
+}  // namespace m1_game_event_test
+
+namespace m1_game_event_test {
+
+// Lines the hooks printed, the V-blank counts blanked.
+std::vector<std::string> HookLines(const std::string &err) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < err.size()) {
+    size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    std::string line = err.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("qzport: ", 0) != 0) continue;
+    for (const char *mark : {"frame ", "V-blank "}) {
+      size_t m = line.find(mark);
+      if (m == std::string::npos) continue;
+      m += std::strlen(mark);
+      size_t n = m;
+      while (n < line.size() && std::isdigit((unsigned char)line[n])) n++;
+      line.replace(m, n - m, "N");
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(GameEventTest, HooksPrintFieldUpOnceAndEachTransitionEdge) {
+  const int fadeWas = SIM_UISettingGet("fadespeed");
+  Script wait{"wait", {0, 0, 0, 1}};
+  GSYS_SetNowEvent(&gsys_, Make(&wait));
+  struct Frame {
+    u8 waterfall;
+    int fade;
+    std::vector<std::string> lines;
+  } frames[] = {
+      {0, 0, {}},
+      {1, 1, {"qzport: transition start (frame N, speed 2)"}},
+      {1, 3, {}},
+      {0, 3, {"qzport: transition end (frame N, speed 1)", "qzport: field: up at V-blank N (no event running)"}},
+      {1, 0, {"qzport: transition start (frame N, speed 1)"}},
+      {0, 0, {"qzport: transition end (frame N, speed 1)"}},
+  };
+  int n = 0;
+  for (const Frame &f : frames) {
+    SCOPED_TRACE(n++);
+    PortTransition_waterfall = f.waterfall;
+    SIM_UISettingSet("fadespeed", f.fade);
+    testing::internal::CaptureStderr();
+    GSYS_UpdateEvents(&gsys_);
+    EXPECT_EQ(HookLines(testing::internal::GetCapturedStderr()), f.lines);
+  }
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), nullptr);
+  SIM_UISettingSet("fadespeed", fadeWas);
 }
 
 }  // namespace m1_game_event_test

@@ -78,9 +78,16 @@ GameEvent *GameEvent_GetReturnEvent(GameEvent *event);
 BOOL GSYS_CheckNowEvent(GSYS *gsys);
 BOOL GSYS_FeedEventsFromProvider(GSYS *gsys, GameEventProvider provider, void *work);
 BOOL GSYS_UpdateEvents_game(GSYS *gsys);
+BOOL GSYS_UpdateEvents(GSYS *gsys);
 void GSYS_QueueProcAsEvent(GameEvent *parent, s32 ovl, const PROC_FUNCTIONS *funcs, void *param);
 int EventProcessCall_Callback(GameEvent *event, int *state, void *work);
 GameEvent *GameEvent_CreateOverlayDelegate(GSYS *gsys, s32 ovl, GameEventCreateFunc create, void *userData);
 int EventCallOverlayDelegateEvent_Callback(GameEvent *event, int *state, void *work);
+
+// The port's hooks around the event run.
+extern u8 PortTransition_waterfall;
+void PortSaveFirst_Frame(GSYS *gsys);
+BOOL PortSave_InChain(GSYS *gsys, s32 *step);
+BOOL PortTransition_InChain(GameEvent *event);
 
 }  // namespace QZ_NS

@@ -1,8 +1,12 @@
 // Game events: records on heap 4 linked through their return events; the
 // running one is called each frame until it finishes, then its parent
 // resumes in the same frame.
+#include <cstdio>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "host/speed.h"
+#include "os/os_tick.h"
 
 #include "m1/game_system.h"
 #include "m1/ovl.h"
@@ -24,6 +28,12 @@ struct OverlayDelegateWork {
   GameEvent *delegate;
 };
 static_assert(sizeof(ProcCallWork) <= CALL_WORK_SIZE && sizeof(OverlayDelegateWork) <= CALL_WORK_SIZE);
+
+// What the host was last told; a reset starts them again.
+QZ_MACHBSS static u8 sSaveOn;
+QZ_MACHBSS static s32 sSaveState;
+QZ_MACHBSS static u8 sOn;
+QZ_MACHBSS static u8 sFieldUp;
 
 static void *NewWork(u32 size) {
   return size ? QJL_HeapAllocate(GAMESYS_EVENT_HEAP, size, TRUE, game_event_sFileName, __LINE__) : nullptr;
@@ -95,6 +105,48 @@ BOOL GSYS_UpdateEvents_game(GSYS *gsys) {
     GSYS_SetNowEvent(gsys, back);
     if (!back) return TRUE;
   }
+}
+
+// The save speed printed is at least 1; the host is told 0 below 2.
+static s32 SaveHook(GSYS *gsys) {
+  s32 step = 0;
+  const u8 saving = PortSave_InChain(gsys, &step) ? 1 : 0;
+  const int speed = saving ? SIM_UISettingGet("savespeed") : 0;
+  const u32 vblank = OS_GetVBlankCount();
+  if (saving != sSaveOn) {
+    std::fprintf(stderr, "qzport: save %s (frame %u, speed %d)\n", saving ? "start" : "end", vblank, speed < 1 ? 1 : speed);
+    sSaveOn = saving;
+  }
+  if (step != sSaveState) {
+    std::fprintf(stderr, "qzport: save step %u (frame %u)\n", (u32)step, vblank);
+    sSaveState = step;
+  }
+  SIM_SetSave(speed > 1 ? speed : 0);
+  return step;
+}
+
+static void TransitionHook(GSYS *gsys) {
+  const u8 inTransition = PortTransition_waterfall || PortTransition_InChain(GSYS_GetNowEvent(gsys)) ? 1 : 0;
+  const int fade = SIM_UISettingGet("fadespeed");
+  const int speed = !inTransition || fade < 1 ? 0 : fade == 1 ? 2 : 4;
+  if (inTransition != sOn) {
+    std::fprintf(stderr, "qzport: transition %s (frame %u, speed %d)\n", inTransition ? "start" : "end",
+                 OS_GetVBlankCount(), speed == 0 ? 1 : speed);
+    sOn = inTransition;
+  }
+  SIM_SetTransition(speed);
+}
+
+BOOL GSYS_UpdateEvents(GSYS *gsys) {
+  const BOOL result = GSYS_UpdateEvents_game(gsys);
+  PortSaveFirst_Frame(gsys);
+  SaveHook(gsys);
+  TransitionHook(gsys);
+  if (!sFieldUp && !GSYS_CheckNowEvent(gsys)) {
+    std::fprintf(stderr, "qzport: field: up at V-blank %u (no event running)\n", OS_GetVBlankCount());
+    sFieldUp = 1;
+  }
+  return result;
 }
 
 void GSYS_QueueProcAsEvent(GameEvent *parent, s32 ovl, const PROC_FUNCTIONS *funcs, void *param) {
