@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "host/ovl.h"
 #include "host/speed.h"
 #include "m1_test.h"
 #include "m1/game_system.h"
+#include "m1/ovl.h"
 
 using namespace QZ_NS;
 using m1test::M1Test;
@@ -219,6 +221,36 @@ TEST_F(GameEventTest, HooksPrintFieldUpOnceAndEachTransitionEdge) {
   }
   EXPECT_EQ(GSYS_GetNowEvent(&gsys_), nullptr);
   SIM_UISettingSet("fadespeed", fadeWas);
+}
+
+}  // namespace m1_game_event_test
+
+namespace m1_game_event_test {
+
+TEST_F(GameEventTest, OverlayStaysLoadedWhileItsDelegateRuns) {
+  PortOvl_Reset();
+  QJL_OvlManagerInit(0, 16, 4, 4);
+  static Script delegate{"delegate", {0, 1}};
+  GameEvent *wrapper = GameEvent_CreateOverlayDelegate(
+      &gsys_, 13,
+      [](GSYS *gsys, void *user) {
+        GameEvent *e = GameEvent_Create(gsys, nullptr, Scripted, sizeof(Script *));
+        *(Script **)GameEvent_GetData(e) = (Script *)user;
+        return e;
+      },
+      &delegate);
+  EXPECT_TRUE(PortOvl_IsLoaded(13));
+  EXPECT_EQ(GSYS_GetNowEvent(&gsys_), nullptr);
+  GSYS_SetNowEvent(&gsys_, wrapper);
+  const bool ends[] = {false, false, true};
+  const bool loaded[] = {true, true, false};
+  for (int f = 0; f < 3; f++) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(GSYS_UpdateEvents_game(&gsys_), ends[f]);
+    EXPECT_EQ(PortOvl_IsLoaded(13), loaded[f]);
+  }
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"delegate:0", "delegate:1"}));
+  EXPECT_EQ(Live(), 0);
 }
 
 }  // namespace m1_game_event_test
