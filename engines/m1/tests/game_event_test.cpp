@@ -254,3 +254,27 @@ TEST_F(GameEventTest, OverlayStaysLoadedWhileItsDelegateRuns) {
 }
 
 }  // namespace m1_game_event_test
+
+namespace m1_game_event_test {
+
+TEST_F(GameEventTest, StartParametersAndTheEventRunningFlag) {
+  const u8 location[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::memset(&g_GameSysProcData, 0xAA, sizeof g_GameSysProcData);
+  GameSysProcData *d = GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0x1234, location, 0xBEEF);
+  EXPECT_EQ(d, &g_GameSysProcData);
+  const u8 want[20] = {1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x34, 0x12, 0xEF, 0xBE};
+  EXPECT_EQ(std::memcmp(d, want, sizeof want), 0);
+
+  // The flag says whether an event ran at the start of the frame, or runs now.
+  EXPECT_FALSE(GSYS_GetEventRunningFlag(&gsys_));
+  Script s{"s", {1}};
+  GSYS_SetNowEvent(&gsys_, Make(&s));
+  EXPECT_TRUE(GSYS_GetEventRunningFlag(&gsys_));
+  GSYS_UpdateEventRunningFlag(&gsys_);
+  EXPECT_TRUE(GSYS_UpdateEvents_game(&gsys_));
+  EXPECT_TRUE(GSYS_GetEventRunningFlag(&gsys_));
+  GSYS_UpdateEventRunningFlag(&gsys_);
+  EXPECT_FALSE(GSYS_GetEventRunningFlag(&gsys_));
+}
+
+}  // namespace m1_game_event_test

@@ -26,6 +26,18 @@ struct GameEvent {
   GSYS *gsys;
 };
 
+// What the start menu hands the game-system process; the entry events give
+// the location and the two values their meaning.
+enum : u32 { GAMESYS_ENTRY_NEW_GAME = 0, GAMESYS_ENTRY_CONTINUE = 1, GAMESYS_ENTRY_FIRST_FIELD = 2 };
+struct GameSysProcData {
+  u32 kind;
+  u8 location[12];
+  u16 valueA;
+  u16 valueB;
+};
+static_assert(sizeof(GameSysProcData) == 20);
+extern GameSysProcData g_GameSysProcData;
+
 struct GSYS {
   u16 heap;
   void *startParams;
@@ -47,6 +59,8 @@ struct GSYS {
 extern char game_event_sFileName[32];
 extern char game_system_sFileName[32];
 
+GameSysProcData *GameSystem_CreateProcData(u32 kind, u16 valueA, const void *location, u16 valueB);
+u32 GameSystem_GetWorkSize(void);
 void GSYS_QueueProc(GSYS *gsys, s32 ovl, const PROC_FUNCTIONS *funcs, void *param);
 void GSYS_SetEventProvider(GSYS *gsys, GameEventProvider provider, void *work);
 void GSYS_SetField(GSYS *gsys, void *field);

@@ -1,5 +1,7 @@
 // The game system's record: its process manager, running event, provider
 // and status bytes.
+#include <cstring>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
@@ -9,6 +11,19 @@ namespace QZ_NS {
 
 QZ_MACHDATA char game_system_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "game_system_sFileName", game_system_sFileName, "u8")
+
+QZ_MACHBSS GameSysProcData g_GameSysProcData;
+
+GameSysProcData *GameSystem_CreateProcData(u32 kind, u16 valueA, const void *location, u16 valueB) {
+  std::memset(&g_GameSysProcData, 0, sizeof g_GameSysProcData);
+  g_GameSysProcData.kind = kind;
+  std::memcpy(g_GameSysProcData.location, location, sizeof g_GameSysProcData.location);
+  g_GameSysProcData.valueA = valueA;
+  g_GameSysProcData.valueB = valueB;
+  return &g_GameSysProcData;
+}
+
+u32 GameSystem_GetWorkSize(void) { return sizeof(GSYS); }
 
 void GSYS_QueueProc(GSYS *gsys, s32 ovl, const PROC_FUNCTIONS *funcs, void *param) {
   QueueGameProc(gsys->procMgr, ovl, funcs, param);
