@@ -165,6 +165,7 @@ std::vector<Table> Tables(const Edition &e) {
   G3dTables(t);
   SpriteTables(&t);
   ParticleTables(t);
+  SaveTables(t);
   return t;
 }
 

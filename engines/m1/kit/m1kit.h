@@ -103,11 +103,27 @@ void ParticleFiles(std::vector<romfix::File> &f);
 constexpr uint32_t kSaveBlockSizes[3] = {6, 300, 1000};
 constexpr uint32_t kSaveMagic = 0x4D315356, kSaveCopy1 = 0x10000, kSaveCopy2 = 0x11000, kSaveArea = 0x1000;
 
+// The game's save (kit_save.cpp): its 69 blocks' sizes in table order, the
+// two copies and their area, and the nine extra blocks' sizes and places.
+constexpr uint32_t kGameSaveBlocks = 69, kGameSaveMagic = 0x4D315347, kGameSaveCopy1 = 0, kGameSaveCopy2 = 0x24000,
+                   kGameSaveArea = 0x24000;
+constexpr uint32_t kExtraSaveSizes[9] = {6308, 6308, 6308, 6308, 9728, 1480, 130048, 25092, 5468};
+std::vector<uint32_t> GameSaveBlockSizes();
+uint32_t ExtraSaveAt(uint32_t extra);
+uint32_t ExtraSaveArea(uint32_t extra);
+void SaveTables(std::vector<Table> &t);
+// The rail directions of field directions up, down, left, right.
+constexpr uint8_t kRailDirs[4] = {2, 3, 1, 0};
+// Day periods by season and hour: night (4) until kDayStarts[s], morning
+// (0) for 3 hours, day (1) until 17, evening (2) until kNightStarts[s] - 1,
+// dusk (3) for that hour; light changes at those five hours.
+constexpr uint8_t kDayStarts[4] = {5, 4, 6, 7}, kNightStarts[4] = {20, 21, 20, 19};
+
 // The units that name themselves to the heap, and their names.
 constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "ovl",  "strbuf",
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
-                                  "bitmap", "bmpwin", "debug_print"};
+                                  "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The main program's tables in layout order, and the file tree.

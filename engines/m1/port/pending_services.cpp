@@ -10,6 +10,7 @@
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
+#include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/net_command.h"
 #include "m1/net_handle.h"
@@ -17,11 +18,21 @@
 #include "m1/ovl.h"
 #include "m1/net_state.h"
 #include "m1/qjl_net.h"
+#include "m1/play_time.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
 
 namespace QZ_NS {
+
+// ---------------------------------------------------------------- the port's event hooks
+
+// Stands in for PortSaveFirst_Frame: no first save to drive.
+void PortSaveFirst_Frame(GSYS *) {}
+// Stands in for PortSave_InChain: no save event runs.
+BOOL PortSave_InChain(GSYS *, s32 *) { return FALSE; }
+// Stands in for PortTransition_InChain: no transition event runs.
+BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
@@ -84,18 +95,12 @@ int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
 int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
 // Stands in for the boot process's last step: done at once.
 int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
-// The least save control: a trainer data block of zeros.
-struct SaveControl {
-  u8 trainerData[64];
-};
-// Stands in for SaveControl_Create: a save control with a zero trainer data block.
-SaveControl *SaveControl_Create(HeapID heap) {
-  return (SaveControl *)QJL_HeapAllocate(heap, sizeof(SaveControl), TRUE, main_sFileName, __LINE__);
-}
-// Stands in for getTrainerDataBlkAddress: the save control's zero block.
-void *getTrainerDataBlkAddress(SaveControl *save) { return save ? save->trainerData : nullptr; }
-// Stands in for saveMainSaveAreaAddress: nothing registered.
-void saveMainSaveAreaAddress(SaveControl *) {}
+// The save control the text and sound settings read the options through.
+QZ_MACHBSS static SaveControl *sMainSaveArea;
+// Stands in for saveMainSaveAreaAddress: the save control kept.
+void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
+// Stands in for GameData_UpdateTime: no game data to count in.
+void GameData_UpdateTime(GameData *, u32) {}
 // Stands in for getSoundFlags: stereo.
 u32 getSoundFlags(const void *) { return 0; }
 // Stands in for Config_ApplyMsgLanguage: the language stays.

@@ -77,6 +77,7 @@ struct BackupSystem {
 enum : u32 {
   SAVE_LOAD_NONE = 0,
   SAVE_LOAD_OK = 1,
+  SAVE_LOAD_SECOND = 2,  // loaded from the other copy: one was damaged
   SAVE_LOAD_BROKEN = 3,
   SAVE_LOAD_NO_DEVICE = 4,
   SAVE_STEP_CONTINUE = 0,

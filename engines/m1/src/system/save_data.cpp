@@ -373,7 +373,10 @@ static u32 SaveData_LoadWithBackup(SaveData *s, HeapID heap, const u32 *expected
         std::memcpy(a + e.offset, b + e.offset, e.size + SAVE_BLOCK_FOOTER_SIZE);
       }
     s->saveCount = Get32(own + FooterOffset(s));
-    result = SAVE_LOAD_OK;
+    // The newest copy damaged, or a copy's footer broken: loaded from the
+    // other copy.
+    bool damaged = taken != order[0] || checkA == FOOTER_BROKEN || checkB == FOOTER_BROKEN;
+    result = damaged ? SAVE_LOAD_SECOND : SAVE_LOAD_OK;
   } else {
     SetAllStatus(s, 1);
   }
@@ -384,7 +387,7 @@ static u32 SaveData_LoadWithBackup(SaveData *s, HeapID heap, const u32 *expected
 static u32 Load(SaveData *s, HeapID heap, const u32 *expected) {
   if (!Sys()->deviceFound) return SAVE_LOAD_NO_DEVICE;
   u32 r = s->copy1 == s->copy2 ? SaveData_LoadSingle(s, expected) : SaveData_LoadWithBackup(s, heap, expected);
-  if (r == SAVE_LOAD_OK) s->present = 1;
+  if (r == SAVE_LOAD_OK || r == SAVE_LOAD_SECOND) s->present = 1;
   return r;
 }
 

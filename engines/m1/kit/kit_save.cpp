@@ -1,0 +1,60 @@
+// Engine M1's kit: the save descriptors and the clock's tables. The main save's two copies lie at
+// 0 and 0x24000; the extra blocks, one copy each, follow from 0x48000 and
+// stay clear of the outside-save area at 0x7F800.
+#include "m1kit.h"
+
+namespace m1kit {
+namespace {
+
+void PutSaveWord(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+Bytes SaveDescriptor(uint32_t count, uint32_t copy1, uint32_t copy2, uint32_t area) {
+  Bytes b;
+  for (uint32_t v : {0u, count, copy1, copy2, area, kGameSaveMagic}) PutSaveWord(b, v);  // the table is the program's
+  return b;
+}
+
+} // namespace
+
+std::vector<uint32_t> GameSaveBlockSizes() {
+  std::vector<uint32_t> s{992};
+  s.insert(s.end(), 24, 4080);
+  for (uint32_t v : {2496, 1332, 104,  156, 4920, 1988, 3412, 44,  1624, 2708, 428, 1004, 92,  480, 168, 1120,
+                     5120, 676,  732,  844, 1002, 248,  764,  148, 860,  460,  360, 236,  432, 26,  1236, 52,
+                     60,   428,  2960, 156, 2128, 40,   644,  16,  92,   364,  64,  252})
+    s.push_back(v);
+  return s;
+}
+
+uint32_t ExtraSaveArea(uint32_t extra) { return (romfix::SaveUsed({kExtraSaveSizes[extra]}) + 0xFF) & ~0xFFu; }
+
+uint32_t ExtraSaveAt(uint32_t extra) {
+  uint32_t at = kGameSaveCopy2 + kGameSaveArea;
+  for (uint32_t i = 0; i < extra; i++) at += ExtraSaveArea(i);
+  return at;
+}
+
+void SaveTables(std::vector<Table> &t) {
+  t.push_back({"save_blocks_save_block_data", "ptr,u32*5",
+               SaveDescriptor(kGameSaveBlocks, kGameSaveCopy1, kGameSaveCopy2, kGameSaveArea)});
+  Bytes extra;
+  for (uint32_t i = 0; i < 9; i++) {
+    Bytes d = SaveDescriptor(1, ExtraSaveAt(i), ExtraSaveAt(i), ExtraSaveArea(i));
+    extra.insert(extra.end(), d.begin(), d.end());
+  }
+  t.push_back({"save_blocks_sv_extra_blk_data", "ptr,u32*5", extra});
+  Bytes periods, changes;
+  for (uint32_t s = 0; s < 4; s++) {
+    for (uint32_t h = 0; h < 24; h++)
+      periods.push_back(h < kDayStarts[s] ? 4 : h < kDayStarts[s] + 3u ? 0 : h < 17 ? 1 : h + 1 < kNightStarts[s] ? 2 : h < kNightStarts[s] ? 3 : 4);
+    for (uint32_t h : {uint32_t(kDayStarts[s]), kDayStarts[s] + 3u, 17u, kNightStarts[s] - 1u, uint32_t(kNightStarts[s])})
+      changes.push_back(uint8_t(h));
+  }
+  t.push_back({"play_time_day_part", "u8", periods});
+  t.push_back({"event_work_DIR_TO_RAIL_DIR", "u8", Bytes{kRailDirs[0], kRailDirs[1], kRailDirs[2], kRailDirs[3]}});
+  t.push_back({"play_time_LIGHT_CHANGE_HOURS", "u8", changes});
+}
+
+} // namespace m1kit

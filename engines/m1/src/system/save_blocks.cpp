@@ -1,0 +1,82 @@
+// The save's block table in its order and sizes, and the descriptors of the
+// main save and the nine extra blocks.
+#include <cstdio>
+#include <initializer_list>
+
+#include "host/asset.h"
+#include "mi/mi_memory.h"
+#include "base/machine_mem.h"
+
+#include "m1/event_work.h"
+#include "m1/save_control.h"
+
+namespace QZ_NS {
+
+QZ_MACHDATA char save_blocks_sFileName[32];
+QZ_ASSET(QZ_GAME_CODE, "save_blocks_sFileName", save_blocks_sFileName, "u8")
+
+// The field actor system's save area starts all ones.
+static u32 FieldActorAreaSize(void) { return 360; }
+static void FieldActorAreaInit(void *block) { MIi_CpuClear32(0xFFFFFFFF, block, 360); }
+
+#define QZ_PENDING_(id, size) {id, SaveBlock_PendingSize<size>, nullptr}
+#define QZ_BOX_(id) QZ_PENDING_(id, 4080)
+QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
+    QZ_PENDING_(0, 992),
+    QZ_BOX_(1), QZ_BOX_(2), QZ_BOX_(3), QZ_BOX_(4), QZ_BOX_(5), QZ_BOX_(6), QZ_BOX_(7), QZ_BOX_(8),
+    QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
+    QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
+    QZ_PENDING_(25, 2496), QZ_PENDING_(26, 1332), QZ_PENDING_(27, 104), QZ_PENDING_(28, 156),
+    QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), QZ_PENDING_(32, 44),
+    QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
+    QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), QZ_PENDING_(39, 168), QZ_PENDING_(40, 1120),
+    QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
+    {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), QZ_PENDING_(47, 764), QZ_PENDING_(48, 148),
+    QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
+    QZ_PENDING_(52, 236), QZ_PENDING_(53, 432), QZ_PENDING_(54, 26), QZ_PENDING_(55, 1236),
+    QZ_PENDING_(56, 52), QZ_PENDING_(57, 60), QZ_PENDING_(58, 428), QZ_PENDING_(59, 2960),
+    QZ_PENDING_(60, 156), QZ_PENDING_(61, 2128), QZ_PENDING_(62, 40), QZ_PENDING_(63, 644),
+    QZ_PENDING_(64, 16), QZ_PENDING_(65, 92), QZ_PENDING_(66, 364), QZ_PENDING_(67, 64),
+    QZ_PENDING_(68, 252),
+};
+#undef QZ_BOX_
+
+// Each extra block's one-row table.
+QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
+    QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),
+    QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 9728),  QZ_PENDING_(0, 1480),
+    QZ_PENDING_(0, 130048), QZ_PENDING_(0, 25092), QZ_PENDING_(0, 5468),
+};
+#undef QZ_PENDING_
+
+QZ_MACHDATA SaveImageDesc save_blocks_save_block_data = {sMainBlocks, SAVE_MAIN_BLOCKS, 0, 0, 0, 0};
+#define QZ_EXTRA_(i) {&sExtraBlocks[i], 1, 0, 0, 0, 0}
+QZ_MACHDATA SaveImageDesc save_blocks_sv_extra_blk_data[SAVE_EXTRA_BLOCKS] = {
+    QZ_EXTRA_(0), QZ_EXTRA_(1), QZ_EXTRA_(2), QZ_EXTRA_(3), QZ_EXTRA_(4),
+    QZ_EXTRA_(5), QZ_EXTRA_(6), QZ_EXTRA_(7), QZ_EXTRA_(8)};
+#undef QZ_EXTRA_
+QZ_ASSET(QZ_GAME_CODE, "save_blocks_save_block_data", save_blocks_save_block_data, "ptr,u32*5")
+QZ_ASSET(QZ_GAME_CODE, "save_blocks_sv_extra_blk_data", save_blocks_sv_extra_blk_data, "ptr,u32*5")
+
+enum : u32 { OUTSIDE_SAVE_AREA = 0x7F800 };
+
+static BOOL Overlaps(u64 a, u64 aLen, u64 b, u64 bLen) { return a < b + bLen && b < a + aLen; }
+
+BOOL SaveBlocks_ExtraDescIsUsable(u32 extra) {
+  if (extra >= SAVE_EXTRA_BLOCKS) return FALSE;
+  const SaveImageDesc *d = &save_blocks_sv_extra_blk_data[extra], *m = &save_blocks_save_block_data;
+  BOOL ok = d->count == 1 && d->table == &sExtraBlocks[extra];
+  for (u32 copy : {d->copy1, d->copy2}) {
+    if ((u64)copy + d->area > OUTSIDE_SAVE_AREA) ok = FALSE;
+    for (u32 main : {m->copy1, m->copy2})
+      if (Overlaps(copy, d->area, main, m->area)) ok = FALSE;
+  }
+  if (!ok)
+    std::fprintf(stderr,
+                 "qzport: save: extra block %u (copies at 0x%X and 0x%X, area %u) lies past the backup memory, "
+                 "over the main save or the outside-save area; not used\n",
+                 extra, d->copy1, d->copy2, d->area);
+  return ok;
+}
+
+} // namespace QZ_NS
