@@ -20,7 +20,7 @@ namespace {
 enum : int { WAVE_FORMAT_PCM8 = 0, PITCH_BYTE = 15, PITCH_LOW_BELOW = -30, PITCH_HIGH_FROM = 30 };
 } // namespace
 
-QZ_MACHBSS alignas(32) static s8 sMicBuffer[VOICE_SAMPLES];
+alignas(32) QZ_MACHBSS static s8 sMicBuffer[VOICE_SAMPLES];
 
 static SoundWork *W(void) { return GetSoundDataPointer(); }
 
