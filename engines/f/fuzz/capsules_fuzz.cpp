@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static CapsuleMenuArgs args;
   static CapsuleManager record;
   std::memset(&seals, 0, sizeof seals);
-  std::memcpy(&seals, data, std::min(size, sizeof seals));
+  if (size) std::memcpy(&seals, data, std::min(size, sizeof seals));  // an empty input may come as null
   size_t at = sizeof seals;
   args = CapsuleMenuArgs{};
   args.sealCase = &seals;
