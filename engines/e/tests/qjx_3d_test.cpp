@@ -25,6 +25,11 @@ std::vector<G3Seen> &G3Messages() {
   static std::vector<G3Seen> seen;
   return seen;
 }
+// The words of every packed list, in order.
+std::vector<u32> &G3ListWords() {
+  static std::vector<u32> words;
+  return words;
+}
 } // namespace etest
 
 extern "C" void __real_SIM_HandleG3Command(draw_msg *m);
@@ -32,6 +37,11 @@ extern "C" void __wrap_SIM_HandleG3Command(draw_msg *m) {
   etest::G3Seen seen{m->type, {}};
   std::memcpy(seen.words, (const u8 *)m + 8, sizeof seen.words);
   etest::G3Messages().push_back(seen);
+  if (m->type == 46) {
+    const u32 *block;
+    std::memcpy(&block, &m->params[0], sizeof block);
+    etest::G3ListWords().insert(etest::G3ListWords().end(), block, block + m->listLength / 4);
+  }
   __real_SIM_HandleG3Command(m);
 }
 
@@ -53,6 +63,7 @@ class Vram3D : public etest::HeapTest {
   void SetUp() override {
     HeapTest::SetUp();
     etest::G3Messages().clear();
+    etest::G3ListWords().clear();
     etest::gAsserts = 0;
   }
 };
@@ -239,6 +250,139 @@ TEST_F(Vram3D, TheRawManagerKeepsKeysAndCanDropAllButTheModelPart) {
   QJX3dGfxRawResMan_Destroy(m);
   EXPECT_NE(QVS_GfdAllocTexVram(0x40000, FALSE, 0), 0u) << "every key went back: the whole texture memory is free";
   QJX3dRender_DeleteSimpleManager();
+}
+
+} // namespace e_qjx_3d_test
+
+#include <algorithm>
+
+#include "fx/fx_trig.h"
+#include "g3d/g3d_glb.h"
+#include "g3d/g3d_staging.h"
+#include "g3d_resfix.h"
+
+namespace e_qjx_3d_test {
+
+constexpr u32 kMarker = 0xABCD0123;  // the shape's texture coordinate
+
+// One model: its material, then its one shape, whose list sends the marker.
+g3dfix::Model MarkedModel() {
+  g3dfix::Model m("m", {"root"}, {g3dfix::Material("mat")});
+  m.shapes = {{"tri", {0x22, kMarker}}};
+  m.sbc = {4, 0, 5, 0, 1};
+  return m;
+}
+
+class Model3D : public Vram3D {
+ protected:
+  void SetUp() override {
+    Vram3D::SetUp();
+    QVS_G3dInit();
+    // A camera 16 units back on +z looking at the origin, a 90-degree view.
+    QVS_G3dGlbPerspective(FX_SinIdx(0x2000), FX_CosIdx(0x2000), 4096 * 4 / 3, 4096, 4096 * 512);
+    const VEC_Vec cam = {0, 0, 16 * 4096}, up = {0, 4096, 0}, target = {0, 0, 0};
+    QVS_G3dGlbLookAt(&cam, &up, &target);
+    MTX_Identity33(&identity_);
+  }
+  G3dRes *Res(g3dfix::Bytes &file) { return reinterpret_cast<G3dRes *>(file.data()); }
+  MTX_Mtx33 identity_;
+  const VEC_Vec one_ = {4096, 4096, 4096};
+};
+
+TEST_F(Model3D, AFilesFirstModelGetsTheRenderObject) {
+  g3dfix::Bytes file = g3dfix::Bmd0({MarkedModel(), g3dfix::Model("second", {"root"}, {g3dfix::Material("mat")})});
+  G3dRes *res = Res(file);
+  G3dModel *model = nullptr;
+  QVS_G3dRenderObj obj{};
+  QJX3dRender_InitObjFromHeader(&obj, &model, &res);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model, QVS_G3dGetMdlByIdx(QVS_G3dGetMdlSet(res), 0));
+  EXPECT_EQ(obj.resMdl, model);
+  EXPECT_EQ(etest::gAsserts, 0u);
+
+  // No model: the object stays as it was, the pointer says so, one failed check.
+  g3dfix::Bytes empty = g3dfix::Bmd0({});
+  G3dRes *none = Res(empty);
+  QVS_G3dRenderObj kept;
+  std::memset(&kept, 0x5A, sizeof kept);
+  const QVS_G3dRenderObj before = kept;
+  QJX3dRender_InitObjFromHeader(&kept, &model, &none);
+  EXPECT_EQ(model, nullptr);
+  EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+  EXPECT_EQ(etest::gAsserts, 1u);
+}
+
+TEST_F(Model3D, ADrawSendsTheBaseTransformThenTheModelsCommands) {
+  g3dfix::Bytes file = g3dfix::Bmd0({MarkedModel()});
+  G3dRes *res = Res(file);
+  G3dModel *model = nullptr;
+  QVS_G3dRenderObj obj{};
+  QJX3dRender_InitObjFromHeader(&obj, &model, &res);
+  ASSERT_NE(model, nullptr);
+  MTX_Mtx33 rot;
+  MTX_RotY33(&rot, FX_SinIdx(0x4000), FX_CosIdx(0x4000));  // a quarter turn
+  const VEC_Vec at = {1 * 4096, -2 * 4096, 3 * 4096}, scale = {2 * 4096, 4096 / 2, 3 * 4096};
+  etest::G3ListWords().clear();
+  QJX3dRender_DrawModel(&obj, &at, &rot, &scale);
+  PORT_QvsG3Flush();
+  const std::vector<u32> &w = etest::G3ListWords();
+  // The 4 x 3 product of rotation and translation, then the scale.
+  std::vector<u32> base = {0x002A1B19};
+  for (int i = 0; i < 9; i++) base.push_back((u32)rot.a[i]);
+  for (FX_fx32 v : {at.x, at.y, at.z, scale.x, scale.y, scale.z}) base.push_back((u32)v);
+  const auto baseAt = std::search(w.begin(), w.end(), base.begin(), base.end());
+  ASSERT_NE(baseAt, w.end()) << "the base rotation, translation and scale";
+  const auto marker = std::find(w.begin(), w.end(), kMarker);
+  ASSERT_NE(marker, w.end()) << "the model's shape";
+  EXPECT_GT(marker, baseAt) << "the model is drawn under its base";
+  EXPECT_EQ(std::count(w.begin(), w.end(), kMarker), 1);
+}
+
+TEST_F(Model3D, TheModelsBoxIsSeenOnlyWhereTheCameraLooksWithItsScale) {
+  g3dfix::Model m = MarkedModel();
+  const s16 box[6] = {-2048, -2048, -2048, 4096, 4096, 4096};  // a unit box round the origin
+  std::copy(box, box + 6, m.box);
+  m.boxPosScale = 4096;
+  g3dfix::Model big = m;
+  big.name = "big";
+  big.boxPosScale = 8 * 4096;
+  g3dfix::Bytes file = g3dfix::Bmd0({m, big});
+  G3dModelSet *set = QVS_G3dGetMdlSet(Res(file));
+  const G3dModel *unit = QVS_G3dGetMdlByIdx(set, 0), *scaled = QVS_G3dGetMdlByIdx(set, 1);
+  const struct {
+    VEC_Vec at;
+    bool unitSeen, scaledSeen;
+  } cases[] = {
+      {{0, 0, 0}, true, true},               // straight ahead
+      {{0, 0, 64 * 4096}, false, false},     // behind the camera
+      {{200 * 4096, 0, 0}, false, false},    // far to the side
+      {{-24 * 4096, 0, 0}, false, true},     // beside the left edge (x = -21.3): only 8 times as big reaches in
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(sub_0201F990(unit, &c.at, &identity_, &one_) != 0, c.unitSeen) << c.at.x << " " << c.at.z;
+    EXPECT_EQ(sub_0201F990(scaled, &c.at, &identity_, &one_) != 0, c.scaledSeen) << c.at.x << " " << c.at.z;
+  }
+}
+
+TEST_F(Model3D, ACallersBoxIsPlacedByItsCornerAndScaledInWholeUnits) {
+  // The base rotation and scale the caller's box keeps from the last model test.
+  const VEC_Vec origin = {0, 0, 0};
+  g3dfix::Bytes file = g3dfix::Bmd0({MarkedModel()});
+  sub_0201F990(QVS_G3dGetMdlByIdx(QVS_G3dGetMdlSet(Res(file)), 0), &origin, &identity_, &one_);
+  const QJX3dBoxSpec wide = {25600, 4096, 4096, 0, 16, 1, 1};   // 6.25 units wide, 16 times: 100
+  const QJX3dBoxSpec narrow = {25600, 4096, 4096, 0, 1, 1, 1};  // 6.25 units wide
+  const struct {
+    VEC_Vec at;
+    const QJX3dBoxSpec *box;
+    bool seen;
+  } cases[] = {
+      {{0, 0, 0}, &narrow, true},                  // in front of the camera
+      {{-100 * 4096, 0, 0}, &wide, true},          // far left, reaching to the middle
+      {{-100 * 4096, 0, 0}, &narrow, false},       // far left, ending there
+      {{-50 * 4096, 0, 64 * 4096}, &wide, false},  // behind the camera
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(sub_0201FA34(&c.at, c.box) != 0, c.seen) << c.at.x << " " << c.at.z << " " << c.box->scaleX;
 }
 
 } // namespace e_qjx_3d_test
