@@ -371,9 +371,17 @@ void SNDi_CallAlarmHandler(int word) {
   if ((((u32)word >> 8) & 0xFF) == e.id && e.handler) e.handler(e.arg);
 }
 
-u32 SND_GetPlayerStatus(void) { return SNDi_SharedWork ? SNDi_SharedWork->playerStatus : 0; }
-u16 SND_GetChannelStatus(void) { return SNDi_SharedWork ? SNDi_SharedWork->channelStatus : 0; }
-u16 SND_GetCaptureStatus(void) { return SNDi_SharedWork ? SNDi_SharedWork->captureStatus : 0; }
+// The second processor's side updates the status words while the game
+// reads them.
+u32 SND_GetPlayerStatus(void) {
+  return SNDi_SharedWork ? __atomic_load_n(&SNDi_SharedWork->playerStatus, __ATOMIC_ACQUIRE) : 0;
+}
+u16 SND_GetChannelStatus(void) {
+  return SNDi_SharedWork ? __atomic_load_n(&SNDi_SharedWork->channelStatus, __ATOMIC_ACQUIRE) : 0;
+}
+u16 SND_GetCaptureStatus(void) {
+  return SNDi_SharedWork ? __atomic_load_n(&SNDi_SharedWork->captureStatus, __ATOMIC_ACQUIRE) : 0;
+}
 u32 SND_GetPlayerTickCounter(int player) {
   return SNDi_SharedWork && (u32)player < 16 ? SNDi_SharedWork->player[player].tickCounter : 0;
 }

@@ -70,7 +70,7 @@ void SND_UpdateChannelStatus7(void) {
   u16 bits = 0;
   for (int c = 0; c < (int)SND7_CHANNELS; c++)
     if (s_SIM_sndcnt[c] & SIM_SND_CNT_ACTIVE) bits |= (u16)(1u << c);
-  w->channelStatus = bits;
+  __atomic_store_n(&w->channelStatus, bits, __ATOMIC_RELEASE);  // read by the game's side
 }
 
 u32 SND_GetChannelControl(int c) { return Ok(c) ? s_SIM_sndcnt[c] : 0; }

@@ -495,7 +495,7 @@ void SND_SeqMain(BOOL advance) {
     }
     if (p->flags & 1) status |= 1u << i;
   }
-  if (SNDSharedWork *w = Work()) w->playerStatus = status;
+  if (SNDSharedWork *w = Work()) __atomic_store_n(&w->playerStatus, status, __ATOMIC_RELEASE);  // read by the game's side
   SND_UpdateChannelStatus7();
 }
 
@@ -538,7 +538,7 @@ void SND_PrepareSeq7(int n, const void *seq, u32 offset, const void *bank) {
     t->cur--;
   }
   p->flags = 1;
-  if (SNDSharedWork *w = Work()) w->playerStatus |= 1u << n;
+  if (SNDSharedWork *w = Work()) __atomic_fetch_or(&w->playerStatus, 1u << n, __ATOMIC_RELEASE);
 }
 
 void SND_StartPreparedSeq7(int n) {
@@ -553,7 +553,7 @@ void SND_StartSeq7(int n, const void *seq, u32 offset, const void *bank) {
 void SND_StopSeq7(int n) {
   if (!OkPlayer(n) || !(P(n)->flags & 1)) return;
   Finish(P(n));
-  if (SNDSharedWork *w = Work()) w->playerStatus &= ~(1u << n);
+  if (SNDSharedWork *w = Work()) __atomic_fetch_and(&w->playerStatus, ~(1u << n), __ATOMIC_RELEASE);
 }
 
 void SND_PauseSeq7(int n, BOOL flag) {
