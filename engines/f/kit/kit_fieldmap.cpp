@@ -116,6 +116,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropAnimListArchive),
                 romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
                               romfix::FPropAnimationList(true, 0, false, {0})})});
+  f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
+                                                             KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
 }
 

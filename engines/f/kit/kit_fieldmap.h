@@ -34,6 +34,29 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 
+// Texture animations (archive 155): the table animates "land0" of map
+// texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
+// "lake" no area has. Each animation file holds three frame images of the
+// texture's 128 bytes, frame i of animation a filled with 0xA0 + 16a + i.
+constexpr uint32_t kTexAnimArchive = 155, kTexAnimFrameSize = 128;
+inline std::vector<romfix::FTextureAnimation> KitTextureAnimations() {
+  return {{"land0", {{0, 0}, {1, 1}, {2, 0}}}, {"lake", {{0, 3}, {1, 3}}}};
+}
+
+inline romfix::Bytes KitTextureAnimationFrames(uint8_t fill, uint32_t frames = 3) {
+  std::vector<g3dfix::Texture> textures;
+  g3dfix::TexData data;
+  for (uint32_t i = 0; i < frames; i++) {
+    textures.push_back({"frame" + std::to_string(i),
+                        (3u << 26) | (1u << 20) | (1u << 23) | (uint32_t)data.images.size() / 8, kTexAnimFrameSize});
+    data.images.insert(data.images.end(), kTexAnimFrameSize, (uint8_t)(fill + i));
+  }
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0(textures, data);
+}
+
+
 // Height plates in a map's own frame (x and z from -256 to 256 units):
 // the west half flat at 0, the east half a slope rising a quarter unit a
 // unit eastwards (its normal (-0.25, 1, 0), constant 0), one strip.

@@ -44,10 +44,12 @@
 #include "f/small_save_blocks.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/start_menu.h"
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "gx/gx_vram.h"
 #include "qvssnd/qvssnd_testing.h"
 
 #include "f_frames.h"
@@ -1007,6 +1009,35 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+// The area's animated texture: land0's image in VRAM becomes each frame of
+// the kit's animation in turn, one pass after the pair before it ends;
+// with the texture flag off it stays.
+TEST_F(GameStart, TheFieldMapsAnimatedTextureSwapsItsImageInVRAMFrameByFrame) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3});
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  FieldSystem *fs = sFieldSystem;
+  G3dTextureBlock *texture = AreaDataManager_GetMapTexture((AreaDataManager *)fs->areaDataMan);
+  ASSERT_NE(texture, nullptr);
+  const u32 at = GetTextureDataBufferFromResourceName(texture, "land0");
+  const auto image = [&] { return GXi_SimVramBankHome(0)[at]; };
+  EXPECT_EQ(image(), 0x40);  // the map texture's own
+  std::vector<u8> seen;
+  for (int i = 0; i < 6; i++) {
+    ASSERT_EQ(Passes(1), "");
+    seen.push_back(image());
+  }
+  EXPECT_EQ(seen, (std::vector<u8>{0xA1, 0xA1, 0xA2, 0xA0, 0xA1, 0xA1}));
+  ov5_021D1718(fs, FALSE);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(image(), 0xA1);
 }
 
 }  // namespace f_game_start_test

@@ -14,9 +14,11 @@
 #include "f/area_light.h"
 #include "f/bg_config.h"
 #include "f/camera.h"
+#include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
 #include "f/field_music.h"
+#include "f/field_texture_resource_manager.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -29,8 +31,10 @@
 #include "f/model_attributes.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
+#include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "gx/g3x.h"
+#include "gx/gx_vram.h"
 
 namespace QZ_NS {
 
@@ -42,10 +46,24 @@ QZ_ASSET(QZ_GAME_CODE, "field_map_sFieldLayers", sFieldLayers, "s32*2,u32*2,u8*8
 
 namespace {
 
-enum : u32 { LOAD_MODE_EXTENSION_BITS = 0x00F00000u, GLOBAL_POLYGON_ATTRIBUTES = 4194304u, FOG_ENABLE = 32768u };
+enum : u32 {
+  LOAD_MODE_EXTENSION_BITS = 0x00F00000u,
+  GLOBAL_POLYGON_ATTRIBUTES = 4194304u,
+  FOG_ENABLE = 32768u,
+  VRAM_TRANSFER_TASKS = 128,
+  BILLBOARD_LISTS = 4,
+};
 
 FieldSystem *Fs(ApplicationManager *manager) { return (FieldSystem *)ApplicationManager_Args(manager); }
 FieldMapWork *Work(FieldSystem *fs) { return (FieldMapWork *)fs->fieldMapWork; }
+
+// The background's scheduled updates and the VRAM queue (the animated
+// textures' frames among it) go at the vertical blank.
+void FieldMap_VBlank(void *data) {
+  auto *fs = (FieldSystem *)data;
+  if (fs->bgConfig) Bg_RunScheduledUpdates(fs->bgConfig);
+  VramTransfer_Process();
+}
 
 void Stage0(FieldSystem *fs) {
   SetVBlankCallback(nullptr, nullptr);
@@ -58,6 +76,13 @@ void Stage0(FieldSystem *fs) {
   if (work) std::memset(work, 0, sizeof *work);
   fs->fieldMapWork = work;
   if (work) work->effectTasks = ov5_021D1A94(fs, HEAP_FIELD_MAP, FIELD_EFFECT_TASK_SLOTS);
+  // Main backgrounds C, sub H; main sprites F and G, sub I; textures A
+  // and B, their palettes E; no extended palettes.
+  const GXBanks banks = {GX_VRAM_C, 0, GX_VRAM_H, 0, GX_VRAM_F | GX_VRAM_G, 0, GX_VRAM_I, 0, GX_VRAM_A | GX_VRAM_B,
+                         GX_VRAM_E};
+  GXLayers_SetBanks(&banks);
+  VramTransfer_New(VRAM_TRANSFER_TASKS, HEAP_FIELD_MAP);
+  BillboardLists_Create(BILLBOARD_LISTS, HEAP_FIELD_MAP);
   Easy3D_Init(HEAP_FIELD_MAP);
   fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
   ov5_021D1434(fs->bgConfig);
@@ -91,6 +116,12 @@ void Stage1(FieldSystem *fs) {
   }
   fs->fogMan = FogManager_New();
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
+  if (Work(fs)) {
+    auto *textures = TextureResourceManager_Create();
+    Work(fs)->textureAnimations = textures;
+    if (area) TextureResourceManager_LoadTexture(textures, AreaDataManager_GetMapTexture(area));
+  }
+  SetVBlankCallback(FieldMap_VBlank, fs);
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
 }
@@ -138,6 +169,8 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
   }
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
   const u32 flags = fs->fieldMapUpdateFlags;
+  if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))
+    TextureResourceManager_Free((FieldTextureResourceManager *)Work(fs)->textureAnimations);
   if ((flags & FIELD_MAP_UPDATE_PROP_ANIMATIONS) && fs->mapPropAnimMan)
     MapPropAnimationManager_AdvanceAnimations((MapPropAnimationManager *)fs->mapPropAnimMan);
   if ((flags & FIELD_MAP_UPDATE_LAND_DATA) && fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
@@ -164,6 +197,12 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       fs->mapPropAnimMan = nullptr;
     }
     MapPropOneShotAnimationManager_Free((MapPropOneShotAnimationManager **)&fs->mapPropOneShotAnimMan);
+    if (Work(fs) && Work(fs)->textureAnimations) {
+      auto *textures = (FieldTextureResourceManager *)Work(fs)->textureAnimations;
+      TextureResourceManager_FreeAllSlots(textures);
+      TextureResourceManager_Destroy(textures);
+      Work(fs)->textureAnimations = nullptr;
+    }
     if (fs->mapPropMan) MapPropManager_Free((MapPropManager *)fs->mapPropMan);
     fs->mapPropMan = nullptr;
     (*stage)++;
@@ -179,6 +218,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     (*stage)++;
     return 0;
   default:
+    BillboardLists_Delete();
+    VramTransfer_Free();
     if (Work(fs) && Work(fs)->effectTasks) ov5_021D1AE4(Work(fs)->effectTasks);
     if (fs->bgConfig) ov5_021D143C(fs->bgConfig);
     SetVBlankCallback(nullptr, nullptr);
