@@ -11,6 +11,7 @@ struct VARC;
 struct ResourceHeapItem {
   void *data;  // null: the header is free
   s32 id;
+  u32 size;  // of the data, for readers that bound what they take from it
 };
 
 struct ResourceHeap {
@@ -33,5 +34,7 @@ void *ResourceHeap_LoadMemberFromVARC(ResourceHeap *resourceHeap, s32 id, VARC *
 void ResourceHeap_FreeItem(ResourceHeap *resourceHeap, s32 id);
 void *ResourceHeap_GetItemData(ResourceHeap *resourceHeap, s32 id);
 BOOL ResourceHeap_HasItem(ResourceHeap *resourceHeap, s32 id);
+// The data's size; 0 for an id not present.
+u32 ResourceHeap_GetItemSize(ResourceHeap *resourceHeap, s32 id);
 
 } // namespace QZ_NS

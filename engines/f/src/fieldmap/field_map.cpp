@@ -17,6 +17,7 @@
 #include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
 #include "f/g3d_pipeline.h"
@@ -28,6 +29,8 @@
 #include "f/map_object.h"
 #include "f/map_prop.h"
 #include "f/map_prop_animation.h"
+#include "f/misc_save_block.h"
+#include "f/friend_lists.h"
 #include "f/model_attributes.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
@@ -90,6 +93,25 @@ void Stage0(FieldSystem *fs) {
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_START);
 }
 
+// The field effect manager with its billboard store and the map kind's
+// renderers.
+void StartFieldEffects(FieldSystem *fs) {
+  const BOOL umbWorld = FieldMap_InUmbralWorld(fs);
+  const BOOL underground = fs->mapLoadType == MAP_LOAD_TYPE_UNDERGROUND;
+  auto *effects = FieldEffectManager_New(fs, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD_MAP);
+  fs->fieldEffMan = effects;
+  if (!effects) return;
+  FieldEffectManager_InitAnimManagerList(effects, umbWorld ? FIELD_EFFECT_ANIM_MANAGERS_UMB_WORLD : FIELD_EFFECT_ANIM_MANAGERS);
+  ov5_021DF488(effects, HEAP_FIELD_MAP, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS,
+               FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_MODEL_DATA,
+               FIELD_EFFECT_BILLBOARD_ANIMATION_DATA);
+  if (fs->mapObjMan && (underground || fs->mapLoadType == MAP_LOAD_TYPE_UNION_ROOM))
+    MapObjectMan_SetEndMovement(fs->mapObjMan, FALSE);
+  FieldEffectManager_InitRenderers(effects, underground ? sUndergroundFieldEffectRenderers
+                                            : umbWorld  ? sUmbWorldFieldEffectRenderers
+                                                        : sDefaultFieldEffectRenderers);
+}
+
 void Stage1(FieldSystem *fs) {
   auto *animations = MapPropAnimationManager_New();
   fs->mapPropAnimMan = animations;
@@ -103,6 +125,7 @@ void Stage1(FieldSystem *fs) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
+  StartFieldEffects(fs);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
   auto *attributes = ModelAttributes_New();
@@ -130,6 +153,8 @@ void DrawPass(FieldSystem *fs) {
   G3X_Reset();
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
+  if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
+  BillboardLists_Draw();
   if (Work(fs) && Work(fs)->effectTasks) ov5_021D1B18(Work(fs)->effectTasks);
   G3_RequestSwapBuffers(1, (u32)gBufferMode);
 }
@@ -203,6 +228,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       TextureResourceManager_Destroy(textures);
       Work(fs)->textureAnimations = nullptr;
     }
+    FieldEffectManager_Free((FieldEffectManager *)fs->fieldEffMan);
+    fs->fieldEffMan = nullptr;
     if (fs->mapPropMan) MapPropManager_Free((MapPropManager *)fs->mapPropMan);
     fs->mapPropMan = nullptr;
     (*stage)++;
@@ -231,6 +258,12 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     Heap_Destroy(HEAP_FIELD_MAP);
     return 1;
   }
+}
+
+BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem) {
+  if (!fieldSystem->saveData) return FALSE;
+  return PersistedMapFeatures_GetID((const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(
+             fieldSystem->saveData)) == MAP_FEATURES_DISTORTION_WORLD;
 }
 
 void ov5_021D1434(BgConfig *bgConfig) {

@@ -72,6 +72,7 @@ void *ResourceHeap_AllocItem(ResourceHeap *resourceHeap, s32 id, u32 size, BOOL 
   }
   item->data = data;
   item->id = id;
+  item->size = size;
   return data;
 }
 
@@ -91,6 +92,7 @@ void ResourceHeap_FreeItem(ResourceHeap *resourceHeap, s32 id) {
   Heap_FreeExplicit((u32)resourceHeap->heapID, item->data);
   item->data = nullptr;
   item->id = 0;
+  item->size = 0;
 }
 
 void *ResourceHeap_GetItemData(ResourceHeap *resourceHeap, s32 id) {
@@ -100,5 +102,10 @@ void *ResourceHeap_GetItemData(ResourceHeap *resourceHeap, s32 id) {
 }
 
 BOOL ResourceHeap_HasItem(ResourceHeap *resourceHeap, s32 id) { return FindItem(resourceHeap, id) != nullptr; }
+
+u32 ResourceHeap_GetItemSize(ResourceHeap *resourceHeap, s32 id) {
+  const ResourceHeapItem *item = FindItem(resourceHeap, id);
+  return item ? item->size : 0;
+}
 
 } // namespace QZ_NS
