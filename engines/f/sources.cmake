@@ -75,6 +75,7 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/field_effect_manager.cpp
+  src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_map.cpp
   src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/land_data.cpp
