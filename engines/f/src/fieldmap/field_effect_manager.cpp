@@ -437,7 +437,8 @@ Billboard *ov5_021DF84C(FieldEffectManager *manager, u32 setID, const VEC_Vec *p
 Billboard *ov5_021DF7F8(FieldEffectManager *manager, const BillboardResources *set, const VEC_Vec *position) {
   FieldEffectBillboardResources *store = Store(manager);
   if (!store || !set) return nullptr;
-  const BillboardSetup setup = {store->billboards, set, *position, sBillboardScale};
+  const VEC_Vec origin = {0, 0, 0};
+  const BillboardSetup setup = {store->billboards, set, position ? *position : origin, sBillboardScale};
   Billboard *billboard = store->billboards ? BillboardList_Append(&setup) : nullptr;
   if (!billboard) {
     ErrorHandling_AssertFail();
