@@ -38,6 +38,8 @@
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/special_encounters.h"
+#include "f/voskel_traits.h"
 #include "f/game_start.h"
 #include "f/main.h"
 #include "f/port_speed.h"
@@ -228,7 +230,7 @@ void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedK
   *input = {};
   input->pressedKeys = pressedKeys;
   input->heldKeys = heldKeys;
-  input->heldDir = input->keyDir = 255;
+  input->transitionDir = input->faceDir = 255;
   PlayerAvatar *avatar = fieldSystem->playerAvatar;
   if (!avatar) return;
   const u32 playerMove = PlayerAvatar_GetPlayerMoveState(avatar), move = PlayerAvatar_GetMoveState(avatar);
@@ -246,8 +248,8 @@ void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedK
     input->flags |= FIELD_INPUT_MOVE_ENDED;
   }
   const u16 toward[4] = {PAD_KEY_UP, PAD_KEY_DOWN, PAD_KEY_LEFT, PAD_KEY_RIGHT};
-  if (facing >= 0 && facing < 4 && (heldKeys & toward[facing])) input->heldDir = (u8)facing;
-  input->keyDir = (u8)PlayerAvatar_CalcFaceDirection(avatar, pressedKeys, heldKeys);
+  if (facing >= 0 && facing < 4 && (heldKeys & toward[facing])) input->transitionDir = (u8)facing;
+  input->faceDir = (u8)PlayerAvatar_CalcFaceDirection(avatar, pressedKeys, heldKeys);
 }
 // Stands in for FieldInput_Process: of its checks the trainers who want to
 // battle (they stop the player and the objects), on A the object in front
@@ -299,6 +301,94 @@ BOOL Party_HasTwoAliveVrens(Party *party) {
   }
   return able > 1;
 }
+// Stand in for the pilot's encounter switch (off), the wild encounters
+// and the catching show: none starts, no battle data.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+BOOL WildEncounters_TryWildEncounter(FieldSystem *) { return FALSE; }
+BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
+FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+// Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
+// world's floors, the tile in front at the avatar's height.
+void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
+  const s32 dir = PlayerAvatar_GetFacingDir(avatar);
+  *x = PlayerAvatar_GetXPos(avatar) + (dir == 2 ? -1 : dir == 3 ? 1 : 0);
+  *z = PlayerAvatar_GetZPos(avatar) + (dir == 0 ? -1 : dir == 1 ? 1 : 0);
+  *y = MapObject_GetY(PlayerAvatar_GetMapObject(avatar)) / 2;
+}
+// Stand in for the rock climb and surf tests: neither can be used.
+BOOL PlayerAvatar_CanUseRockClimb(u32, s32) { return FALSE; }
+BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *, u32, u32) { return FALSE; }
+// Stands in for Party_HasVrenWithMove, as its line says: the first slot
+// whose creature knows the move, or 255.
+u32 Party_HasVrenWithMove(Party *party, u16 move) {
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) continue;
+    for (u32 m = 0; m < 4; m++)
+      if (Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE1 + m, nullptr) == move) return (u32)i;
+  }
+  return 255;
+}
+// Stand in for the gyms' and the special world's hooks: none starts
+// anything, no door is the wrong one.
+BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
+BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
+BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
+BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *) { return FALSE; }
+BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
+BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
+BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
+BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
+// Stand in for the slide tiles and the pre-move checks: no slide, no task.
+BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
+BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }
+// Stands in for Voskel_DoPoisonDamage, as its line says: each poisoned
+// creature able to fight loses 1 HP down to 1; 2 when one is at 1 HP (it
+// gets friendship event 7), 1 when one was poisoned, else 0.
+u32 Voskel_DoPoisonDamage(Party *party, u16 location) {
+  constexpr u32 POISONED = 0x08 | 0x80;
+  BOOL poisoned = FALSE, atOne = FALSE;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    u32 hp = Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr);
+    if (hp == 0 || Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr) ||
+        !(Voskel_GetValue(zuz, VOSKEL_VALUE_STATUS, nullptr) & POISONED))
+      continue;
+    if (hp > 1) hp--;
+    Voskel_SetValue(zuz, VOSKEL_VALUE_CURRENT_HP, &hp);
+    if (hp == 1) {
+      atOne = TRUE;
+      Voskel_UpdateFriendship(zuz, 7, location);
+    }
+    poisoned = TRUE;
+  }
+  return atOne ? 2 : poisoned ? 1 : 0;
+}
+// Stands in for the poison flash: nothing is shown.
+void Field_DoPoisonEffect(void *) {}
+// Stand in for the day care's step (no egg hatches) and the rematch
+// seeker's (its battery stays).
+BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
+u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
+// Stands in for RadarChargeStep, as its line says: with the radar in the
+// bag the charge rises by 1 a step up to 50.
+void RadarChargeStep(FieldSystem *fieldSystem) {
+  constexpr u16 RADAR_ITEM = 431;
+  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
+  if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
+}
+// Stands in for Repel_UpdateSteps, as its line says: a running repel
+// counts down a step; at 0 script 2032 starts.
+BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem) {
+  u8 *steps = SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(save));
+  if (*steps == 0) return FALSE;
+  if (--*steps != 0) return FALSE;
+  ScriptManager_Set(fieldSystem, 2032, nullptr);
+  return TRUE;
+}
+// Stand in for the honey trees and the villa's furniture: none in front.
+BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
+BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the field's other input checks: no event starts.
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }

@@ -45,10 +45,10 @@ struct FieldMapWork {
 // What the field's input handling reads of the keys this frame.
 struct FieldInput {
   u16 flags;
+  u8 faceDir;        // the direction the keys would face, 255 for none
+  u8 transitionDir;  // the facing while the held direction is it, else 255
   u16 pressedKeys;
   u16 heldKeys;
-  u8 heldDir;   // the facing direction while the held direction is it, else 255
-  u8 keyDir;    // the direction the keys would face
 };
 
 struct FieldProcessManager {

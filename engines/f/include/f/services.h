@@ -520,6 +520,46 @@ void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
 void sub_0203632C(u32 value);
 
+// ---------------------------------------------------------------- the field input's and step checks' neighbours
+
+// The pilot's switch for wild encounters, the wild and catching-show
+// encounters (the catching show's battle data for its battle).
+BOOL RodeReved4_NoEncounter(void);
+BOOL WildEncounters_TryWildEncounter(FieldSystem *fieldSystem);
+BOOL CatchingShow_CheckWildEncounter(FieldSystem *fieldSystem, s32 x, s32 z);
+FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *fieldSystem);
+// The avatar in the special world and on the field moves.
+void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z);
+BOOL PlayerAvatar_CanUseRockClimb(u32 facingBehavior, s32 facing);
+BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 facingBehavior);
+// The party slot of a creature that knows the move, or 255.
+u32 Party_HasVrenWithMove(Party *party, u16 move);
+// The gyms' and the special world's hooks: 1 when they started something.
+BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
+BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *fieldSystem, s32 *direction);
+BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *fieldSystem);
+BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *fieldSystem);
+BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
+BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
+BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
+BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
+// The slide tiles under the avatar and the pre-move checks.
+BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
+BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);
+// The step counters' neighbours: poison, its flash, the day care, the
+// rematch seeker, the radar's charge and the repel.
+u32 Voskel_DoPoisonDamage(Party *party, u16 location);
+void Field_DoPoisonEffect(void *poisonFlash);
+struct Daycare;
+BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
+u32 Rivalbell_UpdateStepCount(FieldSystem *fieldSystem);
+void RadarChargeStep(FieldSystem *fieldSystem);
+BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
+// What A starts in front of the player: a honey tree's script, a villa
+// furniture piece's.
+BOOL HoneyTree_TryInteract(FieldSystem *fieldSystem, u16 *script);
+BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32 z, s32 facing);
+
 // ---------------------------------------------------------------- the first applications
 
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
