@@ -76,6 +76,7 @@ set(F_SOURCES
   src/fieldmap/bdhc.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
+  src/fieldmap/field_step.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_prop.cpp

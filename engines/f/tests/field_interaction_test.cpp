@@ -15,75 +15,21 @@
 #include "f/map_header_data.h"
 #include "f/overworld_state.h"
 
-#include "avatar_fixture.h"
-#include "field_fixture.h"
-#include "fkit.h"
+#include "field_checks_fixture.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
 
 namespace f_field_interaction_test {
 
-constexpr u16 kWall = 0x8000, kDoor = 0x69, kEastEntrance = 0x62, kWestWarp = 0x6D, kSouthWarp = 0x6F,
-              kEastStairs = 0x5E;
+using ftest::kWall;
+using ftest::kDoor;
+using ftest::kEastEntrance;
+using ftest::kWestWarp;
+using ftest::kSouthWarp;
+using ftest::kEastStairs;
 
-class FieldChecks : public ftest::BuildingBTest {
- protected:
-  void SetUp() override {
-    BuildingBTest::SetUp();
-    for (u32 a : {fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive}) UseKitFile(PathOf(a).c_str());
-    MapHeaderData_Init(fieldSystem_, HEAP_FIELD);
-    MapHeaderData_Load(fieldSystem_, fkit::kMapB);
-    sFieldSystem = fieldSystem_;
-    gAsserts = 0;
-  }
-  void TearDown() override {
-    ftest::gAvatar = {};
-    sFieldSystem = nullptr;
-    while (fieldSystem_->task) DropTask();
-    MapHeaderData_Free(fieldSystem_);
-    BuildingBTest::TearDown();
-  }
-  // A floor with these tiles, the rest open.
-  void Floor(const std::vector<std::pair<std::pair<int, int>, u16>> &tiles) {
-    std::vector<u16> floor(1024, 0);
-    for (const auto &t : tiles) floor[t.first.second * 32 + t.first.first] = t.second;
-    if (fieldSystem_->mapMatrix) {
-      TerrainAttributes_Free(fieldSystem_);
-      MapMatrix_Free(fieldSystem_->mapMatrix);
-      fieldSystem_->mapMatrix = nullptr;
-    }
-    LayFloor(floor);
-  }
-  static void Stand(int x, int z, int dir) { ftest::gAvatar = {true, 0, x, z, dir}; }
-  // Building B's one warp moved to the tile, leading to map A's warp 2.
-  void WarpAt(int x, int z) {
-    ASSERT_TRUE(MapHeaderData_SetWarpEventPos(fieldSystem_, 0, (u32)x, (u32)z));
-    ASSERT_TRUE(MapHeaderData_SetWarpEventDestHeaderID(fieldSystem_, 0, fkit::kMapA));
-    ASSERT_TRUE(MapHeaderData_SetWarpEventDestWarpID(fieldSystem_, 0, 2));
-  }
-  // The door transition the check started, or null.
-  const DoorTransitionEnv *Started() const {
-    const FieldTask *task = fieldSystem_->task;
-    return task && task->func == FieldTask_DoorTransition ? (const DoorTransitionEnv *)task->env : nullptr;
-  }
-  void DropTask() {
-    FieldTask *task = fieldSystem_->task;
-    fieldSystem_->task = task->prev;
-    Heap_Free(task->env);
-    Heap_Free(task->dummy1C);
-    Heap_Free(task);
-  }
-  Location *Entrance() { return FieldOverworldState_GetEntranceLocation(State()); }
-  Location *Exit() { return FieldOverworldState_GetExitLocation(State()); }
-  static void ExpectAt(const Location &l, const Location &want) {
-    EXPECT_EQ(l.mapId, want.mapId);
-    EXPECT_EQ(l.warpId, want.warpId);
-    EXPECT_EQ(l.x, want.x);
-    EXPECT_EQ(l.z, want.z);
-    EXPECT_EQ(l.faceDirection, want.faceDirection);
-  }
-};
+class FieldChecks : public ftest::FieldChecksTest {};
 
 // The faced tile's behaviour gives its script; the PC and the TV only
 // while facing north, and nothing for plain floor or water without surf.
