@@ -366,7 +366,8 @@ constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // Land data (archive 67): member kLandB is building B's floor: walls on
 // its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
 // (kLandA, local tiles): walls along its west column and north row and at
-// (20, 4-8), a ledge jumping south at (10, 12), water at (12, 14-15); the
+// (20, 4-8), a door at (5, 1) on the tile of its warps into building B,
+// a ledge jumping south at (10, 12), water at (12, 14-15); the
 // east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
@@ -376,6 +377,7 @@ inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   return 0;
 }
 inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
+  if (x == 5 && z == 1) return 0x8069;
   if (x == 0 || z == 0 || (x == 20 && z >= 4 && z <= 8)) return 0x8000;
   if (x == 10 && z == 12) return 0x3B;
   if (x == 12 && (z == 14 || z == 15)) return 0x15;

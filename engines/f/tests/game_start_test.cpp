@@ -164,6 +164,17 @@ class GameStart : public ftest::SaveTest {
     SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, flags, 1, safariBalls);
     return ContinueOnSavedMap();
   }
+  // The player saved on map A at a tile, facing, with these objects besides.
+  static PlayerAvatar *ContinueOnMapAAt(s16 x, s16 z, s8 facing, const std::vector<romfix::FSavedMapObject> &others = {}) {
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, facing}, objects);
+    return ContinueOnSavedMap();
+  }
   // A key pressed for a frame, then let go for one.
   static void Tap(u32 keys) {
     Press(keys);
@@ -1007,6 +1018,111 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The field input through the player's keys: up held facing north reads
+// the wall sign in front and he stays; walking west past it reads
+// nothing; A at a person of trainer type 9 runs script 0.
+TEST_F(GameStart, TheInputReadsSignsFacingNorthAndTalksToTrainerTypeNineWithScriptZero) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const struct {
+    const char *what;
+    s16 x, z;
+    s8 facing;
+    u32 keys, frames;
+    bool held;
+    u32 scripts;
+    u16 script;
+    s16 endX;
+  } cases[] = {{"up at the sign", (s16)(x0 + 4), (s16)(z0 + 3), 0, 0x40, 1, true, 1, 10, (s16)(x0 + 4)},
+               {"left past it", (s16)(x0 + 5), (s16)(z0 + 2), 2, 0x20, 8, true, 0, 0, (s16)(x0 + 4)},
+               {"A at type 9", (s16)(x0 + 7), (s16)(z0 + 4), 3, 0x1, 1, false, 1, 0, (s16)(x0 + 7)}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    romfix::FSavedMapObject person;
+    person.localId = 1, person.graphics = 3, person.script = 20, person.trainerType = 9, person.map = (u16)fkit::kMapA;
+    person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+    person.facing = person.moving = 2;
+    PlayerAvatar *avatar = ContinueOnMapAAt(c.x, c.z, c.facing, {person});
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 before = gFieldLeastScriptCount;
+    Press(c.keys);
+    ASSERT_EQ(Passes(1), "");
+    if (!c.held) Press(0);
+    ASSERT_EQ(Passes(c.frames - 1), "");
+    Press(0);
+    EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
+    if (c.scripts) {
+      EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.endX);
+    EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
+  }
+}
+
+// Up held below map A's door: the door's warp ends the field map and
+// starts it again in building B on its warp 0; the entrance is the door,
+// and the way out one tile south of it, facing north.
+TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 2), 0);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_NE(fs->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 2);
+  bool ended = false;
+  u32 passes = 0;
+  for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    ended = ended || !FieldSystem_HasParentProcess(fs);
+  }
+  ASSERT_LT(passes, 300u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(fs->location->x, 4);
+  EXPECT_EQ(fs->location->z, 7);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);
+  const Location *entrance = FieldOverworldState_GetEntranceLocation(state);
+  EXPECT_EQ(entrance->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(entrance->warpId, 0);
+  EXPECT_EQ(entrance->z, z0 + 1);
+  const Location *exit = FieldOverworldState_GetExitLocation(state);
+  EXPECT_EQ(exit->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(exit->warpId, -1);
+  EXPECT_EQ(exit->x, x0 + 5);
+  EXPECT_EQ(exit->z, z0 + 2);
+  EXPECT_EQ(exit->faceDirection, 0);
+}
+
+// Right held along map A's row 6: the first step counts on the plaza's
+// counter; the step onto the coordinate event starts its script and
+// counts nothing.
+TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 12), (s16)(z0 + 6), 3);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  ftest::gScriptsStarted.clear();
+  Press(0x10);
+  for (u32 f = 0; f < 40 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(ftest::gScriptsStarted, (std::vector<u32>{30}));
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 14);
+  EXPECT_EQ(SystemVars_GetBrelvossSquareStepCount(vars), 1);
+  EXPECT_EQ(SystemVars_GetFriendshipStepCount(vars), 1);
 }
 
 }  // namespace f_game_start_test

@@ -180,8 +180,6 @@ extern ApplicationManagerTemplate gFieldMapTemplate;
 int FieldMap_Init(ApplicationManager *manager, int *state);
 int FieldMap_Main(ApplicationManager *manager, int *state);
 int FieldMap_Exit(ApplicationManager *manager, int *state);
-void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
-BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
 // The start menu opened over the field: its task.
 FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
 // The union room's neighbours the start menu calls.
