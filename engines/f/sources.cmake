@@ -78,6 +78,7 @@ set(F_SOURCES
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
   src/fieldmap/field_step.cpp
+  src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_prop.cpp

@@ -554,8 +554,6 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-void HBlankSystem_Stop(void *) {}
-void HBlankSystem_Start(void *) {}
 // Stands in for Battle_Main: the battle ends in its first step with the
 // result cases choose (1, won, unless set).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;

@@ -24,6 +24,7 @@
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
 #include "f/field_system.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
@@ -1081,6 +1082,11 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   Press(0);
   ASSERT_NE(fs->task, nullptr);
   EXPECT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 2);
+  // The field map's horizontal-blank effects are installed while it runs.
+  const auto *work = (const FieldMapWork *)fs->fieldMapWork;
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(gSystem.hBlankCallback, HBlankSystem_HBlankCallback);
+  EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem);
   bool ended = false;
   u32 passes = 0;
   for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
@@ -1090,6 +1096,9 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   ASSERT_LT(passes, 300u);
   EXPECT_TRUE(ended);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  work = (const FieldMapWork *)fs->fieldMapWork;
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem) << "the new map's";
   EXPECT_EQ(fs->location->x, 4);
   EXPECT_EQ(fs->location->z, 7);
   FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);

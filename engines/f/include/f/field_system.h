@@ -30,6 +30,7 @@ enum : u32 {
 // The field map's work record as the field system reaches it; the field
 // map owns the rest.
 struct FieldEffectTaskManager;
+struct HBlankSystem;
 struct FieldMapWork {
   FieldEffectTaskManager *effectTasks;
   void *mapNamePopUp;
@@ -37,7 +38,7 @@ struct FieldMapWork {
   void *textureAnimations;
   void *vosktchSystem;
   void *berryPatches;
-  void *hBlankSystem;
+  HBlankSystem *hBlankSystem;
   void *poisonFlash;
   void *villaFurniture;
 };

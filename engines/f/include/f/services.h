@@ -437,8 +437,6 @@ BOOL FieldTask_CaveExitArrival(FieldTask *task);
 BOOL FieldTask_WalkInArrival(FieldTask *task);
 BOOL FieldTask_WalkOutArrival(FieldTask *task);
 void FieldMap_FadeScreen(u32 fadeIn);
-void HBlankSystem_Stop(void *fieldMapWork);
-void HBlankSystem_Start(void *fieldMapWork);
 void LocalMapObj_SetAnimationCode(MapObject *object, u32 code);
 BOOL LocalMapObj_CheckAnimationFinished(const MapObject *object);
 BOOL LocalMapObj_EndAnimation(MapObject *object);

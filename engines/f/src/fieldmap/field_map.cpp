@@ -19,6 +19,7 @@
 #include "f/field_music.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
@@ -93,6 +94,10 @@ void Stage1(FieldSystem *fs) {
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
+  if (Work(fs)) {
+    Work(fs)->hBlankSystem = HBlankSystem_New(HEAP_FIELD_MAP);
+    if (Work(fs)->hBlankSystem) HBlankSystem_Start(Work(fs)->hBlankSystem);
+  }
 }
 
 void DrawPass(FieldSystem *fs) {
@@ -176,6 +181,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     FogManager_Free((FogManager **)&fs->fogMan);
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
+    if (Work(fs)) {
+      HBlankSystem_Delete(Work(fs)->hBlankSystem);
+      Work(fs)->hBlankSystem = nullptr;
+    }
     (*stage)++;
     return 0;
   default:
