@@ -74,6 +74,7 @@ set(F_SOURCES
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
+  src/fieldmap/encounter_effect.cpp
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp

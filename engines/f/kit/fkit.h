@@ -388,10 +388,12 @@ constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
 constexpr uint16_t kMapADayMusic = 5, kMapANightMusic = 8, kMapBMusic = 8;
 // The trainer classes with music of their own: class 10 + i plays 3000 + i.
 constexpr uint32_t kTrainerEncounterBGMs = 79;
-// The encounter effect pairs: row i is effect 40 + i with music 4000 + i;
-// the ordinary wild row (34) leaves its effect to the battle (0xFFFF).
+// The encounter effect pairs: row i is effect (12 + i) mod 31 with music
+// 4000 + i; the ordinary wild row (34) leaves its effect to the battle
+// (0xFFFF).
 constexpr uint32_t kEncEffectPairs = 35;
-inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(40 + i); }
+constexpr uint32_t kEncEffectArchive = 112;
+inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision
 // manager (the land data's tiles, heights and props), terrain attributes

@@ -286,6 +286,8 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < wild.size(); i++) wild[i] = KitWildByte(i);
   f->push_back({ArchivePath(kWildArchive), romfix::Varc({wild})});
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc({Bytes{0}, KitMapAInitScripts()})});
+  // The battle entry's graphics: the effects built so far draw none.
+  f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});
 }
 
 } // namespace fkit

@@ -37,6 +37,7 @@
 #include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
+#include "f/encounter_effect.h"
 #include "f/field_task.h"
 #include "f/special_encounters.h"
 #include "f/voskel_traits.h"
@@ -491,11 +492,46 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
                                               (s32)kind, object, 0);
 }
 void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager) { OverworldAnimManager_Finish(manager); }
-// Stands in for EncounterEffect_Start: no animation, it has ended at once.
-EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
-  if (done) *done = TRUE;
-  return nullptr;
-}
+// Stand in for the battle entry's 31 effects: each sets its done flag and
+// finishes in its first run.
+#define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
+  void name(SysTask *task, void *param) {            \
+    auto *effect = (EncounterEffect *)param;         \
+    if (effect->done) *effect->done = TRUE;          \
+    EncounterEffect_Finish(effect, task);            \
+  }
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGraeth)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderRipreipre)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderDrask)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderBredaerk)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSloflu)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSkosnend)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGrethe)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSlyskorn)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourVubex)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGaetri)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_ChampionDroumaft)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Mythical)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Legendary)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerGrunt)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
+#undef QZ_LEAST_ENCOUNTER_EFFECT
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
@@ -627,8 +663,6 @@ BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 Voskel *Party_FindFirstEligibleBattler(const Party *party) {
   return Party_GetCurrentCount(party) > 0 ? Party_GetVoskelBySlotIndex(const_cast<Party *>(party), 0) : nullptr;
 }
-// Stands in for CutInEffects_ForBattle: the plain wild effect.
-u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.

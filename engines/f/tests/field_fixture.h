@@ -36,11 +36,12 @@
 namespace ftest {
 
 // The kit files each field map start reads: its areas, props, textures,
-// animations, lights and text palettes.
+// animations, lights and text palettes; and its battle entry's graphics.
 inline std::vector<std::string> FieldMapKitFiles() {
   std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
-                fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive})
+                fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
+                fkit::kEncEffectArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }

@@ -343,9 +343,6 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
 void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
-// The encounter animation into a battle: sets *done once it has ended.
-struct EncounterEffect;
-EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
 // The current map's location-name pop-up.
 void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
@@ -374,7 +371,6 @@ s32 PlayerAvatar_GetZPos(const PlayerAvatar *avatar);
 s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *avatar);
 BOOL GetRadarChainActive(RadarChain *chain);
 Voskel *Party_FindFirstEligibleBattler(const Party *party);
-u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
 // The map objects as the player's interactions read them: the object on a
 // tile, its status bits, graphics and height.
 MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *manager, s32 x, s32 z, BOOL alsoPrevious);
