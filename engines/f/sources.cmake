@@ -75,16 +75,19 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
   src/fieldmap/field_step.cpp
+  src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
+  src/fieldmap/resource_heap.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

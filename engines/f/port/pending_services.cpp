@@ -25,6 +25,7 @@
 #include "f/field_item_use.h"
 #include "f/terrain_collision.h"
 #include "f/sound_effects.h"
+#include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
@@ -479,19 +480,16 @@ BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
 // Stand in for the field effect manager's hidden trainer cover: an effect
-// with nothing to draw in the manager's list, when the field has one; and
-// its finish.
+// with nothing to draw in the manager's list, when the field has one.
 static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
 static void LeastCoverStep(OverworldAnimManager *, void *) {}
 QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
                                                                  LeastCoverStep};
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
-  FieldSystem *fs = MapObject_FieldSystem(object);
-  if (!fs || !fs->fieldEffMan) return nullptr;
-  return OverworldAnimManagerList_InitManager((OverworldAnimManagerList *)fs->fieldEffMan, &sLeastCoverFuncs, nullptr,
-                                              (s32)kind, object, 0);
+  FieldEffectManager *manager = MapObject_GetFieldEffectManager(object);
+  if (!manager) return nullptr;
+  return FieldEffectManager_InitAnimManager(manager, &sLeastCoverFuncs, nullptr, (s32)kind, object, 0);
 }
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager) { OverworldAnimManager_Finish(manager); }
 // Stand in for the battle entry's 31 effects: each sets its done flag and
 // finishes in its first run.
 #define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
@@ -532,6 +530,76 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
+// Stand in for the field effect renderers whose kinds are not built yet:
+// no resources, no context.
+void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
+void ov5_021F1370(void *) {}
+void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
+void ov5_021F17D4(void *) {}
+void *ov5_021F4DAC(FieldEffectManager *) { return nullptr; }
+void ov5_021F4DC8(void *) {}
+void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
+void ov5_021F4E28(void *) {}
+void *ov5_021F5060(FieldEffectManager *) { return nullptr; }
+void ov5_021F507C(void *) {}
+void *ov5_021F50BC(FieldEffectManager *) { return nullptr; }
+void ov5_021F50D8(void *) {}
+void *ov5_021F5284(FieldEffectManager *) { return nullptr; }
+void ov5_021F52A0(void *) {}
+void *ov5_021F5428(FieldEffectManager *) { return nullptr; }
+void ov5_021F5444(void *) {}
+void *ov5_021F55CC(FieldEffectManager *) { return nullptr; }
+void ov5_021F55E8(void *) {}
+void *ov5_021F575C(FieldEffectManager *) { return nullptr; }
+void ov5_021F5778(void *) {}
+void *ov5_021F5894(FieldEffectManager *) { return nullptr; }
+void ov5_021F58B0(void *) {}
+void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
+void ov5_021F1CE8(void *) {}
+void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_Free(void *) {}
+void *ov5_021F23D0(FieldEffectManager *) { return nullptr; }
+void ov5_021F23EC(void *) {}
+void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
+void ov5_021F61D8(void *) {}
+void *SurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
+void SurfMountRenderer_Free(void *) {}
+void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
+void ov5_021F2864(void *) {}
+void *ov5_021F2A7C(FieldEffectManager *) { return nullptr; }
+void ov5_021F2A98(void *) {}
+void *ov5_021F2BD0(FieldEffectManager *) { return nullptr; }
+void ov5_021F2BEC(void *) {}
+void *ov5_021F2D20(FieldEffectManager *) { return nullptr; }
+void ov5_021F2D3C(void *) {}
+void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
+void ov5_021F5A24(void *) {}
+void *ov5_021F3284(FieldEffectManager *) { return nullptr; }
+void ov5_021F32A0(void *) {}
+void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
+void ov5_021F6028(void *) {}
+void *ov5_021F348C(FieldEffectManager *) { return nullptr; }
+void ov5_021F34A8(void *) {}
+void *ov5_021F37A8(FieldEffectManager *) { return nullptr; }
+void ov5_021F37C4(void *) {}
+void *ov5_021F3A50(FieldEffectManager *) { return nullptr; }
+void ov5_021F3A6C(void *) {}
+void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
+void ov5_021F3D1C(void *) {}
+void *ov5_021F3E74(FieldEffectManager *) { return nullptr; }
+void ov5_021F3E90(void *) {}
+void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
+void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
+void ov5_021F10FC(void *) {}
+void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
+void ov5_021F4034(void *) {}
+void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
+void KofeslegleGymObjectRenderer_Free(void *) {}
+void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
+void ov5_021F47CC(void *) {}
+void *UmbWorldSurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
+void UmbWorldSurfMountRenderer_Free(void *) {}
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {

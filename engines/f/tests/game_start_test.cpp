@@ -19,6 +19,7 @@
 #include "f/bag_app.h"
 #include "f/area_data.h"
 #include "f/easy3d.h"
+#include "f/field_effect_manager.h"
 #include "f/field_map.h"
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
@@ -45,10 +46,12 @@
 #include "f/small_save_blocks.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/start_menu.h"
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "gx/gx_vram.h"
 #include "qvssnd/qvssnd_testing.h"
 
 #include "f_frames.h"
@@ -1019,6 +1022,62 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+// The field effect manager is made in the map's second stage with the
+// outdoor kind list's renderers, an object list of 80 and a store of 32
+// sets; its objects run and draw with the map's passes.
+// The continue onto map A, run until the field map runs.
+class GameStartOnMapA : public GameStart {
+ protected:
+  void StartOnMapA() {
+    const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3});
+    Restart(1);
+    VantorStartUp();
+    for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+      ASSERT_LT(passes, 40u);
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+};
+
+TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->fieldSystem, sFieldSystem);
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) {
+    const std::vector<u32> kinds = fkit::KitDefaultEffectKinds();
+    EXPECT_EQ(FieldEffectManager_HasRenderer(effects, kind), std::count(kinds.begin(), kinds.end(), kind) == 1) << kind;
+  }
+  ASSERT_NE(effects->animManagers, nullptr);
+  EXPECT_EQ(effects->animManagers->capacity, (s32)FIELD_EFFECT_ANIM_MANAGERS);
+  ASSERT_NE(effects->billboards, nullptr);
+  EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
+  ASSERT_EQ(Passes(2), "");
+}
+
+// The area's animated texture: land0's image in VRAM becomes each frame of
+// the kit's animation in turn, one pass after the pair before it ends;
+// with the texture flag off it stays.
+TEST_F(GameStartOnMapA, TheFieldMapsAnimatedTextureSwapsItsImageInVRAMFrameByFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  G3dTextureBlock *texture = AreaDataManager_GetMapTexture((AreaDataManager *)fs->areaDataMan);
+  ASSERT_NE(texture, nullptr);
+  const u32 at = GetTextureDataBufferFromResourceName(texture, "land0");
+  const auto image = [&] { return GXi_SimVramBankHome(0)[at]; };
+  EXPECT_EQ(image(), 0x40);  // the map texture's own
+  std::vector<u8> seen;
+  for (int i = 0; i < 6; i++) {
+    ASSERT_EQ(Passes(1), "");
+    seen.push_back(image());
+  }
+  EXPECT_EQ(seen, (std::vector<u8>{0xA1, 0xA1, 0xA2, 0xA0, 0xA1, 0xA1}));
+  ov5_021D1718(fs, FALSE);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(image(), 0xA1);
 }
 
 }  // namespace f_game_start_test

@@ -338,9 +338,8 @@ OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 us
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
-// The field effect manager's cover of a hidden trainer, and an effect's finish.
+// The field effect manager's cover of a hidden trainer.
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind);
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.
