@@ -41,6 +41,7 @@ set(F_SOURCES
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_clock.cpp
   src/field/field_item_use.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp

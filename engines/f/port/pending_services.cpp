@@ -35,6 +35,7 @@
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
+#include "f/field_clock.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -508,8 +509,8 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
-// and the game clock: nothing changes.
+// Stand in for the map-change flags, the roaming creatures and the Zo
+// Devuve: nothing changes.
 void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
 void FieldSystem_InitFlagsWarp(FieldSystem *) {}
 void FieldSystem_SetFlyFlags(FieldSystem *) {}
@@ -517,7 +518,6 @@ void FieldSystem_SetTeleportFlags(FieldSystem *) {}
 void FieldSystem_SetEscapeFlags(FieldSystem *) {}
 void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-void FieldSystem_UpdateGameClock(FieldSystem *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the warp and fly animations and the field warps' arrival:
@@ -567,8 +567,6 @@ void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stands in for ScriptManager_Start: the id is recorded, no script runs.
 void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
-// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
-void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {
@@ -625,8 +623,21 @@ Voskel *Party_FindFirstEligibleBattler(const Party *party) {
 u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for FieldSystem_ClearDailyFlags, as its line says: flags
+// 2720-2911 cleared.
+void FieldSystem_ClearDailyFlags(FieldSystem *fieldSystem) {
+  std::memset(VarsFlags_GetFlagChunk(SaveData_GetVarsFlags(fieldSystem->saveData), 2720), 0, 24);
+}
+// Stands in for FieldSystem_ClearDailyHiddenItemFlags: no hidden item comes back.
+void FieldSystem_ClearDailyHiddenItemFlags(FieldSystem *) {}
+// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
+void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
+// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
+u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
+// Stands in for BerryPatches_ElapseTime: no patch grows.
+void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.

@@ -20,6 +20,9 @@
 #include "f/area_data.h"
 #include "f/easy3d.h"
 #include "f/field_map.h"
+#include "f/field_clock.h"
+#include "f/map_change.h"
+#include "f/system_data.h"
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
@@ -48,7 +51,9 @@
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "os/os_system.h"
 #include "qvssnd/qvssnd_testing.h"
+#include "rtc/rtc.h"
 
 #include "f_frames.h"
 #include "field_fixture.h"
@@ -114,7 +119,8 @@ class GameStart : public ftest::SaveTest {
   // regions, blocks 4 and 6 filled, the rest zero.
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
-                         uint16_t starter = 0, uint16_t safariBalls = 0) {
+                         uint16_t starter = 0, uint16_t safariBalls = 0,
+                         const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -123,6 +129,7 @@ class GameStart : public ftest::SaveTest {
     romfix::FVarsFlags events;
     events.vars = {{0x4005, 77}};
     if (starter) events.vars.push_back({16432, starter});
+    if (newsDeadline) events.vars.push_back({16443, newsDeadline});
     events.flags = {100};
     events.flags.insert(events.flags.end(), moreFlags.begin(), moreFlags.end());
     Bytes image(romfix::kFSaveImage, 0);
@@ -130,6 +137,10 @@ class GameStart : public ftest::SaveTest {
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
     std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
     std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    if (system) {
+      const Bytes block0 = romfix::FSystemDataBlock(*system);
+      std::copy(block0.begin(), block0.end(), image.begin() + layout.pageOffset[0]);
+    }
     const Bytes block11 = romfix::FOverworldSaveBlock(objects);
     std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
@@ -1007,6 +1018,48 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+// The game clock of a save made on this console, a minute and a day
+// before the host clock: the continue catches up the day (the news
+// deadline counts down) and stores the console's time; two days later a
+// warp into building B, from a field task once the clock's cache has read
+// the new time, runs the daily events once more for both days.
+TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
+  static const u32 kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  std::memcpy(sDayOfYear, kDaysBeforeMonth, sizeof kDaysBeforeMonth);  // the SDK's table, as the ROM fills it
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  romfix::FSystemData system;
+  OS_GetMacAddress(system.mac);
+  system.rtcOffset = OS_GetOwnerRtcOffset();
+  RTC_Date saved = {27, 1, 9, 6};
+  system.clock.year = 27, system.clock.month = 1, system.clock.day = 9, system.clock.week = 6;
+  system.clock.hour = 8, system.clock.minute = 59;
+  system.clock.dayNumber = (u32)RTC_ConvertDateToDay(&saved);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 3);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const GameTime *gameClock = (const GameTime *)SaveData_GetGameTime(sFieldSystem->saveData);
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  EXPECT_EQ(gameClock->penaltyMinutes, 0u) << "the same console: no penalty";
+  EXPECT_EQ(gameClock->dayNumber, system.clock.dayNumber + 1);
+  EXPECT_EQ(gameClock->date.day, 10u);
+  EXPECT_EQ(gameClock->time.hour, 9u);
+  EXPECT_EQ(gameClock->time.minute, 0u);
+  EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 2);
+  EXPECT_EQ(FieldSystem_GetHour(sFieldSystem), 9u);
+
+  RTC_SetHostClock(2027, 1, 12, 9, 30, 20);
+  ASSERT_EQ(Passes(12), "");  // the cache reads the clock every eleventh frame
+  EXPECT_EQ(gameClock->date.day, 10u) << "the clock moves on at map changes only";
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(gameClock->dayNumber, system.clock.dayNumber + 3);
+  EXPECT_EQ(gameClock->date.day, 12u);
+  EXPECT_EQ(gameClock->time.minute, 30u);
+  EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
 }
 
 }  // namespace f_game_start_test

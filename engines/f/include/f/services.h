@@ -353,7 +353,6 @@ void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
 BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
@@ -411,7 +410,6 @@ void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
 void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
 void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
-void FieldSystem_UpdateGameClock(FieldSystem *fieldSystem);
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
@@ -471,7 +469,6 @@ void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
 // champion ribbons, the hall of fame and the credits as applications.
 struct HallOfFameArgs;
 struct EndCreditsArgs;
-void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
 void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);

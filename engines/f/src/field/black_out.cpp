@@ -14,6 +14,7 @@
 #include "f/bg_config.h"
 #include "f/brightness.h"
 #include "f/field_music.h"
+#include "f/field_clock.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"

@@ -12,6 +12,7 @@
 #include "host/asset.h"
 
 #include "f/field_music.h"
+#include "f/field_clock.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
