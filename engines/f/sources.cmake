@@ -49,6 +49,7 @@ set(F_SOURCES
   src/field/field_task.cpp
   src/field/field_transition.cpp
   src/field/map_change.cpp
+  src/field/map_change_flags.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp

@@ -36,6 +36,7 @@
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
+#include "f/map_change_flags.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -509,14 +510,11 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the map-change flags, the roaming creatures and the Zo
-// Devuve: nothing changes.
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
-void FieldSystem_InitFlagsWarp(FieldSystem *) {}
-void FieldSystem_SetFlyFlags(FieldSystem *) {}
-void FieldSystem_SetTeleportFlags(FieldSystem *) {}
-void FieldSystem_SetEscapeFlags(FieldSystem *) {}
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+// Stand in for the roaming creatures: none roams, none moves.
+void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
+void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
+void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
+// Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
@@ -581,13 +579,6 @@ static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-}
-// Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
-// partner, partner trainer 0.
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  SystemFlag_ClearHasPartner(vars);
-  SystemVars_SetPartnerTrainerID(vars, 0);
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}

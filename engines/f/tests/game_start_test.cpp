@@ -1062,4 +1062,26 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
 }
 
+// A game saved with strength, flash, defog and the cycling road on: a
+// warp from map A into building B (no cave) from a field task ends them
+// all; building B's own matrix keeps the map history as it was.
+TEST_F(GameStart, AWarpIntoBuildingBEndsTheOldMapsFieldMoves) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {2402, 2426, 2427, 2452});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  ASSERT_TRUE(SystemFlag_CheckFlashActive(vars)) << "a continue keeps them";
+  const OverworldMapHistory history =
+      *FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(sFieldSystem->saveData));
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_FALSE(SystemFlag_HandleStrengthActive(vars, SYSTEM_FLAG_OP_CHECK));
+  EXPECT_FALSE(SystemFlag_CheckFlashActive(vars));
+  EXPECT_FALSE(SystemFlag_CheckDefogActive(vars));
+  EXPECT_FALSE(SystemFlag_CheckOnCyclingRoad(vars));
+  EXPECT_EQ(FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(sFieldSystem->saveData))->index,
+            history.index);
+}
+
 }  // namespace f_game_start_test

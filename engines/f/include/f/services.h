@@ -403,12 +403,6 @@ void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
 BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
 void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
-void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
@@ -464,7 +458,6 @@ BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
 void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
 // What clearing the game calls: the first completion's time stamp, the
 // champion ribbons, the hall of fame and the credits as applications.
 struct HallOfFameArgs;
