@@ -70,6 +70,7 @@ set(F_SOURCES
   src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp

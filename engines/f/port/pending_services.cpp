@@ -1001,15 +1001,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for TownMapContext_Init: the player's tile, gender and the
-// mode; no history, hidden places, fly destinations or checks.
-void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
-  std::memset(context, 0, sizeof *context);
-  context->x = fieldSystem->location->x;
-  context->z = fieldSystem->location->z;
-  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  context->mode = mode;
-}
 // Stands in for FieldSystem_OpenTownMap: starts its child.
 void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
