@@ -92,6 +92,11 @@ void AddAppTables(std::vector<Table> *t) {
   Bytes descPath(kTownMapDescriptionsPath, kTownMapDescriptionsPath + std::string(kTownMapDescriptionsPath).size());
   descPath.resize(32, 0);
   t->push_back({"town_map_context_sTownMapDescriptionsPath", "u8", descPath});
+  // The underground prompt's yes/no window: layer 3 at (25, 13), 6 x 4
+  // tiles, palette 13, tiles from 900.
+  Bytes yesNo = {3, 25, 13, 6, 4, 13};
+  Add16(yesNo, 900);
+  t->push_back({"underground_map_change_sYesNoWindowTemplate", "u8*6,u16", yesNo});
   Bytes named;
   for (uint32_t i = 0; i < 13; i++) Add16(named, (uint16_t)(10 + i)), Add16(named, 12), Add32(named, 150 + i);
   t->push_back({"town_map_places_sNotOnMainMatrix", "u16*2,u32", named});

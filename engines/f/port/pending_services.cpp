@@ -37,6 +37,8 @@
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
 #include "f/map_change_flags.h"
+#include "f/underground_map_change.h"
+#include "f/underground_map_transition.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -563,8 +565,34 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs.
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
+// Stands in for ScriptManager_Start: the id is recorded, no script runs;
+// its result is the one a case sets (none: the caller's stays).
+QZ_MACHDATA s32 gFieldLeastScriptResult = -1;
+void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *result) {
+  RecordLeastScript(scriptId);
+  if (result && gFieldLeastScriptResult >= 0) *result = (u16)gFieldLeastScriptResult;
+}
+// Stand in for the underground's link layer, top screen and secret bases:
+// no link, no top screen, nothing drawn.
+void CommManUnderground_InitUnderground(FieldSystem *) {}
+void CommManUnderground_EnterUnderground(void) {}
+void CommManUnderground_ExitUnderground(void) {}
+void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
+void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
+void UndergroundTopScreen_EndTask(void *) {}
+// Stand in for the save information window: none is shown.
+SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
+void SaveInfoWindow_Draw(SaveInfoWindow *) {}
+void SaveInfoWindow_Erase(SaveInfoWindow *) {}
+void SaveInfoWindow_Free(SaveInfoWindow *) {}
+// Stand in for leaving the union room: no manager or view to end.
+void FieldSystem_ExitUnionRoom(FieldSystem *) {}
+void UnionRoomView_Delete(void *) {}
+// Stands in for UndergroundMapTransition_StartTransition: ended at once.
+UndergroundMapTransition *UndergroundMapTransition_StartTransition(FieldSystem *, u32, u32 *done) {
+  *done = 1;
+  return nullptr;
+}
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {

@@ -445,6 +445,7 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
+extern s32 gFieldLeastScriptResult;  // the script stand-in's result, -1: none written
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
