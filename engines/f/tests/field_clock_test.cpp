@@ -20,15 +20,8 @@ namespace f_field_clock_test {
 
 constexpr u16 kDailyFlag = 2720, kLastDailyFlag = 2911;  // the last flag there is
 
-// The SDK's month table, as the ROM fills it.
-constexpr u32 kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 class FieldClock : public ftest::FieldSaveTest {
  protected:
-  void SetUp() override {
-    FieldSaveTest::SetUp();
-    std::memcpy(sDayOfYear, kDaysBeforeMonth, sizeof kDaysBeforeMonth);
-  }
   GameTime *Time() { return (GameTime *)SaveData_GetGameTime(save_); }
   VarsFlags *Vars() { return SaveData_GetVarsFlags(save_); }
   // The host clock at that moment, and the engine's cache read again.

@@ -1028,8 +1028,6 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
 // warp into building B, from a field task once the clock's cache has read
 // the new time, runs the daily events once more for both days.
 TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
-  static const u32 kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  std::memcpy(sDayOfYear, kDaysBeforeMonth, sizeof kDaysBeforeMonth);  // the SDK's table, as the ROM fills it
   RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
   romfix::FSystemData system;
   OS_GetMacAddress(system.mac);
