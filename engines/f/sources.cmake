@@ -41,6 +41,7 @@ set(F_SOURCES
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_clock.cpp
   src/field/field_item_use.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp
@@ -48,6 +49,7 @@ set(F_SOURCES
   src/field/field_task.cpp
   src/field/field_transition.cpp
   src/field/map_change.cpp
+  src/field/map_change_flags.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp
@@ -68,7 +70,9 @@ set(F_SOURCES
   src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
+  src/field/underground_map_change.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/fieldmap/area_data.cpp

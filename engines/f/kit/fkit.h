@@ -551,6 +551,17 @@ void AddTitleFiles(std::vector<romfix::File> *files);
 // Fly row 0 is map A's (kind 0), rows 1-3 map 102's of kinds 1-3, row 4 of
 // kind 5 (never found); the others map 110 + row's.
 constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
+// The field's town map context: building B's neighbour map 202 is shifted
+// (8, 4) by its first record and (16, 2) by its last, which wins; fly
+// destination i has first-arrival flag 41 + i; the description file's
+// five entries: none for map A's block 0, then spawn 1's arrival and
+// event flag 100, event flag 101 alone, a kind 3 (no condition), and flag
+// 100 with spawn 2's arrival.
+constexpr const char *kTownMapDescriptionsPath = "d/tmap_desc.bin";
+constexpr int32_t kTownMapShiftedMap = 202;
+inline std::vector<romfix::FTownMapDescription> KitTownMapDescriptions() {
+  return {{0, 0, 0, 0}, {1, 41, 2, 100}, {0, 0, 2, 101}, {3, 5, 0, 0}, {2, 100, 1, 42}};
+}
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;

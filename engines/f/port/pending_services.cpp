@@ -36,6 +36,10 @@
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
+#include "f/field_clock.h"
+#include "f/map_change_flags.h"
+#include "f/underground_map_change.h"
+#include "f/underground_map_transition.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/encounter_effect.h"
@@ -620,16 +624,12 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
-// and the game clock: nothing changes.
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
-void FieldSystem_InitFlagsWarp(FieldSystem *) {}
-void FieldSystem_SetFlyFlags(FieldSystem *) {}
-void FieldSystem_SetTeleportFlags(FieldSystem *) {}
-void FieldSystem_SetEscapeFlags(FieldSystem *) {}
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+// Stand in for the roaming creatures: none roams, none moves.
+void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
+void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
+void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
+// Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-void FieldSystem_UpdateGameClock(FieldSystem *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the warp and fly animations and the field warps' arrival:
@@ -675,10 +675,34 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs.
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
-// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
-void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
+// Stands in for ScriptManager_Start: the id is recorded, no script runs;
+// its result is the one a case sets (none: the caller's stays).
+QZ_MACHDATA s32 gFieldLeastScriptResult = -1;
+void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *result) {
+  RecordLeastScript(scriptId);
+  if (result && gFieldLeastScriptResult >= 0) *result = (u16)gFieldLeastScriptResult;
+}
+// Stand in for the underground's link layer, top screen and secret bases:
+// no link, no top screen, nothing drawn.
+void CommManUnderground_InitUnderground(FieldSystem *) {}
+void CommManUnderground_EnterUnderground(void) {}
+void CommManUnderground_ExitUnderground(void) {}
+void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
+void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
+void UndergroundTopScreen_EndTask(void *) {}
+// Stand in for the save information window: none is shown.
+SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
+void SaveInfoWindow_Draw(SaveInfoWindow *) {}
+void SaveInfoWindow_Erase(SaveInfoWindow *) {}
+void SaveInfoWindow_Free(SaveInfoWindow *) {}
+// Stand in for leaving the union room: no manager or view to end.
+void FieldSystem_ExitUnionRoom(FieldSystem *) {}
+void UnionRoomView_Delete(void *) {}
+// Stands in for UndergroundMapTransition_StartTransition: ended at once.
+UndergroundMapTransition *UndergroundMapTransition_StartTransition(FieldSystem *, u32, u32 *done) {
+  *done = 1;
+  return nullptr;
+}
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {
@@ -693,13 +717,6 @@ static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-}
-// Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
-// partner, partner trainer 0.
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  SystemFlag_ClearHasPartner(vars);
-  SystemVars_SetPartnerTrainerID(vars, 0);
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
@@ -733,8 +750,21 @@ Voskel *Party_FindFirstEligibleBattler(const Party *party) {
 }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for FieldSystem_ClearDailyFlags, as its line says: flags
+// 2720-2911 cleared.
+void FieldSystem_ClearDailyFlags(FieldSystem *fieldSystem) {
+  std::memset(VarsFlags_GetFlagChunk(SaveData_GetVarsFlags(fieldSystem->saveData), 2720), 0, 24);
+}
+// Stands in for FieldSystem_ClearDailyHiddenItemFlags: no hidden item comes back.
+void FieldSystem_ClearDailyHiddenItemFlags(FieldSystem *) {}
+// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
+void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
+// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
+u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
+// Stands in for BerryPatches_ElapseTime: no patch grows.
+void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -1107,15 +1137,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for TownMapContext_Init: the player's tile, gender and the
-// mode; no history, hidden places, fly destinations or checks.
-void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
-  std::memset(context, 0, sizeof *context);
-  context->x = fieldSystem->location->x;
-  context->z = fieldSystem->location->z;
-  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  context->mode = mode;
-}
 // Stands in for FieldSystem_OpenTownMap: starts its child.
 void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
