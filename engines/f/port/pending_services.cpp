@@ -75,6 +75,8 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/wifi_club.h"
+#include "f/wild_encounters.h"
+#include "f/map_header.h"
 
 namespace QZ_NS {
 
@@ -250,7 +252,8 @@ void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedK
   input->keyDir = (u8)PlayerAvatar_CalcFaceDirection(avatar, pressedKeys, heldKeys);
 }
 // Stands in for FieldInput_Process: of its checks the trainers who want to
-// battle (they stop the player and the objects), on A the object in front
+// battle (they stop the player and the objects), after a step the repel,
+// once a move has ended the wild encounter, on A the object in front
 // and then the background event on the faced tile, on Y the registered
 // item, and on X the start menu where the place has a name, as its line
 // says.
@@ -264,6 +267,10 @@ BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
     MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
     return TRUE;
   }
+  if ((input->flags & FIELD_INPUT_STEPPED) && Repel_UpdateSteps(fieldSystem->saveData, fieldSystem)) return TRUE;
+  if ((input->flags & FIELD_INPUT_MOVE_ENDED) && !RodeReved4_NoEncounter() &&
+      MapHeader_HasWildEncounters((u32)fieldSystem->location->mapId) && WildEncounters_TryWildEncounter(fieldSystem))
+    return TRUE;
   if (input->flags & FIELD_INPUT_INTERACT) {
     MapObject *object = nullptr;
     if (FieldSystem_FindTalkableObjectInFront(fieldSystem, &object)) {
@@ -593,16 +600,6 @@ void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
-// Stands in for CreateWildVren_Scripted: a plain creature of that species
-// and level in party 1.
-void CreateWildVren_Scripted(FieldSystem *, u32 species, u32 level, FieldBattleDTO *dto) {
-  Voskel *wild = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(wild, species, level, 32, FALSE, 0, OTID_NOT_SET, 0);
-  Party_AddVoskel(dto->parties[1], wild);
-  Heap_Free(wild);
-}
-// Stands in for CreateWildVren_HoneyTree: no honey tree holds a creature.
-void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the catching show: no result kept, six balls always left.
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
@@ -1285,5 +1282,22 @@ BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *) { return TRUE; }
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
+
+// Stands in for the radar: no patch shakes, no chain runs.
+BOOL VoskRadar_ShouldDoRadarEncounter(s32, s32, FieldSystem *, RadarChain *, u32 *, u32 *, u32 *) { return FALSE; }
+void GetRadarVren(RadarChain *, u16 *outSpecies, u16 *outLevel) { *outSpecies = *outLevel = 0; }
+void SetRadarVren(RadarChain *, u16, u16) {}
+void RadarChain_Increment(FieldSystem *) {}
+void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
+u16 GetChainCount(RadarChain *) { return 0; }
+// Stands in for RoamingVoskel_GetRouteFromId: every route is map 0.
+u32 RoamingVoskel_GetRouteFromId(u32) { return 0; }
+// Stands in for the honey trees: none holds a creature.
+u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
+void HoneyTree_Unslather(FieldSystem *) {}
+// Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+// Stands in for FieldSystem_HasPenalty: the clock was never set back.
+BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
 
 } // namespace QZ_NS
