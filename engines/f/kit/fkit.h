@@ -487,8 +487,9 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
 }
 
 // Map A's wild encounter record: grass at rate 25 over twelve slots of the
-// two kit species (day and night keep slots 2 and 3), water at 10, the
-// rods at 25, 50 and 75, no swarm; and its init-script table.
+// two kit species (day and night keep slots 2 and 3, the swarm brings
+// the male one), water at 10, the rods at 25, 50 and 75; and its
+// init-script table.
 constexpr uint32_t kKitGrassRate = 25, kKitWaterRate = 10;
 constexpr uint32_t kKitGrassLevels[12] = {3, 12, 5, 14, 8, 16, 9, 10, 11, 18, 20, 25};
 inline uint32_t KitGrassSpecies(uint32_t slot) { return slot % 2 ? kSpeciesMale : kSpeciesMixed; }
@@ -497,6 +498,7 @@ inline romfix::FWildEncounters KitMapAWild() {
   w.grassRate = kKitGrassRate;
   for (uint32_t i = 0; i < 12; i++) w.grassLevel[i] = kKitGrassLevels[i], w.grassSpecies[i] = KitGrassSpecies(i);
   w.day[0] = w.night[0] = KitGrassSpecies(2), w.day[1] = w.night[1] = KitGrassSpecies(3);
+  w.swarm[0] = w.swarm[1] = kSpeciesMale;
   w.waterRate = kKitWaterRate;
   for (uint32_t i = 0; i < 5; i++) w.water[i] = {(uint8_t)(20 + i), (uint8_t)(25 + i), KitGrassSpecies(i)};
   for (uint32_t r = 0; r < 3; r++) {
