@@ -36,6 +36,12 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/bg_event.cpp
   src/field/black_out.cpp
+  src/encounter/encounter_slots.cpp
+  src/encounter/radar_chain_records.cpp
+  src/encounter/sarvendel.cpp
+  src/encounter/special_dates.cpp
+  src/encounter/wild_battles.cpp
+  src/encounter/wild_encounters.cpp
   src/field/door_transition.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp

@@ -83,6 +83,8 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/wifi_club.h"
+#include "f/wild_encounters.h"
+#include "f/map_header.h"
 
 namespace QZ_NS {
 
@@ -225,10 +227,7 @@ BOOL Party_HasTwoAliveVrens(Party *party) {
   }
   return able > 1;
 }
-// Stand in for the pilot's encounter switch (off), the wild encounters
-// and the catching show: none starts, no battle data.
-BOOL RodeReved4_NoEncounter(void) { return FALSE; }
-BOOL WildEncounters_TryWildEncounter(FieldSystem *) { return FALSE; }
+// Stand in for the catching show: none starts, no battle data.
 BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
 FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
@@ -300,15 +299,6 @@ void RadarChargeStep(FieldSystem *fieldSystem) {
   constexpr u16 RADAR_ITEM = 431;
   u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
   if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
-}
-// Stands in for Repel_UpdateSteps, as its line says: a running repel
-// counts down a step; at 0 script 2032 starts.
-BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem) {
-  u8 *steps = SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(save));
-  if (*steps == 0) return FALSE;
-  if (--*steps != 0) return FALSE;
-  ScriptManager_Set(fieldSystem, 2032, nullptr);
-  return TRUE;
 }
 // Stand in for the honey trees and the villa's furniture: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
@@ -720,16 +710,6 @@ void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args)
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
-// Stands in for CreateWildVren_Scripted: a plain creature of that species
-// and level in party 1.
-void CreateWildVren_Scripted(FieldSystem *, u32 species, u32 level, FieldBattleDTO *dto) {
-  Voskel *wild = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(wild, species, level, 32, FALSE, 0, OTID_NOT_SET, 0);
-  Party_AddVoskel(dto->parties[1], wild);
-  Heap_Free(wild);
-}
-// Stands in for CreateWildVren_HoneyTree: no honey tree holds a creature.
-void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the catching show: no result kept, six balls always left.
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
@@ -1414,5 +1394,22 @@ BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *) { return TRUE; }
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
+
+// Stands in for the radar: no patch shakes, no chain runs.
+BOOL VoskRadar_ShouldDoRadarEncounter(s32, s32, FieldSystem *, RadarChain *, u32 *, u32 *, u32 *) { return FALSE; }
+void GetRadarVren(RadarChain *, u16 *outSpecies, u16 *outLevel) { *outSpecies = *outLevel = 0; }
+void SetRadarVren(RadarChain *, u16, u16) {}
+void RadarChain_Increment(FieldSystem *) {}
+void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
+u16 GetChainCount(RadarChain *) { return 0; }
+// Stands in for RoamingVoskel_GetRouteFromId: every route is map 0.
+u32 RoamingVoskel_GetRouteFromId(u32) { return 0; }
+// Stands in for the honey trees: none holds a creature.
+u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
+void HoneyTree_Unslather(FieldSystem *) {}
+// Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+// Stands in for FieldSystem_HasPenalty: the clock was never set back.
+BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
 
 } // namespace QZ_NS

@@ -460,8 +460,6 @@ void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args)
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
-void CreateWildVren_Scripted(FieldSystem *fieldSystem, u32 species, u32 level, FieldBattleDTO *dto);
-void CreateWildVren_HoneyTree(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
 void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *target);
