@@ -650,4 +650,380 @@ TEST(BoxGraphicsDirection, TheShorterWayAndTiesGoLeft) {
     EXPECT_EQ(BoxGraphics_GetBoxMoveDirection(c.shown, c.next), c.direction) << c.shown << " to " << c.next;
 }
 
+
+
+constexpr s32 kFx = 4096;
+
+void StoreAt(FieldSystem *fs, std::initializer_list<u32> slots) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+  BoxVoskel box;
+  BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+  for (u32 n : slots) ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, n, &box));
+}
+
+void FillParty(FieldSystem *fs, u32 count) {
+  Party *party = SaveData_GetParty(fs->saveData);
+  while (Party_GetCurrentCount(party) > 0) Party_RemoveVoskelBySlotIndex(party, 0);
+  Voskel *zuz = Voskel_New(HEAP_FIELD);
+  for (u32 i = 0; i < count; i++) {
+    Voskel_InitWith(zuz, 25 + i, 9, 0, TRUE, 0x55, 0, 0);
+    Party_AddVoskel(party, zuz);
+  }
+  Heap_Free(zuz);
+}
+
+const VEC_Vec &At(const Sprite *sprite) { return *Sprite_GetPosition(sprite); }
+
+
+// The hand's moves between the cursor's places: across the box's side
+// edges and between the header and the buttons over the screen's top and
+// foot in 12 frames, without wrapping in 6; each lands exactly.
+TEST_F(StorageBox, TheHandWrapsOverTheEdgesAndLandsExactly) {
+  struct Move {
+    u8 location;
+    s8 col, row;
+    u32 frames;
+    s32 x, y;
+  };
+  const Move moves[] = {
+      {CURSOR_IN_BOX, 5, 0, 12, 232, 24},          // left over the edge
+      {CURSOR_IN_BOX, 0, 0, 12, 112, 24},          // right over the edge
+      {CURSOR_IN_BOX, 1, 1, 6, 136, 48},           // no wrap
+      {CURSOR_ON_HEADER, 1, 1, 6, 168, 8},         // rows to the header: no wrap
+      {CURSOR_ON_PARTY_BUTTON, 1, 1, 12, 159, 160},  // up over the top
+      {CURSOR_ON_HEADER, 1, 1, 12, 168, 8},        // down over the foot
+      {CURSOR_ON_CLOSE, 1, 1, 12, 235, 160},
+  };
+  struct Seen {
+    u32 frames = 0;
+    s32 stepX = 0, stepY = 0;
+    std::vector<VEC_Vec> path;
+    s32 x = 0, y = 0;
+    u8 location = 0xFF;
+    bool shadowShown = false;
+  };
+  std::vector<Seen> seen(std::size(moves));
+  std::vector<Step> steps;
+  for (u32 i = 0; i < std::size(moves); i++) {
+    steps.push_back([&, i](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+      BoxCursorGraphics *c = &g->cursorGraphics;
+      if (seen[i].frames == 0) {
+        app->location = moves[i].location, app->boxCol = moves[i].col, app->boxRow = moves[i].row;
+        app->boxSlot = (s8)(6 * moves[i].row + moves[i].col);
+        BoxCursorGraphics_StartMove(c);
+        seen[i].frames = c->framesLeft;
+        seen[i].stepX = c->stepX, seen[i].stepY = c->stepY;
+        return false;
+      }
+      if (!BoxCursorGraphics_IsMoveDone(c)) {
+        seen[i].path.push_back(At(c->cursorSprite));
+        return false;
+      }
+      seen[i].x = At(c->cursorSprite).x, seen[i].y = At(c->cursorSprite).y;
+      seen[i].location = c->location;
+      seen[i].shadowShown = Sprite_GetDrawFlag(c->shadowSprite);
+      return true;
+    });
+  }
+  ASSERT_EQ(RunSteps(steps), steps.size());
+  for (u32 i = 0; i < std::size(moves); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].frames, moves[i].frames);
+    EXPECT_EQ(seen[i].x, moves[i].x * kFx);
+    EXPECT_EQ(seen[i].y, moves[i].y * kFx);
+    EXPECT_EQ(seen[i].location, moves[i].location);
+    EXPECT_EQ(seen[i].shadowShown, moves[i].location == CURSOR_IN_BOX);
+    // Never outside the wrap band, and always one step from the last place.
+    for (const VEC_Vec &v : seen[i].path) {
+      EXPECT_GE(v.x, 70 * kFx);
+      EXPECT_LE(v.x, 272 * kFx);
+      EXPECT_GE(v.y, -24 * kFx);
+      EXPECT_LE(v.y, 208 * kFx);
+    }
+  }
+  // Column 5 to 0: 82 pixels right in 12 frames, truncated in 20.12, so
+  // the sixth frame passes x 272 and goes on from about 71.
+  EXPECT_EQ(seen[1].stepX, 82 * kFx / 12);
+  EXPECT_EQ(seen[1].stepY, 0);
+  s32 x = 232 * kFx + 6 * seen[1].stepX - 202 * kFx;
+  EXPECT_NEAR(x, 71 * kFx, kFx);
+  // The header to the party button: 80 pixels up over the top edge;
+  // back down over the foot; the box to the header straight.
+  EXPECT_EQ(seen[4].stepY, -80 * kFx / 12);
+  EXPECT_EQ(seen[5].stepY, 80 * kFx / 12);
+  EXPECT_EQ(seen[3].stepY, -40 * kFx / 6);
+  // The wrapped moves were seen on both sides of the band.
+  const auto both = [](const std::vector<VEC_Vec> &path, bool vertical) {
+    bool low = false, high = false;
+    for (const VEC_Vec &v : path) {
+      const s32 at = vertical ? v.y : v.x;
+      low |= at < (vertical ? 0 : 100) * kFx;
+      high |= at > (vertical ? 170 : 240) * kFx;
+    }
+    return low && high;
+  };
+  EXPECT_TRUE(both(seen[1].path, false));
+  EXPECT_TRUE(both(seen[4].path, true));
+}
+
+// Picking up a 3 x 2 rectangle holding four creatures takes four icons
+// with offsets from the hand in row order; placing them down gives each
+// back to its slot. A single pick-up takes the icon under the hand, 4
+// pixels below it.
+TEST_F(StorageBox, TheHandPicksUpAndPlacesDownSingleAndGroups) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0, 1, 7, 8, 20}); };
+  struct {
+    u32 count = 0;
+    std::vector<std::pair<s32, s32>> offsets;
+    bool viewEmptied = false, followsHand = false, placedBack = false, heldCleared = false;
+    u32 singleCount = 0;
+    s32 singleDy = 0;
+    bool singleFollows = false, singleTaken = false;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxCol = 1, app->boxRow = 0, app->boxSlot = 1;
+        app->selection.startCol = 0, app->selection.startRow = 0, app->selection.endCol = 2, app->selection.endRow = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpMultiSelectedVrensIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpMultiSelectedVrensIntoCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.count = c->heldIconCount;
+        for (u32 j = 0; j < c->heldIconCount; j++)
+          seen.offsets.push_back({c->heldIconOffsets[j].dx / kFx, c->heldIconOffsets[j].dy / kFx});
+        seen.viewEmptied = !view->icons[0][0].sprite && !view->icons[0][1].sprite && !view->icons[0][7].sprite &&
+                           !view->icons[0][8].sprite && view->icons[0][20].sprite;
+        seen.followsHand = c->carriesVren && c->heldIcons[3].sprite &&
+                           At(c->heldIcons[3].sprite).x == At(c->cursorSprite).x + 24 * kFx &&
+                           At(c->heldIcons[3].sprite).y == At(c->cursorSprite).y + 28 * kFx;
+        // Put back from slot 0 as lifted.
+        app->boxSlot = 0;
+        app->selection.topLeftAtLifting = 0;
+        const u8 lifted[] = {0, 1, 7, 8};
+        for (u32 j = 0; j < 4; j++) app->selection.groupSlots[j] = lifted[j];
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.placedBack = view->icons[0][0].sprite && view->icons[0][1].sprite && view->icons[0][7].sprite &&
+                          view->icons[0][8].sprite;
+        seen.heldCleared = c->heldIconCount == 0 && !c->carriesVren && !c->heldIcons[0].sprite;
+        app->boxCol = 2, app->boxRow = 3, app->boxSlot = 20;
+        app->selection.startCol = app->selection.endCol = 2;
+        app->selection.startRow = app->selection.endRow = 3;
+        BoxCursorGraphics_StartMove(c);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxCursorGraphics_IsMoveDone(&g->cursorGraphics)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.singleCount = c->heldIconCount;
+        seen.singleDy = c->heldIconOffsets[0].dy / kFx;
+        seen.singleTaken = !view->icons[0][20].sprite;
+        seen.singleFollows = c->heldIcons[0].sprite && At(c->heldIcons[0].sprite).y == At(c->cursorSprite).y + 4 * kFx;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 5u);
+  EXPECT_EQ(seen.count, 4u);
+  EXPECT_EQ(seen.offsets, (std::vector<std::pair<s32, s32>>{{-24, -4}, {0, -4}, {0, -28}, {24, -28}}));
+  EXPECT_TRUE(seen.viewEmptied);
+  EXPECT_TRUE(seen.followsHand);
+  EXPECT_TRUE(seen.placedBack);
+  EXPECT_TRUE(seen.heldCleared);
+  EXPECT_EQ(seen.singleCount, 1u);
+  EXPECT_EQ(seen.singleDy, -4);
+  EXPECT_TRUE(seen.singleTaken);
+  EXPECT_TRUE(seen.singleFollows);
+}
+
+// A held creature's release refused plays the return and the hand holds
+// again; allowed, the icon goes. A button press keeps the holding pose
+// while a creature is held and rests 4 pixels lower until the return.
+TEST_F(StorageBox, TheHandsReleaseAndButtonPress) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0}); };
+  struct {
+    u32 refusedAnim = 99, allowedAnim = 99, pressAnim = 99, emptyPressAnim = 99, restAnim = 99;
+    bool refusedKept = false, allowedGone = false;
+    s32 pressedY = 0, restY = 0, startY = 0;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PressBoxButton);
+        app->releaseCheck.done = 1, app->releaseCheck.releaseAllowed = 0;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (c->animating) seen.pressAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PressBoxButton)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseCursorVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseCursorVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.refusedAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.refusedKept = c->heldIcons[0].sprite && c->carriesVren;
+        app->releaseCheck.releaseAllowed = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseCursorVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseCursorVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.allowedAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.allowedGone = !c->heldIcons[0].sprite && !c->carriesVren && c->heldIconCount == 0;
+        seen.startY = At(c->cursorSprite).y;
+        BoxCursorGraphics_StartButtonPressAnimation(c);
+        seen.emptyPressAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (!BoxCursorGraphics_IsAnimationDone2(c)) return false;
+        seen.pressedY = At(c->cursorSprite).y;
+        BoxCursorGraphics_StartReturnToRestAnimation(c);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (!BoxCursorGraphics_IsReturnToRestAnimationDone(c)) return false;
+        seen.restY = At(c->cursorSprite).y;
+        seen.restAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 7u);
+  EXPECT_EQ(seen.pressAnim, 2u);
+  EXPECT_EQ(seen.refusedAnim, 2u);
+  EXPECT_TRUE(seen.refusedKept);
+  EXPECT_EQ(seen.allowedAnim, 0u);
+  EXPECT_TRUE(seen.allowedGone);
+  EXPECT_EQ(seen.emptyPressAnim, 3u);
+  EXPECT_EQ(seen.pressedY, seen.startY + 4 * kFx);
+  EXPECT_EQ(seen.restY, seen.startY);
+  EXPECT_EQ(seen.restAnim, 0u);
+}
+
+// The party panel slides in over 13 frames with the icons rising to their
+// slots; storing slot 0 of a full party moves five icons up a slot in 8
+// frames; storing the last creature moves nothing; an icon dropped past
+// the party's end glides to the last slot. The panel slides out in 13.
+TEST_F(StorageBox, ThePartyPanelSlidesShiftsAndGlides) {
+  gEnv.setUp = [](FieldSystem *fs) { FillParty(fs, 6); };
+  struct {
+    u32 openFrames = 0, shiftFrames = 0, closeFrames = 0;
+    bool iconsAtSlots = false, shifted = false, lastNoShift = false, glided = false, closedGone = false;
+    u16 topRow = 0;
+  } seen;
+  u32 frames = 0;
+  const auto slotAt = [](BoxPartyGraphics *p, u32 i, const VrenIcon &icon) {
+    s32 x, y;
+    BoxPartyGraphics_GetCursorSlotPosition(p, i, &x, &y);
+    return icon.sprite && At(icon.sprite).x == x * kFx && At(icon.sprite).y == y * kFx;
+  };
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxGraphics_TaskHandler(g, BOX_TASK_OpenPartyPopup);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_OpenPartyPopup)) return false;
+        BoxPartyGraphics *p = &g->partyGraphics;
+        seen.openFrames = ftest::gFrames - frames;
+        seen.iconsAtSlots = true;
+        for (u32 i = 0; i < 6; i++) seen.iconsAtSlots &= slotAt(p, i, p->icons[i]);
+        // The panel's row 2 at the screen's top row, from column 14.
+        seen.topRow = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 2))[14];
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        // The creature of slot 0 has gone into a box not shown.
+        Party_RemoveVoskelBySlotIndex(app->party, 0);
+        app->location = CURSOR_IN_PARTY, app->partySlot = 0, app->lastStoreBox = 17;
+        BoxGraphics_TaskHandler(g, BOX_TASK_StoreVrenFromParty);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_StoreVrenFromParty)) return false;
+        BoxPartyGraphics *p = &g->partyGraphics;
+        seen.shiftFrames = ftest::gFrames - frames;
+        seen.shifted = !p->icons[5].sprite;
+        for (u32 i = 0; i < 5; i++) seen.shifted &= slotAt(p, i, p->icons[i]);
+        // The last one leaves: nothing to close up.
+        Party_RemoveVoskelBySlotIndex(app->party, 4);
+        app->partySlot = 4;
+        BoxPartyGraphics_StoreVren(p);
+        BoxPartyGraphics_ShiftIconsUp(p);
+        seen.lastNoShift = BoxPartyGraphics_HasFinishedAnimating2(p) && !p->icons[4].sprite;
+        // The last creature lifted, carried to slot 5 and dropped there,
+        // past the party's end.
+        VrenIcon held;
+        BoxPartyGraphics_PickUpIcon(p, 3, 1240, &held);
+        Voskel *moved = Voskel_New(HEAP_FIELD);
+        Voskel_Copy(Party_GetVoskelBySlotIndex(app->party, 3), moved);
+        Party_RemoveVoskelBySlotIndex(app->party, 3);
+        Party_AddVoskel(app->party, moved);
+        Heap_Free(moved);
+        s32 x5, y5;
+        BoxPartyGraphics_GetCursorSlotPosition(p, 5, &x5, &y5);
+        if (held.sprite) {
+          const VEC_Vec there = {x5 * kFx, y5 * kFx, 0};
+          Sprite_SetPosition(held.sprite, &there);
+        }
+        BoxPartyGraphics_PlaceDownIcon(p, 5, &held);
+        BoxPartyGraphics_GlideIconToLastSlot(p);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxPartyGraphics *p = &g->partyGraphics;
+        if (!BoxPartyGraphics_HasFinishedAnimating3(p)) return false;
+        seen.glided = p->slot == 3 && slotAt(p, 3, p->icons[3]);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ClosePartyPopup);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ClosePartyPopup)) return false;
+        seen.closeFrames = ftest::gFrames - frames;
+        seen.closedGone = true;
+        for (const VrenIcon &icon : g->partyGraphics.icons) seen.closedGone &= icon.sprite == nullptr;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 6u);
+  // 13 V-blanks, and the frames the task takes to start and end.
+  EXPECT_GE(seen.openFrames, 13u);
+  EXPECT_LE(seen.openFrames, 17u);
+  EXPECT_TRUE(seen.iconsAtSlots);
+  EXPECT_EQ(seen.topRow, 0x40 + 2);
+  EXPECT_GE(seen.shiftFrames, 8u);
+  EXPECT_LE(seen.shiftFrames, 12u);
+  EXPECT_TRUE(seen.shifted);
+  EXPECT_TRUE(seen.lastNoShift);
+  EXPECT_TRUE(seen.glided);
+  EXPECT_GE(seen.closeFrames, 13u);
+  EXPECT_LE(seen.closeFrames, 17u);
+  EXPECT_TRUE(seen.closedGone);
+}
+
 }  // namespace f_storage_box_test

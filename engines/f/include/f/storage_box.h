@@ -436,8 +436,63 @@ struct BoxView {
   BoxAppMan *boxApp;
   BoxGraphics *graphics;
 };
+struct BoxItemIconGraphics;
+struct BoxPartyGraphics;
+
+// The hand cursor, its shadow and the two box-change arrows.
 struct BoxCursorGraphics {
+  SpriteList *spriteList;
+  Sprite *cursorSprite;
+  Sprite *shadowSprite;
+  Sprite *leftArrowSprite;
+  Sprite *rightArrowSprite;
+  void *cellBankFile;
+  void *animBankFile;
+  G2dCellDataBank *cellBank;
+  G2dAnimBank *animBank;
+  G2dImageProxy imageProxy;
+  VrenIconHelper *iconHelper;
+  VrenIcon heldIcons[BOX_SLOTS];
+  struct {
+    s32 dx, dy;  // 20.12: x = hand x + dx, y = hand y - dy
+  } heldIconOffsets[BOX_SLOTS];
+  u32 heldIconCount;
+  BoxView *boxView;
+  BoxPartyGraphics *partyGraphics;
+  BoxItemIconGraphics *itemIconGraphics;
+  s32 x, y;
+  s32 targetX, targetY;
+  s32 posX, posY;
+  s32 stepX, stepY;
+  u8 animStep;
+  u8 location;
+  u8 targetLocation;
+  u8 framesLeft;
+  u8 animating;
+  s8 boxCol;
+  u8 boxRow;
+  u8 partyPos;
+  u8 carriesVren;
+  u8 carriesItem;
+  u8 shadowFollows;
+  BoxAppMan *boxApp;
   BoxGraphics *graphics;
+};
+
+// One sprite's half-sine hop, from heap 10.
+struct SpriteArcMove {
+  Sprite *sprite;
+  u16 framesLeft;
+  u16 priorityFrame;
+  s32 newPriority;
+  s32 arcY;
+  s32 arcTargetY;
+  s32 baseX;
+  s32 angle;
+  s32 arcStepY;
+  s32 angleStep;
+  s32 amplitude;
+  BoxCursorGraphics *owner;
 };
 struct BoxButtonsGraphics {
   SpriteList *spriteList;
@@ -459,8 +514,32 @@ struct BoxMenuGraphics {
 struct BoxPopupGraphics {
   BoxGraphics *graphics;
 };
+enum : u32 {
+  BOX_PARTY_SLOTS = 6,
+  BOX_PARTY_PATH_STEPS = 8,
+};
+
+// The party panel on main layer 2 and its six icons.
 struct BoxPartyGraphics {
-  BoxGraphics *graphics;
+  BoxGraphics *boxGraphics;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  BoxView *boxView;
+  void *panelScreenBlock;
+  void *panelScreen;
+  VEC_Vec (*shiftPath)[BOX_PARTY_PATH_STEPS];  // 6 paths; 0-4 used
+  s32 glideStepX, glideStepY;
+  u8 slot;
+  u8 shiftCount;
+  u8 frame;
+  u8 panelPos;
+  BOOL animating;
+  s32 panelLeft;
+  s32 xOffset;
+  VrenIconHelper *iconHelper;
+  VrenIcon icons[BOX_PARTY_SLOTS];
+  u8 releaseState;
 };
 struct BoxDialGraphics;
 struct BoxItemIconGraphics;
@@ -604,6 +683,15 @@ void BoxCursorGraphics_RestorePriority(BoxCursorGraphics *cursor);
 void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *cursor);
 void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *cursor);
 void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *graphics);
+void BoxCursorGraphics_GetPosition(BoxCursorGraphics *cursor, VEC_Vec *position);
+void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *icons, const VEC_Vec *position);
+void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *icons, u32 priority);
+void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *icons);
+void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *icons);
+void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *icons);
 BOOL BoxButtonsGraphics_Init(BoxButtonsGraphics *buttons, BoxGraphics *graphics, BoxAppMan *app, SpriteList *list,
                              VARC *archive);
 void BoxButtonsGraphics_Free(BoxButtonsGraphics *buttons);
@@ -664,6 +752,11 @@ void BoxPartyGraphics_Close(BoxPartyGraphics *party);
 BOOL BoxPartyGraphics_IsClosed(BoxPartyGraphics *party);
 void BoxPartyGraphics_GlideIconToLastSlot(BoxPartyGraphics *party);
 void BoxPartyGraphics_UpdateMarkingsTransparency(BoxPartyGraphics *party);
+void BoxPartyGraphics_PickUpIcon(BoxPartyGraphics *party, u32 slot, u32 unit, VrenIcon *cursorIcon);
+void BoxPartyGraphics_PlaceDownIcon(BoxPartyGraphics *party, u32 slot, VrenIcon *cursorIcon);
+void BoxPartyGraphics_PlaceDownIconAtSlot(BoxPartyGraphics *party, u32 slot, VrenIcon *cursorIcon);
+VrenIcon *BoxPartyGraphics_GetIcon(BoxPartyGraphics *party, u32 slot);
+void BoxPartyGraphics_GetCursorSlotPosition(BoxPartyGraphics *party, u32 slot, s32 *x, s32 *y);
 BOOL BoxDialGraphics_Init(BoxDialGraphics **out, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig,
                           SpriteList *list);
 void BoxDialGraphics_Free(BoxDialGraphics *dial);
