@@ -922,6 +922,56 @@ TEST_F(StorageBox, TheHandsReleaseAndButtonPress) {
   EXPECT_EQ(seen.restAnim, 0u);
 }
 
+// A swap: the held icon and the one under the hand hop past each other
+// and change places, the held one left in the slot and the other held.
+TEST_F(StorageBox, TheHandSwapsTheHeldCreatureWithTheOneUnderIt) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0, 1}); };
+  struct {
+    Sprite *held = nullptr, *under = nullptr, *slotNow = nullptr, *heldNow = nullptr;
+    bool busyDuringArc = false, followsHand = false;
+    u32 anim = 99;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        app->boxCol = 1, app->boxSlot = 1;
+        BoxCursorGraphics_StartMove(&g->cursorGraphics);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxCursorGraphics_IsMoveDone(&g->cursorGraphics)) return false;
+        seen.held = g->cursorGraphics.heldIcons[0].sprite;
+        seen.under = view->icons[0][1].sprite;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (g->cursorGraphics.animating) seen.busyDuringArc = true;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayShiftVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.slotNow = view->icons[0][1].sprite;
+        seen.heldNow = c->heldIcons[0].sprite;
+        seen.anim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.followsHand = seen.heldNow && At(seen.heldNow).x == At(c->cursorSprite).x &&
+                           At(seen.heldNow).y == At(c->cursorSprite).y + 4 * kFx;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 4u);
+  ASSERT_NE(seen.held, nullptr);
+  ASSERT_NE(seen.under, nullptr);
+  EXPECT_TRUE(seen.busyDuringArc);
+  EXPECT_EQ(seen.slotNow, seen.held);
+  EXPECT_EQ(seen.heldNow, seen.under);
+  EXPECT_EQ(seen.anim, 2u);
+  EXPECT_TRUE(seen.followsHand);
+}
+
 // The party panel slides in over 13 frames with the icons rising to their
 // slots; storing slot 0 of a full party moves five icons up a slot in 8
 // frames; storing the last creature moves nothing; an icon dropped past
