@@ -1076,24 +1076,6 @@ void PCVrenPreviewDisplay_Clear(PCVrenPreviewDisplay *) {}
 void PCVrenPreviewDisplay_UpdateHeldItem(PCVrenPreviewDisplay *) {}
 // Stands in for PCVrenPreviewDisplay_UpdateAnimation: nothing drawn.
 void PCVrenPreviewDisplay_UpdateAnimation(PCVrenPreviewDisplay *) {}
-// Stands in for BoxMenuGraphics_Init: nothing made.
-BOOL BoxMenuGraphics_Init(BoxMenuGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, StringTemplate *, u32, VARC *) { return TRUE; }
-// Stands in for BoxMenuGraphics_Free: nothing drawn.
-void BoxMenuGraphics_Free(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_LoadGraphics: nothing drawn.
-void BoxMenuGraphics_LoadGraphics(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_ShowMessage: nothing drawn.
-void BoxMenuGraphics_ShowMessage(BoxMenuGraphics *, u32) {}
-// Stands in for BoxMenuGraphics_ShowMenu: nothing drawn.
-void BoxMenuGraphics_ShowMenu(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_CloseMessageBox: nothing drawn.
-void BoxMenuGraphics_CloseMessageBox(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_CloseMenu: nothing drawn.
-void BoxMenuGraphics_CloseMenu(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_DrawMenuCursor: nothing drawn.
-void BoxMenuGraphics_DrawMenuCursor(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_UpdateMarkings: nothing drawn.
-void BoxMenuGraphics_UpdateMarkings(BoxMenuGraphics *, const BoxMenu *) {}
 // Stands in for BoxPopupGraphics_Init: nothing made.
 BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
 // Stands in for BoxPopupGraphics_Free: nothing drawn.

@@ -972,6 +972,229 @@ TEST_F(StorageBox, TheHandSwapsTheHeldCreatureWithTheOneUnderIt) {
   EXPECT_TRUE(seen.followsHand);
 }
 
+// Each purpose's and mode's menu: the creature menu by mode, with what is
+// held and under the cursor; the item menu by the items at hand; the
+// header menu; the wallpaper pages by the extras unlocked.
+TEST_F(StorageBox, EachMenuOffersItsChoices) {
+  using Items = std::vector<u32>;
+  struct Case {
+    u8 mode, source, under, egg, location, compareSlot;
+    u16 cursorItem, heldItem;
+    Items creature, items;
+  };
+  const Case cases[] = {
+      {BOX_MODE_DEPOSIT, 1, 1, 0, CURSOR_IN_PARTY, 0, 0, 0, {39, 37, 41, 42, 43}, {46, 51}},
+      {BOX_MODE_WITHDRAW, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 0, {38, 37, 41, 42, 43}, {46, 51}},
+      {BOX_MODE_MOVE, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 5, {34, 37, 40, 38, 41, 42, 43}, {47, 50, 48, 51}},
+      {BOX_MODE_MOVE, 2, 1, 0, CURSOR_IN_PARTY, 0, 3, 5, {36, 37, 40, 39, 41, 42, 43}, {49, 50, 48, 51}},
+      {BOX_MODE_MOVE, 2, 0, 1, CURSOR_IN_BOX, 0, 3, 0, {35, 37, 38, 41, 42, 43}, {46, 50, 48, 51}},
+      {BOX_MODE_COMPARE, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 0, {52, 38, 41, 43}, {46, 51}},
+      {BOX_MODE_COMPARE, 1, 1, 0, CURSOR_IN_PARTY, 1, 0, 0, {53, 39, 41, 43}, {46, 51}},
+  };
+  struct {
+    std::vector<Items> creature, items;
+    Items header, compareHeader, pages4, pages5, extra8, extra9, regular6, markings;
+    u32 pageCursor = 99, badPageCursor = 99;
+    u8 toggled = 0, creatureMarkings = 0;
+  } seen;
+  const auto items = [](const BoxAppMan *app) { return Items(app->menu.items, app->menu.items + app->menu.count); };
+  const u32 steps = RunSteps({[&](BoxAppMan *app, BoxGraphics *, BoxView *) {
+    const BoxAppMan saved = *app;
+    for (const Case &c : cases) {
+      app->settings.boxMode = c.mode, app->previewSource = c.source, app->creatureUnderCursorFlag = c.under;
+      app->preview.egg = c.egg, app->location = c.location, app->compare.activeSlot = c.compareSlot;
+      app->cursorItem = c.cursorItem, app->preview.heldItem = c.heldItem;
+      BoxMenu_FillTopLevelMenuItems(app);
+      seen.creature.push_back(items(app));
+      BoxMenu_FillItemsMenu(app);
+      seen.items.push_back(items(app));
+    }
+    app->settings.boxMode = BOX_MODE_MOVE;
+    BoxMenu_FillHeaderMenu(app);
+    seen.header = items(app);
+    app->settings.boxMode = BOX_MODE_COMPARE;
+    BoxMenu_FillHeaderMenu(app);
+    seen.compareHeader = items(app);
+    PCBoxes *boxes = app->pcBoxes;
+    for (u32 w : {0u, 2u, 3u, 6u}) PCBoxes_UnlockWallpaper(boxes, w);
+    BoxMenu_FillWallpaperMenu(app, 8);
+    seen.pages4 = items(app);
+    seen.pageCursor = app->menu.cursor;
+    BoxMenu_FillWallpaperSelectionMenu(app, 8);
+    seen.extra8 = items(app);
+    PCBoxes_UnlockWallpaper(boxes, 7);
+    BoxMenu_FillWallpaperMenu(app, 12);
+    seen.pages5 = items(app);
+    seen.badPageCursor = app->menu.cursor;
+    BoxMenu_FillWallpaperSelectionMenu(app, 9);
+    seen.extra9 = items(app);
+    BoxMenu_FillWallpaperSelectionMenu(app, 6);
+    seen.regular6 = items(app);
+    app->preview.markings = 0b100101;
+    BoxMenu_FillMarkingsMenu(app);
+    seen.markings = items(app);
+    BoxMenu_ToggleMarking(app, 1);
+    BoxMenu_ToggleMarking(app, 2);
+    seen.toggled = app->menu.markings;
+    seen.creatureMarkings = app->preview.markings;
+    boxes->unlockedWallpapers = 0;
+    *app = saved;
+    return true;
+  }});
+  ASSERT_EQ(steps, 1u);
+  for (u32 i = 0; i < std::size(cases); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen.creature[i], cases[i].creature);
+    EXPECT_EQ(seen.items[i], cases[i].items);
+  }
+  EXPECT_EQ(seen.header, (Items{0, 1, 2, 3}));
+  EXPECT_EQ(seen.compareHeader, (Items{0, 3}));
+  // Four extras: page 8 only; five: both, page 9 holding the fifth.
+  EXPECT_EQ(seen.pages4, (Items{4, 5, 6, 7, 8}));
+  EXPECT_EQ(seen.pageCursor, 4u);
+  EXPECT_EQ(seen.extra8, (Items{26, 28, 29, 32}));
+  EXPECT_EQ(seen.pages5, (Items{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(seen.badPageCursor, 0u);
+  EXPECT_EQ(seen.extra9, (Items{33}));
+  // The kit's third page of regular wallpapers.
+  EXPECT_EQ(seen.regular6, (Items{8, 9, 10, 11}));
+  EXPECT_EQ(seen.markings, (Items{56, 57, 58, 59, 60, 61, 44, 45}));
+  EXPECT_EQ(seen.toggled, 0b100011);
+  EXPECT_EQ(seen.creatureMarkings, 0b100101);
+}
+
+// The menu's keys: two items never wrap, three or more wrap at both ends;
+// B cancels and A chooses the item under the cursor, each with sound 1501.
+TEST_F(StorageBox, TheMenuKeysMoveWrapCancelAndChoose) {
+  struct Press {
+    bool yesNo;
+    u8 cursor;
+    u32 keys;
+    s32 result;
+    u8 cursorAfter;
+  };
+  const Press presses[] = {
+      {true, 0, PAD_KEY_UP, BOX_MENU_NOTHING, 0},
+      {true, 1, PAD_KEY_DOWN, BOX_MENU_NOTHING, 1},
+      {true, 0, PAD_KEY_DOWN, BOX_MENU_CURSOR_MOVED, 1},
+      {true, 1, PAD_BUTTON_A, BOX_MENU_NO, 1},
+      {false, 0, PAD_KEY_UP, BOX_MENU_CURSOR_MOVED, 3},
+      {false, 3, PAD_KEY_DOWN, BOX_MENU_CURSOR_MOVED, 0},
+      {false, 2, PAD_BUTTON_B, BOX_MENU_CANCELLED, 2},
+      {false, 1, 0, BOX_MENU_NOTHING, 1},
+      {false, 1, PAD_BUTTON_A, BOX_MENU_WALLPAPER, 1},
+  };
+  std::vector<std::pair<s32, u8>> seen;
+  const u32 steps = RunSteps({[&](BoxAppMan *app, BoxGraphics *, BoxView *) {
+    const u32 keys = gSystem.pressedKeys;
+    for (const Press &p : presses) {
+      if (p.yesNo)
+        BoxMenu_FillYesNo(app, p.cursor);
+      else
+        BoxMenu_FillHeaderMenu(app), app->menu.cursor = p.cursor;
+      gSystem.pressedKeys = p.keys;
+      const s32 result = BoxMenu_GetMenuNavigation(app);
+      seen.push_back({result, app->menu.cursor});
+    }
+    gSystem.pressedKeys = keys;
+    return true;
+  }});
+  ASSERT_EQ(steps, 1u);
+  for (u32 i = 0; i < std::size(presses); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].first, presses[i].result);
+    EXPECT_EQ(seen[i].second, presses[i].cursorAfter);
+  }
+}
+
+// The message box and menu on layer 1: a menu of 2 items in rows 15-18
+// within a frame from row 14, of 8 in rows 3-18 from row 2; a shorter menu
+// after a longer leaves nothing of it; closing the menu keeps the message
+// and closing the message box takes both.
+TEST_F(StorageBox, TheMessageBoxAndMenuOnTheirLayer) {
+  struct Shot {
+    u16 topFrame, firstItem, lastItem, aboveFrame, messageCorner;
+  };
+  std::vector<Shot> shots;
+  struct {
+    u16 afterCloseMenu = 0xFFFF, afterCloseMenuCorner = 0, afterCloseBoth = 0xFFFF, cornerAfterBoth = 0xFFFF;
+  } seen;
+  const auto map = [](BoxGraphics *g) { return (const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1); };
+  const auto shoot = [&](BoxGraphics *g, u32 count) {
+    const u16 *m = map(g);
+    const u32 top = 19 - 2 * count;
+    shots.push_back({m[(top - 1) * 32 + 18], m[top * 32 + 19], m[18 * 32 + 30], m[(top - 2) * 32 + 18], m[20 * 32 + 0]});
+  };
+  u32 count = 0;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        BoxMenu_FillHeaderMenu(app);
+        BoxMenu_FillYesNo(app, 0);
+        count = 2;
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        shoot(g, count);
+        if (count == 2) {
+          BoxMenu_FillMarkingsMenu(app);
+          app->menu.markings = 0b000001;
+          count = 8;
+        } else {
+          BoxMenu_FillYesNo(app, 1);
+          count = 2;
+        }
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return shots.size() == 2;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        shoot(g, 2);
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseMenu);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseMenu)) return false;
+        seen.afterCloseMenu = map(g)[15 * 32 + 19];
+        seen.afterCloseMenuCorner = map(g)[20 * 32 + 0];
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseMessageBox);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseMessageBox)) return false;
+        seen.afterCloseBoth = map(g)[15 * 32 + 19];
+        seen.cornerAfterBoth = map(g)[20 * 32 + 0];
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 6u);
+  ASSERT_EQ(shots.size(), 3u);
+  // Frame corner 512 in palette 7; the first item row's first tile, and
+  // the last row's last, of the menu window's last 2c rows (palette 4).
+  const u32 c[] = {2, 8, 2};
+  for (u32 i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shots[i].topFrame, 7 << 12 | 512);
+    EXPECT_EQ(shots[i].firstItem, 4 << 12 | (785 - 24 * c[i]));
+    EXPECT_EQ(shots[i].lastItem, 4 << 12 | 784);
+    // The message box's frame: its top-left corner at (0, 20), tile 521
+    // in palette 8.
+    EXPECT_EQ(shots[i].messageCorner, 8 << 12 | 521);
+  }
+  EXPECT_EQ(shots[0].aboveFrame, 0);
+  EXPECT_EQ(shots[2].aboveFrame, 0);  // nothing left of the 8-item menu
+  EXPECT_EQ(seen.afterCloseMenu, 0);
+  EXPECT_EQ(seen.afterCloseMenuCorner, 8 << 12 | 521);
+  EXPECT_EQ(seen.afterCloseBoth, 0);
+  EXPECT_EQ(seen.cornerAfterBoth, 0);
+}
+
 // The party panel slides in over 13 frames with the icons rising to their
 // slots; storing slot 0 of a full party moves five icons up a slot in 8
 // frames; storing the last creature moves nothing; an icon dropped past

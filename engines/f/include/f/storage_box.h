@@ -508,8 +508,24 @@ struct BoxButtonsGraphics {
 struct PCVrenPreviewDisplay {
   BoxGraphics *graphics;
 };
+struct Window;
+
+// The message box and the menu on main layer 1.
 struct BoxMenuGraphics {
-  BoxGraphics *graphics;
+  BgConfig *bgConfig;
+  BoxAppMan *boxAppMan;
+  BoxGraphics *boxGraphics;
+  MessageLoader *boxMessages;
+  MessageLoader *menuLabels;
+  Window *windows;  // 0 the message, 1 the menu
+  u16 messageShown;
+  u16 menuShown;
+  u32 frameStyle;
+  void *markingGlyphsBlock;
+  void *markingGlyphs;  // G2dCharacterData
+  StringTemplate *stringTemplate;
+  String *rawMessage;
+  String *message;
 };
 struct BoxPopupGraphics {
   BoxGraphics *graphics;
@@ -787,6 +803,64 @@ BOOL BoxCompareGraphics_ReturnTrue(BoxCompareGraphics *compare);
 void BoxCompareGraphics_UpdateSlotTabs(BoxCompareGraphics *compare, BOOL switched);
 void BoxCompareGraphics_StartPageChange(BoxCompareGraphics *compare);
 BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *compare);
+
+// The box's menus: item ids, their filling and the per-frame keys.
+enum : u32 {
+  BOX_MENU_JUMP = 0,
+  BOX_MENU_WALLPAPER = 1,
+  BOX_MENU_NAME = 2,
+  BOX_MENU_HEADER_CANCEL = 3,
+  BOX_MENU_WALLPAPER_PAGE_1 = 4,
+  BOX_MENU_EXTRA_PAGE_1 = 8,
+  BOX_MENU_EXTRA_PAGE_2 = 9,
+  BOX_MENU_WALLPAPER_0 = 10,
+  BOX_MENU_EXTRA_WALLPAPER_0 = 26,
+  BOX_MENU_MOVE = 34,
+  BOX_MENU_PLACE = 35,
+  BOX_MENU_SHIFT = 36,
+  BOX_MENU_SUMMARY = 37,
+  BOX_MENU_WITHDRAW = 38,
+  BOX_MENU_STORE = 39,
+  BOX_MENU_ITEM = 40,
+  BOX_MENU_MARK = 41,
+  BOX_MENU_RELEASE = 42,
+  BOX_MENU_CANCEL = 43,
+  BOX_MENU_MARKINGS_CONFIRM = 44,
+  BOX_MENU_MARKINGS_CANCEL = 45,
+  BOX_MENU_GIVE = 46,
+  BOX_MENU_TAKE = 47,
+  BOX_MENU_INFO = 48,
+  BOX_MENU_SWAP = 49,
+  BOX_MENU_PUT_AWAY = 50,
+  BOX_MENU_ITEM_CANCEL = 51,
+  BOX_MENU_COMPARE_0 = 52,
+  BOX_MENU_COMPARE_1 = 53,
+  BOX_MENU_YES = 54,
+  BOX_MENU_NO = 55,
+  BOX_MENU_MARKING_1 = 56,
+  BOX_MENU_MARKING_6 = 61,
+  BOX_MENU_ITEMS_MAX = 8,
+};
+
+enum : s32 {
+  BOX_MENU_CANCELLED = -1,
+  BOX_MENU_CURSOR_MOVED = -2,
+  BOX_MENU_NOTHING = -3,
+};
+
+void BoxMenu_ClearMenuItems(BoxMenu *menu);
+void BoxMenu_AddMenuItem(BoxMenu *menu, u32 id);
+void BoxMenu_FillYesNo(BoxAppMan *app, u32 cursor);
+void BoxMenu_FillTopLevelMenuItems(BoxAppMan *app);
+void BoxMenu_FillItemsMenu(BoxAppMan *app);
+void BoxMenu_FillHeaderMenu(BoxAppMan *app);
+void BoxMenu_FillWallpaperMenu(BoxAppMan *app, u32 pageItem);
+void BoxMenu_FillWallpaperSelectionMenu(BoxAppMan *app, u32 pageItem);
+void BoxMenu_FillMarkingsMenu(BoxAppMan *app);
+void BoxMenu_ToggleMarking(BoxAppMan *app, u32 bit);
+s32 BoxMenu_GetMenuNavigation(BoxAppMan *app);
+u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app);
+u32 BoxMenu_GetDefaultMenuItem(const BoxAppMan *app);
 
 // The field's launcher.
 struct FieldSystem;

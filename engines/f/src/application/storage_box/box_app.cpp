@@ -46,8 +46,6 @@ QZ_MACHDATA static u8 summaryPages[8];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_summaryPages", summaryPages, "u8")
 QZ_MACHDATA static u8 bagPockets[9];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
-QZ_MACHDATA static u16 sWallpaperPages[4][4];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_sWallpaperPages", sWallpaperPages, "u16")
 
 namespace {
 
