@@ -25,8 +25,10 @@ set(F_SOURCES
   src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
+  src/application/storage_box/box_input.cpp
   src/application/storage_box/box_menu.cpp
   src/application/storage_box/box_menu_graphics.cpp
+  src/application/storage_box/box_moves.cpp
   src/application/storage_box/box_party.cpp
   src/application/storage_box/box_view.cpp
   src/application/starter/starter.cpp

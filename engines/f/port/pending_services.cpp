@@ -1027,23 +1027,33 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's handlers of the cursor's places: B leaves.
+// The storage box's actions of the next steps: refused.
 namespace {
-BOOL BoxStandInHandler(BoxAppMan *app) {
-  if (gSystem.pressedKeys & PAD_BUTTON_B) BoxAppMan_RegisterCursorLocationInputHandler(app, BoxAppMan_LogOffScreenFade);
-  return FALSE;
+void BoxRefusedAction(BoxAppMan *app) {
+  Sound_PlayEffect(1523);
+  BoxAppMan_ClearBoxApplicationAction(app);
 }
 }  // namespace
-// Stands in for BoxAppMan_BoxInputHandler: B leaves.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyInputHandler: B leaves.
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_HeaderInputHandler: B leaves.
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyButtonInputHandler: B leaves.
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_CloseButtonInputHandler: B leaves.
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
+// Stands in for BoxAppMan_ReleaseVrenAction: refused.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MarkAction: refused.
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_OpenSummaryAction: refused.
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MultiSelectAction: refused.
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemMenuAction: refused.
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemHeldAction: refused.
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_PutAwayItemAction: refused.
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
 // Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
 void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
 // Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.

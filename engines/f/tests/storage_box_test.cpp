@@ -12,6 +12,7 @@
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/party.h"
+#include "f/port.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -98,11 +99,40 @@ class StorageBox : public ftest::FieldChildFixture {
             const u32 id = ((BoxGraphicsTaskHeader *)SysTask_GetParam(t))->taskId;
             if (gRoad.tasksSeen.empty() || gRoad.tasksSeen.back() != id) gRoad.tasksSeen.push_back(id);
           }
-      // A key every other frame, so each is a new press.
-      const u32 keys = released ? player(app) : 0;
+      // A key every other frame, so each is a new press. B in the box asks
+      // whether to go on: B again says no and leaves.
+      const bool asked = app->action == BoxAppMan_ContinueBoxOperationsAction;
+      const u32 keys = released ? (asked ? (u32)PAD_BUTTON_B : player(app)) : 0;
       released = keys == 0;
       return keys;
     });
+  }
+  // Plays keys one at a time, each once the box has settled (nothing drawn
+  // and the same action step for three frames); a check runs just before
+  // its key. After the last, B leaves.
+  struct Press {
+    u32 keys;
+    std::function<void(BoxAppMan *)> check = nullptr;
+  };
+  u32 Play(const std::vector<Press> &script) {
+    u32 at = 0, still = 0;
+    const void *lastAction = nullptr;
+    u32 lastStep = ~0u, lastHandlerStep = ~0u;
+    Run([&](BoxAppMan *app) -> u32 {
+      const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
+      const void *action = (const void *)app->action;
+      if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
+        still++;
+      else
+        still = 0;
+      lastAction = action, lastStep = app->actionStep, lastHandlerStep = app->handlerStep;
+      if (still < 3 || (at == 0 && app->action == BoxAppMan_LogInAction)) return 0;
+      still = 0;
+      if (at == script.size()) return PAD_BUTTON_B;
+      if (script[at].check) script[at].check(app);
+      return script[at++].keys;
+    });
+    return at;
   }
   // Once the log-in has ended, runs each step every frame until it says it
   // is through, then the next; after the last, B leaves; the number of steps that ended.
@@ -1193,6 +1223,115 @@ TEST_F(StorageBox, TheMessageBoxAndMenuOnTheirLayer) {
   EXPECT_EQ(seen.afterCloseMenuCorner, 8 << 12 | 521);
   EXPECT_EQ(seen.afterCloseBoth, 0);
   EXPECT_EQ(seen.cornerAfterBoth, 0);
+}
+
+// The cursor's steps over the box, the header, the buttons and the party
+// panel, from each place and direction.
+TEST(BoxCursorMoves, EachPlaceAndDirection) {
+  struct Case {
+    u8 location;
+    s8 col, row, slot;
+    s32 dx, dy;
+    BOOL moved;
+    u8 toLocation;
+    s8 toCol, toRow, toSlot;
+  };
+  const Case cases[] = {
+      {CURSOR_IN_BOX, 0, 2, 0, -1, 0, TRUE, CURSOR_IN_BOX, 5, 2, 0},
+      {CURSOR_IN_BOX, 5, 2, 0, 1, 0, TRUE, CURSOR_IN_BOX, 0, 2, 0},
+      {CURSOR_IN_BOX, 3, 0, 0, 0, -1, TRUE, CURSOR_ON_HEADER, 3, 0, 0},
+      {CURSOR_IN_BOX, 5, 4, 0, 0, 1, TRUE, CURSOR_ON_CLOSE, 5, 4, 0},
+      {CURSOR_IN_BOX, 2, 4, 0, 0, 1, TRUE, CURSOR_ON_PARTY_BUTTON, 2, 4, 0},
+      {CURSOR_IN_BOX, 2, 1, 0, 0, 0, FALSE, CURSOR_IN_BOX, 2, 1, 0},
+      {CURSOR_ON_HEADER, 5, 0, 0, 0, -1, TRUE, CURSOR_ON_CLOSE, 5, 0, 0},
+      {CURSOR_ON_HEADER, 1, 0, 0, 0, -1, TRUE, CURSOR_ON_PARTY_BUTTON, 1, 0, 0},
+      {CURSOR_ON_HEADER, 4, 3, 0, 0, 1, TRUE, CURSOR_IN_BOX, 4, 0, 0},
+      {CURSOR_ON_HEADER, 4, 3, 0, 1, 0, FALSE, CURSOR_ON_HEADER, 4, 3, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, 0, -1, TRUE, CURSOR_IN_BOX, 5, 4, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, 0, 1, TRUE, CURSOR_ON_HEADER, 5, 1, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, -1, 0, TRUE, CURSOR_ON_PARTY_BUTTON, 5, 1, 0},
+      {CURSOR_ON_PARTY_BUTTON, 2, 1, 0, 1, 0, TRUE, CURSOR_ON_CLOSE, 2, 1, 0},
+      {CURSOR_ON_PARTY_BUTTON, 2, 1, 0, 0, 1, TRUE, CURSOR_ON_HEADER, 2, 1, 0},
+      {CURSOR_IN_PARTY, 0, 0, 0, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 1, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 4, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 5, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 6, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 5},
+      {CURSOR_IN_PARTY, 0, 0, 6, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 0},
+      {CURSOR_IN_PARTY, 0, 0, 2, -1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 2},
+      {CURSOR_IN_PARTY, 0, 0, 3, 1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 3},
+      {CURSOR_IN_PARTY, 0, 0, 3, -1, 0, TRUE, CURSOR_IN_PARTY, 0, 0, 2},
+      {CURSOR_IN_PARTY, 0, 0, 6, 1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 2, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(&c - cases);
+    BoxAppMan app{};
+    app.location = c.location;
+    BoxApp_SetCursorBoxLocation(&app, (u32)c.col, (u32)c.row);
+    app.partySlot = c.slot;
+    EXPECT_EQ(BoxApp_TryMoveCursor(&app, c.dx, c.dy), c.moved);
+    EXPECT_EQ(app.location, c.toLocation);
+    EXPECT_EQ(app.boxCol, c.toCol);
+    EXPECT_EQ(app.boxRow, c.toRow);
+    EXPECT_EQ(app.boxSlot, c.toCol + 6 * c.toRow);
+    EXPECT_EQ(app.partySlot, c.toSlot);
+  }
+}
+
+// Move mode through the keys: up to the party button, open the panel,
+// lift the party's first creature, carry it out of the panel to box slot
+// 1 and place it there; then leave. The box is used, and after a save the
+// box and the party read back moved.
+TEST_F(StorageBox, MoveAPartyCreatureIntoTheBoxAndLeave) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    FillParty(fs, 2);
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    StoreAt(fs, {0});
+  };
+  struct {
+    u8 panelLocation = 0xFF, slotAfterLift = 0xFF, locationBack = 0xFF;
+    u32 countWhileHeld = 99, heldSpecies = 0;
+    std::vector<u32> menu;
+  } seen;
+  const u32 played = Play({
+      {PAD_KEY_UP},
+      {PAD_KEY_UP},
+      {PAD_BUTTON_A},  // the party button: the panel opens
+      {PAD_BUTTON_A, [&](BoxAppMan *app) { seen.panelLocation = app->location; }},
+      {PAD_BUTTON_A,
+       [&](BoxAppMan *app) { seen.menu.assign(app->menu.items, app->menu.items + app->menu.count); }},  // move
+      {PAD_BUTTON_B,
+       [&](BoxAppMan *app) {
+         seen.countWhileHeld = Party_GetCurrentCount(app->party);
+         seen.slotAfterLift = (u8)app->partySlot;
+         seen.heldSpecies = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_SPECIES, nullptr);
+       }},  // out of the panel
+      {PAD_KEY_RIGHT, [&](BoxAppMan *app) { seen.locationBack = app->location; }},
+      {PAD_BUTTON_A},  // the creature menu: place
+      {PAD_BUTTON_A},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(seen.panelLocation, CURSOR_IN_PARTY);
+  EXPECT_EQ(seen.menu, (std::vector<u32>{34, 37, 40, 39, 41, 42, 43}));
+  EXPECT_EQ(seen.countWhileHeld, 1u);
+  EXPECT_EQ(seen.slotAfterLift, 0);
+  EXPECT_EQ(seen.heldSpecies, 25u);
+  EXPECT_EQ(seen.locationBack, CURSOR_IN_BOX);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+
+  SaveData *save = sFieldSystem ? sFieldSystem->saveData : SaveData_Ptr();
+  ASSERT_EQ(SaveData_Save(save), SAVE_DONE);
+  KovatSaveReload();
+  save = SaveData_Ptr();
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  Party *party = SaveData_GetParty(save);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 0), VOSKEL_VALUE_SPECIES, nullptr), 7u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 1), VOSKEL_VALUE_SPECIES, nullptr), 25u);
+  ASSERT_EQ(Party_GetCurrentCount(party), 1u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_SPECIES, nullptr), 26u);
 }
 
 // The party panel slides in over 13 frames with the icons rising to their

@@ -314,11 +314,11 @@ BOOL BoxAppMan_LogOffScreenFade(BoxAppMan *app);
 
 // The handlers of the cursor's places, the touch callbacks and the
 // comparison fill.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorInBoxInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorInPartyInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnHeaderInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnPartyButtonInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnCloseInputHandler(BoxAppMan *app);
 void BoxAppMan_BoxTouchScreenButtonHandler(u32 button, u32 event, void *app);
 void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32 button, u32 event, void *app);
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *app, void *creature);
@@ -861,6 +861,54 @@ void BoxMenu_ToggleMarking(BoxAppMan *app, u32 bit);
 s32 BoxMenu_GetMenuNavigation(BoxAppMan *app);
 u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app);
 u32 BoxMenu_GetDefaultMenuItem(const BoxAppMan *app);
+
+// The cursor's moves, the box change, the party panel and leaving.
+void BoxApp_SetCursorBoxLocation(BoxAppMan *app, u32 column, u32 row);
+BOOL BoxApp_TryMoveCursor(BoxAppMan *app, s32 dx, s32 dy);
+BOOL BoxAppMan_TryMoveCursorFromUserInput(u32 keys, BoxAppMan *app);
+void BoxApp_LoadLeftBoxCustomization(BoxAppMan *app);
+void BoxApp_LoadRightBoxCustomization(BoxAppMan *app);
+void BoxAppMan_MoveCursorToParty(BoxAppMan *app);
+void BoxAppMan_ReturnCursorToBox(BoxAppMan *app);
+void BoxAppMan_ChangeToNewBoxAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_ContinueBoxOperationsAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_CloseBoxAction(BoxAppMan *app, u32 *step);
+
+// Moving single creatures: the creature menu, pick-up, place, shift,
+// withdraw and store, and the box selection popup.
+void BoxAppMan_VrenCursorMenuAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PickUpVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PlaceVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_ShiftVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_WithdrawVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_StoreVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PickUpVren(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_PutDownCursorVren(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_SwapVrenInCursor(BoxAppMan *app, BoxVrenSelection *selection);
+BOOL BoxAppMan_OnLastAliveVren(BoxAppMan *app);
+BOOL BoxAppMan_CheckLastAliveVrenReason(BoxAppMan *app, u32 *message);
+BOOL BoxAppMan_IsPreviewedVrenHoldingMailOrHasBallCapsule(BoxAppMan *app, u32 *message);
+u32 BoxApp_GetPreviewedVrenValue(BoxAppMan *app, u32 field, void *out);
+u32 BoxApp_GetPreviewedOrSelectedVrenValue(BoxAppMan *app, u32 field, void *out);
+void BoxApp_SetPreviewedBoxVren(BoxAppMan *app, void *creature);
+void BoxSelectorPopup_Init(BoxAppMan *app, s32 box, u32 message);
+BOOL BoxAppMan_TrySelectBoxFromPopup(BoxAppMan *app);
+void BoxSelectorPopup_Reset(BoxAppMan *app);
+void BoxApp_SetBoxSelectionBoxID(BoxAppMan *app, u32 box);
+BOOL BoxAppMan_TryStoreCursorVrenInBox(BoxAppMan *app, u32 box);
+BOOL BoxAppMan_TryStoreSelectedVrenInBox(BoxAppMan *app, u32 box);
+
+// The actions of the next steps that these start.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *app);
 
 // The field's launcher.
 struct FieldSystem;

@@ -246,15 +246,15 @@ void BoxAppMan_RegisterCursorLocationInputHandler(BoxAppMan *app, BoxInputHandle
 BoxInputHandler BoxAppMan_GetCursorLocationInputHandler(BoxAppMan *app) {
   switch (app->location) {
     case CURSOR_IN_PARTY:
-      return BoxAppMan_PartyInputHandler;
+      return BoxAppMan_CursorInPartyInputHandler;
     case CURSOR_ON_HEADER:
-      return BoxAppMan_HeaderInputHandler;
+      return BoxAppMan_CursorOnHeaderInputHandler;
     case CURSOR_ON_PARTY_BUTTON:
-      return BoxAppMan_PartyButtonInputHandler;
+      return BoxAppMan_CursorOnPartyButtonInputHandler;
     case CURSOR_ON_CLOSE:
-      return BoxAppMan_CloseButtonInputHandler;
+      return BoxAppMan_CursorOnCloseInputHandler;
     default:
-      return BoxAppMan_BoxInputHandler;
+      return BoxAppMan_CursorInBoxInputHandler;
   }
 }
 
