@@ -22,8 +22,14 @@ set(F_SOURCES
   src/application/bag/bag_list.cpp
   src/application/bag/bag_pockets.cpp
   src/application/storage_box/box_app.cpp
+  src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
+  src/application/storage_box/box_input.cpp
+  src/application/storage_box/box_menu.cpp
+  src/application/storage_box/box_menu_graphics.cpp
+  src/application/storage_box/box_moves.cpp
+  src/application/storage_box/box_party.cpp
   src/application/storage_box/box_view.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp

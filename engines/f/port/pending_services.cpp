@@ -1136,23 +1136,33 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's handlers of the cursor's places: B leaves.
+// The storage box's actions of the next steps: refused.
 namespace {
-BOOL BoxStandInHandler(BoxAppMan *app) {
-  if (gSystem.pressedKeys & PAD_BUTTON_B) BoxAppMan_RegisterCursorLocationInputHandler(app, BoxAppMan_LogOffScreenFade);
-  return FALSE;
+void BoxRefusedAction(BoxAppMan *app) {
+  Sound_PlayEffect(1523);
+  BoxAppMan_ClearBoxApplicationAction(app);
 }
 }  // namespace
-// Stands in for BoxAppMan_BoxInputHandler: B leaves.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyInputHandler: B leaves.
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_HeaderInputHandler: B leaves.
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyButtonInputHandler: B leaves.
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_CloseButtonInputHandler: B leaves.
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
+// Stands in for BoxAppMan_ReleaseVrenAction: refused.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MarkAction: refused.
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_OpenSummaryAction: refused.
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MultiSelectAction: refused.
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemMenuAction: refused.
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemHeldAction: refused.
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_PutAwayItemAction: refused.
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
 // Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
 void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
 // Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.
@@ -1161,72 +1171,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for BoxCursorGraphics_Init: nothing made.
-BOOL BoxCursorGraphics_Init(BoxCursorGraphics *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxCursorGraphics_Free: nothing drawn.
-void BoxCursorGraphics_Free(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_Load: nothing drawn.
-void BoxCursorGraphics_Load(BoxCursorGraphics *, VARC *) {}
-// Stands in for BoxCursorGraphics_StartMove: nothing drawn.
-void BoxCursorGraphics_StartMove(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsMoveDone: done at once.
-BOOL BoxCursorGraphics_IsMoveDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxCursorGraphics_UpdateMarkingsIcon(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartPickUpAnimation: nothing drawn.
-void BoxCursorGraphics_StartPickUpAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPickUpAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPickUpAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartPlaceDownAnimation: nothing drawn.
-void BoxCursorGraphics_StartPlaceDownAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPlaceDownAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPlaceDownAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartShiftAnimation: nothing drawn.
-void BoxCursorGraphics_StartShiftAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsShiftAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsShiftAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_OnVrenStoredFromCursor: nothing drawn.
-void BoxCursorGraphics_OnVrenStoredFromCursor(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartReleaseAnimation: nothing drawn.
-void BoxCursorGraphics_StartReleaseAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReleaseAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReleaseAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartTakeItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartTakeItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone3: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone3(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartGiveItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartGiveItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone4: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone4(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartSwitchItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartSwitchItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone5: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone5(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxCursorGraphics_UpdateHeldItemIcon(BoxCursorGraphics *, u16) {}
-// Stands in for BoxCursorGraphics_ShowReachingPose: nothing drawn.
-void BoxCursorGraphics_ShowReachingPose(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_ClearHeldItem: nothing drawn.
-void BoxCursorGraphics_ClearHeldItem(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartButtonPressAnimation: nothing drawn.
-void BoxCursorGraphics_StartButtonPressAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone2: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone2(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartReturnToRestAnimation: nothing drawn.
-void BoxCursorGraphics_StartReturnToRestAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReturnToRestAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReturnToRestAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_RaisePriority: nothing drawn.
-void BoxCursorGraphics_RaisePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_RestorePriority: nothing drawn.
-void BoxCursorGraphics_RestorePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateHeldVrenTransparency: nothing drawn.
-void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateFastModePalette: nothing drawn.
-void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *) {}
-// Stands in for BoxGraphics_OpenMultiSelectCursor: nothing drawn.
-void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *) {}
 // Stands in for PCVrenPreviewDisplay_Init: nothing made.
 BOOL PCVrenPreviewDisplay_Init(PCVrenPreviewDisplay *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) { return TRUE; }
 // Stands in for PCVrenPreviewDisplay_Free: nothing drawn.
@@ -1251,24 +1195,6 @@ void PCVrenPreviewDisplay_Clear(PCVrenPreviewDisplay *) {}
 void PCVrenPreviewDisplay_UpdateHeldItem(PCVrenPreviewDisplay *) {}
 // Stands in for PCVrenPreviewDisplay_UpdateAnimation: nothing drawn.
 void PCVrenPreviewDisplay_UpdateAnimation(PCVrenPreviewDisplay *) {}
-// Stands in for BoxMenuGraphics_Init: nothing made.
-BOOL BoxMenuGraphics_Init(BoxMenuGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, StringTemplate *, u32, VARC *) { return TRUE; }
-// Stands in for BoxMenuGraphics_Free: nothing drawn.
-void BoxMenuGraphics_Free(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_LoadGraphics: nothing drawn.
-void BoxMenuGraphics_LoadGraphics(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_ShowMessage: nothing drawn.
-void BoxMenuGraphics_ShowMessage(BoxMenuGraphics *, u32) {}
-// Stands in for BoxMenuGraphics_ShowMenu: nothing drawn.
-void BoxMenuGraphics_ShowMenu(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_CloseMessageBox: nothing drawn.
-void BoxMenuGraphics_CloseMessageBox(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_CloseMenu: nothing drawn.
-void BoxMenuGraphics_CloseMenu(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_DrawMenuCursor: nothing drawn.
-void BoxMenuGraphics_DrawMenuCursor(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_UpdateMarkings: nothing drawn.
-void BoxMenuGraphics_UpdateMarkings(BoxMenuGraphics *, const BoxMenu *) {}
 // Stands in for BoxPopupGraphics_Init: nothing made.
 BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
 // Stands in for BoxPopupGraphics_Free: nothing drawn.
@@ -1293,40 +1219,6 @@ void BoxPopupGraphics_ScrollBoxSelection(BoxPopupGraphics *) {}
 void BoxPopupGraphics_CloseBoxSelection(BoxPopupGraphics *) {}
 // Stands in for BoxPopupGraphics_IsBoxSelectionOpen2: done at once.
 BOOL BoxPopupGraphics_IsBoxSelectionOpen2(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Init: nothing made.
-BOOL BoxPartyGraphics_Init(BoxPartyGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Free: nothing drawn.
-void BoxPartyGraphics_Free(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShowInstantly: nothing drawn.
-void BoxPartyGraphics_ShowInstantly(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsIcon(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_StoreVren: nothing drawn.
-void BoxPartyGraphics_StoreVren(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShiftIconsUp: nothing drawn.
-void BoxPartyGraphics_ShiftIconsUp(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_HasFinishedAnimating: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating2: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating2(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating3: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating3(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_StartReleaseVrenAnimation: nothing drawn.
-void BoxPartyGraphics_StartReleaseVrenAnimation(BoxPartyGraphics *, u32) {}
-// Stands in for BoxPartyGraphics_IsReleaseVrenAnimationDone: done at once.
-BOOL BoxPartyGraphics_IsReleaseVrenAnimationDone(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxPartyGraphics_UpdateHeldItemIcon(BoxPartyGraphics *, u32, u16) {}
-// Stands in for BoxPartyGraphics_Open: nothing drawn.
-void BoxPartyGraphics_Open(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_Close: nothing drawn.
-void BoxPartyGraphics_Close(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_IsClosed: done at once.
-BOOL BoxPartyGraphics_IsClosed(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_GlideIconToLastSlot: nothing drawn.
-void BoxPartyGraphics_GlideIconToLastSlot(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsTransparency: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsTransparency(BoxPartyGraphics *) {}
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;
@@ -1371,6 +1263,22 @@ BOOL BoxItemIconGraphics_IsPreviewUpdateDone(BoxItemIconGraphics *) { return TRU
 void BoxItemIconGraphics_StartShrinkItem(BoxItemIconGraphics *) {}
 // Stands in for BoxItemIconGraphics_IsShrinkItemDone: done at once.
 BOOL BoxItemIconGraphics_IsShrinkItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_SetHeldIconPosition: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *, const VEC_Vec *) {}
+// Stands in for BoxItemIconGraphics_SetHeldIconBgPriority: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *, u32) {}
+// Stands in for BoxItemIconGraphics_StartTakeItem: nothing drawn.
+void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartGiveItem: nothing drawn.
+void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone2: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartSwapItems: nothing drawn.
+void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone3: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *) { return TRUE; }
 // Stands in for BoxCompareGraphics_Init: nothing made.
 BOOL BoxCompareGraphics_Init(BoxCompareGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) {
   *out = nullptr;
