@@ -134,22 +134,10 @@ class GameSystemRun : public M1Test {
     std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
     gRun = EntryRun{};
   }
-  void Boot() {
-    PortOvl_Reset();
-    PressKeys(0);
-    VantorStartUp();
-  }
-  void RestoreMachine() {
-    SIM_PxiQuiesce();
-    SIM_OsStopThreads();
-    SIM_OsStopAlarms();
-    MachineMemoryTest::SetUp();
-    SIM_OsMarkSnapshot();
-  }
   // The game-system process started as the start menu starts it, with the
   // test's entry event; the frames it ran until its reset.
   int RunGame(u32 kind, bool withEntry, int maxFrames = 300) {
-    Boot();
+    StartUp();
     PortTest_EntryEvent = withEntry ? MakeEntry : nullptr;
     static const u8 location[12] = {};
     GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS, GameSystem_CreateProcData(kind, 0, location, 0));
@@ -249,9 +237,7 @@ class GameSys : public M1Test {
   void SetUp() override {
     M1Test::SetUp();
     std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
-    PortOvl_Reset();
-    PressKeys(0);
-    VantorStartUp();
+    StartUp();
     ASSERT_TRUE(QJL_HeapCreateChild(1, GAMESYS_HEAP, 40960));
     ASSERT_TRUE(QJL_HeapCreateChild(1, GAMESYS_EVENT_HEAP, 65536));
     static const u8 location[12] = {};
