@@ -34,8 +34,6 @@ namespace QZ_NS {
 
 // Stands in for PortSaveFirst_Frame: no first save to drive.
 void PortSaveFirst_Frame(GSYS *) {}
-// Stands in for PortSave_InChain: no save event runs.
-BOOL PortSave_InChain(GSYS *, s32 *) { return FALSE; }
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
@@ -266,6 +264,8 @@ void UnloadFieldGlueOverlay(void) {}
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *, void *, u32, u32) { return nullptr; }
 // Stands in for CallFieldMapEntranceInTransition: no transition.
 GameEvent *CallFieldMapEntranceInTransition(GSYS *, void *, u32, u32, u32, u32, u32) { return nullptr; }
+// Stands in for EventSave_Callback: the save event, done at once.
+int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for EventData_Create: no zone events.
 void *EventData_Create(HeapID) { return nullptr; }
 // Stands in for EventData_Reset: no zone events.

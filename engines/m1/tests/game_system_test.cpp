@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "host/pilot.h"
@@ -157,8 +158,17 @@ TEST_F(GameSystemRun, ContinuesTheSaveSavesItAgainAndARestoredMachineContinuesTh
   WriteCard(romfix::SaveCopy(kSizes, SavedGame(), m1kit::kGameSaveMagic, 4),
             romfix::SaveCopy(kSizes, SavedGame(), m1kit::kGameSaveMagic, 3));
   gRun.save = true;
-  ASSERT_GT(RunGame(GAMESYS_ENTRY_CONTINUE, true), 0);
+  testing::internal::CaptureStderr();
+  const int frames = RunGame(GAMESYS_ENTRY_CONTINUE, true);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_GT(frames, 0);
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 GameSystem_End");
+  // The host hears of the save once as it starts and once as it ends.
+  for (const char *line : {"qzport: save start (frame ", "qzport: save end (frame "}) {
+    size_t n = 0;
+    for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) n++;
+    EXPECT_EQ(n, 1u) << line << "\n" << err;
+  }
   // The game data mirrored the save.
   EXPECT_EQ(gRun.zone, 7);
   EXPECT_EQ(gRun.x, (8 << 16) + 0x8000);
@@ -311,7 +321,7 @@ TEST_F(GameSys, ThePilotSeesTheTileTheUnitsAndTheSaveStepEachFrame) {
     EXPECT_EQ(gPilot.fx, c.unitX);
     EXPECT_EQ(gPilot.fz, c.unitZ);
     EXPECT_EQ(gPilot.event, 0);
-    EXPECT_EQ(gPilot.save, 0);
+    EXPECT_EQ(gPilot.save, -1);  // no save event
     EXPECT_EQ(gPilot.text, -1);
     EXPECT_EQ(gPilot.holdKeys, 0u);
     EXPECT_EQ(gPilot.reserved, 0);

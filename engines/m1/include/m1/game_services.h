@@ -63,6 +63,7 @@ int FieldmapProc_Update(QJL_Proc *proc, int *seq, void *param, void *work);
 int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
 BOOL Field_CheckMapLoadFinished(void *field);
 void Field_RequestClose(void *field);
+int EventSave_Callback(GameEvent *event, int *state, void *work);
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param);
 GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param);
 // A test's entry event, made by the least entry-point event; none in a game.
