@@ -361,3 +361,43 @@ TEST_F(GameSys, PlayerDirectionsSkipFramesAndTheSharedSpawnRecord) {
 }
 
 } // namespace m1_game_system_test
+
+namespace m1_game_system_test {
+
+TEST_F(GameSys, AnExtraBlockSavesWithSleepBlockedAndACancelReleasesEverything) {
+  SaveControl *sc = GameData_GetSaveControl(gd_);
+  ASSERT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), (u32)SAVE_LOAD_NONE);
+  std::memset(getAddressOfExtraSaveBlk(sc, 5, 0), 0x3C, m1kit::kExtraSaveSizes[5]);
+  GameData_StartSaveBlock(gd_, 5);
+  u32 r = 0;
+  bool blocked = true;
+  for (int n = 0; n < 400 && r < SAVE_STEP_DONE; n++) {
+    blocked &= GCTX_HIDIsSleepBlocked(SLEEP_BLOCK_EXTRA_SAVE) && GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE);
+    r = GameData_UpdateSaveBlock(gd_, 5);
+  }
+  EXPECT_EQ(r, (u32)SAVE_STEP_DONE);
+  EXPECT_TRUE(blocked);
+  EXPECT_FALSE(GCTX_HIDIsSleepBlocked(SLEEP_BLOCK_EXTRA_SAVE));
+  EXPECT_FALSE(GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE));
+  EXPECT_TRUE(TrainerDataSave_IsMarkerSet(sc, 5));
+  freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
+  // Written with the main save's counter for it: it opens loaded.
+  EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), (u32)SAVE_LOAD_OK);
+  EXPECT_EQ(((const u8 *)getAddressOfExtraSaveBlk(sc, 5, 0))[0], 0x3C);
+  freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
+
+  // A cancelled save lets go of soft reset and the paused events; a second
+  // cancel finds nothing to do.
+  GameData_StartSave(gd_);
+  GameData_UpdateSave(gd_);
+  EXPECT_EQ(GameData_CheckEventsPaused(gd_), 1);
+  GameData_CancelSave(gd_);
+  EXPECT_EQ(GameData_CheckEventsPaused(gd_), 0);
+  EXPECT_FALSE(GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE));
+  GCTX_HIDBlockSoftReset(SOFT_RESET_BLOCK_SAVE);
+  GameData_CancelSave(gd_);
+  EXPECT_TRUE(GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE));
+  GCTX_HIDUnblockSoftReset(SOFT_RESET_BLOCK_SAVE);
+}
+
+} // namespace m1_game_system_test
