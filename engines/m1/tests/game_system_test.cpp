@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 #include "m1_test.h"
 #include "m1/event_work.h"
+#include "m1/save_data.h"
 #include "m1/actor_save.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
@@ -80,6 +81,7 @@ romfix::Bytes CopyAt(u32 at) {
 // What the entry event saw and did, outside the machine memory.
 struct EntryRun {
   bool save = false;  // move the player, set flag 101 and save
+  int stop = 0;       // 1: the machine stops once the head is written, 2: once the first copy is
   int calls = 0;
   u16 zone = 0xFFFF, objCode = 0, info0 = 0;
   s32 x = 0, z = 0;
@@ -122,6 +124,8 @@ int Entry(GameEvent *event, int *state, void *) {
   gRun.resetBlockedWhileSaving &= GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE) != 0;
   gRun.runningByte &= GameData_CheckEventsPaused(gd) == 1;
   gRun.steps.push_back(GameData_UpdateSave(gd));
+  if (gRun.stop == 1 && gRun.steps.back() == SAVE_STEP_HEAD_WRITTEN) throw Terminated{};
+  if (gRun.stop == 2 && GameData_GetSaveControl(gd)->main->pass == 1) throw Terminated{};
   if (gRun.steps.back() < SAVE_STEP_DONE) return GAME_EVENT_CONTINUE;
   gRun.resetFreeAfter = !GCTX_HIDIsSoftResetBlocked(SOFT_RESET_BLOCK_SAVE) && !GameData_CheckEventsPaused(gd);
   return GAME_EVENT_FINISHED;
@@ -138,6 +142,7 @@ class GameSystemRun : public M1Test {
   // The game-system process started as the start menu starts it, with the
   // test's entry event; the frames it ran until its reset.
   int RunGame(u32 kind, bool withEntry, int maxFrames = 300) {
+    m1test::ResetCaught::Seen().clear();
     StartUp();
     PortTest_EntryEvent = withEntry ? MakeEntry : nullptr;
     static const u8 location[12] = {};
@@ -204,6 +209,30 @@ TEST_F(GameSystemRun, ContinuesTheSaveSavesItAgainAndARestoredMachineContinuesTh
   EXPECT_TRUE(gRun.flagSaved);
   EXPECT_TRUE(gRun.flagNew);
   EXPECT_EQ(gRun.x, (8 << 16) + 0x8000);
+}
+
+TEST_F(GameSystemRun, AMachineStoppedBeforeTheCommitByteLoadsTheOldSaveAfterItTheNew) {
+  struct Case {
+    const char *name;
+    int stop;
+    u16 zone;
+  } cases[] = {{"head written, commit byte not", 1, 7}, {"first copy committed", 2, 9}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreMachine();
+    WriteCard(romfix::SaveCopy(kSizes, SavedGame(), m1kit::kGameSaveMagic, 4),
+              romfix::SaveCopy(kSizes, SavedGame(), m1kit::kGameSaveMagic, 3));
+    gRun = EntryRun{};
+    gRun.save = true;
+    gRun.stop = c.stop;
+    ASSERT_GT(RunGame(GAMESYS_ENTRY_CONTINUE, true), 0);
+    EXPECT_EQ(m1test::ResetCaught::Seen(), "") << "stopped by the case, not by the game";
+    RestoreMachine();
+    gRun = EntryRun{};
+    ASSERT_GT(RunGame(GAMESYS_ENTRY_CONTINUE, true), 0);
+    EXPECT_EQ(gRun.zone, c.zone);
+    EXPECT_EQ(gRun.flagNew, c.zone == 9);
+  }
 }
 
 TEST_F(GameSystemRun, AnEntryThatQueuesNothingEndsAtOnceAndANoSaveGameLoadsNothing) {
