@@ -56,9 +56,13 @@ set(E_SOURCES
   src/system/port_speed.cpp
   src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
+  src/system/touchscreen_hitbox.cpp
   src/system/varc.cpp
   src/text/font.cpp
+  src/text/list_menu_cursor.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp
   src/text/string_util.cpp
+  src/text/text_printer.cpp
+  src/text/window_frame.cpp
 )

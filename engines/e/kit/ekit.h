@@ -106,6 +106,29 @@ inline uint8_t KitSheetPixel(uint32_t tile, uint32_t x, uint32_t y) { return (ui
 constexpr uint16_t kPrinterSymbols[7][2] = {{320, 16}, {384, 8}, {416, 8}, {448, 8}, {480, 8}, {512, 8}, {544, 8}};
 inline uint16_t KitTextColour(uint32_t palette, uint32_t n) { return (uint16_t)(0x1000 * palette + 0x111 * n + 1); }
 
+// The text printer: the continue arrow's four steps show its stored
+// pictures 0, 1, 2, 1; the focus pictures (archive 16, member 6): four 24 x
+// 32 pictures of pattern tiles (seed 3); the list menu cursor's character.
+constexpr uint8_t kDownArrowTileOffsets[4] = {0, 1, 2, 1};
+constexpr uint32_t kFocusMember = 6, kFocusSeed = 3;
+constexpr uint16_t kCursorChar = 0x0150;
+
+// The window frames (archive 38): standard tiles of 9 (members 0, 1:
+// seeds 0, 1), message boxes of 18 tiles (2 + s, seed 2 + s) and their
+// palettes (26 + s, colours from 0x300 + 0x20 s) for styles 0-1, the
+// standard palettes 25 (0x400) and 46 (0x500), the arrow's three 16 x 16
+// pictures (22: 6 x 2 tiles, seed 5), the waiting icon (23: 16 x 2 tiles,
+// seed 6). Signposts (archive 36): frame 30 tiles (member 0, seed 7), the
+// palettes of three sign types (member 1, colours 0x600 + n), pictures 0-4
+// of 24 tiles for type 1 (2 + p, seed 8 + p) and type 0 (33 + p, seed 13 + p).
+constexpr uint32_t kFrameArchive = 38, kSignpostArchive = 36;
+constexpr uint32_t kFrameMembers = 47, kFrameArrowMember = 22, kFrameArrowSeed = 5;
+constexpr uint32_t kFrameTileSeed(uint32_t member) { return member; }
+constexpr uint16_t kFramePaletteBase(uint32_t member) {
+  return member == 25 ? 0x400 : member == 46 ? 0x500 : (uint16_t)(0x300 + 0x20 * (member - 26));
+}
+constexpr uint32_t kSignpostMembers = 38;
+
 // The character codes of the digits 0 of the two digit sets, and of A.
 constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
 
@@ -125,6 +148,12 @@ constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 inline std::vector<std::vector<uint16_t>> KitBank0() {
   return {{0x12B, 0x12C, 0x12D}, {}, {0x12B, 0xFFFE, 0x0100, 2, 2, 0, 0x12C}, {0x12B, 0x12C, 0xFFFE, 0x0200, 3, 7},
           {0x12B, 0xE000, 0x12C}};
+}
+// Bank 3, the message milestone's: A, the player's name (slot 0), B, a
+// number (slot 1), a wait that scrolls, then C and D.
+constexpr uint32_t kMilestoneBank = 3;
+inline std::vector<std::vector<uint16_t>> KitMilestoneBank() {
+  return {{0x12B, 0xFFFE, 0x0100, 1, 0, 0x12C, 0xFFFE, 0x0100, 1, 1, 0x25BD, 0x12D, 0x12E}};
 }
 // Name n of the species or move bank: letters from A, n + 1 of them (at
 // most 10).
