@@ -60,8 +60,11 @@ constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 24
 constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 
 // The sound archive, at its 32-byte path: eight players, group 0 with
-// bank 0 and sequence 2, bank 701 for the field music.
+// bank 0, sequence 2 and the page effect, bank 701 for the field music.
 constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+// The text printer's page effect, resident with sequence 2, on player 3.
+constexpr uint16_t kPageEffect = 1500;
+constexpr uint8_t kEffectPlayer = 3;
 // The older console's versions (normal, older) of the sound cases' music
 // (4, player 7), field music (2) and effect (5); the other rows are 0.
 constexpr uint16_t kRetroSeqRows[3][2] = {{4, 1218}, {2, 1219}, {5, 1220}};

@@ -268,15 +268,17 @@ Bytes SoundArchive() {
   s.players.resize(8);
   for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
   const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
-  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
-  s.seqs.resize(3);
-  s.seqs[0].absent = s.seqs[1].absent = true;
+  // The page effect holds its note with a long rest, so a case sees it play.
+  const Bytes held = {0x81, 0, 0x3C, 127, 0x7F, 0x80, 0x87, 0x68, 0xFF};
+  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0}), romfix::SndSeqFile(held)};
+  s.seqs.resize(kPageEffect + 1u, romfix::SndArcSpec::Seq{0, 0, 0, 0, 0, 0, true});
   s.seqs[2] = {0, 0, 100, 64, 64, 0, false};
+  s.seqs[kPageEffect] = {2, 0, 100, 64, 64, kEffectPlayer, false};
   s.banks.resize(702);
   for (auto &b : s.banks) b.absent = true;
   s.banks[0] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
   s.banks[701] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
-  s.groups = {{{0, 1, 2}}};
+  s.groups = {{{0, 1, 2}, {0, 1, kPageEffect}}};
   return romfix::SndArchive(s);
 }
 
