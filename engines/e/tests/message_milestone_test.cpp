@@ -42,6 +42,7 @@ struct Screen {
   Window window;
   String *text;
   u32 speed;
+  s32 automatic;  // -1: the player continues; else TextFlags_BeginAutoScroll's argument
   u8 printer;
   u32 step;
   u32 freeAtInit;
@@ -51,7 +52,9 @@ Screen sScreen;
 const u16 kName[] = {ekit::kLetterA + 3, ekit::kLetterA + 4, ekit::kLetterA + 5, 0xFFFF};
 
 BOOL MessageInit(OverlayManager *, u32 *) {
+  const s32 automatic = sScreen.automatic;
   sScreen = {};
+  sScreen.automatic = automatic;
   sScreen.freeAtInit = HeapExp_FndGetTotalFreeSize(0);
   // The name a new game's naming screen would have stored in the profile.
   Save_Profile_PlayerName_Set(Save_PlayerData_GetProfile(gMainLoop.args.saveData)->name, kName);
@@ -90,10 +93,13 @@ BOOL MessageMain(OverlayManager *, u32 *) {
     sScreen.step = STEP_PRINT;
     [[fallthrough]];
   case STEP_PRINT:
+    // A battle's automatic text, as its screen asks for it.
+    if (sScreen.automatic >= 0) TextFlags_BeginAutoScroll(sScreen.automatic);
     sScreen.printer = AddTextPrinterParameterized(&sScreen.window, 0, sScreen.text, 0, 0, sScreen.speed, nullptr);
     sScreen.step = STEP_WAIT;
     return FALSE;
   case STEP_CLOSE:
+    if (sScreen.automatic >= 0) TextFlags_EndAutoScroll();
     if (TextPrinterCheckActive(sScreen.printer)) RemoveTextPrinter(sScreen.printer);
     String_Delete(sScreen.text);
     ClearFrameAndWindow2(&sScreen.window, FALSE);
@@ -122,6 +128,7 @@ class MessageMilestone : public etest::ETest {
     for (u32 a : {ekit::kFontArchive, ekit::kMessageArchive, ekit::kFrameArchive}) Copy(ekit::ArchivePath(a));
     Copy(ekit::kSoundArchivePath);
     textSpeed_ = SIM_UISettingGet("textspeed");
+    sScreen.automatic = -1;
     VantorStartUp();
     RegisterMainOverlay(-1, &sMessageApp);
     MainLoopPass();  // the intro's end: the screen starts
@@ -164,6 +171,28 @@ class MessageMilestone : public etest::ETest {
           return ::testing::AssertionFailure() << "glyph " << n << " pixel " << x << "," << y;
     return ::testing::AssertionSuccess();
   }
+  // The window's left 8 x 32 pixels in VRAM.
+  static std::vector<u8> Left() {
+    std::vector<u8> v;
+    for (u32 y = 0; y < 32; y++)
+      for (u32 x = 0; x < 8; x++) v.push_back(Vram(x, y));
+    return v;
+  }
+  // Whether they show `before` moved up by `by`, the background below.
+  static ::testing::AssertionResult ScrolledBy(const std::vector<u8> &before, u32 by) {
+    const std::vector<u8> now = Left();
+    for (u32 y = 0; y < 32; y++)
+      for (u32 x = 0; x < 8; x++)
+        if (now[y * 8 + x] != (y + by < 32 ? before[(y + by) * 8 + x] : 15))
+          return ::testing::AssertionFailure() << "by " << by << " at " << x << "," << y;
+    return ::testing::AssertionSuccess();
+  }
+  void Close() {
+    sScreen.step = STEP_CLOSE;
+    Pass();
+    while (gMainLoop.manager) Pass();
+    EXPECT_EQ(sScreen.step, (u32)STEP_DONE);
+  }
   int textSpeed_ = 0;
 };
 
@@ -194,35 +223,22 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 18 + 4u * ekit::kDownArrowTileOffsets[1]) << "nine frames on";
   EXPECT_TRUE(TextPrinterCheckActive(sScreen.printer));
   // A: the page effect, the arrow cleared, and the first 4 pixels scrolled.
-  std::vector<u8> before;
-  for (u32 y = 0; y < 32; y++)
-    for (u32 x = 0; x < 8; x++) before.push_back(Vram(x, y));
+  const std::vector<u8> before = Left();
   Pass(PAD_BUTTON_A);
   EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u);
   EXPECT_EQ(MapEntry(col + 1, row) & 0x3FF, FRAME_BASE + 11u);
-  auto scrolledBy = [&](u32 by) {
-    for (u32 y = 0; y < 32; y++)
-      for (u32 x = 0; x < 8; x++) {
-        const u8 want = y + by < 32 ? before[(y + by) * 8 + x] : 15;
-        if (Vram(x, y) != want) return ::testing::AssertionFailure() << "by " << by << " at " << x << "," << y;
-      }
-    return ::testing::AssertionSuccess();
-  };
-  EXPECT_TRUE(scrolledBy(4));
+  EXPECT_TRUE(ScrolledBy(before, 4));
   Pass(PAD_BUTTON_A);
-  EXPECT_TRUE(scrolledBy(12)) << "A held: no hurry, one step a frame";
+  EXPECT_TRUE(ScrolledBy(before, 12)) << "A held: no hurry, one step a frame";
   while (TextPrinterCheckActive(sScreen.printer)) Pass();
   // C and D went on where the first line began.
   const u8 colour[4] = {15, 1, 2, 15};
   for (u32 y = 0; y < 16; y++)
     for (u32 x = 0; x < ekit::KitGlyphWidth(0, ekit::kLetterA + 1u); x++)
       ASSERT_EQ(Vram(x, y), colour[ekit::KitGlyphPixel(0, ekit::kLetterA + 1u, x, y)]) << x << "," << y;
-  sScreen.step = STEP_CLOSE;
-  Pass();
-  while (gMainLoop.manager) Pass();
-  EXPECT_EQ(sScreen.step, (u32)STEP_DONE);
+  Close();
   EXPECT_EQ(MapEntry(WIN_X - 2, WIN_Y - 1), 0u) << "the frame cleared";
 }
 
@@ -232,10 +248,38 @@ TEST_F(MessageMilestone, WithInstantTextThePageShowsAtOnce) {
   Pass();
   for (u32 n = 0; n < 7; n++) EXPECT_TRUE(Shown(n)) << n;
   EXPECT_TRUE(TextPrinterCheckActive(sScreen.printer)) << "waiting under its arrow";
-  sScreen.step = STEP_CLOSE;
-  Pass();
-  while (gMainLoop.manager) Pass();
-  EXPECT_EQ(sScreen.step, (u32)STEP_DONE);
+  Close();
+}
+
+// The wait begins in the page's eighth frame (pass 4); automatic waits end
+// after 100 frames of their own whatever is pressed, or, with the early
+// continue, on A with the page effect.
+TEST_F(MessageMilestone, AutomaticWaitsEndAfter100FramesOrOnAWhenAllowed) {
+  const u32 col = WIN_X + WIN_W + 1, row = WIN_Y + WIN_H - 2;
+  sScreen.automatic = 1;  // no early continue
+  sScreen.speed = 1;
+  for (int p = 0; p < 4; p++) Pass();
+  const std::vector<u8> page = Left();
+  for (int p = 4; p < 54; p++) Pass(PAD_BUTTON_A);
+  EXPECT_TRUE(ScrolledBy(page, 0)) << "frame 108: still waiting";
+  EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u) << "no arrow in automatic mode";
+  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), -1);
+  Pass(PAD_BUTTON_A);
+  EXPECT_TRUE(ScrolledBy(page, 4)) << "frame 109 ends it, 110 scrolls";
+  EXPECT_FALSE(TextFlags_GetHasContinuedInput());
+  Close();
+}
+
+TEST_F(MessageMilestone, AutomaticWaitsWithEarlyContinueEndOnA) {
+  sScreen.automatic = 0;  // parameter 3: early continue
+  sScreen.speed = 1;
+  for (int p = 0; p < 4; p++) Pass();
+  const std::vector<u8> page = Left();
+  Pass(PAD_BUTTON_A);
+  EXPECT_TRUE(ScrolledBy(page, 4));
+  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
+  EXPECT_TRUE(TextFlags_GetHasContinuedInput());
+  Close();
 }
 
 } // namespace e_message_milestone_test
