@@ -59,6 +59,7 @@ set(E_SOURCES
   src/system/touchscreen_hitbox.cpp
   src/system/varc.cpp
   src/text/font.cpp
+  src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp

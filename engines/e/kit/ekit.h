@@ -89,12 +89,13 @@ struct KitFont {
 constexpr KitFont kFonts[4] = {{8, 16, 1, 2, false, 430}, {12, 16, 2, 2, true, 430}, {8, 8, 1, 1, false, 10},
                                {16, 16, 2, 2, false, 430}};
 constexpr uint32_t kFontArchive = 16;
-// Glyph g of font f: pixel values (0-3) and width, by rule.
-inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
-  return (uint8_t)((font + glyph + x + 2 * y) % 4);
-}
+// Glyph g of font f: width and pixel values (0-3) by rule, 0 (transparent)
+// right of its width as in a real font.
 inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
   return (uint8_t)(1 + (glyph + font) % kFonts[font].maxWidth);
+}
+inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
+  return x < KitGlyphWidth(font, glyph) ? (uint8_t)((font + glyph + x + 2 * y) % 4) : 0;
 }
 // Each font id's eight attributes.
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
@@ -114,7 +115,7 @@ inline uint16_t KitTextColour(uint32_t palette, uint32_t n) { return (uint16_t)(
 // 32 pictures of pattern tiles (seed 3); the list menu cursor's character.
 constexpr uint8_t kDownArrowTileOffsets[4] = {0, 1, 2, 1};
 constexpr uint32_t kFocusMember = 6, kFocusSeed = 3;
-constexpr uint16_t kCursorChar = 0x0150;
+constexpr uint16_t kCursorChar = 0x014F;  // 7 pixels wide, as the erase
 
 // The window frames (archive 38): standard tiles of 9 (members 0, 1:
 // seeds 0, 1), message boxes of 18 tiles (2 + s, seed 2 + s) and their
