@@ -61,6 +61,7 @@ set(E_SOURCES
   src/text/font.cpp
   src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
+  src/text/menu.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp
   src/text/string_util.cpp

@@ -159,6 +159,10 @@ constexpr uint32_t kMilestoneBank = 3;
 inline std::vector<std::vector<uint16_t>> KitMilestoneBank() {
   return {{0x12B, 0xFFFE, 0x0100, 1, 0, 0x12C, 0xFFFE, 0x0100, 1, 1, 0x25BD, 0x12D, 0x12E}};
 }
+// Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
+// "yes" and 43 "no" to the yes/no menu.
+constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
+inline std::vector<uint16_t> KitCommonText(uint32_t n) { return {(uint16_t)(kLetterA + n % 26)}; }
 // Name n of the species or move bank: letters from A, n + 1 of them (at
 // most 10).
 inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {

@@ -216,6 +216,9 @@ Bytes Banks() {
   banks[0] = romfix::FMessageBank(KitBank0());
   banks[1] = romfix::FMessageBank({}, 0x4321);
   banks[kMilestoneBank] = romfix::FMessageBank(KitMilestoneBank(), 0x1234);
+  std::vector<std::vector<uint16_t>> common;
+  for (uint32_t n = 0; n < kCommonEntries; n++) common.push_back(KitCommonText(n));
+  banks[kCommonBank] = romfix::FMessageBank(common, 0x0191);
   for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));

@@ -22,6 +22,7 @@
 #include "testsupport/temp_folder.h"
 
 #include "e/heap.h"
+#include "e/keypad.h"
 #include "e_kit.h"
 
 namespace etest {
@@ -40,6 +41,14 @@ inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }
 inline void Press(u32 keys, bool lidClosed = false) {
   SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
   SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
+}
+
+// Reads a pass with nothing held, then one with `keys` newly pressed.
+inline void PressNew(u32 keys) {
+  Press(0);
+  QZ_NS::ReadKeypadAndTouchpad();
+  Press(keys);
+  QZ_NS::ReadKeypadAndTouchpad();
 }
 
 // Holds the pen at (x, y) on the lower screen; a negative x lifts it.

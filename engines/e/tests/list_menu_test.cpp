@@ -55,10 +55,7 @@ class ListMenus : public etest::TextWindowTest {
     ASSERT_NE(menu_, nullptr);
   }
   s32 Key(u32 keys) {
-    etest::Press(0);
-    ReadKeypadAndTouchpad();
-    etest::Press(keys);
-    ReadKeypadAndTouchpad();
+    etest::PressNew(keys);
     return ListMenu_ProcessInput(menu_);
   }
   std::vector<Place> Walk(u32 key, int presses) {

@@ -15,7 +15,9 @@
 #include "sound_fixture.h"
 #include "e/bg_config.h"
 #include "e/gfx_loader.h"
+#include "e/list_menu.h"
 #include "e/main.h"
+#include "e/menu.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
 #include "e/overlay_manager.h"
@@ -33,9 +35,9 @@ using namespace QZ_NS;
 
 namespace e_message_milestone_test {
 
-enum : u16 { FRAME_BASE = 1, WINDOW_BASE = FRAME_BASE + 30 };
+enum : u16 { FRAME_BASE = 1, WINDOW_BASE = FRAME_BASE + 30, LIST_BASE = 140, STD_FRAME_BASE = 280, YES_NO_BASE = 300 };
 enum : u8 { WIN_X = 2, WIN_Y = 19, WIN_W = 26, WIN_H = 4, FRAME_PAL = 2, TEXT_PAL = 15 };
-enum : u32 { STEP_OPEN, STEP_PRINT, STEP_WAIT, STEP_CLOSE, STEP_DONE };
+enum : u32 { STEP_OPEN, STEP_PRINT, STEP_WAIT, STEP_LIST, STEP_YES_NO, STEP_CLOSE, STEP_DONE };
 
 struct Screen {
   BgConfig *bg;
@@ -44,6 +46,12 @@ struct Screen {
   u32 speed;
   s32 automatic;  // -1: the player continues; else TextFlags_BeginAutoScroll's argument
   u8 printer;
+  bool menus;  // a list menu and the yes/no menu instead of the message
+  Window listWindow;
+  ListMenuItems *items;
+  ListMenu *list;
+  Menu *yesNo;
+  s32 listAnswer, yesNoAnswer;
   u32 step;
   u32 freeAtInit;
 };
@@ -53,8 +61,9 @@ const u16 kName[] = {ekit::kLetterA + 3, ekit::kLetterA + 4, ekit::kLetterA + 5,
 
 BOOL MessageInit(OverlayManager *, u32 *) {
   const s32 automatic = sScreen.automatic;
+  const bool menus = sScreen.menus;
   sScreen = {};
-  sScreen.automatic = automatic;
+  sScreen.automatic = automatic, sScreen.menus = menus;
   sScreen.freeAtInit = HeapExp_FndGetTotalFreeSize(0);
   // The name a new game's naming screen would have stored in the profile.
   Save_Profile_PlayerName_Set(Save_PlayerData_GetProfile(gMainLoop.args.saveData)->name, kName);
@@ -86,10 +95,50 @@ void Open() {
   DestroyMsgData(bank);
 }
 
+// Ten items of the common bank, five shown, in a window of their own.
+void OpenList() {
+  InitWindow(&sScreen.listWindow);
+  AddWindowParameterized(sScreen.bg, &sScreen.listWindow, 0, 2, 1, 12, 11, TEXT_PAL, LIST_BASE);
+  MsgData *bank = NewMsgDataFromVarc(MSGDATA_LOAD_LAZY, ekit::kMessageArchive, ekit::kCommonBank, 0);
+  sScreen.items = ListMenuItems_New(10, 0);
+  for (u32 i = 0; i < 10; i++) ListMenuItems_AppendFromMsgData(sScreen.items, bank, i, (s32)(100 + i));
+  DestroyMsgData(bank);
+  ListMenuTemplate t = {};
+  t.items = sScreen.items, t.window = &sScreen.listWindow, t.totalItems = 10, t.rowsShown = 5;
+  t.itemX = 12, t.textColor = 1, t.fillColor = 15, t.shadowColor = 2;
+  sScreen.list = ListMenuInit(&t, 0, 0, 0);
+}
+
+void Menus() {
+  if (sScreen.step == STEP_LIST) {
+    const s32 answer = ListMenu_ProcessInput(sScreen.list);
+    if (answer == LIST_NOTHING_CHOSEN) return;
+    sScreen.listAnswer = answer;
+    DestroyListMenu(sScreen.list, nullptr, nullptr);
+    ListMenuItems_Delete(sScreen.items);
+    ClearWindowTilemapAndCopyToVram(&sScreen.listWindow);
+    RemoveWindow(&sScreen.listWindow);
+    LoadUserFrameGfx1(sScreen.bg, 0, STD_FRAME_BASE, 3, 0, 0);
+    const WindowTemplate where = {0, 24, 10, 6, 4, TEXT_PAL, YES_NO_BASE};
+    sScreen.yesNo = Std_CreateYesNoMenu(sScreen.bg, &where, STD_FRAME_BASE, 3, 0);
+    sScreen.step = STEP_YES_NO;
+    return;
+  }
+  const s32 answer = Handle2dMenuInput_DeleteOnFinish(sScreen.yesNo, 0);
+  if (answer == LIST_NOTHING_CHOSEN) return;
+  sScreen.yesNoAnswer = answer;
+  sScreen.step = STEP_WAIT;
+}
+
 BOOL MessageMain(OverlayManager *, u32 *) {
   switch (sScreen.step) {
   case STEP_OPEN:
     Open();
+    if (sScreen.menus) {
+      OpenList();
+      sScreen.step = STEP_LIST;
+      return FALSE;
+    }
     sScreen.step = STEP_PRINT;
     [[fallthrough]];
   case STEP_PRINT:
@@ -98,9 +147,11 @@ BOOL MessageMain(OverlayManager *, u32 *) {
     sScreen.printer = AddTextPrinterParameterized(&sScreen.window, 0, sScreen.text, 0, 0, sScreen.speed, nullptr);
     sScreen.step = STEP_WAIT;
     return FALSE;
+  case STEP_LIST:
+  case STEP_YES_NO: Menus(); return FALSE;
   case STEP_CLOSE:
     if (sScreen.automatic >= 0) TextFlags_EndAutoScroll();
-    if (TextPrinterCheckActive(sScreen.printer)) RemoveTextPrinter(sScreen.printer);
+    if (!sScreen.menus && TextPrinterCheckActive(sScreen.printer)) RemoveTextPrinter(sScreen.printer);
     String_Delete(sScreen.text);
     ClearFrameAndWindow2(&sScreen.window, FALSE);
     RemoveWindow(&sScreen.window);
@@ -279,6 +330,33 @@ TEST_F(MessageMilestone, AutomaticWaitsWithEarlyContinueEndOnA) {
   EXPECT_TRUE(ScrolledBy(page, 4));
   EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
+  Close();
+}
+
+// A list menu of ten items, five shown: down moves the cursor to row 3,
+// then the list scrolls; A answers the item. Then the yes/no menu: A on
+// "yes" answers 0 with the page effect, and its window goes.
+TEST_F(MessageMilestone, AListMenuScrollsAndTheYesNoMenuAnswersYes) {
+  sScreen.menus = true;
+  Pass();
+  ASSERT_EQ(sScreen.step, (u32)STEP_LIST);
+  std::vector<std::pair<u16, u16>> places;
+  for (int i = 0; i < 5; i++) {
+    Pass();
+    Pass(PAD_KEY_DOWN);
+    places.push_back({sScreen.list->listTop, sScreen.list->selectedRow});
+  }
+  EXPECT_EQ(places, (std::vector<std::pair<u16, u16>>{{0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}));
+  Pass();
+  Pass(PAD_BUTTON_A);
+  EXPECT_EQ(sScreen.listAnswer, 105);
+  ASSERT_EQ(sScreen.step, (u32)STEP_YES_NO);
+  EXPECT_EQ(MapEntry(23, 9), (u16)(3 << 12 | STD_FRAME_BASE)) << "the yes/no frame in VRAM";
+  Pass();
+  Pass(PAD_BUTTON_A);
+  EXPECT_EQ(sScreen.yesNoAnswer, 0);
+  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
+  EXPECT_EQ(MapEntry(23, 9), 0u) << "its window and frame gone";
   Close();
 }
 
