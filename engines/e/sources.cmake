@@ -48,6 +48,7 @@ set(E_SOURCES
   src/sound/sound_radio.cpp
   src/sound/sound_retro.cpp
   src/sound/sound_voice.cpp
+  src/system/grid_input.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp

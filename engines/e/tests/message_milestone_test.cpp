@@ -14,6 +14,7 @@
 
 #include "sound_fixture.h"
 #include "e/bg_config.h"
+#include "e/font.h"
 #include "e/gfx_loader.h"
 #include "e/list_menu.h"
 #include "e/main.h"
