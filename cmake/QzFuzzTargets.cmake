@@ -392,6 +392,10 @@ qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 # The graphics loader: any graphics archive into layers, windows and buffers.
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
+# The text printer, at once and frame by frame, over any text.
+qz_fuzz_row(engines/e e_text fuzz/text_fuzz.cpp fuzz/e_text)
+# The window frames' graphics and the continue arrow over any frame archive.
+qz_fuzz_row(engines/e e_frames fuzz/frames_fuzz.cpp fuzz/e_frames)
 # The save load and a save over any save.bin.
 qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
 # The sprite resources: any graphics archive's members as resource lists
