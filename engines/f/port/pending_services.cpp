@@ -1317,7 +1317,5 @@ u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
-// Stands in for FieldSystem_HasPenalty: the clock was never set back.
-BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
 
 } // namespace QZ_NS
