@@ -68,4 +68,5 @@ set(E_SOURCES
   src/text/string_util.cpp
   src/text/text_printer.cpp
   src/text/window_frame.cpp
+  src/text/yes_no_prompt.cpp
 )
