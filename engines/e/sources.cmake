@@ -65,7 +65,10 @@ set(E_SOURCES
   src/text/menu.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp
+  src/text/palette_blink.cpp
   src/text/string_util.cpp
   src/text/text_printer.cpp
+  src/text/waiting_icon.cpp
   src/text/window_frame.cpp
+  src/text/yes_no_prompt.cpp
 )

@@ -219,6 +219,13 @@ constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 
                                       1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 
+// The touch yes/no prompt (archive 152): two palettes of 16 colours from
+// 0x700 (member 0), 24 pattern tiles compressed (member 1, seed 9), and
+// each button's normal and pressed screens compressed, members 2-5 of 6 x
+// 4 entries and 6-9 of 16 x 6; entry j of member m is KitPromptEntry(m, j).
+constexpr uint32_t kPromptArchive = 152, kPromptMembers = 10;
+constexpr uint16_t KitPromptEntry(uint32_t member, uint32_t j) { return (uint16_t)((member * 16 + j) % 24); }
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

@@ -251,6 +251,21 @@ Bytes SignpostArchive() {
   return romfix::Varc(m);
 }
 
+Bytes PromptArchive() {
+  std::vector<Bytes> m(kPromptMembers);
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 32; i++) colours.push_back((uint16_t)(0x700 + i));
+  m[0] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  m[1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 6, 3, romfix::PatternTiles(24, 9))}));
+  for (uint32_t member = 2; member < kPromptMembers; member++) {
+    const uint32_t w = member < 6 ? 6 : 16, h = member < 6 ? 4 : 6;
+    std::vector<uint16_t> entries;
+    for (uint32_t j = 0; j < w * h; j++) entries.push_back(KitPromptEntry(member, j));
+    m[member] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn((uint16_t)(w * 8), (uint16_t)(h * 8), 0, entries)}));
+  }
+  return romfix::Varc(m);
+}
+
 Bytes Font(uint32_t font) {
   const KitFont &k = kFonts[font];
   romfix::FFontSpec f;
@@ -356,6 +371,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
   f.push_back({ArchivePath(kFrameArchive), FrameArchive()});
   f.push_back({ArchivePath(kSignpostArchive), SignpostArchive()});
+  f.push_back({ArchivePath(kPromptArchive), PromptArchive()});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});

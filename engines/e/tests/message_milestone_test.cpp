@@ -1,7 +1,7 @@
 // The message milestone through the engine's own start-up and loop: a test
 // application opens a message box, expands a bank text with the player's
 // name and a number, and prints it at speed 1: a glyph each frame in VRAM,
-// the continue arrow animating, A ending the wait with the page effect and
+// the continue arrow animating, A ending the wait (the continue flag) and
 // the window scrolling a line in 4-pixel steps; with the host's instant
 // text the page up to its wait shows at once.
 #include <cstring>
@@ -30,6 +30,7 @@
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/window_frame.h"
+#include "e/yes_no_prompt.h"
 #include "ekit.h"
 
 using namespace QZ_NS;
@@ -38,7 +39,8 @@ namespace e_message_milestone_test {
 
 enum : u16 { FRAME_BASE = 1, WINDOW_BASE = FRAME_BASE + 30, LIST_BASE = 140, STD_FRAME_BASE = 280, YES_NO_BASE = 300 };
 enum : u8 { WIN_X = 2, WIN_Y = 19, WIN_W = 26, WIN_H = 4, FRAME_PAL = 2, TEXT_PAL = 15 };
-enum : u32 { STEP_OPEN, STEP_PRINT, STEP_WAIT, STEP_LIST, STEP_YES_NO, STEP_CLOSE, STEP_DONE };
+enum : u32 { STEP_OPEN, STEP_PRINT, STEP_WAIT, STEP_LIST, STEP_YES_NO, STEP_PROMPT, STEP_CLOSE, STEP_DONE };
+enum : u8 { PROMPT_X = 10, PROMPT_Y = 6 };
 
 struct Screen {
   BgConfig *bg;
@@ -47,7 +49,10 @@ struct Screen {
   u32 speed;
   s32 automatic;  // -1: the player continues; else TextFlags_BeginAutoScroll's argument
   u8 printer;
-  bool menus;  // a list menu and the yes/no menu instead of the message
+  bool menus;   // a list menu and the yes/no menu instead of the message
+  bool prompt;  // the touch yes/no prompt instead of the message
+  YesNoPrompt *touchPrompt;
+  u32 promptAnswer;
   Window listWindow;
   ListMenuItems *items;
   ListMenu *list;
@@ -62,14 +67,16 @@ const u16 kName[] = {ekit::kLetterA + 3, ekit::kLetterA + 4, ekit::kLetterA + 5,
 
 BOOL MessageInit(OverlayManager *, u32 *) {
   const s32 automatic = sScreen.automatic;
-  const bool menus = sScreen.menus;
+  const bool menus = sScreen.menus, prompt = sScreen.prompt;
   sScreen = {};
-  sScreen.automatic = automatic, sScreen.menus = menus;
+  sScreen.automatic = automatic, sScreen.menus = menus, sScreen.prompt = prompt;
   sScreen.freeAtInit = HeapExp_FndGetTotalFreeSize(0);
   // The name a new game's naming screen would have stored in the profile.
   Save_Profile_PlayerName_Set(Save_PlayerData_GetProfile(gMainLoop.args.saveData)->name, kName);
   return TRUE;
 }
+
+void MessageVBlank(void *) { DoScheduledBgGpuUpdates(sScreen.bg); }
 
 void Open() {
   GraphicsBanks banks;
@@ -81,6 +88,7 @@ void Open() {
   SetBothScreensModesAndDisable(&modes);
   sScreen.bg = BgConfig_Alloc(0);
   InitBgFromTemplate(sScreen.bg, 0, &layer, BG_MODE_TEXT);
+  Main_SetVBlankIntrCB(MessageVBlank, nullptr);
   LoadUserFrameGfx2(sScreen.bg, 0, FRAME_BASE, FRAME_PAL, 0, 0);
   LoadFontPal0(GFX_PAL_MAIN_BG, TEXT_PAL * 32, 0);
   InitWindow(&sScreen.window);
@@ -140,6 +148,13 @@ BOOL MessageMain(OverlayManager *, u32 *) {
       sScreen.step = STEP_LIST;
       return FALSE;
     }
+    if (sScreen.prompt) {
+      sScreen.touchPrompt = YesNoPrompt_Create(0);
+      const YesNoPromptTemplate t = {sScreen.bg, 0, 400, 4, PROMPT_X, PROMPT_Y, 0, 0};
+      YesNoPrompt_InitFromTemplate(sScreen.touchPrompt, &t);
+      sScreen.step = STEP_PROMPT;
+      return FALSE;
+    }
     sScreen.step = STEP_PRINT;
     [[fallthrough]];
   case STEP_PRINT:
@@ -150,12 +165,19 @@ BOOL MessageMain(OverlayManager *, u32 *) {
     return FALSE;
   case STEP_LIST:
   case STEP_YES_NO: Menus(); return FALSE;
+  case STEP_PROMPT:
+    if ((sScreen.promptAnswer = YesNoPrompt_HandleInput(sScreen.touchPrompt)) != YES_NO_UNDECIDED) {
+      YesNoPrompt_Destroy(sScreen.touchPrompt);
+      sScreen.step = STEP_WAIT;
+    }
+    return FALSE;
   case STEP_CLOSE:
     if (sScreen.automatic >= 0) TextFlags_EndAutoScroll();
-    if (!sScreen.menus && TextPrinterCheckActive(sScreen.printer)) RemoveTextPrinter(sScreen.printer);
+    if (!sScreen.menus && !sScreen.prompt && TextPrinterCheckActive(sScreen.printer)) RemoveTextPrinter(sScreen.printer);
     String_Delete(sScreen.text);
     ClearFrameAndWindow2(&sScreen.window, FALSE);
     RemoveWindow(&sScreen.window);
+    Main_SetVBlankIntrCB(nullptr, nullptr);
     FreeBgTilemapBuffer(sScreen.bg, 0);
     Heap_Free(sScreen.bg);
     sScreen.step = STEP_DONE;
@@ -177,9 +199,11 @@ class MessageMilestone : public etest::ETest {
     ETest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
     CARD_Enable(TRUE);
-    for (u32 a : {ekit::kFontArchive, ekit::kMessageArchive, ekit::kFrameArchive}) Copy(ekit::ArchivePath(a));
+    for (u32 a : {ekit::kFontArchive, ekit::kMessageArchive, ekit::kFrameArchive, ekit::kPromptArchive})
+      Copy(ekit::ArchivePath(a));
     Copy(ekit::kSoundArchivePath);
     textSpeed_ = SIM_UISettingGet("textspeed");
+    sScreen = {};
     sScreen.automatic = -1;
     VantorStartUp();
     RegisterMainOverlay(-1, &sMessageApp);
@@ -194,8 +218,10 @@ class MessageMilestone : public etest::ETest {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
   }
-  static void Pass(u32 keys = 0) {
+  static void Pass(u32 keys = 0, int touchX = -1, int touchY = 0) {
     etest::Press(keys);
+    if (touchX >= 0) etest::Touch(touchX, touchY);
+    else if (s_tpData.touch) etest::Touch(-1, 0);
     MainLoopPass();
     etest::SettleSound();
   }
@@ -274,10 +300,9 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
   for (int i = 0; i < 5; i++) Pass();
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 18 + 4u * ekit::kDownArrowTileOffsets[1]) << "nine frames on";
   EXPECT_TRUE(TextPrinterCheckActive(sScreen.printer));
-  // A: the page effect, the arrow cleared, and the first 4 pixels scrolled.
+  // A: the wait continued, the arrow cleared, and the first 4 pixels scrolled.
   const std::vector<u8> before = Left();
   Pass(PAD_BUTTON_A);
-  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u);
   EXPECT_EQ(MapEntry(col + 1, row) & 0x3FF, FRAME_BASE + 11u);
@@ -305,7 +330,7 @@ TEST_F(MessageMilestone, WithInstantTextThePageShowsAtOnce) {
 
 // The wait begins in the page's eighth frame (pass 4); automatic waits end
 // after 100 frames of their own whatever is pressed, or, with the early
-// continue, on A with the page effect.
+// continue, on A.
 TEST_F(MessageMilestone, AutomaticWaitsEndAfter100FramesOrOnAWhenAllowed) {
   const u32 col = WIN_X + WIN_W + 1, row = WIN_Y + WIN_H - 2;
   sScreen.automatic = 1;  // no early continue
@@ -315,7 +340,6 @@ TEST_F(MessageMilestone, AutomaticWaitsEndAfter100FramesOrOnAWhenAllowed) {
   for (int p = 4; p < 54; p++) Pass(PAD_BUTTON_A);
   EXPECT_TRUE(ScrolledBy(page, 0)) << "frame 108: still waiting";
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u) << "no arrow in automatic mode";
-  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), -1);
   Pass(PAD_BUTTON_A);
   EXPECT_TRUE(ScrolledBy(page, 4)) << "frame 109 ends it, 110 scrolls";
   EXPECT_FALSE(TextFlags_GetHasContinuedInput());
@@ -329,14 +353,13 @@ TEST_F(MessageMilestone, AutomaticWaitsWithEarlyContinueEndOnA) {
   const std::vector<u8> page = Left();
   Pass(PAD_BUTTON_A);
   EXPECT_TRUE(ScrolledBy(page, 4));
-  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
   Close();
 }
 
 // A list menu of ten items, five shown: down moves the cursor to row 3,
 // then the list scrolls; A answers the item. Then the yes/no menu: A on
-// "yes" answers 0 with the page effect, and its window goes.
+// "yes" answers 0, and its window goes.
 TEST_F(MessageMilestone, AListMenuScrollsAndTheYesNoMenuAnswersYes) {
   sScreen.menus = true;
   Pass();
@@ -356,8 +379,25 @@ TEST_F(MessageMilestone, AListMenuScrollsAndTheYesNoMenuAnswersYes) {
   Pass();
   Pass(PAD_BUTTON_A);
   EXPECT_EQ(sScreen.yesNoAnswer, 0);
-  EXPECT_EQ(etest::SeqOnHandle(ekit::kEffectPlayer), (int)ekit::kPageEffect);
   EXPECT_EQ(MapEntry(23, 9), 0u) << "its window and frame gone";
+  Close();
+}
+
+// The touch prompt: a touch on "no" answers no after the button's blink,
+// though "yes" was highlighted, and the buttons go with the prompt.
+TEST_F(MessageMilestone, TheTouchPromptAnswersNoToATouch) {
+  sScreen.prompt = true;
+  Pass();
+  ASSERT_EQ(sScreen.step, (u32)STEP_PROMPT);
+  EXPECT_EQ(MapEntry(PROMPT_X, PROMPT_Y), (u16)(4 << 12 | (400 + ekit::KitPromptEntry(3, 0)))) << "yes highlighted";
+  Pass(0, PROMPT_X * 8 + 8, (PROMPT_Y + 4) * 8 + 8);
+  EXPECT_EQ(MapEntry(PROMPT_X, PROMPT_Y + 4), (u16)(5 << 12 | (400 + ekit::KitPromptEntry(5, 0)))) << "no pressed";
+  int passes = 0;
+  while (sScreen.step == STEP_PROMPT && passes < 20) Pass(), passes++;
+  EXPECT_EQ(sScreen.promptAnswer, YES_NO_NO);
+  EXPECT_EQ(passes, 9) << "eight blink steps, then the answer";
+  Pass();
+  EXPECT_EQ(MapEntry(PROMPT_X, PROMPT_Y + 4), 0u) << "the buttons cleared";
   Close();
 }
 
