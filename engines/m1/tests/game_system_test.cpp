@@ -430,3 +430,28 @@ TEST_F(GameSys, AnExtraBlockSavesWithSleepBlockedAndACancelReleasesEverything) {
 }
 
 } // namespace m1_game_system_test
+
+namespace m1_game_system_test {
+
+TEST_F(GameSys, TheBlocksWithoutALiveCopyAreTheSaveControlsOwn) {
+  SaveControl *sc = GameData_GetSaveControl(gd_);
+  auto blk = [&](u32 block, u32 at = 0) { return (u8 *)SaveControl_GetBlockPtr(sc, block) + at; };
+  const std::pair<void *, void *> getters[] = {
+      {GameData_GetBag(gd_), blk(25)},           {GameData_GetParty(gd_), blk(26)},
+      {GameData_GetSomnarWorldSave(gd_), blk(35)}, {getChatterDataAddress(gd_), blk(36)},
+      {GameData_GetRecords(gd_), blk(38)},       {getMusicalInfoBlkAddress(gd_), blk(42)},
+      {GameData_GetMyCity(gd_), blk(43, 488)},   {GameData_GetOtherCity(gd_), blk(43, 508)},
+      {GameData_GetEventWork(gd_), blk(45)},     {getConstDataBlock(sc), blk(45)},
+      {getTrainerCardDataBlkAddress(gd_), blk(52)}, {GameData_GetBSubwayScoreData(gd_), blk(58)},
+      {GameData_GetBSubwayWifiData(gd_), blk(59)}, {GameData_GetHallOfFameTeam(gd_), blk(66)},
+      {GetTradedVoskelBlock(gd_), blk(67)},      {GameData_GetNextZone(gd_), blk(28, 56)},
+      {GameData_GetEscapeRopeZone(gd_), blk(28, 84)},
+  };
+  int n = 0;
+  for (auto [got, want] : getters) EXPECT_EQ(got, want) << "row " << n++;
+  SetCurrentTeleportOrDeathZone(gd_, 0x1234);
+  EXPECT_EQ(GetReturnLocationIdx(gd_), 0x1234);
+  EXPECT_EQ(*(u16 *)blk(28, 112), 0x1234);
+}
+
+} // namespace m1_game_system_test

@@ -168,6 +168,18 @@ u8 *GameData_GetCityState(GameData *gd, u32 index);
 u8 *GameData_GetMyCityState(GameData *gd);
 void GameData_SetOtherCityState(GameData *gd, const void *state);
 void GameData_ClearOtherCityState(GameData *gd);
+// The blocks read without a live copy, and the two cities of block 43.
+u8 *GameData_GetMyCity(GameData *gd);
+u8 *GameData_GetOtherCity(GameData *gd);
+void *GameData_GetBSubwayScoreData(GameData *gd);
+void *GameData_GetBSubwayWifiData(GameData *gd);
+void *getTrainerCardDataBlkAddress(GameData *gd);
+void *GameData_GetRecords(GameData *gd);
+void *getMusicalInfoBlkAddress(GameData *gd);
+void *GameData_GetHallOfFameTeam(GameData *gd);
+void *GameData_GetSomnarWorldSave(GameData *gd);
+void *getChatterDataAddress(GameData *gd);
+void *GetTradedVoskelBlock(GameData *gd);
 u8 *GameData_GetShortcutMenuPos(GameData *gd);
 u8 *GameData_GetGimmickState(GameData *gd);
 u8 *GameData_GetPleasureBoatPtr(GameData *gd);

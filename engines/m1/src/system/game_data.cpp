@@ -24,10 +24,21 @@ enum : u32 {
   BLOCK_BAG = 25,
   BLOCK_PARTY = 26,
   BLOCK_WIFI = 30,
+  BLOCK_SOMNAR = 35,
+  BLOCK_CHATTER = 36,
+  BLOCK_RECORDS = 38,
+  BLOCK_MUSICAL = 42,
   BLOCK_ACTORS = 41,
   BLOCK_CITY = 43,
   BLOCK_EVENT_WORK = 45,
   BLOCK_FIELD_ACTOR_AREA = 51,
+  BLOCK_TRAINER_CARD = 52,
+  BLOCK_SUBWAY_SCORE = 58,
+  BLOCK_SUBWAY_WIFI = 59,
+  BLOCK_HALL_OF_FAME = 66,
+  BLOCK_TRADED = 67,
+  MY_CITY_AT = 488,
+  OTHER_CITY_AT = 508,
   NEXT_LOCATION_AT = 56,
   ESCAPE_LOCATION_AT = 84,
   BEACON_STATUS_HEAP = 0x8001,
@@ -306,6 +317,17 @@ void GameData_ClearOtherCityState(GameData *gd) {
   std::memset(gd->cityStates[0], 0, GAMEDATA_CITY_STATE_SIZE);
   CityState_ApplyZoneAccess(gd->cityStates[GAMEDATA_OWN_CITY]);
 }
+u8 *GameData_GetMyCity(GameData *gd) { return (u8 *)Blk(gd, BLOCK_CITY) + MY_CITY_AT; }
+u8 *GameData_GetOtherCity(GameData *gd) { return (u8 *)Blk(gd, BLOCK_CITY) + OTHER_CITY_AT; }
+void *GameData_GetBSubwayScoreData(GameData *gd) { return Blk(gd, BLOCK_SUBWAY_SCORE); }
+void *GameData_GetBSubwayWifiData(GameData *gd) { return Blk(gd, BLOCK_SUBWAY_WIFI); }
+void *getTrainerCardDataBlkAddress(GameData *gd) { return Blk(gd, BLOCK_TRAINER_CARD); }
+void *GameData_GetRecords(GameData *gd) { return Blk(gd, BLOCK_RECORDS); }
+void *getMusicalInfoBlkAddress(GameData *gd) { return Blk(gd, BLOCK_MUSICAL); }
+void *GameData_GetHallOfFameTeam(GameData *gd) { return Blk(gd, BLOCK_HALL_OF_FAME); }
+void *GameData_GetSomnarWorldSave(GameData *gd) { return Blk(gd, BLOCK_SOMNAR); }
+void *getChatterDataAddress(GameData *gd) { return Blk(gd, BLOCK_CHATTER); }
+void *GetTradedVoskelBlock(GameData *gd) { return Blk(gd, BLOCK_TRADED); }
 u8 *GameData_GetShortcutMenuPos(GameData *gd) { return gd->shortcutMenuPos; }
 u8 *GameData_GetGimmickState(GameData *gd) { return gd->gimmick; }
 u8 *GameData_GetPleasureBoatPtr(GameData *gd) { return gd->ferry; }
