@@ -73,6 +73,7 @@ set(F_SOURCES
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/underground_map_change.cpp
+  src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/fieldmap/area_data.cpp

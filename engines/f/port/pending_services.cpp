@@ -38,7 +38,6 @@
 #include "f/field_clock.h"
 #include "f/map_change_flags.h"
 #include "f/underground_map_change.h"
-#include "f/underground_map_transition.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -588,11 +587,7 @@ void SaveInfoWindow_Free(SaveInfoWindow *) {}
 // Stand in for leaving the union room: no manager or view to end.
 void FieldSystem_ExitUnionRoom(FieldSystem *) {}
 void UnionRoomView_Delete(void *) {}
-// Stands in for UndergroundMapTransition_StartTransition: ended at once.
-UndergroundMapTransition *UndergroundMapTransition_StartTransition(FieldSystem *, u32, u32 *done) {
-  *done = 1;
-  return nullptr;
-}
+
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {
