@@ -37,6 +37,7 @@ set(F_SOURCES
   src/field/bg_event.cpp
   src/field/black_out.cpp
   src/field/door_transition.cpp
+  src/field/dynamic_map_features.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
