@@ -49,6 +49,7 @@ set(F_SOURCES
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
   src/field/door_transition.cpp
+  src/field/dynamic_map_features.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
@@ -85,6 +86,7 @@ set(F_SOURCES
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/underground_map_change.cpp
+  src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/fieldmap/area_data.cpp

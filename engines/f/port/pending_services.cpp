@@ -38,8 +38,8 @@
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
 #include "f/map_change_flags.h"
+#include "f/dynamic_map_features.h"
 #include "f/underground_map_change.h"
-#include "f/underground_map_transition.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/encounter_effect.h"
@@ -345,9 +345,48 @@ void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s3
 void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 // Stand in for the gym clock and the platform world's story: no hand to
-// jump, no one in the way.
-BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *, s32, s32, u32, s32) { return FALSE; }
+// jump (the ask recorded), no one in the way.
+QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
+BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *, s32, s32, s32) {
+  gFieldLeastFeatureCall = 84;
+  return FALSE;
+}
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
+// Stand in for the gyms', the tram's, the platform lift's, the platform
+// world's and the villa's own map features: nothing set up or torn down,
+// no tile decided; each records its feature id and kind (1 init, 2 free,
+// 3 collision) as id * 10 + kind.
+#define QZ_LEAST_FEATURE(name, code) \
+  void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
+#define QZ_LEAST_FEATURE_COLLISION(name, code)            \
+  BOOL name(FieldSystem *, s32, s32, FX_fx32, BOOL *) {   \
+    gFieldLeastFeatureCall = code;                        \
+    return FALSE;                                         \
+  }
+QZ_LEAST_FEATURE(KreflathiaGym_DynamicMapFeaturesInit, 11)
+QZ_LEAST_FEATURE_COLLISION(KreflathiaGym_DynamicMapFeaturesCheckCollision, 13)
+QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
+QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
+QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)
+QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesFree, 32)
+QZ_LEAST_FEATURE_COLLISION(SleikytyGym_DynamicMapFeaturesCheckCollision, 33)
+QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
+QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
+QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
+QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesInit, 51)
+QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesFree, 52)
+QZ_LEAST_FEATURE_COLLISION(DougrostoumGym_DynamicMapFeaturesCheckCollision, 53)
+QZ_LEAST_FEATURE(QuellmarshTram_DynamicMapFeaturesInit, 61)
+QZ_LEAST_FEATURE(PlatformLift_DynamicMapFeaturesInit, 71)
+QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
+QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
+QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
+QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
+QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
+QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
+QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
+QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
+QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
@@ -383,7 +422,6 @@ FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightMan
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.
 u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
@@ -688,11 +726,7 @@ void SaveInfoWindow_Free(SaveInfoWindow *) {}
 // Stand in for leaving the union room: no manager or view to end.
 void FieldSystem_ExitUnionRoom(FieldSystem *) {}
 void UnionRoomView_Delete(void *) {}
-// Stands in for UndergroundMapTransition_StartTransition: ended at once.
-UndergroundMapTransition *UndergroundMapTransition_StartTransition(FieldSystem *, u32, u32 *done) {
-  *done = 1;
-  return nullptr;
-}
+
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {

@@ -24,6 +24,9 @@
 #include "f/field_clock.h"
 #include "f/field_transition.h"
 #include "f/underground_map_change.h"
+#include "f/underground_map_transition.h"
+#include "f/screen_fade.h"
+#include "fx/fx_trig.h"
 #include "f/map_change.h"
 #include "f/system_data.h"
 #include "f/field_music.h"
@@ -1275,6 +1278,10 @@ TEST_F(GameStart, AWarpIntoBuildingBEndsTheOldMapsFieldMoves) {
 // (72, 104); then the way back to where he went down.
 class UndergroundRoads : public GameStart {
  protected:
+  void SetUp() override {
+    GameStart::SetUp();
+    UseKitFile("a/1/7/7");  // the animations' graphics
+  }
   // Frames until the task stack is empty, `answer` pressed every other
   // frame while the prompt's yes/no menu waits; false when it never
   // empties.
@@ -1440,6 +1447,111 @@ TEST_F(UndergroundRoads, TheLinkRoomsKeepTheWayBackAndTheSecretBaseChangeKeepsTh
   ExpectHere(sFieldSystem->location, (s32)fkit::kMapA, 3, 4, 1, "the secret base's change");
   EXPECT_EQ(MapMatrix_GetMatrixID(sFieldSystem->mapMatrix), matrix) << "building B's matrix kept";
   EXPECT_TRUE(sFieldSystem->runningFieldMap);
+}
+
+// The animations over map A, each started as the map change tasks start
+// them and watched after every pass of the main loop: the slot's sprite
+// position, the state, the fades.
+class UndergroundAnimations : public UndergroundRoads {
+ protected:
+  struct Seen {
+    s32 state = 0, counter = 0;
+    FX_fx32 y[2] = {};
+    bool slot[2] = {};
+    bool fading = false;
+  };
+  // The passes until the done flag is set (at most 400); what each left.
+  std::vector<Seen> Watch(u32 type) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1});
+    std::vector<Seen> seen;
+    if (!ContinueOnSavedMap() || Passes(2) != "") return seen;
+    heapFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    done_ = 0;
+    const UndergroundMapTransition *t = UndergroundMapTransition_StartTransition(sFieldSystem, type, &done_);
+    if (!t) return seen;
+    for (u32 f = 0; f < 400 && !done_; f++) {
+      if (Passes(1) != "") break;
+      if (done_) break;
+      Seen n;
+      n.state = t->state, n.counter = t->counter, n.fading = !IsScreenFadeDone();
+      for (u32 i = 0; i < 2; i++) {
+        n.slot[i] = t->slots[i].data != nullptr;
+        n.y[i] = n.slot[i] ? t->slots[i].data->position.y : 0;
+      }
+      seen.push_back(n);
+    }
+    return seen;
+  }
+  void ExpectEndedClean() {
+    EXPECT_EQ(done_, 1u);
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heapFree_) << "sprites and parameter block freed";
+  }
+  u32 done_ = 0, heapFree_ = 0;
+};
+
+// The jump: step k of it in pass k + 2 (pass 1 hides the avatar, 2 fills
+// the slots); 2 on the 16th starts the fade, the 17th puts the sprite
+// back at 69, the 18th ends it with the hole's.
+TEST_F(UndergroundAnimations, TheJumpStartsTheFadeOnItsSixteenthStepAndEndsOnItsEighteenth) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_ENTER_START);
+  ASSERT_GT(seen.size(), 20u);
+  auto Step = [&](u32 k) { return seen[k + 1]; };
+  EXPECT_EQ(Step(1).y[0], 69 * 4096) << "sin 0";
+  EXPECT_EQ(Step(8).y[0], 69 * 4096 - 16 * FX_SinIdx(7 * 2048));
+  EXPECT_FALSE(Step(15).fading);
+  EXPECT_TRUE(Step(16).fading);
+  EXPECT_EQ(Step(17).y[0], 69 * 4096);
+  EXPECT_EQ(Step(17).state, 2);
+  EXPECT_EQ(Step(18).state, 3);
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, TheDescentPasses384AfterTwentyFourStepsWrapsAndLandsOn69) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_ENTER_ARRIVE);
+  ASSERT_GT(seen.size(), 40u);
+  auto Step = [&](u32 k) { return seen[k + 1]; };
+  EXPECT_EQ(Step(1).y[0], 200 * 4096);
+  EXPECT_EQ(Step(23).y[0], 376 * 4096);
+  EXPECT_EQ(Step(24).y[0], -32 * 4096);
+  EXPECT_EQ(Step(36).y[0], 64 * 4096);
+  EXPECT_EQ(Step(37).y[0], 69 * 4096);
+  EXPECT_EQ(Step(37).state, 3) << "landed with the fade done";
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, TheWhiteFadeStartsWhenTheSecondRiseBringsTheSpriteBelow300) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_EXIT_START);
+  size_t first = 0;
+  while (first < seen.size() && !seen[first].fading) first++;
+  ASSERT_LT(first, seen.size());
+  ASSERT_GT(first, 0u);
+  EXPECT_EQ(seen[first].y[0], 296 * 4096);
+  EXPECT_EQ(seen[first - 1].y[0], 304 * 4096);
+  EXPECT_EQ(seen[first].counter, 0);
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, OnArrivalTheEmergedSpriteGoesSixFramesAfterTheAvatarShowsWhileTheHoleCloses) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_EXIT_ARRIVE);
+  size_t shown = 0;
+  while (shown < seen.size() && seen[shown].state != 4) shown++;
+  ASSERT_LT(shown + 6, seen.size());
+  EXPECT_EQ(seen[shown].counter, 6);
+  for (size_t f = shown; f < shown + 6; f++) EXPECT_TRUE(seen[f].slot[0]) << f - shown;
+  EXPECT_FALSE(seen[shown + 6].slot[0]);
+  EXPECT_EQ(seen[shown + 6].counter, -1);
+  EXPECT_TRUE(seen[shown + 6].slot[1]) << "the hole still closing";
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, ATypePastThreeStartsNothing) {
+  const u32 asserts = ftest::gAsserts;
+  u32 done = 0;
+  EXPECT_EQ(UndergroundMapTransition_StartTransition(nullptr, 4, &done), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  EXPECT_EQ(done, 0u);
 }
 
 }  // namespace f_game_start_test

@@ -227,7 +227,6 @@ void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject
                                                  u16 held);
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
                                                 u16 held);
-BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
@@ -270,7 +269,6 @@ struct DynamicTerrainHeightManager;
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
                                                      u8 *plate);
-BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
 // What the map objects ask of the field scripts: event flags and the
 // variable graphics ids.
@@ -436,6 +434,7 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
+extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern s32 gFieldLeastScriptResult;  // the script stand-in's result, -1: none written
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
