@@ -3,6 +3,7 @@
 // engine's start and frame loop running it and the keys pressed by the
 // frame hook; and the graphics frame's own rules (colour blends, the
 // scroll direction, the task slots and the deferred frees).
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "romfix/romfix.h"
 
 #include "f_frames.h"
+#include "f_kit.h"
 #include "field_child_fixture.h"
 
 using namespace QZ_NS;
@@ -1332,6 +1334,131 @@ TEST_F(StorageBox, MoveAPartyCreatureIntoTheBoxAndLeave) {
   EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 1), VOSKEL_VALUE_SPECIES, nullptr), 25u);
   ASSERT_EQ(Party_GetCurrentCount(party), 1u);
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_SPECIES, nullptr), 26u);
+}
+
+// Move mode over the kit's saved game, through the keys: the party's only
+// creature able to battle can't be lifted (6); the fainted one is stored,
+// refused by the full box 1 (13) and put into box 2; the box's mail holder
+// is withdrawn into the party and then can't be stored (30); R shows box
+// 1; B asks and leaves, the box used. After a save the boxes and the party
+// read back moved.
+TEST_F(StorageBox, TheKitsBoxesThroughTheKeysWithTheirRefusals) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  std::vector<u32> messages;
+  const auto message = [&](BoxAppMan *app) { messages.push_back(app->boxMessage); };
+  struct {
+    u32 startSpecies = 0, startName0 = 0, shownAfterR = 99, popupBox = 99;
+  } seen;
+  std::vector<Press> script = {
+      {PAD_KEY_UP,
+       [&](BoxAppMan *app) {
+         seen.startSpecies = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         seen.startName0 = app->customization.name ? String_Length(app->customization.name) : 0;
+       }},
+      {PAD_KEY_UP},
+      {PAD_BUTTON_A},                     // the panel, on the first creature
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_BUTTON_A},                     // move: refused
+      {PAD_BUTTON_A, message},            // closes the refusal
+      {PAD_KEY_DOWN},                     // the fainted third
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: the popup on box 0
+      {PAD_KEY_RIGHT},                    // box 1
+      {PAD_BUTTON_A, [&](BoxAppMan *app) { seen.popupBox = app->selectionBox; }},  // full
+      {PAD_BUTTON_A, message},            // back to the popup
+      {PAD_KEY_RIGHT},                    // box 2
+      {PAD_BUTTON_A},                     // stored
+      {PAD_BUTTON_B},                     // out of the panel, to box slot 0
+      {PAD_BUTTON_A},                     // the mail holder's menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // withdraw
+      {PAD_KEY_UP}, {PAD_KEY_UP}, {PAD_BUTTON_A},  // the panel again
+      {PAD_KEY_DOWN},                     // slot 2: the mail holder
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: refused
+      {PAD_BUTTON_A, message},
+      {PAD_BUTTON_B},                     // out of the panel
+      {PAD_BUTTON_R},
+      {0, [&](BoxAppMan *app) { seen.shownAfterR = app->customization.boxId; }},
+  };
+  const u32 played = Play(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, script.size());
+  EXPECT_EQ(seen.startSpecies, fkit::kSpeciesMale);
+  EXPECT_EQ(seen.startName0, 5u);  // "ALPHA"
+  EXPECT_EQ(messages, (std::vector<u32>{6, 13, 30}));
+  EXPECT_EQ(seen.popupBox, 1u);
+  EXPECT_EQ(seen.shownAfterR, 1u);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *save = SaveData_Ptr();
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  Party *party = SaveData_GetParty(save);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 0), VOSKEL_VALUE_SPECIES_EXISTS, nullptr), 0u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 2, 0), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 1, 29), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  ASSERT_EQ(Party_GetCurrentCount(party), 3u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_HELD_ITEM, nullptr),
+            fkit::kSavedGameBoxMail);
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), 1u);
+}
+
+// The kit's creature of species 492 in its second form, lifted and placed
+// in the next slot, is stored in the first form and previewed so; a
+// withdraw into a full party is refused (5) and leaves the box as it was.
+TEST_F(StorageBox, ThePlacedSkyFormTurnsPlainAndAFullPartyRefusesAWithdraw) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  struct {
+    u32 heldForm = 99, storedForm = 99, previewForm = 99;
+  } seen;
+  const u32 played = Play({
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // move
+      {PAD_KEY_RIGHT,
+       [&](BoxAppMan *app) { seen.heldForm = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_FORM, nullptr); }},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // place
+      {0,
+       [&](BoxAppMan *app) {
+         seen.storedForm = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 3), VOSKEL_VALUE_FORM, nullptr);
+         seen.previewForm = BoxVoskel_GetValue((BoxVoskel *)app->preview.creature, VOSKEL_VALUE_FORM, nullptr);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 8u);
+  EXPECT_EQ(seen.heldForm, 1u);
+  EXPECT_EQ(seen.storedForm, 0u);
+  EXPECT_EQ(seen.previewForm, 0u);
+
+  TearDown();
+  SetUp();
+  gEnv.setUp = [](FieldSystem *fs) {
+    FillParty(fs, 6);
+    StoreAt(fs, {0});
+  };
+  u32 refusal = 99, speciesAfter = 0, partyAfter = 0;
+  Play({
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},  // withdraw
+      {PAD_BUTTON_A,
+       [&](BoxAppMan *app) {
+         refusal = app->boxMessage;
+         speciesAfter = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, (u32)-1, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         partyAfter = Party_GetCurrentCount(app->party);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(refusal, 5u);
+  EXPECT_EQ(speciesAfter, 7u);
+  EXPECT_EQ(partyAfter, 6u);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
 }
 
 // The party panel slides in over 13 frames with the icons rising to their
