@@ -116,11 +116,12 @@ class StorageBox : public ftest::FieldChildFixture {
     u32 keys;
     std::function<void(BoxAppMan *)> check = nullptr;
   };
-  u32 Play(const std::vector<Press> &script) {
+  u32 Play(const std::vector<Press> &script, const std::function<void(BoxAppMan *)> &watch = nullptr) {
     u32 at = 0, still = 0;
     const void *lastAction = nullptr;
     u32 lastStep = ~0u, lastHandlerStep = ~0u;
     Run([&](BoxAppMan *app) -> u32 {
+      if (watch) watch(app);
       const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
       const void *action = (const void *)app->action;
       if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
@@ -494,48 +495,51 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
     PCBoxes_SetCurrentBox(boxes, 0);
     for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
   };
-  u32 frames = 0;
   struct {
     s32 x0 = 0, x1 = 0, x2 = 0;
-    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
-    u32 framesToEnd = 0;
+    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99, saved1 = 99;
+    u32 pressedAt = 0, framesToEnd = 0;
     bool midBoxStill0 = false;
   } seen;
-  const u32 steps = RunSteps({
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
-        seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
-        // As the box change does: the shown box and its stored wallpaper.
-        app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        frames = ftest::gFrames;
-        return true;
+  // R through the cursor's own handler; the scroll watched frame by frame.
+  const auto watch = [&](BoxAppMan *app) {
+    if (seen.pressedAt && ftest::gFrames - seen.pressedAt == 10 && seen.box1 == 99)
+      seen.midBoxStill0 = app->graphics->boxView.boxId == 0;
+    if (seen.pressedAt && !seen.framesToEnd && app->action == nullptr && seen.box1 == 99)
+      seen.framesToEnd = ftest::gFrames - seen.pressedAt;
+  };
+  const u32 played = Play(
+      {
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             seen.x0 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.pressedAt = ftest::gFrames;
+           }},
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x1 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
+             seen.saved1 = PCBoxes_GetCurrentBoxID(app->pcBoxes);
+             for (u32 c = 0; c < 23; c++)
+               for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
+           }},
+          {0,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x2 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
+             for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
+           }},
       },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.framesToEnd = ftest::gFrames - frames;
-        seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++)
-          for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
-        app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        return true;
-      },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
-        return true;
-      },
-  });
-  ASSERT_EQ(steps, 3u);
+      watch);
+  ASSERT_EQ(played, 3u);
   EXPECT_TRUE(seen.midBoxStill0);
   EXPECT_GE(seen.framesToEnd, 30u);
   EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
   EXPECT_EQ(seen.x2, (seen.x0 + 368) & 511);
   EXPECT_EQ(seen.box1, 1u);
+  EXPECT_EQ(seen.saved1, 1u);
   EXPECT_EQ(seen.page1, 1u);
   EXPECT_EQ(seen.column1, 34u);
   EXPECT_EQ(seen.box2, 2u);
