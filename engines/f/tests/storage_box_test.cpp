@@ -85,7 +85,7 @@ class StorageBox : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 27u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -1463,6 +1463,95 @@ TEST_F(StorageBox, ThePlacedSkyFormTurnsPlainAndAFullPartyRefusesAWithdraw) {
   EXPECT_EQ(speciesAfter, 7u);
   EXPECT_EQ(partyAfter, 6u);
   EXPECT_EQ(gRoad.boxUsed, 0u);
+}
+
+// The preview panel: the marks' row from the creature's marks, its name
+// printed; the rotating line reaches the types page after 81 frames held
+// and 4 scrolled, one icon for equal types and none for a type past the
+// table; an egg freezes the line and shows no number; with nothing under
+// the cursor every mark shows clear and the name window stays empty.
+TEST_F(StorageBox, ThePreviewPanelDrawsMarksTypesAndTheRotatingLine) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    const u8 marks = 0b000101;
+    BoxVoskel_SetValue(&box, VOSKEL_VALUE_MARKINGS, &marks);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  const auto marksRow = [](BoxAppMan *app) {
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 2);
+    return std::vector<u16>(map + 19 * 32 + 4, map + 19 * 32 + 10);
+  };
+  const auto written = [](const Window &w) {
+    const u8 *px = (const u8 *)w.pixels;
+    for (u32 i = 0; px && i < (u32)w.width * w.height * 32; i++)
+      if (px[i] != 0xFF) return true;
+    return false;
+  };
+  const auto onTypes = [](PCVrenPreviewDisplay *d) {
+    return d->rotation && d->rotation->page == 1 && d->rotation->state == 2;
+  };
+  struct {
+    std::vector<u16> marks, clearMarks;
+    bool named = false, emptyName = true, eggNumberEmpty = false;
+    u32 framesToTypes = 0;
+    u8 equalShown[2] = {9, 9}, pastShown[2] = {9, 9};
+    u16 eggState = 99, emptyState = 99;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.marks = marksRow(app);
+        seen.named = d->windows && written(d->windows[0]);
+        app->preview.type1 = app->preview.type2 = 3;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.framesToTypes++;  // one game frame, one run of the line's task
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.equalShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.type1 = 5, app->preview.type2 = 40;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.pastShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.egg = 1;
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.eggState = d->rotation->state;
+        seen.eggNumberEmpty = !written(d->windows[1]);
+        app->preview.egg = 0;
+        app->boxSlot = 1;
+        BoxAppMan_TryPreviewCursorVren(app);
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.clearMarks = marksRow(app);
+        seen.emptyName = !written(d->windows[0]);
+        seen.emptyState = d->rotation->state;
+        app->boxSlot = 0;
+        BoxAppMan_TryPreviewCursorVren(app);
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  const u16 p = 2 << 12;
+  EXPECT_EQ(seen.marks, (std::vector<u16>{p | 152, p | 133, p | 154, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.named);
+  // Drawn on the first run, held 81, scrolled in 4.
+  EXPECT_EQ(seen.framesToTypes, 86u);
+  EXPECT_EQ(seen.equalShown[0], 1);
+  EXPECT_EQ(seen.equalShown[1], 0);
+  EXPECT_EQ(seen.pastShown[0], 1);
+  EXPECT_EQ(seen.pastShown[1], 0);
+  EXPECT_EQ(seen.eggState, 4);
+  EXPECT_TRUE(seen.eggNumberEmpty);
+  EXPECT_EQ(seen.clearMarks, (std::vector<u16>{p | 132, p | 133, p | 134, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.emptyName);
+  EXPECT_EQ(seen.emptyState, 0);
 }
 
 // The party panel slides in over 13 frames with the icons rising to their
