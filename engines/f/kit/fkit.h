@@ -637,6 +637,8 @@ constexpr uint8_t kSavedGameSeals[2][3][3] = {{{1, 10, 20}, {2, 30, 40}, {0, 0, 
 constexpr uint8_t KitSignatureByte(uint32_t i) { return i % 7 == 0 ? 0xFF : (uint8_t)(i % 3); }
 constexpr const char *kSavedGamePlayer = "KITT";
 constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinutes = 5, kSavedGameParty = 3;
+// The mail item the kit's box 0 holder carries (the first of the mail items).
+constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
 Bytes KitSavedGame();
 // Where the kit program writes it, beside the edition.

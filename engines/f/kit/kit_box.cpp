@@ -82,6 +82,15 @@ void AddBoxTables(std::vector<Table> *t) {
   windows.insert(windows.end(), {1, 19, 3, 12, 16, 4});
   Add16(windows, 593);
   t->push_back({"storage_box_BoxMenuGraphics_LoadGraphics.windowTemplate", "u8*6,u16", windows});
+  // The preview's species, number, nickname and level windows and its
+  // rotating line on main layer 2, around the marks' row 19.
+  Bytes preview;
+  const uint16_t places[4][5] = {{1, 11, 10, 2, 200}, {1, 13, 6, 2, 220}, {1, 15, 12, 4, 232}, {1, 20, 12, 4, 280}};
+  for (const auto &w : places) {
+    preview.insert(preview.end(), {2, (uint8_t)w[0], (uint8_t)w[1], (uint8_t)w[2], (uint8_t)w[3], 1});
+    Add16(preview, w[4]);
+  }
+  t->push_back({"storage_box_PCVrenPreviewDisplay_LoadGraphics.windowTemplate", "u8*6,u16", preview});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -108,6 +117,9 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   box[13] = romfix::LzLiterals(SpriteCells());
   std::vector<uint16_t> panel(15 * 26);
   for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(0x40 + i / 15);
+  // The preview's decoration: tiles and cells.
+  box[15] = romfix::LzLiterals(SpriteChars(0x9A));
+  box[16] = romfix::LzLiterals(SpriteCells());
   // The six marking symbols: set (colour 1) above, clear (colour 2) below.
   Bytes marks(12 * 32, 0x11);
   std::fill(marks.begin() + 6 * 32, marks.end(), 0x22);
@@ -146,6 +158,18 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     icons[m] = romfix::G2dFile({chars});
   }
   f->push_back({ArchivePath(19), romfix::Varc(icons)});
+  // The type icons (archive 27): one 32 x 16 picture for each of the 23
+  // types from member 0, their three palettes (74), cells and animations
+  // (242, 243).
+  std::vector<Bytes> types(244);
+  for (uint32_t type = 0; type < 23; type++)
+    types[type] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (type % 15 + 1))))}));
+  std::vector<uint16_t> typeColours(48);
+  for (uint32_t i = 0; i < typeColours.size(); i++) typeColours[i] = (uint16_t)(0x4000 + i);
+  types[74] = romfix::G2dFile({romfix::G2dPltt(3, typeColours)});
+  types[242] = romfix::LzLiterals(SpriteCells());
+  types[243] = romfix::LzLiterals(SpriteAnims());
+  f->push_back({ArchivePath(27), romfix::Varc(types)});
   const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}, {18, "MENU"}};
   const uint32_t counts[] = {80, 25, 124, 80};
   for (uint32_t b = 0; b < 4; b++) {

@@ -78,6 +78,7 @@
 #include "f/starter.h"
 #include "f/system.h"
 #include "f/storage_box.h"
+#include "f/type_icon.h"
 #include "f/title.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
@@ -1170,6 +1171,16 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
+// Stands in for TypeIcon_GetCell: the icons' cell bank.
+u32 TypeIcon_GetCell(void) { return 242; }
+// Stands in for TypeIcon_GetChar: one member a type, from 0.
+u32 TypeIcon_GetChar(u32 type) { return type; }
+// Stands in for TypeIcon_GetPltt: the three palettes in turn.
+u32 TypeIcon_GetPltt(u32 type) { return type % 3; }
+// Stands in for TypeIcon_GetPlttSrc: the icons' palettes.
+u32 TypeIcon_GetPlttSrc(void) { return 74; }
+// Stands in for TypeIcon_GetVARC: the icons' archive.
+u32 TypeIcon_GetVARC(void) { return 27; }
 // The storage box's actions of the next steps: refused.
 namespace {
 void BoxRefusedAction(BoxAppMan *app) {
@@ -1205,30 +1216,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for PCVrenPreviewDisplay_Init: nothing made.
-BOOL PCVrenPreviewDisplay_Init(PCVrenPreviewDisplay *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_Free: nothing drawn.
-void PCVrenPreviewDisplay_Free(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_LoadGraphics: nothing drawn.
-void PCVrenPreviewDisplay_LoadGraphics(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_CreatePlaceholderSprite: nothing drawn.
-void PCVrenPreviewDisplay_CreatePlaceholderSprite(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_IsPlaceholderSpriteDeleted: done at once.
-BOOL PCVrenPreviewDisplay_IsPlaceholderSpriteDeleted(PCVrenPreviewDisplay *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_ShowInitial: nothing drawn.
-void PCVrenPreviewDisplay_ShowInitial(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_Refresh: nothing drawn.
-void PCVrenPreviewDisplay_Refresh(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_IsRefreshDone: done at once.
-BOOL PCVrenPreviewDisplay_IsRefreshDone(PCVrenPreviewDisplay *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_UpdateMarkings: nothing drawn.
-void PCVrenPreviewDisplay_UpdateMarkings(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_Clear: nothing drawn.
-void PCVrenPreviewDisplay_Clear(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_UpdateHeldItem: nothing drawn.
-void PCVrenPreviewDisplay_UpdateHeldItem(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_UpdateAnimation: nothing drawn.
-void PCVrenPreviewDisplay_UpdateAnimation(PCVrenPreviewDisplay *) {}
 // Stands in for BoxPopupGraphics_Init: nothing made.
 BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
 // Stands in for BoxPopupGraphics_Free: nothing drawn.

@@ -3,6 +3,7 @@
 // engine's start and frame loop running it and the keys pressed by the
 // frame hook; and the graphics frame's own rules (colour blends, the
 // scroll direction, the task slots and the deferred frees).
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "romfix/romfix.h"
 
 #include "f_frames.h"
+#include "f_kit.h"
 #include "field_child_fixture.h"
 
 using namespace QZ_NS;
@@ -83,7 +85,7 @@ class StorageBox : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 27u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -114,11 +116,12 @@ class StorageBox : public ftest::FieldChildFixture {
     u32 keys;
     std::function<void(BoxAppMan *)> check = nullptr;
   };
-  u32 Play(const std::vector<Press> &script) {
+  u32 Play(const std::vector<Press> &script, const std::function<void(BoxAppMan *)> &watch = nullptr) {
     u32 at = 0, still = 0;
     const void *lastAction = nullptr;
     u32 lastStep = ~0u, lastHandlerStep = ~0u;
     Run([&](BoxAppMan *app) -> u32 {
+      if (watch) watch(app);
       const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
       const void *action = (const void *)app->action;
       if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
@@ -492,48 +495,51 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
     PCBoxes_SetCurrentBox(boxes, 0);
     for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
   };
-  u32 frames = 0;
   struct {
     s32 x0 = 0, x1 = 0, x2 = 0;
-    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
-    u32 framesToEnd = 0;
+    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99, saved1 = 99;
+    u32 pressedAt = 0, framesToEnd = 0;
     bool midBoxStill0 = false;
   } seen;
-  const u32 steps = RunSteps({
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
-        seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
-        // As the box change does: the shown box and its stored wallpaper.
-        app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        frames = ftest::gFrames;
-        return true;
+  // R through the cursor's own handler; the scroll watched frame by frame.
+  const auto watch = [&](BoxAppMan *app) {
+    if (seen.pressedAt && ftest::gFrames - seen.pressedAt == 10 && seen.box1 == 99)
+      seen.midBoxStill0 = app->graphics->boxView.boxId == 0;
+    if (seen.pressedAt && !seen.framesToEnd && app->action == nullptr && seen.box1 == 99)
+      seen.framesToEnd = ftest::gFrames - seen.pressedAt;
+  };
+  const u32 played = Play(
+      {
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             seen.x0 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.pressedAt = ftest::gFrames;
+           }},
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x1 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
+             seen.saved1 = PCBoxes_GetCurrentBoxID(app->pcBoxes);
+             for (u32 c = 0; c < 23; c++)
+               for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
+           }},
+          {0,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x2 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
+             for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
+           }},
       },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.framesToEnd = ftest::gFrames - frames;
-        seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++)
-          for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
-        app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        return true;
-      },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
-        return true;
-      },
-  });
-  ASSERT_EQ(steps, 3u);
+      watch);
+  ASSERT_EQ(played, 3u);
   EXPECT_TRUE(seen.midBoxStill0);
   EXPECT_GE(seen.framesToEnd, 30u);
   EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
   EXPECT_EQ(seen.x2, (seen.x0 + 368) & 511);
   EXPECT_EQ(seen.box1, 1u);
+  EXPECT_EQ(seen.saved1, 1u);
   EXPECT_EQ(seen.page1, 1u);
   EXPECT_EQ(seen.column1, 34u);
   EXPECT_EQ(seen.box2, 2u);
@@ -1332,6 +1338,220 @@ TEST_F(StorageBox, MoveAPartyCreatureIntoTheBoxAndLeave) {
   EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 1), VOSKEL_VALUE_SPECIES, nullptr), 25u);
   ASSERT_EQ(Party_GetCurrentCount(party), 1u);
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_SPECIES, nullptr), 26u);
+}
+
+// Move mode over the kit's saved game, through the keys: the party's only
+// creature able to battle can't be lifted (6); the fainted one is stored,
+// refused by the full box 1 (13) and put into box 2; the box's mail holder
+// is withdrawn into the party and then can't be stored (30); R shows box
+// 1; B asks and leaves, the box used. After a save the boxes and the party
+// read back moved.
+TEST_F(StorageBox, TheKitsBoxesThroughTheKeysWithTheirRefusals) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  std::vector<u32> messages;
+  const auto message = [&](BoxAppMan *app) { messages.push_back(app->boxMessage); };
+  struct {
+    u32 startSpecies = 0, startName0 = 0, shownAfterR = 99, popupBox = 99;
+  } seen;
+  std::vector<Press> script = {
+      {PAD_KEY_UP,
+       [&](BoxAppMan *app) {
+         seen.startSpecies = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         seen.startName0 = app->customization.name ? String_Length(app->customization.name) : 0;
+       }},
+      {PAD_KEY_UP},
+      {PAD_BUTTON_A},                     // the panel, on the first creature
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_BUTTON_A},                     // move: refused
+      {PAD_BUTTON_A, message},            // closes the refusal
+      {PAD_KEY_DOWN},                     // the fainted third
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: the popup on box 0
+      {PAD_KEY_RIGHT},                    // box 1
+      {PAD_BUTTON_A, [&](BoxAppMan *app) { seen.popupBox = app->selectionBox; }},  // full
+      {PAD_BUTTON_A, message},            // back to the popup
+      {PAD_KEY_RIGHT},                    // box 2
+      {PAD_BUTTON_A},                     // stored
+      {PAD_BUTTON_B},                     // out of the panel, to box slot 0
+      {PAD_BUTTON_A},                     // the mail holder's menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // withdraw
+      {PAD_KEY_UP}, {PAD_KEY_UP}, {PAD_BUTTON_A},  // the panel again
+      {PAD_KEY_DOWN},                     // slot 2: the mail holder
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: refused
+      {PAD_BUTTON_A, message},
+      {PAD_BUTTON_B},                     // out of the panel
+      {PAD_BUTTON_R},
+      {0, [&](BoxAppMan *app) { seen.shownAfterR = app->customization.boxId; }},
+  };
+  const u32 played = Play(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, script.size());
+  EXPECT_EQ(seen.startSpecies, fkit::kSpeciesMale);
+  EXPECT_EQ(seen.startName0, 5u);  // "ALPHA"
+  EXPECT_EQ(messages, (std::vector<u32>{6, 13, 30}));
+  EXPECT_EQ(seen.popupBox, 1u);
+  EXPECT_EQ(seen.shownAfterR, 1u);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *save = SaveData_Ptr();
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  Party *party = SaveData_GetParty(save);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 0), VOSKEL_VALUE_SPECIES_EXISTS, nullptr), 0u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 2, 0), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 1, 29), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  ASSERT_EQ(Party_GetCurrentCount(party), 3u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_HELD_ITEM, nullptr),
+            fkit::kSavedGameBoxMail);
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), 1u);
+}
+
+// The kit's creature of species 492 in its second form, lifted and placed
+// in the next slot, is stored in the first form and previewed so; a
+// withdraw into a full party is refused (5) and leaves the box as it was.
+TEST_F(StorageBox, ThePlacedSkyFormTurnsPlainAndAFullPartyRefusesAWithdraw) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  struct {
+    u32 heldForm = 99, storedForm = 99, previewForm = 99;
+  } seen;
+  const u32 played = Play({
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // move
+      {PAD_KEY_RIGHT,
+       [&](BoxAppMan *app) { seen.heldForm = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_FORM, nullptr); }},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // place
+      {0,
+       [&](BoxAppMan *app) {
+         seen.storedForm = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 3), VOSKEL_VALUE_FORM, nullptr);
+         seen.previewForm = BoxVoskel_GetValue((BoxVoskel *)app->preview.creature, VOSKEL_VALUE_FORM, nullptr);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 8u);
+  EXPECT_EQ(seen.heldForm, 1u);
+  EXPECT_EQ(seen.storedForm, 0u);
+  EXPECT_EQ(seen.previewForm, 0u);
+
+  TearDown();
+  SetUp();
+  gEnv.setUp = [](FieldSystem *fs) {
+    FillParty(fs, 6);
+    StoreAt(fs, {0});
+  };
+  u32 refusal = 99, speciesAfter = 0, partyAfter = 0;
+  Play({
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},  // withdraw
+      {PAD_BUTTON_A,
+       [&](BoxAppMan *app) {
+         refusal = app->boxMessage;
+         speciesAfter = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, (u32)-1, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         partyAfter = Party_GetCurrentCount(app->party);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(refusal, 5u);
+  EXPECT_EQ(speciesAfter, 7u);
+  EXPECT_EQ(partyAfter, 6u);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+}
+
+// The preview panel: the marks' row from the creature's marks, its name
+// printed; the rotating line reaches the types page after 81 frames held
+// and 4 scrolled, one icon for equal types and none for a type past the
+// table; an egg freezes the line and shows no number; with nothing under
+// the cursor every mark shows clear and the name window stays empty.
+TEST_F(StorageBox, ThePreviewPanelDrawsMarksTypesAndTheRotatingLine) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    const u8 marks = 0b000101;
+    BoxVoskel_SetValue(&box, VOSKEL_VALUE_MARKINGS, &marks);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  const auto marksRow = [](BoxAppMan *app) {
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 2);
+    return std::vector<u16>(map + 19 * 32 + 4, map + 19 * 32 + 10);
+  };
+  const auto written = [](const Window &w) {
+    const u8 *px = (const u8 *)w.pixels;
+    for (u32 i = 0; px && i < (u32)w.width * w.height * 32; i++)
+      if (px[i] != 0xFF) return true;
+    return false;
+  };
+  const auto onTypes = [](PCVrenPreviewDisplay *d) {
+    return d->rotation && d->rotation->page == 1 && d->rotation->state == 2;
+  };
+  struct {
+    std::vector<u16> marks, clearMarks;
+    bool named = false, emptyName = true, eggNumberEmpty = false;
+    u32 framesToTypes = 0;
+    u8 equalShown[2] = {9, 9}, pastShown[2] = {9, 9};
+    u16 eggState = 99, emptyState = 99;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.marks = marksRow(app);
+        seen.named = d->windows && written(d->windows[0]);
+        app->preview.type1 = app->preview.type2 = 3;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.framesToTypes++;  // one game frame, one run of the line's task
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.equalShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.type1 = 5, app->preview.type2 = 40;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.pastShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.egg = 1;
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.eggState = d->rotation->state;
+        seen.eggNumberEmpty = !written(d->windows[1]);
+        app->preview.egg = 0;
+        app->boxSlot = 1;
+        BoxAppMan_TryPreviewCursorVren(app);
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.clearMarks = marksRow(app);
+        seen.emptyName = !written(d->windows[0]);
+        seen.emptyState = d->rotation->state;
+        app->boxSlot = 0;
+        BoxAppMan_TryPreviewCursorVren(app);
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  const u16 p = 2 << 12;
+  EXPECT_EQ(seen.marks, (std::vector<u16>{p | 152, p | 133, p | 154, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.named);
+  // Drawn on the first run, held 81, scrolled in 4.
+  EXPECT_EQ(seen.framesToTypes, 86u);
+  EXPECT_EQ(seen.equalShown[0], 1);
+  EXPECT_EQ(seen.equalShown[1], 0);
+  EXPECT_EQ(seen.pastShown[0], 1);
+  EXPECT_EQ(seen.pastShown[1], 0);
+  EXPECT_EQ(seen.eggState, 4);
+  EXPECT_TRUE(seen.eggNumberEmpty);
+  EXPECT_EQ(seen.clearMarks, (std::vector<u16>{p | 132, p | 133, p | 134, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.emptyName);
+  EXPECT_EQ(seen.emptyState, 0);
 }
 
 // The party panel slides in over 13 frames with the icons rising to their

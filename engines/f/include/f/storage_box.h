@@ -505,10 +505,43 @@ struct BoxButtonsGraphics {
   BoxAppMan *boxApp;
   BoxGraphics *graphics;
 };
-struct PCVrenPreviewDisplay {
-  BoxGraphics *graphics;
-};
 struct Window;
+struct FontSpecialChars;
+struct VoskelSprite;
+// The rotating line's task state.
+struct PreviewRotationState {
+  u16 state;
+  u16 page;
+  u16 timer;
+  u16 scroll;
+  struct PCVrenPreviewDisplay *display;
+};
+
+// The panel describing the creature under or in the cursor.
+struct PCVrenPreviewDisplay {
+  BOOL active;
+  Window *windows;  // 0 species, 1 number, 2 nickname and level, 3 the rotating line
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  BoxGraphics *boxGraphics;
+  FontSpecialChars *numberGlyphs;
+  FontSpecialChars *levelGlyphs;
+  VoskelSpriteManager *vrenSpriteManager;
+  VoskelSprite *vrenSprite;
+  void *decorCellBankBlock;
+  G2dCellDataBank *decorCellBank;
+  Sprite *decorSprite;
+  void *typeCellBankBlock;
+  G2dCellDataBank *typeCellBank;
+  Sprite *typeIconSprites[2];
+  String *maleSymbol;
+  String *femaleSymbol;
+  SysTask *rotationTask;
+  PreviewRotationState *rotation;
+  G2dImageProxy typeIconProxies[2];  // the sprites' tiles, kept for their lifetime
+  G2dImageProxy decorProxy;
+};
 
 // The message box and the menu on main layer 1.
 struct BoxMenuGraphics {
