@@ -68,6 +68,7 @@ set(E_SOURCES
   src/text/palette_blink.cpp
   src/text/string_util.cpp
   src/text/text_printer.cpp
+  src/text/touch_list_menu.cpp
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp

@@ -226,6 +226,10 @@ constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
 constexpr uint32_t kPromptArchive = 152, kPromptMembers = 10;
 constexpr uint16_t KitPromptEntry(uint32_t member, uint32_t j) { return (uint16_t)((member * 16 + j) % 24); }
 
+// The touch list menus' buttons (archive 165): a palette of 16 colours
+// from 0x800 (member 0) and 27 pattern tiles (member 1, seed 11).
+constexpr uint32_t kTouchListArchive = 165;
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

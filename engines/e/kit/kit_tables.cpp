@@ -372,6 +372,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kFrameArchive), FrameArchive()});
   f.push_back({ArchivePath(kSignpostArchive), SignpostArchive()});
   f.push_back({ArchivePath(kPromptArchive), PromptArchive()});
+  f.push_back({ArchivePath(kTouchListArchive),
+               romfix::Varc({romfix::Palette16(0x800), romfix::G2dFile({romfix::G2dChar(1, 27, 3, romfix::PatternTiles(27, 11))})})});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});

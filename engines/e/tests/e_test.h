@@ -56,6 +56,17 @@ inline void Touch(int x, int y) {
   s_tpData = {(u16)(x < 0 ? 0 : x), (u16)(y < 0 ? 0 : y), (u16)(x >= 0), (u16)(x >= 0 ? TP_VALIDITY_VALID : TP_VALIDITY_INVALID_XY)};
 }
 
+// Reads a pass with the pen up, then one with it newly down at (x, y) and
+// `keys` held; the pen is lifted again for the next read.
+inline void TouchNew(int x, int y, u32 keys = 0) {
+  Touch(-1, 0);
+  PressNew(0);
+  Touch(x, y);
+  Press(keys);
+  QZ_NS::ReadKeypadAndTouchpad();
+  Touch(-1, 0);
+}
+
 // A case in a fresh folder (the working directory while it lives) holding
 // the kit's header, with the machine memory as the program started and no
 // key held.

@@ -51,13 +51,8 @@ class Grid : public etest::HeapTest {
     return GridInputHandler_HandleInput_NoHold(grid_);
   }
   s32 Tap(int x, int y) {
-    etest::Touch(-1, 0);
-    ReadKeypadAndTouchpad();
-    etest::Touch(x, y);
-    ReadKeypadAndTouchpad();
-    const s32 r = GridInputHandler_HandleInput_NoHold(grid_);
-    etest::Touch(-1, 0);
-    return r;
+    etest::TouchNew(x, y);
+    return GridInputHandler_HandleInput_NoHold(grid_);
   }
   GridInputHandler *grid_ = nullptr;
 };

@@ -54,11 +54,8 @@ class Prompt : public etest::TextWindowTest {
     return true;
   }
   u32 Step(u32 keys, int touchX = -1, int touchY = 0, bool save = false) {
-    etest::Touch(-1, 0);
-    etest::PressNew(0);
-    etest::Touch(touchX, touchY);
-    etest::Press(keys);
-    ReadKeypadAndTouchpad();
+    if (touchX >= 0) etest::TouchNew(touchX, touchY, keys);
+    else etest::PressNew(keys);
     return save ? YesNoPrompt_HandleInputForSave(prompt_) : YesNoPrompt_HandleInput(prompt_);
   }
   alignas(8) u8 queue_[8192];
