@@ -95,6 +95,7 @@ set(F_SOURCES
   src/fieldmap/bdhc.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/field_effect_manager.cpp
+  src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp

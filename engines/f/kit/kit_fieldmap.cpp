@@ -113,6 +113,13 @@ void AddFieldMapTables(std::vector<Table> *t) {
     t->push_back({name, "u32", words});
   }
   t->push_back({"field_effect_manager_sBillboardScale", "s32*3", scale});
+  // Each billboard kind's animations: the sequence's three frames looping,
+  // then the first frame held, the last held, and one frame looping.
+  Bytes ranges;
+  for (uint32_t v : {0u, 8u, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
+  for (const char *kind : {"sTallGrassAnimations", "sShallowWaterRippleAnimations", "sLandingDustAnimations",
+                           "sVeryTallGrassAnimations", "sMudGrassAnimations", "sTrainerRevealAnimations"})
+    t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
 }
 
 void AddFieldMapFiles(std::vector<romfix::File> *f) {

@@ -569,58 +569,22 @@ void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
 void ov5_021F1370(void *) {}
 void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
 void ov5_021F17D4(void *) {}
-void *ov5_021F4DAC(FieldEffectManager *) { return nullptr; }
-void ov5_021F4DC8(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
-void *ov5_021F5060(FieldEffectManager *) { return nullptr; }
-void ov5_021F507C(void *) {}
-void *ov5_021F50BC(FieldEffectManager *) { return nullptr; }
-void ov5_021F50D8(void *) {}
-void *ov5_021F5284(FieldEffectManager *) { return nullptr; }
-void ov5_021F52A0(void *) {}
-void *ov5_021F5428(FieldEffectManager *) { return nullptr; }
-void ov5_021F5444(void *) {}
-void *ov5_021F55CC(FieldEffectManager *) { return nullptr; }
-void ov5_021F55E8(void *) {}
-void *ov5_021F575C(FieldEffectManager *) { return nullptr; }
-void ov5_021F5778(void *) {}
-void *ov5_021F5894(FieldEffectManager *) { return nullptr; }
-void ov5_021F58B0(void *) {}
 void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
 void ov5_021F1CE8(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
-void *ov5_021F23D0(FieldEffectManager *) { return nullptr; }
-void ov5_021F23EC(void *) {}
 void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
 void ov5_021F61D8(void *) {}
-void *SurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
-void SurfMountRenderer_Free(void *) {}
 void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
 void ov5_021F2864(void *) {}
-void *ov5_021F2A7C(FieldEffectManager *) { return nullptr; }
-void ov5_021F2A98(void *) {}
-void *ov5_021F2BD0(FieldEffectManager *) { return nullptr; }
-void ov5_021F2BEC(void *) {}
-void *ov5_021F2D20(FieldEffectManager *) { return nullptr; }
-void ov5_021F2D3C(void *) {}
 void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
 void ov5_021F5A24(void *) {}
-void *ov5_021F3284(FieldEffectManager *) { return nullptr; }
-void ov5_021F32A0(void *) {}
 void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
 void ov5_021F6028(void *) {}
-void *ov5_021F348C(FieldEffectManager *) { return nullptr; }
-void ov5_021F34A8(void *) {}
-void *ov5_021F37A8(FieldEffectManager *) { return nullptr; }
-void ov5_021F37C4(void *) {}
-void *ov5_021F3A50(FieldEffectManager *) { return nullptr; }
-void ov5_021F3A6C(void *) {}
 void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
 void ov5_021F3D1C(void *) {}
-void *ov5_021F3E74(FieldEffectManager *) { return nullptr; }
-void ov5_021F3E90(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
 void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
@@ -631,8 +595,6 @@ void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
 void KofeslegleGymObjectRenderer_Free(void *) {}
 void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
-void *UmbWorldSurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
-void UmbWorldSurfMountRenderer_Free(void *) {}
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {

@@ -4,18 +4,21 @@
 // id (an id present answers with its set, 17 is never one, a released id
 // comes back in the first free slot), billboards made from them, and the
 // texture uploads at the vertical blank, also when the map ends first.
+// The kinds' contexts (a model, a model and its animation, billboard sets
+// under the kind's fixed ids) and the one-shot animated model.
 #include "f/field_effect_manager.h"
 
 #include <vector>
 
-#include "g3d/g3d_mdl.h"
-
 #include "f/billboard.h"
 #include "f/easy3d.h"
+#include "f/field_effect_objects.h"
 #include "f/resource_collection.h"
 #include "f/resource_heap.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "g3d/g3d_mdl.h"
+
 #include "fieldmap_fixture.h"
 
 using namespace QZ_NS;
@@ -52,7 +55,7 @@ class FieldEffects : public ftest::FieldMapModuleTest {
   // The store as the field map makes it, with `sets` sets.
   FieldEffectManager *WithStore(u16 sets = FIELD_EFFECT_BILLBOARD_SETS) {
     if (!New()) return nullptr;
-    ov5_021DF488(manager_, HEAP_FIELD_MAP, sets, 8, 8, 8, FIELD_EFFECT_BILLBOARD_MODEL_DATA,
+    ov5_021DF488(manager_, HEAP_FIELD_MAP, sets, 32, 32, 32, FIELD_EFFECT_BILLBOARD_MODEL_DATA,
                  FIELD_EFFECT_BILLBOARD_ANIMATION_DATA);
     return manager_;
   }
@@ -75,7 +78,8 @@ TEST_F(FieldEffects, KindListsEndAtTheMarkAtTheirLastWordOrAtAKindPastTheLast) {
   ASSERT_NE(New(), nullptr);
   std::vector<u32> words(FIELD_EFFECT_KIND_LIST_WORDS, FIELD_EFFECT_RENDERER_NONE);
   FieldEffectManager_InitRenderers(manager_, words.data());
-  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) EXPECT_FALSE(FieldEffectManager_HasRenderer(manager_, kind));
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++)
+    EXPECT_FALSE(FieldEffectManager_HasRenderer(manager_, kind));
   EXPECT_FALSE(FieldEffectManager_HasRenderer(manager_, FIELD_EFFECT_RENDERER_NONE));  // a free slot is no kind
   words = {2, 4, 2, 40, 17};
   words.resize(FIELD_EFFECT_KIND_LIST_WORDS, FIELD_EFFECT_RENDERER_NONE);
@@ -86,13 +90,14 @@ TEST_F(FieldEffects, KindListsEndAtTheMarkAtTheirLastWordOrAtAKindPastTheLast) {
   EXPECT_FALSE(FieldEffectManager_HasRenderer(manager_, 17));  // after kind 40
   // Every word a kind: the walk stops after the 36th.
   FieldEffectManager_Free(manager_);
-  ASSERT_NE(New(), nullptr);
+  ASSERT_NE(WithStore(), nullptr);
   std::vector<u32> full(FIELD_EFFECT_KIND_LIST_WORDS + 1);
   for (u32 i = 0; i < full.size(); i++) full[i] = i % FIELD_EFFECT_RENDERER_KINDS;
   gAsserts = 0;
   FieldEffectManager_InitRenderers(manager_, full.data());
   EXPECT_EQ(gAsserts, 2u);  // kinds 0 and 1 again, then the list ends before word 36's kind 2
-  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) EXPECT_TRUE(FieldEffectManager_HasRenderer(manager_, kind));
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++)
+    EXPECT_TRUE(FieldEffectManager_HasRenderer(manager_, kind));
 }
 
 TEST_F(FieldEffects, ARendererWithoutAFreeSlotOrARowIsAFailedCheckAndLeavesNothing) {
@@ -107,10 +112,9 @@ TEST_F(FieldEffects, ARendererWithoutAFreeSlotOrARowIsAFailedCheckAndLeavesNothi
   EXPECT_EQ(FieldEffectManager_GetRendererContext(manager_, 2), nullptr);
   EXPECT_EQ(gAsserts, 4u);
   // No list yet: no object, and rendering does nothing.
-  static const OverworldAnimManagerFuncs funcs = {0, OverworldAnimManager_DummyInitFunc,
-                                                  OverworldAnimManager_DummyExitFunc,
-                                                  OverworldAnimManager_DummyTickFunc,
-                                                  OverworldAnimManager_DummyTickFunc};
+  static const OverworldAnimManagerFuncs funcs = {
+      0, OverworldAnimManager_DummyInitFunc, OverworldAnimManager_DummyExitFunc, OverworldAnimManager_DummyTickFunc,
+      OverworldAnimManager_DummyTickFunc};
   EXPECT_EQ(FieldEffectManager_InitAnimManager(manager_, &funcs, nullptr, 0, nullptr, 0), nullptr);
   FieldEffectManager_Render(manager_);
   EXPECT_EQ(gAsserts, 5u);
@@ -213,4 +217,63 @@ TEST_F(FieldEffects, ArchiveReadsComeFromTheManagersHeap) {
   FieldEffectManager_HeapFree(member);
 }
 
-} // namespace f_field_effect_manager_test
+// ---------------------------------------------------------------- the kinds
+
+TEST_F(FieldEffects, EachContextShapeLoadsItsKindsMembersAndGoesWithTheManager) {
+  ASSERT_NE(WithStore(), nullptr);
+  const u32 kinds[] = {2, 17, 21, 19, FIELD_EFFECT_RENDERER_NONE};
+  FieldEffectManager_InitRenderers(manager_, kinds);
+  auto *model = (FieldEffectModelContext *)FieldEffectManager_GetRendererContext(manager_, 2);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->manager, manager_);
+  EXPECT_NE(model->model.model, nullptr);
+  EXPECT_EQ(model->renderObj.resMdl, model->model.model);
+  auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(manager_, 17);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_NE(splash->model.model, nullptr);
+  EXPECT_NE(splash->animation.anim, nullptr);
+  // The ripple: model 3 from member 86, set 3 of model 3, animation 2 and
+  // texture 2; the grass's four sets after it.
+  ASSERT_NE(FieldEffectManager_GetRendererContext(manager_, 21), nullptr);
+  EXPECT_EQ(ResourceHeap_GetItemSize(manager_->billboards->models, 3), fkit::KitFieldEffectMembers()[86].size());
+  std::vector<u32> sets;
+  for (u16 i = 0; i < manager_->billboards->setCount; i++) sets.push_back(manager_->billboards->slots[i].id);
+  sets.resize(6);
+  EXPECT_EQ(sets, (std::vector<u32>{3, 0, 5, 6, 7, FIELD_EFFECT_BILLBOARD_SET_FREE}));
+  EXPECT_EQ(manager_->billboards->sets[0].anims, sShallowWaterRippleAnimations);
+  EXPECT_NE(manager_->billboards->sets[0].plttKey, 0u);  // with keys: the billboards share the texture's VRAM
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// Three frames run four ticks: the third advances to the end frame, the
+// fourth finishes the object, and the map's end runs the exit of one still
+// active before the contexts go.
+TEST_F(FieldEffects, AOneShotModelLivesOneTickLongerThanItsAnimation) {
+  ASSERT_NE(New(), nullptr);
+  FieldEffectManager_InitAnimManagerList(manager_, 4);
+  const u32 kinds[] = {18, FIELD_EFFECT_RENDERER_NONE};
+  FieldEffectManager_InitRenderers(manager_, kinds);
+  FieldEffectOneShotArgs args = {manager_,
+                                 (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(manager_, 18)};
+  ASSERT_NE(args.context, nullptr);
+  OverworldAnimManager *splash =
+      FieldEffectManager_InitAnimManager(manager_, &sFieldEffectOneShotFuncs, nullptr, 0, &args, 0);
+  ASSERT_NE(splash, nullptr);
+  VEC_Vec at = {1, 1, 1};
+  OverworldAnimManager_GetPosition(splash, &at);
+  EXPECT_EQ(at.x | at.y | at.z, 0);  // made with no position
+  const u32 generation = splash->generation;
+  u32 ticks = 0;
+  while (OverworldAnimManager_IsActive(splash) && splash->generation == generation && ticks < 10) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ticks++;
+  }
+  EXPECT_EQ(ticks, fkit::kFieldEffectAnimFrames + 1);
+  ASSERT_NE(FieldEffectManager_InitAnimManager(manager_, &sFieldEffectOneShotFuncs, nullptr, 0, &args, 0), nullptr);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  FieldEffectManager_Free(manager_);  // its copy of the animation goes before the context's
+  manager_ = nullptr;
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+}  // namespace f_field_effect_manager_test

@@ -6,11 +6,11 @@
 
 #include <vector>
 
+#include "f/sprite_transfer.h"
+#include "f/varc.h"
 #include "g3d/g3d_res.h"
 #include "gx/gx_vram.h"
 
-#include "f/sprite_transfer.h"
-#include "f/varc.h"
 #include "fieldmap_fixture.h"
 
 using namespace QZ_NS;
@@ -105,8 +105,7 @@ TEST_F(TextureAnimations, TakenAnimationsAreBoundByTheSlotsTheSetAndTheTablesMem
 // past the file's end, sends nothing: the frame before stays.
 TEST_F(TextureAnimations, AFrameTheFileLacksHoldsTheFrameBefore) {
   const Bytes short3 = fkit::KitTextureAnimationFrames(0x50, 3);
-  WriteArchive(fkit::kTexAnimArchive,
-               {romfix::FTextureAnimationTable({{"land0", {{1, 0}, {9, 0}, {2, 0}}}}), short3});
+  WriteArchive(fkit::kTexAnimArchive, {romfix::FTextureAnimationTable({{"land0", {{1, 0}, {9, 0}, {2, 0}}}}), short3});
   ASSERT_EQ(TextureResourceManager_LoadTexture(manager_, mapTexture_), 1u);
   EXPECT_EQ(StepAndRead(), 0);  // frame 9: none, nothing sent
   EXPECT_EQ(StepAndRead(), 0x52);
@@ -127,4 +126,4 @@ TEST_F(TextureAnimations, AFrameTheFileLacksHoldsTheFrameBefore) {
   EXPECT_EQ(StepAndRead(), 0x51);  // frame 0: still nothing sent
 }
 
-} // namespace f_field_texture_resource_manager_test
+}  // namespace f_field_texture_resource_manager_test

@@ -20,6 +20,8 @@
 #include "f/area_data.h"
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
+#include "f/field_effect_objects.h"
+#include "f/resource_collection.h"
 #include "f/field_map.h"
 #include "f/field_clock.h"
 #include "f/field_transition.h"
@@ -1071,6 +1073,21 @@ TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   EXPECT_EQ(effects->animManagers->capacity, (s32)FIELD_EFFECT_ANIM_MANAGERS);
   ASSERT_NE(effects->billboards, nullptr);
   EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
+  // The ground kinds' sets (grass 0 and 5-7, ripple 3, dust 8, very tall
+  // and muddy grass 9 and 10) stand in the store's first slots, in list order.
+  std::vector<u32> sets;
+  for (u16 i = 0; i < effects->billboards->setCount; i++)
+    if (effects->billboards->slots[i].id != FIELD_EFFECT_BILLBOARD_SET_FREE) sets.push_back(effects->billboards->slots[i].id);
+  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 8, 9, 10}));
+  auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(effects, 17);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_NE(splash->model.model, nullptr);
+  EXPECT_NE(splash->animation.anim, nullptr);
+  // The textures have VRAM and wait for the blank's upload.
+  TextureResource *grass = TextureResourceManager_FindTextureResource(effects->billboards->textures, 0);
+  ASSERT_NE(grass, nullptr);
+  EXPECT_NE(grass->plttKey, 0u);
+  EXPECT_NE(effects->billboards->uploads, nullptr);
   ASSERT_EQ(Passes(2), "");
 }
 

@@ -5,6 +5,7 @@
 
 #include "f/heap.h"
 #include "f/varc.h"
+
 #include "fieldmap_fixture.h"
 
 using namespace QZ_NS;
@@ -83,4 +84,4 @@ TEST_F(ResourceHeapTest, AMemberLoadsWholeUnderItsId) {
   EXPECT_TRUE(HeapBack());
 }
 
-} // namespace f_resource_heap_test
+}  // namespace f_resource_heap_test

@@ -5,11 +5,11 @@
 // billboard models, sequences and textures combined into numbered sets.
 #pragma once
 #include "base/qz_types.h"
-#include "fx/fx.h"
-#include "fx/fx_vec.h"
 
 #include "f/billboard.h"
 #include "f/overworld_anim_manager.h"
+#include "fx/fx.h"
+#include "fx/fx_vec.h"
 
 namespace QZ_NS {
 
@@ -220,4 +220,4 @@ void ov5_021F47CC(void *context);
 void *UmbWorldSurfMountRenderer_New(FieldEffectManager *manager);
 void UmbWorldSurfMountRenderer_Free(void *context);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -50,4 +50,4 @@ void TextureResourceManager_FreeSlot(FieldTextureResourceManager *manager, u32 i
 void TextureResourceManager_FreeAllSlots(FieldTextureResourceManager *manager);
 void TextureResourceManager_Destroy(FieldTextureResourceManager *manager);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

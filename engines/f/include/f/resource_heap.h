@@ -28,8 +28,7 @@ ResourceHeap *ResourceHeap_New(u32 parentHeapID, u32 heapID, u32 dataSize, u32 c
 void ResourceHeap_Free(ResourceHeap *resourceHeap);
 // Null (after a failed check) with no free header or no room.
 void *ResourceHeap_AllocItem(ResourceHeap *resourceHeap, s32 id, u32 size, BOOL atEnd);
-void *ResourceHeap_LoadMemberFromVARC(ResourceHeap *resourceHeap, s32 id, VARC *archive, u32 memberIndex,
-                                      BOOL atEnd);
+void *ResourceHeap_LoadMemberFromVARC(ResourceHeap *resourceHeap, s32 id, VARC *archive, u32 memberIndex, BOOL atEnd);
 // Both act on the first header in use with the id; none is a failed check.
 void ResourceHeap_FreeItem(ResourceHeap *resourceHeap, s32 id);
 void *ResourceHeap_GetItemData(ResourceHeap *resourceHeap, s32 id);
@@ -37,4 +36,4 @@ BOOL ResourceHeap_HasItem(ResourceHeap *resourceHeap, s32 id);
 // The data's size; 0 for an id not present.
 u32 ResourceHeap_GetItemSize(ResourceHeap *resourceHeap, s32 id);
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

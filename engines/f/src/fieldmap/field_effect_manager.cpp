@@ -6,9 +6,6 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "fnd/fnd_reslen.h"
-#include "g3d/g3d_mdl.h"
-#include "host/asset.h"
 
 #include "f/area_light.h"
 #include "f/field_system.h"
@@ -20,45 +17,49 @@
 #include "f/simple3d.h"
 #include "f/sys_task.h"
 #include "f/varc.h"
+#include "fnd/fnd_reslen.h"
+#include "g3d/g3d_mdl.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
 // Rows in kind order; the kind column comes from the ROM.
 QZ_MACHDATA FieldEffectRendererHandler sFieldEffectRendererHandlers[FIELD_EFFECT_RENDERER_KINDS + 1] = {
-    {0, ov5_021F134C, ov5_021F1370},  // 0
-    {0, ov5_021F17B8, ov5_021F17D4},  // 1
-    {0, ov5_021F4DAC, ov5_021F4DC8},  // 2
-    {0, ov5_021F4E08, ov5_021F4E28},  // 3
-    {0, ov5_021F5060, ov5_021F507C},  // 4
-    {0, ov5_021F50BC, ov5_021F50D8},  // 5
-    {0, ov5_021F5284, ov5_021F52A0},  // 6
-    {0, ov5_021F5428, ov5_021F5444},  // 7
-    {0, ov5_021F55CC, ov5_021F55E8},  // 8
-    {0, ov5_021F575C, ov5_021F5778},  // 9
-    {0, ov5_021F5894, ov5_021F58B0},  // 10
-    {0, ov5_021F1CC8, ov5_021F1CE8},  // 11
-    {0, BerryPatchGraphicsManager_New, BerryPatchGraphicsManager_Free},  // 12
-    {0, ov5_021F23D0, ov5_021F23EC},  // 13
-    {0, ov5_021F61BC, ov5_021F61D8},  // 14
-    {0, SurfMountRenderer_New, SurfMountRenderer_Free},  // 15
-    {0, ov5_021F2850, ov5_021F2864},  // 16
-    {0, ov5_021F2A7C, ov5_021F2A98},  // 17
-    {0, ov5_021F2BD0, ov5_021F2BEC},  // 18
-    {0, ov5_021F2D20, ov5_021F2D3C},  // 19
-    {0, ov5_021F5A10, ov5_021F5A24},  // 20
-    {0, ov5_021F3284, ov5_021F32A0},  // 21
-    {0, ov5_021F600C, ov5_021F6028},  // 22
-    {0, ov5_021F348C, ov5_021F34A8},  // 23
-    {0, ov5_021F37A8, ov5_021F37C4},  // 24
-    {0, ov5_021F3A50, ov5_021F3A6C},  // 25
-    {0, ov5_021F3D00, ov5_021F3D1C},  // 26
-    {0, ov5_021F3E74, ov5_021F3E90},  // 27
+    {0, ov5_021F134C, ov5_021F1370},                                                               // 0
+    {0, ov5_021F17B8, ov5_021F17D4},                                                               // 1
+    {0, ov5_021F4DAC, ov5_021F4DC8},                                                               // 2
+    {0, ov5_021F4E08, ov5_021F4E28},                                                               // 3
+    {0, ov5_021F5060, ov5_021F507C},                                                               // 4
+    {0, ov5_021F50BC, ov5_021F50D8},                                                               // 5
+    {0, ov5_021F5284, ov5_021F52A0},                                                               // 6
+    {0, ov5_021F5428, ov5_021F5444},                                                               // 7
+    {0, ov5_021F55CC, ov5_021F55E8},                                                               // 8
+    {0, ov5_021F575C, ov5_021F5778},                                                               // 9
+    {0, ov5_021F5894, ov5_021F58B0},                                                               // 10
+    {0, ov5_021F1CC8, ov5_021F1CE8},                                                               // 11
+    {0, BerryPatchGraphicsManager_New, BerryPatchGraphicsManager_Free},                            // 12
+    {0, ov5_021F23D0, ov5_021F23EC},                                                               // 13
+    {0, ov5_021F61BC, ov5_021F61D8},                                                               // 14
+    {0, SurfMountRenderer_New, SurfMountRenderer_Free},                                            // 15
+    {0, ov5_021F2850, ov5_021F2864},                                                               // 16
+    {0, ov5_021F2A7C, ov5_021F2A98},                                                               // 17
+    {0, ov5_021F2BD0, ov5_021F2BEC},                                                               // 18
+    {0, ov5_021F2D20, ov5_021F2D3C},                                                               // 19
+    {0, ov5_021F5A10, ov5_021F5A24},                                                               // 20
+    {0, ov5_021F3284, ov5_021F32A0},                                                               // 21
+    {0, ov5_021F600C, ov5_021F6028},                                                               // 22
+    {0, ov5_021F348C, ov5_021F34A8},                                                               // 23
+    {0, ov5_021F37A8, ov5_021F37C4},                                                               // 24
+    {0, ov5_021F3A50, ov5_021F3A6C},                                                               // 25
+    {0, ov5_021F3D00, ov5_021F3D1C},                                                               // 26
+    {0, ov5_021F3E74, ov5_021F3E90},                                                               // 27
     {0, BerryPatchGraphicsManager_NewEffectCounter, BerryPatchGraphicsManager_FreeEffectCounter},  // 28
-    {0, ov5_021F10E8, ov5_021F10FC},  // 29
-    {0, ov5_021F4018, ov5_021F4034},  // 30
-    {0, KofeslegleGymObjectRenderer_New, KofeslegleGymObjectRenderer_Free},  // 31
-    {0, ov5_021F47B0, ov5_021F47CC},  // 32
-    {0, UmbWorldSurfMountRenderer_New, UmbWorldSurfMountRenderer_Free},  // 33
+    {0, ov5_021F10E8, ov5_021F10FC},                                                               // 29
+    {0, ov5_021F4018, ov5_021F4034},                                                               // 30
+    {0, KofeslegleGymObjectRenderer_New, KofeslegleGymObjectRenderer_Free},                        // 31
+    {0, ov5_021F47B0, ov5_021F47CC},                                                               // 32
+    {0, UmbWorldSurfMountRenderer_New, UmbWorldSurfMountRenderer_Free},                            // 33
     {0, nullptr, nullptr},
 };
 QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sFieldEffectRendererHandlers", sFieldEffectRendererHandlers, "u32,ptr*2")
@@ -67,8 +68,7 @@ QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sDefaultFieldEffectRenderers", sDef
 QZ_MACHDATA u32 sUmbWorldFieldEffectRenderers[FIELD_EFFECT_KIND_LIST_WORDS];
 QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sUmbWorldFieldEffectRenderers", sUmbWorldFieldEffectRenderers, "u32")
 QZ_MACHDATA u32 sUndergroundFieldEffectRenderers[FIELD_EFFECT_KIND_LIST_WORDS];
-QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sUndergroundFieldEffectRenderers", sUndergroundFieldEffectRenderers,
-         "u32")
+QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sUndergroundFieldEffectRenderers", sUndergroundFieldEffectRenderers, "u32")
 // The scale every billboard of the store is made with.
 QZ_MACHDATA static VEC_Vec sBillboardScale;
 QZ_ASSET(QZ_GAME_CODE, "field_effect_manager_sBillboardScale", sBillboardScale, "s32*3")
@@ -153,7 +153,7 @@ void FreeStore(FieldEffectManager *manager) {
   manager->billboards = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 FieldEffectManager *FieldEffectManager_New(FieldSystem *fieldSystem, s32 rendererCount, u32 heapID) {
   auto *manager = (FieldEffectManager *)Heap_Alloc(heapID, sizeof(FieldEffectManager));
@@ -166,7 +166,8 @@ FieldEffectManager *FieldEffectManager_New(FieldSystem *fieldSystem, s32 rendere
   manager->rendererCount = rendererCount > 0 ? rendererCount : 0;
   manager->fieldSystem = fieldSystem;
   const u32 slots = (u32)manager->rendererCount;
-  manager->renderers = (FieldEffectRenderer *)Heap_Alloc(heapID, (u32)sizeof(FieldEffectRenderer) * (slots ? slots : 1));
+  manager->renderers =
+      (FieldEffectRenderer *)Heap_Alloc(heapID, (u32)sizeof(FieldEffectRenderer) * (slots ? slots : 1));
   if (!manager->renderers) {
     ErrorHandling_AssertFail();
     Heap_Free(manager);
@@ -198,7 +199,7 @@ void ov5_021DF488(FieldEffectManager *manager, u32 heapID, u16 setCount, u16 mod
   store->textures = TextureResourceManager_New(textureCapacity, heapID);
   const u32 count = setCount ? setCount : 1;
   store->sets = (BillboardResources *)FieldEffectManager_HeapAllocInit(manager, (u32)sizeof(BillboardResources) * count,
-                                                                      FALSE, 0);
+                                                                       FALSE, 0);
   store->slots = (FieldEffectBillboardSet *)FieldEffectManager_HeapAlloc(
       manager, (u32)sizeof(FieldEffectBillboardSet) * count, FALSE);
   if (!store->sets || !store->slots) {
@@ -317,7 +318,9 @@ OverworldAnimManager *FieldEffectManager_InitAnimManager(FieldEffectManager *man
   return animManager;
 }
 
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *animManager) { OverworldAnimManager_Finish(animManager); }
+void FieldEffectManager_FinishAnimManager(OverworldAnimManager *animManager) {
+  OverworldAnimManager_Finish(animManager);
+}
 
 void *ov5_021DF9E0(FieldEffectManager *manager, u32 modelID, u32 member) {
   FieldEffectBillboardResources *store = Store(manager);
@@ -343,8 +346,7 @@ void *ov5_021DFA14(FieldEffectManager *manager, u32 animationID, u32 member) {
 }
 
 void ov5_021DFA30(FieldEffectManager *manager, u32 animationID) {
-  if (FieldEffectBillboardResources *store = Store(manager))
-    ResourceHeap_FreeItem(store->animations, (s32)animationID);
+  if (FieldEffectBillboardResources *store = Store(manager)) ResourceHeap_FreeItem(store->animations, (s32)animationID);
 }
 
 void ov5_021DFA3C(FieldEffectManager *manager, u32 textureID, u32 member, u32 mode) {
@@ -356,8 +358,8 @@ void ov5_021DFA3C(FieldEffectManager *manager, u32 textureID, u32 member, u32 mo
     ErrorHandling_AssertFail();
     return;
   }
-  auto *upload = (FieldEffectTextureUpload *)FieldEffectManager_HeapAllocInit(manager, sizeof(FieldEffectTextureUpload),
-                                                                             TRUE, 0);
+  auto *upload =
+      (FieldEffectTextureUpload *)FieldEffectManager_HeapAllocInit(manager, sizeof(FieldEffectTextureUpload), TRUE, 0);
   if (!upload) return;
   upload->textureID = textureID;
   upload->textures = store->textures;
@@ -465,4 +467,4 @@ void FieldEffectManager_ApplyAnimCopyToModel(FieldEffectManager *manager, Simple
   Simple3D_ApplyAnimCopyToModel(animation, model, loaded, animationIndex, manager->heapID);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

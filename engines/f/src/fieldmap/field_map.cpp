@@ -20,6 +20,7 @@
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
+#include "f/friend_lists.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/hblank_system.h"
@@ -31,7 +32,6 @@
 #include "f/map_prop.h"
 #include "f/map_prop_animation.h"
 #include "f/misc_save_block.h"
-#include "f/friend_lists.h"
 #include "f/model_attributes.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
@@ -102,7 +102,8 @@ void StartFieldEffects(FieldSystem *fs) {
   auto *effects = FieldEffectManager_New(fs, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD_MAP);
   fs->fieldEffMan = effects;
   if (!effects) return;
-  FieldEffectManager_InitAnimManagerList(effects, umbWorld ? FIELD_EFFECT_ANIM_MANAGERS_UMB_WORLD : FIELD_EFFECT_ANIM_MANAGERS);
+  FieldEffectManager_InitAnimManagerList(effects,
+                                         umbWorld ? FIELD_EFFECT_ANIM_MANAGERS_UMB_WORLD : FIELD_EFFECT_ANIM_MANAGERS);
   ov5_021DF488(effects, HEAP_FIELD_MAP, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS,
                FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_MODEL_DATA,
                FIELD_EFFECT_BILLBOARD_ANIMATION_DATA);

@@ -6,14 +6,13 @@
 
 #include <cstring>
 
-#include "fnd/fnd_reslen.h"
-#include "g3d/g3d_res.h"
-
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/varc.h"
+#include "fnd/fnd_reslen.h"
+#include "g3d/g3d_res.h"
 
 namespace QZ_NS {
 
@@ -38,7 +37,8 @@ void NameOf(const FieldTextureAnimation *entry, char (&name)[17]) {
 void Take(FieldTextureResourceManager *manager, VARC *archive, G3dTextureBlock *mapTexture, u32 index) {
   FieldTextureAnimationSlot *slot = FreeSlotOf(manager);
   if (!slot || !mapTexture) return;
-  const auto *entry = (const FieldTextureAnimation *)(manager->table + TABLE_HEADER + index * sizeof(FieldTextureAnimation));
+  const auto *entry =
+      (const FieldTextureAnimation *)(manager->table + TABLE_HEADER + index * sizeof(FieldTextureAnimation));
   G3dResName resName;
   std::memcpy(resName.name, entry->name, sizeof resName.name);
   if (!QVS_G3dGetTexDataByName(mapTexture, &resName)) return;
@@ -78,7 +78,7 @@ void Step(FieldTextureAnimationSlot *slot) {
   VramTransfer_Request(0, slot->destination, image, (u32)slot->size);
 }
 
-} // namespace
+}  // namespace
 
 FieldTextureResourceManager *TextureResourceManager_Create(void) {
   auto *manager = (FieldTextureResourceManager *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(FieldTextureResourceManager));
@@ -139,4 +139,4 @@ void TextureResourceManager_Destroy(FieldTextureResourceManager *manager) {
   if (manager) Heap_Free(manager);
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS

@@ -15,6 +15,7 @@ namespace {
 enum : u32 { RESOURCE_HEAP_OVERHEAD = 32 };
 
 ResourceHeapItem *FindItem(ResourceHeap *resourceHeap, s32 id) {
+  if (!resourceHeap) return nullptr;
   for (s32 i = 0; i < resourceHeap->capacity; i++) {
     ResourceHeapItem *item = &resourceHeap->items[i];
     if (item->data && item->id == id) return item;
@@ -22,7 +23,7 @@ ResourceHeapItem *FindItem(ResourceHeap *resourceHeap, s32 id) {
   return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 ResourceHeap *ResourceHeap_New(u32 parentHeapID, u32 heapID, u32 dataSize, u32 capacity) {
   const u32 tableSize = (u32)sizeof(ResourceHeapItem) * capacity;
@@ -58,7 +59,7 @@ void ResourceHeap_Free(ResourceHeap *resourceHeap) {
 
 void *ResourceHeap_AllocItem(ResourceHeap *resourceHeap, s32 id, u32 size, BOOL atEnd) {
   ResourceHeapItem *item = nullptr;
-  for (s32 i = 0; i < resourceHeap->capacity && !item; i++)
+  for (s32 i = 0; resourceHeap && i < resourceHeap->capacity && !item; i++)
     if (!resourceHeap->items[i].data) item = &resourceHeap->items[i];
   if (!item) {
     ErrorHandling_AssertFail();
@@ -76,8 +77,7 @@ void *ResourceHeap_AllocItem(ResourceHeap *resourceHeap, s32 id, u32 size, BOOL 
   return data;
 }
 
-void *ResourceHeap_LoadMemberFromVARC(ResourceHeap *resourceHeap, s32 id, VARC *archive, u32 memberIndex,
-                                      BOOL atEnd) {
+void *ResourceHeap_LoadMemberFromVARC(ResourceHeap *resourceHeap, s32 id, VARC *archive, u32 memberIndex, BOOL atEnd) {
   void *data = ResourceHeap_AllocItem(resourceHeap, id, VARC_GetMemberSize(archive, memberIndex), atEnd);
   if (data) VARC_ReadWholeMember(archive, memberIndex, data);
   return data;
@@ -108,4 +108,4 @@ u32 ResourceHeap_GetItemSize(ResourceHeap *resourceHeap, s32 id) {
   return item ? item->size : 0;
 }
 
-} // namespace QZ_NS
+}  // namespace QZ_NS
