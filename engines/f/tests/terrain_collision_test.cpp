@@ -21,10 +21,10 @@ using romfix::Bytes;
 
 namespace f_terrain_collision_test {
 
-class Terrain : public ftest::FieldSaveTest {
+class Terrain : public ftest::FieldSystemTest {
  protected:
   void SetUp() override {
-    FieldSaveTest::SetUp();  // the persisted map features are the save's
+    FieldSystemTest::SetUp();
     for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
     fieldSystem_->mapMatrix = MapMatrix_New();
     TerrainCollisionManager_Init(&fieldSystem_->terrainCollisionMan, TERRAIN_COLLISION_SIMPLE);
@@ -33,7 +33,7 @@ class Terrain : public ftest::FieldSaveTest {
   void TearDown() override {
     TerrainAttributes_Free(fieldSystem_);
     MapMatrix_Free(fieldSystem_->mapMatrix);
-    FieldSaveTest::TearDown();
+    FieldSystemTest::TearDown();
   }
   // Map 1 gets matrix `matrix` of the archive, and its store is built.
   std::string LoadMatrix(const romfix::FMatrix &matrix, u32 blocks) {

@@ -60,8 +60,10 @@ QZ_MACHDATA static DynamicMapFeaturesCollisionFunc sCheckCollisionFuncs[DYNAMIC_
 namespace {
 
 // The stored id; one past the tables' filled rows (a damaged save) is no
-// feature, told once a map load.
+// feature, told once a map load. A field record without a save (the
+// terrain store's own checks) has none either.
 u32 StoredID(FieldSystem *fs, bool tell = false) {
+  if (!fs->saveData) return DYNAMIC_MAP_FEATURE_NONE;
   const u32 id =
       PersistedMapFeatures_GetID((const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fs->saveData));
   if (id < DYNAMIC_MAP_FEATURES - 1) return id;
