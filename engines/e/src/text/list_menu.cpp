@@ -18,9 +18,10 @@ namespace {
 enum : u32 { FONT_ATTR_HEIGHT = 1, CURSOR_ERASE_WIDTH = 7, CURSOR_ERASE_HEIGHT = 16 };
 enum : u8 { STEP_NONE = 0, STEP_CURSOR = 1, STEP_SCROLL = 2 };
 
-ListMenuItem *const kItemsEnd = reinterpret_cast<ListMenuItem *>(UINTPTR_MAX);
+// The closing record's text: all ones.
+String *EndMark() { return reinterpret_cast<String *>(UINTPTR_MAX); }
 
-bool IsEnd(const ListMenuItem &item) { return item.text == reinterpret_cast<String *>(UINTPTR_MAX); }
+bool IsEnd(const ListMenuItem &item) { return item.text == EndMark(); }
 
 u32 RowHeight(const ListMenu *m) { return GetFontAttribute(m->tmpl.fontId, FONT_ATTR_HEIGHT) + m->tmpl.rowGap; }
 u32 RowY(const ListMenu *m, u32 row) { return RowHeight(m) * row + m->tmpl.topOffset; }
@@ -278,7 +279,7 @@ ListMenuItems *ListMenuItems_New(u32 count, u32 heapId) {
   auto *items = static_cast<ListMenuItems *>(Heap_Alloc(heapId, (count + 1) * sizeof(ListMenuItem)));
   if (!items) return nullptr;
   for (u32 i = 0; i < count; i++) items[i] = {nullptr, 0};
-  items[count] = {reinterpret_cast<String *>(kItemsEnd), (s32)heapId};
+  items[count] = {EndMark(), (s32)heapId};
   return items;
 }
 
