@@ -30,6 +30,7 @@ set(F_SOURCES
   src/application/storage_box/box_menu_graphics.cpp
   src/application/storage_box/box_moves.cpp
   src/application/storage_box/box_party.cpp
+  src/application/storage_box/box_popup.cpp
   src/application/storage_box/box_preview.cpp
   src/application/storage_box/box_view.cpp
   src/application/starter/starter.cpp

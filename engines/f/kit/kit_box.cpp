@@ -91,10 +91,22 @@ void AddBoxTables(std::vector<Table> *t) {
     Add16(preview, w[4]);
   }
   t->push_back({"storage_box_PCVrenPreviewDisplay_LoadGraphics.windowTemplate", "u8*6,u16", preview});
+  // The popup's name and counts windows and the item panel's description
+  // (below the screen until the panel slides up); the body colours' entries.
+  Bytes popup;
+  const uint16_t popupPlaces[3][5] = {{10, 6, 12, 2, 800}, {2, 13, 28, 2, 824}, {4, 26, 24, 4, 880}};
+  for (const auto &w : popupPlaces) {
+    popup.insert(popup.end(), {1, (uint8_t)w[0], (uint8_t)w[1], (uint8_t)w[2], (uint8_t)w[3], 6});
+    Add16(popup, w[4]);
+  }
+  t->push_back({"storage_box_BoxPopupGraphics_LoadGraphics.windowTemplates", "u8*6,u16", popup});
+  Bytes bodyColours;
+  for (uint32_t c = 0; c < 24; c++) bodyColours.push_back((uint8_t)(c + 1));
+  t->push_back({"storage_box_BoxPopupGraphics_LoadBoxThumbnail.bodyColorPlttIndices", "u8", bodyColours});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
-  std::vector<Bytes> box(27);
+  std::vector<Bytes> box(kBoxWallpaperFirst + 3 * 32);
   std::vector<uint16_t> screen(32 * 32);
   for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 8);
   box[0] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
@@ -117,6 +129,21 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   box[13] = romfix::LzLiterals(SpriteCells());
   std::vector<uint16_t> panel(15 * 26);
   for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(0x40 + i / 15);
+  // The popup band (32 x 10) and the item panel (32 x 7), entries naming
+  // their own row; the thumbnail picture (32 x 32 at 8 bits, colour 5) and
+  // cells; the thumbnails' colours (27: 32, 20: 16).
+  std::vector<uint16_t> band(32 * 10), panelRows(32 * 7);
+  for (uint32_t i = 0; i < band.size(); i++) band[i] = (uint16_t)(0x10 + i / 32);
+  for (uint32_t i = 0; i < panelRows.size(); i++) panelRows[i] = (uint16_t)(0x30 + i / 32);
+  box[3] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 80, 0, band)}));
+  box[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 56, 0, panelRows)}));
+  box[17] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 4, Bytes(1024, 5))}));
+  box[18] = romfix::LzLiterals(SpriteCells());
+  std::vector<uint16_t> thumbLow(32), thumbHigh(16);
+  for (uint32_t i = 0; i < 32; i++) thumbLow[i] = (uint16_t)(0x0800 + i);
+  for (uint32_t i = 0; i < 16; i++) thumbHigh[i] = (uint16_t)(0x0C00 + i);
+  box[27] = romfix::G2dFile({romfix::G2dPltt(3, thumbLow)});
+  box[20] = romfix::G2dFile({romfix::G2dPltt(3, thumbHigh)});
   // The preview's decoration: tiles and cells.
   box[15] = romfix::LzLiterals(SpriteChars(0x9A));
   box[16] = romfix::LzLiterals(SpriteCells());

@@ -1178,30 +1178,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for BoxPopupGraphics_Init: nothing made.
-BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxPopupGraphics_Free: nothing drawn.
-void BoxPopupGraphics_Free(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_LoadGraphics: nothing drawn.
-void BoxPopupGraphics_LoadGraphics(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_OpenItemInfo: nothing drawn.
-void BoxPopupGraphics_OpenItemInfo(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsAnimDone2: done at once.
-BOOL BoxPopupGraphics_IsAnimDone2(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_CloseItemInfo: nothing drawn.
-void BoxPopupGraphics_CloseItemInfo(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsItemInfoClosed: done at once.
-BOOL BoxPopupGraphics_IsItemInfoClosed(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_OpenBoxSelection: nothing drawn.
-void BoxPopupGraphics_OpenBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsBoxSelectionOpen: done at once.
-BOOL BoxPopupGraphics_IsBoxSelectionOpen(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_ScrollBoxSelection: nothing drawn.
-void BoxPopupGraphics_ScrollBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_CloseBoxSelection: nothing drawn.
-void BoxPopupGraphics_CloseBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsBoxSelectionOpen2: done at once.
-BOOL BoxPopupGraphics_IsBoxSelectionOpen2(BoxPopupGraphics *) { return TRUE; }
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;

@@ -627,9 +627,9 @@ TEST_F(StorageBox, TheFourSlotsAndTheDeferredFrees) {
         BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
-        BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
-        BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
-        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo);
+        BoxGraphics_TaskHandler(g, BOX_TASK_OpenOrCloseSelectedDial);
+        BoxGraphics_TaskHandler(g, BOX_TASK_UpdateSelectedDial);
+        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_UpdateSelectedDial);
         seen.twiceBusy = !BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
         for (u32 i = 0; i < 33; i++)
@@ -1552,6 +1552,111 @@ TEST_F(StorageBox, ThePreviewPanelDrawsMarksTypesAndTheRotatingLine) {
   EXPECT_EQ(seen.clearMarks, (std::vector<u16>{p | 132, p | 133, p | 134, p | 135, p | 136, p | 137}));
   EXPECT_TRUE(seen.emptyName);
   EXPECT_EQ(seen.emptyState, 0);
+}
+
+// The box selection popup over the kit's boxes: box 0 chosen shows boxes
+// 15-17 and 0-3, drawn once each; it is reported open on the 14th frame
+// and closed on the 7th. A thumbnail's ground is 208 + its wallpaper (an
+// extra one less 8, a byte with no picture the first); each creature a dot
+// in 224 + its body colour's entry (an egg's entry 8, a colour past the
+// table entry 0).
+TEST_F(StorageBox, TheBoxSelectionPopupShowsSevenThumbnails) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  struct {
+    u32 openFrames = 0, closeFrames = 0;
+    std::vector<u32> cached;
+    u8 ground2 = 0, groundNone = 0, mailDot = 0, eggDot = 0, crowdDot = 0, empty = 0;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->selectionBox = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowBoxSelectionPopup);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        seen.openFrames++;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowBoxSelectionPopup)) return false;
+        BoxPopupGraphics *p = &g->popupGraphics;
+        for (u32 b = 0; b < BOX_COUNT; b++)
+          if (p->thumbnailCached[b]) seen.cached.push_back(b);
+        const auto px = [&](u32 box, u32 x, u32 y) { return p->thumbnailCache[box][y * 32 + x]; };
+        seen.ground2 = px(2, 9, 10);
+        seen.mailDot = px(0, 10, 11), seen.eggDot = px(0, 12, 11), seen.crowdDot = px(1, 20, 19);
+        seen.empty = px(0, 20, 19);
+        app->pcBoxes->wallpapers[3] = 20;  // as a save may hold it: no picture
+        BoxPopupGraphics_LoadBoxThumbnail(p, 3, 1584, 1, nullptr);
+        seen.groundNone = p->thumbnailPixels[10 * 32 + 9];
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseBoxSelectionPopup);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        seen.closeFrames++;
+        return BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseBoxSelectionPopup) != FALSE;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  // Counted from the task's request, a frame before the animation's own first.
+  EXPECT_EQ(seen.openFrames, 1u + 14u);
+  EXPECT_EQ(seen.closeFrames, 1u + 7u);
+  EXPECT_EQ(seen.cached, (std::vector<u32>{0, 1, 2, 3, 15, 16, 17}));
+  EXPECT_EQ(seen.ground2, 208 + 16);
+  EXPECT_EQ(seen.groundNone, 208);
+  // The kit's entries are colour + 1: the mail holder's colour is past the
+  // table (entry 0), the egg takes entry 8, box 1's creatures colour 5.
+  EXPECT_EQ(seen.mailDot, 224 + 1);
+  EXPECT_EQ(seen.eggDot, 224 + 9);
+  EXPECT_EQ(seen.crowdDot, 224 + 6);
+  EXPECT_EQ(seen.empty, 208);
+}
+
+// The item panel slides up 56 pixels with the item's icon, which ends at
+// y 168; without an item it comes up without one; sliding out takes the
+// layer back to 0 and clears it.
+TEST_F(StorageBox, TheItemPanelSlidesUpAndDown) {
+  struct Seen {
+    s32 upOffset = -1, downOffset = -1;
+    bool icon = false;
+    s32 iconY = 0;
+    u16 panelEntry = 0, clearedEntry = 0xFFFF;
+  };
+  Seen withItem, without;
+  Seen *seen = &withItem;
+  const auto open = [&](u16 item) {
+    return [&, item](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+      app->cursorItem = item;
+      BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
+      return true;
+    };
+  };
+  const auto opened = [&](bool second) {
+    return [&, second](BoxAppMan *, BoxGraphics *g, BoxView *) {
+      if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_DisplayItemInfo)) return false;
+      seen = second ? &without : &withItem;
+      BoxPopupGraphics *p = &g->popupGraphics;
+      seen->upOffset = Bg_GetYOffset(g->bgConfig, 1);
+      seen->icon = p->itemIconSprite != nullptr;
+      if (p->itemIconSprite) seen->iconY = Sprite_GetPosition(p->itemIconSprite)->y / 4096;
+      seen->panelEntry = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1))[24 * 32];
+      BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
+      return true;
+    };
+  };
+  const auto closed = [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+    if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo)) return false;
+    seen->downOffset = Bg_GetYOffset(g->bgConfig, 1);
+    seen->clearedEntry = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1))[24 * 32];
+    app->cursorItem = 0;
+    return true;
+  };
+  ASSERT_EQ(RunSteps({open(5), opened(false), closed, open(0), opened(true), closed}), 6u);
+  EXPECT_EQ(withItem.upOffset, 56);
+  EXPECT_TRUE(withItem.icon);
+  EXPECT_EQ(withItem.iconY, 168);
+  EXPECT_EQ(withItem.panelEntry, 0x30);
+  EXPECT_EQ(withItem.downOffset, 0);
+  EXPECT_EQ(withItem.clearedEntry, 0);
+  EXPECT_EQ(without.upOffset, 56);
+  EXPECT_FALSE(without.icon);
 }
 
 // The party panel slides in over 13 frames with the icons rising to their

@@ -560,9 +560,41 @@ struct BoxMenuGraphics {
   String *rawMessage;
   String *message;
 };
+// The box selection popup and the item information panel on main layer 1.
 struct BoxPopupGraphics {
-  BoxGraphics *graphics;
+  BoxGraphics *boxGraphics;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  Window *windows;  // 0 the box's name, 1 the counts, 2 the item's description
+  void *thumbnailCharBlock;
+  void *thumbnailChar;  // G2dCharacterData
+  void *thumbnailCellBlock;
+  G2dCellDataBank *thumbnailCellBank;
+  void *popupScreenBlock;
+  void *popupScreen;
+  void *itemInfoScreenBlock;
+  void *itemInfoScreen;
+  u8 *thumbnailPixels;
+  u16 thumbnailWidth, thumbnailHeight;
+  FontSpecialChars *countGlyphs;
+  Sprite *thumbnailSprites[BOX_COUNT];
+  Sprite *itemIconSprite;
+  s32 boxCounts[BOX_COUNT];
+  SysTask *animTask;
+  s32 selectedBox;
+  u16 fadePalettes[8][48];
+  u8 thumbnailCache[BOX_COUNT][1024];
+  u8 thumbnailCached[BOX_COUNT];
+  MessageLoader *itemDescriptions;
+  String *text;
+  G2dImageProxy thumbnailProxies[7];  // the sprites' tiles, kept for their lifetime
+  G2dImageProxy itemIconProxy;
 };
+
+void BoxPopupGraphics_LoadBoxThumbnail(BoxPopupGraphics *popup, u32 box, u32 charOffset, u32 screen,
+                                       G2dImageProxy *imageProxy);
+G2dCellDataBank *BoxPopupGraphics_GetThumbnailCellBank(BoxPopupGraphics *popup);
 enum : u32 {
   BOX_PARTY_SLOTS = 6,
   BOX_PARTY_PATH_STEPS = 8,
