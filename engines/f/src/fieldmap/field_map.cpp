@@ -23,6 +23,7 @@
 #include "f/friend_lists.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
@@ -148,6 +149,10 @@ void Stage1(FieldSystem *fs) {
   SetVBlankCallback(FieldMap_VBlank, fs);
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
+  if (Work(fs)) {
+    Work(fs)->hBlankSystem = HBlankSystem_New(HEAP_FIELD_MAP);
+    if (Work(fs)->hBlankSystem) HBlankSystem_Start(Work(fs)->hBlankSystem);
+  }
 }
 
 void DrawPass(FieldSystem *fs) {
@@ -243,6 +248,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     FogManager_Free((FogManager **)&fs->fogMan);
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
+    if (Work(fs)) {
+      HBlankSystem_Delete(Work(fs)->hBlankSystem);
+      Work(fs)->hBlankSystem = nullptr;
+    }
     (*stage)++;
     return 0;
   default:
