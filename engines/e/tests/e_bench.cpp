@@ -30,8 +30,10 @@
 #include "e/varc.h"
 #include "e_kit.h"
 
+#include "os/tests/raise_vblank.h"
+
 extern "C" int __wrap__Z15PortVaz_WaitIrqij(int, OSIrqMask) {
-  QZ_NS::gSystem.vBlanksSinceWait++;
+  RaiseVBlankAsTheHostDoes();
   return 1;
 }
 

@@ -8,6 +8,8 @@
 #include "gx/gx_disp.h"
 #include "host/options.h"
 
+#include "os/tests/raise_vblank.h"
+
 #include "e_test.h"
 #include "e/port.h"
 #include "e/main.h"
@@ -41,11 +43,12 @@ int sWaits;
 using Stop = etest::WaitStopped;
 }
 
-// The host's frame left out: each wait counts as one vertical blank.
+// The host's frame left out: each wait is one vertical blank, its handler
+// run as the host's frame runs it.
 extern "C" int __wrap__Z15PortVaz_WaitIrqij(int, OSIrqMask) {
   if (etest::gStopAtWait) throw Stop{};
   sWaits++;
-  QZ_NS::gSystem.vBlanksSinceWait++;
+  RaiseVBlankAsTheHostDoes();
   return 1;
 }
 
@@ -87,6 +90,17 @@ TEST_F(Loop, APassWhoseFirstHalfOverranWaitsOnce) {
   MainLoopPass();
   EXPECT_EQ(sWaits, 1);
   EXPECT_EQ(gSystem.frameCounter, 1u);
+}
+
+// The vertical blank's queue runs in each of a pass's two waits, as the
+// interrupt runs it on the host.
+void CountBlank(SysTask *, void *count) { ++*static_cast<int *>(count); }
+
+TEST_F(Loop, TheVerticalBlanksQueueRunsInEachWait) {
+  int blanks = 0;
+  ASSERT_NE(SysTask_CreateOnVBlankQueue(CountBlank, &blanks, 0), nullptr);
+  for (int pass = 0; pass < 3; pass++) MainLoopPass();
+  EXPECT_EQ(blanks, 6);
 }
 
 // The keys of the soft reset do nothing while a lock bit is set.

@@ -1,5 +1,6 @@
 // The tests' stand-ins at the engine's edges: the frame wait (counted, the
-// V-blank counted as the interrupt would, a hook per frame), the host's
+// engine's V-blank handler run as the host's frame runs it, a hook per
+// frame), the host's
 // reset (thrown), and the communication manager's answers.
 #pragma once
 #include <functional>

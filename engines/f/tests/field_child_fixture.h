@@ -29,8 +29,7 @@ class FieldChildFixture : public FontFixture {
     VantorStartUp();
     InitApplication();
     EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-    // Each frame's wait runs the V-blank's task list, as its interrupt would.
-    gFrameHook = [](u32) { SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr); };
+    gFrameHook = [](u32) {};
     u32 fieldFrames = 0;
     bool launched = false;
     for (u32 frame = 0; frame < 3000 && !*ended; frame++) {

@@ -20,16 +20,13 @@ namespace ftest {
 
 // Runs up to `frames` frames or until `ended`; `launched` tells whether
 // the task was pushed. `press` holds the keys `answer` gives for a frame.
-// With `vBlank` each frame's wait runs the V-blank tasks as the interrupt does.
 inline void RunOverTheField(QZ_NS::FieldTaskFunc task, void *env, u32 frames, const bool &ended, bool &launched,
-                            const std::function<u32(u32 frame)> &answer, void (*press)(u32 keys),
-                            bool vBlank = false) {
+                            const std::function<u32(u32 frame)> &answer, void (*press)(u32 keys)) {
   using namespace QZ_NS;
   VantorStartUp();
   InitApplication();
   EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-  if (vBlank) gFrameHook = [](u32) { SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr); };
-  else gFrameHook = [](u32) {};
+  gFrameHook = [](u32) {};
   u32 fieldFrames = 0;
   for (u32 frame = 0; frame < frames && !ended; frame++) {
     if (sFieldSystem) fieldFrames++;

@@ -62,6 +62,7 @@
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "gx/gx_vram.h"
+#include "gfd/gfd_vram.h"
 #include "os/os_system.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "rtc/rtc.h"
@@ -1083,11 +1084,17 @@ TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NE(splash, nullptr);
   EXPECT_NE(splash->model.model, nullptr);
   EXPECT_NE(splash->animation.anim, nullptr);
-  // The textures have VRAM and wait for the blank's upload.
+  // The loop's vertical blanks have uploaded the textures and dropped
+  // their image data: the grass's three frames (member 0) stand in VRAM.
   TextureResource *grass = TextureResourceManager_FindTextureResource(effects->billboards->textures, 0);
   ASSERT_NE(grass, nullptr);
   EXPECT_NE(grass->plttKey, 0u);
-  EXPECT_NE(effects->billboards->uploads, nullptr);
+  EXPECT_EQ(effects->billboards->uploads, nullptr);
+  EXPECT_TRUE(grass->discarded);
+  const u8 *image = GXi_SimVramBankHome(0) + QVS_GfdGetTexKeyAddr(grass->texKey);
+  for (u32 frame = 0; frame < 3; frame++)
+    EXPECT_EQ(std::vector<u8>(image + 64 * frame, image + 64 * (frame + 1)), std::vector<u8>(64, (u8)(0xC0 + frame)))
+        << frame;
   ASSERT_EQ(Passes(2), "");
 }
 

@@ -156,7 +156,7 @@ class HallOfFameInduction : public ftest::FieldScreenTest {
   }
   void Run() {
     ftest::RunOverTheField(ClearGameTask, nullptr, 3000, gRoad.ended, gRoad.launched, [](u32) { return Answer(); },
-                           Press, true);
+                           Press);
   }
 };
 

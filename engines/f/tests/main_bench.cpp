@@ -14,8 +14,10 @@
 #include "f/system.h"
 #include "f_kit.h"
 
+#include "os/tests/raise_vblank.h"
+
 extern "C" int __wrap__Z17PortKovat_WaitIrqij(int, OSIrqMask) {
-  QZ_NS::gSystem.vBlankCounter++;
+  RaiseVBlankAsTheHostDoes();
   return 1;
 }
 

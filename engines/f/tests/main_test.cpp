@@ -6,6 +6,7 @@
 #include <random>
 
 #include "testsupport/capture.h"
+#include "os/tests/raise_vblank.h"
 
 #include "f/main.h"
 #include "f/math_util.h"
@@ -25,7 +26,7 @@ BOOL gWifi;
 extern "C" int __real__Z17PortKovat_WaitIrqij(int clear, OSIrqMask mask);
 extern "C" int __wrap__Z17PortKovat_WaitIrqij(int clear, OSIrqMask mask) {
   if (!ftest::gFrameHook) return __real__Z17PortKovat_WaitIrqij(clear, mask);
-  gSystem.vBlankCounter++;
+  RaiseVBlankAsTheHostDoes();
   ftest::gFrameHook(++ftest::gFrames);
   return 1;
 }
