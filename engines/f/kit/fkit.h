@@ -568,6 +568,26 @@ void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
+// The field scripts (kit_script.cpp): the command count, 257 hidden items
+// (record i is hidden item 10 + i: item 1 + i, quantity 1 + i % 3, range
+// i % 4), and the script files of archive 10, each script ending at once: the maps' own (ids 1-20), the common file (2000-2029), id 0's,
+// the new game's (9600), the safari's (8800-8829) and the trainers' (3000-3928).
+constexpr uint32_t kScriptCommandCount = 840, kHiddenItems = 257, kScriptMembers = 1117;
+struct KitHiddenItem {
+  uint16_t item;
+  uint8_t quantity, range;
+  uint16_t index;
+};
+inline KitHiddenItem KitHiddenItemRecord(uint32_t i) {
+  return {(uint16_t)(1 + i), (uint8_t)(1 + i % 3), (uint8_t)(i % 4), (uint16_t)(10 + i)};
+}
+struct KitScriptFile {
+  uint32_t member, scripts;
+};
+constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 30},
+                                             {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
+void AddScriptTables(std::vector<Table> *tables);
+void AddScriptFiles(std::vector<romfix::File> *files);
 
 // The kit's saved game (save.bin, both regions in copy 0): on map A at
 // kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16

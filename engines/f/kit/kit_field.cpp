@@ -285,7 +285,6 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   Bytes wild(424);
   for (uint32_t i = 0; i < wild.size(); i++) wild[i] = KitWildByte(i);
   f->push_back({ArchivePath(kWildArchive), romfix::Varc({wild})});
-  f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc({Bytes{0}, KitMapAInitScripts()})});
 }
 
 } // namespace fkit

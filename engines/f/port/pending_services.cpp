@@ -359,6 +359,14 @@ BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
+// Stands in for RodeReved4_ScriptStart: no line is written; the last id
+// and how many started are kept.
+QZ_MACHBSS u32 gFieldLeastScriptCount;
+QZ_MACHBSS u16 gFieldLeastScriptId;
+void RodeReved4_ScriptStart(u16 scriptId) {
+  gFieldLeastScriptId = scriptId;
+  gFieldLeastScriptCount++;
+}
 // Stand in for the radar chain: a block of its own, never a chain.
 RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
 void RadarChain_Clear(RadarChain *) {}
@@ -380,21 +388,6 @@ BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerr
   return FALSE;
 }
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
-// Stand in for the field scripts' flags and variables, through the event
-// block as their lines say.
-u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
-  if (index > 15) {
-    ErrorHandling_AssertFail();
-    return 0;
-  }
-  return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)(MAP_OBJ_GFX_VARIABLES + index));
-}
-BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag) {
-  return VarsFlags_CheckFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
-}
-void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
-  VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
-}
 // Stand in for the map object renderers: the invisible one hides its
 // object and its shadow; no other graphics id has a row.
 static void InvisibleRendererInit(MapObject *object) {
@@ -420,23 +413,6 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
-// Stand in for the script manager: the id of each script asked for is
-// recorded (the last one and how many), none runs, no slot is kept.
-QZ_MACHBSS u32 gFieldLeastScriptCount;
-QZ_MACHBSS u16 gFieldLeastScriptId;
-static void RecordLeastScript(u16 scriptId) {
-  gFieldLeastScriptId = scriptId;
-  gFieldLeastScriptCount++;
-}
-void ScriptManager_Set(FieldSystem *, u16 scriptId, MapObject *) { RecordLeastScript(scriptId); }
-void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
-// Stand in for the scripts' trainer queries, as their lines say: ids from
-// the script id, the defeat flag from 1360, double battles from the data.
-u16 Script_GetTrainerID(u16 scriptId) { return (u16)(scriptId >= 5000 ? scriptId - 4999 : scriptId - 2999); }
-BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId) {
-  return FieldSystem_CheckFlag(fieldSystem, 1360u + trainerId);
-}
-BOOL Script_IsTrainerDoubleBattle(u16 trainerId) { return Trainer_LoadParam(trainerId, TRDATA_BATTLE_TYPE) != 0; }
 // Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
@@ -488,26 +464,6 @@ EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
   if (done) *done = TRUE;
   return nullptr;
 }
-// Stands in for FieldSystem_TryGetVar: an event variable's value, any
-// other number itself.
-u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
-  if (var < 0x4000 || var >= 0x8000) return var;
-  const u16 *value = VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), var);
-  return value ? *value : 0;
-}
-// Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
-// has flag 730 + n.
-u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
-// Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
-// 0x4000-0x401F cleared, as its line says.
-void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  std::memset(vars->flags, 0, 8);
-  for (u16 var = 0x4000; var < 0x4020; var++) *VarsFlags_GetVarAddress(vars, var) = 0;
-}
-// Stand in for the field scripts' runs: no init script, nothing run.
-BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
-void FieldSystem_InitNewGameState(FieldSystem *) {}
 // Stand in for the map-change flags, the roaming creatures, the Zo Devuve
 // and the game clock: nothing changes.
 void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
@@ -565,8 +521,6 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs.
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
 // Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
 void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
@@ -606,13 +560,6 @@ void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the catching show: no result kept, six balls always left.
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
-// Stands in for ScriptManager_Change: the task becomes a script that ends
-// at once.
-static BOOL LeastScriptEnds(FieldTask *) { return TRUE; }
-void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *) {
-  RecordLeastScript(scriptId);
-  FieldTask_InitJump(task, LeastScriptEnds, nullptr);
-}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.

@@ -677,9 +677,9 @@ TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  ASSERT_EQ(Passes(1), "");  // the retire script runs in the next frame, to its end
   EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
   EXPECT_EQ(gFieldLeastScriptId, 8821);
-  ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
 }
 

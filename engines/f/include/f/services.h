@@ -10,6 +10,7 @@
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/vosktch_save.h"
+#include "f/script.h"
 
 namespace QZ_NS {
 
@@ -244,6 +245,11 @@ BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
 void RodeReved4_Frame(FieldSystem *fieldSystem);
+// The pilot's script log: the id of each script started. Its stand-in
+// keeps the last id and how many started.
+extern u32 gFieldLeastScriptCount;
+extern u16 gFieldLeastScriptId;
+void RodeReved4_ScriptStart(u16 scriptId);
 RadarChain *RadarChain_Init(u32 heapId);
 void RadarChain_Clear(RadarChain *chain);
 void RadarChain_Free(RadarChain *chain);
@@ -276,9 +282,6 @@ BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, F
 
 // What the map objects ask of the field scripts: event flags and the
 // variable graphics ids.
-u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index);
-BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag);
-void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
 // What they ask of the field map's renderers: the record of a graphics id,
 // the draw of one object, giving back resources no object uses.
 struct MapObject;
@@ -301,16 +304,6 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-// The script manager's stand-in records each id asked for: the last one
-// and how many.
-extern u32 gFieldLeastScriptCount;
-extern u16 gFieldLeastScriptId;
-void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
-void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
-                                         u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
-u16 Script_GetTrainerID(u16 scriptId);
-BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId);
-BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
@@ -385,8 +378,6 @@ u32 MapObject_GetGraphicsID(const MapObject *object);
 FX_fx32 MapObject_GetPosY(const MapObject *object);
 // The field scripts' variables as a coordinate event reads them, and the
 // flag of a hidden item's script.
-u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var);
-u32 Script_GetHiddenItemFlag(u32 scriptId);
 
 // What the map changes call of the map objects and the player avatar, the
 // field scripts, the map-change flags, the clock, the journal, the warp and
@@ -401,9 +392,6 @@ PlayerAvatar *PlayerAvatar_New(MapObjectManager *mapObjMan, s32 x, s32 z, s32 di
 PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *playerData, u32 gender);
 void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
-void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
-BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
-void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
 void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
 void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
 void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
@@ -475,14 +463,12 @@ void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
 void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
-void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
 void CreateWildVren_Scripted(FieldSystem *fieldSystem, u32 species, u32 level, FieldBattleDTO *dto);
 void CreateWildVren_HoneyTree(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
-void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *target);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

@@ -1,0 +1,42 @@
+// The field scripts' files (archive 10, beside the maps' init-script
+// bytes) and the tables the script manager reads: the command count, the
+// hidden items and the daily hidden item flags.
+#include "fkit.h"
+#include "script_ops.h"
+
+namespace fkit {
+
+namespace {
+
+// A file of n scripts, each ending at once.
+Bytes EndFile(uint32_t n) {
+  std::vector<FieldScript> entries(n);
+  for (FieldScript &s : entries) s.Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
+}  // namespace
+
+void AddScriptTables(std::vector<Table> *t) {
+  Bytes count, hidden, island, meadow;
+  for (uint32_t i = 0; i < 4; i++) count.push_back((uint8_t)(kScriptCommandCount >> (8 * i)));
+  t->push_back({"script_commands_gNumFieldScriptCommands", "u32", count});
+  for (uint32_t i = 0; i < kHiddenItems; i++) {
+    const KitHiddenItem h = KitHiddenItemRecord(i);
+    Add16(hidden, h.item), hidden.push_back(h.quantity), hidden.push_back(h.range), Add16(hidden, 0), Add16(hidden, h.index);
+  }
+  t->push_back({"script_manager_gHiddenItems", "u16,u8*2,u16*2", hidden});
+  for (uint32_t i = 0; i < 4; i++) Add16(island, (uint16_t)(kMapB + i)), Add16(island, (uint16_t)(20 + i));
+  t->push_back({"script_manager_sGaskholmHiddenItemFlags", "u16*2", island});
+  for (uint32_t i = 0; i < 6; i++) Add16(meadow, (uint16_t)(30 + i));
+  t->push_back({"script_manager_sRodikaeMeadowHiddenItemFlags", "u16", meadow});
+}
+
+void AddScriptFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members(kScriptMembers, Bytes{0});
+  members[kMapAInitScripts] = KitMapAInitScripts();
+  for (const KitScriptFile &file : kKitScriptFiles) members[file.member] = EndFile(file.scripts);
+  f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc(members)});
+}
+
+}  // namespace fkit
