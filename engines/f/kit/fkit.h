@@ -586,6 +586,14 @@ struct KitScriptFile {
 };
 constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 30},
                                              {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
+// Map A's person (script 20) sets flag 300, adds 1 to variable 0x4040 and
+// calls common script 2002, which sets 0x4041 to 1 and returns.
+constexpr uint16_t kKitPersonScript = 20, kKitTalkFlag = 300, kKitTalkVar = 0x4040, kKitCommonVar = 0x4041,
+                   kKitTalkCommon = 2002;
+// The branch conditions by comparison result (less, equal, greater): 0 less,
+// 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
+enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };
+constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
 

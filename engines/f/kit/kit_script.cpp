@@ -15,6 +15,28 @@ Bytes EndFile(uint32_t n) {
   return romfix::ScriptFile(entries);
 }
 
+// Map A's scripts: the person's (id 20) sets the talk flag, counts the
+// talk and calls the common script that marks its variable; the rest end.
+Bytes MapAFile() {
+  std::vector<FieldScript> entries(20);
+  for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitPersonScript - 1] = FieldScript()
+                                      .Cmd("SetFlag", {kKitTalkFlag})
+                                      .Cmd("AddVar", {kKitTalkVar, 1})
+                                      .Cmd("CallCommonScript", {kKitTalkCommon})
+                                      .Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
+// The common file: 2002 marks its variable and returns; the rest end.
+Bytes CommonFile() {
+  std::vector<FieldScript> entries(30);
+  for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitTalkCommon - 2000] =
+      FieldScript().Cmd("SetVarFromValue", {kKitCommonVar, 1}).Cmd("ReturnCommonScript").Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
 }  // namespace
 
 void AddScriptTables(std::vector<Table> *t) {
@@ -30,12 +52,17 @@ void AddScriptTables(std::vector<Table> *t) {
   t->push_back({"script_manager_sGaskholmHiddenItemFlags", "u16*2", island});
   for (uint32_t i = 0; i < 6; i++) Add16(meadow, (uint16_t)(30 + i));
   t->push_back({"script_manager_sRodikaeMeadowHiddenItemFlags", "u16", meadow});
+  Bytes conditions;
+  for (const auto &row : kKitConditions) conditions.insert(conditions.end(), row, row + 3);
+  t->push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> members(kScriptMembers, Bytes{0});
   members[kMapAInitScripts] = KitMapAInitScripts();
   for (const KitScriptFile &file : kKitScriptFiles) members[file.member] = EndFile(file.scripts);
+  members[kMapA] = MapAFile();
+  members[211] = CommonFile();
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc(members)});
 }
 

@@ -851,10 +851,6 @@ inline const romfix::ScriptOp kFieldScriptOps[] = {
     {839, "BufferFloorNumber", "u8 u8"},
 };
 
-}  // namespace fkit
-
-namespace fkit {
-
 // A field script written by command name.
 class FieldScript : public romfix::ScriptWriter<FieldScript> {
  public:

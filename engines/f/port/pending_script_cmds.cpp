@@ -21,86 +21,6 @@ BOOL LeastOperands(ScriptContext *context, const char *kinds) {
 
 }  // namespace
 
-// Stands in for ScrCmd_WaitTime: u16, varid.
-BOOL ScrCmd_WaitTime(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_004: u8, u8.
-BOOL ScrCmd_Unused_004(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_Unused_005: u8, u32.
-BOOL ScrCmd_Unused_005(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Unused_006: u8, u32.
-BOOL ScrCmd_Unused_006(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Unused_007: u32, u8.
-BOOL ScrCmd_Unused_007(ScriptContext *context) { return LeastOperands(context, "wb"); }
-// Stands in for ScrCmd_Unused_008: u32, u8.
-BOOL ScrCmd_Unused_008(ScriptContext *context) { return LeastOperands(context, "wb"); }
-// Stands in for ScrCmd_Unused_009: u8, u8.
-BOOL ScrCmd_Unused_009(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_Unused_00A: u32, u32.
-BOOL ScrCmd_Unused_00A(ScriptContext *context) { return LeastOperands(context, "ww"); }
-// Stands in for ScrCmd_Unused_00B: u8, u8.
-BOOL ScrCmd_Unused_00B(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_Unused_00C: u8, u8.
-BOOL ScrCmd_Unused_00C(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_Unused_00D: u8, u32.
-BOOL ScrCmd_Unused_00D(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Unused_00E: u32, u8.
-BOOL ScrCmd_Unused_00E(ScriptContext *context) { return LeastOperands(context, "wb"); }
-// Stands in for ScrCmd_Unused_00F: u32, u8.
-BOOL ScrCmd_Unused_00F(ScriptContext *context) { return LeastOperands(context, "wb"); }
-// Stands in for ScrCmd_Unused_010: u32, u32.
-BOOL ScrCmd_Unused_010(ScriptContext *context) { return LeastOperands(context, "ww"); }
-// Stands in for ScrCmd_CompareVarToValue: var, u16.
-BOOL ScrCmd_CompareVarToValue(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CompareVarToVar: var, var.
-BOOL ScrCmd_CompareVarToVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_013: u16.
-BOOL ScrCmd_Unused_013(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallCommonScript: u16.
-BOOL ScrCmd_CallCommonScript(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ReturnCommonScript: no operands.
-BOOL ScrCmd_ReturnCommonScript(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GoTo: off.
-BOOL ScrCmd_GoTo(ScriptContext *context) { return LeastOperands(context, "w"); }
-// Stands in for ScrCmd_Unused_017: u8, off.
-BOOL ScrCmd_Unused_017(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Unused_018: u8, off.
-BOOL ScrCmd_Unused_018(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Unused_019: u8, off.
-BOOL ScrCmd_Unused_019(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_Call: off.
-BOOL ScrCmd_Call(ScriptContext *context) { return LeastOperands(context, "w"); }
-// Stands in for ScrCmd_Return: no operands.
-BOOL ScrCmd_Return(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GoToIf: u8, off.
-BOOL ScrCmd_GoToIf(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_CallIf: u8, off.
-BOOL ScrCmd_CallIf(ScriptContext *context) { return LeastOperands(context, "bw"); }
-// Stands in for ScrCmd_SetFlag: u16.
-BOOL ScrCmd_SetFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ClearFlag: u16.
-BOOL ScrCmd_ClearFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckFlag: u16.
-BOOL ScrCmd_CheckFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckFlagFromVar: var, var.
-BOOL ScrCmd_CheckFlagFromVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetFlagFromVar: var.
-BOOL ScrCmd_SetFlagFromVar(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetTrainerFlag: val.
-BOOL ScrCmd_SetTrainerFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ClearTrainerFlag: val.
-BOOL ScrCmd_ClearTrainerFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckTrainerFlag: val.
-BOOL ScrCmd_CheckTrainerFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddVar: var, val.
-BOOL ScrCmd_AddVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SubVar: var, val.
-BOOL ScrCmd_SubVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetVarFromValue: var, u16.
-BOOL ScrCmd_SetVarFromValue(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetVarFromVar: var, var.
-BOOL ScrCmd_SetVarFromVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_02A: var, val.
-BOOL ScrCmd_Unused_02A(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_MessageInstant: u8.
 BOOL ScrCmd_MessageInstant(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_Message: u8.
@@ -325,14 +245,6 @@ BOOL ScrCmd_CheckPartyVrenHasMove(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_FindPartySlotWithMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetRematchTrainerID: val, var.
 BOOL ScrCmd_GetRematchTrainerID(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_09C: no operands.
-BOOL ScrCmd_Unused_09C(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_09D: no operands.
-BOOL ScrCmd_Unused_09D(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_09E: no operands.
-BOOL ScrCmd_Unused_09E(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_09F: no operands.
-BOOL ScrCmd_Unused_09F(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy0A0: no operands.
 BOOL ScrCmd_Dummy0A0(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ReturnToField: no operands.
@@ -457,8 +369,6 @@ BOOL ScrCmd_BufferPlayerStarterSpeciesName(ScriptContext *context) { return Leas
 BOOL ScrCmd_BufferRivalStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesName: u8.
 BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPlayerStarterSpecies: var.
-BOOL ScrCmd_GetPlayerStarterSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferUndergroundGoodsName: u8, val.
 BOOL ScrCmd_BufferUndergroundGoodsName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_BufferUndergroundTrapName: u8, val.
@@ -501,14 +411,8 @@ BOOL ScrCmd_GoToIfTargetTrainerDefeated(ScriptContext *context) { return LeastOp
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
 BOOL ScrCmd_StartBattleServer(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_Unused_0F4: u16.
-BOOL ScrCmd_Unused_0F4(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_Unused_0F5: u16.
-BOOL ScrCmd_Unused_0F5(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartLinkBattle: no operands.
 BOOL ScrCmd_StartLinkBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_0F7: no operands.
-BOOL ScrCmd_Unused_0F7(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartContestCommSync: val.
 BOOL ScrCmd_StartContestCommSync(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_WaitForCommSyncState: val.
@@ -593,8 +497,6 @@ BOOL ScrCmd_GetLocalZuvCaughtCount_Unused(ScriptContext *context) { return Least
 BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetNationalZuvCaughtCount: var.
 BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_Unused_122: no operands.
-BOOL ScrCmd_Unused_122(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
 BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_StartWildBattle: val, val.
@@ -679,12 +581,8 @@ BOOL ScrCmd_VoskMartSeal(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_BlackOutFromBattle2(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetBlackOutWarpId: val.
 BOOL ScrCmd_SetBlackOutWarpId(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPlayerGender: var.
-BOOL ScrCmd_GetPlayerGender(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HealParty: no operands.
 BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Dummy14F: no operands.
-BOOL ScrCmd_Dummy14F(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_EndCommunication: no operands.
 BOOL ScrCmd_EndCommunication(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_FieldCommEnterBattleRoom: no operands.
@@ -889,12 +787,6 @@ BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartRankingsMachine: val.
 BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetTimeOfDay: var.
-BOOL ScrCmd_GetTimeOfDay(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetRandom: var, val.
-BOOL ScrCmd_GetRandom(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetRandom2: var, val.
-BOOL ScrCmd_GetRandom2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenFriendship: var, val.
 BOOL ScrCmd_GetPartyVrenFriendship(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_IncreasePartyVrenFriendship: val, val.
@@ -937,8 +829,6 @@ BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
 BOOL ScrCmd_CreateJournalEvent(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_Unused_1CE: no operands.
-BOOL ScrCmd_Unused_1CE(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DoStrengthFunc: its operation byte, and for operation 2 its result variable.
 BOOL ScrCmd_DoStrengthFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
 // Stands in for ScrCmd_DoFlashFunc: its operation byte, and for operation 2 its result variable.
@@ -983,12 +873,6 @@ BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BattleTower_CheckHasMatchListData: var.
 BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_IncrementGameRecord: u16.
-BOOL ScrCmd_IncrementGameRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_Unused_1E6: u16, varid, varid.
-BOOL ScrCmd_Unused_1E6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Unused_1E7: u16, u16, u16, u8.
-BOOL ScrCmd_Unused_1E7(ScriptContext *context) { return LeastOperands(context, "hhhb"); }
 // Stands in for ScrCmd_CheckLocalZuvCompleted: var.
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
@@ -1003,8 +887,6 @@ BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
 BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_1EF: var.
-BOOL ScrCmd_Unused_1EF(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.
 BOOL ScrCmd_DeletePartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetFossilCount: var.
@@ -1023,8 +905,6 @@ BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return 
 BOOL ScrCmd_SurvivePoison(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_WaitForTransition: no operands.
 BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Dummy1F9: val.
-BOOL ScrCmd_Dummy1F9(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MessageFromBankInstant: val, val.
 BOOL ScrCmd_MessageFromBankInstant(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_MessageFromBank: val, val.
@@ -1141,8 +1021,6 @@ BOOL ScrCmd_SetPartyVrenRibbon(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_BufferRibbonName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetPartyVrenEVTotal: var, val.
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetDayOfWeek: var.
-BOOL ScrCmd_GetDayOfWeek(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
 BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveTVSegmentHiddenItem: val.
@@ -1177,8 +1055,6 @@ BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_BufferCustomMessageWord: val, val.
 BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetGameVersion: var.
-BOOL ScrCmd_GetGameVersion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetFirstNonEggInParty: var.
 BOOL ScrCmd_GetFirstNonEggInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenType: var, var, val.
@@ -1229,8 +1105,6 @@ BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) { ret
 BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
 BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_IncrementTrainerScore2: u16.
-BOOL ScrCmd_IncrementTrainerScore2(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferAccessoryName: u8, val.
 BOOL ScrCmd_BufferAccessoryName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CheckPartyHasSpecies2: val, var.
@@ -1245,8 +1119,6 @@ BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, 
 BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_267: val.
 BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetHour: var.
-BOOL ScrCmd_GetHour(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShakeObject: val, val, val, val, val.
 BOOL ScrCmd_ShakeObject(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_FlickerObject: val, val, val.
@@ -1257,8 +1129,6 @@ BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return L
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MessageMufirk: u16.
 BOOL ScrCmd_MessageMufirk(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetYVACartridgeVersion: var.
-BOOL ScrCmd_GetYVACartridgeVersion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPasysneiCounter: no operands.
 BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetHiddenLocation: val, u8.
@@ -1297,8 +1167,6 @@ BOOL ScrCmd_CheckAllToughWordsUnlocked(ScriptContext *context) { return LeastOpe
 BOOL ScrCmd_BufferVarPaddingDigits(ScriptContext *context) { return LeastOperands(context, "bhbb"); }
 // Stands in for ScrCmd_GetPartyVrenContestStat: val, val, var.
 BOOL ScrCmd_GetPartyVrenContestStat(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckIsTodayPlayerBirthday: var.
-BOOL ScrCmd_CheckIsTodayPlayerBirthday(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetInitialVolumeForSequence: val, val.
 BOOL ScrCmd_SetInitialVolumeForSequence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetMufirkFormsSeenCount: var.
@@ -1569,8 +1437,6 @@ BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return Least
 BOOL ScrCmd_AddCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveCameraOverrideObject: no operands.
 BOOL ScrCmd_RemoveCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_IncrementTrainerScore: u16.
-BOOL ScrCmd_IncrementTrainerScore(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveTVSegmentVoskelStorageBulletin: no operands.
 BOOL ScrCmd_SaveTVSegmentVoskelStorageBulletin(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SaveTVSegmentHomeAndManorNoFurniture: no operands.
@@ -1587,8 +1453,6 @@ BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
 BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckHeapMemory: val.
-BOOL ScrCmd_CheckHeapMemory(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBattleResult: var.
 BOOL ScrCmd_GetBattleResult(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetOverworldWeather: var.
@@ -1653,10 +1517,6 @@ BOOL ScrCmd_331(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_332(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetPlayerVolume: val.
 BOOL ScrCmd_SetPlayerVolume(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddToGameRecord: u16, val.
-BOOL ScrCmd_AddToGameRecord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_AddToGameRecordBigValue: u16, u32.
-BOOL ScrCmd_AddToGameRecordBigValue(ScriptContext *context) { return LeastOperands(context, "hw"); }
 // Stands in for ScrCmd_CheckIsHallOfFameCorrupted: var.
 BOOL ScrCmd_CheckIsHallOfFameCorrupted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckHasSeenSpecies: val, var.

@@ -574,6 +574,13 @@ u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
 u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for FieldSystem_GetHour: the clock's hour.
+u32 FieldSystem_GetHour(const FieldSystem *) {
+  RTC_Date date;
+  RTC_Time time;
+  GetCurrentDateTime(&date, &time);
+  return time.hour;
+}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.

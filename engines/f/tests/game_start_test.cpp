@@ -457,8 +457,8 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     s16 x, z;
     s8 facing;
     u32 scripts;  // how many start
-    u16 script;
-  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, 20},  // the person east of him
+    u16 script;   // the last
+  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 2, fkit::kKitTalkCommon},  // the person east of him, and his common script
                {(s16)(x0 + 4), (s16)(z0 + 3), 0, 1, 10},  // the sign north of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 1, 0, 0}};  // facing away
   for (const auto &c : cases) {
@@ -469,20 +469,29 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
     player.map = (u16)fkit::kMapA, player.x = player.initialX = c.x, player.z = player.initialZ = c.z;
     player.facing = player.moving = c.facing;
-    person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+    person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
     person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
     person.facing = person.moving = 2;
     SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
     PlayerAvatar *avatar = ContinueOnSavedMap();
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(Passes(2), "");
-    const u32 before = gFieldLeastScriptCount;
+    const u32 before = gFieldLeastScriptCount, fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     Press(0x1);  // A
     ASSERT_EQ(Passes(1), "");
     Press(0);
     EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
     if (c.scripts) {
       EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    if (c.script == fkit::kKitTalkCommon) {
+      // The person's script 20 runs to its end through its common script.
+      for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+      EXPECT_EQ(sFieldSystem->task, nullptr);
+      EXPECT_TRUE(FieldSystem_CheckFlag(sFieldSystem, fkit::kKitTalkFlag));
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitCommonVar), 1);
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "f/field_task.h"
+#include "f/game_records.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
 #include "f/vars_flags.h"
+#include "romfix/romfix.h"
 
 #include "field_fixture.h"
 #include "script_handlers.h"
@@ -268,6 +270,188 @@ TEST_F(ScriptManagerTest, TheOpcodeListMatchesTheTable) {
     ASSERT_NE(h, nullptr) << op.name;
     EXPECT_EQ(gFieldScriptCommands[op.number], h->func) << op.number << " " << op.name;
   }
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+using fkit::FieldScript;
+
+// Scripts of the case as the common file (ids 2000 + n), run as field
+// tasks over a saved game's variables.
+class ScriptCommands : public ScriptManagerTest {
+ protected:
+  void Scripts(const std::vector<FieldScript> &scripts) {
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[211] = romfix::ScriptFile(scripts);
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+  }
+  // Runs script `id` until it ends or `limit` frames pass; the frames.
+  u32 Run(u16 id, u32 limit = 100) {
+    ScriptManager_Set(fieldSystem_, id, nullptr);
+    u32 f = 0;
+    while (fieldSystem_->task && f < limit) FieldFrame(), f++;
+    return f;
+  }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(Vars(), id); }
+};
+
+// Comparisons are unsigned; a branch follows the condition table, a code
+// past its rows never branches, and a branch not taken (call or jump)
+// still reads its five operand bytes.
+TEST_F(ScriptCommands, ComparisonsAndBranches) {
+  const struct {
+    u16 value, literal;
+    u8 condition;
+    bool call;
+    u16 result;  // 2 taken, 1 not
+  } cases[] = {{0xFFFF, 1, fkit::kCondGreater, false, 2}, {1, 1, fkit::kCondEqual, false, 2},
+               {0, 1, fkit::kCondLess, true, 2},         {0, 1, fkit::kCondGreater, true, 1},
+               {1, 1, 6, false, 1},                      {1, 1, 255, true, 1}};
+  for (const auto &c : cases) {
+    const std::string at = c.call ? "CallIf" : "GoToIf";
+    Scripts({FieldScript()
+                 .Cmd("CompareVarToValue", {0x4000, c.literal})
+                 .Cmd(at, {c.condition, "yes"})
+                 .Cmd("SetVarFromValue", {0x4001, 1})
+                 .Cmd("End")
+                 .Label("yes")
+                 .Cmd("SetVarFromValue", {0x4001, 2})
+                 .Cmd("End")});
+    *VarsFlags_GetVarAddress(Vars(), 0x4000) = c.value;
+    *VarsFlags_GetVarAddress(Vars(), 0x4001) = 0;
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), c.result) << at << " " << c.value << " vs " << c.literal << " condition " << (int)c.condition;
+  }
+}
+
+// A wait of one frame: the next command runs two frames later; the
+// counter counts down in its variable.
+TEST_F(ScriptCommands, WaitTimeOneRunsTheNextCommandTwoFramesLater) {
+  Scripts({FieldScript().Cmd("WaitTime", {1, 0x4002}).Cmd("SetVarFromValue", {0x4003, 7}).Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4002), 1);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4003), 0);
+  EXPECT_TRUE(FieldFrame());
+  EXPECT_EQ(Var(0x4003), 7);
+}
+
+// Registers 4-255 read 0 and keep nothing; absolute addresses read 0 and
+// are never written, with a line.
+TEST_F(ScriptCommands, RegistersPastFourAndAddressesAreInert) {
+  Scripts({FieldScript()
+               .Cmd("Unused_004", {7, 5})
+               .Cmd("Unused_00C", {7, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("Unused_005", {1, 0x12345678})
+               .Cmd("Unused_006", {1, 0x02000000})
+               .Cmd("Unused_00C", {1, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("Unused_007", {0x02000000, 9})
+               .Cmd("Unused_00F", {0x02000000, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Label("bad")
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_NE(err.find("absolute address 0x02000000 not followed"), std::string::npos) << err;
+}
+
+// A common script runs in context 1 while its caller waits; ending
+// without its return releases the caller all the same (with a line); a
+// second one while context 1 lives is refused and the caller goes on.
+TEST_F(ScriptCommands, CommonAndParallelScripts) {
+  Scripts({FieldScript().Cmd("CallCommonScript", {2001}).Cmd("SetVarFromValue", {0x4004, 1}).Cmd("End"),
+           FieldScript().Cmd("SetVarFromValue", {0x4005, 1}).Cmd("ReturnCommonScript").Cmd("End"),
+           FieldScript().Cmd("CallCommonScript", {2003}).Cmd("SetVarFromValue", {0x4004, 2}).Cmd("End"),
+           FieldScript().Cmd("SetVarFromValue", {0x4005, 2}).Cmd("End"),
+           FieldScript()
+               .Cmd("Unused_013", {2005})
+               .Cmd("CallCommonScript", {2001})
+               .Cmd("SetVarFromValue", {0x4004, 3})
+               .Cmd("End"),
+           FieldScript().Cmd("WaitTime", {5, 0x4006}).Cmd("End")});
+  const u32 free0 = FieldFree();
+  const struct {
+    u16 id, caller, common;
+    const char *line;
+  } cases[] = {{2000, 1, 1, nullptr}, {2002, 2, 2, "ended without returning"}, {2004, 3, 0, "refused"}};
+  for (const auto &c : cases) {
+    *VarsFlags_GetVarAddress(Vars(), 0x4004) = 0;
+    *VarsFlags_GetVarAddress(Vars(), 0x4005) = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_LT(Run(c.id), 100u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Var(0x4004), c.caller) << c.id;
+    EXPECT_EQ(Var(0x4005), c.common) << c.id;
+    if (c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    }
+    EXPECT_EQ(FieldFree(), free0) << c.id;
+  }
+}
+
+// A script that never yields is stopped after 1,000,000 commands, both as
+// a field task's frame and when run to its end within one call.
+TEST_F(ScriptCommands, ARunawayScriptIsStopped) {
+  Scripts({FieldScript().Label("again").Cmd("GoTo", {"again"})});
+  const u32 free0 = FieldFree();
+  testing::internal::CaptureStderr();
+  FieldSystem_RunScript(fieldSystem_, 2000);
+  EXPECT_EQ(Run(2000), 1u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  size_t lines = 0;
+  for (size_t at = err.find("1000000 commands"); at != std::string::npos; at = err.find("1000000 commands", at + 1))
+    lines++;
+  EXPECT_EQ(lines, 2u) << err;
+  EXPECT_EQ(FieldFree(), free0);
+}
+
+// Variables and flags: subtraction wraps, flag 0 is never set, a random
+// draw with bound 1 gives 0 and ends the turn, bound 0 gives 0 without a
+// trap, record mode 3 changes nothing, a result without storage keeps
+// nothing.
+TEST_F(ScriptCommands, VariableAndFlagCommands) {
+  Scripts({FieldScript()
+               .Cmd("SubVar", {0x4007, 1})
+               .Cmd("SetFlag", {0})
+               .Cmd("CheckFlag", {0})
+               .Cmd("GoToIf", {fkit::kCondEqual, "bad"})
+               .Cmd("SetFlag", {301})
+               .Cmd("CheckFlag", {301})
+               .Cmd("GoToIf", {fkit::kCondLess, "bad"})
+               .Cmd("GetRandom", {0x4008, 1})
+               .Cmd("SetVarFromValue", {0x4009, 1})
+               .Cmd("GetRandom2", {0x400A, 0})
+               .Cmd("Unused_1E7", {5, 0, 9, 3})
+               .Cmd("SetVarFromValue", {0x1234, 9})
+               .Cmd("AddVar", {0x400B, 0x4007})
+               .Label("bad")
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4008) = 5;
+  *VarsFlags_GetVarAddress(Vars(), 0x400A) = 5;
+  const u32 record = GameRecords_GetRecordValue(SaveData_GetGameRecords(save_), 5);
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4008), 0);
+  EXPECT_EQ(Var(0x4009), 0) << "the draw ended the turn";
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4007), 0xFFFF);
+  EXPECT_FALSE(FieldSystem_CheckFlag(fieldSystem_, 0));
+  EXPECT_TRUE(FieldSystem_CheckFlag(fieldSystem_, 301));
+  EXPECT_EQ(Var(0x4009), 1);
+  EXPECT_EQ(Var(0x400A), 0);
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(save_), 5), record);
+  EXPECT_EQ(Var(0x400B), 0xFFFF) << "a value operand reads the variable";
+  EXPECT_NE(err.find("variable 0x1234 has no storage"), std::string::npos) << err;
 }
 
 }  // namespace f_script_test

@@ -347,6 +347,8 @@ void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;
 u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
+// The game clock's hour (0-23).
+u32 FieldSystem_GetHour(const FieldSystem *fieldSystem);
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
 BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
