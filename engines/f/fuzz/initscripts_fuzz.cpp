@@ -19,14 +19,11 @@
 #include "romfix/romfix.h"
 #include "script_ops.h"
 
-#include "f_fuzz.h"
-#include "fkit.h"
+#include "script_fuzz.h"
 
 using namespace QZ_NS;
 
 namespace {
-
-enum : u32 { SCRIPT_MESSAGE_BANKS = 623 };
 
 void Stop(const char *what) {
   std::fprintf(stderr, "initscripts_fuzz: %s\n", what);
@@ -36,20 +33,10 @@ void Stop(const char *what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  ffuzz::FieldOnce("initscripts_fuzz");
+  ffuzz::ScriptsOnce("initscripts_fuzz");
   static bool once = false;
   if (!once) {
     once = true;
-    if (!Heap_Create(0, HEAP_FIELD_TASKS, 0x4000)) Stop("no task heap");
-    // The command count and the branch conditions, the kit's values.
-    u32 bytes = 0;
-    u32 *count = (u32 *)PORT_AssetTestFind("KXEE", "script_commands_gNumFieldScriptCommands", &bytes);
-    u8 *conditions = (u8 *)PORT_AssetTestFind("KXEE", "scrcmd_flow_sConditionTable", &bytes);
-    if (!count || !conditions || bytes != sizeof fkit::kKitConditions) Stop("no command count or condition table");
-    *count = fkit::kScriptCommandCount;
-    std::memcpy(conditions, fkit::kKitConditions, sizeof fkit::kKitConditions);
-    // The message archive: every bank a script names opens, holding nothing.
-    if (!romfix::WriteFile("v26", romfix::Varc(std::vector<romfix::Bytes>(SCRIPT_MESSAGE_BANKS)))) Stop("no message archive");
     // The common file: 30 scripts that end at once.
     std::vector<fkit::FieldScript> common(30);
     for (fkit::FieldScript &s : common) s.Cmd("End");
@@ -57,14 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     members[211] = romfix::ScriptFile(common);
     if (!romfix::WriteFile("v10", romfix::Varc(members))) Stop("no scripts archive");
   }
-  static FieldSystem fieldSystem;
-  static Location location;
-  static SaveData save;
-  std::memset(&fieldSystem, 0, sizeof fieldSystem);
-  std::memset(&save, 0, sizeof save);
-  location = {};
-  fieldSystem.location = &location;
-  fieldSystem.saveData = &save;
+  FieldSystem &fieldSystem = *ffuzz::ScriptField();
+  SaveData &save = *fieldSystem.saveData;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   MapHeaderData_Init(&fieldSystem, HEAP_FIELD);
   MapHeaderData *d = fieldSystem.mapHeaderData;

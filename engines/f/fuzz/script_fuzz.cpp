@@ -17,14 +17,12 @@
 #include "f/script.h"
 #include "romfix/romfix.h"
 
-#include "f_fuzz.h"
-#include "fkit.h"
+#include "script_fuzz.h"
 
 using namespace QZ_NS;
 
 namespace {
 
-enum : u32 { SCRIPT_MESSAGE_BANKS = 623 };
 
 enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000 };
 
@@ -48,32 +46,11 @@ void EndScripts(FieldSystem *fs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  ffuzz::FieldOnce("script_fuzz");
-  static bool tasks = false;
-  if (!tasks) {
-    tasks = true;
-    if (!Heap_Create(0, HEAP_FIELD_TASKS, 0x4000)) Stop("no task heap");
-    // The command count and the branch conditions, the kit's values.
-    u32 bytes = 0;
-    u32 *count = (u32 *)PORT_AssetTestFind("KXEE", "script_commands_gNumFieldScriptCommands", &bytes);
-    u8 *conditions = (u8 *)PORT_AssetTestFind("KXEE", "scrcmd_flow_sConditionTable", &bytes);
-    if (!count || !conditions || bytes != sizeof fkit::kKitConditions) Stop("no command count or condition table");
-    *count = fkit::kScriptCommandCount;
-    std::memcpy(conditions, fkit::kKitConditions, sizeof fkit::kKitConditions);
-    // The message archive: every bank a script names opens, holding nothing.
-    if (!romfix::WriteFile("v26", romfix::Varc(std::vector<romfix::Bytes>(SCRIPT_MESSAGE_BANKS)))) Stop("no message archive");
-  }
+  ffuzz::ScriptsOnce("script_fuzz");
   std::vector<romfix::Bytes> members(COMMON_FILE + 1);
   members[COMMON_FILE] = romfix::Bytes(data, data + size);
   if (!romfix::WriteFile("v10", romfix::Varc(members))) return 0;
-  static FieldSystem fieldSystem;
-  static Location location;
-  static SaveData save;  // every block at the image's start
-  std::memset(&fieldSystem, 0, sizeof fieldSystem);
-  std::memset(&save, 0, sizeof save);
-  location = {};
-  fieldSystem.location = &location;
-  fieldSystem.saveData = &save;
+  FieldSystem &fieldSystem = *ffuzz::ScriptField();
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   for (u16 id = 2000; id < 2000 + SCRIPTS_RUN; id++) {
     ScriptManager_Set(&fieldSystem, id, nullptr);
