@@ -455,3 +455,36 @@ TEST_F(ScriptCommands, VariableAndFlagCommands) {
 }
 
 }  // namespace f_script_test
+
+namespace f_script_test {
+
+// A hidden item's script finds item, quantity and flag in 0x8000-0x8002;
+// the item finder's list of a map without signs holds only its end.
+TEST_F(ScriptManagerTest, HiddenItems) {
+  const fkit::KitHiddenItem item = fkit::KitHiddenItemRecord(3);
+  const u16 script = (u16)(8000 + item.index);
+  ScriptManager_Set(fieldSystem_, script, nullptr);
+  ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->specialVars[0], item.item);
+  EXPECT_EQ(m->specialVars[1], item.quantity);
+  EXPECT_EQ(m->specialVars[2], 730 + item.index);
+  EXPECT_EQ(Script_GetHiddenItemRange(script), item.range);
+  testing::internal::CaptureStderr();
+  FieldFrame();  // the kit has no hidden items' file: the script does not run
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+
+  MapHeaderData data{};
+  fieldSystem_->mapHeaderData = &data;
+  fieldSystem_->playerAvatar = nullptr;
+  HiddenItemTilePosition *list = FieldSystem_GetNearbyHiddenItems(fieldSystem_, HEAP_FIELD);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list[0].x, 0xFFFF);
+  EXPECT_EQ(list[0].z, 0xFFFF);
+  EXPECT_EQ(list[0].range, 0xFF);
+  Heap_Free(list);
+  fieldSystem_->mapHeaderData = nullptr;
+}
+
+}  // namespace f_script_test

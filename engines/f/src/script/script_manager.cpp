@@ -490,12 +490,13 @@ BOOL ScriptManager_SetHiddenItem(ScriptManager *manager, u16 scriptId) {
 }
 
 HiddenItemTilePosition *FieldSystem_GetNearbyHiddenItems(FieldSystem *fieldSystem, u32 heapId) {
-  const BgEvent *events = MapHeaderData_GetBgEvents(fieldSystem);
+  const BgEvent *events = fieldSystem->mapHeaderData ? MapHeaderData_GetBgEvents(fieldSystem) : nullptr;
   const u32 count = events ? MapHeaderData_GetNumBgEvents(fieldSystem) : 0;
   HiddenItemTilePosition *list =
       (HiddenItemTilePosition *)Heap_Alloc(heapId, (count + 1) * sizeof(HiddenItemTilePosition));
   if (!list) return nullptr;
-  const s32 px = PlayerAvatar_GetXPos(fieldSystem->playerAvatar), pz = PlayerAvatar_GetZPos(fieldSystem->playerAvatar);
+  PlayerAvatar *avatar = fieldSystem->playerAvatar;
+  const s32 px = avatar ? PlayerAvatar_GetXPos(avatar) : 0, pz = avatar ? PlayerAvatar_GetZPos(avatar) : 0;
   const s32 left = px - 7 < 0 ? 0 : px - 7, top = pz - 7 < 0 ? 0 : pz - 7;
   u32 n = 0;
   for (u32 i = 0; i < count; i++) {
