@@ -586,10 +586,11 @@ struct KitScriptFile {
 };
 constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 30},
                                              {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
-// Map A's person (script 20) sets flag 300, adds 1 to variable 0x4040 and
-// calls common script 2002, which sets 0x4041 to 1 and returns.
-constexpr uint16_t kKitPersonScript = 20, kKitTalkFlag = 300, kKitTalkVar = 0x4040, kKitCommonVar = 0x4041,
-                   kKitTalkCommon = 2002;
+// Map A's person (local id 1, script 20) faces the player, turns north
+// (movement action 0) and waits for it, sets flag 300, adds 1 to variable
+// 0x4040 and calls common script 2002, which sets 0x4041 to 1 and returns.
+constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn = 0, kKitTalkFlag = 300,
+                   kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkCommon = 2002;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };

@@ -15,16 +15,26 @@ Bytes EndFile(uint32_t n) {
   return romfix::ScriptFile(entries);
 }
 
-// Map A's scripts: the person's (id 20) sets the talk flag, counts the
-// talk and calls the common script that marks its variable; the rest end.
+// Map A's scripts: the person's (id 20) stops everyone, faces the player,
+// turns north and waits for it, releases everyone, sets the talk flag,
+// counts the talk and calls the common script that marks its variable; the
+// rest end.
 Bytes MapAFile() {
   std::vector<FieldScript> entries(20);
   for (FieldScript &s : entries) s.Cmd("End");
   entries[kKitPersonScript - 1] = FieldScript()
+                                      .Cmd("LockAll")
+                                      .Cmd("FacePlayer")
+                                      .Cmd("ApplyMovement", {kKitPersonLocalId, "turn"})
+                                      .Cmd("WaitMovement")
+                                      .Cmd("ReleaseAll")
                                       .Cmd("SetFlag", {kKitTalkFlag})
                                       .Cmd("AddVar", {kKitTalkVar, 1})
                                       .Cmd("CallCommonScript", {kKitTalkCommon})
-                                      .Cmd("End");
+                                      .Cmd("End")
+                                      .Label("turn")
+                                      .U16(kKitPersonTurn).U16(1)
+                                      .U16(254).U16(0);
   return romfix::ScriptFile(entries);
 }
 

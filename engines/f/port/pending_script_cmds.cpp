@@ -121,40 +121,12 @@ BOOL ScrCmd_StopRecordingTislouthCry(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_StoreRecordedTislouthCry(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetSubScene63: no operands.
 BOOL ScrCmd_SetSubScene63(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ApplyMovement: val, off.
-BOOL ScrCmd_ApplyMovement(ScriptContext *context) { return LeastOperands(context, "hw"); }
-// Stands in for ScrCmd_WaitMovement: no operands.
-BOOL ScrCmd_WaitMovement(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LockAll: no operands.
-BOOL ScrCmd_LockAll(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ReleaseAll: no operands.
-BOOL ScrCmd_ReleaseAll(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LockObject: u16.
-BOOL ScrCmd_LockObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ReleaseObject: u16.
-BOOL ScrCmd_ReleaseObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddObject: val.
-BOOL ScrCmd_AddObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_RemoveObject: val.
-BOOL ScrCmd_RemoveObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_AddFreeCamera: val, val.
 BOOL ScrCmd_AddFreeCamera(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RestoreCamera: no operands.
 BOOL ScrCmd_RestoreCamera(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_FacePlayer: no operands.
-BOOL ScrCmd_FacePlayer(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetPlayerMapPos: var, var.
-BOOL ScrCmd_GetPlayerMapPos(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_06A: val, var, var.
-BOOL ScrCmd_Unused_06A(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MoveCamera: val, val, val.
 BOOL ScrCmd_MoveCamera(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_SetObjectFlagIsPersistent: val, u8.
-BOOL ScrCmd_SetObjectFlagIsPersistent(ScriptContext *context) { return LeastOperands(context, "hb"); }
-// Stands in for ScrCmd_SetMovementType: val, u16.
-BOOL ScrCmd_SetMovementType(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Unused_06E: no operands.
-BOOL ScrCmd_Unused_06E(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GiveMoney: u32.
 BOOL ScrCmd_GiveMoney(ScriptContext *context) { return LeastOperands(context, "w"); }
 // Stands in for ScrCmd_RemoveMoney: u32.
@@ -691,20 +663,6 @@ BOOL ScrCmd_PlantBerry(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_SetBerryWateringState(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HarvestBerry: no operands.
 BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetObjectEventPos: val, val, val.
-BOOL ScrCmd_SetObjectEventPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_SetPosition: val, val, val, val, val.
-BOOL ScrCmd_SetPosition(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_SetObjectEventMovementType: val, val.
-BOOL ScrCmd_SetObjectEventMovementType(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetObjectEventDir: val, val.
-BOOL ScrCmd_SetObjectEventDir(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetWarpEventPos: val, val, val.
-BOOL ScrCmd_SetWarpEventPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_SetBgEventPos: val, val, val.
-BOOL ScrCmd_SetBgEventPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_18C: val, val.
-BOOL ScrCmd_18C(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -777,10 +735,6 @@ BOOL ScrCmd_BufferDaycareGainedLevelsBySlot(ScriptContext *context) { return Lea
 BOOL ScrCmd_BufferPartyVrenNicknameReturnSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_StorePartyVrenIntoDaycare: val.
 BOOL ScrCmd_StorePartyVrenIntoDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowObject: val.
-BOOL ScrCmd_ShowObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HideObject: val.
-BOOL ScrCmd_HideObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_1B3: no operands.
 BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CountMailInMailbox: var.
@@ -1119,10 +1073,6 @@ BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, 
 BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_267: val.
 BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShakeObject: val, val, val, val, val.
-BOOL ScrCmd_ShakeObject(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_FlickerObject: val, val, val.
-BOOL ScrCmd_FlickerObject(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasAllLegendaryTitansInParty: var.
 BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
@@ -1227,8 +1177,6 @@ BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return Least
 BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartTagBattle: val, val, val.
 BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Unused_2A1: val, val, val.
-BOOL ScrCmd_Unused_2A1(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
 BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
@@ -1251,8 +1199,6 @@ BOOL ScrCmd_CheckIsMysteryGiftPhrase(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_CountUniqueSealsInSealCase(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_UnlockMysteryGift: no operands.
 BOOL ScrCmd_UnlockMysteryGift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetMovementType: var, val.
-BOOL ScrCmd_GetMovementType(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_IsSequencePlaying: u16, var.
 BOOL ScrCmd_IsSequencePlaying(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerCasePlayerMessage: var.
@@ -1265,12 +1211,8 @@ BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferBallSealName: u8, val.
 BOOL ScrCmd_BufferBallSealName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_LockLastTalked: no operands.
-BOOL ScrCmd_LockLastTalked(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2B5: val, val, val.
 BOOL ScrCmd_2B5(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_2B6: val, u8.
-BOOL ScrCmd_2B6(ScriptContext *context) { return LeastOperands(context, "hb"); }
 // Stands in for ScrCmd_CheckPartyHasBadEgg: var.
 BOOL ScrCmd_CheckPartyHasBadEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2B8: val.

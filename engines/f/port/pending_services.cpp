@@ -413,6 +413,31 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
+// Stands in for ov5_021ECDFC: the turn drawn at once.
+void ov5_021ECDFC(MapObject *object, s32 direction) { MapObject_FaceAndRedraw(object, direction); }
+// Stands in for sub_02062D80, as its line says.
+void sub_02062D80(MapObject *object, u32 value) {
+  if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
+  else MapObject_SetStatusFlagOn(object, 0x40000);
+}
+// Stands in for sub_020633C8: the new local id; the movement goes on.
+void sub_020633C8(MapObject *object, u32 localId) { MapObject_SetLocalID(object, localId); }
+// Stands in for sub_02069EB8, as its line says: for trainer types 1-8 the
+// other active object of the same map and trainer id.
+MapObject *sub_02069EB8(MapObject *object) {
+  const u32 type = MapObject_GetTrainerType(object);
+  if (type < 1 || type > 8) return nullptr;
+  MapObject *other = nullptr;
+  s32 index = 0;
+  while (MapObjectMan_FindObjectWithStatus(MapObject_MapObjectManager(object), &other, &index, MAP_OBJ_STATUS_ACTIVE))
+    if (other != object && MapObject_GetMapHeaderID(other) == MapObject_GetMapHeaderID(object) &&
+        MapObject_GetTrainerID(other) == MapObject_GetTrainerID(object))
+      return other;
+  return nullptr;
+}
+// Stand in for the objects' shaking and flickering: no task, nothing shown.
+void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
+void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);

@@ -457,8 +457,8 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     s16 x, z;
     s8 facing;
     u32 scripts;  // how many start
-    u16 script;   // the last
-  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 2, fkit::kKitTalkCommon},  // the person east of him, and his common script
+    u16 script;
+  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, fkit::kKitPersonScript},  // the person east of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 0, 1, 10},  // the sign north of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 1, 0, 0}};  // facing away
   for (const auto &c : cases) {
@@ -484,13 +484,21 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     if (c.scripts) {
       EXPECT_EQ(gFieldLeastScriptId, c.script);
     }
-    if (c.script == fkit::kKitTalkCommon) {
-      // The person's script 20 runs to its end through its common script.
+    if (c.script == fkit::kKitPersonScript) {
+      // The person's script runs to its end through its movement and its
+      // common script.
       for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
       EXPECT_EQ(sFieldSystem->task, nullptr);
       EXPECT_TRUE(FieldSystem_CheckFlag(sFieldSystem, fkit::kKitTalkFlag));
       EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkVar), 1);
       EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitCommonVar), 1);
+      EXPECT_EQ(gFieldLeastScriptCount, before + 2);
+      EXPECT_EQ(gFieldLeastScriptId, fkit::kKitTalkCommon);
+      MapObject *talked = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, fkit::kKitPersonLocalId);
+      ASSERT_NE(talked, nullptr);
+      EXPECT_EQ(MapObject_GetFacingDir(talked), 0) << "its movement turned it north";
+      EXPECT_FALSE(MapObject_IsMovementPaused(talked)) << "released";
+      EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
       EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);

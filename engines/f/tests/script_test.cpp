@@ -11,12 +11,15 @@
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
+#include "f/map_object.h"
+#include "f/overworld_state.h"
 #include "f/script_commands.h"
 #include "f/services.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
 #include "field_fixture.h"
+#include "map_object_fixture.h"
 #include "script_handlers.h"
 #include "script_ops.h"
 
@@ -278,15 +281,18 @@ namespace f_script_test {
 
 using fkit::FieldScript;
 
+// The scripts as the common file (ids 2000 + n) of the case's archive 10.
+bool WriteCommonScripts(const std::vector<FieldScript> &scripts) {
+  std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+  members[211] = romfix::ScriptFile(scripts);
+  return romfix::WriteFile("a/0/1/0", romfix::Varc(members));
+}
+
 // Scripts of the case as the common file (ids 2000 + n), run as field
 // tasks over a saved game's variables.
 class ScriptCommands : public ScriptManagerTest {
  protected:
-  void Scripts(const std::vector<FieldScript> &scripts) {
-    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
-    members[211] = romfix::ScriptFile(scripts);
-    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
-  }
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
   // Runs script `id` until it ends or `limit` frames pass; the frames.
   u32 Run(u16 id, u32 limit = 100) {
     ScriptManager_Set(fieldSystem_, id, nullptr);
@@ -485,6 +491,93 @@ TEST_F(ScriptManagerTest, HiddenItems) {
   EXPECT_EQ(list[0].range, 0xFF);
   Heap_Free(list);
   fieldSystem_->mapHeaderData = nullptr;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Scripts of the case (the common file) over building B's map objects;
+// each frame the script task, then every object's and tracker's task.
+class ScriptObjects : public ftest::MapObjectTest {
+ protected:
+  void SetUp() override {
+    MapObjectTest::SetUp();
+    UseKitFile("a/0/2/6");
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));  // the movements' records
+    fieldSystem_->location = &location_;
+    location_.mapId = (s32)fkit::kMapB;
+    for (u16 id : {1, 2}) {
+      ObjectEvent e = Event(id, (u16)(4 + id), 8);
+      MapObject_SetHeightCalculationDisabled(MapObjectMan_AddMapObjectFromHeader(man_, &e, fkit::kMapB), TRUE);
+    }
+  }
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
+  // Frames until script `id` ends (at most `limit`); the frames.
+  u32 Run(u16 id, u32 limit = 200) {
+    ScriptManager_Set(fieldSystem_, id, nullptr);
+    u32 f = 0;
+    for (; fieldSystem_->task && f < limit; f++) FieldFrame(), Frame();
+    return f;
+  }
+  MapObject *Object(u16 id) { return MapObjMan_LocalMapObjByIndex(man_, id); }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem_->saveData), id); }
+  Location location_{};
+};
+
+// Two movements and one wait: the script goes on once both have ended.
+TEST_F(ScriptObjects, OneWaitCoversTwoMovements) {
+  Scripts({FieldScript()
+               .Cmd("ApplyMovement", {1, "one"})
+               .Cmd("ApplyMovement", {2, "two"})
+               .Cmd("WaitMovement")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")
+               .Label("one")
+               .U16(12).U16(1).U16(254).U16(0)
+               .Label("two")
+               .U16(12).U16(2).U16(254).U16(0)});
+  const u32 free0 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  u32 f = 0;
+  for (; fieldSystem_->task && f < 200; f++) {
+    FieldFrame(), Frame();
+    if (Var(0x4001) == 0) continue;
+    EXPECT_EQ(MapObject_GetZ(Object(2)), 6) << "the longer walk had ended";
+    break;
+  }
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(MapObject_GetZ(Object(1)), 7);
+  for (; fieldSystem_->task && f < 200; f++) FieldFrame(), Frame();
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free0) << "trackers and lists freed";
+}
+
+// A built movement to the object's own tile is only its end and finishes
+// at once; a list without its end in the file is ended after its steps;
+// the movement type of an unknown object reads 0.
+TEST_F(ScriptObjects, EdgeMovementsAndUnknownObjects) {
+  MapObject_SetMovementType(Object(1), 3);
+  Scripts({FieldScript()
+               .Cmd("Unused_2A1", {1, 5, 8})
+               .Cmd("WaitMovement")
+               .Cmd("GetMovementType", {0x4002, 1})
+               .Cmd("GetMovementType", {0x4003, 99})
+               .Cmd("ApplyMovement", {2, "open"})
+               .Cmd("WaitMovement")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")
+               .Label("open")
+               .U16(3).U16(1)});
+  *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem_->saveData), 0x4003) = 7;
+  testing::internal::CaptureStderr();
+  EXPECT_LT(Run(2000), 20u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 3);
+  EXPECT_EQ(Var(0x4003), 0);
+  EXPECT_EQ(MapObject_GetX(Object(1)), 5);
+  EXPECT_EQ(MapObject_GetFacingDir(Object(2)), 3) << "its one step ran";
+  EXPECT_NE(err.find("a movement without its end"), std::string::npos) << err;
 }
 
 }  // namespace f_script_test

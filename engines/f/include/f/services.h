@@ -305,6 +305,16 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+// What the script commands ask of the map objects: a turn, the status bit
+// 0x40000 (value 1 clears it), a new local id with its movement restarted,
+// a trainer's paired trainer, and the shaking and flickering tasks.
+void ov5_021ECDFC(MapObject *object, s32 direction);
+void sub_02062D80(MapObject *object, u32 value);
+void sub_020633C8(MapObject *object, u32 localId);
+MapObject *sub_02069EB8(MapObject *object);
+struct FieldTask;
+void MapObject_Shake(FieldTask *task, MapObject *object, u32 a, u32 b, u32 c, u32 d);
+void MapObject_Flicker(FieldTask *task, MapObject *object, u32 a, u32 b);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
