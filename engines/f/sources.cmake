@@ -146,6 +146,7 @@ set(F_SOURCES
   src/save/underground.cpp
   src/save/voskzuv.cpp
   src/script/scrcmd_flow.cpp
+  src/script/scrcmd_items.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_vars.cpp
   src/script/script_commands.cpp

@@ -588,9 +588,11 @@ constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB
                                              {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
 // Map A's person (local id 1, script 20) faces the player, turns north
 // (movement action 0) and waits for it, sets flag 300, adds 1 to variable
-// 0x4040 and calls common script 2002, which sets 0x4041 to 1 and returns.
+// 0x4040, gives two of item 4 (the answer in 0x4042) and calls common
+// script 2002, which sets 0x4041 to 1 and returns.
 constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn = 0, kKitTalkFlag = 300,
-                   kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkCommon = 2002;
+                   kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkItem = 4, kKitTalkItemResult = 0x4042,
+                   kKitTalkCommon = 2002;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };

@@ -17,7 +17,7 @@ Bytes EndFile(uint32_t n) {
 
 // Map A's scripts: the person's (id 20) stops everyone, faces the player,
 // turns north and waits for it, releases everyone, sets the talk flag,
-// counts the talk and calls the common script that marks its variable; the
+// counts the talk, gives two of an item and calls the common script that marks its variable; the
 // rest end.
 Bytes MapAFile() {
   std::vector<FieldScript> entries(20);
@@ -30,6 +30,7 @@ Bytes MapAFile() {
                                       .Cmd("ReleaseAll")
                                       .Cmd("SetFlag", {kKitTalkFlag})
                                       .Cmd("AddVar", {kKitTalkVar, 1})
+                                      .Cmd("AddItem", {kKitTalkItem, 2, kKitTalkItemResult})
                                       .Cmd("CallCommonScript", {kKitTalkCommon})
                                       .Cmd("End")
                                       .Label("turn")

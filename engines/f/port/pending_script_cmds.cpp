@@ -151,54 +151,6 @@ BOOL ScrCmd_GetCoinsAmount(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_AddCoins(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SubtractCoinsFromValue: val.
 BOOL ScrCmd_SubtractCoinsFromValue(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddItem: val, val, var.
-BOOL ScrCmd_AddItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_RemoveItem: val, val, var.
-BOOL ScrCmd_RemoveItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CanFitItem: val, val, var.
-BOOL ScrCmd_CanFitItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckItem: val, val, var.
-BOOL ScrCmd_CheckItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_IsItemTMHM: val, var.
-BOOL ScrCmd_IsItemTMHM(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetItemPocket: val, var.
-BOOL ScrCmd_GetItemPocket(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Dummy081: no operands.
-BOOL ScrCmd_Dummy081(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Dummy082: no operands.
-BOOL ScrCmd_Dummy082(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SendGoodToPC: val, val, var.
-BOOL ScrCmd_SendGoodToPC(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy084: val, val, var.
-BOOL ScrCmd_Dummy084(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckHasRoomForGoodsInPC: val, val, var.
-BOOL ScrCmd_CheckHasRoomForGoodsInPC(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy086: val, val, var.
-BOOL ScrCmd_Dummy086(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GiveTrap: val, val, var.
-BOOL ScrCmd_GiveTrap(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy088: val, val, var.
-BOOL ScrCmd_Dummy088(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy089: val, val, var.
-BOOL ScrCmd_Dummy089(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy08A: val, val, var.
-BOOL ScrCmd_Dummy08A(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy08B: val, val, var.
-BOOL ScrCmd_Dummy08B(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy08C: val, val, var.
-BOOL ScrCmd_Dummy08C(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy08D: val, val, var.
-BOOL ScrCmd_Dummy08D(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy08E: val, val, var.
-BOOL ScrCmd_Dummy08E(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GiveSphere: val, val, var.
-BOOL ScrCmd_GiveSphere(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy090: val, val, var.
-BOOL ScrCmd_Dummy090(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy091: val, val, var.
-BOOL ScrCmd_Dummy091(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_Dummy092: val, val, var.
-BOOL ScrCmd_Dummy092(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CountSealOccurence: val, var.
 BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GiveOrTakeSeal: val, val.
@@ -1355,8 +1307,6 @@ BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_CheckABPress(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferTypeName: u8, val.
 BOOL ScrCmd_BufferTypeName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetItemQuantity: val, var.
-BOOL ScrCmd_GetItemQuantity(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.
 BOOL ScrCmd_CalcHiddenPowerType(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetFavoriteVren: no operands.

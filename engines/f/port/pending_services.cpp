@@ -413,6 +413,8 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
+// Stands in for Item_IsTMHM, as its line says.
+u32 Item_IsTMHM(u16 item) { return item >= 328 && item <= 427 ? 1 : 0; }
 // Stands in for ov5_021ECDFC: the turn drawn at once.
 void ov5_021ECDFC(MapObject *object, s32 direction) { MapObject_FaceAndRedraw(object, direction); }
 // Stands in for sub_02062D80, as its line says.

@@ -492,6 +492,8 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
       EXPECT_TRUE(FieldSystem_CheckFlag(sFieldSystem, fkit::kKitTalkFlag));
       EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkVar), 1);
       EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitCommonVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkItemResult), 1);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(sFieldSystem->saveData), fkit::kKitTalkItem, HEAP_FIELD), 2);
       EXPECT_EQ(gFieldLeastScriptCount, before + 2);
       EXPECT_EQ(gFieldLeastScriptId, fkit::kKitTalkCommon);
       MapObject *talked = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, fkit::kKitPersonLocalId);

@@ -581,3 +581,31 @@ TEST_F(ScriptObjects, EdgeMovementsAndUnknownObjects) {
 }
 
 }  // namespace f_script_test
+
+namespace f_script_test {
+
+// The bag through the item commands: machines are 328-427; an item not
+// held counts 0; removing more than held removes nothing; a dummy leaves
+// its result alone.
+TEST_F(ScriptCommands, ItemCommands) {
+  Scripts({FieldScript()
+               .Cmd("IsItemTMHM", {327, 0x4001})
+               .Cmd("IsItemTMHM", {328, 0x4002})
+               .Cmd("IsItemTMHM", {427, 0x4003})
+               .Cmd("IsItemTMHM", {428, 0x4004})
+               .Cmd("GetItemQuantity", {4, 0x4005})
+               .Cmd("AddItem", {4, 3, 0x4006})
+               .Cmd("RemoveItem", {4, 5, 0x4007})
+               .Cmd("CheckItem", {4, 3, 0x4008})
+               .Cmd("GetItemQuantity", {4, 0x4009})
+               .Cmd("Dummy08C", {1, 2, 0x400A})
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4005) = 9;
+  *VarsFlags_GetVarAddress(Vars(), 0x4007) = 9;
+  *VarsFlags_GetVarAddress(Vars(), 0x400A) = 9;
+  Run(2000);
+  const u16 expected[] = {0, 1, 1, 0, 0, 1, 0, 1, 3, 9};
+  for (u16 i = 0; i < 10; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
+}
+
+}  // namespace f_script_test

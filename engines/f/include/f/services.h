@@ -305,6 +305,8 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+// Whether an item is a technical or hidden machine (1 for 328-427).
+u32 Item_IsTMHM(u16 item);
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
 // a trainer's paired trainer, and the shaking and flickering tasks.
