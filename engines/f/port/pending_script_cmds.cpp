@@ -127,30 +127,6 @@ BOOL ScrCmd_AddFreeCamera(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_RestoreCamera(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveCamera: val, val, val.
 BOOL ScrCmd_MoveCamera(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GiveMoney: u32.
-BOOL ScrCmd_GiveMoney(ScriptContext *context) { return LeastOperands(context, "w"); }
-// Stands in for ScrCmd_RemoveMoney: u32.
-BOOL ScrCmd_RemoveMoney(ScriptContext *context) { return LeastOperands(context, "w"); }
-// Stands in for ScrCmd_CheckMoney: var, u32.
-BOOL ScrCmd_CheckMoney(ScriptContext *context) { return LeastOperands(context, "hw"); }
-// Stands in for ScrCmd_ShowMoney: val, val.
-BOOL ScrCmd_ShowMoney(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_HideMoney: no operands.
-BOOL ScrCmd_HideMoney(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_UpdateMoneyDisplay: no operands.
-BOOL ScrCmd_UpdateMoneyDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowCoins: val, val.
-BOOL ScrCmd_ShowCoins(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_HideCoins: no operands.
-BOOL ScrCmd_HideCoins(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_UpdateCoinDisplay: no operands.
-BOOL ScrCmd_UpdateCoinDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetCoinsAmount: var.
-BOOL ScrCmd_GetCoinsAmount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddCoins: val.
-BOOL ScrCmd_AddCoins(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SubtractCoinsFromValue: val.
-BOOL ScrCmd_SubtractCoinsFromValue(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CountSealOccurence: val, var.
 BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GiveOrTakeSeal: val, val.
@@ -659,8 +635,6 @@ BOOL ScrCmd_CloseUndergroundNPCMessage(ScriptContext *context) { return LeastOpe
 BOOL ScrCmd_BufferTreasureNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_BufferTrapNameForUndergroundVendor_Unused: u8, val.
 BOOL ScrCmd_BufferTrapNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_RemoveMoney2: val.
-BOOL ScrCmd_RemoveMoney2(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -675,8 +649,6 @@ BOOL ScrCmd_ResetDaycarePersonalityAndStepCounter(ScriptContext *context) { retu
 BOOL ScrCmd_GiveEggFromDaycare(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferDaycarePriceBySlot: var, val.
 BOOL ScrCmd_BufferDaycarePriceBySlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckMoney2: var, val.
-BOOL ScrCmd_CheckMoney2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_HatchEgg: no operands.
 BOOL ScrCmd_HatchEgg(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy1AD: var.
@@ -1041,12 +1013,8 @@ BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return Least
 BOOL ScrCmd_BufferTabletName(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_HasCoinsFromValue: var, u32.
-BOOL ScrCmd_HasCoinsFromValue(ScriptContext *context) { return LeastOperands(context, "hw"); }
 // Stands in for ScrCmd_CheckBonusRoundStreak: var.
 BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckCanAddCoins: var, val.
-BOOL ScrCmd_CheckCanAddCoins(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetDailyRandomLevel: var.
 BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenLevel: var, val.
@@ -1141,10 +1109,6 @@ BOOL ScrCmd_OpenPartyMenuForTrade(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_GetGameCornerPrizeData(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckItemIsPlate: val, var.
 BOOL ScrCmd_CheckItemIsPlate(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SubtractCoinsFromVar: var.
-BOOL ScrCmd_SubtractCoinsFromVar(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HasCoinsFromVar: var, var.
-BOOL ScrCmd_HasCoinsFromVar(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckIsMysteryGiftPhrase: var, val, val, val, val.
 BOOL ScrCmd_CheckIsMysteryGiftPhrase(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CountUniqueSealsInSealCase: var.

@@ -413,6 +413,13 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
+// Stand in for the field's money and coin windows: none is drawn.
+Window *FieldMenu_CreateMoneyWindow(FieldSystem *, u32, u32) { return nullptr; }
+void FieldMenu_DeleteMoneyWindow(Window *) {}
+void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
+Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
+void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
+void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
 // Stands in for Item_IsTMHM, as its line says.
 u32 Item_IsTMHM(u16 item) { return item >= 328 && item <= 427 ? 1 : 0; }
 // Stands in for ov5_021ECDFC: the turn drawn at once.

@@ -13,6 +13,8 @@
 #include "f/map_header_data.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
+#include "f/player.h"
+#include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
 #include "f/vars_flags.h"
@@ -606,6 +608,55 @@ TEST_F(ScriptCommands, ItemCommands) {
   Run(2000);
   const u16 expected[] = {0, 1, 1, 0, 0, 1, 0, 1, 3, 9};
   for (u16 i = 0; i < 10; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Money within 0-999999 and coins within 0-50000 through the commands; a
+// window hidden before it was shown is left alone with a line.
+TEST_F(ScriptCommands, MoneyAndCoinCaps) {
+  TrainerInfo *trainer = (TrainerInfo *)SaveData_GetTrainerInfo(save_);
+  u16 *coins = SaveData_GetCoins(save_);
+  const struct {
+    u32 money;
+    const char *command;
+    u32 amount;
+    u32 after;
+  } money[] = {{999989, "GiveMoney", 20, 999999}, {5, "GiveMoney", 1000000, 999999}, {10, "RemoveMoney", 20, 0},
+               {10, "RemoveMoney", 4, 6}};
+  for (const auto &m : money) {
+    Scripts({FieldScript().Cmd(m.command, {m.amount}).Cmd("CheckMoney", {0x4001, 0}).Cmd("End")});
+    TrainerInfo_SetMoney(trainer, m.money);
+    Run(2000);
+    EXPECT_EQ(TrainerInfo_Money(trainer), m.after) << m.command << " " << m.amount << " from " << m.money;
+    EXPECT_EQ(Var(0x4001), 1) << "a check for 0 answers 1";
+  }
+  const struct {
+    u16 coins;
+    const char *command;
+    u16 amount;
+    u16 after, canAdd10, canAdd11;
+  } coinCases[] = {{49990, "AddCoins", 20, 50000, 1, 0}, {50000, "AddCoins", 1, 50000, 0, 0},
+                   {40000, "AddCoins", 30000, 50000, 1, 1}, {5, "SubtractCoinsFromValue", 6, 5, 1, 1}};
+  for (const auto &c : coinCases) {
+    Scripts({FieldScript()
+                 .Cmd("CheckCanAddCoins", {0x4002, 10})
+                 .Cmd("CheckCanAddCoins", {0x4003, 11})
+                 .Cmd(c.command, {c.amount})
+                 .Cmd("GetCoinsAmount", {0x4004})
+                 .Cmd("End")});
+    Coins_SetValue(coins, c.coins);
+    Run(2000);
+    EXPECT_EQ(Var(0x4004), c.after) << c.command << " " << c.amount << " from " << c.coins;
+    EXPECT_EQ(Var(0x4002), c.canAdd10) << c.coins;
+    EXPECT_EQ(Var(0x4003), c.canAdd11) << c.coins;
+  }
+  Scripts({FieldScript().Cmd("HideMoney").Cmd("UpdateCoinDisplay").Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("used before it was opened"), std::string::npos);
 }
 
 }  // namespace f_script_test

@@ -305,6 +305,15 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+// The field's money and coin windows: opened at a tile (the window, or
+// null when none could be made), reprinted, deleted.
+struct Window;
+Window *FieldMenu_CreateMoneyWindow(FieldSystem *fieldSystem, u32 x, u32 y);
+void FieldMenu_DeleteMoneyWindow(Window *window);
+void FieldMenu_PrintMoneyToWindow(FieldSystem *fieldSystem, Window *window);
+Window *FieldMenu_DrawCoinWindow(FieldSystem *fieldSystem, u32 x, u32 y);
+void FieldMenu_DeleteSpecialCurrencyWindow(Window *window);
+void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
 u32 Item_IsTMHM(u16 item);
 // What the script commands ask of the map objects: a turn, the status bit
