@@ -1,6 +1,7 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
+  port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
@@ -173,6 +174,15 @@ set(F_SOURCES
   src/save/tv_broadcast.cpp
   src/save/underground.cpp
   src/save/voskzuv.cpp
+  src/script/scrcmd_flow.cpp
+  src/script/scrcmd_items.cpp
+  src/script/scrcmd_money.cpp
+  src/script/scrcmd_objects.cpp
+  src/script/scrcmd_save.cpp
+  src/script/scrcmd_vars.cpp
+  src/script/script_commands.cpp
+  src/script/script_context.cpp
+  src/script/script_manager.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp
   src/sound/sound_system.cpp

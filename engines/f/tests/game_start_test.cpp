@@ -491,7 +491,7 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     s8 facing;
     u32 scripts;  // how many start
     u16 script;
-  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, 20},  // the person east of him
+  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, fkit::kKitPersonScript},  // the person east of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 0, 1, 10},  // the sign north of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 1, 0, 0}};  // facing away
   for (const auto &c : cases) {
@@ -502,20 +502,39 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
     player.map = (u16)fkit::kMapA, player.x = player.initialX = c.x, player.z = player.initialZ = c.z;
     player.facing = player.moving = c.facing;
-    person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+    person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
     person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
     person.facing = person.moving = 2;
     SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
     PlayerAvatar *avatar = ContinueOnSavedMap();
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(Passes(2), "");
-    const u32 before = gFieldLeastScriptCount;
+    const u32 before = gFieldLeastScriptCount, fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     Press(0x1);  // A
     ASSERT_EQ(Passes(1), "");
     Press(0);
     EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
     if (c.scripts) {
       EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    if (c.script == fkit::kKitPersonScript) {
+      // The person's script runs to its end through its movement and its
+      // common script.
+      for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+      EXPECT_EQ(sFieldSystem->task, nullptr);
+      EXPECT_TRUE(FieldSystem_CheckFlag(sFieldSystem, fkit::kKitTalkFlag));
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitCommonVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkItemResult), 1);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(sFieldSystem->saveData), fkit::kKitTalkItem, HEAP_FIELD), 2);
+      EXPECT_EQ(gFieldLeastScriptCount, before + 2);
+      EXPECT_EQ(gFieldLeastScriptId, fkit::kKitTalkCommon);
+      MapObject *talked = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, fkit::kKitPersonLocalId);
+      ASSERT_NE(talked, nullptr);
+      EXPECT_EQ(MapObject_GetFacingDir(talked), 0) << "its movement turned it north";
+      EXPECT_FALSE(MapObject_IsMovementPaused(talked)) << "released";
+      EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
@@ -710,9 +729,9 @@ TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  ASSERT_EQ(Passes(1), "");  // the retire script runs in the next frame, to its end
   EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
   EXPECT_EQ(gFieldLeastScriptId, 8821);
-  ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
 }
 
@@ -1290,8 +1309,8 @@ TEST_F(GameStart, AWarpIntoBuildingBEndsTheOldMapsFieldMoves) {
 
 // The underground's map changes from a field task, as its menu starts
 // them, over a game saved at (100, 200) of the main matrix's cell (3, 6):
-// the prompt's yes, a save that works (the save script's stand-in answers
-// 1), the entry animations around the core change onto the underground's
+// the prompt's yes, a save that works (the kit's save script answers
+// with its variable, 1), the entry animations around the core change onto the underground's
 // (72, 104); then the way back to where he went down.
 class UndergroundRoads : public GameStart {
  protected:
@@ -1302,6 +1321,10 @@ class UndergroundRoads : public GameStart {
   // Frames until the task stack is empty, `answer` pressed every other
   // frame while the prompt's yes/no menu waits; false when it never
   // empties.
+  // What the kit's save script will answer.
+  static void SaveAnswers(u16 answer) {
+    *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), fkit::kKitSaveAnswerVar) = answer;
+  }
   static bool RunUndergroundTask(u32 answer) {
     for (u32 f = 0; f < 600 && sFieldSystem->task; f++) {
       const auto *c = (const MapChangeUndergroundContext *)FieldTask_GetEnv(sFieldSystem->task);
@@ -1317,10 +1340,10 @@ class UndergroundRoads : public GameStart {
 TEST_F(UndergroundRoads, YesAndASaveTakeThePlayerDownAndTheWayBackEndsWhereHeWentDown) {
   SaveOnMapA({0, -1, 100, 200, 1});
   ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  gFieldLeastScriptResult = 1;
+  SaveAnswers(1);
   ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
   ASSERT_TRUE(RunUndergroundTask(PAD_BUTTON_A));
-  EXPECT_EQ(gFieldLeastScriptId, 2005) << "the save script";
+  EXPECT_EQ(gFieldLeastScriptId, fkit::kKitSaveScript) << "the save script";
   EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_UNDERGROUND);
   EXPECT_TRUE(sFieldSystem->runningFieldMap);
   EXPECT_EQ(sFieldSystem->location->mapId, 2);
@@ -1341,7 +1364,7 @@ TEST_F(UndergroundRoads, YesAndASaveTakeThePlayerDownAndTheWayBackEndsWhereHeWen
   EXPECT_EQ(sFieldSystem->location->z, 200);
 }
 
-// No, and a save that fails (the script's result 0), leave him where he
+// No, and a save that fails (the save script's answer 0), leave him where he
 // was on the field, the objects moving again.
 TEST_F(UndergroundRoads, NoOrAFailedSaveKeepsThePlayerOnTheField) {
   const struct {
@@ -1355,7 +1378,7 @@ TEST_F(UndergroundRoads, NoOrAFailedSaveKeepsThePlayerOnTheField) {
     SetUp();
     SaveOnMapA({0, -1, 100, 200, 1});
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
-    gFieldLeastScriptResult = c.saveResult;
+    SaveAnswers((u16)c.saveResult);
     const u32 scripts = gFieldLeastScriptCount;
     MapObjectMan_PauseAllMovement(sFieldSystem->mapObjMan);  // as the underground's menu leaves them
     ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
