@@ -20,6 +20,7 @@
 #include "f/area_data.h"
 #include "f/easy3d.h"
 #include "f/field_map.h"
+#include "f/field_battle_dto.h"
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
@@ -66,6 +67,9 @@ u32 gErrorRoads, gSavedRoads;
 namespace f_field_system_test {
 extern u32 gMoves;  // the player's moves the field input let through
 }  // namespace f_field_system_test
+namespace f_field_transition_test {
+extern std::vector<u32> gEffects;  // the battle entry effects started
+}  // namespace f_field_transition_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -1132,6 +1136,31 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 14);
   EXPECT_EQ(SystemVars_GetBrelvossSquareStepCount(vars), 1);
   EXPECT_EQ(SystemVars_GetFriendshipStepCount(vars), 1);
+}
+
+// A wild battle started from a field task on map A: the ordinary wild row
+// leaves the effect to the terrain and level rule (plain ground, a level 5
+// creature against the saved party's empty lead: the grass effect for a
+// higher opponent); the effect sets its flag once, the battle runs and the
+// field map runs again.
+TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+  FieldBattleDTO_Init(dto, fs);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, fkit::kSpeciesMixed, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  Party_AddVoskel(dto->parties[1], z);
+  Heap_Free(z);
+  f_field_transition_test::gEffects.clear();
+  Encounter_NewVsWild(fs, dto);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(f_field_transition_test::gEffects, (std::vector<u32>{1}));
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
 }
 
 }  // namespace f_game_start_test
