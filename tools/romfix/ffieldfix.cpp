@@ -55,6 +55,37 @@ Bytes FObjectEventRecord(const FObjectEvent &o) {
   return b;
 }
 
+Bytes FWildEncountersMember(const FWildEncounters &w) {
+  Bytes b;
+  auto slots = [&](uint32_t rate, const FWildSlot *s) {
+    P32(b, rate);
+    for (int i = 0; i < 5; i++) P8(b, s[i].levelA), P8(b, s[i].levelB), P16(b, 0), P32(b, s[i].species);
+  };
+  P32(b, w.grassRate);
+  for (int i = 0; i < 12; i++) P32(b, w.grassLevel[i]), P32(b, w.grassSpecies[i]);
+  for (uint32_t v : w.swarm) P32(b, v);
+  for (uint32_t v : w.day) P32(b, v);
+  for (uint32_t v : w.night) P32(b, v);
+  for (uint32_t v : w.radar) P32(b, v);
+  P32(b, w.form422), P32(b, w.form423);
+  b.resize(b.size() + 12, 0);
+  P32(b, w.letterSet);
+  for (const auto &pair : w.dualSlots) P32(b, pair[0]), P32(b, pair[1]);
+  slots(w.waterRate, w.water);
+  b.resize(b.size() + 44, 0);
+  for (int r = 0; r < 3; r++) slots(w.rodRate[r], w.rods[r]);
+  return b;
+}
+
+Bytes FFishingTilesMember(const std::vector<std::vector<uint16_t>> &sections) {
+  Bytes b;
+  P32(b, (uint32_t)sections.size());
+  for (const auto &s : sections) P32(b, (uint32_t)s.size());
+  for (const auto &s : sections)
+    for (uint16_t code : s) P16(b, code);
+  return b;
+}
+
 Bytes FEventsMember(const FEvents &e) {
   Bytes b;
   P32(b, (uint32_t)e.bg.size());
@@ -85,6 +116,13 @@ Bytes FEventsMember(const FEvents &e) {
 }
 
 Bytes FLandDataMember(const std::vector<uint16_t> &attributes) { return FLandData({attributes, {}, {}, {}}); }
+
+Bytes FTownMapDescriptionFile(const std::vector<FTownMapDescription> &entries, int64_t count) {
+  Bytes b;
+  P32(b, count < 0 ? (uint32_t)entries.size() : (uint32_t)count);
+  for (const FTownMapDescription &e : entries) b.insert(b.end(), {e.kind1, e.id1, e.kind2, e.id2});
+  return b;
+}
 
 Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count) {
   Bytes b;

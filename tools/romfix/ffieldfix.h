@@ -58,6 +58,30 @@ struct FEvents {
   std::vector<FCoordEvent> coords;
 };
 Bytes FEventsMember(const FEvents &e);
+
+// A wild encounter record (424 bytes, archive 161): the grass rate and
+// slots {level, species}, the species that replace grass slots, the form
+// and letter-set selectors, the older cartridges' pairs, and the water and
+// the three rods, each a rate and five slots {level A, level B, species}.
+struct FWildSlot {
+  uint8_t levelA = 0, levelB = 0;
+  uint32_t species = 0;
+};
+struct FWildEncounters {
+  uint32_t grassRate = 0;
+  uint32_t grassLevel[12] = {}, grassSpecies[12] = {};
+  uint32_t swarm[2] = {}, day[2] = {}, night[2] = {}, radar[4] = {};
+  uint32_t form422 = 0, form423 = 0, letterSet = 0;
+  uint32_t dualSlots[5][2] = {};
+  uint32_t waterRate = 0;
+  FWildSlot water[5] = {};
+  uint32_t rodRate[3] = {};
+  FWildSlot rods[3][5] = {};
+};
+Bytes FWildEncountersMember(const FWildEncounters &w);
+// The special fishing spot's tile list: the section count, each section's
+// tile count, then all the tile codes.
+Bytes FFishingTilesMember(const std::vector<std::vector<uint16_t>> &sections);
 // One 32-byte object event record.
 Bytes FObjectEventRecord(const FObjectEvent &o);
 
@@ -75,5 +99,13 @@ struct FTownMapBlock {
   uint16_t requiredHidden = 0, index = 0;
 };
 Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count = -1);
+
+// The town map's description file: a u32 count, then per description two
+// conditions of a kind (1 first arrival, 2 event flag) and an id, a byte
+// each. `count` states the count the header gives (-1: the entries').
+struct FTownMapDescription {
+  uint8_t kind1 = 0, id1 = 0, kind2 = 0, id2 = 0;
+};
+Bytes FTownMapDescriptionFile(const std::vector<FTownMapDescription> &entries, int64_t count = -1);
 
 } // namespace romfix

@@ -367,7 +367,8 @@ constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
 // (kLandA, local tiles): walls along its west column and north row and at
 // (20, 4-8), a door at (5, 1) on the tile of its warps into building B,
-// a ledge jumping south at (10, 12), water at (12, 14-15); the
+// a ledge jumping south at (10, 12), water at (12, 14-15), tall
+// grass over (10-19, 10-11) east of the saved game's place; the
 // east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
@@ -379,6 +380,7 @@ inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
 inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == 5 && z == 1) return 0x8069;
   if (x == 0 || z == 0 || (x == 20 && z >= 4 && z <= 8)) return 0x8000;
+  if (x >= 10 && x <= 19 && (z == 10 || z == 11)) return 0x02;
   if (x == 10 && z == 12) return 0x3B;
   if (x == 12 && (z == 14 || z == 15)) return 0x15;
   return 0;
@@ -488,8 +490,41 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
   return e;
 }
 
-// Map A's wild encounter record (424 bytes) and init-script table.
-inline uint8_t KitWildByte(uint32_t i) { return (uint8_t)(i * 3 + 1); }
+// Map A's wild encounter record: grass at rate 25 over twelve slots of the
+// two kit species (day and night keep slots 2 and 3, the swarm brings
+// the male one), water at 10, the rods at 25, 50 and 75; and its
+// init-script table.
+constexpr uint32_t kKitGrassRate = 25, kKitWaterRate = 10;
+constexpr uint32_t kKitGrassLevels[12] = {3, 12, 5, 14, 8, 16, 9, 10, 11, 18, 20, 25};
+inline uint32_t KitGrassSpecies(uint32_t slot) { return slot % 2 ? kSpeciesMale : kSpeciesMixed; }
+inline romfix::FWildEncounters KitMapAWild() {
+  romfix::FWildEncounters w;
+  w.grassRate = kKitGrassRate;
+  for (uint32_t i = 0; i < 12; i++) w.grassLevel[i] = kKitGrassLevels[i], w.grassSpecies[i] = KitGrassSpecies(i);
+  w.day[0] = w.night[0] = KitGrassSpecies(2), w.day[1] = w.night[1] = KitGrassSpecies(3);
+  w.swarm[0] = w.swarm[1] = kSpeciesMale;
+  w.waterRate = kKitWaterRate;
+  for (uint32_t i = 0; i < 5; i++) w.water[i] = {(uint8_t)(20 + i), (uint8_t)(25 + i), KitGrassSpecies(i)};
+  for (uint32_t r = 0; r < 3; r++) {
+    w.rodRate[r] = 25 * (r + 1);
+    for (uint32_t i = 0; i < 5; i++) w.rods[r][i] = {(uint8_t)(5 + 10 * r), (uint8_t)(10 + 10 * r), KitGrassSpecies(i + r)};
+  }
+  return w;
+}
+// Archive 106: the special fishing species and its tiles (four sections of
+// two), the garden's 16 species and the marsh's lists of 32.
+constexpr uint32_t kEncounterDataArchive = 106, kKitFishingSpecies = kSpeciesMale;
+inline std::vector<std::vector<uint16_t>> KitFishingTiles() {
+  return {{100, 101}, {200, 201}, {300, 301}, {400, 401}};
+}
+inline uint32_t KitGardenSpecies(uint32_t i) { return i % 2 ? kSpeciesMale : kSpeciesMixed; }
+inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
+// Letter set 0 of species 201, the swarm maps (map A on even days), the
+// special dates (the 1st of each month: modifier index = month - 1) and
+// their five modifiers.
+inline uint8_t KitCommonLetter(uint32_t i) { return (uint8_t)(i < 20 ? i + (i >= 3) : 0); }
+inline uint32_t KitSwarmMap(uint32_t i) { return i % 2 ? 300 + i : kMapA; }
+constexpr int32_t kKitRateModifiers[5] = {10, -50, 20, 0, -5};
 inline Bytes KitMapAInitScripts() { return {1, 0, 0x2A, 0, 0, 0, 0, 0}; }
 // The tile behaviours' flags: water (0x10, 0x15) surfable, grass (0x02,
 // 0x03), cave floor (0x08) and water with wild encounters.
@@ -551,6 +586,17 @@ void AddTitleFiles(std::vector<romfix::File> *files);
 // Fly row 0 is map A's (kind 0), rows 1-3 map 102's of kinds 1-3, row 4 of
 // kind 5 (never found); the others map 110 + row's.
 constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
+// The field's town map context: building B's neighbour map 202 is shifted
+// (8, 4) by its first record and (16, 2) by its last, which wins; fly
+// destination i has first-arrival flag 41 + i; the description file's
+// five entries: none for map A's block 0, then spawn 1's arrival and
+// event flag 100, event flag 101 alone, a kind 3 (no condition), and flag
+// 100 with spawn 2's arrival.
+constexpr const char *kTownMapDescriptionsPath = "d/tmap_desc.bin";
+constexpr int32_t kTownMapShiftedMap = 202;
+inline std::vector<romfix::FTownMapDescription> KitTownMapDescriptions() {
+  return {{0, 0, 0, 0}, {1, 41, 2, 100}, {0, 0, 2, 101}, {3, 5, 0, 0}, {2, 100, 1, 42}};
+}
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;

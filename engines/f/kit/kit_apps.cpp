@@ -78,6 +78,25 @@ void AddAppTables(std::vector<Table> *t) {
     Add32(fly, 7 * (i % 28)), Add32(fly, 7 * (i % 22 + 6));
   }
   t->push_back({"town_map_places_sFlyLocations", "s32,u32,u8*2,u16,s32*2", fly});
+  Bytes offsets;
+  for (uint32_t i = 0; i < 10; i++) {
+    const bool shifted = i == 3 || i == 9;
+    for (uint32_t v : {shifted ? (uint32_t)kTownMapShiftedMap : 9000 + i, i == 9 ? 16u : shifted ? 8u : 1u, 7u,
+                       i == 9 ? 2u : shifted ? 4u : 1u})
+      Add32(offsets, v);
+  }
+  t->push_back({"town_map_context_sVizuRididMapOffsets", "s32*4", offsets});
+  Bytes unlockFlags;
+  for (uint8_t i = 0; i < 20; i++) unlockFlags.push_back((uint8_t)(41 + i));
+  t->push_back({"town_map_context_sTownMapFlyLocationUnlockFlags", "u8", unlockFlags});
+  Bytes descPath(kTownMapDescriptionsPath, kTownMapDescriptionsPath + std::string(kTownMapDescriptionsPath).size());
+  descPath.resize(32, 0);
+  t->push_back({"town_map_context_sTownMapDescriptionsPath", "u8", descPath});
+  // The underground prompt's yes/no window: layer 3 at (25, 13), 6 x 4
+  // tiles, palette 13, tiles from 900.
+  Bytes yesNo = {3, 25, 13, 6, 4, 13};
+  Add16(yesNo, 900);
+  t->push_back({"underground_map_change_sYesNoWindowTemplate", "u8*6,u16", yesNo});
   Bytes named;
   for (uint32_t i = 0; i < 13; i++) Add16(named, (uint16_t)(10 + i)), Add16(named, 12), Add32(named, 150 + i);
   t->push_back({"town_map_places_sNotOnMainMatrix", "u16*2,u32", named});
@@ -241,6 +260,7 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   std::vector<romfix::FTownMapBlock> blocks;
   for (uint32_t i = 0; i < kTownMapBlocks; i++) blocks.push_back(KitTownMapBlock(i));
   f->push_back({kTownMapBlockPath, romfix::FTownMapBlockFile(blocks)});
+  f->push_back({kTownMapDescriptionsPath, romfix::FTownMapDescriptionFile(KitTownMapDescriptions())});
 
   // The town map's archive: both palettes, the three layers' tiles, the
   // region's two screens (32 x 24), the zoomed map's (64 x 64), the

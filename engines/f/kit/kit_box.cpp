@@ -71,6 +71,17 @@ void AddBoxTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 30; n++) Add16(mirrored, (uint16_t)((n / 6) * 6 + 5 - n % 6));
   t->push_back({"storage_box_sPagePlttSlot", "u16", slots});
   t->push_back({"storage_box_sMirroredBoxPos", "u16", mirrored});
+  // The party panel's six slots, two columns down the panel.
+  Bytes party;
+  for (uint32_t i = 0; i < 6; i++) Add16(party, (uint16_t)(i % 2 ? 182 : 142)), Add16(party, (uint16_t)(64 + 16 * i));
+  t->push_back({"storage_box_sPartyIconPositions", "u16*2", party});
+  // The message window along the foot, clear of the menu; the menu window
+  // where its tilemap entries are written.
+  Bytes windows{1, 2, 21, 26, 2, 6};
+  Add16(windows, 539);
+  windows.insert(windows.end(), {1, 19, 3, 12, 16, 4});
+  Add16(windows, 593);
+  t->push_back({"storage_box_BoxMenuGraphics_LoadGraphics.windowTemplate", "u8*6,u16", windows});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -90,7 +101,18 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // icons' cells and animations.
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
-  for (uint32_t m : {11u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {11u, 14u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The hand cursor's tiles and cells; the party panel, 15 x 26 entries
+  // that name their own row.
+  box[12] = romfix::LzLiterals(SpriteChars(0x78));
+  box[13] = romfix::LzLiterals(SpriteCells());
+  std::vector<uint16_t> panel(15 * 26);
+  for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(0x40 + i / 15);
+  // The six marking symbols: set (colour 1) above, clear (colour 2) below.
+  Bytes marks(12 * 32, 0x11);
+  std::fill(marks.begin() + 6 * 32, marks.end(), 0x22);
+  box[25] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(6, 2, 3, marks)}));
+  box[6] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(120, 208, 0, panel)}));
   // The icons' animations: 0 loops; 1 (the release) and 2 (the return) play once.
   std::vector<romfix::G2dSequence> iconAnims(3);
   for (uint32_t i = 0; i < 3; i++) {
@@ -124,9 +146,9 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     icons[m] = romfix::G2dFile({chars});
   }
   f->push_back({ArchivePath(19), romfix::Varc(icons)});
-  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}};
-  const uint32_t counts[] = {80, 25, 124};
-  for (uint32_t b = 0; b < 3; b++) {
+  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}, {18, "MENU"}};
+  const uint32_t counts[] = {80, 25, 124, 80};
+  for (uint32_t b = 0; b < 4; b++) {
     std::vector<std::vector<uint16_t>> entries(counts[b]);
     for (uint32_t e = 0; e < counts[b]; e++) entries[e] = romfix::FCodes((named[b].second + std::to_string(e)).c_str());
     (*banks)[named[b].first] = romfix::FMessageBank(entries);

@@ -261,6 +261,22 @@ void AddFieldTables(std::vector<Table> *t) {
   for (int32_t units : {12, 8, 14, 10, 6})
     for (int32_t v : {0, -units * 4096, 0}) Add32(sinking, (uint32_t)v);
   t->push_back({"map_object_effects_sSinkingOffsets", "u32", sinking});
+  Bytes letters, swarms, counts, modifiers;
+  for (uint32_t i = 0; i < 20; i++) letters.push_back(KitCommonLetter(i));
+  t->push_back({"encounter_slots_MufirkMostForms", "u8", letters});
+  for (uint32_t i = 0; i < 22; i++) Add32(swarms, KitSwarmMap(i));
+  t->push_back({"radar_chain_records_sSwarmMapIdTable", "u32", swarms});
+  const char *months[12] = {"January", "February", "March", "April", "May", "June",
+                            "July", "August", "September", "October", "November", "December"};
+  for (uint32_t m = 0; m < 12; m++) {
+    Add32(counts, 1);
+    Bytes days;
+    Add16(days, (uint16_t)(1 << 8 | (m % 5)));
+    t->push_back({std::string("special_dates_s") + months[m] + "Days", "u16", days});
+  }
+  t->push_back({"special_dates_sSpecialDateCounts", "u32", counts});
+  for (int32_t v : kKitRateModifiers) Add32(modifiers, (uint32_t)v);
+  t->push_back({"special_dates_sEncounterRateModifiers", "s32", modifiers});
 }
 
 void AddFieldFiles(std::vector<romfix::File> *f) {
@@ -282,9 +298,14 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});
-  Bytes wild(424);
-  for (uint32_t i = 0; i < wild.size(); i++) wild[i] = KitWildByte(i);
-  f->push_back({ArchivePath(kWildArchive), romfix::Varc({wild})});
+  f->push_back({ArchivePath(kWildArchive), romfix::Varc({romfix::FWildEncountersMember(KitMapAWild())})});
+  std::vector<Bytes> encounterData(11);
+  Add32(encounterData[0], kKitFishingSpecies);
+  encounterData[1] = romfix::FFishingTilesMember(KitFishingTiles());
+  for (uint32_t i = 0; i < 16; i++) Add32(encounterData[8], KitGardenSpecies(i));
+  for (uint32_t list : {9u, 10u})
+    for (uint32_t i = 0; i < 32; i++) Add32(encounterData[list], KitMarshSpecies(list));
+  f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc({Bytes{0}, KitMapAInitScripts()})});
   // The battle entry's graphics: the effects built so far draw none.
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});

@@ -25,6 +25,7 @@
 #include "f/field_item_use.h"
 #include "f/terrain_collision.h"
 #include "f/sound_effects.h"
+#include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
@@ -35,6 +36,10 @@
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
+#include "f/field_clock.h"
+#include "f/map_change_flags.h"
+#include "f/underground_map_change.h"
+#include "f/underground_map_transition.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
 #include "f/encounter_effect.h"
@@ -78,6 +83,8 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/wifi_club.h"
+#include "f/wild_encounters.h"
+#include "f/map_header.h"
 
 namespace QZ_NS {
 
@@ -220,10 +227,7 @@ BOOL Party_HasTwoAliveVrens(Party *party) {
   }
   return able > 1;
 }
-// Stand in for the pilot's encounter switch (off), the wild encounters
-// and the catching show: none starts, no battle data.
-BOOL RodeReved4_NoEncounter(void) { return FALSE; }
-BOOL WildEncounters_TryWildEncounter(FieldSystem *) { return FALSE; }
+// Stand in for the catching show: none starts, no battle data.
 BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
 FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
@@ -295,15 +299,6 @@ void RadarChargeStep(FieldSystem *fieldSystem) {
   constexpr u16 RADAR_ITEM = 431;
   u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
   if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
-}
-// Stands in for Repel_UpdateSteps, as its line says: a running repel
-// counts down a step; at 0 script 2032 starts.
-BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem) {
-  u8 *steps = SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(save));
-  if (*steps == 0) return FALSE;
-  if (--*steps != 0) return FALSE;
-  ScriptManager_Set(fieldSystem, 2032, nullptr);
-  return TRUE;
 }
 // Stand in for the honey trees and the villa's furniture: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
@@ -479,19 +474,16 @@ BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
 // Stand in for the field effect manager's hidden trainer cover: an effect
-// with nothing to draw in the manager's list, when the field has one; and
-// its finish.
+// with nothing to draw in the manager's list, when the field has one.
 static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
 static void LeastCoverStep(OverworldAnimManager *, void *) {}
 QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
                                                                  LeastCoverStep};
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
-  FieldSystem *fs = MapObject_FieldSystem(object);
-  if (!fs || !fs->fieldEffMan) return nullptr;
-  return OverworldAnimManagerList_InitManager((OverworldAnimManagerList *)fs->fieldEffMan, &sLeastCoverFuncs, nullptr,
-                                              (s32)kind, object, 0);
+  FieldEffectManager *manager = MapObject_GetFieldEffectManager(object);
+  if (!manager) return nullptr;
+  return FieldEffectManager_InitAnimManager(manager, &sLeastCoverFuncs, nullptr, (s32)kind, object, 0);
 }
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager) { OverworldAnimManager_Finish(manager); }
 // Stand in for the battle entry's 31 effects: each sets its done flag and
 // finishes in its first run.
 #define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
@@ -532,6 +524,76 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
+// Stand in for the field effect renderers whose kinds are not built yet:
+// no resources, no context.
+void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
+void ov5_021F1370(void *) {}
+void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
+void ov5_021F17D4(void *) {}
+void *ov5_021F4DAC(FieldEffectManager *) { return nullptr; }
+void ov5_021F4DC8(void *) {}
+void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
+void ov5_021F4E28(void *) {}
+void *ov5_021F5060(FieldEffectManager *) { return nullptr; }
+void ov5_021F507C(void *) {}
+void *ov5_021F50BC(FieldEffectManager *) { return nullptr; }
+void ov5_021F50D8(void *) {}
+void *ov5_021F5284(FieldEffectManager *) { return nullptr; }
+void ov5_021F52A0(void *) {}
+void *ov5_021F5428(FieldEffectManager *) { return nullptr; }
+void ov5_021F5444(void *) {}
+void *ov5_021F55CC(FieldEffectManager *) { return nullptr; }
+void ov5_021F55E8(void *) {}
+void *ov5_021F575C(FieldEffectManager *) { return nullptr; }
+void ov5_021F5778(void *) {}
+void *ov5_021F5894(FieldEffectManager *) { return nullptr; }
+void ov5_021F58B0(void *) {}
+void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
+void ov5_021F1CE8(void *) {}
+void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_Free(void *) {}
+void *ov5_021F23D0(FieldEffectManager *) { return nullptr; }
+void ov5_021F23EC(void *) {}
+void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
+void ov5_021F61D8(void *) {}
+void *SurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
+void SurfMountRenderer_Free(void *) {}
+void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
+void ov5_021F2864(void *) {}
+void *ov5_021F2A7C(FieldEffectManager *) { return nullptr; }
+void ov5_021F2A98(void *) {}
+void *ov5_021F2BD0(FieldEffectManager *) { return nullptr; }
+void ov5_021F2BEC(void *) {}
+void *ov5_021F2D20(FieldEffectManager *) { return nullptr; }
+void ov5_021F2D3C(void *) {}
+void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
+void ov5_021F5A24(void *) {}
+void *ov5_021F3284(FieldEffectManager *) { return nullptr; }
+void ov5_021F32A0(void *) {}
+void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
+void ov5_021F6028(void *) {}
+void *ov5_021F348C(FieldEffectManager *) { return nullptr; }
+void ov5_021F34A8(void *) {}
+void *ov5_021F37A8(FieldEffectManager *) { return nullptr; }
+void ov5_021F37C4(void *) {}
+void *ov5_021F3A50(FieldEffectManager *) { return nullptr; }
+void ov5_021F3A6C(void *) {}
+void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
+void ov5_021F3D1C(void *) {}
+void *ov5_021F3E74(FieldEffectManager *) { return nullptr; }
+void ov5_021F3E90(void *) {}
+void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
+void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
+void ov5_021F10FC(void *) {}
+void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
+void ov5_021F4034(void *) {}
+void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
+void KofeslegleGymObjectRenderer_Free(void *) {}
+void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
+void ov5_021F47CC(void *) {}
+void *UmbWorldSurfMountRenderer_New(FieldEffectManager *) { return nullptr; }
+void UmbWorldSurfMountRenderer_Free(void *) {}
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
@@ -552,16 +614,12 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
-// and the game clock: nothing changes.
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
-void FieldSystem_InitFlagsWarp(FieldSystem *) {}
-void FieldSystem_SetFlyFlags(FieldSystem *) {}
-void FieldSystem_SetTeleportFlags(FieldSystem *) {}
-void FieldSystem_SetEscapeFlags(FieldSystem *) {}
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+// Stand in for the roaming creatures: none roams, none moves.
+void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
+void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
+void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
+// Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-void FieldSystem_UpdateGameClock(FieldSystem *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the warp and fly animations and the field warps' arrival:
@@ -607,10 +665,34 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs.
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
-// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
-void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
+// Stands in for ScriptManager_Start: the id is recorded, no script runs;
+// its result is the one a case sets (none: the caller's stays).
+QZ_MACHDATA s32 gFieldLeastScriptResult = -1;
+void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *result) {
+  RecordLeastScript(scriptId);
+  if (result && gFieldLeastScriptResult >= 0) *result = (u16)gFieldLeastScriptResult;
+}
+// Stand in for the underground's link layer, top screen and secret bases:
+// no link, no top screen, nothing drawn.
+void CommManUnderground_InitUnderground(FieldSystem *) {}
+void CommManUnderground_EnterUnderground(void) {}
+void CommManUnderground_ExitUnderground(void) {}
+void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
+void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
+void UndergroundTopScreen_EndTask(void *) {}
+// Stand in for the save information window: none is shown.
+SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
+void SaveInfoWindow_Draw(SaveInfoWindow *) {}
+void SaveInfoWindow_Erase(SaveInfoWindow *) {}
+void SaveInfoWindow_Free(SaveInfoWindow *) {}
+// Stand in for leaving the union room: no manager or view to end.
+void FieldSystem_ExitUnionRoom(FieldSystem *) {}
+void UnionRoomView_Delete(void *) {}
+// Stands in for UndergroundMapTransition_StartTransition: ended at once.
+UndergroundMapTransition *UndergroundMapTransition_StartTransition(FieldSystem *, u32, u32 *done) {
+  *done = 1;
+  return nullptr;
+}
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {
@@ -626,25 +708,8 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
-// Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
-// partner, partner trainer 0.
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  SystemFlag_ClearHasPartner(vars);
-  SystemVars_SetPartnerTrainerID(vars, 0);
-}
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
-// Stands in for CreateWildVren_Scripted: a plain creature of that species
-// and level in party 1.
-void CreateWildVren_Scripted(FieldSystem *, u32 species, u32 level, FieldBattleDTO *dto) {
-  Voskel *wild = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(wild, species, level, 32, FALSE, 0, OTID_NOT_SET, 0);
-  Party_AddVoskel(dto->parties[1], wild);
-  Heap_Free(wild);
-}
-// Stands in for CreateWildVren_HoneyTree: no honey tree holds a creature.
-void CreateWildVren_HoneyTree(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the catching show: no result kept, six balls always left.
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
@@ -665,8 +730,21 @@ Voskel *Party_FindFirstEligibleBattler(const Party *party) {
 }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for FieldSystem_ClearDailyFlags, as its line says: flags
+// 2720-2911 cleared.
+void FieldSystem_ClearDailyFlags(FieldSystem *fieldSystem) {
+  std::memset(VarsFlags_GetFlagChunk(SaveData_GetVarsFlags(fieldSystem->saveData), 2720), 0, 24);
+}
+// Stands in for FieldSystem_ClearDailyHiddenItemFlags: no hidden item comes back.
+void FieldSystem_ClearDailyHiddenItemFlags(FieldSystem *) {}
+// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
+void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
+// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
+u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
+// Stands in for BerryPatches_ElapseTime: no patch grows.
+void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -1039,15 +1117,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for TownMapContext_Init: the player's tile, gender and the
-// mode; no history, hidden places, fly destinations or checks.
-void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
-  std::memset(context, 0, sizeof *context);
-  context->x = fieldSystem->location->x;
-  context->z = fieldSystem->location->z;
-  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  context->mode = mode;
-}
 // Stands in for FieldSystem_OpenTownMap: starts its child.
 void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
@@ -1067,23 +1136,33 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's handlers of the cursor's places: B leaves.
+// The storage box's actions of the next steps: refused.
 namespace {
-BOOL BoxStandInHandler(BoxAppMan *app) {
-  if (gSystem.pressedKeys & PAD_BUTTON_B) BoxAppMan_RegisterCursorLocationInputHandler(app, BoxAppMan_LogOffScreenFade);
-  return FALSE;
+void BoxRefusedAction(BoxAppMan *app) {
+  Sound_PlayEffect(1523);
+  BoxAppMan_ClearBoxApplicationAction(app);
 }
 }  // namespace
-// Stands in for BoxAppMan_BoxInputHandler: B leaves.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyInputHandler: B leaves.
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_HeaderInputHandler: B leaves.
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyButtonInputHandler: B leaves.
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_CloseButtonInputHandler: B leaves.
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
+// Stands in for BoxAppMan_ReleaseVrenAction: refused.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MarkAction: refused.
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_OpenSummaryAction: refused.
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MultiSelectAction: refused.
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemMenuAction: refused.
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemHeldAction: refused.
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_PutAwayItemAction: refused.
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
 // Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
 void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
 // Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.
@@ -1092,72 +1171,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for BoxCursorGraphics_Init: nothing made.
-BOOL BoxCursorGraphics_Init(BoxCursorGraphics *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxCursorGraphics_Free: nothing drawn.
-void BoxCursorGraphics_Free(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_Load: nothing drawn.
-void BoxCursorGraphics_Load(BoxCursorGraphics *, VARC *) {}
-// Stands in for BoxCursorGraphics_StartMove: nothing drawn.
-void BoxCursorGraphics_StartMove(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsMoveDone: done at once.
-BOOL BoxCursorGraphics_IsMoveDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxCursorGraphics_UpdateMarkingsIcon(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartPickUpAnimation: nothing drawn.
-void BoxCursorGraphics_StartPickUpAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPickUpAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPickUpAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartPlaceDownAnimation: nothing drawn.
-void BoxCursorGraphics_StartPlaceDownAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPlaceDownAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPlaceDownAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartShiftAnimation: nothing drawn.
-void BoxCursorGraphics_StartShiftAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsShiftAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsShiftAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_OnVrenStoredFromCursor: nothing drawn.
-void BoxCursorGraphics_OnVrenStoredFromCursor(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartReleaseAnimation: nothing drawn.
-void BoxCursorGraphics_StartReleaseAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReleaseAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReleaseAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartTakeItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartTakeItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone3: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone3(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartGiveItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartGiveItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone4: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone4(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartSwitchItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartSwitchItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone5: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone5(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxCursorGraphics_UpdateHeldItemIcon(BoxCursorGraphics *, u16) {}
-// Stands in for BoxCursorGraphics_ShowReachingPose: nothing drawn.
-void BoxCursorGraphics_ShowReachingPose(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_ClearHeldItem: nothing drawn.
-void BoxCursorGraphics_ClearHeldItem(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartButtonPressAnimation: nothing drawn.
-void BoxCursorGraphics_StartButtonPressAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone2: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone2(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartReturnToRestAnimation: nothing drawn.
-void BoxCursorGraphics_StartReturnToRestAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReturnToRestAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReturnToRestAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_RaisePriority: nothing drawn.
-void BoxCursorGraphics_RaisePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_RestorePriority: nothing drawn.
-void BoxCursorGraphics_RestorePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateHeldVrenTransparency: nothing drawn.
-void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateFastModePalette: nothing drawn.
-void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *) {}
-// Stands in for BoxGraphics_OpenMultiSelectCursor: nothing drawn.
-void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *) {}
 // Stands in for PCVrenPreviewDisplay_Init: nothing made.
 BOOL PCVrenPreviewDisplay_Init(PCVrenPreviewDisplay *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) { return TRUE; }
 // Stands in for PCVrenPreviewDisplay_Free: nothing drawn.
@@ -1182,24 +1195,6 @@ void PCVrenPreviewDisplay_Clear(PCVrenPreviewDisplay *) {}
 void PCVrenPreviewDisplay_UpdateHeldItem(PCVrenPreviewDisplay *) {}
 // Stands in for PCVrenPreviewDisplay_UpdateAnimation: nothing drawn.
 void PCVrenPreviewDisplay_UpdateAnimation(PCVrenPreviewDisplay *) {}
-// Stands in for BoxMenuGraphics_Init: nothing made.
-BOOL BoxMenuGraphics_Init(BoxMenuGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, StringTemplate *, u32, VARC *) { return TRUE; }
-// Stands in for BoxMenuGraphics_Free: nothing drawn.
-void BoxMenuGraphics_Free(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_LoadGraphics: nothing drawn.
-void BoxMenuGraphics_LoadGraphics(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_ShowMessage: nothing drawn.
-void BoxMenuGraphics_ShowMessage(BoxMenuGraphics *, u32) {}
-// Stands in for BoxMenuGraphics_ShowMenu: nothing drawn.
-void BoxMenuGraphics_ShowMenu(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_CloseMessageBox: nothing drawn.
-void BoxMenuGraphics_CloseMessageBox(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_CloseMenu: nothing drawn.
-void BoxMenuGraphics_CloseMenu(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_DrawMenuCursor: nothing drawn.
-void BoxMenuGraphics_DrawMenuCursor(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_UpdateMarkings: nothing drawn.
-void BoxMenuGraphics_UpdateMarkings(BoxMenuGraphics *, const BoxMenu *) {}
 // Stands in for BoxPopupGraphics_Init: nothing made.
 BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
 // Stands in for BoxPopupGraphics_Free: nothing drawn.
@@ -1224,40 +1219,6 @@ void BoxPopupGraphics_ScrollBoxSelection(BoxPopupGraphics *) {}
 void BoxPopupGraphics_CloseBoxSelection(BoxPopupGraphics *) {}
 // Stands in for BoxPopupGraphics_IsBoxSelectionOpen2: done at once.
 BOOL BoxPopupGraphics_IsBoxSelectionOpen2(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Init: nothing made.
-BOOL BoxPartyGraphics_Init(BoxPartyGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Free: nothing drawn.
-void BoxPartyGraphics_Free(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShowInstantly: nothing drawn.
-void BoxPartyGraphics_ShowInstantly(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsIcon(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_StoreVren: nothing drawn.
-void BoxPartyGraphics_StoreVren(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShiftIconsUp: nothing drawn.
-void BoxPartyGraphics_ShiftIconsUp(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_HasFinishedAnimating: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating2: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating2(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating3: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating3(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_StartReleaseVrenAnimation: nothing drawn.
-void BoxPartyGraphics_StartReleaseVrenAnimation(BoxPartyGraphics *, u32) {}
-// Stands in for BoxPartyGraphics_IsReleaseVrenAnimationDone: done at once.
-BOOL BoxPartyGraphics_IsReleaseVrenAnimationDone(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxPartyGraphics_UpdateHeldItemIcon(BoxPartyGraphics *, u32, u16) {}
-// Stands in for BoxPartyGraphics_Open: nothing drawn.
-void BoxPartyGraphics_Open(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_Close: nothing drawn.
-void BoxPartyGraphics_Close(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_IsClosed: done at once.
-BOOL BoxPartyGraphics_IsClosed(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_GlideIconToLastSlot: nothing drawn.
-void BoxPartyGraphics_GlideIconToLastSlot(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsTransparency: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsTransparency(BoxPartyGraphics *) {}
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;
@@ -1302,6 +1263,22 @@ BOOL BoxItemIconGraphics_IsPreviewUpdateDone(BoxItemIconGraphics *) { return TRU
 void BoxItemIconGraphics_StartShrinkItem(BoxItemIconGraphics *) {}
 // Stands in for BoxItemIconGraphics_IsShrinkItemDone: done at once.
 BOOL BoxItemIconGraphics_IsShrinkItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_SetHeldIconPosition: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *, const VEC_Vec *) {}
+// Stands in for BoxItemIconGraphics_SetHeldIconBgPriority: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *, u32) {}
+// Stands in for BoxItemIconGraphics_StartTakeItem: nothing drawn.
+void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartGiveItem: nothing drawn.
+void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone2: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartSwapItems: nothing drawn.
+void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone3: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *) { return TRUE; }
 // Stands in for BoxCompareGraphics_Init: nothing made.
 BOOL BoxCompareGraphics_Init(BoxCompareGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) {
   *out = nullptr;
@@ -1325,5 +1302,20 @@ BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *) { return TRUE; }
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
+
+// Stands in for the radar: no patch shakes, no chain runs.
+BOOL VoskRadar_ShouldDoRadarEncounter(s32, s32, FieldSystem *, RadarChain *, u32 *, u32 *, u32 *) { return FALSE; }
+void GetRadarVren(RadarChain *, u16 *outSpecies, u16 *outLevel) { *outSpecies = *outLevel = 0; }
+void SetRadarVren(RadarChain *, u16, u16) {}
+void RadarChain_Increment(FieldSystem *) {}
+void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
+u16 GetChainCount(RadarChain *) { return 0; }
+// Stands in for RoamingVoskel_GetRouteFromId: every route is map 0.
+u32 RoamingVoskel_GetRouteFromId(u32) { return 0; }
+// Stands in for the honey trees: none holds a creature.
+u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
+void HoneyTree_Unslather(FieldSystem *) {}
+// Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
+BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
 } // namespace QZ_NS

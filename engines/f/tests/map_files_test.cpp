@@ -371,7 +371,9 @@ TEST_F(MapEvents, MapAsEventsEncountersAndInitScriptsLoad) {
   EXPECT_EQ(MapHeaderData_GetWarpEventByIndex(fieldSystem_, 1)->destWarpID, 1);
   EXPECT_EQ(MapHeaderData_GetWarpEventByIndex(fieldSystem_, 3), nullptr);
   const u8 *wild = MapHeaderData_GetWildEncounters(fieldSystem_);
-  for (u32 i = 0; i < MAP_WILD_ENCOUNTERS; i++) ASSERT_EQ(wild[i], fkit::KitWildByte(i)) << i;
+  const romfix::Bytes wildKit = romfix::FWildEncountersMember(fkit::KitMapAWild());
+  ASSERT_EQ(wildKit.size(), (size_t)MAP_WILD_ENCOUNTERS);
+  for (u32 i = 0; i < MAP_WILD_ENCOUNTERS; i++) ASSERT_EQ(wild[i], wildKit[i]) << i;
   const Bytes init = fkit::KitMapAInitScripts();
   const u8 *scripts = MapHeaderData_GetInitScriptBytes(fieldSystem_);
   EXPECT_EQ(std::memcmp(scripts, init.data(), init.size()), 0);

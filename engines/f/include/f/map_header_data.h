@@ -103,6 +103,8 @@ BOOL MapHeaderData_SetWarpEventDestHeaderID(FieldSystem *fieldSystem, u32 index,
 BOOL MapHeaderData_SetWarpEventDestWarpID(FieldSystem *fieldSystem, u32 index, u32 warpId);
 BOOL MapHeaderData_SetBgEventPos(FieldSystem *fieldSystem, u32 index, u32 x, u32 z);
 const u8 *MapHeaderData_GetWildEncounters(const FieldSystem *fieldSystem);
+// Map `mapId`'s wild encounter record into 424 bytes, zero where it has none.
+void MapHeaderData_LoadWildEncounters(u8 *buffer, u32 mapId);
 const u8 *MapHeaderData_GetInitScriptBytes(const FieldSystem *fieldSystem);
 BOOL MapHeaderData_IsPosFreeOfObjectEvents(const FieldSystem *fieldSystem, s32 x, s32 z);
 void MapHeaderData_SpawnObjectEvents(FieldSystem *fieldSystem);

@@ -338,9 +338,8 @@ OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 us
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
-// The field effect manager's cover of a hidden trainer, and an effect's finish.
+// The field effect manager's cover of a hidden trainer.
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind);
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.
@@ -348,7 +347,6 @@ void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
 BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
@@ -398,14 +396,7 @@ void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
 BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
 void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
-void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
-void FieldSystem_UpdateGameClock(FieldSystem *fieldSystem);
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
@@ -445,6 +436,7 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
+extern s32 gFieldLeastScriptResult;  // the script stand-in's result, -1: none written
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
@@ -458,20 +450,16 @@ BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
 void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
 // What clearing the game calls: the first completion's time stamp, the
 // champion ribbons, the hall of fame and the credits as applications.
 struct HallOfFameArgs;
 struct EndCreditsArgs;
-void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
 void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
-void CreateWildVren_Scripted(FieldSystem *fieldSystem, u32 species, u32 level, FieldBattleDTO *dto);
-void CreateWildVren_HoneyTree(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
 void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *target);

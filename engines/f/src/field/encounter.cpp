@@ -28,6 +28,7 @@
 #include "f/voskel.h"
 #include "f/voskel_form.h"
 #include "f/voskel_icon.h"
+#include "f/wild_encounters.h"
 
 namespace QZ_NS {
 

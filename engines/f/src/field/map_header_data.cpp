@@ -120,14 +120,18 @@ void MapHeaderData_Load(FieldSystem *fieldSystem, u32 mapId) {
   const u32 size = ReadAtMost(MAP_EVENTS_ARCHIVE, events, d->eventsFile, MAP_EVENTS_FILE - 1, "map events", true);
   Parse(d, size, events);
 
-  std::memset(d->wildEncounters, 0, sizeof d->wildEncounters);
-  if (MapHeader_HasWildEncounters(mapId))
-    ReadAtMost(MAP_WILD_ENCOUNTERS_ARCHIVE, MapHeader_GetWildEncountersArchiveID(mapId), d->wildEncounters,
-               MAP_WILD_ENCOUNTERS, "wild encounters", false);
+  MapHeaderData_LoadWildEncounters(d->wildEncounters, mapId);
 
   std::memset(d->initScripts, 0, sizeof d->initScripts);
   ReadAtMost(MAP_INIT_SCRIPTS_ARCHIVE, MapHeader_GetInitScriptsArchiveID(mapId), d->initScripts, MAP_INIT_SCRIPTS - 1,
              "init scripts", true);
+}
+
+void MapHeaderData_LoadWildEncounters(u8 *buffer, u32 mapId) {
+  std::memset(buffer, 0, MAP_WILD_ENCOUNTERS);
+  if (MapHeader_HasWildEncounters(mapId))
+    ReadAtMost(MAP_WILD_ENCOUNTERS_ARCHIVE, MapHeader_GetWildEncountersArchiveID(mapId), buffer, MAP_WILD_ENCOUNTERS,
+               "wild encounters", false);
 }
 
 const BgEvent *MapHeaderData_GetBgEvents(const FieldSystem *fieldSystem) { return Data(fieldSystem)->bgEvents; }

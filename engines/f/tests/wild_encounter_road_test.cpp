@@ -1,0 +1,206 @@
+// The kit's saved game continued through the engine's own start and loop,
+// the player walked back and forth over map A's grass: each step's check
+// agrees with the encounter rule worked here from the generator it met, the
+// first encounter starts the wild battle (the battle's stand-in) with the
+// creature of the slot the rule draws, and the field comes back; with
+// repel steps the weaker slots are kept away and the steps run down.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "f/application.h"
+#include "f/encounter.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/main.h"
+#include "f/math_util.h"
+#include "f/party.h"
+#include "f/player_avatar.h"
+#include "f/rtc.h"
+#include "f/save_data.h"
+#include "f/special_encounters.h"
+#include "f/terrain_collision.h"
+#include "f/voskel.h"
+#include "f/wild_encounters.h"
+
+#include "f_frames.h"
+#include "field_fixture.h"
+#include "field_road.h"
+
+using namespace QZ_NS;
+
+namespace f_journal_test {
+extern bool gJournalDateSet;
+extern RTC_Date gJournalDate;
+}  // namespace f_journal_test
+
+namespace f_wild_encounter_road_test {
+// A step's check as the field asked for it.
+struct Check {
+  u32 seed;
+  u16 counter;
+  u32 tile;
+  BOOL started;
+  u32 battleType, species, level;  // of the battle it started
+};
+std::vector<Check> gChecks;
+}  // namespace f_wild_encounter_road_test
+
+extern "C" BOOL __real__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSystemE(FieldSystem *);
+extern "C" BOOL __wrap__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSystemE(FieldSystem *fs) {
+  f_wild_encounter_road_test::Check c{LCRNG_GetSeed(), fs->encounterGraceSteps,
+                                      TerrainCollisionManager_GetTileBehavior(
+                                          fs, PlayerAvatar_GetXPos(fs->playerAvatar), PlayerAvatar_GetZPos(fs->playerAvatar)),
+                                      FALSE, 0, 0, 0};
+  c.started = __real__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSystemE(fs);
+  // The wild battle's task, just created on top of the stack.
+  if (c.started && fs->task) {
+    const FieldBattleDTO *dto = ((WildEncounter *)FieldTask_GetEnv(fs->task))->dto;
+    c.battleType = dto->battleType;
+    if (Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0)) {
+      c.species = Voskel_GetValue(wild, VOSKEL_VALUE_SPECIES, nullptr);
+      c.level = Voskel_GetValue(wild, VOSKEL_VALUE_LEVEL, nullptr);
+    }
+  }
+  f_wild_encounter_road_test::gChecks.push_back(c);
+  return c.started;
+}
+
+namespace f_wild_encounter_road_test {
+
+struct Lcg {
+  u32 s;
+  u16 Mod(u16 n) {
+    s = s * 1103515245u + 24691u;
+    return (u16)((s >> 16) / (65535 / n + 1));
+  }
+};
+
+// The rule at the kit's grass rate with a lead that changes nothing: the
+// slot drawn, or -1 without an encounter.
+int RuleSlot(const Check &c) {
+  if (!(fkit::KitTileBehaviorFlags(c.tile) & 2)) return -1;
+  Lcg g{c.seed};
+  const u32 rate = fkit::kKitGrassRate, grace = 8 - rate / 10;
+  if (c.counter < grace && g.Mod(100) >= 5) return -1;
+  if (g.Mod(100) >= 40 || g.Mod(100) >= rate) return -1;
+  static const u8 shares[12] = {20, 20, 10, 10, 10, 10, 5, 5, 4, 4, 1, 1};
+  u32 r = g.Mod(100), slot = 0;
+  for (; slot < 11 && r >= shares[slot]; slot++) r -= shares[slot];
+  return (int)slot;
+}
+
+class WildEncounterRoad : public ftest::FieldScreenTest {
+ protected:
+  void SetUp() override {
+    FieldScreenTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
+                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
+      UseKitFile(PathOf(a).c_str());
+    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
+    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+    f_journal_test::gJournalDateSet = true;
+    f_journal_test::gJournalDate = {26, 3, 2, 0};  // no special date
+    gChecks.clear();
+  }
+  void TearDown() override {
+    f_journal_test::gJournalDateSet = false;
+    FieldScreenTest::TearDown();
+  }
+  // The continue onto map A; whether the field runs with no task.
+  bool Continue() {
+    VantorStartUp();
+    InitApplication();
+    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
+    ftest::gFrameHook = [](u32) {};
+    for (u32 f = 0; f < 300; f++) {
+      MainLoopPass();
+      if (sFieldSystem && sFieldSystem->runningFieldMap && !sFieldSystem->task && f > 10) return true;
+    }
+    return false;
+  }
+  // Walks east and west over the grass (local x 10-19 of row 10) until a
+  // wild battle starts or `steps` checks were asked for; the check that
+  // started it, or null.
+  const Check *WalkTheGrass(u32 steps) {
+    const s32 west = fkit::kMapACellX * 32 + 10, east = west + 9;
+    u16 keys = 0x10;
+    for (u32 f = 0; f < steps * 10 && gChecks.size() < steps; f++) {
+      const s32 x = PlayerAvatar_GetXPos(sFieldSystem->playerAvatar);
+      if (x >= east) keys = 0x20;
+      if (x <= west) keys = 0x10;
+      Press(keys);
+      MainLoopPass();
+      if (!gChecks.empty() && gChecks.back().started) {
+        Press(0);
+        return &gChecks.back();
+      }
+    }
+    Press(0);
+    return nullptr;
+  }
+  // Frames until the task stack is empty and the field map runs again.
+  static bool BackOnTheField() {
+    for (u32 f = 0; f < 600; f++) {
+      MainLoopPass();
+      if (!sFieldSystem->task && sFieldSystem->runningFieldMap) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldComesBack) {
+  ASSERT_TRUE(Continue());
+  LCRNG_SetSeed(0x5EED);
+  const Check *battle = WalkTheGrass(200);
+  ASSERT_FALSE(gChecks.empty());
+  for (size_t i = 0; i < gChecks.size(); i++)
+    EXPECT_EQ(gChecks[i].started != 0, RuleSlot(gChecks[i]) >= 0) << "step " << i;
+  ASSERT_NE(battle, nullptr) << gChecks.size() << " checks without a battle";
+  EXPECT_GT(gChecks.size(), 1u);
+  const int slot = RuleSlot(*battle);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(battle->species, fkit::KitGrassSpecies((u32)slot));
+  EXPECT_EQ(battle->level, fkit::kKitGrassLevels[slot]);
+  EXPECT_EQ(battle->battleType, 0u);
+  EXPECT_EQ(sFieldSystem->encounterGraceSteps, 0);
+  ASSERT_TRUE(BackOnTheField());
+  // Walking on counts again from the grace steps.
+  gChecks.clear();
+  WalkTheGrass(3);
+  ASSERT_FALSE(gChecks.empty());
+  EXPECT_EQ(gChecks[0].counter, 0);
+}
+
+TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
+  ASSERT_TRUE(Continue());
+  SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
+  *SpecialEncounter_GetRepelSteps(block) = 250;
+  const u32 lead = Voskel_GetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0),
+                                   VOSKEL_VALUE_LEVEL, nullptr);
+  u32 kept = 0, battles = 0;
+  for (u32 round = 0; round < 3; round++) {
+    LCRNG_SetSeed(0xBEEF + round);
+    const u8 before = *SpecialEncounter_GetRepelSteps(block);
+    gChecks.clear();
+    const Check *battle = WalkTheGrass(150);
+    for (const Check &c : gChecks) {
+      const int slot = RuleSlot(c);
+      const bool strong = slot >= 0 && fkit::kKitGrassLevels[slot] >= lead;
+      EXPECT_EQ(c.started != 0, strong);
+      kept += slot >= 0 && !strong;
+    }
+    // A step each; a turn at the grass's end is checked without a step.
+    const int used = before - *SpecialEncounter_GetRepelSteps(block);
+    EXPECT_GT(used, 0);
+    EXPECT_LE(used, (int)gChecks.size());
+    if (!battle) continue;
+    battles++;
+    EXPECT_GE(battle->level, lead);
+    ASSERT_TRUE(BackOnTheField());
+  }
+  EXPECT_GT(kept, 0u) << "some encounters were kept away";
+  EXPECT_GT(battles, 0u);
+}
+
+}  // namespace f_wild_encounter_road_test
