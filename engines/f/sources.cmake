@@ -104,6 +104,7 @@ set(F_SOURCES
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
+  src/fieldmap/script_message.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -433,6 +433,8 @@ static void RecordLeastScript(u16 scriptId) {
   gFieldLeastScriptCount++;
 }
 void ScriptManager_Set(FieldSystem *, u16 scriptId, MapObject *) { RecordLeastScript(scriptId); }
+// Stands in for FieldSystem_GetScriptMemberPtr: no script manager runs, so no member.
+void *FieldSystem_GetScriptMemberPtr(FieldSystem *, u32) { return nullptr; }
 void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
 // Stand in for the scripts' trainer queries, as their lines say: ids from
 // the script id, the defeat flag from 1360, double battles from the data.

@@ -21,6 +21,14 @@
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
 #include "f/field_map.h"
+#include "f/field_message.h"
+#include "f/message_bank.h"
+#include "f/script_context.h"
+#include "f/script_message.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/text_printer.h"
+#include "f/window.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
 #include "f/field_transition.h"
@@ -1469,6 +1477,75 @@ TEST_F(UndergroundRoads, TheLinkRoomsKeepTheWayBackAndTheSecretBaseChangeKeepsTh
   ExpectHere(sFieldSystem->location, (s32)fkit::kMapA, 3, 4, 1, "the secret base's change");
   EXPECT_EQ(MapMatrix_GetMatrixID(sFieldSystem->mapMatrix), matrix) << "building B's matrix kept";
   EXPECT_TRUE(sFieldSystem->runningFieldMap);
+}
+
+// A script's message from a field task on map A, as the message commands
+// print it: the first one adds the field's window on layer 3 from tile 567
+// and frames it; one while the box is open clears it without a new frame;
+// the default delay follows the saved text speed (slow 8, fast 1); with no
+// script manager running the context's calls print nothing.
+TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextSpeed) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Options *options = (Options *)SaveData_GetOptions(fs->saveData);
+  ScriptContext ctx = {};
+  ctx.fieldSystem = fs;
+  for (auto [speed, delay] : {std::pair{0u, 8u}, {1u, 4u}, {2u, 1u}}) {
+    Options_SetTextSpeed(options, speed);
+    ScriptMessageOptions o = {9, 9, 9};
+    ScriptMessageOptions_Init(&o, &ctx);
+    EXPECT_EQ(o.textFrameDelay, delay) << speed;
+    EXPECT_EQ(o.autoScrollFlags, 0u);
+    EXPECT_EQ(o.font, 1u);
+  }
+  Options_SetTextSpeed(options, 0);
+
+  static Window window;
+  static u8 open, printer;
+  static ScriptMessage msg;
+  static MessageLoader *loader;
+  Window_Init(&window);
+  open = 0, printer = TEXT_PRINTER_NONE;
+  msg = {String_Init(1024, HEAP_FIELD), String_Init(1024, HEAP_FIELD), StringTemplate_Default(HEAP_FIELD), &window,
+         &open, &printer};
+  loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 414, HEAP_FIELD);
+  ScriptMessage_Show(&ctx, loader, 2, TRUE, nullptr);
+  EXPECT_EQ(open, 0) << "no script manager: nothing";
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, FIELD_MESSAGE_LAYER);
+  static u32 framesPrinting;
+  framesPrinting = 0;
+  gSteps = {
+      [](FieldTask *) { ScriptMessage_ShowWith(sFieldSystem, &msg, loader, 2, TRUE, nullptr); },
+      [](FieldTask *t) {
+        if (!FieldMessage_FinishedPrinting(printer)) --*FieldTask_GetState(t), framesPrinting++;
+      },
+      [](FieldTask *) {
+        ((u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER))[18 * 32 + 1] = 0;
+        ScriptMessage_ShowInstantWith(sFieldSystem, &msg, loader, 2);
+      },
+  };
+  ASSERT_NE(FieldSystem_CreateTask(fs, StepsTask, nullptr), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(window.bgLayer, FIELD_MESSAGE_LAYER);
+  EXPECT_EQ(window.baseTile, FIELD_MESSAGE_TILES);
+  EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
+  EXPECT_NE(printer, TEXT_PRINTER_NONE);
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_GT(framesPrinting, 1u) << "letter by letter over frames";
+  EXPECT_EQ(map[18 * 32 + 1], 0) << "an open box gets no new frame";
+  EXPECT_TRUE(FieldMessage_FinishedPrinting(printer)) << "printed at once";
+  u32 ink = 0;
+  for (u32 i = 0; i < 27u * 4 * 32; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
+  EXPECT_GT(ink, 0u) << "the text is in the window";
+  Window_Remove(&window);
+  MessageLoader_Free(loader);
+  StringTemplate_Free(msg.strTemplate);
+  String_Free(msg.message);
+  String_Free(msg.temp);
 }
 
 }  // namespace f_game_start_test

@@ -304,6 +304,8 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 extern u32 gFieldLeastScriptCount;
 extern u16 gFieldLeastScriptId;
 void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
+// A member of the running script manager; none while no script runs.
+void *FieldSystem_GetScriptMemberPtr(FieldSystem *fieldSystem, u32 id);
 void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
                                          u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
 u16 Script_GetTrainerID(u16 scriptId);
