@@ -95,6 +95,7 @@ set(F_SOURCES
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
+  src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/hblank_system.cpp

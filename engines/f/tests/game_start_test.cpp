@@ -21,6 +21,7 @@
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
 #include "f/field_map.h"
+#include "f/field_menu.h"
 #include "f/field_message.h"
 #include "f/message_bank.h"
 #include "f/script_context.h"
@@ -1546,6 +1547,158 @@ TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextS
   StringTemplate_Free(msg.strTemplate);
   String_Free(msg.message);
   String_Free(msg.temp);
+}
+
+StringTemplate *sMenuTemplate;
+
+// A script's choice menus from a field task on map A, driven by the keys:
+// a one-column menu of four entries wraps the cursor and one of three
+// doesn't; B without cancel leaves the menu open, with it writes the
+// cancel value; the manager frees itself once the answer is written.
+TEST_F(UndergroundRoads, AScriptsMenuWrapsFromFourEntriesAndAnswersItsVariable) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  struct Case {
+    u8 entries, cancel;
+    std::vector<u32> keys;
+    u16 answer;
+  } const cases[] = {
+      {4, 1, {PAD_KEY_UP, PAD_BUTTON_A}, 13},
+      {3, 1, {PAD_KEY_UP, PAD_BUTTON_A}, 10},
+      {4, 1, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 10},
+      {3, 1, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 12},
+      {4, 0, {PAD_BUTTON_B, PAD_KEY_DOWN, PAD_BUTTON_A}, 11},
+      {3, 1, {PAD_BUTTON_B}, FIELD_MENU_CANCELED},
+  };
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer;
+  static const Case *now;
+  static FieldMenuManager *manager;
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  for (const Case &c : cases) {
+    now = &c;
+    gSteps = {[](FieldTask *) {
+      manager = FieldMenuManager_New(sFieldSystem, 20, 2, 0, now->cancel, &answer, sMenuTemplate,
+                                     nullptr, nullptr);
+      for (u32 i = 0; i < now->entries; i++) FieldMenuManager_AddMenuEntry(manager, i, 10 + i);
+      FieldMenuManager_ShowSingleColumnMenu(manager);
+    }};
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    ASSERT_EQ(answer, FIELD_MENU_BUILDING);
+    EXPECT_EQ(manager->window.height, c.entries * 2);
+    EXPECT_EQ(manager->window.baseTile, FIELD_MENU_TILES);
+    for (u32 key : c.keys) {
+      ASSERT_EQ(Passes(4), "");
+      Tap(key);
+      if (key == PAD_BUTTON_B && !c.cancel) {
+        EXPECT_EQ(answer, FIELD_MENU_BUILDING) << "no cancel: still open";
+      }
+    }
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(answer, c.answer) << (int)c.entries << " entries, keys " << c.keys.size();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4) << "the manager and its strings freed";
+  }
+  StringTemplate_Free(sMenuTemplate);
+}
+
+// A list of nine entries, the first a header row: eight rows shown, the
+// bottom anchor moves it up 16 tiles, the cursor never rests on the
+// header; the remembered positions reopen the list where it was left.
+TEST_F(UndergroundRoads, AScriptsListShowsEightRowsSkipsItsHeaderAndRemembersItsPlace) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer, listPos, cursorPos;
+  static FieldMenuManager *manager;
+  static BOOL remember;
+  auto Open = [&](BOOL remembering) {
+    remember = remembering;
+    gSteps = {[](FieldTask *) {
+      manager = FieldMenuManager_New2(sFieldSystem, 24, 20, 1, TRUE, &answer, sMenuTemplate, nullptr,
+                                      nullptr);
+      FieldMenuManager_AddListMenuEntry(manager, 0, FIELD_MENU_NO_ALT_TEXT, FIELD_MENU_HEADER_VALUE);
+      for (u32 i = 1; i < 9; i++) FieldMenuManager_AddListMenuEntry(manager, i, FIELD_MENU_NO_ALT_TEXT, 20 + i);
+      if (remember) {
+        FieldMenuManager_ShowListMenuWithCursorPosition(manager, &listPos, &cursorPos);
+      } else {
+        FieldMenuManager_SetVerticalAnchor(manager, 1);
+        FieldMenuManager_ShowListMenu(manager);
+      }
+    }};
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+    ASSERT_EQ(Passes(5), "");
+    ASSERT_EQ(answer, FIELD_MENU_BUILDING);
+  };
+  Open(FALSE);
+  EXPECT_EQ(manager->window.height, 16);
+  EXPECT_EQ(manager->window.yPos, 4) << "20 - 16";
+  EXPECT_EQ(manager->listTemplate.maxDisplay, 8);
+  Tap(PAD_KEY_UP);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 21) << "the header is never chosen";
+
+  listPos = 0, cursorPos = 1;
+  Open(TRUE);
+  EXPECT_EQ(manager->window.yPos, 20) << "no anchoring";
+  for (u32 i = 0; i < 8; i++) {
+    Tap(PAD_KEY_DOWN);
+    ASSERT_EQ(Passes(2), "");
+  }
+  const u16 keptList = listPos, keptCursor = cursorPos;
+  EXPECT_EQ(keptList + keptCursor, 8) << "the last row";
+  EXPECT_GT(keptList, 0) << "scrolled";
+  Tap(PAD_BUTTON_B);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, FIELD_MENU_CANCELED);
+  Open(TRUE);
+  EXPECT_EQ(manager->listMenu->listPos, keptList);
+  EXPECT_EQ(manager->listMenu->cursorPos, keptCursor);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 28);
+  StringTemplate_Free(sMenuTemplate);
+}
+
+// Five entries in two columns take three rows, filled column by column
+// (right from the first row is the fourth entry); a 29th entry is left out
+// rather than written past the 28; a menu closed from outside writes no
+// answer and frees what it held.
+TEST_F(UndergroundRoads, AScriptsColumnsFillTopToBottomAndTheTwentyNinthEntryIsLeftOut) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer;
+  static FieldMenuManager *manager;
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  manager = FieldMenuManager_New(sFieldSystem, 1, 1, 0, TRUE, &answer, sMenuTemplate, nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  for (u32 i = 0; i < 29; i++) FieldMenuManager_AddMenuEntry(manager, i, i);
+  EXPECT_EQ(manager->entryCount, 28);
+  FieldMenuManager_ShowMultiColumnMenu(manager, 4);
+  EXPECT_EQ(manager->window.height, 14) << "seven rows";
+  FieldMenuManager_DeleteWithMenu(manager);
+  EXPECT_EQ(answer, FIELD_MENU_BUILDING);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4);
+
+  gSteps = {[](FieldTask *) {
+    manager = FieldMenuManager_New(sFieldSystem, 1, 1, 0, TRUE, &answer, sMenuTemplate, nullptr, nullptr);
+    for (u32 i = 0; i < 5; i++) FieldMenuManager_AddMenuEntry(manager, i, 10 + i);
+    FieldMenuManager_ShowMultiColumnMenu(manager, 2);
+  }};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+  ASSERT_EQ(Passes(5), "");
+  EXPECT_EQ(manager->window.height, 6) << "three rows";
+  EXPECT_EQ(manager->window.width % 2, 0) << "two columns of one width";
+  Tap(PAD_KEY_RIGHT);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 13);
+  StringTemplate_Free(sMenuTemplate);
 }
 
 }  // namespace f_game_start_test
