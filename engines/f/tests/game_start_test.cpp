@@ -1524,7 +1524,14 @@ TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextS
       },
       [](FieldTask *) {
         ((u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER))[18 * 32 + 1] = 0;
-        ScriptMessage_ShowInstantWith(sFieldSystem, &msg, loader, 2);
+        MessageLoader_Free(loader);
+        loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 213, HEAP_FIELD);
+        String *arg = String_Init(16, HEAP_FIELD);
+        const std::vector<u16> month = romfix::FCodes("MONTH2");
+        String_CopyNumChars(arg, month.data(), (u32)month.size());
+        StringTemplate_SetString(msg.strTemplate, 0, arg);
+        String_Free(arg);
+        ScriptMessage_ShowInstantWith(sFieldSystem, &msg, loader, 36);
       },
   };
   ASSERT_NE(FieldSystem_CreateTask(fs, StepsTask, nullptr), nullptr);
@@ -1539,9 +1546,25 @@ TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextS
   EXPECT_GT(framesPrinting, 1u) << "letter by letter over frames";
   EXPECT_EQ(map[18 * 32 + 1], 0) << "an open box gets no new frame";
   EXPECT_TRUE(FieldMessage_FinishedPrinting(printer)) << "printed at once";
+  // The same text placed by hand in a twin window off the box's tiles.
+  Window twin;
+  Window_Init(&twin);
+  Window_Add(fs->bgConfig, &twin, FIELD_MESSAGE_LAYER, 2, 1, 27, 4, FIELD_MESSAGE_PALETTE, 1);
+  Window_FillTilemap(&twin, 15);
+  String *byHand = String_Init(32, HEAP_FIELD);
+  const std::vector<u16> text = romfix::FCodes("G36 MONTH2");
+  String_CopyNumChars(byHand, text.data(), (u32)text.size());
+  Text_AddPrinterWithParams(&twin, 1, byHand, 0, 0, 0, nullptr);
+  const u32 bytes = 27u * 4 * 32;
+  EXPECT_EQ(std::vector<u8>((const u8 *)window.pixels, (const u8 *)window.pixels + bytes),
+            std::vector<u8>((const u8 *)twin.pixels, (const u8 *)twin.pixels + bytes))
+      << "the message with its argument";
   u32 ink = 0;
-  for (u32 i = 0; i < 27u * 4 * 32; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
-  EXPECT_GT(ink, 0u) << "the text is in the window";
+  for (u32 i = 0; i < bytes; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
+  EXPECT_GT(ink, 0u);
+  EXPECT_EQ(map[19 * 32 + 2] & 0x3FF, FIELD_MESSAGE_TILES) << "the box's tiles from 567";
+  String_Free(byHand);
+  Window_Remove(&twin);
   Window_Remove(&window);
   MessageLoader_Free(loader);
   StringTemplate_Free(msg.strTemplate);
