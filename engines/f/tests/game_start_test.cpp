@@ -1563,6 +1563,20 @@ TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextS
   for (u32 i = 0; i < bytes; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
   EXPECT_GT(ink, 0u);
   EXPECT_EQ(map[19 * 32 + 2] & 0x3FF, FIELD_MESSAGE_TILES) << "the box's tiles from 567";
+
+  // A phrase sentence with speed-up mode 0xFF is drawn whole within the
+  // call; with another mode it prints letter by letter.
+  ScriptMessage_ShowSentenceWith(fs, &msg, 2, 2, 7, 0, SCRIPT_MESSAGE_INSTANT);
+  EXPECT_TRUE(FieldMessage_FinishedPrinting(printer));
+  EXPECT_EQ(std::vector<u16>(msg.message->data, msg.message->data + msg.message->size),
+            romfix::FCodes("P2 W1_1 W0_0 "))
+      << "pattern 2 with words 7 and 0";
+  ink = 0;
+  for (u32 i = 0; i < bytes; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
+  EXPECT_GT(ink, 0u) << "drawn within the call";
+  ScriptMessage_ShowSentenceWith(fs, &msg, 2, 2, 7, 0, TRUE);
+  EXPECT_FALSE(FieldMessage_FinishedPrinting(printer));
+  for (u32 f = 0; f < 600 && !FieldMessage_FinishedPrinting(printer); f++) ASSERT_EQ(Passes(1), "");
   String_Free(byHand);
   Window_Remove(&twin);
   Window_Remove(&window);
