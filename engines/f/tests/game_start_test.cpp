@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "f/bag.h"
@@ -1673,6 +1674,19 @@ TEST_F(UndergroundRoads, AScriptsListShowsEightRowsSkipsItsHeaderAndRemembersIts
   EXPECT_EQ(manager->window.height, 16);
   EXPECT_EQ(manager->window.yPos, 4) << "20 - 16";
   EXPECT_EQ(manager->listTemplate.maxDisplay, 8);
+  // The header row's letters in colours 3 and 4, an entry's in 1 and 2.
+  auto Colours = [&](u32 row) {
+    std::set<u32> seen;
+    const Window &w = manager->window;
+    for (u32 t = row * 2 * w.width; t < (row + 1) * 2 * w.width; t++)
+      for (u32 b = 0; b < 32; b++) {
+        const u8 v = ((const u8 *)w.pixels)[t * 32 + b];
+        seen.insert(v & 0xF), seen.insert(v >> 4);
+      }
+    return seen;
+  };
+  EXPECT_TRUE(Colours(0).count(3) && Colours(0).count(4) && !Colours(0).count(1));
+  EXPECT_TRUE(Colours(2).count(1) && !Colours(2).count(3));
   Tap(PAD_KEY_UP);
   Tap(PAD_BUTTON_A);
   ASSERT_EQ(Passes(2), "");
