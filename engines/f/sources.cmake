@@ -101,6 +101,7 @@ set(F_SOURCES
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
+  src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/hblank_system.cpp
@@ -110,6 +111,7 @@ set(F_SOURCES
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
+  src/fieldmap/script_message.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp
