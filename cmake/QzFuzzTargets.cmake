@@ -313,6 +313,10 @@ qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_l
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
+# A script file of archive 10 whose first scripts run as field tasks for up to 10,000 frames each.
+qz_fuzz_row(engines/f f_script fuzz/script_fuzz.cpp fuzz/f_script INCLUDE_DIRS kit)
+# A map's init-script bytes read for every kind, the scripts they name run.
+qz_fuzz_row(engines/f f_initscripts fuzz/initscripts_fuzz.cpp fuzz/f_initscripts INCLUDE_DIRS kit)
 # A matrix and its land data through the terrain store and every tile's query.
 qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 # Save block 11's map objects loaded, run one frame, saved and deleted.

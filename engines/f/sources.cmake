@@ -1,6 +1,7 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
+  port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
@@ -100,6 +101,7 @@ set(F_SOURCES
   src/fieldmap/field_input.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
+  src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/hblank_system.cpp
@@ -109,6 +111,7 @@ set(F_SOURCES
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
+  src/fieldmap/script_message.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp
@@ -173,6 +176,15 @@ set(F_SOURCES
   src/save/tv_broadcast.cpp
   src/save/underground.cpp
   src/save/voskzuv.cpp
+  src/script/scrcmd_flow.cpp
+  src/script/scrcmd_items.cpp
+  src/script/scrcmd_money.cpp
+  src/script/scrcmd_objects.cpp
+  src/script/scrcmd_save.cpp
+  src/script/scrcmd_vars.cpp
+  src/script/script_commands.cpp
+  src/script/script_context.cpp
+  src/script/script_manager.cpp
   src/sound/sound_bgm.cpp
   src/sound/sound_effects.cpp
   src/sound/sound_system.cpp

@@ -618,6 +618,40 @@ void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 void AddFieldFiles(std::vector<romfix::File> *files);
+// The field scripts (kit_script.cpp): the command count, 257 hidden items
+// (record i is hidden item 10 + i: item 1 + i, quantity 1 + i % 3, range
+// i % 4), and the script files of archive 10, each script ending at once: the maps' own (ids 1-20), the common file (2000-2029), id 0's,
+// the new game's (9600), the safari's (8800-8829) and the trainers' (3000-3928).
+constexpr uint32_t kScriptCommandCount = 840, kHiddenItems = 257, kScriptMembers = 1117;
+struct KitHiddenItem {
+  uint16_t item;
+  uint8_t quantity, range;
+  uint16_t index;
+};
+inline KitHiddenItem KitHiddenItemRecord(uint32_t i) {
+  return {(uint16_t)(1 + i), (uint8_t)(1 + i % 3), (uint8_t)(i % 4), (uint16_t)(10 + i)};
+}
+struct KitScriptFile {
+  uint32_t member, scripts;
+};
+constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 30},
+                                             {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
+// Map A's person (local id 1, script 20) faces the player, turns north
+// (movement action 0) and waits for it, sets flag 300, adds 1 to variable
+// 0x4040, gives two of item 4 (the answer in 0x4042) and calls common
+// script 2002, which sets 0x4041 to 1 and returns.
+constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn = 0, kKitTalkFlag = 300,
+                   kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkItem = 4, kKitTalkItemResult = 0x4042,
+                   kKitTalkCommon = 2002;
+// Common script 2005, the save script the start menu and the way into the
+// underground start: it answers with variable 0x4043 (1 saved, 0 not).
+constexpr uint16_t kKitSaveScript = 2005, kKitSaveAnswerVar = 0x4043;
+// The branch conditions by comparison result (less, equal, greater): 0 less,
+// 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
+enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };
+constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+void AddScriptTables(std::vector<Table> *tables);
+void AddScriptFiles(std::vector<romfix::File> *files);
 
 // The kit's saved game (save.bin, both regions in copy 0): on map A at
 // kSavedGameAt; the player kSavedGamePlayer, id kSavedGameId (past 16

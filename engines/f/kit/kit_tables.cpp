@@ -294,6 +294,7 @@ std::vector<Table> Tables() {
   AddFontTables(&t);
   AddSaveTables(&t);
   AddFieldTables(&t);
+  AddScriptTables(&t);
   AddFieldMapTables(&t);
   AddTitleTables(&t);
   AddBagTables(&t);
@@ -374,6 +375,7 @@ std::vector<romfix::File> Files() {
   AddSpriteFiles(&f);
   AddFontFiles(&f);
   AddFieldFiles(&f);
+  AddScriptFiles(&f);
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);

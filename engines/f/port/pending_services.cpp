@@ -403,6 +403,14 @@ BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
+// Stands in for RodeReved4_ScriptStart: no line is written; the last id
+// and how many started are kept.
+QZ_MACHBSS u32 gFieldLeastScriptCount;
+QZ_MACHBSS u16 gFieldLeastScriptId;
+void RodeReved4_ScriptStart(u16 scriptId) {
+  gFieldLeastScriptId = scriptId;
+  gFieldLeastScriptCount++;
+}
 // Stand in for the radar chain: a block of its own, never a chain.
 RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
 void RadarChain_Clear(RadarChain *) {}
@@ -422,21 +430,6 @@ BOOL CommManager_SetCommError(u32) { return FALSE; }
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
-}
-// Stand in for the field scripts' flags and variables, through the event
-// block as their lines say.
-u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
-  if (index > 15) {
-    ErrorHandling_AssertFail();
-    return 0;
-  }
-  return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)(MAP_OBJ_GFX_VARIABLES + index));
-}
-BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag) {
-  return VarsFlags_CheckFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
-}
-void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
-  VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
 }
 // Stand in for the map object renderers: the invisible one hides its
 // object and its shadow; no other graphics id has a row.
@@ -463,23 +456,40 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
-// Stand in for the script manager: the id of each script asked for is
-// recorded (the last one and how many), none runs, no slot is kept.
-QZ_MACHBSS u32 gFieldLeastScriptCount;
-QZ_MACHBSS u16 gFieldLeastScriptId;
-static void RecordLeastScript(u16 scriptId) {
-  gFieldLeastScriptId = scriptId;
-  gFieldLeastScriptCount++;
+// Stand in for the field's money and coin windows: none is drawn.
+Window *FieldMenu_CreateMoneyWindow(FieldSystem *, u32, u32) { return nullptr; }
+void FieldMenu_DeleteMoneyWindow(Window *) {}
+void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
+Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
+void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
+void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
+// Stands in for Item_IsTMHM, as its line says.
+u32 Item_IsTMHM(u16 item) { return item >= 328 && item <= 427 ? 1 : 0; }
+// Stands in for ov5_021ECDFC: the turn drawn at once.
+void ov5_021ECDFC(MapObject *object, s32 direction) { MapObject_FaceAndRedraw(object, direction); }
+// Stands in for sub_02062D80, as its line says.
+void sub_02062D80(MapObject *object, u32 value) {
+  if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
+  else MapObject_SetStatusFlagOn(object, 0x40000);
 }
-void ScriptManager_Set(FieldSystem *, u16 scriptId, MapObject *) { RecordLeastScript(scriptId); }
-void ScriptManager_SetApproachingTrainer(FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32) {}
-// Stand in for the scripts' trainer queries, as their lines say: ids from
-// the script id, the defeat flag from 1360, double battles from the data.
-u16 Script_GetTrainerID(u16 scriptId) { return (u16)(scriptId >= 5000 ? scriptId - 4999 : scriptId - 2999); }
-BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId) {
-  return FieldSystem_CheckFlag(fieldSystem, 1360u + trainerId);
+// Stands in for sub_020633C8: the new local id; the movement goes on.
+void sub_020633C8(MapObject *object, u32 localId) { MapObject_SetLocalID(object, localId); }
+// Stands in for sub_02069EB8, as its line says: for trainer types 1-8 the
+// other active object of the same map and trainer id.
+MapObject *sub_02069EB8(MapObject *object) {
+  const u32 type = MapObject_GetTrainerType(object);
+  if (type < 1 || type > 8) return nullptr;
+  MapObject *other = nullptr;
+  s32 index = 0;
+  while (MapObjectMan_FindObjectWithStatus(MapObject_MapObjectManager(object), &other, &index, MAP_OBJ_STATUS_ACTIVE))
+    if (other != object && MapObject_GetMapHeaderID(other) == MapObject_GetMapHeaderID(object) &&
+        MapObject_GetTrainerID(other) == MapObject_GetTrainerID(object))
+      return other;
+  return nullptr;
 }
-BOOL Script_IsTrainerDoubleBattle(u16 trainerId) { return Trainer_LoadParam(trainerId, TRDATA_BATTLE_TYPE) != 0; }
+// Stand in for the objects' shaking and flickering: no task, nothing shown.
+void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
+void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
@@ -595,26 +605,6 @@ void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
 void KofeslegleGymObjectRenderer_Free(void *) {}
 void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
-// Stands in for FieldSystem_TryGetVar: an event variable's value, any
-// other number itself.
-u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
-  if (var < 0x4000 || var >= 0x8000) return var;
-  const u16 *value = VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem->saveData), var);
-  return value ? *value : 0;
-}
-// Stands in for Script_GetHiddenItemFlag: hidden item n (script 8000 + n)
-// has flag 730 + n.
-u32 Script_GetHiddenItemFlag(u32 scriptId) { return scriptId - 8000 + 730; }
-// Stands in for FieldSystem_ClearLocalFlags: flags 0-63 and variables
-// 0x4000-0x401F cleared, as its line says.
-void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  std::memset(vars->flags, 0, 8);
-  for (u16 var = 0x4000; var < 0x4020; var++) *VarsFlags_GetVarAddress(vars, var) = 0;
-}
-// Stand in for the field scripts' runs: no init script, nothing run.
-BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
-void FieldSystem_InitNewGameState(FieldSystem *) {}
 // Stand in for the roaming creatures: none roams, none moves.
 void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
 void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
@@ -666,13 +656,6 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs;
-// its result is the one a case sets (none: the caller's stays).
-QZ_MACHDATA s32 gFieldLeastScriptResult = -1;
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *result) {
-  RecordLeastScript(scriptId);
-  if (result && gFieldLeastScriptResult >= 0) *result = (u16)gFieldLeastScriptResult;
-}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}
@@ -710,13 +693,6 @@ void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stand in for the catching show: no result kept, six balls always left.
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
-// Stands in for ScriptManager_Change: the task becomes a script that ends
-// at once.
-static BOOL LeastScriptEnds(FieldTask *) { return TRUE; }
-void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *) {
-  RecordLeastScript(scriptId);
-  FieldTask_InitJump(task, LeastScriptEnds, nullptr);
-}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
@@ -727,13 +703,6 @@ Voskel *Party_FindFirstEligibleBattler(const Party *party) {
 }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for FieldSystem_ClearDailyFlags, as its line says: flags
-// 2720-2911 cleared.
-void FieldSystem_ClearDailyFlags(FieldSystem *fieldSystem) {
-  std::memset(VarsFlags_GetFlagChunk(SaveData_GetVarsFlags(fieldSystem->saveData), 2720), 0, 24);
-}
-// Stands in for FieldSystem_ClearDailyHiddenItemFlags: no hidden item comes back.
-void FieldSystem_ClearDailyHiddenItemFlags(FieldSystem *) {}
 // Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
 void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.

@@ -16,8 +16,11 @@ using namespace QZ_NS;
 
 namespace f_enc_effects_test {
 const FieldBattleDTO *gForBattle;
+bool gAnswer11;  // these cases' own answer; the rule itself elsewhere
 }  // namespace f_enc_effects_test
+extern "C" u32 __real__ZN3kov22CutInEffects_ForBattleEPKNS_14FieldBattleDTOE(const FieldBattleDTO *dto);
 extern "C" u32 __wrap__ZN3kov22CutInEffects_ForBattleEPKNS_14FieldBattleDTOE(const FieldBattleDTO *dto) {
+  if (!f_enc_effects_test::gAnswer11) return __real__ZN3kov22CutInEffects_ForBattleEPKNS_14FieldBattleDTOE(dto);
   f_enc_effects_test::gForBattle = dto;
   return 11;
 }
@@ -32,9 +35,11 @@ class EncounterEffects : public ftest::FieldSystemTest {
     FieldSystemTest::SetUp();
     dto_ = FieldBattleDTO_New(HEAP_FIELD, 0);
     gForBattle = nullptr;
+    gAnswer11 = true;
     gAsserts = 0;
   }
   void TearDown() override {
+    gAnswer11 = false;
     FieldBattleDTO_Free(dto_);
     FieldSystemTest::TearDown();
   }

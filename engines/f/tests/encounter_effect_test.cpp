@@ -22,9 +22,6 @@
 using namespace QZ_NS;
 using ftest::gAsserts;
 
-// The rule itself (the set-up's cases wrap it).
-extern "C" u32 __real__ZN3kov22CutInEffects_ForBattleEPKNS_14FieldBattleDTOE(const FieldBattleDTO *dto);
-
 namespace f_encounter_effect_test {
 
 class EncounterEffectFramework : public ftest::FieldSystemTest {
@@ -76,7 +73,7 @@ TEST_F(EncounterEffectFramework, TheIdComesFromTerrainLevelAndKind) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.terrain << " " << c.player << "/" << c.opponent);
     FieldBattleDTO *dto = Battle(c.type, c.terrain, c.player, c.opponent);
     gAsserts = 0;
-    EXPECT_EQ(__real__ZN3kov22CutInEffects_ForBattleEPKNS_14FieldBattleDTOE(dto), c.id);
+    EXPECT_EQ(CutInEffects_ForBattle(dto), c.id);
     EXPECT_EQ(gAsserts, c.asserts);
     FieldBattleDTO_Free(dto);
   }

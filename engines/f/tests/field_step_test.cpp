@@ -67,6 +67,7 @@ TEST_F(StepChecks, AStartedEventOrAForcedStepRunsNoCounter) {
   EXPECT_TRUE(Field_ProcessStep(fieldSystem_));
   EXPECT_EQ(ftest::gScriptsStarted, (std::vector<u32>{30}));
   EXPECT_EQ(Counters(), once);
+  DropTask();  // the event's script, not run here
 
   // A north warp under foot.
   MapHeaderData_Load(fieldSystem_, fkit::kMapB);
@@ -161,10 +162,9 @@ TEST_F(StepChecks, TheSafariGameEndsOnItsBallsAndItsSteps) {
 TEST_F(StepChecks, RepelFriendshipAndThePlazaCounter) {
   *SpecialEncounter_GetRepelSteps(SaveData_GetSpecialEncounters(save_)) = 2;
   EXPECT_FALSE(Field_ProcessStep(fieldSystem_));
-  const u32 before = gFieldLeastScriptCount;
+  ftest::gScriptsStarted.clear();
   EXPECT_TRUE(Field_ProcessStep(fieldSystem_));
-  EXPECT_EQ(gFieldLeastScriptCount, before + 1);
-  EXPECT_EQ(gFieldLeastScriptId, 2032);
+  EXPECT_EQ(ftest::gScriptsStarted, (std::vector<u32>{2032}));
   EXPECT_FALSE(Field_ProcessStep(fieldSystem_)) << "no repel running";
   VarsFlags *vars = SaveData_GetVarsFlags(save_);
   SystemVars_SetFriendshipStepCount(vars, FRIENDSHIP_STEPS - 2);

@@ -40,13 +40,13 @@ extern "C" void __wrap__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSyste
   __real__ZN3kov31FieldSystem_RequestLocationNameEPNS_11FieldSystemE(fs);
 }
 extern "C" EncounterEffect *__real__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32, FieldSystem *, BOOL *);
-// Held by the encounter case until it raises the flag; the stand-in's own
-// answer elsewhere.
+// Every effect id started is kept; held by the encounter case until it
+// raises the flag, run as the game runs it elsewhere.
 extern "C" EncounterEffect *__wrap__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(u32 effectId, FieldSystem *fs,
                                                                                         BOOL *done) {
+  f_field_transition_test::gEffects.push_back(effectId);
   if (!f_field_transition_test::gHoldEffect)
     return __real__ZN3kov21EncounterEffect_StartEjPNS_11FieldSystemEPi(effectId, fs, done);
-  f_field_transition_test::gEffects.push_back(effectId);
   f_field_transition_test::gEffectDone = done;
   *done = FALSE;
   return nullptr;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "f/bag.h"
@@ -23,6 +24,16 @@
 #include "f/field_effect_objects.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
+#include "f/field_menu.h"
+#include "f/field_message.h"
+#include "f/message_bank.h"
+#include "f/script.h"
+#include "f/script_message.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/text_printer.h"
+#include "f/window.h"
+#include "f/field_battle_dto.h"
 #include "f/field_clock.h"
 #include "f/field_transition.h"
 #include "f/underground_map_change.h"
@@ -82,6 +93,9 @@ u32 gErrorRoads, gSavedRoads;
 namespace f_field_system_test {
 extern u32 gMoves;  // the player's moves the field input let through
 }  // namespace f_field_system_test
+namespace f_field_transition_test {
+extern std::vector<u32> gEffects;  // the battle entry effects started
+}  // namespace f_field_transition_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -492,7 +506,7 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     s8 facing;
     u32 scripts;  // how many start
     u16 script;
-  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, 20},  // the person east of him
+  } cases[] = {{(s16)(x0 + 7), (s16)(z0 + 4), 3, 1, fkit::kKitPersonScript},  // the person east of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 0, 1, 10},  // the sign north of him
                {(s16)(x0 + 4), (s16)(z0 + 3), 1, 0, 0}};  // facing away
   for (const auto &c : cases) {
@@ -503,20 +517,39 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
     player.map = (u16)fkit::kMapA, player.x = player.initialX = c.x, player.z = player.initialZ = c.z;
     player.facing = player.moving = c.facing;
-    person.localId = 1, person.graphics = 3, person.script = 20, person.map = (u16)fkit::kMapA;
+    person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
     person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
     person.facing = person.moving = 2;
     SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
     PlayerAvatar *avatar = ContinueOnSavedMap();
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(Passes(2), "");
-    const u32 before = gFieldLeastScriptCount;
+    const u32 before = gFieldLeastScriptCount, fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     Press(0x1);  // A
     ASSERT_EQ(Passes(1), "");
     Press(0);
     EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
     if (c.scripts) {
       EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    if (c.script == fkit::kKitPersonScript) {
+      // The person's script runs to its end through its movement and its
+      // common script.
+      for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+      EXPECT_EQ(sFieldSystem->task, nullptr);
+      EXPECT_TRUE(FieldSystem_CheckFlag(sFieldSystem, fkit::kKitTalkFlag));
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitCommonVar), 1);
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkItemResult), 1);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(sFieldSystem->saveData), fkit::kKitTalkItem, HEAP_FIELD), 2);
+      EXPECT_EQ(gFieldLeastScriptCount, before + 2);
+      EXPECT_EQ(gFieldLeastScriptId, fkit::kKitTalkCommon);
+      MapObject *talked = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, fkit::kKitPersonLocalId);
+      ASSERT_NE(talked, nullptr);
+      EXPECT_EQ(MapObject_GetFacingDir(talked), 0) << "its movement turned it north";
+      EXPECT_FALSE(MapObject_IsMovementPaused(talked)) << "released";
+      EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
@@ -711,9 +744,9 @@ TEST_F(GameStart, InTheSafariGameTheMenuShowsTheBallsAndRetireEndsIt) {
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
+  ASSERT_EQ(Passes(1), "");  // the retire script runs in the next frame, to its end
   EXPECT_EQ(gFieldLeastScriptCount, scripts + 1);
   EXPECT_EQ(gFieldLeastScriptId, 8821);
-  ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
 }
 
@@ -1233,6 +1266,31 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
   EXPECT_EQ(SystemVars_GetFriendshipStepCount(vars), 1);
 }
 
+// A wild battle started from a field task on map A: the ordinary wild row
+// leaves the effect to the terrain and level rule (plain ground, a level 5
+// creature against the saved party's empty lead: the grass effect for a
+// higher opponent); the effect sets its flag once, the battle runs and the
+// field map runs again.
+TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+  FieldBattleDTO_Init(dto, fs);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, fkit::kSpeciesMixed, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  Party_AddVoskel(dto->parties[1], z);
+  Heap_Free(z);
+  f_field_transition_test::gEffects.clear();
+  Encounter_NewVsWild(fs, dto);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(f_field_transition_test::gEffects, (std::vector<u32>{1}));
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+}
+
 // The game clock of a save made on this console, a minute and a day
 // before the host clock: the continue catches up the day (the news
 // deadline counts down) and stores the console's time; two days later a
@@ -1297,8 +1355,8 @@ TEST_F(GameStart, AWarpIntoBuildingBEndsTheOldMapsFieldMoves) {
 
 // The underground's map changes from a field task, as its menu starts
 // them, over a game saved at (100, 200) of the main matrix's cell (3, 6):
-// the prompt's yes, a save that works (the save script's stand-in answers
-// 1), the entry animations around the core change onto the underground's
+// the prompt's yes, a save that works (the kit's save script answers
+// with its variable, 1), the entry animations around the core change onto the underground's
 // (72, 104); then the way back to where he went down.
 class UndergroundRoads : public GameStart {
  protected:
@@ -1309,6 +1367,10 @@ class UndergroundRoads : public GameStart {
   // Frames until the task stack is empty, `answer` pressed every other
   // frame while the prompt's yes/no menu waits; false when it never
   // empties.
+  // What the kit's save script will answer.
+  static void SaveAnswers(u16 answer) {
+    *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), fkit::kKitSaveAnswerVar) = answer;
+  }
   static bool RunUndergroundTask(u32 answer) {
     for (u32 f = 0; f < 600 && sFieldSystem->task; f++) {
       const auto *c = (const MapChangeUndergroundContext *)FieldTask_GetEnv(sFieldSystem->task);
@@ -1324,10 +1386,10 @@ class UndergroundRoads : public GameStart {
 TEST_F(UndergroundRoads, YesAndASaveTakeThePlayerDownAndTheWayBackEndsWhereHeWentDown) {
   SaveOnMapA({0, -1, 100, 200, 1});
   ASSERT_NE(ContinueOnSavedMap(), nullptr);
-  gFieldLeastScriptResult = 1;
+  SaveAnswers(1);
   ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
   ASSERT_TRUE(RunUndergroundTask(PAD_BUTTON_A));
-  EXPECT_EQ(gFieldLeastScriptId, 2005) << "the save script";
+  EXPECT_EQ(gFieldLeastScriptId, fkit::kKitSaveScript) << "the save script";
   EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_UNDERGROUND);
   EXPECT_TRUE(sFieldSystem->runningFieldMap);
   EXPECT_EQ(sFieldSystem->location->mapId, 2);
@@ -1348,7 +1410,7 @@ TEST_F(UndergroundRoads, YesAndASaveTakeThePlayerDownAndTheWayBackEndsWhereHeWen
   EXPECT_EQ(sFieldSystem->location->z, 200);
 }
 
-// No, and a save that fails (the script's result 0), leave him where he
+// No, and a save that fails (the save script's answer 0), leave him where he
 // was on the field, the objects moving again.
 TEST_F(UndergroundRoads, NoOrAFailedSaveKeepsThePlayerOnTheField) {
   const struct {
@@ -1362,7 +1424,7 @@ TEST_F(UndergroundRoads, NoOrAFailedSaveKeepsThePlayerOnTheField) {
     SetUp();
     SaveOnMapA({0, -1, 100, 200, 1});
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
-    gFieldLeastScriptResult = c.saveResult;
+    SaveAnswers((u16)c.saveResult);
     const u32 scripts = gFieldLeastScriptCount;
     MapObjectMan_PauseAllMovement(sFieldSystem->mapObjMan);  // as the underground's menu leaves them
     ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
@@ -1576,6 +1638,277 @@ TEST_F(UndergroundAnimations, ATypePastThreeStartsNothing) {
   EXPECT_EQ(UndergroundMapTransition_StartTransition(nullptr, 4, &done), nullptr);
   EXPECT_EQ(ftest::gAsserts, asserts + 1);
   EXPECT_EQ(done, 0u);
+}
+
+// A script's message from a field task on map A, as the message commands
+// print it: the first one adds the field's window on layer 3 from tile 567
+// and frames it; one while the box is open clears it without a new frame;
+// the default delay follows the saved text speed (slow 8, fast 1); with no
+// script manager running the context's calls print nothing.
+TEST_F(UndergroundRoads, AScriptsMessageOpensTheFieldsBoxOnceAndPrintsAtTheTextSpeed) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Options *options = (Options *)SaveData_GetOptions(fs->saveData);
+  ScriptContext ctx = {};
+  ctx.fieldSystem = fs;
+  for (auto [speed, delay] : {std::pair{0u, 8u}, {1u, 4u}, {2u, 1u}}) {
+    Options_SetTextSpeed(options, speed);
+    ScriptMessageOptions o = {9, 9, 9};
+    ScriptMessageOptions_Init(&o, &ctx);
+    EXPECT_EQ(o.textFrameDelay, delay) << speed;
+    EXPECT_EQ(o.autoScrollFlags, 0u);
+    EXPECT_EQ(o.font, 1u);
+  }
+  Options_SetTextSpeed(options, 0);
+
+  static Window window;
+  static u8 open, printer;
+  static ScriptMessage msg;
+  static MessageLoader *loader;
+  Window_Init(&window);
+  open = 0, printer = TEXT_PRINTER_NONE;
+  msg = {String_Init(1024, HEAP_FIELD), String_Init(1024, HEAP_FIELD), StringTemplate_Default(HEAP_FIELD), &window,
+         &open, &printer};
+  loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 414, HEAP_FIELD);
+  ScriptMessage_Show(&ctx, loader, 2, TRUE, nullptr);
+  EXPECT_EQ(open, 0) << "no script manager: nothing";
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, FIELD_MESSAGE_LAYER);
+  static u32 framesPrinting;
+  framesPrinting = 0;
+  gSteps = {
+      [](FieldTask *) { ScriptMessage_ShowWith(sFieldSystem, &msg, loader, 2, TRUE, nullptr); },
+      [](FieldTask *t) {
+        if (!FieldMessage_FinishedPrinting(printer)) --*FieldTask_GetState(t), framesPrinting++;
+      },
+      [](FieldTask *) {
+        ((u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER))[18 * 32 + 1] = 0;
+        MessageLoader_Free(loader);
+        loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, 213, HEAP_FIELD);
+        String *arg = String_Init(16, HEAP_FIELD);
+        const std::vector<u16> month = romfix::FCodes("MONTH2");
+        String_CopyNumChars(arg, month.data(), (u32)month.size());
+        StringTemplate_SetString(msg.strTemplate, 0, arg);
+        String_Free(arg);
+        ScriptMessage_ShowInstantWith(sFieldSystem, &msg, loader, 36);
+      },
+  };
+  ASSERT_NE(FieldSystem_CreateTask(fs, StepsTask, nullptr), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(window.bgLayer, FIELD_MESSAGE_LAYER);
+  EXPECT_EQ(window.baseTile, FIELD_MESSAGE_TILES);
+  EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
+  EXPECT_NE(printer, TEXT_PRINTER_NONE);
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_GT(framesPrinting, 1u) << "letter by letter over frames";
+  EXPECT_EQ(map[18 * 32 + 1], 0) << "an open box gets no new frame";
+  EXPECT_TRUE(FieldMessage_FinishedPrinting(printer)) << "printed at once";
+  // The same text placed by hand in a twin window off the box's tiles.
+  Window twin;
+  Window_Init(&twin);
+  Window_Add(fs->bgConfig, &twin, FIELD_MESSAGE_LAYER, 2, 1, 27, 4, FIELD_MESSAGE_PALETTE, 1);
+  Window_FillTilemap(&twin, 15);
+  String *byHand = String_Init(32, HEAP_FIELD);
+  const std::vector<u16> text = romfix::FCodes("G36 MONTH2");
+  String_CopyNumChars(byHand, text.data(), (u32)text.size());
+  Text_AddPrinterWithParams(&twin, 1, byHand, 0, 0, 0, nullptr);
+  const u32 bytes = 27u * 4 * 32;
+  EXPECT_EQ(std::vector<u8>((const u8 *)window.pixels, (const u8 *)window.pixels + bytes),
+            std::vector<u8>((const u8 *)twin.pixels, (const u8 *)twin.pixels + bytes))
+      << "the message with its argument";
+  u32 ink = 0;
+  for (u32 i = 0; i < bytes; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
+  EXPECT_GT(ink, 0u);
+  EXPECT_EQ(map[19 * 32 + 2] & 0x3FF, FIELD_MESSAGE_TILES) << "the box's tiles from 567";
+
+  // A phrase sentence with speed-up mode 0xFF is drawn whole within the
+  // call; with another mode it prints letter by letter.
+  ScriptMessage_ShowSentenceWith(fs, &msg, 2, 2, 7, 0, SCRIPT_MESSAGE_INSTANT);
+  EXPECT_TRUE(FieldMessage_FinishedPrinting(printer));
+  EXPECT_EQ(std::vector<u16>(msg.message->data, msg.message->data + msg.message->size),
+            romfix::FCodes("P2 W1_1 W0_0 "))
+      << "pattern 2 with words 7 and 0";
+  ink = 0;
+  for (u32 i = 0; i < bytes; i++) ink += ((const u8 *)window.pixels)[i] != 0xFF;
+  EXPECT_GT(ink, 0u) << "drawn within the call";
+  ScriptMessage_ShowSentenceWith(fs, &msg, 2, 2, 7, 0, TRUE);
+  EXPECT_FALSE(FieldMessage_FinishedPrinting(printer));
+  for (u32 f = 0; f < 600 && !FieldMessage_FinishedPrinting(printer); f++) ASSERT_EQ(Passes(1), "");
+  String_Free(byHand);
+  Window_Remove(&twin);
+  Window_Remove(&window);
+  MessageLoader_Free(loader);
+  StringTemplate_Free(msg.strTemplate);
+  String_Free(msg.message);
+  String_Free(msg.temp);
+}
+
+StringTemplate *sMenuTemplate;
+
+// A script's choice menus from a field task on map A, driven by the keys:
+// a one-column menu of four entries wraps the cursor and one of three
+// doesn't; B without cancel leaves the menu open, with it writes the
+// cancel value; the manager frees itself once the answer is written.
+TEST_F(UndergroundRoads, AScriptsMenuWrapsFromFourEntriesAndAnswersItsVariable) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  struct Case {
+    u8 entries, cancel;
+    std::vector<u32> keys;
+    u16 answer;
+  } const cases[] = {
+      {4, 1, {PAD_KEY_UP, PAD_BUTTON_A}, 13},
+      {3, 1, {PAD_KEY_UP, PAD_BUTTON_A}, 10},
+      {4, 1, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 10},
+      {3, 1, {PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_KEY_DOWN, PAD_BUTTON_A}, 12},
+      {4, 0, {PAD_BUTTON_B, PAD_KEY_DOWN, PAD_BUTTON_A}, 11},
+      {3, 1, {PAD_BUTTON_B}, FIELD_MENU_CANCELED},
+  };
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer;
+  static const Case *now;
+  static FieldMenuManager *manager;
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  for (const Case &c : cases) {
+    now = &c;
+    gSteps = {[](FieldTask *) {
+      manager = FieldMenuManager_New(sFieldSystem, 20, 2, 0, now->cancel, &answer, sMenuTemplate,
+                                     nullptr, nullptr);
+      for (u32 i = 0; i < now->entries; i++) FieldMenuManager_AddMenuEntry(manager, i, 10 + i);
+      FieldMenuManager_ShowSingleColumnMenu(manager);
+    }};
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    ASSERT_EQ(answer, FIELD_MENU_BUILDING);
+    EXPECT_EQ(manager->window.height, c.entries * 2);
+    EXPECT_EQ(manager->window.baseTile, FIELD_MENU_TILES);
+    for (u32 key : c.keys) {
+      ASSERT_EQ(Passes(4), "");
+      Tap(key);
+      if (key == PAD_BUTTON_B && !c.cancel) {
+        EXPECT_EQ(answer, FIELD_MENU_BUILDING) << "no cancel: still open";
+      }
+    }
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(answer, c.answer) << (int)c.entries << " entries, keys " << c.keys.size();
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4) << "the manager and its strings freed";
+  }
+  StringTemplate_Free(sMenuTemplate);
+}
+
+// A list of nine entries, the first a header row: eight rows shown, the
+// bottom anchor moves it up 16 tiles, the cursor never rests on the
+// header; the remembered positions reopen the list where it was left.
+TEST_F(UndergroundRoads, AScriptsListShowsEightRowsSkipsItsHeaderAndRemembersItsPlace) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer, listPos, cursorPos;
+  static FieldMenuManager *manager;
+  static BOOL remember;
+  auto Open = [&](BOOL remembering) {
+    remember = remembering;
+    gSteps = {[](FieldTask *) {
+      manager = FieldMenuManager_New2(sFieldSystem, 24, 20, 1, TRUE, &answer, sMenuTemplate, nullptr,
+                                      nullptr);
+      FieldMenuManager_AddListMenuEntry(manager, 0, FIELD_MENU_NO_ALT_TEXT, FIELD_MENU_HEADER_VALUE);
+      for (u32 i = 1; i < 9; i++) FieldMenuManager_AddListMenuEntry(manager, i, FIELD_MENU_NO_ALT_TEXT, 20 + i);
+      if (remember) {
+        FieldMenuManager_ShowListMenuWithCursorPosition(manager, &listPos, &cursorPos);
+      } else {
+        FieldMenuManager_SetVerticalAnchor(manager, 1);
+        FieldMenuManager_ShowListMenu(manager);
+      }
+    }};
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+    ASSERT_EQ(Passes(5), "");
+    ASSERT_EQ(answer, FIELD_MENU_BUILDING);
+  };
+  Open(FALSE);
+  EXPECT_EQ(manager->window.height, 16);
+  EXPECT_EQ(manager->window.yPos, 4) << "20 - 16";
+  EXPECT_EQ(manager->listTemplate.maxDisplay, 8);
+  // The header row's letters in colours 3 and 4, an entry's in 1 and 2.
+  auto Colours = [&](u32 row) {
+    std::set<u32> seen;
+    const Window &w = manager->window;
+    for (u32 t = row * 2 * w.width; t < (row + 1) * 2 * w.width; t++)
+      for (u32 b = 0; b < 32; b++) {
+        const u8 v = ((const u8 *)w.pixels)[t * 32 + b];
+        seen.insert(v & 0xF), seen.insert(v >> 4);
+      }
+    return seen;
+  };
+  EXPECT_TRUE(Colours(0).count(3) && Colours(0).count(4) && !Colours(0).count(1));
+  EXPECT_TRUE(Colours(2).count(1) && !Colours(2).count(3));
+  Tap(PAD_KEY_UP);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 21) << "the header is never chosen";
+
+  listPos = 0, cursorPos = 1;
+  Open(TRUE);
+  EXPECT_EQ(manager->window.yPos, 20) << "no anchoring";
+  for (u32 i = 0; i < 8; i++) {
+    Tap(PAD_KEY_DOWN);
+    ASSERT_EQ(Passes(2), "");
+  }
+  const u16 keptList = listPos, keptCursor = cursorPos;
+  EXPECT_EQ(keptList + keptCursor, 8) << "the last row";
+  EXPECT_GT(keptList, 0) << "scrolled";
+  Tap(PAD_BUTTON_B);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, FIELD_MENU_CANCELED);
+  Open(TRUE);
+  EXPECT_EQ(manager->listMenu->listPos, keptList);
+  EXPECT_EQ(manager->listMenu->cursorPos, keptCursor);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 28);
+  StringTemplate_Free(sMenuTemplate);
+}
+
+// Five entries in two columns take three rows, filled column by column
+// (right from the first row is the fourth entry); a 29th entry is left out
+// rather than written past the 28; a menu closed from outside writes no
+// answer and frees what it held.
+TEST_F(UndergroundRoads, AScriptsColumnsFillTopToBottomAndTheTwentyNinthEntryIsLeftOut) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  sMenuTemplate = StringTemplate_Default(HEAP_FIELD);
+  static u16 answer;
+  static FieldMenuManager *manager;
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  manager = FieldMenuManager_New(sFieldSystem, 1, 1, 0, TRUE, &answer, sMenuTemplate, nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  for (u32 i = 0; i < 29; i++) FieldMenuManager_AddMenuEntry(manager, i, i);
+  EXPECT_EQ(manager->entryCount, 28);
+  FieldMenuManager_ShowMultiColumnMenu(manager, 4);
+  EXPECT_EQ(manager->window.height, 14) << "seven rows";
+  FieldMenuManager_DeleteWithMenu(manager);
+  EXPECT_EQ(answer, FIELD_MENU_BUILDING);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free4);
+
+  gSteps = {[](FieldTask *) {
+    manager = FieldMenuManager_New(sFieldSystem, 1, 1, 0, TRUE, &answer, sMenuTemplate, nullptr, nullptr);
+    for (u32 i = 0; i < 5; i++) FieldMenuManager_AddMenuEntry(manager, i, 10 + i);
+    FieldMenuManager_ShowMultiColumnMenu(manager, 2);
+  }};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+  ASSERT_EQ(Passes(5), "");
+  EXPECT_EQ(manager->window.height, 6) << "three rows";
+  EXPECT_EQ(manager->window.width % 2, 0) << "two columns of one width";
+  Tap(PAD_KEY_RIGHT);
+  Tap(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(answer, 13);
+  StringTemplate_Free(sMenuTemplate);
 }
 
 }  // namespace f_game_start_test

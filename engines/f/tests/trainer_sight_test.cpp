@@ -4,6 +4,7 @@
 // a double-battle pair; the approach task walking a trainer up and turning
 // the player, a hidden one bursting out; the look-around types; a trainer
 // type past the hooks' rows.
+#include "f/field_task.h"
 #include "f/trainer_sight.h"
 
 #include <algorithm>
@@ -51,12 +52,20 @@ class TrainerSight : public ftest::MapObjectTest {
   void SetUp() override {
     MapObjectTest::SetUp();
     UseKitFile("a/0/5/7");  // the trainers' records
+    UseKitFile("a/0/1/0");  // the scripts
+    UseKitFile("a/0/2/6");  // their messages
     ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
     gScripts.clear();
     gSlots.clear();
     PlayerData_Init(&data_);
   }
+  // Runs the encounter script a seen trainer started to its end, so that
+  // the next check starts its own.
+  void EndScript() {
+    for (u32 f = 0; f < 10 && fieldSystem_->task; f++) FieldTask_Run(fieldSystem_);
+  }
   void TearDown() override {
+    EndScript();
     if (fieldSystem_->playerAvatar) PlayerAvatar_Free(fieldSystem_->playerAvatar);
     fieldSystem_->playerAvatar = nullptr;
     MapObjectTest::TearDown();
@@ -99,6 +108,7 @@ TEST_F(TrainerSight, ARangeOf3SeesAlongAClearLineOnly) {
     Player(c.px, c.pz, 0);
     gSlots.clear();
     const BOOL seen = FieldSystem_CheckForTrainersWantingBattle(fieldSystem_, FALSE);
+    EndScript();
     EXPECT_EQ(seen, c.distance != -1) << c.px << "," << c.pz << " type " << c.type;
     if (seen) {
       ASSERT_EQ(gSlots.size(), 1u);
@@ -149,12 +159,14 @@ TEST_F(TrainerSight, TwoTrainersOrADoublePairTakeBothSlots) {
   Player(10, 8, 0);
   // One fit creature: the first in slot order, alone.
   EXPECT_TRUE(FieldSystem_CheckForTrainersWantingBattle(fieldSystem_, FALSE));
+  EndScript();
   ASSERT_EQ(gSlots.size(), 1u);
   EXPECT_EQ(gSlots[0].trainer, a);
   EXPECT_EQ(gSlots[0].kind, (u32)TRAINER_BATTLE_SINGLE);
   // Two: both trainers, kind 2.
   gSlots.clear();
   EXPECT_TRUE(FieldSystem_CheckForTrainersWantingBattle(fieldSystem_, TRUE));
+  EndScript();
   ASSERT_EQ(gSlots.size(), 2u);
   EXPECT_EQ(gSlots[1].trainer, b);
   EXPECT_EQ(gSlots[1].distance, 3);
@@ -172,6 +184,7 @@ TEST_F(TrainerSight, TwoTrainersOrADoublePairTakeBothSlots) {
   EXPECT_FALSE(FieldSystem_CheckForTrainersWantingBattle(fieldSystem_, FALSE));
   EXPECT_TRUE(gScripts.empty());
   EXPECT_TRUE(FieldSystem_CheckForTrainersWantingBattle(fieldSystem_, TRUE));
+  EndScript();
   ASSERT_EQ(gSlots.size(), 2u);
   EXPECT_EQ(gSlots[0].trainer, d);
   EXPECT_EQ(gSlots[1].trainer, partner);

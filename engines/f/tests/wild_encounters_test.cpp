@@ -26,6 +26,7 @@
 #include "f/voskzuv.h"
 
 #include "field_fixture.h"
+#include "script_manager_seen.h"
 #include "host/asset.h"
 
 using namespace QZ_NS;
@@ -90,6 +91,7 @@ class WildTest : public ftest::FieldMapTest {
     f_journal_test::gJournalDateSet = true;
     f_journal_test::gJournalDate = {26, 3, 2, 0};
     gFieldLeastScriptCount = 0;
+    ftest::gScriptsStarted.clear();
   }
   void TearDown() override {
     f_journal_test::gJournalDateSet = false;
@@ -659,14 +661,13 @@ TEST_F(SpecialDates, TheRepelCountsDownAndItsLastStepStartsTheScript) {
   *steps = 2;
   EXPECT_FALSE(Repel_UpdateSteps(save_, fieldSystem_));
   EXPECT_EQ(*steps, 1);
-  EXPECT_EQ(gFieldLeastScriptCount, 0u);
+  EXPECT_TRUE(ftest::gScriptsStarted.empty());
   EXPECT_TRUE(Repel_UpdateSteps(save_, fieldSystem_));
   EXPECT_EQ(*steps, 0);
-  EXPECT_EQ(gFieldLeastScriptCount, 1u);
-  EXPECT_EQ(gFieldLeastScriptId, REPEL_WORN_OFF_SCRIPT);
+  EXPECT_EQ(ftest::gScriptsStarted, (std::vector<u32>{REPEL_WORN_OFF_SCRIPT}));
   EXPECT_FALSE(Repel_UpdateSteps(save_, fieldSystem_));
   EXPECT_EQ(*steps, 0);
-  EXPECT_EQ(gFieldLeastScriptCount, 1u);
+  EXPECT_EQ(ftest::gScriptsStarted.size(), 1u);
 }
 
 // ---------------------------------------------------------------- garden and fishing spot

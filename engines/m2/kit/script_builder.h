@@ -1,24 +1,20 @@
 // Field scripts as the engine reads them, written by command name: the base
-// command table's opcode list (number, name, operand kinds), commands with
-// their operands, labels for rel operands, and script files with their
-// entry offset tables (each u32 counted from the byte after it).
+// command table's opcode list (number, name, operand kinds) and the
+// plug-ins'; commands, labels and files come from the shared script writer.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "romfix/script_writer.h"
+
 namespace m2kit {
 
-struct ScriptOp {
-  unsigned number;
-  const char *name;
-  // Space-separated kinds: u8, u16, u32, rel, any, var; "" for none, or
-  // for a command whose operands are not listed yet (written with Raw).
-  const char *operands;
-};
+// Operand kinds: u8, u16, u32, rel, any, var; "" for none, or for a
+// command whose operands are not listed yet (written with Raw).
+using ScriptOp = romfix::ScriptOp;
+using ScriptArg = romfix::ScriptArg;
 
 inline const ScriptOp kBaseScriptOps[] = {
     {0, "VMNop", ""},
@@ -939,94 +935,19 @@ inline const ScriptOp *FindScriptOp(const std::string &name) {
   return nullptr;
 }
 
-// An operand: a number, or the label a rel operand points at.
-struct ScriptArg {
-  uint32_t value = 0;
-  std::string label;
-  ScriptArg(uint32_t v) : value(v) {}
-  ScriptArg(int v) : value((uint32_t)v) {}
-  ScriptArg(const char *l) : label(l) {}
-};
-
-class Script {
+class Script : public romfix::ScriptWriter<Script> {
  public:
   // A command by name with its operands in the opcode list's kinds.
-  Script &Cmd(const std::string &name, std::vector<ScriptArg> args = {}) {
-    const ScriptOp *op = FindScriptOp(name);
-    if (op == nullptr) throw std::invalid_argument("no command " + name);
-    std::istringstream kinds(op->operands);
-    std::vector<std::string> k;
-    for (std::string w; kinds >> w;) k.push_back(w);
-    if (k.size() != args.size()) throw std::invalid_argument(name + ": operand count");
-    U16(op->number);
-    for (size_t i = 0; i < k.size(); i++) Operand(k[i], args[i]);
-    return *this;
-  }
+  Script &Cmd(const std::string &name, std::vector<ScriptArg> args = {}) { return Op(kBaseScriptOps, name, args); }
   // A plug-in's command by its table and name.
   Script &PluginCmd(const std::string &table, const std::string &name, std::vector<ScriptArg> args = {}) {
     for (const PluginScriptOp &op : kPluginScriptOps)
       if (table == op.table && name == op.name) return Raw((uint16_t)(1000 + op.index), op.operands, args);
     throw std::invalid_argument("no command " + name + " in " + table);
   }
-  // A command number with operands of the given kinds, for numbers past the
-  // opcode list (plug-ins, numbers without a handler) or unlisted operands.
-  Script &Raw(uint16_t number, const std::string &kinds = "", std::vector<ScriptArg> args = {}) {
-    U16(number);
-    std::istringstream in(kinds);
-    size_t i = 0;
-    for (std::string w; in >> w; i++) Operand(w, args.at(i));
-    if (i != args.size()) throw std::invalid_argument("operand count");
-    return *this;
-  }
-  Script &Label(const std::string &name) {
-    labels_[name] = bytes_.size();
-    return *this;
-  }
-  Script &U8(uint8_t v) {
-    bytes_.push_back(v);
-    return *this;
-  }
-  Script &U16(uint16_t v) { return U8((uint8_t)v).U8((uint8_t)(v >> 8)); }
-  Script &U32(uint32_t v) { return U16((uint16_t)v).U16((uint16_t)(v >> 16)); }
-  // The code with every rel operand resolved.
-  std::vector<uint8_t> Bytes() const {
-    std::vector<uint8_t> b = bytes_;
-    for (const auto &[at, label] : rels_) {
-      auto it = labels_.find(label);
-      if (it == labels_.end()) throw std::invalid_argument("no label " + label);
-      uint32_t v = (uint32_t)((int64_t)it->second - (int64_t)(at + 4));
-      for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-    }
-    return b;
-  }
-
- private:
-  void Operand(const std::string &kind, const ScriptArg &a) {
-    if (kind == "u8") U8((uint8_t)a.value);
-    else if (kind == "u16" || kind == "any" || kind == "var") U16((uint16_t)a.value);
-    else if (kind == "u32") U32(a.value);
-    else if (kind == "rel") {
-      rels_.push_back({bytes_.size(), a.label});
-      U32(0);
-    } else throw std::invalid_argument("operand kind " + kind);
-  }
-  std::vector<uint8_t> bytes_;
-  std::map<std::string, size_t> labels_;
-  std::vector<std::pair<size_t, std::string>> rels_;
 };
 
 // A script file: the entry offset table, then each entry's code in order.
-inline std::vector<uint8_t> ScriptFile(const std::vector<Script> &entries) {
-  std::vector<uint8_t> table, code;
-  const size_t tableSize = entries.size() * 4;
-  for (size_t i = 0; i < entries.size(); i++) {
-    uint32_t offset = (uint32_t)(tableSize + code.size() - (i * 4 + 4));
-    for (int k = 0; k < 4; k++) table.push_back((uint8_t)(offset >> (8 * k)));
-    std::vector<uint8_t> b = entries[i].Bytes();
-    code.insert(code.end(), b.begin(), b.end());
-  }
-  table.insert(table.end(), code.begin(), code.end());
-  return table;
-}
+inline std::vector<uint8_t> ScriptFile(const std::vector<Script> &entries) { return romfix::ScriptFile(entries); }
 
 } // namespace m2kit

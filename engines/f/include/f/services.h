@@ -10,6 +10,7 @@
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/vosktch_save.h"
+#include "f/script.h"
 
 namespace QZ_NS {
 
@@ -241,6 +242,11 @@ BOOL PortSpeed4_IsDoorTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc func);
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc func);
 void RodeReved4_Frame(FieldSystem *fieldSystem);
+// The pilot's script log: the id of each script started. Its stand-in
+// keeps the last id and how many started.
+extern u32 gFieldLeastScriptCount;
+extern u16 gFieldLeastScriptId;
+void RodeReved4_ScriptStart(u16 scriptId);
 RadarChain *RadarChain_Init(u32 heapId);
 void RadarChain_Clear(RadarChain *chain);
 void RadarChain_Free(RadarChain *chain);
@@ -272,9 +278,6 @@ BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const
 
 // What the map objects ask of the field scripts: event flags and the
 // variable graphics ids.
-u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index);
-BOOL FieldSystem_CheckFlag(FieldSystem *fieldSystem, u32 flag);
-void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
 // What they ask of the field map's renderers: the record of a graphics id,
 // the draw of one object, giving back resources no object uses.
 struct MapObject;
@@ -297,17 +300,28 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-// The script manager's stand-in records each id asked for: the last one
-// and how many.
-extern u32 gFieldLeastScriptCount;
-extern u16 gFieldLeastScriptId;
-void ScriptManager_Set(FieldSystem *fieldSystem, u16 scriptId, MapObject *object);
-void ScriptManager_SetApproachingTrainer(FieldSystem *fieldSystem, MapObject *trainer, s32 distance, s32 direction,
-                                         u32 scriptId, u32 trainerId, u32 battleKind, u32 slot);
-u16 Script_GetTrainerID(u16 scriptId);
-BOOL Script_IsTrainerDefeated(FieldSystem *fieldSystem, u16 trainerId);
-BOOL Script_IsTrainerDoubleBattle(u16 trainerId);
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
+// The field's money and coin windows: opened at a tile (the window, or
+// null when none could be made), reprinted, deleted.
+struct Window;
+Window *FieldMenu_CreateMoneyWindow(FieldSystem *fieldSystem, u32 x, u32 y);
+void FieldMenu_DeleteMoneyWindow(Window *window);
+void FieldMenu_PrintMoneyToWindow(FieldSystem *fieldSystem, Window *window);
+Window *FieldMenu_DrawCoinWindow(FieldSystem *fieldSystem, u32 x, u32 y);
+void FieldMenu_DeleteSpecialCurrencyWindow(Window *window);
+void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
+// Whether an item is a technical or hidden machine (1 for 328-427).
+u32 Item_IsTMHM(u16 item);
+// What the script commands ask of the map objects: a turn, the status bit
+// 0x40000 (value 1 clears it), a new local id with its movement restarted,
+// a trainer's paired trainer, and the shaking and flickering tasks.
+void ov5_021ECDFC(MapObject *object, s32 direction);
+void sub_02062D80(MapObject *object, u32 value);
+void sub_020633C8(MapObject *object, u32 localId);
+MapObject *sub_02069EB8(MapObject *object);
+struct FieldTask;
+void MapObject_Shake(FieldTask *task, MapObject *object, u32 a, u32 b, u32 c, u32 d);
+void MapObject_Flicker(FieldTask *task, MapObject *object, u32 a, u32 b);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
@@ -375,8 +389,6 @@ u32 MapObject_GetGraphicsID(const MapObject *object);
 FX_fx32 MapObject_GetPosY(const MapObject *object);
 // The field scripts' variables as a coordinate event reads them, and the
 // flag of a hidden item's script.
-u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var);
-u32 Script_GetHiddenItemFlag(u32 scriptId);
 
 // What the map changes call of the map objects and the player avatar, the
 // field scripts, the map-change flags, the clock, the journal, the warp and
@@ -391,9 +403,6 @@ PlayerAvatar *PlayerAvatar_New(MapObjectManager *mapObjMan, s32 x, s32 z, s32 di
 PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *playerData, u32 gender);
 void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
-void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
-BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
-void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
@@ -435,7 +444,6 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
 extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
-extern s32 gFieldLeastScriptResult;  // the script stand-in's result, -1: none written
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
@@ -456,12 +464,10 @@ struct EndCreditsArgs;
 void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
-void ScriptManager_Start(FieldTask *task, u16 scriptId, MapObject *target, u16 *result);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
 void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
-void ScriptManager_Change(FieldTask *task, u16 scriptId, MapObject *target);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 

@@ -1,0 +1,62 @@
+// Fuzz entry of the field scripts: the input is one script file of archive
+// 10 (the common scripts' member), whose first three scripts run as field
+// tasks for up to 10,000 frames each. Whatever the file holds, nothing is
+// read outside it, every script ends or is ended, and heap 11 gets every
+// block back.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/overworld_state.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "romfix/romfix.h"
+
+#include "script_fuzz.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+
+enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000 };
+
+void Stop(const char *what) {
+  std::fprintf(stderr, "script_fuzz: %s\n", what);
+  std::abort();
+}
+
+// Ends whatever still runs: each script task's contexts are stopped, so
+// that its next frame frees them.
+void EndScripts(FieldSystem *fs) {
+  for (u32 f = 0; f < 16 && fs->task; f++) {
+    if (fs->task->func == FieldTask_RunScript)
+      for (ScriptContext *context : ((ScriptManager *)fs->task->env)->contexts)
+        if (context) ScriptContext_Stop(context);
+    FieldTask_Run(fs);
+  }
+  if (fs->task) Stop("a script task that does not end");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  ffuzz::ScriptsOnce("script_fuzz");
+  std::vector<romfix::Bytes> members(COMMON_FILE + 1);
+  members[COMMON_FILE] = romfix::Bytes(data, data + size);
+  if (!romfix::WriteFile("v10", romfix::Varc(members))) return 0;
+  FieldSystem &fieldSystem = *ffuzz::ScriptField();
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  for (u16 id = 2000; id < 2000 + SCRIPTS_RUN; id++) {
+    ScriptManager_Set(&fieldSystem, id, nullptr);
+    for (u32 f = 0; f < FRAMES && fieldSystem.task; f++) FieldTask_Run(&fieldSystem);
+    EndScripts(&fieldSystem);
+  }
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("blocks left in heap 11");
+  return 0;
+}

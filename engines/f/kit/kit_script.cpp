@@ -1,0 +1,82 @@
+// The field scripts' files (archive 10, beside the maps' init-script
+// bytes) and the tables the script manager reads: the command count, the
+// hidden items and the daily hidden item flags.
+#include "fkit.h"
+#include "script_ops.h"
+
+namespace fkit {
+
+namespace {
+
+// A file of n scripts, each ending at once.
+Bytes EndFile(uint32_t n) {
+  std::vector<FieldScript> entries(n);
+  for (FieldScript &s : entries) s.Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
+// Map A's scripts: the person's (id 20) stops everyone, faces the player,
+// turns north and waits for it, releases everyone, sets the talk flag,
+// counts the talk, gives two of an item and calls the common script that marks its variable; the
+// rest end.
+Bytes MapAFile() {
+  std::vector<FieldScript> entries(20);
+  for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitPersonScript - 1] = FieldScript()
+                                      .Cmd("LockAll")
+                                      .Cmd("FacePlayer")
+                                      .Cmd("ApplyMovement", {kKitPersonLocalId, "turn"})
+                                      .Cmd("WaitMovement")
+                                      .Cmd("ReleaseAll")
+                                      .Cmd("SetFlag", {kKitTalkFlag})
+                                      .Cmd("AddVar", {kKitTalkVar, 1})
+                                      .Cmd("AddItem", {kKitTalkItem, 2, kKitTalkItemResult})
+                                      .Cmd("CallCommonScript", {kKitTalkCommon})
+                                      .Cmd("End")
+                                      .Label("turn")
+                                      .U16(kKitPersonTurn).U16(1)
+                                      .U16(254).U16(0);
+  return romfix::ScriptFile(entries);
+}
+
+// The common file: 2002 marks its variable and returns; 2005 answers its
+// caller with the save answer variable; the rest end.
+Bytes CommonFile() {
+  std::vector<FieldScript> entries(30);
+  for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitTalkCommon - 2000] =
+      FieldScript().Cmd("SetVarFromValue", {kKitCommonVar, 1}).Cmd("ReturnCommonScript").Cmd("End");
+  entries[kKitSaveScript - 2000] = FieldScript().Cmd("StoreSaveResult", {kKitSaveAnswerVar}).Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
+}  // namespace
+
+void AddScriptTables(std::vector<Table> *t) {
+  Bytes count, hidden, island, meadow;
+  for (uint32_t i = 0; i < 4; i++) count.push_back((uint8_t)(kScriptCommandCount >> (8 * i)));
+  t->push_back({"script_commands_gNumFieldScriptCommands", "u32", count});
+  for (uint32_t i = 0; i < kHiddenItems; i++) {
+    const KitHiddenItem h = KitHiddenItemRecord(i);
+    Add16(hidden, h.item), hidden.push_back(h.quantity), hidden.push_back(h.range), Add16(hidden, 0), Add16(hidden, h.index);
+  }
+  t->push_back({"script_manager_gHiddenItems", "u16,u8*2,u16*2", hidden});
+  for (uint32_t i = 0; i < 4; i++) Add16(island, (uint16_t)(kMapB + i)), Add16(island, (uint16_t)(20 + i));
+  t->push_back({"script_manager_sGaskholmHiddenItemFlags", "u16*2", island});
+  for (uint32_t i = 0; i < 6; i++) Add16(meadow, (uint16_t)(30 + i));
+  t->push_back({"script_manager_sRodikaeMeadowHiddenItemFlags", "u16", meadow});
+  Bytes conditions;
+  for (const auto &row : kKitConditions) conditions.insert(conditions.end(), row, row + 3);
+  t->push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
+}
+
+void AddScriptFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members(kScriptMembers, Bytes{0});
+  members[kMapAInitScripts] = KitMapAInitScripts();
+  for (const KitScriptFile &file : kKitScriptFiles) members[file.member] = EndFile(file.scripts);
+  members[kMapA] = MapAFile();
+  members[211] = CommonFile();
+  f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc(members)});
+}
+
+}  // namespace fkit

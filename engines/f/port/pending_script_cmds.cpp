@@ -1,0 +1,1411 @@
+// Stand-ins for the field script commands not built yet: each reads its
+// operands as its command gives them, changes nothing and lets the next
+// command run.
+#include "f/script.h"
+#include "f/script_commands.h"
+
+namespace QZ_NS {
+
+namespace {
+
+// Skips operands of the given kinds, one letter each: b u8, h a 16-bit
+// operand of any kind, w a 32-bit one.
+BOOL LeastOperands(ScriptContext *context, const char *kinds) {
+  for (const char *k = kinds; *k; k++) {
+    if (*k == 'b') ScriptContext_ReadByte(context);
+    else if (*k == 'h') ScriptContext_ReadHalfWord(context);
+    else ScriptContext_ReadWord(context);
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+// Stands in for ScrCmd_MessageInstant: u8.
+BOOL ScrCmd_MessageInstant(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_Message: u8.
+BOOL ScrCmd_Message(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_MessageVar: val.
+BOOL ScrCmd_MessageVar(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_MessageNoSkip: val.
+BOOL ScrCmd_MessageNoSkip(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_MessageSynchronized: u8.
+BOOL ScrCmd_MessageSynchronized(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_WaitABPress: no operands.
+BOOL ScrCmd_WaitABPress(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_WaitButton: no operands.
+BOOL ScrCmd_WaitButton(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_WaitABPadPress: no operands.
+BOOL ScrCmd_WaitABPadPress(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenMessage: no operands.
+BOOL ScrCmd_OpenMessage(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CloseMessage: no operands.
+BOOL ScrCmd_CloseMessage(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CloseMessageWithoutErasing: no operands.
+BOOL ScrCmd_CloseMessageWithoutErasing(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DrawSignpostInstantMessage: u8, u8, u16, u16.
+BOOL ScrCmd_DrawSignpostInstantMessage(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
+// Stands in for ScrCmd_DrawSignpostTextBox: u8, u16.
+BOOL ScrCmd_DrawSignpostTextBox(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_SetSignpostCommand: u8.
+BOOL ScrCmd_SetSignpostCommand(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_WaitForSignpostDone: no operands.
+BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DrawSignpostScrollingMessage: u8, varid.
+BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetSignpostInput: varid.
+BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowStartMenu: no operands.
+BOOL ScrCmd_ShowStartMenu(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ScrollBG3: u8, u8, u8, u8, u8, u8.
+BOOL ScrCmd_ScrollBG3(ScriptContext *context) { return LeastOperands(context, "bbbbbb"); }
+// Stands in for ScrCmd_ShowYesNoMenu: varid.
+BOOL ScrCmd_ShowYesNoMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitGlobalTextMenu: u8, u8, u8, u8, varid.
+BOOL ScrCmd_InitGlobalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
+// Stands in for ScrCmd_InitLocalTextMenu: u8, u8, u8, u8, varid.
+BOOL ScrCmd_InitLocalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
+// Stands in for ScrCmd_AddMenuEntryImm: u8, u8.
+BOOL ScrCmd_AddMenuEntryImm(ScriptContext *context) { return LeastOperands(context, "bb"); }
+// Stands in for ScrCmd_ShowMenu: no operands.
+BOOL ScrCmd_ShowMenu(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitGlobalTextListMenu: u8, u8, u8, u8, varid.
+BOOL ScrCmd_InitGlobalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
+// Stands in for ScrCmd_InitLocalTextListMenu: u8, u8, u8, u8, varid.
+BOOL ScrCmd_InitLocalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
+// Stands in for ScrCmd_AddListMenuEntry: val, val, val.
+BOOL ScrCmd_AddListMenuEntry(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_ShowListMenu: no operands.
+BOOL ScrCmd_ShowListMenu(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ShowMenuMultiColumn: u8.
+BOOL ScrCmd_ShowMenuMultiColumn(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PlaySE: val.
+BOOL ScrCmd_PlaySE(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StopSE: val.
+BOOL ScrCmd_StopSE(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_WaitSE: val.
+BOOL ScrCmd_WaitSE(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlayCry: val, val.
+BOOL ScrCmd_PlayCry(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_WaitCry: no operands.
+BOOL ScrCmd_WaitCry(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_PlayFanfare: u16.
+BOOL ScrCmd_PlayFanfare(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_WaitFanfare: no operands.
+BOOL ScrCmd_WaitFanfare(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_PlayMusic: u16.
+BOOL ScrCmd_PlayMusic(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StopMusic: u16.
+BOOL ScrCmd_StopMusic(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlayDefaultMusic: no operands.
+BOOL ScrCmd_PlayDefaultMusic(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetSpecialBGM: u16.
+BOOL ScrCmd_SetSpecialBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_FadeOutBGM: u16, u16.
+BOOL ScrCmd_FadeOutBGM(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FadeInBGM: u16.
+BOOL ScrCmd_FadeInBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetBGMPlayerPaused: u8, u8.
+BOOL ScrCmd_SetBGMPlayerPaused(ScriptContext *context) { return LeastOperands(context, "bb"); }
+// Stands in for ScrCmd_SetBGM: u16.
+BOOL ScrCmd_SetBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetBGMFixed: u8.
+BOOL ScrCmd_SetBGMFixed(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_CheckRecordedTislouthCryIsPlayable: var.
+BOOL ScrCmd_CheckRecordedTislouthCryIsPlayable(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_TryRecordTislouthCry: var.
+BOOL ScrCmd_TryRecordTislouthCry(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StopRecordingTislouthCry: no operands.
+BOOL ScrCmd_StopRecordingTislouthCry(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StoreRecordedTislouthCry: no operands.
+BOOL ScrCmd_StoreRecordedTislouthCry(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetSubScene63: no operands.
+BOOL ScrCmd_SetSubScene63(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_AddFreeCamera: val, val.
+BOOL ScrCmd_AddFreeCamera(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_RestoreCamera: no operands.
+BOOL ScrCmd_RestoreCamera(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MoveCamera: val, val, val.
+BOOL ScrCmd_MoveCamera(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CountSealOccurence: val, var.
+BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GiveOrTakeSeal: val, val.
+BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetPartyVrenForm: val, var.
+BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GiveVoskel: val, val, val, var.
+BOOL ScrCmd_GiveVoskel(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_GiveEgg: val, val.
+BOOL ScrCmd_GiveEgg(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ResetPartyVrenMoveSlot_Unused: val, val, val.
+BOOL ScrCmd_ResetPartyVrenMoveSlot_Unused(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckPartyVrenHasMove: var, val, val.
+BOOL ScrCmd_CheckPartyVrenHasMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_FindPartySlotWithMove: var, val.
+BOOL ScrCmd_FindPartySlotWithMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetRematchTrainerID: val, var.
+BOOL ScrCmd_GetRematchTrainerID(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_Dummy0A0: no operands.
+BOOL ScrCmd_Dummy0A0(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ReturnToField: no operands.
+BOOL ScrCmd_ReturnToField(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0A2: no operands.
+BOOL ScrCmd_0A2(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0A3: no operands.
+BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Unused_0A4: var.
+BOOL ScrCmd_Unused_0A4(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_0A5: no operands.
+BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0A6: val, var, val.
+BOOL ScrCmd_0A6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_ShowDressUpPhoto: u16, var.
+BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_0A8: u16, var.
+BOOL ScrCmd_0A8(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
+BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenRegionMap: no operands.
+BOOL ScrCmd_OpenRegionMap(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenVoskelStorage: u8.
+BOOL ScrCmd_OpenVoskelStorage(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_0AC: no operands.
+BOOL ScrCmd_0AC(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenUnionRoomTrainerCase: no operands.
+BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0AE: no operands.
+BOOL ScrCmd_0AE(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0AF: no operands.
+BOOL ScrCmd_0AF(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ClearGame: no operands.
+BOOL ScrCmd_ClearGame(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenPCHallOfFameScreen: no operands.
+BOOL ScrCmd_OpenPCHallOfFameScreen(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_TryStartQXTApp: val, var.
+BOOL ScrCmd_TryStartQXTApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_0B3: var.
+BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartChooseStarterScene: no operands.
+BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SaveChosenStarter: no operands.
+BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartApproachingTrainerTask: val.
+BOOL ScrCmd_StartApproachingTrainerTask(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckIsApproachingTrainerTaskDone: val, var.
+BOOL ScrCmd_CheckIsApproachingTrainerTaskDone(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetApproachingTrainerType: var.
+BOOL ScrCmd_GetApproachingTrainerType(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetApproachingTrainerID: val, var.
+BOOL ScrCmd_GetApproachingTrainerID(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_Unused_0BA: var.
+BOOL ScrCmd_Unused_0BA(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenVoskelNamingScreen: val, var.
+BOOL ScrCmd_OpenVoskelNamingScreen(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FadeScreen: u16, u16, u16, u16.
+BOOL ScrCmd_FadeScreen(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_WaitFadeScreen: no operands.
+BOOL ScrCmd_WaitFadeScreen(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Warp: val, u16, val, val, val.
+BOOL ScrCmd_Warp(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_UseRockClimb: val.
+BOOL ScrCmd_UseRockClimb(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_UseSurf: val.
+BOOL ScrCmd_UseSurf(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_UseWaterfall: val.
+BOOL ScrCmd_UseWaterfall(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_UseFly: u16, val, val.
+BOOL ScrCmd_UseFly(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_0C3: no operands.
+BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_0C4: no operands.
+BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_PlayHMCutIn: val.
+BOOL ScrCmd_PlayHMCutIn(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ChangeIntoContestAttire: no operands.
+BOOL ScrCmd_ChangeIntoContestAttire(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckPlayerOnBike: var.
+BOOL ScrCmd_CheckPlayerOnBike(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPlayerBike: u8.
+BOOL ScrCmd_SetPlayerBike(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_ForceBicycling: u8.
+BOOL ScrCmd_ForceBicycling(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetPlayerState: var.
+BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPlayerState: u16.
+BOOL ScrCmd_SetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ChangePlayerState: no operands.
+BOOL ScrCmd_ChangePlayerState(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferPlayerName: u8.
+BOOL ScrCmd_BufferPlayerName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferRivalName: u8.
+BOOL ScrCmd_BufferRivalName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferCounterpartName: u8.
+BOOL ScrCmd_BufferCounterpartName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferPartyVrenSpecies: u8, val.
+BOOL ScrCmd_BufferPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferItemName: u8, val.
+BOOL ScrCmd_BufferItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferPocketName: u8, val.
+BOOL ScrCmd_BufferPocketName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTMHMMoveName: u8, val.
+BOOL ScrCmd_BufferTMHMMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferMoveName: u8, val.
+BOOL ScrCmd_BufferMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferNumber: u8, val.
+BOOL ScrCmd_BufferNumber(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferPartyVrenNickname: u8, val.
+BOOL ScrCmd_BufferPartyVrenNickname(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferVosktchAppName: u8, val.
+BOOL ScrCmd_BufferVosktchAppName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrainerClassName: u8, val.
+BOOL ScrCmd_BufferTrainerClassName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrainerClassFromAppearance: u8.
+BOOL ScrCmd_BufferTrainerClassFromAppearance(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferSpeciesNameFromVar: u8, val, u16, u8.
+BOOL ScrCmd_BufferSpeciesNameFromVar(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
+// Stands in for ScrCmd_BufferPlayerStarterSpeciesName: u8.
+BOOL ScrCmd_BufferPlayerStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferRivalStarterSpeciesName: u8.
+BOOL ScrCmd_BufferRivalStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesName: u8.
+BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferUndergroundGoodsName: u8, val.
+BOOL ScrCmd_BufferUndergroundGoodsName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundTrapName: u8, val.
+BOOL ScrCmd_BufferUndergroundTrapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundItemName: u8, val.
+BOOL ScrCmd_BufferUndergroundItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferMapName: u8, val.
+BOOL ScrCmd_BufferMapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
+BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetTrainerID: var.
+BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartTrainerBattle: val, val.
+BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_PrintTrainerDialogue: val, val.
+BOOL ScrCmd_PrintTrainerDialogue(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
+BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
+BOOL ScrCmd_GetTrainerRematchMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckIsTrainerDoubleBattle: var.
+BOOL ScrCmd_CheckIsTrainerDoubleBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlayTrainerEncounterBGM: val.
+BOOL ScrCmd_PlayTrainerEncounterBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BlackOutFromBattle: no operands.
+BOOL ScrCmd_BlackOutFromBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckWonBattle: var.
+BOOL ScrCmd_CheckWonBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckLostBattle: var.
+BOOL ScrCmd_CheckLostBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckHasTwoAliveVrens: var.
+BOOL ScrCmd_CheckHasTwoAliveVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartDummyTrainerBattle: no operands.
+BOOL ScrCmd_StartDummyTrainerBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetTargetTrainerDefeated: no operands.
+BOOL ScrCmd_SetTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GoToIfTargetTrainerDefeated: off.
+BOOL ScrCmd_GoToIfTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, "w"); }
+// Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
+BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
+BOOL ScrCmd_StartBattleServer(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_StartLinkBattle: no operands.
+BOOL ScrCmd_StartLinkBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartContestCommSync: val.
+BOOL ScrCmd_StartContestCommSync(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_WaitForCommSyncState: val.
+BOOL ScrCmd_WaitForCommSyncState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_NewContest: val, val, val, val.
+BOOL ScrCmd_NewContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_EndContest: val.
+BOOL ScrCmd_EndContest(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferJudgeName: val, val.
+BOOL ScrCmd_BufferJudgeName(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferContestantTrainerName: val, val.
+BOOL ScrCmd_BufferContestantTrainerName(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferContestantVrenName: val, val.
+BOOL ScrCmd_BufferContestantVrenName(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferContestRegistrationEntryNumber: val, val.
+BOOL ScrCmd_BufferContestRegistrationEntryNumber(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_WaitForLinkContestSetup: no operands.
+BOOL ScrCmd_WaitForLinkContestSetup(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_RunContestApplication: no operands.
+BOOL ScrCmd_RunContestApplication(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferContestRank: val.
+BOOL ScrCmd_BufferContestRank(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferContestType: val.
+BOOL ScrCmd_BufferContestType(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferWinningContestantTrainerName: val.
+BOOL ScrCmd_BufferWinningContestantTrainerName(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetTrue: var.
+BOOL ScrCmd_SetTrue(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferWinningContestantVrenName: val.
+BOOL ScrCmd_BufferWinningContestantVrenName(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPlayerContestPlacement: var.
+BOOL ScrCmd_GetPlayerContestPlacement(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetWinningContestantEntryNum: var.
+BOOL ScrCmd_GetWinningContestantEntryNum(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetContestRegistrationEntryNum: var.
+BOOL ScrCmd_GetContestRegistrationEntryNum(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetContestantObjEventGFX: val, var.
+BOOL ScrCmd_GetContestantObjEventGFX(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetContestantVrenContestFame: val, var.
+BOOL ScrCmd_GetContestantVrenContestFame(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetContestMode: var.
+BOOL ScrCmd_GetContestMode(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPlayerVrenHasRibbon: var.
+BOOL ScrCmd_CheckPlayerVrenHasRibbon(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetRibbonName: val.
+BOOL ScrCmd_SetRibbonName(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetFirstTimeVictoryAccessory: var.
+BOOL ScrCmd_GetFirstTimeVictoryAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetContestInfo: var, var, var, var.
+BOOL ScrCmd_GetContestInfo(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_StartContestCameraFlashTask: val.
+BOOL ScrCmd_StartContestCameraFlashTask(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_WaitForContestCameraFlashTask: no operands.
+BOOL ScrCmd_WaitForContestCameraFlashTask(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StopHBlank: no operands.
+BOOL ScrCmd_StopHBlank(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartHBlank: no operands.
+BOOL ScrCmd_StartHBlank(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetShouldSkipAwardCeremony: var.
+BOOL ScrCmd_GetShouldSkipAwardCeremony(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowLinkContestRecords: no operands.
+BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_LockAutoScrollForLinkContests: no operands.
+BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_LockTextSpeed: no operands.
+BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckPartyVoskrus: var.
+BOOL ScrCmd_CheckPartyVoskrus(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenGender_Unused: val, var.
+BOOL ScrCmd_GetPartyVrenGender_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetSpecialLocation: val, val, val, val, val.
+BOOL ScrCmd_SetSpecialLocation(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_GetFloorsAbove: var.
+BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowCurrentFloor: u8, u8, var, val.
+BOOL ScrCmd_ShowCurrentFloor(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
+// Stands in for ScrCmd_GetLocalZuvSeenCount: var.
+BOOL ScrCmd_GetLocalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetLocalZuvCaughtCount_Unused: var.
+BOOL ScrCmd_GetLocalZuvCaughtCount_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetNationalZuvSeenCount: var.
+BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetNationalZuvCaughtCount: var.
+BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
+BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_StartWildBattle: val, val.
+BOOL ScrCmd_StartWildBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_StartFirstBattle: val.
+BOOL ScrCmd_StartFirstBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartCatchingTutorial: no operands.
+BOOL ScrCmd_StartCatchingTutorial(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SlatherHoneyTree: no operands.
+BOOL ScrCmd_SlatherHoneyTree(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetHoneyTreeStatus: var.
+BOOL ScrCmd_GetHoneyTreeStatus(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartHoneyTreeBattle: no operands.
+BOOL ScrCmd_StartHoneyTreeBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StopHoneyTreeShaking: no operands.
+BOOL ScrCmd_StopHoneyTreeShaking(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartSignatureApp: no operands.
+BOOL ScrCmd_StartSignatureApp(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckSaveType: var.
+BOOL ScrCmd_CheckSaveType(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_TrySaveGame: var.
+BOOL ScrCmd_TrySaveGame(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_DressUpPhotoHasData: u16, var.
+BOOL ScrCmd_DressUpPhotoHasData(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ContestPhotoHasData: u16, var.
+BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetDressUpPhotoTitle: val.
+BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_EnableVosktch: no operands.
+BOOL ScrCmd_EnableVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckVosktchEnabled: var.
+BOOL ScrCmd_CheckVosktchEnabled(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_RegisterVosktchApp: val.
+BOOL ScrCmd_RegisterVosktchApp(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckVosktchAppRegistered: val, var.
+BOOL ScrCmd_CheckVosktchAppRegistered(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_135: val.
+BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
+BOOL ScrCmd_ClearReceivedTempDataAllPlayers(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Unused_137: var.
+BOOL ScrCmd_Unused_137(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetUnionRoomNegiaftMessage: var.
+BOOL ScrCmd_GetUnionRoomNegiaftMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_139: u16.
+BOOL ScrCmd_139(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_13A: no operands.
+BOOL ScrCmd_13A(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_13B: no operands.
+BOOL ScrCmd_13B(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DoUnionRoomGreeting: u16.
+BOOL ScrCmd_DoUnionRoomGreeting(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitCommFieldCmd: no operands.
+BOOL ScrCmd_InitCommFieldCmd(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_13E: no operands.
+BOOL ScrCmd_13E(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetUnionRoomMessage: u16, var.
+BOOL ScrCmd_GetUnionRoomMessage(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_140: var.
+BOOL ScrCmd_140(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_141: varid.
+BOOL ScrCmd_141(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_142: no operands.
+BOOL ScrCmd_142(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_143: val, val.
+BOOL ScrCmd_143(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_144: varid.
+BOOL ScrCmd_144(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_145: varid.
+BOOL ScrCmd_145(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_146: val, var.
+BOOL ScrCmd_146(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_VoskMartCommon: val.
+BOOL ScrCmd_VoskMartCommon(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_VoskMartSpecialties: val.
+BOOL ScrCmd_VoskMartSpecialties(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_VoskMartDecor: val.
+BOOL ScrCmd_VoskMartDecor(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_VoskMartSeal: val.
+BOOL ScrCmd_VoskMartSeal(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BlackOutFromBattle2: no operands.
+BOOL ScrCmd_BlackOutFromBattle2(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetBlackOutWarpId: val.
+BOOL ScrCmd_SetBlackOutWarpId(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_HealParty: no operands.
+BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_EndCommunication: no operands.
+BOOL ScrCmd_EndCommunication(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_FieldCommEnterBattleRoom: no operands.
+BOOL ScrCmd_FieldCommEnterBattleRoom(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetCommPlayerDir: u16.
+BOOL ScrCmd_SetCommPlayerDir(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_153: no operands.
+BOOL ScrCmd_153(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_LoadTrainerAppearances: no operands.
+BOOL ScrCmd_LoadTrainerAppearances(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetTrainerInfoTrainerClass: val, var.
+BOOL ScrCmd_GetTrainerInfoTrainerClass(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetTrainerInfoAppearance: val.
+BOOL ScrCmd_SetTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckVoskzuvAcquired: var.
+BOOL ScrCmd_CheckVoskzuvAcquired(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GiveVoskzuv: no operands.
+BOOL ScrCmd_GiveVoskzuv(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckRunningShoesAcquired: var.
+BOOL ScrCmd_CheckRunningShoesAcquired(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GiveRunningShoes: no operands.
+BOOL ScrCmd_GiveRunningShoes(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckBadgeAcquired: val, var.
+BOOL ScrCmd_CheckBadgeAcquired(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GiveBadge: val.
+BOOL ScrCmd_GiveBadge(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CountBadgesAcquired: var.
+BOOL ScrCmd_CountBadgesAcquired(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckBagAcquired: var.
+BOOL ScrCmd_CheckBagAcquired(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GiveBag: no operands.
+BOOL ScrCmd_GiveBag(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckHasPartner: var.
+BOOL ScrCmd_CheckHasPartner(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetHasPartner: no operands.
+BOOL ScrCmd_SetHasPartner(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ClearHasPartner: no operands.
+BOOL ScrCmd_ClearHasPartner(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckStepFlag: var.
+BOOL ScrCmd_CheckStepFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetStepFlag: no operands.
+BOOL ScrCmd_SetStepFlag(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ClearStepFlag: no operands.
+BOOL ScrCmd_ClearStepFlag(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckGameCompleted: var.
+BOOL ScrCmd_CheckGameCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetGameCompleted: no operands.
+BOOL ScrCmd_SetGameCompleted(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_LoadDoorAnimation: u16, u16, val, val, u8.
+BOOL ScrCmd_LoadDoorAnimation(ScriptContext *context) { return LeastOperands(context, "hhhhb"); }
+// Stands in for ScrCmd_WaitForAnimation: u8.
+BOOL ScrCmd_WaitForAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_UnloadAnimation: u8.
+BOOL ScrCmd_UnloadAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PlayDoorOpenAnimation: u8.
+BOOL ScrCmd_PlayDoorOpenAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PlayDoorCloseAnimation: u8.
+BOOL ScrCmd_PlayDoorCloseAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferDaycareVrenNicknames: no operands.
+BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetDaycareState: var.
+BOOL ScrCmd_GetDaycareState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForKreflathiaGym: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_PressKreflathiaGymButton: no operands.
+BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MoveGreikyfaendGymQKLift: no operands.
+BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForSleikytyGym: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForKofeslegleGym: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForKofeslegleGym(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForDougrostoumGym: u8.
+BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PressDougrostoumGymButton: u8.
+BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetPartyCount: var.
+BOOL ScrCmd_GetPartyCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenBag: u8.
+BOOL ScrCmd_OpenBag(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetSelectedItem: var.
+BOOL ScrCmd_GetSelectedItem(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPocketHasItems: val, var.
+BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferBerryName: u8, val, val.
+BOOL ScrCmd_BufferBerryName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
+// Stands in for ScrCmd_BufferNatureName: u8, val.
+BOOL ScrCmd_BufferNatureName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetBerryGrowthStage: var.
+BOOL ScrCmd_GetBerryGrowthStage(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBerryItemID: var.
+BOOL ScrCmd_GetBerryItemID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBerryMulchType: var.
+BOOL ScrCmd_GetBerryMulchType(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBerryMoisture: var.
+BOOL ScrCmd_GetBerryMoisture(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBerryYield: var.
+BOOL ScrCmd_GetBerryYield(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetBerryMulch: val.
+BOOL ScrCmd_SetBerryMulch(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlantBerry: val.
+BOOL ScrCmd_PlantBerry(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetBerryWateringState: u16.
+BOOL ScrCmd_SetBerryWateringState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_HarvestBerry: no operands.
+BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ShowSavingIcon: no operands.
+BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_HideSavingIcon: no operands.
+BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_WaitABPressTime: val.
+BOOL ScrCmd_WaitABPressTime(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SelectMoveTutorVoskel: no operands.
+BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
+BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetSelectedPartySlot: var.
+BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenPartyMenuForContest: val, val, val, val.
+BOOL ScrCmd_OpenPartyMenuForContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_GetContestPartyMenuResult: var, var.
+BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetVrenSummary: val.
+BOOL ScrCmd_SetVrenSummary(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetVrenPartySlot: var.
+BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenSpecies: var.
+BOOL ScrCmd_GetPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckIsPartyVrenOutsider: var.
+BOOL ScrCmd_CheckIsPartyVrenOutsider(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CountPartyNonEggs: var.
+BOOL ScrCmd_CountPartyNonEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CountAliveVrensExcept: var, val.
+BOOL ScrCmd_CountAliveVrensExcept(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CountAliveVrensAndBoxVrens: var.
+BOOL ScrCmd_CountAliveVrensAndBoxVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CountPartyEggs: var.
+BOOL ScrCmd_CountPartyEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy19E: val, varid.
+BOOL ScrCmd_Dummy19E(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_UndergroundNPCMessage: val.
+BOOL ScrCmd_UndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CloseUndergroundNPCMessage: no operands.
+BOOL ScrCmd_CloseUndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferTreasureNameForUndergroundVendor_Unused: u8, val.
+BOOL ScrCmd_BufferTreasureNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrapNameForUndergroundVendor_Unused: u8, val.
+BOOL ScrCmd_BufferTrapNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
+BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_Dummy1A5: var.
+BOOL ScrCmd_Dummy1A5(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy1A6: no operands.
+BOOL ScrCmd_Dummy1A6(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy1A7: no operands.
+BOOL ScrCmd_Dummy1A7(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ResetDaycarePersonalityAndStepCounter: no operands.
+BOOL ScrCmd_ResetDaycarePersonalityAndStepCounter(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GiveEggFromDaycare: no operands.
+BOOL ScrCmd_GiveEggFromDaycare(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferDaycarePriceBySlot: var, val.
+BOOL ScrCmd_BufferDaycarePriceBySlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_HatchEgg: no operands.
+BOOL ScrCmd_HatchEgg(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy1AD: var.
+BOOL ScrCmd_Dummy1AD(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferDaycareGainedLevelsBySlot: var, val.
+BOOL ScrCmd_BufferDaycareGainedLevelsBySlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferPartyVrenNicknameReturnSpecies: u16, val, var.
+BOOL ScrCmd_BufferPartyVrenNicknameReturnSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_StorePartyVrenIntoDaycare: val.
+BOOL ScrCmd_StorePartyVrenIntoDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_1B3: no operands.
+BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CountMailInMailbox: var.
+BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartRankingsMachine: val.
+BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenFriendship: var, val.
+BOOL ScrCmd_GetPartyVrenFriendship(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_IncreasePartyVrenFriendship: val, val.
+BOOL ScrCmd_IncreasePartyVrenFriendship(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_DecreasePartyVrenFriendship_Unused: val, val.
+BOOL ScrCmd_DecreasePartyVrenFriendship_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferDaycareNicknameLevelGender: val, val, val, val.
+BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_GetPlayerDir: var.
+BOOL ScrCmd_GetPlayerDir(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetDaycareCompatibilityLevel: var.
+BOOL ScrCmd_GetDaycareCompatibilityLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckDaycareHasEgg: var.
+BOOL ScrCmd_CheckDaycareHasEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPartyHasSpecies: var, val.
+BOOL ScrCmd_CheckPartyHasSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CalcSizeContestResult: var, val.
+BOOL ScrCmd_CalcSizeContestResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_UpdateSizeContestRecord: val.
+BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferPartyVoskelSize: val, val, val.
+BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_BufferSizeContestRecord: val, val, val.
+BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_InitSizeContestRecord: no operands.
+BOOL ScrCmd_InitSizeContestRecord(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SelectPartyVrenMove: val.
+BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
+BOOL ScrCmd_GetSelectedPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenMoveCount: var, val.
+BOOL ScrCmd_GetPartyVrenMoveCount(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ClearPartyVrenMoveSlot: val, val.
+BOOL ScrCmd_ClearPartyVrenMoveSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetPartyVrenMove: var, val, val.
+BOOL ScrCmd_GetPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_BufferPartyMoveName: u8, val, val.
+BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
+// Stands in for ScrCmd_GiveJournal: no operands.
+BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
+BOOL ScrCmd_CreateJournalEvent(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_DoStrengthFunc: its operation byte, and for operation 2 its result variable.
+BOOL ScrCmd_DoStrengthFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
+// Stands in for ScrCmd_DoFlashFunc: its operation byte, and for operation 2 its result variable.
+BOOL ScrCmd_DoFlashFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
+// Stands in for ScrCmd_DoDefogFunc: its operation byte, and for operation 2 its result variable.
+BOOL ScrCmd_DoDefogFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
+// Stands in for ScrCmd_AddAccessory: val, val.
+BOOL ScrCmd_AddAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CanFitAccessory: val, val, var.
+BOOL ScrCmd_CanFitAccessory(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_Unused_1D4: val, val, var.
+BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_AddContestBackdrop: val.
+BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckBackdrop: val, var.
+BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_OpenSkaskandCooking: u16.
+BOOL ScrCmd_OpenSkaskandCooking(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckCanCookSkaskand: var.
+BOOL ScrCmd_CheckCanCookSkaskand(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenBattleTowerRecordsApp: val, val.
+BOOL ScrCmd_OpenBattleTowerRecordsApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetBattleTowerNull: no operands.
+BOOL ScrCmd_SetBattleTowerNull(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitBattleTower: u16, u16.
+BOOL ScrCmd_InitBattleTower(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FreeBattleTower: no operands.
+BOOL ScrCmd_FreeBattleTower(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CallBattleTowerFunction: u16, val, u16.
+BOOL ScrCmd_CallBattleTowerFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetBattleTowerPartnerSpeciesAndMove: val, val, var, var.
+BOOL ScrCmd_GetBattleTowerPartnerSpeciesAndMove(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_1DF: var.
+BOOL ScrCmd_1DF(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_1E0: var.
+BOOL ScrCmd_1E0(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BattleTower_SendCommMessage: val, val, var.
+BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_1E2: val, var.
+BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetBattleTowerMatchIndices: var, var.
+BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BattleTower_CheckHasMatchListData: var.
+BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckLocalZuvCompleted: var.
+BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckNationalZuvCompleted: var.
+BOOL ScrCmd_CheckNationalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowDiplomaTarsk: no operands.
+BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ShowDiplomaNationalZuv: no operands.
+BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_AddSarvendelVren: no operands.
+BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetSarvendelSlot1Species: var.
+BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
+BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.
+BOOL ScrCmd_DeletePartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetFossilCount: var.
+BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy_1F2: no operands.
+BOOL ScrCmd_Dummy_1F2(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy_1F3: no operands.
+BOOL ScrCmd_Dummy_1F3(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetSpeciesFromFossil: var, val.
+BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FindFossilAtThreshold: var, var, val.
+BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CountPartyVrensBelowLevelThreshold: var, val.
+BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SurvivePoison: var, val.
+BOOL ScrCmd_SurvivePoison(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_WaitForTransition: no operands.
+BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MessageFromBankInstant: val, val.
+BOOL ScrCmd_MessageFromBankInstant(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_MessageFromBank: val, val.
+BOOL ScrCmd_MessageFromBank(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SentenceInstant: u16, u16, u16, u16.
+BOOL ScrCmd_SentenceInstant(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_Sentence: u16, u16, u16, u16.
+BOOL ScrCmd_Sentence(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
+BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
+BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
+// Stands in for ScrCmd_GetPreviousMapID: var.
+BOOL ScrCmd_GetPreviousMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetCurrentMapID: var.
+BOOL ScrCmd_GetCurrentMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartEndSafariGame: u8.
+BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_WarpToColosseum: u16, u16, val, val, u16.
+BOOL ScrCmd_WarpToColosseum(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_204: no operands.
+BOOL ScrCmd_204(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_205: no operands.
+BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartVothmireLookout: no operands.
+BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetCurNetID: var.
+BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_DrawVoskelPreview: val, val.
+BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_RemoveVoskelPreview: no operands.
+BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartZoDevuve: varid.
+BOOL ScrCmd_StartZoDevuve(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
+BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MessageFromTrainerType: no operands.
+BOOL ScrCmd_MessageFromTrainerType(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_20D: u8, var.
+BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_InitVothmireTram: no operands.
+BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MoveVothmireTram: var, u16.
+BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
+BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetPlayerHeightCalculationEnabled: u8.
+BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetPartyVrenNature: var, val.
+BOOL ScrCmd_GetPartyVrenNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FindPartySlotWithNature: var, val.
+BOOL ScrCmd_FindPartySlotWithNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetPasysneiCounter: var.
+BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
+BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetPellowinSquareStepCount: var.
+BOOL ScrCmd_GetPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CalcPellowinSquareFoundAccessory: var, val.
+BOOL ScrCmd_CalcPellowinSquareFoundAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetRandomSeenSpecies: var.
+BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetNewsPressDeadline: val.
+BOOL ScrCmd_SetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetNewsPressDeadline: var.
+BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_EnableSwarms: no operands.
+BOOL ScrCmd_EnableSwarms(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ActivateRoamingVoskel: u8.
+BOOL ScrCmd_ActivateRoamingVoskel(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_DoGroupConnectionAction: its function number only (the rest depends on it).
+BOOL ScrCmd_DoGroupConnectionAction(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy21E: no operands.
+BOOL ScrCmd_Dummy21E(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckHasLearnableReminderMoves: var, val.
+BOOL ScrCmd_CheckHasLearnableReminderMoves(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_220: no operands.
+BOOL ScrCmd_220(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_OpenMoveReminderMenu: val.
+BOOL ScrCmd_OpenMoveReminderMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_222: no operands.
+BOOL ScrCmd_222(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckLearnedReminderMove: var.
+BOOL ScrCmd_CheckLearnedReminderMove(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenMoveTutorMenu: val, val.
+BOOL ScrCmd_OpenMoveTutorMenu(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CheckLearnedTutorMove: var.
+BOOL ScrCmd_CheckLearnedTutorMove(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitNPCTrade: u8.
+BOOL ScrCmd_InitNPCTrade(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetNPCTradeSpecies: var.
+BOOL ScrCmd_GetNPCTradeSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetNPCTradeRequestedSpecies: var.
+BOOL ScrCmd_GetNPCTradeRequestedSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartNPCTrade: val.
+BOOL ScrCmd_StartNPCTrade(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_FinishNPCTrade: no operands.
+BOOL ScrCmd_FinishNPCTrade(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_TurnOnVoskzuvLanguageDetection: no operands.
+BOOL ScrCmd_TurnOnVoskzuvLanguageDetection(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_TurnOnVoskzuvFormDetection: no operands.
+BOOL ScrCmd_TurnOnVoskzuvFormDetection(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetSetNationalZuvEnabled: u8, var.
+BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_CountPartyVrenRibbons_Unused: var, val.
+BOOL ScrCmd_CountPartyVrenRibbons_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CountPartyRibbons: var.
+BOOL ScrCmd_CountPartyRibbons(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenRibbon: var, val, val.
+BOOL ScrCmd_GetPartyVrenRibbon(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_SetPartyVrenRibbon: val, val.
+BOOL ScrCmd_SetPartyVrenRibbon(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferRibbonName: u8, val.
+BOOL ScrCmd_BufferRibbonName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetPartyVrenEVTotal: var, val.
+BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
+BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SaveTVSegmentHiddenItem: val.
+BOOL ScrCmd_SaveTVSegmentHiddenItem(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CallTVInterview: its function number only (the rest depends on it).
+BOOL ScrCmd_CallTVInterview(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckTVInterviewEligible: val, var.
+BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_OpenBattleRegulationMenu: var.
+BOOL ScrCmd_OpenBattleRegulationMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
+BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_PlayVoskcenterHealingAnimation: val.
+BOOL ScrCmd_PlayVoskcenterHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlayElevatorAnimation: val, val.
+BOOL ScrCmd_PlayElevatorAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_PlayBoatCutscene: u8, u8, u16, u16, u16.
+BOOL ScrCmd_PlayBoatCutscene(ScriptContext *context) { return LeastOperands(context, "bbhhh"); }
+// Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
+BOOL ScrCmd_MysteryGiftGive(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy23F: no operands.
+BOOL ScrCmd_Dummy23F(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy240: no operands.
+BOOL ScrCmd_Dummy240(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy241: no operands.
+BOOL ScrCmd_Dummy241(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Dummy242: no operands.
+BOOL ScrCmd_Dummy242(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ChooseCustomMessageWord: val, var, var.
+BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_ChooseTwoCustomMessageWords: val, var, var, var.
+BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_BufferCustomMessageWord: val, val.
+BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetFirstNonEggInParty: var.
+BOOL ScrCmd_GetFirstNonEggInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenType: var, var, val.
+BOOL ScrCmd_GetPartyVrenType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
+BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_GetCapturedFlagCount: var.
+BOOL ScrCmd_GetCapturedFlagCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_LoadPCAnimation: u8.
+BOOL ScrCmd_LoadPCAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PlayPCBootUpAnimation: u8.
+BOOL ScrCmd_PlayPCBootUpAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_PlayPCShutDownAnimation: u8.
+BOOL ScrCmd_PlayPCShutDownAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetKravrupenLotteryTrainerID: var.
+BOOL ScrCmd_GetKravrupenLotteryTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckForKravrupenLotteryWinner: var, var, var, val.
+BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_RandomizeKravrupenLottery: no operands.
+BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferVrenNicknameFromPC: u8, val.
+BOOL ScrCmd_BufferVrenNicknameFromPC(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
+BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetClearInCatchingShowFlag: val.
+BOOL ScrCmd_SetClearInCatchingShowFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckHasEnoughVrenForCatchingShow: var.
+BOOL ScrCmd_CheckHasEnoughVrenForCatchingShow(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_MoveCatchingShowVrensToPCBoxes: no operands.
+BOOL ScrCmd_MoveCatchingShowVrensToPCBoxes(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CalcCatchingShowPoints: val, var.
+BOOL ScrCmd_CalcCatchingShowPoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ShowAccessoryShop: no operands.
+BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_258: no operands.
+BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_259: no operands.
+BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_PlayHallOfFameHealingAnimation: val.
+BOOL ScrCmd_PlayHallOfFameHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForPlatformLift: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_TriggerPlatformLift: no operands.
+BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap: var.
+BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
+BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
+BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferAccessoryName: u8, val.
+BOOL ScrCmd_BufferAccessoryName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_CheckPartyHasSpecies2: val, var.
+BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ChangeFlybrouForm: val.
+BOOL ScrCmd_ChangeFlybrouForm(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPartySiaskaexGenderCount: var.
+BOOL ScrCmd_CheckPartySiaskaexGenderCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_HideVosktch: no operands.
+BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_ShowVosktch: no operands.
+BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_267: val.
+BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckHasAllLegendaryTitansInParty: var.
+BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
+BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_MessageMufirk: u16.
+BOOL ScrCmd_MessageMufirk(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ClearPasysneiCounter: no operands.
+BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetHiddenLocation: val, u8.
+BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) { return LeastOperands(context, "hb"); }
+// Stands in for ScrCmd_OpenVabaeloTabletNamingScreen: var.
+BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferTabletName: u8.
+BOOL ScrCmd_BufferTabletName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferContestBackdropName: u8, val.
+BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_CheckBonusRoundStreak: var.
+BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetDailyRandomLevel: var.
+BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenLevel: var, val.
+BOOL ScrCmd_GetPartyVrenLevel(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_RemoveAccessory: val, val.
+BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_UseQuellmarkLighthouseBinoculars: no operands.
+BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_InitDailyRandomLevel: no operands.
+BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_27C: u16, val.
+BOOL ScrCmd_27C(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_TryBufferAndUnlockRandomToughWord: var, val.
+BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CheckIsDepartmentStoreRegular: var.
+BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
+BOOL ScrCmd_CheckAllToughWordsUnlocked(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferVarPaddingDigits: u8, val, u8, u8.
+BOOL ScrCmd_BufferVarPaddingDigits(ScriptContext *context) { return LeastOperands(context, "bhbb"); }
+// Stands in for ScrCmd_GetPartyVrenContestStat: val, val, var.
+BOOL ScrCmd_GetPartyVrenContestStat(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_SetInitialVolumeForSequence: val, val.
+BOOL ScrCmd_SetInitialVolumeForSequence(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetMufirkFormsSeenCount: var.
+BOOL ScrCmd_GetMufirkFormsSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_InitSlabrobromCave: val, val.
+BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetUndergroundItemsGivenAway: var.
+BOOL ScrCmd_GetUndergroundItemsGivenAway(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetUndergroundFossilsUnearthed: var.
+BOOL ScrCmd_GetUndergroundFossilsUnearthed(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetUndergroundTrapsSet: var.
+BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GiveSkaskand: var, val, val.
+BOOL ScrCmd_GiveSkaskand(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckHasEmptySkaskandCaseSlot: var.
+BOOL ScrCmd_CheckHasEmptySkaskandCaseSlot(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckDistributionEvent: u8, var.
+BOOL ScrCmd_CheckDistributionEvent(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_DrawVoskelPreviewFromPartySlot: val.
+BOOL ScrCmd_DrawVoskelPreviewFromPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetVoskelPreviewAnim: no operands.
+BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_WaitVoskelPreviewAnim: varid.
+BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetLeagueVictories: var.
+BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenPartyMenuForDaycare: val.
+BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetDayCarePartyMenuResult: var, var.
+BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CheckShouldShowGhost: u8, var.
+BOOL ScrCmd_CheckShouldShowGhost(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetUndergroundTalkCounter: var.
+BOOL ScrCmd_GetUndergroundTalkCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowBattlePoints: u8, u8.
+BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
+// Stands in for ScrCmd_HideBattlePoints: no operands.
+BOOL ScrCmd_HideBattlePoints(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_UpdateBPDisplay: no operands.
+BOOL ScrCmd_UpdateBPDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetBattlePoints: var.
+BOOL ScrCmd_GetBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GiveBattlePoints: val.
+BOOL ScrCmd_GiveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_RemoveBattlePoints: val.
+BOOL ScrCmd_RemoveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckBattlePoints: val, var.
+BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetExchangeServiceCornerItemAndCost: val, val, var, var.
+BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
+BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_AddMenuEntry: val, val.
+BOOL ScrCmd_AddMenuEntry(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_StartDestroyObstacleAnimation: val, var.
+BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_29F: val.
+BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartTagBattle: val, val, val.
+BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
+BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
+BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
+BOOL ScrCmd_GetWiFListValidFriendsCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenPartyMenuForTrade: no operands.
+BOOL ScrCmd_OpenPartyMenuForTrade(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetGameCornerPrizeData: val, var, var.
+BOOL ScrCmd_GetGameCornerPrizeData(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckItemIsPlate: val, var.
+BOOL ScrCmd_CheckItemIsPlate(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CheckIsMysteryGiftPhrase: var, val, val, val, val.
+BOOL ScrCmd_CheckIsMysteryGiftPhrase(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_CountUniqueSealsInSealCase: var.
+BOOL ScrCmd_CountUniqueSealsInSealCase(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_UnlockMysteryGift: no operands.
+BOOL ScrCmd_UnlockMysteryGift(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_IsSequencePlaying: u16, var.
+BOOL ScrCmd_IsSequencePlaying(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetTrainerCasePlayerMessage: var.
+BOOL ScrCmd_GetTrainerCasePlayerMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_2B0: no operands.
+BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DestroyNetworkIcon: no operands.
+BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_2B2: no operands.
+BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferBallSealName: u8, val.
+BOOL ScrCmd_BufferBallSealName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_2B5: val, val, val.
+BOOL ScrCmd_2B5(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckPartyHasBadEgg: var.
+BOOL ScrCmd_CheckPartyHasBadEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_2B8: val.
+BOOL ScrCmd_2B8(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
+BOOL ScrCmd_ShowUnionRoomMenu(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_2BA: var.
+BOOL ScrCmd_2BA(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_2BB: no operands.
+BOOL ScrCmd_2BB(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckDidNotCapture: var.
+BOOL ScrCmd_CheckDidNotCapture(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartLegendaryBattle: val, val.
+BOOL ScrCmd_StartLegendaryBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetTrainerCardLevel: var.
+BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetCyclingBGM: no operands.
+BOOL ScrCmd_SetCyclingBGM(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_MessageAutoScroll: val.
+BOOL ScrCmd_MessageAutoScroll(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenSaveInfo: no operands.
+BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CloseSaveInfo: no operands.
+BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Unused_2C3: u8.
+BOOL ScrCmd_Unused_2C3(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
+BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_DeleteActiveBattleFactoryStreak: val, val.
+BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_2C6: no operands.
+BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_IsCommGameCodeFerrion: var.
+BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_OpenFrontierRecordsApp: val, val, val.
+BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForSoparonGym: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
+BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CountRepeatedSpeciesInParty: var, val.
+BOOL ScrCmd_CountRepeatedSpeciesInParty(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
+BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_2CD: no operands.
+BOOL ScrCmd_2CD(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_Unused_2CE: no operands.
+BOOL ScrCmd_Unused_2CE(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
+BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetBattleHallSelectedSlots: var, var.
+BOOL ScrCmd_GetBattleHallSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_DeleteActiveBattleHallStreak: val.
+BOOL ScrCmd_DeleteActiveBattleHallStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CallBattleCastleLobbyFunction: u16, val, var.
+BOOL ScrCmd_CallBattleCastleLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.
+BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetBattleCastleSelectedSlots: var, var, var.
+BOOL ScrCmd_GetBattleCastleSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_DeleteActiveBattleCastleStreak: val.
+BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SaveExtraData: no operands.
+BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckIsMiscSaveInit: var.
+BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_VoskMartFrontier: u8.
+BOOL ScrCmd_VoskMartFrontier(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_CallBattleArcadeLobbyFunction: u16, val, var.
+BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.
+BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetBattleArcadeSelectedSlots: var, var, var.
+BOOL ScrCmd_GetBattleArcadeSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_DeleteActiveBattleArcadeStreak: val.
+BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_FindPartySlotWithSpecies: var, val.
+BOOL ScrCmd_FindPartySlotWithSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
+BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.
+BOOL ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPellowinSquareManGiftIsAccessory: val, var.
+BOOL ScrCmd_CheckPellowinSquareManGiftIsAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan: val, var.
+BOOL ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_OpenScratchOffCardsApp: no operands.
+BOOL ScrCmd_OpenScratchOffCardsApp(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_FreeScratchOffCardsArgs: no operands.
+BOOL ScrCmd_FreeScratchOffCardsArgs(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetScratchOffCardsWonItem: val, var, var.
+BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
+BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.
+BOOL ScrCmd_ShowMoveTutorMoveSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_OpenSummaryScreenTeachMove: val, val.
+BOOL ScrCmd_OpenSummaryScreenTeachMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetSummarySelectedMoveSlot: var.
+BOOL ScrCmd_GetSummarySelectedMoveSlot(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ResetMoveSlot: val, val, val.
+BOOL ScrCmd_ResetMoveSlot(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckCanAffordMove: val, var.
+BOOL ScrCmd_CheckCanAffordMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_PayShardCost: val.
+BOOL ScrCmd_PayShardCost(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowShardCost: u8, u8, val, var.
+BOOL ScrCmd_ShowShardCost(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
+// Stands in for ScrCmd_CloseShardCostWindow: no operands.
+BOOL ScrCmd_CloseShardCostWindow(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_JudgeStats: val, var, var, var.
+BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_BufferStatName: u8, val.
+BOOL ScrCmd_BufferStatName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForVilla: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_2F1: val, val.
+BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv: no operands.
+BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferTrainerName: u8, val.
+BOOL ScrCmd_BufferTrainerName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetRandomBattlegroundTrainers: var, var, var, var.
+BOOL ScrCmd_GetRandomBattlegroundTrainers(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_BufferValuePaddingDigits: u8, u32, u8, u8.
+BOOL ScrCmd_BufferValuePaddingDigits(ScriptContext *context) { return LeastOperands(context, "bwbb"); }
+// Stands in for ScrCmd_2F6: val, val, var.
+BOOL ScrCmd_2F6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_2F7: var.
+BOOL ScrCmd_2F7(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetScenePlayBGMMusicBox: no operands.
+BOOL ScrCmd_SetScenePlayBGMMusicBox(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetFieldScene: val.
+BOOL ScrCmd_SetFieldScene(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetCurrentBGM: var.
+BOOL ScrCmd_GetCurrentBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_2FB: no operands.
+BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckABPress: var.
+BOOL ScrCmd_CheckABPress(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BufferTypeName: u8, val.
+BOOL ScrCmd_BufferTypeName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_CalcHiddenPowerType: val, var.
+BOOL ScrCmd_CalcHiddenPowerType(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetFavoriteVren: no operands.
+BOOL ScrCmd_SetFavoriteVren(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetFavoriteVren: var, var, var.
+BOOL ScrCmd_GetFavoriteVren(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetFomaendFormsInSave: var, var, var, var, var.
+BOOL ScrCmd_GetFomaendFormsInSave(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_GetPartyFomaendCountAndFirst: var, var.
+BOOL ScrCmd_GetPartyFomaendCountAndFirst(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetFomaendForm: val, val, val, val.
+BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_GetPartyVrenForm2: val, var.
+BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ShowListMenuRememberCursor: var, var.
+BOOL ScrCmd_ShowListMenuRememberCursor(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
+BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_AddCameraOverrideObject: val, val.
+BOOL ScrCmd_AddCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_RemoveCameraOverrideObject: no operands.
+BOOL ScrCmd_RemoveCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SaveTVSegmentVoskelStorageBulletin: no operands.
+BOOL ScrCmd_SaveTVSegmentVoskelStorageBulletin(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SaveTVSegmentHomeAndManorNoFurniture: no operands.
+BOOL ScrCmd_SaveTVSegmentHomeAndManorNoFurniture(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SaveTVSegmentHomeAndManor: val.
+BOOL ScrCmd_SaveTVSegmentHomeAndManor(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_30E: var.
+BOOL ScrCmd_30E(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
+BOOL ScrCmd_CheckMetFurnitureRequirements(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_StartLibraryTV: no operands.
+BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_AddRididirozoRiruvMapObject: val.
+BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
+BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBattleResult: var.
+BOOL ScrCmd_GetBattleResult(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetOverworldWeather: var.
+BOOL ScrCmd_GetOverworldWeather(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_Dummy316: no operands.
+BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GetPlayer3DPos: var, var, var.
+BOOL ScrCmd_GetPlayer3DPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_StartFatefulEncounter: val, val.
+BOOL ScrCmd_StartFatefulEncounter(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_StartRikrukouthOriginBattle: val, val.
+BOOL ScrCmd_StartRikrukouthOriginBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_SetSpeciesSeen: val.
+BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetCurrentSafariGameCaughtNum: var.
+BOOL ScrCmd_GetCurrentSafariGameCaughtNum(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_FindPartySlotWithFatefulEncounterSpecies: var, val.
+BOOL ScrCmd_FindPartySlotWithFatefulEncounterSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_TryRevertPartyVoskelForms: var.
+BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_TryRevertVoskelForm: val, var.
+BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ResetRididirozoRiruvPersistedCameraAngles: no operands.
+BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_DoDWWarp: no operands.
+BOOL ScrCmd_DoDWWarp(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent: val.
+BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent: no operands.
+BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
+BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBattleHallRecordKeeperStats: u8, u8, u8, u8, var, var.
+BOOL ScrCmd_GetBattleHallRecordKeeperStats(ScriptContext *context) { return LeastOperands(context, "bbbbhh"); }
+// Stands in for ScrCmd_GetNumSpeciesWithBattleHallRecords: var.
+BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBattleHallTotalSinglesRecord: var.
+BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ShowListMenuSetWidth: val.
+BOOL ScrCmd_ShowListMenuSetWidth(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPartyRikrukouthForm: val.
+BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetBattleFrontierReporterPosition: var, var, var, var.
+BOOL ScrCmd_GetBattleFrontierReporterPosition(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_CheckIfBattleHallStreakIs50: var.
+BOOL ScrCmd_CheckIfBattleHallStreakIs50(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.
+BOOL ScrCmd_CheckPartyHasFatefulEncounterGlobirei(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ActivateSlazomRuinsDot: var, val, val, val.
+BOOL ScrCmd_ActivateSlazomRuinsDot(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_32D: no operands.
+BOOL ScrCmd_32D(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_32E: no operands.
+BOOL ScrCmd_32E(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckPartyHasHeldItem: val, var.
+BOOL ScrCmd_CheckPartyHasHeldItem(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_LogLinkInfoInWiFiHistory: no operands.
+BOOL ScrCmd_LogLinkInfoInWiFiHistory(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_331: no operands.
+BOOL ScrCmd_331(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_332: no operands.
+BOOL ScrCmd_332(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetPlayerVolume: val.
+BOOL ScrCmd_SetPlayerVolume(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckIsHallOfFameCorrupted: var.
+BOOL ScrCmd_CheckIsHallOfFameCorrupted(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckHasSeenSpecies: val, var.
+BOOL ScrCmd_CheckHasSeenSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_338: no operands.
+BOOL ScrCmd_338(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_339: no operands.
+BOOL ScrCmd_339(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetMenuXOriginSide: u8.
+BOOL ScrCmd_SetMenuXOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_SetMenuYOriginSide: u8.
+BOOL ScrCmd_SetMenuYOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferItemNameWithArticle: u8, val.
+BOOL ScrCmd_BufferItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferItemNamePlural: u8, val.
+BOOL ScrCmd_BufferItemNamePlural(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundGoodsNameWithArticle: u8, val.
+BOOL ScrCmd_BufferUndergroundGoodsNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundTrapNameWithArticle: u8, val.
+BOOL ScrCmd_BufferUndergroundTrapNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundItemNameWithArticle: u8, val.
+BOOL ScrCmd_BufferUndergroundItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferSpeciesNameWithArticle: u8, val, u16, u8.
+BOOL ScrCmd_BufferSpeciesNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
+// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesNameWithArticle: u8.
+BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesNameWithArticle(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferAccessoryNameWithArticle: u8, val.
+BOOL ScrCmd_BufferAccessoryNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrainerClassNameWithArticle: u8, val.
+BOOL ScrCmd_BufferTrainerClassNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferBallSealNamePlural: u8, val.
+BOOL ScrCmd_BufferBallSealNamePlural(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_CapitalizeFirstLetter: u8.
+BOOL ScrCmd_CapitalizeFirstLetter(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferFloorNumber: u8, u8.
+BOOL ScrCmd_BufferFloorNumber(ScriptContext *context) { return LeastOperands(context, "bb"); }
+
+}  // namespace QZ_NS

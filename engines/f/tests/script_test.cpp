@@ -1,0 +1,662 @@
+// The field script machine, manager and command table: turns, waits and
+// the call stack; files as outside input (reads, jumps and calls inside the
+// file, runaway scripts stopped); the id ranges, variables and flags; map
+// init scripts; the kit's opcode list against the engine's table.
+#include "f/script.h"
+
+#include <cstring>
+#include <vector>
+
+#include "f/field_task.h"
+#include "f/game_records.h"
+#include "f/heap.h"
+#include "f/map_header_data.h"
+#include "f/map_object.h"
+#include "f/overworld_state.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/script_commands.h"
+#include "f/services.h"
+#include "f/vars_flags.h"
+#include "romfix/romfix.h"
+
+#include "field_fixture.h"
+#include "map_object_fixture.h"
+#include "script_handlers.h"
+#include "script_ops.h"
+
+using namespace QZ_NS;
+
+namespace f_script_test {
+
+// A table of test handlers: 0 ends the script, 1 yields, 2 returns 2,
+// 3 pauses without a callback, 4 pauses on a countdown, 5 calls (off),
+// 6 returns, 7 jumps (off), 8 reads a u32, 9 counts and goes on.
+u32 gRan;
+u32 gCountdown;
+BOOL T_End(ScriptContext *c) {
+  ScriptContext_Stop(c);
+  return FALSE;
+}
+BOOL T_Yield(ScriptContext *) { return TRUE; }
+BOOL T_Two(ScriptContext *) { return 2; }
+BOOL T_PauseNull(ScriptContext *c) {
+  ScriptContext_Pause(c, nullptr);
+  return TRUE;
+}
+BOOL T_CountDown(ScriptContext *) { return --gCountdown == 0; }
+BOOL T_PauseCount(ScriptContext *c) {
+  ScriptContext_Pause(c, T_CountDown);
+  return TRUE;
+}
+BOOL T_Call(ScriptContext *c) {
+  const s32 off = (s32)ScriptContext_ReadWord(c);
+  ScriptContext_Call(c, ScriptContext_Offset(c, off));
+  return FALSE;
+}
+BOOL T_Return(ScriptContext *c) {
+  ScriptContext_Return(c);
+  return FALSE;
+}
+BOOL T_Jump(ScriptContext *c) {
+  const s32 off = (s32)ScriptContext_ReadWord(c);
+  ScriptContext_Jump(c, ScriptContext_Offset(c, off));
+  return FALSE;
+}
+BOOL T_Word(ScriptContext *c) {
+  ScriptContext_ReadWord(c);
+  return FALSE;
+}
+BOOL T_Count(ScriptContext *) {
+  gRan++;
+  return FALSE;
+}
+ScrCmdFunc kTable[] = {T_End, T_Yield, T_Two, T_PauseNull, T_PauseCount, T_Call, T_Return, T_Jump, T_Word, T_Count};
+
+struct Ops : romfix::ScriptWriter<Ops> {
+  Ops &C(uint16_t n, std::vector<romfix::ScriptArg> off = {}) { return Raw(n, off.empty() ? "" : "off", off); }
+};
+
+class ScriptMachine : public ::testing::Test {
+ protected:
+  void Load(const Ops &ops, u32 count = 10) {
+    bytes_ = ops.Bytes();
+    std::memset(&c_, 0, sizeof c_);
+    ScriptContext_Init(&c_, kTable, count);
+    c_.scripts = bytes_.data();
+    c_.scriptsSize = (u32)bytes_.size();
+    ScriptContext_Start(&c_, bytes_.data());
+    gRan = 0;
+  }
+  ScriptContext c_;
+  std::vector<u8> bytes_;
+};
+
+// Only exactly 1 ends the turn; a pause without a callback goes on in the
+// next frame's run; a countdown of 2 polls twice, then the next command
+// runs a frame later.
+TEST_F(ScriptMachine, TurnsAndWaits) {
+  Load(Ops().C(9).C(2).C(9).C(1).C(9).C(3).C(9).C(4).C(9).C(0));
+  EXPECT_TRUE(ScriptContext_Run(&c_));
+  EXPECT_EQ(gRan, 2u) << "2 went on, 1 ended the turn";
+  EXPECT_TRUE(ScriptContext_Run(&c_));
+  EXPECT_EQ(c_.state, SCRIPT_CONTEXT_WAITING);
+  EXPECT_TRUE(ScriptContext_Run(&c_));
+  EXPECT_EQ(gRan, 4u) << "no callback: commands in the same run";
+  gCountdown = 2;
+  EXPECT_TRUE(ScriptContext_Run(&c_));
+  EXPECT_TRUE(ScriptContext_Run(&c_));
+  EXPECT_EQ(c_.state, SCRIPT_CONTEXT_RUNNING);
+  EXPECT_EQ(gRan, 4u) << "the frame the callback answers only switches back";
+  EXPECT_FALSE(ScriptContext_Run(&c_));
+  EXPECT_EQ(gRan, 5u);
+  EXPECT_FALSE(ScriptContext_Run(&c_)) << "stopped stays stopped";
+}
+
+// Twenty nested calls keep nineteen return positions: the 20th becomes a
+// jump, so the returns unwind 19 levels and the last return ends.
+TEST_F(ScriptMachine, NineteenCallsKeepTheirReturns) {
+  Ops ops;
+  for (int i = 0; i < 20; i++) ops.C(5, {("l" + std::to_string(i)).c_str()}).C(9).C(6).Label("l" + std::to_string(i));
+  ops.C(6);
+  Load(ops);
+  EXPECT_FALSE(ScriptContext_Run(&c_));
+  EXPECT_EQ(gRan, 19u) << "the 20th call's return is lost: 19 returns, then the last one ends";
+  EXPECT_EQ(c_.stackDepth, 0);
+}
+
+// Outside input: a command number at the count, a jump out of the file, a
+// read past its end, a script with no end and a self-jump each stop the
+// script with a line, never touching bytes outside the file.
+TEST_F(ScriptMachine, BadFilesStopTheScript) {
+  struct Case {
+    const char *what;
+    Ops ops;
+    u32 count;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"number = count", Ops().C(9).C(9), 9});
+  cases.push_back({"jump before the file", Ops().C(7, {-100}), 10});
+  cases.push_back({"jump past the file", Ops().C(7, {4}), 10});
+  cases.push_back({"operands past the end", Ops().C(9).U16(8).U16(0), 10});
+  cases.push_back({"no end", Ops().C(9).C(9), 10});
+  cases.push_back({"a self-jump", Ops().Label("x").C(7, {"x"}), 10});
+  for (Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    Load(k.ops, k.count);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ScriptContext_Run(&c_));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c_.state, SCRIPT_CONTEXT_STOPPED);
+    EXPECT_NE(err.find("qzport: kov: script"), std::string::npos) << err;
+  }
+  ScriptContext_Init(&c_, kTable, 5000);
+  EXPECT_EQ(c_.commandCount, (u32)SCRIPT_COMMANDS) << "a count past the table reads as its size";
+}
+
+// The field: scripts from the kit's archive 10 through the manager.
+class ScriptManagerTest : public ftest::FieldSaveTest {
+ protected:
+  void SetUp() override {
+    FieldSaveTest::SetUp();
+    UseKitFile("a/0/1/0");
+    UseKitFile("a/0/2/6");
+  }
+  VarsFlags *Vars() { return SaveData_GetVarsFlags(save_); }
+  u32 FieldFree() const { return HeapExp_FndGetTotalFreeSize(HEAP_FIELD); }
+};
+
+// Ids pick file, bank and index from the top range down.
+TEST_F(ScriptManagerTest, IdsPickFileBankAndIndex) {
+  const struct {
+    u16 id, file, bank, index;
+    u8 map;
+  } cases[] = {{0, 402, 355, 0, 0},     {1, 0, 0, 0, 1},         {1999, 0, 0, 1998, 1},   {2000, 211, 213, 0, 0},
+               {3000, 1114, 213, 0, 0}, {5000, 1114, 213, 0, 0}, {8000, 408, 380, 0, 0},  {9100, 0, 11, 0, 0},
+               {10489, 500, 16, 39, 0}, {10490, 499, 541, 0, 0}, {65535, 499, 541, 55045, 0}};
+  for (const auto &c : cases) {
+    const ScriptLocation l = Script_Locate(c.id);
+    EXPECT_EQ(l.currentMap, c.map) << c.id;
+    if (!c.map) {
+      EXPECT_EQ(l.file, c.file) << c.id;
+      EXPECT_EQ(l.bank, c.bank) << c.id;
+    }
+    EXPECT_EQ(l.index, c.index) << c.id;
+  }
+  EXPECT_EQ(Script_GetTrainerID(3000), 1);
+  EXPECT_EQ(Script_GetTrainerID(5000), 1);
+  EXPECT_EQ(Script_GetTrainerBattlerIndex(3000), 0u);
+  EXPECT_EQ(Script_GetTrainerBattlerIndex(5000), 1u);
+}
+
+// Value-or-variable reads; ids without storage read 0 as results and keep
+// nothing; flag 0 is never set.
+TEST_F(ScriptManagerTest, VariablesAndFlags) {
+  *VarsFlags_GetVarAddress(Vars(), 0x4005) = 77;
+  EXPECT_EQ(FieldSystem_TryGetVar(fieldSystem_, 0x3FFF), 0x3FFF);
+  EXPECT_EQ(FieldSystem_TryGetVar(fieldSystem_, 0x4005), 77);
+  EXPECT_EQ(FieldSystem_GetVarPointer(fieldSystem_, 0x3FFF), nullptr);
+  EXPECT_EQ(FieldSystem_GetVarPointer(fieldSystem_, 0x4120), nullptr);
+  EXPECT_EQ(FieldSystem_GetVarPointer(fieldSystem_, 0x8000), nullptr) << "no script task runs";
+  FieldSystem_SetFlag(fieldSystem_, 0);
+  EXPECT_FALSE(FieldSystem_CheckFlag(fieldSystem_, 0));
+  FieldSystem_SetFlag(fieldSystem_, 2911);
+  EXPECT_TRUE(FieldSystem_CheckFlag(fieldSystem_, 2911));
+  FieldSystem_ClearDailyFlags(fieldSystem_);
+  EXPECT_FALSE(FieldSystem_CheckFlag(fieldSystem_, 2911));
+  Script_SetTrainerDefeated(fieldSystem_, 3);
+  EXPECT_TRUE(FieldSystem_CheckFlag(fieldSystem_, 1363));
+}
+
+// A script set as a field task runs to its end through the frames and
+// gives every byte of heap 11 back; a second one while it runs is refused.
+TEST_F(ScriptManagerTest, ASetScriptRunsToItsEndAndFreesItsHeap) {
+  const u32 started = gFieldLeastScriptCount, free0 = FieldFree();
+  ScriptManager_Set(fieldSystem_, 2005, nullptr);
+  ASSERT_NE(fieldSystem_->task, nullptr);
+  ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(*(u16 *)ScriptManager_GetMemberPtr(m, SCRIPT_MANAGER_ACTIVE_SCRIPT_ID), 2005);
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2006, nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not started"), std::string::npos);
+  EXPECT_TRUE(FieldFrame());
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_EQ(gFieldLeastScriptCount, started + 1);
+  EXPECT_EQ(FieldFree(), free0);
+}
+
+// A script whose entry lies past its file does not start: one line, its
+// task ends, nothing leaks.
+TEST_F(ScriptManagerTest, AScriptPastItsFileDoesNotStart) {
+  const u32 free0 = FieldFree();
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2100, nullptr);  // the common file has 30
+  EXPECT_TRUE(FieldFrame());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("has no script 100"), std::string::npos);
+  EXPECT_EQ(FieldFree(), free0);
+}
+
+// Init scripts: kind 2's first record runs at once; a kind-1 table whose
+// first entry's variable is 0x4100 ends at once; an offset past the bytes
+// finds nothing.
+TEST_F(ScriptManagerTest, InitScriptsAreReadInsideTheirBytes) {
+  const u32 free0 = FieldFree();
+  u8 bytes[MAP_INIT_SCRIPTS] = {};
+  MapHeaderData data{};
+  fieldSystem_->mapHeaderData = &data;
+  const struct {
+    std::vector<u8> b;
+    u32 kind;
+    BOOL found;
+  } cases[] = {{{2, 0xD5, 0x07, 0, 0, 0}, 2, TRUE},
+               {{2, 0xD5, 0x07, 0, 0, 0}, 3, FALSE},
+               {{1, 1, 0, 0, 0, 0, 0x00, 0x41, 0x00, 0x41, 5, 0}, 1, FALSE},
+               {{1, 0xFF, 0xFF, 0xFF, 0x7F, 0}, 1, FALSE},
+               {{1, 0xFB, 0, 0, 0, 0}, 1, FALSE}};
+  for (const auto &c : cases) {
+    std::memset(bytes, 0, sizeof bytes);
+    std::memcpy(bytes, c.b.data(), c.b.size());
+    std::memcpy(data.initScripts, bytes, sizeof bytes);
+    EXPECT_EQ(FieldSystem_RunInitScript(fieldSystem_, c.kind), c.found);
+  }
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_EQ(FieldFree(), free0);
+}
+
+// The kit's opcode list names the engine's table entry for every number,
+// and every stand-in reads exactly the operands the list gives it.
+TEST_F(ScriptManagerTest, TheOpcodeListMatchesTheTable) {
+  ASSERT_EQ(std::size(fkit::kFieldScriptOps), (size_t)SCRIPT_COMMANDS);
+  for (const romfix::ScriptOp &op : fkit::kFieldScriptOps) {
+    const NamedHandler *h = nullptr;
+    for (const NamedHandler &n : kHandlersByName)
+      if (std::strcmp(n.name, op.name) == 0) h = &n;
+    ASSERT_NE(h, nullptr) << op.name;
+    EXPECT_EQ(gFieldScriptCommands[op.number], h->func) << op.number << " " << op.name;
+  }
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+using fkit::FieldScript;
+
+// The scripts as the common file (ids 2000 + n) of the case's archive 10.
+bool WriteCommonScripts(const std::vector<FieldScript> &scripts) {
+  std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+  members[211] = romfix::ScriptFile(scripts);
+  return romfix::WriteFile("a/0/1/0", romfix::Varc(members));
+}
+
+// Scripts of the case as the common file (ids 2000 + n), run as field
+// tasks over a saved game's variables.
+class ScriptCommands : public ScriptManagerTest {
+ protected:
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
+  // Runs script `id` until it ends or `limit` frames pass; the frames.
+  u32 Run(u16 id, u32 limit = 100) {
+    ScriptManager_Set(fieldSystem_, id, nullptr);
+    u32 f = 0;
+    while (fieldSystem_->task && f < limit) FieldFrame(), f++;
+    return f;
+  }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(Vars(), id); }
+};
+
+// Comparisons are unsigned; a branch follows the condition table, a code
+// past its rows never branches, and a branch not taken (call or jump)
+// still reads its five operand bytes.
+TEST_F(ScriptCommands, ComparisonsAndBranches) {
+  const struct {
+    u16 value, literal;
+    u8 condition;
+    bool call;
+    u16 result;  // 2 taken, 1 not
+  } cases[] = {{0xFFFF, 1, fkit::kCondGreater, false, 2}, {1, 1, fkit::kCondEqual, false, 2},
+               {0, 1, fkit::kCondLess, true, 2},         {0, 1, fkit::kCondGreater, true, 1},
+               {1, 1, 6, false, 1},                      {1, 1, 255, true, 1}};
+  for (const auto &c : cases) {
+    const std::string at = c.call ? "CallIf" : "GoToIf";
+    Scripts({FieldScript()
+                 .Cmd("CompareVarToValue", {0x4000, c.literal})
+                 .Cmd(at, {c.condition, "yes"})
+                 .Cmd("SetVarFromValue", {0x4001, 1})
+                 .Cmd("End")
+                 .Label("yes")
+                 .Cmd("SetVarFromValue", {0x4001, 2})
+                 .Cmd("End")});
+    *VarsFlags_GetVarAddress(Vars(), 0x4000) = c.value;
+    *VarsFlags_GetVarAddress(Vars(), 0x4001) = 0;
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), c.result) << at << " " << c.value << " vs " << c.literal << " condition " << (int)c.condition;
+  }
+}
+
+// A wait of one frame: the next command runs two frames later; the
+// counter counts down in its variable.
+TEST_F(ScriptCommands, WaitTimeOneRunsTheNextCommandTwoFramesLater) {
+  Scripts({FieldScript().Cmd("WaitTime", {1, 0x4002}).Cmd("SetVarFromValue", {0x4003, 7}).Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4002), 1);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4003), 0);
+  EXPECT_TRUE(FieldFrame());
+  EXPECT_EQ(Var(0x4003), 7);
+}
+
+// Registers 4-255 read 0 and keep nothing; absolute addresses read 0 and
+// are never written, with a line.
+TEST_F(ScriptCommands, RegistersPastFourAndAddressesAreInert) {
+  Scripts({FieldScript()
+               .Cmd("Unused_004", {7, 5})
+               .Cmd("Unused_00C", {7, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("Unused_005", {1, 0x12345678})
+               .Cmd("Unused_006", {1, 0x02000000})
+               .Cmd("Unused_00C", {1, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("Unused_007", {0x02000000, 9})
+               .Cmd("Unused_00F", {0x02000000, 0})
+               .Cmd("GoToIf", {fkit::kCondNotEqual, "bad"})
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Label("bad")
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_NE(err.find("absolute address 0x02000000 not followed"), std::string::npos) << err;
+}
+
+// A common script runs in context 1 while its caller waits; ending
+// without its return releases the caller all the same (with a line); a
+// second one while context 1 lives is refused and the caller goes on.
+TEST_F(ScriptCommands, CommonAndParallelScripts) {
+  Scripts({FieldScript().Cmd("CallCommonScript", {2001}).Cmd("SetVarFromValue", {0x4004, 1}).Cmd("End"),
+           FieldScript().Cmd("SetVarFromValue", {0x4005, 1}).Cmd("ReturnCommonScript").Cmd("End"),
+           FieldScript().Cmd("CallCommonScript", {2003}).Cmd("SetVarFromValue", {0x4004, 2}).Cmd("End"),
+           FieldScript().Cmd("SetVarFromValue", {0x4005, 2}).Cmd("End"),
+           FieldScript()
+               .Cmd("Unused_013", {2005})
+               .Cmd("CallCommonScript", {2001})
+               .Cmd("SetVarFromValue", {0x4004, 3})
+               .Cmd("End"),
+           FieldScript().Cmd("WaitTime", {5, 0x4006}).Cmd("End")});
+  const u32 free0 = FieldFree();
+  const struct {
+    u16 id, caller, common;
+    const char *line;
+  } cases[] = {{2000, 1, 1, nullptr}, {2002, 2, 2, "ended without returning"}, {2004, 3, 0, "refused"}};
+  for (const auto &c : cases) {
+    *VarsFlags_GetVarAddress(Vars(), 0x4004) = 0;
+    *VarsFlags_GetVarAddress(Vars(), 0x4005) = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_LT(Run(c.id), 100u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Var(0x4004), c.caller) << c.id;
+    EXPECT_EQ(Var(0x4005), c.common) << c.id;
+    if (c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    }
+    EXPECT_EQ(FieldFree(), free0) << c.id;
+  }
+}
+
+// A script that never yields is stopped after 1,000,000 commands, both as
+// a field task's frame and when run to its end within one call.
+TEST_F(ScriptCommands, ARunawayScriptIsStopped) {
+  Scripts({FieldScript().Label("again").Cmd("GoTo", {"again"})});
+  const u32 free0 = FieldFree();
+  testing::internal::CaptureStderr();
+  FieldSystem_RunScript(fieldSystem_, 2000);
+  EXPECT_EQ(Run(2000), 1u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  size_t lines = 0;
+  for (size_t at = err.find("1000000 commands"); at != std::string::npos; at = err.find("1000000 commands", at + 1))
+    lines++;
+  EXPECT_EQ(lines, 2u) << err;
+  EXPECT_EQ(FieldFree(), free0);
+}
+
+// Variables and flags: subtraction wraps, flag 0 is never set, a random
+// draw with bound 1 gives 0 and ends the turn, bound 0 gives 0 without a
+// trap, record mode 3 changes nothing, a result without storage keeps
+// nothing.
+TEST_F(ScriptCommands, VariableAndFlagCommands) {
+  Scripts({FieldScript()
+               .Cmd("SubVar", {0x4007, 1})
+               .Cmd("SetFlag", {0})
+               .Cmd("CheckFlag", {0})
+               .Cmd("GoToIf", {fkit::kCondEqual, "bad"})
+               .Cmd("SetFlag", {301})
+               .Cmd("CheckFlag", {301})
+               .Cmd("GoToIf", {fkit::kCondLess, "bad"})
+               .Cmd("GetRandom", {0x4008, 1})
+               .Cmd("SetVarFromValue", {0x4009, 1})
+               .Cmd("GetRandom2", {0x400A, 0})
+               .Cmd("Unused_1E7", {5, 0, 9, 3})
+               .Cmd("SetVarFromValue", {0x1234, 9})
+               .Cmd("AddVar", {0x400B, 0x4007})
+               .Label("bad")
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4008) = 5;
+  *VarsFlags_GetVarAddress(Vars(), 0x400A) = 5;
+  const u32 record = GameRecords_GetRecordValue(SaveData_GetGameRecords(save_), 5);
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  EXPECT_EQ(Var(0x4008), 0);
+  EXPECT_EQ(Var(0x4009), 0) << "the draw ended the turn";
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4007), 0xFFFF);
+  EXPECT_FALSE(FieldSystem_CheckFlag(fieldSystem_, 0));
+  EXPECT_TRUE(FieldSystem_CheckFlag(fieldSystem_, 301));
+  EXPECT_EQ(Var(0x4009), 1);
+  EXPECT_EQ(Var(0x400A), 0);
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(save_), 5), record);
+  EXPECT_EQ(Var(0x400B), 0xFFFF) << "a value operand reads the variable";
+  EXPECT_NE(err.find("variable 0x1234 has no storage"), std::string::npos) << err;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// A hidden item's script finds item, quantity and flag in 0x8000-0x8002;
+// the item finder's list of a map without signs holds only its end.
+TEST_F(ScriptManagerTest, HiddenItems) {
+  const fkit::KitHiddenItem item = fkit::KitHiddenItemRecord(3);
+  const u16 script = (u16)(8000 + item.index);
+  ScriptManager_Set(fieldSystem_, script, nullptr);
+  ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->specialVars[0], item.item);
+  EXPECT_EQ(m->specialVars[1], item.quantity);
+  EXPECT_EQ(m->specialVars[2], 730 + item.index);
+  EXPECT_EQ(Script_GetHiddenItemRange(script), item.range);
+  testing::internal::CaptureStderr();
+  FieldFrame();  // the kit has no hidden items' file: the script does not run
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+
+  MapHeaderData data{};
+  fieldSystem_->mapHeaderData = &data;
+  fieldSystem_->playerAvatar = nullptr;
+  HiddenItemTilePosition *list = FieldSystem_GetNearbyHiddenItems(fieldSystem_, HEAP_FIELD);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list[0].x, 0xFFFF);
+  EXPECT_EQ(list[0].z, 0xFFFF);
+  EXPECT_EQ(list[0].range, 0xFF);
+  Heap_Free(list);
+  fieldSystem_->mapHeaderData = nullptr;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Scripts of the case (the common file) over building B's map objects;
+// each frame the script task, then every object's and tracker's task.
+class ScriptObjects : public ftest::MapObjectTest {
+ protected:
+  void SetUp() override {
+    MapObjectTest::SetUp();
+    UseKitFile("a/0/2/6");
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));  // the movements' records
+    fieldSystem_->location = &location_;
+    location_.mapId = (s32)fkit::kMapB;
+    for (u16 id : {1, 2}) {
+      ObjectEvent e = Event(id, (u16)(4 + id), 8);
+      MapObject_SetHeightCalculationDisabled(MapObjectMan_AddMapObjectFromHeader(man_, &e, fkit::kMapB), TRUE);
+    }
+  }
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
+  // Frames until script `id` ends (at most `limit`); the frames.
+  u32 Run(u16 id, u32 limit = 200) {
+    ScriptManager_Set(fieldSystem_, id, nullptr);
+    u32 f = 0;
+    for (; fieldSystem_->task && f < limit; f++) FieldFrame(), Frame();
+    return f;
+  }
+  MapObject *Object(u16 id) { return MapObjMan_LocalMapObjByIndex(man_, id); }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem_->saveData), id); }
+  Location location_{};
+};
+
+// Two movements and one wait: the script goes on once both have ended.
+TEST_F(ScriptObjects, OneWaitCoversTwoMovements) {
+  Scripts({FieldScript()
+               .Cmd("ApplyMovement", {1, "one"})
+               .Cmd("ApplyMovement", {2, "two"})
+               .Cmd("WaitMovement")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")
+               .Label("one")
+               .U16(12).U16(1).U16(254).U16(0)
+               .Label("two")
+               .U16(12).U16(2).U16(254).U16(0)});
+  const u32 free0 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  u32 f = 0;
+  for (; fieldSystem_->task && f < 200; f++) {
+    FieldFrame(), Frame();
+    if (Var(0x4001) == 0) continue;
+    EXPECT_EQ(MapObject_GetZ(Object(2)), 6) << "the longer walk had ended";
+    break;
+  }
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(MapObject_GetZ(Object(1)), 7);
+  for (; fieldSystem_->task && f < 200; f++) FieldFrame(), Frame();
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free0) << "trackers and lists freed";
+}
+
+// A built movement to the object's own tile is only its end and finishes
+// at once; a list without its end in the file is ended after its steps;
+// the movement type of an unknown object reads 0.
+TEST_F(ScriptObjects, EdgeMovementsAndUnknownObjects) {
+  MapObject_SetMovementType(Object(1), 3);
+  Scripts({FieldScript()
+               .Cmd("Unused_2A1", {1, 5, 8})
+               .Cmd("WaitMovement")
+               .Cmd("GetMovementType", {0x4002, 1})
+               .Cmd("GetMovementType", {0x4003, 99})
+               .Cmd("ApplyMovement", {2, "open"})
+               .Cmd("WaitMovement")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")
+               .Label("open")
+               .U16(3).U16(1)});
+  *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fieldSystem_->saveData), 0x4003) = 7;
+  testing::internal::CaptureStderr();
+  EXPECT_LT(Run(2000), 20u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 3);
+  EXPECT_EQ(Var(0x4003), 0);
+  EXPECT_EQ(MapObject_GetX(Object(1)), 5);
+  EXPECT_EQ(MapObject_GetFacingDir(Object(2)), 3) << "its one step ran";
+  EXPECT_NE(err.find("a movement without its end"), std::string::npos) << err;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The bag through the item commands: machines are 328-427; an item not
+// held counts 0; removing more than held removes nothing; a dummy leaves
+// its result alone.
+TEST_F(ScriptCommands, ItemCommands) {
+  Scripts({FieldScript()
+               .Cmd("IsItemTMHM", {327, 0x4001})
+               .Cmd("IsItemTMHM", {328, 0x4002})
+               .Cmd("IsItemTMHM", {427, 0x4003})
+               .Cmd("IsItemTMHM", {428, 0x4004})
+               .Cmd("GetItemQuantity", {4, 0x4005})
+               .Cmd("AddItem", {4, 3, 0x4006})
+               .Cmd("RemoveItem", {4, 5, 0x4007})
+               .Cmd("CheckItem", {4, 3, 0x4008})
+               .Cmd("GetItemQuantity", {4, 0x4009})
+               .Cmd("Dummy08C", {1, 2, 0x400A})
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4005) = 9;
+  *VarsFlags_GetVarAddress(Vars(), 0x4007) = 9;
+  *VarsFlags_GetVarAddress(Vars(), 0x400A) = 9;
+  Run(2000);
+  const u16 expected[] = {0, 1, 1, 0, 0, 1, 0, 1, 3, 9};
+  for (u16 i = 0; i < 10; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Money within 0-999999 and coins within 0-50000 through the commands; a
+// window hidden before it was shown is left alone with a line.
+TEST_F(ScriptCommands, MoneyAndCoinCaps) {
+  TrainerInfo *trainer = (TrainerInfo *)SaveData_GetTrainerInfo(save_);
+  u16 *coins = SaveData_GetCoins(save_);
+  const struct {
+    u32 money;
+    const char *command;
+    u32 amount;
+    u32 after;
+  } money[] = {{999989, "GiveMoney", 20, 999999}, {5, "GiveMoney", 1000000, 999999}, {10, "RemoveMoney", 20, 0},
+               {10, "RemoveMoney", 4, 6}};
+  for (const auto &m : money) {
+    Scripts({FieldScript().Cmd(m.command, {m.amount}).Cmd("CheckMoney", {0x4001, 0}).Cmd("End")});
+    TrainerInfo_SetMoney(trainer, m.money);
+    Run(2000);
+    EXPECT_EQ(TrainerInfo_Money(trainer), m.after) << m.command << " " << m.amount << " from " << m.money;
+    EXPECT_EQ(Var(0x4001), 1) << "a check for 0 answers 1";
+  }
+  const struct {
+    u16 coins;
+    const char *command;
+    u16 amount;
+    u16 after, canAdd10, canAdd11;
+  } coinCases[] = {{49990, "AddCoins", 20, 50000, 1, 0}, {50000, "AddCoins", 1, 50000, 0, 0},
+                   {40000, "AddCoins", 30000, 50000, 1, 1}, {5, "SubtractCoinsFromValue", 6, 5, 1, 1}};
+  for (const auto &c : coinCases) {
+    Scripts({FieldScript()
+                 .Cmd("CheckCanAddCoins", {0x4002, 10})
+                 .Cmd("CheckCanAddCoins", {0x4003, 11})
+                 .Cmd(c.command, {c.amount})
+                 .Cmd("GetCoinsAmount", {0x4004})
+                 .Cmd("End")});
+    Coins_SetValue(coins, c.coins);
+    Run(2000);
+    EXPECT_EQ(Var(0x4004), c.after) << c.command << " " << c.amount << " from " << c.coins;
+    EXPECT_EQ(Var(0x4002), c.canAdd10) << c.coins;
+    EXPECT_EQ(Var(0x4003), c.canAdd11) << c.coins;
+  }
+  Scripts({FieldScript().Cmd("HideMoney").Cmd("UpdateCoinDisplay").Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("used before it was opened"), std::string::npos);
+}
+
+}  // namespace f_script_test
