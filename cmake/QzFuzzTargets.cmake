@@ -381,6 +381,8 @@ qz_fuzz_row(engines/m1 m1_net_commands fuzz/net_commands_fuzz.cpp fuzz/m1_net_co
 qz_fuzz_row(engines/m1 m1_net_packet fuzz/net_packet_fuzz.cpp fuzz/m1_net_packet)
 # Streamed data's headers and pieces from other machines.
 qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
+# The parent descriptions and game beacons a wireless scan hears.
+qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 
 # Engine E.
 # The overlay regions' bookkeeping over the ROM's overlay table.

@@ -1143,6 +1143,31 @@ Bytes NetCommand(uint16_t command, uint8_t mask, const Bytes &payload) {
   return b;
 }
 
+Bytes WirelessParentDesc(const WirelessBeacon &b) {
+  Bytes d(192, 0);
+  auto put16 = [](Bytes &x, size_t at, uint32_t v) {
+    x[at] = (uint8_t)v;
+    x[at + 1] = (uint8_t)(v >> 8);
+  };
+  std::memcpy(&d[4], b.mac, 6);
+  put16(d, 54, b.channel);
+  const size_t user = b.userSize;
+  put16(d, 60, (uint32_t)(user + 16));
+  put16(d, 64, 1);  // magic
+  put16(d, 64 + 4, b.ggid);
+  d[64 + 10] = (uint8_t)user;
+  d[64 + 11] = 1;  // entry allowed
+  Bytes beacon(112, 0);
+  put16(beacon, 2, b.ggid);
+  beacon[4] = b.service;
+  beacon[6] = b.machines;
+  for (size_t i = 0; i < b.payload.size() && i < 104; i++) beacon[8 + i] = b.payload[i];
+  put16(beacon, 0, CrcCcitt(&beacon[2], 110));
+  if (b.badCrc) beacon[0] ^= 0xFF;
+  for (size_t i = 0; i < user && 80 + i < d.size(); i++) d[80 + i] = i < beacon.size() ? beacon[i] : 0;
+  return d;
+}
+
 Bytes NetPacket(size_t size, const Bytes &payload, uint8_t sequence, uint8_t flags, uint8_t connectBits) {
   Bytes b(size, 0);
   const size_t length = payload.size();

@@ -321,6 +321,22 @@ Bytes NetCommand(uint16_t command, uint8_t mask, const Bytes &payload);
 // 2 a continuation, 0xFF empty), sequence, then the payload and zeros.
 Bytes NetPacket(size_t size, const Bytes &payload, uint8_t sequence, uint8_t flags = 1, uint8_t connectBits = 1);
 
+// A parent as a wireless scan hears it: the wireless manager's 192-byte
+// description (MAC at 4, channel at 54, game info at 64) whose user part,
+// at 80, is a game beacon: CRC-16 over bytes 2 to 111, group id, service,
+// a zero byte, machines, entry closed and up to 104 bytes of game data.
+struct WirelessBeacon {
+  uint8_t mac[6] = {2, 0, 0, 0, 0, 1};
+  uint16_t channel = 1;
+  uint16_t ggid = 0;
+  uint8_t service = 0;
+  uint8_t machines = 1;
+  size_t userSize = 112;  // the user part's length as the description gives it
+  std::vector<uint8_t> payload;
+  bool badCrc = false;
+};
+Bytes WirelessParentDesc(const WirelessBeacon &b);
+
 // Little-endian helpers for tests that patch images.
 void Put32(Bytes &b, size_t off, uint32_t v);
 uint32_t Get32(const Bytes &b, size_t off);

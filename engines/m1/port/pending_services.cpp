@@ -18,6 +18,7 @@
 #include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/net_command.h"
+#include "m1/net_dev_wireless.h"
 #include "m1/net_handle.h"
 #include "m1/net_queue.h"
 #include "m1/ovl.h"
@@ -27,6 +28,7 @@
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/wih.h"
 
 namespace QZ_NS {
 
@@ -51,12 +53,13 @@ void NetIw_FreeIfIdle(void) {}
 void NetIw_AddCollectedMac(const u8 *) {}
 // Stands in for NetIw_IsRunning: no pairing.
 BOOL NetIw_IsRunning(void) { return FALSE; }
-// No device is built yet: every kind's table is empty.
+// The infrared and online devices are not built yet: their table is empty.
 QZ_MACHDATA static NetDev sPendingNetDev = {};
-// Stands in for NetDefine_LoadDevice: the kind's overlays, an empty table.
+// Stands in for NetDefine_LoadDevice: the kind's overlays; the wireless
+// table for the local wireless kinds, an empty one for the others.
 const NetDev *NetDefine_LoadDevice(u32 kind) {
   switch (kind) {
-    case 0: case 5: QJL_OvlLoad(14); return &sPendingNetDev;
+    case 0: case 5: QJL_OvlLoad(14); return NetDevWireless_GetTable();
     case 1: case 2: case 6:
       QJL_OvlUnload(10);
       QJL_OvlUnload(11);
@@ -177,6 +180,12 @@ void WmIconFiles_Init(u32 *files) {
   files[1] = 4;
   files[2] = 1;
 }
+// Stands in for WihXnc_OnParentNotFound: no access-point helper.
+void WihXnc_OnParentNotFound(void) {}
+// Stands in for WihXnc_SetBestLinkLevel: no access-point helper keeps a level.
+void WihXnc_SetBestLinkLevel(u16) {}
+// Stands in for WihXnc_GetLinkLevel: no level kept.
+u16 WihXnc_GetLinkLevel(void) { return 0; }
 // Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
 u32 getWifiIconVarcIdxNum(void) { return 0; }
 

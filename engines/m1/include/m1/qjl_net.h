@@ -72,16 +72,17 @@ struct NetDev {
   s32 (*Update)(u32 value);                                                       // 3
   s32 (*Disconnect)(u32 a, u32 b);                                                // 4
   s32 (*Exit)(void *callback);                                                    // 5
-  void *unused6to9[4];                                                            // 6-9
+  s32 (*ResetPipe)(void);                                                         // 6
+  s32 (*NoOp7to9[3])(void);                                                       // 7-9
   const void *(*GetBeaconData)(u32 index);                                        // 10
   const u8 *(*GetBeaconMac)(u32 index);                                           // 11
-  void *unused12to13[2];                                                          // 12-13
+  s32 (*NoOp12to13[2])(void);                                                     // 12-13
   s32 (*HasBeacons)(void);                                                        // 14
   s32 (*SetConnectCallback)(void (*connected)(u32 netId));                        // 15
   s32 (*StartParent)(u32 flag, void (*started)(void));                            // 16
   s32 (*StartScan)(u32 a, u32 b);                                                 // 17
   s32 (*StartChild)(u32 flag, const u8 *address, u32 a, u32 b, void (*beacon)(void));  // 18
-  void *unused19;                                                                 // 19
+  s32 (*StartMatch)(void);                                                        // 19
   s32 (*ConnectFriend)(s32 target, u32 maxConnections, u32 value);                // 20
   s32 (*Close)(u32 flag, u32 value);                                              // 21
   s32 (*IsDataSharing)(void);                                                     // 22
