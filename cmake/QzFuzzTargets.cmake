@@ -299,6 +299,8 @@ qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
 qz_fuzz_row(engines/f f_bag_list fuzz/bag_list_fuzz.cpp fuzz/f_bag_list)
 # The creature index's size data over any index data archive.
 qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
+# The creature index's species lists over any index data archive, sorted and filtered.
+qz_fuzz_row(engines/f f_voskzuv_lists fuzz/voskzuv_lists_fuzz.cpp fuzz/f_voskzuv_lists)
 # A map matrix file loaded, read cell by cell and patched.
 qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
 # The town map's block file read and every record looked up.
