@@ -299,12 +299,16 @@ qz_fuzz_row(engines/f f_profile fuzz/profile_fuzz.cpp fuzz/f_profile)
 qz_fuzz_row(engines/f f_bag_list fuzz/bag_list_fuzz.cpp fuzz/f_bag_list)
 # The creature index's size data over any index data archive.
 qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
+# The creature index's species lists over any index data archive, sorted and filtered.
+qz_fuzz_row(engines/f f_voskzuv_lists fuzz/voskzuv_lists_fuzz.cpp fuzz/f_voskzuv_lists)
 # A map matrix file loaded, read cell by cell and patched.
 qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
 # The town map's block file read and every record looked up.
 qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townmap_blocks)
 # The town map's description file checked over any event flags.
 qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
+# The saved boxes and party through the box's opening box, wallpapers and thumbnail colours.
+qz_fuzz_row(engines/f f_box_view fuzz/box_view_fuzz.cpp fuzz/f_box_view)
 # A partner's trainer case record as it arrives over the link.
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.

@@ -90,6 +90,28 @@ inline int32_t KitWeight(uint32_t archive, uint32_t species) {
 inline int16_t KitIndexComparison(uint32_t archive, uint32_t member, uint32_t species) {
   return (int16_t)(member * 1000 + species % 500 - (archive == kIndexDataArchivePlain ? 20000 : 0));
 }
+// The index data archives' species lists, members 11 + list id (0-46):
+// the national order, a regional order of 210, five sort orders over every
+// species, nine name groups, seventeen types and fourteen body forms.
+constexpr uint32_t kIndexListMember = 11, kIndexLists = 47, kIndexRegional = 210;
+inline std::vector<uint16_t> KitIndexList(uint32_t id) {
+  std::vector<uint16_t> v;
+  const uint32_t orderSteps[6] = {1, 101, 3, 5, 7, 11};
+  if (id == 1) {
+    for (uint32_t i = 0; i < kIndexRegional; i++) v.push_back((uint16_t)(i * 37 % 493 + 1));
+  } else if (id == 0 || (id >= 2 && id <= 6)) {
+    const uint32_t step = id == 0 ? 1 : orderSteps[id - 1];
+    for (uint32_t i = 0; i < 493; i++) v.push_back((uint16_t)(i * step % 493 + 1));
+  } else {
+    for (uint32_t s = 1; s <= 493; s++) {
+      const bool in = id <= 15   ? s % 9 == id - 7
+                      : id <= 32 ? s % 17 == id - 16 || s / 17 % 17 == id - 16
+                                 : s % 14 == id - 33;
+      if (in) v.push_back((uint16_t)s);
+    }
+  }
+  return v;
+}
 // The icon palette table's entries: a number that tells entries apart.
 constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }

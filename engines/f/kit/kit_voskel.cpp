@@ -251,6 +251,10 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       Add32(members[1], (uint32_t)KitWeight(archive, s));
       for (uint32_t m = 3; m < kIndexDataMembers; m++) Add16(members[m], (uint16_t)KitIndexComparison(archive, m, s));
     }
+    for (uint32_t id = 0; id < kIndexLists; id++) {
+      members.emplace_back();
+      for (uint16_t species : KitIndexList(id)) Add16(members.back(), species);
+    }
     f->push_back({ArchivePath(archive), romfix::Varc(members)});
   }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});

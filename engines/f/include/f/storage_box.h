@@ -344,6 +344,8 @@ const PCVrenPreview *BoxApp_GetPCVrenPreview(const BoxAppMan *app);
 u16 BoxApp_GetPreviewedVrenHeldItem(const BoxAppMan *app);
 const BoxCustomization *BoxApp_GetBoxCustomization(const BoxAppMan *app);
 PCBoxes *BoxApp_GetPCBoxes(const BoxAppMan *app);
+// The saved current box the box opens on.
+u8 BoxApp_SavedCurrentBox(const PCBoxes *boxes);
 u32 BoxApp_GetBoxMessageID(const BoxAppMan *app);
 void *BoxApp_GetPreviewedBoxVren(const BoxAppMan *app);
 u32 BoxApp_GetPreviewedVrenMarkings(const BoxAppMan *app);
@@ -711,6 +713,8 @@ BOOL VrenIconHelper_IsIconAnimDone(VrenIconHelper *helper, VrenIcon *icon);
 void VrenIconHelper_SetMultiSelectShading(VrenIconHelper *helper, VrenIcon *icon, BOOL on);
 G2dCellDataBank *VrenIconHelper_GetIconCellBank(VrenIconHelper *helper);
 G2dAnimBank *VrenIconHelper_GetIconAnimBank(VrenIconHelper *helper);
+// The wallpaper the view draws for a stored one.
+u32 BoxView_DrawnWallpaper(u32 stored);
 BOOL BoxView_Init(BoxView *view, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig);
 void BoxView_Free(BoxView *view);
 void BoxView_InitBgScroll(BoxView *view);
@@ -802,6 +806,10 @@ void BoxMenuGraphics_CloseMessageBox(BoxMenuGraphics *menu);
 void BoxMenuGraphics_CloseMenu(BoxMenuGraphics *menu);
 void BoxMenuGraphics_DrawMenuCursor(BoxMenuGraphics *menu, const BoxMenu *boxMenu);
 void BoxMenuGraphics_UpdateMarkings(BoxMenuGraphics *menu, const BoxMenu *boxMenu);
+// A thumbnail's colours: its ground's for a stored wallpaper, and a
+// creature's entry of the body colour table.
+u32 BoxPopupGraphics_WallpaperColour(u32 stored);
+u32 BoxPopupGraphics_BodyColour(BoxVoskel *creature);
 BOOL BoxPopupGraphics_Init(BoxPopupGraphics *popup, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig,
                            SpriteList *list, VARC *archive);
 void BoxPopupGraphics_Free(BoxPopupGraphics *popup);

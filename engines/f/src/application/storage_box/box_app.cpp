@@ -47,18 +47,18 @@ QZ_ASSET(QZ_GAME_CODE, "storage_box_summaryPages", summaryPages, "u8")
 QZ_MACHDATA static u8 bagPockets[9];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
 
+// The saved box number, box 0 for one past the boxes.
+u8 BoxApp_SavedCurrentBox(const PCBoxes *boxes) {
+  const u32 box = PCBoxes_GetCurrentBoxID(boxes);
+  return (u8)(box < BOX_COUNT ? box : 0);
+}
+
 namespace {
 
 enum : u32 {
   NAMING_KIND_BOX = 2,
   BOX_NAME_LENGTH = 8,
 };
-
-// The saved box number, box 0 for one past the boxes.
-u8 SavedCurrentBox(const PCBoxes *boxes) {
-  const u32 box = PCBoxes_GetCurrentBoxID(boxes);
-  return (u8)(box < BOX_COUNT ? box : 0);
-}
 
 void LoadCustomization(BoxAppMan *app) {
   BoxCustomization *c = &app->customization;
@@ -123,7 +123,7 @@ void Load(BoxAppMan *app, BoxAppArgs *args) {
   p->itemName = String_Init(18, HEAP_BOX_APP);
   p->natureName = String_Init(12, HEAP_BOX_APP);
   p->abilityName = String_Init(16, HEAP_BOX_APP);
-  app->customization.boxId = SavedCurrentBox(app->pcBoxes);
+  app->customization.boxId = BoxApp_SavedCurrentBox(app->pcBoxes);
   app->customization.name = String_Init(20, HEAP_BOX_APP);
   LoadCustomization(app);
   for (CompareVren &slot : app->compare.slots) {

@@ -118,15 +118,17 @@ void ClearRows(BoxPopupGraphics *p, u32 fromRow, u32 rows) {
 u32 Wrap(s32 box) { return (u32)((box % (s32)BOX_COUNT + (s32)BOX_COUNT) % (s32)BOX_COUNT); }
 u32 FirstVisibleBox(const BoxPopupGraphics *p) { return Wrap(p->selectedBox - 3); }
 
+}  // namespace
+
 // The stored wallpaper as the thumbnail's colour: the extras follow the
 // sixteen standard ones; a number with no picture takes the first.
-u32 WallpaperColour(u32 w) {
+u32 BoxPopupGraphics_WallpaperColour(u32 w) {
   if (w <= 15) return w;
   if (w >= 24 && w < 32) return w - 8;
   return 0;
 }
 
-u32 BodyColour(BoxVoskel *creature) {
+u32 BoxPopupGraphics_BodyColour(BoxVoskel *creature) {
   const BOOL entered = BoxVoskel_EnterDecryptionContext(creature);
   const u32 species = BoxVoskel_GetValue(creature, VOSKEL_VALUE_SPECIES, nullptr);
   const BOOL egg = BoxVoskel_GetValue(creature, VOSKEL_VALUE_IS_EGG_OR_BAD, nullptr) != 0;
@@ -137,18 +139,20 @@ u32 BodyColour(BoxVoskel *creature) {
   return colour < 24 ? colour : 0;  // past the table: its first entry
 }
 
+namespace {
+
 void DrawThumbnail(BoxPopupGraphics *p, u32 box) {
   const G2dCharacterData *picture = (const G2dCharacterData *)p->thumbnailChar;
   u8 *px = p->thumbnailPixels;
   if (!picture || !px) return;
   std::memcpy(px, picture->pRawData, THUMB_BYTES);
   PCBoxes *boxes = BoxApp_GetPCBoxes(p->boxAppMan);
-  const u8 background = (u8)(208 + WallpaperColour(PCBoxes_GetWallpaper(boxes, box)));
+  const u8 background = (u8)(208 + BoxPopupGraphics_WallpaperColour(PCBoxes_GetWallpaper(boxes, box)));
   for (u32 y = 10; y <= 21; y++) std::memset(&px[y * THUMB + 9], background, 14);
   for (u32 s = 0; s < BOX_SLOTS; s++) {
     BoxVoskel *creature = PCBoxes_GetBoxVrenAt(boxes, box, s);
     if (!creature || !BoxVoskel_GetValue(creature, VOSKEL_VALUE_SPECIES_EXISTS, nullptr)) continue;
-    const u8 colour = (u8)(224 + bodyColorPlttIndices[BodyColour(creature)]);
+    const u8 colour = (u8)(224 + bodyColorPlttIndices[BoxPopupGraphics_BodyColour(creature)]);
     const u32 x = 10 + 2 * (s % 6), y = 11 + 2 * (s / 6);
     px[y * THUMB + x] = px[y * THUMB + x + 1] = px[(y + 1) * THUMB + x] = px[(y + 1) * THUMB + x + 1] = colour;
   }

@@ -33,6 +33,10 @@ QZ_ASSET(QZ_GAME_CODE, "storage_box_sPagePlttSlot", sPagePlttSlot, "u16")
 QZ_MACHDATA static u16 sMirroredBoxPos[BOX_SLOTS];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sMirroredBoxPos", sMirroredBoxPos, "u16")
 
+// The stored wallpaper as the view draws it: numbers the table has no
+// picture for draw the first one.
+u32 BoxView_DrawnWallpaper(u32 w) { return (w <= 15 || (w >= 24 && w < BOX_WALLPAPERS)) ? w : 0; }
+
 namespace {
 
 constexpr FX_fx32 FX_ONE = 4096;
@@ -82,12 +86,7 @@ QZ_MACHBSS u32 sWallpaperReloadStep;
 QZ_MACHBSS Placement sReloadPlacement;
 QZ_MACHBSS const BoxCustomization *sReloadCustomization;
 
-// The stored wallpaper as the view draws it: numbers the table has no
-// picture for draw the first one.
-u32 WallpaperOf(const BoxCustomization *c) {
-  const u32 w = c->wallpaper;
-  return (w <= 15 || (w >= 24 && w < BOX_WALLPAPERS)) ? w : 0;
-}
+u32 WallpaperOf(const BoxCustomization *c) { return BoxView_DrawnWallpaper(c->wallpaper); }
 
 Placement Layout(const BoxView *view, s32 direction) {
   const u32 page = direction == 0 ? view->page : view->page ^ 1u;
