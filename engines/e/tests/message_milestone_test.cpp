@@ -11,6 +11,7 @@
 #include "card/card.h"
 #include "gx/gx_g2.h"
 #include "host/speed.h"
+#include "qvssnd/qvssnd.h"
 
 #include "sound_fixture.h"
 #include "e/bg_config.h"
@@ -225,6 +226,18 @@ class MessageMilestone : public etest::ETest {
     MainLoopPass();
     etest::SettleSound();
   }
+  // Whether the page effect was started since the last call: a sequence
+  // prepared from its file. The runner never marks a player as playing, so
+  // the middleware may let the effect go in the sound frame its start is
+  // answered, and the player's sequence afterwards shows nothing.
+  static bool EffectStarted() {
+    const u32 file = QVS_SndArcGetSeqInfo(ekit::kPageEffect)->fileId;
+    const uintptr_t at = (uintptr_t)QVS_SndArcGetFileAddress(file), size = QVS_SndArcGetFileSize(file);
+    bool started = false;
+    for (const auto &c : qvssndtest::TakeRecorded())
+      if (c.id == SND_COMMAND_PREPARE_SEQ && at && c.arg[1] >= at && c.arg[1] < at + size) started = true;
+    return started;
+  }
   // The window's pixel (x, y) as VRAM holds it.
   static u8 Vram(u32 x, u32 y) {
     const u8 *tiles = (const u8 *)G2_GetBG0CharPtr() + WINDOW_BASE * 32;
@@ -297,12 +310,16 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
   const u16 first = FRAME_BASE + 18 + 4 * ekit::kDownArrowTileOffsets[0];
   EXPECT_EQ(MapEntry(col, row), (u16)(FRAME_PAL << 12 | first));
   EXPECT_EQ(MapEntry(col + 1, row + 1), (u16)(FRAME_PAL << 12 | (first + 3)));
+  qvssndtest::TakeRecorded();
   for (int i = 0; i < 5; i++) Pass();
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 18 + 4u * ekit::kDownArrowTileOffsets[1]) << "nine frames on";
   EXPECT_TRUE(TextPrinterCheckActive(sScreen.printer));
-  // A: the wait continued, the arrow cleared, and the first 4 pixels scrolled.
+  // A: the wait continued with the page effect, the arrow cleared, and the
+  // first 4 pixels scrolled.
   const std::vector<u8> before = Left();
+  EXPECT_FALSE(EffectStarted()) << "no effect while waiting";
   Pass(PAD_BUTTON_A);
+  EXPECT_TRUE(EffectStarted()) << "effect " << ekit::kPageEffect;
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u);
   EXPECT_EQ(MapEntry(col + 1, row) & 0x3FF, FRAME_BASE + 11u);
