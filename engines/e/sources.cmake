@@ -59,9 +59,11 @@ set(E_SOURCES
   src/system/sys_task.cpp
   src/system/touchscreen_hitbox.cpp
   src/system/varc.cpp
+  src/text/easy_chat.cpp
   src/text/font.cpp
   src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
+  src/text/mail_msg.cpp
   src/text/menu.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp

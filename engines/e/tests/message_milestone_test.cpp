@@ -15,9 +15,11 @@
 
 #include "sound_fixture.h"
 #include "e/bg_config.h"
+#include "e/easy_chat.h"
 #include "e/font.h"
 #include "e/gfx_loader.h"
 #include "e/list_menu.h"
+#include "e/mail_msg.h"
 #include "e/main.h"
 #include "e/menu.h"
 #include "e/message_format.h"
@@ -25,6 +27,7 @@
 #include "e/overlay_manager.h"
 #include "e/player_data.h"
 #include "e/qjx_gfx.h"
+#include "e/save_misc.h"
 #include "e/sound.h"
 #include "e/sound_effects.h"
 #include "e/string_util.h"
@@ -334,6 +337,30 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
       ASSERT_EQ(Vram(x, y), colour[ekit::KitGlyphPixel(0, ekit::kLetterA + 1u, x, y)]) << x << "," << y;
   Close();
   EXPECT_EQ(MapEntry(WIN_X - 2, WIN_Y - 1), 0u) << "the frame cleared";
+}
+
+// The game's start made a new game: its battle greeting is bank 4's first
+// sentence with the greeting word in its one blank, and block 30 has the
+// first greeting of language 2 under a checksum that holds.
+TEST_F(MessageMilestone, TheNewGamesGreetingReadsAsItsSentence) {
+  SaveData *save = gMainLoop.args.saveData;
+  const MailMsg &greeting = Save_Misc_Get(save)->battleGreeting;
+  ASSERT_EQ(MailMsg_NumFields(greeting.msgBank, greeting.msgNo), 1u);
+  String *text = MailMsg_GetExpandedString(&greeting, 0);
+  ASSERT_NE(text, nullptr);
+  std::vector<u16> want = {(u16)(ekit::kLetterA + 4)};
+  for (u16 c : ekit::KitName(287, 99)) want.push_back(c);
+  want.push_back(ekit::kLetterA + 1);
+  EXPECT_EQ(std::vector<u16>(String_cstr(text), String_cstr(text) + text->length), want);
+  String_Delete(text);
+  etest::gAsserts = 0;
+  const Save_EasyChat *block = Save_EasyChat_Get(save);
+  EXPECT_EQ(etest::gAsserts, 0u) << "the block's checksum";
+  EXPECT_TRUE(Save_EasyChat_GetGreetingsFlag(block, 3));
+  EXPECT_EQ(block->trendySayingFlags, 0u);
+  sScreen.speed = 1;
+  Pass();
+  Close();
 }
 
 TEST_F(MessageMilestone, WithInstantTextThePageShowsAtOnce) {
