@@ -96,4 +96,33 @@ VEC_Vec Camera_GetLookAtCamPos(const Camera *camera);
 VEC_Vec Camera_GetLookAtCamTarget(const Camera *camera);
 void Camera_OffsetLookAtPosAndTarget(const VEC_Vec *offset, Camera *camera);
 
+// ---------------------------------------------------------------- gliding to a view
+
+struct SysTask;
+
+// A view: pitch, field of view, the target's offset from the followed
+// point, distance.
+struct CameraTranslationPath {
+  u16 angleX;
+  u16 perspectiveAngle;
+  VEC_Vec position;
+  FX_fx32 distance;
+};
+
+struct CameraTranslationWrapper {
+  Camera *camera;
+  u8 steps;
+  u8 step;
+  u8 active;
+  CameraTranslationPath start;
+  CameraTranslationPath target;
+  SysTask *task;
+};
+
+CameraTranslationWrapper *CreateCameraTranslationWrapper(u32 heapId, Camera *camera);
+void DeleteCameraTranslationWrapper(CameraTranslationWrapper *wrapper);
+// Glides over `steps` main-loop passes; ignored while gliding or for 0.
+void SetCameraTranslationPath(CameraTranslationWrapper *wrapper, const CameraTranslationPath *target, u32 steps);
+BOOL IsCameraTranslationFinished(const CameraTranslationWrapper *wrapper);
+
 } // namespace QZ_NS
