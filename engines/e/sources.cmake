@@ -5,6 +5,8 @@ set(E_SOURCES
   port/vaz.cpp
   src/graphics/bg_char.cpp
   src/graphics/brightness.cpp
+  src/graphics/camera.cpp
+  src/graphics/camera_translation.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
   src/graphics/g2d_renderer.cpp
@@ -59,9 +61,11 @@ set(E_SOURCES
   src/system/sys_task.cpp
   src/system/touchscreen_hitbox.cpp
   src/system/varc.cpp
+  src/text/easy_chat.cpp
   src/text/font.cpp
   src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
+  src/text/mail_msg.cpp
   src/text/menu.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp

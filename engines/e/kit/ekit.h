@@ -159,6 +159,29 @@ constexpr uint32_t kMilestoneBank = 3;
 inline std::vector<std::vector<uint16_t>> KitMilestoneBank() {
   return {{0x12B, 0xFFFE, 0x0100, 1, 0, 0x12C, 0xFFFE, 0x0100, 1, 1, 0x25BD, 0x12D, 0x12E}};
 }
+// The sentence words: category c's words are bank kWordBanks[c], entry n
+// the name KitName(bank, n); category 4 holds the new game's greeting word
+// (bank 287, entry 99), category 9 the 32 trendy sayings.
+constexpr uint16_t kWordBanks[11] = {600, 601, 602, 603, 287, 605, 606, 607, 608, 609, 610};
+constexpr uint16_t kWordCounts[11] = {10, 20, 5, 5, 100, 5, 5, 5, 5, 32, 5};
+// Rows of (language, greeting): the first of language 2 names greeting 3.
+constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {4, 2}, {5, 4}};
+// The five sentence banks, 20 sentences each: sentence n of bank b is the
+// letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
+// a colour control between them, and the letter B.
+constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+inline std::vector<uint16_t> KitSentence(uint32_t bank, uint32_t n) {
+  std::vector<uint16_t> s = {(uint16_t)(kLetterA + bank)};
+  for (uint32_t i = 0; i < (n + 1) % 3; i++) {
+    if (i) s.insert(s.end(), {0xFFFE, 0x0200, 1, 3});
+    s.insert(s.end(), {0xFFFE, 0x0100, 1, (uint16_t)i});
+  }
+  s.push_back((uint16_t)(kLetterA + 1));
+  return s;
+}
+// The wallpaper password's words (archive 214, member 0), one repeated.
+constexpr uint32_t kWallpaperArchive = 214;
+constexpr uint32_t kWallpaperWords[6] = {3, 40, 7, 40, 0x1FFFF, 12};
 // Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
 // "yes" and 43 "no" to the yes/no menu.
 constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;

@@ -158,6 +158,15 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes symbols;
   for (const auto &sym : kPrinterSymbols) Add16(symbols, sym[0]), Add16(symbols, sym[1]);
   t.push_back({"message_format_sSymbols", "u16", symbols});
+  Bytes wordBanks, wordCounts, sentenceBanks;
+  for (uint32_t c = 0; c < 11; c++) Add16(wordBanks, kWordBanks[c]), Add16(wordCounts, kWordCounts[c]);
+  for (uint16_t b : kSentenceBanks) Add16(sentenceBanks, b);
+  t.push_back({"easy_chat_sVarcMsgBanks", "u16", wordBanks});
+  t.push_back({"easy_chat_sVarcMsgCounts", "u16", wordCounts});
+  Bytes greetings;
+  for (const auto &row : kLanguageToGreeting) greetings.insert(greetings.end(), std::begin(row), std::end(row));
+  t.push_back({"easy_chat_sLanguageToGreetingMap", "u8", greetings});
+  t.push_back({"mail_msg_sMessageBanks", "u16", sentenceBanks});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;
@@ -223,6 +232,16 @@ Bytes Banks() {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));
     banks[b[0]] = romfix::FMessageBank(names, (uint16_t)(0x5000 + b[0]));
+  }
+  for (uint32_t c = 0; c < 11; c++) {
+    std::vector<std::vector<uint16_t>> words;
+    for (uint32_t n = 0; n < kWordCounts[c]; n++) words.push_back(KitName(kWordBanks[c], n));
+    banks[kWordBanks[c]] = romfix::FMessageBank(words, (uint16_t)(0x6000 + c));
+  }
+  for (uint32_t b = 0; b < 5; b++) {
+    std::vector<std::vector<uint16_t>> sentences;
+    for (uint32_t n = 0; n < 20; n++) sentences.push_back(KitSentence(b, n));
+    banks[kSentenceBanks[b]] = romfix::FMessageBank(sentences, (uint16_t)(0x6200 + b));
   }
   return romfix::Varc(banks);
 }
@@ -375,6 +394,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kTouchListArchive),
                romfix::Varc({romfix::Palette16(0x800), romfix::G2dFile({romfix::G2dChar(1, 27, 3, romfix::PatternTiles(27, 11))})})});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
+  Bytes wallpaper;
+  for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
+  f.push_back({ArchivePath(kWallpaperArchive), romfix::Varc({wallpaper})});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});

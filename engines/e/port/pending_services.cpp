@@ -162,10 +162,6 @@ void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
 u32 DozaduvuroSave_FriendshipRecords_sizeof(void) { return 40; }
 // Stands in for block 29's initial contents: zeroed.
 void DozaduvuroSave_FriendshipRecords_Init(void *block) { std::memset(block, 0, 40); }
-// Stands in for block 30's size: its data size.
-u32 Save_EasyChat_sizeof(void) { return 8; }
-// Stands in for block 30's initial contents: zeroed.
-void Save_EasyChat_Init(void *block) { std::memset(block, 0, 8); }
 // Stands in for block 31's size: its data size.
 u32 sub_0203170C(void) { return 64; }
 // Stands in for block 31's initial contents: zeroed.
@@ -323,26 +319,6 @@ Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Bl
 u32 Party_GetCount(Party *) { return 0; }
 // Stands in for a party creature: none.
 Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
-
-// ---------------------------------------------------------------- the sentence words
-
-// Stands in for clearing a sentence: not set, no words.
-void MailMsg_Init(MailMsg *msg) { msg->msgBank = msg->fields[0] = msg->fields[1] = 0xFFFF; }
-// Stands in for a sentence of a bank: sentence 0, no words.
-void MailMsg_Init_WithBank(MailMsg *msg, u32 bank) {
-  msg->msgBank = (u16)bank;
-  msg->msgNo = 0;
-  msg->fields[0] = msg->fields[1] = 0xFFFF;
-}
-// Stands in for comparing sentences: bank, number and both words.
-BOOL MailMsg_Compare(const MailMsg *a, const MailMsg *b) {
-  return a->msgBank == b->msgBank && a->msgNo == b->msgNo && a->fields[0] == b->fields[0] && a->fields[1] == b->fields[1];
-}
-// Stands in for a word's index: the entry itself.
-u16 GetECWordIndexByPair(u32, u32 entry) { return (u16)entry; }
-
-// Stands in for the word reader: the empty text.
-void GetECWordIntoStringByIndex(u16, String *text) { String_SetEmpty(text); }
 
 // ---------------------------------------------------------------- the graphics library
 

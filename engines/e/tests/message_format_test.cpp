@@ -10,6 +10,7 @@
 #include "testsupport/capture.h"
 #include "card/card.h"
 #include "e/heap.h"
+#include "e/math_util.h"
 #include "e/message_format.h"
 #include "e/msg_data.h"
 #include "e/save_data.h"
@@ -31,6 +32,7 @@ class Formats : public etest::HeapTest {
     const std::string path = ekit::ArchivePath(ekit::kMessageArchive);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    QJX_CRC16Init(0);  // as the game's start makes it: a save's blocks keep checksums
     free_ = HeapExp_FndGetTotalFreeSize(0);
     mf_ = MessageFormat_New(0);
     ASSERT_NE(mf_, nullptr);

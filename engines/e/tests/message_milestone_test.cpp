@@ -11,12 +11,15 @@
 #include "card/card.h"
 #include "gx/gx_g2.h"
 #include "host/speed.h"
+#include "qvssnd/qvssnd.h"
 
 #include "sound_fixture.h"
 #include "e/bg_config.h"
+#include "e/easy_chat.h"
 #include "e/font.h"
 #include "e/gfx_loader.h"
 #include "e/list_menu.h"
+#include "e/mail_msg.h"
 #include "e/main.h"
 #include "e/menu.h"
 #include "e/message_format.h"
@@ -24,6 +27,7 @@
 #include "e/overlay_manager.h"
 #include "e/player_data.h"
 #include "e/qjx_gfx.h"
+#include "e/save_misc.h"
 #include "e/sound.h"
 #include "e/sound_effects.h"
 #include "e/string_util.h"
@@ -225,6 +229,18 @@ class MessageMilestone : public etest::ETest {
     MainLoopPass();
     etest::SettleSound();
   }
+  // Whether the page effect was started since the last call: a sequence
+  // prepared from its file. The runner never marks a player as playing, so
+  // the middleware may let the effect go in the sound frame its start is
+  // answered, and the player's sequence afterwards shows nothing.
+  static bool EffectStarted() {
+    const u32 file = QVS_SndArcGetSeqInfo(ekit::kPageEffect)->fileId;
+    const uintptr_t at = (uintptr_t)QVS_SndArcGetFileAddress(file), size = QVS_SndArcGetFileSize(file);
+    bool started = false;
+    for (const auto &c : qvssndtest::TakeRecorded())
+      if (c.id == SND_COMMAND_PREPARE_SEQ && at && c.arg[1] >= at && c.arg[1] < at + size) started = true;
+    return started;
+  }
   // The window's pixel (x, y) as VRAM holds it.
   static u8 Vram(u32 x, u32 y) {
     const u8 *tiles = (const u8 *)G2_GetBG0CharPtr() + WINDOW_BASE * 32;
@@ -297,12 +313,16 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
   const u16 first = FRAME_BASE + 18 + 4 * ekit::kDownArrowTileOffsets[0];
   EXPECT_EQ(MapEntry(col, row), (u16)(FRAME_PAL << 12 | first));
   EXPECT_EQ(MapEntry(col + 1, row + 1), (u16)(FRAME_PAL << 12 | (first + 3)));
+  qvssndtest::TakeRecorded();
   for (int i = 0; i < 5; i++) Pass();
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 18 + 4u * ekit::kDownArrowTileOffsets[1]) << "nine frames on";
   EXPECT_TRUE(TextPrinterCheckActive(sScreen.printer));
-  // A: the wait continued, the arrow cleared, and the first 4 pixels scrolled.
+  // A: the wait continued with the page effect, the arrow cleared, and the
+  // first 4 pixels scrolled.
   const std::vector<u8> before = Left();
+  EXPECT_FALSE(EffectStarted()) << "no effect while waiting";
   Pass(PAD_BUTTON_A);
+  EXPECT_TRUE(EffectStarted()) << "effect " << ekit::kPageEffect;
   EXPECT_TRUE(TextFlags_GetHasContinuedInput());
   EXPECT_EQ(MapEntry(col, row) & 0x3FF, FRAME_BASE + 10u);
   EXPECT_EQ(MapEntry(col + 1, row) & 0x3FF, FRAME_BASE + 11u);
@@ -317,6 +337,30 @@ TEST_F(MessageMilestone, AFramedMessagePrintsAGlyphAFrameWaitsForAAndScrolls) {
       ASSERT_EQ(Vram(x, y), colour[ekit::KitGlyphPixel(0, ekit::kLetterA + 1u, x, y)]) << x << "," << y;
   Close();
   EXPECT_EQ(MapEntry(WIN_X - 2, WIN_Y - 1), 0u) << "the frame cleared";
+}
+
+// The game's start made a new game: its battle greeting is bank 4's first
+// sentence with the greeting word in its one blank, and block 30 has the
+// first greeting of language 2 under a checksum that holds.
+TEST_F(MessageMilestone, TheNewGamesGreetingReadsAsItsSentence) {
+  SaveData *save = gMainLoop.args.saveData;
+  const MailMsg &greeting = Save_Misc_Get(save)->battleGreeting;
+  ASSERT_EQ(MailMsg_NumFields(greeting.msgBank, greeting.msgNo), 1u);
+  String *text = MailMsg_GetExpandedString(&greeting, 0);
+  ASSERT_NE(text, nullptr);
+  std::vector<u16> want = {(u16)(ekit::kLetterA + 4)};
+  for (u16 c : ekit::KitName(287, 99)) want.push_back(c);
+  want.push_back(ekit::kLetterA + 1);
+  EXPECT_EQ(std::vector<u16>(String_cstr(text), String_cstr(text) + text->length), want);
+  String_Delete(text);
+  etest::gAsserts = 0;
+  const Save_EasyChat *block = Save_EasyChat_Get(save);
+  EXPECT_EQ(etest::gAsserts, 0u) << "the block's checksum";
+  EXPECT_TRUE(Save_EasyChat_GetGreetingsFlag(block, 3));
+  EXPECT_EQ(block->trendySayingFlags, 0u);
+  sScreen.speed = 1;
+  Pass();
+  Close();
 }
 
 TEST_F(MessageMilestone, WithInstantTextThePageShowsAtOnce) {

@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "e/mail_msg.h"
 #include "e/services.h"
 
 namespace QZ_NS {

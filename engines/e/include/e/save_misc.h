@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "rtc/rtc.h"
 
+#include "e/mail_msg.h"
 #include "e/services.h"
 
 namespace QZ_NS {

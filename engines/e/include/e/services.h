@@ -83,25 +83,6 @@ extern u8 gGameLanguage;
 // Copies the box's name into `name`.
 void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
 
-// ---------------------------------------------------------------- the sentence words
-
-// A fixed sentence: bank (0xFFFF not set), number, two word indices
-// (0xFFFF empty).
-struct MailMsg {
-  u16 msgBank;
-  u16 msgNo;
-  u16 fields[2];
-};
-void MailMsg_Init(MailMsg *msg);
-void MailMsg_Init_WithBank(MailMsg *msg, u32 bank);
-BOOL MailMsg_Compare(const MailMsg *a, const MailMsg *b);
-// The word index of entry `entry` of the category whose message file is
-// `bank`.
-u16 GetECWordIndexByPair(u32 bank, u32 entry);
-
-// Word 0xFFFF empties `text`; else the word's text.
-void GetECWordIntoStringByIndex(u16 word, String *text);
-
 // ---------------------------------------------------------------- the graphics library
 
 void sub_02018380(void);

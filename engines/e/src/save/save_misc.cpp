@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 
+#include "e/easy_chat.h"
 #include "e/qjx_rtc.h"
 #include "e/rom_table.h"
 #include "e/save_blocks.h"

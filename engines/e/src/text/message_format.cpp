@@ -11,6 +11,7 @@
 #include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/rom_table.h"
+#include "e/easy_chat.h"
 #include "e/services.h"
 #include "e/save_misc.h"
 #include "e/player_data.h"
