@@ -674,6 +674,8 @@ constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinut
 // The mail item the kit's box 0 holder carries (the first of the mail items).
 constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
+// The saved weather: layered drift, with sprites and a background layer.
+constexpr uint16_t kSavedGameWeather = 9;
 Bytes KitSavedGame();
 // Where the kit program writes it, beside the edition.
 constexpr const char *kSavedGamePath = "kit_save.bin";

@@ -33,10 +33,12 @@
 #include "f/map_prop_animation.h"
 #include "f/misc_save_block.h"
 #include "f/model_attributes.h"
+#include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
+#include "f/weather.h"
 #include "gx/g3x.h"
 #include "gx/gx_vram.h"
 
@@ -141,12 +143,16 @@ void Stage1(FieldSystem *fs) {
   }
   fs->fogMan = FogManager_New();
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
+  if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
     auto *textures = TextureResourceManager_Create();
     Work(fs)->textureAnimations = textures;
     if (area) TextureResourceManager_LoadTexture(textures, AreaDataManager_GetMapTexture(area));
   }
   SetVBlankCallback(FieldMap_VBlank, fs);
+  if (Work(fs) && Work(fs)->weatherDirector && fs->saveData)
+    ov5_021D5F24((WeatherDirector *)Work(fs)->weatherDirector,
+                 FieldOverworldState_GetWeather(SaveData_GetFieldOverworldState(fs->saveData)));
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
   if (Work(fs)) {
@@ -246,6 +252,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
+    if (Work(fs)) {
+      ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
+      Work(fs)->weatherDirector = nullptr;
+    }
     FogManager_Free((FogManager **)&fs->fogMan);
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
     if (Work(fs)) {
