@@ -412,6 +412,8 @@ inline uint32_t KitMapLoadModeFlags(uint32_t type) {
 // game respawns in building B.
 constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};
 constexpr int32_t kFirstRespawnLocation[5] = {(int32_t)kMapB, -1, 4, 6, 0};
+// Building B snows (a weather with sprites), whatever the save says.
+constexpr uint8_t kMapBWeather = 5;
 inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   romfix::FMapHeader h;
   h.areaData = (uint8_t)id;
@@ -437,7 +439,7 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     break;
   case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
   case kMapB:
-    h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = 0;
+    h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
     break;
   default: break;

@@ -107,6 +107,9 @@ std::vector<Bytes> KitWeatherMembers() {
 void AddFieldMapTables(std::vector<Table> *t) {
   Bytes kinds, bgSets;
   for (const auto &row : kWeatherRomRows) Add16(kinds, (uint16_t)row[0]), Add16(kinds, (uint16_t)row[1]), Add32(kinds, row[2]);
+  Bytes chars;
+  for (uint32_t v : {32u, 0x8000u, 0x4000u, 4u}) Add32(chars, v);
+  t->push_back({"field_map_sCharTransferTemplate", "s32,u32*3", chars});
   t->push_back({"weather_sRomKindColumns", "u16*2,u32", kinds});
   for (uint32_t set = 0; set < kWeatherBgSets; set++)
     for (uint32_t part = 0; part < 3; part++) Add32(bgSets, KitWeatherBgMember(set, part));
