@@ -145,6 +145,30 @@ TEST_F(Weather, ChangesDuringAChangeKeepOnlyTheLastAndTheCurrentOneIsIgnored) {
   EXPECT_EQ(gAsserts, 0u);
 }
 
+// A kind loads over nine frames, one step each; an unload halfway ends
+// the loading task and frees what it had (heap 4 is back at the end).
+TEST_F(Weather, AnAsyncLoadTakesNineFramesAndAnUnloadMidwayFreesIt) {
+  WeatherContext *c = director_->context;
+  ASSERT_TRUE(ov5_021D6418(c, WEATHER_OP_LOAD_ASYNC, 9));
+  EXPECT_EQ(ov5_021D64D0(c, 9), WEATHER_KIND_LOADING);
+  u32 frames = 0;
+  while (ov5_021D64D0(c, 9) == WEATHER_KIND_LOADING && frames < 20) Frame(), frames++;
+  EXPECT_EQ(frames, 9u);
+  EXPECT_EQ(Kind(9).loadTask, nullptr);
+  EXPECT_NE(Kind(9).instance->spriteRes, nullptr);
+  ASSERT_TRUE(ov5_021D6418(c, WEATHER_OP_UNLOAD, 9));
+
+  ASSERT_TRUE(ov5_021D6418(c, WEATHER_OP_LOAD_ASYNC, 10));
+  for (u32 f = 0; f < 4; f++) Frame();
+  ASSERT_EQ(ov5_021D64D0(c, 10), WEATHER_KIND_LOADING);
+  ASSERT_TRUE(ov5_021D6418(c, WEATHER_OP_UNLOAD, 10));
+  EXPECT_EQ(Kind(10).instance, nullptr);
+  EXPECT_EQ(Kind(10).loadTask, nullptr);
+  for (u32 f = 0; f < 10; f++) Frame();  // no task left to step it
+  EXPECT_FALSE(ov5_021D6418(c, WEATHER_OP_START_NOW, 10)) << "not loaded";
+  EXPECT_EQ(gAsserts, 0u);
+}
+
 TEST_F(Weather, AnIdPastTheKindTableReadsAsClearWithOneLine) {
   ov5_021D5F24(director_, 9);
   testing::internal::CaptureStderr();
