@@ -434,6 +434,8 @@ inline uint32_t KitMapLoadModeFlags(uint32_t type) {
 // game respawns in building B.
 constexpr int32_t kStartLocation[5] = {(int32_t)kMapA, -1, 101, 102, 1};
 constexpr int32_t kFirstRespawnLocation[5] = {(int32_t)kMapB, -1, 4, 6, 0};
+// Building B snows (a weather with sprites), whatever the save says.
+constexpr uint8_t kMapBWeather = 5;
 inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   romfix::FMapHeader h;
   h.areaData = (uint8_t)id;
@@ -459,7 +461,7 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     break;
   case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
   case kMapB:
-    h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = 0;
+    h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
     break;
   default: break;
@@ -696,6 +698,8 @@ constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinut
 // The mail item the kit's box 0 holder carries (the first of the mail items).
 constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
+// The saved weather: layered drift, with sprites and a background layer.
+constexpr uint16_t kSavedGameWeather = 9;
 Bytes KitSavedGame();
 // Where the kit program writes it, beside the edition.
 constexpr const char *kSavedGamePath = "kit_save.bin";

@@ -72,7 +72,48 @@ std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
   return land;
 }
 
+namespace {
+
+std::vector<Bytes> KitWeatherMembers() {
+  std::vector<Bytes> m(65);
+  m[0] = romfix::G2dFile({romfix::G2dChar(1, 1, 3, Bytes(32, 0x11))});
+  m[1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, kWeatherColourBase))});
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-4 & 0xFF), (uint16_t)(-4 & 0x1FF), 0}};
+  cell.rect = {4, 4, -4, -4};
+  m[2] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  m[3] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  for (uint32_t member : {4u, 7u}) {
+    std::vector<uint16_t> colours(16);
+    for (uint32_t i = 0; i < 16; i++) colours[i] = (uint16_t)(kWeatherColourBase + member + i);
+    m[member] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    m[member + 1] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, (uint8_t)(member * 0x11)))});
+    m[member + 2] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
+  }
+  std::array<std::vector<std::array<uint32_t, 6>>, 4> tables;
+  for (uint32_t set = 0; set < kWeatherSpriteSets; set++)
+    for (uint32_t type = 0; type < 4; type++)
+      tables[type].push_back({kWeatherArchive, type == 0 ? 0u : type == 1 ? 1u : type, 0, set, 1, type == 1 ? 1u : 0u});
+  const uint32_t members[4] = {63, 64, 61, 62};
+  for (uint32_t type = 0; type < 4; type++) m[members[type]] = romfix::FSpriteResourceTable(type, tables[type]);
+  return m;
+}
+
+} // namespace
+
 void AddFieldMapTables(std::vector<Table> *t) {
+  Bytes kinds, bgSets;
+  for (const auto &row : kWeatherRomRows) Add16(kinds, (uint16_t)row[0]), Add16(kinds, (uint16_t)row[1]), Add32(kinds, row[2]);
+  Bytes chars;
+  for (uint32_t v : {32u, 0x8000u, 0x4000u, 4u}) Add32(chars, v);
+  t->push_back({"field_map_sCharTransferTemplate", "s32,u32*3", chars});
+  t->push_back({"weather_sRomKindColumns", "u16*2,u32", kinds});
+  for (uint32_t set = 0; set < kWeatherBgSets; set++)
+    for (uint32_t part = 0; part < 3; part++) Add32(bgSets, KitWeatherBgMember(set, part));
+  t->push_back({"weather_sBgSets", "u32*3", bgSets});
   // The field's background setup: 3D on main layer 0; text layers 1-3
   // (32 x 32), the start menu and message boxes drawing on layer 3.
   Bytes modes;
@@ -141,6 +182,7 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});
+  f->push_back({ArchivePath(kWeatherArchive), romfix::Varc(KitWeatherMembers())});
   f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
 }
 

@@ -109,6 +109,21 @@ inline romfix::Bytes KitLandMember(const std::vector<uint16_t> &attributes) {
   return romfix::FLandData(KitLandOver(attributes, KitFlatHeights()));
 }
 
+// The weather archive (65): the sprite resource tables (members 63, 64, 61,
+// 62 for characters, palettes, cells, animations) give sprite set n
+// resource id n over one 8 x 8 particle (members 0-3); background set n
+// shows palette 4, tiles 5 and screen 6, but set 6 (the fog layers')
+// palette 7, tiles 8 and screen 9. The ROM rows: clear and id 1 neither,
+// rain set 2 with work 248, flashes, the flicker layer and the drifting
+// snow layer (sprites 1, set 5) their own.
+constexpr uint32_t kWeatherArchive = 65, kWeatherSpriteSets = 10, kWeatherBgSets = 12, kWeatherFogBgSet = 6;
+constexpr uint32_t kWeatherRomRows[6][3] = {{0xFFFF, 0xFFFF, 0}, {0xFFFF, 4, 192}, {0, 2, 248},
+                                            {0xFFFF, 0xFFFF, 24},  {0xFFFF, 11, 192}, {1, 5, 248}};
+inline uint32_t KitWeatherBgMember(uint32_t set, uint32_t part) { return (set == kWeatherFogBgSet ? 7 : 4) + part; }
+// A background member's fill: palette colours 0x500 + member, tiles of
+// colour index member.
+constexpr uint16_t kWeatherColourBase = 0x500;
+
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.

@@ -131,6 +131,7 @@ Bytes KitSavedGame() {
   // Blocks 4, 6, 11: the events, the place on map A, no saved objects.
   romfix::FOverworldState state;
   state.player = {kSavedGameAt[0], kSavedGameAt[1], kSavedGameAt[2], kSavedGameAt[3], kSavedGameAt[4]};
+  state.weather = kSavedGameWeather;
   const Bytes vars = romfix::FVarsFlagsBlock(romfix::FVarsFlags{}), place = romfix::FOverworldStateBlock(state),
               objects = romfix::FOverworldSaveBlock({});
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);

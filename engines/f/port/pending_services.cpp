@@ -44,6 +44,7 @@
 #include "f/field_system.h"
 #include "f/encounter_effect.h"
 #include "f/field_task.h"
+#include "f/weather.h"
 #include "f/special_encounters.h"
 #include "f/voskel_traits.h"
 #include "f/game_start.h"
@@ -1245,5 +1246,11 @@ u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
+
+// Stand in for the weather kinds' task functions: each walks clear
+// weather's states, showing nothing.
+void ov5_WeatherKind_Task(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
+void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
+void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 
 } // namespace QZ_NS

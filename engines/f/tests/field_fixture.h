@@ -42,7 +42,7 @@ inline std::vector<std::string> FieldMapKitFiles() {
   std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
                 fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
-                fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive})
+                fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive, fkit::kWeatherArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }

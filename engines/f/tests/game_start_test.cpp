@@ -33,6 +33,8 @@
 #include "f/string_template.h"
 #include "f/text_printer.h"
 #include "f/window.h"
+#include "f/weather.h"
+#include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
 #include "f/field_transition.h"
@@ -146,11 +148,12 @@ class GameStart : public ftest::SaveTest {
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
                          uint16_t starter = 0, uint16_t safariBalls = 0,
-                         const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0) {
+                         const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
+                         uint16_t weather = 14) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
-    state.weather = 14;
+    state.weather = weather;
     state.safariBalls = safariBalls;
     romfix::FVarsFlags events;
     events.vars = {{0x4005, 77}};
@@ -1082,9 +1085,9 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
 // The continue onto map A, run until the field map runs.
 class GameStartOnMapA : public GameStart {
  protected:
-  void StartOnMapA() {
+  void StartOnMapA(uint16_t weather = 14) {
     const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
-    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3});
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {}, 0, 0, nullptr, 0, weather);
     Restart(1);
     VantorStartUp();
     for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
@@ -1093,6 +1096,34 @@ class GameStartOnMapA : public GameStart {
     }
   }
 };
+
+// The saved weather (the fog layer, background set 6) runs from the field
+// map's start: its palette in BG slot 6, its layer before the 3D scene.
+TEST_F(GameStartOnMapA, TheSavedWeatherRunsFromTheFieldMapsStart) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(ov5_021D5FE0(director), 14u);
+  EXPECT_EQ(ov5_021D64D0(director->context, 14), WEATHER_KIND_RUNNING);
+  const u16 *pltt = (const u16 *)s_HW_BG_PLTT;
+  const u32 member = fkit::KitWeatherBgMember(fkit::kWeatherFogBgSet, 0);
+  for (u32 i = 0; i < 16; i++) EXPECT_EQ(pltt[6 * 16 + i], fkit::kWeatherColourBase + member + i) << i;
+  EXPECT_EQ(Bg_GetPriority(sFieldSystem->bgConfig, 2), 1);
+  EXPECT_EQ(Bg_GetPriority(sFieldSystem->bgConfig, 0), 2);
+}
+
+// A saved id past the kind table starts clear, with one line.
+TEST_F(GameStartOnMapA, ASavedWeatherPastTheKindTableReadsAsClear) {
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA(40));
+  const std::string log = testing::internal::GetCapturedStderr();
+  size_t lines = 0;
+  for (size_t at = log.find("weather id 40"); at != std::string::npos; at = log.find("weather id 40", at + 1)) lines++;
+  EXPECT_EQ(lines, 1u) << log;
+  auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(ov5_021D5FE0(director), 0u);
+}
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NO_FATAL_FAILURE(StartOnMapA());
@@ -1231,6 +1262,13 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   work = (const FieldMapWork *)fs->fieldMapWork;
   ASSERT_NE(work, nullptr);
   EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem) << "the new map's";
+  // Building B's header weather, stored by the warp, reaches the new map's director.
+  auto *director = (const WeatherDirector *)work->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(ov5_021D5FE0(director), (u32)fkit::kMapBWeather);
+  const WeatherKind &snow = director->context->kinds[fkit::kMapBWeather];
+  ASSERT_NE(snow.instance, nullptr);
+  for (const WeatherParticle &p : snow.instance->pool) EXPECT_NE(p.sprite, nullptr);
   EXPECT_EQ(fs->location->x, 4);
   EXPECT_EQ(fs->location->z, 7);
   FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);

@@ -23,6 +23,7 @@
 #include "f/voskel.h"
 #include "f/wild_encounters.h"
 
+#include "f/weather.h"
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
@@ -151,6 +152,13 @@ class WildEncounterRoad : public ftest::FieldScreenTest {
 
 TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldComesBack) {
   ASSERT_TRUE(Continue());
+  // The kit save's weather runs, its particles' sprites made.
+  const auto *director = (const WeatherDirector *)((const FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(ov5_021D5FE0(director), (u32)fkit::kSavedGameWeather);
+  const WeatherKind &drift = director->context->kinds[fkit::kSavedGameWeather];
+  ASSERT_NE(drift.instance, nullptr);
+  EXPECT_NE(drift.instance->pool[47].sprite, nullptr);
   LCRNG_SetSeed(0x5EED);
   const Check *battle = WalkTheGrass(200);
   ASSERT_FALSE(gChecks.empty());

@@ -13,6 +13,7 @@
 #include "f/area_data.h"
 #include "f/area_light.h"
 #include "f/bg_config.h"
+#include "f/char_transfer.h"
 #include "f/camera.h"
 #include "f/billboard.h"
 #include "f/easy3d.h"
@@ -33,10 +34,14 @@
 #include "f/map_prop_animation.h"
 #include "f/misc_save_block.h"
 #include "f/model_attributes.h"
+#include "f/overworld_state.h"
 #include "f/player_avatar.h"
+#include "f/pltt_transfer.h"
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
+#include "f/weather.h"
+#include "g2d/g2d_oam.h"
 #include "gx/g3x.h"
 #include "gx/gx_vram.h"
 
@@ -47,6 +52,9 @@ QZ_MACHDATA static GraphicsModes sFieldGraphicsModes;
 QZ_ASSET(QZ_GAME_CODE, "field_map_sGraphicsModes", sFieldGraphicsModes, "u32*4")
 QZ_MACHDATA static BgTemplate sFieldLayers[3];
 QZ_ASSET(QZ_GAME_CODE, "field_map_sFieldLayers", sFieldLayers, "s32*2,u32*2,u8*8,u32")
+// The sprite character transfer manager's sizes.
+QZ_MACHDATA static CharTransferTemplate sCharTransferTemplate;
+QZ_ASSET(QZ_GAME_CODE, "field_map_sCharTransferTemplate", sCharTransferTemplate, "s32,u32*3")
 
 namespace {
 
@@ -55,6 +63,10 @@ enum : u32 {
   GLOBAL_POLYGON_ATTRIBUTES = 4194304u,
   FOG_ENABLE = 32768u,
   VRAM_TRANSFER_TASKS = 128,
+  OBJ_VRAM_1D_32K = 0x200010,
+  PALETTE_TRANSFERS = 20,
+  OAM_ENTRIES = 124,
+  OAM_AFFINE_ENTRIES = 31,
   BILLBOARD_LISTS = 4,
 };
 
@@ -67,6 +79,7 @@ void FieldMap_VBlank(void *data) {
   auto *fs = (FieldSystem *)data;
   if (fs->bgConfig) Bg_RunScheduledUpdates(fs->bgConfig);
   VramTransfer_Process();
+  RenderOam_Transfer();
 }
 
 void Stage0(FieldSystem *fs) {
@@ -88,6 +101,12 @@ void Stage0(FieldSystem *fs) {
   VramTransfer_New(VRAM_TRANSFER_TASKS, HEAP_FIELD_MAP);
   BillboardLists_Create(BILLBOARD_LISTS, HEAP_FIELD_MAP);
   Easy3D_Init(HEAP_FIELD_MAP);
+  CharTransfer_InitWithVramModes(&sCharTransferTemplate, OBJ_VRAM_1D_32K, OBJ_VRAM_1D_32K);
+  PlttTransfer_Init(PALETTE_TRANSFERS, HEAP_FIELD_MAP);
+  CharTransfer_ClearBuffers();
+  PlttTransfer_Clear();
+  QVS_G2dInitOamManagerModule();
+  RenderOam_Init(0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, 0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, HEAP_FIELD_MAP);
   fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
   ov5_021D1434(fs->bgConfig);
   FieldMessage_LoadTextPalettes(0, TRUE);
@@ -141,12 +160,16 @@ void Stage1(FieldSystem *fs) {
   }
   fs->fogMan = FogManager_New();
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
+  if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
     auto *textures = TextureResourceManager_Create();
     Work(fs)->textureAnimations = textures;
     if (area) TextureResourceManager_LoadTexture(textures, AreaDataManager_GetMapTexture(area));
   }
   SetVBlankCallback(FieldMap_VBlank, fs);
+  if (Work(fs) && Work(fs)->weatherDirector && fs->saveData)
+    ov5_021D5F24((WeatherDirector *)Work(fs)->weatherDirector,
+                 FieldOverworldState_GetWeather(SaveData_GetFieldOverworldState(fs->saveData)));
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
   if (Work(fs)) {
@@ -246,8 +269,13 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
+    if (Work(fs)) {
+      ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
+      Work(fs)->weatherDirector = nullptr;
+    }
     FogManager_Free((FogManager **)&fs->fogMan);
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
+    RenderOam_Free();
     if (Work(fs)) {
       HBlankSystem_Delete(Work(fs)->hBlankSystem);
       Work(fs)->hBlankSystem = nullptr;
@@ -255,6 +283,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     (*stage)++;
     return 0;
   default:
+    CharTransfer_Free();
+    PlttTransfer_Free();
     BillboardLists_Delete();
     VramTransfer_Free();
     if (Work(fs) && Work(fs)->effectTasks) ov5_021D1AE4(Work(fs)->effectTasks);
