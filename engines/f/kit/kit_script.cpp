@@ -15,13 +15,16 @@ Bytes EndFile(uint32_t n) {
   return romfix::ScriptFile(entries);
 }
 
-// Map A's scripts: the person's (id 20) stops everyone, faces the player,
+// Map A's scripts: the sign's (id 10) prints the sign's text, waits for A
+// or B and closes the box; the person's (id 20) stops everyone, faces the player,
 // turns north and waits for it, releases everyone, sets the talk flag,
 // counts the talk, gives two of an item and calls the common script that marks its variable; the
 // rest end.
 Bytes MapAFile() {
   std::vector<FieldScript> entries(20);
   for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitSignScript - 1] =
+      FieldScript().Cmd("Message", {0}).Cmd("WaitABPress").Cmd("CloseMessage").Cmd("End");
   entries[kKitPersonScript - 1] = FieldScript()
                                       .Cmd("LockAll")
                                       .Cmd("FacePlayer")

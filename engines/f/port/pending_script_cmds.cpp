@@ -21,28 +21,6 @@ BOOL LeastOperands(ScriptContext *context, const char *kinds) {
 
 }  // namespace
 
-// Stands in for ScrCmd_MessageInstant: u8.
-BOOL ScrCmd_MessageInstant(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_Message: u8.
-BOOL ScrCmd_Message(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_MessageVar: val.
-BOOL ScrCmd_MessageVar(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageNoSkip: val.
-BOOL ScrCmd_MessageNoSkip(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageSynchronized: u8.
-BOOL ScrCmd_MessageSynchronized(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WaitABPress: no operands.
-BOOL ScrCmd_WaitABPress(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitButton: no operands.
-BOOL ScrCmd_WaitButton(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitABPadPress: no operands.
-BOOL ScrCmd_WaitABPadPress(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenMessage: no operands.
-BOOL ScrCmd_OpenMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CloseMessage: no operands.
-BOOL ScrCmd_CloseMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CloseMessageWithoutErasing: no operands.
-BOOL ScrCmd_CloseMessageWithoutErasing(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DrawSignpostInstantMessage: u8, u8, u16, u16.
 BOOL ScrCmd_DrawSignpostInstantMessage(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
 // Stands in for ScrCmd_DrawSignpostTextBox: u8, u16.
@@ -283,8 +261,6 @@ BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartTrainerBattle: val, val.
 BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_PrintTrainerDialogue: val, val.
-BOOL ScrCmd_PrintTrainerDialogue(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
 BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
@@ -595,8 +571,6 @@ BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
 BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitABPressTime: val.
-BOOL ScrCmd_WaitABPressTime(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SelectMoveTutorVoskel: no operands.
 BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
@@ -781,14 +755,6 @@ BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return 
 BOOL ScrCmd_SurvivePoison(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_WaitForTransition: no operands.
 BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageFromBankInstant: val, val.
-BOOL ScrCmd_MessageFromBankInstant(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_MessageFromBank: val, val.
-BOOL ScrCmd_MessageFromBank(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SentenceInstant: u16, u16, u16, u16.
-BOOL ScrCmd_SentenceInstant(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_Sentence: u16, u16, u16, u16.
-BOOL ScrCmd_Sentence(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
@@ -817,8 +783,6 @@ BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_StartZoDevuve(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageFromTrainerType: no operands.
-BOOL ScrCmd_MessageFromTrainerType(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
 BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_InitVothmireTram: no operands.
@@ -999,8 +963,6 @@ BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageMufirk: u16.
-BOOL ScrCmd_MessageMufirk(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPasysneiCounter: no operands.
 BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetHiddenLocation: val, u8.
@@ -1145,8 +1107,6 @@ BOOL ScrCmd_StartLegendaryBattle(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetCyclingBGM: no operands.
 BOOL ScrCmd_SetCyclingBGM(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageAutoScroll: val.
-BOOL ScrCmd_MessageAutoScroll(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenSaveInfo: no operands.
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
@@ -1265,8 +1225,6 @@ BOOL ScrCmd_SetFieldScene(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_GetCurrentBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2FB: no operands.
 BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckABPress: var.
-BOOL ScrCmd_CheckABPress(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferTypeName: u8, val.
 BOOL ScrCmd_BufferTypeName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.

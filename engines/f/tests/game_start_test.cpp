@@ -28,6 +28,7 @@
 #include "f/field_message.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/script_commands.h"
 #include "f/script_message.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -605,6 +606,77 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
 // menu, the party remembered. The bag from its row closed by B reopens the
 // menu too. A declined save builds the menu again; B closes it and the
 // objects move again.
+// A at map A's sign: its script opens the field's box once, prints the
+// sign's text letter by letter and waits for A however long the text has
+// been done; A closes the box and the script ends with heap 11 back.
+TEST_F(GameStart, ASignsMessagePrintsInTheFieldsBoxAndWaitsForA) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(gFieldLeastScriptId, fkit::kKitSignScript);
+  ASSERT_EQ(Passes(1), "");
+  const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
+  const u8 *printer = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
+  String **text = (String **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MESSAGE_BUF);
+  ASSERT_TRUE(open && printer && text);
+  EXPECT_EQ(*open, 1);
+  const std::vector<u16> expected = romfix::FCodes(fkit::kKitSignText);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), String_GetData(*text))) << "the bank's message 0";
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
+  EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
+  u32 printing = 0;
+  for (; printing < 600 && !FieldMessage_FinishedPrinting(*printer); printing++) ASSERT_EQ(Passes(1), "");
+  EXPECT_GT(printing, 1u) << "letter by letter";
+  ASSERT_EQ(Passes(30), "");
+  ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting for a key";
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 4);
+}
+
+// The key waits over this frame's new keys: the pad turns the player and
+// X asks for the start menu; the timed wait counts down and wraps from 0.
+TEST_F(GameStart, TheKeyWaitsTurnThePlayerAndCountDown) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  ScriptContext ctx = {};
+  ctx.fieldSystem = sFieldSystem;
+  const struct {
+    u32 keys;
+    BOOL ab, abPad, abxPad;
+  } cases[] = {{0, FALSE, FALSE, FALSE},  {0x1, TRUE, TRUE, TRUE},  {0x2, TRUE, TRUE, TRUE},
+               {0x20, FALSE, TRUE, TRUE}, {0x400, FALSE, FALSE, TRUE}, {0x100, FALSE, FALSE, FALSE}};
+  const u32 saved = gSystem.pressedKeys;
+  for (const auto &c : cases) {
+    gSystem.pressedKeys = c.keys;
+    EXPECT_EQ(ScriptContext_CheckABPress(&ctx), c.ab) << std::hex << c.keys;
+    EXPECT_EQ(ScriptContext_CheckABPadPress(&ctx), c.abPad) << std::hex << c.keys;
+    EXPECT_EQ(ScriptContext_CheckABXPadPress(&ctx), c.abxPad) << std::hex << c.keys;
+  }
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 2) << "Left turned him left";
+  gSystem.pressedKeys = 0;
+  ctx.data[0] = 2;
+  EXPECT_FALSE(ScriptContext_DecrementABPressTimer(&ctx));
+  EXPECT_TRUE(ScriptContext_DecrementABPressTimer(&ctx));
+  ctx.data[0] = 0;
+  EXPECT_FALSE(ScriptContext_DecrementABPressTimer(&ctx));
+  EXPECT_EQ(ctx.data[0], 0xFFFFFFFFu) << "0 wraps";
+  gSystem.pressedKeys = 0x1;
+  EXPECT_TRUE(ScriptContext_DecrementABPressTimer(&ctx));
+  gSystem.pressedKeys = saved;
+}
+
 TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);

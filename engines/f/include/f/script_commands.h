@@ -846,4 +846,13 @@ BOOL ScrCmd_BufferBallSealNamePlural(ScriptContext *context);
 BOOL ScrCmd_CapitalizeFirstLetter(ScriptContext *context);
 BOOL ScrCmd_BufferFloorNumber(ScriptContext *context);
 
+// The message commands' waits: the printer done, or the keys pressed this
+// frame (the pad turns the player, X opens the start menu afterwards).
+BOOL ScriptContext_WaitForFinishedPrinting(ScriptContext *context);
+BOOL ScriptContext_WaitForFinishedPrinting2(ScriptContext *context);
+BOOL ScriptContext_CheckABPress(ScriptContext *context);
+BOOL ScriptContext_CheckABXPadPress(ScriptContext *context);
+BOOL ScriptContext_CheckABPadPress(ScriptContext *context);
+BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
+
 }  // namespace QZ_NS
