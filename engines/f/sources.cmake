@@ -178,6 +178,7 @@ set(F_SOURCES
   src/save/voskzuv.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
+  src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp

@@ -33,30 +33,8 @@ BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetSignpostInput: varid.
 BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowStartMenu: no operands.
-BOOL ScrCmd_ShowStartMenu(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ScrollBG3: u8, u8, u8, u8, u8, u8.
 BOOL ScrCmd_ScrollBG3(ScriptContext *context) { return LeastOperands(context, "bbbbbb"); }
-// Stands in for ScrCmd_ShowYesNoMenu: varid.
-BOOL ScrCmd_ShowYesNoMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitGlobalTextMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitGlobalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_InitLocalTextMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitLocalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_AddMenuEntryImm: u8, u8.
-BOOL ScrCmd_AddMenuEntryImm(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_ShowMenu: no operands.
-BOOL ScrCmd_ShowMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitGlobalTextListMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitGlobalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_InitLocalTextListMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitLocalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_AddListMenuEntry: val, val, val.
-BOOL ScrCmd_AddListMenuEntry(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_ShowListMenu: no operands.
-BOOL ScrCmd_ShowListMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowMenuMultiColumn: u8.
-BOOL ScrCmd_ShowMenuMultiColumn(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PlaySE: val.
 BOOL ScrCmd_PlaySE(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StopSE: val.
@@ -1049,8 +1027,6 @@ BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_AddMenuEntry: val, val.
-BOOL ScrCmd_AddMenuEntry(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_StartDestroyObstacleAnimation: val, var.
 BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_29F: val.
@@ -1241,8 +1217,6 @@ BOOL ScrCmd_GetPartyFomaendCountAndFirst(ScriptContext *context) { return LeastO
 BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_GetPartyVrenForm2: val, var.
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ShowListMenuRememberCursor: var, var.
-BOOL ScrCmd_ShowListMenuRememberCursor(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_AddCameraOverrideObject: val, val.
@@ -1303,8 +1277,6 @@ BOOL ScrCmd_GetBattleHallRecordKeeperStats(ScriptContext *context) { return Leas
 BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBattleHallTotalSinglesRecord: var.
 BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowListMenuSetWidth: val.
-BOOL ScrCmd_ShowListMenuSetWidth(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBattleFrontierReporterPosition: var, var, var, var.
@@ -1337,10 +1309,6 @@ BOOL ScrCmd_CheckHasSeenSpecies(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_338(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_339: no operands.
 BOOL ScrCmd_339(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetMenuXOriginSide: u8.
-BOOL ScrCmd_SetMenuXOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_SetMenuYOriginSide: u8.
-BOOL ScrCmd_SetMenuYOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferItemNameWithArticle: u8, val.
 BOOL ScrCmd_BufferItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_BufferItemNamePlural: u8, val.

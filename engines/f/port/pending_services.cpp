@@ -411,6 +411,8 @@ void RodeReved4_ScriptStart(u16 scriptId) {
   gFieldLeastScriptId = scriptId;
   gFieldLeastScriptCount++;
 }
+// Stands in for RodeReved4_YesNo: no pilot is flying.
+void RodeReved4_YesNo(s32) {}
 // Stand in for the radar chain: a block of its own, never a chain.
 RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
 void RadarChain_Clear(RadarChain *) {}

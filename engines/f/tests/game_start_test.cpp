@@ -26,6 +26,7 @@
 #include "f/field_map.h"
 #include "f/field_menu.h"
 #include "f/field_message.h"
+#include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/script.h"
 #include "f/script_commands.h"
@@ -608,39 +609,63 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
 // objects move again.
 // A at map A's sign: its script opens the field's box once, prints the
 // sign's text letter by letter and waits for A however long the text has
-// been done; A closes the box and the script ends with heap 11 back.
-TEST_F(GameStart, ASignsMessagePrintsInTheFieldsBoxAndWaitsForA) {
+// been done; then its yes/no box answers 0 for yes and 1 for no or a
+// cancel, the script branches on it, closes the box and ends with heap 11
+// back.
+TEST_F(GameStart, ASignsMessageWaitsForAAndItsYesNoAnswerPicksTheBranch) {
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {});
-  ASSERT_NE(avatar, nullptr);
-  ASSERT_EQ(Passes(2), "");
-  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  Press(0x1);
-  ASSERT_EQ(Passes(1), "");
-  Press(0);
-  ASSERT_EQ(gFieldLeastScriptId, fkit::kKitSignScript);
-  ASSERT_EQ(Passes(1), "");
-  const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
-  const u8 *printer = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
-  String **text = (String **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MESSAGE_BUF);
-  ASSERT_TRUE(open && printer && text);
-  EXPECT_EQ(*open, 1);
-  const std::vector<u16> expected = romfix::FCodes(fkit::kKitSignText);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), String_GetData(*text))) << "the bank's message 0";
-  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
-  EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
-  u32 printing = 0;
-  for (; printing < 600 && !FieldMessage_FinishedPrinting(*printer); printing++) ASSERT_EQ(Passes(1), "");
-  EXPECT_GT(printing, 1u) << "letter by letter";
-  ASSERT_EQ(Passes(30), "");
-  ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting for a key";
-  Press(0x1);
-  ASSERT_EQ(Passes(1), "");
-  Press(0);
-  for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(sFieldSystem->task, nullptr);
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
-  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 4);
+  const struct {
+    const char *what;
+    std::vector<u32> keys;  // one a frame, each followed by a frame without keys
+    u16 answer, branch;
+  } cases[] = {{"A", {0x1}, 0, 1}, {"down and A", {0x80, 0x1}, 1, 2}, {"B", {0x2}, 1, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {});
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(gFieldLeastScriptId, fkit::kKitSignScript);
+    ASSERT_EQ(Passes(1), "");
+    const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
+    const u8 *printer = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
+    String **text = (String **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MESSAGE_BUF);
+    Menu **yesNo = (Menu **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_YES_NO_MENU);
+    ASSERT_TRUE(open && printer && text && yesNo);
+    EXPECT_EQ(*open, 1);
+    const std::vector<u16> expected = romfix::FCodes(fkit::kKitSignText);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), String_GetData(*text))) << "the bank's message 0";
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
+    EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
+    u32 printing = 0;
+    for (; printing < 600 && !FieldMessage_FinishedPrinting(*printer); printing++) ASSERT_EQ(Passes(1), "");
+    EXPECT_GT(printing, 1u) << "letter by letter";
+    ASSERT_EQ(Passes(30), "");
+    ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting for a key";
+    EXPECT_EQ(*yesNo, nullptr) << "no question before A";
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(Passes(2), "");
+    ASSERT_NE(*yesNo, nullptr) << "the question after A";
+    for (u32 k : c.keys) {
+      Press(k);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+    for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitSignAnswerVar), c.answer);
+    EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitSignBranchVar), c.branch);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 4);
+  }
 }
 
 // The key waits over this frame's new keys: the pad turns the player and

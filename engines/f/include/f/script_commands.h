@@ -854,5 +854,7 @@ BOOL ScriptContext_CheckABPress(ScriptContext *context);
 BOOL ScriptContext_CheckABXPadPress(ScriptContext *context);
 BOOL ScriptContext_CheckABPadPress(ScriptContext *context);
 BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
+// The yes/no box's wait: 0 for yes, 1 for no or a cancel.
+BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
 
 }  // namespace QZ_NS

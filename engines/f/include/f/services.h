@@ -247,6 +247,8 @@ void RodeReved4_Frame(FieldSystem *fieldSystem);
 extern u32 gFieldLeastScriptCount;
 extern u16 gFieldLeastScriptId;
 void RodeReved4_ScriptStart(u16 scriptId);
+// Tells the pilot the yes/no cursor (-1 once the box is closed).
+void RodeReved4_YesNo(s32 cursor);
 RadarChain *RadarChain_Init(u32 heapId);
 void RadarChain_Clear(RadarChain *chain);
 void RadarChain_Free(RadarChain *chain);
