@@ -33,8 +33,6 @@ BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetSignpostInput: varid.
 BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ScrollBG3: u8, u8, u8, u8, u8, u8.
-BOOL ScrCmd_ScrollBG3(ScriptContext *context) { return LeastOperands(context, "bbbbbb"); }
 // Stands in for ScrCmd_PlaySE: val.
 BOOL ScrCmd_PlaySE(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StopSE: val.

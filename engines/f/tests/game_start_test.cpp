@@ -84,6 +84,7 @@
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
+#include "script_ops.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -1999,6 +2000,151 @@ TEST_F(UndergroundRoads, AScriptsColumnsFillTopToBottomAndTheTwentyNinthEntryIsL
   ASSERT_EQ(Passes(2), "");
   EXPECT_EQ(answer, 13);
   StringTemplate_Free(sMenuTemplate);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Map A's sign runs the case's script: A at the sign, then the case's keys,
+// one a frame, each followed by a frame without keys.
+class SignScripts : public GameStart {
+ protected:
+  void SignScript(const fkit::FieldScript &script) {
+    std::vector<fkit::FieldScript> entries(20);
+    for (fkit::FieldScript &e : entries) e.Cmd("End");
+    entries[fkit::kKitSignScript - 1] = script;
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    members[fkit::kMapA] = romfix::ScriptFile(entries);
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+  }
+  // Continues before the sign, presses A and runs `frames` passes.
+  void StartAtTheSign(u32 frames = 2) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    layerX_ = Bg_GetXOffset(sFieldSystem->bgConfig, 3), layerY_ = Bg_GetYOffset(sFieldSystem->bgConfig, 3);
+    Keys({0x1});
+    ASSERT_EQ(Passes(frames), "");
+  }
+  void Keys(const std::vector<u32> &keys) {
+    for (u32 k : keys) {
+      Press(k);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+  void RunOut() {
+    for (u32 f = 0; f < 20 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
+  }
+  FieldMenuManager *Menu0() { return *(FieldMenuManager **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MENU); }
+  u16 Var(u16 id) { return FieldSystem_TryGetVar(sFieldSystem, id); }
+  u32 fieldFree_ = 0;
+  s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
+};
+
+// A cancellable menu answers B with 0xFFFE; one that is not ignores B and
+// answers A with the entry's value; a list of 12 entries shows 8 rows and
+// scrolls to the tenth; with the right edge as x the menu ends at column
+// 31.
+TEST_F(SignScripts, MenusAnswerInTheirVariable) {
+  constexpr u16 kResult = 0x4050;
+  const struct {
+    const char *what;
+    bool list;
+    u8 cancellable, rightEdge;
+    u32 entries;
+    std::vector<u32> keys;
+    u16 answer;
+    u8 height;
+  } cases[] = {{"B cancels", false, 1, 0, 3, {0x2}, 0xFFFE, 6},
+               {"B ignored, A takes", false, 0, 0, 3, {0x2, 0x80, 0x1}, 11, 6},
+               {"a 12-entry list", true, 1, 0, 12, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x1}, 19, 16},
+               {"right edge at 31", false, 1, 1, 2, {0x1}, 10, 4}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    fkit::FieldScript script;
+    script.Cmd(c.list ? "InitLocalTextListMenu" : "InitLocalTextMenu", {c.rightEdge ? 31 : 1, 1, 0, c.cancellable, kResult});
+    if (c.rightEdge) script.Cmd("SetMenuXOriginSide", {1});
+    for (u32 i = 0; i < c.entries; i++) {
+      if (c.list)
+        script.Cmd("AddListMenuEntry", {0, 255, 10 + i});
+      else
+        script.Cmd("AddMenuEntryImm", {0, 10 + i});
+    }
+    script.Cmd(c.list ? "ShowListMenu" : "ShowMenu").Cmd("SetVarFromValue", {0x4051, 1}).Cmd("End");
+    SignScript(script);
+    StartAtTheSign(6);
+    FieldMenuManager *menu = Menu0();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Var(kResult), 0xEEEE);
+    EXPECT_EQ(menu->window.height, c.height);
+    if (c.rightEdge) {
+      EXPECT_EQ(menu->window.xPos + menu->window.width, 31);
+    }
+    Keys({c.keys.front()});
+    if (!c.cancellable) {
+      EXPECT_EQ(Var(kResult), 0xEEEE) << "B does nothing";
+    }
+    Keys(std::vector<u32>(c.keys.begin() + 1, c.keys.end()));
+    RunOut();
+    EXPECT_EQ(Var(kResult), c.answer);
+    EXPECT_EQ(Var(0x4051), 1);
+  }
+}
+
+// Entries and a show without a create, a create over a live menu and a
+// result without storage: nothing done, one line each, the script goes on.
+TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddMenuEntryImm", {0, 1})
+                 .Cmd("ShowMenu")
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x3FFF})
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4052})
+                 .Cmd("AddMenuEntryImm", {0, 7})
+                 .Cmd("ShowMenu")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign(8);
+  Keys({0x1});
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("a menu used before it was created"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu's result variable without storage"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu created over a live one"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4050), 7) << "the first menu made answers";
+  EXPECT_EQ(Var(0x4052), 0) << "the refused one is never set";
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+// Layer 3 scrolls on every frame of the longer count along each axis with
+// a speed, backwards when its direction is set.
+TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
+  const struct {
+    u8 xSpeed, xFrames, xDir, ySpeed, yFrames, yDir;
+    s32 dx, dy;
+  } cases[] = {{2, 3, 0, 4, 0, 0, 6, 12}, {1, 2, 1, 0, 5, 0, -5, 0}, {0, 0, 0, 3, 0, 0, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (int)c.xFrames << " " << (int)c.yFrames);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript()
+                   .Cmd("ScrollBG3", {c.xSpeed, c.xFrames, c.xDir, c.ySpeed, c.yFrames, c.yDir})
+                   .Cmd("End"));
+    StartAtTheSign(0);
+    RunOut();
+    EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
+    EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
+  }
 }
 
 }  // namespace f_game_start_test

@@ -856,5 +856,7 @@ BOOL ScriptContext_CheckABPadPress(ScriptContext *context);
 BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
 // The yes/no box's wait: 0 for yes, 1 for no or a cancel.
 BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
+// Layer 3's scroll, one step a frame while a count is left.
+BOOL ScriptContext_ScrollBG3(ScriptContext *context);
 
 }  // namespace QZ_NS
