@@ -2126,6 +2126,44 @@ TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
   EXPECT_EQ(Var(0x4051), 1);
 }
 
+// Two messages in a row share the box: only the first frames it. Closing
+// without erasing leaves the box's picture on the layer and the next
+// message opens a new one; a close erases it.
+TEST_F(SignScripts, MessagesShareTheOpenBoxUntilItIsClosed) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("CloseMessageWithoutErasing")
+                 .Cmd("WaitABPress")
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("CloseMessage")
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  u16 *map = (u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
+  const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
+  ASSERT_NE(open, nullptr);
+  const u16 frame = FIELD_MESSAGE_FRAME_TILES | 0xA000;
+  EXPECT_EQ(map[18 * 32 + 0], frame);
+  EXPECT_EQ(*open, 1);
+  map[18 * 32 + 0] = 0;
+  Keys({0x1});
+  EXPECT_EQ(map[18 * 32 + 0], 0) << "an open box gets no new frame";
+  map[18 * 32 + 0] = frame;
+  Keys({0x1});
+  EXPECT_EQ(*open, 0);
+  EXPECT_EQ(map[18 * 32 + 0], frame) << "closed without erasing";
+  map[18 * 32 + 0] = 0;
+  Keys({0x1});
+  EXPECT_EQ(*open, 1);
+  EXPECT_EQ(map[18 * 32 + 0], frame) << "a new box";
+  Keys({0x1});
+  RunOut();
+  EXPECT_NE(map[18 * 32 + 0], frame) << "erased";
+}
+
 // Layer 3 scrolls on every frame of the longer count along each axis with
 // a speed, backwards when its direction is set.
 TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
