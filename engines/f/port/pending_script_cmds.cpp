@@ -573,16 +573,6 @@ BOOL ScrCmd_CountAliveVrensExcept(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_CountAliveVrensAndBoxVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CountPartyEggs: var.
 BOOL ScrCmd_CountPartyEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_Dummy19E: val, varid.
-BOOL ScrCmd_Dummy19E(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UndergroundNPCMessage: val.
-BOOL ScrCmd_UndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CloseUndergroundNPCMessage: no operands.
-BOOL ScrCmd_CloseUndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferTreasureNameForUndergroundVendor_Unused: u8, val.
-BOOL ScrCmd_BufferTreasureNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrapNameForUndergroundVendor_Unused: u8, val.
-BOOL ScrCmd_BufferTrapNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.

@@ -2164,6 +2164,23 @@ TEST_F(SignScripts, MessagesShareTheOpenBoxUntilItIsClosed) {
   EXPECT_NE(map[18 * 32 + 0], frame) << "erased";
 }
 
+// The vendors' printer has no printer running here, so its wait ends at
+// once; the inactive vendor's query answers 0xFFFE every frame and its
+// wait goes on.
+TEST_F(SignScripts, TheInactiveVendorsQueryKeepsWaiting) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("UndergroundNPCMessage", {3})
+                 .Cmd("CloseUndergroundNPCMessage")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("Dummy19E", {0, 0x4053})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(60);
+  EXPECT_EQ(Var(0x4051), 1);
+  EXPECT_EQ(Var(0x4053), 0xFFFE);
+  EXPECT_NE(sFieldSystem->task, nullptr);
+}
+
 // Layer 3 scrolls on every frame of the longer count along each axis with
 // a speed, backwards when its direction is set.
 TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {

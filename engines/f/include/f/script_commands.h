@@ -854,6 +854,8 @@ BOOL ScriptContext_CheckABPress(ScriptContext *context);
 BOOL ScriptContext_CheckABXPadPress(ScriptContext *context);
 BOOL ScriptContext_CheckABPadPress(ScriptContext *context);
 BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
+// The vendor query's wait: its answer into the result each frame.
+BOOL ScriptContext_UndergroundVendorsDummy(ScriptContext *context);
 // The yes/no box's wait: 0 for yes, 1 for no or a cancel.
 BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
 // Layer 3's scroll, one step a frame while a count is left.

@@ -247,4 +247,45 @@ BOOL ScrCmd_CheckABPress(ScriptContext *context) {
   return FALSE;
 }
 
+// The underground vendors' commands. An inactive vendor answers 0xFFFE,
+// so the query's wait goes on until a vendor answers otherwise.
+BOOL ScriptContext_UndergroundVendorsDummy(ScriptContext *context) {
+  const u16 answer = UndergroundVendors_ReturnFFFE();
+  if (u16 *result = FieldSystem_GetVarPointer(context->fieldSystem, (u16)context->data[0])) *result = answer;
+  return answer != 0xFFFE;
+}
+
+BOOL ScrCmd_Dummy19E(ScriptContext *context) {
+  ScriptContext_GetVar(context);
+  context->data[0] = ScriptContext_ReadHalfWord(context);
+  if (void **query = (void **)Member(context, SCRIPT_MANAGER_FIELD_DATA)) *query = UndergroundVendors_ReturnNull();
+  ScriptContext_Pause(context, ScriptContext_UndergroundVendorsDummy);
+  return TRUE;
+}
+
+BOOL ScrCmd_UndergroundNPCMessage(ScriptContext *context) {
+  const u16 messageId = ScriptContext_GetVar(context);
+  const u8 printerId = UndergroundVendors_PrintNPCMessage(messageId);
+  if (u8 *kept = PrinterId(context)) *kept = printerId;
+  ScriptContext_Pause(context, ScriptContext_WaitForFinishedPrinting);
+  return TRUE;
+}
+
+BOOL ScrCmd_CloseUndergroundNPCMessage(ScriptContext *context) {
+  UndergroundVendors_EraseMessageBoxWindow();
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferTreasureNameForUndergroundVendor_Unused(ScriptContext *context) {
+  const u8 slot = ScriptContext_ReadByte(context);
+  UndergroundVendors_SetTreasureNameForPrinter(slot, ScriptContext_GetVar(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferTrapNameForUndergroundVendor_Unused(ScriptContext *context) {
+  const u8 slot = ScriptContext_ReadByte(context);
+  UndergroundVendors_SetTrapNameForPrinter(slot, ScriptContext_GetVar(context));
+  return FALSE;
+}
+
 }  // namespace QZ_NS
