@@ -2126,6 +2126,25 @@ TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
   EXPECT_EQ(Var(0x4051), 1);
 }
 
+// A menu built and never shown is freed when its script ends.
+TEST_F(SignScripts, AMenuNeverShownIsFreedAtTheScriptsEnd) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("AddMenuEntryImm", {0, 7})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  testing::internal::CaptureStderr();
+  Keys({0x1});
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("a menu built and never shown"), std::string::npos) << lines;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+}
+
 // Two messages in a row share the box: only the first frames it. Closing
 // without erasing leaves the box's picture on the layer and the next
 // message opens a new one; a close erases it.
