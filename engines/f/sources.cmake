@@ -178,8 +178,11 @@ set(F_SOURCES
   src/save/tv_broadcast.cpp
   src/save/underground.cpp
   src/save/voskzuv.cpp
+  src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
+  src/script/scrcmd_menu.cpp
+  src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_save.cpp

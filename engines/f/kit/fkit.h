@@ -667,6 +667,11 @@ constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB
 constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn = 0, kKitTalkFlag = 300,
                    kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkItem = 4, kKitTalkItemResult = 0x4042,
                    kKitTalkCommon = 2002;
+// Map A's sign (script 10) prints message 0 of map A's bank, the sign's
+// text, waits for A or B, asks yes or no (the answer in 0x4044) and sets
+// 0x4045 to 1 on yes, 2 on no before it closes the box.
+constexpr uint16_t kKitSignScript = 10, kKitSignAnswerVar = 0x4044, kKitSignBranchVar = 0x4045;
+constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the
 // underground start: it answers with variable 0x4043 (1 saved, 0 not).
 constexpr uint16_t kKitSaveScript = 2005, kKitSaveAnswerVar = 0x4043;

@@ -15,13 +15,27 @@ Bytes EndFile(uint32_t n) {
   return romfix::ScriptFile(entries);
 }
 
-// Map A's scripts: the person's (id 20) stops everyone, faces the player,
+// Map A's scripts: the sign's (id 10) prints the sign's text, waits for A
+// or B, asks yes or no, branches on the answer and closes the box; the person's (id 20) stops everyone, faces the player,
 // turns north and waits for it, releases everyone, sets the talk flag,
 // counts the talk, gives two of an item and calls the common script that marks its variable; the
 // rest end.
 Bytes MapAFile() {
   std::vector<FieldScript> entries(20);
   for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitSignScript - 1] = FieldScript()
+                                    .Cmd("Message", {0})
+                                    .Cmd("WaitABPress")
+                                    .Cmd("ShowYesNoMenu", {kKitSignAnswerVar})
+                                    .Cmd("CompareVarToValue", {kKitSignAnswerVar, 0})
+                                    .Cmd("GoToIf", {kCondEqual, "yes"})
+                                    .Cmd("SetVarFromValue", {kKitSignBranchVar, 2})
+                                    .Cmd("CloseMessage")
+                                    .Cmd("End")
+                                    .Label("yes")
+                                    .Cmd("SetVarFromValue", {kKitSignBranchVar, 1})
+                                    .Cmd("CloseMessage")
+                                    .Cmd("End");
   entries[kKitPersonScript - 1] = FieldScript()
                                       .Cmd("LockAll")
                                       .Cmd("FacePlayer")
@@ -68,6 +82,11 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes conditions;
   for (const auto &row : kKitConditions) conditions.insert(conditions.end(), row, row + 3);
   t->push_back({"scrcmd_flow_sConditionTable", "u8", conditions});
+  // The scripts' yes/no box: layer 3 at (25, 13), 6 x 4 tiles, palette
+  // 13, tiles from 900.
+  Bytes yesNo = {3, 25, 13, 6, 4, 13};
+  Add16(yesNo, 900);
+  t->push_back({"scrcmd_menu_sYesNoWindowTemplate", "u8*6,u16", yesNo});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

@@ -134,6 +134,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // Map A's own: what its sign reads.
+  banks[kMapA] = romfix::FMessageBank({Codes(kKitSignText)});
   // The title's press-start line.
   banks[609] = romfix::FMessageBank({Codes("PRESS START")});
   // The introduction's messages and preset rival names, the lesson's

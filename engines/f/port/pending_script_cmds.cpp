@@ -21,28 +21,6 @@ BOOL LeastOperands(ScriptContext *context, const char *kinds) {
 
 }  // namespace
 
-// Stands in for ScrCmd_MessageInstant: u8.
-BOOL ScrCmd_MessageInstant(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_Message: u8.
-BOOL ScrCmd_Message(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_MessageVar: val.
-BOOL ScrCmd_MessageVar(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageNoSkip: val.
-BOOL ScrCmd_MessageNoSkip(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageSynchronized: u8.
-BOOL ScrCmd_MessageSynchronized(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WaitABPress: no operands.
-BOOL ScrCmd_WaitABPress(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitButton: no operands.
-BOOL ScrCmd_WaitButton(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitABPadPress: no operands.
-BOOL ScrCmd_WaitABPadPress(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenMessage: no operands.
-BOOL ScrCmd_OpenMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CloseMessage: no operands.
-BOOL ScrCmd_CloseMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CloseMessageWithoutErasing: no operands.
-BOOL ScrCmd_CloseMessageWithoutErasing(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DrawSignpostInstantMessage: u8, u8, u16, u16.
 BOOL ScrCmd_DrawSignpostInstantMessage(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
 // Stands in for ScrCmd_DrawSignpostTextBox: u8, u16.
@@ -55,30 +33,6 @@ BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetSignpostInput: varid.
 BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowStartMenu: no operands.
-BOOL ScrCmd_ShowStartMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ScrollBG3: u8, u8, u8, u8, u8, u8.
-BOOL ScrCmd_ScrollBG3(ScriptContext *context) { return LeastOperands(context, "bbbbbb"); }
-// Stands in for ScrCmd_ShowYesNoMenu: varid.
-BOOL ScrCmd_ShowYesNoMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitGlobalTextMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitGlobalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_InitLocalTextMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitLocalTextMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_AddMenuEntryImm: u8, u8.
-BOOL ScrCmd_AddMenuEntryImm(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_ShowMenu: no operands.
-BOOL ScrCmd_ShowMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitGlobalTextListMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitGlobalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_InitLocalTextListMenu: u8, u8, u8, u8, varid.
-BOOL ScrCmd_InitLocalTextListMenu(ScriptContext *context) { return LeastOperands(context, "bbbbh"); }
-// Stands in for ScrCmd_AddListMenuEntry: val, val, val.
-BOOL ScrCmd_AddListMenuEntry(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_ShowListMenu: no operands.
-BOOL ScrCmd_ShowListMenu(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowMenuMultiColumn: u8.
-BOOL ScrCmd_ShowMenuMultiColumn(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PlaySE: val.
 BOOL ScrCmd_PlaySE(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StopSE: val.
@@ -283,8 +237,6 @@ BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartTrainerBattle: val, val.
 BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_PrintTrainerDialogue: val, val.
-BOOL ScrCmd_PrintTrainerDialogue(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
 BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
@@ -595,8 +547,6 @@ BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
 BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_WaitABPressTime: val.
-BOOL ScrCmd_WaitABPressTime(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SelectMoveTutorVoskel: no operands.
 BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
@@ -623,16 +573,6 @@ BOOL ScrCmd_CountAliveVrensExcept(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_CountAliveVrensAndBoxVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CountPartyEggs: var.
 BOOL ScrCmd_CountPartyEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_Dummy19E: val, varid.
-BOOL ScrCmd_Dummy19E(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UndergroundNPCMessage: val.
-BOOL ScrCmd_UndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CloseUndergroundNPCMessage: no operands.
-BOOL ScrCmd_CloseUndergroundNPCMessage(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferTreasureNameForUndergroundVendor_Unused: u8, val.
-BOOL ScrCmd_BufferTreasureNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrapNameForUndergroundVendor_Unused: u8, val.
-BOOL ScrCmd_BufferTrapNameForUndergroundVendor_Unused(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -781,14 +721,6 @@ BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return 
 BOOL ScrCmd_SurvivePoison(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_WaitForTransition: no operands.
 BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageFromBankInstant: val, val.
-BOOL ScrCmd_MessageFromBankInstant(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_MessageFromBank: val, val.
-BOOL ScrCmd_MessageFromBank(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SentenceInstant: u16, u16, u16, u16.
-BOOL ScrCmd_SentenceInstant(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_Sentence: u16, u16, u16, u16.
-BOOL ScrCmd_Sentence(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
@@ -817,8 +749,6 @@ BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_StartZoDevuve(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageFromTrainerType: no operands.
-BOOL ScrCmd_MessageFromTrainerType(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
 BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_InitVothmireTram: no operands.
@@ -999,8 +929,6 @@ BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MessageMufirk: u16.
-BOOL ScrCmd_MessageMufirk(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPasysneiCounter: no operands.
 BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetHiddenLocation: val, u8.
@@ -1087,8 +1015,6 @@ BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_AddMenuEntry: val, val.
-BOOL ScrCmd_AddMenuEntry(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_StartDestroyObstacleAnimation: val, var.
 BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_29F: val.
@@ -1145,8 +1071,6 @@ BOOL ScrCmd_StartLegendaryBattle(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetCyclingBGM: no operands.
 BOOL ScrCmd_SetCyclingBGM(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MessageAutoScroll: val.
-BOOL ScrCmd_MessageAutoScroll(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenSaveInfo: no operands.
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
@@ -1265,8 +1189,6 @@ BOOL ScrCmd_SetFieldScene(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_GetCurrentBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2FB: no operands.
 BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckABPress: var.
-BOOL ScrCmd_CheckABPress(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferTypeName: u8, val.
 BOOL ScrCmd_BufferTypeName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.
@@ -1283,8 +1205,6 @@ BOOL ScrCmd_GetPartyFomaendCountAndFirst(ScriptContext *context) { return LeastO
 BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_GetPartyVrenForm2: val, var.
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ShowListMenuRememberCursor: var, var.
-BOOL ScrCmd_ShowListMenuRememberCursor(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_AddCameraOverrideObject: val, val.
@@ -1345,8 +1265,6 @@ BOOL ScrCmd_GetBattleHallRecordKeeperStats(ScriptContext *context) { return Leas
 BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBattleHallTotalSinglesRecord: var.
 BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowListMenuSetWidth: val.
-BOOL ScrCmd_ShowListMenuSetWidth(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBattleFrontierReporterPosition: var, var, var, var.
@@ -1379,10 +1297,6 @@ BOOL ScrCmd_CheckHasSeenSpecies(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_338(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_339: no operands.
 BOOL ScrCmd_339(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetMenuXOriginSide: u8.
-BOOL ScrCmd_SetMenuXOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_SetMenuYOriginSide: u8.
-BOOL ScrCmd_SetMenuYOriginSide(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferItemNameWithArticle: u8, val.
 BOOL ScrCmd_BufferItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_BufferItemNamePlural: u8, val.

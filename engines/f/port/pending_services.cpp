@@ -16,6 +16,7 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/text_printer.h"
 #include "f/app_util.h"
 #include "f/application.h"
 #include "f/bag_context.h"
@@ -412,6 +413,17 @@ void RodeReved4_ScriptStart(u16 scriptId) {
   gFieldLeastScriptId = scriptId;
   gFieldLeastScriptCount++;
 }
+// Stands in for RodeReved4_YesNo: no pilot is flying.
+void RodeReved4_YesNo(s32) {}
+// Stand in for the underground's printer: nothing is printed, no printer
+// runs, no box or slot changes.
+u8 UndergroundVendors_PrintNPCMessage(u32) { return TEXT_PRINTER_NONE; }
+void UndergroundVendors_EraseMessageBoxWindow(void) {}
+void UndergroundVendors_SetTreasureNameForPrinter(u32, u32) {}
+void UndergroundVendors_SetTrapNameForPrinter(u32, u32) {}
+// Stand in for the inactive vendor: no query, the answer 0xFFFE.
+void *UndergroundVendors_ReturnNull(void) { return nullptr; }
+u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
 // Stand in for the radar chain: a block of its own, never a chain.
 RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
 void RadarChain_Clear(RadarChain *) {}

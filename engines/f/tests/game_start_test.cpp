@@ -26,8 +26,10 @@
 #include "f/field_map.h"
 #include "f/field_menu.h"
 #include "f/field_message.h"
+#include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/script_commands.h"
 #include "f/script_message.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -85,6 +87,7 @@
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
+#include "script_ops.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -609,6 +612,101 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
 // menu, the party remembered. The bag from its row closed by B reopens the
 // menu too. A declined save builds the menu again; B closes it and the
 // objects move again.
+// A at map A's sign: its script opens the field's box once, prints the
+// sign's text letter by letter and waits for A however long the text has
+// been done; then its yes/no box answers 0 for yes and 1 for no or a
+// cancel, the script branches on it, closes the box and ends with heap 11
+// back.
+TEST_F(GameStart, ASignsMessageWaitsForAAndItsYesNoAnswerPicksTheBranch) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const struct {
+    const char *what;
+    std::vector<u32> keys;  // one a frame, each followed by a frame without keys
+    u16 answer, branch;
+  } cases[] = {{"A", {0x1}, 0, 1}, {"down and A", {0x80, 0x1}, 1, 2}, {"B", {0x2}, 1, 2}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {});
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(gFieldLeastScriptId, fkit::kKitSignScript);
+    ASSERT_EQ(Passes(1), "");
+    const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
+    const u8 *printer = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
+    String **text = (String **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MESSAGE_BUF);
+    Menu **yesNo = (Menu **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_YES_NO_MENU);
+    ASSERT_TRUE(open && printer && text && yesNo);
+    EXPECT_EQ(*open, 1);
+    const std::vector<u16> expected = romfix::FCodes(fkit::kKitSignText);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), String_GetData(*text))) << "the bank's message 0";
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
+    EXPECT_EQ(map[18 * 32 + 0], FIELD_MESSAGE_FRAME_TILES | 0xA000) << "framed";
+    u32 printing = 0;
+    for (; printing < 600 && !FieldMessage_FinishedPrinting(*printer); printing++) ASSERT_EQ(Passes(1), "");
+    EXPECT_GT(printing, 1u) << "letter by letter";
+    ASSERT_EQ(Passes(30), "");
+    ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting for a key";
+    EXPECT_EQ(*yesNo, nullptr) << "no question before A";
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(Passes(2), "");
+    ASSERT_NE(*yesNo, nullptr) << "the question after A";
+    for (u32 k : c.keys) {
+      Press(k);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+    for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitSignAnswerVar), c.answer);
+    EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitSignBranchVar), c.branch);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 4);
+  }
+}
+
+// The key waits over this frame's new keys: the pad turns the player and
+// X asks for the start menu; the timed wait counts down and wraps from 0.
+TEST_F(GameStart, TheKeyWaitsTurnThePlayerAndCountDown) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  ScriptContext ctx = {};
+  ctx.fieldSystem = sFieldSystem;
+  const struct {
+    u32 keys;
+    BOOL ab, abPad, abxPad;
+  } cases[] = {{0, FALSE, FALSE, FALSE},  {0x1, TRUE, TRUE, TRUE},  {0x2, TRUE, TRUE, TRUE},
+               {0x20, FALSE, TRUE, TRUE}, {0x400, FALSE, FALSE, TRUE}, {0x100, FALSE, FALSE, FALSE}};
+  const u32 saved = gSystem.pressedKeys;
+  for (const auto &c : cases) {
+    gSystem.pressedKeys = c.keys;
+    EXPECT_EQ(ScriptContext_CheckABPress(&ctx), c.ab) << std::hex << c.keys;
+    EXPECT_EQ(ScriptContext_CheckABPadPress(&ctx), c.abPad) << std::hex << c.keys;
+    EXPECT_EQ(ScriptContext_CheckABXPadPress(&ctx), c.abxPad) << std::hex << c.keys;
+  }
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 2) << "Left turned him left";
+  gSystem.pressedKeys = 0;
+  ctx.data[0] = 2;
+  EXPECT_FALSE(ScriptContext_DecrementABPressTimer(&ctx));
+  EXPECT_TRUE(ScriptContext_DecrementABPressTimer(&ctx));
+  ctx.data[0] = 0;
+  EXPECT_FALSE(ScriptContext_DecrementABPressTimer(&ctx));
+  EXPECT_EQ(ctx.data[0], 0xFFFFFFFFu) << "0 wraps";
+  gSystem.pressedKeys = 0x1;
+  EXPECT_TRUE(ScriptContext_DecrementABPressTimer(&ctx));
+  gSystem.pressedKeys = saved;
+}
+
 TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
@@ -1947,6 +2045,225 @@ TEST_F(UndergroundRoads, AScriptsColumnsFillTopToBottomAndTheTwentyNinthEntryIsL
   ASSERT_EQ(Passes(2), "");
   EXPECT_EQ(answer, 13);
   StringTemplate_Free(sMenuTemplate);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Map A's sign runs the case's script: A at the sign, then the case's keys,
+// one a frame, each followed by a frame without keys.
+class SignScripts : public GameStart {
+ protected:
+  void SignScript(const fkit::FieldScript &script) {
+    std::vector<fkit::FieldScript> entries(20);
+    for (fkit::FieldScript &e : entries) e.Cmd("End");
+    entries[fkit::kKitSignScript - 1] = script;
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    members[fkit::kMapA] = romfix::ScriptFile(entries);
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+  }
+  // Continues before the sign, presses A and runs `frames` passes.
+  void StartAtTheSign(u32 frames = 2) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    layerX_ = Bg_GetXOffset(sFieldSystem->bgConfig, 3), layerY_ = Bg_GetYOffset(sFieldSystem->bgConfig, 3);
+    Keys({0x1});
+    ASSERT_EQ(Passes(frames), "");
+  }
+  void Keys(const std::vector<u32> &keys) {
+    for (u32 k : keys) {
+      Press(k);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+  void RunOut() {
+    for (u32 f = 0; f < 20 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
+  }
+  FieldMenuManager *Menu0() { return *(FieldMenuManager **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MENU); }
+  u16 Var(u16 id) { return FieldSystem_TryGetVar(sFieldSystem, id); }
+  u32 fieldFree_ = 0;
+  s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
+};
+
+// A cancellable menu answers B with 0xFFFE; one that is not ignores B and
+// answers A with the entry's value; a list of 12 entries shows 8 rows and
+// scrolls to the tenth; with the right edge as x the menu ends at column
+// 31.
+TEST_F(SignScripts, MenusAnswerInTheirVariable) {
+  constexpr u16 kResult = 0x4050;
+  const struct {
+    const char *what;
+    bool list;
+    u8 cancellable, rightEdge;
+    u32 entries;
+    std::vector<u32> keys;
+    u16 answer;
+    u8 height;
+  } cases[] = {{"B cancels", false, 1, 0, 3, {0x2}, 0xFFFE, 6},
+               {"B ignored, A takes", false, 0, 0, 3, {0x2, 0x80, 0x1}, 11, 6},
+               {"a 12-entry list", true, 1, 0, 12, {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x1}, 19, 16},
+               {"right edge at 31", false, 1, 1, 2, {0x1}, 10, 4}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    fkit::FieldScript script;
+    script.Cmd(c.list ? "InitLocalTextListMenu" : "InitLocalTextMenu", {c.rightEdge ? 31 : 1, 1, 0, c.cancellable, kResult});
+    if (c.rightEdge) script.Cmd("SetMenuXOriginSide", {1});
+    for (u32 i = 0; i < c.entries; i++) {
+      if (c.list)
+        script.Cmd("AddListMenuEntry", {0, 255, 10 + i});
+      else
+        script.Cmd("AddMenuEntryImm", {0, 10 + i});
+    }
+    script.Cmd(c.list ? "ShowListMenu" : "ShowMenu").Cmd("SetVarFromValue", {0x4051, 1}).Cmd("End");
+    SignScript(script);
+    StartAtTheSign(6);
+    FieldMenuManager *menu = Menu0();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Var(kResult), 0xEEEE);
+    EXPECT_EQ(menu->window.height, c.height);
+    if (c.rightEdge) {
+      EXPECT_EQ(menu->window.xPos + menu->window.width, 31);
+    }
+    Keys({c.keys.front()});
+    if (!c.cancellable) {
+      EXPECT_EQ(Var(kResult), 0xEEEE) << "B does nothing";
+    }
+    Keys(std::vector<u32>(c.keys.begin() + 1, c.keys.end()));
+    RunOut();
+    EXPECT_EQ(Var(kResult), c.answer);
+    EXPECT_EQ(Var(0x4051), 1);
+  }
+}
+
+// Entries and a show without a create, a create over a live menu and a
+// result without storage: nothing done, one line each, the script goes on.
+TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddMenuEntryImm", {0, 1})
+                 .Cmd("ShowMenu")
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x3FFF})
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4052})
+                 .Cmd("AddMenuEntryImm", {0, 7})
+                 .Cmd("ShowMenu")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign(8);
+  Keys({0x1});
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("a menu used before it was created"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu's result variable without storage"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu created over a live one"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4050), 7) << "the first menu made answers";
+  EXPECT_EQ(Var(0x4052), 0) << "the refused one is never set";
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+// A menu built and never shown is freed when its script ends.
+TEST_F(SignScripts, AMenuNeverShownIsFreedAtTheScriptsEnd) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("AddMenuEntryImm", {0, 7})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  testing::internal::CaptureStderr();
+  Keys({0x1});
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("a menu built and never shown"), std::string::npos) << lines;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+}
+
+// Two messages in a row share the box: only the first frames it. Closing
+// without erasing leaves the box's picture on the layer and the next
+// message opens a new one; a close erases it.
+TEST_F(SignScripts, MessagesShareTheOpenBoxUntilItIsClosed) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("CloseMessageWithoutErasing")
+                 .Cmd("WaitABPress")
+                 .Cmd("MessageInstant", {0})
+                 .Cmd("WaitABPress")
+                 .Cmd("CloseMessage")
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  u16 *map = (u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, FIELD_MESSAGE_LAYER);
+  const u8 *open = (const u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW_OPEN);
+  ASSERT_NE(open, nullptr);
+  const u16 frame = FIELD_MESSAGE_FRAME_TILES | 0xA000;
+  EXPECT_EQ(map[18 * 32 + 0], frame);
+  EXPECT_EQ(*open, 1);
+  map[18 * 32 + 0] = 0;
+  Keys({0x1});
+  EXPECT_EQ(map[18 * 32 + 0], 0) << "an open box gets no new frame";
+  map[18 * 32 + 0] = frame;
+  Keys({0x1});
+  EXPECT_EQ(*open, 0);
+  EXPECT_EQ(map[18 * 32 + 0], frame) << "closed without erasing";
+  map[18 * 32 + 0] = 0;
+  Keys({0x1});
+  EXPECT_EQ(*open, 1);
+  EXPECT_EQ(map[18 * 32 + 0], frame) << "a new box";
+  Keys({0x1});
+  RunOut();
+  EXPECT_NE(map[18 * 32 + 0], frame) << "erased";
+}
+
+// The vendors' printer has no printer running here, so its wait ends at
+// once; the inactive vendor's query answers 0xFFFE every frame and its
+// wait goes on.
+TEST_F(SignScripts, TheInactiveVendorsQueryKeepsWaiting) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("UndergroundNPCMessage", {3})
+                 .Cmd("CloseUndergroundNPCMessage")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("Dummy19E", {0, 0x4053})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(60);
+  EXPECT_EQ(Var(0x4051), 1);
+  EXPECT_EQ(Var(0x4053), 0xFFFE);
+  EXPECT_NE(sFieldSystem->task, nullptr);
+}
+
+// Layer 3 scrolls on every frame of the longer count along each axis with
+// a speed, backwards when its direction is set.
+TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
+  const struct {
+    u8 xSpeed, xFrames, xDir, ySpeed, yFrames, yDir;
+    s32 dx, dy;
+  } cases[] = {{2, 3, 0, 4, 0, 0, 6, 12}, {1, 2, 1, 0, 5, 0, -5, 0}, {0, 0, 0, 3, 0, 0, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (int)c.xFrames << " " << (int)c.yFrames);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript()
+                   .Cmd("ScrollBG3", {c.xSpeed, c.xFrames, c.xDir, c.ySpeed, c.yFrames, c.yDir})
+                   .Cmd("End"));
+    StartAtTheSign(0);
+    RunOut();
+    EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
+    EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
+  }
 }
 
 }  // namespace f_game_start_test

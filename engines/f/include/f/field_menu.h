@@ -85,5 +85,7 @@ void FieldMenuManager_ShowListMenuWithCursorPosition(FieldMenuManager *manager, 
 void FieldMenuManager_SetHorizontalAnchor(FieldMenuManager *manager, u8 anchor);
 void FieldMenuManager_SetVerticalAnchor(FieldMenuManager *manager, u8 anchor);
 void FieldMenuManager_DeleteWithMenu(FieldMenuManager *manager);
+// Frees a menu that was built but never shown (no window, no task).
+void FieldMenuManager_FreeUnshown(FieldMenuManager *manager);
 
 }  // namespace QZ_NS

@@ -846,4 +846,19 @@ BOOL ScrCmd_BufferBallSealNamePlural(ScriptContext *context);
 BOOL ScrCmd_CapitalizeFirstLetter(ScriptContext *context);
 BOOL ScrCmd_BufferFloorNumber(ScriptContext *context);
 
+// The message commands' waits: the printer done, or the keys pressed this
+// frame (the pad turns the player, X opens the start menu afterwards).
+BOOL ScriptContext_WaitForFinishedPrinting(ScriptContext *context);
+BOOL ScriptContext_WaitForFinishedPrinting2(ScriptContext *context);
+BOOL ScriptContext_CheckABPress(ScriptContext *context);
+BOOL ScriptContext_CheckABXPadPress(ScriptContext *context);
+BOOL ScriptContext_CheckABPadPress(ScriptContext *context);
+BOOL ScriptContext_DecrementABPressTimer(ScriptContext *context);
+// The vendor query's wait: its answer into the result each frame.
+BOOL ScriptContext_UndergroundVendorsDummy(ScriptContext *context);
+// The yes/no box's wait: 0 for yes, 1 for no or a cancel.
+BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
+// Layer 3's scroll, one step a frame while a count is left.
+BOOL ScriptContext_ScrollBG3(ScriptContext *context);
+
 }  // namespace QZ_NS

@@ -247,6 +247,17 @@ void RodeReved4_Frame(FieldSystem *fieldSystem);
 extern u32 gFieldLeastScriptCount;
 extern u16 gFieldLeastScriptId;
 void RodeReved4_ScriptStart(u16 scriptId);
+// Tells the pilot the yes/no cursor (-1 once the box is closed).
+void RodeReved4_YesNo(s32 cursor);
+// The underground vendors' script side: their printer (bank 636, the
+// player's name in slot 0; its printer id), its box and name slots, and
+// the inactive vendor's query (none) and answer (0xFFFE).
+u8 UndergroundVendors_PrintNPCMessage(u32 message);
+void UndergroundVendors_EraseMessageBoxWindow(void);
+void UndergroundVendors_SetTreasureNameForPrinter(u32 slot, u32 treasure);
+void UndergroundVendors_SetTrapNameForPrinter(u32 slot, u32 trap);
+void *UndergroundVendors_ReturnNull(void);
+u16 UndergroundVendors_ReturnFFFE(void);
 RadarChain *RadarChain_Init(u32 heapId);
 void RadarChain_Clear(RadarChain *chain);
 void RadarChain_Free(RadarChain *chain);

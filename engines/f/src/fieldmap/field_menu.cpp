@@ -324,4 +324,10 @@ void FieldMenuManager_DeleteWithMenu(FieldMenuManager *manager) {
   FreeCommon(manager);
 }
 
+void FieldMenuManager_FreeUnshown(FieldMenuManager *manager) {
+  for (String *s : manager->entryStrings) String_Free(s);
+  if (manager->flags & FIELD_MENU_OWN_LOADER) MessageLoader_Free(manager->loader);
+  Heap_Free(manager);
+}
+
 }  // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "f/field_menu.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -164,6 +165,14 @@ void FreeEnvironment(ScriptManager *manager) {
       ScriptContext_Free(context);
       context = nullptr;
     }
+  // A menu built and never shown would be left on its heap; a shown one
+  // frees itself once answered.
+  if (FieldMenuManager *menu = (FieldMenuManager *)manager->menu; menu && !menu->task) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: a menu built and never shown is freed at its end\n",
+                 manager->scriptId);
+    FieldMenuManager_FreeUnshown(menu);
+  }
+  manager->menu = nullptr;
   if (manager->strTemplate) StringTemplate_Free(manager->strTemplate);
   if (manager->messageBuf) String_Free(manager->messageBuf);
   if (manager->tmpBuf) String_Free(manager->tmpBuf);
