@@ -43,6 +43,7 @@ set(F_SOURCES
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/bg_event.cpp
+  src/field/bicycle_movement.cpp
   src/field/black_out.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp

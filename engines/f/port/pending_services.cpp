@@ -333,9 +333,6 @@ void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
-// Stand in for the bicycle: no gear changes, a cyclist stands still.
-void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *, u16) {}
-void PlayerAvatar_SetMovement_Bike(PlayerAvatar *, MapObject *, LandDataManager *, s32, u16) {}
 // Stand in for the forced tile movement: no tile moves the player.
 u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
 BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }

@@ -344,4 +344,160 @@ TEST_F(PlayerAvatarTest, ShoesRunAndTheSpeedSettingsRaiseTheWalk) {
   EXPECT_EQ(gAsserts, 0u);
 }
 
+// Fourth gear from standstill speeds up a step at a time (bases 76, 16, 80,
+// then 20 on), the brake is on from the second step; let go, it coasts at
+// 80 and 16 and stops with the brake off. Third gear rides at 80 only.
+TEST_F(PlayerAvatarTest, FourthGearSpeedsUpAndCoastsThirdGearKeepsOnePace) {
+  const struct {
+    u16 gear;
+    std::vector<u32> ride, coast;
+  } cases[] = {
+      {1, {76 + 3, 16 + 3, 80 + 3, 20 + 3}, {80 + 3, 16 + 3, 0 + 3}},
+      {0, {80 + 3}, {0 + 3}},
+  };
+  for (const auto &c : cases) {
+    data_.cyclingGear = c.gear;
+    Place(2, 12, 3, PLAYER_STATE_CYCLING);
+    const u32 before = Steps();
+    std::vector<u32> ride, coast;
+    std::vector<BOOL> brake;
+    for (u32 f = 0; f < 60 && PlayerAvatar_GetXPos(avatar_) < 8; f++) {
+      Step(kRight);
+      const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+      if (ride.empty() || ride.back() != action) {
+        ride.push_back(action);
+        brake.push_back(PlayerAvatar_CheckBikeBrake(avatar_));
+      }
+    }
+    ASSERT_EQ(PlayerAvatar_GetXPos(avatar_), 8);
+    EXPECT_EQ(ride, c.ride) << c.gear;
+    EXPECT_EQ(Steps(), before + 6) << c.gear;
+    if (c.gear == 1) {
+      EXPECT_EQ(brake, (std::vector<BOOL>{FALSE, TRUE, TRUE, TRUE}));
+    }
+    u32 last = ride.back();
+    for (u32 f = 0; f < 40; f++) {
+      Step(0);
+      const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+      if (action != last) coast.push_back(last = action);
+    }
+    EXPECT_EQ(coast, c.coast) << c.gear;
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), c.gear == 1 ? 10 : 8);
+    EXPECT_EQ(Steps(), before + 6) << "braking counts no step";
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+    EXPECT_FALSE(PlayerAvatar_CheckBikeBrake(avatar_));
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// Each gear's choice for a frame: a held direction other than the facing
+// one turns from standstill but is ridden at once after a ride step; at
+// speed it brakes in fourth gear; third gear drops the brake once a
+// direction is held.
+TEST_F(PlayerAvatarTest, TheBikeStateFollowsGearSpeedAndTheLastStep) {
+  const struct {
+    u16 gear;
+    s32 speed;
+    BOOL brake;
+    u32 moveState;
+    s32 dir;
+    u32 state, newMoveState;
+    BOOL brakeAfter;
+  } cases[] = {
+      {1, 0, FALSE, 0, -1, 0, 0, FALSE}, {1, 2, TRUE, 1, -1, 3, 1, TRUE},   {1, 0, FALSE, 0, 3, 1, 1, FALSE},
+      {1, 1, FALSE, 0, 1, 2, 2, FALSE},  {1, 1, FALSE, 1, 1, 1, 1, FALSE},  {1, 3, TRUE, 0, 1, 3, 1, TRUE},
+      {0, 2, TRUE, 0, -1, 3, 1, TRUE},   {0, 2, FALSE, 0, -1, 0, 0, FALSE}, {0, 2, TRUE, 0, 1, 2, 2, FALSE},
+      {0, 2, TRUE, 1, 1, 1, 1, FALSE},
+  };
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  for (const auto &c : cases) {
+    avatar_->speed = c.speed;
+    avatar_->moveState = c.moveState;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    const u32 state = c.gear == 1 ? PlayerAvatar_GetBikeStateFourthGear(avatar_, c.dir)
+                                  : PlayerAvatar_GetBikeStateThirdGear(avatar_, c.dir);
+    EXPECT_EQ(state, c.state) << c.gear << " " << c.speed << " " << c.dir;
+    EXPECT_EQ(avatar_->moveState, c.newMoveState) << c.gear << " " << c.speed << " " << c.dir;
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.gear << " " << c.speed << " " << c.dir;
+  }
+  const struct {
+    s32 speed;
+    BOOL brake, result;
+    s32 after;
+    BOOL brakeAfter;
+  } accelerate[] = {{0, FALSE, FALSE, 1, FALSE},
+                    {1, FALSE, FALSE, 2, TRUE},
+                    {2, TRUE, TRUE, 3, TRUE},
+                    {3, TRUE, TRUE, 3, TRUE}},
+    decelerate[] = {{3, TRUE, TRUE, 2, TRUE}, {1, TRUE, TRUE, 0, FALSE}, {0, FALSE, FALSE, 0, FALSE}};
+  for (const auto &c : accelerate) {
+    avatar_->speed = c.speed;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    EXPECT_EQ(PlayerAvatar_AccelerateBike(avatar_), c.result) << c.speed;
+    EXPECT_EQ(avatar_->speed, c.after);
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.speed;
+  }
+  for (const auto &c : decelerate) {
+    avatar_->speed = c.speed;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    EXPECT_EQ(PlayerAvatar_DecelerateBike(avatar_), c.result) << c.speed;
+    EXPECT_EQ(avatar_->speed, c.after);
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.speed;
+  }
+}
+
+// B flips the gear while riding, even mid-step, but not on a ramp tile or
+// on foot. A ramp ahead bumps fourth gear below full speed and stops it;
+// third gear takes it at once, a forced step.
+TEST_F(PlayerAvatarTest, BChangesGearOffRampsAndOnlyFullSpeedTakesARampInFourth) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  const u32 asserts = gAsserts;
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 1u);
+  Step(kRight);
+  Step(kRight, kB);  // mid-step
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  Place(5, 12, 3, PLAYER_STATE_WALKING);
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  floor[12 * 32 + 5] = 0xD7;
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  floor[12 * 32 + 5] = 0;
+  // The kit's archive lacks the gear sounds: one check each.
+  EXPECT_EQ(gAsserts, asserts + 2);
+
+  floor[12 * 32 + 6] = 0xD7;
+  for (u16 gear : {1, 0}) {
+    data_.cyclingGear = gear;
+    Place(5, 12, 3, PLAYER_STATE_CYCLING);
+    avatar_->speed = 1;
+    EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 3), (u32)PLAYER_COLLISION_BIKE_RAMP);
+    Step(kRight);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), gear == 1 ? 28u + 3 : 80u + 3) << gear;
+    EXPECT_EQ(PlayerAvatar_CheckForcedMovement(avatar_), gear == 0) << gear;
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), gear == 1 ? 0 : 1) << gear;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  // At full speed fourth gear rides onto it and hands over to the ramp.
+  data_.cyclingGear = 1;
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  avatar_->speed = 3;
+  avatar_->moveState = PLAYER_MOVE_STATE_MOVING;
+  Step(kRight);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 20u + 3);
+  EXPECT_TRUE(PlayerAvatar_CheckForcedMovement(avatar_));
+}
+
 }  // namespace f_player_avatar_test
