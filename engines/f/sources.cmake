@@ -86,6 +86,7 @@ set(F_SOURCES
   src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/tile_movement.cpp
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/underground_map_change.cpp

@@ -333,9 +333,6 @@ void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
-// Stand in for the forced tile movement: no tile moves the player.
-u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
-BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }
 // Stand in for the platform world's movement: nothing blocks, nobody moves.
 u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
 void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}

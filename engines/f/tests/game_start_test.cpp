@@ -712,6 +712,30 @@ TEST_F(GameStart, TheBicycleUsedFromTheBagMountsThePlayer) {
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x + 6);
   EXPECT_EQ(PlayerAvatar_GetSpeed(avatar), 0);
   EXPECT_FALSE(PlayerAvatar_CheckBikeBrake(avatar));
+  // Back west onto the ice: a turn, a ride up to full speed, then the ice
+  // carries the bicycle at that speed to the wall, whatever the pad says,
+  // and stops it on the last ice tile.
+  const s32 x0 = fkit::kMapACellX * 32;
+  Press(0x20);
+  for (u32 f = 0; f < 40 && PlayerAvatar_GetXPos(avatar) > x0 + 3; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 3);
+  Press(0x80);
+  std::vector<u32> slide;
+  BOOL forced = FALSE;
+  for (u32 f = 0; f < 20 && PlayerAvatar_GetMovementAction(avatar) != 40 + 1; f++) {
+    forced |= PlayerAvatar_CheckForcedMovement(avatar);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar);
+    if (slide.empty() || slide.back() != action) slide.push_back(action);
+    ASSERT_EQ(PlayerAvatar_GetZPos(avatar), fkit::kMapACellZ * 32 + 5);
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(slide, (std::vector<u32>{20 + 2}));
+  EXPECT_TRUE(forced);
+  // The pad's turn south comes only once he stands against the wall.
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 40u + 1);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 1);
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar));
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar), 0);
 }
 
 // During a safari game: the retire option first and the index shown, the

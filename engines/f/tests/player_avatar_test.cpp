@@ -500,4 +500,138 @@ TEST_F(PlayerAvatarTest, BChangesGearOffRampsAndOnlyFullSpeedTakesARampInFourth)
   EXPECT_TRUE(PlayerAvatar_CheckForcedMovement(avatar_));
 }
 
+// Level ice slides a walker on at base 16, input unheeded, with his
+// sprite's facing locked, until the wall: he stops on the last ice tile
+// and the next input is a step of his own. Slides count no steps.
+TEST_F(PlayerAvatarTest, IceSlidesThePlayerToTheWallAndHisNextStepIsHisOwn) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  for (s32 x = 5; x <= 9; x++) floor[14 * 32 + x] = 0x20;
+  floor[14 * 32 + 10] = 0x8000;
+  Place(4, 14, 3);
+  const u32 before = Steps();
+  std::vector<u32> actions;
+  BOOL locked = FALSE;
+  for (u32 f = 0; f < 60; f++) {
+    Step(f == 0 ? kRight : (f % 2 ? kUp : 0));  // the pad is ignored while sliding
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (actions.empty() || actions.back() != action) actions.push_back(action);
+    if (PlayerAvatar_GetXPos(avatar_) == 7)
+      locked = MapObject_CheckStatusFlag(avatar_->mapObject, MAP_OBJ_STATUS_LOCK_DIR | MAP_OBJ_STATUS_PAUSE_ANIMATION);
+    if (PlayerAvatar_GetXPos(avatar_) == 9 && !PlayerAvatar_CheckForcedMovement(avatar_)) break;
+  }
+  EXPECT_EQ(actions, (std::vector<u32>{12 + 3, 16 + 3, 0 + 3}));
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 9);
+  EXPECT_EQ(Steps(), before + 1);
+  for (u32 f = 0; f < 4; f++) Step(0);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 9);
+  EXPECT_FALSE(MapObject_CheckStatusFlag(avatar_->mapObject, MAP_OBJ_STATUS_LOCK_DIR));
+  Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 40u + 1);
+  for (u32 f = 0; f < 10; f++) Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 15);
+
+  // Up an ice slope the speed drops a step at a time; at 0 the slide
+  // runs out and he goes back one tile slowly.
+  const struct {
+    s32 speed;
+    u32 change;
+    BOOL goesOn;
+    s32 after;
+  } ice[] = {{0, 0, TRUE, 0}, {2, 2, TRUE, 3}, {3, 2, TRUE, 3}, {2, 1, TRUE, 1}, {0, 1, FALSE, 0}};
+  for (const auto &c : ice) {
+    avatar_->speed = c.speed;
+    EXPECT_EQ(PlayerAvatar_UpdateIceSpeedFromHeightChange(avatar_, c.change), c.goesOn) << c.speed << " " << c.change;
+    EXPECT_EQ(avatar_->speed, c.after) << c.speed << " " << c.change;
+  }
+  const std::pair<s32, u32> paces[] = {{0, 16 + 3}, {1, 80 + 3}, {2, 20 + 3}, {3, 20 + 3}};
+  for (const auto &[speed, action] : paces) {
+    avatar_->speed = speed;
+    PlayerAvatar_SetIceMovement(avatar_, 3);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), action) << speed;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), speed >= 2 ? 6u : 5u) << speed;
+  }
+}
+
+// A bike slope is climbed at full speed with up held; let go, the rider
+// slides back south, and every further slope tile slides him on until he
+// is off it.
+TEST_F(PlayerAvatarTest, ABikeSlopeIsClimbedAtSpeedElseTheRiderSlidesOffIt) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[14 * 32 + 5] = floor[13 * 32 + 5] = 0xD9;
+  data_.cyclingGear = 1;
+  Place(5, 15, 0, PLAYER_STATE_CYCLING);
+  avatar_->speed = 3;
+  avatar_->moveState = PLAYER_MOVE_STATE_MOVING;
+  std::vector<u32> actions;
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetZPos(avatar_) > 13; f++) {
+    Step(kUp);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (actions.empty() || actions.back() != action) actions.push_back(action);
+  }
+  ASSERT_EQ(PlayerAvatar_GetZPos(avatar_), 13);
+  EXPECT_EQ(actions, (std::vector<u32>{20 + 0}));
+  EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), 6u);
+  u32 last = actions.back();
+  actions.clear();
+  BOOL sliding = FALSE;
+  for (u32 f = 0; f < 60; f++) {
+    Step(0);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (action != last) actions.push_back(last = action);
+    if (PlayerAvatar_GetZPos(avatar_) == 14) sliding |= PlayerAvatar_CheckMoveThroughMudFlag(avatar_);
+  }
+  EXPECT_EQ(actions.front(), 8u + 1);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 15);
+  EXPECT_TRUE(sliding);
+  EXPECT_FALSE(PlayerAvatar_CheckMoveThroughMudFlag(avatar_));
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+}
+
+// Ramps jump by gear whatever the pad, and keep the speed past the jump;
+// a number past the handlers moves nobody. The cycling road's bridge
+// rolls a rider with the pad let go south at full speed, or stops him
+// facing south when blocked.
+TEST_F(PlayerAvatarTest, RampsJumpByGearAndTheCyclingRoadRollsDownhill) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[14 * 32 + 5] = 0x71;
+  Place(5, 14, 3, PLAYER_STATE_CYCLING);
+  const struct {
+    u16 gear;
+    u32 movement;
+    BOOL moved;
+    u32 action, speedClass;
+  } ramps[] = {{1, 3, TRUE, 95, 2}, {1, 4, TRUE, 94, 2}, {0, 3, TRUE, 93, 3}, {0, 4, TRUE, 92, 2}};
+  for (const auto &c : ramps) {
+    data_.cyclingGear = c.gear;
+    avatar_->speed = 3;
+    EXPECT_EQ(PlayerAvatar_TryMoveTileBehavior(avatar_, c.movement, 0), c.moved);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.gear << " " << c.movement;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.gear << " " << c.movement;
+    EXPECT_TRUE(PlayerAvatar_CheckForcedMovementRetainSpeed(avatar_));
+    EXPECT_FALSE(PlayerAvatar_TryMoveTileBehavior(avatar_, 0, 0));
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 3);
+    EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  }
+  gAsserts = 0;
+  EXPECT_FALSE(PlayerAvatar_TryMoveTileBehavior(avatar_, 6, 0));
+  EXPECT_EQ(gAsserts, 1u);
+
+  MapObject_SetStatusFlagOn(avatar_->mapObject, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, -1), 0u);
+  PlayerAvatar_SetOnCyclingRoad(avatar_, 1);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, -1), 5u);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, 3), 0u);
+  avatar_->speed = 0;
+  EXPECT_TRUE(PlayerAvatar_TryMoveTileBehavior(avatar_, 5, -1));
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 20u + 1);
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 3);
+  floor[15 * 32 + 5] = 0x8000;
+  EXPECT_TRUE(PlayerAvatar_TryMoveTileBehavior(avatar_, 5, -1));
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 0u + 1);
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+  EXPECT_EQ(avatar_->moveState, (u32)PLAYER_MOVE_STATE_NONE);
+}
+
 }  // namespace f_player_avatar_test

@@ -252,4 +252,13 @@ u32 PlayerAvatar_GetBikeStateThirdGear(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_SetMovement_BikeFourthGear(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
 void PlayerAvatar_SetMovement_BikeThirdGear(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
 
+// ---------------------------------------------------------------- tiles that move the player
+
+BOOL PlayerAvatar_TryMoveTileBehavior(PlayerAvatar *avatar, u32 movement, s32 dir);
+void PlayerAvatar_ClearTileForcedMovement(PlayerAvatar *avatar);
+BOOL PlayerAvatar_IsOnCyclingRoadBridge(PlayerAvatar *avatar, u32 behavior, s32 dir);
+// 0 level, 1 up, 2 down a quarter tile ahead.
+u32 PlayerAvatar_CheckIceHeightChange(PlayerAvatar *avatar, s32 dir);
+BOOL PlayerAvatar_UpdateIceSpeedFromHeightChange(PlayerAvatar *avatar, u32 change);
+void PlayerAvatar_SetIceMovement(PlayerAvatar *avatar, s32 dir);
 }  // namespace QZ_NS
