@@ -479,11 +479,6 @@ void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
   if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
 }
-// Stands in for PersistedMapFeatures_IsCurrentDynamicMap: the stored id.
-BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id) {
-  return PersistedMapFeatures_GetID(
-             (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData)) == id;
-}
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stands in for MapObject_GetGraphicsInfo: one record for every id, with

@@ -8,8 +8,13 @@
 // state or direction.
 #include "f/player_avatar.h"
 
+#include <cstring>
+
+#include "f/dynamic_map_features.h"
+#include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/misc_save_block.h"
 #include "f/movement_action.h"
 #include "f/overworld_state.h"
 #include "f/sound_system.h"
@@ -632,6 +637,70 @@ TEST_F(PlayerAvatarTest, RampsJumpByGearAndTheCyclingRoadRollsDownhill) {
   EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 0u + 1);
   EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
   EXPECT_EQ(avatar_->moveState, (u32)PLAYER_MOVE_STATE_NONE);
+}
+
+// The saved area's owners: each initialiser clears it under its id with
+// its start; the tram keeps a state of its own; the lift's level and
+// variant follow the map and the row the player came in on.
+TEST_F(PlayerAvatarTest, TheFeatureMapsSetUpTheSavedAreaAndTheLiftByTheEntryRow) {
+  auto *features = (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem_->saveData);
+  auto word = [&](u32 at) {
+    u32 v;
+    std::memcpy(&v, features->state + at, 4);
+    return v;
+  };
+  Place(5, 15, 1);
+  fieldSystem_->playerAvatar = avatar_;
+  features->state[31] = 0xEE;
+  PersistedMapFeatures_InitForKreflathiaGym(fieldSystem_);
+  EXPECT_EQ(features->id, 1u);
+  EXPECT_EQ(features->state[0], 1u);
+  EXPECT_EQ(features->state[31], 0u);
+  EXPECT_TRUE(PersistedMapFeatures_IsCurrentDynamicMap(fieldSystem_, 1));
+  PersistedMapFeatures_InitForSleikytyGym(fieldSystem_);
+  EXPECT_EQ(word(0), 0x249249u);  // the kit's platforms 0, 3, 6, ... start in B
+  gAsserts = 0;
+  const std::pair<u32, u32> rooms[] = {{0, 2}, {1, 1}, {2, 0}, {7, 2}};
+  for (const auto &[room, state] : rooms) {
+    PersistedMapFeatures_InitForDougrostoumGym(fieldSystem_, room);
+    EXPECT_EQ(word(0), state) << room;
+    EXPECT_EQ(word(4), room > 2 ? 0u : room) << room;
+  }
+  EXPECT_EQ(gAsserts, 1u);
+  PlayerAvatar_SetPosDirFromCoords(avatar_, 5, 21, 1);
+  PersistedMapFeatures_InitForDougrostoumGym(fieldSystem_, 1);
+  EXPECT_EQ(word(0), 0u);  // entered on the room's own row
+  PersistedMapFeatures_InitForQuellmarsh(fieldSystem_);
+  EXPECT_EQ(features->id, 6u);
+  EXPECT_EQ(features->state[0], 2u);
+  features->state[0] = 5;
+  PersistedMapFeatures_InitForQuellmarsh(fieldSystem_);
+  EXPECT_EQ(features->state[0], 5u);
+
+  const struct {
+    s32 map, z;
+    u16 level, configuration;
+    u32 notUsed, fast;
+  } lifts[] = {{176, 15, 0, 3, 1, 1}, {176, 14, 1, 3, 0, 1}, {291, 26, 0, 0, 1, 0},
+               {291, 5, 1, 0, 1, 0},  {185, 18, 0, 8, 1, 1}, {293, 47, 1, 1, 1, 0}};
+  for (const auto &c : lifts) {
+    fieldSystem_->location->mapId = c.map;
+    PlayerAvatar_SetPosDirFromCoords(avatar_, 5, c.z, 1);
+    PersistedMapFeatures_InitForPlatformLift(fieldSystem_);
+    EXPECT_EQ(features->id, 7u);
+    u16 level, configuration;
+    std::memcpy(&level, features->state, 2);
+    std::memcpy(&configuration, features->state + 2, 2);
+    EXPECT_EQ(level, c.level) << c.map << " " << c.z;
+    EXPECT_EQ(configuration, c.configuration) << c.map;
+    EXPECT_EQ(PlatformLift_WasNotUsedWhenEnteredMap(fieldSystem_), c.notUsed) << c.map << " " << c.z;
+    EXPECT_EQ(word(8), c.fast) << c.map;
+  }
+  gAsserts = 0;
+  fieldSystem_->location->mapId = (s32)fkit::kMapB;
+  PersistedMapFeatures_InitForPlatformLift(fieldSystem_);
+  EXPECT_EQ(gAsserts, 1u);
+  fieldSystem_->playerAvatar = nullptr;
 }
 
 }  // namespace f_player_avatar_test
