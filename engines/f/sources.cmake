@@ -45,6 +45,7 @@ set(F_SOURCES
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
   src/field/bg_event.cpp
+  src/field/bicycle_movement.cpp
   src/field/black_out.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp
@@ -78,6 +79,7 @@ set(F_SOURCES
   src/field/movement_types.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
+  src/field/persisted_map_features.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp
@@ -87,6 +89,7 @@ set(F_SOURCES
   src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/tile_movement.cpp
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/underground_map_change.cpp

@@ -108,6 +108,12 @@ void AddStartMenuTables(std::vector<Table> *t) {
   Bytes battle;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(battle, v);
   t->push_back({"field_app_launchers_gBattleApplicationTemplate", "ptr*3,u32", battle});
+  Bytes tileMoves;
+  for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);
+  t->push_back({"tile_movement_sTileBehaviorCheckTable", "ptr,u32", tileMoves});
+  Bytes platforms;
+  for (uint32_t i = 0; i < 24; i++) platforms.push_back(i % 3 == 0 ? 1 : 0);
+  t->push_back({"persisted_map_features_sSleikytyGymPlatformsStartInPositionB", "u8", platforms});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

@@ -335,12 +335,6 @@ void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
-// Stand in for the bicycle: no gear changes, a cyclist stands still.
-void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *, u16) {}
-void PlayerAvatar_SetMovement_Bike(PlayerAvatar *, MapObject *, LandDataManager *, s32, u16) {}
-// Stand in for the forced tile movement: no tile moves the player.
-u32 PlayerAvatar_GetTileMovement(PlayerAvatar *, s32) { return 0; }
-BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *, s32) { return FALSE; }
 // Stand in for the platform world's movement: nothing blocks, nobody moves.
 u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
 void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
@@ -507,11 +501,6 @@ void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
   if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
-}
-// Stands in for PersistedMapFeatures_IsCurrentDynamicMap: the stored id.
-BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id) {
-  return PersistedMapFeatures_GetID(
-             (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData)) == id;
 }
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }

@@ -794,7 +794,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
 // The bag from the start menu answers "use the bicycle": the menu hands
 // the field to the mount once the field map is back, which overrides the
 // music with 1152 and puts the player on the bicycle; the objects move
-// again when it ends.
+// again when it ends. Then B and the pad ride it through the field input.
 TEST_F(GameStart, TheBicycleUsedFromTheBagMountsThePlayer) {
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
@@ -820,6 +820,57 @@ TEST_F(GameStart, TheBicycleUsedFromTheBagMountsThePlayer) {
   EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), PLAYER_STATE_CYCLING);
   EXPECT_EQ(FieldBGM_GetOverride(fs), 1152);
   EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+  // B shifts to fourth gear; held east, the pad turns the bicycle, then
+  // rides faster a step at a time; let go, it coasts two steps and stops.
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(PlayerAvatar_GetCyclingGear(avatar), 1u);
+  const s32 x = PlayerAvatar_GetXPos(avatar);
+  std::vector<u32> ride;
+  Press(0x10);
+  for (u32 f = 0; f < 40 && (ride.empty() || ride.back() != 20 + 3); f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 action = PlayerAvatar_GetMovementAction(avatar);
+    if (ride.empty() || ride.back() != action) ride.push_back(action);
+  }
+  EXPECT_EQ(ride, (std::vector<u32>{40 + 3, 76 + 3, 16 + 3, 80 + 3, 20 + 3}));
+  EXPECT_TRUE(PlayerAvatar_CheckBikeBrake(avatar));
+  Press(0);
+  std::vector<u32> coast;
+  u32 last = ride.back();
+  for (u32 f = 0; f < 30; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 action = PlayerAvatar_GetMovementAction(avatar);
+    if (action != last) coast.push_back(last = action);
+  }
+  EXPECT_EQ(coast, (std::vector<u32>{80 + 3, 16 + 3, 0 + 3}));
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x + 6);
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar), 0);
+  EXPECT_FALSE(PlayerAvatar_CheckBikeBrake(avatar));
+  // Back west onto the ice: a turn, a ride up to full speed, then the ice
+  // carries the bicycle at that speed to the wall, whatever the pad says,
+  // and stops it on the last ice tile.
+  const s32 x0 = fkit::kMapACellX * 32;
+  Press(0x20);
+  for (u32 f = 0; f < 40 && PlayerAvatar_GetXPos(avatar) > x0 + 3; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 3);
+  Press(0x80);
+  std::vector<u32> slide;
+  BOOL forced = FALSE;
+  for (u32 f = 0; f < 20 && PlayerAvatar_GetMovementAction(avatar) != 40 + 1; f++) {
+    forced |= PlayerAvatar_CheckForcedMovement(avatar);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar);
+    if (slide.empty() || slide.back() != action) slide.push_back(action);
+    ASSERT_EQ(PlayerAvatar_GetZPos(avatar), fkit::kMapACellZ * 32 + 5);
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(slide, (std::vector<u32>{20 + 2}));
+  EXPECT_TRUE(forced);
+  // The pad's turn south comes only once he stands against the wall.
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar), 40u + 1);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 1);
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar));
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar), 0);
 }
 
 // During a safari game: the retire option first and the index shown, the

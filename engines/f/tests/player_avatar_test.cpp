@@ -8,8 +8,13 @@
 // state or direction.
 #include "f/player_avatar.h"
 
+#include <cstring>
+
+#include "f/dynamic_map_features.h"
+#include "f/friend_lists.h"
 #include "f/game_records.h"
 #include "f/heap.h"
+#include "f/misc_save_block.h"
 #include "f/movement_action.h"
 #include "f/overworld_state.h"
 #include "f/sound_system.h"
@@ -342,6 +347,360 @@ TEST_F(PlayerAvatarTest, ShoesRunAndTheSpeedSettingsRaiseTheWalk) {
     avatar_ = nullptr;
   }
   EXPECT_EQ(gAsserts, 0u);
+}
+
+// Fourth gear from standstill speeds up a step at a time (bases 76, 16, 80,
+// then 20 on), the brake is on from the second step; let go, it coasts at
+// 80 and 16 and stops with the brake off. Third gear rides at 80 only.
+TEST_F(PlayerAvatarTest, FourthGearSpeedsUpAndCoastsThirdGearKeepsOnePace) {
+  const struct {
+    u16 gear;
+    std::vector<u32> ride, coast;
+  } cases[] = {
+      {1, {76 + 3, 16 + 3, 80 + 3, 20 + 3}, {80 + 3, 16 + 3, 0 + 3}},
+      {0, {80 + 3}, {0 + 3}},
+  };
+  for (const auto &c : cases) {
+    data_.cyclingGear = c.gear;
+    Place(2, 12, 3, PLAYER_STATE_CYCLING);
+    const u32 before = Steps();
+    std::vector<u32> ride, coast;
+    std::vector<BOOL> brake;
+    for (u32 f = 0; f < 60 && PlayerAvatar_GetXPos(avatar_) < 8; f++) {
+      Step(kRight);
+      const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+      if (ride.empty() || ride.back() != action) {
+        ride.push_back(action);
+        brake.push_back(PlayerAvatar_CheckBikeBrake(avatar_));
+      }
+    }
+    ASSERT_EQ(PlayerAvatar_GetXPos(avatar_), 8);
+    EXPECT_EQ(ride, c.ride) << c.gear;
+    EXPECT_EQ(Steps(), before + 6) << c.gear;
+    if (c.gear == 1) {
+      EXPECT_EQ(brake, (std::vector<BOOL>{FALSE, TRUE, TRUE, TRUE}));
+    }
+    u32 last = ride.back();
+    for (u32 f = 0; f < 40; f++) {
+      Step(0);
+      const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+      if (action != last) coast.push_back(last = action);
+    }
+    EXPECT_EQ(coast, c.coast) << c.gear;
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), c.gear == 1 ? 10 : 8);
+    EXPECT_EQ(Steps(), before + 6) << "braking counts no step";
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+    EXPECT_FALSE(PlayerAvatar_CheckBikeBrake(avatar_));
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// Each gear's choice for a frame: a held direction other than the facing
+// one turns from standstill but is ridden at once after a ride step; at
+// speed it brakes in fourth gear; third gear drops the brake once a
+// direction is held.
+TEST_F(PlayerAvatarTest, TheBikeStateFollowsGearSpeedAndTheLastStep) {
+  const struct {
+    u16 gear;
+    s32 speed;
+    BOOL brake;
+    u32 moveState;
+    s32 dir;
+    u32 state, newMoveState;
+    BOOL brakeAfter;
+  } cases[] = {
+      {1, 0, FALSE, 0, -1, 0, 0, FALSE}, {1, 2, TRUE, 1, -1, 3, 1, TRUE},   {1, 0, FALSE, 0, 3, 1, 1, FALSE},
+      {1, 1, FALSE, 0, 1, 2, 2, FALSE},  {1, 1, FALSE, 1, 1, 1, 1, FALSE},  {1, 3, TRUE, 0, 1, 3, 1, TRUE},
+      {0, 2, TRUE, 0, -1, 3, 1, TRUE},   {0, 2, FALSE, 0, -1, 0, 0, FALSE}, {0, 2, TRUE, 0, 1, 2, 2, FALSE},
+      {0, 2, TRUE, 1, 1, 1, 1, FALSE},
+  };
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  for (const auto &c : cases) {
+    avatar_->speed = c.speed;
+    avatar_->moveState = c.moveState;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    const u32 state = c.gear == 1 ? PlayerAvatar_GetBikeStateFourthGear(avatar_, c.dir)
+                                  : PlayerAvatar_GetBikeStateThirdGear(avatar_, c.dir);
+    EXPECT_EQ(state, c.state) << c.gear << " " << c.speed << " " << c.dir;
+    EXPECT_EQ(avatar_->moveState, c.newMoveState) << c.gear << " " << c.speed << " " << c.dir;
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.gear << " " << c.speed << " " << c.dir;
+  }
+  const struct {
+    s32 speed;
+    BOOL brake, result;
+    s32 after;
+    BOOL brakeAfter;
+  } accelerate[] = {{0, FALSE, FALSE, 1, FALSE},
+                    {1, FALSE, FALSE, 2, TRUE},
+                    {2, TRUE, TRUE, 3, TRUE},
+                    {3, TRUE, TRUE, 3, TRUE}},
+    decelerate[] = {{3, TRUE, TRUE, 2, TRUE}, {1, TRUE, TRUE, 0, FALSE}, {0, FALSE, FALSE, 0, FALSE}};
+  for (const auto &c : accelerate) {
+    avatar_->speed = c.speed;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    EXPECT_EQ(PlayerAvatar_AccelerateBike(avatar_), c.result) << c.speed;
+    EXPECT_EQ(avatar_->speed, c.after);
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.speed;
+  }
+  for (const auto &c : decelerate) {
+    avatar_->speed = c.speed;
+    PlayerAvatar_SetBikeBrake(avatar_, c.brake);
+    EXPECT_EQ(PlayerAvatar_DecelerateBike(avatar_), c.result) << c.speed;
+    EXPECT_EQ(avatar_->speed, c.after);
+    EXPECT_EQ(PlayerAvatar_CheckBikeBrake(avatar_), c.brakeAfter) << c.speed;
+  }
+}
+
+// B flips the gear while riding, even mid-step, but not on a ramp tile or
+// on foot. A ramp ahead bumps fourth gear below full speed and stops it;
+// third gear takes it at once, a forced step.
+TEST_F(PlayerAvatarTest, BChangesGearOffRampsAndOnlyFullSpeedTakesARampInFourth) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  const u32 asserts = gAsserts;
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 1u);
+  Step(kRight);
+  Step(kRight, kB);  // mid-step
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  Place(5, 12, 3, PLAYER_STATE_WALKING);
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  floor[12 * 32 + 5] = 0xD7;
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  Step(0, kB);
+  EXPECT_EQ(data_.cyclingGear, 0u);
+  PlayerAvatar_Delete(avatar_);
+  avatar_ = nullptr;
+  floor[12 * 32 + 5] = 0;
+  // The kit's archive lacks the gear sounds: one check each.
+  EXPECT_EQ(gAsserts, asserts + 2);
+
+  floor[12 * 32 + 6] = 0xD7;
+  for (u16 gear : {1, 0}) {
+    data_.cyclingGear = gear;
+    Place(5, 12, 3, PLAYER_STATE_CYCLING);
+    avatar_->speed = 1;
+    EXPECT_EQ(PlayerAvatar_CheckCollision(avatar_, avatar_->mapObject, 3), (u32)PLAYER_COLLISION_BIKE_RAMP);
+    Step(kRight);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), gear == 1 ? 28u + 3 : 80u + 3) << gear;
+    EXPECT_EQ(PlayerAvatar_CheckForcedMovement(avatar_), gear == 0) << gear;
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), gear == 1 ? 0 : 1) << gear;
+    PlayerAvatar_Delete(avatar_);
+    avatar_ = nullptr;
+  }
+  // At full speed fourth gear rides onto it and hands over to the ramp.
+  data_.cyclingGear = 1;
+  Place(5, 12, 3, PLAYER_STATE_CYCLING);
+  avatar_->speed = 3;
+  avatar_->moveState = PLAYER_MOVE_STATE_MOVING;
+  Step(kRight);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 20u + 3);
+  EXPECT_TRUE(PlayerAvatar_CheckForcedMovement(avatar_));
+}
+
+// Level ice slides a walker on at base 16, input unheeded, with his
+// sprite's facing locked, until the wall: he stops on the last ice tile
+// and the next input is a step of his own. Slides count no steps.
+TEST_F(PlayerAvatarTest, IceSlidesThePlayerToTheWallAndHisNextStepIsHisOwn) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  for (s32 x = 5; x <= 9; x++) floor[14 * 32 + x] = 0x20;
+  floor[14 * 32 + 10] = 0x8000;
+  Place(4, 14, 3);
+  const u32 before = Steps();
+  std::vector<u32> actions;
+  BOOL locked = FALSE;
+  for (u32 f = 0; f < 60; f++) {
+    Step(f == 0 ? kRight : (f % 2 ? kUp : 0));  // the pad is ignored while sliding
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (actions.empty() || actions.back() != action) actions.push_back(action);
+    if (PlayerAvatar_GetXPos(avatar_) == 7)
+      locked = MapObject_CheckStatusFlag(avatar_->mapObject, MAP_OBJ_STATUS_LOCK_DIR | MAP_OBJ_STATUS_PAUSE_ANIMATION);
+    if (PlayerAvatar_GetXPos(avatar_) == 9 && !PlayerAvatar_CheckForcedMovement(avatar_)) break;
+  }
+  EXPECT_EQ(actions, (std::vector<u32>{12 + 3, 16 + 3, 0 + 3}));
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 9);
+  EXPECT_EQ(Steps(), before + 1);
+  for (u32 f = 0; f < 4; f++) Step(0);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar_), 9);
+  EXPECT_FALSE(MapObject_CheckStatusFlag(avatar_->mapObject, MAP_OBJ_STATUS_LOCK_DIR));
+  Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 40u + 1);
+  for (u32 f = 0; f < 10; f++) Step(kDown);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 15);
+
+  // Up an ice slope the speed drops a step at a time; at 0 the slide
+  // runs out and he goes back one tile slowly.
+  const struct {
+    s32 speed;
+    u32 change;
+    BOOL goesOn;
+    s32 after;
+  } ice[] = {{0, 0, TRUE, 0}, {2, 2, TRUE, 3}, {3, 2, TRUE, 3}, {2, 1, TRUE, 1}, {0, 1, FALSE, 0}};
+  for (const auto &c : ice) {
+    avatar_->speed = c.speed;
+    EXPECT_EQ(PlayerAvatar_UpdateIceSpeedFromHeightChange(avatar_, c.change), c.goesOn) << c.speed << " " << c.change;
+    EXPECT_EQ(avatar_->speed, c.after) << c.speed << " " << c.change;
+  }
+  const std::pair<s32, u32> paces[] = {{0, 16 + 3}, {1, 80 + 3}, {2, 20 + 3}, {3, 20 + 3}};
+  for (const auto &[speed, action] : paces) {
+    avatar_->speed = speed;
+    PlayerAvatar_SetIceMovement(avatar_, 3);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), action) << speed;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), speed >= 2 ? 6u : 5u) << speed;
+  }
+}
+
+// A bike slope is climbed at full speed with up held; let go, the rider
+// slides back south, and every further slope tile slides him on until he
+// is off it.
+TEST_F(PlayerAvatarTest, ABikeSlopeIsClimbedAtSpeedElseTheRiderSlidesOffIt) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[14 * 32 + 5] = floor[13 * 32 + 5] = 0xD9;
+  data_.cyclingGear = 1;
+  Place(5, 15, 0, PLAYER_STATE_CYCLING);
+  avatar_->speed = 3;
+  avatar_->moveState = PLAYER_MOVE_STATE_MOVING;
+  std::vector<u32> actions;
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetZPos(avatar_) > 13; f++) {
+    Step(kUp);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (actions.empty() || actions.back() != action) actions.push_back(action);
+  }
+  ASSERT_EQ(PlayerAvatar_GetZPos(avatar_), 13);
+  EXPECT_EQ(actions, (std::vector<u32>{20 + 0}));
+  EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), 6u);
+  u32 last = actions.back();
+  actions.clear();
+  BOOL sliding = FALSE;
+  for (u32 f = 0; f < 60; f++) {
+    Step(0);
+    const u32 action = PlayerAvatar_GetMovementAction(avatar_);
+    if (action != last) actions.push_back(last = action);
+    if (PlayerAvatar_GetZPos(avatar_) == 14) sliding |= PlayerAvatar_CheckMoveThroughMudFlag(avatar_);
+  }
+  EXPECT_EQ(actions.front(), 8u + 1);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar_), 15);
+  EXPECT_TRUE(sliding);
+  EXPECT_FALSE(PlayerAvatar_CheckMoveThroughMudFlag(avatar_));
+  EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+}
+
+// Ramps jump by gear whatever the pad, and keep the speed past the jump;
+// a number past the handlers moves nobody. The cycling road's bridge
+// rolls a rider with the pad let go south at full speed, or stops him
+// facing south when blocked.
+TEST_F(PlayerAvatarTest, RampsJumpByGearAndTheCyclingRoadRollsDownhill) {
+  u16 *floor = (u16 *)TerrainAttributes_Get(0, (const TerrainAttributes *)fieldSystem_->terrainAttributes);
+  floor[14 * 32 + 5] = 0x71;
+  Place(5, 14, 3, PLAYER_STATE_CYCLING);
+  const struct {
+    u16 gear;
+    u32 movement;
+    BOOL moved;
+    u32 action, speedClass;
+  } ramps[] = {{1, 3, TRUE, 95, 2}, {1, 4, TRUE, 94, 2}, {0, 3, TRUE, 93, 3}, {0, 4, TRUE, 92, 2}};
+  for (const auto &c : ramps) {
+    data_.cyclingGear = c.gear;
+    avatar_->speed = 3;
+    EXPECT_EQ(PlayerAvatar_TryMoveTileBehavior(avatar_, c.movement, 0), c.moved);
+    EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), c.action) << c.gear << " " << c.movement;
+    EXPECT_EQ(PlayerAvatar_GetMovementActionSpeed(avatar_), c.speedClass) << c.gear << " " << c.movement;
+    EXPECT_TRUE(PlayerAvatar_CheckForcedMovementRetainSpeed(avatar_));
+    EXPECT_FALSE(PlayerAvatar_TryMoveTileBehavior(avatar_, 0, 0));
+    EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 3);
+    EXPECT_FALSE(PlayerAvatar_CheckForcedMovement(avatar_));
+  }
+  gAsserts = 0;
+  EXPECT_FALSE(PlayerAvatar_TryMoveTileBehavior(avatar_, 6, 0));
+  EXPECT_EQ(gAsserts, 1u);
+
+  MapObject_SetStatusFlagOn(avatar_->mapObject, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, -1), 0u);
+  PlayerAvatar_SetOnCyclingRoad(avatar_, 1);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, -1), 5u);
+  EXPECT_EQ(PlayerAvatar_GetTileMovement(avatar_, 3), 0u);
+  avatar_->speed = 0;
+  EXPECT_TRUE(PlayerAvatar_TryMoveTileBehavior(avatar_, 5, -1));
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 20u + 1);
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 3);
+  floor[15 * 32 + 5] = 0x8000;
+  EXPECT_TRUE(PlayerAvatar_TryMoveTileBehavior(avatar_, 5, -1));
+  EXPECT_EQ(PlayerAvatar_GetMovementAction(avatar_), 0u + 1);
+  EXPECT_EQ(PlayerAvatar_GetSpeed(avatar_), 0);
+  EXPECT_EQ(avatar_->moveState, (u32)PLAYER_MOVE_STATE_NONE);
+}
+
+// The saved area's owners: each initialiser clears it under its id with
+// its start; the tram keeps a state of its own; the lift's level and
+// variant follow the map and the row the player came in on.
+TEST_F(PlayerAvatarTest, TheFeatureMapsSetUpTheSavedAreaAndTheLiftByTheEntryRow) {
+  auto *features = (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem_->saveData);
+  auto word = [&](u32 at) {
+    u32 v;
+    std::memcpy(&v, features->state + at, 4);
+    return v;
+  };
+  Place(5, 15, 1);
+  fieldSystem_->playerAvatar = avatar_;
+  features->state[31] = 0xEE;
+  PersistedMapFeatures_InitForKreflathiaGym(fieldSystem_);
+  EXPECT_EQ(features->id, 1u);
+  EXPECT_EQ(features->state[0], 1u);
+  EXPECT_EQ(features->state[31], 0u);
+  EXPECT_TRUE(PersistedMapFeatures_IsCurrentDynamicMap(fieldSystem_, 1));
+  PersistedMapFeatures_InitForSleikytyGym(fieldSystem_);
+  EXPECT_EQ(word(0), 0x249249u);  // the kit's platforms 0, 3, 6, ... start in B
+  gAsserts = 0;
+  const std::pair<u32, u32> rooms[] = {{0, 2}, {1, 1}, {2, 0}, {7, 2}};
+  for (const auto &[room, state] : rooms) {
+    PersistedMapFeatures_InitForDougrostoumGym(fieldSystem_, room);
+    EXPECT_EQ(word(0), state) << room;
+    EXPECT_EQ(word(4), room > 2 ? 0u : room) << room;
+  }
+  EXPECT_EQ(gAsserts, 1u);
+  PlayerAvatar_SetPosDirFromCoords(avatar_, 5, 21, 1);
+  PersistedMapFeatures_InitForDougrostoumGym(fieldSystem_, 1);
+  EXPECT_EQ(word(0), 0u);  // entered on the room's own row
+  PersistedMapFeatures_InitForQuellmarsh(fieldSystem_);
+  EXPECT_EQ(features->id, 6u);
+  EXPECT_EQ(features->state[0], 2u);
+  features->state[0] = 5;
+  PersistedMapFeatures_InitForQuellmarsh(fieldSystem_);
+  EXPECT_EQ(features->state[0], 5u);
+
+  const struct {
+    s32 map, z;
+    u16 level, configuration;
+    u32 notUsed, fast;
+  } lifts[] = {{176, 15, 0, 3, 1, 1}, {176, 14, 1, 3, 0, 1}, {291, 26, 0, 0, 1, 0},
+               {291, 5, 1, 0, 1, 0},  {185, 18, 0, 8, 1, 1}, {293, 47, 1, 1, 1, 0}};
+  for (const auto &c : lifts) {
+    fieldSystem_->location->mapId = c.map;
+    PlayerAvatar_SetPosDirFromCoords(avatar_, 5, c.z, 1);
+    PersistedMapFeatures_InitForPlatformLift(fieldSystem_);
+    EXPECT_EQ(features->id, 7u);
+    u16 level, configuration;
+    std::memcpy(&level, features->state, 2);
+    std::memcpy(&configuration, features->state + 2, 2);
+    EXPECT_EQ(level, c.level) << c.map << " " << c.z;
+    EXPECT_EQ(configuration, c.configuration) << c.map;
+    EXPECT_EQ(PlatformLift_WasNotUsedWhenEnteredMap(fieldSystem_), c.notUsed) << c.map << " " << c.z;
+    EXPECT_EQ(word(8), c.fast) << c.map;
+  }
+  gAsserts = 0;
+  fieldSystem_->location->mapId = (s32)fkit::kMapB;
+  PersistedMapFeatures_InitForPlatformLift(fieldSystem_);
+  EXPECT_EQ(gAsserts, 1u);
+  fieldSystem_->playerAvatar = nullptr;
 }
 
 }  // namespace f_player_avatar_test

@@ -52,4 +52,18 @@ void Villa_DynamicMapFeaturesFree(FieldSystem *fieldSystem);
 BOOL Villa_DynamicMapFeaturesCheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 
+
+// The saved area's owners, set up by their maps' scripts: each clears the
+// area and stores its id and starting state.
+void PersistedMapFeatures_InitForKreflathiaGym(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForGreikyfaendGym(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForSleikytyGym(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForKofeslegleGym(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForDougrostoumGym(FieldSystem *fieldSystem, u32 room);
+void PersistedMapFeatures_InitForQuellmarsh(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForSoparonGym(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForRididirozoRiruv(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForVilla(FieldSystem *fieldSystem);
+void PersistedMapFeatures_InitForPlatformLift(FieldSystem *fieldSystem);
+u32 PlatformLift_WasNotUsedWhenEnteredMap(FieldSystem *fieldSystem);
 }  // namespace QZ_NS

@@ -63,6 +63,30 @@ enum : u32 {
   MAP_FEATURES_CLOCK_GYM = 2,
 };
 
+// The bases of the player's movement actions, turned toward a direction
+// by PlayerAvatar_ActionTowards, and their speed classes.
+enum : u32 {
+  PLAYER_ACTION_FACE = 0,
+  PLAYER_ACTION_WALK_SLOWER = 4,
+  PLAYER_ACTION_WALK_SLOW = 8,
+  PLAYER_ACTION_WALK_NORMAL = 12,
+  PLAYER_ACTION_WALK_FAST = 16,
+  PLAYER_ACTION_WALK_FASTER = 20,
+  PLAYER_ACTION_BUMP = 28,
+  PLAYER_ACTION_TURN = 40,
+  PLAYER_ACTION_LEDGE_JUMP = 56,
+  PLAYER_ACTION_WALK_SLIGHTLY_FAST = 76,
+  PLAYER_ACTION_WALK_SLIGHTLY_FASTER = 80,
+  PLAYER_ACTION_RUN = 88,
+  PLAYER_ACTION_LONG_JUMP = 117,
+  PLAYER_SPEED_FACE = 1,
+  PLAYER_SPEED_VERY_SLOW = 2,
+  PLAYER_SPEED_SLOW = 3,
+  PLAYER_SPEED_NORMAL = 4,
+  PLAYER_SPEED_FAST = 5,
+  PLAYER_SPEED_FASTER = 6,
+};
+
 struct PlayerAvatar {
   u32 flags;
   u32 requestedStates;
@@ -197,6 +221,9 @@ u32 PlayerAvatar_GetMovementActionAnimCode(PlayerAvatar *avatar, u16 pressed, u1
                                            u32 flags);
 u32 PlayerAvatar_GetMoveStateFromPlayerAvatarState(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_SetMapObjMovement(PlayerAvatar *avatar, u32 action, u32 speedClass);
+u32 PlayerAvatar_ActionTowards(u32 base, s32 dir);
+// The bump's sound unless a warp blocks; the moving direction becomes `dir`.
+void PlayerAvatar_Bump(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u32 flags);
 BOOL PlayerAvatar_IsRunButtonHeld(const PlayerAvatar *avatar, u16 held);
 BOOL PlayerAvatar_IsRunning(const PlayerAvatar *avatar);
 BOOL PlayerAvatar_IsMapObjectAnimationSet(const PlayerAvatar *avatar);
@@ -214,4 +241,24 @@ u32 PortSpeed4_SurfAction(u32 action, u32 *inOutClass);
 u32 MapObject_GetDeepSnowMovementAction(MapObject *mapObject, u32 behavior, u32 action);
 u32 MapObject_DummyReturnMovementAction(MapObject *mapObject, u32 behavior, u32 action);
 
+// ---------------------------------------------------------------- the bicycle
+
+u32 PlayerAvatar_GetMovementActionFromSpeed(s32 speed);
+BOOL PlayerAvatar_AccelerateBike(PlayerAvatar *avatar);
+BOOL PlayerAvatar_DecelerateBike(PlayerAvatar *avatar);
+BOOL PlayerAvatar_IsOnBikeBridgeWrongDirection(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+u32 PlayerAvatar_GetBikeStateFourthGear(PlayerAvatar *avatar, s32 dir);
+u32 PlayerAvatar_GetBikeStateThirdGear(PlayerAvatar *avatar, s32 dir);
+void PlayerAvatar_SetMovement_BikeFourthGear(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+void PlayerAvatar_SetMovement_BikeThirdGear(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
+
+// ---------------------------------------------------------------- tiles that move the player
+
+BOOL PlayerAvatar_TryMoveTileBehavior(PlayerAvatar *avatar, u32 movement, s32 dir);
+void PlayerAvatar_ClearTileForcedMovement(PlayerAvatar *avatar);
+BOOL PlayerAvatar_IsOnCyclingRoadBridge(PlayerAvatar *avatar, u32 behavior, s32 dir);
+// 0 level, 1 up, 2 down a quarter tile ahead.
+u32 PlayerAvatar_CheckIceHeightChange(PlayerAvatar *avatar, s32 dir);
+BOOL PlayerAvatar_UpdateIceSpeedFromHeightChange(PlayerAvatar *avatar, u32 change);
+void PlayerAvatar_SetIceMovement(PlayerAvatar *avatar, s32 dir);
 }  // namespace QZ_NS

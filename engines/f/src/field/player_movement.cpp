@@ -30,24 +30,6 @@ enum : u32 {
   PAD_KEY_LEFT = 0x20,
   PAD_KEY_UP = 0x40,
   PAD_KEY_DOWN = 0x80,
-  ACTION_FACE = 0,
-  ACTION_WALK_SLOWER = 4,
-  ACTION_WALK_SLOW = 8,
-  ACTION_WALK_NORMAL = 12,
-  ACTION_WALK_FAST = 16,
-  ACTION_WALK_FASTER = 20,
-  ACTION_BUMP = 28,
-  ACTION_TURN = 40,
-  ACTION_LEDGE_JUMP = 56,
-  ACTION_WALK_SLIGHTLY_FAST = 76,
-  ACTION_RUN = 88,
-  ACTION_LONG_JUMP = 117,
-  SPEED_FACE = 1,
-  SPEED_VERY_SLOW = 2,
-  SPEED_SLOW = 3,
-  SPEED_NORMAL = 4,
-  SPEED_FAST = 5,
-  SPEED_FASTER = 6,
   SE_BUMP = 1537,
   SE_SNOW = 1353,
   SE_PUDDLE = 1601,
@@ -58,16 +40,6 @@ enum : u32 {
   TILE_MOVEMENT_NONE = 0,
   TILE_MOVEMENT_CYCLING_ROAD_DOWN = 5,
 };
-
-// The action of base code `base` for a direction; a direction past 3 gets
-// the face action.
-u32 Action(u32 base, s32 dir) {
-  if (dir < 0 || dir > 3) {
-    ErrorHandling_AssertFail();
-    return ACTION_FACE;
-  }
-  return MovementAction_TurnActionTowardsDir(dir, base);
-}
 
 FieldSystem *AvatarFieldSystem(const PlayerAvatar *avatar) { return MapObject_FieldSystem(avatar->mapObject); }
 
@@ -144,12 +116,6 @@ u32 PlayerAvatar_UpdateMoveState(PlayerAvatar *avatar, s32 dir) {
   return state;
 }
 
-void PlayerAvatar_Bump(PlayerAvatar *avatar, MapObject *object, s32 dir, u32 flags) {
-  if (!(flags & PLAYER_COLLISION_WARP)) Sound_PlayEffect(SE_BUMP);
-  PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_BUMP, dir), SPEED_FACE);
-  MapObject_Turn(object, dir);
-}
-
 void PlayerAvatar_SetMovement_NormalOverworld(PlayerAvatar *avatar, MapObject *object, s32 dir, u16 held) {
   const u32 flags = PlayerAvatar_CheckCollision(avatar, object, dir);
   if (avatar->avatarState == (s32)PLAYER_STATE_SURFING) {
@@ -157,31 +123,34 @@ void PlayerAvatar_SetMovement_NormalOverworld(PlayerAvatar *avatar, MapObject *o
       PlayerAvatar_Bump(avatar, object, dir, flags);
       return;
     }
-    u32 speedClass = SPEED_FAST;
-    const u32 action = PortSpeed4_SurfAction(Action(ACTION_WALK_FAST, dir), &speedClass);
+    u32 speedClass = PLAYER_SPEED_FAST;
+    const u32 action = PortSpeed4_SurfAction(PlayerAvatar_ActionTowards(PLAYER_ACTION_WALK_FAST, dir), &speedClass);
     PlayerAvatar_SetMapObjMovement(avatar, action, speedClass);
     PlayerAvatar_IncrementStepsRecord(avatar);
     PlayerAvatar_StartStep(avatar);
     return;
   }
   if (flags & PLAYER_COLLISION_LEDGE) {
-    PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_LEDGE_JUMP, dir), SPEED_SLOW);
+    PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_LEDGE_JUMP, dir),
+                                   PLAYER_SPEED_SLOW);
     return;
   }
   if (flags & PLAYER_COLLISION_LONG_JUMP) {
-    PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_LONG_JUMP, dir), SPEED_VERY_SLOW);
+    PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_LONG_JUMP, dir),
+                                   PLAYER_SPEED_VERY_SLOW);
     return;
   }
   if (flags) {
     PlayerAvatar_Bump(avatar, object, dir, flags);
     return;
   }
-  u32 base = ACTION_WALK_NORMAL, speedClass = SPEED_NORMAL;
+  u32 base = PLAYER_ACTION_WALK_NORMAL, speedClass = PLAYER_SPEED_NORMAL;
   if (PlayerData_HasRunningShoes(avatar->playerData) && PlayerAvatar_IsRunButtonHeld(avatar, held)) {
-    base = ACTION_RUN;
-    speedClass = PortSpeed4_RunActionSpeed(SPEED_FAST);
+    base = PLAYER_ACTION_RUN;
+    speedClass = PortSpeed4_RunActionSpeed(PLAYER_SPEED_FAST);
   }
-  u32 action = MapObject_GetDeepSnowMovementAction(object, MapObject_GetCurrTileBehavior(object), Action(base, dir));
+  u32 action = MapObject_GetDeepSnowMovementAction(object, MapObject_GetCurrTileBehavior(object),
+                                                   PlayerAvatar_ActionTowards(base, dir));
   action = PortSpeed4_WalkAction(action, &speedClass);
   PlayerAvatar_SetMapObjMovement(avatar, action, speedClass);
   PlayerAvatar_IncrementStepsRecord(avatar);
@@ -191,11 +160,12 @@ void PlayerAvatar_SetMovement_NormalOverworld(PlayerAvatar *avatar, MapObject *o
 void PlayerAvatar_SetMovement_Normal(PlayerAvatar *avatar, MapObject *object, s32 dir, u16 pressed, u16 held) {
   switch (PlayerAvatar_UpdateMoveState(avatar, dir)) {
   case PLAYER_MOVE_STATE_NONE:
-    PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_FACE, MapObject_GetFacingDir(object)), SPEED_FACE);
+    PlayerAvatar_SetMapObjMovement(
+        avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_FACE, MapObject_GetFacingDir(object)), PLAYER_SPEED_FACE);
     return;
   case PLAYER_MOVE_STATE_TURNING:
     // Walls and ceilings remap the turn's direction in their own rules.
-    PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_TURN, dir), SPEED_FACE);
+    PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_TURN, dir), PLAYER_SPEED_FACE);
     MapObject_Turn(object, dir);
     return;
   default: break;
@@ -225,6 +195,21 @@ void PlayerAvatar_PlayWalkSE(PlayerAvatar *avatar) {
 }
 
 }  // namespace
+
+// A direction past 3 gets the face action.
+u32 PlayerAvatar_ActionTowards(u32 base, s32 dir) {
+  if (dir < 0 || dir > 3) {
+    ErrorHandling_AssertFail();
+    return PLAYER_ACTION_FACE;
+  }
+  return MovementAction_TurnActionTowardsDir(dir, base);
+}
+
+void PlayerAvatar_Bump(PlayerAvatar *avatar, MapObject *object, s32 dir, u32 flags) {
+  if (!(flags & PLAYER_COLLISION_WARP)) Sound_PlayEffect(SE_BUMP);
+  PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_BUMP, dir), PLAYER_SPEED_FACE);
+  MapObject_Turn(object, dir);
+}
 
 s32 Movement_FaceLeftRightFromInput(u16 buttons) {
   if (buttons & PAD_KEY_LEFT) return 2;
@@ -378,7 +363,7 @@ void PlayerAvatar_ForceStopMovement(PlayerAvatar *avatar, s32 dir) {
   MapObject_SetYPrev(object, MapObject_GetY(object));
   MapObject_SetZPrev(object, MapObject_GetZ(object));
   LocalMapObj_ClearAnimation(object);
-  PlayerAvatar_SetMapObjMovement(avatar, Action(ACTION_FACE, dir), SPEED_FACE);
+  PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_FACE, dir), PLAYER_SPEED_FACE);
 }
 
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar) {
@@ -414,25 +399,39 @@ u32 PlayerAvatar_GetMovementActionAnimCode(PlayerAvatar *avatar, u16 pressed, u1
   const s32 dir = PlayerAvatar_CalcFaceDirection(avatar, pressed, held);
   const u32 state = PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar, dir);
   avatar->moveState = state;
-  if (state == PLAYER_MOVE_STATE_NONE) return Action(ACTION_FACE, PlayerAvatar_GetFacingDir(avatar));
-  if (state == PLAYER_MOVE_STATE_TURNING) return Action(ACTION_TURN, dir);
-  if (flags & PLAYER_COLLISION_LEDGE) return Action(ACTION_LEDGE_JUMP, dir);
-  if (flags & PLAYER_COLLISION_LONG_JUMP) return Action(ACTION_LONG_JUMP, dir);
+  if (state == PLAYER_MOVE_STATE_NONE)
+    return PlayerAvatar_ActionTowards(PLAYER_ACTION_FACE, PlayerAvatar_GetFacingDir(avatar));
+  if (state == PLAYER_MOVE_STATE_TURNING) return PlayerAvatar_ActionTowards(PLAYER_ACTION_TURN, dir);
+  if (flags & PLAYER_COLLISION_LEDGE) return PlayerAvatar_ActionTowards(PLAYER_ACTION_LEDGE_JUMP, dir);
+  if (flags & PLAYER_COLLISION_LONG_JUMP) return PlayerAvatar_ActionTowards(PLAYER_ACTION_LONG_JUMP, dir);
   if (flags) {
     if (!(flags & PLAYER_COLLISION_WARP)) Sound_PlayEffect(SE_BUMP);
-    return Action(ACTION_BUMP, dir);
+    return PlayerAvatar_ActionTowards(PLAYER_ACTION_BUMP, dir);
   }
-  if (runAllowed == TRUE && PlayerAvatar_IsRunButtonHeld(avatar, held)) return Action(ACTION_RUN, dir);
+  if (runAllowed == TRUE && PlayerAvatar_IsRunButtonHeld(avatar, held))
+    return PlayerAvatar_ActionTowards(PLAYER_ACTION_RUN, dir);
   u32 base;
   switch (walkKind) {
-  case 1: base = ACTION_WALK_SLOW; break;
-  case 2: base = ACTION_WALK_NORMAL; break;
-  case 3: base = ACTION_WALK_SLIGHTLY_FAST; break;
-  case 4: base = ACTION_WALK_FAST; break;
-  case 5: base = ACTION_WALK_FASTER; break;
-  default: base = ACTION_WALK_SLOWER; break;
+    case 1:
+      base = PLAYER_ACTION_WALK_SLOW;
+      break;
+    case 2:
+      base = PLAYER_ACTION_WALK_NORMAL;
+      break;
+    case 3:
+      base = PLAYER_ACTION_WALK_SLIGHTLY_FAST;
+      break;
+    case 4:
+      base = PLAYER_ACTION_WALK_FAST;
+      break;
+    case 5:
+      base = PLAYER_ACTION_WALK_FASTER;
+      break;
+    default:
+      base = PLAYER_ACTION_WALK_SLOWER;
+      break;
   }
-  return Action(base, dir);
+  return PlayerAvatar_ActionTowards(base, dir);
 }
 
 void PlayerAvatar_SetMapObjMovement(PlayerAvatar *avatar, u32 action, u32 speedClass) {
@@ -445,7 +444,7 @@ BOOL PlayerAvatar_IsRunButtonHeld(const PlayerAvatar *avatar, u16 held) {
 }
 
 BOOL PlayerAvatar_IsRunning(const PlayerAvatar *avatar) {
-  return avatar->movementAction >= ACTION_RUN && avatar->movementAction < ACTION_RUN + 4;
+  return avatar->movementAction >= PLAYER_ACTION_RUN && avatar->movementAction < PLAYER_ACTION_RUN + 4;
 }
 
 BOOL PlayerAvatar_IsMapObjectAnimationSet(const PlayerAvatar *avatar) {
@@ -457,7 +456,9 @@ BOOL PlayerAvatar_IsAnimationSetOrWalkOnSpotSlow(const PlayerAvatar *avatar) {
          MovementAction_IsWalkOnSpotSlow((u32)MapObject_GetMovementAction(avatar->mapObject));
 }
 
-BOOL MovementAction_IsWalkOnSpotSlow(u32 action) { return action >= ACTION_BUMP && action < ACTION_BUMP + 4; }
+BOOL MovementAction_IsWalkOnSpotSlow(u32 action) {
+  return action >= PLAYER_ACTION_BUMP && action < PLAYER_ACTION_BUMP + 4;
+}
 
 u32 PlayerAvatar_GetTileBehaviorFromDir(PlayerAvatar *avatar, s32 dir) {
   return MapObject_GetTileBehaviorFromDir(avatar->mapObject, dir);
@@ -480,31 +481,36 @@ void PlayerAvatar_IncrementStepsRecord(PlayerAvatar *avatar) {
 // ---------------------------------------------------------------- the host's speed settings
 
 u32 PortSpeed4_WalkAction(u32 action, u32 *inOutClass) {
-  if (action < ACTION_WALK_NORMAL || action >= ACTION_WALK_NORMAL + 4) return action;
-  const s32 dir = (s32)(action - ACTION_WALK_NORMAL);
+  if (action < PLAYER_ACTION_WALK_NORMAL || action >= PLAYER_ACTION_WALK_NORMAL + 4) return action;
+  const s32 dir = (s32)(action - PLAYER_ACTION_WALK_NORMAL);
   switch (PortSpeed4_WalkSteps()) {
-  case 1: *inOutClass = SPEED_FAST; return ACTION_WALK_FAST + (u32)dir;
-  case 2: *inOutClass = SPEED_FASTER; return ACTION_WALK_FASTER + (u32)dir;
-  default: return action;
+    case 1:
+      *inOutClass = PLAYER_SPEED_FAST;
+      return PLAYER_ACTION_WALK_FAST + (u32)dir;
+    case 2:
+      *inOutClass = PLAYER_SPEED_FASTER;
+      return PLAYER_ACTION_WALK_FASTER + (u32)dir;
+    default:
+      return action;
   }
 }
 
-u32 PortSpeed4_RunActionSpeed(u32 speedClass) { return PortSpeed4_RunSteps() != 0 ? SPEED_FASTER : speedClass; }
+u32 PortSpeed4_RunActionSpeed(u32 speedClass) { return PortSpeed4_RunSteps() != 0 ? PLAYER_SPEED_FASTER : speedClass; }
 
 u32 PortSpeed4_SurfAction(u32 action, u32 *inOutClass) {
   if (PortSpeed4_SurfSteps() != 1) return action;
   const s32 dir = MovementAction_GetDirFromAction(action);
-  *inOutClass = SPEED_FASTER;
-  return Action(ACTION_WALK_FASTER, dir);
+  *inOutClass = PLAYER_SPEED_FASTER;
+  return PlayerAvatar_ActionTowards(PLAYER_ACTION_WALK_FASTER, dir);
 }
 
 u32 MapObject_GetDeepSnowMovementAction(MapObject *mapObject, u32 behavior, u32 action) {
   (void)mapObject;
   const s32 dir = MovementAction_GetDirFromAction(action);
   if (dir < 0 || dir > 3) return action;
-  if (TileBehavior_IsDeepestSnow(behavior)) return Action(ACTION_WALK_SLOWER, dir);
-  if (TileBehavior_IsDeeperSnow(behavior)) return Action(ACTION_WALK_SLOW, dir);
-  if (TileBehavior_IsDeepSnow(behavior)) return Action(ACTION_WALK_NORMAL, dir);
+  if (TileBehavior_IsDeepestSnow(behavior)) return PlayerAvatar_ActionTowards(PLAYER_ACTION_WALK_SLOWER, dir);
+  if (TileBehavior_IsDeeperSnow(behavior)) return PlayerAvatar_ActionTowards(PLAYER_ACTION_WALK_SLOW, dir);
+  if (TileBehavior_IsDeepSnow(behavior)) return PlayerAvatar_ActionTowards(PLAYER_ACTION_WALK_NORMAL, dir);
   return action;
 }
 
