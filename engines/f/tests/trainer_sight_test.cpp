@@ -33,9 +33,13 @@ extern "C" void __wrap__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObj
   ftest::gScriptsStarted.push_back(script);
   __real__ZN3kov17ScriptManager_SetEPNS_11FieldSystemEtPNS_9MapObjectE(fs, script, object);
 }
+extern "C" void __real__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
+    FieldSystem *, MapObject *, s32, s32, u32, u32, u32, u32);
 extern "C" void __wrap__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
-    FieldSystem *, MapObject *trainer, s32 distance, s32 direction, u32 script, u32 trainerId, u32 kind, u32 slot) {
+    FieldSystem *fs, MapObject *trainer, s32 distance, s32 direction, u32 script, u32 trainerId, u32 kind, u32 slot) {
   ftest::gApproachSlots.push_back({trainer, distance, direction, script, trainerId, kind, slot});
+  __real__ZN3kov35ScriptManager_SetApproachingTrainerEPNS_11FieldSystemEPNS_9MapObjectEiijjjj(
+      fs, trainer, distance, direction, script, trainerId, kind, slot);
 }
 
 namespace f_trainer_sight_test {
