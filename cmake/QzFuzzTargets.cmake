@@ -311,6 +311,7 @@ qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_l
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
 # A map's events, wild encounters and init scripts loaded, read and changed.
 qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
+qz_fuzz_row(engines/f f_encounters fuzz/encounters_fuzz.cpp fuzz/f_encounters)
 # A matrix and its land data through the terrain store and every tile's query.
 qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 # Save block 11's map objects loaded, run one frame, saved and deleted.

@@ -143,6 +143,8 @@ BOOL WildEncounters_TileHasEncounterRate(FieldSystem *fieldSystem, u32 tileBehav
 u8 GetGrassEncounterRate(FieldSystem *fieldSystem);
 u8 GetSurfEncounterRate(FieldSystem *fieldSystem);
 u8 GetFishingEncounterRate(FieldSystem *fieldSystem, u32 rodKind);
+// The form selectors and the letter set of a record.
+void EncounterFieldParams_ReadRecord(const WildEncounters *record, EncounterFieldParams *params);
 void InitEncounterFieldParams(FieldSystem *fieldSystem, Voskel *lead, const WildEncounters *record,
                               EncounterFieldParams *outParams);
 u8 ModifyEncounterRateWithFieldParams(BOOL isRod, u8 rate, const EncounterFieldParams *params, u32 weather);
