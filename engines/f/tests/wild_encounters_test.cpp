@@ -588,6 +588,45 @@ TEST_F(WildBattles, TheBuilderSetsFormsAndScriptedCreaturesAreChecked) {
   EXPECT_TRUE(FieldHeapBack());
 }
 
+// Beside a partner, two creatures: a veto of either leaves no battle and
+// gives the set-up back.
+TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
+  ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
+  SystemFlag_SetHasPartner(Vars());
+  SystemVars_SetPartnerTrainerID(Vars(), fkit::kKitPlainTrainer);
+  *SpecialEncounter_GetRepelSteps(Block()) = 50;
+  u32 doubles = 0, secondKept = 0;
+  for (u32 seed = 1; seed < 3000 && (doubles < 3 || secondKept < 1); seed++) {
+    Lcg g{seed * 69069u};
+    u16 counter = 6;
+    if (!StepRoll(&g, &counter, fkit::kKitGrassRate, 40)) continue;
+    const bool firstStrong = fkit::kKitGrassLevels[GrassSlotOf(g.Mod(100))] >= 12;
+    LCRNG_SetSeed(seed * 69069u);
+    fieldSystem_->encounterGraceSteps = 6;
+    const BOOL started = WildEncounters_TryWildEncounter(fieldSystem_);
+    if (!firstStrong) {
+      ASSERT_FALSE(started) << seed;
+    }
+    if (!started) {
+      EXPECT_EQ(fieldSystem_->task, nullptr);
+      EXPECT_TRUE(FieldHeapBack()) << seed;
+      secondKept += firstStrong;
+      continue;
+    }
+    const FieldBattleDTO *dto = ((WildEncounter *)FieldTask_GetEnv(fieldSystem_->task))->dto;
+    EXPECT_EQ(dto->battleType, 74u);
+    EXPECT_EQ(dto->trainerIDs[2], fkit::kKitPlainTrainer);
+    for (u32 battler : {1u, 3u}) {
+      ASSERT_EQ(Party_GetCurrentCount(dto->parties[battler]), 1u);
+      EXPECT_GE(Value(Party_GetVoskelBySlotIndex(dto->parties[battler], 0), VOSKEL_VALUE_LEVEL), 12u);
+    }
+    ASSERT_GT(RunTasks(), 0u);
+    doubles++;
+  }
+  EXPECT_EQ(doubles, 3u);
+  EXPECT_GT(secondKept, 0u) << "a first creature met and a second kept away";
+}
+
 TEST_F(WildBattles, TheLureMeetsWhatTheRepelKeepsOffAndMudChecksRollFirst) {
   // A lead above every grass slot: the repel would keep all of them away.
   ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 40));

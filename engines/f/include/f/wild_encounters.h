@@ -157,8 +157,8 @@ BOOL RepelPreventsEncounter(u32 level, const EncounterFieldParams *params);
 
 // ---------------------------------------------------------------- slots and levels
 
-// The working slots of a terrain, from the record; false for a rod kind
-// past 2.
+// The working slots of grass, or of water or a rod (its five slots), the
+// rest cleared.
 void WildEncounters_BuildGrassSlots(const WildEncounters *record, EncounterSlot *slots);
 void WildEncounters_BuildWaterSlots(const WildWaterSlot *source, EncounterSlot *slots);
 void WildEncounters_ReplaceTimedEncounters(const WildEncounters *record, u32 *outSlot2Species, u32 *outSlot3Species);
