@@ -303,6 +303,8 @@ qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
 # The town map's block file read and every record looked up.
 qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townmap_blocks)
+# The town map's description file checked over any event flags.
+qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
 # A partner's trainer case record as it arrives over the link.
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
@@ -355,6 +357,8 @@ qz_fuzz_row(engines/m1 m1_varc fuzz/varc_fuzz.cpp fuzz/m1_varc)
 qz_fuzz_row(engines/m1 m1_msg fuzz/msg_fuzz.cpp fuzz/m1_msg)
 # The backup core's load and save of save.bin.
 qz_fuzz_row(engines/m1 m1_save fuzz/save_fuzz.cpp fuzz/m1_save INCLUDE_DIRS kit)
+# The script machine over a script's bytes.
+qz_fuzz_row(engines/m1 m1_vm fuzz/vm_fuzz.cpp fuzz/m1_vm)
 # The 2D file loaders: characters, screens, palettes and the kept files.
 qz_fuzz_row(engines/m1 m1_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m1_g2d_io)
 # The system font read from a file and drawn.
@@ -389,6 +393,10 @@ qz_fuzz_row(engines/e e_font fuzz/font_fuzz.cpp fuzz/e_font)
 qz_fuzz_row(engines/e e_msgbank fuzz/msgbank_fuzz.cpp fuzz/e_msgbank)
 # The graphics loader: any graphics archive into layers, windows and buffers.
 qz_fuzz_row(engines/e e_gfxload fuzz/gfxload_fuzz.cpp fuzz/e_gfxload)
+# The text printer, at once and frame by frame, over any text.
+qz_fuzz_row(engines/e e_text fuzz/text_fuzz.cpp fuzz/e_text)
+# The window frames' graphics and the continue arrow over any frame archive.
+qz_fuzz_row(engines/e e_frames fuzz/frames_fuzz.cpp fuzz/e_frames)
 # The save load and a save over any save.bin.
 qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
 # The sprite resources: any graphics archive's members as resource lists

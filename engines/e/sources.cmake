@@ -48,6 +48,7 @@ set(E_SOURCES
   src/sound/sound_radio.cpp
   src/sound/sound_retro.cpp
   src/sound/sound_voice.cpp
+  src/system/grid_input.cpp
   src/system/heap.cpp
   src/system/keypad.cpp
   src/system/main.cpp
@@ -56,9 +57,19 @@ set(E_SOURCES
   src/system/port_speed.cpp
   src/system/qjx_rtc.cpp
   src/system/sys_task.cpp
+  src/system/touchscreen_hitbox.cpp
   src/system/varc.cpp
   src/text/font.cpp
+  src/text/list_menu.cpp
+  src/text/list_menu_cursor.cpp
+  src/text/menu.cpp
   src/text/message_format.cpp
   src/text/msg_data.cpp
+  src/text/palette_blink.cpp
   src/text/string_util.cpp
+  src/text/text_printer.cpp
+  src/text/touch_list_menu.cpp
+  src/text/waiting_icon.cpp
+  src/text/window_frame.cpp
+  src/text/yes_no_prompt.cpp
 )

@@ -22,8 +22,16 @@ set(F_SOURCES
   src/application/bag/bag_list.cpp
   src/application/bag/bag_pockets.cpp
   src/application/storage_box/box_app.cpp
+  src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
+  src/application/storage_box/box_input.cpp
+  src/application/storage_box/box_menu.cpp
+  src/application/storage_box/box_menu_graphics.cpp
+  src/application/storage_box/box_moves.cpp
+  src/application/storage_box/box_party.cpp
+  src/application/storage_box/box_popup.cpp
+  src/application/storage_box/box_preview.cpp
   src/application/storage_box/box_view.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
@@ -43,10 +51,12 @@ set(F_SOURCES
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
   src/field/door_transition.cpp
+  src/field/dynamic_map_features.cpp
   src/field/enc_effects.cpp
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
   src/field/field_battle_dto.cpp
+  src/field/field_clock.cpp
   src/field/field_item_use.cpp
   src/field/field_message.cpp
   src/field/field_music.cpp
@@ -54,6 +64,7 @@ set(F_SOURCES
   src/field/field_task.cpp
   src/field/field_transition.cpp
   src/field/map_change.cpp
+  src/field/map_change_flags.cpp
   src/field/map_header.cpp
   src/field/map_header_data.cpp
   src/field/map_matrix.cpp
@@ -74,18 +85,30 @@ set(F_SOURCES
   src/field/start_menu_apps.cpp
   src/field/terrain_collision.cpp
   src/field/tile_behavior.cpp
+  src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
+  src/field/underground_map_change.cpp
+  src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp
   src/field/vosktch_save.cpp
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
+  src/fieldmap/encounter_effect.cpp
+  src/fieldmap/field_effect_manager.cpp
+  src/fieldmap/field_effect_objects.cpp
+  src/fieldmap/field_input.cpp
+  src/fieldmap/field_interaction.cpp
   src/fieldmap/field_map.cpp
+  src/fieldmap/field_step.cpp
+  src/fieldmap/field_texture_resource_manager.cpp
+  src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp
+  src/fieldmap/resource_heap.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

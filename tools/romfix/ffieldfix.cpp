@@ -117,6 +117,13 @@ Bytes FEventsMember(const FEvents &e) {
 
 Bytes FLandDataMember(const std::vector<uint16_t> &attributes) { return FLandData({attributes, {}, {}, {}}); }
 
+Bytes FTownMapDescriptionFile(const std::vector<FTownMapDescription> &entries, int64_t count) {
+  Bytes b;
+  P32(b, count < 0 ? (uint32_t)entries.size() : (uint32_t)count);
+  for (const FTownMapDescription &e : entries) b.insert(b.end(), {e.kind1, e.id1, e.kind2, e.id2});
+  return b;
+}
+
 Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count) {
   Bytes b;
   P32(b, count < 0 ? (uint32_t)blocks.size() : (uint32_t)count);

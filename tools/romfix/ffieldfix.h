@@ -100,4 +100,12 @@ struct FTownMapBlock {
 };
 Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count = -1);
 
+// The town map's description file: a u32 count, then per description two
+// conditions of a kind (1 first arrival, 2 event flag) and an id, a byte
+// each. `count` states the count the header gives (-1: the entries').
+struct FTownMapDescription {
+  uint8_t kind1 = 0, id1 = 0, kind2 = 0, id2 = 0;
+};
+Bytes FTownMapDescriptionFile(const std::vector<FTownMapDescription> &entries, int64_t count = -1);
+
 } // namespace romfix

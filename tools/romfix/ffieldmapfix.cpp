@@ -51,6 +51,19 @@ Bytes FAreaRecord(uint16_t propSet, uint16_t mapTextureSet, uint16_t lightSet) {
   return b;
 }
 
+Bytes FTextureAnimationTable(const std::vector<FTextureAnimation> &animations) {
+  Bytes b;
+  P32(b, (uint32_t)animations.size());
+  for (const FTextureAnimation &a : animations) {
+    for (size_t i = 0; i < 16; i++) b.push_back(i < a.name.size() ? (uint8_t)a.name[i] : 0);
+    for (size_t i = 0; i < 18; i++) {
+      b.push_back(i < a.frames.size() ? a.frames[i][0] : 255);
+      b.push_back(i < a.frames.size() ? a.frames[i][1] : 0);
+    }
+  }
+  return b;
+}
+
 Bytes FPropModelList(const std::vector<uint16_t> &ids) {
   Bytes b;
   P16(b, (uint32_t)ids.size());

@@ -30,6 +30,14 @@ Bytes FPropAnimationList(bool hasAnimations, uint8_t flags, bool bicycleSlope, c
 
 // An area record: prop set, map texture set, a word not read, light set.
 Bytes FAreaRecord(uint16_t propSet, uint16_t mapTextureSet, uint16_t lightSet);
+// The texture animation table: the count, then per animation the
+// texture's 16-byte name and 18 {frame, duration} pairs, the unused ones
+// frame 255.
+struct FTextureAnimation {
+  std::string name;
+  std::vector<std::array<uint8_t, 2>> frames;
+};
+Bytes FTextureAnimationTable(const std::vector<FTextureAnimation> &animations);
 // A prop model list: the count, then the ids.
 Bytes FPropModelList(const std::vector<uint16_t> &ids);
 // The material/shape table: per model id {pair count, first pair}, then

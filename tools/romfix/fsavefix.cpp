@@ -178,6 +178,23 @@ void Le(Bytes &b, uint32_t v, int n) {
 }
 }  // namespace
 
+Bytes FSystemDataBlock(const FSystemData &s) {
+  Bytes b;
+  Le(b, (uint32_t)s.rtcOffset, 4);
+  Le(b, (uint32_t)((uint64_t)s.rtcOffset >> 32), 4);
+  b.insert(b.end(), s.mac, s.mac + 6);
+  b.insert(b.end(), {s.birthMonth, s.birthDay});
+  const FGameClock &c = s.clock;
+  for (uint32_t v : {c.running, c.year, c.month, c.day, c.week, c.hour, c.minute, c.second, c.dayNumber}) Le(b, v, 4);
+  for (int64_t v : {c.startTimestamp, c.firstCompletionTimestamp}) {
+    Le(b, (uint32_t)v, 4);
+    Le(b, (uint32_t)((uint64_t)v >> 32), 4);
+  }
+  Le(b, c.penaltyMinutes, 4);
+  b.resize(92, 0);
+  return b;
+}
+
 Bytes FVarsFlagsBlock(const FVarsFlags &v) {
   Bytes b(940, 0);
   for (const auto &[var, value] : v.vars) {

@@ -89,6 +89,22 @@ Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, con
 
 // Save block 4 by field: event variables (0x4000 and up, 288 of them) and
 // flags (one bit each, flag f in byte f / 8); 940 bytes.
+// Block 0: the console the save was made on and the game's clock.
+struct FGameClock {
+  uint32_t running = 1;
+  uint32_t year = 0, month = 1, day = 1, week = 6, hour = 0, minute = 0, second = 0;
+  uint32_t dayNumber = 0;
+  int64_t startTimestamp = 0, firstCompletionTimestamp = 0;
+  uint32_t penaltyMinutes = 0;
+};
+struct FSystemData {
+  int64_t rtcOffset = 0;
+  uint8_t mac[6] = {};
+  uint8_t birthMonth = 0, birthDay = 0;
+  FGameClock clock;
+};
+Bytes FSystemDataBlock(const FSystemData &s);
+
 struct FVarsFlags {
   std::vector<std::pair<uint16_t, uint16_t>> vars;  // variable number, value
   std::vector<uint16_t> flags;                      // set

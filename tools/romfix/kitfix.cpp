@@ -25,6 +25,14 @@ std::string SinCosTable(Bytes *arm9, uint32_t at) {
   return row;
 }
 
+std::string DayOfYearTable(Bytes *arm9, uint32_t at) {
+  static const uint32_t kDays[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  std::memcpy(arm9->data() + at, kDays, sizeof kDays);
+  char row[96];
+  std::snprintf(row, sizeof row, "copy sDayOfYear %u -1 0x%X\n", (unsigned)sizeof kDays, at);
+  return row;
+}
+
 std::string SndDriverTableRows(Bytes *arm7, uint32_t driverAt, uint32_t adpcmAt) {
   const SndTables t = SndSyntheticTables();
   const Bytes b = SndDriverTableBytes(t);

@@ -13,6 +13,9 @@ namespace romfix {
 // The SDK's sine table at `at` of the main program, 4096 pairs of sine and
 // cosine with 12 fraction bits; returns its map row.
 std::string SinCosTable(Bytes *arm9, uint32_t at);
+// The SDK's month table (the days before each month of a 365-day year,
+// twelve u32) at `at` of the main program; returns its map row.
+std::string DayOfYearTable(Bytes *arm9, uint32_t at);
 
 // The sound driver's tables (SndSyntheticTables) at `driverAt` of the second
 // program and the sound unit's ADPCM tables at `adpcmAt`, which the host's

@@ -874,6 +874,21 @@ Bytes SystemFontPunctuation() {
   return b;
 }
 
+Bytes PatternTiles(uint32_t tiles, uint32_t seed) {
+  Bytes b;
+  for (uint32_t t = 0; t < tiles; t++)
+    for (uint32_t y = 0; y < 8; y++)
+      for (uint32_t x = 0; x < 8; x += 2)
+        b.push_back((uint8_t)(PatternTilePixel(t, seed, x, y) | PatternTilePixel(t, seed, x + 1, y) << 4));
+  return b;
+}
+
+Bytes Palette16(uint16_t base) {
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 16; i++) colours.push_back((uint16_t)(base + i));
+  return G2dFile({G2dPltt(3, colours)});
+}
+
 Bytes LzLiterals(const Bytes &plain) {
   Bytes out{0x10, (uint8_t)plain.size(), (uint8_t)(plain.size() >> 8), (uint8_t)(plain.size() >> 16)};
   for (size_t i = 0; i < plain.size(); i += 8) {

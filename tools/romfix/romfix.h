@@ -208,6 +208,15 @@ Bytes G2dFile(const std::vector<G2dBlock> &blocks, uint32_t signature = 0);
 G2dBlock G2dChar(uint16_t height, uint16_t width, uint32_t format, const Bytes &pixels);
 // Palette: u32 format (3 or 4), u32 extended, u32 size, u32 offset (16), colours.
 G2dBlock G2dPltt(uint32_t format, const std::vector<uint16_t> &colours, uint32_t extended = 0);
+// `tiles` 4-bit tiles of a pattern: tile t has colour (t + seed) % 15 + 1
+// in its pixel (x, y) when x + y + t is odd, 0 elsewhere (frames, arrows,
+// pictures that show where each tile went).
+Bytes PatternTiles(uint32_t tiles, uint32_t seed);
+inline uint8_t PatternTilePixel(uint32_t tile, uint32_t seed, uint32_t x, uint32_t y) {
+  return (x + y + tile) % 2 ? (uint8_t)((tile + seed) % 15 + 1) : 0;
+}
+// A palette file of 16 colours base, base + 1, ...
+Bytes Palette16(uint16_t base);
 // Palette compression: u16 count, u16 0, u32 offset of the numbers (8), u16 numbers.
 G2dBlock G2dPcmp(const std::vector<uint16_t> &palettes);
 // Screen: u16 width and height in pixels, u16 colour mode, u16 format, u32

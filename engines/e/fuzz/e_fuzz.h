@@ -13,7 +13,12 @@
 #include "testsupport/fuzz_archive_input.h"
 #include "testsupport/temp_folder.h"
 
+#include "fs/fs_file.h"
+#include "gx/gx_vram.h"
+#include "romfix/romfix.h"
+
 #include "e/heap.h"
+#include "e/qjx_gfx.h"
 
 namespace efuzz {
 
@@ -47,6 +52,19 @@ inline void StartOnce(const char *entry, const char *tag, u32 archive, u32 heapS
   static QZ_NS::HeapTemplate templates[1];
   templates[0] = {heapSize, 0};
   QZ_NS::Heap_InitSystem(templates, 1, QZ_NS::HEAP_IDS, 0);
+}
+
+// Once per process as StartOnce; then the input as the archive's file, and
+// VRAM banks A and C for the two engines' backgrounds. False when the file
+// could not be written.
+inline bool StartGraphics(const char *entry, const char *tag, u32 archive, const uint8_t *data, size_t size) {
+  StartOnce(entry, tag, archive, 0x100000);
+  FS_PortCloseAll();
+  if (!romfix::WriteFile("input.varc", romfix::Bytes(data, data + size))) return false;
+  QZ_NS::GraphicsBanks banks = {};
+  banks.bg = GX_VRAM_A, banks.subBg = GX_VRAM_C;
+  QZ_NS::QjxGfx_SetBanks(&banks);
+  return true;
 }
 
 } // namespace efuzz

@@ -41,12 +41,7 @@ void SetUpLayers(BgConfig *bg) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  efuzz::StartOnce("gfxload_fuzz", "qz_e_gfxload_fuzz", ARCHIVE, 0x100000);
-  FS_PortCloseAll();
-  if (!romfix::WriteFile("input.varc", romfix::Bytes(data, data + size))) return 0;
-  GraphicsBanks banks = {};
-  banks.bg = GX_VRAM_A, banks.subBg = GX_VRAM_C;
-  QjxGfx_SetBanks(&banks);
+  if (!efuzz::StartGraphics("gfxload_fuzz", "qz_e_gfxload_fuzz", ARCHIVE, data, size)) return 0;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP);
   BgConfig *bg = BgConfig_Alloc(HEAP);
   SetUpLayers(bg);

@@ -60,8 +60,11 @@ constexpr uint16_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 24
 constexpr uint32_t kArchives = 267, kArchivePathText = 4096;
 
 // The sound archive, at its 32-byte path: eight players, group 0 with
-// bank 0 and sequence 2, bank 701 for the field music.
+// bank 0, sequence 2 and the page effect, bank 701 for the field music.
 constexpr const char *kSoundArchivePath = "data/sound/vaz_sound.sdat";
+// The text printer's page effect, resident with sequence 2, on player 3.
+constexpr uint16_t kPageEffect = 1500;
+constexpr uint8_t kEffectPlayer = 3;
 // The older console's versions (normal, older) of the sound cases' music
 // (4, player 7), field music (2) and effect (5); the other rows are 0.
 constexpr uint16_t kRetroSeqRows[3][2] = {{4, 1218}, {2, 1219}, {5, 1220}};
@@ -86,12 +89,13 @@ struct KitFont {
 constexpr KitFont kFonts[4] = {{8, 16, 1, 2, false, 430}, {12, 16, 2, 2, true, 430}, {8, 8, 1, 1, false, 10},
                                {16, 16, 2, 2, false, 430}};
 constexpr uint32_t kFontArchive = 16;
-// Glyph g of font f: pixel values (0-3) and width, by rule.
-inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
-  return (uint8_t)((font + glyph + x + 2 * y) % 4);
-}
+// Glyph g of font f: width and pixel values (0-3) by rule, 0 (transparent)
+// right of its width as in a real font.
 inline uint8_t KitGlyphWidth(uint32_t font, uint32_t glyph) {
   return (uint8_t)(1 + (glyph + font) % kFonts[font].maxWidth);
+}
+inline uint8_t KitGlyphPixel(uint32_t font, uint32_t glyph, uint32_t x, uint32_t y) {
+  return x < KitGlyphWidth(font, glyph) ? (uint8_t)((font + glyph + x + 2 * y) % 4) : 0;
 }
 // Each font id's eight attributes.
 constexpr uint8_t kFontInfos[6][8] = {{8, 16, 0, 0, 0, 1, 15, 2}, {12, 16, 0, 0, 0, 1, 15, 2}, {8, 8, 1, 0, 0, 1, 15, 2},
@@ -105,6 +109,29 @@ constexpr uint32_t kPrinterSheet = 5, kPrinterTiles = 18;
 inline uint8_t KitSheetPixel(uint32_t tile, uint32_t x, uint32_t y) { return (uint8_t)((tile + x + 2 * y) % 3); }
 constexpr uint16_t kPrinterSymbols[7][2] = {{320, 16}, {384, 8}, {416, 8}, {448, 8}, {480, 8}, {512, 8}, {544, 8}};
 inline uint16_t KitTextColour(uint32_t palette, uint32_t n) { return (uint16_t)(0x1000 * palette + 0x111 * n + 1); }
+
+// The text printer: the continue arrow's four steps show its stored
+// pictures 0, 1, 2, 1; the focus pictures (archive 16, member 6): four 24 x
+// 32 pictures of pattern tiles (seed 3); the list menu cursor's character.
+constexpr uint8_t kDownArrowTileOffsets[4] = {0, 1, 2, 1};
+constexpr uint32_t kFocusMember = 6, kFocusSeed = 3;
+constexpr uint16_t kCursorChar = 0x014F;  // 7 pixels wide, as the erase
+
+// The window frames (archive 38): standard tiles of 9 (members 0, 1:
+// seeds 0, 1), message boxes of 18 tiles (2 + s, seed 2 + s) and their
+// palettes (26 + s, colours from 0x300 + 0x20 s) for styles 0-1, the
+// standard palettes 25 (0x400) and 46 (0x500), the arrow's three 16 x 16
+// pictures (22: 6 x 2 tiles, seed 5), the waiting icon (23: 16 x 2 tiles,
+// seed 6). Signposts (archive 36): frame 30 tiles (member 0, seed 7), the
+// palettes of three sign types (member 1, colours 0x600 + n), pictures 0-4
+// of 24 tiles for type 1 (2 + p, seed 8 + p) and type 0 (33 + p, seed 13 + p).
+constexpr uint32_t kFrameArchive = 38, kSignpostArchive = 36;
+constexpr uint32_t kFrameMembers = 47, kFrameArrowMember = 22, kFrameArrowSeed = 5;
+constexpr uint32_t kFrameTileSeed(uint32_t member) { return member; }
+constexpr uint16_t kFramePaletteBase(uint32_t member) {
+  return member == 25 ? 0x400 : member == 46 ? 0x500 : (uint16_t)(0x300 + 0x20 * (member - 26));
+}
+constexpr uint32_t kSignpostMembers = 38;
 
 // The character codes of the digits 0 of the two digit sets, and of A.
 constexpr uint16_t kDigit0Set0 = 0x00A2, kDigit0Set1 = 0x0121, kLetterA = 0x012B;
@@ -126,6 +153,16 @@ inline std::vector<std::vector<uint16_t>> KitBank0() {
   return {{0x12B, 0x12C, 0x12D}, {}, {0x12B, 0xFFFE, 0x0100, 2, 2, 0, 0x12C}, {0x12B, 0x12C, 0xFFFE, 0x0200, 3, 7},
           {0x12B, 0xE000, 0x12C}};
 }
+// Bank 3, the message milestone's: A, the player's name (slot 0), B, a
+// number (slot 1), a wait that scrolls, then C and D.
+constexpr uint32_t kMilestoneBank = 3;
+inline std::vector<std::vector<uint16_t>> KitMilestoneBank() {
+  return {{0x12B, 0xFFFE, 0x0100, 1, 0, 0x12C, 0xFFFE, 0x0100, 1, 1, 0x25BD, 0x12D, 0x12E}};
+}
+// Bank 191, the common texts: entry n is the letter A + n % 26; 42 is
+// "yes" and 43 "no" to the yes/no menu.
+constexpr uint32_t kCommonBank = 191, kCommonEntries = 44, kYesEntry = 42, kNoEntry = 43;
+inline std::vector<uint16_t> KitCommonText(uint32_t n) { return {(uint16_t)(kLetterA + n % 26)}; }
 // Name n of the species or move bank: letters from A, n + 1 of them (at
 // most 10).
 inline std::vector<uint16_t> KitName(uint32_t bank, uint32_t n) {
@@ -181,6 +218,17 @@ constexpr uint32_t kScreenBanks[10] = {0x001, 0, 0x004, 0, 0x002, 0, 0, 0, 0, 0}
 constexpr uint8_t kScreenLayer[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x08, 0, 0, 0, 0, 0, 0,
                                       1, 0, 31, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kScreenWindow[8] = {0, 2, 20, 4, 2, 15, 16, 0};
+
+// The touch yes/no prompt (archive 152): two palettes of 16 colours from
+// 0x700 (member 0), 24 pattern tiles compressed (member 1, seed 9), and
+// each button's normal and pressed screens compressed, members 2-5 of 6 x
+// 4 entries and 6-9 of 16 x 6; entry j of member m is KitPromptEntry(m, j).
+constexpr uint32_t kPromptArchive = 152, kPromptMembers = 10;
+constexpr uint16_t KitPromptEntry(uint32_t member, uint32_t j) { return (uint16_t)((member * 16 + j) % 24); }
+
+// The touch list menus' buttons (archive 165): a palette of 16 colours
+// from 0x800 (member 0) and 27 pattern tiles (member 1, seed 11).
+constexpr uint32_t kTouchListArchive = 165;
 
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.

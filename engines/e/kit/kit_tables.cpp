@@ -158,6 +158,11 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes symbols;
   for (const auto &sym : kPrinterSymbols) Add16(symbols, sym[0]), Add16(symbols, sym[1]);
   t.push_back({"message_format_sSymbols", "u16", symbols});
+  t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
+               Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
+  Bytes cursor;
+  Add16(cursor, kCursorChar), Add16(cursor, 0xFFFF);
+  t.push_back({"list_menu_cursor_sCursorText", "u16", cursor});
   // Rows {id, slot, size operation, init operation}: the operations are
   // the program's.
   Bytes blocks;
@@ -210,12 +215,55 @@ Bytes Banks() {
   std::vector<Bytes> banks(kMessageBanks);
   banks[0] = romfix::FMessageBank(KitBank0());
   banks[1] = romfix::FMessageBank({}, 0x4321);
+  banks[kMilestoneBank] = romfix::FMessageBank(KitMilestoneBank(), 0x1234);
+  std::vector<std::vector<uint16_t>> common;
+  for (uint32_t n = 0; n < kCommonEntries; n++) common.push_back(KitCommonText(n));
+  banks[kCommonBank] = romfix::FMessageBank(common, 0x0191);
   for (const auto &b : kNameBanks) {
     std::vector<std::vector<uint16_t>> names;
     for (uint32_t n = 0; n < b[1]; n++) names.push_back(KitName(b[0], n));
     banks[b[0]] = romfix::FMessageBank(names, (uint16_t)(0x5000 + b[0]));
   }
   return romfix::Varc(banks);
+}
+
+Bytes FrameArchive() {
+  std::vector<Bytes> m(kFrameMembers);
+  for (uint32_t member : {0u, 1u}) m[member] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, member))});
+  for (uint32_t style = 0; style < 2; style++) {
+    m[2 + style] = romfix::G2dFile({romfix::G2dChar(1, 18, 3, romfix::PatternTiles(18, 2 + style))});
+    m[26 + style] = romfix::Palette16(kFramePaletteBase(26 + style));
+  }
+  m[25] = romfix::Palette16(kFramePaletteBase(25));
+  m[46] = romfix::Palette16(kFramePaletteBase(46));
+  m[kFrameArrowMember] = romfix::G2dFile({romfix::G2dChar(6, 2, 3, romfix::PatternTiles(12, kFrameArrowSeed))});
+  m[23] = romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, 6))});
+  return romfix::Varc(m);
+}
+
+Bytes SignpostArchive() {
+  std::vector<Bytes> m(kSignpostMembers);
+  m[0] = romfix::PatternTiles(30, 7);
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 48; i++) colours.push_back((uint16_t)(0x600 + i));
+  m[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  for (uint32_t p = 0; p < 5; p++) m[2 + p] = romfix::PatternTiles(24, 8 + p), m[33 + p] = romfix::PatternTiles(24, 13 + p);
+  return romfix::Varc(m);
+}
+
+Bytes PromptArchive() {
+  std::vector<Bytes> m(kPromptMembers);
+  std::vector<uint16_t> colours;
+  for (uint16_t i = 0; i < 32; i++) colours.push_back((uint16_t)(0x700 + i));
+  m[0] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  m[1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 6, 3, romfix::PatternTiles(24, 9))}));
+  for (uint32_t member = 2; member < kPromptMembers; member++) {
+    const uint32_t w = member < 6 ? 6 : 16, h = member < 6 ? 4 : 6;
+    std::vector<uint16_t> entries;
+    for (uint32_t j = 0; j < w * h; j++) entries.push_back(KitPromptEntry(member, j));
+    m[member] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn((uint16_t)(w * 8), (uint16_t)(h * 8), 0, entries)}));
+  }
+  return romfix::Varc(m);
 }
 
 Bytes Font(uint32_t font) {
@@ -238,15 +286,17 @@ Bytes SoundArchive() {
   s.players.resize(8);
   for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
   const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
-  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
-  s.seqs.resize(3);
-  s.seqs[0].absent = s.seqs[1].absent = true;
+  // The page effect holds its note with a long rest, so a case sees it play.
+  const Bytes held = {0x81, 0, 0x3C, 127, 0x7F, 0x80, 0x87, 0x68, 0xFF};
+  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0}), romfix::SndSeqFile(held)};
+  s.seqs.resize(kPageEffect + 1u, romfix::SndArcSpec::Seq{0, 0, 0, 0, 0, 0, true});
   s.seqs[2] = {0, 0, 100, 64, 64, 0, false};
+  s.seqs[kPageEffect] = {2, 0, 100, 64, 64, kEffectPlayer, false};
   s.banks.resize(702);
   for (auto &b : s.banks) b.absent = true;
   s.banks[0] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
   s.banks[701] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
-  s.groups = {{{0, 1, 2}}};
+  s.groups = {{{0, 1, 2}, {0, 1, kPageEffect}}};
   return romfix::SndArchive(s);
 }
 
@@ -317,7 +367,13 @@ std::vector<romfix::File> Files(uint32_t edition) {
     for (uint32_t n = 0; n < 16; n++) colours.push_back(KitTextColour(p, n));
     fonts[7 + p] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
+  fonts[kFocusMember] = romfix::PatternTiles(48, kFocusSeed);
   f.push_back({ArchivePath(kFontArchive), romfix::Varc(fonts)});
+  f.push_back({ArchivePath(kFrameArchive), FrameArchive()});
+  f.push_back({ArchivePath(kSignpostArchive), SignpostArchive()});
+  f.push_back({ArchivePath(kPromptArchive), PromptArchive()});
+  f.push_back({ArchivePath(kTouchListArchive),
+               romfix::Varc({romfix::Palette16(0x800), romfix::G2dFile({romfix::G2dChar(1, 27, 3, romfix::PatternTiles(27, 11))})})});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});

@@ -1,7 +1,8 @@
 // Engine E's benchmarks: the heap among many live blocks, a sprite pass, a
 // member read by id pair against one through an open archive, one loop pass
 // with the intro running, the host's frame left out, the CRC-16 of save
-// slot 0 by the engine's table against the SDK's, and a whole save.
+// slot 0 by the engine's table against the SDK's, a whole save, and a page
+// of 64 glyphs with the host's instant text against 64 single glyph steps.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,9 +12,11 @@
 #include "host/machine.h"
 #include "os/os_arena.h"
 #include "os/os_irq.h"
+#include "host/speed.h"
 #include "hw/sim_hw.h"
 #include "math/math_crc.h"
 
+#include "e/bg_config.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/math_util.h"
@@ -21,7 +24,9 @@
 #include "e/palette.h"
 #include "e/sprite_system.h"
 #include "e/sys_task.h"
+#include "e/string_util.h"
 #include "e/system.h"
+#include "e/text_printer.h"
 #include "e/varc.h"
 #include "e_kit.h"
 
@@ -174,5 +179,40 @@ void WholeSave(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(SaveGameNormal(save));
 }
 BENCHMARK(WholeSave);
+
+// A 30 x 4 window and a page of 64 glyphs ended by a wait; each round prints
+// the page with "textspeed" at `setting`, by single steps of the print queue.
+void PrintPage(benchmark::State &state, int setting) {
+  Started();
+  const int saved = SIM_UISettingGet("textspeed");
+  SIM_UISettingSet("textspeed", setting);
+  BgConfig *bg = BgConfig_Alloc(0);
+  BgTemplate t = {};
+  t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31;
+  InitBgFromTemplate(bg, 0, &t, BG_MODE_TEXT);
+  Window window;
+  InitWindow(&window);
+  AddWindowParameterized(bg, &window, 0, 1, 1, 30, 4, 0, 16);
+  std::vector<u16> codes;
+  for (int i = 0; i < 64; i++) codes.push_back((u16)(0x12B + i % 26));
+  codes.push_back(0x25BC);
+  codes.push_back(CHAR_END);
+  String *text = String_New((u32)codes.size(), 0);
+  CopyU16ArrayToString(text, codes.data());
+  for (auto _ : state) {
+    const u8 id = AddTextPrinterParameterized(&window, 0, text, 0, 0, 1, nullptr);
+    for (int step = 0; step < (setting == 3 ? 1 : 64); step++) SysTaskQueue_RunTasks(gSystem.printQueue);
+    RemoveTextPrinter(id);
+  }
+  String_Delete(text);
+  RemoveWindow(&window);
+  FreeBgTilemapBuffer(bg, 0);
+  Heap_Free(bg);
+  SIM_UISettingSet("textspeed", saved);
+}
+void PageAtInstantText(benchmark::State &state) { PrintPage(state, 3); }
+BENCHMARK(PageAtInstantText);
+void PageBySingleGlyphSteps(benchmark::State &state) { PrintPage(state, 1); }
+BENCHMARK(PageBySingleGlyphSteps);
 
 } // namespace

@@ -16,11 +16,13 @@
 #include "os/os_thread.h"
 #include "hw/sim_hw.h"
 #include "hw/sim_pxi.h"
+#include "tp/tp.h"
 #include "testsupport/kit_tests.h"
 #include "testsupport/machine_fixture.h"
 #include "testsupport/temp_folder.h"
 
 #include "e/heap.h"
+#include "e/keypad.h"
 #include "e_kit.h"
 
 namespace etest {
@@ -39,6 +41,30 @@ inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXFE", Kit("/KXFE.vhx")); }
 inline void Press(u32 keys, bool lidClosed = false) {
   SIM_Write<u16>(s_ioreg9, 0x130, (u16)(~keys & 0x3FF));
   SIM_Write<u16>(s_HW_MAIN_MEM_SYSTEM, 0x3A8, (u16)((0x7C00 & ~(keys & 0xC00)) | (lidClosed ? 0x8000 : 0)));
+}
+
+// Reads a pass with nothing held, then one with `keys` newly pressed.
+inline void PressNew(u32 keys) {
+  Press(0);
+  QZ_NS::ReadKeypadAndTouchpad();
+  Press(keys);
+  QZ_NS::ReadKeypadAndTouchpad();
+}
+
+// Holds the pen at (x, y) on the lower screen; a negative x lifts it.
+inline void Touch(int x, int y) {
+  s_tpData = {(u16)(x < 0 ? 0 : x), (u16)(y < 0 ? 0 : y), (u16)(x >= 0), (u16)(x >= 0 ? TP_VALIDITY_VALID : TP_VALIDITY_INVALID_XY)};
+}
+
+// Reads a pass with the pen up, then one with it newly down at (x, y) and
+// `keys` held; the pen is lifted again for the next read.
+inline void TouchNew(int x, int y, u32 keys = 0) {
+  Touch(-1, 0);
+  PressNew(0);
+  Touch(x, y);
+  Press(keys);
+  QZ_NS::ReadKeypadAndTouchpad();
+  Touch(-1, 0);
 }
 
 // A case in a fresh folder (the working directory while it lives) holding

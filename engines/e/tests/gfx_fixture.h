@@ -2,11 +2,16 @@
 // engines' backgrounds, both engines' modes set, and a layer configuration
 // on heap 0.
 #pragma once
+#include <filesystem>
+#include <string>
+
 #include "gx/gx_vram.h"
 
 #include "e_test.h"
 #include "e/bg_config.h"
 #include "e/qjx_gfx.h"
+#include "e/window.h"
+#include "ekit.h"
 
 namespace etest {
 
@@ -24,6 +29,36 @@ class GfxTest : public HeapTest {
     ASSERT_NE(bg_, nullptr);
   }
   QZ_NS::BgConfig *bg_ = nullptr;
+};
+
+// The kit's file at `path` of the game folder, into the case's folder.
+inline void CopyKitFile(const std::string &path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(Kit("/game/KXFE/") + path, path);
+}
+
+// A text window on layer 0 (32 x 32 tiles, screen base 31) filled with one
+// colour, and the font archive in the folder.
+class TextWindowTest : public GfxTest {
+ protected:
+  void MakeWindow(u8 x, u8 y, u8 width, u8 height, u16 baseTile, u8 fill) {
+    CopyKitFile(ekit::ArchivePath(ekit::kFontArchive));
+    QZ_NS::BgTemplate t = {};
+    t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31;
+    QZ_NS::InitBgFromTemplate(bg_, 0, &t, QZ_NS::BG_MODE_TEXT);
+    QZ_NS::InitWindow(&window_);
+    QZ_NS::AddWindowParameterized(bg_, &window_, 0, x, y, width, height, 0, baseTile);
+    QZ_NS::FillWindowPixelBuffer(&window_, fill);
+  }
+  void TearDown() override {
+    QZ_NS::RemoveWindow(&window_);
+    GfxTest::TearDown();
+  }
+  u8 Pixel(u32 x, u32 y) const {
+    const u8 b = ((const u8 *)window_.pixelBuffer)[((y / 8) * window_.width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? b >> 4 : b & 0xF;
+  }
+  QZ_NS::Window window_;
 };
 
 } // namespace etest

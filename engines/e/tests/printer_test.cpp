@@ -22,33 +22,17 @@ namespace e_printer_test {
 
 enum : u8 { FG = 1, SHADOW = 2, BG = 15 };
 
-class Printer : public etest::GfxTest {
+class Printer : public etest::TextWindowTest {
  protected:
   void SetUp() override {
-    GfxTest::SetUp();
-    const std::string path = ekit::ArchivePath(ekit::kFontArchive);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
-    BgTemplate t = {};
-    t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = 31;
-    InitBgFromTemplate(bg_, 0, &t, BG_MODE_TEXT);
-    InitWindow(&window_);
-    AddWindowParameterized(bg_, &window_, 0, 0, 0, 8, 2, 0, 0);
-    FillWindowPixelBuffer(&window_, 3);
-  }
-  void TearDown() override {
-    RemoveWindow(&window_);
-    GfxTest::TearDown();
+    TextWindowTest::SetUp();
+    MakeWindow(0, 0, 8, 2, 0, 3);
   }
   // The recoloured sheet's pixel.
   static u8 Sheet(u32 tile, u32 x, u32 y) {
     if (tile == 9 && y == 0 && x < 2) return x == 0 ? 1 : 3;
     const u8 colour[3] = {BG, FG, SHADOW};
     return colour[ekit::KitSheetPixel(tile, x, y)];
-  }
-  u8 Pixel(u32 x, u32 y) const {
-    const u8 b = ((const u8 *)window_.pixelBuffer)[((y / 8) * window_.width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
-    return x & 1 ? b >> 4 : b & 0xF;
   }
   // Whether the 8 x 8 cell at (x, y) shows sheet tile `tile` (transparent
   // colour 0 shows what was there: the recoloured sheet has none).
@@ -65,7 +49,6 @@ class Printer : public etest::GfxTest {
         if (Pixel(x + c, y + r) != BG) return ::testing::AssertionFailure() << "pixel " << c << "," << r;
     return ::testing::AssertionSuccess();
   }
-  Window window_;
 };
 
 TEST_F(Printer, NumbersAreDrawnFromTheRecolouredSheetWithBlanksBefore) {

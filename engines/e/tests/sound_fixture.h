@@ -64,6 +64,19 @@ inline romfix::SndArcSpec SoundSpec() {
 }
 inline romfix::Bytes SoundArchive() { return romfix::SndArchive(SoundSpec()); }
 
+// The runner's answers to every command sent so far.
+inline void SettleSound() {
+  SND_FlushCommand(SND_COMMAND_BLOCK);
+  for (int i = 0; i < 2000; i++) {
+    while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
+    }
+    if (SND_CountWaitingCommand() == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+// The sequence the handle's player plays, or -1.
+inline int SeqOnHandle(u32 handle) { return QVS_SndPlayerGetSeqNo(QZ_NS::QJX_GetSoundHandle(handle)); }
+
 class SoundTest : public ETest {
  protected:
   void SetUp() override {
@@ -85,7 +98,7 @@ class SoundTest : public ETest {
   }
   virtual romfix::Bytes Archive() const { return SoundArchive(); }
   static QZ_NS::SoundWork *W() { return QZ_NS::GetSoundDataPointer(); }
-  static int SeqOn(u32 handle) { return QVS_SndPlayerGetSeqNo(QZ_NS::QJX_GetSoundHandle(handle)); }
+  static int SeqOn(u32 handle) { return SeqOnHandle(handle); }
   static u32 Free() { return QVS_SndHeapGetFreeSize(W()->soundHeap); }
   // A sound frame each, and then the runner's answers to what it sent, so a
   // case reads the same state however late the link thread runs.
@@ -95,15 +108,7 @@ class SoundTest : public ETest {
       Settle();
     }
   }
-  static void Settle() {
-    SND_FlushCommand(SND_COMMAND_BLOCK);
-    for (int i = 0; i < 2000; i++) {
-      while (SND_RecvCommandReply(SND_COMMAND_NOBLOCK)) {
-      }
-      if (SND_CountWaitingCommand() == 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  static void Settle() { SettleSound(); }
   u8 voice_[1004] = {};
   u16 options_ = 0;
 };

@@ -20,6 +20,7 @@ constexpr uint32_t kSubSize = 0x1000;
 constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main program
 constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
+constexpr uint32_t kDayOfYearAt = 0x15000;   // the SDK's month table
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
@@ -60,6 +61,8 @@ void Build(const std::string &outDir) {
   if (at > kSinCosAt) throw std::runtime_error("the tables run into the sine table");
   // The SDK's sine table: the wipes' tangents read it.
   map += romfix::SinCosTable(&s.arm9, kSinCosAt);
+  // And its month table: the clock's dates and day numbers read it.
+  map += romfix::DayOfYearTable(&s.arm9, kDayOfYearAt);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);

@@ -366,7 +366,8 @@ constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // Land data (archive 67): member kLandB is building B's floor: walls on
 // its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
 // (kLandA, local tiles): walls along its west column and north row and at
-// (20, 4-8), a ledge jumping south at (10, 12), water at (12, 14-15), tall
+// (20, 4-8), a door at (5, 1) on the tile of its warps into building B,
+// a ledge jumping south at (10, 12), water at (12, 14-15), tall
 // grass over (10-19, 10-11) east of the saved game's place; the
 // east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
@@ -377,6 +378,7 @@ inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   return 0;
 }
 inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
+  if (x == 5 && z == 1) return 0x8069;
   if (x == 0 || z == 0 || (x == 20 && z >= 4 && z <= 8)) return 0x8000;
   if (x >= 10 && x <= 19 && (z == 10 || z == 11)) return 0x02;
   if (x == 10 && z == 12) return 0x3B;
@@ -388,10 +390,12 @@ constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
 constexpr uint16_t kMapADayMusic = 5, kMapANightMusic = 8, kMapBMusic = 8;
 // The trainer classes with music of their own: class 10 + i plays 3000 + i.
 constexpr uint32_t kTrainerEncounterBGMs = 79;
-// The encounter effect pairs: row i is effect 40 + i with music 4000 + i;
-// the ordinary wild row (34) leaves its effect to the battle (0xFFFF).
+// The encounter effect pairs: row i is effect (12 + i) mod 31 with music
+// 4000 + i; the ordinary wild row (34) leaves its effect to the battle
+// (0xFFFF).
 constexpr uint32_t kEncEffectPairs = 35;
-inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(40 + i); }
+constexpr uint32_t kEncEffectArchive = 112;
+inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision
 // manager (the land data's tiles, heights and props), terrain attributes
@@ -582,6 +586,17 @@ void AddTitleFiles(std::vector<romfix::File> *files);
 // Fly row 0 is map A's (kind 0), rows 1-3 map 102's of kinds 1-3, row 4 of
 // kind 5 (never found); the others map 110 + row's.
 constexpr const char *kTownMapBlockPath = "d/tmap_blocks.bin";
+// The field's town map context: building B's neighbour map 202 is shifted
+// (8, 4) by its first record and (16, 2) by its last, which wins; fly
+// destination i has first-arrival flag 41 + i; the description file's
+// five entries: none for map A's block 0, then spawn 1's arrival and
+// event flag 100, event flag 101 alone, a kind 3 (no condition), and flag
+// 100 with spawn 2's arrival.
+constexpr const char *kTownMapDescriptionsPath = "d/tmap_desc.bin";
+constexpr int32_t kTownMapShiftedMap = 202;
+inline std::vector<romfix::FTownMapDescription> KitTownMapDescriptions() {
+  return {{0, 0, 0, 0}, {1, 41, 2, 100}, {0, 0, 2, 101}, {3, 5, 0, 0}, {2, 100, 1, 42}};
+}
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;
@@ -622,6 +637,8 @@ constexpr uint8_t kSavedGameSeals[2][3][3] = {{{1, 10, 20}, {2, 30, 40}, {0, 0, 
 constexpr uint8_t KitSignatureByte(uint32_t i) { return i % 7 == 0 ? 0xFF : (uint8_t)(i % 3); }
 constexpr const char *kSavedGamePlayer = "KITT";
 constexpr uint32_t kSavedGameId = 0x12345, kSavedGameHours = 12, kSavedGameMinutes = 5, kSavedGameParty = 3;
+// The mail item the kit's box 0 holder carries (the first of the mail items).
+constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
 Bytes KitSavedGame();
 // Where the kit program writes it, beside the edition.

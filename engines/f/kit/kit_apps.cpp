@@ -78,6 +78,33 @@ void AddAppTables(std::vector<Table> *t) {
     Add32(fly, 7 * (i % 28)), Add32(fly, 7 * (i % 22 + 6));
   }
   t->push_back({"town_map_places_sFlyLocations", "s32,u32,u8*2,u16,s32*2", fly});
+  Bytes offsets;
+  for (uint32_t i = 0; i < 10; i++) {
+    const bool shifted = i == 3 || i == 9;
+    for (uint32_t v : {shifted ? (uint32_t)kTownMapShiftedMap : 9000 + i, i == 9 ? 16u : shifted ? 8u : 1u, 7u,
+                       i == 9 ? 2u : shifted ? 4u : 1u})
+      Add32(offsets, v);
+  }
+  t->push_back({"town_map_context_sVizuRididMapOffsets", "s32*4", offsets});
+  Bytes unlockFlags;
+  for (uint8_t i = 0; i < 20; i++) unlockFlags.push_back((uint8_t)(41 + i));
+  t->push_back({"town_map_context_sTownMapFlyLocationUnlockFlags", "u8", unlockFlags});
+  Bytes descPath(kTownMapDescriptionsPath, kTownMapDescriptionsPath + std::string(kTownMapDescriptionsPath).size());
+  descPath.resize(32, 0);
+  t->push_back({"town_map_context_sTownMapDescriptionsPath", "u8", descPath});
+  // The underground prompt's yes/no window: layer 3 at (25, 13), 6 x 4
+  // tiles, palette 13, tiles from 900.
+  Bytes yesNo = {3, 25, 13, 6, 4, 13};
+  Add16(yesNo, 900);
+  t->push_back({"underground_map_change_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+  // The underground's animations: every type's graphics in both screens'
+  // VRAM, the tables of archive 177 (characters 2 and 3, palettes 5 and
+  // 6, by gender) and a plain scale.
+  t->push_back({"underground_map_transition_sVRAMTypes", "u8", Bytes{3, 3, 3, 3}});
+  t->push_back({"underground_map_transition_sResdatVarcIndices", "u8", Bytes{2, 3, 5, 6}});
+  Bytes scale;
+  for (uint32_t i = 0; i < 3; i++) Add32(scale, 4096);
+  t->push_back({"underground_map_transition_sSpriteScale", "s32*3", scale});
   Bytes named;
   for (uint32_t i = 0; i < 13; i++) Add16(named, (uint16_t)(10 + i)), Add16(named, 12), Add32(named, 150 + i);
   t->push_back({"town_map_places_sNotOnMainMatrix", "u16*2,u32", named});
@@ -241,6 +268,7 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   std::vector<romfix::FTownMapBlock> blocks;
   for (uint32_t i = 0; i < kTownMapBlocks; i++) blocks.push_back(KitTownMapBlock(i));
   f->push_back({kTownMapBlockPath, romfix::FTownMapBlockFile(blocks)});
+  f->push_back({kTownMapDescriptionsPath, romfix::FTownMapDescriptionFile(KitTownMapDescriptions())});
 
   // The town map's archive: both palettes, the three layers' tiles, the
   // region's two screens (32 x 24), the zoomed map's (64 x 64), the
@@ -271,6 +299,34 @@ void AddAppFiles(std::vector<romfix::File> *f) {
     townMap[33] = romfix::G2dFile({romfix::G2dAbnk({still})});
   }
   f->push_back({ArchivePath(17), romfix::Varc(townMap)});
+  // Archive 177, the underground's animations: the resource tables
+  // (cells 0, animations 1, characters 2-3, palettes 5-6) over one 16 x 16
+  // object (7), its palette (8), cell (9) and two two-frame animations
+  // (10); the header table (4) makes the player (header 0) and the hole
+  // (header 1) of them.
+  {
+    std::vector<Bytes> ug(11);
+    ug[0] = romfix::FSpriteResourceTable(2, {{177, 9, 0, 0, 0, 0}});
+    ug[1] = romfix::FSpriteResourceTable(3, {{177, 10, 0, 0, 0, 0}});
+    for (uint32_t m : {2u, 3u}) ug[m] = romfix::FSpriteResourceTable(0, {{177, 7, 0, 0, 1, 0}});
+    for (uint32_t m : {5u, 6u}) ug[m] = romfix::FSpriteResourceTable(1, {{177, 8, 0, 0, 1, 1}});
+    ug[4] = romfix::FSpriteResourceHeaders({{0, 0, 0, 0, -1, -1, 0, 0}, {0, 0, 0, 0, -1, -1, 0, 1}});
+    romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, 0x44));
+    const uint32_t mapping = 0x200010;
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+    ug[7] = romfix::G2dFile({chars});
+    ug[8] = CardPalette(8, 16);
+    romfix::G2dCell cell;
+    cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+    cell.rect = {8, 8, -8, -8};
+    ug[9] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+    romfix::G2dSequence jump, spin;
+    jump.mode = spin.mode = 2;
+    jump.frames = {{0, 2}, {0, 2}};
+    spin.frames = {{0, 1}, {0, 1}};
+    ug[10] = romfix::G2dFile({romfix::G2dAbnk({jump, spin})});
+    f->push_back({ArchivePath(177), romfix::Varc(ug)});
+  }
   for (uint32_t kind = 0; kind < 4; kind++)
     f->push_back({kTownMapResourceLists[kind],
                   romfix::FSpriteResourceTable(kind, {{17, 30 + kind, 0, 1, 1, kind == 1 ? 1u : 0u}})});

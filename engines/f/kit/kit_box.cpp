@@ -71,10 +71,42 @@ void AddBoxTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 30; n++) Add16(mirrored, (uint16_t)((n / 6) * 6 + 5 - n % 6));
   t->push_back({"storage_box_sPagePlttSlot", "u16", slots});
   t->push_back({"storage_box_sMirroredBoxPos", "u16", mirrored});
+  // The party panel's six slots, two columns down the panel.
+  Bytes party;
+  for (uint32_t i = 0; i < 6; i++) Add16(party, (uint16_t)(i % 2 ? 182 : 142)), Add16(party, (uint16_t)(64 + 16 * i));
+  t->push_back({"storage_box_sPartyIconPositions", "u16*2", party});
+  // The message window along the foot, clear of the menu; the menu window
+  // where its tilemap entries are written.
+  Bytes windows{1, 2, 21, 26, 2, 6};
+  Add16(windows, 539);
+  windows.insert(windows.end(), {1, 19, 3, 12, 16, 4});
+  Add16(windows, 593);
+  t->push_back({"storage_box_BoxMenuGraphics_LoadGraphics.windowTemplate", "u8*6,u16", windows});
+  // The preview's species, number, nickname and level windows and its
+  // rotating line on main layer 2, around the marks' row 19.
+  Bytes preview;
+  const uint16_t places[4][5] = {{1, 11, 10, 2, 200}, {1, 13, 6, 2, 220}, {1, 15, 12, 4, 232}, {1, 20, 12, 4, 280}};
+  for (const auto &w : places) {
+    preview.insert(preview.end(), {2, (uint8_t)w[0], (uint8_t)w[1], (uint8_t)w[2], (uint8_t)w[3], 1});
+    Add16(preview, w[4]);
+  }
+  t->push_back({"storage_box_PCVrenPreviewDisplay_LoadGraphics.windowTemplate", "u8*6,u16", preview});
+  // The popup's name and counts windows and the item panel's description
+  // (below the screen until the panel slides up); the body colours' entries.
+  Bytes popup;
+  const uint16_t popupPlaces[3][5] = {{10, 6, 12, 2, 800}, {2, 13, 28, 2, 824}, {4, 26, 24, 4, 880}};
+  for (const auto &w : popupPlaces) {
+    popup.insert(popup.end(), {1, (uint8_t)w[0], (uint8_t)w[1], (uint8_t)w[2], (uint8_t)w[3], 6});
+    Add16(popup, w[4]);
+  }
+  t->push_back({"storage_box_BoxPopupGraphics_LoadGraphics.windowTemplates", "u8*6,u16", popup});
+  Bytes bodyColours;
+  for (uint32_t c = 0; c < 24; c++) bodyColours.push_back((uint8_t)(c + 1));
+  t->push_back({"storage_box_BoxPopupGraphics_LoadBoxThumbnail.bodyColorPlttIndices", "u8", bodyColours});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
-  std::vector<Bytes> box(27);
+  std::vector<Bytes> box(kBoxWallpaperFirst + 3 * 32);
   std::vector<uint16_t> screen(32 * 32);
   for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 8);
   box[0] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
@@ -90,7 +122,36 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // icons' cells and animations.
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
-  for (uint32_t m : {11u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {11u, 14u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The hand cursor's tiles and cells; the party panel, 15 x 26 entries
+  // that name their own row.
+  box[12] = romfix::LzLiterals(SpriteChars(0x78));
+  box[13] = romfix::LzLiterals(SpriteCells());
+  std::vector<uint16_t> panel(15 * 26);
+  for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(0x40 + i / 15);
+  // The popup band (32 x 10) and the item panel (32 x 7), entries naming
+  // their own row; the thumbnail picture (32 x 32 at 8 bits, colour 5) and
+  // cells; the thumbnails' colours (27: 32, 20: 16).
+  std::vector<uint16_t> band(32 * 10), panelRows(32 * 7);
+  for (uint32_t i = 0; i < band.size(); i++) band[i] = (uint16_t)(0x10 + i / 32);
+  for (uint32_t i = 0; i < panelRows.size(); i++) panelRows[i] = (uint16_t)(0x30 + i / 32);
+  box[3] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 80, 0, band)}));
+  box[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 56, 0, panelRows)}));
+  box[17] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 4, 4, Bytes(1024, 5))}));
+  box[18] = romfix::LzLiterals(SpriteCells());
+  std::vector<uint16_t> thumbLow(32), thumbHigh(16);
+  for (uint32_t i = 0; i < 32; i++) thumbLow[i] = (uint16_t)(0x0800 + i);
+  for (uint32_t i = 0; i < 16; i++) thumbHigh[i] = (uint16_t)(0x0C00 + i);
+  box[27] = romfix::G2dFile({romfix::G2dPltt(3, thumbLow)});
+  box[20] = romfix::G2dFile({romfix::G2dPltt(3, thumbHigh)});
+  // The preview's decoration: tiles and cells.
+  box[15] = romfix::LzLiterals(SpriteChars(0x9A));
+  box[16] = romfix::LzLiterals(SpriteCells());
+  // The six marking symbols: set (colour 1) above, clear (colour 2) below.
+  Bytes marks(12 * 32, 0x11);
+  std::fill(marks.begin() + 6 * 32, marks.end(), 0x22);
+  box[25] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(6, 2, 3, marks)}));
+  box[6] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(120, 208, 0, panel)}));
   // The icons' animations: 0 loops; 1 (the release) and 2 (the return) play once.
   std::vector<romfix::G2dSequence> iconAnims(3);
   for (uint32_t i = 0; i < 3; i++) {
@@ -124,9 +185,21 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     icons[m] = romfix::G2dFile({chars});
   }
   f->push_back({ArchivePath(19), romfix::Varc(icons)});
-  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}};
-  const uint32_t counts[] = {80, 25, 124};
-  for (uint32_t b = 0; b < 3; b++) {
+  // The type icons (archive 27): one 32 x 16 picture for each of the 23
+  // types from member 0, their three palettes (74), cells and animations
+  // (242, 243).
+  std::vector<Bytes> types(244);
+  for (uint32_t type = 0; type < 23; type++)
+    types[type] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (type % 15 + 1))))}));
+  std::vector<uint16_t> typeColours(48);
+  for (uint32_t i = 0; i < typeColours.size(); i++) typeColours[i] = (uint16_t)(0x4000 + i);
+  types[74] = romfix::G2dFile({romfix::G2dPltt(3, typeColours)});
+  types[242] = romfix::LzLiterals(SpriteCells());
+  types[243] = romfix::LzLiterals(SpriteAnims());
+  f->push_back({ArchivePath(27), romfix::Varc(types)});
+  const std::pair<uint32_t, const char *> named[] = {{19, "PC"}, {202, "NATURE"}, {610, "ABILITY"}, {18, "MENU"}};
+  const uint32_t counts[] = {80, 25, 124, 80};
+  for (uint32_t b = 0; b < 4; b++) {
     std::vector<std::vector<uint16_t>> entries(counts[b]);
     for (uint32_t e = 0; e < counts[b]; e++) entries[e] = romfix::FCodes((named[b].second + std::to_string(e)).c_str());
     (*banks)[named[b].first] = romfix::FMessageBank(entries);

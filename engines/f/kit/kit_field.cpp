@@ -307,6 +307,8 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
     for (uint32_t i = 0; i < 32; i++) Add32(encounterData[list], KitMarshSpecies(list));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc({Bytes{0}, KitMapAInitScripts()})});
+  // The battle entry's graphics: the effects built so far draw none.
+  f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});
 }
 
 } // namespace fkit

@@ -98,6 +98,28 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes slopes;
   for (uint32_t id : kSlopeModels) Add32(slopes, id);
   t->push_back({"map_prop_animation_sBicycleSlopeModelIDs", "u32", slopes});
+  // The renderer kinds in kind order (the functions are the program's),
+  // ended by 34; each kind list padded with 34 to its 36 words.
+  Bytes handlers;
+  for (uint32_t kind = 0; kind <= 34; kind++) Add32(handlers, kind), Add32(handlers, 0), Add32(handlers, 0);
+  t->push_back({"field_effect_manager_sFieldEffectRendererHandlers", "u32,ptr*2", handlers});
+  const std::pair<const char *, std::vector<uint32_t>> lists[] = {
+      {"field_effect_manager_sDefaultFieldEffectRenderers", KitDefaultEffectKinds()},
+      {"field_effect_manager_sUmbWorldFieldEffectRenderers", KitUmbWorldEffectKinds()},
+      {"field_effect_manager_sUndergroundFieldEffectRenderers", KitUndergroundEffectKinds()}};
+  for (const auto &[name, kinds] : lists) {
+    Bytes words;
+    for (size_t i = 0; i < 36; i++) Add32(words, i < kinds.size() ? kinds[i] : 34);
+    t->push_back({name, "u32", words});
+  }
+  t->push_back({"field_effect_manager_sBillboardScale", "s32*3", scale});
+  // Each billboard kind's animations: the sequence's three frames looping,
+  // then the first frame held, the last held, and one frame looping.
+  Bytes ranges;
+  for (uint32_t v : {0u, 8u, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
+  for (const char *kind : {"sTallGrassAnimations", "sShallowWaterRippleAnimations", "sLandingDustAnimations",
+                           "sVeryTallGrassAnimations", "sMudGrassAnimations", "sTrainerRevealAnimations"})
+    t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
 }
 
 void AddFieldMapFiles(std::vector<romfix::File> *f) {
@@ -116,6 +138,9 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropAnimListArchive),
                 romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
                               romfix::FPropAnimationList(true, 0, false, {0})})});
+  f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
+                                                             KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
+  f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});
   f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
 }
 

@@ -6,6 +6,7 @@
 #include "fkit.h"
 #include "g3d_resfix.h"
 #include "romfix/ffieldmapfix.h"
+#include "romfix/fgfxfix.h"
 
 namespace fkit {
 
@@ -33,6 +34,29 @@ inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
+
+// Texture animations (archive 155): the table animates "land0" of map
+// texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
+// "lake" no area has. Each animation file holds three frame images of the
+// texture's 128 bytes, frame i of animation a filled with 0xA0 + 16a + i.
+constexpr uint32_t kTexAnimArchive = 155, kTexAnimFrameSize = 128;
+inline std::vector<romfix::FTextureAnimation> KitTextureAnimations() {
+  return {{"land0", {{0, 0}, {1, 1}, {2, 0}}}, {"lake", {{0, 3}, {1, 3}}}};
+}
+
+inline romfix::Bytes KitTextureAnimationFrames(uint8_t fill, uint32_t frames = 3) {
+  std::vector<g3dfix::Texture> textures;
+  g3dfix::TexData data;
+  for (uint32_t i = 0; i < frames; i++) {
+    textures.push_back({"frame" + std::to_string(i),
+                        (3u << 26) | (1u << 20) | (1u << 23) | (uint32_t)data.images.size() / 8, kTexAnimFrameSize});
+    data.images.insert(data.images.end(), kTexAnimFrameSize, (uint8_t)(fill + i));
+  }
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0(textures, data);
+}
+
 
 // Height plates in a map's own frame (x and z from -256 to 256 units):
 // the west half flat at 0, the east half a slope rising a quarter unit a
@@ -83,6 +107,52 @@ inline romfix::FLand KitLandOver(const std::vector<uint16_t> &attributes, const 
 }
 inline romfix::Bytes KitLandMember(const std::vector<uint16_t> &attributes) {
   return romfix::FLandData(KitLandOver(attributes, KitFlatHeights()));
+}
+
+// The field effect renderer kinds each kind of map loads: the ground's
+// effects and the two model-only kinds outside, the emotes and the
+// digger's effects underground.
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {2, 4, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
+inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
+
+// The field effect archive (107, members 0-180): the ground effects'
+// billboard models (83, 84, 86, 88-90, 107, 157-159), their sequences
+// (170-177, 180: frames 0, 1 and 2 from frames 0, 4 and 8) and textures (0-3,
+// 5, 7-9, 12: three 64-byte frames filled 0xC0 + member + frame), the
+// one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
+// animations (160-167, 3 frames); the members between are empty.
+constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
+inline romfix::Bytes KitEffectBillboardModel() {
+  g3dfix::Model m("bb", {"root"}, {g3dfix::Material("mat")});
+  m.sbc = {4, 0, 1};
+  m.texBinds = {{"t", {0}}};
+  m.plttBinds = {{"p", {0}}};
+  g3dfix::TexData data;
+  data.images.assign(64, 0);
+  data.palettes.assign(32, 0);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Bmd0({m}, {{"t", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
+inline romfix::Bytes KitEffectFrames(uint8_t fill) {
+  const uint32_t param = (3u << 26) | (1u << 20) | (1u << 23);
+  g3dfix::TexData data;
+  for (uint8_t i = 0; i < 3; i++) data.images.insert(data.images.end(), 64, (uint8_t)(fill + i));
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0({{"f0", param, 64}, {"f1", param | 8, 64}, {"f2", param | 16, 64}}, data);
+}
+inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
+  std::vector<romfix::Bytes> m(kFieldEffectMembers);
+  for (uint32_t i : {0u, 1u, 2u, 3u, 5u, 7u, 8u, 9u, 12u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
+  for (uint32_t i : {83u, 84u, 86u, 88u, 89u, 90u, 107u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
+  for (uint32_t i : {170u, 171u, 172u, 173u, 174u, 175u, 176u, 177u, 180u})
+    m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
+  for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
+    m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i = 160; i <= 167; i++)
+    m[i] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFieldEffectAnimFrames}});
+  return m;
 }
 
 void AddFieldMapTables(std::vector<Table> *tables);

@@ -43,27 +43,6 @@ Bytes Lz(const Bytes &plain) {
   return out;
 }
 
-// A palette of 16 colours from `base`.
-Bytes Palette(uint16_t base) {
-  std::vector<uint16_t> colours;
-  for (uint16_t i = 0; i < 16; i++) colours.push_back((uint16_t)(base + i));
-  return romfix::G2dFile({romfix::G2dPltt(3, colours)});
-}
-
-// `tiles` 4-bit tiles, tile t filled with colour (t % 15) + 1 in its
-// pixel (x, y) when (x + y + t) is odd, else left 0.
-Bytes Tiles(uint32_t tiles, uint32_t seed) {
-  Bytes b;
-  for (uint32_t t = 0; t < tiles; t++)
-    for (uint32_t y = 0; y < 8; y++)
-      for (uint32_t x = 0; x < 8; x += 2) {
-        const uint8_t c = (uint8_t)((t + seed) % 15 + 1);
-        const uint8_t lo = (x + y + t) % 2 ? c : 0, hi = (x + 1 + y + t) % 2 ? c : 0;
-        b.push_back((uint8_t)(lo | hi << 4));
-      }
-  return b;
-}
-
 }  // namespace
 
 void AddFontTables(std::vector<Table> *t) {
@@ -97,33 +76,33 @@ void AddFontFiles(std::vector<romfix::File> *f) {
     for (uint32_t i = 0; i < 32; i++) digits.push_back((uint8_t)(((t + i) % 3) | ((t + i + 1) % 3) << 4));
   digits[17 * 32] = 0x35;
   fonts.push_back(Lz(romfix::G2dFile({romfix::G2dChar(1, 18, 3, digits)})));
-  fonts.push_back(Tiles(48, 3));
-  fonts.push_back(Palette(0x100));
-  fonts.push_back(Palette(0x200));
+  fonts.push_back(romfix::PatternTiles(48, 3));
+  fonts.push_back(romfix::Palette16(0x100));
+  fonts.push_back(romfix::Palette16(0x200));
   f->push_back({ArchivePath(14), romfix::Varc(fonts)});
   // Window graphics: frames of style 0 and 1 (members 0, 1), message box
   // tiles and palettes of styles 0-1 (2-3, 25-26), the scroll cursor (22),
   // the wait dial (23) and the frame palettes (24, 45).
   std::vector<Bytes> window(46);
-  window[0] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, Tiles(9, 0))});
-  window[1] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, Tiles(9, 1))});
+  window[0] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, 0))});
+  window[1] = romfix::G2dFile({romfix::G2dChar(1, 9, 3, romfix::PatternTiles(9, 1))});
   for (uint32_t s = 0; s < 2; s++) {
-    window[s + 2] = romfix::G2dFile({romfix::G2dChar(1, 18, 3, Tiles(18, 2 + s))});
-    window[s + 25] = Palette((uint16_t)(0x300 + 0x20 * s));
+    window[s + 2] = romfix::G2dFile({romfix::G2dChar(1, 18, 3, romfix::PatternTiles(18, 2 + s))});
+    window[s + 25] = romfix::Palette16((uint16_t)(0x300 + 0x20 * s));
   }
-  window[22] = romfix::G2dFile({romfix::G2dChar(6, 2, 3, Tiles(12, 5))});
-  window[23] = romfix::G2dFile({romfix::G2dChar(16, 2, 3, Tiles(32, 6))});
-  window[24] = Palette(0x400);
-  window[45] = Palette(0x500);
+  window[22] = romfix::G2dFile({romfix::G2dChar(6, 2, 3, romfix::PatternTiles(12, 5))});
+  window[23] = romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, 6))});
+  window[24] = romfix::Palette16(0x400);
+  window[45] = romfix::Palette16(0x500);
   AddVoskelPreviewMembers(&window);
   f->push_back({ArchivePath(38), romfix::Varc(window)});
   // Signposts: frame tiles, palettes of types 0-2, pictures 0-4 of types 0 and 1.
   std::vector<Bytes> signs(38);
-  signs[0] = Tiles(30, 7);
+  signs[0] = romfix::PatternTiles(30, 7);
   std::vector<uint16_t> colours;
   for (uint16_t i = 0; i < 48; i++) colours.push_back((uint16_t)(0x600 + i));
   signs[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
-  for (uint32_t c = 0; c < 5; c++) signs[c + 2] = Tiles(24, 8 + c), signs[c + 33] = Tiles(24, 13 + c);
+  for (uint32_t c = 0; c < 5; c++) signs[c + 2] = romfix::PatternTiles(24, 8 + c), signs[c + 33] = romfix::PatternTiles(24, 13 + c);
   f->push_back({ArchivePath(36), romfix::Varc(signs)});
   // The touch yes/no buttons (84): two palettes, 24 tiles, and each
   // button's four frames of 6 x 4 tiles (member m: tiles m * 24 + j).
@@ -131,7 +110,7 @@ void AddFontFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> two;
   for (uint16_t i = 0; i < 32; i++) two.push_back((uint16_t)(0x700 + i));
   touch[0] = romfix::G2dFile({romfix::G2dPltt(3, two)});
-  touch[1] = Lz(romfix::G2dFile({romfix::G2dChar(4, 6, 3, Tiles(24, 9))}));
+  touch[1] = Lz(romfix::G2dFile({romfix::G2dChar(4, 6, 3, romfix::PatternTiles(24, 9))}));
   for (uint32_t m = 2; m < 10; m++) {
     std::vector<uint16_t> entries;
     for (uint32_t j = 0; j < 24; j++) entries.push_back((uint16_t)((m * 24 + j) % 200));

@@ -24,6 +24,7 @@ struct KitCreature {
   uint32_t otId;
   const char *nickname, *otName;
   uint8_t originGame, genderBits, capsule;
+  uint16_t hp;
 };
 
 // Blocks A-D in the clear: species and owner (A), the egg bit and
@@ -41,7 +42,44 @@ Bytes CreatureRecord(const KitCreature &k, uint32_t personality) {
   Bytes party(100, 0);
   party[4] = k.level;
   party[5] = k.capsule;
+  party[6] = (uint8_t)k.hp, party[7] = (uint8_t)(k.hp >> 8), party[8] = party[6], party[9] = party[7];
   return romfix::FPartyVoskel(personality, 0, blocks, party);
+}
+
+// A stored creature: species, its held item and form, an egg or not.
+Bytes BoxRecord(uint16_t species, uint16_t item, uint8_t form, bool egg, const char *nickname, uint32_t personality) {
+  Bytes blocks(128, 0);
+  blocks[0] = (uint8_t)species, blocks[1] = (uint8_t)(species >> 8);
+  blocks[2] = (uint8_t)item, blocks[3] = (uint8_t)(item >> 8);
+  for (uint32_t i = 0; i < 4; i++) blocks[4 + i] = (uint8_t)(kSavedGameId >> (8 * i));
+  if (egg) blocks[32 + 19] = 0x40;
+  blocks[32 + 24] = (uint8_t)(form << 3);
+  PutCodes(blocks, 64, nickname, 11);
+  blocks[64 + 23] = 12;
+  PutCodes(blocks, 96, kSavedGamePlayer, 8);
+  return romfix::FBoxVoskel(personality, 0, blocks);
+}
+
+// Block 37, the boxes: box 0 holds a mail holder, an egg and species 492
+// in its second form; box 1 is full; box 2 is empty with an extra
+// wallpaper; the three are named.
+void PutBoxes(Bytes &image, uint32_t at) {
+  const auto put = [&](uint32_t box, uint32_t slot, const Bytes &r) {
+    std::copy(r.begin(), r.end(), image.begin() + at + 4 + 136 * (30 * box + slot));
+  };
+  // Every other slot holds the empty record (zero blocks, scrambled).
+  const Bytes empty = romfix::FBoxVoskel(0, 0, Bytes(128, 0));
+  for (uint32_t box = 0; box < 18; box++)
+    for (uint32_t slot = 0; slot < 30; slot++) put(box, slot, empty);
+  put(0, 0, BoxRecord((uint16_t)kSpeciesMale, kSavedGameBoxMail, 0, false, "LETTER", 0x00A00001u));
+  put(0, 1, BoxRecord((uint16_t)kSpeciesMixed, 0, 0, true, "EGG", 0x00A00002u));
+  put(0, 2, BoxRecord(492, 0, 1, false, "SKY", 0x00A00003u));
+  for (uint32_t n = 0; n < 30; n++) put(1, n, BoxRecord((uint16_t)kSpeciesMixed, 0, 0, false, "FULL", 0x00B00000u + n));
+  const uint32_t names = at + 4 + 136 * 30 * 18, wallpapers = names + 18 * 20 * 2;
+  const char *named[] = {"ALPHA", "CROWD", "SPARE"};
+  for (uint32_t box = 0; box < 3; box++) PutCodes(image, names + 40 * box, named[box], 20);
+  image[wallpapers + 2] = 24;
+  image[wallpapers + 18] = 0x01;  // the first extra wallpaper unlocked
 }
 
 }  // namespace
@@ -58,11 +96,12 @@ Bytes KitSavedGame() {
   PutCodes(b, player + 4, kSavedGamePlayer, 8);
   for (uint32_t i = 0; i < 4; i++) b[player + 20 + i] = (uint8_t)(kSavedGameId >> (8 * i));
   b[player + 38] = (uint8_t)kSavedGameHours, b[player + 39] = 0, b[player + 40] = (uint8_t)kSavedGameMinutes;
-  // Block 2: the party.
+  // Block 2: the party; the first is the only one able to battle (the
+  // third has fainted).
   const KitCreature creatures[kSavedGameParty] = {
-      {(uint16_t)kSpeciesMixed, 10, false, kSavedGameId, "FIRST", kSavedGamePlayer, 12, 1, 1},
-      {(uint16_t)kSpeciesMixed, 1, true, kSavedGameId, "EGG", kSavedGamePlayer, 12, 0, 0},
-      {(uint16_t)kSpeciesMale, 20, false, kSavedGameId, "THIRD", "OTHER", 15, 0, 0},
+      {(uint16_t)kSpeciesMixed, 10, false, kSavedGameId, "FIRST", kSavedGamePlayer, 12, 1, 1, 30},
+      {(uint16_t)kSpeciesMixed, 1, true, kSavedGameId, "EGG", kSavedGamePlayer, 12, 0, 0, 0},
+      {(uint16_t)kSpeciesMale, 20, false, kSavedGameId, "THIRD", "OTHER", 15, 0, 0, 0},
   };
   const uint32_t party = layout.pageOffset[2];
   b[party] = 6, b[party + 4] = (uint8_t)kSavedGameParty;
@@ -70,6 +109,7 @@ Bytes KitSavedGame() {
     const Bytes r = CreatureRecord(creatures[i], 0x00010000u * (i + 1) + 7 * i);
     std::copy(r.begin(), r.end(), image.begin() + party + 8 + 236 * i);
   }
+  PutBoxes(image, layout.pageOffset[kSaveBoxesBlock]);
   // Block 3: the bag's pockets; block 19: the trainer case's signature;
   // block 21: the seal case's two decorated capsules and its stock.
   const uint32_t bag = layout.pageOffset[3];

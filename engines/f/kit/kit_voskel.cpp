@@ -21,8 +21,12 @@ romfix::FSpecies KitSpecies(uint32_t member) {
     set({45, 49, 49, 45, 65, 65}, 12, 3, 31, 0, 65, 0, 70);
     s.heldItems[0] = 50, s.heldItems[1] = 51;
     s.machines[0] = 0x5, s.machines[2] = 0x80000000u, s.machines[3] = 0x1;  // machines 0, 2, 95 and 96
+    s.field27 = 5;  // its body colour
     break;
-  case kSpeciesMale: set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70); break;
+  case kSpeciesMale:
+    set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70);
+    s.field27 = 30;  // a body colour past the colours' table
+    break;
   case kSpeciesForms: set({150, 100, 120, 90, 100, 120}, 7, 16, 255, 5, 46, 0, 0); break;
   case kSpeciesFormMember: set({150, 120, 100, 90, 120, 100}, 7, 14, 255, 5, 26, 0, 0); break;
   default: break;

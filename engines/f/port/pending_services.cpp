@@ -25,6 +25,7 @@
 #include "f/field_item_use.h"
 #include "f/terrain_collision.h"
 #include "f/sound_effects.h"
+#include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/map_header_data.h"
@@ -35,9 +36,16 @@
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
 #include "f/field_battle_dto.h"
+#include "f/field_clock.h"
+#include "f/map_change_flags.h"
+#include "f/dynamic_map_features.h"
+#include "f/underground_map_change.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
+#include "f/encounter_effect.h"
 #include "f/field_task.h"
+#include "f/special_encounters.h"
+#include "f/voskel_traits.h"
 #include "f/game_start.h"
 #include "f/main.h"
 #include "f/port_speed.h"
@@ -70,6 +78,7 @@
 #include "f/starter.h"
 #include "f/system.h"
 #include "f/storage_box.h"
+#include "f/type_icon.h"
 #include "f/title.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
@@ -208,93 +217,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 // Stands in for the field system: the game is never in the tower's salon.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// The field input record's bits, as its line gives them.
-enum : u16 {
-  FIELD_INPUT_INTERACT = 1 << 0,
-  FIELD_INPUT_MOVE_ENDED = 1 << 1,
-  FIELD_INPUT_START_MENU = 1 << 2,
-  FIELD_INPUT_REGISTERED_ITEM = 1 << 3,
-  FIELD_INPUT_CHECK_SIGN = 1 << 4,
-  FIELD_INPUT_CHECK_TRANSITION = 1 << 5,
-  FIELD_INPUT_STEPPED = 1 << 6,
-  FIELD_INPUT_CANCEL = 1 << 7,
-};
-static constexpr u16 SE_START_MENU = 1533;
-// A trainer of this type is talked to with script 0.
-static constexpr u32 TRAINER_TYPE_SCRIPT_0 = 9;
-// Stands in for FieldInput_Update, as its line says: the keys kept; the
-// buttons and a held direction counted only while the player stands or a
-// move has just ended; the direction held toward the facing, and the one
-// the keys would face.
-void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys) {
-  *input = {};
-  input->pressedKeys = pressedKeys;
-  input->heldKeys = heldKeys;
-  input->heldDir = input->keyDir = 255;
-  PlayerAvatar *avatar = fieldSystem->playerAvatar;
-  if (!avatar) return;
-  const u32 playerMove = PlayerAvatar_GetPlayerMoveState(avatar), move = PlayerAvatar_GetMoveState(avatar);
-  const s32 facing = PlayerAvatar_GetFacingDir(avatar);
-  if (playerMove == PLAYER_STEP_IDLE || playerMove == PLAYER_STEP_ENDED) {
-    if (pressedKeys & PAD_BUTTON_X) input->flags |= FIELD_INPUT_START_MENU;
-    if (pressedKeys & PAD_BUTTON_Y) input->flags |= FIELD_INPUT_REGISTERED_ITEM;
-    if (pressedKeys & PAD_BUTTON_A) input->flags |= FIELD_INPUT_INTERACT;
-    if (pressedKeys & PAD_BUTTON_B) input->flags |= FIELD_INPUT_CANCEL;
-    if (heldKeys & (PAD_KEY_UP | PAD_KEY_DOWN | PAD_KEY_LEFT | PAD_KEY_RIGHT))
-      input->flags |= FIELD_INPUT_CHECK_SIGN | FIELD_INPUT_CHECK_TRANSITION;
-  }
-  if (playerMove == PLAYER_STEP_ENDED) {
-    if (move == PLAYER_MOVE_STATE_MOVING) input->flags |= FIELD_INPUT_STEPPED;
-    input->flags |= FIELD_INPUT_MOVE_ENDED;
-  }
-  const u16 toward[4] = {PAD_KEY_UP, PAD_KEY_DOWN, PAD_KEY_LEFT, PAD_KEY_RIGHT};
-  if (facing >= 0 && facing < 4 && (heldKeys & toward[facing])) input->heldDir = (u8)facing;
-  input->keyDir = (u8)PlayerAvatar_CalcFaceDirection(avatar, pressedKeys, heldKeys);
-}
-// Stands in for FieldInput_Process: of its checks the trainers who want to
-// battle (they stop the player and the objects), after a step the repel,
-// once a move has ended the wild encounter, on A the object in front
-// and then the background event on the faced tile, on Y the registered
-// item, and on X the start menu where the place has a name, as its line
-// says.
-BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
-  PlayerAvatar *avatar = fieldSystem->playerAvatar;
-  if (!avatar || !fieldSystem->mapObjMan) return FALSE;
-  const BOOL doubleBattlePossible = Party_HasTwoAliveVrens(SaveData_GetParty(fieldSystem->saveData)) ||
-                                    SystemFlag_CheckHasPartner(SaveData_GetVarsFlags(fieldSystem->saveData));
-  if (FieldSystem_CheckForTrainersWantingBattle(fieldSystem, doubleBattlePossible)) {
-    PlayerAvatar_ClearMoveState(avatar);
-    MapObjectMan_PauseAllMovement(fieldSystem->mapObjMan);
-    return TRUE;
-  }
-  if ((input->flags & FIELD_INPUT_STEPPED) && Repel_UpdateSteps(fieldSystem->saveData, fieldSystem)) return TRUE;
-  if ((input->flags & FIELD_INPUT_MOVE_ENDED) && !RodeReved4_NoEncounter() &&
-      MapHeader_HasWildEncounters((u32)fieldSystem->location->mapId) && WildEncounters_TryWildEncounter(fieldSystem))
-    return TRUE;
-  if (input->flags & FIELD_INPUT_INTERACT) {
-    MapObject *object = nullptr;
-    if (FieldSystem_FindTalkableObjectInFront(fieldSystem, &object)) {
-      if (PlayerAvatar_CheckForceStopMovement(avatar))
-        PlayerAvatar_ForceStopMovement(avatar, PlayerAvatar_GetFacingDir(avatar));
-      const u16 script = MapObject_GetTrainerType(object) == TRAINER_TYPE_SCRIPT_0 ? 0 : (u16)MapObject_GetScript(object);
-      ScriptManager_Set(fieldSystem, script, object);
-      return TRUE;
-    }
-    const u16 script = FieldEvent_GetInteractedBgEventScript(fieldSystem, MapHeaderData_GetBgEvents(fieldSystem),
-                                                             MapHeaderData_GetNumBgEvents(fieldSystem));
-    if (script != BG_EVENT_NO_SCRIPT) {
-      ScriptManager_Set(fieldSystem, script, nullptr);
-      return TRUE;
-    }
-  }
-  if ((input->flags & FIELD_INPUT_REGISTERED_ITEM) && FieldSystem_UseRegisteredItem(fieldSystem)) return TRUE;
-  if ((input->flags & FIELD_INPUT_START_MENU) && FieldSystem_IsInValidLocation(fieldSystem)) {
-    Sound_PlayEffect(SE_START_MENU);
-    StartMenu_Open(fieldSystem);
-    return TRUE;
-  }
-  return FALSE;
-}
 // Stands in for Party_HasTwoAliveVrens: more than one creature that can
 // battle (hit points left, not an egg).
 BOOL Party_HasTwoAliveVrens(Party *party) {
@@ -306,6 +228,82 @@ BOOL Party_HasTwoAliveVrens(Party *party) {
   }
   return able > 1;
 }
+// Stand in for the catching show: none starts, no battle data.
+BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
+FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
+// Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
+// world's floors, the tile in front at the avatar's height.
+void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
+  const s32 dir = PlayerAvatar_GetFacingDir(avatar);
+  *x = PlayerAvatar_GetXPos(avatar) + (dir == 2 ? -1 : dir == 3 ? 1 : 0);
+  *z = PlayerAvatar_GetZPos(avatar) + (dir == 0 ? -1 : dir == 1 ? 1 : 0);
+  *y = MapObject_GetY(PlayerAvatar_GetMapObject(avatar)) / 2;
+}
+// Stand in for the rock climb and surf tests: neither can be used.
+BOOL PlayerAvatar_CanUseRockClimb(u32, s32) { return FALSE; }
+BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *, u32, u32) { return FALSE; }
+// Stands in for Party_HasVrenWithMove, as its line says: the first slot
+// whose creature knows the move, or 255.
+u32 Party_HasVrenWithMove(Party *party, u16 move) {
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    if (Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) continue;
+    for (u32 m = 0; m < 4; m++)
+      if (Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE1 + m, nullptr) == move) return (u32)i;
+  }
+  return 255;
+}
+// Stand in for the gyms' and the special world's hooks: none starts
+// anything, no door is the wrong one.
+BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
+BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
+BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
+BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *) { return FALSE; }
+BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
+BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
+BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
+BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
+// Stand in for the slide tiles and the pre-move checks: no slide, no task.
+BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
+BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }
+// Stands in for Voskel_DoPoisonDamage, as its line says: each poisoned
+// creature able to fight loses 1 HP down to 1; 2 when one is at 1 HP (it
+// gets friendship event 7), 1 when one was poisoned, else 0.
+u32 Voskel_DoPoisonDamage(Party *party, u16 location) {
+  constexpr u32 POISONED = 0x08 | 0x80;
+  BOOL poisoned = FALSE, atOne = FALSE;
+  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
+    u32 hp = Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr);
+    if (hp == 0 || Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr) ||
+        !(Voskel_GetValue(zuz, VOSKEL_VALUE_STATUS, nullptr) & POISONED))
+      continue;
+    if (hp > 1) hp--;
+    Voskel_SetValue(zuz, VOSKEL_VALUE_CURRENT_HP, &hp);
+    if (hp == 1) {
+      atOne = TRUE;
+      Voskel_UpdateFriendship(zuz, 7, location);
+    }
+    poisoned = TRUE;
+  }
+  return atOne ? 2 : poisoned ? 1 : 0;
+}
+// Stands in for the poison flash: nothing is shown.
+void Field_DoPoisonEffect(void *) {}
+// Stand in for the day care's step (no egg hatches) and the rematch
+// seeker's (its battery stays).
+BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
+u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
+// Stands in for RadarChargeStep, as its line says: with the radar in the
+// bag the charge rises by 1 a step up to 50.
+void RadarChargeStep(FieldSystem *fieldSystem) {
+  constexpr u16 RADAR_ITEM = 431;
+  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
+  if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
+}
+// Stand in for the honey trees and the villa's furniture: none in front.
+BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
+BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the field's other input checks: no event starts.
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
@@ -348,9 +346,48 @@ void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s3
 void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 // Stand in for the gym clock and the platform world's story: no hand to
-// jump, no one in the way.
-BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *, s32, s32, u32, s32) { return FALSE; }
+// jump (the ask recorded), no one in the way.
+QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
+BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *, s32, s32, s32) {
+  gFieldLeastFeatureCall = 84;
+  return FALSE;
+}
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
+// Stand in for the gyms', the tram's, the platform lift's, the platform
+// world's and the villa's own map features: nothing set up or torn down,
+// no tile decided; each records its feature id and kind (1 init, 2 free,
+// 3 collision) as id * 10 + kind.
+#define QZ_LEAST_FEATURE(name, code) \
+  void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
+#define QZ_LEAST_FEATURE_COLLISION(name, code)            \
+  BOOL name(FieldSystem *, s32, s32, FX_fx32, BOOL *) {   \
+    gFieldLeastFeatureCall = code;                        \
+    return FALSE;                                         \
+  }
+QZ_LEAST_FEATURE(KreflathiaGym_DynamicMapFeaturesInit, 11)
+QZ_LEAST_FEATURE_COLLISION(KreflathiaGym_DynamicMapFeaturesCheckCollision, 13)
+QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
+QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
+QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)
+QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesFree, 32)
+QZ_LEAST_FEATURE_COLLISION(SleikytyGym_DynamicMapFeaturesCheckCollision, 33)
+QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
+QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
+QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
+QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesInit, 51)
+QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesFree, 52)
+QZ_LEAST_FEATURE_COLLISION(DougrostoumGym_DynamicMapFeaturesCheckCollision, 53)
+QZ_LEAST_FEATURE(QuellmarshTram_DynamicMapFeaturesInit, 61)
+QZ_LEAST_FEATURE(PlatformLift_DynamicMapFeaturesInit, 71)
+QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
+QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
+QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
+QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
+QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
+QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
+QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
+QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
+QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
@@ -386,7 +423,6 @@ FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightMan
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-BOOL DynamicMapFeatures_CheckCollision(FieldSystem *, s32, s32, FX_fx32, BOOL *) { return FALSE; }
 // Stand in for the field scripts' flags and variables, through the event
 // block as their lines say.
 u32 FieldSystem_GetGraphicsID(FieldSystem *fieldSystem, u32 index) {
@@ -477,24 +513,88 @@ BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
 // Stand in for the field effect manager's hidden trainer cover: an effect
-// with nothing to draw in the manager's list, when the field has one; and
-// its finish.
+// with nothing to draw in the manager's list, when the field has one.
 static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
 static void LeastCoverStep(OverworldAnimManager *, void *) {}
 QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
                                                                  LeastCoverStep};
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
-  FieldSystem *fs = MapObject_FieldSystem(object);
-  if (!fs || !fs->fieldEffMan) return nullptr;
-  return OverworldAnimManagerList_InitManager((OverworldAnimManagerList *)fs->fieldEffMan, &sLeastCoverFuncs, nullptr,
-                                              (s32)kind, object, 0);
+  FieldEffectManager *manager = MapObject_GetFieldEffectManager(object);
+  if (!manager) return nullptr;
+  return FieldEffectManager_InitAnimManager(manager, &sLeastCoverFuncs, nullptr, (s32)kind, object, 0);
 }
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager) { OverworldAnimManager_Finish(manager); }
-// Stands in for EncounterEffect_Start: no animation, it has ended at once.
-EncounterEffect *EncounterEffect_Start(u32, FieldSystem *, BOOL *done) {
-  if (done) *done = TRUE;
-  return nullptr;
-}
+// Stand in for the battle entry's 31 effects: each sets its done flag and
+// finishes in its first run.
+#define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
+  void name(SysTask *task, void *param) {            \
+    auto *effect = (EncounterEffect *)param;         \
+    if (effect->done) *effect->done = TRUE;          \
+    EncounterEffect_Finish(effect, task);            \
+  }
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_LowerLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_HigherLevel)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGraeth)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderRipreipre)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderDrask)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderBredaerk)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSloflu)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSkosnend)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGrethe)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSlyskorn)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourVubex)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGaetri)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_ChampionDroumaft)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Mythical)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Legendary)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerGrunt)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
+QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
+#undef QZ_LEAST_ENCOUNTER_EFFECT
+// Stand in for the field effect renderers whose kinds are not built yet:
+// no resources, no context.
+void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
+void ov5_021F1370(void *) {}
+void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
+void ov5_021F17D4(void *) {}
+void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
+void ov5_021F4E28(void *) {}
+void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
+void ov5_021F1CE8(void *) {}
+void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_Free(void *) {}
+void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
+void ov5_021F61D8(void *) {}
+void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
+void ov5_021F2864(void *) {}
+void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
+void ov5_021F5A24(void *) {}
+void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
+void ov5_021F6028(void *) {}
+void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
+void ov5_021F3D1C(void *) {}
+void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
+void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
+void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
+void ov5_021F10FC(void *) {}
+void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
+void ov5_021F4034(void *) {}
+void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
+void KofeslegleGymObjectRenderer_Free(void *) {}
+void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
+void ov5_021F47CC(void *) {}
 // Stands in for FieldSystem_TryGetVar: an event variable's value, any
 // other number itself.
 u16 FieldSystem_TryGetVar(FieldSystem *fieldSystem, u16 var) {
@@ -515,16 +615,12 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the map-change flags, the roaming creatures, the Zo Devuve
-// and the game clock: nothing changes.
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *) {}
-void FieldSystem_InitFlagsWarp(FieldSystem *) {}
-void FieldSystem_SetFlyFlags(FieldSystem *) {}
-void FieldSystem_SetTeleportFlags(FieldSystem *) {}
-void FieldSystem_SetEscapeFlags(FieldSystem *) {}
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *) {}
+// Stand in for the roaming creatures: none roams, none moves.
+void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
+void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
+void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
+// Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-void FieldSystem_UpdateGameClock(FieldSystem *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the warp and fly animations and the field warps' arrival:
@@ -553,8 +649,6 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-void HBlankSystem_Stop(void *) {}
-void HBlankSystem_Start(void *) {}
 // Stands in for Battle_Main: the battle ends in its first step with the
 // result cases choose (1, won, unless set).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
@@ -572,10 +666,30 @@ void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
-// Stands in for ScriptManager_Start: the id is recorded, no script runs.
-void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *) { RecordLeastScript(scriptId); }
-// Stands in for FieldSystem_RecordFirstCompletion: no time stamp is kept.
-void FieldSystem_RecordFirstCompletion(FieldSystem *) {}
+// Stands in for ScriptManager_Start: the id is recorded, no script runs;
+// its result is the one a case sets (none: the caller's stays).
+QZ_MACHDATA s32 gFieldLeastScriptResult = -1;
+void ScriptManager_Start(FieldTask *, u16 scriptId, MapObject *, u16 *result) {
+  RecordLeastScript(scriptId);
+  if (result && gFieldLeastScriptResult >= 0) *result = (u16)gFieldLeastScriptResult;
+}
+// Stand in for the underground's link layer, top screen and secret bases:
+// no link, no top screen, nothing drawn.
+void CommManUnderground_InitUnderground(FieldSystem *) {}
+void CommManUnderground_EnterUnderground(void) {}
+void CommManUnderground_ExitUnderground(void) {}
+void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
+void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
+void UndergroundTopScreen_EndTask(void *) {}
+// Stand in for the save information window: none is shown.
+SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
+void SaveInfoWindow_Draw(SaveInfoWindow *) {}
+void SaveInfoWindow_Erase(SaveInfoWindow *) {}
+void SaveInfoWindow_Free(SaveInfoWindow *) {}
+// Stand in for leaving the union room: no manager or view to end.
+void FieldSystem_ExitUnionRoom(FieldSystem *) {}
+void UnionRoomView_Delete(void *) {}
+
 // Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
 // every creature that is not an egg.
 void Party_GiveChampionRibbons(Party *party) {
@@ -590,13 +704,6 @@ static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-}
-// Stands in for FieldSystem_ClearPartnerTrainer, as its line says: no
-// partner, partner trainer 0.
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem) {
-  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem->saveData);
-  SystemFlag_ClearHasPartner(vars);
-  SystemVars_SetPartnerTrainerID(vars, 0);
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
@@ -618,12 +725,23 @@ BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 Voskel *Party_FindFirstEligibleBattler(const Party *party) {
   return Party_GetCurrentCount(party) > 0 ? Party_GetVoskelBySlotIndex(const_cast<Party *>(party), 0) : nullptr;
 }
-// Stands in for CutInEffects_ForBattle: the plain wild effect.
-u32 CutInEffects_ForBattle(const FieldBattleDTO *) { return 0; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for FieldSystem_GetTimeOfDay: the clock's time of day.
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *) { return GetTimeOfDay(); }
+// Stands in for FieldSystem_ClearDailyFlags, as its line says: flags
+// 2720-2911 cleared.
+void FieldSystem_ClearDailyFlags(FieldSystem *fieldSystem) {
+  std::memset(VarsFlags_GetFlagChunk(SaveData_GetVarsFlags(fieldSystem->saveData), 2720), 0, 24);
+}
+// Stands in for FieldSystem_ClearDailyHiddenItemFlags: no hidden item comes back.
+void FieldSystem_ClearDailyHiddenItemFlags(FieldSystem *) {}
+// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
+void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
+// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
+u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
+// Stands in for BerryPatches_ElapseTime: no patch grows.
+void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -996,15 +1114,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for TownMapContext_Init: the player's tile, gender and the
-// mode; no history, hidden places, fly destinations or checks.
-void TownMapContext_Init(FieldSystem *fieldSystem, TownMapContext *context, u8 mode) {
-  std::memset(context, 0, sizeof *context);
-  context->x = fieldSystem->location->x;
-  context->z = fieldSystem->location->z;
-  context->gender = (s32)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
-  context->mode = mode;
-}
 // Stands in for FieldSystem_OpenTownMap: starts its child.
 void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
@@ -1024,23 +1133,43 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's handlers of the cursor's places: B leaves.
+// Stands in for TypeIcon_GetCell: the icons' cell bank.
+u32 TypeIcon_GetCell(void) { return 242; }
+// Stands in for TypeIcon_GetChar: one member a type, from 0.
+u32 TypeIcon_GetChar(u32 type) { return type; }
+// Stands in for TypeIcon_GetPltt: the three palettes in turn.
+u32 TypeIcon_GetPltt(u32 type) { return type % 3; }
+// Stands in for TypeIcon_GetPlttSrc: the icons' palettes.
+u32 TypeIcon_GetPlttSrc(void) { return 74; }
+// Stands in for TypeIcon_GetVARC: the icons' archive.
+u32 TypeIcon_GetVARC(void) { return 27; }
+// The storage box's actions of the next steps: refused.
 namespace {
-BOOL BoxStandInHandler(BoxAppMan *app) {
-  if (gSystem.pressedKeys & PAD_BUTTON_B) BoxAppMan_RegisterCursorLocationInputHandler(app, BoxAppMan_LogOffScreenFade);
-  return FALSE;
+void BoxRefusedAction(BoxAppMan *app) {
+  Sound_PlayEffect(1523);
+  BoxAppMan_ClearBoxApplicationAction(app);
 }
 }  // namespace
-// Stands in for BoxAppMan_BoxInputHandler: B leaves.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyInputHandler: B leaves.
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_HeaderInputHandler: B leaves.
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_PartyButtonInputHandler: B leaves.
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
-// Stands in for BoxAppMan_CloseButtonInputHandler: B leaves.
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app) { return BoxStandInHandler(app); }
+// Stands in for BoxAppMan_ReleaseVrenAction: refused.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MarkAction: refused.
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_OpenSummaryAction: refused.
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_MultiSelectAction: refused.
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemMenuAction: refused.
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_VrenItemHeldAction: refused.
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_PutAwayItemAction: refused.
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
+// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
 // Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
 void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
 // Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.
@@ -1049,172 +1178,6 @@ void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
 u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
-// Stands in for BoxCursorGraphics_Init: nothing made.
-BOOL BoxCursorGraphics_Init(BoxCursorGraphics *, BoxGraphics *, BoxAppMan *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxCursorGraphics_Free: nothing drawn.
-void BoxCursorGraphics_Free(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_Load: nothing drawn.
-void BoxCursorGraphics_Load(BoxCursorGraphics *, VARC *) {}
-// Stands in for BoxCursorGraphics_StartMove: nothing drawn.
-void BoxCursorGraphics_StartMove(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsMoveDone: done at once.
-BOOL BoxCursorGraphics_IsMoveDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxCursorGraphics_UpdateMarkingsIcon(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartPickUpAnimation: nothing drawn.
-void BoxCursorGraphics_StartPickUpAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPickUpAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPickUpAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartPlaceDownAnimation: nothing drawn.
-void BoxCursorGraphics_StartPlaceDownAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsPlaceDownAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsPlaceDownAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartShiftAnimation: nothing drawn.
-void BoxCursorGraphics_StartShiftAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsShiftAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsShiftAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_OnVrenStoredFromCursor: nothing drawn.
-void BoxCursorGraphics_OnVrenStoredFromCursor(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartReleaseAnimation: nothing drawn.
-void BoxCursorGraphics_StartReleaseAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReleaseAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReleaseAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartTakeItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartTakeItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone3: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone3(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartGiveItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartGiveItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone4: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone4(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartSwitchItemAnimation: nothing drawn.
-void BoxCursorGraphics_StartSwitchItemAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone5: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone5(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxCursorGraphics_UpdateHeldItemIcon(BoxCursorGraphics *, u16) {}
-// Stands in for BoxCursorGraphics_ShowReachingPose: nothing drawn.
-void BoxCursorGraphics_ShowReachingPose(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_ClearHeldItem: nothing drawn.
-void BoxCursorGraphics_ClearHeldItem(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_StartButtonPressAnimation: nothing drawn.
-void BoxCursorGraphics_StartButtonPressAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsAnimationDone2: done at once.
-BOOL BoxCursorGraphics_IsAnimationDone2(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_StartReturnToRestAnimation: nothing drawn.
-void BoxCursorGraphics_StartReturnToRestAnimation(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_IsReturnToRestAnimationDone: done at once.
-BOOL BoxCursorGraphics_IsReturnToRestAnimationDone(BoxCursorGraphics *) { return TRUE; }
-// Stands in for BoxCursorGraphics_RaisePriority: nothing drawn.
-void BoxCursorGraphics_RaisePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_RestorePriority: nothing drawn.
-void BoxCursorGraphics_RestorePriority(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateHeldVrenTransparency: nothing drawn.
-void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *) {}
-// Stands in for BoxCursorGraphics_UpdateFastModePalette: nothing drawn.
-void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *) {}
-// Stands in for BoxGraphics_OpenMultiSelectCursor: nothing drawn.
-void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *) {}
-// Stands in for PCVrenPreviewDisplay_Init: nothing made.
-BOOL PCVrenPreviewDisplay_Init(PCVrenPreviewDisplay *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_Free: nothing drawn.
-void PCVrenPreviewDisplay_Free(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_LoadGraphics: nothing drawn.
-void PCVrenPreviewDisplay_LoadGraphics(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_CreatePlaceholderSprite: nothing drawn.
-void PCVrenPreviewDisplay_CreatePlaceholderSprite(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_IsPlaceholderSpriteDeleted: done at once.
-BOOL PCVrenPreviewDisplay_IsPlaceholderSpriteDeleted(PCVrenPreviewDisplay *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_ShowInitial: nothing drawn.
-void PCVrenPreviewDisplay_ShowInitial(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_Refresh: nothing drawn.
-void PCVrenPreviewDisplay_Refresh(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_IsRefreshDone: done at once.
-BOOL PCVrenPreviewDisplay_IsRefreshDone(PCVrenPreviewDisplay *) { return TRUE; }
-// Stands in for PCVrenPreviewDisplay_UpdateMarkings: nothing drawn.
-void PCVrenPreviewDisplay_UpdateMarkings(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_Clear: nothing drawn.
-void PCVrenPreviewDisplay_Clear(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_UpdateHeldItem: nothing drawn.
-void PCVrenPreviewDisplay_UpdateHeldItem(PCVrenPreviewDisplay *) {}
-// Stands in for PCVrenPreviewDisplay_UpdateAnimation: nothing drawn.
-void PCVrenPreviewDisplay_UpdateAnimation(PCVrenPreviewDisplay *) {}
-// Stands in for BoxMenuGraphics_Init: nothing made.
-BOOL BoxMenuGraphics_Init(BoxMenuGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, StringTemplate *, u32, VARC *) { return TRUE; }
-// Stands in for BoxMenuGraphics_Free: nothing drawn.
-void BoxMenuGraphics_Free(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_LoadGraphics: nothing drawn.
-void BoxMenuGraphics_LoadGraphics(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_ShowMessage: nothing drawn.
-void BoxMenuGraphics_ShowMessage(BoxMenuGraphics *, u32) {}
-// Stands in for BoxMenuGraphics_ShowMenu: nothing drawn.
-void BoxMenuGraphics_ShowMenu(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_CloseMessageBox: nothing drawn.
-void BoxMenuGraphics_CloseMessageBox(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_CloseMenu: nothing drawn.
-void BoxMenuGraphics_CloseMenu(BoxMenuGraphics *) {}
-// Stands in for BoxMenuGraphics_DrawMenuCursor: nothing drawn.
-void BoxMenuGraphics_DrawMenuCursor(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxMenuGraphics_UpdateMarkings: nothing drawn.
-void BoxMenuGraphics_UpdateMarkings(BoxMenuGraphics *, const BoxMenu *) {}
-// Stands in for BoxPopupGraphics_Init: nothing made.
-BOOL BoxPopupGraphics_Init(BoxPopupGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxPopupGraphics_Free: nothing drawn.
-void BoxPopupGraphics_Free(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_LoadGraphics: nothing drawn.
-void BoxPopupGraphics_LoadGraphics(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_OpenItemInfo: nothing drawn.
-void BoxPopupGraphics_OpenItemInfo(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsAnimDone2: done at once.
-BOOL BoxPopupGraphics_IsAnimDone2(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_CloseItemInfo: nothing drawn.
-void BoxPopupGraphics_CloseItemInfo(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsItemInfoClosed: done at once.
-BOOL BoxPopupGraphics_IsItemInfoClosed(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_OpenBoxSelection: nothing drawn.
-void BoxPopupGraphics_OpenBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsBoxSelectionOpen: done at once.
-BOOL BoxPopupGraphics_IsBoxSelectionOpen(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPopupGraphics_ScrollBoxSelection: nothing drawn.
-void BoxPopupGraphics_ScrollBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_CloseBoxSelection: nothing drawn.
-void BoxPopupGraphics_CloseBoxSelection(BoxPopupGraphics *) {}
-// Stands in for BoxPopupGraphics_IsBoxSelectionOpen2: done at once.
-BOOL BoxPopupGraphics_IsBoxSelectionOpen2(BoxPopupGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Init: nothing made.
-BOOL BoxPartyGraphics_Init(BoxPartyGraphics *, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, VARC *) { return TRUE; }
-// Stands in for BoxPartyGraphics_Free: nothing drawn.
-void BoxPartyGraphics_Free(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShowInstantly: nothing drawn.
-void BoxPartyGraphics_ShowInstantly(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsIcon: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsIcon(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_StoreVren: nothing drawn.
-void BoxPartyGraphics_StoreVren(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_ShiftIconsUp: nothing drawn.
-void BoxPartyGraphics_ShiftIconsUp(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_HasFinishedAnimating: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating2: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating2(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_HasFinishedAnimating3: done at once.
-BOOL BoxPartyGraphics_HasFinishedAnimating3(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_StartReleaseVrenAnimation: nothing drawn.
-void BoxPartyGraphics_StartReleaseVrenAnimation(BoxPartyGraphics *, u32) {}
-// Stands in for BoxPartyGraphics_IsReleaseVrenAnimationDone: done at once.
-BOOL BoxPartyGraphics_IsReleaseVrenAnimationDone(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_UpdateHeldItemIcon: nothing drawn.
-void BoxPartyGraphics_UpdateHeldItemIcon(BoxPartyGraphics *, u32, u16) {}
-// Stands in for BoxPartyGraphics_Open: nothing drawn.
-void BoxPartyGraphics_Open(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_Close: nothing drawn.
-void BoxPartyGraphics_Close(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_IsClosed: done at once.
-BOOL BoxPartyGraphics_IsClosed(BoxPartyGraphics *) { return TRUE; }
-// Stands in for BoxPartyGraphics_GlideIconToLastSlot: nothing drawn.
-void BoxPartyGraphics_GlideIconToLastSlot(BoxPartyGraphics *) {}
-// Stands in for BoxPartyGraphics_UpdateMarkingsTransparency: nothing drawn.
-void BoxPartyGraphics_UpdateMarkingsTransparency(BoxPartyGraphics *) {}
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;
@@ -1259,6 +1222,22 @@ BOOL BoxItemIconGraphics_IsPreviewUpdateDone(BoxItemIconGraphics *) { return TRU
 void BoxItemIconGraphics_StartShrinkItem(BoxItemIconGraphics *) {}
 // Stands in for BoxItemIconGraphics_IsShrinkItemDone: done at once.
 BOOL BoxItemIconGraphics_IsShrinkItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_SetHeldIconPosition: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *, const VEC_Vec *) {}
+// Stands in for BoxItemIconGraphics_SetHeldIconBgPriority: nothing drawn.
+void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *, u32) {}
+// Stands in for BoxItemIconGraphics_StartTakeItem: nothing drawn.
+void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartGiveItem: nothing drawn.
+void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone2: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *) { return TRUE; }
+// Stands in for BoxItemIconGraphics_StartSwapItems: nothing drawn.
+void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *) {}
+// Stands in for BoxItemIconGraphics_IsTakeItemDone3: done at once.
+BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *) { return TRUE; }
 // Stands in for BoxCompareGraphics_Init: nothing made.
 BOOL BoxCompareGraphics_Init(BoxCompareGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) {
   *out = nullptr;
@@ -1297,7 +1276,5 @@ u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
-// Stands in for FieldSystem_HasPenalty: the clock was never set back.
-BOOL FieldSystem_HasPenalty(FieldSystem *) { return FALSE; }
 
 } // namespace QZ_NS

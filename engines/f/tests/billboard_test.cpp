@@ -21,6 +21,7 @@
 #include "f/heap.h"
 #include "f/sprite_transfer.h"
 #include "g3_seen.h"
+#include "kit_fieldmap.h"
 #include "screen_fixture.h"
 
 namespace ftest {
@@ -84,17 +85,7 @@ constexpr u32 kParam16x16x4 = (3u << 26) | (1u << 20) | (1u << 23);
 
 // A one-material model whose byte-code sends its material, bound to its own
 // 64-byte image "t" and 32-byte palette "p".
-Bytes BbModelFile() {
-  g3dfix::Model m("bb", {"root"}, {g3dfix::Material("mat")});
-  m.sbc = {4, 0, 1};
-  m.texBinds = {{"t", {0}}};
-  m.plttBinds = {{"p", {0}}};
-  g3dfix::TexData data;
-  data.images.assign(64, 0);
-  data.palettes.assign(32, 0);
-  data.paletteNames = {{"p", 0, 0}};
-  return g3dfix::Bmd0({m}, {{"t", kParam16x16x4, 64}}, data);
-}
+Bytes BbModelFile() { return fkit::KitEffectBillboardModel(); }
 
 // Every frame's image (three of 64 bytes, filled 0xA0, 0xA1, 0xA2) and
 // palette (two of 32 bytes, 0xB0, 0xB1).

@@ -90,7 +90,7 @@ TEST_F(EncounterEffects, TheTrainersClassAndTheBattlesKindChooseTheRow) {
 // of this set-up; an index past the 35 rows is reported and gives 0.
 TEST_F(EncounterEffects, TheRowGivesTheEffectAndTheMusic) {
   Trainer(0x03, 79);
-  EXPECT_EQ(EncEffects_CutInEffect(dto_), 40u + 32);
+  EXPECT_EQ(EncEffects_CutInEffect(dto_), fkit::KitEncEffect(32));
   EXPECT_EQ(EncEffects_BGM(dto_), 4000u + 32);
   EXPECT_EQ(gForBattle, nullptr);
   Wild(0, fkit::kSpeciesMixed, 100);

@@ -19,6 +19,7 @@
 #include "f/overworld_state.h"
 #include "f/party.h"
 #include "f/player_avatar.h"
+#include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
 #include "f/services.h"
@@ -36,11 +37,12 @@
 namespace ftest {
 
 // The kit files each field map start reads: its areas, props, textures,
-// animations, lights and text palettes.
+// animations, lights and text palettes; and its battle entry's graphics.
 inline std::vector<std::string> FieldMapKitFiles() {
   std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
-                fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive})
+                fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
+                fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }
@@ -98,6 +100,7 @@ class FieldSaveTest : public FieldSystemTest {
   void SetUp() override {
     FieldSystemTest::SetUp();
     WriteSave(romfix::FSaveErased());
+    QZ_NS::InitRTC();  // as the game's start does: the save and map changes read the clock
     save_ = QZ_NS::SaveData_Init();
     fieldSystem_->saveData = save_;
     fieldSystem_->location = QZ_NS::FieldOverworldState_GetPlayerLocation(State());

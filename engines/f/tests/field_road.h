@@ -56,6 +56,7 @@ class FieldScreenTest : public FontFixture {
       UseKitFile(PathOf(archive).c_str());
     UseKitFile(fkit::kBaseSpeciesPath);
     UseKitFile(fkit::kTownMapBlockPath);
+    UseKitFile(fkit::kTownMapDescriptionsPath);
     for (const char *list : fkit::kTownMapResourceLists)
       if (*list) UseKitFile(list);
     gFrames = 0;

@@ -61,7 +61,7 @@ namespace f_field_transition_test {
 
 constexpr u16 kBattleMusic = 3;
 // A load mode row as far as the field map reads it: its heap's size.
-constexpr u32 kLoadMode[2] = {0, 0x8000};
+constexpr u32 kLoadMode[2] = {0, 0x30000};
 
 // The caller: runs one transition in state 0, then reports the frame it
 // resumed in.

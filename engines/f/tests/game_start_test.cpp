@@ -19,11 +19,23 @@
 #include "f/bag_app.h"
 #include "f/area_data.h"
 #include "f/easy3d.h"
+#include "f/field_effect_manager.h"
+#include "f/field_effect_objects.h"
+#include "f/resource_collection.h"
 #include "f/field_map.h"
+#include "f/field_clock.h"
+#include "f/field_transition.h"
+#include "f/underground_map_change.h"
+#include "f/underground_map_transition.h"
+#include "f/screen_fade.h"
+#include "fx/fx_trig.h"
+#include "f/map_change.h"
+#include "f/system_data.h"
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
 #include "f/field_system.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
@@ -44,11 +56,15 @@
 #include "f/small_save_blocks.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/start_menu.h"
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "gx/gx_vram.h"
+#include "os/os_system.h"
 #include "qvssnd/qvssnd_testing.h"
+#include "rtc/rtc.h"
 
 #include "f_frames.h"
 #include "field_fixture.h"
@@ -114,7 +130,8 @@ class GameStart : public ftest::SaveTest {
   // regions, blocks 4 and 6 filled, the rest zero.
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
-                         uint16_t starter = 0, uint16_t safariBalls = 0) {
+                         uint16_t starter = 0, uint16_t safariBalls = 0,
+                         const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -123,6 +140,7 @@ class GameStart : public ftest::SaveTest {
     romfix::FVarsFlags events;
     events.vars = {{0x4005, 77}};
     if (starter) events.vars.push_back({16432, starter});
+    if (newsDeadline) events.vars.push_back({16443, newsDeadline});
     events.flags = {100};
     events.flags.insert(events.flags.end(), moreFlags.begin(), moreFlags.end());
     Bytes image(romfix::kFSaveImage, 0);
@@ -130,6 +148,10 @@ class GameStart : public ftest::SaveTest {
     const Bytes block4 = romfix::FVarsFlagsBlock(events), block6 = romfix::FOverworldStateBlock(state);
     std::copy(block4.begin(), block4.end(), image.begin() + layout.pageOffset[4]);
     std::copy(block6.begin(), block6.end(), image.begin() + layout.pageOffset[6]);
+    if (system) {
+      const Bytes block0 = romfix::FSystemDataBlock(*system);
+      std::copy(block0.begin(), block0.end(), image.begin() + layout.pageOffset[0]);
+    }
     const Bytes block11 = romfix::FOverworldSaveBlock(objects);
     std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
@@ -162,6 +184,17 @@ class GameStart : public ftest::SaveTest {
     player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
     player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
     SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, flags, 1, safariBalls);
+    return ContinueOnSavedMap();
+  }
+  // The player saved on map A at a tile, facing, with these objects besides.
+  static PlayerAvatar *ContinueOnMapAAt(s16 x, s16 z, s8 facing, const std::vector<romfix::FSavedMapObject> &others = {}) {
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, facing}, objects);
     return ContinueOnSavedMap();
   }
   // A key pressed for a frame, then let go for one.
@@ -1007,6 +1040,535 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+// The field effect manager is made in the map's second stage with the
+// outdoor kind list's renderers, an object list of 80 and a store of 32
+// sets; its objects run and draw with the map's passes.
+// The continue onto map A, run until the field map runs.
+class GameStartOnMapA : public GameStart {
+ protected:
+  void StartOnMapA() {
+    const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3});
+    Restart(1);
+    VantorStartUp();
+    for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+      ASSERT_LT(passes, 40u);
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+};
+
+TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(effects->fieldSystem, sFieldSystem);
+  for (u32 kind = 0; kind < FIELD_EFFECT_RENDERER_KINDS; kind++) {
+    const std::vector<u32> kinds = fkit::KitDefaultEffectKinds();
+    EXPECT_EQ(FieldEffectManager_HasRenderer(effects, kind), std::count(kinds.begin(), kinds.end(), kind) == 1) << kind;
+  }
+  ASSERT_NE(effects->animManagers, nullptr);
+  EXPECT_EQ(effects->animManagers->capacity, (s32)FIELD_EFFECT_ANIM_MANAGERS);
+  ASSERT_NE(effects->billboards, nullptr);
+  EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
+  // The ground kinds' sets (grass 0 and 5-7, ripple 3, dust 8, very tall
+  // and muddy grass 9 and 10) stand in the store's first slots, in list order.
+  std::vector<u32> sets;
+  for (u16 i = 0; i < effects->billboards->setCount; i++)
+    if (effects->billboards->slots[i].id != FIELD_EFFECT_BILLBOARD_SET_FREE) sets.push_back(effects->billboards->slots[i].id);
+  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 8, 9, 10}));
+  auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(effects, 17);
+  ASSERT_NE(splash, nullptr);
+  EXPECT_NE(splash->model.model, nullptr);
+  EXPECT_NE(splash->animation.anim, nullptr);
+  // The textures have VRAM and wait for the blank's upload.
+  TextureResource *grass = TextureResourceManager_FindTextureResource(effects->billboards->textures, 0);
+  ASSERT_NE(grass, nullptr);
+  EXPECT_NE(grass->plttKey, 0u);
+  EXPECT_NE(effects->billboards->uploads, nullptr);
+  ASSERT_EQ(Passes(2), "");
+}
+
+// The area's animated texture: land0's image in VRAM becomes each frame of
+// the kit's animation in turn, one pass after the pair before it ends;
+// with the texture flag off it stays.
+TEST_F(GameStartOnMapA, TheFieldMapsAnimatedTextureSwapsItsImageInVRAMFrameByFrame) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  G3dTextureBlock *texture = AreaDataManager_GetMapTexture((AreaDataManager *)fs->areaDataMan);
+  ASSERT_NE(texture, nullptr);
+  const u32 at = GetTextureDataBufferFromResourceName(texture, "land0");
+  const auto image = [&] { return GXi_SimVramBankHome(0)[at]; };
+  EXPECT_EQ(image(), 0x40);  // the map texture's own
+  std::vector<u8> seen;
+  for (int i = 0; i < 6; i++) {
+    ASSERT_EQ(Passes(1), "");
+    seen.push_back(image());
+  }
+  EXPECT_EQ(seen, (std::vector<u8>{0xA1, 0xA1, 0xA2, 0xA0, 0xA1, 0xA1}));
+  ov5_021D1718(fs, FALSE);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(image(), 0xA1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The field input through the player's keys: up held facing north reads
+// the wall sign in front and he stays; walking west past it reads
+// nothing; A at a person of trainer type 9 runs script 0.
+TEST_F(GameStart, TheInputReadsSignsFacingNorthAndTalksToTrainerTypeNineWithScriptZero) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const struct {
+    const char *what;
+    s16 x, z;
+    s8 facing;
+    u32 keys, frames;
+    bool held;
+    u32 scripts;
+    u16 script;
+    s16 endX;
+  } cases[] = {{"up at the sign", (s16)(x0 + 4), (s16)(z0 + 3), 0, 0x40, 1, true, 1, 10, (s16)(x0 + 4)},
+               {"left past it", (s16)(x0 + 5), (s16)(z0 + 2), 2, 0x20, 8, true, 0, 0, (s16)(x0 + 4)},
+               {"A at type 9", (s16)(x0 + 7), (s16)(z0 + 4), 3, 0x1, 1, false, 1, 0, (s16)(x0 + 7)}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    romfix::FSavedMapObject person;
+    person.localId = 1, person.graphics = 3, person.script = 20, person.trainerType = 9, person.map = (u16)fkit::kMapA;
+    person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+    person.facing = person.moving = 2;
+    PlayerAvatar *avatar = ContinueOnMapAAt(c.x, c.z, c.facing, {person});
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 before = gFieldLeastScriptCount;
+    Press(c.keys);
+    ASSERT_EQ(Passes(1), "");
+    if (!c.held) Press(0);
+    ASSERT_EQ(Passes(c.frames - 1), "");
+    Press(0);
+    EXPECT_EQ(gFieldLeastScriptCount, before + c.scripts);
+    if (c.scripts) {
+      EXPECT_EQ(gFieldLeastScriptId, c.script);
+    }
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.endX);
+    EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
+  }
+}
+
+// Up held below map A's door: the door's warp ends the field map and
+// starts it again in building B on its warp 0; the entrance is the door,
+// and the way out one tile south of it, facing north.
+TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 2), 0);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_NE(fs->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 2);
+  // The field map's horizontal-blank effects are installed while it runs.
+  const auto *work = (const FieldMapWork *)fs->fieldMapWork;
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(gSystem.hBlankCallback, HBlankSystem_HBlankCallback);
+  EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem);
+  bool ended = false;
+  u32 passes = 0;
+  for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    ended = ended || !FieldSystem_HasParentProcess(fs);
+  }
+  ASSERT_LT(passes, 300u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  work = (const FieldMapWork *)fs->fieldMapWork;
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem) << "the new map's";
+  EXPECT_EQ(fs->location->x, 4);
+  EXPECT_EQ(fs->location->z, 7);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);
+  const Location *entrance = FieldOverworldState_GetEntranceLocation(state);
+  EXPECT_EQ(entrance->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(entrance->warpId, 0);
+  EXPECT_EQ(entrance->z, z0 + 1);
+  const Location *exit = FieldOverworldState_GetExitLocation(state);
+  EXPECT_EQ(exit->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(exit->warpId, -1);
+  EXPECT_EQ(exit->x, x0 + 5);
+  EXPECT_EQ(exit->z, z0 + 2);
+  EXPECT_EQ(exit->faceDirection, 0);
+}
+
+// Right held along map A's row 6: the first step counts on the plaza's
+// counter; the step onto the coordinate event starts its script and
+// counts nothing.
+TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 12), (s16)(z0 + 6), 3);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  ftest::gScriptsStarted.clear();
+  Press(0x10);
+  for (u32 f = 0; f < 40 && ftest::gScriptsStarted.empty(); f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(ftest::gScriptsStarted, (std::vector<u32>{30}));
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 14);
+  EXPECT_EQ(SystemVars_GetBrelvossSquareStepCount(vars), 1);
+  EXPECT_EQ(SystemVars_GetFriendshipStepCount(vars), 1);
+}
+
+// The game clock of a save made on this console, a minute and a day
+// before the host clock: the continue catches up the day (the news
+// deadline counts down) and stores the console's time; two days later a
+// warp into building B, from a field task once the clock's cache has read
+// the new time, runs the daily events once more for both days.
+TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  romfix::FSystemData system;
+  OS_GetMacAddress(system.mac);
+  system.rtcOffset = OS_GetOwnerRtcOffset();
+  RTC_Date saved = {27, 1, 9, 6};
+  system.clock.year = 27, system.clock.month = 1, system.clock.day = 9, system.clock.week = 6;
+  system.clock.hour = 8, system.clock.minute = 59;
+  system.clock.dayNumber = (u32)RTC_ConvertDateToDay(&saved);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 3);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const GameTime *gameClock = (const GameTime *)SaveData_GetGameTime(sFieldSystem->saveData);
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  EXPECT_EQ(gameClock->penaltyMinutes, 0u) << "the same console: no penalty";
+  EXPECT_EQ(gameClock->dayNumber, system.clock.dayNumber + 1);
+  EXPECT_EQ(gameClock->date.day, 10u);
+  EXPECT_EQ(gameClock->time.hour, 9u);
+  EXPECT_EQ(gameClock->time.minute, 0u);
+  EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 2);
+  EXPECT_EQ(FieldSystem_GetHour(sFieldSystem), 9u);
+
+  RTC_SetHostClock(2027, 1, 12, 9, 30, 20);
+  ASSERT_EQ(Passes(12), "");  // the cache reads the clock every eleventh frame
+  EXPECT_EQ(gameClock->date.day, 10u) << "the clock moves on at map changes only";
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(gameClock->dayNumber, system.clock.dayNumber + 3);
+  EXPECT_EQ(gameClock->date.day, 12u);
+  EXPECT_EQ(gameClock->time.minute, 30u);
+  EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
+}
+
+// A game saved with strength, flash, defog and the cycling road on: a
+// warp from map A into building B (no cave) from a field task ends them
+// all; building B's own matrix keeps the map history as it was.
+TEST_F(GameStart, AWarpIntoBuildingBEndsTheOldMapsFieldMoves) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {2402, 2426, 2427, 2452});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  VarsFlags *vars = SaveData_GetVarsFlags(sFieldSystem->saveData);
+  ASSERT_TRUE(SystemFlag_CheckFlashActive(vars)) << "a continue keeps them";
+  const OverworldMapHistory history =
+      *FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(sFieldSystem->saveData));
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_FALSE(SystemFlag_HandleStrengthActive(vars, SYSTEM_FLAG_OP_CHECK));
+  EXPECT_FALSE(SystemFlag_CheckFlashActive(vars));
+  EXPECT_FALSE(SystemFlag_CheckDefogActive(vars));
+  EXPECT_FALSE(SystemFlag_CheckOnCyclingRoad(vars));
+  EXPECT_EQ(FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(sFieldSystem->saveData))->index,
+            history.index);
+}
+
+// The underground's map changes from a field task, as its menu starts
+// them, over a game saved at (100, 200) of the main matrix's cell (3, 6):
+// the prompt's yes, a save that works (the save script's stand-in answers
+// 1), the entry animations around the core change onto the underground's
+// (72, 104); then the way back to where he went down.
+class UndergroundRoads : public GameStart {
+ protected:
+  void SetUp() override {
+    GameStart::SetUp();
+    UseKitFile("a/1/7/7");  // the animations' graphics
+  }
+  // Frames until the task stack is empty, `answer` pressed every other
+  // frame while the prompt's yes/no menu waits; false when it never
+  // empties.
+  static bool RunUndergroundTask(u32 answer) {
+    for (u32 f = 0; f < 600 && sFieldSystem->task; f++) {
+      const auto *c = (const MapChangeUndergroundContext *)FieldTask_GetEnv(sFieldSystem->task);
+      const bool asking = c && c->state == 2 && c->yesNoMenu;
+      Press(asking && f % 2 ? answer : 0);
+      if (Passes(1) != "") return false;
+    }
+    Press(0);
+    return !sFieldSystem->task;
+  }
+};
+
+TEST_F(UndergroundRoads, YesAndASaveTakeThePlayerDownAndTheWayBackEndsWhereHeWentDown) {
+  SaveOnMapA({0, -1, 100, 200, 1});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  gFieldLeastScriptResult = 1;
+  ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
+  ASSERT_TRUE(RunUndergroundTask(PAD_BUTTON_A));
+  EXPECT_EQ(gFieldLeastScriptId, 2005) << "the save script";
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_UNDERGROUND);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->location->mapId, 2);
+  EXPECT_EQ(sFieldSystem->location->x, 72);
+  EXPECT_EQ(sFieldSystem->location->z, 104);
+  const Location *back = FieldOverworldState_GetSpecialLocation(SaveData_GetFieldOverworldState(sFieldSystem->saveData));
+  EXPECT_EQ(back->mapId, 0);
+  EXPECT_EQ(back->x, 100);
+  EXPECT_EQ(back->z, 200);
+  EXPECT_EQ(back->faceDirection, 1);
+
+  ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
+  ASSERT_TRUE(RunUndergroundTask(0));
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_FIELD);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(sFieldSystem->location->mapId, 0);
+  EXPECT_EQ(sFieldSystem->location->x, 100);
+  EXPECT_EQ(sFieldSystem->location->z, 200);
+}
+
+// No, and a save that fails (the script's result 0), leave him where he
+// was on the field, the objects moving again.
+TEST_F(UndergroundRoads, NoOrAFailedSaveKeepsThePlayerOnTheField) {
+  const struct {
+    u32 answer;
+    s32 saveResult;
+    u32 scripts;  // started
+  } cases[] = {{PAD_BUTTON_B, 1, 0}, {PAD_BUTTON_A, 0, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer);
+    TearDown();
+    SetUp();
+    SaveOnMapA({0, -1, 100, 200, 1});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    gFieldLeastScriptResult = c.saveResult;
+    const u32 scripts = gFieldLeastScriptCount;
+    MapObjectMan_PauseAllMovement(sFieldSystem->mapObjMan);  // as the underground's menu leaves them
+    ASSERT_NE(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
+    ASSERT_TRUE(RunUndergroundTask(c.answer));
+    EXPECT_EQ(gFieldLeastScriptCount, scripts + c.scripts);
+    EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_FIELD);
+    EXPECT_EQ(sFieldSystem->location->mapId, 0);
+    EXPECT_EQ(sFieldSystem->location->x, 100);
+    EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar)));
+  }
+}
+
+TEST_F(UndergroundRoads, TwoOverworldCellsMapToOneAndNoneLiesBesideColumn0OrAboveRow6) {
+  const struct {
+    s32 x, z;
+    BOOL mapped;
+    s32 ux, uz;
+  } cases[] = {{3 * 32, 6 * 32, TRUE, 72, 104},   {2 * 32 + 31, 7 * 32, TRUE, 55, 119},
+               {1 * 32, 6 * 32, TRUE, 40, 104},   {4 * 32, 8 * 32 + 5, TRUE, 87, 136},
+               {31, 6 * 32, FALSE, 0, 0},         {3 * 32, 5 * 32 + 31, FALSE, 0, 0}};
+  for (const auto &c : cases) {
+    s32 ux = 0, uz = 0;
+    EXPECT_EQ(Underground_PositionFor(c.x, c.z, &ux, &uz), c.mapped) << c.x << "," << c.z;
+    if (c.mapped) {
+      EXPECT_EQ(ux, c.ux) << c.x;
+      EXPECT_EQ(uz, c.uz) << c.z;
+    }
+  }
+  // Map A lies in row 3: no task, no map change, after an assertion.
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const u32 asserts = ftest::gAsserts;
+  EXPECT_EQ(FieldTask_SetUndergroundMapChange(sFieldSystem), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapA);
+}
+
+namespace {
+// A field task whose steps a case gives; it ends after the last.
+std::vector<std::function<void(FieldTask *)>> gSteps;
+BOOL StepsTask(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state >= gSteps.size()) return TRUE;
+  gSteps[(*state)++](task);
+  return FALSE;
+}
+}  // namespace
+
+// From map A: into the union room and out again by its exit; into the
+// colosseum (building B); there a secret base's change onto map A's place
+// keeps building B's matrix; and refused while the field map runs.
+TEST_F(UndergroundRoads, TheLinkRoomsKeepTheWayBackAndTheSecretBaseChangeKeepsTheTerrain) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 3});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(sFieldSystem->saveData);
+  auto RunSteps = [&](std::vector<std::function<void(FieldTask *)>> steps) {
+    gSteps = std::move(steps);
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+    for (u32 f = 0; f < 600 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+  };
+  auto ExpectHere = [](const Location *l, s32 map, s32 x, s32 z, s32 facing, const char *what) {
+    EXPECT_EQ(l->mapId, map) << what;
+    EXPECT_EQ(l->x, x) << what;
+    EXPECT_EQ(l->z, z) << what;
+    EXPECT_EQ(l->faceDirection, facing) << what;
+  };
+
+  RunSteps({[](FieldTask *t) { FieldTask_StartUnionRoomEntry(t); }});
+  ExpectHere(sFieldSystem->location, 466, 8, 14, 0, "the union room's entry");
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_UNION_ROOM);
+  ExpectHere(FieldOverworldState_GetSpecialLocation(state), (s32)fkit::kMapA, x0 + 4, z0 + 5, 1, "the way back");
+  FieldSystem_StartUnionRoomExitTask(sFieldSystem);
+  for (u32 f = 0; f < 600 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ExpectHere(sFieldSystem->location, (s32)fkit::kMapA, x0 + 4, z0 + 5, 1, "out of the union room");
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_FIELD);
+  EXPECT_EQ(sFieldSystem->unionRoomMan, nullptr);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+
+  RunSteps({[](FieldTask *t) { FieldTask_StartChangeMapColosseum(t, (s32)fkit::kMapB, -1, 4, 6, 2); }});
+  ExpectHere(sFieldSystem->location, (s32)fkit::kMapB, 4, 6, 2, "the colosseum");
+  EXPECT_EQ(sFieldSystem->mapLoadType, (u32)MAP_LOAD_TYPE_COLOSSEUM);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap) << "started without a fade-in";
+  ExpectHere(FieldOverworldState_GetSpecialLocation(state), (s32)fkit::kMapA, x0 + 4, z0 + 5, 1, "the way back");
+
+  static FieldTask *refused;
+  refused = reinterpret_cast<FieldTask *>(1);
+  const u32 asserts = ftest::gAsserts;
+  RunSteps({[](FieldTask *t) {
+    const Location there = {(s32)fkit::kMapA, -1, 3, 4, 1};
+    refused = FieldTask_ChangeMapKeepingTerrain(t, &there);
+  }});
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  const u8 matrix = MapMatrix_GetMatrixID(sFieldSystem->mapMatrix);
+  RunSteps({[](FieldTask *t) { FieldTransition_FinishMap(t); },
+            [](FieldTask *t) {
+              const Location there = {(s32)fkit::kMapA, -1, 3, 4, 1};
+              FieldTask_ChangeMapKeepingTerrain(t, &there);
+            },
+            [](FieldTask *t) { FieldTransition_StartMap(t); }});
+  ExpectHere(sFieldSystem->location, (s32)fkit::kMapA, 3, 4, 1, "the secret base's change");
+  EXPECT_EQ(MapMatrix_GetMatrixID(sFieldSystem->mapMatrix), matrix) << "building B's matrix kept";
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+}
+
+// The animations over map A, each started as the map change tasks start
+// them and watched after every pass of the main loop: the slot's sprite
+// position, the state, the fades.
+class UndergroundAnimations : public UndergroundRoads {
+ protected:
+  struct Seen {
+    s32 state = 0, counter = 0;
+    FX_fx32 y[2] = {};
+    bool slot[2] = {};
+    bool fading = false;
+  };
+  // The passes until the done flag is set (at most 400); what each left.
+  std::vector<Seen> Watch(u32 type) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1});
+    std::vector<Seen> seen;
+    if (!ContinueOnSavedMap() || Passes(2) != "") return seen;
+    heapFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    done_ = 0;
+    const UndergroundMapTransition *t = UndergroundMapTransition_StartTransition(sFieldSystem, type, &done_);
+    if (!t) return seen;
+    for (u32 f = 0; f < 400 && !done_; f++) {
+      if (Passes(1) != "") break;
+      if (done_) break;
+      Seen n;
+      n.state = t->state, n.counter = t->counter, n.fading = !IsScreenFadeDone();
+      for (u32 i = 0; i < 2; i++) {
+        n.slot[i] = t->slots[i].data != nullptr;
+        n.y[i] = n.slot[i] ? t->slots[i].data->position.y : 0;
+      }
+      seen.push_back(n);
+    }
+    return seen;
+  }
+  void ExpectEndedClean() {
+    EXPECT_EQ(done_, 1u);
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heapFree_) << "sprites and parameter block freed";
+  }
+  u32 done_ = 0, heapFree_ = 0;
+};
+
+// The jump: step k of it in pass k + 2 (pass 1 hides the avatar, 2 fills
+// the slots); 2 on the 16th starts the fade, the 17th puts the sprite
+// back at 69, the 18th ends it with the hole's.
+TEST_F(UndergroundAnimations, TheJumpStartsTheFadeOnItsSixteenthStepAndEndsOnItsEighteenth) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_ENTER_START);
+  ASSERT_GT(seen.size(), 20u);
+  auto Step = [&](u32 k) { return seen[k + 1]; };
+  EXPECT_EQ(Step(1).y[0], 69 * 4096) << "sin 0";
+  EXPECT_EQ(Step(8).y[0], 69 * 4096 - 16 * FX_SinIdx(7 * 2048));
+  EXPECT_FALSE(Step(15).fading);
+  EXPECT_TRUE(Step(16).fading);
+  EXPECT_EQ(Step(17).y[0], 69 * 4096);
+  EXPECT_EQ(Step(17).state, 2);
+  EXPECT_EQ(Step(18).state, 3);
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, TheDescentPasses384AfterTwentyFourStepsWrapsAndLandsOn69) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_ENTER_ARRIVE);
+  ASSERT_GT(seen.size(), 40u);
+  auto Step = [&](u32 k) { return seen[k + 1]; };
+  EXPECT_EQ(Step(1).y[0], 200 * 4096);
+  EXPECT_EQ(Step(23).y[0], 376 * 4096);
+  EXPECT_EQ(Step(24).y[0], -32 * 4096);
+  EXPECT_EQ(Step(36).y[0], 64 * 4096);
+  EXPECT_EQ(Step(37).y[0], 69 * 4096);
+  EXPECT_EQ(Step(37).state, 3) << "landed with the fade done";
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, TheWhiteFadeStartsWhenTheSecondRiseBringsTheSpriteBelow300) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_EXIT_START);
+  size_t first = 0;
+  while (first < seen.size() && !seen[first].fading) first++;
+  ASSERT_LT(first, seen.size());
+  ASSERT_GT(first, 0u);
+  EXPECT_EQ(seen[first].y[0], 296 * 4096);
+  EXPECT_EQ(seen[first - 1].y[0], 304 * 4096);
+  EXPECT_EQ(seen[first].counter, 0);
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, OnArrivalTheEmergedSpriteGoesSixFramesAfterTheAvatarShowsWhileTheHoleCloses) {
+  const std::vector<Seen> seen = Watch(UG_TRANSITION_EXIT_ARRIVE);
+  size_t shown = 0;
+  while (shown < seen.size() && seen[shown].state != 4) shown++;
+  ASSERT_LT(shown + 6, seen.size());
+  EXPECT_EQ(seen[shown].counter, 6);
+  for (size_t f = shown; f < shown + 6; f++) EXPECT_TRUE(seen[f].slot[0]) << f - shown;
+  EXPECT_FALSE(seen[shown + 6].slot[0]);
+  EXPECT_EQ(seen[shown + 6].counter, -1);
+  EXPECT_TRUE(seen[shown + 6].slot[1]) << "the hole still closing";
+  ExpectEndedClean();
+}
+
+TEST_F(UndergroundAnimations, ATypePastThreeStartsNothing) {
+  const u32 asserts = ftest::gAsserts;
+  u32 done = 0;
+  EXPECT_EQ(UndergroundMapTransition_StartTransition(nullptr, 4, &done), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  EXPECT_EQ(done, 0u);
 }
 
 }  // namespace f_game_start_test

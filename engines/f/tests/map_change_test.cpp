@@ -118,8 +118,9 @@ TEST_F(MapChanges, AWarpOfMapAsEventsLeadsIntoBuildingB) {
 
 // The travelling tasks: map 328 takes the battle tower's load type and the
 // next ordinary map the field's again; weather 14 stays unless defog is
-// active; a map without a black-out spawn keeps the saved point, one with
-// it stores it; the fly and field warp tasks end on the destination too.
+// active (a warp onto a map that is no cave ends it, a connection keeps
+// it); a map without a black-out spawn keeps the saved point, one with it
+// stores it; the fly and field warp tasks end on the destination too.
 TEST_F(MapChanges, LoadTypesWeatherAndTheBlackOutPointFollowTheDestination) {
   LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 3});
   FieldOverworldState_SetBlackOutWarpId(State(), 7);
@@ -137,8 +138,12 @@ TEST_F(MapChanges, LoadTypesWeatherAndTheBlackOutPointFollowTheDestination) {
   EXPECT_EQ(FieldOverworldState_GetWeather(State()), 14);
   SystemFlag_SetDefogActive(Vars());
   Travel([](FieldTask *t) { FieldTask_ChangeMapChangeFly(t, 14, -1, 3, 3, 1); });
-  EXPECT_EQ(FieldOverworldState_GetWeather(State()), 0) << "defogged";
+  EXPECT_EQ(FieldOverworldState_GetWeather(State()), 14) << "map 14 is no cave: the warp ends defog";
+  EXPECT_FALSE(SystemFlag_CheckDefogActive(Vars()));
   ExpectAt(fieldSystem_->location, {14, -1, 3, 3, 1}, "flown");
+  SystemFlag_SetDefogActive(Vars());  // across a connection it lasts
+  FieldMapChange_UpdateGameData(fieldSystem_, TRUE);
+  EXPECT_EQ(FieldOverworldState_GetWeather(State()), 0) << "defogged";
 
   ASSERT_EQ(GetMapBlackOutWarpId(fkit::kMapEast), 1u);
   const Location east = {(s32)fkit::kMapEast, -1, 130, 100, 2};

@@ -15,6 +15,7 @@
 #include "romfix/fsavefix.h"
 
 #include "field_fixture.h"
+#include "f/overworld_state.h"
 #include "fkit.h"
 
 namespace ftest {
@@ -27,6 +28,10 @@ class MapObjectTest : public FieldSystemTest {
     FieldSystemTest::SetUp();
     WriteSave(romfix::FSaveErased());
     fieldSystem_->saveData = QZ_NS::SaveData_Init();
+    // In building B, as the map load leaves the player's location.
+    fieldSystem_->location =
+        QZ_NS::FieldOverworldState_GetPlayerLocation(QZ_NS::SaveData_GetFieldOverworldState(fieldSystem_->saveData));
+    fieldSystem_->location->mapId = (s32)fkit::kMapB;
     for (u32 a : {fkit::kMatrixArchive, fkit::kLandArchive}) UseKitFile(PathOf(a).c_str());
     fieldSystem_->mapMatrix = QZ_NS::MapMatrix_New();
     QZ_NS::MapMatrix_Load(fkit::kMapB, fieldSystem_->mapMatrix);

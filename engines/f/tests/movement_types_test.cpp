@@ -11,6 +11,7 @@
 
 #include "hw/sim_hw.h"
 
+#include "f/field_effect_manager.h"
 #include "f/heap.h"
 #include "f/map_object.h"
 #include "f/math_util.h"
@@ -149,8 +150,11 @@ namespace f_movement_types_test {
 // cover is finished and its slot may go to a later effect, which the
 // trainer's delete then leaves alone.
 TEST_F(MovementTypes, AHiddenTrainersDeleteLeavesALaterEffectInItsCoversSlot) {
-  OverworldAnimManagerList *effects = OverworldAnimManagerList_New(HEAP_FIELD, 2);
-  fieldSystem_->fieldEffMan = effects;
+  FieldEffectManager *manager = FieldEffectManager_New(fieldSystem_, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD);
+  ASSERT_NE(manager, nullptr);
+  FieldEffectManager_InitAnimManagerList(manager, 2);
+  OverworldAnimManagerList *effects = manager->animManagers;
+  fieldSystem_->fieldEffMan = manager;
   MapObject *hidden = Add(51, 8, 8, 1, 0, 10);
   Frame();
   OverworldAnimManager *cover = HiddenTrainer_GetCoverManager(hidden);
@@ -167,8 +171,7 @@ TEST_F(MovementTypes, AHiddenTrainersDeleteLeavesALaterEffectInItsCoversSlot) {
   MapObject_Delete(hidden);
   EXPECT_TRUE(OverworldAnimManager_IsActive(later));
   EXPECT_EQ(effects->activeCount, 1);
-  OverworldAnimManagerList_Finish(effects);
-  OverworldAnimManagerList_Free(effects);
+  FieldEffectManager_Free(manager);
   fieldSystem_->fieldEffMan = nullptr;
 }
 

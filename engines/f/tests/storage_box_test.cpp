@@ -3,6 +3,7 @@
 // engine's start and frame loop running it and the keys pressed by the
 // frame hook; and the graphics frame's own rules (colour blends, the
 // scroll direction, the task slots and the deferred frees).
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/party.h"
+#include "f/port.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -26,6 +28,7 @@
 #include "romfix/romfix.h"
 
 #include "f_frames.h"
+#include "f_kit.h"
 #include "field_child_fixture.h"
 
 using namespace QZ_NS;
@@ -82,7 +85,7 @@ class StorageBox : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 27u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -98,11 +101,41 @@ class StorageBox : public ftest::FieldChildFixture {
             const u32 id = ((BoxGraphicsTaskHeader *)SysTask_GetParam(t))->taskId;
             if (gRoad.tasksSeen.empty() || gRoad.tasksSeen.back() != id) gRoad.tasksSeen.push_back(id);
           }
-      // A key every other frame, so each is a new press.
-      const u32 keys = released ? player(app) : 0;
+      // A key every other frame, so each is a new press. B in the box asks
+      // whether to go on: B again says no and leaves.
+      const bool asked = app->action == BoxAppMan_ContinueBoxOperationsAction;
+      const u32 keys = released ? (asked ? (u32)PAD_BUTTON_B : player(app)) : 0;
       released = keys == 0;
       return keys;
     });
+  }
+  // Plays keys one at a time, each once the box has settled (nothing drawn
+  // and the same action step for three frames); a check runs just before
+  // its key. After the last, B leaves.
+  struct Press {
+    u32 keys;
+    std::function<void(BoxAppMan *)> check = nullptr;
+  };
+  u32 Play(const std::vector<Press> &script, const std::function<void(BoxAppMan *)> &watch = nullptr) {
+    u32 at = 0, still = 0;
+    const void *lastAction = nullptr;
+    u32 lastStep = ~0u, lastHandlerStep = ~0u;
+    Run([&](BoxAppMan *app) -> u32 {
+      if (watch) watch(app);
+      const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
+      const void *action = (const void *)app->action;
+      if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
+        still++;
+      else
+        still = 0;
+      lastAction = action, lastStep = app->actionStep, lastHandlerStep = app->handlerStep;
+      if (still < 3 || (at == 0 && app->action == BoxAppMan_LogInAction)) return 0;
+      still = 0;
+      if (at == script.size()) return PAD_BUTTON_B;
+      if (script[at].check) script[at].check(app);
+      return script[at++].keys;
+    });
+    return at;
   }
   // Once the log-in has ended, runs each step every frame until it says it
   // is through, then the next; after the last, B leaves; the number of steps that ended.
@@ -462,48 +495,51 @@ TEST_F(StorageBox, ABoxChangeScrollsTheWallpaperAcrossTheMapsEdge) {
     PCBoxes_SetCurrentBox(boxes, 0);
     for (u32 b = 0; b < 3; b++) PCBoxes_SetWallpaper(boxes, b, 4 + b);
   };
-  u32 frames = 0;
   struct {
     s32 x0 = 0, x1 = 0, x2 = 0;
-    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99;
-    u32 framesToEnd = 0;
+    u32 box1 = 99, page1 = 99, column1 = 99, box2 = 99, page2 = 99, column2 = 99, saved1 = 99;
+    u32 pressedAt = 0, framesToEnd = 0;
     bool midBoxStill0 = false;
   } seen;
-  const u32 steps = RunSteps({
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
-        seen.x0 = Bg_GetXOffset(g->bgConfig, 3);
-        // As the box change does: the shown box and its stored wallpaper.
-        app->customization.boxId = 1, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 1);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        frames = ftest::gFrames;
-        return true;
+  // R through the cursor's own handler; the scroll watched frame by frame.
+  const auto watch = [&](BoxAppMan *app) {
+    if (seen.pressedAt && ftest::gFrames - seen.pressedAt == 10 && seen.box1 == 99)
+      seen.midBoxStill0 = app->graphics->boxView.boxId == 0;
+    if (seen.pressedAt && !seen.framesToEnd && app->action == nullptr && seen.box1 == 99)
+      seen.framesToEnd = ftest::gFrames - seen.pressedAt;
+  };
+  const u32 played = Play(
+      {
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             seen.x0 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.pressedAt = ftest::gFrames;
+           }},
+          {PAD_BUTTON_R,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x1 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
+             seen.saved1 = PCBoxes_GetCurrentBoxID(app->pcBoxes);
+             for (u32 c = 0; c < 23; c++)
+               for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
+           }},
+          {0,
+           [&](BoxAppMan *app) {
+             BoxView *view = &app->graphics->boxView;
+             seen.x2 = Bg_GetXOffset(app->graphics->bgConfig, 3);
+             seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
+             for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
+           }},
       },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (ftest::gFrames - frames == 10) seen.midBoxStill0 = view->boxId == 0;
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.framesToEnd = ftest::gFrames - frames;
-        seen.x1 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box1 = view->boxId, seen.page1 = view->page, seen.column1 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++)
-          for (u32 r : {0u, 20u}) EXPECT_EQ(MapEntry(app, 34 + c, r), Paper(5, c, r, 420, 10)) << c << "," << r;
-        app->customization.boxId = 2, app->customization.wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, 2);
-        BoxGraphics_TaskHandler(g, BOX_TASK_ChangeToNewBox);
-        return true;
-      },
-      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
-        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ChangeToNewBox)) return false;
-        seen.x2 = Bg_GetXOffset(g->bgConfig, 3);
-        seen.box2 = view->boxId, seen.page2 = view->page, seen.column2 = view->wallpaperColumn;
-        for (u32 c = 0; c < 23; c++) EXPECT_EQ(MapEntry(app, (57 + c) & 63, 0), Paper(6, c, 0, 0, 9)) << c;
-        return true;
-      },
-  });
-  ASSERT_EQ(steps, 3u);
+      watch);
+  ASSERT_EQ(played, 3u);
   EXPECT_TRUE(seen.midBoxStill0);
   EXPECT_GE(seen.framesToEnd, 30u);
   EXPECT_EQ(seen.x1, (seen.x0 + 184) & 511);
   EXPECT_EQ(seen.x2, (seen.x0 + 368) & 511);
   EXPECT_EQ(seen.box1, 1u);
+  EXPECT_EQ(seen.saved1, 1u);
   EXPECT_EQ(seen.page1, 1u);
   EXPECT_EQ(seen.column1, 34u);
   EXPECT_EQ(seen.box2, 2u);
@@ -591,9 +627,9 @@ TEST_F(StorageBox, TheFourSlotsAndTheDeferredFrees) {
         BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
-        BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
-        BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
-        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo);
+        BoxGraphics_TaskHandler(g, BOX_TASK_OpenOrCloseSelectedDial);
+        BoxGraphics_TaskHandler(g, BOX_TASK_UpdateSelectedDial);
+        seen.fifthDoneAtOnce = BoxGraphics_IsSysTaskDone(g, BOX_TASK_UpdateSelectedDial);
         seen.twiceBusy = !BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor);
         BoxGraphics_TaskHandler(g, BOX_GRAPHICS_TASK_COUNT);
         for (u32 i = 0; i < 33; i++)
@@ -648,6 +684,1083 @@ TEST(BoxGraphicsDirection, TheShorterWayAndTiesGoLeft) {
   } cases[] = {{0, 9, -1}, {17, 0, 1}, {0, 17, -1}, {5, 5, -1}, {0, 1, 1}, {1, 0, -1}, {0, 8, 1}, {3, 12, -1}};
   for (const auto &c : cases)
     EXPECT_EQ(BoxGraphics_GetBoxMoveDirection(c.shown, c.next), c.direction) << c.shown << " to " << c.next;
+}
+
+
+
+constexpr s32 kFx = 4096;
+
+void StoreAt(FieldSystem *fs, std::initializer_list<u32> slots) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  const u32 shown = PCBoxes_GetCurrentBoxID(boxes);
+  BoxVoskel box;
+  BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+  for (u32 n : slots) ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, shown, n, &box));
+}
+
+void FillParty(FieldSystem *fs, u32 count) {
+  Party *party = SaveData_GetParty(fs->saveData);
+  while (Party_GetCurrentCount(party) > 0) Party_RemoveVoskelBySlotIndex(party, 0);
+  Voskel *zuz = Voskel_New(HEAP_FIELD);
+  for (u32 i = 0; i < count; i++) {
+    Voskel_InitWith(zuz, 25 + i, 9, 0, TRUE, 0x55, 0, 0);
+    Party_AddVoskel(party, zuz);
+  }
+  Heap_Free(zuz);
+}
+
+const VEC_Vec &At(const Sprite *sprite) { return *Sprite_GetPosition(sprite); }
+
+
+// The hand's moves between the cursor's places: across the box's side
+// edges and between the header and the buttons over the screen's top and
+// foot in 12 frames, without wrapping in 6; each lands exactly.
+TEST_F(StorageBox, TheHandWrapsOverTheEdgesAndLandsExactly) {
+  struct Move {
+    u8 location;
+    s8 col, row;
+    u32 frames;
+    s32 x, y;
+  };
+  const Move moves[] = {
+      {CURSOR_IN_BOX, 5, 0, 12, 232, 24},          // left over the edge
+      {CURSOR_IN_BOX, 0, 0, 12, 112, 24},          // right over the edge
+      {CURSOR_IN_BOX, 1, 1, 6, 136, 48},           // no wrap
+      {CURSOR_ON_HEADER, 1, 1, 6, 168, 8},         // rows to the header: no wrap
+      {CURSOR_ON_PARTY_BUTTON, 1, 1, 12, 159, 160},  // up over the top
+      {CURSOR_ON_HEADER, 1, 1, 12, 168, 8},        // down over the foot
+      {CURSOR_ON_CLOSE, 1, 1, 12, 235, 160},
+  };
+  struct Seen {
+    u32 frames = 0;
+    s32 stepX = 0, stepY = 0;
+    std::vector<VEC_Vec> path;
+    s32 x = 0, y = 0;
+    u8 location = 0xFF;
+    bool shadowShown = false;
+  };
+  std::vector<Seen> seen(std::size(moves));
+  std::vector<Step> steps;
+  for (u32 i = 0; i < std::size(moves); i++) {
+    steps.push_back([&, i](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+      BoxCursorGraphics *c = &g->cursorGraphics;
+      if (seen[i].frames == 0) {
+        app->location = moves[i].location, app->boxCol = moves[i].col, app->boxRow = moves[i].row;
+        app->boxSlot = (s8)(6 * moves[i].row + moves[i].col);
+        BoxCursorGraphics_StartMove(c);
+        seen[i].frames = c->framesLeft;
+        seen[i].stepX = c->stepX, seen[i].stepY = c->stepY;
+        return false;
+      }
+      if (!BoxCursorGraphics_IsMoveDone(c)) {
+        seen[i].path.push_back(At(c->cursorSprite));
+        return false;
+      }
+      seen[i].x = At(c->cursorSprite).x, seen[i].y = At(c->cursorSprite).y;
+      seen[i].location = c->location;
+      seen[i].shadowShown = Sprite_GetDrawFlag(c->shadowSprite);
+      return true;
+    });
+  }
+  ASSERT_EQ(RunSteps(steps), steps.size());
+  for (u32 i = 0; i < std::size(moves); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].frames, moves[i].frames);
+    EXPECT_EQ(seen[i].x, moves[i].x * kFx);
+    EXPECT_EQ(seen[i].y, moves[i].y * kFx);
+    EXPECT_EQ(seen[i].location, moves[i].location);
+    EXPECT_EQ(seen[i].shadowShown, moves[i].location == CURSOR_IN_BOX);
+    // Never outside the wrap band, and always one step from the last place.
+    for (const VEC_Vec &v : seen[i].path) {
+      EXPECT_GE(v.x, 70 * kFx);
+      EXPECT_LE(v.x, 272 * kFx);
+      EXPECT_GE(v.y, -24 * kFx);
+      EXPECT_LE(v.y, 208 * kFx);
+    }
+  }
+  // Column 5 to 0: 82 pixels right in 12 frames, truncated in 20.12, so
+  // the sixth frame passes x 272 and goes on from about 71.
+  EXPECT_EQ(seen[1].stepX, 82 * kFx / 12);
+  EXPECT_EQ(seen[1].stepY, 0);
+  s32 x = 232 * kFx + 6 * seen[1].stepX - 202 * kFx;
+  EXPECT_NEAR(x, 71 * kFx, kFx);
+  // The header to the party button: 80 pixels up over the top edge;
+  // back down over the foot; the box to the header straight.
+  EXPECT_EQ(seen[4].stepY, -80 * kFx / 12);
+  EXPECT_EQ(seen[5].stepY, 80 * kFx / 12);
+  EXPECT_EQ(seen[3].stepY, -40 * kFx / 6);
+  // The wrapped moves were seen on both sides of the band.
+  const auto both = [](const std::vector<VEC_Vec> &path, bool vertical) {
+    bool low = false, high = false;
+    for (const VEC_Vec &v : path) {
+      const s32 at = vertical ? v.y : v.x;
+      low |= at < (vertical ? 0 : 100) * kFx;
+      high |= at > (vertical ? 170 : 240) * kFx;
+    }
+    return low && high;
+  };
+  EXPECT_TRUE(both(seen[1].path, false));
+  EXPECT_TRUE(both(seen[4].path, true));
+}
+
+// Picking up a 3 x 2 rectangle holding four creatures takes four icons
+// with offsets from the hand in row order; placing them down gives each
+// back to its slot. A single pick-up takes the icon under the hand, 4
+// pixels below it.
+TEST_F(StorageBox, TheHandPicksUpAndPlacesDownSingleAndGroups) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0, 1, 7, 8, 20}); };
+  struct {
+    u32 count = 0;
+    std::vector<std::pair<s32, s32>> offsets;
+    bool viewEmptied = false, followsHand = false, placedBack = false, heldCleared = false;
+    u32 singleCount = 0;
+    s32 singleDy = 0;
+    bool singleFollows = false, singleTaken = false;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxCol = 1, app->boxRow = 0, app->boxSlot = 1;
+        app->selection.startCol = 0, app->selection.startRow = 0, app->selection.endCol = 2, app->selection.endRow = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpMultiSelectedVrensIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpMultiSelectedVrensIntoCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.count = c->heldIconCount;
+        for (u32 j = 0; j < c->heldIconCount; j++)
+          seen.offsets.push_back({c->heldIconOffsets[j].dx / kFx, c->heldIconOffsets[j].dy / kFx});
+        seen.viewEmptied = !view->icons[0][0].sprite && !view->icons[0][1].sprite && !view->icons[0][7].sprite &&
+                           !view->icons[0][8].sprite && view->icons[0][20].sprite;
+        seen.followsHand = c->carriesVren && c->heldIcons[3].sprite &&
+                           At(c->heldIcons[3].sprite).x == At(c->cursorSprite).x + 24 * kFx &&
+                           At(c->heldIcons[3].sprite).y == At(c->cursorSprite).y + 28 * kFx;
+        // Put back from slot 0 as lifted.
+        app->boxSlot = 0;
+        app->selection.topLeftAtLifting = 0;
+        const u8 lifted[] = {0, 1, 7, 8};
+        for (u32 j = 0; j < 4; j++) app->selection.groupSlots[j] = lifted[j];
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlaceVrenDownFromCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlaceVrenDownFromCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.placedBack = view->icons[0][0].sprite && view->icons[0][1].sprite && view->icons[0][7].sprite &&
+                          view->icons[0][8].sprite;
+        seen.heldCleared = c->heldIconCount == 0 && !c->carriesVren && !c->heldIcons[0].sprite;
+        app->boxCol = 2, app->boxRow = 3, app->boxSlot = 20;
+        app->selection.startCol = app->selection.endCol = 2;
+        app->selection.startRow = app->selection.endRow = 3;
+        BoxCursorGraphics_StartMove(c);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxCursorGraphics_IsMoveDone(&g->cursorGraphics)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.singleCount = c->heldIconCount;
+        seen.singleDy = c->heldIconOffsets[0].dy / kFx;
+        seen.singleTaken = !view->icons[0][20].sprite;
+        seen.singleFollows = c->heldIcons[0].sprite && At(c->heldIcons[0].sprite).y == At(c->cursorSprite).y + 4 * kFx;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 5u);
+  EXPECT_EQ(seen.count, 4u);
+  EXPECT_EQ(seen.offsets, (std::vector<std::pair<s32, s32>>{{-24, -4}, {0, -4}, {0, -28}, {24, -28}}));
+  EXPECT_TRUE(seen.viewEmptied);
+  EXPECT_TRUE(seen.followsHand);
+  EXPECT_TRUE(seen.placedBack);
+  EXPECT_TRUE(seen.heldCleared);
+  EXPECT_EQ(seen.singleCount, 1u);
+  EXPECT_EQ(seen.singleDy, -4);
+  EXPECT_TRUE(seen.singleTaken);
+  EXPECT_TRUE(seen.singleFollows);
+}
+
+// A held creature's release refused plays the return and the hand holds
+// again; allowed, the icon goes. A button press keeps the holding pose
+// while a creature is held and rests 4 pixels lower until the return.
+TEST_F(StorageBox, TheHandsReleaseAndButtonPress) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0}); };
+  struct {
+    u32 refusedAnim = 99, allowedAnim = 99, pressAnim = 99, emptyPressAnim = 99, restAnim = 99;
+    bool refusedKept = false, allowedGone = false;
+    s32 pressedY = 0, restY = 0, startY = 0;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PressBoxButton);
+        app->releaseCheck.done = 1, app->releaseCheck.releaseAllowed = 0;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (c->animating) seen.pressAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PressBoxButton)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseCursorVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseCursorVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.refusedAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.refusedKept = c->heldIcons[0].sprite && c->carriesVren;
+        app->releaseCheck.releaseAllowed = 1;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayReleaseCursorVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayReleaseCursorVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.allowedAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.allowedGone = !c->heldIcons[0].sprite && !c->carriesVren && c->heldIconCount == 0;
+        seen.startY = At(c->cursorSprite).y;
+        BoxCursorGraphics_StartButtonPressAnimation(c);
+        seen.emptyPressAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (!BoxCursorGraphics_IsAnimationDone2(c)) return false;
+        seen.pressedY = At(c->cursorSprite).y;
+        BoxCursorGraphics_StartReturnToRestAnimation(c);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        if (!BoxCursorGraphics_IsReturnToRestAnimationDone(c)) return false;
+        seen.restY = At(c->cursorSprite).y;
+        seen.restAnim = Sprite_GetActiveAnim(c->cursorSprite);
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 7u);
+  EXPECT_EQ(seen.pressAnim, 2u);
+  EXPECT_EQ(seen.refusedAnim, 2u);
+  EXPECT_TRUE(seen.refusedKept);
+  EXPECT_EQ(seen.allowedAnim, 0u);
+  EXPECT_TRUE(seen.allowedGone);
+  EXPECT_EQ(seen.emptyPressAnim, 3u);
+  EXPECT_EQ(seen.pressedY, seen.startY + 4 * kFx);
+  EXPECT_EQ(seen.restY, seen.startY);
+  EXPECT_EQ(seen.restAnim, 0u);
+}
+
+// A swap: the held icon and the one under the hand hop past each other
+// and change places, the held one left in the slot and the other held.
+TEST_F(StorageBox, TheHandSwapsTheHeldCreatureWithTheOneUnderIt) {
+  gEnv.setUp = [](FieldSystem *fs) { StoreAt(fs, {0, 1}); };
+  struct {
+    Sprite *held = nullptr, *under = nullptr, *slotNow = nullptr, *heldNow = nullptr;
+    bool busyDuringArc = false, followsHand = false;
+    u32 anim = 99;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->boxSlot = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PickUpVrenIntoCursor);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PickUpVrenIntoCursor)) return false;
+        app->boxCol = 1, app->boxSlot = 1;
+        BoxCursorGraphics_StartMove(&g->cursorGraphics);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (!BoxCursorGraphics_IsMoveDone(&g->cursorGraphics)) return false;
+        seen.held = g->cursorGraphics.heldIcons[0].sprite;
+        seen.under = view->icons[0][1].sprite;
+        BoxGraphics_TaskHandler(g, BOX_TASK_PlayShiftVrenAnimation);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *view) {
+        if (g->cursorGraphics.animating) seen.busyDuringArc = true;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_PlayShiftVrenAnimation)) return false;
+        BoxCursorGraphics *c = &g->cursorGraphics;
+        seen.slotNow = view->icons[0][1].sprite;
+        seen.heldNow = c->heldIcons[0].sprite;
+        seen.anim = Sprite_GetActiveAnim(c->cursorSprite);
+        seen.followsHand = seen.heldNow && At(seen.heldNow).x == At(c->cursorSprite).x &&
+                           At(seen.heldNow).y == At(c->cursorSprite).y + 4 * kFx;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 4u);
+  ASSERT_NE(seen.held, nullptr);
+  ASSERT_NE(seen.under, nullptr);
+  EXPECT_TRUE(seen.busyDuringArc);
+  EXPECT_EQ(seen.slotNow, seen.held);
+  EXPECT_EQ(seen.heldNow, seen.under);
+  EXPECT_EQ(seen.anim, 2u);
+  EXPECT_TRUE(seen.followsHand);
+}
+
+// Each purpose's and mode's menu: the creature menu by mode, with what is
+// held and under the cursor; the item menu by the items at hand; the
+// header menu; the wallpaper pages by the extras unlocked.
+TEST_F(StorageBox, EachMenuOffersItsChoices) {
+  using Items = std::vector<u32>;
+  struct Case {
+    u8 mode, source, under, egg, location, compareSlot;
+    u16 cursorItem, heldItem;
+    Items creature, items;
+  };
+  const Case cases[] = {
+      {BOX_MODE_DEPOSIT, 1, 1, 0, CURSOR_IN_PARTY, 0, 0, 0, {39, 37, 41, 42, 43}, {46, 51}},
+      {BOX_MODE_WITHDRAW, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 0, {38, 37, 41, 42, 43}, {46, 51}},
+      {BOX_MODE_MOVE, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 5, {34, 37, 40, 38, 41, 42, 43}, {47, 50, 48, 51}},
+      {BOX_MODE_MOVE, 2, 1, 0, CURSOR_IN_PARTY, 0, 3, 5, {36, 37, 40, 39, 41, 42, 43}, {49, 50, 48, 51}},
+      {BOX_MODE_MOVE, 2, 0, 1, CURSOR_IN_BOX, 0, 3, 0, {35, 37, 38, 41, 42, 43}, {46, 50, 48, 51}},
+      {BOX_MODE_COMPARE, 1, 1, 0, CURSOR_IN_BOX, 0, 0, 0, {52, 38, 41, 43}, {46, 51}},
+      {BOX_MODE_COMPARE, 1, 1, 0, CURSOR_IN_PARTY, 1, 0, 0, {53, 39, 41, 43}, {46, 51}},
+  };
+  struct {
+    std::vector<Items> creature, items;
+    Items header, compareHeader, pages4, pages5, extra8, extra9, regular6, markings;
+    u32 pageCursor = 99, badPageCursor = 99;
+    u8 toggled = 0, creatureMarkings = 0;
+  } seen;
+  const auto items = [](const BoxAppMan *app) { return Items(app->menu.items, app->menu.items + app->menu.count); };
+  const u32 steps = RunSteps({[&](BoxAppMan *app, BoxGraphics *, BoxView *) {
+    const BoxAppMan saved = *app;
+    for (const Case &c : cases) {
+      app->settings.boxMode = c.mode, app->previewSource = c.source, app->creatureUnderCursorFlag = c.under;
+      app->preview.egg = c.egg, app->location = c.location, app->compare.activeSlot = c.compareSlot;
+      app->cursorItem = c.cursorItem, app->preview.heldItem = c.heldItem;
+      BoxMenu_FillTopLevelMenuItems(app);
+      seen.creature.push_back(items(app));
+      BoxMenu_FillItemsMenu(app);
+      seen.items.push_back(items(app));
+    }
+    app->settings.boxMode = BOX_MODE_MOVE;
+    BoxMenu_FillHeaderMenu(app);
+    seen.header = items(app);
+    app->settings.boxMode = BOX_MODE_COMPARE;
+    BoxMenu_FillHeaderMenu(app);
+    seen.compareHeader = items(app);
+    PCBoxes *boxes = app->pcBoxes;
+    for (u32 w : {0u, 2u, 3u, 6u}) PCBoxes_UnlockWallpaper(boxes, w);
+    BoxMenu_FillWallpaperMenu(app, 8);
+    seen.pages4 = items(app);
+    seen.pageCursor = app->menu.cursor;
+    BoxMenu_FillWallpaperSelectionMenu(app, 8);
+    seen.extra8 = items(app);
+    PCBoxes_UnlockWallpaper(boxes, 7);
+    BoxMenu_FillWallpaperMenu(app, 12);
+    seen.pages5 = items(app);
+    seen.badPageCursor = app->menu.cursor;
+    BoxMenu_FillWallpaperSelectionMenu(app, 9);
+    seen.extra9 = items(app);
+    BoxMenu_FillWallpaperSelectionMenu(app, 6);
+    seen.regular6 = items(app);
+    app->preview.markings = 0b100101;
+    BoxMenu_FillMarkingsMenu(app);
+    seen.markings = items(app);
+    BoxMenu_ToggleMarking(app, 1);
+    BoxMenu_ToggleMarking(app, 2);
+    seen.toggled = app->menu.markings;
+    seen.creatureMarkings = app->preview.markings;
+    boxes->unlockedWallpapers = 0;
+    *app = saved;
+    return true;
+  }});
+  ASSERT_EQ(steps, 1u);
+  for (u32 i = 0; i < std::size(cases); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen.creature[i], cases[i].creature);
+    EXPECT_EQ(seen.items[i], cases[i].items);
+  }
+  EXPECT_EQ(seen.header, (Items{0, 1, 2, 3}));
+  EXPECT_EQ(seen.compareHeader, (Items{0, 3}));
+  // Four extras: page 8 only; five: both, page 9 holding the fifth.
+  EXPECT_EQ(seen.pages4, (Items{4, 5, 6, 7, 8}));
+  EXPECT_EQ(seen.pageCursor, 4u);
+  EXPECT_EQ(seen.extra8, (Items{26, 28, 29, 32}));
+  EXPECT_EQ(seen.pages5, (Items{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(seen.badPageCursor, 0u);
+  EXPECT_EQ(seen.extra9, (Items{33}));
+  // The kit's third page of regular wallpapers.
+  EXPECT_EQ(seen.regular6, (Items{8, 9, 10, 11}));
+  EXPECT_EQ(seen.markings, (Items{56, 57, 58, 59, 60, 61, 44, 45}));
+  EXPECT_EQ(seen.toggled, 0b100011);
+  EXPECT_EQ(seen.creatureMarkings, 0b100101);
+}
+
+// The menu's keys: two items never wrap, three or more wrap at both ends;
+// B cancels and A chooses the item under the cursor, each with sound 1501.
+TEST_F(StorageBox, TheMenuKeysMoveWrapCancelAndChoose) {
+  struct Press {
+    bool yesNo;
+    u8 cursor;
+    u32 keys;
+    s32 result;
+    u8 cursorAfter;
+  };
+  const Press presses[] = {
+      {true, 0, PAD_KEY_UP, BOX_MENU_NOTHING, 0},
+      {true, 1, PAD_KEY_DOWN, BOX_MENU_NOTHING, 1},
+      {true, 0, PAD_KEY_DOWN, BOX_MENU_CURSOR_MOVED, 1},
+      {true, 1, PAD_BUTTON_A, BOX_MENU_NO, 1},
+      {false, 0, PAD_KEY_UP, BOX_MENU_CURSOR_MOVED, 3},
+      {false, 3, PAD_KEY_DOWN, BOX_MENU_CURSOR_MOVED, 0},
+      {false, 2, PAD_BUTTON_B, BOX_MENU_CANCELLED, 2},
+      {false, 1, 0, BOX_MENU_NOTHING, 1},
+      {false, 1, PAD_BUTTON_A, BOX_MENU_WALLPAPER, 1},
+  };
+  std::vector<std::pair<s32, u8>> seen;
+  const u32 steps = RunSteps({[&](BoxAppMan *app, BoxGraphics *, BoxView *) {
+    const u32 keys = gSystem.pressedKeys;
+    for (const Press &p : presses) {
+      if (p.yesNo)
+        BoxMenu_FillYesNo(app, p.cursor);
+      else
+        BoxMenu_FillHeaderMenu(app), app->menu.cursor = p.cursor;
+      gSystem.pressedKeys = p.keys;
+      const s32 result = BoxMenu_GetMenuNavigation(app);
+      seen.push_back({result, app->menu.cursor});
+    }
+    gSystem.pressedKeys = keys;
+    return true;
+  }});
+  ASSERT_EQ(steps, 1u);
+  for (u32 i = 0; i < std::size(presses); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].first, presses[i].result);
+    EXPECT_EQ(seen[i].second, presses[i].cursorAfter);
+  }
+}
+
+// The message box and menu on layer 1: a menu of 2 items in rows 15-18
+// within a frame from row 14, of 8 in rows 3-18 from row 2; a shorter menu
+// after a longer leaves nothing of it; closing the menu keeps the message
+// and closing the message box takes both.
+TEST_F(StorageBox, TheMessageBoxAndMenuOnTheirLayer) {
+  struct Shot {
+    u16 topFrame, firstItem, lastItem, aboveFrame, messageCorner;
+  };
+  std::vector<Shot> shots;
+  struct {
+    u16 afterCloseMenu = 0xFFFF, afterCloseMenuCorner = 0, afterCloseBoth = 0xFFFF, cornerAfterBoth = 0xFFFF;
+  } seen;
+  const auto map = [](BoxGraphics *g) { return (const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1); };
+  const auto shoot = [&](BoxGraphics *g, u32 count) {
+    const u16 *m = map(g);
+    const u32 top = 19 - 2 * count;
+    shots.push_back({m[(top - 1) * 32 + 18], m[top * 32 + 19], m[18 * 32 + 30], m[(top - 2) * 32 + 18], m[20 * 32 + 0]});
+  };
+  u32 count = 0;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        BoxMenu_FillHeaderMenu(app);
+        BoxMenu_FillYesNo(app, 0);
+        count = 2;
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        shoot(g, count);
+        if (count == 2) {
+          BoxMenu_FillMarkingsMenu(app);
+          app->menu.markings = 0b000001;
+          count = 8;
+        } else {
+          BoxMenu_FillYesNo(app, 1);
+          count = 2;
+        }
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return shots.size() == 2;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        shoot(g, 2);
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseMenu);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseMenu)) return false;
+        seen.afterCloseMenu = map(g)[15 * 32 + 19];
+        seen.afterCloseMenuCorner = map(g)[20 * 32 + 0];
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowMenu);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowMenu)) return false;
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseMessageBox);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseMessageBox)) return false;
+        seen.afterCloseBoth = map(g)[15 * 32 + 19];
+        seen.cornerAfterBoth = map(g)[20 * 32 + 0];
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 6u);
+  ASSERT_EQ(shots.size(), 3u);
+  // Frame corner 512 in palette 7; the first item row's first tile, and
+  // the last row's last, of the menu window's last 2c rows (palette 4).
+  const u32 c[] = {2, 8, 2};
+  for (u32 i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shots[i].topFrame, 7 << 12 | 512);
+    EXPECT_EQ(shots[i].firstItem, 4 << 12 | (785 - 24 * c[i]));
+    EXPECT_EQ(shots[i].lastItem, 4 << 12 | 784);
+    // The message box's frame: its top-left corner at (0, 20), tile 521
+    // in palette 8.
+    EXPECT_EQ(shots[i].messageCorner, 8 << 12 | 521);
+  }
+  EXPECT_EQ(shots[0].aboveFrame, 0);
+  EXPECT_EQ(shots[2].aboveFrame, 0);  // nothing left of the 8-item menu
+  EXPECT_EQ(seen.afterCloseMenu, 0);
+  EXPECT_EQ(seen.afterCloseMenuCorner, 8 << 12 | 521);
+  EXPECT_EQ(seen.afterCloseBoth, 0);
+  EXPECT_EQ(seen.cornerAfterBoth, 0);
+}
+
+// The cursor's steps over the box, the header, the buttons and the party
+// panel, from each place and direction.
+TEST(BoxCursorMoves, EachPlaceAndDirection) {
+  struct Case {
+    u8 location;
+    s8 col, row, slot;
+    s32 dx, dy;
+    BOOL moved;
+    u8 toLocation;
+    s8 toCol, toRow, toSlot;
+  };
+  const Case cases[] = {
+      {CURSOR_IN_BOX, 0, 2, 0, -1, 0, TRUE, CURSOR_IN_BOX, 5, 2, 0},
+      {CURSOR_IN_BOX, 5, 2, 0, 1, 0, TRUE, CURSOR_IN_BOX, 0, 2, 0},
+      {CURSOR_IN_BOX, 3, 0, 0, 0, -1, TRUE, CURSOR_ON_HEADER, 3, 0, 0},
+      {CURSOR_IN_BOX, 5, 4, 0, 0, 1, TRUE, CURSOR_ON_CLOSE, 5, 4, 0},
+      {CURSOR_IN_BOX, 2, 4, 0, 0, 1, TRUE, CURSOR_ON_PARTY_BUTTON, 2, 4, 0},
+      {CURSOR_IN_BOX, 2, 1, 0, 0, 0, FALSE, CURSOR_IN_BOX, 2, 1, 0},
+      {CURSOR_ON_HEADER, 5, 0, 0, 0, -1, TRUE, CURSOR_ON_CLOSE, 5, 0, 0},
+      {CURSOR_ON_HEADER, 1, 0, 0, 0, -1, TRUE, CURSOR_ON_PARTY_BUTTON, 1, 0, 0},
+      {CURSOR_ON_HEADER, 4, 3, 0, 0, 1, TRUE, CURSOR_IN_BOX, 4, 0, 0},
+      {CURSOR_ON_HEADER, 4, 3, 0, 1, 0, FALSE, CURSOR_ON_HEADER, 4, 3, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, 0, -1, TRUE, CURSOR_IN_BOX, 5, 4, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, 0, 1, TRUE, CURSOR_ON_HEADER, 5, 1, 0},
+      {CURSOR_ON_CLOSE, 5, 1, 0, -1, 0, TRUE, CURSOR_ON_PARTY_BUTTON, 5, 1, 0},
+      {CURSOR_ON_PARTY_BUTTON, 2, 1, 0, 1, 0, TRUE, CURSOR_ON_CLOSE, 2, 1, 0},
+      {CURSOR_ON_PARTY_BUTTON, 2, 1, 0, 0, 1, TRUE, CURSOR_ON_HEADER, 2, 1, 0},
+      {CURSOR_IN_PARTY, 0, 0, 0, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 1, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 4, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 5, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 6, 0, -1, TRUE, CURSOR_IN_PARTY, 0, 0, 5},
+      {CURSOR_IN_PARTY, 0, 0, 6, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 0},
+      {CURSOR_IN_PARTY, 0, 0, 2, -1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 2},
+      {CURSOR_IN_PARTY, 0, 0, 3, 1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 3},
+      {CURSOR_IN_PARTY, 0, 0, 3, -1, 0, TRUE, CURSOR_IN_PARTY, 0, 0, 2},
+      {CURSOR_IN_PARTY, 0, 0, 6, 1, 0, FALSE, CURSOR_IN_PARTY, 0, 0, 6},
+      {CURSOR_IN_PARTY, 0, 0, 2, 0, 1, TRUE, CURSOR_IN_PARTY, 0, 0, 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(&c - cases);
+    BoxAppMan app{};
+    app.location = c.location;
+    BoxApp_SetCursorBoxLocation(&app, (u32)c.col, (u32)c.row);
+    app.partySlot = c.slot;
+    EXPECT_EQ(BoxApp_TryMoveCursor(&app, c.dx, c.dy), c.moved);
+    EXPECT_EQ(app.location, c.toLocation);
+    EXPECT_EQ(app.boxCol, c.toCol);
+    EXPECT_EQ(app.boxRow, c.toRow);
+    EXPECT_EQ(app.boxSlot, c.toCol + 6 * c.toRow);
+    EXPECT_EQ(app.partySlot, c.toSlot);
+  }
+}
+
+// Move mode through the keys: up to the party button, open the panel,
+// lift the party's first creature, carry it out of the panel to box slot
+// 1 and place it there; then leave. The box is used, and after a save the
+// box and the party read back moved.
+TEST_F(StorageBox, MoveAPartyCreatureIntoTheBoxAndLeave) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    FillParty(fs, 2);
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    StoreAt(fs, {0});
+  };
+  struct {
+    u8 panelLocation = 0xFF, slotAfterLift = 0xFF, locationBack = 0xFF;
+    u32 countWhileHeld = 99, heldSpecies = 0;
+    std::vector<u32> menu;
+  } seen;
+  const u32 played = Play({
+      {PAD_KEY_UP},
+      {PAD_KEY_UP},
+      {PAD_BUTTON_A},  // the party button: the panel opens
+      {PAD_BUTTON_A, [&](BoxAppMan *app) { seen.panelLocation = app->location; }},
+      {PAD_BUTTON_A,
+       [&](BoxAppMan *app) { seen.menu.assign(app->menu.items, app->menu.items + app->menu.count); }},  // move
+      {PAD_BUTTON_B,
+       [&](BoxAppMan *app) {
+         seen.countWhileHeld = Party_GetCurrentCount(app->party);
+         seen.slotAfterLift = (u8)app->partySlot;
+         seen.heldSpecies = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_SPECIES, nullptr);
+       }},  // out of the panel
+      {PAD_KEY_RIGHT, [&](BoxAppMan *app) { seen.locationBack = app->location; }},
+      {PAD_BUTTON_A},  // the creature menu: place
+      {PAD_BUTTON_A},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(seen.panelLocation, CURSOR_IN_PARTY);
+  EXPECT_EQ(seen.menu, (std::vector<u32>{34, 37, 40, 39, 41, 42, 43}));
+  EXPECT_EQ(seen.countWhileHeld, 1u);
+  EXPECT_EQ(seen.slotAfterLift, 0);
+  EXPECT_EQ(seen.heldSpecies, 25u);
+  EXPECT_EQ(seen.locationBack, CURSOR_IN_BOX);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+
+  SaveData *save = sFieldSystem ? sFieldSystem->saveData : SaveData_Ptr();
+  ASSERT_EQ(SaveData_Save(save), SAVE_DONE);
+  KovatSaveReload();
+  save = SaveData_Ptr();
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  Party *party = SaveData_GetParty(save);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 0), VOSKEL_VALUE_SPECIES, nullptr), 7u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 1), VOSKEL_VALUE_SPECIES, nullptr), 25u);
+  ASSERT_EQ(Party_GetCurrentCount(party), 1u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_SPECIES, nullptr), 26u);
+}
+
+// Move mode over the kit's saved game, through the keys: the party's only
+// creature able to battle can't be lifted (6); the fainted one is stored,
+// refused by the full box 1 (13) and put into box 2; the box's mail holder
+// is withdrawn into the party and then can't be stored (30); R shows box
+// 1; B asks and leaves, the box used. After a save the boxes and the party
+// read back moved.
+TEST_F(StorageBox, TheKitsBoxesThroughTheKeysWithTheirRefusals) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  std::vector<u32> messages;
+  const auto message = [&](BoxAppMan *app) { messages.push_back(app->boxMessage); };
+  struct {
+    u32 startSpecies = 0, startName0 = 0, shownAfterR = 99, popupBox = 99;
+  } seen;
+  std::vector<Press> script = {
+      {PAD_KEY_UP,
+       [&](BoxAppMan *app) {
+         seen.startSpecies = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         seen.startName0 = app->customization.name ? String_Length(app->customization.name) : 0;
+       }},
+      {PAD_KEY_UP},
+      {PAD_BUTTON_A},                     // the panel, on the first creature
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_BUTTON_A},                     // move: refused
+      {PAD_BUTTON_A, message},            // closes the refusal
+      {PAD_KEY_DOWN},                     // the fainted third
+      {PAD_BUTTON_A},                     // its menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: the popup on box 0
+      {PAD_KEY_RIGHT},                    // box 1
+      {PAD_BUTTON_A, [&](BoxAppMan *app) { seen.popupBox = app->selectionBox; }},  // full
+      {PAD_BUTTON_A, message},            // back to the popup
+      {PAD_KEY_RIGHT},                    // box 2
+      {PAD_BUTTON_A},                     // stored
+      {PAD_BUTTON_B},                     // out of the panel, to box slot 0
+      {PAD_BUTTON_A},                     // the mail holder's menu
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // withdraw
+      {PAD_KEY_UP}, {PAD_KEY_UP}, {PAD_BUTTON_A},  // the panel again
+      {PAD_KEY_DOWN},                     // slot 2: the mail holder
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},                     // store: refused
+      {PAD_BUTTON_A, message},
+      {PAD_BUTTON_B},                     // out of the panel
+      {PAD_BUTTON_R},
+      {0, [&](BoxAppMan *app) { seen.shownAfterR = app->customization.boxId; }},
+  };
+  const u32 played = Play(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, script.size());
+  EXPECT_EQ(seen.startSpecies, fkit::kSpeciesMale);
+  EXPECT_EQ(seen.startName0, 5u);  // "ALPHA"
+  EXPECT_EQ(messages, (std::vector<u32>{6, 13, 30}));
+  EXPECT_EQ(seen.popupBox, 1u);
+  EXPECT_EQ(seen.shownAfterR, 1u);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  SaveData *save = SaveData_Ptr();
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save);
+  Party *party = SaveData_GetParty(save);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 0, 0), VOSKEL_VALUE_SPECIES_EXISTS, nullptr), 0u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 2, 0), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 1, 29), VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  ASSERT_EQ(Party_GetCurrentCount(party), 3u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_HELD_ITEM, nullptr),
+            fkit::kSavedGameBoxMail);
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), 1u);
+}
+
+// The kit's creature of species 492 in its second form, lifted and placed
+// in the next slot, is stored in the first form and previewed so; a
+// withdraw into a full party is refused (5) and leaves the box as it was.
+TEST_F(StorageBox, ThePlacedSkyFormTurnsPlainAndAFullPartyRefusesAWithdraw) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  struct {
+    u32 heldForm = 99, storedForm = 99, previewForm = 99;
+  } seen;
+  const u32 played = Play({
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // move
+      {PAD_KEY_RIGHT,
+       [&](BoxAppMan *app) { seen.heldForm = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_FORM, nullptr); }},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},  // place
+      {0,
+       [&](BoxAppMan *app) {
+         seen.storedForm = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 3), VOSKEL_VALUE_FORM, nullptr);
+         seen.previewForm = BoxVoskel_GetValue((BoxVoskel *)app->preview.creature, VOSKEL_VALUE_FORM, nullptr);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 8u);
+  EXPECT_EQ(seen.heldForm, 1u);
+  EXPECT_EQ(seen.storedForm, 0u);
+  EXPECT_EQ(seen.previewForm, 0u);
+
+  TearDown();
+  SetUp();
+  gEnv.setUp = [](FieldSystem *fs) {
+    FillParty(fs, 6);
+    StoreAt(fs, {0});
+  };
+  u32 refusal = 99, speciesAfter = 0, partyAfter = 0;
+  Play({
+      {PAD_BUTTON_A},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_BUTTON_A},  // withdraw
+      {PAD_BUTTON_A,
+       [&](BoxAppMan *app) {
+         refusal = app->boxMessage;
+         speciesAfter = BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, (u32)-1, 0), VOSKEL_VALUE_SPECIES, nullptr);
+         partyAfter = Party_GetCurrentCount(app->party);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(refusal, 5u);
+  EXPECT_EQ(speciesAfter, 7u);
+  EXPECT_EQ(partyAfter, 6u);
+  EXPECT_EQ(gRoad.boxUsed, 0u);
+}
+
+// The preview panel: the marks' row from the creature's marks, its name
+// printed; the rotating line reaches the types page after 81 frames held
+// and 4 scrolled, one icon for equal types and none for a type past the
+// table; an egg freezes the line and shows no number; with nothing under
+// the cursor every mark shows clear and the name window stays empty.
+TEST_F(StorageBox, ThePreviewPanelDrawsMarksTypesAndTheRotatingLine) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    BoxVoskel box;
+    BoxVoskel_InitWith(&box, 7, 12, 0, TRUE, 0x1234, 0, 0);
+    const u8 marks = 0b000101;
+    BoxVoskel_SetValue(&box, VOSKEL_VALUE_MARKINGS, &marks);
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, PCBoxes_GetCurrentBoxID(boxes), 0, &box));
+  };
+  const auto marksRow = [](BoxAppMan *app) {
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 2);
+    return std::vector<u16>(map + 19 * 32 + 4, map + 19 * 32 + 10);
+  };
+  const auto written = [](const Window &w) {
+    const u8 *px = (const u8 *)w.pixels;
+    for (u32 i = 0; px && i < (u32)w.width * w.height * 32; i++)
+      if (px[i] != 0xFF) return true;
+    return false;
+  };
+  const auto onTypes = [](PCVrenPreviewDisplay *d) {
+    return d->rotation && d->rotation->page == 1 && d->rotation->state == 2;
+  };
+  struct {
+    std::vector<u16> marks, clearMarks;
+    bool named = false, emptyName = true, eggNumberEmpty = false;
+    u32 framesToTypes = 0;
+    u8 equalShown[2] = {9, 9}, pastShown[2] = {9, 9};
+    u16 eggState = 99, emptyState = 99;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.marks = marksRow(app);
+        seen.named = d->windows && written(d->windows[0]);
+        app->preview.type1 = app->preview.type2 = 3;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        seen.framesToTypes++;  // one game frame, one run of the line's task
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.equalShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.type1 = 5, app->preview.type2 = 40;
+        PCVrenPreviewDisplay_Refresh(d);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        PCVrenPreviewDisplay *d = &g->previewDisplay;
+        if (!onTypes(d)) return false;
+        for (u32 i = 0; i < 2; i++) seen.pastShown[i] = Sprite_GetDrawFlag(d->typeIconSprites[i]);
+        app->preview.egg = 1;
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.eggState = d->rotation->state;
+        seen.eggNumberEmpty = !written(d->windows[1]);
+        app->preview.egg = 0;
+        app->boxSlot = 1;
+        BoxAppMan_TryPreviewCursorVren(app);
+        PCVrenPreviewDisplay_Refresh(d);
+        seen.clearMarks = marksRow(app);
+        seen.emptyName = !written(d->windows[0]);
+        seen.emptyState = d->rotation->state;
+        app->boxSlot = 0;
+        BoxAppMan_TryPreviewCursorVren(app);
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  const u16 p = 2 << 12;
+  EXPECT_EQ(seen.marks, (std::vector<u16>{p | 152, p | 133, p | 154, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.named);
+  // Drawn on the first run, held 81, scrolled in 4.
+  EXPECT_EQ(seen.framesToTypes, 86u);
+  EXPECT_EQ(seen.equalShown[0], 1);
+  EXPECT_EQ(seen.equalShown[1], 0);
+  EXPECT_EQ(seen.pastShown[0], 1);
+  EXPECT_EQ(seen.pastShown[1], 0);
+  EXPECT_EQ(seen.eggState, 4);
+  EXPECT_TRUE(seen.eggNumberEmpty);
+  EXPECT_EQ(seen.clearMarks, (std::vector<u16>{p | 132, p | 133, p | 134, p | 135, p | 136, p | 137}));
+  EXPECT_TRUE(seen.emptyName);
+  EXPECT_EQ(seen.emptyState, 0);
+}
+
+// The box selection popup over the kit's boxes: box 0 chosen shows boxes
+// 15-17 and 0-3, drawn once each; it is reported open on the 14th frame
+// and closed on the 7th. A thumbnail's ground is 208 + its wallpaper (an
+// extra one less 8, a byte with no picture the first); each creature a dot
+// in 224 + its body colour's entry (an egg's entry 8, a colour past the
+// table entry 0).
+TEST_F(StorageBox, TheBoxSelectionPopupShowsSevenThumbnails) {
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  struct {
+    u32 openFrames = 0, closeFrames = 0;
+    std::vector<u32> cached;
+    u8 ground2 = 0, groundNone = 0, mailDot = 0, eggDot = 0, crowdDot = 0, empty = 0;
+  } seen;
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        app->selectionBox = 0;
+        BoxGraphics_TaskHandler(g, BOX_TASK_ShowBoxSelectionPopup);
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        seen.openFrames++;
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ShowBoxSelectionPopup)) return false;
+        BoxPopupGraphics *p = &g->popupGraphics;
+        for (u32 b = 0; b < BOX_COUNT; b++)
+          if (p->thumbnailCached[b]) seen.cached.push_back(b);
+        const auto px = [&](u32 box, u32 x, u32 y) { return p->thumbnailCache[box][y * 32 + x]; };
+        seen.ground2 = px(2, 9, 10);
+        seen.mailDot = px(0, 10, 11), seen.eggDot = px(0, 12, 11), seen.crowdDot = px(1, 20, 19);
+        seen.empty = px(0, 20, 19);
+        app->pcBoxes->wallpapers[3] = 20;  // as a save may hold it: no picture
+        BoxPopupGraphics_LoadBoxThumbnail(p, 3, 1584, 1, nullptr);
+        seen.groundNone = p->thumbnailPixels[10 * 32 + 9];
+        BoxGraphics_TaskHandler(g, BOX_TASK_CloseBoxSelectionPopup);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        seen.closeFrames++;
+        return BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseBoxSelectionPopup) != FALSE;
+      },
+  });
+  ASSERT_EQ(steps, 3u);
+  // Counted from the task's request, a frame before the animation's own first.
+  EXPECT_EQ(seen.openFrames, 1u + 14u);
+  EXPECT_EQ(seen.closeFrames, 1u + 7u);
+  EXPECT_EQ(seen.cached, (std::vector<u32>{0, 1, 2, 3, 15, 16, 17}));
+  EXPECT_EQ(seen.ground2, 208 + 16);
+  EXPECT_EQ(seen.groundNone, 208);
+  // The kit's entries are colour + 1: the mail holder's colour is past the
+  // table (entry 0), the egg takes entry 8, box 1's creatures colour 5.
+  EXPECT_EQ(seen.mailDot, 224 + 1);
+  EXPECT_EQ(seen.eggDot, 224 + 9);
+  EXPECT_EQ(seen.crowdDot, 224 + 6);
+  EXPECT_EQ(seen.empty, 208);
+}
+
+// The item panel slides up 56 pixels with the item's icon, which ends at
+// y 168; without an item it comes up without one; sliding out takes the
+// layer back to 0 and clears it.
+TEST_F(StorageBox, TheItemPanelSlidesUpAndDown) {
+  struct Seen {
+    s32 upOffset = -1, downOffset = -1;
+    bool icon = false;
+    s32 iconY = 0;
+    u16 panelEntry = 0, clearedEntry = 0xFFFF;
+  };
+  Seen withItem, without;
+  Seen *seen = &withItem;
+  const auto open = [&](u16 item) {
+    return [&, item](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+      app->cursorItem = item;
+      BoxGraphics_TaskHandler(g, BOX_TASK_DisplayItemInfo);
+      return true;
+    };
+  };
+  const auto opened = [&](bool second) {
+    return [&, second](BoxAppMan *, BoxGraphics *g, BoxView *) {
+      if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_DisplayItemInfo)) return false;
+      seen = second ? &without : &withItem;
+      BoxPopupGraphics *p = &g->popupGraphics;
+      seen->upOffset = Bg_GetYOffset(g->bgConfig, 1);
+      seen->icon = p->itemIconSprite != nullptr;
+      if (p->itemIconSprite) seen->iconY = Sprite_GetPosition(p->itemIconSprite)->y / 4096;
+      seen->panelEntry = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1))[24 * 32];
+      BoxGraphics_TaskHandler(g, BOX_TASK_CloseItemInfo);
+      return true;
+    };
+  };
+  const auto closed = [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+    if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_CloseItemInfo)) return false;
+    seen->downOffset = Bg_GetYOffset(g->bgConfig, 1);
+    seen->clearedEntry = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 1))[24 * 32];
+    app->cursorItem = 0;
+    return true;
+  };
+  ASSERT_EQ(RunSteps({open(5), opened(false), closed, open(0), opened(true), closed}), 6u);
+  EXPECT_EQ(withItem.upOffset, 56);
+  EXPECT_TRUE(withItem.icon);
+  EXPECT_EQ(withItem.iconY, 168);
+  EXPECT_EQ(withItem.panelEntry, 0x30);
+  EXPECT_EQ(withItem.downOffset, 0);
+  EXPECT_EQ(withItem.clearedEntry, 0);
+  EXPECT_EQ(without.upOffset, 56);
+  EXPECT_FALSE(without.icon);
+}
+
+// The party panel slides in over 13 frames with the icons rising to their
+// slots; storing slot 0 of a full party moves five icons up a slot in 8
+// frames; storing the last creature moves nothing; an icon dropped past
+// the party's end glides to the last slot. The panel slides out in 13.
+TEST_F(StorageBox, ThePartyPanelSlidesShiftsAndGlides) {
+  gEnv.setUp = [](FieldSystem *fs) { FillParty(fs, 6); };
+  struct {
+    u32 openFrames = 0, shiftFrames = 0, closeFrames = 0;
+    bool iconsAtSlots = false, shifted = false, lastNoShift = false, glided = false, closedGone = false;
+    u16 topRow = 0;
+  } seen;
+  u32 frames = 0;
+  const auto slotAt = [](BoxPartyGraphics *p, u32 i, const VrenIcon &icon) {
+    s32 x, y;
+    BoxPartyGraphics_GetCursorSlotPosition(p, i, &x, &y);
+    return icon.sprite && At(icon.sprite).x == x * kFx && At(icon.sprite).y == y * kFx;
+  };
+  const u32 steps = RunSteps({
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxGraphics_TaskHandler(g, BOX_TASK_OpenPartyPopup);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_OpenPartyPopup)) return false;
+        BoxPartyGraphics *p = &g->partyGraphics;
+        seen.openFrames = ftest::gFrames - frames;
+        seen.iconsAtSlots = true;
+        for (u32 i = 0; i < 6; i++) seen.iconsAtSlots &= slotAt(p, i, p->icons[i]);
+        // The panel's row 2 at the screen's top row, from column 14.
+        seen.topRow = ((const u16 *)Bg_GetTilemapBuffer(g->bgConfig, 2))[14];
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        // The creature of slot 0 has gone into a box not shown.
+        Party_RemoveVoskelBySlotIndex(app->party, 0);
+        app->location = CURSOR_IN_PARTY, app->partySlot = 0, app->lastStoreBox = 17;
+        BoxGraphics_TaskHandler(g, BOX_TASK_StoreVrenFromParty);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *app, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_StoreVrenFromParty)) return false;
+        BoxPartyGraphics *p = &g->partyGraphics;
+        seen.shiftFrames = ftest::gFrames - frames;
+        seen.shifted = !p->icons[5].sprite;
+        for (u32 i = 0; i < 5; i++) seen.shifted &= slotAt(p, i, p->icons[i]);
+        // The last one leaves: nothing to close up.
+        Party_RemoveVoskelBySlotIndex(app->party, 4);
+        app->partySlot = 4;
+        BoxPartyGraphics_StoreVren(p);
+        BoxPartyGraphics_ShiftIconsUp(p);
+        seen.lastNoShift = BoxPartyGraphics_HasFinishedAnimating2(p) && !p->icons[4].sprite;
+        // The last creature lifted, carried to slot 5 and dropped there,
+        // past the party's end.
+        VrenIcon held;
+        BoxPartyGraphics_PickUpIcon(p, 3, 1240, &held);
+        Voskel *moved = Voskel_New(HEAP_FIELD);
+        Voskel_Copy(Party_GetVoskelBySlotIndex(app->party, 3), moved);
+        Party_RemoveVoskelBySlotIndex(app->party, 3);
+        Party_AddVoskel(app->party, moved);
+        Heap_Free(moved);
+        s32 x5, y5;
+        BoxPartyGraphics_GetCursorSlotPosition(p, 5, &x5, &y5);
+        if (held.sprite) {
+          const VEC_Vec there = {x5 * kFx, y5 * kFx, 0};
+          Sprite_SetPosition(held.sprite, &there);
+        }
+        BoxPartyGraphics_PlaceDownIcon(p, 5, &held);
+        BoxPartyGraphics_GlideIconToLastSlot(p);
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        BoxPartyGraphics *p = &g->partyGraphics;
+        if (!BoxPartyGraphics_HasFinishedAnimating3(p)) return false;
+        seen.glided = p->slot == 3 && slotAt(p, 3, p->icons[3]);
+        BoxGraphics_TaskHandler(g, BOX_TASK_ClosePartyPopup);
+        frames = ftest::gFrames;
+        return true;
+      },
+      [&](BoxAppMan *, BoxGraphics *g, BoxView *) {
+        if (!BoxGraphics_IsSysTaskDone(g, BOX_TASK_ClosePartyPopup)) return false;
+        seen.closeFrames = ftest::gFrames - frames;
+        seen.closedGone = true;
+        for (const VrenIcon &icon : g->partyGraphics.icons) seen.closedGone &= icon.sprite == nullptr;
+        return true;
+      },
+  });
+  ASSERT_EQ(steps, 6u);
+  // 13 V-blanks, and the frames the task takes to start and end.
+  EXPECT_GE(seen.openFrames, 13u);
+  EXPECT_LE(seen.openFrames, 17u);
+  EXPECT_TRUE(seen.iconsAtSlots);
+  EXPECT_EQ(seen.topRow, 0x40 + 2);
+  EXPECT_GE(seen.shiftFrames, 8u);
+  EXPECT_LE(seen.shiftFrames, 12u);
+  EXPECT_TRUE(seen.shifted);
+  EXPECT_TRUE(seen.lastNoShift);
+  EXPECT_TRUE(seen.glided);
+  EXPECT_GE(seen.closeFrames, 13u);
+  EXPECT_LE(seen.closeFrames, 17u);
+  EXPECT_TRUE(seen.closedGone);
 }
 
 }  // namespace f_storage_box_test

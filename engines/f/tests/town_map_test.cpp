@@ -40,6 +40,7 @@ struct Road {
 Road gRoad;
 TownMapContext *gContext;
 u8 gMode;
+bool gAsTheFieldFillsIt;  // no field of the record set by the case
 u16 gHidden;
 struct WallMap {
   bool seen = false, noMarkers = false, noTouch = true, place1 = false, place2OnlyLower = false;
@@ -54,6 +55,11 @@ BOOL MapTask(FieldTask *task) {
   if (*state == 0) {
     *context = (TownMapContext *)Heap_Alloc(HEAP_FIELD, sizeof(TownMapContext));
     TownMapContext_Init(fs, *context, gMode);
+    if (gAsTheFieldFillsIt) {
+      FieldSystem_OpenTownMap(fs, *context);
+      *state = 1;
+      return FALSE;
+    }
     // The caller's record: map A's destination reached once, the player's
     // tile as the case puts it.
     (*context)->flyUnlocked[0] = 1;
@@ -89,6 +95,7 @@ class TownMap : public ftest::FieldScreenTest {
   void SetUp() override {
     FieldScreenTest::SetUp();
     gRoad = Road{};
+    gAsTheFieldFillsIt = false;
   }
   static u32 FlyAnswer() {
     TownMapAppData *app = Running();
@@ -234,6 +241,22 @@ TEST_F(TownMap, FlyModePicksAnUnlockedDestinationAndNothingElse) {
   EXPECT_EQ(gRoad.result.flyBlockZ, 3);
   EXPECT_EQ(gRoad.result.flyMapHeaderId, (s32)fkit::kMapA);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_TOWN_MAP), 0u);  // the heap is gone
+}
+
+// The record as the field fills it for the town map item, over the kit's
+// saved game on map A (105, 106): the cursor starts on the player's block,
+// and the kit's description file gave its four checks.
+TEST_F(TownMap, TheFieldsOwnRecordStartsOnThePlayersBlockWithTheDescriptionChecks) {
+  gAsTheFieldFillsIt = true;
+  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  Run(TOWN_MAP_MODE_ITEM, 0, 0, ItemAnswer);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.startX, 3);
+  EXPECT_EQ(gRoad.startZ, 3);
+  EXPECT_EQ(gRoad.result.x, fkit::kSavedGameAt[2]);
+  EXPECT_EQ(gRoad.result.z, fkit::kSavedGameAt[3]);
+  EXPECT_EQ(gRoad.result.mode, TOWN_MAP_MODE_ITEM);
+  EXPECT_EQ(gRoad.result.descriptionCheckCount, 5u);
 }
 
 TEST_F(TownMap, AnItemModeRecordAtTheOriginStartsAtItsCornerAndBLeavesWithoutAResult) {

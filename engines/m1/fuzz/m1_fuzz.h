@@ -19,7 +19,8 @@ namespace m1fuzz {
 struct Terminated {};
 inline void ThrowTerminated(void *) { throw Terminated{}; }
 
-inline void Heaps() {
+// Roots 0 and 1 of the given sizes.
+inline void Heaps(u32 root0 = 0x100000, u32 root1 = 0x1000) {
   FS_PortCloseAll();
   static void *lo = nullptr;
   if (!lo) {
@@ -28,7 +29,9 @@ inline void Heaps() {
     lo = OS_GetArenaLo(OS_ARENA_MAIN);
   }
   OS_SetArenaLo(OS_ARENA_MAIN, lo);
-  static QZ_NS::HEAP_SETUP rows[2] = {{0x100000, 0}, {0x1000, 0}};
+  static QZ_NS::HEAP_SETUP rows[2];
+  rows[0] = {root0, 0};
+  rows[1] = {root1, 0};
   QZ_NS::QJL_MemInit(rows, 2, 173, 0);
 }
 

@@ -1,12 +1,21 @@
 // Fuzz entry of the backup core's load: the input is save.bin holding both
 // copies of the kit's three-block save, loaded as two copies and as one
-// (with and without an expected count) and then saved to the end.
+// (with and without an expected count) and then saved to the end; then the
+// same card read as the game's 69-block save at the kit's two copies,
+// every block's bytes read, and saved to the end; then the save control
+// made over it, a game data filled from it and read back, and the game
+// data's save stepped to its end.
 #include <cstdint>
 
 #include "card/card.h"
 
 #include "m1_fuzz.h"
 #include "m1kit.h"
+#include "m1/actor_save.h"
+#include "m1/event_work.h"
+#include "m1/game_data.h"
+#include "m1/ovl.h"
+#include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/ui.h"
 
@@ -25,9 +34,10 @@ const SaveBlockDef kDefs[] = {{0, Size0, Init}, {1, Size1, Init}, {2, Size2, nul
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::ScratchArchive();
-  if (size > 2 * m1kit::kSaveArea) size = 2 * m1kit::kSaveArea;
+  if (size > m1kit::kGameSaveCopy2 + m1kit::kGameSaveArea) size = m1kit::kGameSaveCopy2 + m1kit::kGameSaveArea;
   if (!romfix::WriteFile("save.bin", romfix::Bytes(data, data + size))) return 0;
-  m1fuzz::Heaps();
+  // Room on heap 1 for the game's save load.
+  m1fuzz::Heaps(0x100000, 0x40000);
   svsys = nullptr;
   // The card as the start-up leaves it.
   CARD_Enable(TRUE);
@@ -46,5 +56,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = SaveData_SaveStep(s);
       freeSaveBlocks(s);
     }
+  // The game's stages read the input as given, padded as the card pads it.
+  romfix::Bytes card(data, data + size);
+  card.resize(0x80000, 0xFF);
+  if (!romfix::WriteFile("save.bin", card)) return 0;
+  // The game's block table over the kit's descriptor.
+  SaveImageDesc &game = save_blocks_save_block_data;
+  game.copy1 = m1kit::kGameSaveCopy1;
+  game.copy2 = m1kit::kGameSaveCopy2;
+  game.area = m1kit::kGameSaveArea;
+  game.magic = m1kit::kGameSaveMagic;
+  SaveData *s = SaveData_InitMain(&game, 0);
+  SaveData_Load(s, 0);
+  u32 sum = 0;
+  for (u32 i = 0; i < SAVE_MAIN_BLOCKS; i++) {
+    const u8 *b = (const u8 *)SaveData_GetBlockPtr(s, i);
+    sum += b[0] + b[game.table[i].GetSize() - 1];
+  }
+  SaveData_SaveStart(s);
+  u32 r = 0;
+  for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = SaveData_SaveStep(s);
+  freeSaveBlocks(s);
+  if (!romfix::WriteFile("save.bin", card)) return 0;
+  QJL_OvlManagerInit(0, 16, 4, 4);
+  SaveControl *sc = SaveControl_Create(0);
+  sum += SaveControl_GetStatus(sc) + SaveControl_GetErrors(sc);
+  GameData *gd = GameData_Create(0);
+  PlayerState *p = GameData_GetPlayerState(gd);
+  sum += PlayerState_GetZoneID(p) + (u32)PlayerState_GetWPos(p)->x + PlayerState_CalcDirection(p);
+  sum += GameData_GetSeason(gd) + GetNowWeather(gd) + PlayTime_GetHours(GameData_GetPlayTime(gd));
+  sum += EventWork_FlagGet(GameData_GetEventWork(gd), 100) + GetReturnLocationIdx(gd) + GameData_IsHaloxOn(gd);
+  sum += ((FldActSys *)GameData_GetFldActSys(gd))->actors[0].wpos.x;
+  GameData_StartSave(gd);
+  r = 0;
+  for (int n = 0; n < 1000 && r < SAVE_STEP_DONE; n++) r = GameData_UpdateSave(gd);
+  GameData_Free(gd);
+  SaveControl_Free();
+  asm volatile("" : : "r"(sum));  // the reads stay
   return 0;
 }

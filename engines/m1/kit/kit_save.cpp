@@ -55,6 +55,12 @@ void SaveTables(std::vector<Table> &t) {
   t.push_back({"play_time_day_part", "u8", periods});
   t.push_back({"event_work_DIR_TO_RAIL_DIR", "u8", Bytes{kRailDirs[0], kRailDirs[1], kRailDirs[2], kRailDirs[3]}});
   t.push_back({"play_time_LIGHT_CHANGE_HOURS", "u8", changes});
+  Bytes angles;
+  for (uint16_t a : kDirectionAngles) {
+    angles.push_back(uint8_t(a));
+    angles.push_back(uint8_t(a >> 8));
+  }
+  t.push_back({"game_data_DIRECTION_TO_3D_ANGLE", "u16", angles});
 }
 
 } // namespace m1kit

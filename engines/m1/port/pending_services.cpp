@@ -3,6 +3,7 @@
 // nothing, or the least its callers rely on, until its own unit is built
 // (its definition there then replaces the entry here).
 #include <cstdio>
+#include <cstring>
 
 #include "host/frame_hooks.h"
 #include "os/os_init.h"
@@ -10,6 +11,10 @@
 #include "os/os_thread.h"
 #include "base/machine_mem.h"
 
+#include "host/pilot.h"
+
+#include "m1/actor_save.h"
+#include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/net_command.h"
@@ -29,8 +34,6 @@ namespace QZ_NS {
 
 // Stands in for PortSaveFirst_Frame: no first save to drive.
 void PortSaveFirst_Frame(GSYS *) {}
-// Stands in for PortSave_InChain: no save event runs.
-BOOL PortSave_InChain(GSYS *, s32 *) { return FALSE; }
 // Stands in for PortTransition_InChain: no transition event runs.
 BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
@@ -99,8 +102,6 @@ int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
-// Stands in for GameData_UpdateTime: no game data to count in.
-void GameData_UpdateTime(GameData *, u32) {}
 // Stands in for getSoundFlags: stereo.
 u32 getSoundFlags(const void *) { return 0; }
 // Stands in for Config_ApplyMsgLanguage: the language stays.
@@ -178,5 +179,172 @@ void WmIconFiles_Init(u32 *files) {
 }
 // Stands in for getWifiIconVarcIdxNum: the wireless icon's archive.
 u32 getWifiIconVarcIdxNum(void) { return 0; }
+
+// ---------------------------------------------------------------- the game system's neighbours
+
+// Stands in for GameBeaconSys_SetGameData: no beacons.
+void GameBeaconSys_SetGameData(GameData *) {}
+// Stands in for GameCommSys_Create: no communication system.
+GameCommSys *GameCommSys_Create(HeapID, GameData *) { return nullptr; }
+// Stands in for GameCommSys_Main: no communication.
+void GameCommSys_Main(GameCommSys *) {}
+// Stands in for GameCommSys_BootCheck: nothing boots.
+BOOL GameCommSys_BootCheck(GameCommSys *) { return FALSE; }
+// Stands in for GameCommSys_Boot: nothing to boot.
+void GameCommSys_Boot(GameCommSys *, u32, GSYS *) {}
+// Stands in for FreeGameComm: nothing to free.
+void FreeGameComm(GameCommSys *) {}
+// Stands in for QJL_NetErrShow: no net error to show.
+BOOL QJL_NetErrShow(u32) { return FALSE; }
+// Stands in for QJL_NetErrCheck: no net error.
+BOOL QJL_NetErrCheck(void) { return FALSE; }
+// Stands in for WihXnc_Pause: no online connection.
+void WihXnc_Pause(void) {}
+// Stands in for WihXnc_Resume: no online connection.
+void WihXnc_Resume(void) {}
+// Stands in for the linked-world communication check: never in another world.
+BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
+// Stands in for HaloxSettings_GetFromGameData: no hub settings.
+void *HaloxSettings_GetFromGameData(GameData *) { return nullptr; }
+// Stands in for HaloxSettings_IsOn: the hub is off.
+BOOL HaloxSettings_IsOn(void *) { return FALSE; }
+// Stands in for ISS_Create: no ambient sound.
+ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
+// Stands in for ISS_Update: no ambient sound.
+void ISS_Update(ISS *) {}
+// Stands in for ISS_Free: nothing to free.
+void ISS_Free(ISS *) {}
+// Stands in for FieldSnd_Create: no field sound.
+FieldSnd *FieldSnd_Create(GameData *, HeapID) { return nullptr; }
+// Stands in for FieldSnd_Free: nothing to free.
+void FieldSnd_Free(FieldSnd *) {}
+// Stands in for FieldSnd_Update: no field sound.
+void FieldSnd_Update(FieldSnd *) {}
+// Stands in for FieldSnd_IsBusy: never busy.
+BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
+// Stands in for BGMInfo_Create: no BGM table.
+void *BGMInfo_Create(HeapID) { return nullptr; }
+// Stands in for BGMInfo_Free: nothing to free.
+void BGMInfo_Free(void *) {}
+// Stands in for QJL_SndIsLoadThreadRunning: no load thread.
+BOOL QJL_SndIsLoadThreadRunning(void) { return FALSE; }
+// Stands in for InitZoneDataSystem: no zone data.
+void InitZoneDataSystem(HeapID) {}
+// Stands in for FreeZoneDataSystem: nothing to free.
+void FreeZoneDataSystem(void) {}
+// Stands in for IsZoneGameCommDisabled: no zone disables it.
+BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
+// Stands in for SetAllowVersionSpecificZone: no zone system.
+void SetAllowVersionSpecificZone(u32, BOOL) {}
+// Stands in for FieldmapProc_Init: no field map; it ends at once.
+int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for FieldmapProc_Update: no field map.
+int FieldmapProc_Update(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for FieldmapProc_End: no field map.
+int FieldmapProc_End(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for Field_CheckMapLoadFinished: no map loads.
+BOOL Field_CheckMapLoadFinished(void *) { return FALSE; }
+// Stands in for Field_RequestClose: no field map to close.
+void Field_RequestClose(void *) {}
+// Stands in for EventGameClear_GiveMonotypeMedals: overlay 20, then the entry event.
+GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param) {
+  QJL_OvlLoad(20);
+  return CreateGameEntryPointEvent(gsys, param);
+}
+QZ_MACHBSS GameEventCreateFunc PortTest_EntryEvent;
+// Stands in for CreateGameEntryPointEvent: a test's event, else none.
+GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param) {
+  return PortTest_EntryEvent ? PortTest_EntryEvent(gsys, param) : nullptr;
+}
+// Stands in for LoadFieldGlueOverlay: no glue overlay.
+void LoadFieldGlueOverlay(void) {}
+// Stands in for UnloadFieldGlueOverlay: no glue overlay.
+void UnloadFieldGlueOverlay(void) {}
+// Stands in for CallFieldMapEntranceOutTransitionDefault: no transition.
+GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *, void *, u32, u32) { return nullptr; }
+// Stands in for CallFieldMapEntranceInTransition: no transition.
+GameEvent *CallFieldMapEntranceInTransition(GSYS *, void *, u32, u32, u32, u32, u32) { return nullptr; }
+// Stands in for EventSave_Callback: the save event, done at once.
+int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
+// Stands in for EventData_Create: no zone events.
+void *EventData_Create(HeapID) { return nullptr; }
+// Stands in for EventData_Reset: no zone events.
+void EventData_Reset(void *) {}
+// Stands in for EventData_Free: nothing to free.
+void EventData_Free(void *) {}
+// Stands in for EncountState_Create: no encounter state.
+void *EncountState_Create(HeapID) { return nullptr; }
+// Stands in for EncountState_Free: nothing to free.
+void EncountState_Free(void *) {}
+// Stands in for InitMapMatrix: no map matrix.
+void *InitMapMatrix(HeapID) { return nullptr; }
+// Stands in for FreeMapMatrix: nothing to free.
+void FreeMapMatrix(void *) {}
+// Stands in for Calendar_Create: no calendar.
+void *Calendar_Create(GameData *, HeapID) { return nullptr; }
+// Stands in for Calendar_Free: nothing to free.
+void Calendar_Free(void *) {}
+// Stands in for the city-state initialiser: zone access 2, the entries clear.
+void CityState_Init(u8 *state) {
+  std::memset(state, 0, 488);
+  state[2] = 2;
+}
+// Stands in for the zone-access applier: 1 opens, 0 closes both edition zones.
+void CityState_ApplyZoneAccess(const u8 *state) {
+  const u16 access = (u16)(state[2] | state[3] << 8);
+  if (access <= 1) {
+    SetAllowVersionSpecificZone(0, access);
+    SetAllowVersionSpecificZone(1, access);
+  }
+}
+// Stands in for CommPlayerSupport_Create: no link players.
+void *CommPlayerSupport_Create(HeapID) { return nullptr; }
+// Stands in for CommPlayerSupport_Free: nothing to free.
+void CommPlayerSupport_Free(void *) {}
+// Stands in for BeaconStatus_Create: no beacon status.
+void *BeaconStatus_Create(HeapID) { return nullptr; }
+// Stands in for BeaconStatus_Free: nothing to free.
+void BeaconStatus_Free(void *) {}
+// Stands in for BagCursor_Create: no bag cursor.
+void *BagCursor_Create(HeapID) { return nullptr; }
+// Stands in for BagCursor_Free: nothing to free.
+void BagCursor_Free(void *) {}
+// Stands in for BoxSaveAccessor_Create: no box accessor.
+void *BoxSaveAccessor_Create(HeapID, SaveControl *) { return nullptr; }
+// Stands in for BoxSaveAccessor_Free: nothing to free.
+void BoxSaveAccessor_Free(void *) {}
+// Stands in for populateWifiList: no online friend list.
+void *populateWifiList(HeapID) { return nullptr; }
+// Stands in for copyWifilist: no online friend list.
+void copyWifilist(const void *, void *) {}
+// Stands in for setupProbabilityTable: every level 0.
+void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
+// Stands in for ShortcutMenuPos_Init: the position cleared.
+void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
+// Stands in for FldActSys_Create: the given number of cleared actor slots.
+FldActSys *FldActSys_Create(HeapID heap, u32 capacity, void *saveArea) {
+  auto *system = (FldActSys *)QJL_HeapAllocate(heap, sizeof(FldActSys), TRUE, __FILE_NAME__, __LINE__);
+  system->capacity = capacity;
+  system->heap = heap;
+  system->saveArea = saveArea;
+  system->actors = (FldActor *)QJL_HeapAllocate(heap, capacity * sizeof(FldActor), TRUE, __FILE_NAME__, __LINE__);
+  return system;
+}
+// Stands in for FldActSys_Free: the slots and the system freed.
+void FldActSys_Free(FldActSys *system) {
+  if (!system) return;
+  QJL_HeapFree(system->actors);
+  QJL_HeapFree(system);
+}
+// Stands in for GetNPCMdlInfoForOBJCODE: no model table; zero offsets.
+void GetNPCMdlInfoForOBJCODE(FldActSys *, u16, NPCMdlInfo *info) { std::memset(info, 0, sizeof *info); }
+// Stands in for PortStory_Hook: no story record.
+void PortStory_Hook(GSYS *) {}
+// Stands in for PortQzSweep_Frame: no test sweep.
+void PortQzSweep_Frame(GSYS *) {}
+// Stands in for engine M1's pilot adapter: no map.
+QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr};
 
 } // namespace QZ_NS

@@ -111,6 +111,21 @@ class M1Test : public MachineMemoryTest {
     SIM_OsStopAlarms();
     dir_.reset();
   }
+  // The game's start-up afresh, as after a reset of the machine.
+  static void StartUp() {
+    PortOvl_Reset();
+    PressKeys(0);
+    QZ_NS::VantorStartUp();
+  }
+  // The machine memory put back and the machine's threads ended, as a
+  // reset does; the start-up is the caller's.
+  void RestoreMachine() {
+    SIM_PxiQuiesce();
+    SIM_OsStopThreads();
+    SIM_OsStopAlarms();
+    MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
+  }
   // Fresh arenas and the two root heaps of `rows` (heap-id count 173).
   static void Heaps(const QZ_NS::HEAP_SETUP *rows) {
     OS_InitArena();

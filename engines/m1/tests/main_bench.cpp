@@ -1,6 +1,7 @@
 // The heap's block against the expanded heap's own, among 1,000 live
 // blocks, one pass of the game's main loop as the start leaves it, the
-// background V-blank flush of eight layers, one save compare step, and the
+// background V-blank flush of eight layers, one save compare step, the
+// game's whole save unchanged and with one block changed, and the
 // sprites' draw of 128 actors against the middleware's OAM entry alone.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "m1/cl_act.h"
 #include "m1/heap.h"
 #include "m1/main.h"
+#include "m1/save_control.h"
 #include "m1/save_data.h"
 
 namespace main_bench {
@@ -130,6 +132,23 @@ void SaveCompareStep(benchmark::State &state) {
   freeSaveBlocks(s);
 }
 BENCHMARK(SaveCompareStep);
+
+// The game's 69-block save written to its end, as it stands and with one
+// block changed each time.
+void GameSaveToTheEnd(benchmark::State &state) {
+  Prepare();
+  SaveControl *sc = SaveControl_GetInstance();
+  u8 *eventWork = (u8 *)SaveControl_GetBlockPtr(sc, 45);
+  for (auto _ : state) {
+    if (state.range(0)) eventWork[700]++;
+    SaveControl_StartSave(sc);
+    u32 r = 0;
+    while ((r = SaveControl_ContinueSave(sc)) < SAVE_STEP_DONE) {
+    }
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(GameSaveToTheEnd)->ArgName("changedBlock")->Arg(0)->Arg(1);
 
 // 128 actors of one 16 x 16 object each, drawn into the main screen's 128
 // entries: the units' walk, the renderer and the palette entry of each.

@@ -2,6 +2,7 @@
 // day periods, and the field status record.
 #include "m1_test.h"
 #include "m1/field_status.h"
+#include "m1/game_data.h"
 #include "m1/play_time.h"
 #include "m1kit.h"
 
@@ -83,19 +84,21 @@ TEST_F(PlayTimeTest, SeasonsTurnEachMonthAndDayPeriodsComeFromTheTable) {
 // A tick counter gone backwards restarts the timer at the current tick
 // with nothing counted; a disabled timer counts nothing.
 TEST_F(PlayTimeTest, TheTimerRestartsWhenTheTickGoesBackAndStopsWhenDisabled) {
+  GameData gd{};
+  gd.playTime = setupPlaytimeCounters(0);
   GameSystemTimer_Start();
   EXPECT_EQ(g_GameSysTimer.enabled, 1u);
   const u64 past = 1ull << 56;
   g_GameSysTimer.lastTick = past;  // the counter now stands below it
   g_GameSysTimer.counted = 5;
-  GameSystemTimer_Update(nullptr);
+  GameSystemTimer_Update(&gd);
   EXPECT_EQ(g_GameSysTimer.counted, 0u);
   EXPECT_EQ(g_GameSysTimer.startTick, g_GameSysTimer.lastTick);
   EXPECT_LT(g_GameSysTimer.lastTick, past);
 
   GameSystemTimer_Disable();
   g_GameSysTimer.lastTick = past;
-  GameSystemTimer_Update(nullptr);
+  GameSystemTimer_Update(&gd);
   EXPECT_EQ(g_GameSysTimer.lastTick, past);
 }
 

@@ -84,19 +84,10 @@ class SaveLoop : public M1Test {
     std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
     Boot();
   }
-  // The start-up afresh, as after a reset of the machine.
-  void Boot() {
-    PortOvl_Reset();
-    PressKeys(0);
-    VantorStartUp();
-  }
+  void Boot() { StartUp(); }
   void RestoreMachine() {
-    SIM_PxiQuiesce();
-    SIM_OsStopThreads();
-    SIM_OsStopAlarms();
-    MachineMemoryTest::SetUp();
-    SIM_OsMarkSnapshot();
-    Boot();
+    M1Test::RestoreMachine();
+    StartUp();
   }
   static void RunProc(const PROC_FUNCTIONS *proc, int passes) {
     GCTX_ProcMgrQueueProc(-1, proc, nullptr);

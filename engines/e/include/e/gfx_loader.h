@@ -41,6 +41,8 @@ u32 QjxGfxLoader_LoadImageMapping(u32 archiveId, u32 member, BOOL compressed, u3
                                   u32 vramType, u32 baseAddress, u32 heapId, G2dImageProxy *proxy);
 void *QjxGfxLoader_GetCharData(u32 archiveId, u32 member, BOOL compressed, G2dCharacterData **out, u32 heapId);
 void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void **out, u32 heapId);
+// A loaded screen file's tilemap entries and their size, bounded by its block.
+BOOL QjxGfxLoader_ScreenEntries(void *file, void **entries, u32 *bytes);
 void *QjxGfxLoader_GetPlttData(u32 archiveId, u32 member, G2dPaletteData **out, u32 heapId);
 void *QjxGfxLoader_GetCellBank(u32 archiveId, u32 member, BOOL compressed, G2dCellDataBank **out, u32 heapId);
 void *QjxGfxLoader_GetAnimBank(u32 archiveId, u32 member, BOOL compressed, G2dAnimBank **out, u32 heapId);

@@ -284,6 +284,10 @@ void *QjxGfxLoader_GetCharData(u32 archiveId, u32 member, BOOL compressed, G2dCh
   return Keep(Load(archiveId, member, compressed, heapId, FALSE, nullptr), out, UnpackBgChars);
 }
 
+BOOL QjxGfxLoader_ScreenEntries(void *file, void **entries, u32 *bytes) {
+  return file && ScreenData(file, entries, bytes);
+}
+
 void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void **out, u32 heapId) {
   return Keep(Load(archiveId, member, compressed, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedScreenData);
 }

@@ -13,6 +13,7 @@
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/system.h"
+#include "e/text_printer.h"
 #include "e/varc.h"
 
 namespace QZ_NS {
@@ -127,6 +128,7 @@ void FontWork_Init(void) {
   sFontWork = &sFontWorkRecord;
   std::memset(sFontWork->fonts, 0, sizeof sFontWork->fonts);
   std::memset(sFontWork->counts, 0, sizeof sFontWork->counts);
+  SetFontsPointer(sFontInfos);
 }
 
 void FontID_Alloc(u32 fontId, u32 heapId) {

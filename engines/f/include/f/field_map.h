@@ -62,6 +62,8 @@ void ov5_021D1AE4(FieldEffectTaskManager *manager);
 void ov5_021D1434(BgConfig *bgConfig);
 void ov5_021D143C(BgConfig *bgConfig);
 void ov5_021D16F4(FieldSystem *fieldSystem, BOOL on);
+// 1 while the persisted dynamic map feature is the special world's.
+BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem);
 void ov5_021D1718(FieldSystem *fieldSystem, BOOL on);
 
 } // namespace QZ_NS

@@ -30,6 +30,7 @@ enum : u32 {
 // The field map's work record as the field system reaches it; the field
 // map owns the rest.
 struct FieldEffectTaskManager;
+struct HBlankSystem;
 struct FieldMapWork {
   FieldEffectTaskManager *effectTasks;
   void *mapNamePopUp;
@@ -37,7 +38,7 @@ struct FieldMapWork {
   void *textureAnimations;
   void *vosktchSystem;
   void *berryPatches;
-  void *hBlankSystem;
+  HBlankSystem *hBlankSystem;
   void *poisonFlash;
   void *villaFurniture;
 };
@@ -45,10 +46,10 @@ struct FieldMapWork {
 // What the field's input handling reads of the keys this frame.
 struct FieldInput {
   u16 flags;
+  u8 faceDir;        // the direction the keys would face, 255 for none
+  u8 transitionDir;  // the facing while the held direction is it, else 255
   u16 pressedKeys;
   u16 heldKeys;
-  u8 heldDir;   // the facing direction while the held direction is it, else 255
-  u8 keyDir;    // the direction the keys would face
 };
 
 struct FieldProcessManager {

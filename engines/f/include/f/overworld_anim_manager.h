@@ -50,7 +50,7 @@ struct OverworldAnimManager {
   SysTask *tickTask;
   OverworldAnimManagerList *list;
   VEC_Vec position;
-  u8 funcsContext[OVERWORLD_ANIM_CONTEXT];
+  alignas(8) u8 funcsContext[OVERWORLD_ANIM_CONTEXT];  // work records hold pointers
   OverworldAnimInitFunc init;
   OverworldAnimFunc tick;
   OverworldAnimFunc render;

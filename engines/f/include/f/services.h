@@ -180,8 +180,6 @@ extern ApplicationManagerTemplate gFieldMapTemplate;
 int FieldMap_Init(ApplicationManager *manager, int *state);
 int FieldMap_Main(ApplicationManager *manager, int *state);
 int FieldMap_Exit(ApplicationManager *manager, int *state);
-void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
-BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
 // The start menu opened over the field: its task.
 FieldTask *StartMenu_Open(FieldSystem *fieldSystem);
 // The union room's neighbours the start menu calls.
@@ -229,7 +227,6 @@ void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject
                                                  u16 held);
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
                                                 u16 held);
-BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
@@ -272,7 +269,6 @@ struct DynamicTerrainHeightManager;
 FX_fx32 DynamicTerrainHeightManager_GetHeight(u32 plate, const DynamicTerrainHeightManager *manager);
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const DynamicTerrainHeightManager *manager,
                                                      u8 *plate);
-BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 
 // What the map objects ask of the field scripts: event flags and the
 // variable graphics ids.
@@ -340,20 +336,15 @@ OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 us
 BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
-// The field effect manager's cover of a hidden trainer, and an effect's finish.
+// The field effect manager's cover of a hidden trainer.
 OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind);
-void FieldEffectManager_FinishAnimManager(OverworldAnimManager *manager);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
-// The encounter animation into a battle: sets *done once it has ended.
-struct EncounterEffect;
-EncounterEffect *EncounterEffect_Start(u32 effectId, FieldSystem *fieldSystem, BOOL *done);
 // The current map's location-name pop-up.
 void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;
-u32 FieldSystem_GetTimeOfDay(const FieldSystem *fieldSystem);
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *save);
 BOOL SystemFlag_CheckMetQessa(VarsFlags *varsFlags);
 // The dress-up studio's creature sprite: its drawing priority, and its x
@@ -376,7 +367,6 @@ s32 PlayerAvatar_GetZPos(const PlayerAvatar *avatar);
 s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *avatar);
 BOOL GetRadarChainActive(RadarChain *chain);
 Voskel *Party_FindFirstEligibleBattler(const Party *party);
-u32 CutInEffects_ForBattle(const FieldBattleDTO *dto);
 // The map objects as the player's interactions read them: the object on a
 // tile, its status bits, graphics and height.
 MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *manager, s32 x, s32 z, BOOL alsoPrevious);
@@ -404,14 +394,7 @@ void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem);
 BOOL FieldSystem_RunInitScript(FieldSystem *fieldSystem, u32 kind);
 void FieldSystem_InitNewGameState(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsOnMapChange(FieldSystem *fieldSystem);
-void FieldSystem_InitFlagsWarp(FieldSystem *fieldSystem);
-void FieldSystem_SetFlyFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetTeleportFlags(FieldSystem *fieldSystem);
-void FieldSystem_SetEscapeFlags(FieldSystem *fieldSystem);
-void FieldSystem_RandomizeRoamingVoskelLocations(FieldSystem *fieldSystem);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
-void FieldSystem_UpdateGameClock(FieldSystem *fieldSystem);
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
@@ -439,8 +422,6 @@ BOOL FieldTask_CaveExitArrival(FieldTask *task);
 BOOL FieldTask_WalkInArrival(FieldTask *task);
 BOOL FieldTask_WalkOutArrival(FieldTask *task);
 void FieldMap_FadeScreen(u32 fadeIn);
-void HBlankSystem_Stop(void *fieldMapWork);
-void HBlankSystem_Start(void *fieldMapWork);
 void LocalMapObj_SetAnimationCode(MapObject *object, u32 code);
 BOOL LocalMapObj_CheckAnimationFinished(const MapObject *object);
 BOOL LocalMapObj_EndAnimation(MapObject *object);
@@ -453,6 +434,8 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
+extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
+extern s32 gFieldLeastScriptResult;  // the script stand-in's result, -1: none written
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
@@ -466,12 +449,10 @@ BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
 void SetupGrassPatches(FieldSystem *fieldSystem, u32 result, RadarChain *chain);
 void FieldSystem_CreateShakingRadarPatches(FieldSystem *fieldSystem, RadarChain *chain);
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-void FieldSystem_ClearPartnerTrainer(FieldSystem *fieldSystem);
 // What clearing the game calls: the first completion's time stamp, the
 // champion ribbons, the hall of fame and the credits as applications.
 struct HallOfFameArgs;
 struct EndCreditsArgs;
-void FieldSystem_RecordFirstCompletion(FieldSystem *fieldSystem);
 void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
@@ -517,6 +498,46 @@ void Overlay_LoadYTCSettingsOverlay(void);
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
 void sub_0203632C(u32 value);
+
+// ---------------------------------------------------------------- the field input's and step checks' neighbours
+
+// The pilot's switch for wild encounters, the wild and catching-show
+// encounters (the catching show's battle data for its battle).
+BOOL RodeReved4_NoEncounter(void);
+BOOL WildEncounters_TryWildEncounter(FieldSystem *fieldSystem);
+BOOL CatchingShow_CheckWildEncounter(FieldSystem *fieldSystem, s32 x, s32 z);
+FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *fieldSystem);
+// The avatar in the special world and on the field moves.
+void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z);
+BOOL PlayerAvatar_CanUseRockClimb(u32 facingBehavior, s32 facing);
+BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 facingBehavior);
+// The party slot of a creature that knows the move, or 255.
+u32 Party_HasVrenWithMove(Party *party, u16 move);
+// The gyms' and the special world's hooks: 1 when they started something.
+BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
+BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *fieldSystem, s32 *direction);
+BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *fieldSystem);
+BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *fieldSystem);
+BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
+BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
+BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
+BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
+// The slide tiles under the avatar and the pre-move checks.
+BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
+BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);
+// The step counters' neighbours: poison, its flash, the day care, the
+// rematch seeker, the radar's charge and the repel.
+u32 Voskel_DoPoisonDamage(Party *party, u16 location);
+void Field_DoPoisonEffect(void *poisonFlash);
+struct Daycare;
+BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
+u32 Rivalbell_UpdateStepCount(FieldSystem *fieldSystem);
+void RadarChargeStep(FieldSystem *fieldSystem);
+BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
+// What A starts in front of the player: a honey tree's script, a villa
+// furniture piece's.
+BOOL HoneyTree_TryInteract(FieldSystem *fieldSystem, u16 *script);
+BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32 z, s32 facing);
 
 // ---------------------------------------------------------------- the first applications
 

@@ -314,11 +314,11 @@ BOOL BoxAppMan_LogOffScreenFade(BoxAppMan *app);
 
 // The handlers of the cursor's places, the touch callbacks and the
 // comparison fill.
-BOOL BoxAppMan_BoxInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_PartyInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_HeaderInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_PartyButtonInputHandler(BoxAppMan *app);
-BOOL BoxAppMan_CloseButtonInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorInBoxInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorInPartyInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnHeaderInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnPartyButtonInputHandler(BoxAppMan *app);
+BOOL BoxAppMan_CursorOnCloseInputHandler(BoxAppMan *app);
 void BoxAppMan_BoxTouchScreenButtonHandler(u32 button, u32 event, void *app);
 void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32 button, u32 event, void *app);
 void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *app, void *creature);
@@ -436,8 +436,63 @@ struct BoxView {
   BoxAppMan *boxApp;
   BoxGraphics *graphics;
 };
+struct BoxItemIconGraphics;
+struct BoxPartyGraphics;
+
+// The hand cursor, its shadow and the two box-change arrows.
 struct BoxCursorGraphics {
+  SpriteList *spriteList;
+  Sprite *cursorSprite;
+  Sprite *shadowSprite;
+  Sprite *leftArrowSprite;
+  Sprite *rightArrowSprite;
+  void *cellBankFile;
+  void *animBankFile;
+  G2dCellDataBank *cellBank;
+  G2dAnimBank *animBank;
+  G2dImageProxy imageProxy;
+  VrenIconHelper *iconHelper;
+  VrenIcon heldIcons[BOX_SLOTS];
+  struct {
+    s32 dx, dy;  // 20.12: x = hand x + dx, y = hand y - dy
+  } heldIconOffsets[BOX_SLOTS];
+  u32 heldIconCount;
+  BoxView *boxView;
+  BoxPartyGraphics *partyGraphics;
+  BoxItemIconGraphics *itemIconGraphics;
+  s32 x, y;
+  s32 targetX, targetY;
+  s32 posX, posY;
+  s32 stepX, stepY;
+  u8 animStep;
+  u8 location;
+  u8 targetLocation;
+  u8 framesLeft;
+  u8 animating;
+  s8 boxCol;
+  u8 boxRow;
+  u8 partyPos;
+  u8 carriesVren;
+  u8 carriesItem;
+  u8 shadowFollows;
+  BoxAppMan *boxApp;
   BoxGraphics *graphics;
+};
+
+// One sprite's half-sine hop, from heap 10.
+struct SpriteArcMove {
+  Sprite *sprite;
+  u16 framesLeft;
+  u16 priorityFrame;
+  s32 newPriority;
+  s32 arcY;
+  s32 arcTargetY;
+  s32 baseX;
+  s32 angle;
+  s32 arcStepY;
+  s32 angleStep;
+  s32 amplitude;
+  BoxCursorGraphics *owner;
 };
 struct BoxButtonsGraphics {
   SpriteList *spriteList;
@@ -450,17 +505,122 @@ struct BoxButtonsGraphics {
   BoxAppMan *boxApp;
   BoxGraphics *graphics;
 };
+struct Window;
+struct FontSpecialChars;
+struct VoskelSprite;
+// The rotating line's task state.
+struct PreviewRotationState {
+  u16 state;
+  u16 page;
+  u16 timer;
+  u16 scroll;
+  struct PCVrenPreviewDisplay *display;
+};
+
+// The panel describing the creature under or in the cursor.
 struct PCVrenPreviewDisplay {
-  BoxGraphics *graphics;
+  BOOL active;
+  Window *windows;  // 0 species, 1 number, 2 nickname and level, 3 the rotating line
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  BoxGraphics *boxGraphics;
+  FontSpecialChars *numberGlyphs;
+  FontSpecialChars *levelGlyphs;
+  VoskelSpriteManager *vrenSpriteManager;
+  VoskelSprite *vrenSprite;
+  void *decorCellBankBlock;
+  G2dCellDataBank *decorCellBank;
+  Sprite *decorSprite;
+  void *typeCellBankBlock;
+  G2dCellDataBank *typeCellBank;
+  Sprite *typeIconSprites[2];
+  String *maleSymbol;
+  String *femaleSymbol;
+  SysTask *rotationTask;
+  PreviewRotationState *rotation;
+  G2dImageProxy typeIconProxies[2];  // the sprites' tiles, kept for their lifetime
+  G2dImageProxy decorProxy;
 };
+
+// The message box and the menu on main layer 1.
 struct BoxMenuGraphics {
-  BoxGraphics *graphics;
+  BgConfig *bgConfig;
+  BoxAppMan *boxAppMan;
+  BoxGraphics *boxGraphics;
+  MessageLoader *boxMessages;
+  MessageLoader *menuLabels;
+  Window *windows;  // 0 the message, 1 the menu
+  u16 messageShown;
+  u16 menuShown;
+  u32 frameStyle;
+  void *markingGlyphsBlock;
+  void *markingGlyphs;  // G2dCharacterData
+  StringTemplate *stringTemplate;
+  String *rawMessage;
+  String *message;
 };
+// The box selection popup and the item information panel on main layer 1.
 struct BoxPopupGraphics {
-  BoxGraphics *graphics;
+  BoxGraphics *boxGraphics;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  Window *windows;  // 0 the box's name, 1 the counts, 2 the item's description
+  void *thumbnailCharBlock;
+  void *thumbnailChar;  // G2dCharacterData
+  void *thumbnailCellBlock;
+  G2dCellDataBank *thumbnailCellBank;
+  void *popupScreenBlock;
+  void *popupScreen;
+  void *itemInfoScreenBlock;
+  void *itemInfoScreen;
+  u8 *thumbnailPixels;
+  u16 thumbnailWidth, thumbnailHeight;
+  FontSpecialChars *countGlyphs;
+  Sprite *thumbnailSprites[BOX_COUNT];
+  Sprite *itemIconSprite;
+  s32 boxCounts[BOX_COUNT];
+  SysTask *animTask;
+  s32 selectedBox;
+  u16 fadePalettes[8][48];
+  u8 thumbnailCache[BOX_COUNT][1024];
+  u8 thumbnailCached[BOX_COUNT];
+  MessageLoader *itemDescriptions;
+  String *text;
+  G2dImageProxy thumbnailProxies[7];  // the sprites' tiles, kept for their lifetime
+  G2dImageProxy itemIconProxy;
 };
+
+void BoxPopupGraphics_LoadBoxThumbnail(BoxPopupGraphics *popup, u32 box, u32 charOffset, u32 screen,
+                                       G2dImageProxy *imageProxy);
+G2dCellDataBank *BoxPopupGraphics_GetThumbnailCellBank(BoxPopupGraphics *popup);
+enum : u32 {
+  BOX_PARTY_SLOTS = 6,
+  BOX_PARTY_PATH_STEPS = 8,
+};
+
+// The party panel on main layer 2 and its six icons.
 struct BoxPartyGraphics {
-  BoxGraphics *graphics;
+  BoxGraphics *boxGraphics;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  BoxAppMan *boxAppMan;
+  BoxView *boxView;
+  void *panelScreenBlock;
+  void *panelScreen;
+  VEC_Vec (*shiftPath)[BOX_PARTY_PATH_STEPS];  // 6 paths; 0-4 used
+  s32 glideStepX, glideStepY;
+  u8 slot;
+  u8 shiftCount;
+  u8 frame;
+  u8 panelPos;
+  BOOL animating;
+  s32 panelLeft;
+  s32 xOffset;
+  VrenIconHelper *iconHelper;
+  VrenIcon icons[BOX_PARTY_SLOTS];
+  u8 releaseState;
 };
 struct BoxDialGraphics;
 struct BoxItemIconGraphics;
@@ -604,6 +764,15 @@ void BoxCursorGraphics_RestorePriority(BoxCursorGraphics *cursor);
 void BoxCursorGraphics_UpdateHeldVrenTransparency(BoxCursorGraphics *cursor);
 void BoxCursorGraphics_UpdateFastModePalette(BoxCursorGraphics *cursor);
 void BoxGraphics_OpenMultiSelectCursor(BoxGraphics *graphics);
+void BoxCursorGraphics_GetPosition(BoxCursorGraphics *cursor, VEC_Vec *position);
+void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *icons, const VEC_Vec *position);
+void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *icons, u32 priority);
+void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *icons);
+void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *icons);
+void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *icons);
+BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *icons);
 BOOL BoxButtonsGraphics_Init(BoxButtonsGraphics *buttons, BoxGraphics *graphics, BoxAppMan *app, SpriteList *list,
                              VARC *archive);
 void BoxButtonsGraphics_Free(BoxButtonsGraphics *buttons);
@@ -664,6 +833,11 @@ void BoxPartyGraphics_Close(BoxPartyGraphics *party);
 BOOL BoxPartyGraphics_IsClosed(BoxPartyGraphics *party);
 void BoxPartyGraphics_GlideIconToLastSlot(BoxPartyGraphics *party);
 void BoxPartyGraphics_UpdateMarkingsTransparency(BoxPartyGraphics *party);
+void BoxPartyGraphics_PickUpIcon(BoxPartyGraphics *party, u32 slot, u32 unit, VrenIcon *cursorIcon);
+void BoxPartyGraphics_PlaceDownIcon(BoxPartyGraphics *party, u32 slot, VrenIcon *cursorIcon);
+void BoxPartyGraphics_PlaceDownIconAtSlot(BoxPartyGraphics *party, u32 slot, VrenIcon *cursorIcon);
+VrenIcon *BoxPartyGraphics_GetIcon(BoxPartyGraphics *party, u32 slot);
+void BoxPartyGraphics_GetCursorSlotPosition(BoxPartyGraphics *party, u32 slot, s32 *x, s32 *y);
 BOOL BoxDialGraphics_Init(BoxDialGraphics **out, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig,
                           SpriteList *list);
 void BoxDialGraphics_Free(BoxDialGraphics *dial);
@@ -694,6 +868,112 @@ BOOL BoxCompareGraphics_ReturnTrue(BoxCompareGraphics *compare);
 void BoxCompareGraphics_UpdateSlotTabs(BoxCompareGraphics *compare, BOOL switched);
 void BoxCompareGraphics_StartPageChange(BoxCompareGraphics *compare);
 BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *compare);
+
+// The box's menus: item ids, their filling and the per-frame keys.
+enum : u32 {
+  BOX_MENU_JUMP = 0,
+  BOX_MENU_WALLPAPER = 1,
+  BOX_MENU_NAME = 2,
+  BOX_MENU_HEADER_CANCEL = 3,
+  BOX_MENU_WALLPAPER_PAGE_1 = 4,
+  BOX_MENU_EXTRA_PAGE_1 = 8,
+  BOX_MENU_EXTRA_PAGE_2 = 9,
+  BOX_MENU_WALLPAPER_0 = 10,
+  BOX_MENU_EXTRA_WALLPAPER_0 = 26,
+  BOX_MENU_MOVE = 34,
+  BOX_MENU_PLACE = 35,
+  BOX_MENU_SHIFT = 36,
+  BOX_MENU_SUMMARY = 37,
+  BOX_MENU_WITHDRAW = 38,
+  BOX_MENU_STORE = 39,
+  BOX_MENU_ITEM = 40,
+  BOX_MENU_MARK = 41,
+  BOX_MENU_RELEASE = 42,
+  BOX_MENU_CANCEL = 43,
+  BOX_MENU_MARKINGS_CONFIRM = 44,
+  BOX_MENU_MARKINGS_CANCEL = 45,
+  BOX_MENU_GIVE = 46,
+  BOX_MENU_TAKE = 47,
+  BOX_MENU_INFO = 48,
+  BOX_MENU_SWAP = 49,
+  BOX_MENU_PUT_AWAY = 50,
+  BOX_MENU_ITEM_CANCEL = 51,
+  BOX_MENU_COMPARE_0 = 52,
+  BOX_MENU_COMPARE_1 = 53,
+  BOX_MENU_YES = 54,
+  BOX_MENU_NO = 55,
+  BOX_MENU_MARKING_1 = 56,
+  BOX_MENU_MARKING_6 = 61,
+  BOX_MENU_ITEMS_MAX = 8,
+};
+
+enum : s32 {
+  BOX_MENU_CANCELLED = -1,
+  BOX_MENU_CURSOR_MOVED = -2,
+  BOX_MENU_NOTHING = -3,
+};
+
+void BoxMenu_ClearMenuItems(BoxMenu *menu);
+void BoxMenu_AddMenuItem(BoxMenu *menu, u32 id);
+void BoxMenu_FillYesNo(BoxAppMan *app, u32 cursor);
+void BoxMenu_FillTopLevelMenuItems(BoxAppMan *app);
+void BoxMenu_FillItemsMenu(BoxAppMan *app);
+void BoxMenu_FillHeaderMenu(BoxAppMan *app);
+void BoxMenu_FillWallpaperMenu(BoxAppMan *app, u32 pageItem);
+void BoxMenu_FillWallpaperSelectionMenu(BoxAppMan *app, u32 pageItem);
+void BoxMenu_FillMarkingsMenu(BoxAppMan *app);
+void BoxMenu_ToggleMarking(BoxAppMan *app, u32 bit);
+s32 BoxMenu_GetMenuNavigation(BoxAppMan *app);
+u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app);
+u32 BoxMenu_GetDefaultMenuItem(const BoxAppMan *app);
+
+// The cursor's moves, the box change, the party panel and leaving.
+void BoxApp_SetCursorBoxLocation(BoxAppMan *app, u32 column, u32 row);
+BOOL BoxApp_TryMoveCursor(BoxAppMan *app, s32 dx, s32 dy);
+BOOL BoxAppMan_TryMoveCursorFromUserInput(u32 keys, BoxAppMan *app);
+void BoxApp_LoadLeftBoxCustomization(BoxAppMan *app);
+void BoxApp_LoadRightBoxCustomization(BoxAppMan *app);
+void BoxAppMan_MoveCursorToParty(BoxAppMan *app);
+void BoxAppMan_ReturnCursorToBox(BoxAppMan *app);
+void BoxAppMan_ChangeToNewBoxAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_ContinueBoxOperationsAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_CloseBoxAction(BoxAppMan *app, u32 *step);
+
+// Moving single creatures: the creature menu, pick-up, place, shift,
+// withdraw and store, and the box selection popup.
+void BoxAppMan_VrenCursorMenuAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PickUpVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PlaceVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_ShiftVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_WithdrawVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_StoreVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PickUpVren(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_PutDownCursorVren(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_SwapVrenInCursor(BoxAppMan *app, BoxVrenSelection *selection);
+BOOL BoxAppMan_OnLastAliveVren(BoxAppMan *app);
+BOOL BoxAppMan_CheckLastAliveVrenReason(BoxAppMan *app, u32 *message);
+BOOL BoxAppMan_IsPreviewedVrenHoldingMailOrHasBallCapsule(BoxAppMan *app, u32 *message);
+u32 BoxApp_GetPreviewedVrenValue(BoxAppMan *app, u32 field, void *out);
+u32 BoxApp_GetPreviewedOrSelectedVrenValue(BoxAppMan *app, u32 field, void *out);
+void BoxApp_SetPreviewedBoxVren(BoxAppMan *app, void *creature);
+void BoxSelectorPopup_Init(BoxAppMan *app, s32 box, u32 message);
+BOOL BoxAppMan_TrySelectBoxFromPopup(BoxAppMan *app);
+void BoxSelectorPopup_Reset(BoxAppMan *app);
+void BoxApp_SetBoxSelectionBoxID(BoxAppMan *app, u32 box);
+BOOL BoxAppMan_TryStoreCursorVrenInBox(BoxAppMan *app, u32 box);
+BOOL BoxAppMan_TryStoreSelectedVrenInBox(BoxAppMan *app, u32 box);
+
+// The actions of the next steps that these start.
+void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_MarkAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *app);
 
 // The field's launcher.
 struct FieldSystem;

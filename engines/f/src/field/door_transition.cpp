@@ -9,6 +9,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
@@ -37,6 +38,11 @@ struct ScreenFadeEnv {
 
 DoorTransitionEnv *Env(FieldTask *task) { return (DoorTransitionEnv *)FieldTask_GetEnv(task); }
 FieldSystem *Fs(FieldTask *task) { return FieldTask_GetFieldSystem(task); }
+// The field map's horizontal-blank effects, while it has them.
+HBlankSystem *FieldHBlank(FieldSystem *fs) {
+  const FieldMapWork *work = (const FieldMapWork *)fs->fieldMapWork;
+  return work ? work->hBlankSystem : nullptr;
+}
 
 u8 PlayerTileBehavior(FieldSystem *fs) {
   return TerrainCollisionManager_GetTileBehavior(fs, PlayerAvatar_GetXPos(fs->playerAvatar),
@@ -337,13 +343,13 @@ BOOL FieldTask_ScreenFade(FieldTask *task) {
   FieldSystem *fs = Fs(task);
   ScreenFadeEnv *env = (ScreenFadeEnv *)FieldTask_GetEnv(task);
   if (env->step == 0) {
-    HBlankSystem_Stop(fs->fieldMapWork);
+    if (HBlankSystem *hBlank = FieldHBlank(fs)) HBlankSystem_Stop(hBlank);
     StartScreenFade(env->mode, env->mainType, env->subType, env->colour, env->steps, env->framesPerStep, env->heapId);
     env->step = 1;
     return FALSE;
   }
   if (!IsScreenFadeDone()) return FALSE;
-  HBlankSystem_Start(fs->fieldMapWork);
+  if (HBlankSystem *hBlank = FieldHBlank(fs)) HBlankSystem_Start(hBlank);
   Heap_Free(env);
   return TRUE;
 }

@@ -7,6 +7,7 @@
 
 #include "host/asset.h"
 
+#include "f/encounter_effect.h"
 #include "f/field_battle_dto.h"
 #include "f/services.h"
 #include "f/voskel.h"

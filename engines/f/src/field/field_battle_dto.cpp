@@ -10,6 +10,7 @@
 #include "f/bag.h"
 #include "f/battle_regulation.h"
 #include "f/char_code.h"
+#include "f/field_clock.h"
 #include "f/field_system.h"
 #include "f/friend_lists.h"
 #include "f/heap.h"

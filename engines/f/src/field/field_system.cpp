@@ -11,6 +11,7 @@
 #include "f/application.h"
 #include "f/bag.h"
 #include "f/field_task.h"
+#include "f/field_input.h"
 #include "f/field_transition.h"
 #include "f/heap.h"
 #include "f/main.h"

@@ -3,6 +3,7 @@
 // faded; and the ring of the last six cells the player has been in.
 #include "f/field_transition.h"
 
+#include "f/encounter_effect.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"

@@ -12,7 +12,9 @@
 #include "host/asset.h"
 
 #include "f/field_music.h"
+#include "f/field_clock.h"
 #include "f/field_system.h"
+#include "f/map_change_flags.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
 #include "f/heap.h"

@@ -7,6 +7,7 @@
 
 #include "base/machine_mem.h"
 
+#include "f/dynamic_map_features.h"
 #include "f/field_system.h"
 #include "f/game_records.h"
 #include "f/map_object.h"

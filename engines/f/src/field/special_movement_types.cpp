@@ -16,6 +16,7 @@
 #include "f/player_avatar.h"
 #include "f/port.h"
 #include "f/port_speed.h"
+#include "f/field_effect_manager.h"
 #include "f/services.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"

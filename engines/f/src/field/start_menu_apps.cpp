@@ -15,6 +15,7 @@
 #include "f/field_app_launchers.h"
 #include "f/field_item_use.h"
 #include "f/item.h"
+#include "f/field_clock.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"

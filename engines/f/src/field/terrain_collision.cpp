@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 
 #include "f/bdhc.h"
+#include "f/dynamic_map_features.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"

@@ -14,11 +14,16 @@
 #include "f/area_light.h"
 #include "f/bg_config.h"
 #include "f/camera.h"
+#include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/field_effect_manager.h"
 #include "f/field_music.h"
+#include "f/field_texture_resource_manager.h"
+#include "f/friend_lists.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
+#include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
@@ -26,11 +31,14 @@
 #include "f/map_object.h"
 #include "f/map_prop.h"
 #include "f/map_prop_animation.h"
+#include "f/misc_save_block.h"
 #include "f/model_attributes.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
+#include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "gx/g3x.h"
+#include "gx/gx_vram.h"
 
 namespace QZ_NS {
 
@@ -42,10 +50,24 @@ QZ_ASSET(QZ_GAME_CODE, "field_map_sFieldLayers", sFieldLayers, "s32*2,u32*2,u8*8
 
 namespace {
 
-enum : u32 { LOAD_MODE_EXTENSION_BITS = 0x00F00000u, GLOBAL_POLYGON_ATTRIBUTES = 4194304u, FOG_ENABLE = 32768u };
+enum : u32 {
+  LOAD_MODE_EXTENSION_BITS = 0x00F00000u,
+  GLOBAL_POLYGON_ATTRIBUTES = 4194304u,
+  FOG_ENABLE = 32768u,
+  VRAM_TRANSFER_TASKS = 128,
+  BILLBOARD_LISTS = 4,
+};
 
 FieldSystem *Fs(ApplicationManager *manager) { return (FieldSystem *)ApplicationManager_Args(manager); }
 FieldMapWork *Work(FieldSystem *fs) { return (FieldMapWork *)fs->fieldMapWork; }
+
+// The background's scheduled updates and the VRAM queue (the animated
+// textures' frames among it) go at the vertical blank.
+void FieldMap_VBlank(void *data) {
+  auto *fs = (FieldSystem *)data;
+  if (fs->bgConfig) Bg_RunScheduledUpdates(fs->bgConfig);
+  VramTransfer_Process();
+}
 
 void Stage0(FieldSystem *fs) {
   SetVBlankCallback(nullptr, nullptr);
@@ -58,11 +80,38 @@ void Stage0(FieldSystem *fs) {
   if (work) std::memset(work, 0, sizeof *work);
   fs->fieldMapWork = work;
   if (work) work->effectTasks = ov5_021D1A94(fs, HEAP_FIELD_MAP, FIELD_EFFECT_TASK_SLOTS);
+  // Main backgrounds C, sub H; main sprites F and G, sub I; textures A
+  // and B, their palettes E; no extended palettes.
+  const GXBanks banks = {GX_VRAM_C, 0, GX_VRAM_H, 0, GX_VRAM_F | GX_VRAM_G, 0, GX_VRAM_I, 0, GX_VRAM_A | GX_VRAM_B,
+                         GX_VRAM_E};
+  GXLayers_SetBanks(&banks);
+  VramTransfer_New(VRAM_TRANSFER_TASKS, HEAP_FIELD_MAP);
+  BillboardLists_Create(BILLBOARD_LISTS, HEAP_FIELD_MAP);
   Easy3D_Init(HEAP_FIELD_MAP);
   fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
   ov5_021D1434(fs->bgConfig);
   FieldMessage_LoadTextPalettes(0, TRUE);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_START);
+}
+
+// The field effect manager with its billboard store and the map kind's
+// renderers.
+void StartFieldEffects(FieldSystem *fs) {
+  const BOOL umbWorld = FieldMap_InUmbralWorld(fs);
+  const BOOL underground = fs->mapLoadType == MAP_LOAD_TYPE_UNDERGROUND;
+  auto *effects = FieldEffectManager_New(fs, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD_MAP);
+  fs->fieldEffMan = effects;
+  if (!effects) return;
+  FieldEffectManager_InitAnimManagerList(effects,
+                                         umbWorld ? FIELD_EFFECT_ANIM_MANAGERS_UMB_WORLD : FIELD_EFFECT_ANIM_MANAGERS);
+  ov5_021DF488(effects, HEAP_FIELD_MAP, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS,
+               FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_SETS, FIELD_EFFECT_BILLBOARD_MODEL_DATA,
+               FIELD_EFFECT_BILLBOARD_ANIMATION_DATA);
+  if (fs->mapObjMan && (underground || fs->mapLoadType == MAP_LOAD_TYPE_UNION_ROOM))
+    MapObjectMan_SetEndMovement(fs->mapObjMan, FALSE);
+  FieldEffectManager_InitRenderers(effects, underground ? sUndergroundFieldEffectRenderers
+                                            : umbWorld  ? sUmbWorldFieldEffectRenderers
+                                                        : sDefaultFieldEffectRenderers);
 }
 
 void Stage1(FieldSystem *fs) {
@@ -78,6 +127,7 @@ void Stage1(FieldSystem *fs) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
+  StartFieldEffects(fs);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
   auto *attributes = ModelAttributes_New();
@@ -91,14 +141,26 @@ void Stage1(FieldSystem *fs) {
   }
   fs->fogMan = FogManager_New();
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
+  if (Work(fs)) {
+    auto *textures = TextureResourceManager_Create();
+    Work(fs)->textureAnimations = textures;
+    if (area) TextureResourceManager_LoadTexture(textures, AreaDataManager_GetMapTexture(area));
+  }
+  SetVBlankCallback(FieldMap_VBlank, fs);
   if (fs->location && fs->saveData) FieldBGM_PlayEffectiveForMapHeader(fs, mapId);
   FieldSystem_RunInitScript(fs, FIELD_MAP_INIT_SCRIPT_READY);
+  if (Work(fs)) {
+    Work(fs)->hBlankSystem = HBlankSystem_New(HEAP_FIELD_MAP);
+    if (Work(fs)->hBlankSystem) HBlankSystem_Start(Work(fs)->hBlankSystem);
+  }
 }
 
 void DrawPass(FieldSystem *fs) {
   G3X_Reset();
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
+  if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
+  BillboardLists_Draw();
   if (Work(fs) && Work(fs)->effectTasks) ov5_021D1B18(Work(fs)->effectTasks);
   G3_RequestSwapBuffers(1, (u32)gBufferMode);
 }
@@ -138,6 +200,8 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
   }
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
   const u32 flags = fs->fieldMapUpdateFlags;
+  if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))
+    TextureResourceManager_Free((FieldTextureResourceManager *)Work(fs)->textureAnimations);
   if ((flags & FIELD_MAP_UPDATE_PROP_ANIMATIONS) && fs->mapPropAnimMan)
     MapPropAnimationManager_AdvanceAnimations((MapPropAnimationManager *)fs->mapPropAnimMan);
   if ((flags & FIELD_MAP_UPDATE_LAND_DATA) && fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
@@ -164,6 +228,14 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       fs->mapPropAnimMan = nullptr;
     }
     MapPropOneShotAnimationManager_Free((MapPropOneShotAnimationManager **)&fs->mapPropOneShotAnimMan);
+    if (Work(fs) && Work(fs)->textureAnimations) {
+      auto *textures = (FieldTextureResourceManager *)Work(fs)->textureAnimations;
+      TextureResourceManager_FreeAllSlots(textures);
+      TextureResourceManager_Destroy(textures);
+      Work(fs)->textureAnimations = nullptr;
+    }
+    FieldEffectManager_Free((FieldEffectManager *)fs->fieldEffMan);
+    fs->fieldEffMan = nullptr;
     if (fs->mapPropMan) MapPropManager_Free((MapPropManager *)fs->mapPropMan);
     fs->mapPropMan = nullptr;
     (*stage)++;
@@ -176,9 +248,15 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     FogManager_Free((FogManager **)&fs->fogMan);
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
+    if (Work(fs)) {
+      HBlankSystem_Delete(Work(fs)->hBlankSystem);
+      Work(fs)->hBlankSystem = nullptr;
+    }
     (*stage)++;
     return 0;
   default:
+    BillboardLists_Delete();
+    VramTransfer_Free();
     if (Work(fs) && Work(fs)->effectTasks) ov5_021D1AE4(Work(fs)->effectTasks);
     if (fs->bgConfig) ov5_021D143C(fs->bgConfig);
     SetVBlankCallback(nullptr, nullptr);
@@ -190,6 +268,12 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     Heap_Destroy(HEAP_FIELD_MAP);
     return 1;
   }
+}
+
+BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem) {
+  if (!fieldSystem->saveData) return FALSE;
+  return PersistedMapFeatures_GetID((const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(
+             fieldSystem->saveData)) == MAP_FEATURES_DISTORTION_WORLD;
 }
 
 void ov5_021D1434(BgConfig *bgConfig) {

@@ -10,6 +10,8 @@ namespace QZ_NS {
 struct GameEvent;
 struct GSYS;
 struct GameData;
+struct GameCommSys;
+struct ISS;
 typedef int (*GameEventFunc)(GameEvent *event, int *state, void *work);
 typedef GameEvent *(*GameEventProvider)(GSYS *gsys, void *work);
 typedef GameEvent *(*GameEventCreateFunc)(GSYS *gsys, void *userData);
@@ -48,8 +50,8 @@ struct GSYS {
   GameEvent *nowEvent;
   GameData *gameData;
   void *field;
-  void *gameComm;
-  void *iss;
+  GameCommSys *gameComm;
+  ISS *iss;
   u8 netErrorPending;
   u8 eventRunning;
   u8 gameCommPaused;
@@ -57,10 +59,38 @@ struct GSYS {
 };
 
 extern char game_event_sFileName[32];
+extern PROC_FUNCTIONS GAMESYSTEM_PROC_FUNCTIONS;
 extern char game_system_sFileName[32];
 
 GameSysProcData *GameSystem_CreateProcData(u32 kind, u16 valueA, const void *location, u16 valueB);
 u32 GameSystem_GetWorkSize(void);
+// The game-system process: heaps 3, 4 and 5, the record and the first
+// event; it ends once no process and no event remain, and resets.
+int GameSystem_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int GameSystem_MainLoop(QJL_Proc *proc, int *seq, void *param, void *work);
+int GameSystem_End(QJL_Proc *proc, int *seq, void *param, void *work);
+void SetupGameSystem(GSYS *gsys, HeapID heap, GameSysProcData *param);
+void GSYS_Create(GSYS *gsys, HeapID heap, GameSysProcData *param);
+// True once the game system has nothing left to run.
+BOOL GSYS_Update(GSYS *gsys);
+void GSYS_Terminate(GSYS *gsys);
+void GSYS_Free(GSYS *gsys);
+void GSYS_StartFieldmapProc(GSYS *gsys);
+struct PlayerState;
+PlayerState *GSYS_GetPlayerState(GSYS *gsys);
+GameCommSys *GSYS_GetGameCommSystem(GSYS *gsys);
+ISS *GameSystem_GetISS(GSYS *gsys);
+BOOL GSYS_IsHaloxOn(GSYS *gsys);
+void GSYS_SetHaloxOn(GSYS *gsys, BOOL on);
+void GSYS_UpdateGameCommBoot(GSYS *gsys);
+BOOL GSYS_TryBootGameComm(GSYS *gsys);
+BOOL GSYS_CanBootGameComm(GSYS *gsys);
+void GSYS_UICallback(void *gsys);
+BOOL GSYS_SleepCheckCallback(void *gsys);
+void GSYS_SetupUICallback(GSYS *gsys);
+void GSYS_ClearUICallback(GSYS *gsys);
+void GSYS_SetupSleepCheckCallback(GSYS *gsys);
+void GSYS_ClearSleepCheckCallback(GSYS *gsys);
 void GSYS_QueueProc(GSYS *gsys, s32 ovl, const PROC_FUNCTIONS *funcs, void *param);
 void GSYS_SetEventProvider(GSYS *gsys, GameEventProvider provider, void *work);
 void GSYS_SetField(GSYS *gsys, void *field);

@@ -2,12 +2,17 @@
 // running one is called each frame until it finishes, then its parent
 // resumes in the same frame.
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "host/pilot.h"
 #include "host/speed.h"
 #include "os/os_tick.h"
 
+#include "m1/edition.h"
+#include "m1/game_data.h"
+#include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/ovl.h"
 
@@ -34,6 +39,7 @@ QZ_MACHBSS static u8 sSaveOn;
 QZ_MACHBSS static s32 sSaveState;
 QZ_MACHBSS static u8 sOn;
 QZ_MACHBSS static u8 sFieldUp;
+QZ_MACHBSS GSYS *sPortMapGsys;
 
 static void *NewWork(u32 size) {
   return size ? QJL_HeapAllocate(GAMESYS_EVENT_HEAP, size, TRUE, game_event_sFileName, __LINE__) : nullptr;
@@ -137,15 +143,39 @@ static void TransitionHook(GSYS *gsys) {
   SIM_SetTransition(speed);
 }
 
+// The pilot's frame record: tiles truncated, whole units by the shift.
+static void PilotHooks(GSYS *gsys, s32 step) {
+  PlayerState *player = gsys->gameData ? GSYS_GetPlayerState(gsys) : nullptr;
+  if (!player) return;
+  ZuraRizorStatus st;
+  std::memset(&st, 0, sizeof st);
+  st.game = kEditionLabel;
+  st.zone = PlayerState_GetZoneID(player);
+  const VEC_Vec *pos = PlayerState_GetWPos(player);
+  st.x = pos->x / 65536;
+  st.z = pos->z / 65536;
+  st.event = GSYS_CheckNowEvent(gsys) ? 1 : 0;
+  st.save = step;
+  st.text = -1;
+  st.fx = pos->x >> 12;
+  st.fz = pos->z >> 12;
+  sPortMapGsys = gsys;
+  ZuraRizorMap_SetAdapter(&kZuraRizorGen5);
+  PortStory_Hook(gsys);
+  PortQzSweep_Frame(gsys);
+  ZuraRizor_Frame(&st);
+}
+
 BOOL GSYS_UpdateEvents(GSYS *gsys) {
   const BOOL result = GSYS_UpdateEvents_game(gsys);
   PortSaveFirst_Frame(gsys);
-  SaveHook(gsys);
+  const s32 step = SaveHook(gsys);
   TransitionHook(gsys);
   if (!sFieldUp && !GSYS_CheckNowEvent(gsys)) {
     std::fprintf(stderr, "qzport: field: up at V-blank %u (no event running)\n", OS_GetVBlankCount());
     sFieldUp = 1;
   }
+  PilotHooks(gsys, step);
   return result;
 }
 

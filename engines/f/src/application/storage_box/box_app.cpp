@@ -46,8 +46,6 @@ QZ_MACHDATA static u8 summaryPages[8];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_summaryPages", summaryPages, "u8")
 QZ_MACHDATA static u8 bagPockets[9];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
-QZ_MACHDATA static u16 sWallpaperPages[4][4];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_sWallpaperPages", sWallpaperPages, "u16")
 
 namespace {
 
@@ -248,15 +246,15 @@ void BoxAppMan_RegisterCursorLocationInputHandler(BoxAppMan *app, BoxInputHandle
 BoxInputHandler BoxAppMan_GetCursorLocationInputHandler(BoxAppMan *app) {
   switch (app->location) {
     case CURSOR_IN_PARTY:
-      return BoxAppMan_PartyInputHandler;
+      return BoxAppMan_CursorInPartyInputHandler;
     case CURSOR_ON_HEADER:
-      return BoxAppMan_HeaderInputHandler;
+      return BoxAppMan_CursorOnHeaderInputHandler;
     case CURSOR_ON_PARTY_BUTTON:
-      return BoxAppMan_PartyButtonInputHandler;
+      return BoxAppMan_CursorOnPartyButtonInputHandler;
     case CURSOR_ON_CLOSE:
-      return BoxAppMan_CloseButtonInputHandler;
+      return BoxAppMan_CursorOnCloseInputHandler;
     default:
-      return BoxAppMan_BoxInputHandler;
+      return BoxAppMan_CursorInBoxInputHandler;
   }
 }
 

@@ -1,0 +1,74 @@
+// The dispatch of the persisted map features by their stored id: which of
+// the owner's init, free and collision functions runs (their stand-ins
+// record id * 10 + kind), an id past the table as none, and the clock-hand
+// test asked only on the Soparon gym's map.
+#include "f/dynamic_map_features.h"
+
+#include "f/friend_lists.h"
+#include "f/misc_save_block.h"
+#include "f/services.h"
+#include "field_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_dynamic_map_features_test {
+
+class DynamicMapFeaturesTest : public ftest::FieldSaveTest {
+ protected:
+  void Store(u32 id) {
+    auto *features = (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(save_);
+    PersistedMapFeatures_InitWithID(features, id);
+    features->id = id;  // past the table too, as a damaged save holds it
+  }
+  // What one entry point ran: the stand-in's record, 0 for none.
+  template <typename F>
+  u32 Ran(F call) {
+    gFieldLeastFeatureCall = 0;
+    call();
+    return gFieldLeastFeatureCall;
+  }
+};
+
+TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItHasNone) {
+  const struct {
+    u32 id;
+    bool free, collision;
+  } cases[] = {{1, false, true}, {2, true, false}, {3, true, true},   {4, true, true}, {5, true, true},
+               {6, false, false}, {7, false, false}, {8, true, true}, {9, true, true}, {10, true, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.id);
+    Store(c.id);
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.id * 10 + 1);
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free ? c.id * 10 + 2 : 0);
+    BOOL collides = 7;
+    BOOL handled = TRUE;
+    EXPECT_EQ(Ran([&] { handled = DynamicMapFeatures_CheckCollision(fieldSystem_, 4, 5, 0, &collides); }),
+              c.collision ? c.id * 10 + 3 : 0);
+    EXPECT_FALSE(handled) << "the tile is the terrain's";
+    EXPECT_EQ(collides, 7) << "no answer written";
+  }
+}
+
+TEST_F(DynamicMapFeaturesTest, NoIdAndAnIdPastTheTableRunNothing) {
+  for (u32 id : {0u, 11u, 12u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    Store(id);
+    BOOL collides = FALSE;
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), 0u);
+    EXPECT_EQ(Ran([&] { EXPECT_FALSE(DynamicMapFeatures_CheckCollision(fieldSystem_, 1, 1, 0, &collides)); }), 0u);
+  }
+}
+
+TEST_F(DynamicMapFeaturesTest, TheClockHandIsAskedOnlyOnTheSoparonGymsMap) {
+  for (u32 id : {0u, 8u}) {
+    Store(id);
+    fieldSystem_->location->mapId = (s32)MAP_HEADER_SOPARON_GYM;
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 3, 4, 0, 2); }), 84u);
+    fieldSystem_->location->mapId = (s32)MAP_HEADER_SOPARON_GYM + 1;
+    EXPECT_EQ(Ran([&] { EXPECT_FALSE(DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 3, 4, 0, 2)); }),
+              0u);
+  }
+}
+
+}  // namespace f_dynamic_map_features_test

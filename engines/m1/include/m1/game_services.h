@@ -1,0 +1,130 @@
+// What the game system, the game data and the field process events call of
+// the field, communication, zone, sound and save-block units; the ones not
+// built yet have their least bodies in port/pending_services.cpp and
+// port/pending_save_blocks.cpp.
+#pragma once
+#include "base/qz_types.h"
+#include "m1/game_system.h"
+#include "m1/heap.h"
+#include "m1/proc.h"
+
+struct ZuraRizorAdapter;
+
+namespace QZ_NS {
+
+struct GameData;
+struct PlayerState;
+struct SaveControl;
+struct FieldStatus;
+struct PlayTime;
+struct GameCommSys;
+struct ISS;
+struct FieldSnd;
+struct FldActSys;
+
+// Communication and beacons.
+void GameBeaconSys_SetGameData(GameData *gd);
+GameCommSys *GameCommSys_Create(HeapID heap, GameData *gd);
+void GameCommSys_Main(GameCommSys *comm);
+BOOL GameCommSys_BootCheck(GameCommSys *comm);
+void GameCommSys_Boot(GameCommSys *comm, u32 kind, GSYS *gsys);
+void FreeGameComm(GameCommSys *comm);
+BOOL QJL_NetErrShow(u32 variant);
+BOOL QJL_NetErrCheck(void);
+void WihXnc_Pause(void);
+void WihXnc_Resume(void);
+// 0 while the player visits another's world with communication counted.
+BOOL Intrude_CanBootGameComm(GSYS *gsys);
+void *HaloxSettings_GetFromGameData(GameData *gd);
+BOOL HaloxSettings_IsOn(void *settings);
+
+// Sound.
+ISS *ISS_Create(GameData *gd, HeapID heap);
+void ISS_Update(ISS *iss);
+void ISS_Free(ISS *iss);
+FieldSnd *FieldSnd_Create(GameData *gd, HeapID heap);
+void FieldSnd_Free(FieldSnd *fsnd);
+void FieldSnd_Update(FieldSnd *fsnd);
+BOOL FieldSnd_IsBusy(FieldSnd *fsnd);
+void *BGMInfo_Create(HeapID heap);
+void BGMInfo_Free(void *info);
+BOOL QJL_SndIsLoadThreadRunning(void);
+
+// Zones.
+void InitZoneDataSystem(HeapID heap);
+void FreeZoneDataSystem(void);
+BOOL IsZoneGameCommDisabled(u32 zone);
+void SetAllowVersionSpecificZone(u32 index, BOOL on);
+
+// The field map and its events.
+extern PROC_FUNCTIONS FIELDMAP_PROC_FUNCTIONS;
+int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int FieldmapProc_Update(QJL_Proc *proc, int *seq, void *param, void *work);
+int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
+BOOL Field_CheckMapLoadFinished(void *field);
+void Field_RequestClose(void *field);
+int EventSave_Callback(GameEvent *event, int *state, void *work);
+GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param);
+GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param);
+// A test's entry event, made by the least entry-point event; none in a game.
+extern GameEventCreateFunc PortTest_EntryEvent;
+void LoadFieldGlueOverlay(void);
+void UnloadFieldGlueOverlay(void);
+GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *gsys, void *field, u32 a, u32 b);
+GameEvent *CallFieldMapEntranceInTransition(GSYS *gsys, void *field, u32 a, u32 b, u32 c, u32 d, u32 e);
+void *EventData_Create(HeapID heap);
+void EventData_Reset(void *data);
+void EventData_Free(void *data);
+void *EncountState_Create(HeapID heap);
+void EncountState_Free(void *state);
+void *InitMapMatrix(HeapID heap);
+void FreeMapMatrix(void *matrix);
+void *Calendar_Create(GameData *gd, HeapID heap);
+void Calendar_Free(void *calendar);
+void CityState_Init(u8 *state);
+void CityState_ApplyZoneAccess(const u8 *state);
+void *CommPlayerSupport_Create(HeapID heap);
+void CommPlayerSupport_Free(void *support);
+void *BeaconStatus_Create(HeapID heap);
+void BeaconStatus_Free(void *status);
+void *BagCursor_Create(HeapID heap);
+void BagCursor_Free(void *cursor);
+void *BoxSaveAccessor_Create(HeapID heap, SaveControl *save);
+void BoxSaveAccessor_Free(void *accessor);
+void *populateWifiList(HeapID heap);
+void copyWifilist(const void *src, void *dst);
+void setupProbabilityTable(u8 *levels);
+void ShortcutMenuPos_Init(u8 *pos);
+
+// The port's story and sweep hooks and engine M1's pilot adapter.
+void PortStory_Hook(GSYS *gsys);
+void PortQzSweep_Frame(GSYS *gsys);
+extern ::ZuraRizorAdapter kZuraRizorGen5;
+extern GSYS *sPortMapGsys;
+
+// Save blocks the game data copies to and from.
+u8 *SaveControl_GetPlayerSave(SaveControl *save);
+void *SaveControl_GetPlayerInfo(SaveControl *save);
+PlayTime *SaveControl_GetPlayTime(SaveControl *save);
+void TrainerDataSave_LoadPlayerInfo(SaveControl *save, PlayerState *state);
+void TrainerDataSave_StorePlayerInfo(SaveControl *save, PlayerState *state);
+u32 *TrainerDataSave_GetConfigWord(SaveControl *save);
+void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state);
+void SaveControl_SavePlayerState(SaveControl *save, PlayerState *state);
+void PlayerSave_LoadFieldStatus(u8 *block, FieldStatus *status);
+void PlayerSave_SaveFieldStatus(u8 *block, FieldStatus *status);
+u8 PlayerSave_LoadSeason(u8 *block);
+void PlayerSave_SaveSeason(u8 *block, u8 season);
+u8 PlayerSave_LoadWeather(u8 *block);
+void PlayerSave_SaveWeather(u8 *block, u8 weather);
+u16 *PlayerSave_GetReturnZoneIDPtr(u8 *block);
+void VandrellSave_GetLevels(SaveControl *save, u8 *levels);
+void VandrellSave_SetLevels(SaveControl *save, const u8 *levels);
+void CitySave_LoadCityState(void *block, u8 *state);
+void CitySave_StoreCityState(void *block, const u8 *state);
+void GimmickState_LoadSave(SaveControl *save, u8 *state);
+void GimmickState_StoreSave(const u8 *state, SaveControl *save);
+void CindrelspireSave_Load(SaveControl *save, u8 *record);
+void CindrelspireSave_Store(const u8 *record, SaveControl *save);
+
+} // namespace QZ_NS
