@@ -207,6 +207,15 @@ void AddWallFollowTables(std::vector<Table> *t) {
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
+  // The berry patch view test's scale and the watering side steps: a walk
+  // west or east, then the list's end.
+  Bytes scale, left, right;
+  for (uint32_t v : {0x1000u, 0x1000u, 0x1000u}) Add32(scale, v);
+  Add16(left, 14), Add16(left, 1), Add16(left, 0xFE), Add16(left, 0);
+  Add16(right, 15), Add16(right, 1), Add16(right, 0xFE), Add16(right, 0);
+  t->push_back({"berry_patch_manager_sBerryPatchViewScale", "s32*3", scale});
+  t->push_back({"berry_patch_manager_BerryWatering_LeftAnimation", "u16*2", left});
+  t->push_back({"berry_patch_manager_BerryWatering_RightAnimation", "u16*2", right});
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
     const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));

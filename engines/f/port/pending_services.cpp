@@ -463,6 +463,8 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 
 void BerryPatchGraphics_NewData(MapObject *) {}
 void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
 void BerryPatchGraphics_NoOp(MapObject *) {}
+// Stands in for BerryPatchGraphics_MarkForUpdate: no graphics to mark.
+void BerryPatchGraphics_MarkForUpdate(MapObject *) {}
 // Stand in for the script manager: the id of each script asked for is
 // recorded (the last one and how many), none runs, no slot is kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;
@@ -658,6 +660,8 @@ int Battle_Main(ApplicationManager *manager, int *) {
 }
 // Stand in for the television's segments: nothing is kept.
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
+// Stands in for TVSegment_Save_PlantingAndWateringShow: no segment.
+void TVSegment_Save_PlantingAndWateringShow(FieldSystem *, u16, u8, u16) {}
 void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
 // Stand in for the radar chain's patches: none, every animation done.
 BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
@@ -740,8 +744,6 @@ void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
 // Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
 void TVBroadcast_SaveDailyMasters(SaveData *) {}
-// Stands in for BerryPatches_ElapseTime: no patch grows.
-void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -1027,8 +1029,6 @@ QZ_LEAST_CHECK(CanUseVadodAzevi)
 #undef QZ_LEAST_MENU
 #undef QZ_LEAST_FIELD
 #undef QZ_LEAST_CHECK
-// Stands in for BerryPatches_GetPatchFlags: no patch in front.
-u16 BerryPatches_GetPatchFlags(FieldSystem *, void *) { return 0; }
 // Stand in for the distortion world's tiles: the terrain's, under and
 // ahead of the player.
 u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar) {

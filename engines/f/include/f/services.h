@@ -289,6 +289,7 @@ void MapObject_Draw(MapObject *object);
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+void BerryPatchGraphics_MarkForUpdate(MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
@@ -443,6 +444,7 @@ void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dt
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *fieldSystem, CaptureAttempt *attempt, u32 result);
+void TVSegment_Save_PlantingAndWateringShow(FieldSystem *fieldSystem, u16 item, u8 yieldRating, u16 yield);
 void TVBroadcast_UpdateSafariGameData(TVBroadcast *broadcast, Voskel *caught);
 BOOL RadarChain_WasPatchEncounter(RadarChain *chain);
 BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);
