@@ -42,6 +42,7 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/berry_patch_graphics.cpp
   src/field/berry_patch_manager.cpp
   src/field/bg_event.cpp
   src/field/black_out.cpp

@@ -216,6 +216,11 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"berry_patch_manager_sBerryPatchViewScale", "s32*3", scale});
   t->push_back({"berry_patch_manager_BerryWatering_LeftAnimation", "u16*2", left});
   t->push_back({"berry_patch_manager_BerryWatering_RightAnimation", "u16*2", right});
+  // Berry n's models of stages 3-5: 5000 + 3n + the stage's place.
+  Bytes berryGraphics;
+  for (uint32_t n = 1; n <= 64; n++)
+    for (uint32_t k = 0; k < 3; k++) Add32(berryGraphics, 5000 + 3 * n + k);
+  t->push_back({"berry_patch_graphics_gBerryGraphicsTable", "s32*3", berryGraphics});
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
     const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));

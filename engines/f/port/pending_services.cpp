@@ -32,6 +32,7 @@
 #include "f/bg_config.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
+#include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
@@ -439,14 +440,15 @@ void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag) {
   VarsFlags_SetFlag(SaveData_GetVarsFlags(fieldSystem->saveData), (u16)flag);
 }
 // Stand in for the map object renderers: the invisible one hides its
-// object and its shadow; no other graphics id has a row.
+// object and its shadow; the berry patch's is the only other row.
 static void InvisibleRendererInit(MapObject *object) {
   MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
 }
 static void RendererNoop(MapObject *) {}
 QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
                                                                        RendererNoop, RendererNoop, RendererNoop};
-QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{MAP_OBJ_GFX_NONE, nullptr}};
+QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{BERRY_PATCH_GRAPHICS_ID, &sBerryPatchRenderer},
+                                                                         {MAP_OBJ_GFX_NONE, nullptr}};
 // Stands in for MapObject_Draw: skips as its line says, else updates.
 void MapObject_Draw(MapObject *object) {
   if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
@@ -456,15 +458,27 @@ void MapObject_Draw(MapObject *object) {
 }
 // Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
-// Stand in for the berry patches' graphics: id 100, no model shown.
-BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
-u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
-// Stand in for the berry patches' movement type: nothing changes.
-void BerryPatchGraphics_NewData(MapObject *) {}
-void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
-void BerryPatchGraphics_NoOp(MapObject *) {}
-// Stands in for BerryPatchGraphics_MarkForUpdate: no graphics to mark.
-void BerryPatchGraphics_MarkForUpdate(MapObject *) {}
+// Stand in for the field map's object billboards: none is made, so an
+// object shows no model; its draw position is its position and offsets;
+// its animation is held while it is paused outside an action or stopped.
+Billboard *MapObject_NewBillboard(MapObject *, u32) { return nullptr; }
+void MapObject_DeleteBillboard(MapObject *, Billboard *, u32) {}
+void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out) {
+  VEC_Vec offset;
+  MapObject_GetPosPtr(object, out);
+  MapObject_GetSpritePosOffset(object, &offset);
+  out->x += offset.x, out->y += offset.y, out->z += offset.z;
+}
+BOOL MapObject_IsAnimationHeld(const MapObject *object) {
+  return (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)) ||
+         MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_PAUSE_ANIMATION);
+}
+BOOL MapObject_IsDrawn(const MapObject *object) { return !MapObject_IsHidden(object); }
+// Stand in for the berry patch effects: the moisture effect is not shown;
+// sparkles are counted, none is shown.
+QZ_MACHBSS u32 gFieldLeastBerrySparkles;
+void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
+void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
 // Stand in for the script manager: the id of each script asked for is
 // recorded (the last one and how many), none runs, no slot is kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;

@@ -228,3 +228,64 @@ TEST_F(BerryWatering, ABlockedSideStepIsAnIdleFrame) {
 }
 
 } // namespace f_berry_patch_manager_test
+
+namespace f_berry_patch_graphics_test {
+
+using f_berry_patch_manager_test::BerryPatchField;
+using f_berry_patch_manager_test::kX;
+using f_berry_patch_manager_test::kZ;
+constexpr u32 kNone = 0xFFFF, kPatchMovement = 47;
+
+TEST(BerryPatchGraphicsIds, StagesGiveNothingTheSproutOrTheBerrysModel) {
+  ftest::gAsserts = 0;
+  const struct {
+    u32 berry, stage, want;
+  } cases[] = {{1, 0, kNone}, {1, 1, kNone}, {1, 2, 4096}, {9, 2, 4096}, {2, 3, 5006}, {2, 4, 5007}, {64, 5, 5194}};
+  for (const auto &c : cases)
+    EXPECT_EQ(BerryPatchGraphics_GetGraphicsResourceID(c.berry, c.stage), c.want) << c.berry << " " << c.stage;
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  EXPECT_EQ(BerryPatchGraphics_GetGraphicsResourceID(1, 6), kNone);
+  EXPECT_EQ(ftest::gAsserts, 1u);
+}
+
+// The object follows its patch frame by frame; changes sparkle, except
+// the first sight, planting and a harvest.
+TEST_F(BerryPatchField, APatchObjectShowsItsStageAndSparklesOnChanges) {
+  patches_[70] = {1, 4, 100, 0, 0, 0, 0, 100, 5, 0, 1};
+  // The field map's drawing set up, as its own start will do.
+  MapObjectMan_SetStatusFlagOn(fieldSystem_->mapObjMan, MAP_OBJ_MAN_STATUS_GRAPHICS_READY);
+  MapObject *o = MapObjectMan_AddMapObject(fieldSystem_->mapObjMan, kX + 2, kZ - 2, 0, BERRY_PATCH_GRAPHICS_ID,
+                                           kPatchMovement, fkit::kMapA);
+  MapObject_SetDataAt(o, 70, 0);
+  const u32 sparkles = gFieldLeastBerrySparkles;
+  auto Show = [&](u8 stage) {
+    patches_[70].growthStage = stage;
+    Frame();
+    Frame();
+  };
+  Show(4);
+  ASSERT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_GRAPHICS_READY));
+  EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 5004u);  // berry 1, stage 4
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles);
+  Show(5);
+  EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 5005u);
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 1);
+  Show(2);  // the berries fell and regrow
+  EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 4096u);
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 2);
+  Show(5);
+  BerryPatches_HarvestBerry(fieldSystem_, o);
+  Frame();
+  Frame();
+  EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), kNone);
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 3);  // the harvest did not sparkle
+  BerryPatches_PlantBerry(fieldSystem_, o, 149);
+  Frame();
+  Frame();
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 3);  // nor planting after it
+  Show(2);
+  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 4);
+  EXPECT_EQ(BerryPatchGraphics_GetGraphicsObject(o), nullptr);  // the field map makes no billboards yet
+}
+
+} // namespace f_berry_patch_graphics_test

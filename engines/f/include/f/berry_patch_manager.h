@@ -45,6 +45,13 @@ u16 BerryPatches_GetPatchFlags(FieldSystem *fieldSystem, void *object);
 void BerryPatches_StartWatering(FieldSystem *fieldSystem);
 void BerryPatches_EndWatering(FieldSystem *fieldSystem);
 
+struct Billboard;
+struct MapObjectRendererFuncs;
+extern s32 gBerryGraphicsTable[BERRY_KINDS][3];
+extern MapObjectRendererFuncs sBerryPatchRenderer;
+u32 BerryPatchGraphics_GetGraphicsResourceID(u32 berry, u32 stage);
+Billboard *BerryPatchGraphics_GetGraphicsObject(MapObject *object);
+
 u16 BerryPatches_BerryToItem(u32 berry);
 u32 BerryPatches_ItemToBerry(u16 item);
 u16 BerryPatches_MulchToItem(u32 mulch);

@@ -280,6 +280,7 @@ void FieldSystem_SetFlag(FieldSystem *fieldSystem, u32 flag);
 struct MapObject;
 struct MapObjectManager;
 struct MapObjectRenderResources;
+struct Billboard;
 struct MapObjectRendererFuncs;
 struct MapObjectRendererTableRow;
 struct MapObjectMovementFuncs;
@@ -290,6 +291,14 @@ void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObje
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
+void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
+void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
+extern u32 gFieldLeastBerrySparkles;
+Billboard *MapObject_NewBillboard(MapObject *object, u32 resourceID);
+void MapObject_DeleteBillboard(MapObject *object, Billboard *billboard, u32 resourceID);
+void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out);
+BOOL MapObject_IsAnimationHeld(const MapObject *object);
+BOOL MapObject_IsDrawn(const MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
