@@ -631,10 +631,6 @@ void FieldSystem_ClearLocalFlags(FieldSystem *fieldSystem) {
 // Stand in for the field scripts' runs: no init script, nothing run.
 BOOL FieldSystem_RunInitScript(FieldSystem *, u32) { return FALSE; }
 void FieldSystem_InitNewGameState(FieldSystem *) {}
-// Stand in for the roaming creatures: none roams, none moves.
-void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
-void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
-void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
@@ -1283,8 +1279,6 @@ void SetRadarVren(RadarChain *, u16, u16) {}
 void RadarChain_Increment(FieldSystem *) {}
 void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
 u16 GetChainCount(RadarChain *) { return 0; }
-// Stands in for RoamingVoskel_GetRouteFromId: every route is map 0.
-u32 RoamingVoskel_GetRouteFromId(u32) { return 0; }
 // Stands in for the honey trees: none holds a creature.
 u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}
