@@ -19,6 +19,7 @@
 #include "f/bag_app.h"
 #include "f/berry_patches.h"
 #include "f/misc_save_block.h"
+#include "f/special_encounters.h"
 #include "f/area_data.h"
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
@@ -101,6 +102,8 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 
 namespace f_game_start_test {
 
+constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
+
 class GameStart : public ftest::SaveTest {
  protected:
   void SetUp() override {
@@ -130,11 +133,20 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
+  // Bytes a case adds to a block of the saved game.
+  struct SavedBytes {
+    u32 block, offset;
+    Bytes bytes;
+  };
+  template <typename T> static SavedBytes Saved(u32 block, u32 offset, const T *records, size_t count) {
+    const auto *b = (const u8 *)records;
+    return {block, offset, Bytes(b, b + count * sizeof(T))};
+  }
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
                          uint16_t starter = 0, uint16_t safariBalls = 0,
                          const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
-                         const std::vector<BerryPatch> &patches = {}) {
+                         const std::vector<SavedBytes> &more = {}) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -155,8 +167,8 @@ class GameStart : public ftest::SaveTest {
       const Bytes block0 = romfix::FSystemDataBlock(*system);
       std::copy(block0.begin(), block0.end(), image.begin() + layout.pageOffset[0]);
     }
-    if (!patches.empty())  // block 10 starts with the berry patches
-      std::memcpy(image.data() + layout.pageOffset[10], patches.data(), patches.size() * sizeof(BerryPatch));
+    for (const SavedBytes &m : more)
+      std::copy(m.bytes.begin(), m.bytes.end(), image.begin() + layout.pageOffset[m.block] + m.offset);
     const Bytes block11 = romfix::FOverworldSaveBlock(objects);
     std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
@@ -1282,11 +1294,11 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
 TEST_F(GameStart, ABerryPatchGrowsOverTheClockOnAWarp) {
   RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
   const romfix::FSystemData system = ClockOfThisConsole(10, 0, 8, 59);
-  std::vector<BerryPatch> patches(2);
-  patches[0] = {1, 1, 181, 0, 0, 0, 0, 100, 5, 0, 1};  // berry 1: 3 hours a stage
-  patches[1] = {1, 5, 600, 0, 0, 0, 7, 100, 3, 0, 0};
+  const BerryPatch patches[2] = {{1, 1, 181, 0, 0, 0, 0, 100, 5, 0, 1},  // berry 1: 3 hours a stage
+                                 {1, 5, 600, 0, 0, 0, 7, 100, 3, 0, 0}};
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, patches);
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0,
+             {Saved(kMiscBlock, 0, patches, 2)});
   ASSERT_NE(ContinueOnSavedMap(), nullptr);
   const auto *grown = (const BerryPatch *)MiscSaveBlock_GetBerryPatches(sFieldSystem->saveData);
   EXPECT_EQ(grown[0].growthStage, 1);
@@ -1301,6 +1313,32 @@ TEST_F(GameStart, ABerryPatchGrowsOverTheClockOnAWarp) {
   EXPECT_EQ(grown[0].moisture, 100 - 3 * 15) << "three hours dried at 15 an hour";
   EXPECT_EQ(grown[1].growthStage, 5);
   EXPECT_EQ(grown[1].minutesRemaining, 600);
+}
+
+// A creature roaming route 4 of the saved game: the continue's map load
+// scatters it off its own map; a warp into building B then moves the
+// player's recent maps on, and the creature stays where it is.
+TEST_F(GameStart, TheContinueScattersARoamerAndAWarpMovesThePlayersMapsOn) {
+  Roamer roamer{304, 0, 0, 144, 100, 60, 0, 1, 0};
+  const u8 route = 4;
+  const u32 current = fkit::kMapA;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0,
+             {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), &roamer, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, currentMap), &current, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), &route, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
+  ASSERT_TRUE(SpecialEncounter_IsRoamerActive(block, 0));
+  const u32 to = SpecialEncounter_GetRoamerRouteIndex(block, 0);
+  EXPECT_NE(to, 4u);
+  EXPECT_EQ(Roamer_GetData(SpecialEncounter_GetRoamer(block, 0), ROAMER_DATA_MAP), 300 + to);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(block->currentMap, fkit::kMapB);
+  EXPECT_EQ(block->previousMap, fkit::kMapA);
+  EXPECT_EQ(SpecialEncounter_GetRoamerRouteIndex(block, 0), to);
 }
 
 // A game saved with strength, flash, defog and the cycling road on: a
