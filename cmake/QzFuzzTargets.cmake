@@ -321,6 +321,7 @@ qz_fuzz_row(engines/f f_mapevents fuzz/mapevents_fuzz.cpp fuzz/f_mapevents)
 qz_fuzz_row(engines/f f_script fuzz/script_fuzz.cpp fuzz/f_script INCLUDE_DIRS kit)
 # A map's init-script bytes read for every kind, the scripts they name run.
 qz_fuzz_row(engines/f f_initscripts fuzz/initscripts_fuzz.cpp fuzz/f_initscripts INCLUDE_DIRS kit)
+qz_fuzz_row(engines/f f_encounters fuzz/encounters_fuzz.cpp fuzz/f_encounters)
 # A matrix and its land data through the terrain store and every tile's query.
 qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 # Save block 11's map objects loaded, run one frame, saved and deleted.

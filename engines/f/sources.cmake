@@ -44,6 +44,8 @@ set(F_SOURCES
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp
+  src/field/berry_patch_graphics.cpp
+  src/field/berry_patch_manager.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp
@@ -84,6 +86,7 @@ set(F_SOURCES
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp
   src/field/registered_items.cpp
+  src/field/roaming_voskel.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp
   src/field/start_menu_apps.cpp

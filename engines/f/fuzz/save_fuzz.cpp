@@ -23,6 +23,7 @@
 #include "testsupport/temp_folder.h"
 
 #include "f/bag.h"
+#include "f/berry_patches.h"
 #include "f/battle_frontier.h"
 #include "f/battle_recording.h"
 #include "f/battle_regulation.h"
@@ -34,6 +35,7 @@
 #include "f/journal.h"
 #include "f/math_util.h"
 #include "f/minor_save_blocks.h"
+#include "f/misc_save_block.h"
 #include "f/mystery_gift.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
@@ -255,6 +257,25 @@ void UseFieldBlocks(SaveData *save) {
     Stop("a spawn id past the table");
 }
 
+// The loaded patches grown a day and then past any life span: a record
+// that no growth made stays as it is, a sound one never leaves its ranges.
+void UseBerryPatches(SaveData *save) {
+  auto *patches = (BerryPatch *)MiscSaveBlock_GetBerryPatches(save);
+  static BerryGrowthData growth[BERRY_KINDS];
+  for (u32 i = 0; i < BERRY_KINDS; i++) growth[i] = {(u8)(1 + i % 24), (u8)(i % 40), (u8)(i % 6)};
+  BerryPatch before[BERRY_PATCHES];
+  std::memcpy(before, patches, sizeof before);
+  for (u32 minutes : {1u, 59u, 24u * 60u, 0xFFFFFFFFu}) BerryPatches_ElapseMinutes(patches, growth, minutes);
+  for (u32 i = 0; i < BERRY_PATCHES; i++) {
+    const BerryPatch &b = before[i], &p = patches[i];
+    if (b.growthStage > BERRY_STAGE_RIPE || b.mulch > BERRY_MULCH_KINDS) {
+      if (std::memcmp(&b, &p, sizeof b) != 0) Stop("a damaged patch record grew");
+    } else if (p.growthStage > BERRY_STAGE_RIPE) {
+      Stop("a patch grew past its ripe stage");
+    }
+  }
+}
+
 // The owners of the loaded blocks over whatever they hold.
 void UseBlocks(SaveData *save) {
   RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save);
@@ -427,6 +448,7 @@ void UseBlocks(SaveData *save) {
   UseUnderground(save);
   UseImageClips(save);
   UseFieldBlocks(save);
+  UseBerryPatches(save);
 }
 
 } // namespace

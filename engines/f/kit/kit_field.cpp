@@ -213,6 +213,31 @@ void AddWallFollowTables(std::vector<Table> *t) {
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
+  // The berry patch view test's scale and the watering side steps: a walk
+  // west or east, then the list's end.
+  Bytes scale, left, right;
+  for (uint32_t v : {0x1000u, 0x1000u, 0x1000u}) Add32(scale, v);
+  Add16(left, 14), Add16(left, 1), Add16(left, 0xFE), Add16(left, 0);
+  Add16(right, 15), Add16(right, 1), Add16(right, 0xFE), Add16(right, 0);
+  t->push_back({"berry_patch_manager_sBerryPatchViewScale", "s32*3", scale});
+  t->push_back({"berry_patch_manager_BerryWatering_LeftAnimation", "u16*2", left});
+  t->push_back({"berry_patch_manager_BerryWatering_RightAnimation", "u16*2", right});
+  // Berry n's models of stages 3-5: 5000 + 3n + the stage's place.
+  Bytes berryGraphics;
+  for (uint32_t n = 1; n <= 64; n++)
+    for (uint32_t k = 0; k < 3; k++) Add32(berryGraphics, 5000 + 3 * n + k);
+  t->push_back({"berry_patch_graphics_gBerryGraphicsTable", "s32*3", berryGraphics});
+  // The roamers' 29 routes (maps 300-328) in a ring: each route's
+  // neighbours are the next two and the one before; route 0 has only 1.
+  Bytes roamRoutes, nearby;
+  for (uint32_t r = 0; r < 29; r++) Add32(roamRoutes, 300 + r);
+  for (uint32_t r = 0; r < 29; r++) {
+    const uint16_t n[5] = {(uint16_t)((r + 1) % 29), (uint16_t)((r + 2) % 29), (uint16_t)((r + 28) % 29), 0, 0};
+    Add16(nearby, r == 0 ? 1 : 3);
+    for (uint16_t v : n) Add16(nearby, v);
+  }
+  t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
+  t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
     const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));

@@ -165,6 +165,12 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  // The berry patch: a tile-wide box round its foot, for the view test.
+  g3dfix::Model patch("effect", {"root"}, {g3dfix::Material("mat")});
+  const int16_t patchBox[6] = {-0x800, 0, -0x800, 0x1000, 0x800, 0x1000};
+  std::copy(patchBox, patchBox + 6, patch.box);
+  patch.boxPosScale = patch.boxInvPosScale = 0x10000;
+  m[17] = g3dfix::Bmd0({patch});
   for (uint32_t i = 160; i <= 167; i++)
     m[i] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFieldEffectAnimFrames}});
   return m;

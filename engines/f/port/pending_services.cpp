@@ -33,6 +33,7 @@
 #include "f/bg_config.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
+#include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/screen_fade.h"
@@ -439,14 +440,15 @@ BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerr
   return FALSE;
 }
 // Stand in for the map object renderers: the invisible one hides its
-// object and its shadow; no other graphics id has a row.
+// object and its shadow; the berry patch's is the only other row.
 static void InvisibleRendererInit(MapObject *object) {
   MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
 }
 static void RendererNoop(MapObject *) {}
 QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
                                                                        RendererNoop, RendererNoop, RendererNoop};
-QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{MAP_OBJ_GFX_NONE, nullptr}};
+QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{BERRY_PATCH_GRAPHICS_ID, &sBerryPatchRenderer},
+                                                                         {MAP_OBJ_GFX_NONE, nullptr}};
 // Stands in for MapObject_Draw: skips as its line says, else updates.
 void MapObject_Draw(MapObject *object) {
   if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
@@ -456,13 +458,27 @@ void MapObject_Draw(MapObject *object) {
 }
 // Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
-// Stand in for the berry patches' graphics: id 100, no model shown.
-BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID) { return graphicsID == 100; }
-u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *) { return 0xFFFF; }
-// Stand in for the berry patches' movement type: nothing changes.
-void BerryPatchGraphics_NewData(MapObject *) {}
-void BerryPatchGraphics_UpdateGrowthStage(MapObject *) {}
-void BerryPatchGraphics_NoOp(MapObject *) {}
+// Stand in for the field map's object billboards: none is made, so an
+// object shows no model; its draw position is its position and offsets;
+// its animation is held while it is paused outside an action or stopped.
+Billboard *MapObject_NewBillboard(MapObject *, u32) { return nullptr; }
+void MapObject_DeleteBillboard(MapObject *, Billboard *, u32) {}
+void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out) {
+  VEC_Vec offset;
+  MapObject_GetPosPtr(object, out);
+  MapObject_GetSpritePosOffset(object, &offset);
+  out->x += offset.x, out->y += offset.y, out->z += offset.z;
+}
+BOOL MapObject_IsAnimationHeld(const MapObject *object) {
+  return (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)) ||
+         MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_PAUSE_ANIMATION);
+}
+BOOL MapObject_IsDrawn(const MapObject *object) { return !MapObject_IsHidden(object); }
+// Stand in for the berry patch effects: the moisture effect is not shown;
+// sparkles are counted, none is shown.
+QZ_MACHBSS u32 gFieldLeastBerrySparkles;
+void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
+void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
 // Stand in for the field's money and coin windows: none is drawn.
 Window *FieldMenu_CreateMoneyWindow(FieldSystem *, u32, u32) { return nullptr; }
 void FieldMenu_DeleteMoneyWindow(Window *) {}
@@ -607,10 +623,6 @@ void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
 void KofeslegleGymObjectRenderer_Free(void *) {}
 void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
-// Stand in for the roaming creatures: none roams, none moves.
-void RoamingVoskel_UpdatePlayerRecentRoutes(SpecialEncounter *, u32) {}
-void RoamingVoskel_MoveAllLocations(SpecialEncounter *) {}
-void RoamingVoskel_RandomizeAllLocations(SpecialEncounter *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
@@ -650,6 +662,8 @@ int Battle_Main(ApplicationManager *manager, int *) {
 }
 // Stand in for the television's segments: nothing is kept.
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
+// Stands in for TVSegment_Save_PlantingAndWateringShow: no segment.
+void TVSegment_Save_PlantingAndWateringShow(FieldSystem *, u16, u8, u16) {}
 void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
 // Stand in for the radar chain's patches: none, every animation done.
 BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
@@ -711,8 +725,6 @@ void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
 // Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
 void TVBroadcast_SaveDailyMasters(SaveData *) {}
-// Stands in for BerryPatches_ElapseTime: no patch grows.
-void BerryPatches_ElapseTime(FieldSystem *, s32) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -998,8 +1010,6 @@ QZ_LEAST_CHECK(CanUseVadodAzevi)
 #undef QZ_LEAST_MENU
 #undef QZ_LEAST_FIELD
 #undef QZ_LEAST_CHECK
-// Stands in for BerryPatches_GetPatchFlags: no patch in front.
-u16 BerryPatches_GetPatchFlags(FieldSystem *, void *) { return 0; }
 // Stand in for the distortion world's tiles: the terrain's, under and
 // ahead of the player.
 u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar) {
@@ -1240,8 +1250,6 @@ void SetRadarVren(RadarChain *, u16, u16) {}
 void RadarChain_Increment(FieldSystem *) {}
 void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
 u16 GetChainCount(RadarChain *) { return 0; }
-// Stands in for RoamingVoskel_GetRouteFromId: every route is map 0.
-u32 RoamingVoskel_GetRouteFromId(u32) { return 0; }
 // Stands in for the honey trees: none holds a creature.
 u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}

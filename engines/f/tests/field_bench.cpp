@@ -1,7 +1,8 @@
 // The field's terrain and maps: 10,000 collision queries through the
 // simple store against the full manager (no streamed map), one load of
 // map A's matrix and events, and one frame of 64 map objects marking time
-// against stepping their tiles and positions directly.
+// against stepping their tiles and positions directly; 1,000 grass step
+// rolls past the grace steps against their three draws alone.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"
+#include "f/math_util.h"
+#include "f/wild_encounters.h"
 
 #include "f_kit.h"
 #include "fkit.h"
@@ -115,5 +118,29 @@ void MapObjectTilesDirectly(benchmark::State &state) {
   }
 }
 BENCHMARK(MapObjectTilesDirectly);
+
+void GrassStepRolls(benchmark::State &state) {
+  FieldSystem *fs = Field();
+  LCRNG_SetSeed(1);
+  for (auto _ : state) {
+    u32 met = 0;
+    for (u32 i = 0; i < 1000; i++) {
+      fs->encounterGraceSteps = 6;
+      met += ShouldGetRandomEncounter(fs, 25, 0x02);
+    }
+    benchmark::DoNotOptimize(met);
+  }
+}
+BENCHMARK(GrassStepRolls);
+
+void GrassStepDraws(benchmark::State &state) {
+  LCRNG_SetSeed(1);
+  for (auto _ : state) {
+    u32 met = 0;
+    for (u32 i = 0; i < 1000; i++) met += LCRNG_RandMod(100) < 40 && LCRNG_RandMod(100) < 25;
+    benchmark::DoNotOptimize(met);
+  }
+}
+BENCHMARK(GrassStepDraws);
 
 }  // namespace

@@ -18,6 +18,9 @@
 
 #include "f/bag.h"
 #include "f/bag_app.h"
+#include "f/berry_patches.h"
+#include "f/misc_save_block.h"
+#include "f/special_encounters.h"
 #include "f/area_data.h"
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
@@ -119,6 +122,8 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 
 namespace f_game_start_test {
 
+constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
+
 class GameStart : public ftest::SaveTest {
  protected:
   void SetUp() override {
@@ -148,11 +153,20 @@ class GameStart : public ftest::SaveTest {
   }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
+  // Bytes a case adds to a block of the saved game.
+  struct SavedBytes {
+    u32 block, offset;
+    Bytes bytes;
+  };
+  template <typename T> static SavedBytes Saved(u32 block, u32 offset, const T *records, size_t count) {
+    const auto *b = (const u8 *)records;
+    return {block, offset, Bytes(b, b + count * sizeof(T))};
+  }
   static void SaveOnMapA(const Location &where, const std::vector<romfix::FSavedMapObject> &objects = {},
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
                          uint16_t starter = 0, uint16_t safariBalls = 0,
                          const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
-                         uint16_t weather = 14) {
+                         uint16_t weather = 14, const std::vector<SavedBytes> &more = {}) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -173,11 +187,24 @@ class GameStart : public ftest::SaveTest {
       const Bytes block0 = romfix::FSystemDataBlock(*system);
       std::copy(block0.begin(), block0.end(), image.begin() + layout.pageOffset[0]);
     }
+    for (const SavedBytes &m : more)
+      std::copy(m.bytes.begin(), m.bytes.end(), image.begin() + layout.pageOffset[m.block] + m.offset);
     const Bytes block11 = romfix::FOverworldSaveBlock(objects);
     std::copy(block11.begin(), block11.end(), image.begin() + layout.pageOffset[11]);
     Bytes save = romfix::FSaveErased();
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
+  }
+  // A game clock saved on this console on a day of January 2027.
+  static romfix::FSystemData ClockOfThisConsole(u32 day, u32 week, u32 hour, u32 minute) {
+    romfix::FSystemData system;
+    OS_GetMacAddress(system.mac);
+    system.rtcOffset = OS_GetOwnerRtcOffset();
+    RTC_Date saved = {27, 1, day, week};
+    system.clock.year = 27, system.clock.month = 1, system.clock.day = day, system.clock.week = week;
+    system.clock.hour = hour, system.clock.minute = minute;
+    system.clock.dayNumber = (u32)RTC_ConvertDateToDay(&saved);
+    return system;
   }
   static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
   // The continue onto the saved map (building B's own 1 x 1 matrix or the
@@ -1485,13 +1512,7 @@ TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack
 // the new time, runs the daily events once more for both days.
 TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
-  romfix::FSystemData system;
-  OS_GetMacAddress(system.mac);
-  system.rtcOffset = OS_GetOwnerRtcOffset();
-  RTC_Date saved = {27, 1, 9, 6};
-  system.clock.year = 27, system.clock.month = 1, system.clock.day = 9, system.clock.week = 6;
-  system.clock.hour = 8, system.clock.minute = 59;
-  system.clock.dayNumber = (u32)RTC_ConvertDateToDay(&saved);
+  const romfix::FSystemData system = ClockOfThisConsole(9, 6, 8, 59);
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 3);
   ASSERT_NE(ContinueOnSavedMap(), nullptr);
@@ -1516,6 +1537,59 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   EXPECT_EQ(gameClock->date.day, 12u);
   EXPECT_EQ(gameClock->time.minute, 30u);
   EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
+}
+
+// A planted patch and one never seen, saved with the game clock: the
+// warp three hours later grows the planted one a stage over the clock's
+// minutes; the unseen one waits.
+TEST_F(GameStart, ABerryPatchGrowsOverTheClockOnAWarp) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  const romfix::FSystemData system = ClockOfThisConsole(10, 0, 8, 59);
+  const BerryPatch patches[2] = {{1, 1, 181, 0, 0, 0, 0, 100, 5, 0, 1},  // berry 1: 3 hours a stage
+                                 {1, 5, 600, 0, 0, 0, 7, 100, 3, 0, 0}};
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, 14,
+             {Saved(kMiscBlock, 0, patches, 2)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const auto *grown = (const BerryPatch *)MiscSaveBlock_GetBerryPatches(sFieldSystem->saveData);
+  EXPECT_EQ(grown[0].growthStage, 1);
+  EXPECT_EQ(grown[0].minutesRemaining, 180) << "the continue caught up one minute";
+  RTC_SetHostClock(2027, 1, 10, 12, 0, 30);
+  ASSERT_EQ(Passes(12), "");
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(grown[0].growthStage, 2);
+  EXPECT_EQ(grown[0].minutesRemaining, 180);
+  EXPECT_EQ(grown[0].moisture, 100 - 3 * 15) << "three hours dried at 15 an hour";
+  EXPECT_EQ(grown[1].growthStage, 5);
+  EXPECT_EQ(grown[1].minutesRemaining, 600);
+}
+
+// A creature roaming route 4 of the saved game: the continue's map load
+// scatters it off its own map; a warp into building B then moves the
+// player's recent maps on, and the creature stays where it is.
+TEST_F(GameStart, TheContinueScattersARoamerAndAWarpMovesThePlayersMapsOn) {
+  Roamer roamer{304, 0, 0, 144, 100, 60, 0, 1, 0};
+  const u8 route = 4;
+  const u32 current = fkit::kMapA;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+             {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), &roamer, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, currentMap), &current, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), &route, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
+  ASSERT_TRUE(SpecialEncounter_IsRoamerActive(block, 0));
+  const u32 to = SpecialEncounter_GetRoamerRouteIndex(block, 0);
+  EXPECT_NE(to, 4u);
+  EXPECT_EQ(Roamer_GetData(SpecialEncounter_GetRoamer(block, 0), ROAMER_DATA_MAP), 300 + to);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(block->currentMap, fkit::kMapB);
+  EXPECT_EQ(block->previousMap, fkit::kMapA);
+  EXPECT_EQ(SpecialEncounter_GetRoamerRouteIndex(block, 0), to);
 }
 
 // A game saved with strength, flash, defog and the cycling road on: a

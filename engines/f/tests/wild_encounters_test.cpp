@@ -590,6 +590,85 @@ TEST_F(WildBattles, TheBuilderSetsFormsAndScriptedCreaturesAreChecked) {
   EXPECT_TRUE(FieldHeapBack());
 }
 
+// Beside a partner, two creatures: a veto of either leaves no battle and
+// gives the set-up back.
+TEST_F(WildBattles, BesideAPartnerBothCreaturesMustPassOrThereIsNoBattle) {
+  ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 12));
+  SystemFlag_SetHasPartner(Vars());
+  SystemVars_SetPartnerTrainerID(Vars(), fkit::kKitPlainTrainer);
+  *SpecialEncounter_GetRepelSteps(Block()) = 50;
+  u32 doubles = 0, secondKept = 0;
+  for (u32 seed = 1; seed < 3000 && (doubles < 3 || secondKept < 1); seed++) {
+    Lcg g{seed * 69069u};
+    u16 counter = 6;
+    if (!StepRoll(&g, &counter, fkit::kKitGrassRate, 40)) continue;
+    const bool firstStrong = fkit::kKitGrassLevels[GrassSlotOf(g.Mod(100))] >= 12;
+    LCRNG_SetSeed(seed * 69069u);
+    fieldSystem_->encounterGraceSteps = 6;
+    const BOOL started = WildEncounters_TryWildEncounter(fieldSystem_);
+    if (!firstStrong) {
+      ASSERT_FALSE(started) << seed;
+    }
+    if (!started) {
+      EXPECT_EQ(fieldSystem_->task, nullptr);
+      EXPECT_TRUE(FieldHeapBack()) << seed;
+      secondKept += firstStrong;
+      continue;
+    }
+    const FieldBattleDTO *dto = ((WildEncounter *)FieldTask_GetEnv(fieldSystem_->task))->dto;
+    EXPECT_EQ(dto->battleType, 74u);
+    EXPECT_EQ(dto->trainerIDs[2], fkit::kKitPlainTrainer);
+    for (u32 battler : {1u, 3u}) {
+      ASSERT_EQ(Party_GetCurrentCount(dto->parties[battler]), 1u);
+      EXPECT_GE(Value(Party_GetVoskelBySlotIndex(dto->parties[battler], 0), VOSKEL_VALUE_LEVEL), 12u);
+    }
+    ASSERT_GT(RunTasks(), 0u);
+    doubles++;
+  }
+  EXPECT_EQ(doubles, 3u);
+  EXPECT_GT(secondKept, 0u) << "a first creature met and a second kept away";
+}
+
+TEST_F(WildBattles, TheLureMeetsWhatTheRepelKeepsOffAndMudChecksRollFirst) {
+  // A lead above every grass slot: the repel would keep all of them away.
+  ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10, fkit::kSpeciesMixed, 40));
+  *SpecialEncounter_GetRepelSteps(Block()) = 50;
+  for (u32 seed = 0; seed < 20; seed++) {
+    LCRNG_SetSeed(seed * 7u + 1);
+    fieldSystem_->encounterGraceSteps = 4;
+    FieldTask *task = FieldSystem_CreateTask(fieldSystem_, [](FieldTask *) -> BOOL { return TRUE; }, nullptr);
+    ASSERT_TRUE(WildEncounters_TrySweetScentEncounter(fieldSystem_, task)) << seed;
+    EXPECT_EQ(fieldSystem_->encounterGraceSteps, 0);
+    EXPECT_NE(Wild(), nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+  }
+  // Deep mud: the step roll decides, then the repel.
+  *SpecialEncounter_GetRepelSteps(Block()) = 0;
+  u32 met = 0;
+  for (u32 seed = 0; seed < 300; seed++) {
+    Lcg g{seed * 97u};
+    u16 counter = 6;
+    const bool roll = StepRoll(&g, &counter, fkit::kKitGrassRate, 40);
+    LCRNG_SetSeed(seed * 97u);
+    fieldSystem_->encounterGraceSteps = 6;
+    FieldBattleDTO *setup = reinterpret_cast<FieldBattleDTO *>(1);
+    const BOOL started = WildEncounters_TryMudEncounter(fieldSystem_, &setup);
+    ASSERT_EQ(started != 0, roll) << seed;
+    if (!started) {
+      EXPECT_EQ(setup, nullptr);
+      EXPECT_EQ(fieldSystem_->encounterGraceSteps, 6) << "a failed roll keeps the counter";
+      continue;
+    }
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(Party_GetCurrentCount(setup->parties[1]), 1u);
+    EXPECT_EQ(fieldSystem_->encounterGraceSteps, 0);
+    FieldBattleDTO_Free(setup);
+    met++;
+  }
+  EXPECT_GT(met, 0u);
+  EXPECT_TRUE(FieldHeapBack());
+}
+
 // ---------------------------------------------------------------- radar chains and swarms
 
 using RadarChains = WildTest;
@@ -739,6 +818,30 @@ TEST_F(Garden, FourFishingSpotsOneAQuarterChosenByTheMixedValue) {
   EXPECT_EQ(species, fkit::kKitFishingSpecies);
   EXPECT_EQ(first, 20);
   EXPECT_EQ(second, 10);
+}
+
+TEST_F(Garden, AFishingListOfFewerThanFourCodesHasNoSpot) {
+  std::vector<romfix::Bytes> members(11);
+  for (u32 shift : {0u, 8u, 16u, 24u}) members[0].push_back((u8)(fkit::kKitFishingSpecies >> shift));
+  members[1] = romfix::FFishingTilesMember({{100, 101, 102}});
+  ASSERT_TRUE(romfix::WriteFile(PathOf(fkit::kEncounterDataArchive), romfix::Varc(members)));
+  ASSERT_NO_FATAL_FAILURE(OnMapA(12, 10));
+  MapObject *object = PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar);
+  MapObject_SetX(object, 99);
+  MapObject_SetZ(object, 0);
+  for (u32 seed = 0; seed < 16; seed++) {
+    LCRNG_SetSeed(seed);
+    EXPECT_FALSE(PlayerAvatar_IsFacingSevraskTile(fieldSystem_));
+  }
+  // Counts past the member: no spot either, and a line.
+  members[1] = romfix::FFishingTilesMember({{100, 101}, {102, 103}});
+  members[1].resize(members[1].size() - 2);
+  ASSERT_TRUE(romfix::WriteFile(PathOf(fkit::kEncounterDataArchive), romfix::Varc(members)));
+  for (u32 seed = 0; seed < 16; seed++) {
+    LCRNG_SetSeed(seed);
+    EXPECT_FALSE(PlayerAvatar_IsFacingSevraskTile(fieldSystem_));
+  }
+  EXPECT_TRUE(FieldHeapBack());
 }
 
 }  // namespace f_wild_encounters_test

@@ -294,6 +294,7 @@ BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32 tileX, s32 tileZ, const
 struct MapObject;
 struct MapObjectManager;
 struct MapObjectRenderResources;
+struct Billboard;
 struct MapObjectRendererFuncs;
 struct MapObjectRendererTableRow;
 struct MapObjectMovementFuncs;
@@ -303,6 +304,15 @@ void MapObject_Draw(MapObject *object);
 void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+void BerryPatchGraphics_MarkForUpdate(MapObject *object);
+void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
+void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
+extern u32 gFieldLeastBerrySparkles;
+Billboard *MapObject_NewBillboard(MapObject *object, u32 resourceID);
+void MapObject_DeleteBillboard(MapObject *object, Billboard *billboard, u32 resourceID);
+void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out);
+BOOL MapObject_IsAnimationHeld(const MapObject *object);
+BOOL MapObject_IsDrawn(const MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
@@ -462,6 +472,7 @@ void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dt
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);
 void TVSegment_Save_CatchThatVoskelShow(FieldSystem *fieldSystem, CaptureAttempt *attempt, u32 result);
+void TVSegment_Save_PlantingAndWateringShow(FieldSystem *fieldSystem, u16 item, u8 yieldRating, u16 yield);
 void TVBroadcast_UpdateSafariGameData(TVBroadcast *broadcast, Voskel *caught);
 BOOL RadarChain_WasPatchEncounter(RadarChain *chain);
 BOOL RadarChain_FinishPatchAnimations(RadarChain *chain);

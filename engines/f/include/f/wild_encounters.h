@@ -143,6 +143,8 @@ BOOL WildEncounters_TileHasEncounterRate(FieldSystem *fieldSystem, u32 tileBehav
 u8 GetGrassEncounterRate(FieldSystem *fieldSystem);
 u8 GetSurfEncounterRate(FieldSystem *fieldSystem);
 u8 GetFishingEncounterRate(FieldSystem *fieldSystem, u32 rodKind);
+// The form selectors and the letter set of a record.
+void EncounterFieldParams_ReadRecord(const WildEncounters *record, EncounterFieldParams *params);
 void InitEncounterFieldParams(FieldSystem *fieldSystem, Voskel *lead, const WildEncounters *record,
                               EncounterFieldParams *outParams);
 u8 ModifyEncounterRateWithFieldParams(BOOL isRod, u8 rate, const EncounterFieldParams *params, u32 weather);
@@ -155,8 +157,8 @@ BOOL RepelPreventsEncounter(u32 level, const EncounterFieldParams *params);
 
 // ---------------------------------------------------------------- slots and levels
 
-// The working slots of a terrain, from the record; false for a rod kind
-// past 2.
+// The working slots of grass, or of water or a rod (its five slots), the
+// rest cleared.
 void WildEncounters_BuildGrassSlots(const WildEncounters *record, EncounterSlot *slots);
 void WildEncounters_BuildWaterSlots(const WildWaterSlot *source, EncounterSlot *slots);
 void WildEncounters_ReplaceTimedEncounters(const WildEncounters *record, u32 *outSlot2Species, u32 *outSlot3Species);

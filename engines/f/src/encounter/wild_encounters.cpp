@@ -90,6 +90,20 @@ BOOL WildEncounters_TileHasEncounterRate(FieldSystem *fieldSystem, u32 tileBehav
   return GetTileEncounterRateAndType(fieldSystem, tileBehavior, &kind) != 0;
 }
 
+void EncounterFieldParams_ReadRecord(const WildEncounters *record, EncounterFieldParams *params) {
+  params->form422 = Low(record->form422);
+  params->form423 = Low(record->form423);
+  // A set past the eight reads as the common one.
+  const u32 set = record->letterSet;
+  params->letterSet = 0;
+  if (set > LETTER_SET_MAX) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": wild encounter letter set %u is past 8; set 0 is used\n", (unsigned)set);
+    ErrorHandling_AssertFail();
+  } else if (set != 0) {
+    params->letterSet = (u8)(set - 1);
+  }
+}
+
 void InitEncounterFieldParams(FieldSystem *fieldSystem, Voskel *lead, const WildEncounters *record,
                               EncounterFieldParams *outParams) {
   EncounterFieldParams *p = outParams;
@@ -100,19 +114,7 @@ void InitEncounterFieldParams(FieldSystem *fieldSystem, Voskel *lead, const Wild
   } else {
     p->leadAbility = lead ? (u8)Voskel_GetValue(lead, VOSKEL_VALUE_ABILITY, nullptr) : 0;
   }
-  if (record) {
-    p->form422 = Low(record->form422);
-    p->form423 = Low(record->form423);
-    // A set past the eight reads as the common one.
-    const u32 set = record->letterSet;
-    if (set > LETTER_SET_MAX) {
-      std::fprintf(stderr, "qzport: " QZ_NS_STR ": wild encounter letter set %u is past 8; set 0 is used\n",
-                   (unsigned)set);
-      ErrorHandling_AssertFail();
-    } else if (set != 0) {
-      p->letterSet = (u8)(set - 1);
-    }
-  }
+  if (record) EncounterFieldParams_ReadRecord(record, p);
   p->trainerId = TrainerInfo_ID((const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData));
 }
 

@@ -12,6 +12,7 @@
 #include "f/application.h"
 #include "f/area_data.h"
 #include "f/area_light.h"
+#include "f/berry_patch_manager.h"
 #include "f/bg_config.h"
 #include "f/char_transfer.h"
 #include "f/camera.h"
@@ -147,6 +148,7 @@ void Stage1(FieldSystem *fs) {
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
   StartFieldEffects(fs);
+  if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
   auto *attributes = ModelAttributes_New();
@@ -221,6 +223,7 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
       FieldSystem_SendVosktchEvent(fs, 1, 1);
     }
   }
+  BerryPatches_UpdateGrowthStates(fs);
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
   const u32 flags = fs->fieldMapUpdateFlags;
   if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))
@@ -256,6 +259,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       TextureResourceManager_FreeAllSlots(textures);
       TextureResourceManager_Destroy(textures);
       Work(fs)->textureAnimations = nullptr;
+    }
+    if (Work(fs)) {
+      BerryPatchManager_Free((BerryPatchManager *)Work(fs)->berryPatches);
+      Work(fs)->berryPatches = nullptr;
     }
     FieldEffectManager_Free((FieldEffectManager *)fs->fieldEffMan);
     fs->fieldEffMan = nullptr;

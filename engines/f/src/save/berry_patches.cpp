@@ -195,6 +195,7 @@ void BerryPatches_ElapseMinutes(BerryPatch *patches, const BerryGrowthData *grow
   for (u32 i = 0; i < BERRY_PATCHES; i++) {
     BerryPatch *p = &patches[i];
     if (p->berryId == 0 || p->growthStage == 0 || p->isGrowing == 0) continue;
+    if (p->growthStage > BERRY_STAGE_RIPE || p->mulch > BERRY_MULCH_KINDS) continue;  // no growth made it
     const BerryGrowthData *g = Growth(growthData, p->berryId);
     if (!g) continue;  // a saved berry number past the growth data
     const u64 t = StageMinutes(g, p->mulch);
