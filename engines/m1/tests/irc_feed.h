@@ -17,7 +17,7 @@ struct Feed {
 };
 extern Feed gFeed;
 
-// A frame as the other console's link sends it (checksum filled in).
+// A frame as the other console's link sends it (the kit's writer).
 std::vector<u8> Frame(u8 command, u8 unitId, const std::vector<u8> &payload = {});
 // Ticks for `ms` milliseconds.
 inline u64 Ms(u32 ms) { return ((u64)ms * 33514 + 63) / 64; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "irc_feed.h"
+#include "kit_net.h"
 #include "m1_test.h"
 #include "m1/irc_link.h"
 
@@ -13,12 +14,7 @@ namespace m1irc {
 Feed gFeed;
 
 std::vector<u8> Frame(u8 command, u8 unitId, const std::vector<u8> &payload) {
-  std::vector<u8> f = {command, unitId, 0, 0};
-  f.insert(f.end(), payload.begin(), payload.end());
-  const u16 sum = QZ_NS::IrcLink_Checksum(f.data(), (u32)f.size());
-  f[2] = (u8)sum;
-  f[3] = (u8)(sum >> 8);
-  return f;
+  return m1kit::IrcFrame(command, unitId, payload);
 }
 
 } // namespace m1irc
