@@ -32,4 +32,25 @@ inline void NetCommandInput(romfix::Bytes &out, uint8_t sender, uint16_t command
   out.insert(out.end(), c.begin(), c.end());
 }
 
+// An infrared link frame as the other console sends it (before masking):
+// command, sender's unit id, the folded checksum (low byte first) of the
+// frame with those two bytes as 0, then the payload.
+inline romfix::Bytes IrcFrame(uint8_t command, uint8_t unitId, const romfix::Bytes &payload = {}) {
+  romfix::Bytes f = {command, unitId, 0, 0};
+  f.insert(f.end(), payload.begin(), payload.end());
+  uint32_t sum = 128;
+  for (size_t i = 0; i < f.size(); i++) sum += (i & 1) ? f[i] : (uint32_t)f[i] << 8;
+  sum = (sum >> 16) + (sum & 0xFFFF);
+  sum = (sum >> 16) + sum;
+  f[2] = (uint8_t)sum;
+  f[3] = (uint8_t)(sum >> 8);
+  return f;
+}
+
+// One input of the infrared fuzz entry: frames, each behind its length.
+inline void IrcFuzzFrame(romfix::Bytes &out, const romfix::Bytes &frame) {
+  out.push_back((uint8_t)frame.size());
+  out.insert(out.end(), frame.begin(), frame.end());
+}
+
 } // namespace m1kit

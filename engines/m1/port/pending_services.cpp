@@ -20,6 +20,7 @@
 #include "m1/net_command.h"
 #include "m1/net_dev_wireless.h"
 #include "m1/net_handle.h"
+#include "m1/net_irc.h"
 #include "m1/net_queue.h"
 #include "m1/ovl.h"
 #include "m1/net_state.h"
@@ -53,10 +54,11 @@ void NetIw_FreeIfIdle(void) {}
 void NetIw_AddCollectedMac(const u8 *) {}
 // Stands in for NetIw_IsRunning: no pairing.
 BOOL NetIw_IsRunning(void) { return FALSE; }
-// The infrared and online devices are not built yet: their table is empty.
+// The online device is not built yet: its table is empty.
 QZ_MACHDATA static NetDev sPendingNetDev = {};
 // Stands in for NetDefine_LoadDevice: the kind's overlays; the wireless
-// table for the local wireless kinds, an empty one for the others.
+// table for the local wireless kinds, the infrared one for the infrared
+// kinds, an empty one for the others.
 const NetDev *NetDefine_LoadDevice(u32 kind) {
   switch (kind) {
     case 0: case 5: QJL_OvlLoad(14); return NetDevWireless_GetTable();
@@ -67,7 +69,7 @@ const NetDev *NetDefine_LoadDevice(u32 kind) {
       QJL_OvlLoad(13);
       if (kind == 6) QJL_OvlLoad(114);
       return &sPendingNetDev;
-    case 3: case 4: QJL_OvlLoad(15); return &sPendingNetDev;
+    case 3: case 4: QJL_OvlLoad(15); return NetDevIrc_GetTable();
     default: return nullptr;
   }
 }
