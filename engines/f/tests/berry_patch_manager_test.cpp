@@ -236,7 +236,10 @@ using f_berry_patch_manager_test::kX;
 using f_berry_patch_manager_test::kZ;
 constexpr u32 kNone = 0xFFFF, kPatchMovement = 47;
 
-TEST(BerryPatchGraphicsIds, StagesGiveNothingTheSproutOrTheBerrysModel) {
+// The ids come from the kit's graphics table.
+class BerryPatchGraphicsIds : public ftest::FTest {};
+
+TEST_F(BerryPatchGraphicsIds, StagesGiveNothingTheSproutOrTheBerrysModel) {
   ftest::gAsserts = 0;
   const struct {
     u32 berry, stage, want;

@@ -16,6 +16,7 @@
 #include "f/map_object.h"
 #include "f/movement_action.h"
 #include "f/overworld_state.h"
+#include "f/save_data.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"
@@ -27,13 +28,18 @@
 
 using namespace QZ_NS;
 
+namespace f_save_bench {
+SaveData *PrepareSave();  // save_bench.cpp's
+}
+
 namespace {
 
 FieldSystem gField;
 Location gWhere;
 
 // The kit's folder, heap 11 and a field system over building B's matrix
-// and store.
+// and store, with a save as the game's field always has (the encounter
+// rules read its clock).
 FieldSystem *Field() {
   static bool done = false;
   if (done) return &gField;
@@ -41,6 +47,7 @@ FieldSystem *Field() {
   ftest::BenchInKitHeaps();
   if (!Heap_Create(3, HEAP_FIELD, 0x1C000)) std::abort();
   std::memset(&gField, 0, sizeof gField);
+  gField.saveData = f_save_bench::PrepareSave();
   gField.location = &gWhere;
   gField.mapMatrix = MapMatrix_New();
   MapMatrix_Load(fkit::kMapB, gField.mapMatrix);
