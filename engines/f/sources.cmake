@@ -77,6 +77,7 @@ set(F_SOURCES
   src/field/movement_types.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
+  src/field/party_util.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp

@@ -207,6 +207,9 @@ void AddWallFollowTables(std::vector<Table> *t) {
 }  // namespace
 
 void AddFieldTables(std::vector<Table> *t) {
+  Bytes titans;
+  for (uint16_t v : {kTitanSpecies[0], kTitanSpecies[1], kTitanSpecies[2]}) Add16(titans, v);
+  t->push_back({"party_util_sTitans", "u16*3", titans});
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
     const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));
