@@ -181,6 +181,7 @@ set(F_SOURCES
   src/script/scrcmd_items.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp
+  src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
   src/script/script_commands.cpp
