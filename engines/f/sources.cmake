@@ -60,6 +60,7 @@ set(F_SOURCES
   src/field/field_clock.cpp
   src/field/field_item_use.cpp
   src/field/field_message.cpp
+  src/field/field_moves.cpp
   src/field/field_music.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp

@@ -847,12 +847,6 @@ void UnionRoom_SetPendingSentence(void *, const void *) {}
 void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
-// Stands in for FieldMoves_SetUsableMoves: the map, no usable move.
-void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *context) {
-  std::memset(context, 0, sizeof *context);
-  context->fieldSystem = fieldSystem;
-  context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
-}
 // Stand in for the start menu's evolution scene: it has ended at once and
 // the menu reopens over the restarted field map.
 void StartMenu_EvolutionInit(FieldTask *) {}
