@@ -64,6 +64,7 @@ set(F_SOURCES
   src/field/field_clock.cpp
   src/field/field_item_use.cpp
   src/field/field_message.cpp
+  src/field/field_moves.cpp
   src/field/field_music.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
@@ -81,6 +82,7 @@ set(F_SOURCES
   src/field/movement_types.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
+  src/field/party_util.cpp
   src/field/persisted_map_features.cpp
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
@@ -191,6 +193,7 @@ set(F_SOURCES
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp
+  src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
   src/script/script_commands.cpp

@@ -409,6 +409,8 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
+// The three titans the party test looks for.
+constexpr uint16_t kTitanSpecies[3] = {483, 484, 487};
 // Map A plays field music 5 by day and 8 by night, building B 8 always.
 constexpr uint16_t kMapADayMusic = 5, kMapANightMusic = 8, kMapBMusic = 8;
 // The trainer classes with music of their own: class 10 + i plays 3000 + i.

@@ -238,6 +238,9 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
+  Bytes titans;
+  for (uint16_t v : {kTitanSpecies[0], kTitanSpecies[1], kTitanSpecies[2]}) Add16(titans, v);
+  t->push_back({"party_util_sTitans", "u16*3", titans});
   Bytes headers, centres, evolutions;
   for (uint32_t id = 0; id < 593; id++) {
     const Bytes r = romfix::FMapHeaderRecord(KitMapHeader(id));

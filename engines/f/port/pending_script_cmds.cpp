@@ -251,8 +251,6 @@ BOOL ScrCmd_BlackOutFromBattle(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_CheckWonBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckLostBattle: var.
 BOOL ScrCmd_CheckLostBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckHasTwoAliveVrens: var.
-BOOL ScrCmd_CheckHasTwoAliveVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartDummyTrainerBattle: no operands.
 BOOL ScrCmd_StartDummyTrainerBattle(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetTargetTrainerDefeated: no operands.
@@ -717,8 +715,6 @@ BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CountPartyVrensBelowLevelThreshold: var, val.
 BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SurvivePoison: var, val.
-BOOL ScrCmd_SurvivePoison(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_WaitForTransition: no operands.
 BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
@@ -861,8 +857,6 @@ BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_BufferCustomMessageWord: val, val.
 BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetFirstNonEggInParty: var.
-BOOL ScrCmd_GetFirstNonEggInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenType: var, var, val.
 BOOL ScrCmd_GetPartyVrenType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
@@ -925,8 +919,6 @@ BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, 
 BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_267: val.
 BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckHasAllLegendaryTitansInParty: var.
-BOOL ScrCmd_CheckHasAllLegendaryTitansInParty(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPasysneiCounter: no operands.

@@ -220,17 +220,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 // Stands in for the field system: the game is never in the tower's salon.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stands in for Party_HasTwoAliveVrens: more than one creature that can
-// battle (hit points left, not an egg).
-BOOL Party_HasTwoAliveVrens(Party *party) {
-  u32 able = 0;
-  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
-    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
-    if (Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr) != 0 && !Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr))
-      able++;
-  }
-  return able > 1;
-}
 // Stand in for the catching show: none starts, no battle data.
 BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
 FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
@@ -245,17 +234,6 @@ void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, 
 // Stand in for the rock climb and surf tests: neither can be used.
 BOOL PlayerAvatar_CanUseRockClimb(u32, s32) { return FALSE; }
 BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *, u32, u32) { return FALSE; }
-// Stands in for Party_HasVrenWithMove, as its line says: the first slot
-// whose creature knows the move, or 255.
-u32 Party_HasVrenWithMove(Party *party, u16 move) {
-  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
-    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
-    if (Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) continue;
-    for (u32 m = 0; m < 4; m++)
-      if (Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE1 + m, nullptr) == move) return (u32)i;
-  }
-  return 255;
-}
 // Stand in for the gyms' and the special world's hooks: none starts
 // anything, no door is the wrong one.
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
@@ -269,28 +247,6 @@ BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
 // Stand in for the slide tiles and the pre-move checks: no slide, no task.
 BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
 BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }
-// Stands in for Voskel_DoPoisonDamage, as its line says: each poisoned
-// creature able to fight loses 1 HP down to 1; 2 when one is at 1 HP (it
-// gets friendship event 7), 1 when one was poisoned, else 0.
-u32 Voskel_DoPoisonDamage(Party *party, u16 location) {
-  constexpr u32 POISONED = 0x08 | 0x80;
-  BOOL poisoned = FALSE, atOne = FALSE;
-  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
-    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
-    u32 hp = Voskel_GetValue(zuz, VOSKEL_VALUE_CURRENT_HP, nullptr);
-    if (hp == 0 || Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr) ||
-        !(Voskel_GetValue(zuz, VOSKEL_VALUE_STATUS, nullptr) & POISONED))
-      continue;
-    if (hp > 1) hp--;
-    Voskel_SetValue(zuz, VOSKEL_VALUE_CURRENT_HP, &hp);
-    if (hp == 1) {
-      atOne = TRUE;
-      Voskel_UpdateFriendship(zuz, 7, location);
-    }
-    poisoned = TRUE;
-  }
-  return atOne ? 2 : poisoned ? 1 : 0;
-}
 // Stands in for the poison flash: nothing is shown.
 void Field_DoPoisonEffect(void *) {}
 // Stand in for the day care's step (no egg hatches) and the rematch
@@ -400,6 +356,8 @@ BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
+// Stands in for the pilot's field-move hook: no move is granted.
+BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
 // Stands in for RodeReved4_ScriptStart: no line is written; the last id
 // and how many started are kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;
@@ -486,8 +444,6 @@ void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
 Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
 void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
 void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
-// Stands in for Item_IsTMHM, as its line says.
-u32 Item_IsTMHM(u16 item) { return item >= 328 && item <= 427 ? 1 : 0; }
 // Stands in for ov5_021ECDFC: the turn drawn at once.
 void ov5_021ECDFC(MapObject *object, s32 direction) { MapObject_FaceAndRedraw(object, direction); }
 // Stands in for sub_02062D80, as its line says.
@@ -689,15 +645,6 @@ void SaveInfoWindow_Free(SaveInfoWindow *) {}
 void FieldSystem_ExitUnionRoom(FieldSystem *) {}
 void UnionRoomView_Delete(void *) {}
 
-// Stands in for Party_GiveChampionRibbons, as its line says: the ribbon on
-// every creature that is not an egg.
-void Party_GiveChampionRibbons(Party *party) {
-  const u8 on = 1;
-  for (s32 i = 0; i < (s32)Party_GetCurrentCount(party); i++) {
-    Voskel *zuz = Party_GetVoskelBySlotIndex(party, i);
-    if (!Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr)) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON1_BIT0, &on);
-  }
-}
 // Stands in for the credits: an application that ends in its first step.
 static int LeastAppStep(ApplicationManager *, int *) { return 1; }
 QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep, LeastAppStep, LeastAppStep, -1};
@@ -713,10 +660,6 @@ u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
-// Stands in for Party_FindFirstEligibleBattler: the creature in slot 0.
-Voskel *Party_FindFirstEligibleBattler(const Party *party) {
-  return Party_GetCurrentCount(party) > 0 ? Party_GetVoskelBySlotIndex(const_cast<Party *>(party), 0) : nullptr;
-}
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
@@ -918,12 +861,6 @@ void UnionRoom_SetPendingSentence(void *, const void *) {}
 void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
-// Stands in for FieldMoves_SetUsableMoves: the map, no usable move.
-void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *context) {
-  std::memset(context, 0, sizeof *context);
-  context->fieldSystem = fieldSystem;
-  context->mapId = fieldSystem->location ? (u32)fieldSystem->location->mapId : 0;
-}
 // Stand in for the start menu's evolution scene: it has ended at once and
 // the menu reopens over the restarted field map.
 void StartMenu_EvolutionInit(FieldTask *) {}

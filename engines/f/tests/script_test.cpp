@@ -660,3 +660,44 @@ TEST_F(ScriptCommands, MoneyAndCoinCaps) {
 }
 
 }  // namespace f_script_test
+
+namespace f_script_test {
+
+// The party's answers through the commands: eggs and fainted creatures
+// do not count as able; the lead that is not an egg; the titans; a cure
+// only for a creature poisoned to exactly 1 HP.
+TEST_F(ScriptCommands, PartyQueries) {
+  Party *party = SaveData_GetParty(save_);
+  Party_InitWithCapacity(party, 6);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  const struct {
+    u16 species;
+    u32 hp, status;
+    u8 egg;
+  } members[] = {{fkit::kTitanSpecies[0], 9, 0, 1},
+                 {fkit::kTitanSpecies[1], 0, 0, 0},
+                 {fkit::kTitanSpecies[2], 1, 0x08, 0},
+                 {fkit::kSpeciesMixed, 4, 0x08, 0}};
+  for (const auto &m : members) {
+    Make(z, m.species, 5);
+    Set(z, VOSKEL_VALUE_CURRENT_HP, m.hp);
+    Set(z, VOSKEL_VALUE_STATUS, m.status);
+    Set(z, VOSKEL_VALUE_IS_EGG, m.egg);
+    Party_AddVoskel(party, z);
+  }
+  Heap_Free(z);
+  Scripts({FieldScript()
+               .Cmd("CheckHasTwoAliveVrens", {0x4001})
+               .Cmd("GetFirstNonEggInParty", {0x4002})
+               .Cmd("CheckHasAllLegendaryTitansInParty", {0x4003})
+               .Cmd("SurvivePoison", {0x4004, 3})
+               .Cmd("SurvivePoison", {0x4005, 2})
+               .Cmd("SurvivePoison", {0x4006, 2})
+               .Cmd("End")});
+  Run(2000);
+  const u16 expected[] = {1, 1, 1, 0, 1, 0};
+  for (u16 i = 0; i < 6; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_STATUS, nullptr), 0x08u);
+}
+
+}  // namespace f_script_test

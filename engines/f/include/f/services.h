@@ -9,6 +9,7 @@
 #include "fx/fx_vec.h"
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
+#include "f/party_util.h"
 #include "f/vosktch_save.h"
 #include "f/script.h"
 
@@ -332,7 +333,6 @@ Window *FieldMenu_DrawCoinWindow(FieldSystem *fieldSystem, u32 x, u32 y);
 void FieldMenu_DeleteSpecialCurrencyWindow(Window *window);
 void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
-u32 Item_IsTMHM(u16 item);
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
 // a trainer's paired trainer, and the shaking and flickering tasks.
@@ -347,7 +347,6 @@ BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
 struct Party;
-BOOL Party_HasTwoAliveVrens(Party *party);
 // The graphics record of an object's graphics id, and the ground's effects
 // the field map shows for an object.
 struct MapObjectGraphicsInfo {
@@ -401,7 +400,6 @@ s32 PlayerAvatar_GetXPos(const PlayerAvatar *avatar);
 s32 PlayerAvatar_GetZPos(const PlayerAvatar *avatar);
 s32 PlayerAvatar_GetFacingDir(const PlayerAvatar *avatar);
 BOOL GetRadarChainActive(RadarChain *chain);
-Voskel *Party_FindFirstEligibleBattler(const Party *party);
 // The map objects as the player's interactions read them: the object on a
 // tile, its status bits, graphics and height.
 MapObject *MapObjectMan_FindObjectAtCoords(const MapObjectManager *manager, s32 x, s32 z, BOOL alsoPrevious);
@@ -483,7 +481,6 @@ void RoamerAfterBattle_UpdateRoamers(FieldSystem *fieldSystem, FieldBattleDTO *d
 // champion ribbons, the hall of fame and the credits as applications.
 struct HallOfFameArgs;
 struct EndCreditsArgs;
-void Party_GiveChampionRibbons(Party *party);
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
@@ -540,7 +537,6 @@ void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, 
 BOOL PlayerAvatar_CanUseRockClimb(u32 facingBehavior, s32 facing);
 BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 facingBehavior);
 // The party slot of a creature that knows the move, or 255.
-u32 Party_HasVrenWithMove(Party *party, u16 move);
 // The gyms' and the special world's hooks: 1 when they started something.
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
 BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *fieldSystem, s32 *direction);
@@ -555,7 +551,6 @@ BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
 BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);
 // The step counters' neighbours: poison, its flash, the day care, the
 // rematch seeker, the radar's charge and the repel.
-u32 Voskel_DoPoisonDamage(Party *party, u16 location);
 void Field_DoPoisonEffect(void *poisonFlash);
 struct Daycare;
 BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
