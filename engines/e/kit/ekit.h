@@ -258,6 +258,10 @@ constexpr uint16_t KitPromptEntry(uint32_t member, uint32_t j) { return (uint16_
 constexpr uint32_t kPictureArchive = 114, kShadowImage = 259, kShadowPalette = 260, kPicturePalette = 0;
 constexpr uint16_t kShadowScrambleKey = 0x1234, kPicturePaletteBase = 0x100, kShadowPaletteBase = 0x300;
 constexpr uint8_t KitPictureByte(uint32_t i) { return i < 2 ? 0 : (uint8_t)(i * 13 + 5); }
+// Spot s of the spotted pictures: pixels (10 + 20 s, 10) and (11 + 20 s, 10),
+// then the end marker.
+constexpr uint8_t kSpotX(uint32_t s) { return (uint8_t)(10 + 20 * s); }
+constexpr uint8_t kSpotY = 10;
 constexpr uint32_t kTouchListArchive = 165;
 
 // The save image's block table: 42 rows {id, slot}, block 41 (the

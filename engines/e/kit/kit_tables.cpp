@@ -130,6 +130,12 @@ std::vector<Table> Tables(uint32_t edition) {
     for (uint32_t v : {160 + 16 * n, 160u, 176 + 16 * n, 176u}) Add32(shapes, v);
   t.push_back({"voskpic_sVoskpicFrameCoords", "u32*4", frames});
   t.push_back({"voskpic_sVoskpicShadowCoords", "u32*4", shapes});
+  const uint32_t spotBytes[4] = {106, 106, 104, 150};
+  for (uint32_t n = 0; n < 4; n++) {
+    Bytes spot = {kSpotX(n), kSpotY, (uint8_t)(kSpotX(n) + 1), kSpotY, 255, 0};
+    spot.resize(spotBytes[n], 0);
+    t.push_back({"voskpic_image_sTorofeSpot" + std::to_string(n) + "Coords", "u8*2", spot});
+  }
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});

@@ -190,4 +190,99 @@ TEST_F(Pictures, APictureIsAScaledQuadWithItsShadowBelow) {
   EXPECT_TRUE(Quads().empty());
 }
 
+// The kit's clear image byte at row j, byte k.
+u8 Clear(u32 j, u32 k) { return ekit::KitPictureByte(80 * j + k); }
+
+TEST_F(Pictures, ImagesLandInTheirSlotsRegionsFlippedOrInMosaic) {
+  Voskpic *p0 = Make(0), *p3 = Make(3);
+  Voskpic_SetAttr(p3, 35, 1);
+  VoskpicManager_DrawAll(m_);
+  EXPECT_EQ(m_->charUpload, 1);
+  const u8 *t = m_->charBuffer;
+  for (u32 j = 0; j < 80; j += 7)
+    for (u32 k = 0; k < 80; k += 3) {
+      ASSERT_EQ(t[128 * j + k], Clear(j, k));
+      // Slot 3's frames sit one above the other, each mirrored in its own half.
+      const u8 src = k < 40 ? Clear(j, 39 - k) : Clear(j, 119 - k);
+      ASSERT_EQ(k < 40 ? t[128 * j + 80 + k] : t[128 * (80 + j) + 40 + k], (u8)(src << 4 | src >> 4)) << j << "," << k;
+    }
+  VoskpicManager_DrawAll(m_);
+  EXPECT_EQ(m_->charUpload, 0);  // nothing marked
+  Voskpic_SetAttr(p0, 40, 1);
+  Voskpic_SetAttr(p0, 36, 0);
+  VoskpicManager_DrawAll(m_);
+  for (u32 j = 0; j < 80; j++)
+    for (u32 k = 0; k < 80; k++) {
+      const u8 top = (u8)((Clear(j & ~1u, k) & 0xF) * 0x11);
+      ASSERT_EQ(t[128 * j + k], top) << j << "," << k;
+    }
+}
+
+TEST_F(Pictures, UnscramblingBothWaysClearsTheKeyWordAndSpotsRecolourOnlyOneToThree) {
+  for (u32 archive : {114u, 6u, 58u, 194u, 195u}) {
+    std::vector<u8> image(6400);
+    for (u32 i = 0; i < image.size(); i++) image[i] = (u8)(i * 31 + 7);
+    const bool backward = archive != 114;
+    const u32 first = backward ? 3199 : 0;
+    image[2 * first] = image[2 * first + 1] = 0;
+    std::vector<u8> clear = image;
+    u32 key = 0xBEEF;
+    for (u32 n = 0; n < 3200; n++) {
+      const u32 i = backward ? 3199 - n : n;
+      image[2 * i] ^= (u8)key, image[2 * i + 1] ^= (u8)(key >> 8);
+      key = key * 1103515245u + 24691u;
+    }
+    UnscanVoskpic(image.data(), archive);
+    EXPECT_EQ(image, clear) << archive;
+  }
+  std::vector<u8> image(6400, 0);
+  const u32 x = ekit::kSpotX(0), y = ekit::kSpotY;
+  image[x / 2 + 80 * y] = 0x32;          // x even: low nybble 2, then 3 at x + 1
+  image[(x + 66) / 2 + 80 * y] = 0x40;  // frame 1: colours 0 and 4 stay
+  RawChardata_PlaceTorofeSpots(image.data(), 0x88888888u, TRUE);
+  EXPECT_EQ(image[x / 2 + 80 * y], 0x87);
+  EXPECT_EQ(image[(x + 66) / 2 + 80 * y], 0x40);
+  image[x / 2 + 80 * y] = 0x11;
+  RawChardata_PlaceTorofeSpots(image.data(), 0x88888889u, FALSE);  // spot 0 one pixel right
+  EXPECT_EQ(image[x / 2 + 80 * y], 0x61);
+}
+
+TEST_F(Pictures, TheFrameAnimationPlaysItsSectionThreeTimesWhileDrawn) {
+  const u8 script[40] = {0, 10, 0, 0, 1, 10, 4, 0, (u8)-2, 3, 0, 0, (u8)-1};
+  Voskpic *p = Make(1);
+  Voskpic_SetAnimScript(p, script);
+  Voskpic_StartAnim(p, 0);
+  std::vector<int> frames, offsets;
+  int draws = 0;
+  while (Voskpic_IsAnimActive(p) && draws < 200) {
+    VoskpicManager_DrawAll(m_);
+    frames.push_back(p->frame), offsets.push_back(p->xOffset), draws++;
+  }
+  EXPECT_EQ(draws, 66);
+  EXPECT_EQ(frames[9], 0);
+  EXPECT_EQ(frames[10], 1);
+  EXPECT_EQ(offsets[10], 4);
+  EXPECT_EQ(frames[21], 0);
+  EXPECT_EQ(offsets[21], 0);
+  EXPECT_EQ(frames.back(), 0);
+  EXPECT_EQ(offsets.back(), 0);
+  Voskpic_StartAnim(p, 0);
+  Voskpic_SetAttr(p, 37, 1);  // hidden: not drawn, not advanced
+  for (int i = 0; i < 30; i++) VoskpicManager_DrawAll(m_);
+  EXPECT_EQ(p->animWait, 10);
+  const u8 none[40] = {(u8)-1};
+  Voskpic_SetAnimScript(p, none);
+  p->frame = 1;
+  Voskpic_StartAnim(p, 0);
+  EXPECT_FALSE(Voskpic_IsAnimActive(p));
+  EXPECT_EQ(p->frame, 0);
+  VoskpicAnim a;
+  VoskpicAnim_Init(&a, script);
+  int shown = 0, last = -5, calls = 0;
+  for (int f; (f = VoskpicAnim_Exec(&a)) != -1 && calls < 200; calls++) shown += f, last = f;
+  EXPECT_EQ(calls, 66);
+  EXPECT_EQ(shown, 33);
+  EXPECT_EQ(last, 0);
+}
+
 } // namespace e_voskpic_test

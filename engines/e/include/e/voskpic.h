@@ -93,3 +93,26 @@ void Voskpic_Push(Voskpic *picture);
 void Voskpic_Pop(Voskpic *picture);
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+
+struct VoskpicAnim {
+  u8 active, frame, step, wait;
+  u8 loopCount[10];
+  const u8 *script;
+};
+
+void UnscanVoskpic(u8 *data, u32 archiveId);
+void RawChardata_PlaceTorofeSpots(u8 *data, u32 personality, BOOL bothFrames);
+void Voskpic_SetAnimScript(Voskpic *picture, const u8 *script);
+void Voskpic_StartAnim(Voskpic *picture, int unused);
+BOOL Voskpic_IsAnimActive(const Voskpic *picture);
+void VoskpicAnim_Init(VoskpicAnim *anim, const u8 *script);
+int VoskpicAnim_Exec(VoskpicAnim *anim);
+
+// The manager's drawing: images of marked pictures into the texture, and one
+// step of a drawn picture's frame animation.
+void VoskpicManager_RebuildImages(VoskpicManager *manager);
+void Voskpic_AdvanceAnim(Voskpic *picture);
+
+} // namespace QZ_NS

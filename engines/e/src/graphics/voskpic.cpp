@@ -23,7 +23,7 @@ namespace {
 enum : u32 {
   F_ACTIVE = 1, F_IMAGE = 1u << 7, F_PLTT = 1u << 8,
   SHADOW_ARCHIVE = 114, SHADOW_IMAGE = 259, SHADOW_PLTT = 260,
-  TEX_SIZE = 0x8000, TEXFMT_PLTT16 = 3, CULL_NONE = 3, PLTT_BYTES = VOSKPIC_COLOURS * 2, IMAGE_WORDS = 3200,
+  TEX_SIZE = 0x8000, IMAGE_BYTES = 6400, TEXFMT_PLTT16 = 3, CULL_NONE = 3, PLTT_BYTES = VOSKPIC_COLOURS * 2,
 };
 
 struct TexCoords {
@@ -52,17 +52,6 @@ constexpr Bits R_HIDDEN{32, 1}, R_PARTIAL{33, 1}, R_ALPHA{34, 5}, R_HFLIP{41, 1}
     R_FADE{44, 1}, R_MOSAIC{45, 4};
 constexpr Bits R_COLOUR(int i) { return Bits{(u8)(5 * i), 5}; } // diffuse r, g, b, ambient r, g, b
 constexpr Bits S_PLTT{0, 2}, S_FOLLOW_X{2, 1}, S_FOLLOW_Y{3, 1}, S_SCALES{4, 1}, S_SHAPE{5, 2};
-
-// The forward unscramble: the key starts as the first word and takes the
-// engine's generator step after each word.
-void UnscrambleForward(u8 *data) {
-  u32 key = (u32)(data[0] | data[1] << 8);
-  for (u32 i = 0; i < IMAGE_WORDS; i++) {
-    data[2 * i] ^= (u8)key;
-    data[2 * i + 1] ^= (u8)(key >> 8);
-    key = key * 1103515245u + 24691u;
-  }
-}
 
 void SetDefaults(Voskpic *p) {
   p->scaleX = p->scaleY = 256;
@@ -233,6 +222,7 @@ void Draw(VoskpicManager *m, u32 slot) {
   if (p->callback) p->callback(p, &p->x);
   QVS_G3dGeFlushBuffer();
   if (!m->keepMatrix) G3_Identity();
+  Voskpic_AdvanceAnim(p);
   G3_TexPlttBase(m->plttBase + 32 * slot, TEXFMT_PLTT16);
   const FX_fx32 cx = (p->x + p->pivotX) * 0x1000, cy = (p->y + p->pivotY) * 0x1000, cz = p->z * 0x1000;
   G3_Translate(cx, cy, cz);
@@ -285,12 +275,12 @@ VoskpicManager *VoskpicManager_Create(u32 heapId) {
   std::memset(m->charBuffer, 0, TEX_SIZE);
   void *file = AllocAtEndAndReadWholeVarcMemberByIdPair(SHADOW_ARCHIVE, SHADOW_IMAGE, heapId);
   G2dCharacterData *chars = nullptr;
-  if (file && QVS_G2dGetUnpackedCharacterData(file, &chars) && chars->szByte >= 2 * IMAGE_WORDS) {
+  if (file && QVS_G2dGetUnpackedCharacterData(file, &chars) && chars->szByte >= IMAGE_BYTES) {
     m->charData.pixelFmt = chars->pixelFmt;
     m->charData.mappingType = chars->mappingType;
     m->charData.characterFmt = chars->characterFmt;
     u8 *image = (u8 *)chars->pRawData;
-    UnscrambleForward(image);
+    UnscanVoskpic(image, SHADOW_ARCHIVE);
     std::memset(m->charBuffer, image[0], TEX_SIZE);
     for (u32 row = 0; row < 80; row++) std::memcpy(m->charBuffer + 128 * (160 + row) + 80, image + 80 * row, 40);
   }
@@ -307,6 +297,7 @@ void VoskpicManager_Delete(VoskpicManager *m) {
 }
 
 void VoskpicManager_DrawAll(VoskpicManager *m) {
+  VoskpicManager_RebuildImages(m);
   RebuildPalettes(m);
   QVS_G3dGeFlushBuffer();
   G3_PushMtx();
