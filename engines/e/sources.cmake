@@ -6,6 +6,8 @@ set(E_SOURCES
   src/graphics/bg_char.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
+  src/graphics/voskpic.cpp
+  src/graphics/voskpic_image.cpp
   src/graphics/camera_translation.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp

@@ -251,6 +251,17 @@ constexpr uint16_t KitPromptEntry(uint32_t member, uint32_t j) { return (uint16_
 
 // The touch list menus' buttons (archive 165): a palette of 16 colours
 // from 0x800 (member 0) and 27 pattern tiles (member 1, seed 11).
+// Archive 114: the pictures' shadow image (member 259, a scrambled 160 x 80
+// image whose clear bytes are KitPictureByte) and palette (260), and a
+// picture palette (member 0). The frame coordinates place slot s, frame f at
+// (80 f, 80 s); the shadow shapes at (160 + 16 n, 160).
+constexpr uint32_t kPictureArchive = 114, kShadowImage = 259, kShadowPalette = 260, kPicturePalette = 0;
+constexpr uint16_t kShadowScrambleKey = 0x1234, kPicturePaletteBase = 0x100, kShadowPaletteBase = 0x300;
+constexpr uint8_t KitPictureByte(uint32_t i) { return i < 2 ? 0 : (uint8_t)(i * 13 + 5); }
+// Spot s of the spotted pictures: pixels (10 + 20 s, 10) and (11 + 20 s, 10),
+// then the end marker.
+constexpr uint8_t kSpotX(uint32_t s) { return (uint8_t)(10 + 20 * s); }
+constexpr uint8_t kSpotY = 10;
 constexpr uint32_t kTouchListArchive = 165;
 
 // The save image's block table: 42 rows {id, slot}, block 41 (the

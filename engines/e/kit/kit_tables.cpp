@@ -123,6 +123,19 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes steps;
   for (const auto &row : kStepSoundRows) steps.insert(steps.end(), {row[0], row[1], 0, 0});
   t.push_back({"sound_effects_sStepSoundParams", "u8", steps});
+  Bytes frames, shapes;
+  for (uint32_t r = 0; r < 8; r++)
+    for (uint32_t v : {80 * (r % 2), 80 * (r / 2), 80 * (r % 2) + 80, 80 * (r / 2) + 80}) Add32(frames, v);
+  for (uint32_t n = 0; n < 4; n++)
+    for (uint32_t v : {160 + 16 * n, 160u, 176 + 16 * n, 176u}) Add32(shapes, v);
+  t.push_back({"voskpic_sVoskpicFrameCoords", "u32*4", frames});
+  t.push_back({"voskpic_sVoskpicShadowCoords", "u32*4", shapes});
+  const uint32_t spotBytes[4] = {106, 106, 104, 150};
+  for (uint32_t n = 0; n < 4; n++) {
+    Bytes spot = {kSpotX(n), kSpotY, (uint8_t)(kSpotX(n) + 1), kSpotY, 255, 0};
+    spot.resize(spotBytes[n], 0);
+    t.push_back({"voskpic_image_sTorofeSpot" + std::to_string(n) + "Coords", "u8*2", spot});
+  }
   Bytes infos;
   for (const auto &f : kFontInfos) infos.insert(infos.end(), std::begin(f), std::end(f));
   t.push_back({"font_sFontInfos", "u8", infos});
@@ -353,6 +366,22 @@ std::vector<Bytes> GraphicsMembers() {
 }
 
 // The sprite resource list archive: the graphics archive's lists again.
+// The picture archive: the shadow image scrambled forwards from its key.
+Bytes PictureArchive() {
+  Bytes image(6400);
+  for (uint32_t i = 0; i < image.size(); i++) image[i] = KitPictureByte(i);
+  uint32_t key = kShadowScrambleKey;
+  for (uint32_t i = 0; i < image.size(); i += 2) {
+    image[i] ^= (uint8_t)key, image[i + 1] ^= (uint8_t)(key >> 8);
+    key = key * 1103515245u + 24691u;
+  }
+  std::vector<Bytes> m(kShadowPalette + 1);
+  m[kPicturePalette] = romfix::Palette16(kPicturePaletteBase);
+  m[kShadowImage] = romfix::G2dFile({romfix::G2dChar(10, 20, 3, image)});
+  m[kShadowPalette] = romfix::Palette16(kShadowPaletteBase);
+  return romfix::Varc(m);
+}
+
 Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   std::vector<Bytes> m;
   for (uint32_t member = kGfxCharList; member <= kGfxSpriteHeaders; member++) m.push_back(gfx[member]);
@@ -400,6 +429,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   const std::vector<Bytes> gfx = GraphicsMembers();
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
+  f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

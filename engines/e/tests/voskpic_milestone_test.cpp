@@ -1,0 +1,99 @@
+// A picture screen through the engine's own start-up and loop: the picture
+// is drawn each pass as its quad, its frame animation moves on while drawn,
+// and its texture and palettes are uploaded at the pass's vertical blank.
+#include <filesystem>
+#include <vector>
+
+#include "card/card.h"
+
+#include "e_test.h"
+#include "e/heap.h"
+#include "e/main.h"
+#include "e/overlay_manager.h"
+#include "e/voskpic.h"
+#include "ekit.h"
+
+using namespace QZ_NS;
+
+namespace etest {
+struct G3Seen {
+  u32 type;
+  u32 words[4];
+};
+std::vector<G3Seen> &G3Messages();
+} // namespace etest
+
+namespace e_voskpic_milestone_test {
+
+struct PictureScreen {
+  VoskpicManager *manager;
+  Voskpic *picture;
+  u32 passes, uploads;
+  bool done;
+};
+PictureScreen sPic;
+
+void PictureVBlank(void *) {
+  if (sPic.manager->charUpload || sPic.manager->plttUpload) sPic.uploads++;
+  VoskpicManager_HandleLoadImgAndOrPltt(sPic.manager);
+}
+
+BOOL PicInit(OverlayManager *, u32 *) {
+  sPic = {};
+  sPic.manager = VoskpicManager_Create(0);
+  const VoskpicTemplate t = {ekit::kPictureArchive, ekit::kShadowImage, ekit::kPicturePalette, 0, 0, 0};
+  const u8 script[40] = {0, 2, 0, 0, 1, 2, 6, 0, (u8)-1};
+  sPic.picture = VoskpicManager_CreateVoskpic(sPic.manager, &t, 128, 96, 0, 1, script, nullptr);
+  Voskpic_SetAttr(sPic.picture, 12, 128);
+  Voskpic_SetAttr(sPic.picture, 13, 128);
+  Voskpic_StartAnim(sPic.picture, 0);
+  Main_SetVBlankIntrCB(PictureVBlank, nullptr);
+  return TRUE;
+}
+
+BOOL PicMain(OverlayManager *, u32 *) {
+  VoskpicManager_DrawAll(sPic.manager);
+  return ++sPic.passes >= 8 || sPic.done;
+}
+
+BOOL PicExit(OverlayManager *, u32 *) {
+  Main_SetVBlankIntrCB(nullptr, nullptr);
+  VoskpicManager_Delete(sPic.manager);
+  return TRUE;
+}
+
+OverlayManagerTemplate sPicApp = {PicInit, PicMain, PicExit, -1};
+
+class PictureMilestone : public etest::ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    CARD_Enable(TRUE);
+    const std::string path = ekit::ArchivePath(ekit::kPictureArchive);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    VantorStartUp();
+  }
+};
+
+TEST_F(PictureMilestone, APictureIsDrawnAnimatedAndUploadedThroughTheLoop) {
+  RegisterMainOverlay(-1, &sPicApp);
+  MainLoopPass();  // the intro's end: the screen starts
+  std::vector<int> frames, sizes;
+  for (int i = 0; i < 6; i++) {
+    etest::G3Messages().clear();
+    MainLoopPass();
+    frames.push_back(sPic.picture->frame);
+    for (size_t n = 1; n < etest::G3Messages().size(); n++)
+      if (etest::G3Messages()[n].type == 11 && etest::G3Messages()[n - 1].type == 12)
+        sizes.push_back((int)etest::G3Messages()[n].words[0] >> 12);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(sizes, (std::vector<int>(6, 40)));
+  EXPECT_EQ(sPic.uploads, 2u);  // the shadow at creation, then the first drawing's image and palettes
+  EXPECT_EQ(sPic.manager->charUpload, 0);
+  EXPECT_FALSE(Voskpic_IsAnimActive(sPic.picture));
+  while (gMainLoop.manager) MainLoopPass();
+}
+
+} // namespace e_voskpic_milestone_test
