@@ -34,10 +34,16 @@ struct SpotList {
   const u8 *pairs;
   u32 bytes;
 };
-const SpotList kSpots[4] = {{sTorofeSpot0Coords, sizeof sTorofeSpot0Coords},
-                            {sTorofeSpot1Coords, sizeof sTorofeSpot1Coords},
-                            {sTorofeSpot2Coords, sizeof sTorofeSpot2Coords},
-                            {sTorofeSpot3Coords, sizeof sTorofeSpot3Coords}};
+// The four lists by spot, picked by a switch: a table of their addresses
+// would be data outside machine memory.
+SpotList Spots(u32 spot) {
+  switch (spot) {
+    case 0: return {sTorofeSpot0Coords, sizeof sTorofeSpot0Coords};
+    case 1: return {sTorofeSpot1Coords, sizeof sTorofeSpot1Coords};
+    case 2: return {sTorofeSpot2Coords, sizeof sTorofeSpot2Coords};
+    default: return {sTorofeSpot3Coords, sizeof sTorofeSpot3Coords};
+  }
+}
 
 u16 Word(const u8 *p, u32 i) { return (u16)(p[2 * i] | p[2 * i + 1] << 8); }
 
@@ -121,7 +127,7 @@ void RawChardata_PlaceTorofeSpots(u8 *data, u32 personality, BOOL bothFrames) {
     for (u32 s = 0; s < 4; s++) {
       const u8 b = (u8)(personality >> (8 * s));
       const int dx = (b & 0xF) - 8, dy = (b >> 4) - 8;
-      const SpotList &list = kSpots[s];
+      const SpotList list = Spots(s);
       for (u32 n = 0; n + 1 < list.bytes && list.pairs[n] != SPOT_END; n += 2) {
         const u32 px = (u32)(list.pairs[n] + dx + (frame ? 66 : 0)) & 0xFF;
         const u32 py = (u32)(list.pairs[n + 1] + dy) & 0xFF;
