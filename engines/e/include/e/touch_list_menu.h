@@ -47,6 +47,7 @@ struct TouchscreenListMenuTemplate {
   u8 count;
 };
 
+struct SysTask;
 struct TouchscreenListMenu;
 typedef void (*TouchscreenListMenuCallback)(TouchscreenListMenu *menu, u8 cursor, void *userData, u32 event);
 
@@ -65,6 +66,7 @@ struct TouchscreenListMenu {
   u32 heapId;
   TouchscreenListMenuCallback callback;
   void *userData;
+  SysTask *transfer;  // the graphics' upload while it waits for the V-wait
 };
 
 TouchscreenListMenuSpawner *TouchscreenListMenuSpawner_Create(u32 heapId, PaletteData *paletteData);

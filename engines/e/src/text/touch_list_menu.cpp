@@ -36,6 +36,7 @@ enum : u8 {
 enum : u8 { CHOOSING = 0, CHOSEN = 1, FLAG_SILENT = 1, TOUCH_BITS = 0xFE };
 
 struct Transfer {
+  TouchscreenListMenu *menu;
   TouchscreenListMenuSpawner *spawner;
   BgConfig *bgConfig;
   u8 layer;
@@ -54,8 +55,19 @@ void TransferTask(SysTask *task, void *data) {
       PaletteData_LoadPalette(s->paletteData, s->palette->pRawData, t->layer < 4 ? PLTTBUF_MAIN_BG : PLTTBUF_SUB_BG,
                               (u16)(t->palette * 16), 32);
   }
+  t->menu->transfer = nullptr;
   SysTask_Destroy(task);
   Heap_Free(t);
+}
+
+// A menu gone before its upload ran takes the upload with it: the task
+// would read the spawner's files after they were freed.
+void CancelTransfer(TouchscreenListMenu *m) {
+  if (!m->transfer) return;
+  void *t = SysTask_GetData(m->transfer);
+  SysTask_Destroy(m->transfer);
+  Heap_Free(t);
+  m->transfer = nullptr;
 }
 
 void Put(TouchscreenListMenu *m, u32 group, u32 col, u32 row, u32 width, u32 height, u32 piece) {
@@ -207,8 +219,9 @@ static TouchscreenListMenu *CreateMenu(TouchscreenListMenuSpawner *spawner, cons
   }
   m->hitboxes[n].rect = {TOUCH_HITBOX_END, 0, 0, 0};
   if (auto *t = static_cast<Transfer *>(Heap_AllocAtEnd(heapId, sizeof(Transfer)))) {
-    *t = {spawner, tmpl->bgConfig, tmpl->bgLayer, tmpl->palette, tmpl->frameBaseTile};
-    if (!SysTask_CreateOnVWaitQueue(TransferTask, t, VWAIT_PRIORITY)) Heap_Free(t);
+    *t = {m, spawner, tmpl->bgConfig, tmpl->bgLayer, tmpl->palette, tmpl->frameBaseTile};
+    m->transfer = SysTask_CreateOnVWaitQueue(TransferTask, t, VWAIT_PRIORITY);
+    if (!m->transfer) Heap_Free(t);
   }
   DrawTiles(m);
   for (u32 i = 0; i < n; i++) PrintButton(m, i, false);
@@ -300,6 +313,7 @@ void TouchscreenListMenu_DestroyButtons(TouchscreenListMenu *menu) {
 }
 
 void TouchscreenListMenu_Destroy(TouchscreenListMenu *menu) {
+  CancelTransfer(menu);
   std::memset(menu, 0, sizeof *menu);
   Heap_Free(menu);
 }
