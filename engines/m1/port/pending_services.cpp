@@ -42,18 +42,6 @@ BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for NetIw_RecvCollectedMacs: no infrared pairing.
-void NetIw_RecvCollectedMacs(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetIw_Start: no pairing; the caller's record is used.
-const QJL_NetInitParam *NetIw_Start(const QJL_NetInitParam *init, void *) { return init; }
-// Stands in for NetIw_Update: no pairing.
-void NetIw_Update(void) {}
-// Stands in for NetIw_FreeIfIdle: no pairing.
-void NetIw_FreeIfIdle(void) {}
-// Stands in for NetIw_AddCollectedMac: no pairing keeps a list.
-void NetIw_AddCollectedMac(const u8 *) {}
-// Stands in for NetIw_IsRunning: no pairing.
-BOOL NetIw_IsRunning(void) { return FALSE; }
 // The online device is not built yet: its table is empty.
 QZ_MACHDATA static NetDev sPendingNetDev = {};
 // Stands in for NetDefine_LoadDevice: the kind's overlays; the wireless

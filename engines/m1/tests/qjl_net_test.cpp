@@ -117,8 +117,9 @@ TEST_F(QjlNetTest, EachKindLoadsItsOverlaysAndItsHeap) {
     }
     EXPECT_EQ(QJL_NetIsWifi(), c.wifi);
     EXPECT_EQ(QJL_NetIsInfrared(), c.infrared);
-    // The online kinds' device heap comes from the parent heap.
-    EXPECT_EQ(QJL_HeapGetFreeSize(1) < parentFree, c.loaded.size() >= 2);
+    // The online kinds' device heap and the infrared pairing's record come
+    // from the parent heap.
+    EXPECT_EQ(QJL_HeapGetFreeSize(1) < parentFree, c.loaded.size() >= 2 || c.kind == NET_KIND_INFRARED_PAIRING);
     QJL_NetExit(nullptr);
     RunUntilEnded();
     ASSERT_TRUE(QJL_NetIsEnded());
