@@ -41,14 +41,6 @@ class QjlNetTest : public m1test::M1NetTest {
     p.iconY = 16;
     return p;
   }
-  static BOOL Loaded(s32 id) {
-    for (u32 region = 0; region < 3; region++) {
-      const QJL_OvlSlot *list = QJL_OvlGetList(region);
-      for (u32 i = 0; i < QJL_OvlGetListCount(region); i++)
-        if (list[i].id == id && list[i].loaded) return TRUE;
-    }
-    return FALSE;
-  }
   static void RunUntilEnded() {
     for (int frame = 0; frame < 10 && !QJL_NetIsEnded(); frame++) NetFrames(1);
   }
