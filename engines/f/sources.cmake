@@ -97,6 +97,7 @@ set(F_SOURCES
   src/field/tile_movement.cpp
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
+  src/field/tv_segment.cpp
   src/field/underground_map_change.cpp
   src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp

@@ -236,6 +236,12 @@ void AddFieldTables(std::vector<Table> *t) {
     Add16(nearby, r == 0 ? 1 : 3);
     for (uint16_t v : n) Add16(nearby, v);
   }
+  // The ribbon master's 39 fields: the first ribbon word's 29 bits (values
+  // 25-53) and the second's first ten (78-87).
+  Bytes ribbons;
+  for (uint16_t v = 25; v <= 53; v++) Add16(ribbons, v);
+  for (uint16_t v = 78; v <= 87; v++) Add16(ribbons, v);
+  t->push_back({"tv_segment_sRibbonVrenDataParams", "u16", ribbons});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;

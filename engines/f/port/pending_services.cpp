@@ -72,6 +72,7 @@
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
 #include "f/party.h"
+#include "f/tv_segment.h"
 #include "f/system_flags.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
@@ -207,13 +208,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for the capture attempt: a zeroed record of 36 bytes.
-CaptureAttempt *CaptureAttempt_New(u32 heapId) {
-  void *attempt = Heap_Alloc(heapId, 36);
-  if (attempt) std::memset(attempt, 0, 36);
-  return (CaptureAttempt *)attempt;
-}
-void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
@@ -610,17 +604,20 @@ BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 // Stands in for Battle_Main: the battle ends in its first step with the
-// result cases choose (1, won, unless set).
+// result cases choose (1, won, unless set); with balls thrown set, a wild
+// battle's capture attempt is filled as the battle engine fills it.
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
+QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 int Battle_Main(ApplicationManager *manager, int *) {
-  ((FieldBattleDTO *)ApplicationManager_Args(manager))->resultMask = gFieldLeastBattleResult;
+  FieldBattleDTO *dto = (FieldBattleDTO *)ApplicationManager_Args(manager);
+  dto->resultMask = gFieldLeastBattleResult;
+  if (gFieldLeastBattleBalls && dto->captureAttempt && Party_GetCurrentCount(dto->parties[1]) > 0)
+    CaptureAttempt_Init(dto->captureAttempt, Party_GetVoskelBySlotIndex(dto->parties[1], 0), gFieldLeastBattleResult,
+                        gFieldLeastBattleBalls, 5);
   return 1;
 }
-// Stand in for the television's segments: nothing is kept.
-void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
-// Stands in for TVSegment_Save_PlantingAndWateringShow: no segment.
-void TVSegment_Save_PlantingAndWateringShow(FieldSystem *, u16, u8, u16) {}
-void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
+// Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
+u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
 // Stand in for the radar chain's patches: none, every animation done.
 BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
 BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
@@ -666,8 +663,6 @@ void FieldSystem_RequestLocationName(FieldSystem *) {}
 void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
-// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
-void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.

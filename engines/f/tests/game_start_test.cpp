@@ -4,6 +4,7 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "f/tv_broadcast.h"
 #include "f/game_start.h"
 
 #include "f/black_out.h"
@@ -316,6 +317,23 @@ class GameStart : public ftest::SaveTest {
       return r.from;
     }
     return "";
+  }
+  // On map A, a wild battle against the species started from a field task
+  // and run to its end.
+  static void RunWildBattleOnMapA(u32 species) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+    FieldBattleDTO_Init(dto, fs);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, species, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    Party_AddVoskel(dto->parties[1], z);
+    Heap_Free(z);
+    f_field_transition_test::gEffects.clear();
+    Encounter_NewVsWild(fs, dto);
+    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   }
 };
 
@@ -1486,23 +1504,29 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
 // higher opponent); the effect sets its flag once, the battle runs and the
 // field map runs again.
 TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
+  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMixed));
   FieldSystem *fs = sFieldSystem;
-  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
-  FieldBattleDTO_Init(dto, fs);
-  Voskel *z = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(z, fkit::kSpeciesMixed, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
-  Party_AddVoskel(dto->parties[1], z);
-  Heap_Free(z);
-  f_field_transition_test::gEffects.clear();
-  Encounter_NewVsWild(fs, dto);
-  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(f_field_transition_test::gEffects, (std::vector<u32>{1}));
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+}
+
+// A wild battle from a field task in which the player throws three balls
+// and catches the creature: the field stores the catch show's segment.
+TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShow) {
+  gFieldLeastBattleResult = 4;
+  gFieldLeastBattleBalls = 3;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMale));
+  FieldSystem *fs = sFieldSystem;
+  gFieldLeastBattleResult = 1;
+  gFieldLeastBattleBalls = 0;
+  EXPECT_EQ(fs->task, nullptr);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
+  EXPECT_EQ(tv->own2[0].id, 1);
+  EXPECT_EQ(tv->own2[0].content[0], 4) << "caught";
+  EXPECT_EQ(tv->own2[0].content[4], 3) << "three balls";
+  EXPECT_EQ(tv->own2[0].content[6], fkit::kSpeciesMale);
 }
 
 // The game clock of a save made on this console, a minute and a day
