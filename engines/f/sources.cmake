@@ -98,6 +98,7 @@ set(F_SOURCES
   src/field/town_map_context.cpp
   src/field/trainer_sight.cpp
   src/field/tv_segment.cpp
+  src/field/tv_segment_messages.cpp
   src/field/underground_map_change.cpp
   src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp

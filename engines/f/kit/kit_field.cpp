@@ -242,6 +242,23 @@ void AddFieldTables(std::vector<Table> *t) {
   for (uint16_t v = 25; v <= 53; v++) Add16(ribbons, v);
   for (uint16_t v = 78; v <= 87; v++) Add16(ribbons, v);
   t->push_back({"tv_segment_sRibbonVrenDataParams", "u16", ribbons});
+  // The television: five program types with their banks and segment
+  // limits (the pointer fields are the program's), the group entries the
+  // news reads, the weather maps, and the lookout's places and patches
+  // (patch i at place i % 18, on route 300 + i % 29).
+  Bytes programs, groups, tvWeather, places, patches;
+  const uint16_t rows[5] = {19, 26, 11, 17, 8};
+  for (uint32_t k = 1; k <= 5; k++) Add32(programs, k), Add16(programs, (uint16_t)(kTVBank0 + k - 1)),
+      Add16(programs, (uint16_t)(rows[k - 1] + 1)), Add32(programs, 0);
+  for (uint8_t e : {0, 1, 2, 3, 4}) groups.push_back(e);
+  for (uint32_t m : {kMapA, kMapB, 300u, 301u, 302u}) Add16(tvWeather, (uint16_t)m);
+  for (uint16_t p = 0; p < 18; p++) Add16(places, (uint16_t)(p + 1));
+  for (uint16_t i = 0; i < 118; i++) Add16(patches, (uint16_t)(i % 18)), Add16(patches, (uint16_t)(300 + i % 29));
+  t->push_back({"tv_segment_messages_sProgramTypes", "u32,u16*2,ptr", programs});
+  t->push_back({"tv_segment_messages_sGroupRNGEntries", "u8", groups});
+  t->push_back({"tv_segment_messages_sOnTheSpotWeatherLocations", "u16", tvWeather});
+  t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
+  t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;

@@ -72,6 +72,8 @@
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
 #include "f/party.h"
+#include "f/tv_broadcast.h"
+#include "f/voskzuv.h"
 #include "f/tv_segment.h"
 #include "f/system_flags.h"
 #include "f/rtc.h"
@@ -604,17 +606,59 @@ BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 // Stands in for Battle_Main: the battle ends in its first step with the
-// result cases choose (1, won, unless set); with balls thrown set, a wild
-// battle's capture attempt is filled as the battle engine fills it.
+// result cases choose (1, won, unless set); with balls thrown set, the wild
+// creature is seen and the capture attempt filled as the battle engine does.
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 int Battle_Main(ApplicationManager *manager, int *) {
   FieldBattleDTO *dto = (FieldBattleDTO *)ApplicationManager_Args(manager);
   dto->resultMask = gFieldLeastBattleResult;
-  if (gFieldLeastBattleBalls && dto->captureAttempt && Party_GetCurrentCount(dto->parties[1]) > 0)
-    CaptureAttempt_Init(dto->captureAttempt, Party_GetVoskelBySlotIndex(dto->parties[1], 0), gFieldLeastBattleResult,
-                        gFieldLeastBattleBalls, 5);
+  if (gFieldLeastBattleBalls && dto->captureAttempt && Party_GetCurrentCount(dto->parties[1]) > 0) {
+    Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+    Voskzuv_Encounter(dto->voskzuv, wild);
+    CaptureAttempt_Init(dto->captureAttempt, wild, gFieldLeastBattleResult, gFieldLeastBattleBalls, 5);
+  }
   return 1;
+}
+// Stand in for the contests' message ids: the type and the rank themselves.
+u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
+u32 Contest_GetRankMessageID(u32 rank) { return rank; }
+// Stand in for the television's episodes: the instance a broadcast id names,
+// the player's own or a received one with its sender, or none for the
+// generated programs.
+TVEpisode *TVEpisode_New(FieldSystem *fieldSystem, u32 programType, u8 segmentId) {
+  TVEpisode *episode = (TVEpisode *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(TVEpisode));
+  std::memset(episode, 0, sizeof *episode);
+  const TrainerInfo *player = (const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData);
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(fieldSystem->saveData);
+  const bool generated = programType > 3, own = sub_0202E7C0(segmentId);
+  if (generated || own) {
+    std::memcpy(episode->trainerName, player->name, sizeof episode->trainerName);
+    episode->gender = player->gender, episode->language = 2, episode->gameVersion = 12;
+  }
+  if (generated) {
+    episode->segmentId = segmentId;
+  } else if (own) {
+    episode->instance = sub_0202E768(tv, (int)programType, segmentId);
+  } else if (TVReceivedSegment *r = sub_0202E794(tv, (int)programType, segmentId)) {
+    std::memcpy(episode->trainerName, r->name, sizeof episode->trainerName);
+    episode->language = r->language, episode->gameVersion = r->version;
+    episode->instance = &r->segment;
+  }
+  if (episode->instance) episode->segmentId = episode->instance->id;
+  return episode;
+}
+void TVEpisode_Free(TVEpisode *episode) { Heap_Free(episode); }
+u8 TVEpisode_GetSegmentID(const TVEpisode *episode) { return episode->segmentId; }
+u8 TVEpisode_GetGender(const TVEpisode *episode) { return episode->gender; }
+u8 TVEpisode_GetLanguage(const TVEpisode *episode) { return episode->language; }
+const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode) { return episode->trainerName; }
+QZ_MACHBSS static u8 sNoPayload[TV_SEGMENT_CONTENT];
+u8 *TVEpisode_GetSegment(TVEpisode *episode) {
+  if (episode->instance) return episode->instance->content;
+  ErrorHandling_AssertFail();
+  std::memset(sNoPayload, 0, sizeof sNoPayload);
+  return sNoPayload;
 }
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }

@@ -4,7 +4,10 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "f/string_template.h"
 #include "f/tv_broadcast.h"
+#include "f/tv_segment.h"
+#include "f/voskzuv.h"
 #include "f/game_start.h"
 
 #include "f/black_out.h"
@@ -324,6 +327,9 @@ class GameStart : public ftest::SaveTest {
     const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
     ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
     ASSERT_EQ(Passes(2), "");
+    RunWildBattle(species);
+  }
+  static void RunWildBattle(u32 species) {
     FieldSystem *fs = sFieldSystem;
     FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
     FieldBattleDTO_Init(dto, fs);
@@ -1527,6 +1533,45 @@ TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShow) {
   EXPECT_EQ(tv->own2[0].content[0], 4) << "caught";
   EXPECT_EQ(tv->own2[0].content[4], 3) << "three balls";
   EXPECT_EQ(tv->own2[0].content[6], fkit::kSpeciesMale);
+}
+
+// A saved game holding a catch show received from "ANN" about a species
+// the player never saw: it is not shown until a wild battle against that
+// species has shown it to him; then its message names her and it.
+TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) {
+  TVReceivedSegment received{};
+  const std::vector<u16> ann = romfix::FCodes("ANN");
+  for (u32 i = 0; i < 8; i++) received.name[i] = i < ann.size() ? ann[i] : 0xFFFF;
+  received.language = 2, received.version = 12;
+  received.segment.id = 1;
+  u8 *p = received.segment.content;
+  p[0] = 4, p[4] = 2, p[6] = (u8)fkit::kSpeciesMale, p[34] = 4;
+  const u32 kIndexMagic = VOSKZUV_MAGIC;  // a saved creature index, nothing seen
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+             {Saved(27, offsetof(TVBroadcast, received2), &received, 1), Saved(7, 0, &kIndexMagic, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  auto ask = [](u32 *entry, StringTemplate *t) {
+    TVEpisode *ep = TVEpisode_New(sFieldSystem, 2, 0x81);
+    const BOOL shown = TVSegment_IsEligible(2, sFieldSystem, ep);
+    u32 bank = 0;
+    if (shown) *entry = TVSegment_LoadMessage(2, sFieldSystem, t, ep, &bank);
+    TVEpisode_Free(ep);
+    return shown;
+  };
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  u32 entry = 99;
+  EXPECT_FALSE(ask(&entry, t));
+  gFieldLeastBattleBalls = 1;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
+  gFieldLeastBattleBalls = 0;
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(ask(&entry, t));
+  EXPECT_EQ(entry, 1u);
+  const String *who = t->args[0].string, *what = t->args[1].string;
+  EXPECT_EQ(std::vector<u16>(who->data, who->data + who->size), ann);
+  EXPECT_EQ(std::vector<u16>(what->data, what->data + what->size), fkit::KitSpeciesName(fkit::kSpeciesMale));
+  StringTemplate_Free(t);
 }
 
 // The game clock of a save made on this console, a minute and a day

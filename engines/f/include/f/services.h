@@ -466,6 +466,8 @@ extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
+u32 Contest_GetContestTypeMessageID(u32 type);
+u32 Contest_GetRankMessageID(u32 rank);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);

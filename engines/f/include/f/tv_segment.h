@@ -60,6 +60,10 @@ u8 TVEpisode_GetLanguage(const TVEpisode *episode);
 const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode);
 u8 *TVEpisode_GetSegment(TVEpisode *episode);
 
+// Little-endian fields of a payload, wherever they lie.
+u32 TVPayload_Get16(const u8 *at);
+u32 TVPayload_Get32(const u8 *at);
+
 // Dispatch for the broadcast.
 BOOL TVSegment_IsEligible(u32 programType, FieldSystem *fieldSystem, TVEpisode *episode);
 u32 TVSegment_LoadMessage(u32 programType, FieldSystem *fieldSystem, StringTemplate *strTemplate, TVEpisode *episode,

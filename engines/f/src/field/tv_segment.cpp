@@ -44,16 +44,18 @@ static void Put16(u8 *at, u32 v) {
   std::memcpy(at, &x, 2);
 }
 static void Put32(u8 *at, u32 v) { std::memcpy(at, &v, 4); }
-static u32 Get16(const u8 *at) {
+u32 TVPayload_Get16(const u8 *at) {
   u16 x;
   std::memcpy(&x, at, 2);
   return x;
 }
-static u32 Get32(const u8 *at) {
+u32 TVPayload_Get32(const u8 *at) {
   u32 x;
   std::memcpy(&x, at, 4);
   return x;
 }
+static u32 Get16(const u8 *at) { return TVPayload_Get16(at); }
+static u32 Get32(const u8 *at) { return TVPayload_Get32(at); }
 
 static TVBroadcast *BlockOf(SaveData *save) { return (TVBroadcast *)SaveData_GetTVBroadcast(save); }
 static void Changed(void) { SaveData_SetChecksum(BLOCK_TV_BROADCAST); }
