@@ -99,6 +99,7 @@ set(F_SOURCES
   src/field/trainer_sight.cpp
   src/field/tv_segment.cpp
   src/field/tv_segment_messages.cpp
+  src/field/underground_goods.cpp
   src/field/underground_map_change.cpp
   src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp

@@ -259,6 +259,19 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"tv_segment_messages_sOnTheSpotWeatherLocations", "u16", tvWeather});
   t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
   t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
+  // The goods: good g is (g % 3 + 1) wide and (g % 2 + 1) deep, its grid's
+  // byte k set when k is odd, sphere type g % 4 of sizes 1-g % 5 + 1,
+  // 100 g money, message g + 1000, and goods 100 on need the national index.
+  Bytes goods;
+  for (uint32_t g = 0; g < 139; g++) {
+    goods.push_back((uint8_t)(g % 3 + 1)), goods.push_back((uint8_t)(g % 2 + 1));
+    for (uint32_t k = 0; k < 9; k++) goods.push_back((uint8_t)(k & 1));
+    goods.push_back((uint8_t)(g % 4)), goods.push_back(1), goods.push_back((uint8_t)(g % 5 + 1));
+    goods.push_back(0), goods.push_back(0);
+    Add32(goods, 100 * g), Add32(goods, g + 1000);
+    goods.push_back(g >= 100 ? 1 : 0), goods.push_back(g == 138 ? 1 : 0), goods.push_back(0), goods.push_back(0);
+  }
+  t->push_back({"underground_goods_sGoodData", "u8*16,u32*2,u8*4", goods});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;
