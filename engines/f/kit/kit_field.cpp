@@ -272,6 +272,14 @@ void AddFieldTables(std::vector<Table> *t) {
     goods.push_back(g >= 100 ? 1 : 0), goods.push_back(g == 138 ? 1 : 0), goods.push_back(0), goods.push_back(0);
   }
   t->push_back({"underground_goods_sGoodData", "u8*16,u32*2,u8*4", goods});
+  // Appearance row r: id 10 r + 3, class name id r + 1, trainer class 60 + r;
+  // trainer ids with low bits b offer positions b, b + 1, b + 2, b + 3 (mod 8).
+  Bytes looks, shuffle;
+  for (uint32_t r = 0; r < 16; r++) Add32(looks, 10 * r + 3), Add32(looks, r + 1), Add32(looks, 60 + r);
+  for (uint32_t b = 0; b < 8; b++)
+    for (uint32_t i = 0; i < 4; i++) Add32(shuffle, (b + i) % 8);
+  t->push_back({"trainer_appearance_sTrainerAppearances", "u32*3", looks});
+  t->push_back({"trainer_appearance_sAppearanceShuffleTable", "u32*4", shuffle});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;

@@ -102,8 +102,6 @@ namespace QZ_NS {
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 // Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
 u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
-// Stands in for Appearance_GetData: every appearance shows as the first.
-u32 Appearance_GetData(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the creatures' neighbours
 
@@ -884,8 +882,6 @@ u32 sub_0208C15C(s16 *count, u16 maximum) {
   }
   return 0;
 }
-// Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
-u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the start menu's neighbours
 

@@ -1222,6 +1222,8 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   EXPECT_EQ(TrainerInfo_Money(info), 3000u);
   EXPECT_TRUE(SystemFlag_CheckBagAcquired(SaveData_GetVarsFlags(save)));
   EXPECT_NE(TrainerInfo_ID(info), 0u);
+  // The first of the four looks the id offers (the kit's row id & 7: 10 r + 3).
+  EXPECT_EQ(TrainerInfo_Appearance(info), 10 * (TrainerInfo_ID(info) & 7) + 3);
   EXPECT_NE(RecordMixedRNG_GetEntrySeed(SaveData_GetRecordMixedRNG(save), 1), 0u);
   // The tower's daily state follows the group's value.
   const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));

@@ -130,8 +130,6 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The number of regions of a country (below 234).
 u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
-// The trainer appearance shown for a player (which = 0 for the data service).
-u32 Appearance_GetData(u32 gender, u32 appearance, u32 which);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
@@ -575,7 +573,5 @@ int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
 int NamingScreen_Init(ApplicationManager *manager, int *state);
 int NamingScreen_Main(ApplicationManager *manager, int *state);
 int NamingScreen_Exit(ApplicationManager *manager, int *state);
-// The union room appearance of a trainer id and gender.
-u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 
 } // namespace QZ_NS
