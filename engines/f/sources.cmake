@@ -97,6 +97,7 @@ set(F_SOURCES
   src/field/tile_movement.cpp
   src/field/town_map_context.cpp
   src/field/trainer_appearance.cpp
+  src/field/trainer_case.cpp
   src/field/trainer_sight.cpp
   src/field/tv_segment.cpp
   src/field/tv_segment_messages.cpp

@@ -1002,52 +1002,24 @@ QZ_ASSET(QZ_GAME_CODE, "field_system_FieldTask_StartHallOfFame_template", sHallO
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sHallOfFameTemplate, args);
 }
-// Stand in for the trainer case record's making: cleared, freed.
-TrainerCase *TrainerCase_New(u32 heapId) {
-  TrainerCase *record = (TrainerCase *)Heap_Alloc(heapId, sizeof(TrainerCase));
-  std::memset(record, 0, sizeof *record);
-  return record;
+// Stand in for the union room's case exchange: the own case and two
+// receive cases; the partner's arrives at the send when a case has put one
+// in gFieldLeastUnionRoomPartner (none: it never arrives).
+QZ_MACHBSS TrainerCase *gFieldLeastUnionRoomPartner;
+QZ_MACHBSS static TrainerCase *sUnionRoomCases[3];
+TrainerCase *UnionRoom_GetTrainerCase(void *) {
+  for (TrainerCase *&c : sUnionRoomCases) c = TrainerCase_New(0);
+  TrainerCase_Init(0, 0, 0, 255, sFieldSystem, sUnionRoomCases[0]);
+  return sUnionRoomCases[2];
 }
-void TrainerCase_Free(TrainerCase *record) { Heap_Free(record); }
-// Stands in for TrainerCase_Init: the record from the trainer, the play
-// time and the saved case (level 0, no index, no score, dates or link
-// counts).
-void TrainerCase_Init(u8 badgesActive, u8 livePlayTime, u8 hiddenLeaderFaces, u8 appearance, FieldSystem *fieldSystem,
-                      TrainerCase *record) {
-  SaveData *save = fieldSystem->saveData;
-  const TrainerInfo *info = (const TrainerInfo *)SaveData_GetTrainerInfo(save);
-  PlayTime *time = (PlayTime *)SaveData_GetPlayTime(save);
-  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(save);
-  record->gameVersion = 12;
-  record->language = (u8)TrainerInfo_Language(info);
-  record->hiddenLeaderFaces = hiddenLeaderFaces;
-  record->flags = (u8)((badgesActive ? TRAINER_CASE_BADGES_ACTIVE : 0) | (livePlayTime ? TRAINER_CASE_LIVE_PLAY_TIME : 0) |
-                       (TrainerInfo_Gender(info) ? TRAINER_CASE_FEMALE : 0));
-  record->appearance = appearance;
-  const u16 *name = TrainerInfo_Name(info);
-  for (u32 i = 0; i < 8; i++) {
-    record->name[i] = name[i];
-    if (name[i] == CHAR_EOS) break;
-  }
-  record->playTime = time;
-  record->money = TrainerInfo_Money(info);
-  record->trainerIdLow = TrainerInfo_ID_LowHalf(info);
-  record->playHours = PlayTime_GetHours(time);
-  record->playMinutes = PlayTime_GetMinutes(time);
-  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
-    record->badges[b] = (TrainerInfo_HasBadge(info, b) ? 1u : 0u) | (u32)TrainerCaseSaveDataBadge_GetPolish(b, block->badgePolish) << 1;
-  std::memcpy(record->signature, block->signature, TRAINER_CARD_SIGNATURE_BYTES);
-  u16 sum = 0;
-  const u8 *bytes = (const u8 *)record;
-  for (u32 i = 0; i < offsetof(TrainerCase, checksum); i++) sum ^= bytes[i];
-  record->checksum = sum;
+void UnionRoom_SendTrainerCase(void *) {
+  if (!gFieldLeastUnionRoomPartner || !sUnionRoomCases[2]) return;
+  std::memcpy(sUnionRoomCases[2], gFieldLeastUnionRoomPartner, sizeof(TrainerCase));
+  sUnionRoomCases[2]->received = 1;
 }
-// Stands in for TrainerCase_SaveBadgePolish: each badge's counter into the
-// saved case.
-void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, const TrainerCase *record) {
-  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(fieldSystem->saveData);
-  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
-    TrainerCaseSaveDataBadge_SetPolish(b, (u8)(record->badges[b] >> 1), block->badgePolish);
+void UnionRoom_FreeTrainerCases(void *) {
+  for (TrainerCase *&c : sUnionRoomCases)
+    if (c) TrainerCase_Free(c), c = nullptr;
 }
 // Stand in for the badge case: no sprites, no chimes, no polish; the
 // cover stays shut and the button still.

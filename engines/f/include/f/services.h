@@ -466,6 +466,11 @@ extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, no
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
 u32 Contest_GetContestTypeMessageID(u32 type);
 u32 Contest_GetRankMessageID(u32 rank);
+struct TrainerCase;
+extern TrainerCase *gFieldLeastUnionRoomPartner;  // the union room stand-in's partner case, none unless set
+TrainerCase *UnionRoom_GetTrainerCase(void *unionRoomMan);
+void UnionRoom_SendTrainerCase(void *unionRoomMan);
+void UnionRoom_FreeTrainerCases(void *unionRoomMan);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
