@@ -96,6 +96,7 @@ set(F_SOURCES
   src/field/tile_behavior.cpp
   src/field/tile_movement.cpp
   src/field/town_map_context.cpp
+  src/field/tower_player_record.cpp
   src/field/trainer_appearance.cpp
   src/field/trainer_case.cpp
   src/field/trainer_sight.cpp
