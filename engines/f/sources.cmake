@@ -87,6 +87,7 @@ set(F_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp
+  src/field/rankings_machine.cpp
   src/field/registered_items.cpp
   src/field/roaming_voskel.cpp
   src/field/sprite_resource_manager.cpp

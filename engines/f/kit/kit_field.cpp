@@ -280,6 +280,29 @@ void AddFieldTables(std::vector<Table> *t) {
     for (uint32_t i = 0; i < 4; i++) Add32(shuffle, (b + i) % 8);
   t->push_back({"trainer_appearance_sTrainerAppearances", "u32*3", looks});
   t->push_back({"trainer_appearance_sAppearanceShuffleTable", "u32*4", shuffle});
+  // The rankings machine: statistic i of a category shows at most
+  // 1000 (i + 1) with 4 digits in format 15 + i; the list starts its text
+  // at 12 with the arrow at 2 (colours 1, 15, 2); two sprites at (126, 16)
+  // and (200, 100) of the machine's resources.
+  for (const auto &[name, rows] : {std::pair{"rankings_machine_sPrintingDataBattleRecords", 6u},
+                                   {"rankings_machine_sPrintingDataVoskelRecords", 4u},
+                                   {"rankings_machine_sPrintingDataContestRecords", 3u}}) {
+    Bytes printing;
+    for (uint32_t i = 0; i < rows; i++) Add32(printing, 1000 * (i + 1)), Add16(printing, 4), Add16(printing, (uint16_t)(15 + i));
+    t->push_back({name, "u32,u16*2", printing});
+  }
+  Bytes list;
+  for (int i = 0; i < 4; i++) Add32(list, 0);
+  Add16(list, 0), Add16(list, 0);
+  list.push_back(0), list.push_back(12), list.push_back(2), list.push_back(0);
+  Add32(list, 0u | 1u << 4 | 15u << 8 | 2u << 12), Add32(list, 0), Add32(list, 0);
+  t->push_back({"rankings_machine_sRankingsMachineListMenuTemplate", "ptr*4,u16*2,u8*4,u32*2,ptr", list});
+  Bytes rankingSprites;
+  for (const auto &[x, y] : {std::pair{126, 16}, {200, 100}}) {
+    Add16(rankingSprites, (uint16_t)x), Add16(rankingSprites, (uint16_t)y), Add16(rankingSprites, 0), Add16(rankingSprites, 0);
+    for (int32_t v : {0, 0, 1, 13528, 13528, 13528, 13528, -1, -1, 0, 0}) Add32(rankingSprites, (uint32_t)v);
+  }
+  t->push_back({"rankings_machine_spriteTemplates", "s16*3,u16,s32*11", rankingSprites});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;

@@ -145,6 +145,12 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
   banks[389] = romfix::FMessageBank(intro);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
+  // The rankings machine's bank: statistic names, the rank line (rank and
+  // name) and the value formats.
+  Texts rankings = Numbered("RANK", 40);
+  rankings[14] = WithSlotList("", {0, 1});
+  for (uint32_t i = 15; i <= 21; i++) rankings[i] = WithSlotList("", {0});
+  banks[532] = romfix::FMessageBank(rankings);
   for (uint32_t type = 1; type <= 5; type++) {
     Texts tv = Numbered(("NEWS" + std::to_string(type) + " ").c_str(), 60);
     if (type == 2) {

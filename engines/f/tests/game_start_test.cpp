@@ -4,6 +4,9 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "f/rankings.h"
+#include "f/text_printer.h"
+#include "f/rankings_machine.h"
 #include "f/string_template.h"
 #include "f/tv_broadcast.h"
 #include "f/tv_segment.h"
@@ -1574,6 +1577,82 @@ TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) 
   EXPECT_EQ(std::vector<u16>(who->data, who->data + who->size), ann);
   EXPECT_EQ(std::vector<u16>(what->data, what->data + what->size), fkit::KitSpeciesName(fkit::kSpeciesMale));
   StringTemplate_Free(t);
+}
+
+// The rankings machine from a field task over a saved game whose first
+// battle statistic holds four other players (900, 500, 500, 100): the
+// player's own 0 comes last; A on the first statistic, SELECT, and the rows
+// of entries 1 and 3 marked with yes (the rows below a marked one move up);
+// the player's own row, now third, refused; B back
+// to the list and B out. The save loses entry 1 and then entry 2 (the
+// former 3).
+struct RankingsRoad {
+  bool pushed = false, ended = false;
+};
+RankingsRoad gRankings;
+static BOOL RankingsPusher(FieldTask *task) {
+  if (!gRankings.pushed) {
+    gRankings.pushed = true;
+    RankingsMachine_InitFieldTask(task, 0);
+    return FALSE;
+  }
+  gRankings.ended = true;
+  return TRUE;
+}
+
+TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
+  RankingEntry saved[RANKING_ENTRIES] = {};
+  const u32 values[4] = {900, 500, 500, 100};
+  for (u32 k = 0; k < RANKING_ENTRIES; k++) {
+    saved[k].groupSeed = 7, saved[k].value = k < 4 ? values[k] : 0;
+    const std::vector<u16> name = k < 4 ? romfix::FCodes(("P" + std::to_string(k)).c_str()) : std::vector<u16>{};
+    for (u32 i = 0; i < 8; i++) saved[k].name[i] = i < name.size() ? name[i] : 0xFFFF;  // two empty entries
+  }
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14, {Saved(28, 0, saved, RANKING_ENTRIES)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  gRankings = RankingsRoad{};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, RankingsPusher, nullptr), nullptr);
+  auto machine = []() -> RankingsMachineEnv * {
+    FieldTask *top = sFieldSystem->task;
+    return top && top->func != RankingsPusher ? (RankingsMachineEnv *)top->env : nullptr;
+  };
+  // Each step: the state to wait for, then the key to tap.
+  const struct {
+    u32 state;
+    u32 key;
+  } steps[] = {{3, PAD_BUTTON_A}, {5, PAD_BUTTON_SELECT}, {6, PAD_KEY_DOWN},  {6, PAD_BUTTON_A}, {7, 0},
+               {6, PAD_KEY_DOWN}, {6, PAD_BUTTON_A},      {7, 0},             {6, PAD_BUTTON_A}, {8, 0},
+               {6, PAD_BUTTON_B}, {5, PAD_BUTTON_B},      {3, PAD_BUTTON_B}};
+  u32 rowsBefore = 0, rowsAfter = 0;
+  bool refused = false;
+  for (const auto &step : steps) {
+    u32 f = 0;
+    for (; f < 200; f++) {
+      RankingsMachineEnv *env = machine();
+      if (env && env->state == step.state && (step.state != 7 || env->machine->subState == 2) &&
+          (step.state != 8 || (env->machine->subState == 1 && !Text_IsPrinterActive(env->machine->printerId))))
+        break;
+      ASSERT_EQ(Passes(1), "");
+    }
+    ASSERT_LT(f, 200u) << "waiting for state " << step.state << ", at " << (machine() ? machine()->state : 99) << "/"
+                       << (machine() && machine()->machine ? machine()->machine->subState : 99);
+    RankingsMachine *m = machine()->machine;
+    if (step.state == 5 && step.key == PAD_BUTTON_SELECT) rowsBefore = m->rowsShown;
+    if (step.state == 5 && step.key == PAD_BUTTON_B) rowsAfter = m->rowsShown;
+    if (step.state == 8) refused = true;
+    Tap(step.key ? step.key : PAD_BUTTON_A);  // the questions: yes; the refusal: A
+  }
+  for (u32 f = 0; f < 100 && !gRankings.ended; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(gRankings.ended);
+  EXPECT_EQ(rowsBefore, 5u) << "four players and the player";
+  EXPECT_EQ(rowsAfter, 3u) << "two rows marked";
+  EXPECT_TRUE(refused);
+  const Rankings *r = SaveData_GetRankings(sFieldSystem->saveData);
+  EXPECT_EQ(r->lists[0][0].value, 900u);
+  EXPECT_EQ(r->lists[0][1].value, 500u);
+  EXPECT_EQ(r->lists[0][1].name[1], romfix::FCodes("P2")[1]) << "the former entry 2";
+  EXPECT_FALSE(RankingEntry_HasPlayerName(&r->lists[0][2]));
 }
 
 // The game clock of a save made on this console, a minute and a day
