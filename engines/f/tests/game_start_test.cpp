@@ -1525,7 +1525,7 @@ TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack
 
 // A wild battle from a field task in which the player throws three balls
 // and catches the creature: the field stores the catch show's segment.
-TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShow) {
+TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShowWhichASaveKeeps) {
   gFieldLeastBattleResult = 4;
   gFieldLeastBattleBalls = 3;
   ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMale));
@@ -1538,6 +1538,12 @@ TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShow) {
   EXPECT_EQ(tv->own2[0].content[0], 4) << "caught";
   EXPECT_EQ(tv->own2[0].content[4], 3) << "three balls";
   EXPECT_EQ(tv->own2[0].content[6], fkit::kSpeciesMale);
+  // Saved and continued, the segment comes back byte for byte.
+  const TVSegment stored = tv->own2[0];
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const TVBroadcast *again = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(std::memcmp(&again->own2[0], &stored, sizeof stored), 0);
 }
 
 // A saved game holding a catch show received from "ANN" about a species
