@@ -1695,6 +1695,28 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
 }
 
+// A game saved the day before with 40 battle points and 10 global trades
+// counted: the continue's daily events record both masters and start the
+// counts over.
+TEST_F(GameStart, TheDaysEventsOnTheContinueRecordTheDailyMastersAndZeroTheCounts) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  const romfix::FSystemData system = ClockOfThisConsole(9, 6, 8, 59);
+  const u8 points[8] = {1, 0, 0, 0, 40, 0, 0, 0}, trades[4] = {1, 0, 10, 0};
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, 14,
+             {Saved(27, offsetof(TVBroadcast, battlePoints), points, 8),
+              Saved(27, offsetof(TVBroadcast, tradeStation), trades, 4)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(tv->own3[0].id, 10) << "battle points";
+  EXPECT_EQ(tv->own3[0].content[4], 40);
+  EXPECT_EQ(tv->own3[1].id, 11) << "global trades";
+  EXPECT_EQ(tv->own3[1].content[2], 10);
+  EXPECT_EQ(tv->battlePoints[0], 0) << "spent";
+  EXPECT_EQ(tv->battlePoints[4], 0);
+  EXPECT_EQ(tv->tradeStation[2], 0);
+}
+
 // A planted patch and one never seen, saved with the game clock: the
 // warp three hours later grows the planted one a stage over the clock's
 // minutes; the unseen one waits.
