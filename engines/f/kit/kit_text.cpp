@@ -145,6 +145,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
   banks[389] = romfix::FMessageBank(intro);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
+  banks[624] = romfix::FMessageBank(Numbered("TYPE", 18));
   // The rankings machine's bank: statistic names, the rank line (rank and
   // name) and the value formats.
   Texts rankings = Numbered("RANK", 40);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "f/math_util.h"
 #include "f/save_data.h"
+#include "f/small_save_blocks.h"
+#include "f/wild_encounters.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/tv_broadcast.h"
@@ -176,6 +179,31 @@ TEST_F(TVSegments, TheTownsBestThreeFollowTheMapAndNameThePlayerAndRivalElsewher
   for (const auto &c : cases) {
     fieldSystem_->location->mapId = c.map;
     EXPECT_EQ(Message(4, 3), c.entry) << c.map;
+  }
+}
+
+// The group news over one valid listed entry: no twister value is drawn,
+// the generator still is for the type, and a type draw of 9 names type 10
+// (type 9 is never named) while 8 names 8.
+TEST_F(TVSegments, TheGroupNewsOfOneEntryDrawsOnlyTheTypeAndSkipsTypeNine) {
+  RecordMixedRNGEntry &e = SaveData_GetRecordMixedRNG(save_)->entries[2];
+  e.groupName[0] = 0x41, e.groupName[1] = 0xFFFF, e.leaderName[0] = 0x42, e.leaderName[1] = 0xFFFF;
+  ASSERT_TRUE(Eligible(4, 1));
+  for (const auto &[draw, named] : {std::pair{9u, 10u}, {8u, 8u}}) {
+    u32 seed = 0;
+    for (;; seed++) {
+      LCRNG_SetSeed(seed);
+      if (LCRNG_RandMod(17) == draw) break;
+    }
+    const u32 after = LCRNG_GetSeed();
+    MTRNG_SetSeed(77);
+    const u32 firstTwister = MTRNG_Next();
+    MTRNG_SetSeed(77);
+    LCRNG_SetSeed(seed);
+    EXPECT_EQ(Message(4, 1), 0u);
+    EXPECT_EQ(LCRNG_GetSeed(), after) << "one draw for the type";
+    EXPECT_EQ(MTRNG_Next(), firstTwister) << "no twister draw for one entry";
+    EXPECT_EQ(Slot(2), romfix::FCodes(("TYPE" + std::to_string(named)).c_str())) << draw;
   }
 }
 
