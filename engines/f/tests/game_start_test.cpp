@@ -1586,8 +1586,9 @@ TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) 
 }
 
 // The rankings machine from a field task over a saved game whose first
-// battle statistic holds four other players (900, 500, 500, 100): the
-// player's own 0 comes last; A on the first statistic, SELECT, and the rows
+// battle statistic holds four other players (5000, 3000, 500, 500; the kit
+// shows at most 1000, so the first two rank alike as 1000): the player's own
+// 0 comes last, equal values share a rank and none is skipped; A on the first statistic, SELECT, and the rows
 // of entries 1 and 3 marked with yes (the rows below a marked one move up);
 // the player's own row, now third, refused; B back
 // to the list and B out. The save loses entry 1 and then entry 2 (the
@@ -1608,7 +1609,7 @@ static BOOL RankingsPusher(FieldTask *task) {
 
 TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
   RankingEntry saved[RANKING_ENTRIES] = {};
-  const u32 values[4] = {900, 500, 500, 100};
+  const u32 values[4] = {5000, 3000, 500, 500};
   for (u32 k = 0; k < RANKING_ENTRIES; k++) {
     saved[k].groupSeed = 7, saved[k].value = k < 4 ? values[k] : 0;
     const std::vector<u16> name = k < 4 ? romfix::FCodes(("P" + std::to_string(k)).c_str()) : std::vector<u16>{};
@@ -1632,6 +1633,7 @@ TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
                {6, PAD_BUTTON_B}, {5, PAD_BUTTON_B},      {3, PAD_BUTTON_B}};
   u32 rowsBefore = 0, rowsAfter = 0;
   bool refused = false;
+  std::vector<u32> ranks;
   for (const auto &step : steps) {
     u32 f = 0;
     for (; f < 200; f++) {
@@ -1644,7 +1646,10 @@ TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
     ASSERT_LT(f, 200u) << "waiting for state " << step.state << ", at " << (machine() ? machine()->state : 99) << "/"
                        << (machine() && machine()->machine ? machine()->machine->subState : 99);
     RankingsMachine *m = machine()->machine;
-    if (step.state == 5 && step.key == PAD_BUTTON_SELECT) rowsBefore = m->rowsShown;
+    if (step.state == 5 && step.key == PAD_BUTTON_SELECT) {
+      rowsBefore = m->rowsShown;
+      ranks.assign(m->rankShown, m->rankShown + m->rowsShown);
+    }
     if (step.state == 5 && step.key == PAD_BUTTON_B) rowsAfter = m->rowsShown;
     if (step.state == 8) refused = true;
     Tap(step.key ? step.key : PAD_BUTTON_A);  // the questions: yes; the refusal: A
@@ -1652,11 +1657,13 @@ TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
   for (u32 f = 0; f < 100 && !gRankings.ended; f++) ASSERT_EQ(Passes(1), "");
   ASSERT_TRUE(gRankings.ended);
   EXPECT_EQ(rowsBefore, 5u) << "four players and the player";
+  EXPECT_EQ(ranks, (std::vector<u32>{1, 1, 2, 2, 3}));
   EXPECT_EQ(rowsAfter, 3u) << "two rows marked";
   EXPECT_TRUE(refused);
   const Rankings *r = SaveData_GetRankings(sFieldSystem->saveData);
-  EXPECT_EQ(r->lists[0][0].value, 900u);
+  EXPECT_EQ(r->lists[0][0].value, 5000u) << "shown as 1000, kept";
   EXPECT_EQ(r->lists[0][1].value, 500u);
+  EXPECT_EQ(r->lists[0][1].groupSeed, 7u);
   EXPECT_EQ(r->lists[0][1].name[1], romfix::FCodes("P2")[1]) << "the former entry 2";
   EXPECT_FALSE(RankingEntry_HasPlayerName(&r->lists[0][2]));
 }

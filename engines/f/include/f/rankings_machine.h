@@ -67,6 +67,7 @@ struct RankingsMachine {
   RecordPlayersInfo *savedInfo[RANKINGS_MAX_STATS];
   RankingsMerged merged[RANKINGS_MAX_STATS];
   u8 rowMap[RANKINGS_SHOWN];
+  u8 rankShown[RANKINGS_SHOWN];  // the rank printed on each line
   FieldSystem *fieldSystem;
   BgConfig *bgConfig;
   Rankings *rankings;

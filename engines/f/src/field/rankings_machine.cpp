@@ -173,6 +173,7 @@ static void RankingsMachine_PrintRecordRankings(RankingsMachine *m, bool deletio
       Print(m, &m->listWindow, value, width < 184 ? 184 - width : 0, 16 * lines, COLOR);
       String_Free(value);
     }
+    m->rankShown[lines] = (u8)rank;
     m->rowMap[lines++] = (u8)r;
   }
   m->rowsShown = (u8)lines;
