@@ -309,6 +309,8 @@ qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townm
 qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
 # The saved boxes and party through the box's opening box, wallpapers and thumbnail colours.
 qz_fuzz_row(engines/f f_box_view fuzz/box_view_fuzz.cpp fuzz/f_box_view)
+# The TV block as record mixing fills it: every instance asked whether it may be shown and for its message.
+qz_fuzz_row(engines/f f_tvsegment fuzz/tvsegment_fuzz.cpp fuzz/f_tvsegment INCLUDE_DIRS kit)
 # A partner's trainer case record as it arrives over the link.
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.

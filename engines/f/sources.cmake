@@ -87,6 +87,7 @@ set(F_SOURCES
   src/field/player_avatar.cpp
   src/field/player_movement.cpp
   src/field/special_movement_types.cpp
+  src/field/rankings_machine.cpp
   src/field/registered_items.cpp
   src/field/roaming_voskel.cpp
   src/field/sprite_resource_manager.cpp
@@ -96,7 +97,13 @@ set(F_SOURCES
   src/field/tile_behavior.cpp
   src/field/tile_movement.cpp
   src/field/town_map_context.cpp
+  src/field/tower_player_record.cpp
+  src/field/trainer_appearance.cpp
+  src/field/trainer_case.cpp
   src/field/trainer_sight.cpp
+  src/field/tv_segment.cpp
+  src/field/tv_segment_messages.cpp
+  src/field/underground_goods.cpp
   src/field/underground_map_change.cpp
   src/field/underground_map_transition.cpp
   src/field/vars_flags.cpp

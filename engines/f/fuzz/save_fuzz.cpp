@@ -50,6 +50,7 @@
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "f/vosktch_save.h"
+#include "f_save_setup.h"
 #include "fkit.h"
 
 using namespace QZ_NS;
@@ -69,24 +70,7 @@ void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::current_path(NewScratchDir("qz_f_save_fuzz"));
-  OS_InitArena();
-  PortArena_Init();
-  CARD_Init();
-  // The kit's rows of the save tables, as the host fills them at start.
-  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
-    gSaveTable[i].id = (s32)i;
-    gSaveTable[i].region = i == fkit::kSaveBoxesBlock;
-  }
-  gSaveTableSize = fkit::kSaveBlocks;
-  for (u32 i = 0; i < SAVE_EXTRA_COUNT; i++) {
-    gExtraSaveTable[i].id = (s32)i;
-    gExtraSaveTable[i].region = (s32)fkit::kExtraFirstSector[i];
-  }
-  gExtraSaveTableSize = fkit::kExtraAreas;
-  static HeapParam templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x2000, 0}, {0x24000, 0}};
-  Heap_InitSystem(templates, 4, HEAP_ID_COUNT, 0);
-  InitCRC16Table(0);
+  ffuzz::StartSave("qz_f_save_fuzz", 0x24000);
 }
 
 u32 Get32(const u8 *p) { return p[0] | p[1] << 8 | p[2] << 16 | (u32)p[3] << 24; }

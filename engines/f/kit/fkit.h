@@ -264,6 +264,9 @@ void AddSpriteFiles(std::vector<romfix::File> *files);
 constexpr uint32_t kMessageBank = 0;
 constexpr uint32_t kMessageBanks = 716, kDigitCode0 = 289, kWordBank0 = 700, kPatternBank0 = 711;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
+// The television's five program types' banks (600-604); the catch show's
+// entries 0 and 1 name the trainer, the species and the balls.
+constexpr uint32_t kTVBank0 = 600;
 constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 4, 4, 32, 4};
 inline std::vector<uint16_t> KitSpeciesName(uint32_t species) {
   return romfix::FCodes(("VSK" + std::to_string(species)).c_str());

@@ -236,6 +236,73 @@ void AddFieldTables(std::vector<Table> *t) {
     Add16(nearby, r == 0 ? 1 : 3);
     for (uint16_t v : n) Add16(nearby, v);
   }
+  // The ribbon master's 39 fields: the first ribbon word's 29 bits (values
+  // 25-53) and the second's first ten (78-87).
+  Bytes ribbons;
+  for (uint16_t v = 25; v <= 53; v++) Add16(ribbons, v);
+  for (uint16_t v = 78; v <= 87; v++) Add16(ribbons, v);
+  t->push_back({"tv_segment_sRibbonVrenDataParams", "u16", ribbons});
+  // The television: five program types with their banks and segment
+  // limits (the pointer fields are the program's), the group entries the
+  // news reads, the weather maps, and the lookout's places and patches
+  // (patch i at place i % 18, on route 300 + i % 29).
+  Bytes programs, groups, tvWeather, places, patches;
+  const uint16_t rows[5] = {19, 26, 11, 17, 8};
+  for (uint32_t k = 1; k <= 5; k++) Add32(programs, k), Add16(programs, (uint16_t)(kTVBank0 + k - 1)),
+      Add16(programs, (uint16_t)(rows[k - 1] + 1)), Add32(programs, 0);
+  for (uint8_t e : {0, 1, 2, 3, 4}) groups.push_back(e);
+  for (uint32_t m : {kMapA, kMapB, 300u, 301u, 302u}) Add16(tvWeather, (uint16_t)m);
+  for (uint16_t p = 0; p < 18; p++) Add16(places, (uint16_t)(p + 1));
+  for (uint16_t i = 0; i < 118; i++) Add16(patches, (uint16_t)(i % 18)), Add16(patches, (uint16_t)(300 + i % 29));
+  t->push_back({"tv_segment_messages_sProgramTypes", "u32,u16*2,ptr", programs});
+  t->push_back({"tv_segment_messages_sGroupRNGEntries", "u8", groups});
+  t->push_back({"tv_segment_messages_sOnTheSpotWeatherLocations", "u16", tvWeather});
+  t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
+  t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
+  // The goods: good g is (g % 3 + 1) wide and (g % 2 + 1) deep, its grid's
+  // byte k set when k is odd, sphere type g % 4 of sizes 1-g % 5 + 1,
+  // 100 g money, message g + 1000, and goods 100 on need the national index.
+  Bytes goods;
+  for (uint32_t g = 0; g < 139; g++) {
+    goods.push_back((uint8_t)(g % 3 + 1)), goods.push_back((uint8_t)(g % 2 + 1));
+    for (uint32_t k = 0; k < 9; k++) goods.push_back((uint8_t)(k & 1));
+    goods.push_back((uint8_t)(g % 4)), goods.push_back(1), goods.push_back((uint8_t)(g % 5 + 1));
+    goods.push_back(0), goods.push_back(0);
+    Add32(goods, 100 * g), Add32(goods, g + 1000);
+    goods.push_back(g >= 100 ? 1 : 0), goods.push_back(g == 138 ? 1 : 0), goods.push_back(0), goods.push_back(0);
+  }
+  t->push_back({"underground_goods_sGoodData", "u8*16,u32*2,u8*4", goods});
+  // Appearance row r: id 10 r + 3, class name id r + 1, trainer class 60 + r;
+  // trainer ids with low bits b offer positions b, b + 1, b + 2, b + 3 (mod 8).
+  Bytes looks, shuffle;
+  for (uint32_t r = 0; r < 16; r++) Add32(looks, 10 * r + 3), Add32(looks, r + 1), Add32(looks, 60 + r);
+  for (uint32_t b = 0; b < 8; b++)
+    for (uint32_t i = 0; i < 4; i++) Add32(shuffle, (b + i) % 8);
+  t->push_back({"trainer_appearance_sTrainerAppearances", "u32*3", looks});
+  t->push_back({"trainer_appearance_sAppearanceShuffleTable", "u32*4", shuffle});
+  // The rankings machine: statistic i of a category shows at most
+  // 1000 (i + 1) with 4 digits in format 15 + i; the list starts its text
+  // at 12 with the arrow at 2 (colours 1, 15, 2); two sprites at (126, 16)
+  // and (200, 100) of the machine's resources.
+  for (const auto &[name, rows] : {std::pair{"rankings_machine_sPrintingDataBattleRecords", 6u},
+                                   {"rankings_machine_sPrintingDataVoskelRecords", 4u},
+                                   {"rankings_machine_sPrintingDataContestRecords", 3u}}) {
+    Bytes printing;
+    for (uint32_t i = 0; i < rows; i++) Add32(printing, 1000 * (i + 1)), Add16(printing, 4), Add16(printing, (uint16_t)(15 + i));
+    t->push_back({name, "u32,u16*2", printing});
+  }
+  Bytes list;
+  for (int i = 0; i < 4; i++) Add32(list, 0);
+  Add16(list, 0), Add16(list, 0);
+  list.push_back(0), list.push_back(12), list.push_back(2), list.push_back(0);
+  Add32(list, 0u | 1u << 4 | 15u << 8 | 2u << 12), Add32(list, 0), Add32(list, 0);
+  t->push_back({"rankings_machine_sRankingsMachineListMenuTemplate", "ptr*4,u16*2,u8*4,u32*2,ptr", list});
+  Bytes rankingSprites;
+  for (const auto &[x, y] : {std::pair{126, 16}, {200, 100}}) {
+    Add16(rankingSprites, (uint16_t)x), Add16(rankingSprites, (uint16_t)y), Add16(rankingSprites, 0), Add16(rankingSprites, 0);
+    for (int32_t v : {0, 0, 1, 13528, 13528, 13528, 13528, -1, -1, 0, 0}) Add32(rankingSprites, (uint32_t)v);
+  }
+  t->push_back({"rankings_machine_spriteTemplates", "s16*3,u16,s32*11", rankingSprites});
   t->push_back({"roaming_voskel_RoamingVoskelRoutes", "u32", roamRoutes});
   t->push_back({"roaming_voskel_sNearbyRoutes", "u16*6", nearby});
   Bytes titans;

@@ -145,6 +145,21 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
   banks[389] = romfix::FMessageBank(intro);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
+  banks[624] = romfix::FMessageBank(Numbered("TYPE", 18));
+  // The rankings machine's bank: statistic names, the rank line (rank and
+  // name) and the value formats.
+  Texts rankings = Numbered("RANK", 40);
+  rankings[14] = WithSlotList("", {0, 1});
+  for (uint32_t i = 15; i <= 21; i++) rankings[i] = WithSlotList("", {0});
+  banks[532] = romfix::FMessageBank(rankings);
+  for (uint32_t type = 1; type <= 5; type++) {
+    Texts tv = Numbered(("NEWS" + std::to_string(type) + " ").c_str(), 60);
+    if (type == 2) {
+      tv[0] = WithSlotList("CAUGHT", {0, 1, 2, 3, 4});
+      tv[1] = WithSlotList("CAUGHT", {0, 1, 2, 3});
+    }
+    banks[kTVBank0 + type - 1] = romfix::FMessageBank(tv);
+  }
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
   // The starter choice: the prompts, the three questions and the balls' labels.
   banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));

@@ -72,6 +72,9 @@
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
 #include "f/party.h"
+#include "f/tv_broadcast.h"
+#include "f/voskzuv.h"
+#include "f/tv_segment.h"
 #include "f/system_flags.h"
 #include "f/rtc.h"
 #include "f/save_blocks.h"
@@ -99,8 +102,6 @@ namespace QZ_NS {
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
 // Stands in for NythiavLocations_GetLocationCountFromCountry: no country has regions.
 u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
-// Stands in for Appearance_GetData: every appearance shows as the first.
-u32 Appearance_GetData(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the creatures' neighbours
 
@@ -207,13 +208,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for the capture attempt: a zeroed record of 36 bytes.
-CaptureAttempt *CaptureAttempt_New(u32 heapId) {
-  void *attempt = Heap_Alloc(heapId, 36);
-  if (attempt) std::memset(attempt, 0, 36);
-  return (CaptureAttempt *)attempt;
-}
-void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
@@ -610,17 +604,62 @@ BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
 // Stands in for Battle_Main: the battle ends in its first step with the
-// result cases choose (1, won, unless set).
+// result cases choose (1, won, unless set); with balls thrown set, the wild
+// creature is seen and the capture attempt filled as the battle engine does.
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
+QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
 int Battle_Main(ApplicationManager *manager, int *) {
-  ((FieldBattleDTO *)ApplicationManager_Args(manager))->resultMask = gFieldLeastBattleResult;
+  FieldBattleDTO *dto = (FieldBattleDTO *)ApplicationManager_Args(manager);
+  dto->resultMask = gFieldLeastBattleResult;
+  if (gFieldLeastBattleBalls && dto->captureAttempt && Party_GetCurrentCount(dto->parties[1]) > 0) {
+    Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
+    Voskzuv_Encounter(dto->voskzuv, wild);
+    CaptureAttempt_Init(dto->captureAttempt, wild, gFieldLeastBattleResult, gFieldLeastBattleBalls, 5);
+  }
   return 1;
 }
-// Stand in for the television's segments: nothing is kept.
-void TVSegment_Save_CatchThatVoskelShow(FieldSystem *, CaptureAttempt *, u32) {}
-// Stands in for TVSegment_Save_PlantingAndWateringShow: no segment.
-void TVSegment_Save_PlantingAndWateringShow(FieldSystem *, u16, u8, u16) {}
-void TVBroadcast_UpdateSafariGameData(TVBroadcast *, Voskel *) {}
+// Stand in for the contests' message ids: the type and the rank themselves.
+u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
+u32 Contest_GetRankMessageID(u32 rank) { return rank; }
+// Stand in for the television's episodes: the instance a broadcast id names,
+// the player's own or a received one with its sender, or none for the
+// generated programs.
+TVEpisode *TVEpisode_New(FieldSystem *fieldSystem, u32 programType, u8 segmentId) {
+  TVEpisode *episode = (TVEpisode *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(TVEpisode));
+  std::memset(episode, 0, sizeof *episode);
+  const TrainerInfo *player = (const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData);
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(fieldSystem->saveData);
+  const bool generated = programType > 3, own = sub_0202E7C0(segmentId);
+  if (generated || own) {
+    std::memcpy(episode->trainerName, player->name, sizeof episode->trainerName);
+    episode->gender = player->gender, episode->language = 2, episode->gameVersion = 12;
+  }
+  if (generated) {
+    episode->segmentId = segmentId;
+  } else if (own) {
+    episode->instance = sub_0202E768(tv, (int)programType, segmentId);
+  } else if (TVReceivedSegment *r = sub_0202E794(tv, (int)programType, segmentId)) {
+    std::memcpy(episode->trainerName, r->name, sizeof episode->trainerName);
+    episode->language = r->language, episode->gameVersion = r->version;
+    episode->instance = &r->segment;
+  }
+  if (episode->instance) episode->segmentId = episode->instance->id;
+  return episode;
+}
+void TVEpisode_Free(TVEpisode *episode) { Heap_Free(episode); }
+u8 TVEpisode_GetSegmentID(const TVEpisode *episode) { return episode->segmentId; }
+u8 TVEpisode_GetGender(const TVEpisode *episode) { return episode->gender; }
+u8 TVEpisode_GetLanguage(const TVEpisode *episode) { return episode->language; }
+const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode) { return episode->trainerName; }
+QZ_MACHBSS static u8 sNoPayload[TV_SEGMENT_CONTENT];
+u8 *TVEpisode_GetSegment(TVEpisode *episode) {
+  if (episode->instance) return episode->instance->content;
+  ErrorHandling_AssertFail();
+  std::memset(sNoPayload, 0, sizeof sNoPayload);
+  return sNoPayload;
+}
+// Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
+u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
 // Stand in for the radar chain's patches: none, every animation done.
 BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
 BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
@@ -666,8 +705,6 @@ void FieldSystem_RequestLocationName(FieldSystem *) {}
 void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
-// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
-void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -845,8 +882,6 @@ u32 sub_0208C15C(s16 *count, u16 maximum) {
   }
   return 0;
 }
-// Stands in for Appearance_CalculateFromTrainerInfo: the first appearance.
-u32 Appearance_CalculateFromTrainerInfo(u32, u32, u32) { return 0; }
 
 // ---------------------------------------------------------------- the start menu's neighbours
 
@@ -967,52 +1002,24 @@ QZ_ASSET(QZ_GAME_CODE, "field_system_FieldTask_StartHallOfFame_template", sHallO
 void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sHallOfFameTemplate, args);
 }
-// Stand in for the trainer case record's making: cleared, freed.
-TrainerCase *TrainerCase_New(u32 heapId) {
-  TrainerCase *record = (TrainerCase *)Heap_Alloc(heapId, sizeof(TrainerCase));
-  std::memset(record, 0, sizeof *record);
-  return record;
+// Stand in for the union room's case exchange: the own case and two
+// receive cases; the partner's arrives at the send when a case has put one
+// in gFieldLeastUnionRoomPartner (none: it never arrives).
+QZ_MACHBSS TrainerCase *gFieldLeastUnionRoomPartner;
+QZ_MACHBSS static TrainerCase *sUnionRoomCases[3];
+TrainerCase *UnionRoom_GetTrainerCase(void *) {
+  for (TrainerCase *&c : sUnionRoomCases) c = TrainerCase_New(0);
+  TrainerCase_Init(0, 0, 0, 255, sFieldSystem, sUnionRoomCases[0]);
+  return sUnionRoomCases[2];
 }
-void TrainerCase_Free(TrainerCase *record) { Heap_Free(record); }
-// Stands in for TrainerCase_Init: the record from the trainer, the play
-// time and the saved case (level 0, no index, no score, dates or link
-// counts).
-void TrainerCase_Init(u8 badgesActive, u8 livePlayTime, u8 hiddenLeaderFaces, u8 appearance, FieldSystem *fieldSystem,
-                      TrainerCase *record) {
-  SaveData *save = fieldSystem->saveData;
-  const TrainerInfo *info = (const TrainerInfo *)SaveData_GetTrainerInfo(save);
-  PlayTime *time = (PlayTime *)SaveData_GetPlayTime(save);
-  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(save);
-  record->gameVersion = 12;
-  record->language = (u8)TrainerInfo_Language(info);
-  record->hiddenLeaderFaces = hiddenLeaderFaces;
-  record->flags = (u8)((badgesActive ? TRAINER_CASE_BADGES_ACTIVE : 0) | (livePlayTime ? TRAINER_CASE_LIVE_PLAY_TIME : 0) |
-                       (TrainerInfo_Gender(info) ? TRAINER_CASE_FEMALE : 0));
-  record->appearance = appearance;
-  const u16 *name = TrainerInfo_Name(info);
-  for (u32 i = 0; i < 8; i++) {
-    record->name[i] = name[i];
-    if (name[i] == CHAR_EOS) break;
-  }
-  record->playTime = time;
-  record->money = TrainerInfo_Money(info);
-  record->trainerIdLow = TrainerInfo_ID_LowHalf(info);
-  record->playHours = PlayTime_GetHours(time);
-  record->playMinutes = PlayTime_GetMinutes(time);
-  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
-    record->badges[b] = (TrainerInfo_HasBadge(info, b) ? 1u : 0u) | (u32)TrainerCaseSaveDataBadge_GetPolish(b, block->badgePolish) << 1;
-  std::memcpy(record->signature, block->signature, TRAINER_CARD_SIGNATURE_BYTES);
-  u16 sum = 0;
-  const u8 *bytes = (const u8 *)record;
-  for (u32 i = 0; i < offsetof(TrainerCase, checksum); i++) sum ^= bytes[i];
-  record->checksum = sum;
+void UnionRoom_SendTrainerCase(void *) {
+  if (!gFieldLeastUnionRoomPartner || !sUnionRoomCases[2]) return;
+  std::memcpy(sUnionRoomCases[2], gFieldLeastUnionRoomPartner, sizeof(TrainerCase));
+  sUnionRoomCases[2]->received = 1;
 }
-// Stands in for TrainerCase_SaveBadgePolish: each badge's counter into the
-// saved case.
-void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, const TrainerCase *record) {
-  TrainerCaseSaveData *block = SaveData_GetTrainerCaseSaveData(fieldSystem->saveData);
-  for (u32 b = 0; b < TRAINER_CARD_BADGES; b++)
-    TrainerCaseSaveDataBadge_SetPolish(b, (u8)(record->badges[b] >> 1), block->badgePolish);
+void UnionRoom_FreeTrainerCases(void *) {
+  for (TrainerCase *&c : sUnionRoomCases)
+    if (c) TrainerCase_Free(c), c = nullptr;
 }
 // Stand in for the badge case: no sprites, no chimes, no polish; the
 // cover stays shut and the button still.

@@ -4,6 +4,13 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "f/rankings.h"
+#include "f/text_printer.h"
+#include "f/rankings_machine.h"
+#include "f/string_template.h"
+#include "f/tv_broadcast.h"
+#include "f/tv_segment.h"
+#include "f/voskzuv.h"
 #include "f/game_start.h"
 
 #include "f/black_out.h"
@@ -316,6 +323,26 @@ class GameStart : public ftest::SaveTest {
       return r.from;
     }
     return "";
+  }
+  // On map A, a wild battle against the species started from a field task
+  // and run to its end.
+  static void RunWildBattleOnMapA(u32 species) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    RunWildBattle(species);
+  }
+  static void RunWildBattle(u32 species) {
+    FieldSystem *fs = sFieldSystem;
+    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+    FieldBattleDTO_Init(dto, fs);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, species, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    Party_AddVoskel(dto->parties[1], z);
+    Heap_Free(z);
+    f_field_transition_test::gEffects.clear();
+    Encounter_NewVsWild(fs, dto);
+    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   }
 };
 
@@ -1198,6 +1225,8 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   EXPECT_EQ(TrainerInfo_Money(info), 3000u);
   EXPECT_TRUE(SystemFlag_CheckBagAcquired(SaveData_GetVarsFlags(save)));
   EXPECT_NE(TrainerInfo_ID(info), 0u);
+  // The first of the four looks the id offers (the kit's row id & 7: 10 r + 3).
+  EXPECT_EQ(TrainerInfo_Appearance(info), 10 * (TrainerInfo_ID(info) & 7) + 3);
   EXPECT_NE(RecordMixedRNG_GetEntrySeed(SaveData_GetRecordMixedRNG(save), 1), 0u);
   // The tower's daily state follows the group's value.
   const u32 group = RecordMixedRNG_GetRand(SaveData_GetRecordMixedRNG(save));
@@ -1486,23 +1515,157 @@ TEST_F(GameStart, AStepOntoMapAsCoordinateEventStartsItAndCountsNothing) {
 // higher opponent); the effect sets its flag once, the battle runs and the
 // field map runs again.
 TEST_F(GameStart, AWildBattleTakesItsEffectByTerrainAndLevelAndTheFieldComesBack) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
+  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMixed));
   FieldSystem *fs = sFieldSystem;
-  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
-  FieldBattleDTO_Init(dto, fs);
-  Voskel *z = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(z, fkit::kSpeciesMixed, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
-  Party_AddVoskel(dto->parties[1], z);
-  Heap_Free(z);
-  f_field_transition_test::gEffects.clear();
-  Encounter_NewVsWild(fs, dto);
-  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(f_field_transition_test::gEffects, (std::vector<u32>{1}));
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+}
+
+// A wild battle from a field task in which the player throws three balls
+// and catches the creature: the field stores the catch show's segment.
+TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShowWhichASaveKeeps) {
+  gFieldLeastBattleResult = 4;
+  gFieldLeastBattleBalls = 3;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattleOnMapA(fkit::kSpeciesMale));
+  FieldSystem *fs = sFieldSystem;
+  gFieldLeastBattleResult = 1;
+  gFieldLeastBattleBalls = 0;
+  EXPECT_EQ(fs->task, nullptr);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
+  EXPECT_EQ(tv->own2[0].id, 1);
+  EXPECT_EQ(tv->own2[0].content[0], 4) << "caught";
+  EXPECT_EQ(tv->own2[0].content[4], 3) << "three balls";
+  EXPECT_EQ(tv->own2[0].content[6], fkit::kSpeciesMale);
+  // Saved and continued, the segment comes back byte for byte.
+  const TVSegment stored = tv->own2[0];
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const TVBroadcast *again = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(std::memcmp(&again->own2[0], &stored, sizeof stored), 0);
+}
+
+// A saved game holding a catch show received from "ANN" about a species
+// the player never saw: it is not shown until a wild battle against that
+// species has shown it to him; then its message names her and it.
+TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) {
+  TVReceivedSegment received{};
+  const std::vector<u16> ann = romfix::FCodes("ANN");
+  for (u32 i = 0; i < 8; i++) received.name[i] = i < ann.size() ? ann[i] : 0xFFFF;
+  received.language = 2, received.version = 12;
+  received.segment.id = 1;
+  u8 *p = received.segment.content;
+  p[0] = 4, p[4] = 2, p[6] = (u8)fkit::kSpeciesMale, p[34] = 4;
+  const u32 kIndexMagic = VOSKZUV_MAGIC;  // a saved creature index, nothing seen
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+             {Saved(27, offsetof(TVBroadcast, received2), &received, 1), Saved(7, 0, &kIndexMagic, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  auto ask = [](u32 *entry, StringTemplate *t) {
+    TVEpisode *ep = TVEpisode_New(sFieldSystem, 2, 0x81);
+    const BOOL shown = TVSegment_IsEligible(2, sFieldSystem, ep);
+    u32 bank = 0;
+    if (shown) *entry = TVSegment_LoadMessage(2, sFieldSystem, t, ep, &bank);
+    TVEpisode_Free(ep);
+    return shown;
+  };
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  u32 entry = 99;
+  EXPECT_FALSE(ask(&entry, t));
+  gFieldLeastBattleBalls = 1;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
+  gFieldLeastBattleBalls = 0;
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(ask(&entry, t));
+  EXPECT_EQ(entry, 1u);
+  const String *who = t->args[0].string, *what = t->args[1].string;
+  EXPECT_EQ(std::vector<u16>(who->data, who->data + who->size), ann);
+  EXPECT_EQ(std::vector<u16>(what->data, what->data + what->size), fkit::KitSpeciesName(fkit::kSpeciesMale));
+  StringTemplate_Free(t);
+}
+
+// The rankings machine from a field task over a saved game whose first
+// battle statistic holds four other players (5000, 3000, 500, 500; the kit
+// shows at most 1000, so the first two rank alike as 1000): the player's own
+// 0 comes last, equal values share a rank and none is skipped; A on the first statistic, SELECT, and the rows
+// of entries 1 and 3 marked with yes (the rows below a marked one move up);
+// the player's own row, now third, refused; B back
+// to the list and B out. The save loses entry 1 and then entry 2 (the
+// former 3).
+struct RankingsRoad {
+  bool pushed = false, ended = false;
+};
+RankingsRoad gRankings;
+static BOOL RankingsPusher(FieldTask *task) {
+  if (!gRankings.pushed) {
+    gRankings.pushed = true;
+    RankingsMachine_InitFieldTask(task, 0);
+    return FALSE;
+  }
+  gRankings.ended = true;
+  return TRUE;
+}
+
+TEST_F(GameStart, TheRankingsMachineMarksRowsAndTheSaveLosesThemOnExit) {
+  RankingEntry saved[RANKING_ENTRIES] = {};
+  const u32 values[4] = {5000, 3000, 500, 500};
+  for (u32 k = 0; k < RANKING_ENTRIES; k++) {
+    saved[k].groupSeed = 7, saved[k].value = k < 4 ? values[k] : 0;
+    const std::vector<u16> name = k < 4 ? romfix::FCodes(("P" + std::to_string(k)).c_str()) : std::vector<u16>{};
+    for (u32 i = 0; i < 8; i++) saved[k].name[i] = i < name.size() ? name[i] : 0xFFFF;  // two empty entries
+  }
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14, {Saved(28, 0, saved, RANKING_ENTRIES)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  gRankings = RankingsRoad{};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, RankingsPusher, nullptr), nullptr);
+  auto machine = []() -> RankingsMachineEnv * {
+    FieldTask *top = sFieldSystem->task;
+    return top && top->func != RankingsPusher ? (RankingsMachineEnv *)top->env : nullptr;
+  };
+  // Each step: the state to wait for, then the key to tap.
+  const struct {
+    u32 state;
+    u32 key;
+  } steps[] = {{3, PAD_BUTTON_A}, {5, PAD_BUTTON_SELECT}, {6, PAD_KEY_DOWN},  {6, PAD_BUTTON_A}, {7, 0},
+               {6, PAD_KEY_DOWN}, {6, PAD_BUTTON_A},      {7, 0},             {6, PAD_BUTTON_A}, {8, 0},
+               {6, PAD_BUTTON_B}, {5, PAD_BUTTON_B},      {3, PAD_BUTTON_B}};
+  u32 rowsBefore = 0, rowsAfter = 0;
+  bool refused = false;
+  std::vector<u32> ranks;
+  for (const auto &step : steps) {
+    u32 f = 0;
+    for (; f < 200; f++) {
+      RankingsMachineEnv *env = machine();
+      if (env && env->state == step.state && (step.state != 7 || env->machine->subState == 2) &&
+          (step.state != 8 || (env->machine->subState == 1 && !Text_IsPrinterActive(env->machine->printerId))))
+        break;
+      ASSERT_EQ(Passes(1), "");
+    }
+    ASSERT_LT(f, 200u) << "waiting for state " << step.state << ", at " << (machine() ? machine()->state : 99) << "/"
+                       << (machine() && machine()->machine ? machine()->machine->subState : 99);
+    RankingsMachine *m = machine()->machine;
+    if (step.state == 5 && step.key == PAD_BUTTON_SELECT) {
+      rowsBefore = m->rowsShown;
+      ranks.assign(m->rankShown, m->rankShown + m->rowsShown);
+    }
+    if (step.state == 5 && step.key == PAD_BUTTON_B) rowsAfter = m->rowsShown;
+    if (step.state == 8) refused = true;
+    Tap(step.key ? step.key : PAD_BUTTON_A);  // the questions: yes; the refusal: A
+  }
+  for (u32 f = 0; f < 100 && !gRankings.ended; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(gRankings.ended);
+  EXPECT_EQ(rowsBefore, 5u) << "four players and the player";
+  EXPECT_EQ(ranks, (std::vector<u32>{1, 1, 2, 2, 3}));
+  EXPECT_EQ(rowsAfter, 3u) << "two rows marked";
+  EXPECT_TRUE(refused);
+  const Rankings *r = SaveData_GetRankings(sFieldSystem->saveData);
+  EXPECT_EQ(r->lists[0][0].value, 5000u) << "shown as 1000, kept";
+  EXPECT_EQ(r->lists[0][1].value, 500u);
+  EXPECT_EQ(r->lists[0][1].groupSeed, 7u);
+  EXPECT_EQ(r->lists[0][1].name[1], romfix::FCodes("P2")[1]) << "the former entry 2";
+  EXPECT_FALSE(RankingEntry_HasPlayerName(&r->lists[0][2]));
 }
 
 // The game clock of a save made on this console, a minute and a day
@@ -1537,6 +1700,28 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   EXPECT_EQ(gameClock->date.day, 12u);
   EXPECT_EQ(gameClock->time.minute, 30u);
   EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
+}
+
+// A game saved the day before with 40 battle points and 10 global trades
+// counted: the continue's daily events record both masters and start the
+// counts over.
+TEST_F(GameStart, TheDaysEventsOnTheContinueRecordTheDailyMastersAndZeroTheCounts) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  const romfix::FSystemData system = ClockOfThisConsole(9, 6, 8, 59);
+  const u8 points[8] = {1, 0, 0, 0, 40, 0, 0, 0}, trades[4] = {1, 0, 10, 0};
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, 14,
+             {Saved(27, offsetof(TVBroadcast, battlePoints), points, 8),
+              Saved(27, offsetof(TVBroadcast, tradeStation), trades, 4)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(tv->own3[0].id, 10) << "battle points";
+  EXPECT_EQ(tv->own3[0].content[4], 40);
+  EXPECT_EQ(tv->own3[1].id, 11) << "global trades";
+  EXPECT_EQ(tv->own3[1].content[2], 10);
+  EXPECT_EQ(tv->battlePoints[0], 0) << "spent";
+  EXPECT_EQ(tv->battlePoints[4], 0);
+  EXPECT_EQ(tv->tradeStation[2], 0);
 }
 
 // A planted patch and one never seen, saved with the game clock: the

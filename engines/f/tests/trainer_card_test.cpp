@@ -17,6 +17,7 @@
 #include "f/main.h"
 #include "f/player.h"
 #include "f/save_data.h"
+#include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/system.h"
 
@@ -271,6 +272,60 @@ TEST(TrainerCardRecord, TheColoursComeFromTheLevelAndTheVersion) {
   EXPECT_EQ(TrainerCase_CardPaletteMember(&r), 4u);
   const u32 members[][2] = {{7, 11}, {8, 12}, {10, 7}, {11, 8}, {12, 10}, {9, 9}, {0, 9}, {255, 9}};
   for (const auto &m : members) EXPECT_EQ(TrainerCase_CasePaletteMember(m[0]), m[1]) << m[0];
+}
+
+// The union room's exchange, as its script command starts it from a field
+// task, four times over: a partner's case that arrives sound is shown (and
+// closed with B); one with a wrong checksum, an appearance past the table
+// or a name without its end is dropped and no card opens.
+enum Damage { NONE, CHECKSUM, APPEARANCE, NAME, EXCHANGES };
+struct UnionRoad {
+  bool launched = false, ended = false;
+  u32 exchange = 0;
+  bool cardSeen[EXCHANGES] = {};
+};
+UnionRoad gUnion;
+TrainerCase gPartner;
+
+void MakePartner(Damage damage) {
+  std::memset(&gPartner, 0, sizeof gPartner);
+  gPartner.gameVersion = 12, gPartner.appearance = damage == APPEARANCE ? 16 : 3;
+  const u16 bob[4] = {0x42, 0x4F, 0x42, 0xFFFF};
+  std::memcpy(gPartner.name, bob, sizeof bob);
+  if (damage == NAME)
+    for (u16 &c : gPartner.name) c = 0x41;
+  u8 sum = 0;
+  for (u32 i = 0; i < offsetof(TrainerCase, checksum); i++) sum ^= ((const u8 *)&gPartner)[i];
+  gPartner.checksum = (u16)(damage == CHECKSUM ? sum ^ 1 : sum);
+}
+
+BOOL UnionRoomTask(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state == EXCHANGES) {
+    gUnion.ended = true;
+    return TRUE;
+  }
+  gUnion.exchange = *state;
+  MakePartner((Damage)*state);
+  (*state)++;
+  TrainerCase_OpenUnionRoomCase(FieldTask_GetFieldSystem(task));
+  return FALSE;
+}
+
+TEST_F(TrainerCard, TheUnionRoomShowsASoundPartnersCaseAndDropsADamagedOne) {
+  gFieldLeastUnionRoomPartner = &gPartner;
+  ftest::RunOverTheField(UnionRoomTask, nullptr, 1200, gUnion.ended, gUnion.launched, [](u32 frame) -> u32 {
+    ApplicationManager *card = Running();
+    if (!card) return 0;
+    gUnion.cardSeen[gUnion.exchange] = true;
+    return card->subState == 1 && frame % 2 ? (u32)PAD_BUTTON_B : 0u;
+  }, Press);
+  gFieldLeastUnionRoomPartner = nullptr;
+  ASSERT_TRUE(gUnion.ended);
+  EXPECT_TRUE(gUnion.cardSeen[NONE]);
+  EXPECT_FALSE(gUnion.cardSeen[CHECKSUM]);
+  EXPECT_FALSE(gUnion.cardSeen[APPEARANCE]);
+  EXPECT_FALSE(gUnion.cardSeen[NAME]);
 }
 
 }  // namespace f_trainer_card_test

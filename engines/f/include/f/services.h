@@ -130,8 +130,6 @@ void ErrorMessageReset_PrintErrorAndReset(void);
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
 // The number of regions of a country (below 234).
 u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
-// The trainer appearance shown for a player (which = 0 for the data service).
-u32 Appearance_GetData(u32 gender, u32 appearance, u32 which);
 // The blocks of the field's features (the fixed phrases: f/easy_chat.h).
 void BerryPatches_Clear(void *patches);
 
@@ -464,6 +462,15 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 struct TVBroadcast;
 extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
+extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
+u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
+u32 Contest_GetContestTypeMessageID(u32 type);
+u32 Contest_GetRankMessageID(u32 rank);
+struct TrainerCase;
+extern TrainerCase *gFieldLeastUnionRoomPartner;  // the union room stand-in's partner case, none unless set
+TrainerCase *UnionRoom_GetTrainerCase(void *unionRoomMan);
+void UnionRoom_SendTrainerCase(void *unionRoomMan);
+void UnionRoom_FreeTrainerCases(void *unionRoomMan);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
@@ -571,7 +578,5 @@ int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
 int NamingScreen_Init(ApplicationManager *manager, int *state);
 int NamingScreen_Main(ApplicationManager *manager, int *state);
 int NamingScreen_Exit(ApplicationManager *manager, int *state);
-// The union room appearance of a trainer id and gender.
-u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 
 } // namespace QZ_NS

@@ -141,6 +141,11 @@ void TrainerCase_Init(u8 badgesActive, u8 livePlayTime, u8 hiddenLeaderFaces, u8
                       TrainerCase *record);
 void FieldSystem_OpenTrainerCase(FieldSystem *fieldSystem, TrainerCase *record);
 void TrainerCase_SaveBadgePolish(FieldSystem *fieldSystem, const TrainerCase *record);
+// Stars 0-5: the game completed, the national index, a frontier statistic of
+// 100, a contest master, the underground base flag.
+u32 TrainerCase_CalculateTrainerCardLevel(FieldSystem *fieldSystem);
+// The union room's exchange: the partner's case shown once it arrives.
+void TrainerCase_OpenUnionRoomCase(FieldSystem *fieldSystem);
 
 // The badge case (cover, badges, polish, chimes).
 void TrainerCaseApp_InitSpriteData(void *spriteData, void *archive);

@@ -1,5 +1,6 @@
 // The battle set-up record: made cleared with its owned members, filled from
 // the save and the field, lent to the battle, and its outcome copied back.
+#include "f/trainer_appearance.h"
 #include "f/field_battle_dto.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // The data service profile filled for the player and read back field by
 // field within its ranges, the trainer object for the servers, and the
 // e-mail block with its own CRC.
+#include "f/trainer_appearance.h"
 #include "f/online_profile.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // The game start applications. A save that can't be loaded resets the
 // machine; one moved to another console, or kept over a change of the
 // clock, is loaded with a day's penalty and adopts the console.
+#include "f/trainer_appearance.h"
 #include "f/game_start.h"
 
 #include "base/machine_mem.h"

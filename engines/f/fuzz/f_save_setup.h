@@ -1,0 +1,43 @@
+// What engine F's fuzz entries over a save share: a folder of the
+// process's own, the arenas and the card, the kit's rows of the save
+// tables as the host fills them at start, four primary heaps (the last of
+// `scratch` bytes) and the checksum table.
+#pragma once
+#include <filesystem>
+
+#include "card/card.h"
+#include "host/machine.h"
+#include "os/os_arena.h"
+#include "testsupport/temp_folder.h"
+
+#include "f/heap.h"
+#include "f/math_util.h"
+#include "f/save_data.h"
+#include "f/save_extra.h"
+#include "fkit.h"
+
+namespace ffuzz {
+
+inline void StartSave(const char *tag, unsigned scratch) {
+  using namespace QZ_NS;
+  std::filesystem::current_path(NewScratchDir(tag));
+  OS_InitArena();
+  PortArena_Init();
+  CARD_Init();
+  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
+    gSaveTable[i].id = (s32)i;
+    gSaveTable[i].region = i == fkit::kSaveBoxesBlock;
+  }
+  gSaveTableSize = fkit::kSaveBlocks;
+  for (u32 i = 0; i < SAVE_EXTRA_COUNT; i++) {
+    gExtraSaveTable[i].id = (s32)i;
+    gExtraSaveTable[i].region = (s32)fkit::kExtraFirstSector[i];
+  }
+  gExtraSaveTableSize = fkit::kExtraAreas;
+  static HeapParam templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x2000, 0}, {0, 0}};
+  templates[3].size = scratch;
+  Heap_InitSystem(templates, 4, HEAP_ID_COUNT, 0);
+  InitCRC16Table(0);
+}
+
+}  // namespace ffuzz
