@@ -264,6 +264,18 @@ constexpr uint8_t kSpotX(uint32_t s) { return (uint8_t)(10 + 20 * s); }
 constexpr uint8_t kSpotY = 10;
 constexpr uint32_t kTouchListArchive = 165;
 
+// The picture motion scripts (archive 90, member = animation id): the
+// sub-task kinds' {parameter words, word holding the target}; script 0
+// ends at once; script 1 moves the picture 10 right, then 10 down, one step a
+// frame, and ends; scripts 2-6 run one sub-task of kind 0-4 on x offset B,
+// waited for, then end: a sine wave of amplitude 16 over 4 frames, a sweep of
+// half a turn over 4, speed 2 plus 1 a frame for 3, a ramp of 30 over 3 (from
+// the start value), and speed 4 to the limit 10; script 7 adds 5 to register
+// 0 in a loop of 3 and moves by it; script 8 never yields.
+constexpr uint32_t kScriptArchive = 90, kScripts = 9;
+constexpr uint32_t kSubtaskKinds[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
+Bytes KitScript(uint32_t id);
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

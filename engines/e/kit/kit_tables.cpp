@@ -4,6 +4,7 @@
 #include "romfix/ffontfix.h"
 #include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
+#include "romfix/fvoskfix.h"
 #include "romfix/sndfix.h"
 
 #include <algorithm>
@@ -228,7 +229,30 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
   t.push_back({"screen_fade_sFadeParams", "u8", FadeParams()});
+  Bytes kinds;
+  for (const auto &k : kSubtaskKinds) Add32(kinds, 0), Add32(kinds, k[0]), Add32(kinds, k[1]);
+  t.push_back({"voskpic_script_sSubtaskKinds", "ptr,u32*2", kinds});
   return t;
+}
+
+Bytes KitScript(uint32_t id) {
+  romfix::FVoskAnimScript s;
+  const uint32_t xOffB = 35, wait = 24;
+  switch (id) {
+  case 1:
+    s.SetVar(0, 10).SetTranslation(0, 8).ApplyTranslation().WaitFrame();
+    s.SetTranslation(0, 9).ApplyTranslation().WaitFrame();
+    break;
+  case 2: s.Transform(0, 24, 0, {30, (int32_t)xOffB, 16, 0x4000, 0, 4, 0}).Cmd(wait, {}); break;
+  case 3: s.Transform(1, 24, 0, {30, (int32_t)xOffB, 16, 0x8000, 0, 4, 0}).Cmd(wait, {}); break;
+  case 4: s.Transform(2, 24, 0, {(int32_t)xOffB, 2, 1, 3, 0}).Cmd(wait, {}); break;
+  case 5: s.Transform(3, 25, 0, {(int32_t)xOffB, 30, 3, 0}).Cmd(wait, {}); break;
+  case 6: s.Transform(4, 24, 0, {(int32_t)xOffB, 4, 0, 10, 0}).Cmd(wait, {}); break;
+  case 7: s.Loop(3).AddInt(0, 0, 5).LoopEnd().SetTranslation(0, 8).ApplyTranslation().WaitFrame(); break;
+  case 8: s.Loop(0x7FFFFFFF).SetVar(1, 1).LoopEnd(); break;
+  default: break;
+  }
+  return s.End().Build();
 }
 
 namespace {
@@ -430,6 +454,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
+  std::vector<Bytes> scripts;
+  for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
+  f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }
