@@ -6,6 +6,7 @@ set(E_SOURCES
   src/graphics/bg_char.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
+  src/graphics/character_sprite.cpp
   src/graphics/voskpic.cpp
   src/graphics/voskpic_image.cpp
   src/graphics/voskpic_script.cpp

@@ -276,6 +276,15 @@ constexpr uint32_t kScriptArchive = 90, kScripts = 9;
 constexpr uint32_t kSubtaskKinds[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
 Bytes KitScript(uint32_t id);
 
+// The sprite tiles of creature pictures: the six regions of a plain and of
+// a creature picture's sprite (in tiles of the cut rectangle), the default
+// rectangles (frame 0 and frame 1 of a 160 x 80 picture) and the spotted
+// species, ended by 495.
+constexpr uint32_t kPlainRegions[6][4] = {{0, 0, 8, 8}, {8, 0, 2, 8}, {0, 8, 8, 2}, {8, 8, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+constexpr uint32_t kCreatureRegions[6][4] = {{0, 0, 8, 4}, {0, 4, 8, 4}, {8, 0, 2, 8}, {0, 8, 10, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+constexpr uint32_t kPlainRect[4] = {0, 0, 10, 10}, kCreatureRect[4] = {10, 0, 10, 10};
+constexpr uint32_t kTorofeSpecies = 327;
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

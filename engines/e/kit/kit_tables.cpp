@@ -232,6 +232,16 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes kinds;
   for (const auto &k : kSubtaskKinds) Add32(kinds, 0), Add32(kinds, k[0]), Add32(kinds, k[1]);
   t.push_back({"voskpic_script_sSubtaskKinds", "ptr,u32*2", kinds});
+  Bytes plain, creature, plainRect, creatureRect, spotted;
+  for (uint32_t r = 0; r < 6; r++)
+    for (uint32_t i = 0; i < 4; i++) Add32(plain, kPlainRegions[r][i]), Add32(creature, kCreatureRegions[r][i]);
+  for (uint32_t i = 0; i < 4; i++) Add32(plainRect, kPlainRect[i]), Add32(creatureRect, kCreatureRect[i]);
+  for (uint32_t s : {kTorofeSpecies, 495u, 0u, 0u}) Add32(spotted, s);
+  t.push_back({"character_sprite_sPlainRegions", "u32*4", plain});
+  t.push_back({"character_sprite_sCreatureRegions", "u32*4", creature});
+  t.push_back({"character_sprite_sPlainRect", "u32*4", plainRect});
+  t.push_back({"character_sprite_sCreatureRect", "u32*4", creatureRect});
+  t.push_back({"character_sprite_sTorofeSpecies", "u32", spotted});
   return t;
 }
 

@@ -11,18 +11,12 @@
 #include "e/main.h"
 #include "e/overlay_manager.h"
 #include "e/voskpic.h"
+#include "g3_seen.h"
 #include "e/voskpic_script.h"
 #include "ekit.h"
 
 using namespace QZ_NS;
 
-namespace etest {
-struct G3Seen {
-  u32 type;
-  u32 words[4];
-};
-std::vector<G3Seen> &G3Messages();
-} // namespace etest
 
 namespace e_voskpic_milestone_test {
 
