@@ -10,6 +10,7 @@ set(E_SOURCES
   src/graphics/voskpic.cpp
   src/graphics/voskpic_image.cpp
   src/graphics/voskpic_script.cpp
+  src/graphics/voskel_pic_window.cpp
   src/graphics/camera_translation.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp

@@ -285,6 +285,14 @@ constexpr uint32_t kCreatureRegions[6][4] = {{0, 0, 8, 4}, {0, 4, 8, 4}, {8, 0, 
 constexpr uint32_t kPlainRect[4] = {0, 0, 10, 10}, kCreatureRect[4] = {10, 0, 10, 10};
 constexpr uint32_t kTorofeSpecies = 327;
 
+// The species pictures (archive 4, six files a species): species 1's
+// front picture as a male (member 9, the picture of archive 114's member
+// 259) and its palette (member 10). The picture window's sprite takes the
+// resources of tag 89301 on the sub screen and the picture's two frames.
+constexpr uint32_t kSpeciesPictureArchive = 4, kSpeciesPicture = 9, kSpeciesPicturePalette = 10;
+constexpr uint16_t kSpeciesPaletteBase = 0x140;
+constexpr int32_t kPicWindowTag = 89301;
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

@@ -242,6 +242,14 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"character_sprite_sPlainRect", "u32*4", plainRect});
   t.push_back({"character_sprite_sCreatureRect", "u32*4", creatureRect});
   t.push_back({"character_sprite_sTorofeSpecies", "u32", spotted});
+  Bytes picSprite, frameRects;
+  for (uint16_t v : {0, 0, 0, 0}) Add16(picSprite, v);
+  for (int32_t v : {0, 0, 2, kPicWindowTag, kPicWindowTag, kPicWindowTag, kPicWindowTag, -1, -1, 0, 0}) Add32(picSprite, (uint32_t)v);
+  for (uint32_t f = 0; f < 2; f++)
+    for (uint32_t v : {10 * f, 0u, 10u, 10u}) Add32(frameRects, v);
+  t.push_back({"voskel_pic_window_sPicSpriteTemplate", "s16*3,u16,s32*11", picSprite});
+  t.push_back({"voskel_pic_window_sPicFrameRects", "u32*4", frameRects});
+  t.push_back({"voskel_pic_window_sPicResCounts", "u8", Bytes{1, 1, 1, 1, 0, 0, 0, 0}});
   return t;
 }
 
@@ -399,20 +407,29 @@ std::vector<Bytes> GraphicsMembers() {
   return m;
 }
 
-// The sprite resource list archive: the graphics archive's lists again.
-// The picture archive: the shadow image scrambled forwards from its key.
-Bytes PictureArchive() {
+// A 160 x 80 picture whose clear bytes are KitPictureByte, scrambled
+// forwards from the shadow's key.
+Bytes KitPicture() {
   Bytes image(6400);
   for (uint32_t i = 0; i < image.size(); i++) image[i] = KitPictureByte(i);
-  uint32_t key = kShadowScrambleKey;
-  for (uint32_t i = 0; i < image.size(); i += 2) {
-    image[i] ^= (uint8_t)key, image[i + 1] ^= (uint8_t)(key >> 8);
-    key = key * 1103515245u + 24691u;
-  }
+  return romfix::FVoskPicture(image, kShadowScrambleKey, false, QZ_E_PIC_SCRAMBLE_MUL, QZ_E_PIC_SCRAMBLE_ADD);
+}
+
+// The picture archive: the shadow image, its palette and a picture palette.
+Bytes PictureArchive() {
   std::vector<Bytes> m(kShadowPalette + 1);
   m[kPicturePalette] = romfix::Palette16(kPicturePaletteBase);
-  m[kShadowImage] = romfix::G2dFile({romfix::G2dChar(10, 20, 3, image)});
+  m[kShadowImage] = KitPicture();
   m[kShadowPalette] = romfix::Palette16(kShadowPaletteBase);
+  return romfix::Varc(m);
+}
+
+// The species pictures (archive 4): species 1's front picture as a male
+// and its palette.
+Bytes SpeciesPictureArchive() {
+  std::vector<Bytes> m(kSpeciesPicturePalette + 1);
+  m[kSpeciesPicture] = KitPicture();
+  m[kSpeciesPicturePalette] = romfix::Palette16(kSpeciesPaletteBase);
   return romfix::Varc(m);
 }
 
@@ -464,6 +481,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
+  f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
   std::vector<Bytes> scripts;
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
