@@ -75,6 +75,7 @@ set(E_SOURCES
   src/text/message_format.cpp
   src/text/msg_data.cpp
   src/text/palette_blink.cpp
+  src/text/sprite_3d.cpp
   src/text/string_util.cpp
   src/text/text_printer.cpp
   src/text/touch_list_menu.cpp
