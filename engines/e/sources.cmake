@@ -68,6 +68,7 @@ set(E_SOURCES
   src/system/varc.cpp
   src/text/easy_chat.cpp
   src/text/font.cpp
+  src/text/font_oam.cpp
   src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
   src/text/mail_msg.cpp

@@ -293,6 +293,13 @@ constexpr uint32_t kSpeciesPictureArchive = 4, kSpeciesPicture = 9, kSpeciesPict
 constexpr uint16_t kSpeciesPaletteBase = 0x140;
 constexpr int32_t kPicWindowTag = 89301;
 
+// The text sprites' cell sizes {width, height, shape, size code} in
+// tiles, tried in this order (1 x 1 last); archive 35's member n is a cell
+// bank of one cell of size n.
+constexpr uint32_t kCellBankArchive = 35;
+constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3}, {4, 4, 0, 2}, {4, 2, 1, 2}, {2, 4, 2, 2},
+                                       {4, 1, 1, 1}, {1, 4, 2, 1}, {2, 2, 0, 1}, {2, 1, 1, 0}, {1, 2, 2, 0}, {1, 1, 0, 0}};
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

@@ -250,6 +250,9 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"voskel_pic_window_sPicSpriteTemplate", "s16*3,u16,s32*11", picSprite});
   t.push_back({"voskel_pic_window_sPicFrameRects", "u32*4", frameRects});
   t.push_back({"voskel_pic_window_sPicResCounts", "u8", Bytes{1, 1, 1, 1, 0, 0, 0, 0}});
+  Bytes cellSizes;
+  for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
+  t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
   return t;
 }
 
@@ -482,6 +485,15 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
   f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
+  std::vector<Bytes> cellBanks;
+  for (const auto &c : kCellSizes) {
+    romfix::G2dCell cell;
+    // One object at the cell's top left, its bounds the size's.
+    cell.objects = {{(uint16_t)(c[2] << 14), (uint16_t)(c[3] << 14), 0}};
+    cell.rect = {(int16_t)(c[0] * 8), (int16_t)(c[1] * 8), 0, 0};
+    cellBanks.push_back(romfix::G2dFile({romfix::G2dCebk({cell}, true)}));
+  }
+  f.push_back({ArchivePath(kCellBankArchive), romfix::Varc(cellBanks)});
   std::vector<Bytes> scripts;
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
