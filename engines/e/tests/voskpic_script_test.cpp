@@ -115,6 +115,21 @@ TEST_F(Scripts, DivisionByZeroGivesTheDividendAndModuloZero) {
   EXPECT_EQ(Voskpic_GetAttr(pic_, 1), 96);
 }
 
+TEST_F(Scripts, AScriptWaitsForItsPicturesFadeToEnd) {
+  romfix::FVoskAnimScript s;
+  s.Fade(0, 2, 0, 0x7FFF).WaitFade().SetVar(0, 10).SetTranslation(0, 8).ApplyTranslation().WaitFrame().End();
+  Write({s});
+  Start(0);
+  for (int f = 0; f < 3; f++) SysTaskQueue_RunTasks(gSystem.mainQueue);
+  EXPECT_TRUE(Voskpic_ResumePaletteFade(pic_));
+  EXPECT_EQ(Voskpic_GetAttr(pic_, 0), 128) << "still waiting";
+  int draws = 0;
+  while (Voskpic_ResumePaletteFade(pic_) && draws < 10) VoskpicManager_DrawAll(m_), draws++;
+  ASSERT_FALSE(Voskpic_ResumePaletteFade(pic_));
+  SysTaskQueue_RunTasks(gSystem.mainQueue);
+  EXPECT_EQ(Voskpic_GetAttr(pic_, 0), 138);
+}
+
 TEST_F(Scripts, ABrokenScriptEndsWithOneLineWithoutItsCommand) {
   struct Case {
     const char *name;
