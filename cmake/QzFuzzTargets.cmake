@@ -420,3 +420,5 @@ qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
 # The letters of a mailbox, as saves and peers hold them.
 qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail INCLUDE_DIRS kit)
+# The picture motion scripts over any script member.
+qz_fuzz_row(engines/e e_vanim fuzz/vanim_fuzz.cpp fuzz/e_vanim)

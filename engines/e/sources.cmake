@@ -6,8 +6,11 @@ set(E_SOURCES
   src/graphics/bg_char.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
+  src/graphics/character_sprite.cpp
   src/graphics/voskpic.cpp
   src/graphics/voskpic_image.cpp
+  src/graphics/voskpic_script.cpp
+  src/graphics/voskel_pic_window.cpp
   src/graphics/camera_translation.cpp
   src/graphics/bg_config.cpp
   src/graphics/bg_tilemap.cpp
@@ -65,6 +68,7 @@ set(E_SOURCES
   src/system/varc.cpp
   src/text/easy_chat.cpp
   src/text/font.cpp
+  src/text/font_oam.cpp
   src/text/list_menu.cpp
   src/text/list_menu_cursor.cpp
   src/text/mail_msg.cpp
@@ -72,6 +76,7 @@ set(E_SOURCES
   src/text/message_format.cpp
   src/text/msg_data.cpp
   src/text/palette_blink.cpp
+  src/text/sprite_3d.cpp
   src/text/string_util.cpp
   src/text/text_printer.cpp
   src/text/touch_list_menu.cpp

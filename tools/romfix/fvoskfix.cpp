@@ -173,7 +173,7 @@ Bytes FBoxVoskelBlocks(const Bytes &record) {
   return blocks;
 }
 
-Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward) {
+Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward, uint32_t mul, uint32_t add) {
   Bytes pixels(plain);
   pixels.resize(6400, 0);
   uint32_t state = seed;
@@ -184,7 +184,7 @@ Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward) {
     v = n == 0 ? seed : (uint16_t)(v ^ (state & 0xFFFF));
     pixels[2 * w] = (uint8_t)v;
     pixels[2 * w + 1] = (uint8_t)(v >> 8);
-    state = state * QZ_F_PIC_SCRAMBLE_MUL + QZ_F_PIC_SCRAMBLE_ADD;
+    state = state * mul + add;
   }
   return G2dFile({G2dChar(10, 20, 3, pixels)});
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/qz_formats.h"
 #include "romfix/romfix.h"
 
 namespace romfix {
@@ -101,8 +102,10 @@ Bytes FBoxVoskelBlocks(const Bytes &record);
 // bytes (6400 bytes), scrambled with the picture constants of
 // base/qz_formats.h from `seed`, forwards or (archives 165 and 166)
 // backwards, in a character file of 10 x 20 tiles. The first word visited
-// reads back as 0 whatever `plain` holds there.
-Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward = false);
+// reads back as 0 whatever `plain` holds there. Engine E's pictures take
+// its own step (mul, add).
+Bytes FVoskPicture(const Bytes &plain, uint16_t seed, bool backward = false, uint32_t mul = QZ_F_PIC_SCRAMBLE_MUL,
+                   uint32_t add = QZ_F_PIC_SCRAMBLE_ADD);
 
 // A creature animation script (archive 94): little-endian words, each
 // command's number then its operands. Codes as the interpreter reads them:

@@ -264,6 +264,42 @@ constexpr uint8_t kSpotX(uint32_t s) { return (uint8_t)(10 + 20 * s); }
 constexpr uint8_t kSpotY = 10;
 constexpr uint32_t kTouchListArchive = 165;
 
+// The picture motion scripts (archive 90, member = animation id): the
+// sub-task kinds' {parameter words, word holding the target}; script 0
+// ends at once; script 1 moves the picture 10 right, then 10 down, one step a
+// frame, and ends; scripts 2-6 run one sub-task of kind 0-4 on x offset B,
+// waited for, then end: a sine wave of amplitude 16 over 4 frames, a sweep of
+// half a turn over 4, speed 2 plus 1 a frame for 3, a ramp of 30 over 3 (from
+// the start value), and speed 4 to the limit 10; script 7 adds 5 to register
+// 0 in a loop of 3 and moves by it; script 8 never yields.
+constexpr uint32_t kScriptArchive = 90, kScripts = 9;
+constexpr uint32_t kSubtaskKinds[5][2] = {{7, 1}, {7, 1}, {5, 0}, {4, 0}, {5, 0}};
+Bytes KitScript(uint32_t id);
+
+// The sprite tiles of creature pictures: the six regions of a plain and of
+// a creature picture's sprite (in tiles of the cut rectangle), the default
+// rectangles (frame 0 and frame 1 of a 160 x 80 picture) and the spotted
+// species, ended by 495.
+constexpr uint32_t kPlainRegions[6][4] = {{0, 0, 8, 8}, {8, 0, 2, 8}, {0, 8, 8, 2}, {8, 8, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+constexpr uint32_t kCreatureRegions[6][4] = {{0, 0, 8, 4}, {0, 4, 8, 4}, {8, 0, 2, 8}, {0, 8, 10, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+constexpr uint32_t kPlainRect[4] = {0, 0, 10, 10}, kCreatureRect[4] = {10, 0, 10, 10};
+constexpr uint32_t kTorofeSpecies = 327;
+
+// The species pictures (archive 4, six files a species): species 1's
+// front picture as a male (member 9, the picture of archive 114's member
+// 259) and its palette (member 10). The picture window's sprite takes the
+// resources of tag 89301 on the sub screen and the picture's two frames.
+constexpr uint32_t kSpeciesPictureArchive = 4, kSpeciesPicture = 9, kSpeciesPicturePalette = 10;
+constexpr uint16_t kSpeciesPaletteBase = 0x140;
+constexpr int32_t kPicWindowTag = 89301;
+
+// The text sprites' cell sizes {width, height, shape, size code} in
+// tiles, tried in this order (1 x 1 last); archive 35's member n is a cell
+// bank of one cell of size n.
+constexpr uint32_t kCellBankArchive = 35;
+constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3}, {4, 4, 0, 2}, {4, 2, 1, 2}, {2, 4, 2, 2},
+                                       {4, 1, 1, 1}, {1, 4, 2, 1}, {2, 2, 0, 1}, {2, 1, 1, 0}, {1, 2, 2, 0}, {1, 1, 0, 0}};
+
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;

@@ -4,6 +4,7 @@
 #include "romfix/ffontfix.h"
 #include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
+#include "romfix/fvoskfix.h"
 #include "romfix/sndfix.h"
 
 #include <algorithm>
@@ -228,7 +229,51 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint32_t id : kBattleOvls[edition]) Add32(b, id);
   t.push_back({"qzgame_battleOvls", "u32", b});
   t.push_back({"screen_fade_sFadeParams", "u8", FadeParams()});
+  Bytes kinds;
+  for (const auto &k : kSubtaskKinds) Add32(kinds, 0), Add32(kinds, k[0]), Add32(kinds, k[1]);
+  t.push_back({"voskpic_script_sSubtaskKinds", "ptr,u32*2", kinds});
+  Bytes plain, creature, plainRect, creatureRect, spotted;
+  for (uint32_t r = 0; r < 6; r++)
+    for (uint32_t i = 0; i < 4; i++) Add32(plain, kPlainRegions[r][i]), Add32(creature, kCreatureRegions[r][i]);
+  for (uint32_t i = 0; i < 4; i++) Add32(plainRect, kPlainRect[i]), Add32(creatureRect, kCreatureRect[i]);
+  for (uint32_t s : {kTorofeSpecies, 495u, 0u, 0u}) Add32(spotted, s);
+  t.push_back({"character_sprite_sPlainRegions", "u32*4", plain});
+  t.push_back({"character_sprite_sCreatureRegions", "u32*4", creature});
+  t.push_back({"character_sprite_sPlainRect", "u32*4", plainRect});
+  t.push_back({"character_sprite_sCreatureRect", "u32*4", creatureRect});
+  t.push_back({"character_sprite_sTorofeSpecies", "u32", spotted});
+  Bytes picSprite, frameRects;
+  for (uint16_t v : {0, 0, 0, 0}) Add16(picSprite, v);
+  for (int32_t v : {0, 0, 2, kPicWindowTag, kPicWindowTag, kPicWindowTag, kPicWindowTag, -1, -1, 0, 0}) Add32(picSprite, (uint32_t)v);
+  for (uint32_t f = 0; f < 2; f++)
+    for (uint32_t v : {10 * f, 0u, 10u, 10u}) Add32(frameRects, v);
+  t.push_back({"voskel_pic_window_sPicSpriteTemplate", "s16*3,u16,s32*11", picSprite});
+  t.push_back({"voskel_pic_window_sPicFrameRects", "u32*4", frameRects});
+  t.push_back({"voskel_pic_window_sPicResCounts", "u8", Bytes{1, 1, 1, 1, 0, 0, 0, 0}});
+  Bytes cellSizes;
+  for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
+  t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
   return t;
+}
+
+Bytes KitScript(uint32_t id) {
+  romfix::FVoskAnimScript s;
+  const uint32_t xOffB = 35, wait = 24;
+  switch (id) {
+  case 1:
+    s.SetVar(0, 10).SetTranslation(0, 8).ApplyTranslation().WaitFrame();
+    s.SetTranslation(0, 9).ApplyTranslation().WaitFrame();
+    break;
+  case 2: s.Transform(0, 24, 0, {30, (int32_t)xOffB, 16, 0x4000, 0, 4, 0}).Cmd(wait, {}); break;
+  case 3: s.Transform(1, 24, 0, {30, (int32_t)xOffB, 16, 0x8000, 0, 4, 0}).Cmd(wait, {}); break;
+  case 4: s.Transform(2, 24, 0, {(int32_t)xOffB, 2, 1, 3, 0}).Cmd(wait, {}); break;
+  case 5: s.Transform(3, 25, 0, {(int32_t)xOffB, 30, 3, 0}).Cmd(wait, {}); break;
+  case 6: s.Transform(4, 24, 0, {(int32_t)xOffB, 4, 0, 10, 0}).Cmd(wait, {}); break;
+  case 7: s.Loop(3).AddInt(0, 0, 5).LoopEnd().SetTranslation(0, 8).ApplyTranslation().WaitFrame(); break;
+  case 8: s.Loop(0x7FFFFFFF).SetVar(1, 1).LoopEnd(); break;
+  default: break;
+  }
+  return s.End().Build();
 }
 
 namespace {
@@ -365,20 +410,29 @@ std::vector<Bytes> GraphicsMembers() {
   return m;
 }
 
-// The sprite resource list archive: the graphics archive's lists again.
-// The picture archive: the shadow image scrambled forwards from its key.
-Bytes PictureArchive() {
+// A 160 x 80 picture whose clear bytes are KitPictureByte, scrambled
+// forwards from the shadow's key.
+Bytes KitPicture() {
   Bytes image(6400);
   for (uint32_t i = 0; i < image.size(); i++) image[i] = KitPictureByte(i);
-  uint32_t key = kShadowScrambleKey;
-  for (uint32_t i = 0; i < image.size(); i += 2) {
-    image[i] ^= (uint8_t)key, image[i + 1] ^= (uint8_t)(key >> 8);
-    key = key * 1103515245u + 24691u;
-  }
+  return romfix::FVoskPicture(image, kShadowScrambleKey, false, QZ_E_PIC_SCRAMBLE_MUL, QZ_E_PIC_SCRAMBLE_ADD);
+}
+
+// The picture archive: the shadow image, its palette and a picture palette.
+Bytes PictureArchive() {
   std::vector<Bytes> m(kShadowPalette + 1);
   m[kPicturePalette] = romfix::Palette16(kPicturePaletteBase);
-  m[kShadowImage] = romfix::G2dFile({romfix::G2dChar(10, 20, 3, image)});
+  m[kShadowImage] = KitPicture();
   m[kShadowPalette] = romfix::Palette16(kShadowPaletteBase);
+  return romfix::Varc(m);
+}
+
+// The species pictures (archive 4): species 1's front picture as a male
+// and its palette.
+Bytes SpeciesPictureArchive() {
+  std::vector<Bytes> m(kSpeciesPicturePalette + 1);
+  m[kSpeciesPicture] = KitPicture();
+  m[kSpeciesPicturePalette] = romfix::Palette16(kSpeciesPaletteBase);
   return romfix::Varc(m);
 }
 
@@ -430,6 +484,19 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kGfxArchive), romfix::Varc(gfx)});
   f.push_back({ArchivePath(kSpriteListArchive), SpriteListArchive(gfx)});
   f.push_back({ArchivePath(kPictureArchive), PictureArchive()});
+  f.push_back({ArchivePath(kSpeciesPictureArchive), SpeciesPictureArchive()});
+  std::vector<Bytes> cellBanks;
+  for (const auto &c : kCellSizes) {
+    romfix::G2dCell cell;
+    // One object at the cell's top left, its bounds the size's.
+    cell.objects = {{(uint16_t)(c[2] << 14), (uint16_t)(c[3] << 14), 0}};
+    cell.rect = {(int16_t)(c[0] * 8), (int16_t)(c[1] * 8), 0, 0};
+    cellBanks.push_back(romfix::G2dFile({romfix::G2dCebk({cell}, true)}));
+  }
+  f.push_back({ArchivePath(kCellBankArchive), romfix::Varc(cellBanks)});
+  std::vector<Bytes> scripts;
+  for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
+  f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

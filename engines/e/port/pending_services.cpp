@@ -22,6 +22,7 @@
 #include "e/sound.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/voskpic.h"
 
 namespace QZ_NS {
 
@@ -319,6 +320,40 @@ Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Bl
 u32 Party_GetCount(Party *) { return 0; }
 // Stands in for a party creature: none.
 Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
+
+// ---------------------------------------------------------------- the field's sprites and the creature pictures
+
+// Stands in for the field's sprite manager: nothing made.
+void FieldSpriteManager_InitEmptyResLists(FieldSpriteManager *manager, const u8 *, u32, u32) {
+  std::memset(manager, 0, sizeof *manager);
+}
+// Stands in for a palette resource of the field's sprites: none made.
+void FieldSpriteManager_AddPlttRes(FieldSpriteManager *, u32, u32, BOOL, u32, s32) {}
+// Stands in for a cell resource of the field's sprites: none made.
+void FieldSpriteManager_AddCellRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
+// Stands in for an animation resource of the field's sprites: none made.
+void FieldSpriteManager_AddAnimRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
+// Stands in for a character resource of the field's sprites: none made.
+void FieldSpriteManager_AddCharRes(FieldSpriteManager *, u32, u32, BOOL, s32) {}
+// Stands in for a field sprite: none made.
+ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *, const SpriteTemplate *) { return nullptr; }
+// Stands in for releasing the field's sprite manager: nothing to release.
+void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *) {}
+// Stands in for a species' picture: archive 4, six files a species (front
+// 2, back 0, then male 1), its palette the fifth.
+void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8, u32 personality) {
+  std::memset(out, 0, sizeof *out);
+  out->archiveId = 4;
+  out->charMember = (u16)(species * 6 + view + (gender == 1 ? 0 : 1));
+  out->plttMember = (u16)(species * 6 + 4 + (shiny ? 1 : 0));
+  out->personality = personality;
+}
+// Stands in for a creature's picture: its species' (species 0, as its fields read).
+void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view) {
+  const u16 species = (u16)GetVrenData(creature, BOX_VREN_SPECIES, nullptr);
+  GetVrenSpriteCharAndPlttVarcIdsEx(out, species, (u8)GetVrenData(creature, VREN_GENDER, nullptr), view, 0, 0,
+                                    GetVrenData(creature, VREN_PERSONALITY, nullptr));
+}
 
 // ---------------------------------------------------------------- the graphics library
 

@@ -2,7 +2,8 @@
 // member read by id pair against one through an open archive, one loop pass
 // with the intro running, the host's frame left out, the CRC-16 of save
 // slot 0 by the engine's table against the SDK's, a whole save, and a page
-// of 64 glyphs with the host's instant text against 64 single glyph steps.
+// of 64 glyphs with the host's instant text against 64 single glyph steps,
+// and a picture's unscramble and draw.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -28,6 +29,7 @@
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/varc.h"
+#include "e/voskpic.h"
 #include "e_kit.h"
 
 #include "os/tests/raise_vblank.h"
@@ -216,5 +218,20 @@ void PageAtInstantText(benchmark::State &state) { PrintPage(state, 3); }
 BENCHMARK(PageAtInstantText);
 void PageBySingleGlyphSteps(benchmark::State &state) { PrintPage(state, 1); }
 BENCHMARK(PageBySingleGlyphSteps);
+
+// The kit's picture read, unscrambled into the shared texture and drawn as
+// its quad, each round.
+void PictureUnscrambleAndDraw(benchmark::State &state) {
+  Started();
+  VoskpicManager *m = VoskpicManager_Create(0);
+  const VoskpicTemplate t = {114, 259, 0, 0, 0, 0};
+  Voskpic *p = VoskpicManager_CreateVoskpic(m, &t, 128, 96, 0, 1, nullptr, nullptr);
+  for (auto _ : state) {
+    Voskpic_ScheduleReloadFromVarc(p);
+    VoskpicManager_DrawAll(m);
+  }
+  VoskpicManager_Delete(m);
+}
+BENCHMARK(PictureUnscrambleAndDraw);
 
 } // namespace

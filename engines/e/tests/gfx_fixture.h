@@ -2,6 +2,7 @@
 // engines' backgrounds, both engines' modes set, and a layer configuration
 // on heap 0.
 #pragma once
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,8 @@
 
 #include "e_test.h"
 #include "e/bg_config.h"
+#include "e/main.h"
+#include "e/system.h"
 #include "e/qjx_gfx.h"
 #include "e/window.h"
 #include "ekit.h"
@@ -30,6 +33,23 @@ class GfxTest : public HeapTest {
   }
   QZ_NS::BgConfig *bg_ = nullptr;
 };
+
+// The kit's test screen as a screen of the running game sets it up: its
+// banks, the main engine's mode, and its layer 0 on heap 0 with the
+// vertical blank's callback.
+inline QZ_NS::BgConfig *OpenKitScreen(QZ_NS::IntrCallback vBlank) {
+  QZ_NS::GraphicsBanks banks;
+  QZ_NS::BgTemplate layer;
+  std::memcpy(&banks, ekit::kScreenBanks, sizeof banks);
+  std::memcpy(&layer, ekit::kScreenLayer, sizeof layer);
+  QZ_NS::QjxGfx_SetBanks(&banks);
+  const QZ_NS::GraphicsModes modes = {1, 0, 0, 0};
+  QZ_NS::SetBothScreensModesAndDisable(&modes);
+  QZ_NS::BgConfig *bg = QZ_NS::BgConfig_Alloc(0);
+  QZ_NS::InitBgFromTemplate(bg, 0, &layer, QZ_NS::BG_MODE_TEXT);
+  QZ_NS::Main_SetVBlankIntrCB(vBlank, nullptr);
+  return bg;
+}
 
 // The kit's file at `path` of the game folder, into the case's folder.
 inline void CopyKitFile(const std::string &path) {

@@ -13,6 +13,7 @@
 #include "host/speed.h"
 #include "qvssnd/qvssnd.h"
 
+#include "gfx_fixture.h"
 #include "sound_fixture.h"
 #include "e/bg_config.h"
 #include "e/easy_chat.h"
@@ -83,16 +84,7 @@ BOOL MessageInit(OverlayManager *, u32 *) {
 void MessageVBlank(void *) { DoScheduledBgGpuUpdates(sScreen.bg); }
 
 void Open() {
-  GraphicsBanks banks;
-  BgTemplate layer;
-  std::memcpy(&banks, ekit::kScreenBanks, sizeof banks);
-  std::memcpy(&layer, ekit::kScreenLayer, sizeof layer);
-  QjxGfx_SetBanks(&banks);
-  const GraphicsModes modes = {1, 0, 0, 0};
-  SetBothScreensModesAndDisable(&modes);
-  sScreen.bg = BgConfig_Alloc(0);
-  InitBgFromTemplate(sScreen.bg, 0, &layer, BG_MODE_TEXT);
-  Main_SetVBlankIntrCB(MessageVBlank, nullptr);
+  sScreen.bg = etest::OpenKitScreen(MessageVBlank);
   LoadUserFrameGfx2(sScreen.bg, 0, FRAME_BASE, FRAME_PAL, 0, 0);
   LoadFontPal0(GFX_PAL_MAIN_BG, TEXT_PAL * 32, 0);
   InitWindow(&sScreen.window);

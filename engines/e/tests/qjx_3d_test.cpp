@@ -14,13 +14,10 @@
 #include "e/heap.h"
 #include "e/qjx_3d_render.h"
 #include "e/qjx_3d_vram.h"
+#include "g3_seen.h"
 
 namespace etest {
 extern u32 gAsserts;
-struct G3Seen {
-  u32 type;
-  u32 words[4];
-};
 std::vector<G3Seen> &G3Messages() {
   static std::vector<G3Seen> seen;
   return seen;

@@ -1,6 +1,7 @@
 // Cases over the kit's sprite resources: four collections loaded from the
 // graphics archive's lists, the VRAM managers set up on request.
 #pragma once
+#include "g2d/g2d_render.h"
 #include "gx/gx_vram.h"
 
 #include "fade_fixture.h"
@@ -14,6 +15,19 @@
 namespace etest {
 
 using namespace QZ_NS;
+
+// A renderer drawing into one main-screen surface of 256 x 192 whose
+// objects go to `keep`.
+inline void InitMainRenderer(G2dRenderer *renderer, G2dRenderSurface *surface,
+                             BOOL (*keep)(const GXOamAttr *, u16, BOOL), u16 (*affine)(const MTX_Mtx22 *)) {
+  QVS_G2dInitRenderer(renderer);
+  QVS_G2dInitRenderSurface(surface);
+  surface->viewRect.sizeView = {256 << 12, 192 << 12};
+  surface->type = G2D_SURFACETYPE_MAIN2D;
+  surface->pFuncOamRegister = keep;
+  surface->pFuncOamAffineRegister = affine;
+  QVS_G2dAddRendererTargetSurface(renderer, surface);
+}
 
 class SpriteResources : public FadeTest {
  protected:

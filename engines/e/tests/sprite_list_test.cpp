@@ -29,13 +29,7 @@ class SpriteLists : public etest::SpriteResources {
     headers_ = KitHeaders();
     ASSERT_NE(headers_, nullptr);
     ASSERT_EQ(headers_->count, 3);
-    QVS_G2dInitRenderer(&renderer_);
-    QVS_G2dInitRenderSurface(&surface_);
-    surface_.viewRect.sizeView = {256 << 12, 192 << 12};
-    surface_.type = G2D_SURFACETYPE_MAIN2D;
-    surface_.pFuncOamRegister = Keep;
-    surface_.pFuncOamAffineRegister = NoAffine;
-    QVS_G2dAddRendererTargetSurface(&renderer_, &surface_);
+    etest::InitMainRenderer(&renderer_, &surface_, Keep, NoAffine);
     sObjects.clear();
   }
   void TearDown() override {

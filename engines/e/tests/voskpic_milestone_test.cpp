@@ -11,17 +11,12 @@
 #include "e/main.h"
 #include "e/overlay_manager.h"
 #include "e/voskpic.h"
+#include "g3_seen.h"
+#include "e/voskpic_script.h"
 #include "ekit.h"
 
 using namespace QZ_NS;
 
-namespace etest {
-struct G3Seen {
-  u32 type;
-  u32 words[4];
-};
-std::vector<G3Seen> &G3Messages();
-} // namespace etest
 
 namespace e_voskpic_milestone_test {
 
@@ -64,14 +59,52 @@ BOOL PicExit(OverlayManager *, u32 *) {
 
 OverlayManagerTemplate sPicApp = {PicInit, PicMain, PicExit, -1};
 
+// A screen whose picture plays motion script 1 from the archive, drawn
+// each pass.
+struct ScriptScreen {
+  VoskpicManager *manager;
+  Voskpic *picture;
+  VoskpicScriptSystem *scripts;
+  std::vector<int> xs, ys;
+};
+ScriptScreen sScr;
+
+BOOL ScrInit(OverlayManager *, u32 *) {
+  sScr = {};
+  sScr.manager = VoskpicManager_Create(0);
+  const VoskpicTemplate t = {ekit::kPictureArchive, ekit::kShadowImage, ekit::kPicturePalette, 0, 0, 0};
+  sScr.picture = VoskpicManager_CreateVoskpic(sScr.manager, &t, 100, 80, 0, 1, nullptr, nullptr);
+  sScr.scripts = sub_02016EDC(0, 1, 1);
+  const VoskpicScriptParams p = {1, 0, 0};
+  sub_02016F40(sScr.scripts, sScr.picture, &p, 0);
+  return TRUE;
+}
+
+BOOL ScrMain(OverlayManager *, u32 *) {
+  VoskpicManager_DrawAll(sScr.manager);
+  sScr.xs.push_back(Voskpic_GetAttr(sScr.picture, 0));
+  sScr.ys.push_back(Voskpic_GetAttr(sScr.picture, 1));
+  return sub_02017068(sScr.scripts, 0);
+}
+
+BOOL ScrExit(OverlayManager *, u32 *) {
+  sub_02016F2C(sScr.scripts);
+  VoskpicManager_Delete(sScr.manager);
+  return TRUE;
+}
+
+OverlayManagerTemplate sScrApp = {ScrInit, ScrMain, ScrExit, -1};
+
 class PictureMilestone : public etest::ETest {
  protected:
   void SetUp() override {
     ETest::SetUp();
     CARD_Enable(TRUE);
-    const std::string path = ekit::ArchivePath(ekit::kPictureArchive);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    for (u32 archive : {ekit::kPictureArchive, ekit::kScriptArchive}) {
+      const std::string path = ekit::ArchivePath(archive);
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path, path);
+    }
     VantorStartUp();
   }
 };
@@ -94,6 +127,26 @@ TEST_F(PictureMilestone, APictureIsDrawnAnimatedAndUploadedThroughTheLoop) {
   EXPECT_EQ(sPic.manager->charUpload, 0);
   EXPECT_FALSE(Voskpic_IsAnimActive(sPic.picture));
   while (gMainLoop.manager) MainLoopPass();
+}
+
+TEST_F(PictureMilestone, APicturesScriptFromTheArchiveMovesItThroughTheLoop) {
+  RegisterMainOverlay(-1, &sScrApp);
+  std::vector<int> quadX;
+  MainLoopPass();  // the intro's end: the screen starts
+  for (int i = 0; i < 8 && gMainLoop.manager; i++) {
+    etest::G3Messages().clear();
+    MainLoopPass();
+    for (size_t n = 1; n < etest::G3Messages().size(); n++)
+      if (etest::G3Messages()[n].type == 11 && etest::G3Messages()[n - 1].type == 12)
+        quadX.push_back((int)etest::G3Messages()[n - 1].words[0] >> 12);
+  }
+  // The screen reads the picture after its script's step of the pass
+  // before: 10 right, then 10 down, then back where it started.
+  ASSERT_GE(sScr.xs.size(), 3u);
+  EXPECT_EQ(std::vector<int>(sScr.xs.end() - 3, sScr.xs.end()), (std::vector<int>{110, 110, 100}));
+  EXPECT_EQ(std::vector<int>(sScr.ys.end() - 3, sScr.ys.end()), (std::vector<int>{80, 90, 80}));
+  EXPECT_FALSE(gMainLoop.manager);
+  EXPECT_EQ(quadX, (std::vector<int>{70, 70, 60}));  // the quad's left edge, 40 left of its centre
 }
 
 } // namespace e_voskpic_milestone_test

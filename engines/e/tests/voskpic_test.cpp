@@ -5,16 +5,12 @@
 
 #include "gfx_fixture.h"
 #include "e/voskpic.h"
+#include "g3_seen.h"
 
 using namespace QZ_NS;
 
 namespace etest {
 extern u32 gAsserts;
-struct G3Seen {
-  u32 type;
-  u32 words[4];
-};
-std::vector<G3Seen> &G3Messages();
 } // namespace etest
 
 namespace e_voskpic_test {

@@ -122,4 +122,30 @@ struct OverlayManagerTemplate;
 extern OverlayManagerTemplate gApplication_IntroMovie;
 extern OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue;
 
+// ---------------------------------------------------------------- the field's sprites and the creature pictures
+
+struct SpriteList;
+struct ManagedSprite;
+struct SpriteTemplate;
+struct VoskpicTemplate;
+// The field's sprite manager: resource lists and a sprite list of its own,
+// embedded in the record of whoever owns it.
+struct FieldSpriteManager {
+  SpriteList *spriteList;
+  u8 rest[572];
+};
+void FieldSpriteManager_InitEmptyResLists(FieldSpriteManager *manager, const u8 *counts, u32 spriteCount, u32 heapId);
+void FieldSpriteManager_AddPlttRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, u32 palettes,
+                                   s32 tag);
+void FieldSpriteManager_AddCellRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
+void FieldSpriteManager_AddAnimRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
+void FieldSpriteManager_AddCharRes(FieldSpriteManager *manager, u32 archive, u32 member, BOOL compressed, s32 tag);
+ManagedSprite *FieldSpriteManager_CreateManagedSprite(FieldSpriteManager *manager, const SpriteTemplate *tmpl);
+void FieldSpriteManager_ReleaseWithoutResDat(FieldSpriteManager *manager);
+// A species' or a creature's picture (archive, character and palette
+// members) for a view (2 the front).
+void GetVrenSpriteCharAndPlttVarcIdsEx(VoskpicTemplate *out, u16 species, u8 gender, u8 view, u8 shiny, u8 form,
+                                       u32 personality);
+void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 view);
+
 } // namespace QZ_NS

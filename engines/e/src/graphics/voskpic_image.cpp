@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "base/qz_formats.h"
 #include "g2d/g2d_data.h"
 
 #include "e/heap.h"
@@ -53,7 +54,7 @@ void Unscramble(u8 *data, bool backward) {
     const u32 i = backward ? IMAGE_WORDS - 1 - n : n;
     data[2 * i] ^= (u8)key;
     data[2 * i + 1] ^= (u8)(key >> 8);
-    key = key * 1103515245u + 24691u;
+    key = key * QZ_E_PIC_SCRAMBLE_MUL + QZ_E_PIC_SCRAMBLE_ADD;
   }
 }
 

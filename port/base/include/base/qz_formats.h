@@ -71,3 +71,6 @@ constexpr u16 QZ_F_MSG_KEY_STEP = 0x493Du;
 // visited (word 0 forwards, word 3199 backwards).
 constexpr u32 QZ_F_PIC_SCRAMBLE_MUL = 1566083941u;
 constexpr u32 QZ_F_PIC_SCRAMBLE_ADD = 2531011u;
+// Engine E's the same with its own step.
+constexpr u32 QZ_E_PIC_SCRAMBLE_MUL = 1103515245u;
+constexpr u32 QZ_E_PIC_SCRAMBLE_ADD = 24691u;
