@@ -46,6 +46,7 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/berry_patch_graphics.cpp
   src/field/berry_patch_manager.cpp
+  src/field/badge_dirt.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp
@@ -69,6 +70,7 @@ set(F_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/frontier_stats.cpp
   src/field/map_change.cpp
   src/field/map_change_flags.cpp
   src/field/map_header.cpp
@@ -78,6 +80,7 @@ set(F_SOURCES
   src/field/map_object_effects.cpp
   src/field/map_object_move.cpp
   src/field/map_object_save.cpp
+  src/field/map_object_shake.cpp
   src/field/movement_action.cpp
   src/field/movement_types.cpp
   src/field/overworld_anim_manager.cpp

@@ -157,6 +157,10 @@ BOOL CommTiming_IsSyncState(int) { return FALSE; }
 void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
+// Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
+int QorvantYTC_GetHostFriendIdx(void) { return 0; }
+// Stands in for CommInfo_TrainerInfo: no player is connected.
+TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
 
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }
@@ -466,9 +470,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the objects' shaking and flickering: no task, nothing shown.
-void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
-void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
@@ -662,8 +663,6 @@ void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
-void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
 // Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.

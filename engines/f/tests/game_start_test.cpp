@@ -1539,6 +1539,35 @@ TEST_F(GameStart, TheHostClocksDaysCatchUpOnTheContinueAndOnAWarp) {
   EXPECT_EQ(SystemVars_GetNewsPressDeadline(vars), 0);
 }
 
+// Badges 0 and 1 held, badge 2 not, saved a day before the host clock:
+// the continue's day dulls the held ones by 10, a warp two days later by
+// 20 more (down to 0), and the polish comes back from a save.
+TEST_F(GameStart, TheDaysDullTheHeldBadgesAndTheSaveKeepsTheirPolish) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  const romfix::FSystemData system = ClockOfThisConsole(9, 6, 8, 59);
+  const u32 polish[8] = {100, 25, 150, 140, 140, 140, 140, 140};
+  const u8 badges = 0x03;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, 14,
+             {Saved(19, 0, polish, 8), Saved(1, 4 + offsetof(TrainerInfo, badges), &badges, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  auto polishNow = [] {
+    const u32 *p = TrainerCaseSaveData_GetTrainerCaseSaveDataBadges(SaveData_GetTrainerCaseSaveData(sFieldSystem->saveData));
+    return std::vector<u32>(p, p + 3);
+  };
+  EXPECT_EQ(polishNow(), (std::vector<u32>{90, 15, 150}));
+  RTC_SetHostClock(2027, 1, 12, 9, 0, 0);
+  ASSERT_EQ(Passes(12), "");
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150}));
+  SaveAndRestart();
+  RTC_SetHostClock(2027, 1, 12, 9, 0, 0);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150})) << "the same day: nothing more";
+}
+
 // A planted patch and one never seen, saved with the game clock: the
 // warp three hours later grows the planted one a stage over the clock's
 // minutes; the unseen one waits.
@@ -2389,6 +2418,45 @@ TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
     EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
     EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
   }
+}
+
+// A sign's script shakes the player two cycles of 30 degrees and then
+// blinks him once at interval 3: the script waits for each, the shake
+// peaks at its amplitude and leaves no offset, the blink hides him for
+// four frames and leaves him hidden.
+TEST_F(SignScripts, ShakeAndFlickerHoldTheScriptUntilTheyEnd) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("ShakeObject", {PLAYER_LOCAL_ID, 2, 30, 2, 0})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("FlickerObject", {PLAYER_LOCAL_ID, 1, 3})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  u32 shaken = 0, hidden = 0;
+  FX_fx32 peak = 0;
+  for (u32 f = 0; f < 80 && sFieldSystem->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    VEC_Vec offset;
+    MapObject_GetSpritePosOffset(player, &offset);
+    if (offset.x != 0) {
+      EXPECT_EQ(Var(0x4051), 0) << "the script waits for the shake";
+      shaken++;
+      peak = std::max(peak, offset.x);
+    }
+    EXPECT_EQ(offset.z, 0);
+    if (MapObject_IsHidden(player)) {
+      EXPECT_NE(Var(0x4051), 0) << "the blink comes after the shake";
+      hidden++;
+    }
+  }
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(Var(0x4051), 2);
+  EXPECT_EQ(shaken, 19u) << "24 frames, four on the sine's zeros, the last reset";
+  EXPECT_EQ(peak, 2 * 4096);
+  EXPECT_EQ(hidden, 4u);
+  EXPECT_TRUE(MapObject_IsHidden(player)) << "an odd blink ends hidden";
+  RunOut();
 }
 
 }  // namespace f_game_start_test

@@ -112,6 +112,9 @@ struct CommCmdTable {
 enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
 int CommSys_CurNetId(void);
+int QorvantYTC_GetHostFriendIdx(void);
+// A connected player's trainer info, or null.
+TrainerInfo *CommInfo_TrainerInfo(int netId);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -335,14 +338,12 @@ void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
-// a trainer's paired trainer, and the shaking and flickering tasks.
+// and a trainer's paired trainer.
 void ov5_021ECDFC(MapObject *object, s32 direction);
 void sub_02062D80(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
 struct FieldTask;
-void MapObject_Shake(FieldTask *task, MapObject *object, u32 a, u32 b, u32 c, u32 d);
-void MapObject_Flicker(FieldTask *task, MapObject *object, u32 a, u32 b);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
