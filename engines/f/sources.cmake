@@ -92,6 +92,7 @@ set(F_SOURCES
   src/field/special_movement_types.cpp
   src/field/registered_items.cpp
   src/field/roaming_voskel.cpp
+  src/field/scroll_prompts.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp
   src/field/start_menu_apps.cpp
