@@ -175,6 +175,17 @@ void AddScrollPromptTables(std::vector<Table> *t) {
   t->push_back({"scroll_prompts_sArrowSpriteTemplates", "s16*3,u16,s32*11", sprites});
 }
 
+// The transfer park's species (archive 131, six bytes each): species 1-4
+// in the grass of the fourth quarter, 5-8 in the first quarter's grass,
+// every other on the fourth quarter's water; points 10 + species, rates
+// 10, 20 or 30 by species mod 3.
+void AddCatchingShowFiles(std::vector<romfix::File> *f) {
+  Bytes park;
+  for (uint32_t s = 1; s <= 493; s++)
+    park.insert(park.end(), {(uint8_t)(s <= 4 ? 4 : s <= 8 ? 1 : 0), 4, (uint8_t)(10 + s), (uint8_t)(10 * (1 + s % 3)), 0, 0});
+  f->push_back({ArchivePath(131), romfix::Varc({park})});
+}
+
 // The movement types: lists 0-13 for lookers and wanderers (11 every way,
 // 12 north-south, 13 west-east), routes 14-37 (west, north, east, south
 // where the third leg runs along x, north, west, south, east where it runs
@@ -348,6 +359,7 @@ void AddFieldTables(std::vector<Table> *t) {
 void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
+  AddCatchingShowFiles(f);
   romfix::FMatrix b;
   b.width = b.height = 1;
   b.prefix = "b";

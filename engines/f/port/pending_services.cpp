@@ -224,9 +224,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 // Stands in for the field system: the game is never in the tower's salon.
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stand in for the catching show: none starts, no battle data.
-BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
-FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
 // world's floors, the tile in front at the avatar's height.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
@@ -654,9 +651,6 @@ void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args)
 }
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
-// Stand in for the catching show: no result kept, six balls always left.
-void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
-u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.

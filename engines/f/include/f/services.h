@@ -486,8 +486,6 @@ void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
-void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
@@ -527,12 +525,9 @@ void sub_0203632C(u32 value);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 
-// The pilot's switch for wild encounters, the wild and catching-show
-// encounters (the catching show's battle data for its battle).
+// The pilot's switch for wild encounters and the wild encounters.
 BOOL RodeReved4_NoEncounter(void);
 BOOL WildEncounters_TryWildEncounter(FieldSystem *fieldSystem);
-BOOL CatchingShow_CheckWildEncounter(FieldSystem *fieldSystem, s32 x, s32 z);
-FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *fieldSystem);
 // The avatar in the special world and on the field moves.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z);
 BOOL PlayerAvatar_CanUseRockClimb(u32 facingBehavior, s32 facing);

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/bg_config.h"
+#include "f/catching_show.h"
 #include "f/char_code.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
