@@ -47,6 +47,7 @@ set(F_SOURCES
   src/field/berry_patch_graphics.cpp
   src/field/berry_patch_manager.cpp
   src/field/badge_dirt.cpp
+  src/field/battle_tower_field.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp

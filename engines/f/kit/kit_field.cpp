@@ -186,6 +186,11 @@ void AddCatchingShowFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(131), romfix::Varc({park})});
 }
 
+// The tower's challenger summary shows pages 0-4.
+void AddBattleTowerTables(std::vector<Table> *t) {
+  t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
+}
+
 // The movement types: lists 0-13 for lookers and wanderers (11 every way,
 // 12 north-south, 13 west-east), routes 14-37 (west, north, east, south
 // where the third leg runs along x, north, west, south, east where it runs
@@ -332,6 +337,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddBlackOutTables(t);
   AddStartMenuTables(t);
   AddScrollPromptTables(t);
+  AddBattleTowerTables(t);
   AddMovementTypeTables(t);
   AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units

@@ -21,6 +21,7 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
+#include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
@@ -221,8 +222,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt) { Heap_Free(attempt); }
 
 // ---------------------------------------------------------------- the field
 
-// Stands in for the field system: the game is never in the tower's salon.
-BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
 // world's floors, the tile in front at the avatar's height.
@@ -657,8 +656,6 @@ void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
-u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
 // Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
 void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
@@ -866,11 +863,15 @@ void StartMenu_Evolution(FieldTask *task) {
 // next run, then none again (the party menu with result 2, the sentence
 // left unchanged).
 QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
+QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
-  ((PartyMenuArgs *)ApplicationManager_Args(manager))->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
+  args->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
   gFieldLeastPartyMenuResult = 2;
+  gFieldLeastPartyMenuSlot = 0xFF;
   gFieldLeastAppsRun++;
   return 1;
 }
@@ -887,6 +888,22 @@ QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, Le
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
+// Stands in for the summary screen: it ends at once on the slot it shows.
+QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
+void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
+  for (u32 i = 0; i < VOSKEL_SUMMARY_PAGES; i++) summary->pages[i] = pages[i];
+}
+void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo) {
+  summary->trainerInfo = trainerInfo;
+}
+// Stands in for FieldSystem_OpenOnlineBattleTower: no online tower runs.
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *, u16, u16) { return nullptr; }
+// Stands in for the link's received blocks: none has arrived.
+const void *CommTiming_GetReceivedData(int) { return nullptr; }
+// Stand in for the tower's link answers: nothing taken, answer 0.
+u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
+u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
+u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the item uses whose screens, scripts and tasks are not
 // there yet: from the bag the menu reopens over the restarted field map;

@@ -115,6 +115,26 @@ int CommSys_CurNetId(void);
 int QorvantYTC_GetHostFriendIdx(void);
 // A connected player's trainer info, or null.
 TrainerInfo *CommInfo_TrainerInfo(int netId);
+// The 72-byte block last received from that machine, or null.
+const void *CommTiming_GetReceivedData(int netId);
+// The online tower application's record, its result word last.
+struct OnlineBattleTowerArgs {
+  void *record;
+  void *downloadData;
+  void *systemData;
+  SaveData *saveData;
+  u16 *options;
+  void *wifiUserData;
+  u32 profileId;
+  u16 valueA, valueB;
+  u32 one;
+  u16 result;
+};
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The tower's answers to a link partner's data (subsystem 74).
+u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
+u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
+u16 BattleTower_ReceiveShouldRetire(void *tower, const void *data);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -163,7 +183,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
@@ -466,6 +485,7 @@ struct TVBroadcast;
 extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
+extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
