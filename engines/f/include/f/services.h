@@ -131,6 +131,21 @@ struct OnlineBattleTowerArgs {
   u16 result;
 };
 OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The marsh lookout's views and its creature's sprite (subsystem 60).
+struct QuellmarshBinocularsData;
+struct QuellmarshLookoutSprites;
+QuellmarshBinocularsData *QuellmarshBinoculars_InitData(u32 heapId, FieldSystem *fieldSystem);
+void QuellmarshBinoculars_FreeData(QuellmarshBinocularsData *data);
+void QuellmarshBinoculars_SetNextLocationWithCoords(u32 counter, QuellmarshBinocularsData *data);
+Location *QuellmarshBinoculars_GetLocation(QuellmarshBinocularsData *data);
+u16 QuellmarshBinoculars_GetVrenSpecies(FieldSystem *fieldSystem);
+QuellmarshLookoutSprites *QuellmarshLookout_AllocSpriteManager(u32 heapId);
+void QuellmarshLookout_FreeSpriteManager(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_CreateVrenSprite(QuellmarshLookoutSprites *manager, u16 species);
+void QuellmarshLookout_ShowVrenSprite(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_StopShowingVrenSprite(QuellmarshLookoutSprites *manager);
+BOOL QuellemarshLookout_IsSpriteTaskFinished(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_FreeSpriteResources(QuellmarshLookoutSprites *manager);
 // The tower's answers to a link partner's data (subsystem 74).
 u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
 u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
