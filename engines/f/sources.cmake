@@ -51,6 +51,7 @@ set(F_SOURCES
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp
+  src/field/boat_cutscene.cpp
   src/field/catching_show.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp

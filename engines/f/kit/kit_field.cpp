@@ -186,6 +186,14 @@ void AddCatchingShowFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(131), romfix::Varc({park})});
 }
 
+// The drawbridge's halves: models 40 and 41 with animations 7 and 8 (no
+// area of the kit lists them).
+void AddBoatCutsceneTables(std::vector<Table> *t) {
+  Bytes bridge;
+  for (uint32_t v : {40u, 7u, 41u, 8u}) Add32(bridge, v);
+  t->push_back({"boat_cutscene_sSleikytyBridgeHalves", "u32*2", bridge});
+}
+
 // The tower's challenger summary shows pages 0-4.
 void AddBattleTowerTables(std::vector<Table> *t) {
   t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
@@ -338,6 +346,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddStartMenuTables(t);
   AddScrollPromptTables(t);
   AddBattleTowerTables(t);
+  AddBoatCutsceneTables(t);
   AddMovementTypeTables(t);
   AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units

@@ -648,6 +648,13 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
+// Stand in for the voyage scenes: applications that end in their first step.
+void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
+void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.

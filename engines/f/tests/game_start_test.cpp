@@ -73,6 +73,7 @@
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
+#include "f/boat_cutscene.h"
 #include "f/system_flags.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
@@ -1659,6 +1660,55 @@ TEST_F(GameStart, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
   EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
   EXPECT_FALSE(fs->temporaryMapChange);
+}
+
+// Departures of kinds 0 and 1 have no ship: the fade starts at once, the
+// field map ends, the voyage scene runs as an application, and the field
+// starts at the destination facing the arrival direction. Kinds 2 and 3
+// find no ship by the player on map A: one line, nothing starts.
+TEST_F(GameStart, ABoatDepartureWithoutAShipFadesToTheVoyageAndArrives) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  for (u8 kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    TearDown();
+    SetUp();
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    FieldSystem_PlayBoatCutscene(fs, kind, 3, (u16)fkit::kMapB, 28, 5);
+    ASSERT_NE(fs->task, nullptr);
+    bool voyage = false, fieldMapStopped = false;
+    for (u32 f = 0; f < 600 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      fieldMapStopped = fieldMapStopped || !fs->runningFieldMap;
+      voyage = voyage || (fs->processManager->child && !fs->runningFieldMap);
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(fieldMapStopped);
+    EXPECT_TRUE(voyage) << "the voyage scene ran";
+    EXPECT_TRUE(fs->runningFieldMap);
+    EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+    EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), 28);
+    EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), 5);
+    EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 3);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
+  }
+  for (u8 kind : {2, 3}) {
+    SCOPED_TRACE(kind);
+    TearDown();
+    SetUp();
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    testing::internal::CaptureStderr();
+    FieldSystem_PlayBoatCutscene(sFieldSystem, kind, 3, (u16)fkit::kMapB, 28, 5);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("no ship of model"), std::string::npos) << lines;
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
+    EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapA);
+  }
 }
 
 // A planted patch and one never seen, saved with the game clock: the

@@ -131,6 +131,9 @@ struct OnlineBattleTowerArgs {
   u16 result;
 };
 OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The voyage scenes' applications (the field's launchers).
+void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
+void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
 // The marsh lookout's views and its creature's sprite (subsystem 60).
 struct QuellmarshBinocularsData;
 struct QuellmarshLookoutSprites;
