@@ -74,6 +74,10 @@
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
 #include "f/boat_cutscene.h"
+#include "f/catching_show.h"
+#include "f/minor_save_blocks.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "f/system_flags.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
@@ -1709,6 +1713,52 @@ TEST_F(GameStart, ABoatDepartureWithoutAShipFadesToTheVoyageAndArrives) {
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
     EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapA);
   }
+}
+
+// In the transfer park (flag 2425 saved) with the catching show started
+// as its script starts it: walking map A's grass meets a migrated creature
+// within a few steps, its battle (the stand-in's result 4) catches it and
+// the ball count drops to 5; the field comes back.
+TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
+  UseKitFile("a/1/3/1");  // the park's species
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 12);
+  player.z = player.initialZ = (int16_t)(z0 + 10), player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 12, z0 + 10, 3}, {player}, 1, {2425});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  // The park's transfer block as the migration left it: species 1 and 2
+  // live in this quarter's grass.
+  auto *transfer = (OmbriskTransfer *)SaveData_GetOmbriskTransfer(fs->saveData);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  for (u32 i = 0; i < CATCHING_SHOW_CREATURES; i++) {
+    Voskel_InitWith(z, 1 + i % 2, 5, 10, TRUE, 0x00A0B0C0 + i, OTID_SET, 0x12345678);
+    Voskel_Copy(z, &transfer->voskel[i]);
+  }
+  Heap_Free(z);
+  CatchingShow_Start(fs);
+  ASSERT_EQ(FieldSystem_GetParkBallCount(fs), 6u);
+  gFieldLeastBattleResult = 4;
+  bool met = false;
+  u32 keys = 0x10;
+  for (u32 f = 0; f < 3000 && !met; f++) {
+    const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar);
+    if (x >= x0 + 18) keys = 0x20;
+    if (x <= x0 + 11) keys = 0x10;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    met = fs->task != nullptr;
+  }
+  Press(0);
+  ASSERT_TRUE(met) << "no encounter in the grass";
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  gFieldLeastBattleResult = 1;
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
 }
 
 // A planted patch and one never seen, saved with the game clock: the
