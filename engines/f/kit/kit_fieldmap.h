@@ -34,6 +34,18 @@ inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
+// One prop model: a root node and one material, with a texture of its own
+// or the area's.
+inline romfix::Bytes KitPropModel(const std::string &name, bool ownTexture) {
+  g3dfix::Model m(name, {"root"}, {g3dfix::Material("mat")});
+  m.box[3] = m.box[4] = m.box[5] = 0x1000;
+  m.boxPosScale = 4096, m.boxInvPosScale = 4096;
+  if (!ownTexture) return g3dfix::Bmd0({m});
+  m.texBinds = {{"own", {0}}};
+  g3dfix::TexData data;
+  data.images.assign(64, 0x33);
+  return g3dfix::Bmd0({m}, {{"own", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
 
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a

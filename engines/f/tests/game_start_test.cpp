@@ -74,6 +74,11 @@
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
 #include "f/boat_cutscene.h"
+#include "f/map_prop.h"
+#include "f/terrain_collision.h"
+#include "g3d_resfix.h"
+#include "kit_fieldmap.h"
+#include "romfix/ffieldmapfix.h"
 #include "f/catching_show.h"
 #include "f/minor_save_blocks.h"
 #include "f/voskel.h"
@@ -1759,6 +1764,71 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
+}
+
+// Map A's area lists a ship of model 538 besides the sign and the mill,
+// and its land holds one at tile (5, 8): in the box a kind-2 departure
+// searches from (4, 5). The east neighbour is a plain one here.
+void ShipOnMapA() {
+  std::vector<Bytes> models(539);
+  models[0] = fkit::KitPropModel("fallback", true);
+  models[fkit::kSignModel] = fkit::KitPropModel("sign", false);
+  models[fkit::kMillModel] = fkit::KitPropModel("mill", false);
+  models[538] = fkit::KitPropModel("ship", false);
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/0", romfix::Varc(models)));
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/3", romfix::Varc({romfix::FPropModelList({(uint16_t)fkit::kSignModel,
+                                                                                 (uint16_t)fkit::kMillModel, 538}),
+                                                         romfix::FPropModelList({})})));
+  std::vector<Bytes> land(fkit::kLandMembers, fkit::KitLandMember(std::vector<uint16_t>(1024, 0)));
+  std::vector<uint16_t> floor, mapA;
+  for (uint32_t i = 0; i < 1024; i++) floor.push_back(fkit::KitLandBTile(i % 32, i / 32));
+  for (uint32_t i = 0; i < 1024; i++) mapA.push_back(fkit::KitLandATile(i % 32, i / 32));
+  land[fkit::kLandB] = fkit::KitLandMember(floor);
+  romfix::FLand d = fkit::KitLandOver(mapA, fkit::KitSlopeHeights());
+  std::vector<romfix::FProp> props(3);
+  props[0].modelID = fkit::kSignModel;
+  props[1].modelID = fkit::kMillModel;
+  props[1].position = {0x10000, 0, 0};
+  props[2].modelID = 538;
+  props[2].position = {(5 - 16) * 0x10000 + 0x8000, 0, (8 - 16) * 0x10000 + 0x8000};
+  d.props = romfix::FPropRecords(props);
+  land[fkit::kLandA] = romfix::FLandData(d);
+  ASSERT_TRUE(romfix::WriteFile("a/0/6/7", romfix::Varc(land)));
+}
+
+// A kind-2 departure beside a ship: 24 frames at 1024 a frame, then 5120,
+// the fade in the frame the sailed distance (which counts the new speed
+// in the 24th frame) reaches its goal of 192 units (0xC0000): 172 frames
+// of sailing, along +x only; then the voyage and the arrival.
+TEST_F(GameStart, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
+  ShipOnMapA();
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapProp *ship = nullptr;
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, -2, 2, 6, 3, &box);
+  ASSERT_TRUE(FieldSystem_FindCollidingLoadedMapPropByModelID(fs, 538, &box, &ship));
+  const FX_fx32 z = MapProp_GetPosition(ship)->z;
+  FieldSystem_PlayBoatCutscene(fs, 2, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(fs->task, nullptr);
+  std::vector<FX_fx32> moves;
+  FX_fx32 last = MapProp_GetPosition(ship)->x;
+  for (u32 f = 0; f < 400 && fs->runningFieldMap; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->runningFieldMap) break;
+    const FX_fx32 now = MapProp_GetPosition(ship)->x;
+    if (now != last) moves.push_back(now - last);
+    last = now;
+    EXPECT_EQ(MapProp_GetPosition(ship)->z, z);
+  }
+  ASSERT_EQ(moves.size(), 24u + (0xC0000 - (23 * 1024 + 5120) + 5119) / 5120);
+  EXPECT_EQ(moves.size(), 172u);
+  for (u32 i = 0; i < moves.size(); i++) EXPECT_EQ(moves[i], i < 24 ? 1024 : 5120) << "frame " << i;
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
 }
 
 // A planted patch and one never seen, saved with the game clock: the
