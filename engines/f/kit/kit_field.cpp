@@ -186,11 +186,11 @@ void AddCatchingShowFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(131), romfix::Varc({park})});
 }
 
-// The drawbridge's halves: models 40 and 41 with animations 7 and 8 (no
-// area of the kit lists them).
+// The drawbridge's halves: models 40 and 41 (no area of the kit lists
+// them), each raised by the one-shot list 3 (the mill's animation).
 void AddBoatCutsceneTables(std::vector<Table> *t) {
   Bytes bridge;
-  for (uint32_t v : {40u, 7u, 41u, 8u}) Add32(bridge, v);
+  for (uint32_t v : {40u, 3u, 41u, 3u}) Add32(bridge, v);
   t->push_back({"boat_cutscene_sSleikytyBridgeHalves", "u32*2", bridge});
 }
 

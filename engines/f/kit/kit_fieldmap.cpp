@@ -167,7 +167,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropAnimArchive), romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
   f->push_back({ArchivePath(kPropAnimListArchive),
                 romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
-                              romfix::FPropAnimationList(true, 0, false, {0})})});
+                              romfix::FPropAnimationList(true, 0, false, {0}),
+                              romfix::FPropAnimationList(true, 1, false, {0})})});
   f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});

@@ -22,7 +22,8 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // set 1 none. Archive 44's set 0 has two textures; archive 40 holds the
 // fallback model 0 (with a texture of its own), a sign (1) and a mill (2).
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
-// 4 frames. The material/shape table draws the sign by one pair.
+// 4 frames; list 3 names it for one-shot use, loaded when asked. The
+// material/shape table draws the sign by one pair.
 constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 2, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;

@@ -52,6 +52,7 @@
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
+#include "f/map_prop_animation.h"
 #include "f/field_system.h"
 #include "f/hblank_system.h"
 #include "f/heap.h"
@@ -1766,31 +1767,36 @@ TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
   EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
 }
 
-// Map A's area lists a ship of model 538 besides the sign and the mill,
-// and its land holds one at tile (5, 8): in the box a kind-2 departure
-// searches from (4, 5). The east neighbour is a plain one here.
-void ShipOnMapA() {
+// Map A's area lists the ships of models 538 and 34 and the drawbridge's
+// halves (40 and 41) besides the sign and the mill, and its land holds
+// them: ship 538 at tile (5, 8), in the box a kind-2 departure searches
+// from (4, 5); ship 34 at (6, 4), in a kind-3 one's; the halves at (20,
+// 20) and (21, 20) unless left out. The east neighbour is a plain one.
+void ShipsOnMapA(bool bridge = true) {
+  const std::vector<uint16_t> ids = {(uint16_t)fkit::kSignModel, (uint16_t)fkit::kMillModel, 538, 34, 40, 41};
   std::vector<Bytes> models(539);
   models[0] = fkit::KitPropModel("fallback", true);
-  models[fkit::kSignModel] = fkit::KitPropModel("sign", false);
-  models[fkit::kMillModel] = fkit::KitPropModel("mill", false);
-  models[538] = fkit::KitPropModel("ship", false);
+  for (size_t i = 0; i < ids.size(); i++) models[ids[i]] = fkit::KitPropModel("m" + std::to_string(ids[i]), false);
   ASSERT_TRUE(romfix::WriteFile("a/0/4/0", romfix::Varc(models)));
-  ASSERT_TRUE(romfix::WriteFile("a/0/4/3", romfix::Varc({romfix::FPropModelList({(uint16_t)fkit::kSignModel,
-                                                                                 (uint16_t)fkit::kMillModel, 538}),
-                                                         romfix::FPropModelList({})})));
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/3", romfix::Varc({romfix::FPropModelList(ids), romfix::FPropModelList({})})));
   std::vector<Bytes> land(fkit::kLandMembers, fkit::KitLandMember(std::vector<uint16_t>(1024, 0)));
   std::vector<uint16_t> floor, mapA;
   for (uint32_t i = 0; i < 1024; i++) floor.push_back(fkit::KitLandBTile(i % 32, i / 32));
   for (uint32_t i = 0; i < 1024; i++) mapA.push_back(fkit::KitLandATile(i % 32, i / 32));
   land[fkit::kLandB] = fkit::KitLandMember(floor);
   romfix::FLand d = fkit::KitLandOver(mapA, fkit::KitSlopeHeights());
-  std::vector<romfix::FProp> props(3);
+  auto at = [](u32 model, s32 x, s32 z) {
+    romfix::FProp p;
+    p.modelID = model;
+    p.position = {(x - 16) * 0x10000 + 0x8000, 0, (z - 16) * 0x10000 + 0x8000};
+    return p;
+  };
+  std::vector<romfix::FProp> props(2);
   props[0].modelID = fkit::kSignModel;
   props[1].modelID = fkit::kMillModel;
   props[1].position = {0x10000, 0, 0};
-  props[2].modelID = 538;
-  props[2].position = {(5 - 16) * 0x10000 + 0x8000, 0, (8 - 16) * 0x10000 + 0x8000};
+  for (const romfix::FProp &p : {at(538, 5, 8), at(34, 6, 4), at(40, 20, 20), at(41, 21, 20)})
+    if (bridge || (p.modelID != 40 && p.modelID != 41)) props.push_back(p);
   d.props = romfix::FPropRecords(props);
   land[fkit::kLandA] = romfix::FLandData(d);
   ASSERT_TRUE(romfix::WriteFile("a/0/6/7", romfix::Varc(land)));
@@ -1801,7 +1807,7 @@ void ShipOnMapA() {
 // in the 24th frame) reaches its goal of 192 units (0xC0000): 172 frames
 // of sailing, along +x only; then the voyage and the arrival.
 TEST_F(GameStart, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
-  ShipOnMapA();
+  ShipsOnMapA();
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
   ASSERT_EQ(Passes(2), "");
@@ -1829,6 +1835,57 @@ TEST_F(GameStart, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
   for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+}
+
+// A kind-3 departure at the harbour with the drawbridge: the ship sails
+// -z; the halves' animations are played in the frame the sailed distance
+// reaches 224 units (0xE0000), the 198th, and the fade waits for the goal
+// of 400 units (0x190000): 339 frames of sailing.
+TEST_F(GameStart, AtTheDrawbridgeTheHalvesRiseAt224UnitsAndTheShipSails400) {
+  ShipsOnMapA();
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapProp *ship = nullptr;
+  TerrainCollisionHitbox box;
+  TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, 1, -3, 3, 6, &box);
+  ASSERT_TRUE(FieldSystem_FindCollidingLoadedMapPropByModelID(fs, 34, &box, &ship));
+  auto *oneShots = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
+  FieldSystem_PlayBoatCutscene(fs, 3, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(fs->task, nullptr);
+  u32 moves = 0, raisedAt = 0;
+  FX_fx32 last = MapProp_GetPosition(ship)->z;
+  for (u32 f = 0; f < 600 && fs->runningFieldMap; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->runningFieldMap) break;
+    const FX_fx32 now = MapProp_GetPosition(ship)->z;
+    if (now != last) moves++;
+    EXPECT_LE(now, last) << "kind 3 sails along -z";
+    last = now;
+    if (!raisedAt && MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 1) &&
+        MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 2))
+      raisedAt = moves;
+  }
+  EXPECT_EQ(raisedAt, 198u);
+  EXPECT_EQ(moves, 339u);
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+}
+
+// Without the drawbridge's halves on the map (each a failed check), the
+// kind-3 ship still reaches its goal and the scene ends at the arrival.
+TEST_F(GameStart, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
+  ShipsOnMapA(false);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem_PlayBoatCutscene(sFieldSystem, 3, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  for (u32 f = 0; f < 1200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
 }
 
 // A planted patch and one never seen, saved with the game clock: the

@@ -100,10 +100,16 @@ void UnloadBridge(FieldSystem *fs) {
                                                    (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan, tag);
 }
 
+// A half whose animation never loaded (its prop missing) counts as risen:
+// the ship would sail on for ever otherwise.
+BOOL HalfDone(MapPropOneShotAnimationManager *m, u8 tag) {
+  return !MapPropOneShotAnimationManager_GetCurrentAnimation(m, tag) ||
+         MapPropOneShotAnimationManager_IsAnimationLoopFinished(m, tag);
+}
+
 BOOL BridgeDone(FieldSystem *fs) {
   auto *m = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
-  return MapPropOneShotAnimationManager_IsAnimationLoopFinished(m, BRIDGE_TAG_FIRST) &&
-         MapPropOneShotAnimationManager_IsAnimationLoopFinished(m, BRIDGE_TAG_FIRST + 1);
+  return HalfDone(m, BRIDGE_TAG_FIRST) && HalfDone(m, BRIDGE_TAG_FIRST + 1);
 }
 
 void BoatCutscene_PanStartingCamera(BoatCutscene *c) {
