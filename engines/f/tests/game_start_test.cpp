@@ -1802,20 +1802,31 @@ void ShipsOnMapA(bool bridge = true) {
   ASSERT_TRUE(romfix::WriteFile("a/0/6/7", romfix::Varc(land)));
 }
 
+// The departures beside a ship.
+class Ships : public GameStart {
+ protected:
+  // The continue on map A at (4, 5) facing south and the ship of the
+  // model in the box the departure searches (offset and size from the
+  // player's tile); null when the continue or the search fails.
+  static MapProp *ContinueBesideShip(u32 model, s32 offsetX, s32 offsetZ, s32 width, s32 depth) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    if (!ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1) || Passes(2) != "") return nullptr;
+    MapProp *ship = nullptr;
+    TerrainCollisionHitbox box;
+    TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, offsetX, offsetZ, width, depth, &box);
+    return FieldSystem_FindCollidingLoadedMapPropByModelID(sFieldSystem, model, &box, &ship) ? ship : nullptr;
+  }
+};
+
 // A kind-2 departure beside a ship: 24 frames at 1024 a frame, then 5120,
 // the fade in the frame the sailed distance (which counts the new speed
 // in the 24th frame) reaches its goal of 192 units (0xC0000): 172 frames
 // of sailing, along +x only; then the voyage and the arrival.
-TEST_F(GameStart, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
+TEST_F(Ships, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
   ShipsOnMapA();
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
+  MapProp *ship = ContinueBesideShip(538, -2, 2, 6, 3);
+  ASSERT_NE(ship, nullptr);
   FieldSystem *fs = sFieldSystem;
-  MapProp *ship = nullptr;
-  TerrainCollisionHitbox box;
-  TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, -2, 2, 6, 3, &box);
-  ASSERT_TRUE(FieldSystem_FindCollidingLoadedMapPropByModelID(fs, 538, &box, &ship));
   const FX_fx32 z = MapProp_GetPosition(ship)->z;
   FieldSystem_PlayBoatCutscene(fs, 2, 0, (u16)fkit::kMapB, 28, 5);
   ASSERT_NE(fs->task, nullptr);
@@ -1841,16 +1852,11 @@ TEST_F(GameStart, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
 // -z; the halves' animations are played in the frame the sailed distance
 // reaches 224 units (0xE0000), the 198th, and the fade waits for the goal
 // of 400 units (0x190000): 339 frames of sailing.
-TEST_F(GameStart, AtTheDrawbridgeTheHalvesRiseAt224UnitsAndTheShipSails400) {
+TEST_F(Ships, AtTheDrawbridgeTheHalvesRiseAt224UnitsAndTheShipSails400) {
   ShipsOnMapA();
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
+  MapProp *ship = ContinueBesideShip(34, 1, -3, 3, 6);
+  ASSERT_NE(ship, nullptr);
   FieldSystem *fs = sFieldSystem;
-  MapProp *ship = nullptr;
-  TerrainCollisionHitbox box;
-  TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, 1, -3, 3, 6, &box);
-  ASSERT_TRUE(FieldSystem_FindCollidingLoadedMapPropByModelID(fs, 34, &box, &ship));
   auto *oneShots = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
   FieldSystem_PlayBoatCutscene(fs, 3, 0, (u16)fkit::kMapB, 28, 5);
   ASSERT_NE(fs->task, nullptr);
@@ -1876,11 +1882,9 @@ TEST_F(GameStart, AtTheDrawbridgeTheHalvesRiseAt224UnitsAndTheShipSails400) {
 
 // Without the drawbridge's halves on the map (each a failed check), the
 // kind-3 ship still reaches its goal and the scene ends at the arrival.
-TEST_F(GameStart, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
+TEST_F(Ships, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
   ShipsOnMapA(false);
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
+  ASSERT_NE(ContinueBesideShip(34, 1, -3, 3, 6), nullptr);
   FieldSystem_PlayBoatCutscene(sFieldSystem, 3, 0, (u16)fkit::kMapB, 28, 5);
   ASSERT_NE(sFieldSystem->task, nullptr);
   for (u32 f = 0; f < 1200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
