@@ -46,9 +46,13 @@ set(F_SOURCES
   src/comm/wifi_user_data.cpp
   src/field/berry_patch_graphics.cpp
   src/field/berry_patch_manager.cpp
+  src/field/badge_dirt.cpp
+  src/field/battle_tower_field.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp
+  src/field/boat_cutscene.cpp
+  src/field/catching_show.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/sarvendel.cpp
@@ -69,6 +73,8 @@ set(F_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/field_transition.cpp
+  src/field/frontier_stats.cpp
+  src/field/lookout_views.cpp
   src/field/map_change.cpp
   src/field/map_change_flags.cpp
   src/field/map_header.cpp
@@ -78,6 +84,7 @@ set(F_SOURCES
   src/field/map_object_effects.cpp
   src/field/map_object_move.cpp
   src/field/map_object_save.cpp
+  src/field/map_object_shake.cpp
   src/field/movement_action.cpp
   src/field/movement_types.cpp
   src/field/overworld_anim_manager.cpp
@@ -90,6 +97,7 @@ set(F_SOURCES
   src/field/rankings_machine.cpp
   src/field/registered_items.cpp
   src/field/roaming_voskel.cpp
+  src/field/scroll_prompts.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp
   src/field/start_menu_apps.cpp

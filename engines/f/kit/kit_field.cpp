@@ -144,6 +144,61 @@ void AddStartMenuFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(66), romfix::Varc(members)});
 }
 
+// The scroll prompts' arrows (archive 85): two palettes (0), tiles (1),
+// one cell (2) and two looping animations of two frames (3); both arrows
+// on tag 13528, up at y 0 with animation 0, down at y 8 with animation 1.
+void AddScrollPromptFiles(std::vector<romfix::File> *f) {
+  std::vector<Bytes> members(4);
+  members[0] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(32, 0x7C00))});
+  members[1] = romfix::G2dFile({romfix::G2dChar(2, 2, 3, Bytes(128, 0x22))});
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(0xF8 & 0xFF), (uint16_t)(1 << 14 | (0x1F8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  members[2] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  romfix::G2dSequence loop;
+  loop.mode = 2;
+  loop.frames = {{0, 2}, {0, 2}};
+  members[3] = romfix::G2dFile({romfix::G2dAbnk({loop, loop})});
+  f->push_back({ArchivePath(85), romfix::Varc(members)});
+}
+
+void AddScrollPromptTables(std::vector<Table> *t) {
+  Bytes caps, sprites;
+  for (uint32_t v : {2u, 2u, 2u, 2u, 0u, 0u}) Add32(caps, v);
+  t->push_back({"scroll_prompts_sArrowCapacities", "s32*6", caps});
+  for (uint16_t arrow : {0, 1}) {
+    Add16(sprites, 0), Add16(sprites, (uint16_t)(8 * arrow)), Add16(sprites, 0), Add16(sprites, arrow);
+    for (uint32_t v : {0u, 0u, 1u}) Add32(sprites, v);
+    for (uint32_t k = 0; k < 6; k++) Add32(sprites, k < 4 ? 13528u : 0xFFFFFFFFu);
+    Add32(sprites, 0), Add32(sprites, 0);
+  }
+  t->push_back({"scroll_prompts_sArrowSpriteTemplates", "s16*3,u16,s32*11", sprites});
+}
+
+// The transfer park's species (archive 131, six bytes each): species 1-4
+// in the grass of the fourth quarter, 5-8 in the first quarter's grass,
+// every other on the fourth quarter's water; points 10 + species, rates
+// 10, 20 or 30 by species mod 3.
+void AddCatchingShowFiles(std::vector<romfix::File> *f) {
+  Bytes park;
+  for (uint32_t s = 1; s <= 493; s++)
+    park.insert(park.end(), {(uint8_t)(s <= 4 ? 4 : s <= 8 ? 1 : 0), 4, (uint8_t)(10 + s), (uint8_t)(10 * (1 + s % 3)), 0, 0});
+  f->push_back({ArchivePath(131), romfix::Varc({park})});
+}
+
+// The drawbridge's halves: models 40 and 41 (no area of the kit lists
+// them), each raised by the one-shot list 3 (the mill's animation).
+void AddBoatCutsceneTables(std::vector<Table> *t) {
+  Bytes bridge;
+  for (uint32_t v : {40u, 3u, 41u, 3u}) Add32(bridge, v);
+  t->push_back({"boat_cutscene_sSleikytyBridgeHalves", "u32*2", bridge});
+}
+
+// The tower's challenger summary shows pages 0-4.
+void AddBattleTowerTables(std::vector<Table> *t) {
+  t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
+}
+
 // The movement types: lists 0-13 for lookers and wanderers (11 every way,
 // 12 north-south, 13 west-east), routes 14-37 (west, north, east, south
 // where the third leg runs along x, north, west, south, east where it runs
@@ -356,6 +411,9 @@ void AddFieldTables(std::vector<Table> *t) {
   AddTrainerSightTables(t);
   AddBlackOutTables(t);
   AddStartMenuTables(t);
+  AddScrollPromptTables(t);
+  AddBattleTowerTables(t);
+  AddBoatCutsceneTables(t);
   AddMovementTypeTables(t);
   AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
@@ -382,6 +440,8 @@ void AddFieldTables(std::vector<Table> *t) {
 
 void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
+  AddScrollPromptFiles(f);
+  AddCatchingShowFiles(f);
   romfix::FMatrix b;
   b.width = b.height = 1;
   b.prefix = "b";

@@ -19,17 +19,6 @@ romfix::Bytes Textures(const std::vector<std::string> &names, uint8_t fill) {
   return g3dfix::Btx0(textures, data);
 }
 
-romfix::Bytes PropModel(const std::string &name, bool ownTexture) {
-  g3dfix::Model m(name, {"root"}, {g3dfix::Material("mat")});
-  m.box[3] = m.box[4] = m.box[5] = 0x1000;
-  m.boxPosScale = 4096, m.boxInvPosScale = 4096;
-  if (!ownTexture) return g3dfix::Bmd0({m});
-  m.texBinds = {{"own", {0}}};
-  g3dfix::TexData data;
-  data.images.assign(64, 0x33);
-  return g3dfix::Bmd0({m}, {{"own", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
-}
-
 }  // namespace
 
 std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
@@ -45,7 +34,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
 }
 
 std::vector<romfix::Bytes> KitPropModels() {
-  return {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
+  return {KitPropModel("fallback", true), KitPropModel("sign", false), KitPropModel("mill", false)};
 }
 
 std::vector<romfix::FProp> KitMapProps(uint32_t member) {
@@ -178,7 +167,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropAnimArchive), romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
   f->push_back({ArchivePath(kPropAnimListArchive),
                 romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
-                              romfix::FPropAnimationList(true, 0, false, {0})})});
+                              romfix::FPropAnimationList(true, 0, false, {0}),
+                              romfix::FPropAnimationList(true, 1, false, {0})})});
   f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});

@@ -22,7 +22,8 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // set 1 none. Archive 44's set 0 has two textures; archive 40 holds the
 // fallback model 0 (with a texture of its own), a sign (1) and a mill (2).
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
-// 4 frames. The material/shape table draws the sign by one pair.
+// 4 frames; list 3 names it for one-shot use, loaded when asked. The
+// material/shape table draws the sign by one pair.
 constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 2, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
@@ -34,6 +35,18 @@ inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
+// One prop model: a root node and one material, with a texture of its own
+// or the area's.
+inline romfix::Bytes KitPropModel(const std::string &name, bool ownTexture) {
+  g3dfix::Model m(name, {"root"}, {g3dfix::Material("mat")});
+  m.box[3] = m.box[4] = m.box[5] = 0x1000;
+  m.boxPosScale = 4096, m.boxInvPosScale = 4096;
+  if (!ownTexture) return g3dfix::Bmd0({m});
+  m.texBinds = {{"own", {0}}};
+  g3dfix::TexData data;
+  data.images.assign(64, 0x33);
+  return g3dfix::Bmd0({m}, {{"own", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
 
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a

@@ -21,6 +21,7 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
+#include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
@@ -158,6 +159,10 @@ BOOL CommTiming_IsSyncState(int) { return FALSE; }
 void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
+// Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
+int QorvantYTC_GetHostFriendIdx(void) { return 0; }
+// Stands in for CommInfo_TrainerInfo: no player is connected.
+TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
 
 // Stands in for the online library's start: it comes up (result 0).
 int InitOnlineLibrary(u32) { return 0; }
@@ -211,12 +216,7 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field
 
-// Stands in for the field system: the game is never in the tower's salon.
-BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *) { return FALSE; }
 BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
-// Stand in for the catching show: none starts, no battle data.
-BOOL CatchingShow_CheckWildEncounter(FieldSystem *, s32, s32) { return FALSE; }
-FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *) { return nullptr; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
 // world's floors, the tile in front at the avatar's height.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
@@ -460,9 +460,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the objects' shaking and flickering: no task, nothing shown.
-void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
-void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
 void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
@@ -690,11 +687,15 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
+// Stand in for the voyage scenes: applications that end in their first step.
+void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
+void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
 // Stands in for FieldCommManager_EnterBattleRoom: no linked players.
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
-// Stand in for the catching show: no result kept, six balls always left.
-void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
-u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
@@ -705,6 +706,8 @@ void FieldSystem_RequestLocationName(FieldSystem *) {}
 void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
 u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -908,11 +911,15 @@ void StartMenu_Evolution(FieldTask *task) {
 // next run, then none again (the party menu with result 2, the sentence
 // left unchanged).
 QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
+QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
-  ((PartyMenuArgs *)ApplicationManager_Args(manager))->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
+  args->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
   gFieldLeastPartyMenuResult = 2;
+  gFieldLeastPartyMenuSlot = 0xFF;
   gFieldLeastAppsRun++;
   return 1;
 }
@@ -929,6 +936,48 @@ QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, Le
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
+// Stands in for the summary screen: it ends at once on the slot it shows.
+QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
+void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
+  for (u32 i = 0; i < VOSKEL_SUMMARY_PAGES; i++) summary->pages[i] = pages[i];
+}
+void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo) {
+  summary->trainerInfo = trainerInfo;
+}
+// Stands in for FieldSystem_OpenOnlineBattleTower: no online tower runs.
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *, u16, u16) { return nullptr; }
+// Stands in for the link's received blocks: none has arrived.
+const void *CommTiming_GetReceivedData(int) { return nullptr; }
+// Stand in for the marsh lookout's data: every view is the spot the player
+// started from; no creature, and no sprite to show.
+struct QuellmarshBinocularsData {
+  Location start;
+  Location next;
+};
+QuellmarshBinocularsData *QuellmarshBinoculars_InitData(u32 heapId, FieldSystem *fieldSystem) {
+  auto *data = (QuellmarshBinocularsData *)Heap_AllocAtEnd(heapId, sizeof(QuellmarshBinocularsData));
+  if (data) data->start = data->next = *fieldSystem->location;
+  return data;
+}
+void QuellmarshBinoculars_FreeData(QuellmarshBinocularsData *data) { Heap_Free(data); }
+void QuellmarshBinoculars_SetNextLocationWithCoords(u32, QuellmarshBinocularsData *data) {
+  data->next = data->start;
+  data->next.warpId = -1;
+  data->next.faceDirection = 0;
+}
+Location *QuellmarshBinoculars_GetLocation(QuellmarshBinocularsData *data) { return &data->next; }
+u16 QuellmarshBinoculars_GetVrenSpecies(FieldSystem *) { return 0; }
+QuellmarshLookoutSprites *QuellmarshLookout_AllocSpriteManager(u32) { return nullptr; }
+void QuellmarshLookout_FreeSpriteManager(QuellmarshLookoutSprites *) {}
+void QuellmarshLookout_CreateVrenSprite(QuellmarshLookoutSprites *, u16) {}
+void QuellmarshLookout_ShowVrenSprite(QuellmarshLookoutSprites *) {}
+void QuellmarshLookout_StopShowingVrenSprite(QuellmarshLookoutSprites *) {}
+BOOL QuellemarshLookout_IsSpriteTaskFinished(QuellmarshLookoutSprites *) { return TRUE; }
+void QuellmarshLookout_FreeSpriteResources(QuellmarshLookoutSprites *) {}
+// Stand in for the tower's link answers: nothing taken, answer 0.
+u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
+u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
+u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the item uses whose screens, scripts and tasks are not
 // there yet: from the bag the menu reopens over the restarted field map;

@@ -59,6 +59,7 @@
 #include "f/field_music.h"
 #include "f/land_data_manager.h"
 #include "f/map_prop.h"
+#include "f/map_prop_animation.h"
 #include "f/field_system.h"
 #include "f/hblank_system.h"
 #include "f/heap.h"
@@ -79,6 +80,18 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/lookout_views.h"
+#include "f/boat_cutscene.h"
+#include "f/map_prop.h"
+#include "f/terrain_collision.h"
+#include "g3d_resfix.h"
+#include "kit_fieldmap.h"
+#include "romfix/ffieldmapfix.h"
+#include "f/catching_show.h"
+#include "f/minor_save_blocks.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
+#include "f/system_flags.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
 #include "f/sprite_transfer.h"
@@ -1722,6 +1735,344 @@ TEST_F(GameStart, TheDaysEventsOnTheContinueRecordTheDailyMastersAndZeroTheCount
   EXPECT_EQ(tv->battlePoints[0], 0) << "spent";
   EXPECT_EQ(tv->battlePoints[4], 0);
   EXPECT_EQ(tv->tradeStation[2], 0);
+// Badges 0 and 1 held, badge 2 not, saved a day before the host clock:
+// the continue's day dulls the held ones by 10, a warp two days later by
+// 20 more (down to 0), and the polish comes back from a save.
+TEST_F(GameStart, TheDaysDullTheHeldBadgesAndTheSaveKeepsTheirPolish) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  const romfix::FSystemData system = ClockOfThisConsole(9, 6, 8, 59);
+  const u32 polish[8] = {100, 25, 150, 140, 140, 140, 140, 140};
+  const u8 badges = 0x03;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {}, 1, {}, 0, 0, &system, 0, 14,
+             {Saved(19, 0, polish, 8), Saved(1, 4 + offsetof(TrainerInfo, badges), &badges, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  auto polishNow = [] {
+    const u32 *p = TrainerCaseSaveData_GetTrainerCaseSaveDataBadges(SaveData_GetTrainerCaseSaveData(sFieldSystem->saveData));
+    return std::vector<u32>(p, p + 3);
+  };
+  EXPECT_EQ(polishNow(), (std::vector<u32>{90, 15, 150}));
+  RTC_SetHostClock(2027, 1, 12, 9, 0, 0);
+  ASSERT_EQ(Passes(12), "");
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150}));
+  SaveAndRestart();
+  RTC_SetHostClock(2027, 1, 12, 9, 0, 0);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150})) << "the same day: nothing more";
+}
+
+// The marsh lookout from map A (its views all on the player's own spot
+// here): five views, each closing after 60 frames without input, on A
+// at once and never on B; the watch hidden from the first view to the
+// way home; the player hidden in the views and back on his tile after.
+TEST_F(GameStart, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_NE(QuellmarshLookout_Init(fs), nullptr);
+  // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
+  // on its 20th; the rest run out.
+  std::vector<u32> viewFrames;
+  u32 inView = 0, frames = 0;
+  bool watchHiddenInViews = true;
+  while (fs->task && frames++ < 3000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    const bool viewing = player && MapObject_IsHidden(player);
+    u32 keys = 0;
+    if (viewing) {
+      inView++;
+      const u32 view = (u32)viewFrames.size();
+      if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
+      if (inView == 20 && view == 2) keys = 0x2;
+      watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
+      EXPECT_TRUE(fs->temporaryMapChange);
+    } else if (inView) {
+      viewFrames.push_back(inView);
+      inView = 0;
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  ASSERT_EQ(viewFrames.size(), 5u);
+  EXPECT_TRUE(watchHiddenInViews);
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
+  EXPECT_GT(viewFrames[0], viewFrames[1]) << "A closes it early";
+  EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
+  EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
+  EXPECT_EQ(viewFrames[0], viewFrames[3]);
+}
+
+// The lighthouse binoculars from map A: the view on map 172 stays open
+// under other keys and closes on B; the player comes back on map 164 at
+// the tile he stood on, facing up, shown, with the watch back.
+TEST_F(GameStart, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  ASSERT_NE(UseKelwickLighthouseBinoculars(fs), nullptr);
+  u32 viewing = 0, frames = 0;
+  s32 viewMap = -1;
+  while (fs->task && frames++ < 2000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    u32 keys = 0;
+    if (player && MapObject_IsHidden(player)) {
+      viewing++;
+      viewMap = fs->location->mapId;
+      EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
+      keys = viewing == 40 ? 0x2 : viewing % 2 ? 0x400 : 0;  // X held on and off, then B
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(viewMap, (s32)LIGHTHOUSE_VIEW_MAP);
+  EXPECT_GE(viewing, 40u) << "X leaves the view open";
+  EXPECT_LT(viewing, 60u);
+  EXPECT_EQ(fs->location->mapId, (s32)LIGHTHOUSE_MAP);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 0);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+}
+
+// Departures of kinds 0 and 1 have no ship: the fade starts at once, the
+// field map ends, the voyage scene runs as an application, and the field
+// starts at the destination facing the arrival direction. Kinds 2 and 3
+// find no ship by the player on map A: one line, nothing starts.
+TEST_F(GameStart, ABoatDepartureWithoutAShipFadesToTheVoyageAndArrives) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  for (u8 kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    TearDown();
+    SetUp();
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    FieldSystem_PlayBoatCutscene(fs, kind, 3, (u16)fkit::kMapB, 28, 5);
+    ASSERT_NE(fs->task, nullptr);
+    bool voyage = false, fieldMapStopped = false;
+    for (u32 f = 0; f < 600 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      fieldMapStopped = fieldMapStopped || !fs->runningFieldMap;
+      voyage = voyage || (fs->processManager->child && !fs->runningFieldMap);
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(fieldMapStopped);
+    EXPECT_TRUE(voyage) << "the voyage scene ran";
+    EXPECT_TRUE(fs->runningFieldMap);
+    EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+    EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), 28);
+    EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), 5);
+    EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 3);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
+  }
+  for (u8 kind : {2, 3}) {
+    SCOPED_TRACE(kind);
+    TearDown();
+    SetUp();
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    testing::internal::CaptureStderr();
+    FieldSystem_PlayBoatCutscene(sFieldSystem, kind, 3, (u16)fkit::kMapB, 28, 5);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("no ship of model"), std::string::npos) << lines;
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
+    EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapA);
+  }
+}
+
+// In the transfer park (flag 2425 saved) with the catching show started
+// as its script starts it: walking map A's grass meets a migrated creature
+// within a few steps, its battle (the stand-in's result 4) catches it and
+// the ball count drops to 5; the field comes back.
+TEST_F(GameStart, WalkingTheParksGrassMeetsAMigratedCreatureAndCatchesIt) {
+  UseKitFile("a/1/3/1");  // the park's species
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 12);
+  player.z = player.initialZ = (int16_t)(z0 + 10), player.facing = player.moving = 3;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 12, z0 + 10, 3}, {player}, 1, {2425});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  // The park's transfer block as the migration left it: species 1 and 2
+  // live in this quarter's grass.
+  auto *transfer = (OmbriskTransfer *)SaveData_GetOmbriskTransfer(fs->saveData);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  for (u32 i = 0; i < CATCHING_SHOW_CREATURES; i++) {
+    Voskel_InitWith(z, 1 + i % 2, 5, 10, TRUE, 0x00A0B0C0 + i, OTID_SET, 0x12345678);
+    Voskel_Copy(z, &transfer->voskel[i]);
+  }
+  Heap_Free(z);
+  CatchingShow_Start(fs);
+  ASSERT_EQ(FieldSystem_GetParkBallCount(fs), 6u);
+  gFieldLeastBattleResult = 4;
+  bool met = false;
+  u32 keys = 0x10;
+  for (u32 f = 0; f < 3000 && !met; f++) {
+    const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar);
+    if (x >= x0 + 18) keys = 0x20;
+    if (x <= x0 + 11) keys = 0x10;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    met = fs->task != nullptr;
+  }
+  Press(0);
+  ASSERT_TRUE(met) << "no encounter in the grass";
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  gFieldLeastBattleResult = 1;
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fs), 5u);
+}
+
+// Map A's area lists the ships of models 538 and 34 and the drawbridge's
+// halves (40 and 41) besides the sign and the mill, and its land holds
+// them: ship 538 at tile (5, 8), in the box a kind-2 departure searches
+// from (4, 5); ship 34 at (6, 4), in a kind-3 one's; the halves at (20,
+// 20) and (21, 20) unless left out. The east neighbour is a plain one.
+void ShipsOnMapA(bool bridge = true) {
+  const std::vector<uint16_t> ids = {(uint16_t)fkit::kSignModel, (uint16_t)fkit::kMillModel, 538, 34, 40, 41};
+  std::vector<Bytes> models(539);
+  models[0] = fkit::KitPropModel("fallback", true);
+  for (size_t i = 0; i < ids.size(); i++) models[ids[i]] = fkit::KitPropModel("m" + std::to_string(ids[i]), false);
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/0", romfix::Varc(models)));
+  ASSERT_TRUE(romfix::WriteFile("a/0/4/3", romfix::Varc({romfix::FPropModelList(ids), romfix::FPropModelList({})})));
+  std::vector<Bytes> land(fkit::kLandMembers, fkit::KitLandMember(std::vector<uint16_t>(1024, 0)));
+  std::vector<uint16_t> floor, mapA;
+  for (uint32_t i = 0; i < 1024; i++) floor.push_back(fkit::KitLandBTile(i % 32, i / 32));
+  for (uint32_t i = 0; i < 1024; i++) mapA.push_back(fkit::KitLandATile(i % 32, i / 32));
+  land[fkit::kLandB] = fkit::KitLandMember(floor);
+  romfix::FLand d = fkit::KitLandOver(mapA, fkit::KitSlopeHeights());
+  auto at = [](u32 model, s32 x, s32 z) {
+    romfix::FProp p;
+    p.modelID = model;
+    p.position = {(x - 16) * 0x10000 + 0x8000, 0, (z - 16) * 0x10000 + 0x8000};
+    return p;
+  };
+  std::vector<romfix::FProp> props(2);
+  props[0].modelID = fkit::kSignModel;
+  props[1].modelID = fkit::kMillModel;
+  props[1].position = {0x10000, 0, 0};
+  for (const romfix::FProp &p : {at(538, 5, 8), at(34, 6, 4), at(40, 20, 20), at(41, 21, 20)})
+    if (bridge || (p.modelID != 40 && p.modelID != 41)) props.push_back(p);
+  d.props = romfix::FPropRecords(props);
+  land[fkit::kLandA] = romfix::FLandData(d);
+  ASSERT_TRUE(romfix::WriteFile("a/0/6/7", romfix::Varc(land)));
+}
+
+// The departures beside a ship.
+class Ships : public GameStart {
+ protected:
+  // The continue on map A at (4, 5) facing south and the ship of the
+  // model in the box the departure searches (offset and size from the
+  // player's tile); null when the continue or the search fails.
+  static MapProp *ContinueBesideShip(u32 model, s32 offsetX, s32 offsetZ, s32 width, s32 depth) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    if (!ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1) || Passes(2) != "") return nullptr;
+    MapProp *ship = nullptr;
+    TerrainCollisionHitbox box;
+    TerrainCollisionHitbox_Init(x0 + 4, z0 + 5, offsetX, offsetZ, width, depth, &box);
+    return FieldSystem_FindCollidingLoadedMapPropByModelID(sFieldSystem, model, &box, &ship) ? ship : nullptr;
+  }
+};
+
+// A kind-2 departure beside a ship: 24 frames at 1024 a frame, then 5120,
+// the fade in the frame the sailed distance (which counts the new speed
+// in the 24th frame) reaches its goal of 192 units (0xC0000): 172 frames
+// of sailing, along +x only; then the voyage and the arrival.
+TEST_F(Ships, AShipSailsOutAt1024ThenAt5120UntilItsGoalAndFades) {
+  ShipsOnMapA();
+  MapProp *ship = ContinueBesideShip(538, -2, 2, 6, 3);
+  ASSERT_NE(ship, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  const FX_fx32 z = MapProp_GetPosition(ship)->z;
+  FieldSystem_PlayBoatCutscene(fs, 2, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(fs->task, nullptr);
+  std::vector<FX_fx32> moves;
+  FX_fx32 last = MapProp_GetPosition(ship)->x;
+  for (u32 f = 0; f < 400 && fs->runningFieldMap; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->runningFieldMap) break;
+    const FX_fx32 now = MapProp_GetPosition(ship)->x;
+    if (now != last) moves.push_back(now - last);
+    last = now;
+    EXPECT_EQ(MapProp_GetPosition(ship)->z, z);
+  }
+  ASSERT_EQ(moves.size(), 24u + (0xC0000 - (23 * 1024 + 5120) + 5119) / 5120);
+  EXPECT_EQ(moves.size(), 172u);
+  for (u32 i = 0; i < moves.size(); i++) EXPECT_EQ(moves[i], i < 24 ? 1024 : 5120) << "frame " << i;
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+}
+
+// A kind-3 departure at the harbour with the drawbridge: the ship sails
+// -z; the halves' animations are played in the frame the sailed distance
+// reaches 224 units (0xE0000), the 198th, and the fade waits for the goal
+// of 400 units (0x190000): 339 frames of sailing.
+TEST_F(Ships, AtTheDrawbridgeTheHalvesRiseAt224UnitsAndTheShipSails400) {
+  ShipsOnMapA();
+  MapProp *ship = ContinueBesideShip(34, 1, -3, 3, 6);
+  ASSERT_NE(ship, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto *oneShots = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
+  FieldSystem_PlayBoatCutscene(fs, 3, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(fs->task, nullptr);
+  u32 moves = 0, raisedAt = 0;
+  FX_fx32 last = MapProp_GetPosition(ship)->z;
+  for (u32 f = 0; f < 600 && fs->runningFieldMap; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->runningFieldMap) break;
+    const FX_fx32 now = MapProp_GetPosition(ship)->z;
+    if (now != last) moves++;
+    EXPECT_LE(now, last) << "kind 3 sails along -z";
+    last = now;
+    if (!raisedAt && MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 1) &&
+        MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 2))
+      raisedAt = moves;
+  }
+  EXPECT_EQ(raisedAt, 198u);
+  EXPECT_EQ(moves, 339u);
+  for (u32 f = 0; f < 600 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+}
+
+// Without the drawbridge's halves on the map (each a failed check), the
+// kind-3 ship still reaches its goal and the scene ends at the arrival.
+TEST_F(Ships, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
+  ShipsOnMapA(false);
+  ASSERT_NE(ContinueBesideShip(34, 1, -3, 3, 6), nullptr);
+  FieldSystem_PlayBoatCutscene(sFieldSystem, 3, 0, (u16)fkit::kMapB, 28, 5);
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  for (u32 f = 0; f < 1200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
 }
 
 // A planted patch and one never seen, saved with the game clock: the
@@ -2574,6 +2925,45 @@ TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
     EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
     EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
   }
+}
+
+// A sign's script shakes the player two cycles of 30 degrees and then
+// blinks him once at interval 3: the script waits for each, the shake
+// peaks at its amplitude and leaves no offset, the blink hides him for
+// four frames and leaves him hidden.
+TEST_F(SignScripts, ShakeAndFlickerHoldTheScriptUntilTheyEnd) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("ShakeObject", {PLAYER_LOCAL_ID, 2, 30, 2, 0})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("FlickerObject", {PLAYER_LOCAL_ID, 1, 3})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  u32 shaken = 0, hidden = 0;
+  FX_fx32 peak = 0;
+  for (u32 f = 0; f < 80 && sFieldSystem->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    VEC_Vec offset;
+    MapObject_GetSpritePosOffset(player, &offset);
+    if (offset.x != 0) {
+      EXPECT_EQ(Var(0x4051), 0) << "the script waits for the shake";
+      shaken++;
+      peak = std::max(peak, offset.x);
+    }
+    EXPECT_EQ(offset.z, 0);
+    if (MapObject_IsHidden(player)) {
+      EXPECT_NE(Var(0x4051), 0) << "the blink comes after the shake";
+      hidden++;
+    }
+  }
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(Var(0x4051), 2);
+  EXPECT_EQ(shaken, 19u) << "24 frames, four on the sine's zeros, the last reset";
+  EXPECT_EQ(peak, 2 * 4096);
+  EXPECT_EQ(hidden, 4u);
+  EXPECT_TRUE(MapObject_IsHidden(player)) << "an odd blink ends hidden";
+  RunOut();
 }
 
 }  // namespace f_game_start_test

@@ -14,6 +14,8 @@ using namespace QZ_NS;
 
 namespace f_roaming_voskel_test {
 
+using ftest::gAsserts;
+
 class Roamers : public ftest::FieldSaveTest {
  protected:
   void SetUp() override {

@@ -112,6 +112,47 @@ struct CommCmdTable {
 enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
 int CommSys_CurNetId(void);
+int QorvantYTC_GetHostFriendIdx(void);
+// A connected player's trainer info, or null.
+TrainerInfo *CommInfo_TrainerInfo(int netId);
+// The 72-byte block last received from that machine, or null.
+const void *CommTiming_GetReceivedData(int netId);
+// The online tower application's record, its result word last.
+struct OnlineBattleTowerArgs {
+  void *record;
+  void *downloadData;
+  void *systemData;
+  SaveData *saveData;
+  u16 *options;
+  void *wifiUserData;
+  u32 profileId;
+  u16 valueA, valueB;
+  u32 one;
+  u16 result;
+};
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The voyage scenes' applications (the field's launchers).
+void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
+void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
+// The marsh lookout's views and its creature's sprite (subsystem 60).
+struct QuellmarshBinocularsData;
+struct QuellmarshLookoutSprites;
+QuellmarshBinocularsData *QuellmarshBinoculars_InitData(u32 heapId, FieldSystem *fieldSystem);
+void QuellmarshBinoculars_FreeData(QuellmarshBinocularsData *data);
+void QuellmarshBinoculars_SetNextLocationWithCoords(u32 counter, QuellmarshBinocularsData *data);
+Location *QuellmarshBinoculars_GetLocation(QuellmarshBinocularsData *data);
+u16 QuellmarshBinoculars_GetVrenSpecies(FieldSystem *fieldSystem);
+QuellmarshLookoutSprites *QuellmarshLookout_AllocSpriteManager(u32 heapId);
+void QuellmarshLookout_FreeSpriteManager(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_CreateVrenSprite(QuellmarshLookoutSprites *manager, u16 species);
+void QuellmarshLookout_ShowVrenSprite(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_StopShowingVrenSprite(QuellmarshLookoutSprites *manager);
+BOOL QuellemarshLookout_IsSpriteTaskFinished(QuellmarshLookoutSprites *manager);
+void QuellmarshLookout_FreeSpriteResources(QuellmarshLookoutSprites *manager);
+// The tower's answers to a link partner's data (subsystem 74).
+u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
+u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
+u16 BattleTower_ReceiveShouldRetire(void *tower, const void *data);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -158,7 +199,6 @@ void CaptureAttempt_Free(CaptureAttempt *attempt);
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
 void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
@@ -333,14 +373,12 @@ void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
-// a trainer's paired trainer, and the shaking and flickering tasks.
+// and a trainer's paired trainer.
 void ov5_021ECDFC(MapObject *object, s32 direction);
 void sub_02062D80(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
 struct FieldTask;
-void MapObject_Shake(FieldTask *task, MapObject *object, u32 a, u32 b, u32 c, u32 d);
-void MapObject_Flicker(FieldTask *task, MapObject *object, u32 a, u32 b);
 BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
@@ -472,6 +510,7 @@ TrainerCase *UnionRoom_GetTrainerCase(void *unionRoomMan);
 void UnionRoom_SendTrainerCase(void *unionRoomMan);
 void UnionRoom_FreeTrainerCases(void *unionRoomMan);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
+extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
@@ -492,8 +531,6 @@ void FieldTask_StartHallOfFame(FieldSystem *fieldSystem, HallOfFameArgs *args);
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args);
 void CommInfo_UpdateLinkRecord(SaveData *save, s32 outcome);
 void FieldCommManager_EnterBattleRoom(FieldSystem *fieldSystem);
-void FieldSystem_UpdateCatchingShowResult(FieldSystem *fieldSystem, FieldBattleDTO *dto);
-u32 FieldSystem_GetParkBallCount(FieldSystem *fieldSystem);
 
 // ---------------------------------------------------------------- the Wi-Fi club's lobby and activities
 
@@ -533,12 +570,9 @@ void sub_0203632C(u32 value);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 
-// The pilot's switch for wild encounters, the wild and catching-show
-// encounters (the catching show's battle data for its battle).
+// The pilot's switch for wild encounters and the wild encounters.
 BOOL RodeReved4_NoEncounter(void);
 BOOL WildEncounters_TryWildEncounter(FieldSystem *fieldSystem);
-BOOL CatchingShow_CheckWildEncounter(FieldSystem *fieldSystem, s32 x, s32 z);
-FieldBattleDTO *CatchingShow_GetBattleDataTransfer(FieldSystem *fieldSystem);
 // The avatar in the special world and on the field moves.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z);
 BOOL PlayerAvatar_CanUseRockClimb(u32 facingBehavior, s32 facing);

@@ -2,6 +2,7 @@
 // runs the battle in the child slot, copies the outcome into the save and
 // keeps records and journal, then restarts the overworld; a lost wild
 // battle goes on into the blackout.
+#include "f/catching_show.h"
 #include "f/encounter.h"
 
 #include "f/battle_recording.h"

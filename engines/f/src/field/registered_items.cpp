@@ -1,6 +1,7 @@
 // The registered key item's button in the field: the item's check, its
 // use in the field or the check's message in a plain field message box;
 // and the bicycle's mount and dismount, from here or from the bag.
+#include "f/battle_tower_field.h"
 #include "f/field_item_use.h"
 
 #include <cstring>

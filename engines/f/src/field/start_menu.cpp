@@ -1,6 +1,7 @@
 // The field's pause menu: which options a place shows, the option window
 // with its icons and sprite cursor, the choice, and the states that open an
 // application over the field, wait for it, save, reopen or close.
+#include "f/battle_tower_field.h"
 #include "f/start_menu.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "host/asset.h"
 
 #include "f/bg_config.h"
+#include "f/catching_show.h"
 #include "f/char_code.h"
 #include "f/field_system.h"
 #include "f/field_task.h"

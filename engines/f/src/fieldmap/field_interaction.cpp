@@ -2,6 +2,7 @@
 // press or a step starts. They read the map's events and the tiles'
 // behaviours, and start scripts and map changes; the entrance and exit
 // locations of the overworld state are kept here.
+#include "f/catching_show.h"
 #include "f/field_interaction.h"
 
 #include "f/bg_event.h"

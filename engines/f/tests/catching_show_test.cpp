@@ -1,0 +1,180 @@
+// The transfer park's catching show on map A, whose fourth quarter holds
+// grass (area 4) and water (area 8): what each tile meets, step counts of
+// 5-14, caught creatures leaving their area, a ran battle keeping its
+// ball, a transfer slot past the species left empty, and the scores.
+#include "f/catching_show.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "f/encounter.h"
+#include "f/field_battle_dto.h"
+#include "f/game_records.h"
+#include "f/heap.h"
+#include "f/minor_save_blocks.h"
+#include "f/party.h"
+#include "f/rtc.h"
+#include "f/save_data.h"
+#include "f/trainer_data.h"
+#include "f/voskel.h"
+
+#include "field_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_catching_show_test {
+
+using ftest::gAsserts;
+
+constexpr s32 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+// Map A's tiles: grass, water and a plain floor.
+constexpr s32 kGrassX = kX0 + 12, kGrassZ = kZ0 + 10, kWaterX = kX0 + 12, kWaterZ = kZ0 + 14;
+constexpr s32 kFloorX = kX0 + 5, kFloorZ = kZ0 + 5;
+
+class CatchingShowGame : public ftest::FieldMapTest {
+ protected:
+  void SetUp() override {
+    FieldMapTest::SetUp();
+    for (u32 a : {14u, 57u, 58u, 59u, 137u, (u32)CATCHING_SHOW_PARK_ARCHIVE}) UseKitFile(PathOf(a).c_str());
+    gFieldLeastBattleResult = 1;
+    LoadSaved({(s32)fkit::kMapA, -1, kFloorX, kFloorZ, 0});
+  }
+  void TearDown() override {
+    gFieldLeastBattleResult = 1;
+    FieldMapTest::TearDown();
+  }
+  // The six migrated creatures (0: none).
+  void Transfer(std::vector<u32> species) {
+    species.resize(CATCHING_SHOW_CREATURES, 0);
+    auto *block = (OmbriskTransfer *)SaveData_GetOmbriskTransfer(save_);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    for (u32 i = 0; i < CATCHING_SHOW_CREATURES; i++) {
+      Make(z, species[i] >= 1 && species[i] <= 493 ? species[i] : 1, 5);
+      if (species[i] < 1 || species[i] > 493) Set<u16>(z, VOSKEL_VALUE_SPECIES, (u16)species[i]);
+      Voskel_Copy(z, &block->voskel[i]);
+    }
+    Heap_Free(z);
+  }
+  // Steps on the tile until an encounter starts, at most `limit`; the
+  // steps taken, 0 when none started.
+  u32 StepUntilMet(s32 x, s32 z, u32 limit = 200) {
+    for (u32 n = 1; n <= limit; n++)
+      if (CatchingShow_CheckWildEncounter(fieldSystem_, x, z)) return n;
+    return 0;
+  }
+  // The encounter's battle as the field starts it, ending with `result`;
+  // the species met.
+  u32 Battle(u32 result) {
+    gFieldLeastBattleResult = result;
+    FieldBattleDTO *dto = CatchingShow_GetBattleDataTransfer(fieldSystem_);
+    EXPECT_EQ(dto->countSafariBalls, FieldSystem_GetParkBallCount(fieldSystem_));
+    const u32 species = Voskel_GetValue(Party_GetVoskelBySlotIndex(dto->parties[1], 0), VOSKEL_VALUE_SPECIES, nullptr);
+    Encounter_NewVsMirrowParkTransfer(fieldSystem_, dto);
+    EXPECT_GT(RunTasks(), 0u);
+    return species;
+  }
+};
+
+TEST_F(CatchingShowGame, EachTileMeetsItsAreasCreaturesUntilAllAreCaught) {
+  Transfer({1, 2, 3, 9, 600, 5});
+  gAsserts = 0;
+  testing::internal::CaptureStderr();
+  CatchingShow_Start(fieldSystem_);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_GE(gAsserts, 1u) << "species 600 is a failed check";
+  EXPECT_NE(lines.find("park creature 4 has species 600; its slot stays empty"), std::string::npos) << lines;
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 6u);
+  EXPECT_EQ(CatchingShow_CalcCatchingPoints(fieldSystem_), 11u + 12 + 13 + 19 + 15) << "the empty slot has none";
+
+  EXPECT_EQ(StepUntilMet(kFloorX, kFloorZ, 100), 0u) << "neither grass nor water";
+  const u32 first = StepUntilMet(kWaterX, kWaterZ);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(Battle(4), 9u) << "the water's only creature";
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 5u);
+  EXPECT_EQ(StepUntilMet(kWaterX, kWaterZ, 100), 0u) << "its area stays empty";
+
+  std::set<u32> caught;
+  bool ran = false;
+  for (u32 round = 0; round < 20 && caught.size() < 3; round++) {
+    const u32 steps = StepUntilMet(kGrassX, kGrassZ);
+    ASSERT_NE(steps, 0u);
+    if (!ran) {
+      ran = true;
+      const u32 balls = FieldSystem_GetParkBallCount(fieldSystem_);
+      EXPECT_NE(Battle(5), 0u);
+      EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), balls) << "a ran battle keeps its ball";
+      continue;
+    }
+    const u32 species = Battle(4);
+    EXPECT_TRUE(species >= 1 && species <= 3) << species;
+    EXPECT_TRUE(caught.insert(species).second) << "caught once";
+  }
+  EXPECT_EQ(caught.size(), 3u);
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 2u) << "four captures";
+  EXPECT_EQ(StepUntilMet(kGrassX, kGrassZ, 100), 0u) << "the grass is empty too";
+}
+
+// Attempts come every 5-14 steps, never sooner.
+TEST_F(CatchingShowGame, AttemptsComeEveryFiveToFourteenSteps) {
+  Transfer({1});
+  CatchingShow_Start(fieldSystem_);
+  u32 sinceAttempt = 0, attempts = 0;
+  for (u32 n = 0; n < 2000; n++) {
+    const u32 before = LCRNG_GetSeed();
+    CatchingShow_CheckWildEncounter(fieldSystem_, kFloorX, kFloorZ);
+    sinceAttempt++;
+    // A draw on the floor is the new step count only.
+    if (LCRNG_GetSeed() != before) {
+      EXPECT_GE(sinceAttempt, 5u);
+      EXPECT_LE(sinceAttempt, 14u);
+      sinceAttempt = 0;
+      attempts++;
+    }
+  }
+  EXPECT_GT(attempts, 2000u / 15);
+}
+
+// Captures in a row that share a type earn nothing for variety; three of
+// no common type earn 200 twice and 50 for each of the four types.
+TEST_F(CatchingShowGame, TypePointsCountChangesOfTypeAndEachTypeCaught) {
+  const struct {
+    std::vector<u32> species;
+    u32 points;
+  } cases[] = {{{9, 2}, 50}, {{9, 4, 1}, 200 + 200 + 4 * 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.species.size());
+    Transfer(c.species);
+    CatchingShow_Start(fieldSystem_);
+    EXPECT_EQ(CatchingShow_GetTypePoints(fieldSystem_), 0u);
+    ASSERT_NE(StepUntilMet(kWaterX, kWaterZ), 0u);
+    EXPECT_EQ(Battle(4), 9u);
+    for (u32 i = 1; i < c.species.size(); i++) {
+      ASSERT_NE(StepUntilMet(kGrassX, kGrassZ), 0u);
+      Battle(4);
+    }
+    EXPECT_EQ(CatchingShow_GetTypePoints(fieldSystem_), c.points);
+  }
+}
+
+// 999 seconds score 2, 1000 score 0; each end adds the score event.
+TEST_F(CatchingShowGame, TimePointsRunOutAtAThousandSeconds) {
+  Transfer({1});
+  const struct {
+    u32 minutes, seconds, points;
+  } cases[] = {{16, 39, 2}, {16, 40, 0}, {0, 1, 1998}};
+  for (const auto &c : cases) {
+    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+    InitRTC();
+    CatchingShow_Start(fieldSystem_);
+    RTC_SetHostClock(2027, 1, 10, 9, (int)c.minutes, (int)c.seconds);
+    InitRTC();
+    const u32 score = GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_));
+    CatchingShow_End(fieldSystem_);
+    EXPECT_EQ(CatchingShow_GetTimePoints(fieldSystem_), c.points) << c.minutes * 60 + c.seconds;
+    EXPECT_GT(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)), score);
+  }
+}
+
+}  // namespace f_catching_show_test
