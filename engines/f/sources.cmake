@@ -122,6 +122,14 @@ set(F_SOURCES
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/weather.cpp
+  src/fieldmap/weather_darkness.cpp
+  src/fieldmap/weather_drift.cpp
+  src/fieldmap/weather_fade.cpp
+  src/fieldmap/weather_fog.cpp
+  src/fieldmap/weather_layer.cpp
+  src/fieldmap/weather_particles.cpp
+  src/fieldmap/weather_rain.cpp
+  src/fieldmap/weather_snow.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

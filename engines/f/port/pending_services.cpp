@@ -1193,10 +1193,5 @@ void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
-// Stand in for the weather kinds' task functions: each walks clear
-// weather's states, showing nothing.
-void ov5_WeatherKind_Task(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
-void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
-void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 
 } // namespace QZ_NS

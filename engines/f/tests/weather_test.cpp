@@ -17,7 +17,9 @@
 #include "f/model_attributes.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f/sound_system.h"
 #include "fieldmap_fixture.h"
+#include "qvssnd/qvssnd_fixture.h"
 
 using namespace QZ_NS;
 
@@ -28,6 +30,10 @@ class Weather : public ftest::FieldMapModuleTest {
   void SetUp() override {
     FieldMapModuleTest::SetUp();
     UseKitArchive(fkit::kWeatherArchive);
+    // The rain's looping sounds play over the kit's sound archive.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
     std::memset(&fs_, 0, sizeof fs_);
@@ -52,13 +58,18 @@ class Weather : public ftest::FieldMapModuleTest {
     FogManager_Free((FogManager **)&fs_.fogMan);
     Heap_Free(fs_.bgConfig);
     gSystem.mainTaskMgr = nullptr;
+    qvssndtest::UseDriver();
     FieldMapModuleTest::TearDown();
   }
-  void Frame() { SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr); }
+  // A frame, then the vertical blank's OAM transfer.
+  void Frame() {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    RenderOam_Transfer();
+  }
   const WeatherKind &Kind(u32 id) const { return director_->context->kinds[id]; }
   // Frames until the change ends (at most `limit`), with each frame's
   // running kinds.
-  std::vector<std::vector<u32>> RunChange(u32 limit = 60) {
+  std::vector<std::vector<u32>> RunChange(u32 limit = 1000) {
     std::vector<std::vector<u32>> frames;
     for (u32 f = 0; f < limit && director_->step != WEATHER_STEP_IDLE; f++) {
       Frame();
@@ -70,6 +81,8 @@ class Weather : public ftest::FieldMapModuleTest {
     return frames;
   }
   std::vector<u8> tasks_;
+  TislouthCry cry_{};
+  Options options_ = 0;
   FieldSystem fs_;
   WeatherDirector *director_ = nullptr;
   u32 setupFree_ = 0;
@@ -120,7 +133,7 @@ TEST_F(Weather, SnowGroupChangesOverlapAndOthersRunOneAfterTheOther) {
   EXPECT_FALSE(overlap);
   EXPECT_EQ(director_->current, 2u);
   EXPECT_EQ(Kind(2).state, WEATHER_KIND_RUNNING);
-  Frame(), Frame();
+  for (u32 f = 0; f < 400 && Kind(2).instance->runState != WEATHER_RUN_RUNNING; f++) Frame();
   EXPECT_EQ(Kind(2).instance->runState, WEATHER_RUN_RUNNING) << "faded in through 0 and 1";
   EXPECT_EQ(gAsserts, 0u);
 }
