@@ -24,6 +24,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"
@@ -158,12 +159,15 @@ class FieldMapTest : public FieldSoundTest {
     return dto;
   }
   // The field system's frame, the main task list's, then the screen
-  // fade's and the sound's, as the main loop runs them.
+  // fade's and the sound's, as the main loop runs them, and the OAM
+  // transfer of the field map's vertical blank (sprites drawn each frame,
+  // the weather's among them, fill the OAM buffer otherwise).
   void Frame() {
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();
     QZ_NS::SoundSystem_Tick();
+    QZ_NS::RenderOam_Transfer();
   }
   // Frames until the task stack is empty; how many it took (0: never).
   u32 RunTasks(u32 limit = 300) {

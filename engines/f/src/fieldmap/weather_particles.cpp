@@ -87,12 +87,16 @@ u32 WeatherRandom(u32 n) { return n ? MTRNG_Next() % n : 0; }
 WeatherParticle *ov5_021D6F00(WeatherInstance *instance, u32 dataSize) {
   for (WeatherParticle &p : instance->pool) {
     if (p.owner) continue;
+    // A failed check (a node without its sprite, a size past the data
+    // area) gives no particle: the node stays free.
+    if (p.dataPtr != nullptr || dataSize == 0 || dataSize > WEATHER_PARTICLE_DATA || p.sprite == nullptr) {
+      ErrorHandling_AssertFail();
+      return nullptr;
+    }
     p.owner = instance->context;
     Append(&instance->particles, &p);
-    Assert(p.dataPtr == nullptr && dataSize > 0 && dataSize <= WEATHER_PARTICLE_DATA);
     p.dataPtr = p.dataArea;
-    Assert(p.sprite != nullptr);
-    if (p.sprite) Sprite_SetDrawFlag(p.sprite, 1);
+    Sprite_SetDrawFlag(p.sprite, 1);
     return &p;
   }
   return nullptr;
