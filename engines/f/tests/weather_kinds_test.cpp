@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
+#include "f/camera.h"
+#include "f/heap.h"
 #include "f/sound_effects.h"
 #include "f/sprite.h"
 #include "gx/gx_disp.h"
@@ -232,6 +235,58 @@ TEST_F(WeatherParticles, APreFillAdvancesLaterGroupsFurther) {
   EXPECT_EQ(steps, (std::vector<u32>{0, 0, 0, 3, 3, 6, 6}));
 }
 
+// The camera's movement, in screen pixels of its view, moves the particles
+// the other way; a movement whose two shifts add up to 0 keeps the old
+// target, so that it carries over to the next frame.
+TEST_F(WeatherParticles, TheCameraShiftMovesParticlesAndKeepsATargetWhoseShiftsCancel) {
+  Camera *camera = Camera_Alloc(HEAP_FIELD_MAP);
+  const VEC_Vec origin = {0, 0, 0};
+  const CameraAngle angle = {0xD602, 0, 0, 0};
+  Camera_InitWithTarget(&origin, 0x400000, &angle, 0x05C1, 0, FALSE, camera);
+  fs_.camera = camera;
+  bool cancelled = false;
+  for (FX_fx32 dz = -60; dz >= -6000 && !cancelled; dz--) {
+    const VEC_Vec moved = {3000, 0, dz};
+    Camera_SetTarget(&moved, camera);
+    inst_->cameraTarget = origin;
+    FX_fx32 sx, sy;
+    ov5_021D7028(inst_, &sx, &sy);
+    if (sx == 0 || sx + sy != 0) {
+      EXPECT_EQ(inst_->cameraTarget.z, sx + sy ? dz : 0) << dz;
+      continue;
+    }
+    cancelled = true;
+    EXPECT_EQ(inst_->cameraTarget.x, 0) << "kept: the movement carries over";
+    EXPECT_EQ(inst_->cameraTarget.z, 0);
+  }
+  EXPECT_TRUE(cancelled);
+  Camera_SetTarget(&origin, camera);
+  inst_->cameraTarget = origin;
+  Take(inst_, 2);
+  for (WeatherParticle *p : Live()) {
+    const VEC_Vec at = {100 * ONE, 100 * ONE, 0};
+    ov5_021D630C(p->sprite, &at);
+  }
+  const VEC_Vec tile = {16 * ONE, 0, 16 * ONE};
+  Camera_Move(&tile, camera);
+  FX_fx32 sx = 0, sy = 0;
+  ov5_021D71B4(inst_, &sx, &sy);
+  EXPECT_GT(sx, ONE);
+  EXPECT_GT(sy, ONE);
+  EXPECT_EQ(inst_->cameraTarget.x, 16 * ONE);
+  EXPECT_EQ(inst_->cameraTarget.z, 16 * ONE);
+  for (WeatherParticle *p : Live()) {
+    EXPECT_EQ(Sprite_GetPosition(p->sprite)->x, 100 * ONE - sx);
+    EXPECT_EQ(Sprite_GetPosition(p->sprite)->y, 100 * ONE - sy);
+  }
+  s32 px = 0, py = 0;
+  Camera_Move(&tile, camera);
+  ov5_021D717C(inst_, &px, &py);
+  EXPECT_EQ(px, WeatherWholePixels(sx)) << "the same move again";
+  fs_.camera = nullptr;
+  Camera_Delete(camera);
+}
+
 // ---------------------------------------------------------------- the kinds
 
 using WeatherKinds = ftest::WeatherTest;
@@ -309,6 +364,23 @@ TEST_F(WeatherKinds, TheStormRunsTheFlashesAndTakesThemAlongWhenItEnds) {
   EXPECT_EQ(director_->current, 0u);
   EXPECT_EQ(Kind(4).instance, nullptr);
   EXPECT_EQ(Kind(WEATHER_FLASHES_ID).instance, nullptr) << "unloaded when the storm finished";
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// The kit's heavy rain multipliers and drift periods each hold a 0 (a
+// divisor): those rows act as 1, and the kinds run through every phase.
+TEST_F(WeatherKinds, ZeroRowsOfTheSpeedTablesActAsOne) {
+  for (u32 id : {3u, (u32)WEATHER_DRIFTING_SNOW_ID}) {
+    ov5_021D5F24(director_, id);
+    const auto *work = (const WeatherParticleWork *)Kind(id).instance->extra;
+    s32 highest = 0;
+    for (int f = 0; f < 900; f++) {
+      Frame();
+      highest = std::max(highest, work->kindWord[id == 3 ? 1 : 0]);
+    }
+    EXPECT_GE(highest, id == 3 ? 180 : 400) << id << ": past the zero row's phase";
+    EXPECT_FALSE(LiveOf(Kind(id).instance).empty()) << id;
+  }
   EXPECT_EQ(gAsserts, 0u);
 }
 
