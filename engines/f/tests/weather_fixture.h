@@ -18,7 +18,7 @@
 #include "f/weather.h"
 #include "fieldmap_fixture.h"
 #include "g2d/g2d_oam.h"
-#include "qvssnd/qvssnd_fixture.h"
+#include "qvssnd/qvssnd_testing.h"
 
 namespace ftest {
 

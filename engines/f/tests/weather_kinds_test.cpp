@@ -21,6 +21,7 @@
 #include "weather_fixture.h"
 
 using namespace QZ_NS;
+using ftest::gAsserts;
 
 namespace f_weather_kinds_test {
 

@@ -11,6 +11,7 @@
 #include "weather_fixture.h"
 
 using namespace QZ_NS;
+using ftest::gAsserts;
 
 namespace f_weather_test {
 
