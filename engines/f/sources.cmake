@@ -105,6 +105,7 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_input.cpp

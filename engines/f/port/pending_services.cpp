@@ -515,12 +515,6 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
     if (effect->done) *effect->done = TRUE;          \
     EncounterEffect_Finish(effect, task);            \
   }
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_HigherLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_LowerLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_HigherLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_LowerLevel)
