@@ -120,6 +120,7 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_input.cpp
@@ -136,7 +137,16 @@ set(F_SOURCES
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
+  src/fieldmap/screen_window_effects.cpp
   src/fieldmap/weather.cpp
+  src/fieldmap/weather_darkness.cpp
+  src/fieldmap/weather_drift.cpp
+  src/fieldmap/weather_fade.cpp
+  src/fieldmap/weather_fog.cpp
+  src/fieldmap/weather_layer.cpp
+  src/fieldmap/weather_particles.cpp
+  src/fieldmap/weather_rain.cpp
+  src/fieldmap/weather_snow.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -103,6 +103,21 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t set = 0; set < kWeatherBgSets; set++)
     for (uint32_t part = 0; part < 3; part++) Add32(bgSets, KitWeatherBgMember(set, part));
   t->push_back({"weather_sBgSets", "u32*3", bgSets});
+  const std::pair<const char *, std::vector<int32_t>> weatherWords[] = {
+      {"weather_rain_sHeavyRainSpeeds", KitHeavyRainSpeeds()},  {"weather_snow_sDriftPeriods", KitDriftPeriods()},
+      {"weather_snow_sDriftFallSpeeds", KitDriftFallSpeeds()},  {"weather_snow_sGustX", KitSnowGustX()},
+      {"weather_snow_sGustY", KitSnowGustY()},                  {"weather_drift_sDiagonalX", KitDiagonalX()},
+      {"weather_drift_sDiagonalY", KitDiagonalY()},             {"weather_drift_sGusts", KitDiagonalGusts()}};
+  for (const auto &[name, words] : weatherWords) {
+    Bytes b;
+    for (int32_t v : words) Add32(b, (uint32_t)v);
+    t->push_back({name, "s32", b});
+  }
+  Bytes waves, haze;
+  for (uint32_t i = 0; i < 64; i++) waves.push_back(KitWaveOffset(i));
+  for (uint32_t i = 0; i < 32; i++) haze.push_back(KitHazeDensity(i));
+  t->push_back({"weather_layer_sWaveOffsets", "u8", waves});
+  t->push_back({"weather_layer_sHazeDensities", "u8", haze});
   // The field's background setup: 3D on main layer 0; text layers 1-3
   // (32 x 32), the start menu and message boxes drawing on layer 3.
   Bytes modes;

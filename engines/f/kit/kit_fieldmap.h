@@ -133,6 +133,21 @@ constexpr uint32_t kWeatherArchive = 65, kWeatherSpriteSets = 10, kWeatherBgSets
 constexpr uint32_t kWeatherRomRows[6][3] = {{0xFFFF, 0xFFFF, 0}, {0xFFFF, 4, 192}, {0, 2, 248},
                                             {0xFFFF, 0xFFFF, 24},  {0xFFFF, 11, 192}, {1, 5, 248}};
 inline uint32_t KitWeatherBgMember(uint32_t set, uint32_t part) { return (set == kWeatherFogBgSet ? 7 : 4) + part; }
+// The weathers' speed tables: heavy rain's multipliers by cycle phase
+// (one a zero, which acts as 1), the drifting snow's periods (one a zero)
+// and fall speeds, the blizzard's gusts (phase 1 a strong one that doubles
+// its bursts), the diagonal drift's speeds and the layer kind's gusts
+// (phases 2 and 5 below -5).
+inline std::vector<int32_t> KitHeavyRainSpeeds() { return {1, 2, 0, 1, 3}; }
+inline std::vector<int32_t> KitDriftPeriods() { return {4, 0, 3, 5}; }
+inline std::vector<int32_t> KitDriftFallSpeeds() { return {1, 2, 1, 3}; }
+inline std::vector<int32_t> KitSnowGustX() { return {-4, -9, -6, -3}; }
+inline std::vector<int32_t> KitSnowGustY() { return {2, 3, 1, 2}; }
+inline std::vector<int32_t> KitDiagonalX() { return {-3, -4, -5, -6, -4, -3, -2, -3}; }
+inline std::vector<int32_t> KitDiagonalY() { return {1, 2, 2, 3, 2, 1, 1, 2}; }
+inline std::vector<int32_t> KitDiagonalGusts() { return {-2, -4, -8, -3, -1, -7, -2, 0}; }
+inline uint8_t KitWaveOffset(uint32_t i) { return (uint8_t)(i % 8); }
+inline uint8_t KitHazeDensity(uint32_t i) { return (uint8_t)(i * 3); }
 // A background member's fill: palette colours 0x500 + member, tiles of
 // colour index member.
 constexpr uint16_t kWeatherColourBase = 0x500;

@@ -310,7 +310,7 @@ std::vector<Table> Tables() {
 // resident group with the cries' banks of species 1, 25, 441 and 494;
 // music 3 and 4 (player 7), field music 5 (player 1, bank 701), fanfare 6
 // (player 2) and effect 7 (player 3); field musics 8 (bank 703) and 9 (bank
-// 0, of neither field bank).
+// 0, of neither field bank); the weathers' effects 1593-1597.
 Bytes SoundArchive() {
   romfix::SndArcSpec s;
   s.players.resize(8);
@@ -323,6 +323,11 @@ Bytes SoundArchive() {
   const uint8_t players[10] = {0, 0, 0, 7, 7, 1, 2, 3, 1, 1};
   const uint16_t banks[10] = {0, 0, 0, 0, 0, 701, 0, 0, 703, 0};
   for (int i = 2; i < 10; i++) s.seqs[size_t(i)] = {0, banks[i], 100, 64, 64, players[i], false};
+  // The weathers' effects (player 3): rain's and heavy rain's loops, the
+  // two thunderclaps.
+  s.seqs.resize(1598);
+  for (size_t i = 10; i < s.seqs.size(); i++) s.seqs[i].absent = true;
+  for (size_t i : {1593u, 1595u, 1596u, 1597u}) s.seqs[i] = {0, 0, 100, 64, 64, 3, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

@@ -506,12 +506,6 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
     if (effect->done) *effect->done = TRUE;          \
     EncounterEffect_Finish(effect, task);            \
   }
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Grass_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Water_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Cave_HigherLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_LowerLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_HigherLevel)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_LowerLevel)
@@ -1249,10 +1243,5 @@ void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
-// Stand in for the weather kinds' task functions: each walks clear
-// weather's states, showing nothing.
-void ov5_WeatherKind_Task(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
-void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
-void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 
 } // namespace QZ_NS

@@ -24,6 +24,7 @@
 #include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"
@@ -158,12 +159,18 @@ class FieldMapTest : public FieldSoundTest {
     return dto;
   }
   // The field system's frame, the main task list's, then the screen
-  // fade's and the sound's, as the main loop runs them.
+  // fade's and the sound's, as the main loop runs them; then the vertical
+  // blank: the OAM transfer of the field map's (sprites drawn each frame,
+  // the weather's among them, fill the OAM buffer otherwise) and the tasks
+  // of the V-blank lists (the battle entries' window tools start there).
   void Frame() {
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();
     QZ_NS::SoundSystem_Tick();
+    QZ_NS::RenderOam_Transfer();
+    QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.vBlankTaskMgr);
+    QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.postVBlankTaskMgr);
   }
   // Frames until the task stack is empty; how many it took (0: never).
   u32 RunTasks(u32 limit = 300) {

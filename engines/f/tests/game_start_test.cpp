@@ -46,6 +46,8 @@
 #include "f/text_printer.h"
 #include "f/window.h"
 #include "f/weather.h"
+#include "f/weather_kinds.h"
+#include "f/sprite.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -1328,6 +1330,10 @@ TEST_F(GameStartOnMapA, TheSavedWeatherRunsFromTheFieldMapsStart) {
   for (u32 i = 0; i < 16; i++) EXPECT_EQ(pltt[6 * 16 + i], fkit::kWeatherColourBase + member + i) << i;
   EXPECT_EQ(Bg_GetPriority(sFieldSystem->bgConfig, 2), 1);
   EXPECT_EQ(Bg_GetPriority(sFieldSystem->bgConfig, 0), 2);
+  // At full strength: the light fog layer's blend and its fog.
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDALPHA), 9 | 7 << 8);
+  EXPECT_EQ(FogManager_GetOffset((const FogManager *)sFieldSystem->fogMan), 0x7555);
 }
 
 // A saved id past the kind table starts clear, with one line.
@@ -1341,6 +1347,62 @@ TEST_F(GameStartOnMapA, ASavedWeatherPastTheKindTableReadsAsClear) {
   auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(ov5_021D5FE0(director), 0u);
+}
+
+// A saved game in the rain: the streaks fall by their speeds and wrap,
+// pass by pass, and each one's OAM entry follows its sprite (the kit's
+// particle cell is 8 x 8 around the position).
+TEST_F(GameStartOnMapA, TheRainOfTheSavedGameFallsAndWrapsPassByPass) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA(2));
+  auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
+  ASSERT_EQ(ov5_021D5FE0(director), 2u);
+  const WeatherInstance *rain = director->context->kinds[2].instance;
+  ASSERT_NE(rain, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(rain->runState, WEATHER_RUN_RUNNING);
+  EXPECT_EQ(FogManager_GetOffset((const FogManager *)sFieldSystem->fogMan), 0x726F) << "the rain's fog";
+  struct Streak {
+    s32 age, life, fallSpeed, mode, driftSpeed;
+  };
+  u32 checked = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    std::vector<std::pair<const WeatherParticle *, VEC_Vec>> falling;
+    for (const WeatherParticle *p = rain->particles.next; p != &rain->particles; p = p->next) {
+      const auto *d = (const Streak *)p->dataPtr;
+      const VEC_Vec at = *Sprite_GetPosition(p->sprite);
+      if (d->mode == 0) falling.push_back({p, WeatherWrap({at.x + d->driftSpeed * 2 * 4096, at.y + d->fallSpeed * 2 * 4096, 0})});
+    }
+    ASSERT_FALSE(falling.empty());
+    ASSERT_EQ(Passes(1), "");
+    std::set<std::pair<u32, u32>> oam;
+    for (u32 i = 0; i < 128; i++) {
+      const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+      oam.insert({a1 & 0x1FFu, a0 & 0xFFu});
+    }
+    for (const auto &[p, want] : falling) {
+      if (!p->owner) continue;
+      const VEC_Vec *at = Sprite_GetPosition(p->sprite);
+      EXPECT_EQ(at->x, want.x) << pass;
+      EXPECT_EQ(at->y, want.y) << pass;
+      const s32 x = (at->x >> 12) - 4, y = (at->y >> 12) - 4;
+      if (y >= -4 && y < 192 && x > -8 && x < 256) {
+        EXPECT_TRUE(oam.count({(u32)x & 0x1FF, (u32)y & 0xFF})) << pass << ": " << x << "," << y;
+        checked++;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
+// A saved fog weather is on at full density from the start.
+TEST_F(GameStartOnMapA, TheSavedFogIsOnAtFullDensity) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA(18));
+  ASSERT_EQ(Passes(1), "");
+  const auto *fog = (const FogManager *)sFieldSystem->fogMan;
+  EXPECT_TRUE(FogManager_IsEnabled(fog));
+  EXPECT_EQ(FogManager_GetOffset(fog), 0x716F);
+  EXPECT_EQ(FogManager_GetColor(fog), 0x6B5A);
+  for (u32 i = 0; i < 32; i++) EXPECT_EQ(fog->densities[i], i * 4) << i;
 }
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
@@ -1487,6 +1549,17 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   const WeatherKind &snow = director->context->kinds[fkit::kMapBWeather];
   ASSERT_NE(snow.instance, nullptr);
   for (const WeatherParticle &p : snow.instance->pool) EXPECT_NE(p.sprite, nullptr);
+  // Its flakes fall there, at most two pixels a pass, and none leaves the pool.
+  ASSERT_EQ(Passes(1), "");
+  std::vector<std::pair<const WeatherParticle *, s32>> flakes;
+  for (const WeatherParticle *p = snow.instance->particles.next; p != &snow.instance->particles; p = p->next)
+    flakes.push_back({p, Sprite_GetPosition(p->sprite)->y});
+  EXPECT_FALSE(flakes.empty());
+  ASSERT_EQ(Passes(1), "");
+  for (const auto &[p, y] : flakes) {
+    if (!p->owner) continue;
+    EXPECT_LE(Sprite_GetPosition(p->sprite)->y - y, 2 * 4096);
+  }
   EXPECT_EQ(fs->location->x, 4);
   EXPECT_EQ(fs->location->z, 7);
   FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);

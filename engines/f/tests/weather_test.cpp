@@ -6,75 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
 
-#include "f/bg_config.h"
-#include "f/char_transfer.h"
-#include "f/pltt_transfer.h"
-#include "f/sprite_transfer.h"
-#include "g2d/g2d_oam.h"
-#include "f/model_attributes.h"
-#include "f/sys_task.h"
-#include "f/system.h"
-#include "fieldmap_fixture.h"
+#include "weather_fixture.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
 
 namespace f_weather_test {
 
-class Weather : public ftest::FieldMapModuleTest {
- protected:
-  void SetUp() override {
-    FieldMapModuleTest::SetUp();
-    UseKitArchive(fkit::kWeatherArchive);
-    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
-    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
-    std::memset(&fs_, 0, sizeof fs_);
-    fs_.bgConfig = BgConfig_New(HEAP_FIELD_MAP);
-    fs_.fogMan = FogManager_New();
-    // The sprite transfers and OAM as the field map's start makes them.
-    const CharTransferTemplate chars = {32, 0x8000, 0x4000, HEAP_FIELD_MAP};
-    CharTransfer_InitWithVramModes(&chars, 0x200010, 0x200010);
-    PlttTransfer_Init(20, HEAP_FIELD_MAP);
-    QVS_G2dInitOamManagerModule();
-    RenderOam_Init(0, 124, 0, 31, 0, 124, 0, 31, HEAP_FIELD_MAP);
-    setupFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
-    director_ = ov5_021D5EB8(&fs_);
-    ASSERT_NE(director_, nullptr);
-  }
-  void TearDown() override {
-    if (director_) ov5_021D5EF8(director_);
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), setupFree_) << "heap 4 back after the director";
-    RenderOam_Free();
-    PlttTransfer_Free();
-    CharTransfer_Free();
-    FogManager_Free((FogManager **)&fs_.fogMan);
-    Heap_Free(fs_.bgConfig);
-    gSystem.mainTaskMgr = nullptr;
-    FieldMapModuleTest::TearDown();
-  }
-  void Frame() { SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr); }
-  const WeatherKind &Kind(u32 id) const { return director_->context->kinds[id]; }
-  // Frames until the change ends (at most `limit`), with each frame's
-  // running kinds.
-  std::vector<std::vector<u32>> RunChange(u32 limit = 60) {
-    std::vector<std::vector<u32>> frames;
-    for (u32 f = 0; f < limit && director_->step != WEATHER_STEP_IDLE; f++) {
-      Frame();
-      std::vector<u32> running;
-      for (u32 id = 0; id < WEATHER_KINDS; id++)
-        if (Kind(id).state == WEATHER_KIND_RUNNING && Kind(id).instance) running.push_back(id);
-      frames.push_back(running);
-    }
-    return frames;
-  }
-  std::vector<u8> tasks_;
-  FieldSystem fs_;
-  WeatherDirector *director_ = nullptr;
-  u32 setupFree_ = 0;
-};
+using Weather = ftest::WeatherTest;
 
 TEST_F(Weather, ASetWeatherRunsAtOnceWithItsSpritesAndLayer) {
   EXPECT_EQ(director_->current, 0u);
@@ -121,7 +62,7 @@ TEST_F(Weather, SnowGroupChangesOverlapAndOthersRunOneAfterTheOther) {
   EXPECT_FALSE(overlap);
   EXPECT_EQ(director_->current, 2u);
   EXPECT_EQ(Kind(2).state, WEATHER_KIND_RUNNING);
-  Frame(), Frame();
+  for (u32 f = 0; f < 400 && Kind(2).instance->runState != WEATHER_RUN_RUNNING; f++) Frame();
   EXPECT_EQ(Kind(2).instance->runState, WEATHER_RUN_RUNNING) << "faded in through 0 and 1";
   EXPECT_EQ(gAsserts, 0u);
 }

@@ -24,6 +24,8 @@
 #include "f/wild_encounters.h"
 
 #include "f/weather.h"
+#include "f/hblank_system.h"
+#include "gx/gx_disp.h"
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
@@ -173,6 +175,11 @@ TEST_F(WildEncounterRoad, WalkingInTheGrassMeetsTheSlotTheRuleDrawsAndTheFieldCo
   EXPECT_EQ(battle->battleType, 0u);
   EXPECT_EQ(sFieldSystem->encounterGraceSteps, 0);
   ASSERT_TRUE(BackOnTheField());
+  // The grass entry's slice ended: no scanline task and no window left.
+  const auto *hblank = ((const FieldMapWork *)sFieldSystem->fieldMapWork)->hBlankSystem;
+  ASSERT_NE(hblank, nullptr);
+  for (const HBlankTask &t : hblank->tasks) EXPECT_EQ(t.active, 0u);
+  EXPECT_EQ(GX_GetVisibleWnd(), 0u);
   // Walking on counts again from the grace steps.
   gChecks.clear();
   WalkTheGrass(3);

@@ -100,11 +100,15 @@ struct WeatherKind {
   SysTaskFunc taskFn;
 };
 
-// A particle node; its motion fields come with the particle machinery.
+// One node of a kind's particle pool; `dataArea` holds the particle's
+// own fields while it is in use.
 struct WeatherParticle {
-  WeatherParticle *prev;
-  WeatherParticle *next;
+  void *owner;  // the instance's context while in use, null when free
   Sprite *sprite;
+  void *dataPtr;
+  alignas(8) u8 dataArea[80];
+  WeatherParticle *next;
+  WeatherParticle *prev;
 };
 
 struct WeatherInstance {
@@ -152,10 +156,9 @@ u16 ov5_021D64D0(const WeatherContext *context, u32 id);
 // Ends a kind's run: every task function calls it in its finishing state.
 void ov5_021D69B8(WeatherKind *kind);
 
-// The kinds' task functions.
+// The kinds' task functions (the families' in f/weather_kinds.h).
 void ov5_WeatherClear_Task(SysTask *task, void *instance);
-void ov5_WeatherKind_Task(SysTask *task, void *instance);  // families not built yet
-void ov5_021DA748(SysTask *task, void *instance);          // flashes
-void ov5_021DB04C(SysTask *task, void *instance);          // darkness circle
+void ov5_021DA748(SysTask *task, void *instance);  // flashes
+void ov5_021DB04C(SysTask *task, void *instance);  // darkness circle
 
 } // namespace QZ_NS

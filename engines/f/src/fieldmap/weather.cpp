@@ -20,6 +20,7 @@
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sprite_transfer.h"
+#include "f/weather_kinds.h"
 
 namespace QZ_NS {
 
@@ -66,14 +67,27 @@ constexpr u32 kRomRows[ROM_KIND_ROWS] = {0, 1, 2, 17, 20, 21};
 
 SysTaskFunc TaskOf(u32 id) {
   switch (id) {
-  case WEATHER_CLEAR:
-    return ov5_WeatherClear_Task;
-  case WEATHER_FLASHES_ID:
-    return ov5_021DA748;
-  case 16:
-    return ov5_021DB04C;
-  default:
-    return ov5_WeatherKind_Task;
+  case WEATHER_CLEAR: return ov5_WeatherClear_Task;
+  case 1: case 8: case 13: case 14: case 15: return ov5_WeatherLayer_Task;
+  case WEATHER_RAIN_ID: return ov5_WeatherRain_Task;
+  case 3: return ov5_WeatherHeavyRain_Task;
+  case 4: return ov5_WeatherStorm_Task;
+  case WEATHER_SNOW_ID: return ov5_WeatherSnow_Task;
+  case WEATHER_DRIFTING_SNOW_ID: return ov5_WeatherDriftingSnow_Task;
+  case WEATHER_BLIZZARD_ID: return ov5_WeatherBlizzard_Task;
+  case 9: return ov5_WeatherLayeredDrift_Task;
+  case 10: return ov5_WeatherDiagonalDriftLayer_Task;
+  case 11: return ov5_WeatherFloatingMotes_Task;
+  case 12: return ov5_WeatherRisingParticles_Task;
+  case 16: return ov5_021DB04C;
+  case WEATHER_FLASHES_ID: return ov5_021DA748;
+  case 18: case 19: return ov5_WeatherFog_Task;
+  case 20: return ov5_WeatherFlickerLayer_Task;
+  case WEATHER_DRIFTING_SNOW_LAYER_ID: return ov5_WeatherDriftingSnowLayer_Task;
+  case 22: return ov5_WeatherDiagonalDrift_Task;
+  case 23: return ov5_WeatherWavyLayer_Task;
+  case 24: case 25: return ov5_WeatherPulsingHaze_Task;
+  default: return ov5_WeatherTintedFog_Task;
   }
 }
 
@@ -361,16 +375,10 @@ BOOL ov5_021D6730(WeatherContext *c, u32 id) {
 
 // ---------------------------------------------------------------- running
 
-void EmptyParticles(WeatherInstance *inst) {
-  for (WeatherParticle *p = inst->particles.next; p != &inst->particles; p = p->next)
-    if (p->sprite) Sprite_SetDrawFlag(p->sprite, 0);
-  inst->particles.prev = inst->particles.next = &inst->particles;
-}
+void EmptyParticles(WeatherInstance *inst) { ov5_021D6FD8(&inst->particles); }
 
 void StopSound(WeatherInstance *inst) {
-  if (!inst->soundPlaying) return;
-  Sound_StopEffect(inst->soundId, 0);
-  inst->soundPlaying = 0;
+  if (inst->soundPlaying) ov5_021DB4E4(inst);
 }
 
 BOOL ov5_021D676C(WeatherContext *c, u32 id, u16 startState, u16 fogMode) {
@@ -387,7 +395,8 @@ BOOL ov5_021D676C(WeatherContext *c, u32 id, u16 startState, u16 fogMode) {
   inst->soundPlaying = 0;
   inst->cameraTarget = c->fieldSystem && c->fieldSystem->camera ? Camera_GetTarget((const Camera *)c->fieldSystem->camera)
                                                                 : VEC_Vec{0, 0, 0};
-  inst->extra = k->workSize ? AllocZeroed(k->workSize) : nullptr;
+  const u32 pcSize = WeatherKindExtraSize(id);
+  inst->extra = k->workSize ? AllocZeroed(k->workSize > pcSize ? k->workSize : pcSize) : nullptr;
   if (k->bgSet != WEATHER_NO_SET) {
     Bg_ToggleLayer(WEATHER_LAYER, 0);
     Bg_SetPriority(WEATHER_LAYER, 1);
@@ -416,6 +425,9 @@ void FogOff(WeatherContext *c) {
 
 void ov5_021D68B8(WeatherContext *c, u32 id) {
   WeatherKind *k = &c->kinds[id];
+  // A running kind finishes first: its H-blank and vertical-blank tasks and
+  // the kinds it drives must not outlive its work.
+  if (k->state == WEATHER_KIND_RUNNING && k->instance) ov5_021D6890(c, id);
   ResetLayers(k);
   if (k->spriteRes) {
     ov5_021D6690(c, k->spriteRes);
@@ -629,6 +641,20 @@ BOOL ov5_021D6418(WeatherContext *context, u32 op, u32 id) {
     return TRUE;
   default:
     return TRUE;
+  }
+}
+
+u32 WeatherKindExtraSize(u32 id) {
+  // The layer kinds' largest record: a fader, the two fog records and
+  // three words (the wavy layer).
+  constexpr u32 LAYER = sizeof(LinearFader) + sizeof(WeatherFogFade) + sizeof(WeatherFogInterp) + 16;
+  switch (id) {
+  case 2: case 3: case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 21: case 22:
+    return sizeof(WeatherParticleWork);
+  case 16: return sizeof(DarknessCircle);
+  case 18: case 19: case 26: case 27: case 28: case 29: case 30: return sizeof(WeatherFogState);
+  case 1: case 8: case 13: case 14: case 15: case 17: case 20: case 23: case 24: case 25: return LAYER;
+  default: return 0;
   }
 }
 
