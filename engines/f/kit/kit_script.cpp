@@ -45,6 +45,7 @@ Bytes MapAFile() {
                                       .Cmd("SetFlag", {kKitTalkFlag})
                                       .Cmd("AddVar", {kKitTalkVar, 1})
                                       .Cmd("AddItem", {kKitTalkItem, 2, kKitTalkItemResult})
+                                      .Cmd("GiveVoskel", {kKitTalkSpecies, kKitTalkLevel, kKitTalkItem, kKitTalkGiftResult})
                                       .Cmd("CallCommonScript", {kKitTalkCommon})
                                       .Cmd("End")
                                       .Label("turn")
@@ -87,6 +88,12 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes yesNo = {3, 25, 13, 6, 4, 13};
   Add16(yesNo, 900);
   t->push_back({"scrcmd_menu_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+  // The battleground's eight gym leaders and five stat trainers.
+  Bytes leaders, statTrainers;
+  for (uint16_t id : kKitBattlegroundGymLeaders) Add16(leaders, id);
+  for (uint16_t id : kKitBattlegroundStatTrainers) Add16(statTrainers, id);
+  t->push_back({"scrcmd_battles_sBattlegroundGymLeaders", "u16", leaders});
+  t->push_back({"scrcmd_battles_sBattlegroundStatTrainers", "u16", statTrainers});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

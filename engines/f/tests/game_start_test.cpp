@@ -79,6 +79,8 @@
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/voskel.h"
+#include "f/port.h"
 #include "gx/gx_vram.h"
 #include "gfd/gfd_vram.h"
 #include "os/os_system.h"
@@ -553,7 +555,9 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
     person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
     person.facing = person.moving = 2;
-    SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
+    // An empty party with room for six, as a started game has.
+    SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person}, 1, {}, 0, 0, nullptr, 0, 14,
+               {{2, 0, {PARTY_SIZE_MAX, 0, 0, 0}}});
     PlayerAvatar *avatar = ContinueOnSavedMap();
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(Passes(2), "");
@@ -583,6 +587,32 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
       EXPECT_FALSE(MapObject_IsMovementPaused(talked)) << "released";
       EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
       EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
+      // The gift joined the party; after a save and a reload the flag, the
+      // variable, the item and the creature read back.
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkGiftResult), 1);
+      Party *party = SaveData_GetParty(sFieldSystem->saveData);
+      const u32 count = Party_GetCurrentCount(party);
+      ASSERT_GT(count, 0u);
+      Voskel *gift = Party_GetVoskelBySlotIndex(party, (s32)count - 1);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_SPECIES, nullptr), fkit::kKitTalkSpecies);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_LEVEL, nullptr), fkit::kKitTalkLevel);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_HELD_ITEM, nullptr), fkit::kKitTalkItem);
+      const u32 personality = Voskel_GetValue(gift, VOSKEL_VALUE_PERSONALITY, nullptr);
+      SaveData_SetFullSaveRequired();
+      ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+      KovatSaveReload();
+      SaveData *save = SaveData_Ptr();
+      VarsFlags *vars = SaveData_GetVarsFlags(save);
+      EXPECT_TRUE(VarsFlags_CheckFlag(vars, fkit::kKitTalkFlag));
+      EXPECT_EQ(*VarsFlags_GetVarAddress(vars, fkit::kKitTalkVar), 1);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), fkit::kKitTalkItem, HEAP_FIELD), 2);
+      Party *reloaded = SaveData_GetParty(save);
+      ASSERT_EQ(Party_GetCurrentCount(reloaded), count);
+      Voskel *back = Party_GetVoskelBySlotIndex(reloaded, (s32)count - 1);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_SPECIES, nullptr), fkit::kKitTalkSpecies);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_LEVEL, nullptr), fkit::kKitTalkLevel);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+      continue;  // the reload left the field behind
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);

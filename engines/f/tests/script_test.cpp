@@ -11,12 +11,14 @@
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
+#include "f/map_header.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/string_template.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
@@ -698,6 +700,148 @@ TEST_F(ScriptCommands, PartyQueries) {
   const u16 expected[] = {1, 1, 1, 0, 1, 0};
   for (u16 i = 0; i < 6; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_STATUS, nullptr), 0x08u);
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The party commands over a party of two species, an egg and a stranger's
+// creature: counts, searches, friendship at its bounds, ribbons, the
+// outsider test on the low half of the trainer id, slots and indexes past
+// the tables read 0 and change nothing; gifts fill the party to six, then
+// are refused.
+class ScriptParty : public ScriptCommands {
+ protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    party_ = SaveData_GetParty(save_);
+    Party_InitWithCapacity(party_, PARTY_SIZE_MAX);
+  }
+  struct Member {
+    u16 species;
+    u8 level, friendship, egg, ball;
+    u32 otId;
+  };
+  void Fill(std::initializer_list<Member> members) {
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    for (const Member &m : members) {
+      Make(z, m.species, m.level);
+      Set(z, VOSKEL_VALUE_FRIENDSHIP, m.friendship);
+      Set(z, VOSKEL_VALUE_IS_EGG, m.egg);
+      Set(z, VOSKEL_VALUE_BALL, m.ball);
+      Set(z, VOSKEL_VALUE_OT_ID, m.otId);
+      Party_AddVoskel(party_, z);
+    }
+    Heap_Free(z);
+  }
+  u32 Value(u32 slot, u32 id) { return Voskel_GetValue(Party_GetVoskelBySlotIndex(party_, (s32)slot), id, nullptr); }
+  Party *party_ = nullptr;
+};
+
+TEST_F(ScriptParty, CountsSearchesAndBounds) {
+  const u32 player = TrainerInfo_ID((TrainerInfo *)SaveData_GetTrainerInfo(save_));
+  const u16 a = fkit::kSpeciesMixed, b = fkit::kSpeciesMale;
+  Fill({{a, 5, 250, 0, 4, player},
+        {a, 9, 40, 1, 4, player},
+        {b, 12, 5, 0, 11, player ^ 0xFFFF0000u},
+        {b, 30, 70, 0, 4, player ^ 1u}});
+  *VarsFlags_GetVarAddress(Vars(), 0x4030) = 1;  // the egg's slot
+  *VarsFlags_GetVarAddress(Vars(), 0x4031) = 3;
+  *VarsFlags_GetVarAddress(Vars(), 0x4032) = 2;
+  Scripts({FieldScript()
+               .Cmd("GetPartyCount", {0x4000})
+               .Cmd("CountPartyNonEggs", {0x4001})
+               .Cmd("CountPartyEggs", {0x4002})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4003, 0})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4004, b})
+               .Cmd("FindPartySlotWithSpecies", {0x4005, b})
+               .Cmd("FindPartySlotWithSpecies", {0x4006, 9})
+               .Cmd("GetPartyVrenSpecies", {0x4030, 0x4007})
+               .Cmd("GetPartyVrenSpecies", {0x4031, 0x4008})
+               .Cmd("GetPartyVrenLevel", {0x4009, 1})
+               .Cmd("CheckIsPartyVrenOutsider", {0x4032, 0x400A})
+               .Cmd("CheckIsPartyVrenOutsider", {0x4031, 0x400B})
+               .Cmd("IncreasePartyVrenFriendship", {10, 0})
+               .Cmd("IncreasePartyVrenFriendship", {10, 2})  // ball 11 adds one
+               .Cmd("IncreasePartyVrenFriendship", {0, 2})   // nothing, whatever the ball
+               .Cmd("DecreasePartyVrenFriendship_Unused", {10, 3})
+               .Cmd("DecreasePartyVrenFriendship_Unused", {100, 3})
+               .Cmd("GetPartyVrenFriendship", {0x400C, 9})  // past the count
+               .Cmd("GetPartyVrenMove", {0x400D, 0, 4})
+               .Cmd("GetPartyVrenContestStat", {0, 6, 0x400E})
+               .Cmd("SetPartyVrenRibbon", {3, 80})
+               .Cmd("SetPartyVrenRibbon", {3, 5})
+               .Cmd("SetPartyVrenRibbon", {2, 5})
+               .Cmd("SetPartyVrenRibbon", {2, 79})
+               .Cmd("GetPartyVrenRibbon", {0x400F, 3, 5})
+               .Cmd("CountPartyRibbons", {0x4010})
+               .Cmd("CountPartyVrenRibbons_Unused", {0x4011, 2})
+               .Cmd("CountPartyVrensBelowLevelThreshold", {0x4012, 12})
+               .Cmd("CountAliveVrensExcept", {0x4013, 0})
+               .Cmd("GetPartyVrenNature", {0x4014, 1})
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const struct {
+    u16 var, value;
+  } expected[] = {{0x4000, 4}, {0x4001, 3}, {0x4002, 1}, {0x4003, 1}, {0x4004, 2}, {0x4005, 2},
+                  {0x4006, 255}, {0x4007, 0}, {0x4008, b}, {0x4009, 0}, {0x400A, 0}, {0x400B, 1},
+                  {0x400C, 0}, {0x400D, 0}, {0x400E, 0}, {0x400F, 1}, {0x4010, 2}, {0x4011, 2},
+                  {0x4012, 2}, {0x4013, 2}, {0x4014, 0}};
+  for (const auto &e : expected) EXPECT_EQ(Var(e.var), e.value) << "variable " << std::hex << e.var;
+  EXPECT_EQ(Value(0, VOSKEL_VALUE_FRIENDSHIP), 255u) << "250 + 10 stops at 255";
+  // Ball 11 adds one, and so does the current map's place as its egg
+  // location (0 here).
+  const u32 label = MapHeader_GetMapLabelTextID((u32)fieldSystem_->location->mapId);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_FRIENDSHIP), 16u + (label == 0 ? 1 : 0));
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_FRIENDSHIP), 0u) << "70 - 10 - 100 stops at 0";
+  EXPECT_NE(err.find("party slot 9 holds no creature"), std::string::npos) << err;
+  EXPECT_NE(err.find("ribbon 80 past the table"), std::string::npos) << err;
+}
+
+// An empty party: counts 0, searches 255 (6 for a move), the first non-egg
+// 0. Two of a species, one an egg, are no repeat. Gifts fill the party to
+// six and are then refused, nothing lost.
+TEST_F(ScriptParty, EmptyPartiesEggsAndGifts) {
+  Scripts({FieldScript()
+               .Cmd("GetPartyCount", {0x4000})
+               .Cmd("FindPartySlotWithSpecies", {0x4001, 1})
+               .Cmd("FindPartySlotWithMove", {0x4002, 1})
+               .Cmd("FindPartySlotWithNature", {0x4003, 0})
+               .Cmd("GetFirstNonEggInParty", {0x4004})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4005, 0})
+               .Cmd("CheckPartyHasHeldItem", {0, 0x4006})
+               .Cmd("End")});
+  Run(2000);
+  const u16 empty[] = {0, 255, 6, 255, 0, 0, 0};
+  for (u16 i = 0; i < 7; i++) EXPECT_EQ(Var((u16)(0x4000 + i)), empty[i]) << "variable " << std::hex << 0x4000 + i;
+
+  const u16 a = fkit::kSpeciesMixed;
+  Fill({{a, 5, 0, 0, 4, 1}, {a, 5, 0, 1, 4, 1}});
+  Scripts({FieldScript()
+               .Cmd("CountRepeatedSpeciesInParty", {0x4000, 0})
+               .Cmd("GiveVoskel", {a, 7, 4, 0x4001})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveVoskel", {a, 8, 0, 0x4002})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("CountPartyEggs", {0x4003})
+               .Cmd("CheckPartyHasHeldItem", {4, 0x4004})
+               .Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(Var(0x4000), 0) << "the egg is no repeat";
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 0) << "a full party refuses the gift";
+  EXPECT_EQ(Var(0x4003), 4);
+  EXPECT_EQ(Var(0x4004), 1);
+  ASSERT_EQ(Party_GetCurrentCount(party_), 6u);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_LEVEL), 7u);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_HELD_ITEM), 4u);
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_IS_EGG), 1u);
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_EGG_LOCATION), SpecialMetLoc_GetId(1, 3));
 }
 
 }  // namespace f_script_test

@@ -574,4 +574,20 @@ int NamingScreen_Exit(ApplicationManager *manager, int *state);
 // The union room appearance of a trainer id and gender.
 u32 Appearance_CalculateFromTrainerInfo(u32 trainerId, u32 gender, u32 index);
 
+// ---------------------------------------------------------------- the party and battle commands' neighbours
+
+struct StringTemplate;
+struct TrainerInfo;
+struct Voskel;
+enum : u32 { RIBBONS = 80 };
+// An egg of the species at level 1, its place and date recorded by the met
+// kind, the player as its trainer.
+void Egg_CreateEgg(Voskel *zuz, u32 species, u32 eggLocation, TrainerInfo *info, u32 metKind, u32 place);
+// A field of the ribbon table's row (0: the creature value number).
+u32 Ribbon_GetData(u32 ribbon, u32 field);
+void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
+// The rematch device: its field task and the trainer id it gives.
+void ZoDevuve_Start(FieldTask *task, StringTemplate *strTemplate, u16 *result);
+u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u16 trainerId);
+
 } // namespace QZ_NS
