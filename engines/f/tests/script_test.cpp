@@ -18,6 +18,7 @@
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/string.h"
 #include "f/string_template.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
@@ -842,6 +843,63 @@ TEST_F(ScriptParty, EmptyPartiesEggsAndGifts) {
   EXPECT_EQ(Value(2, VOSKEL_VALUE_HELD_ITEM), 4u);
   EXPECT_EQ(Value(3, VOSKEL_VALUE_IS_EGG), 1u);
   EXPECT_EQ(Value(3, VOSKEL_VALUE_EGG_LOCATION), SpecialMetLoc_GetId(1, 3));
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The message slots a script fills, read while it waits: padded numbers
+// (padding 0 keeps the number's own digits, a 32-bit literal all of them),
+// a storage position counted by 30s, and operands read but unused, after
+// which the next command still starts in its place.
+TEST_F(ScriptParty, BufferedSlotsAndConsumedOperands) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save_);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, fkit::kSpeciesMale, 9);
+  ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, 2, 5, Voskel_GetBoxVoskel(z)));
+  Heap_Free(z);
+  Scripts({FieldScript()
+               .Cmd("BufferVarPaddingDigits", {0, 7, 2, 3})
+               .Cmd("BufferVarPaddingDigits", {1, 7, 0, 5})
+               .Cmd("BufferValuePaddingDigits", {2, 1234567890, 0, 1})
+               .Cmd("BufferNumber", {3, 4096})
+               .Cmd("BufferVrenNicknameFromPC", {4, 65})
+               .Cmd("BufferPartyVrenNickname", {5, 0})  // no party: the slot is left
+               .Cmd("BufferSpeciesNameFromVar", {6, 1, 0xFFFF, 0xFF})
+               .Cmd("BufferBerryName", {6, 150, 0x4000})
+               .Cmd("BufferSpeciesNameWithArticle", {6, 1, 0xFFFF, 0xFF})
+               .Cmd("PlayCry", {1, 0x4000})
+               .Cmd("StopMusic", {0xFFFF})
+               .Cmd("SetVarFromValue", {0x4001, 9})
+               .Cmd("WaitTime", {4, 0x4002})
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 9) << "every unused operand read";
+  ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+  ASSERT_NE(m, nullptr);
+  const auto slot = [&](u32 i) { return m->strTemplate->args[i].string; };
+  String *expected = String_Init(32, HEAP_FIELD);
+  const struct {
+    s32 value;
+    u32 digits, padding;
+  } numbers[] = {{7, 3, 2}, {7, 1, 0}, {1234567890, 10, 0}, {4096, 4, 1}};
+  for (u32 i = 0; i < 4; i++) {
+    String_FormatInt(expected, numbers[i].value, numbers[i].digits, numbers[i].padding, 1);
+    EXPECT_EQ(String_Compare(slot(i), expected), 0u) << "slot " << i;
+  }
+  EXPECT_EQ(String_Length(slot(0)), 3u) << "7 as 007";
+  EXPECT_EQ(String_Length(slot(2)), 10u) << "all ten digits";
+  BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 2, 5), VOSKEL_VALUE_NICKNAME_STRING, expected);
+  EXPECT_GT(String_Length(expected), 0u);
+  EXPECT_EQ(String_Compare(slot(4), expected), 0u) << "65 is box 2, position 5";
+  EXPECT_EQ(String_Length(slot(5)), 0u);
+  EXPECT_NE(err.find("party slot 0 holds no creature"), std::string::npos) << err;
+  String_Free(expected);
+  while (fieldSystem_->task) FieldFrame();
 }
 
 }  // namespace f_script_test

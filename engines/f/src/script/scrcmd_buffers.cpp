@@ -75,12 +75,22 @@ BOOL SetFromValue(ScriptContext *context, void (*set)(StringTemplate *, u32, u32
   return FALSE;
 }
 
+// The digits the number setter prints for `number`. The field's own count
+// stops at eight digits and calls longer numbers one digit long, which a
+// 32-bit literal would print cut to its last digit.
+u32 DigitCount(u32 number) {
+  const s32 value = (s32)number;
+  u32 magnitude = value < 0 ? (u32)0 - number : number, digits = 1;
+  while (magnitude >= 10) magnitude /= 10, digits++;
+  return digits;
+}
+
 // slot, number, padding mode, digits; padding 0 takes the number's own
 // digit count.
 BOOL SetPadded(ScriptContext *context, u8 slot, u32 number) {
   const u8 padding = ScriptContext_ReadByte(context);
   u8 digits = ScriptContext_ReadByte(context);
-  if (padding == 0) digits = (u8)GetNumberDigitCount(number);
+  if (padding == 0) digits = (u8)DigitCount(number);
   StringTemplate_SetNumber(Template(context), slot, (s32)number, digits, padding, NUMBER_CHARSET);
   return FALSE;
 }
