@@ -18,6 +18,8 @@
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/field_music.h"
+#include "f/sound_bgm.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/vars_flags.h"
@@ -900,6 +902,83 @@ TEST_F(ScriptParty, BufferedSlotsAndConsumedOperands) {
   EXPECT_NE(err.find("party slot 0 holds no creature"), std::string::npos) << err;
   String_Free(expected);
   while (fieldSystem_->task) FieldFrame();
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Scripts over the sound system and the kit's sound archive; each frame
+// the script task, then the sound system's tick.
+class ScriptSound : public ftest::FieldSoundTest {
+ protected:
+  void SetUp() override {
+    FieldSoundTest::SetUp();
+    UseKitFile("a/0/1/0");
+    UseKitFile("a/0/2/6");
+  }
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
+  void Frame() {
+    FieldFrame();
+    SoundSystem_Tick();
+  }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(save_), id); }
+  // Frames until `id` reads non-zero (at most 200).
+  u32 FramesUntil(u16 id) {
+    u32 f = 1;
+    for (Frame(); !Var(id) && f < 200; f++) Frame();
+    return f;
+  }
+};
+
+// The music commands: the current piece read back and counted on its
+// player; a stop named after another piece stops whatever plays; the
+// override kept in the save; a pause of a player other than 1 and 7 left
+// alone.
+TEST_F(ScriptSound, MusicGoesThroughTheSoundLayer) {
+  FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
+  ASSERT_EQ(Sound_Impl_GetCurrentBGM(), fkit::kMapADayMusic);
+  Scripts({FieldScript()
+               .Cmd("GetCurrentBGM", {0x4000})
+               .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4001})
+               .Cmd("SetSpecialBGM", {1234})
+               .Cmd("SetBGMPlayerPaused", {3, 1})
+               .Cmd("StopMusic", {fkit::kMapANightMusic})
+               .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4002})
+               .Cmd("SetVarFromValue", {0x4003, 1})
+               .Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FramesUntil(0x4003);
+  EXPECT_EQ(Var(0x4000), fkit::kMapADayMusic);
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 0) << "stopped, whatever the operand named";
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(SoundSystem_GetSoundHandle(0)), -1);
+  EXPECT_EQ(FieldBGM_GetOverride(fieldSystem_), 1234);
+  while (fieldSystem_->task) Frame();
+}
+
+// A fade-out waits for the fade; one started while another runs keeps the
+// running one and its wait ends with it. A wait on an effect that is not
+// playing lets the next command run in the next frame.
+TEST_F(ScriptSound, FadesAndEffectWaits) {
+  FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
+  const struct {
+    u32 running;  // a fade already running, frames
+    u16 frames;
+    u32 waited;  // frames, the script's start and its first run among them
+  } cases[] = {{0, 3, 5}, {2, 100, 4}};
+  for (const auto &c : cases) {
+    Scripts({FieldScript().Cmd("FadeOutBGM", {0, c.frames}).Cmd("SetVarFromValue", {0x4000, 1}).Cmd("End")});
+    *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(save_), 0x4000) = 0;
+    if (c.running) Sound_FadeInBGM(127, c.running, 0);
+    ScriptManager_Set(fieldSystem_, 2000, nullptr);
+    EXPECT_EQ(FramesUntil(0x4000), c.waited) << c.frames;
+    while (fieldSystem_->task) Frame();
+  }
+  Scripts({FieldScript().Cmd("WaitSE", {1500}).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  EXPECT_EQ(FramesUntil(0x4001), 3u) << "started, paused, then on";
+  while (fieldSystem_->task) Frame();
 }
 
 }  // namespace f_script_test
