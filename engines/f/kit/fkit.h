@@ -679,6 +679,11 @@ constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the
 // underground start: it answers with variable 0x4043 (1 saved, 0 not).
 constexpr uint16_t kKitSaveScript = 2005, kKitSaveAnswerVar = 0x4043;
+// Common script 2006 battles trainer 3 alone and keeps the raw result in
+// 0x4047 and the won check in 0x4048; 2007 battles a level 6 creature of
+// species 1 and keeps its result in 0x4049.
+constexpr uint16_t kKitTrainerBattleScript = 2006, kKitTrainerResultVar = 0x4047, kKitTrainerWonVar = 0x4048,
+                   kKitWildBattleScript = 2007, kKitWildResultVar = 0x4049, kKitWildSpecies = 1, kKitWildLevel = 6;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };

@@ -55,13 +55,23 @@ Bytes MapAFile() {
 }
 
 // The common file: 2002 marks its variable and returns; 2005 answers its
-// caller with the save answer variable; the rest end.
+// caller with the save answer variable; 2006 and 2007 start battles; the
+// rest end.
 Bytes CommonFile() {
   std::vector<FieldScript> entries(30);
   for (FieldScript &s : entries) s.Cmd("End");
   entries[kKitTalkCommon - 2000] =
       FieldScript().Cmd("SetVarFromValue", {kKitCommonVar, 1}).Cmd("ReturnCommonScript").Cmd("End");
   entries[kKitSaveScript - 2000] = FieldScript().Cmd("StoreSaveResult", {kKitSaveAnswerVar}).Cmd("End");
+  entries[kKitTrainerBattleScript - 2000] = FieldScript()
+                                               .Cmd("StartTrainerBattle", {kKitPlainTrainer, 0})
+                                               .Cmd("GetBattleResult", {kKitTrainerResultVar})
+                                               .Cmd("CheckWonBattle", {kKitTrainerWonVar})
+                                               .Cmd("End");
+  entries[kKitWildBattleScript - 2000] = FieldScript()
+                                            .Cmd("StartWildBattle", {kKitWildSpecies, kKitWildLevel})
+                                            .Cmd("GetBattleResult", {kKitWildResultVar})
+                                            .Cmd("End");
   return romfix::ScriptFile(entries);
 }
 

@@ -1119,6 +1119,45 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), fkit::KitSpawnLocation(2).blackOutX);
 }
 
+// The kit's battle scripts through the main loop: the trainer battle's and
+// the scripted creature's result slot reads 0 while the battle runs and
+// the outcome after it; the script's next commands run once the field is
+// back.
+TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 2);
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+  const struct {
+    u16 script, resultVar;
+  } cases[] = {{fkit::kKitTrainerBattleScript, fkit::kKitTrainerResultVar},
+               {fkit::kKitWildBattleScript, fkit::kKitWildResultVar}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptManager_Set(fs, c.script, nullptr);
+    ScriptManager *m = FieldSystem_GetScriptManager(fs);
+    ASSERT_NE(m, nullptr);
+    FieldTask *script = fs->task;
+    m->battleResult = 77;
+    bool zeroWhileFighting = false;
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      if (fs->task && fs->task != script) zeroWhileFighting |= m->battleResult == 0;
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(zeroWhileFighting);
+    EXPECT_EQ(FieldSystem_TryGetVar(fs, c.resultVar), 1);
+    EXPECT_TRUE(fs->runningFieldMap);
+  }
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitTrainerWonVar), 1);
+}
+
 // Saved and continued after a second restart, map A's player and objects
 // stand on the same tiles with the same facings and work areas; the same
 // save with a damaged block resets the machine.

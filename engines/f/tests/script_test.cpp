@@ -4,6 +4,7 @@
 // init scripts; the kit's opcode list against the engine's table.
 #include "f/script.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "f/heap.h"
 #include "f/map_header_data.h"
 #include "f/map_header.h"
+#include "f/math_util.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player.h"
@@ -979,6 +981,140 @@ TEST_F(ScriptSound, FadesAndEffectWaits) {
   ScriptManager_Set(fieldSystem_, 2000, nullptr);
   EXPECT_EQ(FramesUntil(0x4001), 3u) << "started, paused, then on";
   while (fieldSystem_->task) Frame();
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// A trainer's script (ids from 3000, the second of a double battle from
+// 5000) picks its message types by battle kind; the result checks read
+// member 23 and, like the approach poll, yield although they start
+// nothing; an approach never started polls as done at once; the type
+// always comes from the first trainer.
+TEST_F(ScriptCommands, TrainerScriptsMessageTypesResultsAndApproaches) {
+  UseKitFile(PathOf(57).c_str());
+  const struct {
+    u16 scriptId;
+    u16 types[7];  // message types, rematch types, double
+  } kinds[] = {{3000 + fkit::kKitPlainTrainer - 1, {0, 2, 0, 17, 0, 0, 0}},
+               {3000 + fkit::kKitTrainer - 1, {3, 5, 6, 18, 0, 6, 1}},
+               {5000 + fkit::kKitTrainer - 1, {7, 9, 10, 19, 0, 10, 1}}};
+  for (const auto &k : kinds) {
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    const auto trainerScript = FieldScript()
+                                   .Cmd("GetTrainerMessageTypes", {0x4000, 0x4001, 0x4002})
+                                   .Cmd("GetTrainerRematchMessageTypes", {0x4003, 0x4004, 0x4005})
+                                   .Cmd("CheckIsTrainerDoubleBattle", {0x4006})
+                                   .Cmd("GetTrainerID", {0x4007})
+                                   .Cmd("End");
+    // A trainer's script is the one of its index in the trainers' file.
+    members[1114] = romfix::ScriptFile(std::vector<FieldScript>(fkit::kKitPlainTrainer, trainerScript));
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+    Run(k.scriptId);
+    for (u16 i = 0; i < 7; i++) EXPECT_EQ(Var((u16)(0x4000 + i)), k.types[i]) << k.scriptId << " variable " << i;
+    EXPECT_EQ(Var(0x4007), Script_GetTrainerID(k.scriptId));
+  }
+
+  const auto checks = FieldScript()
+                          .Cmd("CheckWonBattle", {0x4010})
+                          .Cmd("CheckLostBattle", {0x4011})
+                          .Cmd("CheckDidNotCapture", {0x4012})
+                          .Cmd("GetBattleResult", {0x4013})
+                          .Cmd("CheckIsApproachingTrainerTaskDone", {1, 0x4014})
+                          .Cmd("GetApproachingTrainerType", {0x4015})
+                          .Cmd("GetApproachingTrainerID", {1, 0x4016})
+                          .Cmd("End");
+  const auto plain = FieldScript()
+                         .Cmd("GetTrainerID", {0x4010})
+                         .Cmd("GetTrainerID", {0x4011})
+                         .Cmd("GetTrainerID", {0x4012})
+                         .Cmd("GetTrainerID", {0x4013})
+                         .Cmd("GetTrainerID", {0x4014})
+                         .Cmd("End");
+  Scripts({plain});
+  const u32 continuing = Run(2000);
+  Scripts({checks});
+  const struct {
+    u32 result;
+    u16 won, lost, notCaught;
+  } results[] = {{1, 1, 0, 1}, {2, 0, 1, 1}, {3, 0, 1, 1}, {4, 1, 0, 0}};
+  for (const auto &r : results) {
+    ScriptManager_Set(fieldSystem_, 2000, nullptr);
+    ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+    ASSERT_NE(m, nullptr);
+    m->battleResult = r.result;
+    m->trainers[0].trainerType = 7, m->trainers[1].trainerType = 9;
+    m->trainers[0].trainerId = 11, m->trainers[1].trainerId = 12;
+    u32 f = 0;
+    for (; fieldSystem_->task && f < 100; f++) FieldFrame();
+    EXPECT_EQ(f, continuing + 5) << "five yields";
+    EXPECT_EQ(Var(0x4010), r.won) << r.result;
+    EXPECT_EQ(Var(0x4011), r.lost) << r.result;
+    EXPECT_EQ(Var(0x4012), r.notCaught) << r.result;
+    EXPECT_EQ(Var(0x4013), r.result);
+    EXPECT_EQ(Var(0x4014), 1) << "no approach: done at once";
+    EXPECT_EQ(Var(0x4015), 7) << "the first trainer's type";
+    EXPECT_EQ(Var(0x4016), 12);
+  }
+}
+
+// The battleground's draw: the first is always a gym leader, the others
+// differ from those drawn before them or are none (4095); the stat trainer
+// comes from its own table.
+TEST_F(ScriptCommands, TheBattlegroundDrawsFourDifferentTrainers) {
+  Scripts({FieldScript().Cmd("GetRandomBattlegroundTrainers", {0x4000, 0x4001, 0x4002, 0x4003}).Cmd("End")});
+  const auto in = [](u16 id, const uint16_t *table, u32 n) { return std::find(table, table + n, id) != table + n; };
+  u32 nones = 0;
+  for (u32 seed = 0; seed < 200; seed++) {
+    LCRNG_SetSeed(seed);
+    Run(2000);
+    const u16 a = Var(0x4000), b = Var(0x4001), c = Var(0x4002), d = Var(0x4003);
+    ASSERT_TRUE(in(a, fkit::kKitBattlegroundGymLeaders, 8)) << seed;
+    for (u16 x : {b, c}) ASSERT_TRUE(x == 4095 || in(x, fkit::kKitBattlegroundGymLeaders, 8)) << seed;
+    ASSERT_TRUE(d == 4095 || in(d, fkit::kKitBattlegroundStatTrainers, 5)) << seed;
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(c == 4095 || (c != a && c != b)) << seed;
+    nones += (b == 4095) + (c == 4095) + (d == 4095);
+  }
+  EXPECT_GT(nones, 0u) << "a none draw leaves its variable at 4095";
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The talked-to trainer's defeated flag by its local id: set once, then
+// the jump skips; an offset of 0 lands on the next command. A script no
+// object started sets nothing and never jumps, with a line.
+TEST_F(ScriptObjects, TheTargetTrainersDefeatedFlag) {
+  Scripts({FieldScript()
+               .Cmd("GoToIfTargetTrainerDefeated", {"skip"})
+               .Cmd("SetVarFromValue", {0x4000, 1})
+               .Cmd("SetTargetTrainerDefeated")
+               .Label("skip")
+               .Cmd("GoToIfTargetTrainerDefeated", {"next"})
+               .Label("next")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")});
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem_->saveData);
+  const struct {
+    bool object;
+    u16 first;
+    bool defeated;
+  } cases[] = {{true, 1, true}, {true, 0, true}, {false, 1, false}};
+  for (const auto &c : cases) {
+    if (!c.object) Script_ClearTrainerDefeated(fieldSystem_, 1);
+    *VarsFlags_GetVarAddress(vars, 0x4000) = *VarsFlags_GetVarAddress(vars, 0x4001) = 0;
+    testing::internal::CaptureStderr();
+    ScriptManager_Set(fieldSystem_, 2000, c.object ? Object(1) : nullptr);
+    for (u32 f = 0; fieldSystem_->task && f < 50; f++) FieldFrame(), Frame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Var(0x4000), c.first) << c.object;
+    EXPECT_EQ(Var(0x4001), 1) << c.object;
+    EXPECT_EQ(Script_IsTrainerDefeated(fieldSystem_, 1), c.defeated) << c.object;
+    EXPECT_EQ(err.find("no object started the script") != std::string::npos, !c.object) << err;
+  }
 }
 
 }  // namespace f_script_test
