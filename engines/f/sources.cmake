@@ -195,6 +195,7 @@ set(F_SOURCES
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_party.cpp
+  src/script/scrcmd_player.cpp
   src/script/scrcmd_sound.cpp
   src/script/scrcmd_buffers.cpp
   src/script/scrcmd_battles.cpp

@@ -684,6 +684,14 @@ constexpr uint16_t kKitSaveScript = 2005, kKitSaveAnswerVar = 0x4043;
 // species 1 and keeps its result in 0x4049.
 constexpr uint16_t kKitTrainerBattleScript = 2006, kKitTrainerResultVar = 0x4047, kKitTrainerWonVar = 0x4048,
                    kKitWildBattleScript = 2007, kKitWildResultVar = 0x4049, kKitWildSpecies = 1, kKitWildLevel = 6;
+// Common script 2008 saves the exit location (map 200 at 3, 4), reads the
+// current map, the player's direction and tile position into 0x404A-0x404E
+// and warps to building B (map 200) at 4, 6 facing right.
+constexpr uint16_t kKitWarpScript = 2008, kKitWarpVars = 0x404A, kKitWarpX = 4, kKitWarpZ = 6, kKitWarpDir = 3,
+                   kKitExitX = 3, kKitExitZ = 4;
+// Common script 2009 gets on the bicycle and off again, reading whether he
+// rides into 0x404F and 0x4050.
+constexpr uint16_t kKitBikeScript = 2009, kKitBikeOnVar = 0x404F, kKitBikeOffVar = 0x4050;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };

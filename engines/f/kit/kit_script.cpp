@@ -55,8 +55,8 @@ Bytes MapAFile() {
 }
 
 // The common file: 2002 marks its variable and returns; 2005 answers its
-// caller with the save answer variable; 2006 and 2007 start battles; the
-// rest end.
+// caller with the save answer variable; 2006 and 2007 start battles; 2008
+// warps; 2009 rides the bicycle; the rest end.
 Bytes CommonFile() {
   std::vector<FieldScript> entries(30);
   for (FieldScript &s : entries) s.Cmd("End");
@@ -68,6 +68,21 @@ Bytes CommonFile() {
                                                .Cmd("GetBattleResult", {kKitTrainerResultVar})
                                                .Cmd("CheckWonBattle", {kKitTrainerWonVar})
                                                .Cmd("End");
+  entries[kKitWarpScript - 2000] = FieldScript()
+                                      .Cmd("2B5", {kMapB, kKitExitX, kKitExitZ})
+                                      .Cmd("GetCurrentMapID", {kKitWarpVars})
+                                      .Cmd("GetPlayerDir", {kKitWarpVars + 1})
+                                      .Cmd("GetPlayer3DPos", {kKitWarpVars + 2, kKitWarpVars + 3, kKitWarpVars + 4})
+                                      .Cmd("Warp", {kMapB, 0, kKitWarpX, kKitWarpZ, kKitWarpDir})
+                                      .Cmd("End");
+  entries[kKitBikeScript - 2000] = FieldScript()
+                                      .Cmd("SetPlayerBike", {1})
+                                      .Cmd("ChangePlayerState")
+                                      .Cmd("CheckPlayerOnBike", {kKitBikeOnVar})
+                                      .Cmd("SetPlayerBike", {0})
+                                      .Cmd("ChangePlayerState")
+                                      .Cmd("CheckPlayerOnBike", {kKitBikeOffVar})
+                                      .Cmd("End");
   entries[kKitWildBattleScript - 2000] = FieldScript()
                                             .Cmd("StartWildBattle", {kKitWildSpecies, kKitWildLevel})
                                             .Cmd("GetBattleResult", {kKitWildResultVar})

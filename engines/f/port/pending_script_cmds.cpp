@@ -45,10 +45,6 @@ BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenForm: val, var.
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ReturnToField: no operands.
-BOOL ScrCmd_ReturnToField(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0A2: no operands.
-BOOL ScrCmd_0A2(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A3: no operands.
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Unused_0A4: var.
@@ -95,36 +91,10 @@ BOOL ScrCmd_OpenVoskelNamingScreen(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_FadeScreen(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_WaitFadeScreen: no operands.
 BOOL ScrCmd_WaitFadeScreen(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Warp: val, u16, val, val, val.
-BOOL ScrCmd_Warp(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_UseRockClimb: val.
-BOOL ScrCmd_UseRockClimb(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseSurf: val.
-BOOL ScrCmd_UseSurf(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseWaterfall: val.
-BOOL ScrCmd_UseWaterfall(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseFly: u16, val, val.
-BOOL ScrCmd_UseFly(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_0C3: no operands.
 BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0C4: no operands.
 BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PlayHMCutIn: val.
-BOOL ScrCmd_PlayHMCutIn(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangeIntoContestAttire: no operands.
-BOOL ScrCmd_ChangeIntoContestAttire(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPlayerOnBike: var.
-BOOL ScrCmd_CheckPlayerOnBike(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerBike: u8.
-BOOL ScrCmd_SetPlayerBike(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_ForceBicycling: u8.
-BOOL ScrCmd_ForceBicycling(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPlayerState: var.
-BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerState: u16.
-BOOL ScrCmd_SetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangePlayerState: no operands.
-BOOL ScrCmd_ChangePlayerState(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
 BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
@@ -199,8 +169,6 @@ BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LockTextSpeed: no operands.
 BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetSpecialLocation: val, val, val, val, val.
-BOOL ScrCmd_SetSpecialLocation(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_GetFloorsAbove: var.
 BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowCurrentFloor: u8, u8, var, val.
@@ -285,10 +253,6 @@ BOOL ScrCmd_VoskMartSpecialties(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_VoskMartDecor(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_VoskMartSeal: val.
 BOOL ScrCmd_VoskMartSeal(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BlackOutFromBattle2: no operands.
-BOOL ScrCmd_BlackOutFromBattle2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetBlackOutWarpId: val.
-BOOL ScrCmd_SetBlackOutWarpId(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HealParty: no operands.
 BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_EndCommunication: no operands.
@@ -443,8 +407,6 @@ BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferDaycareNicknameLevelGender: val, val, val, val.
 BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_GetPlayerDir: var.
-BOOL ScrCmd_GetPlayerDir(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDaycareCompatibilityLevel: var.
 BOOL ScrCmd_GetDaycareCompatibilityLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckDaycareHasEgg: var.
@@ -533,22 +495,12 @@ BOOL ScrCmd_Dummy_1F3(ScriptContext *context) { return LeastOperands(context, ""
 BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_FindFossilAtThreshold: var, var, val.
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_WaitForTransition: no operands.
-BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
 BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_GetPreviousMapID: var.
-BOOL ScrCmd_GetPreviousMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetCurrentMapID: var.
-BOOL ScrCmd_GetCurrentMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartEndSafariGame: u8.
 BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WarpToColosseum: u16, u16, val, val, u16.
-BOOL ScrCmd_WarpToColosseum(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_204: no operands.
-BOOL ScrCmd_204(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_205: no operands.
 BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartVothmireLookout: no operands.
@@ -569,8 +521,6 @@ BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
 BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetPlayerHeightCalculationEnabled: u8.
-BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_GetPasysneiCounter: var.
 BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
@@ -823,8 +773,6 @@ BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2B2: no operands.
 BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_2B5: val, val, val.
-BOOL ScrCmd_2B5(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2B8: val.
 BOOL ScrCmd_2B8(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
@@ -835,14 +783,10 @@ BOOL ScrCmd_2BA(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_2BB(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetTrainerCardLevel: var.
 BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetCyclingBGM: no operands.
-BOOL ScrCmd_SetCyclingBGM(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenSaveInfo: no operands.
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_2C3: u8.
-BOOL ScrCmd_Unused_2C3(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
 BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_DeleteActiveBattleFactoryStreak: val, val.
@@ -977,8 +921,6 @@ BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return Leas
 BOOL ScrCmd_GetOverworldWeather(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy316: no operands.
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetPlayer3DPos: var, var, var.
-BOOL ScrCmd_GetPlayer3DPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.
 BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetCurrentSafariGameCaughtNum: var.

@@ -1232,5 +1232,19 @@ void TVSegment_Save_RibbonMaster(SaveData *, Voskel *, u32) {}
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
+// Stand in for the field moves a script starts: the move ends at once.
+void FieldTask_StartUseRockClimb(FieldTask *, s32, u32) {}
+void FieldTask_StartUseSurf(FieldTask *, s32, u32) {}
+void FieldTask_StartUseWaterfall(FieldTask *, s32, u32) {}
+// Stand in for the field-move cut-in: none starts, and none is left to wait for.
+SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
+BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
+void HMCutIn_EndTask(SysTask *) {}
+// Stands in for ov5_021E0DD4: the costume change ends at once.
+void ov5_021E0DD4(FieldTask *) {}
+// Stands in for ov5_021EAF50: the field map's multi-step task ends at once.
+void ov5_021EAF50(FieldSystem *) {}
+// Stands in for sub_02054864: no change to the special location.
+void sub_02054864(FieldTask *) {}
 
 } // namespace QZ_NS

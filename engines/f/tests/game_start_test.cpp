@@ -1125,12 +1125,7 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
 // back.
 TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  romfix::FSavedMapObject player;
-  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 5);
-  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
-  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 2);
-  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
   FieldSystem *fs = sFieldSystem;
   ASSERT_EQ(Passes(2), "");
   GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
@@ -1156,6 +1151,56 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
     EXPECT_TRUE(fs->runningFieldMap);
   }
   EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitTrainerWonVar), 1);
+}
+
+// The kit's warp script through the main loop: the exit location saved
+// with warp -1 and direction 1 whatever the player faces, the map, facing,
+// tile and half the height read back, and the warp into building B at the
+// tile and facing it names.
+TEST_F(GameStart, AScriptsWarpTakesThePlayerToTheTileItNames) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 2), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  MapObject_SetY(PlayerAvatar_GetMapObject(fs->playerAvatar), 7);  // height 7 reads as 3
+  ScriptManager_Set(fs, fkit::kKitWarpScript, nullptr);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  const u16 v = fkit::kKitWarpVars;
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, v), fkit::kMapA);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 1)), 2);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 2)), x0 + 5);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 3)), 3);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 4)), z0 + 5);
+  const Location *exit = FieldOverworldState_GetExitLocation(SaveData_GetFieldOverworldState(fs->saveData));
+  EXPECT_EQ(exit->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(exit->warpId, -1);
+  EXPECT_EQ(exit->x, fkit::kKitExitX);
+  EXPECT_EQ(exit->z, fkit::kKitExitZ);
+  EXPECT_EQ(exit->faceDirection, 1);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), fkit::kKitWarpX);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), fkit::kKitWarpZ);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), fkit::kKitWarpDir);
+  EXPECT_TRUE(fs->runningFieldMap);
+}
+
+// The kit's bicycle script through the main loop: on, he rides to the
+// bicycle's music; off, he walks and the override is gone, so the map's
+// own music comes back.
+TEST_F(GameStart, AScriptsBicycleRidesAndWalksAgainToTheMapsMusic) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  ScriptManager_Set(fs, fkit::kKitBikeScript, nullptr);
+  for (u32 f = 0; f < 100 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitBikeOnVar), 1);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitBikeOffVar), 0);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
+  EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
+  EXPECT_EQ(FieldBGM_GetEffective(fs, fkit::kMapA), FieldBGM_GetForMapHeader(fs, fkit::kMapA));
 }
 
 // Saved and continued after a second restart, map A's player and objects
