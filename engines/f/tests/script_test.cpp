@@ -945,6 +945,7 @@ TEST_F(ScriptSound, MusicGoesThroughTheSoundLayer) {
                .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4001})
                .Cmd("SetSpecialBGM", {1234})
                .Cmd("SetBGMPlayerPaused", {3, 1})
+               .Cmd("SetBGMPlayerPaused", {1, 1})
                .Cmd("StopMusic", {fkit::kMapANightMusic})
                .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4002})
                .Cmd("SetVarFromValue", {0x4003, 1})
@@ -956,6 +957,8 @@ TEST_F(ScriptSound, MusicGoesThroughTheSoundLayer) {
   EXPECT_EQ(Var(0x4002), 0) << "stopped, whatever the operand named";
   EXPECT_EQ(QVS_SndPlayerGetSeqNo(SoundSystem_GetSoundHandle(0)), -1);
   EXPECT_EQ(FieldBGM_GetOverride(fieldSystem_), 1234);
+  EXPECT_EQ(*(u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FIELD_PAUSED), 1) << "player 1 paused";
+  EXPECT_EQ(*(u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_BGM_PAUSED), 0) << "player 3 is neither";
   while (fieldSystem_->task) Frame();
 }
 
