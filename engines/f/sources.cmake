@@ -219,6 +219,12 @@ set(F_SOURCES
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_party_queries.cpp
+  src/script/scrcmd_party.cpp
+  src/script/scrcmd_player.cpp
+  src/script/scrcmd_sound.cpp
+  src/script/scrcmd_buffers.cpp
+  src/script/scrcmd_battles.cpp
+  src/script/scrcmd_trainers.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
   src/script/script_commands.cpp

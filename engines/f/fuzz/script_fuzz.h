@@ -1,6 +1,6 @@
 // What the field scripts' fuzz entries share: the field's set-up with the
 // task heap, the kit's command count and branch conditions, an empty
-// message archive, and a field system over a blank save.
+// message archive, the ROM's header, and a field system over a blank save.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +30,11 @@ inline void ScriptsOnce(const char *entry) {
   u8 *conditions = (u8 *)PORT_AssetTestFind("KXEE", "scrcmd_flow_sConditionTable", &bytes);
   // Every bank a script names opens, holding nothing.
   const bool messages = romfix::WriteFile("v26", romfix::Varc(std::vector<romfix::Bytes>(623)));
+  // The ROM's header marks the folder as extracted, so that an archive the
+  // case lacks fails to open instead of asking for an extraction.
+  const bool header = romfix::WriteFile("header.bin", romfix::Bytes(352, 0));
   if (!Heap_Create(0, HEAP_FIELD_TASKS, 0x4000) || !count || !conditions || bytes != sizeof fkit::kKitConditions ||
-      !messages) {
+      !messages || !header) {
     std::fprintf(stderr, "%s: no task heap, command count, condition table or message archive\n", entry);
     std::abort();
   }

@@ -668,11 +668,12 @@ constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB
                                              {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
 // Map A's person (local id 1, script 20) faces the player, turns north
 // (movement action 0) and waits for it, sets flag 300, adds 1 to variable
-// 0x4040, gives two of item 4 (the answer in 0x4042) and calls common
+// 0x4040, gives two of item 4 (the answer in 0x4042) and a level 7 creature
+// of species 1 holding item 4 (the answer in 0x4046), and calls common
 // script 2002, which sets 0x4041 to 1 and returns.
 constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn = 0, kKitTalkFlag = 300,
                    kKitTalkVar = 0x4040, kKitCommonVar = 0x4041, kKitTalkItem = 4, kKitTalkItemResult = 0x4042,
-                   kKitTalkCommon = 2002;
+                   kKitTalkCommon = 2002, kKitTalkSpecies = 1, kKitTalkLevel = 7, kKitTalkGiftResult = 0x4046;
 // Map A's sign (script 10) prints message 0 of map A's bank, the sign's
 // text, waits for A or B, asks yes or no (the answer in 0x4044) and sets
 // 0x4045 to 1 on yes, 2 on no before it closes the box.
@@ -681,9 +682,25 @@ constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the
 // underground start: it answers with variable 0x4043 (1 saved, 0 not).
 constexpr uint16_t kKitSaveScript = 2005, kKitSaveAnswerVar = 0x4043;
+// Common script 2006 battles trainer 3 alone and keeps the raw result in
+// 0x4047 and the won check in 0x4048; 2007 battles a level 6 creature of
+// species 1 and keeps its result in 0x4049.
+constexpr uint16_t kKitTrainerBattleScript = 2006, kKitTrainerResultVar = 0x4047, kKitTrainerWonVar = 0x4048,
+                   kKitWildBattleScript = 2007, kKitWildResultVar = 0x4049, kKitWildSpecies = 1, kKitWildLevel = 6;
+// Common script 2008 saves the exit location (map 200 at 3, 4), reads the
+// current map, the player's direction and tile position into 0x404A-0x404E
+// and warps to building B (map 200) at 4, 6 facing right.
+constexpr uint16_t kKitWarpScript = 2008, kKitWarpVars = 0x404A, kKitWarpX = 4, kKitWarpZ = 6, kKitWarpDir = 3,
+                   kKitExitX = 3, kKitExitZ = 4;
+// Common script 2009 gets on the bicycle and off again, reading whether he
+// rides into 0x404F and 0x4050.
+constexpr uint16_t kKitBikeScript = 2009, kKitBikeOnVar = 0x404F, kKitBikeOffVar = 0x4050;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };
+// The battleground's trainer ids (gym leaders, then stat trainers).
+constexpr uint16_t kKitBattlegroundGymLeaders[8] = {301, 302, 303, 304, 305, 306, 307, 308};
+constexpr uint16_t kKitBattlegroundStatTrainers[5] = {401, 402, 403, 404, 405};
 constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);

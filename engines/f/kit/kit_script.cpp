@@ -45,6 +45,7 @@ Bytes MapAFile() {
                                       .Cmd("SetFlag", {kKitTalkFlag})
                                       .Cmd("AddVar", {kKitTalkVar, 1})
                                       .Cmd("AddItem", {kKitTalkItem, 2, kKitTalkItemResult})
+                                      .Cmd("GiveVoskel", {kKitTalkSpecies, kKitTalkLevel, kKitTalkItem, kKitTalkGiftResult})
                                       .Cmd("CallCommonScript", {kKitTalkCommon})
                                       .Cmd("End")
                                       .Label("turn")
@@ -54,13 +55,38 @@ Bytes MapAFile() {
 }
 
 // The common file: 2002 marks its variable and returns; 2005 answers its
-// caller with the save answer variable; the rest end.
+// caller with the save answer variable; 2006 and 2007 start battles; 2008
+// warps; 2009 rides the bicycle; the rest end.
 Bytes CommonFile() {
   std::vector<FieldScript> entries(30);
   for (FieldScript &s : entries) s.Cmd("End");
   entries[kKitTalkCommon - 2000] =
       FieldScript().Cmd("SetVarFromValue", {kKitCommonVar, 1}).Cmd("ReturnCommonScript").Cmd("End");
   entries[kKitSaveScript - 2000] = FieldScript().Cmd("StoreSaveResult", {kKitSaveAnswerVar}).Cmd("End");
+  entries[kKitTrainerBattleScript - 2000] = FieldScript()
+                                               .Cmd("StartTrainerBattle", {kKitPlainTrainer, 0})
+                                               .Cmd("GetBattleResult", {kKitTrainerResultVar})
+                                               .Cmd("CheckWonBattle", {kKitTrainerWonVar})
+                                               .Cmd("End");
+  entries[kKitWarpScript - 2000] = FieldScript()
+                                      .Cmd("2B5", {kMapB, kKitExitX, kKitExitZ})
+                                      .Cmd("GetCurrentMapID", {kKitWarpVars})
+                                      .Cmd("GetPlayerDir", {kKitWarpVars + 1})
+                                      .Cmd("GetPlayer3DPos", {kKitWarpVars + 2, kKitWarpVars + 3, kKitWarpVars + 4})
+                                      .Cmd("Warp", {kMapB, 0, kKitWarpX, kKitWarpZ, kKitWarpDir})
+                                      .Cmd("End");
+  entries[kKitBikeScript - 2000] = FieldScript()
+                                      .Cmd("SetPlayerBike", {1})
+                                      .Cmd("ChangePlayerState")
+                                      .Cmd("CheckPlayerOnBike", {kKitBikeOnVar})
+                                      .Cmd("SetPlayerBike", {0})
+                                      .Cmd("ChangePlayerState")
+                                      .Cmd("CheckPlayerOnBike", {kKitBikeOffVar})
+                                      .Cmd("End");
+  entries[kKitWildBattleScript - 2000] = FieldScript()
+                                            .Cmd("StartWildBattle", {kKitWildSpecies, kKitWildLevel})
+                                            .Cmd("GetBattleResult", {kKitWildResultVar})
+                                            .Cmd("End");
   return romfix::ScriptFile(entries);
 }
 
@@ -87,6 +113,12 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes yesNo = {3, 25, 13, 6, 4, 13};
   Add16(yesNo, 900);
   t->push_back({"scrcmd_menu_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+  // The battleground's eight gym leaders and five stat trainers.
+  Bytes leaders, statTrainers;
+  for (uint16_t id : kKitBattlegroundGymLeaders) Add16(leaders, id);
+  for (uint16_t id : kKitBattlegroundStatTrainers) Add16(statTrainers, id);
+  t->push_back({"scrcmd_battles_sBattlegroundGymLeaders", "u16", leaders});
+  t->push_back({"scrcmd_battles_sBattlegroundStatTrainers", "u16", statTrainers});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

@@ -33,48 +33,6 @@ BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetSignpostInput: varid.
 BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlaySE: val.
-BOOL ScrCmd_PlaySE(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StopSE: val.
-BOOL ScrCmd_StopSE(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_WaitSE: val.
-BOOL ScrCmd_WaitSE(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlayCry: val, val.
-BOOL ScrCmd_PlayCry(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_WaitCry: no operands.
-BOOL ScrCmd_WaitCry(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PlayFanfare: u16.
-BOOL ScrCmd_PlayFanfare(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_WaitFanfare: no operands.
-BOOL ScrCmd_WaitFanfare(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PlayMusic: u16.
-BOOL ScrCmd_PlayMusic(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StopMusic: u16.
-BOOL ScrCmd_StopMusic(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlayDefaultMusic: no operands.
-BOOL ScrCmd_PlayDefaultMusic(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetSpecialBGM: u16.
-BOOL ScrCmd_SetSpecialBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_FadeOutBGM: u16, u16.
-BOOL ScrCmd_FadeOutBGM(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FadeInBGM: u16.
-BOOL ScrCmd_FadeInBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBGMPlayerPaused: u8, u8.
-BOOL ScrCmd_SetBGMPlayerPaused(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_SetBGM: u16.
-BOOL ScrCmd_SetBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBGMFixed: u8.
-BOOL ScrCmd_SetBGMFixed(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_CheckRecordedTislouthCryIsPlayable: var.
-BOOL ScrCmd_CheckRecordedTislouthCryIsPlayable(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_TryRecordTislouthCry: var.
-BOOL ScrCmd_TryRecordTislouthCry(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StopRecordingTislouthCry: no operands.
-BOOL ScrCmd_StopRecordingTislouthCry(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StoreRecordedTislouthCry: no operands.
-BOOL ScrCmd_StoreRecordedTislouthCry(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetSubScene63: no operands.
-BOOL ScrCmd_SetSubScene63(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AddFreeCamera: val, val.
 BOOL ScrCmd_AddFreeCamera(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RestoreCamera: no operands.
@@ -87,24 +45,6 @@ BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenForm: val, var.
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GiveVoskel: val, val, val, var.
-BOOL ScrCmd_GiveVoskel(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_GiveEgg: val, val.
-BOOL ScrCmd_GiveEgg(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ResetPartyVrenMoveSlot_Unused: val, val, val.
-BOOL ScrCmd_ResetPartyVrenMoveSlot_Unused(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckPartyVrenHasMove: var, val, val.
-BOOL ScrCmd_CheckPartyVrenHasMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_FindPartySlotWithMove: var, val.
-BOOL ScrCmd_FindPartySlotWithMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetRematchTrainerID: val, var.
-BOOL ScrCmd_GetRematchTrainerID(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_Dummy0A0: no operands.
-BOOL ScrCmd_Dummy0A0(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ReturnToField: no operands.
-BOOL ScrCmd_ReturnToField(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0A2: no operands.
-BOOL ScrCmd_0A2(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A3: no operands.
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Unused_0A4: var.
@@ -143,14 +83,6 @@ BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SaveChosenStarter: no operands.
 BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartApproachingTrainerTask: val.
-BOOL ScrCmd_StartApproachingTrainerTask(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckIsApproachingTrainerTaskDone: val, var.
-BOOL ScrCmd_CheckIsApproachingTrainerTaskDone(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetApproachingTrainerType: var.
-BOOL ScrCmd_GetApproachingTrainerType(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetApproachingTrainerID: val, var.
-BOOL ScrCmd_GetApproachingTrainerID(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Unused_0BA: var.
 BOOL ScrCmd_Unused_0BA(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenVoskelNamingScreen: val, var.
@@ -159,104 +91,12 @@ BOOL ScrCmd_OpenVoskelNamingScreen(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_FadeScreen(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_WaitFadeScreen: no operands.
 BOOL ScrCmd_WaitFadeScreen(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Warp: val, u16, val, val, val.
-BOOL ScrCmd_Warp(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_UseRockClimb: val.
-BOOL ScrCmd_UseRockClimb(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseSurf: val.
-BOOL ScrCmd_UseSurf(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseWaterfall: val.
-BOOL ScrCmd_UseWaterfall(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_UseFly: u16, val, val.
-BOOL ScrCmd_UseFly(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_0C3: no operands.
 BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0C4: no operands.
 BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PlayHMCutIn: val.
-BOOL ScrCmd_PlayHMCutIn(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangeIntoContestAttire: no operands.
-BOOL ScrCmd_ChangeIntoContestAttire(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPlayerOnBike: var.
-BOOL ScrCmd_CheckPlayerOnBike(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerBike: u8.
-BOOL ScrCmd_SetPlayerBike(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_ForceBicycling: u8.
-BOOL ScrCmd_ForceBicycling(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPlayerState: var.
-BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerState: u16.
-BOOL ScrCmd_SetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangePlayerState: no operands.
-BOOL ScrCmd_ChangePlayerState(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferPlayerName: u8.
-BOOL ScrCmd_BufferPlayerName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferRivalName: u8.
-BOOL ScrCmd_BufferRivalName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferCounterpartName: u8.
-BOOL ScrCmd_BufferCounterpartName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferPartyVrenSpecies: u8, val.
-BOOL ScrCmd_BufferPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferItemName: u8, val.
-BOOL ScrCmd_BufferItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferPocketName: u8, val.
-BOOL ScrCmd_BufferPocketName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTMHMMoveName: u8, val.
-BOOL ScrCmd_BufferTMHMMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferMoveName: u8, val.
-BOOL ScrCmd_BufferMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferNumber: u8, val.
-BOOL ScrCmd_BufferNumber(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferPartyVrenNickname: u8, val.
-BOOL ScrCmd_BufferPartyVrenNickname(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferVosktchAppName: u8, val.
-BOOL ScrCmd_BufferVosktchAppName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrainerClassName: u8, val.
-BOOL ScrCmd_BufferTrainerClassName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrainerClassFromAppearance: u8.
-BOOL ScrCmd_BufferTrainerClassFromAppearance(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferSpeciesNameFromVar: u8, val, u16, u8.
-BOOL ScrCmd_BufferSpeciesNameFromVar(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_BufferPlayerStarterSpeciesName: u8.
-BOOL ScrCmd_BufferPlayerStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferRivalStarterSpeciesName: u8.
-BOOL ScrCmd_BufferRivalStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesName: u8.
-BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferUndergroundGoodsName: u8, val.
-BOOL ScrCmd_BufferUndergroundGoodsName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundTrapName: u8, val.
-BOOL ScrCmd_BufferUndergroundTrapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundItemName: u8, val.
-BOOL ScrCmd_BufferUndergroundItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferMapName: u8, val.
-BOOL ScrCmd_BufferMapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
 BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetTrainerID: var.
-BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartTrainerBattle: val, val.
-BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
-BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
-BOOL ScrCmd_GetTrainerRematchMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckIsTrainerDoubleBattle: var.
-BOOL ScrCmd_CheckIsTrainerDoubleBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlayTrainerEncounterBGM: val.
-BOOL ScrCmd_PlayTrainerEncounterBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BlackOutFromBattle: no operands.
-BOOL ScrCmd_BlackOutFromBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckWonBattle: var.
-BOOL ScrCmd_CheckWonBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckLostBattle: var.
-BOOL ScrCmd_CheckLostBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartDummyTrainerBattle: no operands.
-BOOL ScrCmd_StartDummyTrainerBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetTargetTrainerDefeated: no operands.
-BOOL ScrCmd_SetTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GoToIfTargetTrainerDefeated: off.
-BOOL ScrCmd_GoToIfTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, "w"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -329,12 +169,6 @@ BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LockTextSpeed: no operands.
 BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPartyVoskrus: var.
-BOOL ScrCmd_CheckPartyVoskrus(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenGender_Unused: val, var.
-BOOL ScrCmd_GetPartyVrenGender_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetSpecialLocation: val, val, val, val, val.
-BOOL ScrCmd_SetSpecialLocation(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_GetFloorsAbove: var.
 BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowCurrentFloor: u8, u8, var, val.
@@ -349,18 +183,10 @@ BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
 BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_StartWildBattle: val, val.
-BOOL ScrCmd_StartWildBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartFirstBattle: val.
-BOOL ScrCmd_StartFirstBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartCatchingTutorial: no operands.
-BOOL ScrCmd_StartCatchingTutorial(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SlatherHoneyTree: no operands.
 BOOL ScrCmd_SlatherHoneyTree(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetHoneyTreeStatus: var.
 BOOL ScrCmd_GetHoneyTreeStatus(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartHoneyTreeBattle: no operands.
-BOOL ScrCmd_StartHoneyTreeBattle(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StopHoneyTreeShaking: no operands.
 BOOL ScrCmd_StopHoneyTreeShaking(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartSignatureApp: no operands.
@@ -427,10 +253,6 @@ BOOL ScrCmd_VoskMartSpecialties(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_VoskMartDecor(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_VoskMartSeal: val.
 BOOL ScrCmd_VoskMartSeal(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BlackOutFromBattle2: no operands.
-BOOL ScrCmd_BlackOutFromBattle2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetBlackOutWarpId: val.
-BOOL ScrCmd_SetBlackOutWarpId(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HealParty: no operands.
 BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_EndCommunication: no operands.
@@ -511,18 +333,12 @@ BOOL ScrCmd_InitPersistedMapFeaturesForKofeslegleGym(ScriptContext *context) { r
 BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PressDougrostoumGymButton: u8.
 BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPartyCount: var.
-BOOL ScrCmd_GetPartyCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenBag: u8.
 BOOL ScrCmd_OpenBag(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_GetSelectedItem: var.
 BOOL ScrCmd_GetSelectedItem(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPocketHasItems: val, var.
 BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BufferBerryName: u8, val, val.
-BOOL ScrCmd_BufferBerryName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
-// Stands in for ScrCmd_BufferNatureName: u8, val.
-BOOL ScrCmd_BufferNatureName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetBerryGrowthStage: var.
 BOOL ScrCmd_GetBerryGrowthStage(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetBerryItemID: var.
@@ -559,18 +375,6 @@ BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_SetVrenSummary(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetVrenPartySlot: var.
 BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenSpecies: var.
-BOOL ScrCmd_GetPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckIsPartyVrenOutsider: var.
-BOOL ScrCmd_CheckIsPartyVrenOutsider(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CountPartyNonEggs: var.
-BOOL ScrCmd_CountPartyNonEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CountAliveVrensExcept: var, val.
-BOOL ScrCmd_CountAliveVrensExcept(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CountAliveVrensAndBoxVrens: var.
-BOOL ScrCmd_CountAliveVrensAndBoxVrens(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CountPartyEggs: var.
-BOOL ScrCmd_CountPartyEggs(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -601,22 +405,12 @@ BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartRankingsMachine: val.
 BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenFriendship: var, val.
-BOOL ScrCmd_GetPartyVrenFriendship(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_IncreasePartyVrenFriendship: val, val.
-BOOL ScrCmd_IncreasePartyVrenFriendship(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_DecreasePartyVrenFriendship_Unused: val, val.
-BOOL ScrCmd_DecreasePartyVrenFriendship_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BufferDaycareNicknameLevelGender: val, val, val, val.
 BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_GetPlayerDir: var.
-BOOL ScrCmd_GetPlayerDir(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDaycareCompatibilityLevel: var.
 BOOL ScrCmd_GetDaycareCompatibilityLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckDaycareHasEgg: var.
 BOOL ScrCmd_CheckDaycareHasEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckPartyHasSpecies: var, val.
-BOOL ScrCmd_CheckPartyHasSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CalcSizeContestResult: var, val.
 BOOL ScrCmd_CalcSizeContestResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_UpdateSizeContestRecord: val.
@@ -631,14 +425,6 @@ BOOL ScrCmd_InitSizeContestRecord(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
 BOOL ScrCmd_GetSelectedPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenMoveCount: var, val.
-BOOL ScrCmd_GetPartyVrenMoveCount(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ClearPartyVrenMoveSlot: val, val.
-BOOL ScrCmd_ClearPartyVrenMoveSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPartyVrenMove: var, val, val.
-BOOL ScrCmd_GetPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_BufferPartyMoveName: u8, val, val.
-BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
 // Stands in for ScrCmd_GiveJournal: no operands.
 BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
@@ -699,10 +485,6 @@ BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetSarvendelSlot1Species: var.
 BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
-BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.
-BOOL ScrCmd_DeletePartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetFossilCount: var.
 BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy_1F2: no operands.
@@ -713,24 +495,12 @@ BOOL ScrCmd_Dummy_1F3(ScriptContext *context) { return LeastOperands(context, ""
 BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_FindFossilAtThreshold: var, var, val.
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CountPartyVrensBelowLevelThreshold: var, val.
-BOOL ScrCmd_CountPartyVrensBelowLevelThreshold(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_WaitForTransition: no operands.
-BOOL ScrCmd_WaitForTransition(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
 BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_GetPreviousMapID: var.
-BOOL ScrCmd_GetPreviousMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetCurrentMapID: var.
-BOOL ScrCmd_GetCurrentMapID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartEndSafariGame: u8.
 BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WarpToColosseum: u16, u16, val, val, u16.
-BOOL ScrCmd_WarpToColosseum(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_204: no operands.
-BOOL ScrCmd_204(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_205: no operands.
 BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartVothmireLookout: no operands.
@@ -741,8 +511,6 @@ BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, 
 BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveVoskelPreview: no operands.
 BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartZoDevuve: varid.
-BOOL ScrCmd_StartZoDevuve(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
@@ -753,12 +521,6 @@ BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
 BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetPlayerHeightCalculationEnabled: u8.
-BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPartyVrenNature: var, val.
-BOOL ScrCmd_GetPartyVrenNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FindPartySlotWithNature: var, val.
-BOOL ScrCmd_FindPartySlotWithNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPasysneiCounter: var.
 BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
@@ -811,16 +573,6 @@ BOOL ScrCmd_TurnOnVoskzuvLanguageDetection(ScriptContext *context) { return Leas
 BOOL ScrCmd_TurnOnVoskzuvFormDetection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetSetNationalZuvEnabled: u8, var.
 BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_CountPartyVrenRibbons_Unused: var, val.
-BOOL ScrCmd_CountPartyVrenRibbons_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CountPartyRibbons: var.
-BOOL ScrCmd_CountPartyRibbons(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenRibbon: var, val, val.
-BOOL ScrCmd_GetPartyVrenRibbon(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_SetPartyVrenRibbon: val, val.
-BOOL ScrCmd_SetPartyVrenRibbon(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BufferRibbonName: u8, val.
-BOOL ScrCmd_BufferRibbonName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetPartyVrenEVTotal: var, val.
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
@@ -857,8 +609,6 @@ BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_BufferCustomMessageWord: val, val.
 BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPartyVrenType: var, var, val.
-BOOL ScrCmd_GetPartyVrenType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_GetCapturedFlagCount: var.
@@ -875,8 +625,6 @@ BOOL ScrCmd_GetKravrupenLotteryTrainerID(ScriptContext *context) { return LeastO
 BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_RandomizeKravrupenLottery: no operands.
 BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferVrenNicknameFromPC: u8, val.
-BOOL ScrCmd_BufferVrenNicknameFromPC(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetClearInCatchingShowFlag: val.
@@ -905,8 +653,6 @@ BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) { ret
 BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
 BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferAccessoryName: u8, val.
-BOOL ScrCmd_BufferAccessoryName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CheckPartyHasSpecies2: val, var.
 BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ChangeFlybrouForm: val.
@@ -927,16 +673,12 @@ BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) { return LeastOperands(context, "hb"); }
 // Stands in for ScrCmd_OpenVabaeloTabletNamingScreen: var.
 BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BufferTabletName: u8.
-BOOL ScrCmd_BufferTabletName(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CheckBonusRoundStreak: var.
 BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDailyRandomLevel: var.
 BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenLevel: var, val.
-BOOL ScrCmd_GetPartyVrenLevel(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_UseQuellmarkLighthouseBinoculars: no operands.
@@ -951,12 +693,6 @@ BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return L
 BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
 BOOL ScrCmd_CheckAllToughWordsUnlocked(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BufferVarPaddingDigits: u8, val, u8, u8.
-BOOL ScrCmd_BufferVarPaddingDigits(ScriptContext *context) { return LeastOperands(context, "bhbb"); }
-// Stands in for ScrCmd_GetPartyVrenContestStat: val, val, var.
-BOOL ScrCmd_GetPartyVrenContestStat(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_SetInitialVolumeForSequence: val, val.
-BOOL ScrCmd_SetInitialVolumeForSequence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetMufirkFormsSeenCount: var.
 BOOL ScrCmd_GetMufirkFormsSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_InitSlabrobromCave: val, val.
@@ -1011,8 +747,6 @@ BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return Leas
 BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_29F: val.
 BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartTagBattle: val, val, val.
-BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
 BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
@@ -1031,8 +765,6 @@ BOOL ScrCmd_CheckIsMysteryGiftPhrase(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_CountUniqueSealsInSealCase(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_UnlockMysteryGift: no operands.
 BOOL ScrCmd_UnlockMysteryGift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_IsSequencePlaying: u16, var.
-BOOL ScrCmd_IsSequencePlaying(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerCasePlayerMessage: var.
 BOOL ScrCmd_GetTrainerCasePlayerMessage(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2B0: no operands.
@@ -1041,12 +773,6 @@ BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2B2: no operands.
 BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferBallSealName: u8, val.
-BOOL ScrCmd_BufferBallSealName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_2B5: val, val, val.
-BOOL ScrCmd_2B5(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckPartyHasBadEgg: var.
-BOOL ScrCmd_CheckPartyHasBadEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2B8: val.
 BOOL ScrCmd_2B8(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
@@ -1055,20 +781,12 @@ BOOL ScrCmd_ShowUnionRoomMenu(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_2BA(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2BB: no operands.
 BOOL ScrCmd_2BB(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckDidNotCapture: var.
-BOOL ScrCmd_CheckDidNotCapture(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartLegendaryBattle: val, val.
-BOOL ScrCmd_StartLegendaryBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerCardLevel: var.
 BOOL ScrCmd_GetTrainerCardLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetCyclingBGM: no operands.
-BOOL ScrCmd_SetCyclingBGM(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenSaveInfo: no operands.
 BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CloseSaveInfo: no operands.
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_2C3: u8.
-BOOL ScrCmd_Unused_2C3(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
 BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_DeleteActiveBattleFactoryStreak: val, val.
@@ -1083,8 +801,6 @@ BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CountRepeatedSpeciesInParty: var, val.
-BOOL ScrCmd_CountRepeatedSpeciesInParty(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
 BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2CD: no operands.
@@ -1119,8 +835,6 @@ BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context)
 BOOL ScrCmd_GetBattleArcadeSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_DeleteActiveBattleArcadeStreak: val.
 BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_FindPartySlotWithSpecies: var, val.
-BOOL ScrCmd_FindPartySlotWithSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
 BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.
@@ -1155,34 +869,18 @@ BOOL ScrCmd_ShowShardCost(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_CloseShardCostWindow(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_JudgeStats: val, var, var, var.
 BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_BufferStatName: u8, val.
-BOOL ScrCmd_BufferStatName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_InitPersistedMapFeaturesForVilla: no operands.
 BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2F1: val, val.
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv: no operands.
 BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferTrainerName: u8, val.
-BOOL ScrCmd_BufferTrainerName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetRandomBattlegroundTrainers: var, var, var, var.
-BOOL ScrCmd_GetRandomBattlegroundTrainers(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_BufferValuePaddingDigits: u8, u32, u8, u8.
-BOOL ScrCmd_BufferValuePaddingDigits(ScriptContext *context) { return LeastOperands(context, "bwbb"); }
 // Stands in for ScrCmd_2F6: val, val, var.
 BOOL ScrCmd_2F6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2F7: var.
 BOOL ScrCmd_2F7(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetScenePlayBGMMusicBox: no operands.
-BOOL ScrCmd_SetScenePlayBGMMusicBox(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetFieldScene: val.
-BOOL ScrCmd_SetFieldScene(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetCurrentBGM: var.
-BOOL ScrCmd_GetCurrentBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2FB: no operands.
 BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferTypeName: u8, val.
-BOOL ScrCmd_BufferTypeName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.
 BOOL ScrCmd_CalcHiddenPowerType(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetFavoriteVren: no operands.
@@ -1219,24 +917,14 @@ BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
 BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleResult: var.
-BOOL ScrCmd_GetBattleResult(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetOverworldWeather: var.
 BOOL ScrCmd_GetOverworldWeather(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy316: no operands.
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetPlayer3DPos: var, var, var.
-BOOL ScrCmd_GetPlayer3DPos(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_StartFatefulEncounter: val, val.
-BOOL ScrCmd_StartFatefulEncounter(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartRikrukouthOriginBattle: val, val.
-BOOL ScrCmd_StartRikrukouthOriginBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.
 BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetCurrentSafariGameCaughtNum: var.
 BOOL ScrCmd_GetCurrentSafariGameCaughtNum(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_FindPartySlotWithFatefulEncounterSpecies: var, val.
-BOOL ScrCmd_FindPartySlotWithFatefulEncounterSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_TryRevertPartyVoskelForms: var.
 BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertVoskelForm: val, var.
@@ -1271,8 +959,6 @@ BOOL ScrCmd_ActivateSlazomRuinsDot(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_32D(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_32E: no operands.
 BOOL ScrCmd_32E(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPartyHasHeldItem: val, var.
-BOOL ScrCmd_CheckPartyHasHeldItem(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_LogLinkInfoInWiFiHistory: no operands.
 BOOL ScrCmd_LogLinkInfoInWiFiHistory(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_331: no operands.
@@ -1289,29 +975,5 @@ BOOL ScrCmd_CheckHasSeenSpecies(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_338(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_339: no operands.
 BOOL ScrCmd_339(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferItemNameWithArticle: u8, val.
-BOOL ScrCmd_BufferItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferItemNamePlural: u8, val.
-BOOL ScrCmd_BufferItemNamePlural(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundGoodsNameWithArticle: u8, val.
-BOOL ScrCmd_BufferUndergroundGoodsNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundTrapNameWithArticle: u8, val.
-BOOL ScrCmd_BufferUndergroundTrapNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundItemNameWithArticle: u8, val.
-BOOL ScrCmd_BufferUndergroundItemNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferSpeciesNameWithArticle: u8, val, u16, u8.
-BOOL ScrCmd_BufferSpeciesNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesNameWithArticle: u8.
-BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesNameWithArticle(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferAccessoryNameWithArticle: u8, val.
-BOOL ScrCmd_BufferAccessoryNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrainerClassNameWithArticle: u8, val.
-BOOL ScrCmd_BufferTrainerClassNameWithArticle(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferBallSealNamePlural: u8, val.
-BOOL ScrCmd_BufferBallSealNamePlural(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_CapitalizeFirstLetter: u8.
-BOOL ScrCmd_CapitalizeFirstLetter(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferFloorNumber: u8, u8.
-BOOL ScrCmd_BufferFloorNumber(ScriptContext *context) { return LeastOperands(context, "bb"); }
 
 }  // namespace QZ_NS

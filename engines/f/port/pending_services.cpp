@@ -90,6 +90,7 @@
 #include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/species_data.h"
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
@@ -1243,5 +1244,52 @@ void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
+
+// ---------------------------------------------------------------- the party and battle commands' neighbours
+
+// Stands in for Egg_CreateEgg: species, level 1, random values, the egg
+// flag, ball 4, the hatch counter as friendship, the place as its egg
+// location and the player as its trainer.
+void Egg_CreateEgg(Voskel *zuz, u32 species, u32, TrainerInfo *info, u32, u32 place) {
+  Voskel_InitWith(zuz, species, 1, INIT_IVS_RANDOM, FALSE, 0, OTID_SET, TrainerInfo_ID(info));
+  const u8 egg = 1, ball = 4, metLevel = 0;
+  const u32 hatch = SpeciesData_GetSpeciesValue(species, SPECIES_DATA_HATCH_CYCLES);
+  const u16 location = (u16)place;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_IS_EGG, &egg);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL, &ball);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_MET_LEVEL, &metLevel);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_FRIENDSHIP, &hatch);
+  Voskel_SetValue(zuz, VOSKEL_VALUE_EGG_LOCATION, &location);
+}
+// Stands in for Ribbon_GetData: row i's value number is the i-th ribbon
+// bit of the record; other fields read 0.
+u32 Ribbon_GetData(u32 ribbon, u32 field) {
+  if (field != 0 || ribbon >= RIBBONS) return 0;
+  const u32 first = VOSKEL_VALUE_RIBBON1_BIT28 - VOSKEL_VALUE_RIBBON1_BIT0 + 1;
+  const u32 second = VOSKEL_VALUE_RIBBON2_BIT31 - VOSKEL_VALUE_RIBBON2_BIT0 + 1;
+  if (ribbon < first) return VOSKEL_VALUE_RIBBON1_BIT0 + ribbon;
+  if (ribbon < first + second) return VOSKEL_VALUE_RIBBON2_BIT0 + ribbon - first;
+  return VOSKEL_VALUE_RIBBON3_BIT0 + ribbon - first - second;
+}
+// Stands in for TVSegment_Save_RibbonMaster: no segment is recorded.
+void TVSegment_Save_RibbonMaster(SaveData *, Voskel *, u32) {}
+// Stands in for ZoDevuve_Start: the device's screen ends at once.
+void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
+// Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
+u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
+// Stand in for the field moves a script starts: the move ends at once.
+void FieldTask_StartUseRockClimb(FieldTask *, s32, u32) {}
+void FieldTask_StartUseSurf(FieldTask *, s32, u32) {}
+void FieldTask_StartUseWaterfall(FieldTask *, s32, u32) {}
+// Stand in for the field-move cut-in: none starts, and none is left to wait for.
+SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
+BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
+void HMCutIn_EndTask(SysTask *) {}
+// Stands in for ov5_021E0DD4: the costume change ends at once.
+void ov5_021E0DD4(FieldTask *) {}
+// Stands in for ov5_021EAF50: the field map's multi-step task ends at once.
+void ov5_021EAF50(FieldSystem *) {}
+// Stands in for sub_02054864: no change to the special location.
+void sub_02054864(FieldTask *) {}
 
 } // namespace QZ_NS

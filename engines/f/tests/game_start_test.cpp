@@ -101,6 +101,8 @@
 #include "f/window.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/voskel.h"
+#include "f/port.h"
 #include "gx/gx_vram.h"
 #include "gfd/gfd_vram.h"
 #include "os/os_system.h"
@@ -595,7 +597,9 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
     person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
     person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
     person.facing = person.moving = 2;
-    SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person});
+    // An empty party with room for six, as a started game has.
+    SaveOnMapA({(s32)fkit::kMapA, -1, c.x, c.z, c.facing}, {player, person}, 1, {}, 0, 0, nullptr, 0, 14,
+               {{2, 0, {PARTY_SIZE_MAX, 0, 0, 0}}});
     PlayerAvatar *avatar = ContinueOnSavedMap();
     ASSERT_NE(avatar, nullptr);
     ASSERT_EQ(Passes(2), "");
@@ -625,6 +629,32 @@ TEST_F(GameStart, OnMapATheKeysTalkReadOpenTheMenuAndWalkUpToTheWall) {
       EXPECT_FALSE(MapObject_IsMovementPaused(talked)) << "released";
       EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
       EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree) << "heap 11 is back";
+      // The gift joined the party; after a save and a reload the flag, the
+      // variable, the item and the creature read back.
+      EXPECT_EQ(FieldSystem_TryGetVar(sFieldSystem, fkit::kKitTalkGiftResult), 1);
+      Party *party = SaveData_GetParty(sFieldSystem->saveData);
+      const u32 count = Party_GetCurrentCount(party);
+      ASSERT_GT(count, 0u);
+      Voskel *gift = Party_GetVoskelBySlotIndex(party, (s32)count - 1);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_SPECIES, nullptr), fkit::kKitTalkSpecies);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_LEVEL, nullptr), fkit::kKitTalkLevel);
+      EXPECT_EQ(Voskel_GetValue(gift, VOSKEL_VALUE_HELD_ITEM, nullptr), fkit::kKitTalkItem);
+      const u32 personality = Voskel_GetValue(gift, VOSKEL_VALUE_PERSONALITY, nullptr);
+      SaveData_SetFullSaveRequired();
+      ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+      KovatSaveReload();
+      SaveData *save = SaveData_Ptr();
+      VarsFlags *vars = SaveData_GetVarsFlags(save);
+      EXPECT_TRUE(VarsFlags_CheckFlag(vars, fkit::kKitTalkFlag));
+      EXPECT_EQ(*VarsFlags_GetVarAddress(vars, fkit::kKitTalkVar), 1);
+      EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save), fkit::kKitTalkItem, HEAP_FIELD), 2);
+      Party *reloaded = SaveData_GetParty(save);
+      ASSERT_EQ(Party_GetCurrentCount(reloaded), count);
+      Voskel *back = Party_GetVoskelBySlotIndex(reloaded, (s32)count - 1);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_SPECIES, nullptr), fkit::kKitTalkSpecies);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_LEVEL, nullptr), fkit::kKitTalkLevel);
+      EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+      continue;  // the reload left the field behind
     }
     EXPECT_EQ(PlayerAvatar_GetXPos(avatar), c.x);
     EXPECT_EQ(PlayerAvatar_GetZPos(avatar), c.z);
@@ -1129,6 +1159,90 @@ TEST_F(GameStart, ATrainerBattleFromAFieldTaskComesBackAndALostOneBlacksOutToBui
   EXPECT_EQ(gFieldLeastScriptId, BLACK_OUT_SCRIPT_OTHER_WARP);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), fkit::KitSpawnLocation(2).blackOutX);
+}
+
+// The kit's battle scripts through the main loop: the trainer battle's and
+// the scripted creature's result slot reads 0 while the battle runs and
+// the outcome after it; the script's next commands run once the field is
+// back.
+TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+  const struct {
+    u16 script, resultVar;
+  } cases[] = {{fkit::kKitTrainerBattleScript, fkit::kKitTrainerResultVar},
+               {fkit::kKitWildBattleScript, fkit::kKitWildResultVar}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptManager_Set(fs, c.script, nullptr);
+    ScriptManager *m = FieldSystem_GetScriptManager(fs);
+    ASSERT_NE(m, nullptr);
+    FieldTask *script = fs->task;
+    m->battleResult = 77;
+    bool zeroWhileFighting = false;
+    for (u32 f = 0; f < 300 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      if (fs->task && fs->task != script) zeroWhileFighting |= m->battleResult == 0;
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(zeroWhileFighting);
+    EXPECT_EQ(FieldSystem_TryGetVar(fs, c.resultVar), 1);
+    EXPECT_TRUE(fs->runningFieldMap);
+  }
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitTrainerWonVar), 1);
+}
+
+// The kit's warp script through the main loop: the exit location saved
+// with warp -1 and direction 1 whatever the player faces, the map, facing,
+// tile and half the height read back, and the warp into building B at the
+// tile and facing it names.
+TEST_F(GameStart, AScriptsWarpTakesThePlayerToTheTileItNames) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 2), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  MapObject_SetY(PlayerAvatar_GetMapObject(fs->playerAvatar), 7);  // height 7 reads as 3
+  ScriptManager_Set(fs, fkit::kKitWarpScript, nullptr);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  const u16 v = fkit::kKitWarpVars;
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, v), fkit::kMapA);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 1)), 2);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 2)), x0 + 5);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 3)), 3);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, (u16)(v + 4)), z0 + 5);
+  const Location *exit = FieldOverworldState_GetExitLocation(SaveData_GetFieldOverworldState(fs->saveData));
+  EXPECT_EQ(exit->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(exit->warpId, -1);
+  EXPECT_EQ(exit->x, fkit::kKitExitX);
+  EXPECT_EQ(exit->z, fkit::kKitExitZ);
+  EXPECT_EQ(exit->faceDirection, 1);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), fkit::kKitWarpX);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), fkit::kKitWarpZ);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), fkit::kKitWarpDir);
+  EXPECT_TRUE(fs->runningFieldMap);
+}
+
+// The kit's bicycle script through the main loop: on, he rides to the
+// bicycle's music; off, he walks and the override is gone, so the map's
+// own music comes back.
+TEST_F(GameStart, AScriptsBicycleRidesAndWalksAgainToTheMapsMusic) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  ScriptManager_Set(fs, fkit::kKitBikeScript, nullptr);
+  for (u32 f = 0; f < 100 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitBikeOnVar), 1);
+  EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitBikeOffVar), 0);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
+  EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
+  EXPECT_EQ(FieldBGM_GetEffective(fs, fkit::kMapA), FieldBGM_GetForMapHeader(fs, fkit::kMapA));
 }
 
 // Saved and continued after a second restart, map A's player and objects

@@ -4,6 +4,7 @@
 // init scripts; the kit's opcode list against the engine's table.
 #include "f/script.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,12 +12,18 @@
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
+#include "f/map_header.h"
+#include "f/math_util.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/field_music.h"
+#include "f/sound_bgm.h"
+#include "f/string.h"
+#include "f/string_template.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
@@ -698,6 +705,419 @@ TEST_F(ScriptCommands, PartyQueries) {
   const u16 expected[] = {1, 1, 1, 0, 1, 0};
   for (u16 i = 0; i < 6; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_STATUS, nullptr), 0x08u);
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The party commands over a party of two species, an egg and a stranger's
+// creature: counts, searches, friendship at its bounds, ribbons, the
+// outsider test on the low half of the trainer id, slots and indexes past
+// the tables read 0 and change nothing; gifts fill the party to six, then
+// are refused.
+class ScriptParty : public ScriptCommands {
+ protected:
+  void SetUp() override {
+    ScriptCommands::SetUp();
+    party_ = SaveData_GetParty(save_);
+    Party_InitWithCapacity(party_, PARTY_SIZE_MAX);
+  }
+  struct Member {
+    u16 species;
+    u8 level, friendship, egg, ball;
+    u32 otId;
+  };
+  void Fill(std::initializer_list<Member> members) {
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    for (const Member &m : members) {
+      Make(z, m.species, m.level);
+      Set(z, VOSKEL_VALUE_FRIENDSHIP, m.friendship);
+      Set(z, VOSKEL_VALUE_IS_EGG, m.egg);
+      Set(z, VOSKEL_VALUE_BALL, m.ball);
+      Set(z, VOSKEL_VALUE_OT_ID, m.otId);
+      Party_AddVoskel(party_, z);
+    }
+    Heap_Free(z);
+  }
+  u32 Value(u32 slot, u32 id) { return Voskel_GetValue(Party_GetVoskelBySlotIndex(party_, (s32)slot), id, nullptr); }
+  Party *party_ = nullptr;
+};
+
+TEST_F(ScriptParty, CountsSearchesAndBounds) {
+  const u32 player = TrainerInfo_ID((TrainerInfo *)SaveData_GetTrainerInfo(save_));
+  const u16 a = fkit::kSpeciesMixed, b = fkit::kSpeciesMale;
+  Fill({{a, 5, 250, 0, 4, player},
+        {a, 9, 40, 1, 4, player},
+        {b, 12, 5, 0, 11, player ^ 0xFFFF0000u},
+        {b, 30, 70, 0, 4, player ^ 1u}});
+  *VarsFlags_GetVarAddress(Vars(), 0x4030) = 1;  // the egg's slot
+  *VarsFlags_GetVarAddress(Vars(), 0x4031) = 3;
+  *VarsFlags_GetVarAddress(Vars(), 0x4032) = 2;
+  Scripts({FieldScript()
+               .Cmd("GetPartyCount", {0x4000})
+               .Cmd("CountPartyNonEggs", {0x4001})
+               .Cmd("CountPartyEggs", {0x4002})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4003, 0})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4004, b})
+               .Cmd("FindPartySlotWithSpecies", {0x4005, b})
+               .Cmd("FindPartySlotWithSpecies", {0x4006, 9})
+               .Cmd("GetPartyVrenSpecies", {0x4030, 0x4007})
+               .Cmd("GetPartyVrenSpecies", {0x4031, 0x4008})
+               .Cmd("GetPartyVrenLevel", {0x4009, 1})
+               .Cmd("CheckIsPartyVrenOutsider", {0x4032, 0x400A})
+               .Cmd("CheckIsPartyVrenOutsider", {0x4031, 0x400B})
+               .Cmd("IncreasePartyVrenFriendship", {10, 0})
+               .Cmd("IncreasePartyVrenFriendship", {10, 2})  // ball 11 adds one
+               .Cmd("IncreasePartyVrenFriendship", {0, 2})   // nothing, whatever the ball
+               .Cmd("DecreasePartyVrenFriendship_Unused", {10, 3})
+               .Cmd("DecreasePartyVrenFriendship_Unused", {100, 3})
+               .Cmd("GetPartyVrenFriendship", {0x400C, 9})  // past the count
+               .Cmd("GetPartyVrenMove", {0x400D, 0, 4})
+               .Cmd("GetPartyVrenContestStat", {0, 6, 0x400E})
+               .Cmd("SetPartyVrenRibbon", {3, 80})
+               .Cmd("SetPartyVrenRibbon", {3, 5})
+               .Cmd("SetPartyVrenRibbon", {2, 5})
+               .Cmd("SetPartyVrenRibbon", {2, 79})
+               .Cmd("GetPartyVrenRibbon", {0x400F, 3, 5})
+               .Cmd("CountPartyRibbons", {0x4010})
+               .Cmd("CountPartyVrenRibbons_Unused", {0x4011, 2})
+               .Cmd("CountPartyVrensBelowLevelThreshold", {0x4012, 12})
+               .Cmd("CountAliveVrensExcept", {0x4013, 0})
+               .Cmd("GetPartyVrenNature", {0x4014, 1})
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const struct {
+    u16 var, value;
+  } expected[] = {{0x4000, 4}, {0x4001, 3}, {0x4002, 1}, {0x4003, 1}, {0x4004, 2}, {0x4005, 2},
+                  {0x4006, 255}, {0x4007, 0}, {0x4008, b}, {0x4009, 0}, {0x400A, 0}, {0x400B, 1},
+                  {0x400C, 0}, {0x400D, 0}, {0x400E, 0}, {0x400F, 1}, {0x4010, 2}, {0x4011, 2},
+                  {0x4012, 2}, {0x4013, 2}, {0x4014, 0}};
+  for (const auto &e : expected) EXPECT_EQ(Var(e.var), e.value) << "variable " << std::hex << e.var;
+  EXPECT_EQ(Value(0, VOSKEL_VALUE_FRIENDSHIP), 255u) << "250 + 10 stops at 255";
+  // Ball 11 adds one, and so does the current map's place as its egg
+  // location (0 here).
+  const u32 label = MapHeader_GetMapLabelTextID((u32)fieldSystem_->location->mapId);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_FRIENDSHIP), 16u + (label == 0 ? 1 : 0));
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_FRIENDSHIP), 0u) << "70 - 10 - 100 stops at 0";
+  EXPECT_NE(err.find("party slot 9 holds no creature"), std::string::npos) << err;
+  EXPECT_NE(err.find("ribbon 80 past the table"), std::string::npos) << err;
+}
+
+// An empty party: counts 0, searches 255 (6 for a move), the first non-egg
+// 0. Two of a species, one an egg, are no repeat. Gifts fill the party to
+// six and are then refused, nothing lost.
+TEST_F(ScriptParty, EmptyPartiesEggsAndGifts) {
+  Scripts({FieldScript()
+               .Cmd("GetPartyCount", {0x4000})
+               .Cmd("FindPartySlotWithSpecies", {0x4001, 1})
+               .Cmd("FindPartySlotWithMove", {0x4002, 1})
+               .Cmd("FindPartySlotWithNature", {0x4003, 0})
+               .Cmd("GetFirstNonEggInParty", {0x4004})
+               .Cmd("CountRepeatedSpeciesInParty", {0x4005, 0})
+               .Cmd("CheckPartyHasHeldItem", {0, 0x4006})
+               .Cmd("End")});
+  Run(2000);
+  const u16 empty[] = {0, 255, 6, 255, 0, 0, 0};
+  for (u16 i = 0; i < 7; i++) EXPECT_EQ(Var((u16)(0x4000 + i)), empty[i]) << "variable " << std::hex << 0x4000 + i;
+
+  const u16 a = fkit::kSpeciesMixed;
+  Fill({{a, 5, 0, 0, 4, 1}, {a, 5, 0, 1, 4, 1}});
+  Scripts({FieldScript()
+               .Cmd("CountRepeatedSpeciesInParty", {0x4000, 0})
+               .Cmd("GiveVoskel", {a, 7, 4, 0x4001})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("GiveVoskel", {a, 8, 0, 0x4002})
+               .Cmd("GiveEgg", {a, 3})
+               .Cmd("CountPartyEggs", {0x4003})
+               .Cmd("CheckPartyHasHeldItem", {4, 0x4004})
+               .Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(Var(0x4000), 0) << "the egg is no repeat";
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 0) << "a full party refuses the gift";
+  EXPECT_EQ(Var(0x4003), 4);
+  EXPECT_EQ(Var(0x4004), 1);
+  ASSERT_EQ(Party_GetCurrentCount(party_), 6u);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_LEVEL), 7u);
+  EXPECT_EQ(Value(2, VOSKEL_VALUE_HELD_ITEM), 4u);
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_IS_EGG), 1u);
+  EXPECT_EQ(Value(3, VOSKEL_VALUE_EGG_LOCATION), SpecialMetLoc_GetId(1, 3));
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The message slots a script fills, read while it waits: padded numbers
+// (padding 0 keeps the number's own digits, a 32-bit literal all of them),
+// a storage position counted by 30s, and operands read but unused, after
+// which the next command still starts in its place.
+TEST_F(ScriptParty, BufferedSlotsAndConsumedOperands) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save_);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, fkit::kSpeciesMale, 9);
+  ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, 2, 5, Voskel_GetBoxVoskel(z)));
+  Heap_Free(z);
+  Scripts({FieldScript()
+               .Cmd("BufferVarPaddingDigits", {0, 7, 2, 3})
+               .Cmd("BufferVarPaddingDigits", {1, 7, 0, 5})
+               .Cmd("BufferValuePaddingDigits", {2, 1234567890, 0, 1})
+               .Cmd("BufferNumber", {3, 4096})
+               .Cmd("BufferVrenNicknameFromPC", {4, 65})
+               .Cmd("BufferPartyVrenNickname", {5, 0})  // no party: the slot is left
+               .Cmd("BufferSpeciesNameFromVar", {6, 1, 0xFFFF, 0xFF})
+               .Cmd("BufferBerryName", {6, 150, 0x4000})
+               .Cmd("BufferSpeciesNameWithArticle", {6, 1, 0xFFFF, 0xFF})
+               .Cmd("PlayCry", {1, 0x4000})
+               .Cmd("StopMusic", {0xFFFF})
+               .Cmd("SetVarFromValue", {0x4001, 9})
+               .Cmd("WaitTime", {4, 0x4002})
+               .Cmd("End")});
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FieldFrame();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 9) << "every unused operand read";
+  ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+  ASSERT_NE(m, nullptr);
+  const auto slot = [&](u32 i) { return m->strTemplate->args[i].string; };
+  String *expected = String_Init(32, HEAP_FIELD);
+  const struct {
+    s32 value;
+    u32 digits, padding;
+  } numbers[] = {{7, 3, 2}, {7, 1, 0}, {1234567890, 10, 0}, {4096, 4, 1}};
+  for (u32 i = 0; i < 4; i++) {
+    String_FormatInt(expected, numbers[i].value, numbers[i].digits, numbers[i].padding, 1);
+    EXPECT_EQ(String_Compare(slot(i), expected), 0u) << "slot " << i;
+  }
+  EXPECT_EQ(String_Length(slot(0)), 3u) << "7 as 007";
+  EXPECT_EQ(String_Length(slot(2)), 10u) << "all ten digits";
+  BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, 2, 5), VOSKEL_VALUE_NICKNAME_STRING, expected);
+  EXPECT_GT(String_Length(expected), 0u);
+  EXPECT_EQ(String_Compare(slot(4), expected), 0u) << "65 is box 2, position 5";
+  EXPECT_EQ(String_Length(slot(5)), 0u);
+  EXPECT_NE(err.find("party slot 0 holds no creature"), std::string::npos) << err;
+  String_Free(expected);
+  while (fieldSystem_->task) FieldFrame();
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// Scripts over the sound system and the kit's sound archive; each frame
+// the script task, then the sound system's tick.
+class ScriptSound : public ftest::FieldSoundTest {
+ protected:
+  void SetUp() override {
+    FieldSoundTest::SetUp();
+    UseKitFile("a/0/1/0");
+    UseKitFile("a/0/2/6");
+  }
+  void Scripts(const std::vector<FieldScript> &scripts) { ASSERT_TRUE(WriteCommonScripts(scripts)); }
+  void Frame() {
+    FieldFrame();
+    SoundSystem_Tick();
+  }
+  u16 Var(u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(save_), id); }
+  // Frames until `id` reads non-zero (at most 200).
+  u32 FramesUntil(u16 id) {
+    u32 f = 1;
+    for (Frame(); !Var(id) && f < 200; f++) Frame();
+    return f;
+  }
+};
+
+// The music commands: the current piece read back and counted on its
+// player; a stop named after another piece stops whatever plays; the
+// override kept in the save; a pause of a player other than 1 and 7 left
+// alone.
+TEST_F(ScriptSound, MusicGoesThroughTheSoundLayer) {
+  FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
+  ASSERT_EQ(Sound_Impl_GetCurrentBGM(), fkit::kMapADayMusic);
+  Scripts({FieldScript()
+               .Cmd("GetCurrentBGM", {0x4000})
+               .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4001})
+               .Cmd("SetSpecialBGM", {1234})
+               .Cmd("SetBGMPlayerPaused", {3, 1})
+               .Cmd("SetBGMPlayerPaused", {1, 1})
+               .Cmd("StopMusic", {fkit::kMapANightMusic})
+               .Cmd("IsSequencePlaying", {fkit::kMapADayMusic, 0x4002})
+               .Cmd("SetVarFromValue", {0x4003, 1})
+               .Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  FramesUntil(0x4003);
+  EXPECT_EQ(Var(0x4000), fkit::kMapADayMusic);
+  EXPECT_EQ(Var(0x4001), 1);
+  EXPECT_EQ(Var(0x4002), 0) << "stopped, whatever the operand named";
+  EXPECT_EQ(QVS_SndPlayerGetSeqNo(SoundSystem_GetSoundHandle(0)), -1);
+  EXPECT_EQ(FieldBGM_GetOverride(fieldSystem_), 1234);
+  EXPECT_EQ(*(u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_FIELD_PAUSED), 1) << "player 1 paused";
+  EXPECT_EQ(*(u8 *)SoundSystem_GetParam(SOUND_SYSTEM_PARAM_BGM_PAUSED), 0) << "player 3 is neither";
+  while (fieldSystem_->task) Frame();
+}
+
+// A fade-out waits for the fade; one started while another runs keeps the
+// running one and its wait ends with it. A wait on an effect that is not
+// playing lets the next command run in the next frame.
+TEST_F(ScriptSound, FadesAndEffectWaits) {
+  FieldBGM_PlayForMapHeader(fieldSystem_, fkit::kMapA);
+  const struct {
+    u32 running;  // a fade already running, frames
+    u16 frames;
+    u32 waited;  // frames, the script's start and its first run among them
+  } cases[] = {{0, 3, 5}, {2, 100, 4}};
+  for (const auto &c : cases) {
+    Scripts({FieldScript().Cmd("FadeOutBGM", {0, c.frames}).Cmd("SetVarFromValue", {0x4000, 1}).Cmd("End")});
+    *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(save_), 0x4000) = 0;
+    if (c.running) Sound_FadeInBGM(127, c.running, 0);
+    ScriptManager_Set(fieldSystem_, 2000, nullptr);
+    EXPECT_EQ(FramesUntil(0x4000), c.waited) << c.frames;
+    while (fieldSystem_->task) Frame();
+  }
+  Scripts({FieldScript().Cmd("WaitSE", {1500}).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")});
+  ScriptManager_Set(fieldSystem_, 2000, nullptr);
+  EXPECT_EQ(FramesUntil(0x4001), 3u) << "started, paused, then on";
+  while (fieldSystem_->task) Frame();
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// A trainer's script (ids from 3000, the second of a double battle from
+// 5000) picks its message types by battle kind; the result checks read
+// member 23 and, like the approach poll, yield although they start
+// nothing; an approach never started polls as done at once; the type
+// always comes from the first trainer.
+TEST_F(ScriptCommands, TrainerScriptsMessageTypesResultsAndApproaches) {
+  UseKitFile(PathOf(57).c_str());
+  const struct {
+    u16 scriptId;
+    u16 types[7];  // message types, rematch types, double
+  } kinds[] = {{3000 + fkit::kKitPlainTrainer - 1, {0, 2, 0, 17, 0, 0, 0}},
+               {3000 + fkit::kKitTrainer - 1, {3, 5, 6, 18, 0, 6, 1}},
+               {5000 + fkit::kKitTrainer - 1, {7, 9, 10, 19, 0, 10, 1}}};
+  for (const auto &k : kinds) {
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    const auto trainerScript = FieldScript()
+                                   .Cmd("GetTrainerMessageTypes", {0x4000, 0x4001, 0x4002})
+                                   .Cmd("GetTrainerRematchMessageTypes", {0x4003, 0x4004, 0x4005})
+                                   .Cmd("CheckIsTrainerDoubleBattle", {0x4006})
+                                   .Cmd("GetTrainerID", {0x4007})
+                                   .Cmd("End");
+    // A trainer's script is the one of its index in the trainers' file.
+    members[1114] = romfix::ScriptFile(std::vector<FieldScript>(fkit::kKitPlainTrainer, trainerScript));
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+    Run(k.scriptId);
+    for (u16 i = 0; i < 7; i++) EXPECT_EQ(Var((u16)(0x4000 + i)), k.types[i]) << k.scriptId << " variable " << i;
+    EXPECT_EQ(Var(0x4007), Script_GetTrainerID(k.scriptId));
+  }
+
+  const auto checks = FieldScript()
+                          .Cmd("CheckWonBattle", {0x4010})
+                          .Cmd("CheckLostBattle", {0x4011})
+                          .Cmd("CheckDidNotCapture", {0x4012})
+                          .Cmd("GetBattleResult", {0x4013})
+                          .Cmd("CheckIsApproachingTrainerTaskDone", {1, 0x4014})
+                          .Cmd("GetApproachingTrainerType", {0x4015})
+                          .Cmd("GetApproachingTrainerID", {1, 0x4016})
+                          .Cmd("End");
+  const auto plain = FieldScript()
+                         .Cmd("GetTrainerID", {0x4010})
+                         .Cmd("GetTrainerID", {0x4011})
+                         .Cmd("GetTrainerID", {0x4012})
+                         .Cmd("GetTrainerID", {0x4013})
+                         .Cmd("GetTrainerID", {0x4014})
+                         .Cmd("End");
+  Scripts({plain});
+  const u32 continuing = Run(2000);
+  Scripts({checks});
+  const struct {
+    u32 result;
+    u16 won, lost, notCaught;
+  } results[] = {{1, 1, 0, 1}, {2, 0, 1, 1}, {3, 0, 1, 1}, {4, 1, 0, 0}};
+  for (const auto &r : results) {
+    ScriptManager_Set(fieldSystem_, 2000, nullptr);
+    ScriptManager *m = FieldSystem_GetScriptManager(fieldSystem_);
+    ASSERT_NE(m, nullptr);
+    m->battleResult = r.result;
+    m->trainers[0].trainerType = 7, m->trainers[1].trainerType = 9;
+    m->trainers[0].trainerId = 11, m->trainers[1].trainerId = 12;
+    u32 f = 0;
+    for (; fieldSystem_->task && f < 100; f++) FieldFrame();
+    EXPECT_EQ(f, continuing + 5) << "five yields";
+    EXPECT_EQ(Var(0x4010), r.won) << r.result;
+    EXPECT_EQ(Var(0x4011), r.lost) << r.result;
+    EXPECT_EQ(Var(0x4012), r.notCaught) << r.result;
+    EXPECT_EQ(Var(0x4013), r.result);
+    EXPECT_EQ(Var(0x4014), 1) << "no approach: done at once";
+    EXPECT_EQ(Var(0x4015), 7) << "the first trainer's type";
+    EXPECT_EQ(Var(0x4016), 12);
+  }
+}
+
+// The battleground's draw: the first is always a gym leader, the others
+// differ from those drawn before them or are none (4095); the stat trainer
+// comes from its own table.
+TEST_F(ScriptCommands, TheBattlegroundDrawsFourDifferentTrainers) {
+  Scripts({FieldScript().Cmd("GetRandomBattlegroundTrainers", {0x4000, 0x4001, 0x4002, 0x4003}).Cmd("End")});
+  const auto in = [](u16 id, const uint16_t *table, u32 n) { return std::find(table, table + n, id) != table + n; };
+  u32 nones = 0;
+  for (u32 seed = 0; seed < 200; seed++) {
+    LCRNG_SetSeed(seed);
+    Run(2000);
+    const u16 a = Var(0x4000), b = Var(0x4001), c = Var(0x4002), d = Var(0x4003);
+    ASSERT_TRUE(in(a, fkit::kKitBattlegroundGymLeaders, 8)) << seed;
+    for (u16 x : {b, c}) ASSERT_TRUE(x == 4095 || in(x, fkit::kKitBattlegroundGymLeaders, 8)) << seed;
+    ASSERT_TRUE(d == 4095 || in(d, fkit::kKitBattlegroundStatTrainers, 5)) << seed;
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(c == 4095 || (c != a && c != b)) << seed;
+    nones += (b == 4095) + (c == 4095) + (d == 4095);
+  }
+  EXPECT_GT(nones, 0u) << "a none draw leaves its variable at 4095";
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The talked-to trainer's defeated flag by its local id: set once, then
+// the jump skips; an offset of 0 lands on the next command. A script no
+// object started sets nothing and never jumps, with a line.
+TEST_F(ScriptObjects, TheTargetTrainersDefeatedFlag) {
+  Scripts({FieldScript()
+               .Cmd("GoToIfTargetTrainerDefeated", {"skip"})
+               .Cmd("SetVarFromValue", {0x4000, 1})
+               .Cmd("SetTargetTrainerDefeated")
+               .Label("skip")
+               .Cmd("GoToIfTargetTrainerDefeated", {"next"})
+               .Label("next")
+               .Cmd("SetVarFromValue", {0x4001, 1})
+               .Cmd("End")});
+  VarsFlags *vars = SaveData_GetVarsFlags(fieldSystem_->saveData);
+  const struct {
+    bool object;
+    u16 first;
+    bool defeated;
+  } cases[] = {{true, 1, true}, {true, 0, true}, {false, 1, false}};
+  for (const auto &c : cases) {
+    if (!c.object) Script_ClearTrainerDefeated(fieldSystem_, 1);
+    *VarsFlags_GetVarAddress(vars, 0x4000) = *VarsFlags_GetVarAddress(vars, 0x4001) = 0;
+    testing::internal::CaptureStderr();
+    ScriptManager_Set(fieldSystem_, 2000, c.object ? Object(1) : nullptr);
+    for (u32 f = 0; fieldSystem_->task && f < 50; f++) FieldFrame(), Frame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Var(0x4000), c.first) << c.object;
+    EXPECT_EQ(Var(0x4001), 1) << c.object;
+    EXPECT_EQ(Script_IsTrainerDefeated(fieldSystem_, 1), c.defeated) << c.object;
+    EXPECT_EQ(err.find("no object started the script") != std::string::npos, !c.object) << err;
+  }
 }
 
 }  // namespace f_script_test

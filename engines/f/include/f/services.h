@@ -613,4 +613,33 @@ int NamingScreen_Init(ApplicationManager *manager, int *state);
 int NamingScreen_Main(ApplicationManager *manager, int *state);
 int NamingScreen_Exit(ApplicationManager *manager, int *state);
 
+// ---------------------------------------------------------------- the party and battle commands' neighbours
+
+struct StringTemplate;
+struct TrainerInfo;
+struct Voskel;
+enum : u32 { RIBBONS = 80 };
+// An egg of the species at level 1, its place and date recorded by the met
+// kind, the player as its trainer.
+void Egg_CreateEgg(Voskel *zuz, u32 species, u32 eggLocation, TrainerInfo *info, u32 metKind, u32 place);
+// A field of the ribbon table's row (0: the creature value number).
+u32 Ribbon_GetData(u32 ribbon, u32 field);
+void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
+// The rematch device: its field task and the trainer id it gives.
+void ZoDevuve_Start(FieldTask *task, StringTemplate *strTemplate, u16 *result);
+u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u16 trainerId);
+// The field moves a script starts with a party creature, their cut-in,
+// the costume change, the field map's multi-step task and the return to
+// the saved special location.
+struct SysTask;
+void FieldTask_StartUseRockClimb(FieldTask *task, s32 direction, u32 partySlot);
+void FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot);
+void FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
+SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender);
+BOOL HMCutIn_IsFinished(SysTask *task);
+void HMCutIn_EndTask(SysTask *task);
+void ov5_021E0DD4(FieldTask *task);
+void ov5_021EAF50(FieldSystem *fieldSystem);
+void sub_02054864(FieldTask *task);
+
 } // namespace QZ_NS
