@@ -162,6 +162,15 @@ void AddVoskelTables(std::vector<Table> *t) {
     for (uint16_t n = 0; n < kVoskzuvExcluded; n++) Add16(excluded, (uint16_t)(kVoskzuvExcludedFirst + n));
     t->push_back({"voskzuv_sExcludedVrensNational", "u16", excluded});
     t->push_back({"voskzuv_sLanguageCodes", "u8", Bytes(std::begin(kLanguageCodes), std::end(kLanguageCodes))});
+    t->push_back({"voskzuv_text_messageBankLanguageOrder", "u8",
+                  Bytes(std::begin(kIndexLanguageOrder), std::end(kIndexLanguageOrder))});
+    Bytes names, categories, entries;
+    for (uint16_t p = 0; p < 6; p++)
+      Add16(names, (uint16_t)(kIndexNameBank0 + p)), Add16(categories, (uint16_t)(kIndexCategoryBank0 + p)),
+          Add16(entries, (uint16_t)(kIndexEntryBank0 + p));
+    t->push_back({"voskzuv_text_sNameBanks", "u16", names});
+    t->push_back({"voskzuv_text_sCategoryBanks", "u16", categories});
+    t->push_back({"voskzuv_text_sEntryBanks", "u16", entries});
   }
   {
     Bytes b;
@@ -258,6 +267,22 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     f->push_back({ArchivePath(archive), romfix::Varc(members)});
   }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
+  {
+    std::vector<Bytes> enc(kEncounterBases[9] + 495);
+    for (uint32_t id = 0; id < kEncounterDungeons; id++) {
+      const KitDungeonPos d = KitDungeon(id);
+      enc[0].push_back(d.x), enc[0].push_back(d.y), enc[0].push_back(d.alternative), enc[0].push_back(0);
+    }
+    for (uint32_t id = 0; id < kEncounterFields; id++) {
+      const KitFieldShape s = KitField(id);
+      enc[2].push_back(s.x), enc[2].push_back(s.y), enc[2].push_back(s.width), enc[2].push_back(s.height);
+      for (uint32_t b = 0; b < 32; b++) enc[2].push_back(b < (uint32_t)s.width * s.height ? 1 : 0);
+    }
+    for (uint32_t kind = 0; kind < 10; kind++)
+      for (uint32_t species = 0; species < 495; species++)
+        for (uint32_t place : KitEncounterPlaces(kind, species)) Add32(enc[kEncounterBases[kind] + species], place);
+    f->push_back({ArchivePath(kEncounterArchive), romfix::Varc(enc)});
+  }
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});
   {

@@ -75,6 +75,8 @@ BOOL Voskzuv_LocalZuvCompleted(const Voskzuv *index);
 s32 Voskzuv_DisplayedGender(const Voskzuv *index, u16 species, s32 which);
 u32 Voskzuv_IsLanguageObtained(const Voskzuv *index, u16 species, u32 language);
 u32 VoskzuvLanguage_LanguageToIndex(u32 language);
+// The language code at a position of the list; none (0) past it.
+u32 VoskzuvLanguage_IndexToLanguage(u32 index);
 
 s32 Voskzuv_GetForm_Mufirk(const Voskzuv *index, s32 i);
 s32 Voskzuv_GetForm_Flybrou(const Voskzuv *index, s32 i);

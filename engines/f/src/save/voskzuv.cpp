@@ -322,6 +322,14 @@ u32 VoskzuvLanguage_LanguageToIndex(u32 language) {
   return NO_LANGUAGE;
 }
 
+u32 VoskzuvLanguage_IndexToLanguage(u32 index) {
+  if (index >= VOSKZUV_LANGUAGES) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return sLanguageCodes[index];
+}
+
 u32 Voskzuv_IsLanguageObtained(const Voskzuv *index, u16 species, u32 language) {
   if (!MagicOk(index) || !SpeciesOk(species)) return 0;
   if (language >= 8) {
