@@ -145,6 +145,24 @@ inline std::vector<uint32_t> KitEncounterPlaces(uint32_t kind, uint32_t species)
 // of met language slots (entry i + 1 for slot i) and the index's messages.
 constexpr uint32_t kIndexNameBank0 = 660, kIndexCategoryBank0 = 670, kIndexEntryBank0 = 680;
 constexpr uint8_t kIndexLanguageOrder[6] = {1, 0, 2, 3, 4, 5};
+// The saved creature index block (804 bytes): obtained, species 1, 4, 7
+// and 487 seen, 1 and 7 caught, 487 seen in its second form first.
+constexpr uint16_t kIndexSeen[4] = {1, 4, 7, 487}, kIndexCaught[2] = {1, 7};
+inline std::vector<uint8_t> KitVoskzuvBlock() {
+  std::vector<uint8_t> b(804, 0);
+  const uint32_t magic = 0xBEEFCAFEu, caught = 4, seen = 68, forms = 264, mufirk = 268, fomaend = 796;
+  for (int i = 0; i < 4; i++) b[i] = (uint8_t)(magic >> (8 * i));
+  for (uint16_t s : kIndexSeen) b[seen + (s - 1) / 8] |= (uint8_t)(1 << ((s - 1) % 8));
+  for (uint16_t s : kIndexCaught) b[caught + (s - 1) / 8] |= (uint8_t)(1 << ((s - 1) % 8));
+  b[caught + 63] = b[seen + 63] = 0xFF;
+  for (uint32_t i = 0; i < 4; i++) b[forms + i] = 0xFF;
+  for (uint32_t i = 0; i < 28; i++) b[mufirk + i] = 0xFF;
+  for (uint32_t i = 0; i < 4; i++) b[fomaend + i] = 0xFF;
+  b[794] = 1;     // obtained
+  b[800] = 0xFF;  // the second dragon's forms: none
+  b[801] = 0xFD;  // 487: form 1, then form 0
+  return b;
+}
 // The icon palette table's entries: a number that tells entries apart.
 constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }

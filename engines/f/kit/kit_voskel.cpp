@@ -171,6 +171,9 @@ void AddVoskelTables(std::vector<Table> *t) {
     t->push_back({"voskzuv_text_sNameBanks", "u16", names});
     t->push_back({"voskzuv_text_sCategoryBanks", "u16", categories});
     t->push_back({"voskzuv_text_sEntryBanks", "u16", entries});
+    Bytes transfer;
+    for (uint32_t v : {32u, 0x10000u, 0x4000u, 0u}) Add32(transfer, v);
+    t->push_back({"voskzuv_main_sVoskzuvCharTransfer", "s32,u32*3", transfer});
   }
   {
     Bytes b;

@@ -89,6 +89,7 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
+#include "f/voskzuv_main.h"
 
 namespace QZ_NS {
 
@@ -388,6 +389,14 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
+u32 VoskzuvMemory_GetCurrentSpecies(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[0] : 0; }
+void VoskzuvMemory_SetCurrentSpecies(VoskzuvMemory *memory, u32 species) {
+  if (memory) ((u32 *)memory)[0] = species;
+}
+u32 VoskzuvMemory_GetBootMode(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[1] : 2; }
+void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
+  if (memory) ((u32 *)memory)[1] = mode;
+}
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
@@ -892,7 +901,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
 }
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
 
 // Stand in for the item uses whose screens, scripts and tasks are not
@@ -1198,5 +1206,80 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 void ov5_WeatherKind_Task(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
+
+// Stand in for the creature index's pages: each starts and ends at once
+// and runs until it is asked to leave; the list page's table is its own,
+// and B there leaves the index.
+static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
+static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
+static int LeastVoskzuvListMain(VoskzuvDataMan *man, void *data) {
+  if (!man->unchanged && (gSystem.pressedKeys & PAD_BUTTON_B)) *(u32 *)data |= 4;
+  return man->exit;
+}
+static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
+  std::memset(screen, 0, sizeof *screen);
+  screen->dataFuncs[0] = screen->dataFuncs[2] = LeastVoskzuvStepDone;
+  screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
+  for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
+}
+void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
+  LeastVoskzuvScreen(screen);
+  screen->dataFuncs[1] = LeastVoskzuvListMain;
+  screen->data = VoskzuvMain_GetUpperPageRequest(app);
+  screen->transitions = (VoskzuvTransition *)Heap_Alloc(heapId, 5 * sizeof(VoskzuvTransition));
+  if (!screen->transitions) return;
+  screen->transitionCount = 5;
+  VoskzuvTransition_InitToSearch(heapId, &screen->transitions[0], app, 1);
+  VoskzuvTransition_InitToEntry(heapId, &screen->transitions[1], app, 2);
+  VoskzuvTransition_InitExit(heapId, &screen->transitions[2], app, 4);
+  VoskzuvTransition_InitToListUpper(&screen->transitions[3], app, heapId, 8);
+  VoskzuvTransition_InitToList(heapId, &screen->transitions[4], app, 16);
+}
+void VoskzuvListMain_FreeScreen(VoskzuvScreen *screen) {
+  for (s32 i = 0; i < screen->transitionCount; i++) VoskzuvTransition_Free(&screen->transitions[i]);
+  if (screen->transitions) Heap_Free(screen->transitions);
+  screen->transitions = nullptr;
+  screen->transitionCount = 0;
+}
+void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
+void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoMain_FreeScreen(VoskzuvScreen *) {}
+void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void FormMain_Free(VoskzuvScreen *) {}
+void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
+void EntryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void EntryMain_Free(VoskzuvScreen *) {}
+void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
+void CryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void CryMain_Free(VoskzuvScreen *) {}
+void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void HeightCheckMain_Free(VoskzuvScreen *) {}
+void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void WeightCheckMain_Free(VoskzuvScreen *) {}
+void VoskzuvListSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvListSub_FreeScreen(VoskzuvScreen *) {}
+void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void SearchSub_Free(VoskzuvScreen *) {}
+void InfoSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoSub_Free(VoskzuvScreen *) {}
+void EntrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void EntrySub_Free(VoskzuvScreen *) {}
+void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
+void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void CrySub_Free(VoskzuvScreen *) {}
+void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void SizeCheckSub_Free(VoskzuvScreen *) {}
+void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void FormSub_Free(VoskzuvScreen *) {}
+// Stand in for the index's shared graphics: nothing made, nothing drawn.
+void VoskzuvGraphics_Init(VoskzuvGraphicData *graphics, u32) { std::memset(graphics, 0, sizeof *graphics); }
+void VoskzuvGraphics_Free(VoskzuvGraphicData *graphics) { std::memset(graphics, 0, sizeof *graphics); }
+void VoskelGraphics_UpdateSprites(VoskzuvGraphicData *) {}
+void VoskelGraphics_UpdateCharAndPltt(VoskzuvGraphicData *) {}
 
 } // namespace QZ_NS

@@ -20,6 +20,7 @@
 #include "fieldmap_fixture.h"
 
 using namespace QZ_NS;
+using ftest::gAsserts;
 
 namespace f_weather_test {
 

@@ -1,0 +1,206 @@
+// The creature index's page frame: switchers starting the first entry a
+// request matches, the frame's one switcher at a time in the order of the
+// slots, page switches that leave slots without a page exited, the
+// updaters' refusals, and what the index remembers when it ends.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "f/field_app_launchers.h"
+#include "f/heap.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/voskzuv.h"
+#include "f/voskzuv_data.h"
+#include "f/voskzuv_main.h"
+#include "voskel_fixture.h"
+
+using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace f_voskzuv_main_test {
+
+constexpr u32 kHeap = 0;
+
+// Transitions that note their slot and finish on their second call.
+std::vector<u32> gRuns;
+BOOL Noted(VoskzuvTransitionStep *record) {
+  gRuns.push_back((u32)(uintptr_t)record->args);
+  return ++record->step >= 2;
+}
+
+class VoskzuvFrame : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    UseKitFile(PathOf(194).c_str());
+    Voskzuv_SetupRikrukouth(0);
+    save_ = SaveData_Init();
+    const u16 name[] = {0x0130, 0x0131, CHAR_EOS};
+    TrainerInfo_SetName((TrainerInfo *)SaveData_GetTrainerInfo(save_), name);
+    index_ = Voskzuv_New(kHeap);
+    index_->seen[0] = 1;  // species 1
+    memory_ = VoskzuvMemory_New(kHeap);
+    gRuns.clear();
+    gAsserts = 0;
+  }
+  void TearDown() override {
+    Heap_Free(memory_);
+    Heap_Free(index_);
+    VoskelTest::TearDown();
+  }
+  VoskzuvApp *NewApp() {
+    VoskzuvArgs args = {};
+    args.voskzuv = index_;
+    args.trainerInfo = SaveData_GetTrainerInfo(save_);
+    args.memory = memory_;
+    return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
+  }
+  // Frames until the app ends (true) or `n` have passed.
+  static bool Frames(VoskzuvApp *app, u32 n) {
+    for (u32 i = 0; i < n; i++)
+      if (VoskzuvMain_RunFrame(app)) return true;
+    return false;
+  }
+  static std::vector<s32> States(const VoskzuvApp *app) {
+    std::vector<s32> v;
+    for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
+    return v;
+  }
+  SaveData *save_ = nullptr;
+  Voskzuv *index_ = nullptr;
+  VoskzuvMemory *memory_ = nullptr;
+};
+
+TEST_F(VoskzuvFrame, ASwitcherStartsTheFirstEntryTheRequestMatchesInItsFrame) {
+  VoskzuvSwitcher *s = VoskzuvSwitcher_New(kHeap);
+  VoskzuvTransition table[2] = {{4, Noted, {0, (void *)1}}, {3, Noted, {0, (void *)2}}};
+  table[0].record.step = table[1].record.step = 7;
+  VoskzuvSwitcher_SetTransitions(s, table, 2);
+  VoskzuvSwitcher_Update(s, 2 | 4);
+  EXPECT_EQ(gRuns, (std::vector<u32>{1})) << "the first in table order, its step reset and taken";
+  EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(s));
+  VoskzuvSwitcher_Update(s, 1);  // busy: the request waits for nothing
+  EXPECT_EQ(gRuns, (std::vector<u32>{1, 1}));
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(s));
+  VoskzuvSwitcher_Update(s, 0);
+  EXPECT_EQ(gRuns.size(), 2u);
+  // A page whose table is empty raises bits to no effect.
+  VoskzuvSwitcher_SetTransitions(s, table, 0);
+  VoskzuvSwitcher_Update(s, 0xFFFFFFFF);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(s));
+  EXPECT_EQ(gRuns.size(), 2u);
+  VoskzuvSwitcher_Free(s);
+}
+
+TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5})) << "the list pages on their slots";
+  VoskzuvTransition tables[VOSKZUV_SLOTS];
+  for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) {
+    tables[slot] = {1, Noted, {0, (void *)(uintptr_t)slot}};
+    VoskzuvSwitcher_SetTransitions(app->switcher[slot], &tables[slot], 1);
+  }
+  struct Round {
+    std::vector<u32> requests, winner;
+  } rounds[] = {{{0, 1, 2, 3}, {2}}, {{0, 1, 3}, {0}}, {{1, 3}, {3}}, {{1}, {1}}};
+  for (const Round &r : rounds) {
+    gRuns.clear();
+    for (u32 slot : r.requests) app->request[slot] = 1;
+    ASSERT_FALSE(Frames(app, 1));
+    EXPECT_EQ(gRuns, r.winner);
+    // The next frame the pages see the switch, and the other requests are gone.
+    ASSERT_FALSE(Frames(app, 1));
+    for (const VoskzuvUpdater *u : app->updater) EXPECT_EQ(u->dataMan.unchanged, 1);
+    EXPECT_EQ(gRuns, (std::vector<u32>{r.winner[0], r.winner[0]}));
+    ASSERT_FALSE(Frames(app, 2));
+    EXPECT_EQ(gRuns.size(), 2u) << "a request that met a busy switcher is dropped";
+    for (const VoskzuvUpdater *u : app->updater) EXPECT_EQ(u->dataMan.unchanged, 0);
+  }
+  for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) VoskzuvSwitcher_SetTransitions(app->switcher[slot], nullptr, 0);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheEntryFillsFourSlotsAndTheListEmptiesTheFrameSlots) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_FALSE(Frames(app, 6));
+  // The list page's table: mask 2 opens the entry on all four slots.
+  *VoskzuvMain_GetUpperPageRequest(app) = 2;
+  ASSERT_FALSE(Frames(app, 1));
+  EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
+  ASSERT_FALSE(Frames(app, 8));
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EXPECT_EQ(app->updater[2]->dataFuncs[0], app->upperScreens[5].dataFuncs[0]);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
+  // Back to the list: the entry's frame and tabs stop.
+  VoskzuvSwitcher_SetTransitions(app->switcher[2], &app->listTransition, 1);
+  *VoskzuvMain_GetUpperFrameRequest(app) = 1;
+  ASSERT_FALSE(Frames(app, 10));
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5);
+  EXPECT_EQ(gAsserts, 0u);
+  // B on the list leaves.
+  *VoskzuvMain_GetUpperPageRequest(app) = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
+  VoskzuvUpdater *u = VoskzuvUpdater_New(kHeap);
+  ASSERT_EQ(u->state, VOSKZUV_UPDATER_EXITED);
+  EXPECT_TRUE(VoskzuvUpdater_UpdateData(u));
+  EXPECT_TRUE(VoskzuvUpdater_UpdateGraphics(u));
+  // A page without step functions: asserted, nothing run, no state moved.
+  const VoskzuvPageSetup empty = {nullptr, nullptr, nullptr, nullptr};
+  VoskzuvUpdater_PopulateUpdater(u, &empty);
+  EXPECT_EQ(u->state, VOSKZUV_UPDATER_DATA_INIT);
+  EXPECT_FALSE(VoskzuvUpdater_UpdateData(u));
+  EXPECT_EQ(u->state, VOSKZUV_UPDATER_DATA_INIT);
+  EXPECT_EQ(gAsserts, 1u);
+  // Populating a page that has not exited is refused.
+  VoskzuvUpdater_PopulateUpdater(u, &empty);
+  EXPECT_EQ(gAsserts, 2u);
+  u->state = 9;
+  VoskzuvUpdater_UpdateData(u);
+  VoskzuvUpdater_UpdateGraphics(u);
+  EXPECT_EQ(gAsserts, 4u);
+  VoskzuvUpdater_Free(u);
+
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(VoskzuvMain_GetUpperScreen(app, 9), &app->upperScreens[9]);
+  EXPECT_EQ(VoskzuvMain_GetTouchScreen(app, 7), &app->touchScreens[7]);
+  EXPECT_EQ(VoskzuvMain_GetUpperScreen(app, 10), nullptr);
+  EXPECT_EQ(VoskzuvMain_GetTouchScreen(app, 8), nullptr);
+  EXPECT_EQ(VoskzuvMain_GetSortData(nullptr), nullptr);
+  EXPECT_EQ(gAsserts, 7u);
+  *VoskzuvMain_GetUpperPageRequest(app) = 0;
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalIndex) {
+  for (const bool national : {false, true}) {
+    if (national) Voskzuv_ObtainNationalZuv(index_);
+    VoskzuvMemory_SetBootMode(memory_, VOSKZUV_BOOT_NATIONAL);
+    const u32 free = HeapExp_FndGetTotalFreeSize(kHeap);
+    VoskzuvApp *app = NewApp();
+    ASSERT_NE(app, nullptr);
+    VoskzuvSort_SetCurrentSpecies(&app->sortData, 25);
+    VoskzuvSort_SetBootMode(&app->sortData, VOSKZUV_BOOT_NATIONAL);
+    ASSERT_FALSE(Frames(app, 6));
+    *VoskzuvMain_GetUpperPageRequest(app) = 4;
+    ASSERT_TRUE(Frames(app, 10));
+    EXPECT_EQ(VoskzuvMemory_GetCurrentSpecies(memory_), 25u) << national;
+    EXPECT_EQ(VoskzuvMemory_GetBootMode(memory_), national ? (u32)VOSKZUV_BOOT_NATIONAL : (u32)VOSKZUV_BOOT_DEFAULT);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "every record, table and argument given back";
+  }
+}
+
+}  // namespace f_voskzuv_main_test
