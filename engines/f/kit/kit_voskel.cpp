@@ -174,6 +174,14 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes transfer;
     for (uint32_t v : {32u, 0x10000u, 0x4000u, 0u}) Add32(transfer, v);
     t->push_back({"voskzuv_main_sVoskzuvCharTransfer", "s32,u32*3", transfer});
+    // Main 1-3 and sub 5-7, each with a screen and characters of its own.
+    Bytes layers;
+    const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    for (const auto &r : rows) {
+      const Bytes l = LayerTemplate(r[0], r[1], r[2]);
+      layers.insert(layers.end(), l.begin(), l.end());
+    }
+    t->push_back({"voskzuv_graphics_sVoskzuvLayers", "s32*2,u32*2,u8*8,u32", layers});
   }
   {
     Bytes b;
@@ -285,6 +293,19 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       for (uint32_t species = 0; species < 495; species++)
         for (uint32_t place : KitEncounterPlaces(kind, species)) Add32(enc[kEncounterBases[kind] + species], place);
     f->push_back({ArchivePath(kEncounterArchive), romfix::Varc(enc)});
+  }
+  {
+    // The index's graphics: the species label's and the cursor's members.
+    std::vector<Bytes> gfx(121);
+    std::vector<uint16_t> label(16), cursor(16);
+    for (uint32_t i = 0; i < 16; i++) label[i] = (uint16_t)(0x1000 + i), cursor[i] = (uint16_t)(0x2000 + i);
+    gfx[3] = romfix::G2dFile({romfix::G2dPltt(3, label)});
+    gfx[21] = romfix::G2dFile({romfix::G2dPltt(3, cursor)});
+    gfx[78] = romfix::LzLiterals(SpriteChars(0x31));
+    gfx[119] = romfix::LzLiterals(SpriteChars(0x42));
+    for (uint32_t m : {76u, 120u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {77u, 118u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    f->push_back({ArchivePath(69), romfix::Varc(gfx)});
   }
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

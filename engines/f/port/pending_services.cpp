@@ -1276,10 +1276,5 @@ void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvS
 void SizeCheckSub_Free(VoskzuvScreen *) {}
 void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormSub_Free(VoskzuvScreen *) {}
-// Stand in for the index's shared graphics: nothing made, nothing drawn.
-void VoskzuvGraphics_Init(VoskzuvGraphicData *graphics, u32) { std::memset(graphics, 0, sizeof *graphics); }
-void VoskzuvGraphics_Free(VoskzuvGraphicData *graphics) { std::memset(graphics, 0, sizeof *graphics); }
-void VoskelGraphics_UpdateSprites(VoskzuvGraphicData *) {}
-void VoskelGraphics_UpdateCharAndPltt(VoskzuvGraphicData *) {}
 
 } // namespace QZ_NS

@@ -1216,6 +1216,8 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
 // memory keeps boot mode 2 (no national index) and the field comes back
 // with its heaps.
 TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
+  // The index's data, graphics and text sprite cells.
+  for (const char *archive : {"a/0/3/5", "a/0/6/9", "a/0/7/5", "a/1/1/7", "a/1/9/4"}) UseKitFile(archive);
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   romfix::FSavedMapObject player;
   player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;

@@ -6,7 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "gfd/gfd_vram.h"
+#include "gx/gx_vram.h"
+
+#include "f/char_transfer.h"
 #include "f/field_app_launchers.h"
+#include "f/font.h"
+#include "f/gx_layers.h"
+#include "f/pltt_transfer.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/save_data.h"
@@ -14,6 +23,9 @@
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
+#include "f/voskzuv_text.h"
+#include "f/font_oam.h"
+#include "f/sprite.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -34,7 +46,21 @@ class VoskzuvFrame : public ftest::VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    UseKitFile(PathOf(194).c_str());
+    // What the index's start gives its graphics: the task list, the banks,
+    // the transfers and the 3D memory managers.
+    for (u32 archive : {14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    UseKitFile("data/sprite/default_anim.bin");
+    Fonts_Init();
+    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
+                           GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A,    GX_VRAM_G};
+    GXLayers_SetBanks(&banks);
+    const CharTransferTemplate chars = {32, 0x10000, 0x4000, kHeap};
+    CharTransfer_InitWithVramModes(&chars, 0x00300010, 0x10);
+    PlttTransfer_Init(32, kHeap);
+    QVS_GfdInitFrmTexVramManager(1, TRUE);
+    QVS_GfdInitFrmPlttVramManager(0x4000, TRUE);
     Voskzuv_SetupRikrukouth(0);
     save_ = SaveData_Init();
     const u16 name[] = {0x0130, 0x0131, CHAR_EOS};
@@ -48,6 +74,8 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
+    CharTransfer_Free();
+    PlttTransfer_Free();
     VoskelTest::TearDown();
   }
   VoskzuvApp *NewApp() {
@@ -68,6 +96,7 @@ class VoskzuvFrame : public ftest::VoskelTest {
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
     return v;
   }
+  std::vector<u8> tasks_;
   SaveData *save_ = nullptr;
   Voskzuv *index_ = nullptr;
   VoskzuvMemory *memory_ = nullptr;
@@ -201,6 +230,108 @@ TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalInde
     EXPECT_EQ(VoskzuvMemory_GetBootMode(memory_), national ? (u32)VOSKZUV_BOOT_NATIONAL : (u32)VOSKZUV_BOOT_DEFAULT);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "every record, table and argument given back";
   }
+}
+
+// ---------------------------------------------------------------- shared graphics
+
+TEST_F(VoskzuvFrame, StepsRoundDownAndBlendsApplyEveryValueOnce) {
+  VoskzuvTransformation t;
+  VoskzuvGraphics_InitTransformation(&t, 10, 20, 10, 0, 3);
+  std::vector<s32> a, b;
+  std::vector<BOOL> done;
+  for (u32 i = 0; i < 5; i++) {
+    done.push_back(VoskzuvGraphics_TakeTransformStep(&t));
+    a.push_back(t.currentA), b.push_back(t.currentB);
+  }
+  EXPECT_EQ(a, (std::vector<s32>{10, 13, 16, 20, 20}));
+  EXPECT_EQ(b, (std::vector<s32>{10, 6, 3, 0, 0})) << "thirds of -10 round toward minus infinity";
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE, TRUE}));
+
+  VoskzuvBlendTransition blend;
+  VoskzuvGraphics_InitBlendTransition(&blend, 4, -16, 0, 0, 16, 0x01, 0x02, 0);
+  EXPECT_EQ(blend.secondPlanes, 0x22) << "the backdrop is always blended";
+  std::vector<s32> seen;
+  done.clear();
+  for (u32 i = 0; i < 6; i++) {
+    seen.push_back(VoskzuvGraphics_BlendScreen(&blend));
+    done.push_back(VoskzuvGraphics_TakeBlendTransitionStep(&blend));
+  }
+  EXPECT_EQ(seen, (std::vector<s32>{-16, -12, -8, -4, 0, 0}));
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, TRUE, TRUE}));
+  EXPECT_EQ(VoskzuvGraphics_BlendSprites(&blend), 16);
+  VoskzuvGraphics_InitBlendTransition(&blend, 260, 0, 4, 0, 0, 1, 0, 1);
+  EXPECT_EQ(blend.steps, 4) << "steps are taken modulo 256";
+}
+
+TEST_F(VoskzuvFrame, TheCursorGlidesOnceToATargetAndPulsesUnlessFixed) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  for (Sprite *corner : g->cursor.corners) ASSERT_NE(corner, nullptr);
+  EXPECT_FALSE(VoskzuvGraphics_GetDrawCursor(&g->cursor));
+  VoskzuvGraphics_SetCursorPosAndSize(g, 40, 50, 20, 10);
+  VoskzuvGraphics_TransformCursor(g, 100, 80, 32, 16);
+  ASSERT_TRUE(g->cursorMove.active);
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 5; f++) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    xs.push_back(g->cursor.x);
+    if (f == 1) {
+      VoskzuvGraphics_TransformCursor(g, 100, 80, 32, 16);  // the same target: nothing restarts
+    }
+  }
+  EXPECT_EQ(xs, (std::vector<s32>{40, 60, 80, 100, 100}));
+  EXPECT_EQ(g->cursor.width, 32);
+  EXPECT_FALSE(g->cursorMove.active);
+  // The pulse widens the corners by up to 3 pixels; fixed, it stays.
+  VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 1);
+  const s32 counter = g->cursor.pulseCounter;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(g->cursor.pulseCounter, counter);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[0])->x, (100 - 16) * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[3])->y, (80 + 8 + 192) * 4096);
+  VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 0);
+  EXPECT_EQ(g->cursor.pulseCounter, 0);
+  for (u32 f = 0; f < 24; f++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[1])->x, (100 + (32 + 3) / 2) * 4096) << "counter 24: 3 wider";
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  VoskzuvApp *gone = app;
+  VoskzuvSwitcher_SetTransitions(gone->switcher[0], &gone->upperScreens[0].transitions[2], 1);
+  gone->request[0] = 4;
+  EXPECT_TRUE(Frames(gone, 10));
+}
+
+TEST_F(VoskzuvFrame, TheLabelsTextIsRemadeOnlyForAnotherSpeciesOrNumbering) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  ASSERT_NE(VoskzuvGraphics_GetNameTag(g), nullptr);
+  ASSERT_NE(VoskzuvGraphics_GetCaughtIcon(g), nullptr);
+  EXPECT_EQ(Sprite_GetActiveAnim(g->label.caughtIcon), 1u);
+  EXPECT_EQ(VoskzuvGraphics_GetSpeciesLabelSpriteResource(g, 4), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  Window *window = VoskzuvTextManager_NewWindow(g->textManager, 15, 2);
+  ASSERT_NE(window, nullptr);
+  const VoskzuvTextSetup setup = {g->textManager, window, nullptr, VoskzuvGraphics_GetNameTag(g), -64, -8, 0, 0, 1,
+                                  (s32)kHeap};
+  VoskzuvTextSetup withPalette = setup;
+  G2dPaletteProxy palette;
+  QVS_G2dInitImagePaletteProxy(&palette);
+  withPalette.paletteProxy = &palette;
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 1);
+  VoskzuvTextData *first = g->label.text;
+  ASSERT_NE(first, nullptr);
+  FontOAM *firstText = first->fontOAM;
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 1);
+  EXPECT_EQ(g->label.text, first);
+  EXPECT_EQ(g->label.text->fontOAM, firstText) << "the same species and numbering keep the text";
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 0);
+  EXPECT_EQ(g->label.lastNumbering, 0);
+  ASSERT_NE(g->label.text, nullptr);
+  VoskzuvTextManager_FreeWindow(window);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
 }
 
 }  // namespace f_voskzuv_main_test
