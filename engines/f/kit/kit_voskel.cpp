@@ -178,7 +178,8 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes layers;
     const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
     for (const auto &r : rows) {
-      const Bytes l = LayerTemplate(r[0], r[1], r[2]);
+      Bytes l = LayerTemplate(r[0], r[1], r[2]);
+      l[16] = 1;  // 32 x 32
       layers.insert(layers.end(), l.begin(), l.end());
     }
     t->push_back({"voskzuv_graphics_sVoskzuvLayers", "s32*2,u32*2,u8*8,u32", layers});

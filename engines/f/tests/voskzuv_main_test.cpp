@@ -10,6 +10,8 @@
 #include "gx/gx_vram.h"
 
 #include "f/char_transfer.h"
+#include "host/asset.h"
+
 #include "f/field_app_launchers.h"
 #include "f/font.h"
 #include "f/gx_layers.h"
@@ -23,6 +25,14 @@
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
+#include "f/voskzuv_display.h"
+#include "f/bg_config.h"
+#include "f/message_bank.h"
+#include "f/string.h"
+#include "f/text_printer.h"
+#include "f/window.h"
+#include "romfix/romfix.h"
+#include "romfix/fmsgfix.h"
 #include "f/voskzuv_text.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
@@ -329,6 +339,147 @@ TEST_F(VoskzuvFrame, TheLabelsTextIsRemadeOnlyForAnotherSpeciesOrNumbering) {
   EXPECT_EQ(g->label.lastNumbering, 0);
   ASSERT_NE(g->label.text, nullptr);
   VoskzuvTextManager_FreeWindow(window);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+// ---------------------------------------------------------------- shared displays
+
+// A 15 x 2 window with `number` (or the text for none) at 22 and the
+// species' name at 49, printed by hand.
+// A number's digits are the digit set's codes; any other text its own.
+std::vector<u8> NameWindowByHand(VoskzuvTextManager *m, const std::string &number, u32 species, bool digitSet) {
+  Window *w = VoskzuvTextManager_NewWindow(m, 15, 2);
+  const u16 *digits = (const u16 *)PORT_AssetTestFind(QZ_GAME_CODE, "string_String_FormatInt_sDigits_EN", nullptr);
+  std::vector<u16> codes;
+  for (char c : number) codes.push_back(digitSet && c >= '0' && c <= '9' ? digits[c - '0'] : (u16)c);
+  codes.push_back(CHAR_EOS);
+  String *n = String_Init(32, kHeap), *name = MessageUtil_SpeciesName(species, kHeap);
+  String_CopyChars(n, codes.data());
+  Text_AddPrinterWithParamsAndColor(w, FONT_SUBSCREEN, n, 22, 0, TEXT_SPEED_NO_TRANSFER, 0x030201, nullptr);
+  Text_AddPrinterWithParamsAndColor(w, FONT_SUBSCREEN, name, 49, 0, TEXT_SPEED_NO_TRANSFER, 0x030201, nullptr);
+  std::vector<u8> pixels((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32);
+  String_Free(n), String_Free(name);
+  VoskzuvTextManager_FreeWindow(w);
+  return pixels;
+}
+
+TEST_F(VoskzuvFrame, NumbersShowThreeDigitsOrTheNoNumberText) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvTextManager *m = VoskzuvMain_GetGraphicData(app)->textManager;
+  String *none = VoskzuvMain_GetMessage(VOSKZUV_NO_NUMBER_MESSAGE, kHeap);
+  ASSERT_NE(none, nullptr);
+  std::string noneText;
+  for (const u16 *c = String_GetData(none); *c != CHAR_EOS; c++) noneText += (char)*c;
+  String_Free(none);
+  struct Case {
+    bool national;
+    u32 species;
+    std::string number;
+  } cases[] = {{true, 25, "025"}, {false, 25, "025"}, {true, 400, "400"}, {false, 377, noneText}};
+  for (const Case &c : cases) {
+    Window *w = c.national ? VoskzuvMain_DisplayNameNumberNational(m, kHeap, c.species)
+                           : VoskzuvMain_DisplayNameNumberLocal(m, kHeap, c.species);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32),
+              NameWindowByHand(m, c.number, c.species, c.species != 377))
+        << c.species << (c.national ? " national" : " regional");
+    VoskzuvTextManager_FreeWindow(w);
+  }
+  EXPECT_EQ(gAsserts, 0u) << "377 may lack a regional number";
+  Window *w = VoskzuvMain_DisplayNameNumberLocal(m, kHeap, 400);
+  EXPECT_EQ(gAsserts, 1u) << "400 may not";
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32), NameWindowByHand(m, noneText, 400, false))
+      << "and shows the text for none all the same";
+  VoskzuvTextManager_FreeWindow(w);
+  app->request[0] = 0;
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
+  // Two letters seen; the four-form species' first slot empty; species 1
+  // seen in one gender.
+  index_->seen[(201 - 1) / 8] |= 1 << ((201 - 1) % 8);
+  index_->seen[(386 - 1) / 8] |= 1 << ((386 - 1) % 8);
+  index_->mufirkForms[0] = 3, index_->mufirkForms[1] = 5;
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  EXPECT_EQ(VoskzuvMain_DisplayMufirkSprite(g, sort, 2, 10, 20, 3, 1), -1);
+  EXPECT_EQ(VoskzuvGraphics_GetVoskelSprite(g, 1), nullptr) << "nothing shown, the slot as it was";
+  EXPECT_EQ(VoskzuvMain_DisplayMufirkSprite(g, sort, 2, 10, 20, 1, 1), 5);
+  EXPECT_NE(VoskzuvGraphics_GetVoskelSprite(g, 1), nullptr);
+  EXPECT_EQ(VoskzuvMain_DisplayFlybrouSprite(g, sort, 2, 10, 20, 0, 2), 15);
+  EXPECT_EQ(VoskzuvGraphics_GetVoskelSprite(g, 2), nullptr);
+  EXPECT_EQ(VoskzuvMain_DisplaySpeciesSprite(g, sort, 1, 2, 0, 0, 1, 3), -1) << "no second gender seen";
+  EXPECT_NE(VoskzuvMain_DisplaySpeciesSprite(g, sort, 1, 2, 0, 0, 0, 3), -1);
+  EXPECT_EQ(VoskzuvMain_DisplayRikrukouthSprite(g, sort, 2, 0, 0, 0, 0), -1) << "never seen";
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  BgConfig *bg = VoskzuvMain_GetGraphicData(app)->bgConfig;
+  std::vector<u16> source(32 * 32);
+  for (u32 i = 0; i < source.size(); i++) source[i] = (u16)(i + 1);
+  Bg_FillTilemap(bg, 6, 0x3000);
+  VoskzuvLoadingScreen shutters;
+  VoskzuvMain_SetLoadingScreenParams(&shutters, bg, 6, source.data(), 0, 12, 0, 40, 2);
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+  ASSERT_NE(map, nullptr);
+  std::vector<BOOL> done;
+  for (u32 call = 0; call < 4; call++) {
+    done.push_back(VoskzuvMain_LoadingScreenMove(&shutters));
+    if (call == 0) {
+      EXPECT_EQ(map[0], 0x3000) << "emptied, the palette kept";
+      EXPECT_EQ(map[31 * 32], 0x3000) << "rows past the visible 24 untouched";
+    }
+    if (call == 1) {
+      EXPECT_EQ(map[0], source[26 * 32]) << "the top shutter: the source's last 6 rows";
+      EXPECT_EQ(map[5 * 32 + 7], source[31 * 32 + 7]);
+      EXPECT_EQ(map[6 * 32] & 0x3FF, 0);
+      EXPECT_EQ(map[12 * 32], source[0]) << "the bottom one: its first 20 rows from row 12";
+      EXPECT_EQ(map[31 * 32 + 3], source[19 * 32 + 3]);
+    }
+    if (call == 2) {
+      EXPECT_EQ(map[0], source[20 * 32]);
+      EXPECT_EQ(map[23 * 32] & 0x3FF, 0) << "a shutter past 32 rows draws nothing";
+    }
+  }
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE}));
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
+  index_->caught[0] = 1;  // species 1
+  index_->seen[0] |= 1 << 3;  // species 4, seen only
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_EQ(VoskzuvSort_StatusIndexToCaughtStatus(sort, 0)->species, 1);
+  VoskzuvMain_EntryNameNumber(g, sort, kHeap, 0, 100 * 4096, 40 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->label.nameTag)->x, 100 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 46 * 4096);
+  EXPECT_TRUE(Sprite_GetDrawFlag(g->label.caughtIcon));
+  ASSERT_NE(g->label.text, nullptr);
+  EXPECT_EQ(g->label.lastSpecies, 1);
+  VoskzuvMain_EntryNameNumber(g, sort, kHeap, 1, 100 * 4096, 40 * 4096);
+  EXPECT_FALSE(Sprite_GetDrawFlag(g->label.caughtIcon));
+  EXPECT_EQ(g->label.lastSpecies, 4);
+  VoskzuvMain_SetSpeciesLabelPos(g, 120, 60);
+  EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 66 * 4096);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
   EXPECT_TRUE(Frames(app, 10));
