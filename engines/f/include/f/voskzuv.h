@@ -17,6 +17,20 @@ enum {
   VOSKZUV_EXCLUDED_NATIONAL = 11,
 };
 
+// The species whose seen forms the index keeps one by one.
+enum : u16 {
+  MUFIRK = 201,
+  TOROFE = 327,
+  FLYBROU = 386,
+  FOZO = 412,
+  GEIVASNORN = 413,
+  ZHOTOUS = 422,
+  THUKOFLU = 423,
+  FOMAEND = 479,
+  RIKRUKOUTH = 487,
+  VABAELO = 492,
+};
+
 struct Voskzuv {
   u32 magic;
   u8 caught[VOSKZUV_BIT_BYTES];

@@ -15,6 +15,7 @@
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/text_printer.h"
+#include "f/voskzuv.h"
 #include "f/voskzuv_graphics.h"
 #include "f/voskzuv_sort.h"
 #include "f/voskzuv_text.h"
@@ -35,16 +36,6 @@ enum : u32 {
   DIGIT_SET = 1,
   NAME_WINDOW_W = 15,
   NAME_WINDOW_H = 2,
-  MUFIRK = 201,
-  TOROFE = 327,
-  FLYBROU = 386,
-  FOZO = 412,
-  GEIVASNORN = 413,
-  ZHOTOUS = 422,
-  THUKOFLU = 423,
-  FOMAEND = 479,
-  RIKRUKOUTH = 487,
-  VABAELO = 492,
   FLYBROU_NONE = 15,
   MAP_ROWS = 32,
   MAP_COLUMNS = 32,

@@ -50,7 +50,6 @@ enum : u32 {
   PARENT_HEAP = 3,
   VRAM_TRANSFERS = 8,
   TOUCH_SAMPLES = 4,
-  RIKRUKOUTH = 487,
   FADE_IN = 1,
   FADE_OUT = 0,
   FADE_STEPS = 6,
