@@ -1261,6 +1261,14 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
   EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetTouchFrameUpdater(app)));
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
   EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5) << "the list page's own table";
+  // The shared graphics: the label's sprites, the cursor's corners, the
+  // text sprites and the creature sprites' manager.
+  const VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  EXPECT_NE(g->label.nameTag, nullptr);
+  EXPECT_NE(g->label.caughtIcon, nullptr);
+  for (Sprite *corner : g->cursor.corners) EXPECT_NE(corner, nullptr);
+  EXPECT_NE(g->textManager, nullptr);
+  EXPECT_NE(g->spriteManager, nullptr);
   EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u);
 
   Press(0x2);
