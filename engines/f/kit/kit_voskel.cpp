@@ -174,6 +174,10 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes transfer;
     for (uint32_t v : {32u, 0x10000u, 0x4000u, 0u}) Add32(transfer, v);
     t->push_back({"voskzuv_main_sVoskzuvCharTransfer", "s32,u32*3", transfer});
+    // The index runs without an overlay of its own in the kit.
+    Bytes app;
+    for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(app, v);
+    t->push_back({"voskzuv_main_gVoskzuvAppTemplate", "ptr*3,u32", app});
     // Main 1-3 and sub 5-7, each with a screen and characters of its own.
     Bytes layers;
     const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};

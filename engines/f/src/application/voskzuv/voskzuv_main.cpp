@@ -376,8 +376,10 @@ int VoskzuvMain_Exit(ApplicationManager *manager, int *) {
   return 1;
 }
 
+// The overlay id is the image's; the steps are the program's.
 QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {VoskzuvMain_Init, VoskzuvMain_Main, VoskzuvMain_Exit,
                                                               -1};
+QZ_ASSET(QZ_GAME_CODE, "voskzuv_main_gVoskzuvAppTemplate", gVoskzuvAppTemplate, "ptr*3,u32")
 
 VoskzuvApp *VoskzuvMain_NewVoskzuvApp(u32 heapId, const void *argsIn) {
   const VoskzuvArgs *args = (const VoskzuvArgs *)argsIn;
