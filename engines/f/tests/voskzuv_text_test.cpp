@@ -18,6 +18,7 @@
 #include "f/font.h"
 #include "f/font_oam.h"
 #include "f/heap.h"
+#include "f/message_bank.h"
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
 #include "f/string.h"
@@ -415,6 +416,25 @@ TEST_F(VoskzuvPageServices, TextSpritesTakePoolSlotsAndCharacterRanges) {
   VoskzuvTextData *c = VoskzuvTextManager_NextTextData(&setup);
   ASSERT_EQ(c, a);
   EXPECT_EQ(c->charRange.offset, first);
+
+  // A message centred in its window's width; one wider than the window
+  // starts at its left edge.
+  for (u32 tiles : {8u, 1u}) {
+    Window *centred = VoskzuvTextManager_NewWindow(m, tiles, 2), *placed = VoskzuvTextManager_NewWindow(m, tiles, 2);
+    ASSERT_NE(centred, nullptr);
+    ASSERT_NE(placed, nullptr);
+    VoskzuvTextManager_DisplayMessageTopRight(m, centred, 697, 42);
+    String *message = MessageBank_GetNewStringFromVARC(26, 697, 42, kHeap);
+    const s32 w = (s32)Font_CalcStringWidth(FONT_SUBSCREEN, message, 0);
+    const u32 x = (s32)tiles * 8 > w ? ((u32)tiles * 8 - (u32)w) / 2 : 0;
+    EXPECT_EQ(VoskzuvTextManager_DisplayMessage(m, placed, 697, 42, x, 0), (u32)w);
+    EXPECT_EQ(std::vector<u8>((u8 *)centred->pixels, (u8 *)centred->pixels + tiles * 2 * 32),
+              std::vector<u8>((u8 *)placed->pixels, (u8 *)placed->pixels + tiles * 2 * 32))
+        << tiles << " tiles, x " << x;
+    String_Free(message);
+    VoskzuvTextManager_FreeWindow(centred);
+    VoskzuvTextManager_FreeWindow(placed);
+  }
 
   String_Free(text);
   VoskzuvTextManager_FreeWindow(window);
