@@ -42,6 +42,7 @@ set(F_SOURCES
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_display.cpp
   src/application/voskzuv/voskzuv_graphics.cpp
+  src/application/voskzuv/voskzuv_list.cpp
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp

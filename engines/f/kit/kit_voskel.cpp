@@ -178,6 +178,10 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes app;
     for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(app, v);
     t->push_back({"voskzuv_main_gVoskzuvAppTemplate", "ptr*3,u32", app});
+    // The held keys' speed-up: 1.6 itself.
+    Bytes exponent;
+    Add32(exponent, 0);
+    t->push_back({"voskzuv_list_sAccelerationExponent", "s32", exponent});
     // Main 1-3 and sub 5-7, each with a screen and characters of its own.
     Bytes layers;
     const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};

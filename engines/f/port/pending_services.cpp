@@ -89,6 +89,7 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
+#include "f/voskzuv_list.h"
 #include "f/voskzuv_main.h"
 
 namespace QZ_NS {
@@ -1208,14 +1209,9 @@ void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, i
 void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 
 // Stand in for the creature index's pages: each starts and ends at once
-// and runs until it is asked to leave; the list page's table is its own,
-// and B there leaves the index.
+// and runs until it is asked to leave; the list's display draws nothing.
 static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
 static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
-static int LeastVoskzuvListMain(VoskzuvDataMan *man, void *data) {
-  if (!man->unchanged && (gSystem.pressedKeys & PAD_BUTTON_B)) *(u32 *)data |= 4;
-  return man->exit;
-}
 static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
 static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
   std::memset(screen, 0, sizeof *screen);
@@ -1223,25 +1219,9 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
   screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
   for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
 }
-void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  LeastVoskzuvScreen(screen);
-  screen->dataFuncs[1] = LeastVoskzuvListMain;
-  screen->data = VoskzuvMain_GetUpperPageRequest(app);
-  screen->transitions = (VoskzuvTransition *)Heap_Alloc(heapId, 5 * sizeof(VoskzuvTransition));
-  if (!screen->transitions) return;
-  screen->transitionCount = 5;
-  VoskzuvTransition_InitToSearch(heapId, &screen->transitions[0], app, 1);
-  VoskzuvTransition_InitToEntry(heapId, &screen->transitions[1], app, 2);
-  VoskzuvTransition_InitExit(heapId, &screen->transitions[2], app, 4);
-  VoskzuvTransition_InitToListUpper(&screen->transitions[3], app, heapId, 8);
-  VoskzuvTransition_InitToList(heapId, &screen->transitions[4], app, 16);
-}
-void VoskzuvListMain_FreeScreen(VoskzuvScreen *screen) {
-  for (s32 i = 0; i < screen->transitionCount; i++) VoskzuvTransition_Free(&screen->transitions[i]);
-  if (screen->transitions) Heap_Free(screen->transitions);
-  screen->transitions = nullptr;
-  screen->transitionCount = 0;
-}
+int VoskzuvListMain_GraphicsInit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+int VoskzuvListMain_GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+int VoskzuvListMain_GraphicsExit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

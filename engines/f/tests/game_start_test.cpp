@@ -1269,6 +1269,15 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
   for (Sprite *corner : g->cursor.corners) EXPECT_NE(corner, nullptr);
   EXPECT_NE(g->textManager, nullptr);
   EXPECT_NE(g->spriteManager, nullptr);
+  // Down held steps the list: the first step takes 11 frames.
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_GT(VoskzuvSort_NumDisplayed(sort), 1);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  Press(0x80);
+  for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 2) << "a second step started after the first's 11 frames";
+  Press(0);
+  ASSERT_EQ(Passes(12), "");
   EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u);
 
   Press(0x2);

@@ -25,6 +25,8 @@
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
+#include "f/voskzuv_list.h"
+#include <cstring>
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
 #include "f/message_bank.h"
@@ -483,6 +485,167 @@ TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
   EXPECT_TRUE(Frames(app, 10));
+}
+
+// ---------------------------------------------------------------- the list
+
+class VoskzuvListPage : public VoskzuvFrame {
+ protected:
+  void SetUp() override {
+    VoskzuvFrame::SetUp();
+    std::memset(index_->seen, 0xFF, 62);  // every species
+    gSystem.heldKeys = gSystem.pressedKeys = 0;
+  }
+  void TearDown() override {
+    gSystem.heldKeys = gSystem.pressedKeys = 0;
+    VoskzuvFrame::TearDown();
+  }
+  VoskzuvApp *Running() {
+    VoskzuvApp *app = NewApp();
+    if (app && Frames(app, 6)) return nullptr;
+    return app;
+  }
+  static VoskzuvListMainData *List(VoskzuvApp *app) { return (VoskzuvListMainData *)app->upperScreens[0].data; }
+  // A key pressed for one frame.
+  static void Press(VoskzuvApp *app, u32 key) {
+    gSystem.pressedKeys = key;
+    Frames(app, 1);
+    gSystem.pressedKeys = 0;
+  }
+  static void Leave(VoskzuvApp *app) {
+    gSystem.heldKeys = 0;
+    Press(app, PAD_BUTTON_B);
+    EXPECT_TRUE(Frames(app, 10));
+  }
+};
+
+TEST_F(VoskzuvListPage, HeldDownSpeedsUpAfterTheFourthEighthSixteenthAndTwentyEighthStep) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_GT(VoskzuvSort_NumDisplayed(sort), 60);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  std::vector<s32> gaps;
+  s32 last = 0, at = VoskzuvSort_CurrentDisplayIndex(sort);
+  for (s32 f = 1; f <= 200 && gaps.size() < 30; f++) {
+    Frames(app, 1);
+    if (VoskzuvSort_CurrentDisplayIndex(sort) != at) {
+      at = VoskzuvSort_CurrentDisplayIndex(sort);
+      if (last) gaps.push_back(f - last);
+      last = f;
+    }
+  }
+  // 640 frames' worth at 60, 96, 153, 244 and 390 a frame.
+  std::vector<s32> want = {11, 11, 11, 11, 7, 7, 7, 7};
+  want.insert(want.end(), 8, 5);
+  want.insert(want.end(), 12, 3);
+  want.push_back(2);
+  ASSERT_GE(gaps.size(), want.size());
+  EXPECT_EQ(std::vector<s32>(gaps.begin(), gaps.begin() + (long)want.size()), want);
+  // Let go: the scroll stops at the next entry and the speed is back at rest.
+  gSystem.heldKeys = 0;
+  Frames(app, 4);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  EXPECT_EQ(((VoskzuvListScroll *)app->updater[0]->dataMan.work)->speed, VOSKZUV_LIST_SPEED);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, StepsStopAtTheEndsAndPageJumpsTakeFive) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const s32 lastRow = VoskzuvSort_NumDisplayed(sort) - 1;
+  gSystem.heldKeys = PAD_KEY_UP;  // at the first entry
+  Frames(app, 3);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  gSystem.heldKeys = 0;
+  Press(app, PAD_KEY_RIGHT);
+  Frames(app, 6);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 5) << "five entries in five frames";
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  // Three rows from the end, a jump ends on the last one.
+  VoskzuvSort_SetCurrentValues(sort, lastRow - 3);
+  Press(app, PAD_KEY_RIGHT);
+  Frames(app, 6);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), lastRow);
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 3);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), lastRow);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  // Select without the national index, X and Select during a search result:
+  // nothing.
+  Press(app, PAD_BUTTON_SELECT);
+  Frames(app, 1);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  sort->filtered = 1;
+  for (u32 key : {(u32)PAD_BUTTON_X, (u32)PAD_BUTTON_SELECT}) {
+    Press(app, key);
+    Frames(app, 1);
+    EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0])) << key;
+  }
+  // B in a result returns to the full list with the same species.
+  const s32 species = VoskzuvSort_CurrentSpecies(sort);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, 1);
+  ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  EXPECT_EQ(app->switcher[0]->current->mask, 16u);
+  EXPECT_EQ(sort->filtered, 0);
+  EXPECT_EQ(VoskzuvSort_CurrentSpecies(sort), species);
+  Frames(app, 10);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  // A opens the entry.
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  EXPECT_EQ(app->switcher[0]->current->mask, 2u);
+  EXPECT_EQ(List(app)->spriteCarried, 1);
+  Frames(app, 10);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
+  std::memset(index_->seen, 0, 62);
+  // The first and third of the region's order (the kit's lists step by 37).
+  index_->seen[0] = 0x01;
+  index_->seen[(75 - 1) / 8] |= 1 << ((75 - 1) % 8);
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  s32 blank = -1;
+  for (s32 i = 0; i < VoskzuvSort_NumDisplayed(sort) && blank < 0; i++)
+    if (VoskzuvSort_DisplayIndexToStatusIndex(sort, i) == (s32)VOSKZUV_BLANK_ROW) blank = i;
+  ASSERT_GE(blank, 0) << "a number between the two not seen";
+  VoskzuvSort_SetCurrentValues(sort, blank);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, TheSpeedUpStaysBelowAStepsLength) {
+  s32 *exponent = (s32 *)PORT_AssetTestFind(QZ_GAME_CODE, "voskzuv_list_sAccelerationExponent", nullptr);
+  ASSERT_NE(exponent, nullptr);
+  const struct {
+    s32 exponent;
+    float factor;
+  } cases[] = {{0, 1.6f}, {-1, 1.0f}, {-200, 1.0f}, {1, 1.8f}, {200, 1.8f}};
+  for (const auto &c : cases) {
+    *exponent = c.exponent;
+    EXPECT_FLOAT_EQ(VoskzuvListMain_AccelerationFactor(), c.factor) << c.exponent;
+  }
+  *exponent = 0;
 }
 
 }  // namespace f_voskzuv_main_test
