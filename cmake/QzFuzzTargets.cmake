@@ -301,6 +301,8 @@ qz_fuzz_row(engines/f f_bag_list fuzz/bag_list_fuzz.cpp fuzz/f_bag_list)
 qz_fuzz_row(engines/f f_sizedata fuzz/sizedata_fuzz.cpp fuzz/f_sizedata)
 # The creature index's species lists over any index data archive, sorted and filtered.
 qz_fuzz_row(engines/f f_voskzuv_lists fuzz/voskzuv_lists_fuzz.cpp fuzz/f_voskzuv_lists)
+# The creature index's habitat data over any encounter archive: places marked, smoothed, drawn and placed.
+qz_fuzz_row(engines/f f_voskzuv_habitat fuzz/voskzuv_habitat_fuzz.cpp fuzz/f_voskzuv_habitat)
 # A map matrix file loaded, read cell by cell and patched.
 qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
 # The town map's block file read and every record looked up.

@@ -40,7 +40,12 @@ set(F_SOURCES
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
   src/application/trainer_card/trainer_card.cpp
+  src/application/voskzuv/voskzuv_display.cpp
+  src/application/voskzuv/voskzuv_graphics.cpp
+  src/application/voskzuv/voskzuv_list.cpp
+  src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
+  src/application/voskzuv/voskzuv_text.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -112,6 +112,57 @@ inline std::vector<uint16_t> KitIndexList(uint32_t id) {
   }
   return v;
 }
+// The encounter archive (188): member 0 the dungeon table (x, y,
+// alternative flag, a spare byte), member 2 the field table (x, y, width,
+// height, 32 shape bytes), and one place list per species and kind at
+// base + species (location ids ended by a closing 0). Species 1, 4 and 7
+// have places for every kind; the rest only the closing entry.
+constexpr uint32_t kEncounterArchive = 188, kEncounterDungeons = 20, kEncounterFields = 12;
+constexpr uint32_t kEncounterBases[10] = {4, 499, 994, 1489, 1984, 2479, 2974, 3469, 3964, 4459};
+struct KitDungeonPos {
+  uint8_t x, y, alternative;
+};
+inline KitDungeonPos KitDungeon(uint32_t id) {
+  return {(uint8_t)(id * 3 % 28), (uint8_t)(id * 5 % 27), (uint8_t)(id % 2)};
+}
+struct KitFieldShape {
+  uint8_t x, y, width, height;
+};
+inline KitFieldShape KitField(uint32_t id) {
+  return {(uint8_t)(id * 4 % 24), (uint8_t)(id * 7 % 24), (uint8_t)(1 + id % 4), (uint8_t)(1 + id % 3)};
+}
+inline std::vector<uint32_t> KitEncounterPlaces(uint32_t kind, uint32_t species) {
+  if (species != 1 && species != 4 && species != 7) return {0};
+  const bool dungeons = kind < 5;
+  const uint32_t n = dungeons ? kEncounterDungeons : kEncounterFields;
+  std::vector<uint32_t> v;
+  for (uint32_t i = 0; i < 3; i++) v.push_back(1 + (species * 3 + kind * 2 + i * 5) % (n - 1));
+  v.push_back(0);
+  return v;
+}
+// The index's text banks of the met languages by list position (names,
+// categories, entries; position 1 reads the game's own), the list order
+// of met language slots (entry i + 1 for slot i) and the index's messages.
+constexpr uint32_t kIndexNameBank0 = 660, kIndexCategoryBank0 = 670, kIndexEntryBank0 = 680;
+constexpr uint8_t kIndexLanguageOrder[6] = {1, 0, 2, 3, 4, 5};
+// The saved creature index block (804 bytes): obtained, species 1, 4, 7
+// and 487 seen, 1 and 7 caught, 487 seen in its second form first.
+constexpr uint16_t kIndexSeen[4] = {1, 4, 7, 487}, kIndexCaught[2] = {1, 7};
+inline std::vector<uint8_t> KitVoskzuvBlock() {
+  std::vector<uint8_t> b(804, 0);
+  const uint32_t magic = 0xBEEFCAFEu, caught = 4, seen = 68, forms = 264, mufirk = 268, fomaend = 796;
+  for (int i = 0; i < 4; i++) b[i] = (uint8_t)(magic >> (8 * i));
+  for (uint16_t s : kIndexSeen) b[seen + (s - 1) / 8] |= (uint8_t)(1 << ((s - 1) % 8));
+  for (uint16_t s : kIndexCaught) b[caught + (s - 1) / 8] |= (uint8_t)(1 << ((s - 1) % 8));
+  b[caught + 63] = b[seen + 63] = 0xFF;
+  for (uint32_t i = 0; i < 4; i++) b[forms + i] = 0xFF;
+  for (uint32_t i = 0; i < 28; i++) b[mufirk + i] = 0xFF;
+  for (uint32_t i = 0; i < 4; i++) b[fomaend + i] = 0xFF;
+  b[794] = 1;     // obtained
+  b[800] = 0xFF;  // the second dragon's forms: none
+  b[801] = 0xFD;  // 487: form 1, then form 0
+  return b;
+}
 // The icon palette table's entries: a number that tells entries apart.
 constexpr uint32_t kIconPaletteEntries = 540;
 inline uint8_t KitIconPalette(uint32_t entry) { return (uint8_t)(entry * 7 % 251); }
@@ -255,14 +306,14 @@ void AddVoskelPreviewMembers(std::vector<Bytes> *window);
 void AddSpriteTables(std::vector<Table> *tables);
 void AddSpriteFiles(std::vector<romfix::File> *files);
 
-// The text units (kit_text.cpp): the message archive's 716 banks (the
+// The text units (kit_text.cpp): the message archive's 736 banks (the
 // creatures' names in 412, "VSK<species>"), the digit codes from
 // kDigitCode0, the met-location banks, and the fixed phrases' eleven word
 // banks from kWordBank0 (bank 9 the 32 tough words) and five pattern banks
 // from kPatternBank0 (pattern n with n % 3 blanks).
 // Bank kMessageBank: entry 0 "HELLO ", slot 0, the wait code 0x25BC, "BYE"; entries 1 and 2 "YES", "NO".
 constexpr uint32_t kMessageBank = 0;
-constexpr uint32_t kMessageBanks = 716, kDigitCode0 = 289, kWordBank0 = 700, kPatternBank0 = 711;
+constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kWordBank0 = 720, kPatternBank0 = 731;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.

@@ -110,6 +110,8 @@ Bytes KitSavedGame() {
     std::copy(r.begin(), r.end(), image.begin() + party + 8 + 236 * i);
   }
   PutBoxes(image, layout.pageOffset[kSaveBoxesBlock]);
+  const Bytes voskzuv = KitVoskzuvBlock();
+  std::copy(voskzuv.begin(), voskzuv.end(), image.begin() + layout.pageOffset[7]);
   // Block 3: the bag's pockets; block 19: the trainer case's signature;
   // block 21: the seal case's two decorated capsules and its stock.
   const uint32_t bag = layout.pageOffset[3];

@@ -203,6 +203,18 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     for (uint32_t n = 0; n < 20; n++) patterns.push_back(Pattern(n, n % 3));
     banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
   }
+  // The index's own messages, and the game's categories and entries.
+  banks[697] = romfix::FMessageBank(Numbered("ZUV", 120));
+  banks[711] = romfix::FMessageBank(Numbered("KIND", kSpeciesMembers));
+  banks[706] = romfix::FMessageBank(Numbered("ENTRY", kSpeciesMembers));
+  // The index's texts in the met languages (position 1 is the game's own).
+  for (uint32_t p = 0; p < 6; p++) {
+    if (p == 1) continue;
+    const std::string tag = std::to_string(p) + "_";
+    banks[kIndexNameBank0 + p] = romfix::FMessageBank(Numbered(("N" + tag).c_str(), kSpeciesMembers));
+    banks[kIndexCategoryBank0 + p] = romfix::FMessageBank(Numbered(("C" + tag).c_str(), kSpeciesMembers));
+    banks[kIndexEntryBank0 + p] = romfix::FMessageBank(Numbered(("E" + tag).c_str(), kSpeciesMembers));
+  }
   AddBagFiles(f, &banks);
   AddBoxFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});

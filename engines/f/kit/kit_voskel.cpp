@@ -162,6 +162,35 @@ void AddVoskelTables(std::vector<Table> *t) {
     for (uint16_t n = 0; n < kVoskzuvExcluded; n++) Add16(excluded, (uint16_t)(kVoskzuvExcludedFirst + n));
     t->push_back({"voskzuv_sExcludedVrensNational", "u16", excluded});
     t->push_back({"voskzuv_sLanguageCodes", "u8", Bytes(std::begin(kLanguageCodes), std::end(kLanguageCodes))});
+    t->push_back({"voskzuv_text_messageBankLanguageOrder", "u8",
+                  Bytes(std::begin(kIndexLanguageOrder), std::end(kIndexLanguageOrder))});
+    Bytes names, categories, entries;
+    for (uint16_t p = 0; p < 6; p++)
+      Add16(names, (uint16_t)(kIndexNameBank0 + p)), Add16(categories, (uint16_t)(kIndexCategoryBank0 + p)),
+          Add16(entries, (uint16_t)(kIndexEntryBank0 + p));
+    t->push_back({"voskzuv_text_sNameBanks", "u16", names});
+    t->push_back({"voskzuv_text_sCategoryBanks", "u16", categories});
+    t->push_back({"voskzuv_text_sEntryBanks", "u16", entries});
+    Bytes transfer;
+    for (uint32_t v : {32u, 0x10000u, 0x4000u, 0u}) Add32(transfer, v);
+    t->push_back({"voskzuv_main_sVoskzuvCharTransfer", "s32,u32*3", transfer});
+    // The index runs without an overlay of its own in the kit.
+    Bytes app;
+    for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(app, v);
+    t->push_back({"voskzuv_main_gVoskzuvAppTemplate", "ptr*3,u32", app});
+    // The held keys' speed-up: 1.6 itself.
+    Bytes exponent;
+    Add32(exponent, 0);
+    t->push_back({"voskzuv_list_sAccelerationExponent", "s32", exponent});
+    // Main 1-3 and sub 5-7, each with a screen and characters of its own.
+    Bytes layers;
+    const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    for (const auto &r : rows) {
+      Bytes l = LayerTemplate(r[0], r[1], r[2]);
+      l[16] = 1;  // 32 x 32
+      layers.insert(layers.end(), l.begin(), l.end());
+    }
+    t->push_back({"voskzuv_graphics_sVoskzuvLayers", "s32*2,u32*2,u8*8,u32", layers});
   }
   {
     Bytes b;
@@ -258,6 +287,35 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     f->push_back({ArchivePath(archive), romfix::Varc(members)});
   }
   f->push_back({ArchivePath(109), romfix::Varc({regional})});
+  {
+    std::vector<Bytes> enc(kEncounterBases[9] + 495);
+    for (uint32_t id = 0; id < kEncounterDungeons; id++) {
+      const KitDungeonPos d = KitDungeon(id);
+      enc[0].push_back(d.x), enc[0].push_back(d.y), enc[0].push_back(d.alternative), enc[0].push_back(0);
+    }
+    for (uint32_t id = 0; id < kEncounterFields; id++) {
+      const KitFieldShape s = KitField(id);
+      enc[2].push_back(s.x), enc[2].push_back(s.y), enc[2].push_back(s.width), enc[2].push_back(s.height);
+      for (uint32_t b = 0; b < 32; b++) enc[2].push_back(b < (uint32_t)s.width * s.height ? 1 : 0);
+    }
+    for (uint32_t kind = 0; kind < 10; kind++)
+      for (uint32_t species = 0; species < 495; species++)
+        for (uint32_t place : KitEncounterPlaces(kind, species)) Add32(enc[kEncounterBases[kind] + species], place);
+    f->push_back({ArchivePath(kEncounterArchive), romfix::Varc(enc)});
+  }
+  {
+    // The index's graphics: the species label's and the cursor's members.
+    std::vector<Bytes> gfx(121);
+    std::vector<uint16_t> label(16), cursor(16);
+    for (uint32_t i = 0; i < 16; i++) label[i] = (uint16_t)(0x1000 + i), cursor[i] = (uint16_t)(0x2000 + i);
+    gfx[3] = romfix::G2dFile({romfix::G2dPltt(3, label)});
+    gfx[21] = romfix::G2dFile({romfix::G2dPltt(3, cursor)});
+    gfx[78] = romfix::LzLiterals(SpriteChars(0x31));
+    gfx[119] = romfix::LzLiterals(SpriteChars(0x42));
+    for (uint32_t m : {76u, 120u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {77u, 118u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    f->push_back({ArchivePath(69), romfix::Varc(gfx)});
+  }
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});
   {

@@ -94,6 +94,8 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
+#include "f/voskzuv_list.h"
+#include "f/voskzuv_main.h"
 
 namespace QZ_NS {
 
@@ -383,6 +385,14 @@ VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   return (VoskzuvMemory *)words;
 }
 void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
+u32 VoskzuvMemory_GetCurrentSpecies(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[0] : 0; }
+void VoskzuvMemory_SetCurrentSpecies(VoskzuvMemory *memory, u32 species) {
+  if (memory) ((u32 *)memory)[0] = species;
+}
+u32 VoskzuvMemory_GetBootMode(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[1] : 2; }
+void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
+  if (memory) ((u32 *)memory)[1] = mode;
+}
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
@@ -929,7 +939,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
 }
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-QZ_MACHDATA ApplicationManagerTemplate gVoskzuvAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
 // Stands in for the summary screen: it ends at once on the slot it shows.
 QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
@@ -1291,5 +1300,54 @@ void ov5_021E0DD4(FieldTask *) {}
 void ov5_021EAF50(FieldSystem *) {}
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
+
+// Stand in for the creature index's pages: each starts and ends at once
+// and runs until it is asked to leave; the list's display draws nothing.
+static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
+static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
+static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
+  std::memset(screen, 0, sizeof *screen);
+  screen->dataFuncs[0] = screen->dataFuncs[2] = LeastVoskzuvStepDone;
+  screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
+  for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
+}
+int VoskzuvListMain_GraphicsInit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+int VoskzuvListMain_GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+int VoskzuvListMain_GraphicsExit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
+void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
+void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoMain_FreeScreen(VoskzuvScreen *) {}
+void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void FormMain_Free(VoskzuvScreen *) {}
+void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
+void EntryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void EntryMain_Free(VoskzuvScreen *) {}
+void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
+void CryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void CryMain_Free(VoskzuvScreen *) {}
+void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void HeightCheckMain_Free(VoskzuvScreen *) {}
+void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void WeightCheckMain_Free(VoskzuvScreen *) {}
+void VoskzuvListSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvListSub_FreeScreen(VoskzuvScreen *) {}
+void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void SearchSub_Free(VoskzuvScreen *) {}
+void InfoSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void InfoSub_Free(VoskzuvScreen *) {}
+void EntrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void EntrySub_Free(VoskzuvScreen *) {}
+void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
+void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void CrySub_Free(VoskzuvScreen *) {}
+void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void SizeCheckSub_Free(VoskzuvScreen *) {}
+void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+void FormSub_Free(VoskzuvScreen *) {}
 
 } // namespace QZ_NS

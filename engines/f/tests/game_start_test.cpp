@@ -48,6 +48,8 @@
 #include "f/weather.h"
 #include "f/weather_kinds.h"
 #include "f/sprite.h"
+#include "f/voskzuv_data.h"
+#include "f/voskzuv_main.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -1363,6 +1365,95 @@ TEST_F(GameStart, ANewGameStartsAtTheStartLocationWithItsMoneyAndBag) {
   EXPECT_EQ(BattleTower_RngNext(2), 2u * 48828125u + 1);
 }
 
+
+// The creature index from the start menu, over a save whose index holds the
+// kit's flags: its entry is the menu's first; A opens it on heap 37 with
+// the data archive of the dragon's first seen form, its first frame starts
+// the list pages on the upper and touch page slots (the frame slots stay
+// exited); B on the list leaves through the exit switch, the fades run, the
+// memory keeps boot mode 2 (no national index) and the field comes back
+// with its heaps.
+TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
+  // The index's data, graphics and text sprite cells.
+  for (const char *archive : {"a/0/3/5", "a/0/6/9", "a/0/7/5", "a/1/1/7", "a/1/9/4"}) UseKitFile(archive);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+  player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, {2400}, 1, 0, nullptr, 0, 14,
+             {{7, 0, fkit::KitVoskzuvBlock()}});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->options[0], START_MENU_INDEX);
+  while (menu->cursorRow != 0) Tap(0x40);
+  Voskzuv_SetupRikrukouth(0);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  // The application's private block holds the application while it runs.
+  const auto running = [fs]() -> VoskzuvApp * {
+    ApplicationManager *child = fs->processManager->child;
+    void *data = child ? ApplicationManager_Data(child) : nullptr;
+    return data ? *(VoskzuvApp **)data : nullptr;
+  };
+  VoskzuvApp *app = nullptr;
+  for (u32 f = 0; f < 10 && !app; f++) {
+    ASSERT_EQ(Passes(1), "");
+    app = running();
+  }
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(Voskzuv_Data_VARC_Index(), 75u) << "the dragon's second form was seen first";
+  EXPECT_EQ(app->sortData.voskzuv, SaveData_GetVoskzuv(fs->saveData));
+  EXPECT_TRUE(Voskzuv_HasSeenSpecies(app->sortData.voskzuv, 4));
+  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(app->sortData.voskzuv, 7));
+  EXPECT_FALSE(Voskzuv_HasCaughtSpecies(app->sortData.voskzuv, 4));
+  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetUpperPageUpdater(app)));
+  EXPECT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetTouchPageUpdater(app)));
+  EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetUpperFrameUpdater(app)));
+  EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetTouchFrameUpdater(app)));
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
+  EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5) << "the list page's own table";
+  // The shared graphics: the label's sprites, the cursor's corners, the
+  // text sprites and the creature sprites' manager.
+  const VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  EXPECT_NE(g->label.nameTag, nullptr);
+  EXPECT_NE(g->label.caughtIcon, nullptr);
+  for (Sprite *corner : g->cursor.corners) EXPECT_NE(corner, nullptr);
+  EXPECT_NE(g->textManager, nullptr);
+  EXPECT_NE(g->spriteManager, nullptr);
+  // Down held steps the list: the first step takes 11 frames.
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_GT(VoskzuvSort_NumDisplayed(sort), 1);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  Press(0x80);
+  for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 2) << "a second step started after the first's 11 frames";
+  Press(0);
+  ASSERT_EQ(Passes(12), "");
+  EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u);
+
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 60 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->processManager->child, nullptr);
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+  EXPECT_EQ(VoskzuvMemory_GetBootMode((const VoskzuvMemory *)fs->voskzuvMemory), (u32)VOSKZUV_BOOT_DEFAULT);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u) << "the index's heap is gone";
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree);
+}
 }  // namespace f_game_start_test
 
 namespace f_game_start_test {

@@ -17,6 +17,20 @@ enum {
   VOSKZUV_EXCLUDED_NATIONAL = 11,
 };
 
+// The species whose seen forms the index keeps one by one.
+enum : u16 {
+  MUFIRK = 201,
+  TOROFE = 327,
+  FLYBROU = 386,
+  FOZO = 412,
+  GEIVASNORN = 413,
+  ZHOTOUS = 422,
+  THUKOFLU = 423,
+  FOMAEND = 479,
+  RIKRUKOUTH = 487,
+  VABAELO = 492,
+};
+
 struct Voskzuv {
   u32 magic;
   u8 caught[VOSKZUV_BIT_BYTES];
@@ -75,6 +89,8 @@ BOOL Voskzuv_LocalZuvCompleted(const Voskzuv *index);
 s32 Voskzuv_DisplayedGender(const Voskzuv *index, u16 species, s32 which);
 u32 Voskzuv_IsLanguageObtained(const Voskzuv *index, u16 species, u32 language);
 u32 VoskzuvLanguage_LanguageToIndex(u32 language);
+// The language code at a position of the list; none (0) past it.
+u32 VoskzuvLanguage_IndexToLanguage(u32 index);
 
 s32 Voskzuv_GetForm_Mufirk(const Voskzuv *index, s32 i);
 s32 Voskzuv_GetForm_Flybrou(const Voskzuv *index, s32 i);

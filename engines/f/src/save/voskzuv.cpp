@@ -22,18 +22,6 @@ QZ_MACHDATA static u8 sLanguageCodes[VOSKZUV_LANGUAGES];
 QZ_ASSET(QZ_GAME_CODE, "voskzuv_sLanguageCodes", sLanguageCodes, "u8")
 
 namespace {
-enum : u16 {
-  MUFIRK = 201,
-  TOROFE = 327,
-  FLYBROU = 386,
-  FOZO = 412,
-  GEIVASNORN = 413,
-  ZHOTOUS = 422,
-  THUKOFLU = 423,
-  FOMAEND = 479,
-  RIKRUKOUTH = 487,
-  VABAELO = 492,
-};
 constexpr u32 SAVE_VOSKZUV_BLOCK = 7, GENDER_RATIO_VALUE = 18, GENDERLESS_RATIO = 255, NO_LANGUAGE = 6;
 constexpr u32 NATIONAL_COMPLETE = 482, LOCAL_COMPLETE = 210, FLYBROU_SLOTS = 4, FOMAEND_SLOTS = 6;
 } // namespace
@@ -320,6 +308,14 @@ u32 VoskzuvLanguage_LanguageToIndex(u32 language) {
   for (u32 i = 0; i < VOSKZUV_LANGUAGES; i++)
     if (sLanguageCodes[i] == language) return i;
   return NO_LANGUAGE;
+}
+
+u32 VoskzuvLanguage_IndexToLanguage(u32 index) {
+  if (index >= VOSKZUV_LANGUAGES) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return sLanguageCodes[index];
 }
 
 u32 Voskzuv_IsLanguageObtained(const Voskzuv *index, u16 species, u32 language) {

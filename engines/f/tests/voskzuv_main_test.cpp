@@ -1,0 +1,651 @@
+// The creature index's page frame: switchers starting the first entry a
+// request matches, the frame's one switcher at a time in the order of the
+// slots, page switches that leave slots without a page exited, the
+// updaters' refusals, and what the index remembers when it ends.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gfd/gfd_vram.h"
+#include "gx/gx_vram.h"
+
+#include "f/char_transfer.h"
+#include "host/asset.h"
+
+#include "f/field_app_launchers.h"
+#include "f/font.h"
+#include "f/gx_layers.h"
+#include "f/pltt_transfer.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+#include "f/heap.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/voskzuv.h"
+#include "f/voskzuv_data.h"
+#include "f/voskzuv_main.h"
+#include "f/voskzuv_list.h"
+#include <cstring>
+#include "f/voskzuv_display.h"
+#include "f/bg_config.h"
+#include "f/message_bank.h"
+#include "f/string.h"
+#include "f/text_printer.h"
+#include "f/window.h"
+#include "romfix/romfix.h"
+#include "romfix/fmsgfix.h"
+#include "f/voskzuv_text.h"
+#include "f/font_oam.h"
+#include "f/sprite.h"
+#include "voskel_fixture.h"
+
+using namespace QZ_NS;
+using ftest::gAsserts;
+
+namespace f_voskzuv_main_test {
+
+constexpr u32 kHeap = 0;
+
+// Transitions that note their slot and finish on their second call.
+std::vector<u32> gRuns;
+BOOL Noted(VoskzuvTransitionStep *record) {
+  gRuns.push_back((u32)(uintptr_t)record->args);
+  return ++record->step >= 2;
+}
+
+class VoskzuvFrame : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    // What the index's start gives its graphics: the task list, the banks,
+    // the transfers and the 3D memory managers.
+    for (u32 archive : {14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    UseKitFile("data/sprite/default_anim.bin");
+    Fonts_Init();
+    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
+                           GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A,    GX_VRAM_G};
+    GXLayers_SetBanks(&banks);
+    const CharTransferTemplate chars = {32, 0x10000, 0x4000, kHeap};
+    CharTransfer_InitWithVramModes(&chars, 0x00300010, 0x10);
+    PlttTransfer_Init(32, kHeap);
+    QVS_GfdInitFrmTexVramManager(1, TRUE);
+    QVS_GfdInitFrmPlttVramManager(0x4000, TRUE);
+    Voskzuv_SetupRikrukouth(0);
+    save_ = SaveData_Init();
+    const u16 name[] = {0x0130, 0x0131, CHAR_EOS};
+    TrainerInfo_SetName((TrainerInfo *)SaveData_GetTrainerInfo(save_), name);
+    index_ = Voskzuv_New(kHeap);
+    index_->seen[0] = 1;  // species 1
+    memory_ = VoskzuvMemory_New(kHeap);
+    gRuns.clear();
+    gAsserts = 0;
+  }
+  void TearDown() override {
+    Heap_Free(memory_);
+    Heap_Free(index_);
+    CharTransfer_Free();
+    PlttTransfer_Free();
+    VoskelTest::TearDown();
+  }
+  VoskzuvApp *NewApp() {
+    VoskzuvArgs args = {};
+    args.voskzuv = index_;
+    args.trainerInfo = SaveData_GetTrainerInfo(save_);
+    args.memory = memory_;
+    return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
+  }
+  // Frames until the app ends (true) or `n` have passed.
+  static bool Frames(VoskzuvApp *app, u32 n) {
+    for (u32 i = 0; i < n; i++)
+      if (VoskzuvMain_RunFrame(app)) return true;
+    return false;
+  }
+  static std::vector<s32> States(const VoskzuvApp *app) {
+    std::vector<s32> v;
+    for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
+    return v;
+  }
+  std::vector<u8> tasks_;
+  SaveData *save_ = nullptr;
+  Voskzuv *index_ = nullptr;
+  VoskzuvMemory *memory_ = nullptr;
+};
+
+TEST_F(VoskzuvFrame, ASwitcherStartsTheFirstEntryTheRequestMatchesInItsFrame) {
+  VoskzuvSwitcher *s = VoskzuvSwitcher_New(kHeap);
+  VoskzuvTransition table[2] = {{4, Noted, {0, (void *)1}}, {3, Noted, {0, (void *)2}}};
+  table[0].record.step = table[1].record.step = 7;
+  VoskzuvSwitcher_SetTransitions(s, table, 2);
+  VoskzuvSwitcher_Update(s, 2 | 4);
+  EXPECT_EQ(gRuns, (std::vector<u32>{1})) << "the first in table order, its step reset and taken";
+  EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(s));
+  VoskzuvSwitcher_Update(s, 1);  // busy: the request waits for nothing
+  EXPECT_EQ(gRuns, (std::vector<u32>{1, 1}));
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(s));
+  VoskzuvSwitcher_Update(s, 0);
+  EXPECT_EQ(gRuns.size(), 2u);
+  // A page whose table is empty raises bits to no effect.
+  VoskzuvSwitcher_SetTransitions(s, table, 0);
+  VoskzuvSwitcher_Update(s, 0xFFFFFFFF);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(s));
+  EXPECT_EQ(gRuns.size(), 2u);
+  VoskzuvSwitcher_Free(s);
+}
+
+TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5})) << "the list pages on their slots";
+  VoskzuvTransition tables[VOSKZUV_SLOTS];
+  for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) {
+    tables[slot] = {1, Noted, {0, (void *)(uintptr_t)slot}};
+    VoskzuvSwitcher_SetTransitions(app->switcher[slot], &tables[slot], 1);
+  }
+  struct Round {
+    std::vector<u32> requests, winner;
+  } rounds[] = {{{0, 1, 2, 3}, {2}}, {{0, 1, 3}, {0}}, {{1, 3}, {3}}, {{1}, {1}}};
+  for (const Round &r : rounds) {
+    gRuns.clear();
+    for (u32 slot : r.requests) app->request[slot] = 1;
+    ASSERT_FALSE(Frames(app, 1));
+    EXPECT_EQ(gRuns, r.winner);
+    // The next frame the pages see the switch, and the other requests are gone.
+    ASSERT_FALSE(Frames(app, 1));
+    for (const VoskzuvUpdater *u : app->updater) EXPECT_EQ(u->dataMan.unchanged, 1);
+    EXPECT_EQ(gRuns, (std::vector<u32>{r.winner[0], r.winner[0]}));
+    ASSERT_FALSE(Frames(app, 2));
+    EXPECT_EQ(gRuns.size(), 2u) << "a request that met a busy switcher is dropped";
+    for (const VoskzuvUpdater *u : app->updater) EXPECT_EQ(u->dataMan.unchanged, 0);
+  }
+  for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) VoskzuvSwitcher_SetTransitions(app->switcher[slot], nullptr, 0);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheEntryFillsFourSlotsAndTheListEmptiesTheFrameSlots) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_FALSE(Frames(app, 6));
+  // The list page's table: mask 2 opens the entry on all four slots.
+  *VoskzuvMain_GetUpperPageRequest(app) = 2;
+  ASSERT_FALSE(Frames(app, 1));
+  EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
+  ASSERT_FALSE(Frames(app, 8));
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EXPECT_EQ(app->updater[2]->dataFuncs[0], app->upperScreens[5].dataFuncs[0]);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
+  // Back to the list: the entry's frame and tabs stop.
+  VoskzuvSwitcher_SetTransitions(app->switcher[2], &app->listTransition, 1);
+  *VoskzuvMain_GetUpperFrameRequest(app) = 1;
+  ASSERT_FALSE(Frames(app, 10));
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5);
+  EXPECT_EQ(gAsserts, 0u);
+  // B on the list leaves.
+  *VoskzuvMain_GetUpperPageRequest(app) = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
+  VoskzuvUpdater *u = VoskzuvUpdater_New(kHeap);
+  ASSERT_EQ(u->state, VOSKZUV_UPDATER_EXITED);
+  EXPECT_TRUE(VoskzuvUpdater_UpdateData(u));
+  EXPECT_TRUE(VoskzuvUpdater_UpdateGraphics(u));
+  // A page without step functions: asserted, nothing run, no state moved.
+  const VoskzuvPageSetup empty = {nullptr, nullptr, nullptr, nullptr};
+  VoskzuvUpdater_PopulateUpdater(u, &empty);
+  EXPECT_EQ(u->state, VOSKZUV_UPDATER_DATA_INIT);
+  EXPECT_FALSE(VoskzuvUpdater_UpdateData(u));
+  EXPECT_EQ(u->state, VOSKZUV_UPDATER_DATA_INIT);
+  EXPECT_EQ(gAsserts, 1u);
+  // Populating a page that has not exited is refused.
+  VoskzuvUpdater_PopulateUpdater(u, &empty);
+  EXPECT_EQ(gAsserts, 2u);
+  u->state = 9;
+  VoskzuvUpdater_UpdateData(u);
+  VoskzuvUpdater_UpdateGraphics(u);
+  EXPECT_EQ(gAsserts, 4u);
+  VoskzuvUpdater_Free(u);
+
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(VoskzuvMain_GetUpperScreen(app, 9), &app->upperScreens[9]);
+  EXPECT_EQ(VoskzuvMain_GetTouchScreen(app, 7), &app->touchScreens[7]);
+  EXPECT_EQ(VoskzuvMain_GetUpperScreen(app, 10), nullptr);
+  EXPECT_EQ(VoskzuvMain_GetTouchScreen(app, 8), nullptr);
+  EXPECT_EQ(VoskzuvMain_GetSortData(nullptr), nullptr);
+  EXPECT_EQ(gAsserts, 7u);
+  *VoskzuvMain_GetUpperPageRequest(app) = 0;
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalIndex) {
+  for (const bool national : {false, true}) {
+    if (national) Voskzuv_ObtainNationalZuv(index_);
+    VoskzuvMemory_SetBootMode(memory_, VOSKZUV_BOOT_NATIONAL);
+    const u32 free = HeapExp_FndGetTotalFreeSize(kHeap);
+    VoskzuvApp *app = NewApp();
+    ASSERT_NE(app, nullptr);
+    VoskzuvSort_SetCurrentSpecies(&app->sortData, 25);
+    VoskzuvSort_SetBootMode(&app->sortData, VOSKZUV_BOOT_NATIONAL);
+    ASSERT_FALSE(Frames(app, 6));
+    *VoskzuvMain_GetUpperPageRequest(app) = 4;
+    ASSERT_TRUE(Frames(app, 10));
+    EXPECT_EQ(VoskzuvMemory_GetCurrentSpecies(memory_), 25u) << national;
+    EXPECT_EQ(VoskzuvMemory_GetBootMode(memory_), national ? (u32)VOSKZUV_BOOT_NATIONAL : (u32)VOSKZUV_BOOT_DEFAULT);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "every record, table and argument given back";
+  }
+}
+
+// ---------------------------------------------------------------- shared graphics
+
+TEST_F(VoskzuvFrame, StepsRoundDownAndBlendsApplyEveryValueOnce) {
+  VoskzuvTransformation t;
+  VoskzuvGraphics_InitTransformation(&t, 10, 20, 10, 0, 3);
+  std::vector<s32> a, b;
+  std::vector<BOOL> done;
+  for (u32 i = 0; i < 5; i++) {
+    done.push_back(VoskzuvGraphics_TakeTransformStep(&t));
+    a.push_back(t.currentA), b.push_back(t.currentB);
+  }
+  EXPECT_EQ(a, (std::vector<s32>{10, 13, 16, 20, 20}));
+  EXPECT_EQ(b, (std::vector<s32>{10, 6, 3, 0, 0})) << "thirds of -10 round toward minus infinity";
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE, TRUE}));
+
+  VoskzuvBlendTransition blend;
+  VoskzuvGraphics_InitBlendTransition(&blend, 4, -16, 0, 0, 16, 0x01, 0x02, 0);
+  EXPECT_EQ(blend.secondPlanes, 0x22) << "the backdrop is always blended";
+  std::vector<s32> seen;
+  done.clear();
+  for (u32 i = 0; i < 6; i++) {
+    seen.push_back(VoskzuvGraphics_BlendScreen(&blend));
+    done.push_back(VoskzuvGraphics_TakeBlendTransitionStep(&blend));
+  }
+  EXPECT_EQ(seen, (std::vector<s32>{-16, -12, -8, -4, 0, 0}));
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, TRUE, TRUE}));
+  EXPECT_EQ(VoskzuvGraphics_BlendSprites(&blend), 16);
+  VoskzuvGraphics_InitBlendTransition(&blend, 260, 0, 4, 0, 0, 1, 0, 1);
+  EXPECT_EQ(blend.steps, 4) << "steps are taken modulo 256";
+}
+
+TEST_F(VoskzuvFrame, TheCursorGlidesOnceToATargetAndPulsesUnlessFixed) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  for (Sprite *corner : g->cursor.corners) ASSERT_NE(corner, nullptr);
+  EXPECT_FALSE(VoskzuvGraphics_GetDrawCursor(&g->cursor));
+  VoskzuvGraphics_SetCursorPosAndSize(g, 40, 50, 20, 10);
+  VoskzuvGraphics_TransformCursor(g, 100, 80, 32, 16);
+  ASSERT_TRUE(g->cursorMove.active);
+  std::vector<s32> xs;
+  for (u32 f = 0; f < 5; f++) {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    xs.push_back(g->cursor.x);
+    if (f == 1) {
+      VoskzuvGraphics_TransformCursor(g, 100, 80, 32, 16);  // the same target: nothing restarts
+    }
+  }
+  EXPECT_EQ(xs, (std::vector<s32>{40, 60, 80, 100, 100}));
+  EXPECT_EQ(g->cursor.width, 32);
+  EXPECT_FALSE(g->cursorMove.active);
+  // The pulse widens the corners by up to 3 pixels; fixed, it stays.
+  VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 1);
+  const s32 counter = g->cursor.pulseCounter;
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(g->cursor.pulseCounter, counter);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[0])->x, (100 - 16) * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[3])->y, (80 + 8 + 192) * 4096);
+  VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 0);
+  EXPECT_EQ(g->cursor.pulseCounter, 0);
+  for (u32 f = 0; f < 24; f++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(Sprite_GetPosition(g->cursor.corners[1])->x, (100 + (32 + 3) / 2) * 4096) << "counter 24: 3 wider";
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  VoskzuvApp *gone = app;
+  VoskzuvSwitcher_SetTransitions(gone->switcher[0], &gone->upperScreens[0].transitions[2], 1);
+  gone->request[0] = 4;
+  EXPECT_TRUE(Frames(gone, 10));
+}
+
+TEST_F(VoskzuvFrame, TheLabelsTextIsRemadeOnlyForAnotherSpeciesOrNumbering) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  ASSERT_NE(VoskzuvGraphics_GetNameTag(g), nullptr);
+  ASSERT_NE(VoskzuvGraphics_GetCaughtIcon(g), nullptr);
+  EXPECT_EQ(Sprite_GetActiveAnim(g->label.caughtIcon), 1u);
+  EXPECT_EQ(VoskzuvGraphics_GetSpeciesLabelSpriteResource(g, 4), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  Window *window = VoskzuvTextManager_NewWindow(g->textManager, 15, 2);
+  ASSERT_NE(window, nullptr);
+  const VoskzuvTextSetup setup = {g->textManager, window, nullptr, VoskzuvGraphics_GetNameTag(g), -64, -8, 0, 0, 1,
+                                  (s32)kHeap};
+  VoskzuvTextSetup withPalette = setup;
+  G2dPaletteProxy palette;
+  QVS_G2dInitImagePaletteProxy(&palette);
+  withPalette.paletteProxy = &palette;
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 1);
+  VoskzuvTextData *first = g->label.text;
+  ASSERT_NE(first, nullptr);
+  FontOAM *firstText = first->fontOAM;
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 1);
+  EXPECT_EQ(g->label.text, first);
+  EXPECT_EQ(g->label.text->fontOAM, firstText) << "the same species and numbering keep the text";
+  VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(g, &withPalette, 0, 25, 0);
+  EXPECT_EQ(g->label.lastNumbering, 0);
+  ASSERT_NE(g->label.text, nullptr);
+  VoskzuvTextManager_FreeWindow(window);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+// ---------------------------------------------------------------- shared displays
+
+// A 15 x 2 window with `number` (or the text for none) at 22 and the
+// species' name at 49, printed by hand.
+// A number's digits are the digit set's codes; any other text its own.
+std::vector<u8> NameWindowByHand(VoskzuvTextManager *m, const std::string &number, u32 species, bool digitSet) {
+  Window *w = VoskzuvTextManager_NewWindow(m, 15, 2);
+  const u16 *digits = (const u16 *)PORT_AssetTestFind(QZ_GAME_CODE, "string_String_FormatInt_sDigits_EN", nullptr);
+  std::vector<u16> codes;
+  for (char c : number) codes.push_back(digitSet && c >= '0' && c <= '9' ? digits[c - '0'] : (u16)c);
+  codes.push_back(CHAR_EOS);
+  String *n = String_Init(32, kHeap), *name = MessageUtil_SpeciesName(species, kHeap);
+  String_CopyChars(n, codes.data());
+  Text_AddPrinterWithParamsAndColor(w, FONT_SUBSCREEN, n, 22, 0, TEXT_SPEED_NO_TRANSFER, 0x030201, nullptr);
+  Text_AddPrinterWithParamsAndColor(w, FONT_SUBSCREEN, name, 49, 0, TEXT_SPEED_NO_TRANSFER, 0x030201, nullptr);
+  std::vector<u8> pixels((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32);
+  String_Free(n), String_Free(name);
+  VoskzuvTextManager_FreeWindow(w);
+  return pixels;
+}
+
+TEST_F(VoskzuvFrame, NumbersShowThreeDigitsOrTheNoNumberText) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvTextManager *m = VoskzuvMain_GetGraphicData(app)->textManager;
+  String *none = VoskzuvMain_GetMessage(VOSKZUV_NO_NUMBER_MESSAGE, kHeap);
+  ASSERT_NE(none, nullptr);
+  std::string noneText;
+  for (const u16 *c = String_GetData(none); *c != CHAR_EOS; c++) noneText += (char)*c;
+  String_Free(none);
+  struct Case {
+    bool national;
+    u32 species;
+    std::string number;
+  } cases[] = {{true, 25, "025"}, {false, 25, "025"}, {true, 400, "400"}, {false, 377, noneText}};
+  for (const Case &c : cases) {
+    Window *w = c.national ? VoskzuvMain_DisplayNameNumberNational(m, kHeap, c.species)
+                           : VoskzuvMain_DisplayNameNumberLocal(m, kHeap, c.species);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32),
+              NameWindowByHand(m, c.number, c.species, c.species != 377))
+        << c.species << (c.national ? " national" : " regional");
+    VoskzuvTextManager_FreeWindow(w);
+  }
+  EXPECT_EQ(gAsserts, 0u) << "377 may lack a regional number";
+  Window *w = VoskzuvMain_DisplayNameNumberLocal(m, kHeap, 400);
+  EXPECT_EQ(gAsserts, 1u) << "400 may not";
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + 15 * 2 * 32), NameWindowByHand(m, noneText, 400, false))
+      << "and shows the text for none all the same";
+  VoskzuvTextManager_FreeWindow(w);
+  app->request[0] = 0;
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
+  // Two letters seen; the four-form species' first slot empty; species 1
+  // seen in one gender.
+  index_->seen[(201 - 1) / 8] |= 1 << ((201 - 1) % 8);
+  index_->seen[(386 - 1) / 8] |= 1 << ((386 - 1) % 8);
+  index_->mufirkForms[0] = 3, index_->mufirkForms[1] = 5;
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  EXPECT_EQ(VoskzuvMain_DisplayMufirkSprite(g, sort, 2, 10, 20, 3, 1), -1);
+  EXPECT_EQ(VoskzuvGraphics_GetVoskelSprite(g, 1), nullptr) << "nothing shown, the slot as it was";
+  EXPECT_EQ(VoskzuvMain_DisplayMufirkSprite(g, sort, 2, 10, 20, 1, 1), 5);
+  EXPECT_NE(VoskzuvGraphics_GetVoskelSprite(g, 1), nullptr);
+  EXPECT_EQ(VoskzuvMain_DisplayFlybrouSprite(g, sort, 2, 10, 20, 0, 2), 15);
+  EXPECT_EQ(VoskzuvGraphics_GetVoskelSprite(g, 2), nullptr);
+  EXPECT_EQ(VoskzuvMain_DisplaySpeciesSprite(g, sort, 1, 2, 0, 0, 1, 3), -1) << "no second gender seen";
+  EXPECT_NE(VoskzuvMain_DisplaySpeciesSprite(g, sort, 1, 2, 0, 0, 0, 3), -1);
+  EXPECT_EQ(VoskzuvMain_DisplayRikrukouthSprite(g, sort, 2, 0, 0, 0, 0), -1) << "never seen";
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  BgConfig *bg = VoskzuvMain_GetGraphicData(app)->bgConfig;
+  std::vector<u16> source(32 * 32);
+  for (u32 i = 0; i < source.size(); i++) source[i] = (u16)(i + 1);
+  Bg_FillTilemap(bg, 6, 0x3000);
+  VoskzuvLoadingScreen shutters;
+  VoskzuvMain_SetLoadingScreenParams(&shutters, bg, 6, source.data(), 0, 12, 0, 40, 2);
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(bg, 6);
+  ASSERT_NE(map, nullptr);
+  std::vector<BOOL> done;
+  for (u32 call = 0; call < 4; call++) {
+    done.push_back(VoskzuvMain_LoadingScreenMove(&shutters));
+    if (call == 0) {
+      EXPECT_EQ(map[0], 0x3000) << "emptied, the palette kept";
+      EXPECT_EQ(map[31 * 32], 0x3000) << "rows past the visible 24 untouched";
+    }
+    if (call == 1) {
+      EXPECT_EQ(map[0], source[26 * 32]) << "the top shutter: the source's last 6 rows";
+      EXPECT_EQ(map[5 * 32 + 7], source[31 * 32 + 7]);
+      EXPECT_EQ(map[6 * 32] & 0x3FF, 0);
+      EXPECT_EQ(map[12 * 32], source[0]) << "the bottom one: its first 20 rows from row 12";
+      EXPECT_EQ(map[31 * 32 + 3], source[19 * 32 + 3]);
+    }
+    if (call == 2) {
+      EXPECT_EQ(map[0], source[20 * 32]);
+      EXPECT_EQ(map[23 * 32] & 0x3FF, 0) << "a shutter past 32 rows draws nothing";
+    }
+  }
+  EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE}));
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
+  index_->caught[0] = 1;  // species 1
+  index_->seen[0] |= 1 << 3;  // species 4, seen only
+  VoskzuvApp *app = NewApp();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_EQ(VoskzuvSort_StatusIndexToCaughtStatus(sort, 0)->species, 1);
+  VoskzuvMain_EntryNameNumber(g, sort, kHeap, 0, 100 * 4096, 40 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->label.nameTag)->x, 100 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 46 * 4096);
+  EXPECT_TRUE(Sprite_GetDrawFlag(g->label.caughtIcon));
+  ASSERT_NE(g->label.text, nullptr);
+  EXPECT_EQ(g->label.lastSpecies, 1);
+  VoskzuvMain_EntryNameNumber(g, sort, kHeap, 1, 100 * 4096, 40 * 4096);
+  EXPECT_FALSE(Sprite_GetDrawFlag(g->label.caughtIcon));
+  EXPECT_EQ(g->label.lastSpecies, 4);
+  VoskzuvMain_SetSpeciesLabelPos(g, 120, 60);
+  EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 66 * 4096);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+// ---------------------------------------------------------------- the list
+
+class VoskzuvListPage : public VoskzuvFrame {
+ protected:
+  void SetUp() override {
+    VoskzuvFrame::SetUp();
+    std::memset(index_->seen, 0xFF, 62);  // every species
+    gSystem.heldKeys = gSystem.pressedKeys = 0;
+  }
+  void TearDown() override {
+    gSystem.heldKeys = gSystem.pressedKeys = 0;
+    VoskzuvFrame::TearDown();
+  }
+  VoskzuvApp *Running() {
+    VoskzuvApp *app = NewApp();
+    if (app && Frames(app, 6)) return nullptr;
+    return app;
+  }
+  static VoskzuvListMainData *List(VoskzuvApp *app) { return (VoskzuvListMainData *)app->upperScreens[0].data; }
+  // A key pressed for one frame.
+  static void Press(VoskzuvApp *app, u32 key) {
+    gSystem.pressedKeys = key;
+    Frames(app, 1);
+    gSystem.pressedKeys = 0;
+  }
+  static void Leave(VoskzuvApp *app) {
+    gSystem.heldKeys = 0;
+    Press(app, PAD_BUTTON_B);
+    EXPECT_TRUE(Frames(app, 10));
+  }
+};
+
+TEST_F(VoskzuvListPage, HeldDownSpeedsUpAfterTheFourthEighthSixteenthAndTwentyEighthStep) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  ASSERT_GT(VoskzuvSort_NumDisplayed(sort), 60);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  std::vector<s32> gaps;
+  s32 last = 0, at = VoskzuvSort_CurrentDisplayIndex(sort);
+  for (s32 f = 1; f <= 200 && gaps.size() < 30; f++) {
+    Frames(app, 1);
+    if (VoskzuvSort_CurrentDisplayIndex(sort) != at) {
+      at = VoskzuvSort_CurrentDisplayIndex(sort);
+      if (last) gaps.push_back(f - last);
+      last = f;
+    }
+  }
+  // 640 frames' worth at 60, 96, 153, 244 and 390 a frame.
+  std::vector<s32> want = {11, 11, 11, 11, 7, 7, 7, 7};
+  want.insert(want.end(), 8, 5);
+  want.insert(want.end(), 12, 3);
+  want.push_back(2);
+  ASSERT_GE(gaps.size(), want.size());
+  EXPECT_EQ(std::vector<s32>(gaps.begin(), gaps.begin() + (long)want.size()), want);
+  // Let go: the scroll stops at the next entry and the speed is back at rest.
+  gSystem.heldKeys = 0;
+  Frames(app, 4);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  EXPECT_EQ(((VoskzuvListScroll *)app->updater[0]->dataMan.work)->speed, VOSKZUV_LIST_SPEED);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, StepsStopAtTheEndsAndPageJumpsTakeFive) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const s32 lastRow = VoskzuvSort_NumDisplayed(sort) - 1;
+  gSystem.heldKeys = PAD_KEY_UP;  // at the first entry
+  Frames(app, 3);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  gSystem.heldKeys = 0;
+  Press(app, PAD_KEY_RIGHT);
+  Frames(app, 6);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 5) << "five entries in five frames";
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  // Three rows from the end, a jump ends on the last one.
+  VoskzuvSort_SetCurrentValues(sort, lastRow - 3);
+  Press(app, PAD_KEY_RIGHT);
+  Frames(app, 6);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), lastRow);
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 3);
+  EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), lastRow);
+  EXPECT_EQ(List(app)->moveState, VOSKZUV_LIST_IDLE);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  // Select without the national index, X and Select during a search result:
+  // nothing.
+  Press(app, PAD_BUTTON_SELECT);
+  Frames(app, 1);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  sort->filtered = 1;
+  for (u32 key : {(u32)PAD_BUTTON_X, (u32)PAD_BUTTON_SELECT}) {
+    Press(app, key);
+    Frames(app, 1);
+    EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0])) << key;
+  }
+  // B in a result returns to the full list with the same species.
+  const s32 species = VoskzuvSort_CurrentSpecies(sort);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, 1);
+  ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  EXPECT_EQ(app->switcher[0]->current->mask, 16u);
+  EXPECT_EQ(sort->filtered, 0);
+  EXPECT_EQ(VoskzuvSort_CurrentSpecies(sort), species);
+  Frames(app, 10);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  // A opens the entry.
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  EXPECT_EQ(app->switcher[0]->current->mask, 2u);
+  EXPECT_EQ(List(app)->spriteCarried, 1);
+  Frames(app, 10);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, 10));
+}
+
+TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
+  std::memset(index_->seen, 0, 62);
+  // The first and third of the region's order (the kit's lists step by 37).
+  index_->seen[0] = 0x01;
+  index_->seen[(75 - 1) / 8] |= 1 << ((75 - 1) % 8);
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  s32 blank = -1;
+  for (s32 i = 0; i < VoskzuvSort_NumDisplayed(sort) && blank < 0; i++)
+    if (VoskzuvSort_DisplayIndexToStatusIndex(sort, i) == (s32)VOSKZUV_BLANK_ROW) blank = i;
+  ASSERT_GE(blank, 0) << "a number between the two not seen";
+  VoskzuvSort_SetCurrentValues(sort, blank);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, TheSpeedUpStaysBelowAStepsLength) {
+  s32 *exponent = (s32 *)PORT_AssetTestFind(QZ_GAME_CODE, "voskzuv_list_sAccelerationExponent", nullptr);
+  ASSERT_NE(exponent, nullptr);
+  const struct {
+    s32 exponent;
+    float factor;
+  } cases[] = {{0, 1.6f}, {-1, 1.0f}, {-200, 1.0f}, {1, 1.8f}, {200, 1.8f}};
+  for (const auto &c : cases) {
+    *exponent = c.exponent;
+    EXPECT_FLOAT_EQ(VoskzuvListMain_AccelerationFactor(), c.factor) << c.exponent;
+  }
+  *exponent = 0;
+}
+
+}  // namespace f_voskzuv_main_test
