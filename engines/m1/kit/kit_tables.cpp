@@ -166,6 +166,7 @@ std::vector<Table> Tables(const Edition &e) {
   SpriteTables(&t);
   ParticleTables(t);
   SaveTables(t);
+  CreatureTables(e, t);
   return t;
 }
 
@@ -177,9 +178,11 @@ std::vector<romfix::File> Files(const Edition &e) {
   members.push_back(romfix::LzLiterals(KitMember(kLzMember)));
   members.push_back(romfix::LzLiterals(KitMember(kLzTinyMember)));
   f.push_back({romfix::ArchivePath(kMemberArchive), romfix::Varc(members)});
-  f.push_back({romfix::ArchivePath(kMessageArchive),
-               romfix::Varc({romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
-                             romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())})});
+  std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
+                                 romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
+  messages.resize(kSpeciesNames);  // files 2-69 are empty members
+  messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
+  f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
@@ -189,6 +192,7 @@ std::vector<romfix::File> Files(const Edition &e) {
                              KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
   G3dFiles(f);
   ParticleFiles(f);
+  CreatureFiles(f);
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "romfix/romfix.h"
+#include "romfix/vskfix.h"
 
 namespace m1kit {
 
@@ -127,8 +128,37 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
-                                  "game_data", "actor_save", "field_events", "vm"};
+                                  "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
+                                  "vsk_create", "vsk_moves", "party"};
 std::string KitUnitFileName(const std::string &unit);
+
+// The creature library (kit_creature.cpp). Personal archive 16 holds 702
+// records: species 1 plain (sex ratio 31, growth 0, abilities 65 and hidden
+// 34, machines 0, 2 and 127, tutor 1), 2 always male with abilities 10 and
+// 11 (growth 1), 3 genderless with forms 1 and 2 in records 700 (ratio 127,
+// ability 21, hidden 23) and 701, 29 always female, 32 always male, 292 one
+// hit point, 479 six forms; record 600 holds 20 bytes; member 668 is the
+// regional table (650 entries, every third 999). Growth group 0 is the
+// cube of the level, group 1 four fifths of it (0 below level 2). Learnset
+// 29 has 30 entries and no end. Archive 21 holds 300 moves.
+constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
+                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29,
+                   kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10;
+// Move 2: accuracy 101, critical class 6, priority -3, drain -25, recoil
+// 40, stat changes (1, -2), (4, +1, 30%), condition bytes 0x13 0x45 0x07,
+// flags bits 0 and 31; other moves: type m % 17, power 0 when m % 7 is 0,
+// else 10 + m % 140, accuracy 100, PP 10 + m % 30 (move 5: 5 PP).
+constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
+constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
+                                            {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
+constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+uint32_t KitGrowth(uint32_t group, uint32_t level);
+std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);
+romfix::M1Move KitMove(uint32_t move);
+std::vector<uint16_t> KitSpeciesName(uint32_t species);
+std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
+void CreatureTables(const Edition &e, std::vector<Table> &t);
+void CreatureFiles(std::vector<romfix::File> &f);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);

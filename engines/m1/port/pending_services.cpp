@@ -29,6 +29,7 @@
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/vsk.h"
 #include "m1/wih.h"
 
 namespace QZ_NS {
@@ -142,10 +143,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
 void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
 // Stands in for showSavegameAltError: the save-error screen of a write.
 void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
-// Stands in for QVL_SpeciesNamesResidentInit: no resident names.
-void QVL_SpeciesNamesResidentInit(HeapID) {}
-// Stands in for QVL_PersonalInit: no personal data.
-void QVL_PersonalInit(HeapID) {}
 // Stands in for QJL_SndInit: no sound.
 void QJL_SndInit(void) {}
 // Stands in for QJL_SndUpdate: no sound.
@@ -357,5 +354,36 @@ void PortQzSweep_Frame(GSYS *) {}
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
+
+// Stands in for CreateMailData: 56 cleared bytes from the heap's far end.
+MailData *CreateMailData(HeapID heap) {
+  return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
+}
+// Stands in for GetItemParam: no item data; every parameter 0.
+u32 GetItemParam(u32, u32, HeapID) { return 0; }
+// Stands in for QVL_MoveIsHM: no machine table; no move is a hidden machine.
+BOOL QVL_MoveIsHM(u32) { return FALSE; }
+// Stands in for ZoneData_GetPlaceNameID: no zone data; no place name.
+u16 ZoneData_GetPlaceNameID(u32) { return 0; }
+// Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
+s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
+// Stands in for getTrainerID: the id at byte 16 of the trainer info.
+u32 getTrainerID(const PlayerInfo *info) {
+  u32 id;
+  std::memcpy(&id, (const u8 *)info + 16, 4);
+  return id;
+}
+// Stands in for getTrainerGender: the byte at 29 of the trainer info.
+u32 getTrainerGender(const PlayerInfo *info) { return ((const u8 *)info)[29]; }
+// Stands in for GetPlayerName: the eight characters at the trainer info's start.
+u16 *GetPlayerName(PlayerInfo *info) { return (u16 *)info; }
+// Stands in for copyTrainerNameToNewStrbuf: the name in a new 8-character buffer.
+QJL_StrBuf *copyTrainerNameToNewStrbuf(const PlayerInfo *info, HeapID heap) {
+  QJL_StrBuf *buf = QJL_StrBufCreate(8, heap);
+  u16 name[8];
+  std::memcpy(name, info, sizeof name);
+  QJL_StrBufLoadFixedString(buf, name, 8);
+  return buf;
+}
 
 } // namespace QZ_NS

@@ -64,8 +64,6 @@ void QJL_NetErrUpdate(void);
 void NetDefine_Update(void);
 void showSavegameMainError(int kind);
 void showSavegameAltError(int kind);
-void QVL_SpeciesNamesResidentInit(HeapID heap);
-void QVL_PersonalInit(HeapID heap);
 void QJL_SndInit(void);
 void QJL_SndUpdate(void);
 void QJL_SndSetStereo(BOOL stereo);

@@ -33,6 +33,7 @@
 #include "m1/g3d_sys.h"
 #include "m1/heap.h"
 #include "m1/ovl.h"
+#include "m1/personal.h"
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
