@@ -5,6 +5,7 @@
 
 #include "testsupport/capture.h"
 #include "creature_test.h"
+#include "m1/save_control.h"
 
 using namespace QZ_NS;
 
@@ -131,6 +132,32 @@ TEST_F(SpeciesData, AFullMoveCacheReusesItsLastSlot) {
   EXPECT_EQ(thirty[5], m1kit::KitMove(30).pp);
   QVL_MoveFreeDataCache();
   EXPECT_FALSE(QVL_MoveIsDataCachePresent());
+}
+
+// The game's start-up in the kit's folder without a save: the names and the
+// personal archive are opened for the run, and the new save's party block
+// is an empty party.
+class CreatureStartUp : public m1test::M1Test {};
+
+TEST_F(CreatureStartUp, TheGamesStartUpOpensTheSpeciesDataAndTheNewSaveHasAnEmptyParty) {
+  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  SystemInit();
+  QJLAppInit();
+  GameInit();
+  ASSERT_NE(g_QVLSpeciesNamesResident, nullptr);
+  u16 name[VSK_NAME_CHARS];
+  VskData_SpeciesName(651, name);
+  EXPECT_EQ(name[0], 'B');
+  EXPECT_EQ(QVL_PersonalGetParamSingle(3, 1, PERSONAL_ABILITY_1), 21u);
+  VoskParty *party = SaveControl_GetVoskPartySave(SaveControl_GetInstance());
+  ASSERT_NE(party, nullptr);
+  EXPECT_EQ(VoskParty_GetCapacity(party), 6);
+  EXPECT_EQ(VoskParty_GetVskCount(party), 0);
+  for (s32 slot = 0; slot < 6; slot++) {
+    EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, slot), 5, nullptr), 0u);
+    EXPECT_EQ(VoskParty_GetParam(VoskParty_GetVsk(party, slot), 3, nullptr), 0u);  // opens with its checksum
+  }
 }
 
 } // namespace m1_personal_test
