@@ -84,6 +84,15 @@ std::vector<uint16_t> KitSpeciesName(uint32_t species) {
   return std::vector<uint16_t>(n.begin(), n.end());
 }
 
+std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames() {
+  std::vector<std::vector<uint16_t>> names(6);
+  for (uint32_t b = 0; b < 24; b++) {
+    const std::string n = "BOX " + std::to_string(b + 1);
+    names.push_back(std::vector<uint16_t>(n.begin(), n.end()));
+  }
+  return {names};
+}
+
 void CreatureTables(const Edition &e, std::vector<Table> &t) {
   t.push_back({"vsk_blockShufLUT", "u8", romfix::VskBlockOrderTable()});
   Bytes legends;

@@ -129,7 +129,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party"};
+                                  "vsk_create", "vsk_moves", "party", "box_save"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The creature library (kit_creature.cpp). Personal archive 16 holds 702
@@ -152,6 +152,9 @@ constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
 constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
                                             {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+// Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
+constexpr uint32_t kBoxNames = 9;
+std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);
 std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);
 romfix::M1Move KitMove(uint32_t move);

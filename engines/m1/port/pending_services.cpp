@@ -317,10 +317,6 @@ void BeaconStatus_Free(void *) {}
 void *BagCursor_Create(HeapID) { return nullptr; }
 // Stands in for BagCursor_Free: nothing to free.
 void BagCursor_Free(void *) {}
-// Stands in for BoxSaveAccessor_Create: no box accessor.
-void *BoxSaveAccessor_Create(HeapID, SaveControl *) { return nullptr; }
-// Stands in for BoxSaveAccessor_Free: nothing to free.
-void BoxSaveAccessor_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.

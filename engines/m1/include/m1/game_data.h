@@ -12,6 +12,7 @@ namespace QZ_NS {
 
 struct SaveControl;
 struct EventWork;
+struct BoxSaveAccessor;
 
 enum : u32 {
   GAMEDATA_PLAYERS = 5,
@@ -60,7 +61,7 @@ struct GameData {
   void *bag;
   void *party;
   void *trainerData;
-  void *boxAccessor;
+  BoxSaveAccessor *boxAccessor;
   void *wifiList;
   void *bgmInfo;
   void *actors;
@@ -131,7 +132,7 @@ u16 GetReturnLocationIdx(GameData *gd);
 void *GameData_GetBagCursor(GameData *gd);
 void *GameData_GetBag(GameData *gd);
 void *GameData_GetParty(GameData *gd);
-void *GameData_GetBoxSaveAccessor(GameData *gd);
+BoxSaveAccessor *GameData_GetBoxSaveAccessor(GameData *gd);
 void *GameData_GetWifiList(GameData *gd);
 void *GameData_GetBGMInfo(GameData *gd);
 void *GameData_GetMMSys(GameData *gd);

@@ -89,8 +89,6 @@ void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
 void *BagCursor_Create(HeapID heap);
 void BagCursor_Free(void *cursor);
-void *BoxSaveAccessor_Create(HeapID heap, SaveControl *save);
-void BoxSaveAccessor_Free(void *accessor);
 void *populateWifiList(HeapID heap);
 void copyWifilist(const void *src, void *dst);
 void setupProbabilityTable(u8 *levels);

@@ -7,6 +7,7 @@
 #include "mi/mi_memory.h"
 #include "base/machine_mem.h"
 
+#include "m1/box_save.h"
 #include "m1/event_work.h"
 #include "m1/save_control.h"
 #include "m1/vsk.h"
@@ -21,9 +22,9 @@ static u32 FieldActorAreaSize(void) { return 360; }
 static void FieldActorAreaInit(void *block) { MIi_CpuClear32(0xFFFFFFFF, block, 360); }
 
 #define QZ_PENDING_(id, size) {id, SaveBlock_PendingSize<size>, nullptr}
-#define QZ_BOX_(id) QZ_PENDING_(id, 4080)
+#define QZ_BOX_(id) {id, getSizeofBox, initFullBox}
 QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
-    QZ_PENDING_(0, 992),
+    {0, BoxMainSave_GetBlockSize, BoxMainSave_Init},
     QZ_BOX_(1), QZ_BOX_(2), QZ_BOX_(3), QZ_BOX_(4), QZ_BOX_(5), QZ_BOX_(6), QZ_BOX_(7), QZ_BOX_(8),
     QZ_BOX_(9), QZ_BOX_(10), QZ_BOX_(11), QZ_BOX_(12), QZ_BOX_(13), QZ_BOX_(14), QZ_BOX_(15), QZ_BOX_(16),
     QZ_BOX_(17), QZ_BOX_(18), QZ_BOX_(19), QZ_BOX_(20), QZ_BOX_(21), QZ_BOX_(22), QZ_BOX_(23), QZ_BOX_(24),
