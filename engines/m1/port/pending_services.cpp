@@ -29,6 +29,7 @@
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/player_info.h"
 #include "m1/vsk.h"
 #include "m1/wih.h"
 
@@ -363,23 +364,7 @@ BOOL QVL_MoveIsHM(u32) { return FALSE; }
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
-// Stands in for getTrainerID: the id at byte 16 of the trainer info.
-u32 getTrainerID(const PlayerInfo *info) {
-  u32 id;
-  std::memcpy(&id, (const u8 *)info + 16, 4);
-  return id;
-}
-// Stands in for getTrainerGender: the byte at 29 of the trainer info.
-u32 getTrainerGender(const PlayerInfo *info) { return ((const u8 *)info)[29]; }
-// Stands in for GetPlayerName: the eight characters at the trainer info's start.
-u16 *GetPlayerName(PlayerInfo *info) { return (u16 *)info; }
-// Stands in for copyTrainerNameToNewStrbuf: the name in a new 8-character buffer.
-QJL_StrBuf *copyTrainerNameToNewStrbuf(const PlayerInfo *info, HeapID heap) {
-  QJL_StrBuf *buf = QJL_StrBufCreate(8, heap);
-  u16 name[8];
-  std::memcpy(name, info, sizeof name);
-  QJL_StrBufLoadFixedString(buf, name, 8);
-  return buf;
-}
+// Stands in for Config_Init: the options record cleared.
+void Config_Init(Config *config) { std::memset(config, 0, 4); }
 
 } // namespace QZ_NS

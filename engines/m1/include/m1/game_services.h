@@ -102,10 +102,6 @@ extern GSYS *sPortMapGsys;
 
 // Save blocks the game data copies to and from.
 u8 *SaveControl_GetPlayerSave(SaveControl *save);
-void *SaveControl_GetPlayerInfo(SaveControl *save);
-PlayTime *SaveControl_GetPlayTime(SaveControl *save);
-void TrainerDataSave_LoadPlayerInfo(SaveControl *save, PlayerState *state);
-void TrainerDataSave_StorePlayerInfo(SaveControl *save, PlayerState *state);
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save);
 void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state);
 void SaveControl_SavePlayerState(SaveControl *save, PlayerState *state);

@@ -236,16 +236,12 @@ BOOL doesVoskHaveVoskrus(BoxVsk *record);
 BOOL voskHasVskr(PartyVsk *record);
 
 // ---------------------------------------------------------------- neighbours
-// Mail, items, zones, pass powers and trainer info that the library reads;
+// Mail, items, zones and pass powers that the library reads;
 // their least bodies are in port/pending_services.cpp until their units land.
 MailData *CreateMailData(HeapID heap);
 u32 GetItemParam(u32 item, u32 parameter, HeapID heap);
 BOOL QVL_MoveIsHM(u32 move);
 u16 ZoneData_GetPlaceNameID(u32 zone);
 s32 PassPower_ApplyBefriend(s32 gain);
-u32 getTrainerID(const PlayerInfo *info);
-u32 getTrainerGender(const PlayerInfo *info);
-u16 *GetPlayerName(PlayerInfo *info);
-QJL_StrBuf *copyTrainerNameToNewStrbuf(const PlayerInfo *info, HeapID heap);
 
 } // namespace QZ_NS

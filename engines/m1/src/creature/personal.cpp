@@ -177,7 +177,10 @@ u32 LearnsetEntry_GetLevel(u32 entry) { return entry >> 16; }
 u32 LearnsetEntry_GetMove(u32 entry) { return entry & 0xFFFF; }
 
 void QVL_SpeciesNamesResidentInit(HeapID heap) {
-  g_QVLSpeciesNamesResident = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, MSG_SPECIES_NAMES, heap);
+  // Without the file the names read empty (and the archive's assertion is
+  // not reached).
+  if (MSG_SPECIES_NAMES < QJL_ArcSysGetDataMax(ARC_MESSAGES))
+    g_QVLSpeciesNamesResident = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, MSG_SPECIES_NAMES, heap);
 }
 
 void VskData_SpeciesName(u32 species, u16 *out) {

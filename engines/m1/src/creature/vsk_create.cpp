@@ -9,6 +9,7 @@
 
 #include "m1/main.h"
 #include "m1/personal.h"
+#include "m1/player_info.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
 #include "m1/vsk.h"

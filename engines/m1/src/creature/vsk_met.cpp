@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "m1/vm.h"
+#include "m1/player_info.h"
 #include "m1/rtc_cache.h"
 #include "m1/strbuf.h"
 #include "m1/vsk.h"

@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "m1/arc.h"
 #include "m1/msgdata.h"
 #include "m1/personal.h"
 #include "m1/save_control.h"
@@ -33,7 +34,10 @@ void BoxMainSave_Init(void *block) {
   auto *h = (BoxMainSave *)block;
   for (u32 b = 0; b < BOX_COUNT; b++) h->wallpapers[b] = (u8)(b % WALLPAPERS);
   h->unlockFlags = 0;
-  if (QJL_MsgData *names = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, MSG_BOX_NAMES, 0)) {
+  QJL_MsgData *names = MSG_BOX_NAMES < QJL_ArcSysGetDataMax(ARC_MESSAGES)
+                           ? QJL_MsgSysLoadData(MSG_LOAD_STREAMED, ARC_MESSAGES, MSG_BOX_NAMES, 0)
+                           : nullptr;
+  if (names) {
     const u32 lines = QJL_MsgDataGetLineCount(names);
     QJL_StrBuf *buf = QJL_StrBufCreate(BOX_NAME_CHARS, 0);
     for (u32 b = 0; b < BOX_COUNT; b++) {
