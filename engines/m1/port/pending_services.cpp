@@ -30,6 +30,7 @@
 #include "m1/strbuf.h"
 #include "m1/ui.h"
 #include "m1/player_info.h"
+#include "m1/player_save.h"
 #include "m1/vsk.h"
 #include "m1/wih.h"
 
@@ -364,6 +365,12 @@ BOOL QVL_MoveIsHM(u32) { return FALSE; }
 u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
+// Stands in for IsZonesWithRailsArrayHasZoneID: no zone data; no rails.
+BOOL IsZonesWithRailsArrayHasZoneID(u32) { return FALSE; }
+// Stands in for LoadZoneFlyPosToVecFx32: no zone data; the origin.
+void LoadZoneFlyPosToVecFx32(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
+// Stands in for LoadZoneFlyPosRailCoords: no zone data; the origin.
+void LoadZoneFlyPosRailCoords(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
 // Stands in for Config_Init: the options record cleared.
 void Config_Init(Config *config) { std::memset(config, 0, 4); }
 

@@ -101,17 +101,7 @@ extern ::ZuraRizorAdapter kZuraRizorGen5;
 extern GSYS *sPortMapGsys;
 
 // Save blocks the game data copies to and from.
-u8 *SaveControl_GetPlayerSave(SaveControl *save);
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save);
-void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state);
-void SaveControl_SavePlayerState(SaveControl *save, PlayerState *state);
-void PlayerSave_LoadFieldStatus(u8 *block, FieldStatus *status);
-void PlayerSave_SaveFieldStatus(u8 *block, FieldStatus *status);
-u8 PlayerSave_LoadSeason(u8 *block);
-void PlayerSave_SaveSeason(u8 *block, u8 season);
-u8 PlayerSave_LoadWeather(u8 *block);
-void PlayerSave_SaveWeather(u8 *block, u8 weather);
-u16 *PlayerSave_GetReturnZoneIDPtr(u8 *block);
 void VandrellSave_GetLevels(SaveControl *save, u8 *levels);
 void VandrellSave_SetLevels(SaveControl *save, const u8 *levels);
 void CitySave_LoadCityState(void *block, u8 *state);
