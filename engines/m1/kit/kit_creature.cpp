@@ -121,6 +121,9 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   for (const auto &row : kFriendshipEvents)
     for (int8_t v : row) events.push_back((uint8_t)v);
   t.push_back({"friendship_sFriendshipEvents", "s8", events});
+  Bytes panels;
+  for (uint32_t i = 0; i < 36; i++) panels.push_back((uint8_t)(i % 5 == 1 ? 0x81 : i % 5));
+  t.push_back({"halox_save_sDefaultPanels", "u8", panels});
 }
 
 void CreatureFiles(std::vector<romfix::File> &f) {

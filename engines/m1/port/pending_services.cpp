@@ -29,6 +29,7 @@
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/vsk.h"
@@ -110,10 +111,6 @@ int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
-// Stands in for getSoundFlags: stereo.
-u32 getSoundFlags(const void *) { return 0; }
-// Stands in for Config_ApplyMsgLanguage: the language stays.
-void Config_ApplyMsgLanguage(const void *) {}
 // Stands in for setupDownloadPlayConfig: no download play.
 void setupDownloadPlayConfig(HeapID) {}
 // Stands in for downloadPlayConfigForWifi: no download play.
@@ -214,10 +211,6 @@ void WihXnc_Pause(void) {}
 void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for HaloxSettings_GetFromGameData: no hub settings.
-void *HaloxSettings_GetFromGameData(GameData *) { return nullptr; }
-// Stands in for HaloxSettings_IsOn: the hub is off.
-BOOL HaloxSettings_IsOn(void *) { return FALSE; }
 // Stands in for ISS_Create: no ambient sound.
 ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for ISS_Update: no ambient sound.
@@ -307,10 +300,6 @@ void CityState_ApplyZoneAccess(const u8 *state) {
     SetAllowVersionSpecificZone(1, access);
   }
 }
-// Stands in for CommPlayerSupport_Create: no link players.
-void *CommPlayerSupport_Create(HeapID) { return nullptr; }
-// Stands in for CommPlayerSupport_Free: nothing to free.
-void CommPlayerSupport_Free(void *) {}
 // Stands in for BeaconStatus_Create: no beacon status.
 void *BeaconStatus_Create(HeapID) { return nullptr; }
 // Stands in for BeaconStatus_Free: nothing to free.
@@ -371,7 +360,9 @@ BOOL IsZonesWithRailsArrayHasZoneID(u32) { return FALSE; }
 void LoadZoneFlyPosToVecFx32(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
 // Stands in for LoadZoneFlyPosRailCoords: no zone data; the origin.
 void LoadZoneFlyPosRailCoords(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
-// Stands in for Config_Init: the options record cleared.
-void Config_Init(Config *config) { std::memset(config, 0, 4); }
+// Stands in for QMSData_InitGreeting: no sentence data; a cleared sentence.
+void QMSData_InitGreeting(QMSData *sentence) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
+// Stands in for QMSData_InitPreset: no sentence data; a cleared sentence.
+void QMSData_InitPreset(QMSData *sentence, u32) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
 
 } // namespace QZ_NS

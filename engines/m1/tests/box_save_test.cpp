@@ -12,17 +12,16 @@ using namespace QZ_NS;
 
 namespace m1_box_save_test {
 
-class BoxSave : public m1test::CreatureTest {
+class BoxSave : public m1test::NewSaveTest {
  protected:
   void SetUp() override {
-    CreatureTest::SetUp();
-    GameInit();
-    boxes_ = BoxSaveAccessor_Create(0, SaveControl_GetInstance());
+    NewSaveTest::SetUp();
+    boxes_ = BoxSaveAccessor_Create(0, save_);
     creature_ = Make(1, 5);
   }
   void TearDown() override {
     BoxSaveAccessor_Free(boxes_);
-    CreatureTest::TearDown();
+    NewSaveTest::TearDown();
   }
   void Fill(s32 box) {
     for (s32 s = 0; s < (s32)BOX_SLOTS; s++) ASSERT_TRUE(BoxSaveAccessor_SetVsk(boxes_, box, s, &creature_.box));

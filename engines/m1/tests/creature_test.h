@@ -11,6 +11,7 @@
 #include "m1kit.h"
 #include "m1/main.h"
 #include "m1/personal.h"
+#include "m1/save_control.h"
 #include "m1/vsk.h"
 
 namespace m1test {
@@ -46,6 +47,17 @@ class CreatureTest : public M1Test {
     }
     return s;
   }
+};
+
+// The same with the rest of the game's start-up, which makes a new save.
+class NewSaveTest : public CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    QZ_NS::GameInit();
+    save_ = QZ_NS::SaveControl_GetInstance();
+  }
+  QZ_NS::SaveControl *save_ = nullptr;
 };
 
 } // namespace m1test

@@ -11,15 +11,7 @@ using namespace QZ_NS;
 
 namespace m1_player_info_test {
 
-class TrainerInfo : public m1test::CreatureTest {
- protected:
-  void SetUp() override {
-    CreatureTest::SetUp();
-    GameInit();
-    save_ = SaveControl_GetInstance();
-  }
-  SaveControl *save_ = nullptr;
-};
+class TrainerInfo : public m1test::NewSaveTest {};
 
 TEST_F(TrainerInfo, ANewSavesTrainerDataAndCard) {
   const PlayerInfo *info = SaveControl_GetPlayerInfo(save_);

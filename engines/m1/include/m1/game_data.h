@@ -13,6 +13,7 @@ namespace QZ_NS {
 struct SaveControl;
 struct EventWork;
 struct BoxSaveAccessor;
+struct CommPlayerSupport;
 
 enum : u32 {
   GAMEDATA_PLAYERS = 5,
@@ -90,7 +91,7 @@ struct GameData {
   u8 shortcutMenuPos[4];
   u8 gimmick[GAMEDATA_GIMMICK_SIZE];
   u8 ferry[8];
-  void *commPlayerSupport;
+  CommPlayerSupport *commPlayerSupport;
   void *subwayScrWork;
   void *beaconStatus;
   void *calendar;

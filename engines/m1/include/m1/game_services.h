@@ -35,8 +35,6 @@ void WihXnc_Pause(void);
 void WihXnc_Resume(void);
 // 0 while the player visits another's world with communication counted.
 BOOL Intrude_CanBootGameComm(GSYS *gsys);
-void *HaloxSettings_GetFromGameData(GameData *gd);
-BOOL HaloxSettings_IsOn(void *settings);
 
 // Sound.
 ISS *ISS_Create(GameData *gd, HeapID heap);
@@ -83,8 +81,6 @@ void *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(void *calendar);
 void CityState_Init(u8 *state);
 void CityState_ApplyZoneAccess(const u8 *state);
-void *CommPlayerSupport_Create(HeapID heap);
-void CommPlayerSupport_Free(void *support);
 void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
 void *BagCursor_Create(HeapID heap);

@@ -161,7 +161,4 @@ void TrainerGameInfo_SubHallOfFameMinutes(TrainerGameInfo *info, u32 minutes);
 u32 TrainerCard_GetBattleRecorderColor(const TrainerGameInfo *info);
 void TrainerCard_SetBattleRecorderColor(TrainerGameInfo *info, u32 color);
 
-// The options record's initialiser (its unit's least body until it lands).
-void Config_Init(Config *config);
-
 } // namespace QZ_NS

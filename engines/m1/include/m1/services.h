@@ -54,8 +54,6 @@ int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
 SaveControl *SaveControl_Create(HeapID heap);
 void *getTrainerDataBlkAddress(SaveControl *save);
 void saveMainSaveAreaAddress(SaveControl *save);
-u32 getSoundFlags(const void *trainerData);
-void Config_ApplyMsgLanguage(const void *trainerData);
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);

@@ -10,6 +10,7 @@
 
 #include "m1/arc.h"
 #include "m1/game_data.h"
+#include "m1/halox_save.h"
 #include "m1/msgdata.h"
 #include "m1/play_time.h"
 #include "m1/save_control.h"

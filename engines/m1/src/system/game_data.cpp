@@ -8,6 +8,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/box_save.h"
+#include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/event_work.h"
