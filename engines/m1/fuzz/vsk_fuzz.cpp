@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/asset.h"
-
-#include "m1_fuzz.h"
-#include "romfix/kitfix.h"
+#include "kit_folder.h"
 #include "m1kit.h"
 #include "m1/personal.h"
 #include "m1/std.h"
@@ -25,31 +22,6 @@ using namespace QZ_NS;
 namespace {
 
 constexpr u32 kLastParam = 180;
-
-void KitFolder() {
-  static bool made = false;
-  static std::vector<std::string> names;
-  static std::vector<const char *> paths;
-  if (!made) {
-    made = true;
-    m1fuzz::ScratchArchive();
-    std::vector<romfix::File> files;
-    m1kit::CreatureFiles(files);
-    std::vector<romfix::Bytes> messages(m1kit::kSpeciesNames);
-    messages.push_back(romfix::MessageFile(m1kit::KitSpeciesNames(), romfix::M1MessageKey()));
-    files.push_back({romfix::ArchivePath(2), romfix::Varc(messages)});
-    for (const romfix::File &f : files) {
-      std::filesystem::create_directories(std::filesystem::path(f.path).parent_path());
-      romfix::WriteFile(f.path, f.data);
-    }
-    for (u32 n = 0; n < 32; n++) names.push_back(romfix::ArchivePath(n));
-    for (const std::string &n : names) paths.push_back(n.c_str());
-    u32 size = 0;
-    if (void *order = PORT_AssetTestFind(QZ_GAME_CODE, "vsk_blockShufLUT", &size))
-      std::memcpy(order, romfix::VskBlockOrderTable().data(), size);
-  }
-  QJL_ArcSysInit(paths.data(), (u32)paths.size());
-}
 
 struct Input {
   const u8 *data;
@@ -76,17 +48,7 @@ void ReadAll(PartyVsk *r) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  // One start-up for the run: the kept archive handle and names live on
-  // the heap, and every input frees what it takes.
-  static bool started = false;
-  if (!started) {
-    started = true;
-    m1fuzz::Heaps();
-    KitFolder();
-    initTableArea(0);
-    QVL_SpeciesNamesResidentInit(0);
-    QVL_PersonalInit(0);
-  }
+  m1fuzz::KitCreatureStartUp();
   PartyVsk r;
   std::memset(&r, 0, sizeof r);
   std::memcpy(&r, data, size < sizeof r ? size : sizeof r);

@@ -124,6 +124,14 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   Bytes panels;
   for (uint32_t i = 0; i < 36; i++) panels.push_back((uint8_t)(i % 5 == 1 ? 0x81 : i % 5));
   t.push_back({"halox_save_sDefaultPanels", "u8", panels});
+  Bytes sexes(108, 0), special;
+  sexes[5] = 1;
+  for (uint32_t i = 0; i < 28; i++) {
+    const uint16_t row = i == 0 ? (uint16_t)(5 | 3 << 7 | 9 << 11) : (uint16_t)0x7F;
+    special.push_back((uint8_t)row), special.push_back((uint8_t)(row >> 8));
+  }
+  t.push_back({"trainer_data_sTrainerClassSex", "u8", sexes});
+  t.push_back({"trainer_data_sSpecialClasses", "u16", special});
 }
 
 void CreatureFiles(std::vector<romfix::File> &f) {
@@ -153,6 +161,51 @@ void CreatureFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> moves;
   for (uint32_t m = 0; m < kMoves; m++) moves.push_back(romfix::M1MoveMember(KitMove(m)));
   f.push_back({romfix::ArchivePath(21), romfix::Varc(moves)});
+}
+
+namespace {
+std::vector<uint16_t> Text(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+void Add16(Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
+Bytes TrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
+  Bytes b(20, 0);
+  b[0] = format, b[1] = trainerClass, b[3] = count;
+  b[4] = 17;     // an item
+  b[12] = 0x07;  // AI flags
+  return b;
+}
+Bytes Entry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
+  Bytes b{difficulty, flags};
+  Add16(b, level), Add16(b, species), Add16(b, form);
+  return b;
+}
+} // namespace
+
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames() {
+  return {{Text("NOBODY"), Text("ALDA"), Text("BRIN"), Text("CARO"), Text("DUNE")}};
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages() {
+  return {{Text("T1 K0"), Text("T1 K2"), Text("T2 K1"), Text("T1 K5")}};
+}
+
+void TrainerFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> records = {TrainerRecord(0, 0, 0), TrainerRecord(0, 5, 2), TrainerRecord(3, 0, 1),
+                                TrainerRecord(9, 0, 8), TrainerRecord(0, 200, 1)};
+  Bytes one = Entry(255, 0x11, 10, 1, 0), two = Entry(100, 0, 12, 2, 0);
+  one.insert(one.end(), two.begin(), two.end());
+  Bytes three = Entry(0, 0x30, 20, 3, 1);
+  for (uint32_t v : {50u, 218u, 5u, 0u, 0u}) Add16(three, v);
+  Bytes bad = Entry(10, 0, 5, 1, 0), bad2 = Entry(20, 0, 6, 2, 0), bad3 = Entry(30, 0, 7, 3, 0);
+  bad.insert(bad.end(), bad2.begin(), bad2.end());
+  bad.insert(bad.end(), bad3.begin(), bad3.begin() + 4);  // 20 bytes: two whole entries
+  std::vector<Bytes> parties = {{}, one, three, bad, Entry(50, 0, 30, 1, 0)};
+  f.push_back({romfix::ArchivePath(92), romfix::Varc(records)});
+  f.push_back({romfix::ArchivePath(93), romfix::Varc(parties)});
+  Bytes list, offsets;
+  for (auto [who, kind] : {std::pair{1u, 0u}, {1u, 2u}, {2u, 1u}, {1u, 5u}}) Add16(list, who), Add16(list, kind);
+  for (uint32_t o : {16u, 0u, 8u, 0xFFF0u, 16u}) Add16(offsets, o);
+  f.push_back({romfix::ArchivePath(90), romfix::Varc({list})});
+  f.push_back({romfix::ArchivePath(91), romfix::Varc({offsets})});
 }
 
 std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames() {

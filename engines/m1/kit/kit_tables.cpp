@@ -183,6 +183,9 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
+  messages.resize(kTrainerNames + 1);
+  messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
+  messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
@@ -194,6 +197,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   G3dFiles(f);
   ParticleFiles(f);
   CreatureFiles(f);
+  TrainerFiles(f);
   return f;
 }
 

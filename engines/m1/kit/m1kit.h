@@ -129,7 +129,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save"};
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The creature library (kit_creature.cpp). Personal archive 16 holds 702
@@ -160,8 +160,20 @@ std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);
 romfix::M1Move KitMove(uint32_t move);
 std::vector<uint16_t> KitSpeciesName(uint32_t species);
 std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
+// Trainers (archives 92 and 93, names in message file 190, messages in 189
+// indexed by archives 90 and 91): 1 of class 5 (sex 1) with a party of two
+// in format 0 (255/0x11/level 10/species 1, then 100/0/level 12/species
+// 2); 2 of class 0 in format 3 (0/0x30/level 20/species 3 form 1, item 50,
+// moves 218 and 5); 3 with format 9 and a count of 8 in a 20-byte file; 4
+// of class 200 with one creature. Messages: trainer 1 kinds 0 and 2, then
+// trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
+// the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
+constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames();
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
 void CreatureTables(const Edition &e, std::vector<Table> &t);
 void CreatureFiles(std::vector<romfix::File> &f);
+void TrainerFiles(std::vector<romfix::File> &f);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
