@@ -208,6 +208,53 @@ void TrainerFiles(std::vector<romfix::File> &f) {
   f.push_back({romfix::ArchivePath(91), romfix::Varc({offsets})});
 }
 
+namespace {
+Bytes U16s(std::initializer_list<uint32_t> values) {
+  Bytes b;
+  for (uint32_t v : values) Add16(b, v);
+  return b;
+}
+} // namespace
+
+void ZoneTables(std::vector<Table> &t) {
+  t.push_back({"zone_data_sReplacements", "u16", U16s({10, 11, 12, 13})});
+  t.push_back({"zone_data_sRailZones", "u16", U16s({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})});
+  Bytes rails = U16s({20 | 3 << 11});
+  for (int i = 1; i < 20; i++) Add16(rails, 0x7FF);
+  t.push_back({"zone_data_sRailIds", "u16", rails});
+  t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0x7FF, 0x7FF, 0x7FF, 0x7FF})});
+  t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, 201, 202, 203})});
+  t.push_back({"zone_data_sVisitorTownZones", "u16", U16s({210, 211, 212, 213, 214, 215, 216, 217, 218})});
+  t.push_back({"zone_data_sRuinsOutsideZones", "u16", U16s({240, 241, 242, 243, 244, 245, 248, 249})});
+  t.push_back({"zone_data_sRuinsInsideZones", "u16", U16s({250, 251, 252, 253})});
+  t.push_back({"zone_data_sStadiumZones", "u16", U16s({260, 261, 262, 263, 264})});
+}
+
+void ZoneFiles(std::vector<romfix::File> &f) {
+  Bytes headers;
+  for (uint32_t n = 0; n < 427; n++) {
+    Bytes h(48, 0);
+    h[0] = (uint8_t)(n % 3);
+    h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
+    for (uint32_t s = 0; s < 4; s++) {
+      const uint32_t bgm = n == 40 ? 1033 : 1000 + n;
+      h[12 + 2 * s] = (uint8_t)bgm, h[13 + 2 * s] = (uint8_t)(bgm >> 8);
+    }
+    h[24] = (uint8_t)(n == 60 ? 214 : 0);
+    const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
+    romfix::Put32(h, 26, place);
+    h[30] = 0, h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
+    if (n == 5) romfix::Put32(h, 36, 10), romfix::Put32(h, 40, 2), romfix::Put32(h, 44, 20);
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  f.push_back({romfix::ArchivePath(12), romfix::Varc({headers})});
+  std::vector<Bytes> fog(14);
+  fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
+  f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
+  f.push_back({romfix::ArchivePath(82), romfix::Varc({Bytes{}, romfix::LzLiterals(U16s({5, 9}))})});
+  f.push_back({romfix::ArchivePath(149), romfix::Varc({romfix::LzLiterals(U16s({6, 3}))})});
+}
+
 std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames() {
   std::vector<std::vector<uint16_t>> names;
   for (uint32_t s = 0; s <= 651; s++) names.push_back(KitSpeciesName(s));

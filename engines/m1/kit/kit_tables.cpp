@@ -167,6 +167,7 @@ std::vector<Table> Tables(const Edition &e) {
   ParticleTables(t);
   SaveTables(t);
   CreatureTables(e, t);
+  ZoneTables(t);
   return t;
 }
 
@@ -198,6 +199,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   ParticleFiles(f);
   CreatureFiles(f);
   TrainerFiles(f);
+  ZoneFiles(f);
   return f;
 }
 

@@ -129,7 +129,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data"};
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data"};
 std::string KitUnitFileName(const std::string &unit);
 
 // The creature library (kit_creature.cpp). Personal archive 16 holds 702
@@ -174,6 +174,14 @@ std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
 void CreatureTables(const Edition &e, std::vector<Table> &t);
 void CreatureFiles(std::vector<romfix::File> &f);
 void TrainerFiles(std::vector<romfix::File> &f);
+// Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n
+// in each season, place name n % 200, weather n % 5; zone 5 shows place
+// name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
+// light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
+// 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
+// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2.
+void ZoneTables(std::vector<Table> &t);
+void ZoneFiles(std::vector<romfix::File> &f);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);

@@ -231,14 +231,6 @@ void *BGMInfo_Create(HeapID) { return nullptr; }
 void BGMInfo_Free(void *) {}
 // Stands in for QJL_SndIsLoadThreadRunning: no load thread.
 BOOL QJL_SndIsLoadThreadRunning(void) { return FALSE; }
-// Stands in for InitZoneDataSystem: no zone data.
-void InitZoneDataSystem(HeapID) {}
-// Stands in for FreeZoneDataSystem: nothing to free.
-void FreeZoneDataSystem(void) {}
-// Stands in for IsZoneGameCommDisabled: no zone disables it.
-BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
-// Stands in for SetAllowVersionSpecificZone: no zone system.
-void SetAllowVersionSpecificZone(u32, BOOL) {}
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.
@@ -350,16 +342,8 @@ MailData *CreateMailData(HeapID heap) {
 u32 GetItemParam(u32, u32, HeapID) { return 0; }
 // Stands in for QVL_MoveIsHM: no machine table; no move is a hidden machine.
 BOOL QVL_MoveIsHM(u32) { return FALSE; }
-// Stands in for ZoneData_GetPlaceNameID: no zone data; no place name.
-u16 ZoneData_GetPlaceNameID(u32) { return 0; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
-// Stands in for IsZonesWithRailsArrayHasZoneID: no zone data; no rails.
-BOOL IsZonesWithRailsArrayHasZoneID(u32) { return FALSE; }
-// Stands in for LoadZoneFlyPosToVecFx32: no zone data; the origin.
-void LoadZoneFlyPosToVecFx32(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
-// Stands in for LoadZoneFlyPosRailCoords: no zone data; the origin.
-void LoadZoneFlyPosRailCoords(u32, VEC_Vec *out) { *out = {0, 0, 0}; }
 // Stands in for QMSData_InitGreeting: no sentence data; a cleared sentence.
 void QMSData_InitGreeting(QMSData *sentence) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
 // Stands in for QMSData_InitPreset: no sentence data; a cleared sentence.

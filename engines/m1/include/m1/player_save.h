@@ -62,9 +62,4 @@ u16 PlayerSave_GetOskvarRuinsStepCounter(u8 *block);
 void PlayerSave_SetPlaceNameZoneID(u8 *block, u16 zone);
 u16 PlayerSave_GetPlaceNameZoneID(u8 *block);
 
-// Zone data the records read (the zone unit's least bodies until it lands).
-BOOL IsZonesWithRailsArrayHasZoneID(u32 zone);
-void LoadZoneFlyPosToVecFx32(u32 zone, VEC_Vec *out);
-void LoadZoneFlyPosRailCoords(u32 zone, VEC_Vec *out);
-
 } // namespace QZ_NS

@@ -236,12 +236,11 @@ BOOL doesVoskHaveVoskrus(BoxVsk *record);
 BOOL voskHasVskr(PartyVsk *record);
 
 // ---------------------------------------------------------------- neighbours
-// Mail, items, zones and pass powers that the library reads;
+// Mail, items and pass powers that the library reads;
 // their least bodies are in port/pending_services.cpp until their units land.
 MailData *CreateMailData(HeapID heap);
 u32 GetItemParam(u32 item, u32 parameter, HeapID heap);
 BOOL QVL_MoveIsHM(u32 move);
-u16 ZoneData_GetPlaceNameID(u32 zone);
 s32 PassPower_ApplyBefriend(s32 gain);
 
 } // namespace QZ_NS

@@ -5,6 +5,7 @@
 
 #include "m1/std.h"
 #include "m1/vsk.h"
+#include "m1/zone_data.h"
 
 namespace QZ_NS {
 

@@ -10,6 +10,7 @@
 #include "m1/rtc_cache.h"
 #include "m1/strbuf.h"
 #include "m1/vsk.h"
+#include "m1/zone_data.h"
 
 namespace QZ_NS {
 
@@ -36,8 +37,6 @@ void QVL_VskSetMetParamsEx(BoxVsk *r, u32 place, u32 year, u32 month, u32 day, u
 }
 
 void QVL_VskClearMetParams(BoxVsk *r, u32 which) { QVL_VskSetMetParamsEx(r, 0, 0, 0, 0, which); }
-
-static BOOL IsMetLocationTessari(u32 place) { return place >= 76 && place <= 105; }
 
 void QVL_VskSetMetParams(BoxVsk *r, u32 place, u32 which) {
   RTC_Date today;

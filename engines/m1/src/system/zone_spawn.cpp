@@ -4,6 +4,7 @@
 
 #include "m1/event_work.h"
 #include "m1/player_save.h"
+#include "m1/zone_data.h"
 
 namespace QZ_NS {
 
