@@ -392,6 +392,11 @@ qz_fuzz_row(engines/m1 m1_net_packet fuzz/net_packet_fuzz.cpp fuzz/m1_net_packet
 qz_fuzz_row(engines/m1 m1_ldata fuzz/ldata_fuzz.cpp fuzz/m1_ldata)
 # The parent descriptions and game beacons a wireless scan hears.
 qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
+# Creature records and the party block as a save or a peer hands them over,
+# read and written by every parameter.
+qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
+# A trainer's data record, party file and message index, its party built.
+qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # The frames the infrared transmitter hands to the link and device.
 qz_fuzz_row(engines/m1 m1_irc fuzz/irc_fuzz.cpp fuzz/m1_irc
             LINK_OPTIONS LINKER:--wrap=_ZN3kmv17IrcLinkHw_ReceiveEPh LINKER:--wrap=_ZN3kmv14IrcLinkHw_SendEPKvj

@@ -196,6 +196,8 @@ std::vector<Table> Tables(const Edition &e) {
   SpriteTables(&t);
   ParticleTables(t);
   SaveTables(t);
+  CreatureTables(e, t);
+  ZoneTables(t);
   return t;
 }
 
@@ -214,6 +216,15 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messageFiles)});
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});
+  std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
+                                 romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
+  messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
+  messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
+  messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
+  messages.resize(kTrainerNames + 1);
+  messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
+  messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
+  f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
@@ -223,6 +234,9 @@ std::vector<romfix::File> Files(const Edition &e) {
                              KitSpriteMember(kSpriteAnims), KitSpriteMember(kSprite256Chars)})});
   G3dFiles(f);
   ParticleFiles(f);
+  CreatureFiles(f);
+  TrainerFiles(f);
+  ZoneFiles(f);
   return f;
 }
 

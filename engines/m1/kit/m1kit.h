@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "romfix/romfix.h"
+#include "romfix/vskfix.h"
 
 namespace m1kit {
 
@@ -132,8 +133,60 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "std",  "arc",  "msgdata", "key",   "ui",   "touch",
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
-                                  "game_data", "actor_save", "field_events", "vm"};
+                                  "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data"};
 std::string KitUnitFileName(const std::string &unit);
+
+// The creature library (kit_creature.cpp). Personal archive 16 holds 702
+// records: species 1 plain (sex ratio 31, growth 0, abilities 65 and hidden
+// 34, machines 0, 2 and 127, tutor 1), 2 always male with abilities 10 and
+// 11 (growth 1), 3 genderless with forms 1 and 2 in records 700 (ratio 127,
+// ability 21, hidden 23) and 701, 29 always female, 32 always male, 292 one
+// hit point, 479 six forms; record 600 holds 20 bytes; member 668 is the
+// regional table (650 entries, every third 999). Growth group 0 is the
+// cube of the level, group 1 four fifths of it (0 below level 2). Learnset
+// 29 has 30 entries and no end. Archive 21 holds 300 moves.
+constexpr uint32_t kSpeciesPlain = 1, kSpeciesTwoAbilities = 2, kSpeciesForms = 3, kFormRecord = 700,
+                   kPersonalMembers = 702, kRegionalEntries = 650, kShortPersonal = 600, kEndlessLearnset = 29,
+                   kMoves = 300, kMoveSurely = 2, kMoveFivePP = 5, kMoveTenPP = 10;
+// Move 2: accuracy 101, critical class 6, priority -3, drain -25, recoil
+// 40, stat changes (1, -2), (4, +1, 30%), condition bytes 0x13 0x45 0x07,
+// flags bits 0 and 31; other moves: type m % 17, power 0 when m % 7 is 0,
+// else 10 + m % 140, accuracy 100, PP 10 + m % 30 (move 5: 5 PP).
+constexpr uint16_t kFomaendMoves[6] = {0, 221, 222, 223, 224, 225};
+constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, {2, 2, 2},
+                                            {-5, -5, -10}, {1, 1, 0}, {10, 5, 4}, {0, 0, 0}};
+constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
+// Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
+constexpr uint32_t kBoxNames = 9;
+std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
+uint32_t KitGrowth(uint32_t group, uint32_t level);
+std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);
+romfix::M1Move KitMove(uint32_t move);
+std::vector<uint16_t> KitSpeciesName(uint32_t species);
+std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
+// Trainers (archives 92 and 93, names in message file 190, messages in 189
+// indexed by archives 90 and 91): 1 of class 5 (sex 1) with a party of two
+// in format 0 (255/0x11/level 10/species 1, then 100/0/level 12/species
+// 2); 2 of class 0 in format 3 (0/0x30/level 20/species 3 form 1, item 50,
+// moves 218 and 5); 3 with format 9 and a count of 8 in a 20-byte file; 4
+// of class 200 with one creature. Messages: trainer 1 kinds 0 and 2, then
+// trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
+// the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
+constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames();
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
+void CreatureTables(const Edition &e, std::vector<Table> &t);
+void CreatureFiles(std::vector<romfix::File> &f);
+void TrainerFiles(std::vector<romfix::File> &f);
+// Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n
+// in each season, place name n % 200, weather n % 5; zone 5 shows place
+// name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
+// light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
+// 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
+// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2.
+void ZoneTables(std::vector<Table> &t);
+void ZoneFiles(std::vector<romfix::File> &f);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);

@@ -11,101 +11,15 @@
 namespace QZ_NS {
 
 enum : u32 {
-  TRAINER_PLAYER_INFO = 4,
-  TRAINER_PLAY_TIME = 36,
-  BLOCK_PLAYER_SAVE = 28,
   BLOCK_GIMMICK = 48,
   BLOCK_PASS_POWER = 53,
   BLOCK_TOWER = 64,
-  PLAYER_RETURN_ZONE = 112,
-  PLAYER_FLASH = 114,
-  PLAYER_SEASON = 115,
-  PLAYER_WEATHER = 116,
-  PLAYER_MIRROR = 128,
 };
-enum : u32 { TRAINER_INTRO_SAVE = 44, TRAINER_MARKERS = 48, TRAINER_COUNTERS = 68, EXTRA_MARKER = 0xC21E };
 
 static u8 *TrainerData(SaveControl *sc) { return (u8 *)SaveControl_GetBlockPtr(sc, SAVE_BLOCK_TRAINER_DATA); }
 
-// Stands in for getTrainerDataBlkAddress: the trainer data block.
-void *getTrainerDataBlkAddress(SaveControl *save) { return TrainerData(save); }
-// Stands in for TrainerDataSave_IsIntroSave: byte 44 of the trainer data.
-BOOL TrainerDataSave_IsIntroSave(SaveControl *sc) { return TrainerData(sc)[TRAINER_INTRO_SAVE] == 1; }
-// Stands in for TrainerDataSave_SetIntroSave: byte 44 set.
-void TrainerDataSave_SetIntroSave(SaveControl *sc) { TrainerData(sc)[TRAINER_INTRO_SAVE] = 1; }
-// Stands in for TrainerDataSave_ClearIntroSave: byte 44 cleared.
-void TrainerDataSave_ClearIntroSave(SaveControl *sc) { TrainerData(sc)[TRAINER_INTRO_SAVE] = 0; }
-// Stands in for TrainerDataSave_IsMarkerSet: marker `extra` holds 0xC21E.
-BOOL TrainerDataSave_IsMarkerSet(SaveControl *sc, u32 extra) {
-  if (extra >= SAVE_EXTRA_BLOCKS) return FALSE;
-  u16 v;
-  std::memcpy(&v, TrainerData(sc) + TRAINER_MARKERS + 2 * extra, 2);
-  return v == EXTRA_MARKER;
-}
-static void PutMarker(SaveControl *sc, u32 extra, u16 v) {
-  if (extra < SAVE_EXTRA_BLOCKS) std::memcpy(TrainerData(sc) + TRAINER_MARKERS + 2 * extra, &v, 2);
-}
-// Stands in for TrainerDataSave_SetMarker: marker `extra` set.
-void TrainerDataSave_SetMarker(SaveControl *sc, u32 extra) { PutMarker(sc, extra, EXTRA_MARKER); }
-// Stands in for TrainerDataSave_ClearMarker: marker `extra` cleared.
-void TrainerDataSave_ClearMarker(SaveControl *sc, u32 extra) { PutMarker(sc, extra, 0); }
-// Stands in for TrainerDataSave_GetExtraSaveCount: counter `extra`'s address.
-u32 *TrainerDataSave_GetExtraSaveCount(SaveControl *sc, u32 extra) {
-  return (u32 *)(TrainerData(sc) + TRAINER_COUNTERS + 4 * (extra < SAVE_EXTRA_BLOCKS ? extra : 0));
-}
 // Stands in for TrainerDataSave_GetConfigWord: the options word at byte 0.
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save) { return (u32 *)TrainerData(save); }
-// Stands in for SaveControl_GetPlayerInfo: the trainer info at byte 4.
-void *SaveControl_GetPlayerInfo(SaveControl *save) { return TrainerData(save) + TRAINER_PLAYER_INFO; }
-// Stands in for SaveControl_GetPlayTime: the play time at byte 36.
-PlayTime *SaveControl_GetPlayTime(SaveControl *save) { return (PlayTime *)(TrainerData(save) + TRAINER_PLAY_TIME); }
-// Stands in for TrainerDataSave_LoadPlayerInfo: the 32 bytes into the player state.
-void TrainerDataSave_LoadPlayerInfo(SaveControl *save, PlayerState *state) {
-  std::memcpy(state->info, SaveControl_GetPlayerInfo(save), PLAYER_INFO_SIZE);
-}
-// Stands in for TrainerDataSave_StorePlayerInfo: the 32 bytes from the player state.
-void TrainerDataSave_StorePlayerInfo(SaveControl *save, PlayerState *state) {
-  std::memcpy(SaveControl_GetPlayerInfo(save), state->info, PLAYER_INFO_SIZE);
-}
-// Stands in for SaveControl_GetPlayerSave: block 28.
-u8 *SaveControl_GetPlayerSave(SaveControl *save) { return (u8 *)SaveControl_GetBlockPtr(save, BLOCK_PLAYER_SAVE); }
-
-// The player save's copy of the player state: zone, x and y, z, the rail
-// place and rotation, the on-rail byte and the low byte of the extra state.
-static void MirrorPlayerState(u8 *block, PlayerState *state, bool toBlock) {
-  auto *raw = (u8 *)state;
-  struct Span {
-    u32 at, from, size;
-  };
-  static const Span spans[] = {{0, 0, 2}, {4, 4, 8}, {12, 12, 4}, {16, 16, 10}, {26, 27, 1}, {27, 64, 1}};
-  for (const Span &s : spans) {
-    u8 *b = block + PLAYER_MIRROR + s.at;
-    if (toBlock) std::memcpy(b, raw + s.from, s.size);
-    else std::memcpy(raw + s.from, b, s.size);
-  }
-}
-// Stands in for SaveControl_LoadPlayerState: the mirrored fields into the state.
-void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state) {
-  MirrorPlayerState(SaveControl_GetPlayerSave(save), state, false);
-}
-// Stands in for SaveControl_SavePlayerState: the mirrored fields into the block.
-void SaveControl_SavePlayerState(SaveControl *save, PlayerState *state) {
-  MirrorPlayerState(SaveControl_GetPlayerSave(save), state, true);
-}
-// Stands in for PlayerSave_LoadFieldStatus: the flash byte 114.
-void PlayerSave_LoadFieldStatus(u8 *block, FieldStatus *status) { FieldStatus_SetFlashUsed(status, block[PLAYER_FLASH]); }
-// Stands in for PlayerSave_SaveFieldStatus: the flash byte 114.
-void PlayerSave_SaveFieldStatus(u8 *block, FieldStatus *status) { block[PLAYER_FLASH] = FieldStatus_CheckFlashUsed(status); }
-// Stands in for PlayerSave_LoadSeason: byte 115.
-u8 PlayerSave_LoadSeason(u8 *block) { return block[PLAYER_SEASON]; }
-// Stands in for PlayerSave_SaveSeason: byte 115.
-void PlayerSave_SaveSeason(u8 *block, u8 season) { block[PLAYER_SEASON] = season; }
-// Stands in for PlayerSave_LoadWeather: byte 116.
-u8 PlayerSave_LoadWeather(u8 *block) { return block[PLAYER_WEATHER]; }
-// Stands in for PlayerSave_SaveWeather: byte 116.
-void PlayerSave_SaveWeather(u8 *block, u8 weather) { block[PLAYER_WEATHER] = weather; }
-// Stands in for PlayerSave_GetReturnZoneIDPtr: the 16-bit word at 112.
-u16 *PlayerSave_GetReturnZoneIDPtr(u8 *block) { return (u16 *)(block + PLAYER_RETURN_ZONE); }
 // Stands in for VandrellSave_GetLevels: 16 bytes at the start of block 53.
 void VandrellSave_GetLevels(SaveControl *save, u8 *levels) {
   std::memcpy(levels, SaveControl_GetBlockPtr(save, BLOCK_PASS_POWER), 16);

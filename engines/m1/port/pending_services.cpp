@@ -30,6 +30,10 @@
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
+#include "m1/halox_save.h"
+#include "m1/player_info.h"
+#include "m1/player_save.h"
+#include "m1/vsk.h"
 #include "m1/wih.h"
 
 namespace QZ_NS {
@@ -92,10 +96,6 @@ int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
-// Stands in for getSoundFlags: stereo.
-u32 getSoundFlags(const void *) { return 0; }
-// Stands in for Config_ApplyMsgLanguage: the language stays.
-void Config_ApplyMsgLanguage(const void *) {}
 // Stands in for setupDownloadPlayConfig: no download play.
 void setupDownloadPlayConfig(HeapID) {}
 // Stands in for downloadPlayConfigForWifi: no download play.
@@ -127,10 +127,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
 void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
 // Stands in for showSavegameAltError: the save-error screen of a write.
 void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
-// Stands in for QVL_SpeciesNamesResidentInit: no resident names.
-void QVL_SpeciesNamesResidentInit(HeapID) {}
-// Stands in for QVL_PersonalInit: no personal data.
-void QVL_PersonalInit(HeapID) {}
 // Stands in for QJL_SndInit: no sound.
 void QJL_SndInit(void) {}
 // Stands in for QJL_SndUpdate: no sound.
@@ -218,10 +214,6 @@ void WihXnc_Pause(void) {}
 void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for HaloxSettings_GetFromGameData: no hub settings.
-void *HaloxSettings_GetFromGameData(GameData *) { return nullptr; }
-// Stands in for HaloxSettings_IsOn: the hub is off.
-BOOL HaloxSettings_IsOn(void *) { return FALSE; }
 // Stands in for ISS_Create: no ambient sound.
 ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for ISS_Update: no ambient sound.
@@ -242,14 +234,6 @@ void *BGMInfo_Create(HeapID) { return nullptr; }
 void BGMInfo_Free(void *) {}
 // Stands in for QJL_SndIsLoadThreadRunning: no load thread.
 BOOL QJL_SndIsLoadThreadRunning(void) { return FALSE; }
-// Stands in for InitZoneDataSystem: no zone data.
-void InitZoneDataSystem(HeapID) {}
-// Stands in for FreeZoneDataSystem: nothing to free.
-void FreeZoneDataSystem(void) {}
-// Stands in for IsZoneGameCommDisabled: no zone disables it.
-BOOL IsZoneGameCommDisabled(u32) { return FALSE; }
-// Stands in for SetAllowVersionSpecificZone: no zone system.
-void SetAllowVersionSpecificZone(u32, BOOL) {}
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.
@@ -311,10 +295,6 @@ void CityState_ApplyZoneAccess(const u8 *state) {
     SetAllowVersionSpecificZone(1, access);
   }
 }
-// Stands in for CommPlayerSupport_Create: no link players.
-void *CommPlayerSupport_Create(HeapID) { return nullptr; }
-// Stands in for CommPlayerSupport_Free: nothing to free.
-void CommPlayerSupport_Free(void *) {}
 // Stands in for BeaconStatus_Create: no beacon status.
 void *BeaconStatus_Create(HeapID) { return nullptr; }
 // Stands in for BeaconStatus_Free: nothing to free.
@@ -323,10 +303,6 @@ void BeaconStatus_Free(void *) {}
 void *BagCursor_Create(HeapID) { return nullptr; }
 // Stands in for BagCursor_Free: nothing to free.
 void BagCursor_Free(void *) {}
-// Stands in for BoxSaveAccessor_Create: no box accessor.
-void *BoxSaveAccessor_Create(HeapID, SaveControl *) { return nullptr; }
-// Stands in for BoxSaveAccessor_Free: nothing to free.
-void BoxSaveAccessor_Free(void *) {}
 // Stands in for populateWifiList: no online friend list.
 void *populateWifiList(HeapID) { return nullptr; }
 // Stands in for copyWifilist: no online friend list.
@@ -360,5 +336,20 @@ void PortQzSweep_Frame(GSYS *) {}
 QZ_MACHDATA ::ZuraRizorAdapter kZuraRizorGen5 = {"gen5", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, nullptr};
+
+// Stands in for CreateMailData: 56 cleared bytes from the heap's far end.
+MailData *CreateMailData(HeapID heap) {
+  return (MailData *)QJL_HeapAllocate((HeapID)(heap | 0x8000), VSK_MAIL_SIZE, TRUE, __FILE_NAME__, __LINE__);
+}
+// Stands in for GetItemParam: no item data; every parameter 0.
+u32 GetItemParam(u32, u32, HeapID) { return 0; }
+// Stands in for QVL_MoveIsHM: no machine table; no move is a hidden machine.
+BOOL QVL_MoveIsHM(u32) { return FALSE; }
+// Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
+s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
+// Stands in for QMSData_InitGreeting: no sentence data; a cleared sentence.
+void QMSData_InitGreeting(QMSData *sentence) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
+// Stands in for QMSData_InitPreset: no sentence data; a cleared sentence.
+void QMSData_InitPreset(QMSData *sentence, u32) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
 
 } // namespace QZ_NS

@@ -19,6 +19,7 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/player_save.h"
 #include "m1/save_control.h"
 #include "m1/ui.h"
 #include "m1kit.h"

@@ -12,6 +12,8 @@ namespace QZ_NS {
 
 struct SaveControl;
 struct EventWork;
+struct BoxSaveAccessor;
+struct CommPlayerSupport;
 
 enum : u32 {
   GAMEDATA_PLAYERS = 5,
@@ -60,7 +62,7 @@ struct GameData {
   void *bag;
   void *party;
   void *trainerData;
-  void *boxAccessor;
+  BoxSaveAccessor *boxAccessor;
   void *wifiList;
   void *bgmInfo;
   void *actors;
@@ -89,7 +91,7 @@ struct GameData {
   u8 shortcutMenuPos[4];
   u8 gimmick[GAMEDATA_GIMMICK_SIZE];
   u8 ferry[8];
-  void *commPlayerSupport;
+  CommPlayerSupport *commPlayerSupport;
   void *subwayScrWork;
   void *beaconStatus;
   void *calendar;
@@ -131,7 +133,7 @@ u16 GetReturnLocationIdx(GameData *gd);
 void *GameData_GetBagCursor(GameData *gd);
 void *GameData_GetBag(GameData *gd);
 void *GameData_GetParty(GameData *gd);
-void *GameData_GetBoxSaveAccessor(GameData *gd);
+BoxSaveAccessor *GameData_GetBoxSaveAccessor(GameData *gd);
 void *GameData_GetWifiList(GameData *gd);
 void *GameData_GetBGMInfo(GameData *gd);
 void *GameData_GetMMSys(GameData *gd);

@@ -41,8 +41,6 @@ void WihXnc_Pause(void);
 void WihXnc_Resume(void);
 // 0 while the player visits another's world with communication counted.
 BOOL Intrude_CanBootGameComm(GSYS *gsys);
-void *HaloxSettings_GetFromGameData(GameData *gd);
-BOOL HaloxSettings_IsOn(void *settings);
 
 // Sound.
 ISS *ISS_Create(GameData *gd, HeapID heap);
@@ -89,14 +87,10 @@ void *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(void *calendar);
 void CityState_Init(u8 *state);
 void CityState_ApplyZoneAccess(const u8 *state);
-void *CommPlayerSupport_Create(HeapID heap);
-void CommPlayerSupport_Free(void *support);
 void *BeaconStatus_Create(HeapID heap);
 void BeaconStatus_Free(void *status);
 void *BagCursor_Create(HeapID heap);
 void BagCursor_Free(void *cursor);
-void *BoxSaveAccessor_Create(HeapID heap, SaveControl *save);
-void BoxSaveAccessor_Free(void *accessor);
 void *populateWifiList(HeapID heap);
 void copyWifilist(const void *src, void *dst);
 void setupProbabilityTable(u8 *levels);
@@ -109,21 +103,7 @@ extern ::ZuraRizorAdapter kZuraRizorGen5;
 extern GSYS *sPortMapGsys;
 
 // Save blocks the game data copies to and from.
-u8 *SaveControl_GetPlayerSave(SaveControl *save);
-void *SaveControl_GetPlayerInfo(SaveControl *save);
-PlayTime *SaveControl_GetPlayTime(SaveControl *save);
-void TrainerDataSave_LoadPlayerInfo(SaveControl *save, PlayerState *state);
-void TrainerDataSave_StorePlayerInfo(SaveControl *save, PlayerState *state);
 u32 *TrainerDataSave_GetConfigWord(SaveControl *save);
-void SaveControl_LoadPlayerState(SaveControl *save, PlayerState *state);
-void SaveControl_SavePlayerState(SaveControl *save, PlayerState *state);
-void PlayerSave_LoadFieldStatus(u8 *block, FieldStatus *status);
-void PlayerSave_SaveFieldStatus(u8 *block, FieldStatus *status);
-u8 PlayerSave_LoadSeason(u8 *block);
-void PlayerSave_SaveSeason(u8 *block, u8 season);
-u8 PlayerSave_LoadWeather(u8 *block);
-void PlayerSave_SaveWeather(u8 *block, u8 weather);
-u16 *PlayerSave_GetReturnZoneIDPtr(u8 *block);
 void VandrellSave_GetLevels(SaveControl *save, u8 *levels);
 void VandrellSave_SetLevels(SaveControl *save, const u8 *levels);
 void CitySave_LoadCityState(void *block, u8 *state);

@@ -7,6 +7,10 @@
 #include "host/asset.h"
 
 #include "m1/actor_save.h"
+#include "m1/box_save.h"
+#include "m1/halox_save.h"
+#include "m1/player_info.h"
+#include "m1/player_save.h"
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
@@ -237,7 +241,7 @@ u16 GetReturnLocationIdx(GameData *gd) { return *PlayerSave_GetReturnZoneIDPtr(g
 void *GameData_GetBagCursor(GameData *gd) { return gd->bagCursor; }
 void *GameData_GetBag(GameData *gd) { return gd->bag; }
 void *GameData_GetParty(GameData *gd) { return gd->party; }
-void *GameData_GetBoxSaveAccessor(GameData *gd) { return gd->boxAccessor; }
+BoxSaveAccessor *GameData_GetBoxSaveAccessor(GameData *gd) { return gd->boxAccessor; }
 void *GameData_GetWifiList(GameData *gd) { return gd->wifiList; }
 void *GameData_GetBGMInfo(GameData *gd) { return gd->bgmInfo; }
 void *GameData_GetMMSys(GameData *gd) { return gd->mapMatrix; }

@@ -10,6 +10,7 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/halox_save.h"
 #include "m1/net_state.h"
 #include "m1/ovl.h"
 #include "m1/qjl_net.h"

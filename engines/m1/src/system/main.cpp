@@ -32,7 +32,9 @@
 #include "m1/fade.h"
 #include "m1/g3d_sys.h"
 #include "m1/heap.h"
+#include "m1/halox_save.h"
 #include "m1/ovl.h"
+#include "m1/personal.h"
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
@@ -188,7 +190,7 @@ void GameInit(void) {
   downloadPlayConfigForWifi();
   GCTX_ProcMgrQueueProc(-1, &sBootProc, nullptr);
   SaveControl *save = SaveControl_Create(7);
-  Config_ApplyMsgLanguage(getTrainerDataBlkAddress(save));
+  Config_ApplyMsgLanguage((const Config *)getTrainerDataBlkAddress(save));
   saveMainSaveAreaAddress(save);
   QJL_NetHeapInit();
   QJL_NetErrInit(8);
@@ -348,7 +350,7 @@ void QJL_SndSetVolumeControlCallbacks(void) { GCTX_HIDSetLidCallbacks(QJL_SndMut
 BOOL QJL_SndIsVolumeControlCallbackSet(void) { return GCTX_HIDGetLidCloseCallback() == QJL_SndMute; }
 
 // A zero sound mode (bits 4 and 5) is stereo.
-void setMonoSnd(const void *trainerData) { QJL_SndSetStereo(((getSoundFlags(trainerData) >> 4) & 3) == 0); }
+void setMonoSnd(const void *trainerData) { QJL_SndSetStereo(getSoundFlags((const Config *)trainerData) == 0); }
 
 // ---------------------------------------------------------------- archives
 

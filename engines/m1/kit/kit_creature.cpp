@@ -1,0 +1,264 @@
+// Engine M1's kit: the creature library's archives (personal records,
+// growth tables, learnsets, moves), its species names and its tables.
+#include <string>
+
+#include "m1kit.h"
+#include "romfix/kitfix.h"
+#include "romfix/vskfix.h"
+
+namespace m1kit {
+namespace {
+
+struct KitSpecies {
+  uint32_t number;
+  romfix::M1Personal p;
+};
+
+romfix::M1Personal Personal(std::initializer_list<uint8_t> base, uint8_t ratio, uint8_t growth, uint8_t a1, uint8_t a2,
+                            uint8_t hidden, uint16_t formRecord = 0, uint8_t forms = 1) {
+  romfix::M1Personal p;
+  uint32_t i = 0;
+  for (uint8_t b : base) p.base[i++] = b;
+  p.types[0] = 12, p.types[1] = 4;
+  p.sexRatio = ratio, p.friendship = 70, p.growth = growth;
+  p.abilities[0] = a1, p.abilities[1] = a2, p.abilities[2] = hidden;
+  p.formRecord = formRecord, p.forms = forms;
+  p.baseExp = 64;
+  return p;
+}
+
+std::vector<KitSpecies> Species() {
+  std::vector<KitSpecies> s = {
+      {kSpeciesPlain, Personal({45, 49, 49, 45, 65, 65}, 31, 0, 65, 0, 34)},
+      {kSpeciesTwoAbilities, Personal({60, 62, 63, 60, 80, 80}, 0, 1, 10, 11, 0)},
+      {kSpeciesForms, Personal({80, 82, 83, 80, 100, 100}, 255, 0, 20, 0, 0, kFormRecord, 3)},
+      {kFormRecord, Personal({90, 92, 93, 90, 110, 110}, 127, 0, 21, 0, 23)},
+      {kFormRecord + 1, Personal({99, 92, 93, 90, 110, 110}, 255, 0, 22, 0, 0)},
+      {29, Personal({55, 47, 52, 41, 40, 40}, 254, 0, 38, 0, 0)},
+      {32, Personal({46, 57, 40, 50, 40, 40}, 0, 0, 38, 0, 0)},
+      {292, Personal({1, 90, 45, 40, 30, 30}, 255, 0, 25, 0, 0)},
+      {479, Personal({50, 50, 77, 91, 95, 77}, 255, 0, 26, 0, 0, 0, 6)},
+  };
+  s[0].p.machines[0] = 0x5, s[0].p.machines[3] = 0x80000000u, s[0].p.tutors = 0x2;
+  s[0].p.types[0] = 12, s[0].p.types[1] = 3;
+  return s;
+}
+
+} // namespace
+
+uint32_t KitGrowth(uint32_t group, uint32_t level) {
+  if (level < 2) return 0;
+  const uint32_t cube = level * level * level;
+  return group == 0 ? cube : cube * 4 / 5;
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record) {
+  switch (record) {
+  case kSpeciesPlain: return {{1, 1}, {1, 2}, {5, 3}, {10, 4}, {15, 5}, {20, 6}, {30, 7}, {40, 8}, {50, 9}};
+  case kSpeciesTwoAbilities: return {{1, 1}, {10, 11}, {10, 12}, {12, 2}};
+  default: return {{1, 1}};
+  }
+}
+
+romfix::M1Move KitMove(uint32_t move) {
+  romfix::M1Move m;
+  m.type = (uint8_t)(move % 17);
+  m.power = (uint8_t)(move % 7 ? 10 + move % 140 : 0);
+  m.accuracy = 100;
+  m.pp = (uint8_t)(10 + move % 30);
+  switch (move) {
+  case kMoveFivePP: m.pp = 5; break;
+  case kMoveSurely:
+    m.accuracy = 101, m.critClass = 6, m.priority = -3, m.drain = -25, m.recoil = 40, m.hits = 0x25;
+    m.statStats[0] = 1, m.statStats[1] = 4, m.statStages[0] = -2, m.statStages[1] = 1, m.statChances[1] = 30;
+    m.condition[1] = 0x13, m.condition[2] = 0x45, m.condition[3] = 0x07, m.flags = 0x80000001u, m.value28 = 0x1234;
+    break;
+  case kMoveTenPP: m.pp = 10; break;
+  default: break;
+  }
+  return m;
+}
+
+std::vector<uint16_t> KitSpeciesName(uint32_t species) {
+  std::string n = species == 650 ? "EGG" : species == 651 ? "BAD EGG" : species ? "SP" + std::to_string(species) : "";
+  return std::vector<uint16_t>(n.begin(), n.end());
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames() {
+  std::vector<std::vector<uint16_t>> names(6);
+  for (uint32_t b = 0; b < 24; b++) {
+    const std::string n = "BOX " + std::to_string(b + 1);
+    names.push_back(std::vector<uint16_t>(n.begin(), n.end()));
+  }
+  return {names};
+}
+
+void CreatureTables(const Edition &e, std::vector<Table> &t) {
+  t.push_back({"vsk_blockShufLUT", "u8", romfix::VskBlockOrderTable()});
+  Bytes legends;
+  for (uint16_t s : {144, 145, 146, 150, 151, 243, 244, 245, 249, 250, 251, 386}) legends.push_back((uint8_t)s), legends.push_back((uint8_t)(s >> 8));
+  t.push_back({"personal_sLegendSpecies", "u16", legends});
+  t.push_back({"vsk_create_sGameLanguage", "u8", {2}});
+  t.push_back({"vsk_create_sGameVersion", "u8", {(uint8_t)(e.code[2] == 'A' ? 21 : 20)}});
+  Bytes sprite, formMoves;
+  for (uint16_t s : {(uint16_t)kSpeciesForms, (uint16_t)201, (uint16_t)412, (uint16_t)422}) sprite.push_back((uint8_t)s), sprite.push_back((uint8_t)(s >> 8));
+  for (uint16_t m : kFomaendMoves) formMoves.push_back((uint8_t)m), formMoves.push_back((uint8_t)(m >> 8));
+  t.push_back({"vsk_create_sSpriteSharedSpecies", "u16", sprite});
+  t.push_back({"vsk_create_sFomaendFormMoves", "u16", formMoves});
+  Bytes natures, adjust;
+  for (uint32_t n = 0; n < 25; n++)
+    for (uint32_t c = 0; c < 5; c++) {
+      const int8_t v = n / 5 == n % 5 ? 0 : c == n / 5 ? 1 : c == n % 5 ? -1 : 0;
+      natures.push_back((uint8_t)v);
+      adjust.push_back((uint8_t)v);
+    }
+  t.push_back({"vsk_growth_natureStat", "s8", natures});
+  t.push_back({"vsk_growth_stat_nature_adjust", "s8", adjust});
+  Bytes types;
+  for (uint8_t i = 0; i < 16; i++) types.push_back((uint8_t)(i + 1));
+  t.push_back({"vsk_growth_hpTypes", "u8", types});
+  Bytes events;
+  for (const auto &row : kFriendshipEvents)
+    for (int8_t v : row) events.push_back((uint8_t)v);
+  t.push_back({"friendship_sFriendshipEvents", "s8", events});
+  Bytes panels;
+  for (uint32_t i = 0; i < 36; i++) panels.push_back((uint8_t)(i % 5 == 1 ? 0x81 : i % 5));
+  t.push_back({"halox_save_sDefaultPanels", "u8", panels});
+  Bytes sexes(108, 0), special;
+  sexes[5] = 1;
+  for (uint32_t i = 0; i < 28; i++) {
+    const uint16_t row = i == 0 ? (uint16_t)(5 | 3 << 7 | 9 << 11) : (uint16_t)0x7F;
+    special.push_back((uint8_t)row), special.push_back((uint8_t)(row >> 8));
+  }
+  t.push_back({"trainer_data_sTrainerClassSex", "u8", sexes});
+  t.push_back({"trainer_data_sSpecialClasses", "u16", special});
+}
+
+void CreatureFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> personal(kPersonalMembers, romfix::M1PersonalMember({}));
+  for (const KitSpecies &s : Species()) personal[s.number] = romfix::M1PersonalMember(s.p);
+  Bytes regional;
+  for (uint32_t i = 0; i < kRegionalEntries; i++) {
+    const uint16_t v = i % 3 == 0 ? 999 : (uint16_t)i;
+    regional.push_back((uint8_t)v), regional.push_back((uint8_t)(v >> 8));
+  }
+  personal[668] = regional;
+  personal[kShortPersonal] = Bytes(20, 0x77);
+  f.push_back({romfix::ArchivePath(16), romfix::Varc(personal)});
+  std::vector<Bytes> growth;
+  for (uint32_t g = 0; g < 2; g++) {
+    std::vector<uint32_t> e;
+    for (uint32_t l = 0; l <= 100; l++) e.push_back(KitGrowth(g, l));
+    growth.push_back(romfix::M1GrowthMember(e));
+  }
+  f.push_back({romfix::ArchivePath(17), romfix::Varc(growth)});
+  std::vector<Bytes> learnsets(kPersonalMembers);
+  for (uint32_t r = 0; r < kPersonalMembers; r++) learnsets[r] = romfix::M1LearnsetMember(KitLearnset(r));
+  std::vector<std::pair<uint16_t, uint16_t>> endless;
+  for (uint16_t i = 0; i < 30; i++) endless.push_back({1, (uint16_t)(20 + i)});
+  learnsets[kEndlessLearnset] = romfix::M1LearnsetMember(endless, false);
+  f.push_back({romfix::ArchivePath(18), romfix::Varc(learnsets)});
+  std::vector<Bytes> moves;
+  for (uint32_t m = 0; m < kMoves; m++) moves.push_back(romfix::M1MoveMember(KitMove(m)));
+  f.push_back({romfix::ArchivePath(21), romfix::Varc(moves)});
+}
+
+namespace {
+std::vector<uint16_t> Text(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+void Add16(Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
+Bytes TrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
+  Bytes b(20, 0);
+  b[0] = format, b[1] = trainerClass, b[3] = count;
+  b[4] = 17;     // an item
+  b[12] = 0x07;  // AI flags
+  return b;
+}
+Bytes Entry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
+  Bytes b{difficulty, flags};
+  Add16(b, level), Add16(b, species), Add16(b, form);
+  return b;
+}
+} // namespace
+
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames() {
+  return {{Text("NOBODY"), Text("ALDA"), Text("BRIN"), Text("CARO"), Text("DUNE")}};
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages() {
+  return {{Text("T1 K0"), Text("T1 K2"), Text("T2 K1"), Text("T1 K5")}};
+}
+
+void TrainerFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> records = {TrainerRecord(0, 0, 0), TrainerRecord(0, 5, 2), TrainerRecord(3, 0, 1),
+                                TrainerRecord(9, 0, 8), TrainerRecord(0, 200, 1)};
+  Bytes one = Entry(255, 0x11, 10, 1, 0), two = Entry(100, 0, 12, 2, 0);
+  one.insert(one.end(), two.begin(), two.end());
+  Bytes three = Entry(0, 0x30, 20, 3, 1);
+  for (uint32_t v : {50u, 218u, 5u, 0u, 0u}) Add16(three, v);
+  Bytes bad = Entry(10, 0, 5, 1, 0), bad2 = Entry(20, 0, 6, 2, 0), bad3 = Entry(30, 0, 7, 3, 0);
+  bad.insert(bad.end(), bad2.begin(), bad2.end());
+  bad.insert(bad.end(), bad3.begin(), bad3.begin() + 4);  // 20 bytes: two whole entries
+  std::vector<Bytes> parties = {{}, one, three, bad, Entry(50, 0, 30, 1, 0)};
+  f.push_back({romfix::ArchivePath(92), romfix::Varc(records)});
+  f.push_back({romfix::ArchivePath(93), romfix::Varc(parties)});
+  Bytes list, offsets;
+  for (auto [who, kind] : {std::pair{1u, 0u}, {1u, 2u}, {2u, 1u}, {1u, 5u}}) Add16(list, who), Add16(list, kind);
+  for (uint32_t o : {16u, 0u, 8u, 0xFFF0u, 16u}) Add16(offsets, o);
+  f.push_back({romfix::ArchivePath(90), romfix::Varc({list})});
+  f.push_back({romfix::ArchivePath(91), romfix::Varc({offsets})});
+}
+
+namespace {
+Bytes U16s(std::initializer_list<uint32_t> values) {
+  Bytes b;
+  for (uint32_t v : values) Add16(b, v);
+  return b;
+}
+} // namespace
+
+void ZoneTables(std::vector<Table> &t) {
+  t.push_back({"zone_data_sReplacements", "u16", U16s({10, 11, 12, 13})});
+  t.push_back({"zone_data_sRailZones", "u16", U16s({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})});
+  Bytes rails = U16s({20 | 3 << 11});
+  for (int i = 1; i < 20; i++) Add16(rails, 0x7FF);
+  t.push_back({"zone_data_sRailIds", "u16", rails});
+  t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0x7FF, 0x7FF, 0x7FF, 0x7FF})});
+  t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, 201, 202, 203})});
+  t.push_back({"zone_data_sVisitorTownZones", "u16", U16s({210, 211, 212, 213, 214, 215, 216, 217, 218})});
+  t.push_back({"zone_data_sRuinsOutsideZones", "u16", U16s({240, 241, 242, 243, 244, 245, 248, 249})});
+  t.push_back({"zone_data_sRuinsInsideZones", "u16", U16s({250, 251, 252, 253})});
+  t.push_back({"zone_data_sStadiumZones", "u16", U16s({260, 261, 262, 263, 264})});
+}
+
+void ZoneFiles(std::vector<romfix::File> &f) {
+  Bytes headers;
+  for (uint32_t n = 0; n < 427; n++) {
+    Bytes h(48, 0);
+    h[0] = (uint8_t)(n % 3);
+    h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
+    for (uint32_t s = 0; s < 4; s++) {
+      const uint32_t bgm = n == 40 ? 1033 : 1000 + n;
+      h[12 + 2 * s] = (uint8_t)bgm, h[13 + 2 * s] = (uint8_t)(bgm >> 8);
+    }
+    h[24] = (uint8_t)(n == 60 ? 214 : 0);
+    const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
+    romfix::Put32(h, 26, place);
+    h[30] = 0, h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
+    if (n == 5) romfix::Put32(h, 36, 10), romfix::Put32(h, 40, 2), romfix::Put32(h, 44, 20);
+    headers.insert(headers.end(), h.begin(), h.end());
+  }
+  f.push_back({romfix::ArchivePath(12), romfix::Varc({headers})});
+  std::vector<Bytes> fog(14);
+  fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
+  f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
+  f.push_back({romfix::ArchivePath(82), romfix::Varc({Bytes{}, romfix::LzLiterals(U16s({5, 9}))})});
+  f.push_back({romfix::ArchivePath(149), romfix::Varc({romfix::LzLiterals(U16s({6, 3}))})});
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames() {
+  std::vector<std::vector<uint16_t>> names;
+  for (uint32_t s = 0; s <= 651; s++) names.push_back(KitSpeciesName(s));
+  return {names};
+}
+
+} // namespace m1kit
