@@ -116,6 +116,11 @@ set(F_SOURCES
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_object_draw.cpp
+  src/fieldmap/map_object_gfx_loader.cpp
+  src/fieldmap/map_object_gfx_resources.cpp
+  src/fieldmap/map_object_renderer.cpp
+  src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp

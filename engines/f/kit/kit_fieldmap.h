@@ -176,6 +176,39 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   return m;
 }
 
+
+// Map object graphics (archive 81): member 0 the billboard model (model
+// id 1), member 1 its frame sequence (id 1: frames 0, 4 and 8 show images
+// 0, 1 and 2), then one texture a graphics id of kKitObjectGfx, filled
+// 0x20 + its index. The player (0, 97), the person (3), the trainer (4),
+// twenty walkers (300-319) and one id of each renderer kind the cases
+// draw: their renderer rows give them the kind, their model rows the
+// walking set, whose 16 animations run frames 16n to 16n + 15 looping.
+// Ids 1000 + row are the renderer rows' other ids; 100 is the berry
+// patch's. Every id here casts a shadow and draws as a billboard.
+constexpr uint32_t kObjGfxArchive = 81, kObjGfxModelID = 1, kObjGfxFrameSeqID = 1, kObjGfxTextureFirst = 2;
+constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20;
+constexpr uint32_t kObjGfxStill = 1174, kObjGfxLoop = 1220, kObjGfxBob = 1236, kObjGfxTwoSided = 1253,
+                   kObjGfxIdlePause = 1254, kObjGfxFadeIn = 1255;
+inline std::vector<uint32_t> KitObjectGfx() {
+  std::vector<uint32_t> ids = {0, 97, 3, 4};
+  for (uint32_t i = 0; i < kObjGfxWalkerCount; i++) ids.push_back(kObjGfxWalkers + i);
+  for (uint32_t id : {kObjGfxStill, kObjGfxLoop, kObjGfxBob, kObjGfxTwoSided, kObjGfxIdlePause, kObjGfxFadeIn})
+    ids.push_back(id);
+  return ids;
+}
+// The berry set's rows: the sprout (4096), then stages 3-5 of the 64
+// berries (5000 on), one texture after the others for all of them.
+inline uint32_t KitBerryGfx(uint32_t row) { return row == 0 ? 4096 : 5000 + row - 1; }
+// The walk map's animations by facing, the alternative, run and standing
+// maps' (4-7, 8-11, 12-15); the bob table's offsets (256 n); the step
+// lists of codes 6, 7 and 8 (both sets): 1.0 six times, 2.0 three times,
+// 0.5 seven times.
+constexpr uint32_t kObjWalkAnims[4] = {0, 1, 2, 3};
+constexpr int32_t kObjBobStep = 256;
+// Archive 96: map A's list preloads the person's and trainer's textures.
+constexpr uint32_t kPreloadArchive = 96;
+
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 

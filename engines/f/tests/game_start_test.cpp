@@ -57,6 +57,13 @@
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_gfx_loader.h"
+#include "f/map_object_gfx_resources.h"
+#include "f/map_object_renderer.h"
+#include "f/map_object_walk_anims.h"
+#include "f/billboard.h"
+#include "g3_seen.h"
 #include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
@@ -2389,6 +2396,302 @@ TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
     EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
     EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
   }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The map objects' graphics over the running field: the saved game's
+// player and person on map A, objects the game adds through its own
+// calls, their billboards, textures and renderers frame by frame.
+class MapObjectGraphics : public GameStart {
+ protected:
+  void Continue() {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject person;
+    person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
+    person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+    person.facing = person.moving = 2;
+    avatar_ = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {person});
+    ASSERT_NE(avatar_, nullptr);
+    man_ = sFieldSystem->mapObjMan;
+    res_ = MapObjectMan_GetRenderResources(man_);
+  }
+  MapObject *Add(u32 graphicsID, s32 dx = 0) {
+    const s32 x = PlayerAvatar_GetXPos(avatar_) + dx, z = PlayerAvatar_GetZPos(avatar_) + 2;
+    return MapObjectMan_AddMapObject(man_, x, z, 1, graphicsID, 0, fkit::kMapA);
+  }
+  s32 SlotOf(u32 id) const {
+    for (s32 i = 0; i < (s32)MAP_OBJ_GFX_TEXTURE_SLOTS; i++)
+      if (res_->textureSlots[i] == (s32)id) return i;
+    return -1;
+  }
+  u32 EntriesOf(u32 id) const {
+    u32 n = 0;
+    for (s32 i = 0; i < res_->setCount; i++) n += res_->index[i].graphicsID == id;
+    return n;
+  }
+  PlayerAvatar *avatar_ = nullptr;
+  MapObjectManager *man_ = nullptr;
+  MapObjectRenderResources *res_ = nullptr;
+};
+
+// The field map sets the drawing up with map A's preloaded person and
+// trainer textures reserved, the player's loaded as it needs it; every
+// object is a billboard at its draw position 6.0 nearer, drawn in the
+// map's 3D pass; walking east turns and runs the player's walk animation,
+// and he comes to rest on a whole eight cells. The end gives heap 4 back.
+TEST_F(MapObjectGraphics, TheSavedGamesObjectsAreBillboardsDrawnWithTheMap) {
+  Continue();
+  EXPECT_TRUE(MapObjectMan_CheckStatus(man_, MAP_OBJ_MAN_STATUS_GRAPHICS_READY));
+  EXPECT_EQ(res_->reservedTextures, 5u) << "two preloaded and three";
+  EXPECT_EQ(SlotOf(3), 0);
+  EXPECT_EQ(SlotOf(4), 1);
+  EXPECT_GE(SlotOf(0), 5) << "the player's texture is a dynamic one";
+  EXPECT_EQ(res_->modelSlots[0], (s32)fkit::kObjGfxModelID) << "the preloaded model";
+  EXPECT_EQ(res_->frameSeqSlots[MAP_OBJ_GFX_RESERVED_FRAME_SEQS], (s32)fkit::kObjGfxFrameSeqID);
+  ASSERT_EQ(Passes(1), "");
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  MapObject *person = MapObjMan_LocalMapObjByIndex(man_, 1);
+  ASSERT_NE(person, nullptr);
+  for (MapObject *o : {player, person}) {
+    Billboard *b = ov5_021EB1A0(o);
+    ASSERT_NE(b, nullptr);
+    VEC_Vec at;
+    ov5_021ECDA0(o, &at);
+    EXPECT_EQ(Billboard_GetPos(b)->x, at.x);
+    EXPECT_EQ(Billboard_GetPos(b)->z, at.z + 0x6000);
+    EXPECT_EQ(Billboard_GetDrawFlag(b), 1);
+  }
+  EXPECT_EQ(Billboard_GetAnimNum(ov5_021EB1A0(person)), fkit::kObjWalkAnims[2]) << "facing west";
+  // Their draws in the 3D pass: shorter command lists with both hidden.
+  auto ListBytes = [] {
+    u32 n = 0;
+    for (const ftest::G3Seen &m : ftest::G3SeenOfType(46)) n += m.listLength;
+    return n;
+  };
+  ftest::G3SeenMessages().clear();
+  ASSERT_EQ(Passes(1), "");
+  const u32 shown = ListBytes();
+  MapObject_SetHidden(person, TRUE);
+  MapObject_SetHidden(player, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  ftest::G3SeenMessages().clear();
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_LT(ListBytes(), shown);
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(person)), 0);
+  MapObject_SetHidden(person, FALSE);
+  MapObject_SetHidden(player, FALSE);
+  // Walking east: the walk animation of facing 3, moved on each frame.
+  Billboard *b = ov5_021EB1A0(player);
+  Press(PAD_KEY_RIGHT);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(Billboard_GetAnimNum(b), fkit::kObjWalkAnims[3]);
+  EXPECT_GT(Billboard_GetAnimFrameNum(b), 0u);
+  Press(0);
+  ASSERT_EQ(Passes(20), "");
+  EXPECT_EQ(Billboard_GetAnimFrameNum(b) % (8 * 4096), 0u) << "at rest on a whole eight cells";
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  EXPECT_GT(free4, 0u);
+}
+
+// Twenty new ids at once with a budget of ten: ten textures now, the rest
+// queued in request order and loaded within two frames (the loads made at
+// once count against the next loader pass), each object getting
+// its billboard as its texture arrives; a texture given back while queued
+// is never loaded.
+TEST_F(MapObjectGraphics, TwentyNewIdsGetTheirTexturesTenAFrameInRequestOrder) {
+  Continue();
+  ASSERT_EQ(Passes(2), "");
+  std::vector<MapObject *> walkers;
+  for (u32 i = 0; i < fkit::kObjGfxWalkerCount; i++) walkers.push_back(Add(fkit::kObjGfxWalkers + i, (s32)i - 10));
+  u32 now = 0, waiting = 0;
+  for (MapObject *o : walkers) {
+    ASSERT_NE(o, nullptr);
+    now += ov5_021EB1A0(o) != nullptr;
+    waiting += ov5_021EDD94(o);
+  }
+  EXPECT_EQ(now, 10u);
+  EXPECT_EQ(waiting, 10u);
+  for (u32 i = 0; i < 10; i++) EXPECT_EQ(res_->loader->queue[i].graphicsID, fkit::kObjGfxWalkers + 10 + i) << i;
+  // The last one is deleted while queued: its texture is never loaded.
+  MapObject_Delete(walkers.back());
+  ov5_021EDBC4(man_, fkit::kObjGfxWalkers + 19, nullptr);
+  EXPECT_FALSE(MapObjectGraphicsLoader_IsQueued(res_->loader, fkit::kObjGfxWalkers + 19));
+  ASSERT_EQ(Passes(2), "");
+  for (u32 i = 0; i + 1 < walkers.size(); i++) {
+    EXPECT_FALSE(ov5_021EDD94(walkers[i])) << i;
+    EXPECT_NE(ov5_021EB1A0(walkers[i]), nullptr) << i;
+  }
+  EXPECT_EQ(SlotOf(fkit::kObjGfxWalkers + 19), -1);
+}
+
+// Two objects of one id share one index entry; it goes with the last of
+// them. A purge then gives back the dynamic texture no object needs and
+// keeps the reserved ones and the preloaded model even unused.
+TEST_F(MapObjectGraphics, SharedIdsShareASetAndAPurgeKeepsWhatIsReservedOrUsed) {
+  Continue();
+  MapObject *a = Add(fkit::kObjGfxWalkers, -1), *b = Add(fkit::kObjGfxWalkers, 1);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 1u);
+  MapObject_Delete(a);
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 1u);
+  MapObject_Delete(b);
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 0u);
+  MapObject_Delete(MapObjMan_LocalMapObjByIndex(man_, 1));  // the person: texture 3 unused
+  ASSERT_GE(SlotOf(fkit::kObjGfxWalkers), 0);
+  ov5_021EDA38(man_, res_);
+  EXPECT_EQ(SlotOf(fkit::kObjGfxWalkers), -1);
+  EXPECT_EQ(SlotOf(3), 0);
+  EXPECT_EQ(SlotOf(4), 1);
+  EXPECT_GE(SlotOf(0), 5) << "the player still shows his";
+  EXPECT_EQ(res_->modelSlots[0], (s32)fkit::kObjGfxModelID);
+}
+
+// A change of graphics while the billboard list is being redrawn: the old
+// look stays on a frozen copy until the new billboard arrives, then the
+// copy goes with one call of the callback. An object still waiting for
+// its first billboard changes without a copy.
+TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArrives) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_NE(ov5_021EB1A0(o), nullptr);
+  static u32 calls;
+  calls = 0;
+  Billboard *copy = ov5_021EE3FC(o, fkit::kObjGfxWalkers + 1, [](void *, Billboard *) { calls++; }, nullptr);
+  ASSERT_NE(copy, nullptr) << "the old billboard's deletion holds the load back";
+  EXPECT_TRUE(ov5_021EDD94(o));
+  EXPECT_EQ(Billboard_GetDrawFlag(copy), 1);
+  EXPECT_EQ(MapObject_GetGraphicsID(o), fkit::kObjGfxWalkers + 1);
+  for (u32 f = 0; f < 4 && ov5_021EDD94(o); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ov5_021EDD94(o));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(calls, 1u);
+  EXPECT_NE(ov5_021EB1A0(o), nullptr);
+  // Waiting for its first billboard: no copy, no callback kept.
+  MapObject *late = Add(fkit::kObjGfxWalkers + 2, 2);
+  MapObject_Delete(o);  // a deletion: the list is redrawn, the load waits
+  MapObject *waiting = Add(fkit::kObjGfxWalkers + 3, -2);
+  ASSERT_NE(late, nullptr);
+  ASSERT_TRUE(ov5_021EDD94(waiting));
+  EXPECT_EQ(ov5_021EE3FC(waiting, fkit::kObjGfxWalkers + 4, [](void *, Billboard *) { calls++; }, nullptr), nullptr);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(calls, 1u);
+  EXPECT_NE(ov5_021EB1A0(waiting), nullptr);
+}
+
+// The simple kinds frame by frame: a still one never moves, a loop one a
+// cell a frame, the idle one 32 cells then holds, the fading one reaches
+// full alpha after 31 draws and keeps it over a push and pop, the bob
+// one writes its offsets only while nobody else moved it. Hidden objects
+// go on animating but are not drawn; one without a height only with bit 13.
+TEST_F(MapObjectGraphics, TheSimpleKindsFrameByFrame) {
+  Continue();
+  MapObject *still = Add(fkit::kObjGfxStill, -3), *loop = Add(fkit::kObjGfxLoop, -2),
+            *idle = Add(fkit::kObjGfxIdlePause, -1), *fade = Add(fkit::kObjGfxFadeIn, 1),
+            *bob = Add(fkit::kObjGfxBob, 2);
+  ASSERT_EQ(Passes(2), "");
+  const u32 stillAt = Billboard_GetFrameNum(ov5_021EB1A0(still)), loopAt = Billboard_GetFrameNum(ov5_021EB1A0(loop));
+  ASSERT_EQ(Passes(5), "");
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(still)), stillAt);
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(loop)), loopAt + 5 * 4096);
+  // The idle kind: a pause of 0-15 frames at most between runs of 32.
+  u32 held = 0, longest = 0, last = Billboard_GetFrameNum(ov5_021EB1A0(idle));
+  for (u32 f = 0; f < 120; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 now = Billboard_GetFrameNum(ov5_021EB1A0(idle));
+    held = now == last ? held + 1 : 0;
+    longest = std::max(longest, held);
+    last = now;
+  }
+  EXPECT_LE(longest, 15u);
+  const auto *fadeWork = (const u32 *)((const u8 *)MapObject_GetRendererData(fade) + 24);
+  EXPECT_EQ(*fadeWork, 31u);
+  MapObject_PauseGraphics(fade);
+  EXPECT_EQ(ov5_021EB1A0(fade), nullptr);
+  MapObject_ResumeGraphics(fade);
+  EXPECT_NE(ov5_021EB1A0(fade), nullptr);
+  EXPECT_EQ(*fadeWork, 31u);
+  // The bob: offsets 256 n each held two frames; a jump elsewhere stops it.
+  VEC_Vec jump;
+  MapObject_GetSpriteJumpOffset(bob, &jump);
+  EXPECT_EQ(jump.y % fkit::kObjBobStep, 0);
+  const VEC_Vec other = {0, 12345, 0};
+  MapObject_SetSpriteJumpOffset(bob, &other);
+  ASSERT_EQ(Passes(3), "");
+  MapObject_GetSpriteJumpOffset(bob, &jump);
+  EXPECT_EQ(jump.y, 12345);
+  // Hidden and heightless objects.
+  MapObject_SetHidden(loop, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  const u32 hiddenAt = Billboard_GetFrameNum(ov5_021EB1A0(loop));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(loop)), hiddenAt + 4096);
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 0);
+  MapObject_SetHidden(loop, FALSE);
+  MapObject_SetStatusFlagOn(loop, MAP_OBJ_STATUS_HEIGHT_PENDING);
+  ov5_021EDED8(loop, ov5_021EB1A0(loop));
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 0);
+  MapObject_SetStatusFlagOn(loop, MAP_OBJ_STATUS_DRAW_WITHOUT_HEIGHT);
+  ov5_021EDED8(loop, ov5_021EB1A0(loop));
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 1);
+}
+
+// The step tables on a billboard of the walking set: each row is one
+// draw with (facing, code); then the animation and its relative frame in
+// cells.
+TEST_F(MapObjectGraphics, TheStepTablesRestartKeepPhaseAndSnap) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(2), "");
+  Billboard *b = ov5_021EB1A0(o);
+  ASSERT_NE(b, nullptr);
+  MapObjectMan_StopAllMovement(man_);  // the object's own draws stop; the case draws
+  struct Step {
+    s32 facing;
+    u32 code, anim, cells;
+  };
+  const struct {
+    const char *what;
+    u32 table;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"walking then stopping snaps to eight", 1,
+       {{3, 0, 3, 0}, {3, 3, 3, 1}, {3, 4, 3, 3}, {3, 5, 3, 7}, {3, 5, 3, 11}, {3, 0, 3, 8}}},
+      {"a turn restarts the new facing", 1, {{3, 3, 3, 1}, {3, 3, 3, 2}, {0, 3, 0, 1}, {2, 0, 2, 0}}},
+      {"the step list restarts when entered anew", 1,
+       {{1, 7, 1, 2}, {1, 7, 1, 4}, {1, 3, 1, 5}, {1, 7, 1, 7}}},
+      {"running then walking holds a frame, then keeps the phase", 3,
+       {{1, 9, 5, 1}, {1, 9, 5, 2}, {1, 9, 5, 3}, {1, 1, 5, 3}, {1, 1, 1, 0}}},
+      {"starting from standing restarts the walk", 4, {{1, 0, 13, 0}, {1, 0, 13, 1}, {1, 3, 1, 1}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    MapObjectWalkState s = {255, 0, 0, 0};
+    MapObjectWalk_SetAnim(b, 0, 0);
+    for (const Step &step : c.steps) {
+      MapObjectWalk_Step(c.table, o, b, &s, step.facing, step.code);
+      s.lastFacing = step.facing, s.lastCode = (s32)step.code;
+      EXPECT_EQ(Billboard_GetAnimNum(b), step.anim) << step.facing << " " << step.code;
+      EXPECT_EQ(Billboard_GetAnimFrameNum(b) / 4096, step.cells) << step.facing << " " << step.code;
+    }
+  }
+  // The swing: from 15 down to 10, back up past 15, then 30 frames at rest.
+  MapObjectWalkState s = {255, 0, 0, 0};
+  std::vector<u32> frames;
+  for (u32 f = 0; f < 50; f++) {
+    MapObjectWalk_Step(5, o, b, &s, 0, 2);
+    s.lastFacing = 0, s.lastCode = 2;
+    frames.push_back(Billboard_GetAnimFrameNum(b) / 4096);
+  }
+  EXPECT_EQ(frames[0], 14u);
+  EXPECT_EQ(*std::min_element(frames.begin(), frames.end()), 10u);
+  u32 run = 0, longest = 0;
+  for (u32 f : frames) run = f == 15 ? run + 1 : 0, longest = std::max(longest, run);
+  EXPECT_EQ(longest, 31u) << "the frame it gets there and 30 at rest";
+  MapObjectMan_StartAllMovement(man_);
 }
 
 }  // namespace f_game_start_test

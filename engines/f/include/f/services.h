@@ -299,21 +299,12 @@ struct Billboard;
 struct MapObjectRendererFuncs;
 struct MapObjectRendererTableRow;
 struct MapObjectMovementFuncs;
-extern MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer;
-extern MapObjectRendererTableRow gObjectEventGfxRenderersTable[];
-void MapObject_Draw(MapObject *object);
-void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
 void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
 void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
 extern u32 gFieldLeastBerrySparkles;
-Billboard *MapObject_NewBillboard(MapObject *object, u32 resourceID);
-void MapObject_DeleteBillboard(MapObject *object, Billboard *billboard, u32 resourceID);
-void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out);
-BOOL MapObject_IsAnimationHeld(const MapObject *object);
-BOOL MapObject_IsDrawn(const MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
@@ -322,7 +313,6 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
 // The field's money and coin windows: opened at a tile (the window, or
 // null when none could be made), reprinted, deleted.
 struct Window;
@@ -336,7 +326,6 @@ void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
 // a trainer's paired trainer, and the shaking and flickering tasks.
-void ov5_021ECDFC(MapObject *object, s32 direction);
 void sub_02062D80(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
@@ -349,10 +338,6 @@ BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapOb
 struct Party;
 // The graphics record of an object's graphics id, and the ground's effects
 // the field map shows for an object.
-struct MapObjectGraphicsInfo {
-  u32 attributes;  // shadow kind in bits 4-5, footprints 6-9, reflection 10-11
-};
-const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *object);
 void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
