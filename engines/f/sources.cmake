@@ -120,6 +120,7 @@ set(F_SOURCES
   src/fieldmap/map_object_gfx_loader.cpp
   src/fieldmap/map_object_gfx_resources.cpp
   src/fieldmap/map_object_renderer.cpp
+  src/fieldmap/map_object_shadow.cpp
   src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp

@@ -228,6 +228,19 @@ void AddFieldMapTables(std::vector<Table> *t) {
     t->push_back({std::string("map_object_walk_anims_") + prefix + "7", "s32", seven});
     t->push_back({std::string("map_object_walk_anims_") + prefix + "8", "s32", eight});
   }
+  Bytes shadowMembers, shadowAlphas, shadowScales, shadowFuncs;
+  for (uint32_t m : kShadowMembers) Add32(shadowMembers, m);
+  for (uint32_t p = 0; p < 5; p++) {
+    Add32(shadowAlphas, (uint32_t)(kShadowAlphas[p] * 4096));
+    for (int i = 0; i < 3; i++) Add32(shadowScales, (uint32_t)KitShadowScale(p));
+  }
+  Add32(shadowFuncs, 512);
+  for (int i = 0; i < 4; i++) Add32(shadowFuncs, 0);
+  t->push_back({"map_object_shadow_sShadowModelMembers", "u32", shadowMembers});
+  t->push_back({"map_object_shadow_sShadowAlphas", "s32", shadowAlphas});
+  t->push_back({"map_object_shadow_sShadowScales", "s32*3", shadowScales});
+  t->push_back({"map_object_shadow_sOrdinaryShadowFuncs", "s32,ptr*4", shadowFuncs});
+  t->push_back({"map_object_shadow_sKindShadowFuncs", "s32,ptr*4", shadowFuncs});
   Bytes bob;
   for (int32_t i = 0; i < 16; i++) Add32(bob, (uint32_t)(kObjBobStep * i));
   t->push_back({"map_object_renderer_sBobOffsets", "s32", bob});

@@ -127,7 +127,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {2, 4, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 17, 18, 19, 21, 23, 24, 25, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -206,6 +206,12 @@ inline uint32_t KitBerryGfx(uint32_t row) { return row == 0 ? 4096 : 5000 + row 
 // 0.5 seven times.
 constexpr uint32_t kObjWalkAnims[4] = {0, 1, 2, 3};
 constexpr int32_t kObjBobStep = 256;
+// The shadows (renderer kind 0): models of effect members 15, 16 and 21;
+// the ordinary one's alpha 31, 24, 16, 8, 20 and scale 1.0 + 1/16 n by
+// time-of-day period n.
+constexpr uint32_t kShadowMembers[3] = {15, 16, 21};
+constexpr int32_t kShadowAlphas[5] = {31, 24, 16, 8, 20};
+inline int32_t KitShadowScale(uint32_t period) { return 4096 + 256 * (int32_t)period; }
 // Archive 96: map A's list preloads the person's and trainer's textures.
 constexpr uint32_t kPreloadArchive = 96;
 

@@ -440,7 +440,6 @@ void FieldEffect_NewTallGrass(MapObject *, u32) {}
 void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
 void FieldEffect_NewMudGrass(MapObject *, u32) {}
 void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewShadow(MapObject *) {}
 void FieldEffect_NewReflection(MapObject *, u32) {}
 void FieldEffect_NewFootprints(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
@@ -508,8 +507,6 @@ OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }
 void ov5_021F247C(OverworldAnimManager *) {}
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
-void ov5_021F1370(void *) {}
 void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
 void ov5_021F17D4(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }

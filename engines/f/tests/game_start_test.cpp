@@ -61,6 +61,9 @@
 #include "f/map_object_gfx_loader.h"
 #include "f/map_object_gfx_resources.h"
 #include "f/map_object_renderer.h"
+#include "f/map_object_shadow.h"
+#include "f/rtc.h"
+#include "f/overworld_anim_manager.h"
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "g3_seen.h"
@@ -2692,6 +2695,69 @@ TEST_F(MapObjectGraphics, TheStepTablesRestartKeepPhaseAndSnap) {
   for (u32 f : frames) run = f == 15 ? run + 1 : 0, longest = std::max(longest, run);
   EXPECT_EQ(longest, 31u) << "the frame it gets there and 30 at rest";
   MapObjectMan_StartAllMovement(man_);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The player's ordinary shadow: started by his first step checks on map
+// A's open ground, following him, hidden with him, eased to the new
+// period's alpha and scale a step a frame when the clock passes into
+// another period, and gone at the next tick after his look changes.
+TEST_F(MapObjectGraphics, TheShadowFollowsItsOwnerAndEasesOverAPeriodChange) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  MapObject_SetStatusFlagOn(player, MAP_OBJ_STATUS_START_MOVEMENT);
+  ASSERT_EQ(Passes(3), "");
+  ASSERT_TRUE(MapObject_CheckStatusFlag(player, MAP_OBJ_STATUS_SHADOW_SHOWN));
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *context = (ShadowRendererContext *)FieldEffectManager_GetRendererContext(effects, 0);
+  ASSERT_NE(context, nullptr);
+  auto Shadow = [&]() -> OverworldAnimManager * {
+    OverworldAnimManagerList *list = effects->animManagers;
+    for (s32 i = 0; i < list->capacity; i++) {
+      OverworldAnimManager *m = &list->slots[i];
+      if (OverworldAnimManager_IsActive(m) && m->render && ((MapObjectShadow *)m->funcsContext)->owner == player &&
+          ((MapObjectShadow *)m->funcsContext)->context == context)
+        return m;
+    }
+    return nullptr;
+  };
+  OverworldAnimManager *shadow = Shadow();
+  ASSERT_NE(shadow, nullptr);
+  VEC_Vec at, owner;
+  OverworldAnimManager_GetPosition(shadow, &at);
+  MapObject_GetPosPtr(player, &owner);
+  EXPECT_EQ(at.x, owner.x);
+  EXPECT_EQ(at.z, owner.z);
+  const u32 morning = GetTimeOfDay();
+  EXPECT_EQ(context->alpha, fkit::kShadowAlphas[morning] * 4096);
+  EXPECT_EQ(context->scale.x, fkit::KitShadowScale(morning));
+  // Late in the evening: the values ease, never jump.
+  RTC_SetHostClock(2027, 1, 10, 23, 0, 0);
+  for (u32 f = 0; f < 12 && GetTimeOfDay() == morning; f++) ASSERT_EQ(Passes(1), "");  // the clock's cache
+  ASSERT_EQ(Passes(1), "");
+  const u32 night = GetTimeOfDay();
+  ASSERT_NE(night, morning);
+  const FX_fx32 from = fkit::kShadowAlphas[morning] * 4096, to = fkit::kShadowAlphas[night] * 4096;
+  EXPECT_NE(context->alpha, to);
+  EXPECT_LE(std::abs(context->alpha - from), 2 * 512);
+  EXPECT_LE(std::abs(context->scale.x - fkit::KitShadowScale(morning)), 2 * 16);
+  ASSERT_EQ(Passes(300), "");
+  EXPECT_EQ(context->alpha, to);
+  EXPECT_EQ(context->scale.x, fkit::KitShadowScale(night));
+  EXPECT_EQ(context->state, 1);
+  // Hidden with its owner; ended when his look changes.
+  MapObject_SetHidden(player, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(((MapObjectShadow *)shadow->funcsContext)->hidden);
+  MapObject_SetHidden(player, FALSE);
+  ov5_021EE3FC(player, 97, nullptr, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(shadow) && ((MapObjectShadow *)shadow->funcsContext)->owner == player &&
+               ((MapObjectShadow *)shadow->funcsContext)->graphicsID == 0);
 }
 
 }  // namespace f_game_start_test

@@ -6,6 +6,7 @@
 
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
+#include "f/map_object_shadow.h"
 #include "f/services.h"
 #include "f/tile_behavior.h"
 
@@ -76,7 +77,7 @@ void Shadow(MapObject *object) {
     return;
   }
   if (MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_SHADOW_SHOWN)) return;
-  FieldEffect_NewShadow(object);
+  ov5_021F1570(object);
   MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_SHADOW_SHOWN);
 }
 
