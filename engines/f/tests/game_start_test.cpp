@@ -2761,3 +2761,32 @@ TEST_F(MapObjectGraphics, TheShadowFollowsItsOwnerAndEasesOverAPeriodChange) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The ROM's tables end at a 0xFFFF row, but a table without one is read
+// to its registered rows only: an id it lacks has no details, no model
+// row and no renderer (each a failed check), and nothing past the rows is
+// read. A turn of an object without graphics changes its facing and
+// draws nothing.
+TEST_F(MapObjectGraphics, TablesWithoutTheirEndMarkAreReadToTheirRowsOnly) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(1), "");
+  for (ObjectEventGfxRenderDetails &row : gObjectEventGfxRenderDetailsTable) row = {0x7777, 0x11};
+  for (ObjectEventGfxModelAnim &row : gObjectEventGfxModelAnimsTable) row.graphicsID = 0x7777;
+  for (MapObjectRendererTableRow &row : gObjectEventGfxRenderersTable) row.graphicsID = 0x7777;
+  ftest::gAsserts = 0;
+  EXPECT_EQ(ov5_021ECD04(o), nullptr);
+  EXPECT_EQ(ftest::gAsserts, 1u);
+  EXPECT_EQ(MapObjectGfx_FindModelAnim(fkit::kObjGfxWalkers), nullptr);
+  MapObject *none = Add(fkit::kObjGfxWalkers + 1, 1);
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(MapObject_IsGraphicsReady(none)) << "no renderer row";
+  EXPECT_EQ(ftest::gAsserts, 2u);
+  MapObject_TryFace(none, 1);
+  ov5_021ECDFC(none, 3);
+  EXPECT_EQ(MapObject_GetFacingDir(none), 3);
+}
+
+}  // namespace f_game_start_test
