@@ -124,6 +124,7 @@ set(F_SOURCES
   src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp

@@ -179,10 +179,11 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t id : gfx) Add32(details, id), Add32(details, 0x11);
   Add32(details, 100), Add32(details, 1), Add32(details, 0x2000), Add32(details, 0);
   for (size_t i = gfx.size() + 2; i < 441; i++) Add32(details, 0xFFFF), Add32(details, 0);
-  // Renderer rows 0-173 walk: the player, people and walkers first.
+  // Renderer rows 0-173 walk: the player, people, walkers and poses first.
+  const std::vector<uint32_t> walking = KitWalkingGfx();
   for (uint32_t row = 0; row < 259; row++) {
     uint32_t id = 1000 + row;
-    if (row < 24) id = gfx[row];
+    if (row < walking.size()) id = walking[row];
     if (row == 257) id = 100;
     if (row == 258) id = 0xFFFF;
     Add32(renderers, id), Add32(renderers, 0);
@@ -241,6 +242,12 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"map_object_shadow_sShadowScales", "s32*3", shadowScales});
   t->push_back({"map_object_shadow_sOrdinaryShadowFuncs", "s32,ptr*4", shadowFuncs});
   t->push_back({"map_object_shadow_sKindShadowFuncs", "s32,ptr*4", shadowFuncs});
+  // The attire change's halves: face south then west, then east; ended.
+  Bytes attireFirst, attireSecond;
+  for (uint16_t v : {1, 1, 2, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireFirst, v);
+  for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
+  t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
+  t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
   Bytes bob;
   for (int32_t i = 0; i < 16; i++) Add32(bob, (uint32_t)(kObjBobStep * i));
   t->push_back({"map_object_renderer_sBobOffsets", "s32", bob});

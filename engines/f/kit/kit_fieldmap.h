@@ -190,9 +190,18 @@ constexpr uint32_t kObjGfxArchive = 81, kObjGfxModelID = 1, kObjGfxFrameSeqID = 
 constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20;
 constexpr uint32_t kObjGfxStill = 1174, kObjGfxLoop = 1220, kObjGfxBob = 1236, kObjGfxTwoSided = 1253,
                    kObjGfxIdlePause = 1254, kObjGfxFadeIn = 1255;
-inline std::vector<uint32_t> KitObjectGfx() {
+// The player's poses walk too (his other forms' ids after the walkers).
+constexpr uint32_t kPlayerPoseGfx[] = {21,  98,  178, 179, 176, 177, 180, 181, 186, 187, 188, 189,
+                                       196, 197, 198, 199, 200, 201, 256, 257, 212, 263, 258, 259,
+                                       268, 269, 270, 271, 210, 211, 272, 273, 274, 275};
+inline std::vector<uint32_t> KitWalkingGfx() {
   std::vector<uint32_t> ids = {0, 97, 3, 4};
   for (uint32_t i = 0; i < kObjGfxWalkerCount; i++) ids.push_back(kObjGfxWalkers + i);
+  ids.insert(ids.end(), std::begin(kPlayerPoseGfx), std::end(kPlayerPoseGfx));
+  return ids;
+}
+inline std::vector<uint32_t> KitObjectGfx() {
+  std::vector<uint32_t> ids = KitWalkingGfx();
   for (uint32_t id : {kObjGfxStill, kObjGfxLoop, kObjGfxBob, kObjGfxTwoSided, kObjGfxIdlePause, kObjGfxFadeIn})
     ids.push_back(id);
   return ids;

@@ -65,6 +65,7 @@
 #include "host/asset.h"
 #include "f/map_object.h"
 #include "f/map_object_renderer.h"
+#include "f/player_avatar_requests.h"
 #include "f/movement_types.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -269,27 +270,9 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the field map's player graphics: no pose is drawn, no
-// request changes the sprite, the requests are dropped.
-void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
-// Of the requests, walking and cycling set the avatar's state and clear its
-// speed (cycling with its sound); nothing is redrawn.
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) {
-  if (avatar->requestedStates & 0x1) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_WALKING);
-    PlayerAvatar_ClearSpeed(avatar);
-  }
-  if (avatar->requestedStates & 0x2) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_CYCLING);
-    PlayerAvatar_ClearSpeed(avatar);
-    Sound_PlayEffect(1560);
-  }
-  avatar->requestedStates = 0;
-}
-// Stands in for PlayerAvatar_SetTransitionState: the request is added.
-void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits) { PlayerAvatar_TurnOnRequestStateBit(avatar, bits); }
+// Stands in for PlayerAvatar_StartTouchWatchPose: the watch's pose is
+// not shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
@@ -501,6 +484,16 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
+// Stand in for the special world: never in it, always on its floor; no
+// surf mount, no rotator.
+u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
+BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
+OverworldAnimManager *UmbWorldSurfMountRenderer_HandleSurfBegin(PlayerAvatar *, s32, s32, s32, s32, u32, u32) {
+  return nullptr;
+}
+s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
+void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
+void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
 OverworldAnimManager *ov5_021F121C(MapObject *, const VEC_Vec *) { return nullptr; }
 OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }

@@ -62,6 +62,7 @@
 #include "f/map_object_gfx_resources.h"
 #include "f/map_object_renderer.h"
 #include "f/map_object_shadow.h"
+#include "f/player_avatar_requests.h"
 #include "f/rtc.h"
 #include "f/overworld_anim_manager.h"
 #include "f/map_object_walk_anims.h"
@@ -2787,6 +2788,83 @@ TEST_F(MapObjectGraphics, TablesWithoutTheirEndMarkAreReadToTheirRowsOnly) {
   MapObject_TryFace(none, 1);
   ov5_021ECDFC(none, 3);
   EXPECT_EQ(MapObject_GetFacingDir(none), 3);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The player's requests are carried out together in ascending bit order
+// and the word is cleared; bits above 9 do nothing. The pose resets apply
+// what was pending with them and leave it pending. A hold-still task
+// starts only while walking and ends in the walking pose.
+TEST_F(MapObjectGraphics, ThePlayersRequestsRunInBitOrderAndThePoseResetsKeepWhatWasPending) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  auto Pose = [&](u32 pose) { return Player_GetSpriteFromStateAndGender(pose, PlayerAvatar_GetGender(avatar_)); };
+  PlayerAvatar_SetTransitionState(avatar_, (1u << 7) | 1u);  // save pose, walking
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar_), 0);
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 0u);
+  PlayerAvatar_SetTransitionState(avatar_, 0xFC00);
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 0u);
+  ASSERT_EQ(Passes(3), "");
+  // The watch pose, then the field input's reset with the heal pending.
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 6);
+  PlayerAvatar_RequestChangeState(avatar_);
+  ASSERT_EQ(MapObject_GetGraphicsID(player), Pose(20));
+  ASSERT_EQ(Passes(3), "");
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 8);
+  ov5_021E0EEC(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(22)) << "walking, then the pending heal";
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 1u << 8) << "still pending";
+  ov5_021E0E94(avatar_);  // not in a watch pose: nothing
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(22));
+  PlayerAvatar_SetRequestStateFlag(avatar_, 0);
+  ASSERT_EQ(Passes(3), "");
+  // Hold still: the save pose while it runs, walking after.
+  SysTask *hold = ov5_021E1000(sFieldSystem);
+  ASSERT_NE(hold, nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  ASSERT_EQ(Passes(3), "");
+  ov5_021E100C(hold);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(0));
+  ov5_021E100C(nullptr);
+  // Cycling: no hold-still task, nothing changed.
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 1);
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar_), 1);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(1));
+  EXPECT_EQ(FieldSystem_StartRivalbellTask(sFieldSystem), nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(1));
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_NE(ov5_021EB1A0(player), nullptr) << "the new look's billboard arrived";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The contest attire change, called from a field task as the script
+// command does: the first half of its movement, the attire pose, the
+// second half, then the caller goes on.
+TEST_F(MapObjectGraphics, TheAttireChangeTurnsThePlayerIntoTheContestPose) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  gSteps = {[](FieldTask *task) { ASSERT_NE(ov5_021E0DD4(task), nullptr); }};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+  std::vector<s32> facings;
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (facings.empty() || facings.back() != MapObject_GetFacingDir(player))
+      facings.push_back(MapObject_GetFacingDir(player));
+  }
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Player_GetSpriteFromStateAndGender(18, PlayerAvatar_GetGender(avatar_)));
+  EXPECT_EQ(facings.back(), 3) << "the second half faced him east";
 }
 
 }  // namespace f_game_start_test

@@ -2,6 +2,7 @@
 // signatures, with least bodies in port/pending_services.cpp; and the
 // copy's overlay sets (generated).
 #pragma once
+#include "f/player_avatar_requests.h"
 #include <cstdint>
 
 #include "base/qz_types.h"
@@ -201,18 +202,14 @@ void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
-void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
 // The field map's player graphics: requests, poses, the warp arrow and the
 // surf mount; the bicycle, the forced tile movement and the platform
 // world's steps; the gym clock and the platform world's story.
 struct MapObject;
 struct OverworldAnimManager;
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
-void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits);
 u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
-void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *avatar);
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
