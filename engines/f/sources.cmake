@@ -128,6 +128,7 @@ set(F_SOURCES
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
+  src/fieldmap/surf_mount.cpp
   src/fieldmap/weather.cpp
   src/graphics/bg_config.cpp
   src/graphics/billboard.cpp

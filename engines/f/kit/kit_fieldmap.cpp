@@ -248,6 +248,9 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
   t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
   t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
+  Bytes rider;
+  for (uint32_t v : {0u, 0x7000u, 0x4000u}) Add32(rider, v);
+  t->push_back({"surf_mount_sAttachedRiderOffset", "s32*3", rider});
   Bytes bob;
   for (int32_t i = 0; i < 16; i++) Add32(bob, (uint32_t)(kObjBobStep * i));
   t->push_back({"map_object_renderer_sBobOffsets", "s32", bob});

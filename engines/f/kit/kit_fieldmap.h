@@ -127,7 +127,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 21, 23, 24, 25, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 

@@ -274,8 +274,6 @@ BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE;
 // not shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
-// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
-OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
 // Stand in for the platform world's movement: nothing blocks, nobody moves.
 u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
 void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
@@ -510,8 +508,6 @@ void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
 void ov5_021F61D8(void *) {}
-void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
-void ov5_021F2864(void *) {}
 void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
 void ov5_021F5A24(void *) {}
 void *ov5_021F600C(FieldEffectManager *) { return nullptr; }

@@ -62,6 +62,7 @@
 #include "f/map_object_gfx_resources.h"
 #include "f/map_object_renderer.h"
 #include "f/map_object_shadow.h"
+#include "f/surf_mount.h"
 #include "f/player_avatar_requests.h"
 #include "f/rtc.h"
 #include "f/overworld_anim_manager.h"
@@ -2865,6 +2866,73 @@ TEST_F(MapObjectGraphics, TheAttireChangeTurnsThePlayerIntoTheContestPose) {
   ASSERT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(MapObject_GetGraphicsID(player), Player_GetSpriteFromStateAndGender(18, PlayerAvatar_GetGender(avatar_)));
   EXPECT_EQ(facings.back(), 3) << "the second half faced him east";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The surf mount waits on its tile (at y 0 where no map has ground),
+// follows the player once synced, bobbing from 1.0 up to 4.0 and back in
+// 24 ticks with his sprite drawn over it, and restarts its bob on a new
+// sync; its end gives his sprite offset back. Two rock climb mounts share one model, freed with
+// the second. A direction outside 0-3 turns nothing.
+TEST_F(MapObjectGraphics, TheMountsWaitFollowAndBob) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  OverworldAnimManager *far = SurfMountRenderer_HandleSurfBegin(player, 2, 2, 1, 0);
+  ASSERT_NE(far, nullptr);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(far, &at);
+  EXPECT_EQ(at.x, 2 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.y, 0);
+  FieldEffectManager_FinishAnimManager(far);
+  OverworldAnimManager *mount =
+      SurfMountRenderer_HandleSurfBegin(player, PlayerAvatar_GetXPos(avatar_), PlayerAvatar_GetZPos(avatar_) + 1, 1, 0);
+  ASSERT_NE(mount, nullptr);
+  auto *m = (SurfMount *)OverworldAnimManager_GetFuncsContext(mount);
+  ASSERT_EQ(Passes(3), "");
+  EXPECT_EQ(m->bob, 4096) << "a waiting mount doesn't bob";
+  SurfMountRenderer_SetSyncPos(mount, TRUE);
+  std::vector<FX_fx32> bobs;
+  for (u32 t = 0; t < 24; t++) {
+    ASSERT_EQ(Passes(1), "");
+    bobs.push_back(m->bob);
+  }
+  EXPECT_EQ(bobs[0], 4096 + 1024);
+  EXPECT_EQ(bobs[10], 0x4000 - 1024);
+  EXPECT_EQ(bobs[11], 0x4000);
+  EXPECT_EQ(bobs[23], 0x1000);
+  VEC_Vec offset;
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, m->bob + 0x7000);
+  EXPECT_EQ(offset.z, 0x4000);
+  ASSERT_EQ(Passes(5), "");
+  SurfMountRenderer_SetSyncPos(mount, TRUE);
+  EXPECT_EQ(m->bob, 4096);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(m->bob, 4096 + 1024) << "restarted rising";
+  FieldEffectManager_FinishAnimManager(mount);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0);
+  // The rock climb mounts' shared model.
+  auto *climb = (RockClimbContext *)FieldEffectManager_GetRendererContext((FieldEffectManager *)sFieldSystem->fieldEffMan, 16);
+  ASSERT_NE(climb, nullptr);
+  EXPECT_FALSE(climb->loaded);
+  OverworldAnimManager *a = ov5_021F28F4(player, 3, 3, 0, 0), *b = ov5_021F28F4(player, 4, 3, 0, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(climb->loaded);
+  EXPECT_EQ(climb->references, 2);
+  FieldEffectManager_FinishAnimManager(a);
+  EXPECT_TRUE(climb->loaded);
+  FieldEffectManager_FinishAnimManager(b);
+  EXPECT_FALSE(climb->loaded);
+  const struct {
+    s32 direction;
+    u16 angle;
+  } turns[] = {{0, 180}, {1, 0}, {2, 270}, {3, 90}, {4, 0}, {-1, 0}};
+  for (const auto &t : turns) EXPECT_EQ(SurfMount_Angle(t.direction), t.angle) << t.direction;
 }
 
 }  // namespace f_game_start_test

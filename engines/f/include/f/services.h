@@ -3,6 +3,7 @@
 // copy's overlay sets (generated).
 #pragma once
 #include "f/player_avatar_requests.h"
+#include "f/surf_mount.h"
 #include <cstdint>
 
 #include "base/qz_types.h"
@@ -211,7 +212,6 @@ u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
-OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
 void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
                                    u16 pressed);
