@@ -248,6 +248,23 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
   t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
   t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
+  // The special world's mount: state n's fixes and offsets 0x1000 n on
+  // each axis, rotation (10 n + d, 20 n + d, 30 n + d) for direction d,
+  // orbit angle 90 for state 1, else 0.
+  Bytes umbInitial, umbSprite, umbAngles, umbOrbit, umbFix;
+  for (uint32_t n = 0; n < 6; n++) {
+    for (int i = 0; i < 3; i++)
+      Add32(umbInitial, 0x1000 * n), Add32(umbSprite, 0x1000 * n), Add32(umbFix, 0x1000 * n);
+    for (uint16_t d = 0; d < 4; d++)
+      Add16(umbAngles, (uint16_t)(10 * n + d)), Add16(umbAngles, (uint16_t)(20 * n + d)),
+          Add16(umbAngles, (uint16_t)(30 * n + d)), Add16(umbAngles, 0);
+    Add32(umbOrbit, n == 1 ? 90 : 0);
+  }
+  t->push_back({"umb_world_surf_mount_sInitialMountPosFixes", "s32*3", umbInitial});
+  t->push_back({"umb_world_surf_mount_sSpriteBasePosOffsets", "s32*3", umbSprite});
+  t->push_back({"umb_world_surf_mount_sFixedRotAngles", "u16*4", umbAngles});
+  t->push_back({"umb_world_surf_mount_sOrbitAngles", "s32", umbOrbit});
+  t->push_back({"umb_world_surf_mount_sMountPosFixes", "s32*3", umbFix});
   Bytes rider;
   for (uint32_t v : {0u, 0x7000u, 0x4000u}) Add32(rider, v);
   t->push_back({"surf_mount_sAttachedRiderOffset", "s32*3", rider});

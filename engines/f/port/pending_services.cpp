@@ -483,12 +483,9 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
 // Stand in for the special world: never in it, always on its floor; no
-// surf mount, no rotator.
+// rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
-OverworldAnimManager *UmbWorldSurfMountRenderer_HandleSurfBegin(PlayerAvatar *, s32, s32, s32, s32, u32, u32) {
-  return nullptr;
-}
 s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}

@@ -63,6 +63,7 @@
 #include "f/map_object_renderer.h"
 #include "f/map_object_shadow.h"
 #include "f/surf_mount.h"
+#include "f/umb_world_surf_mount.h"
 #include "f/player_avatar_requests.h"
 #include "f/rtc.h"
 #include "f/overworld_anim_manager.h"
@@ -2933,6 +2934,61 @@ TEST_F(MapObjectGraphics, TheMountsWaitFollowAndBob) {
     u16 angle;
   } turns[] = {{0, 180}, {1, 0}, {2, 270}, {3, 90}, {4, 0}, {-1, 0}};
   for (const auto &t : turns) EXPECT_EQ(SurfMount_Angle(t.direction), t.angle) << t.direction;
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The special world's mount over state 0's rows: still until it follows,
+// then bobbing with the player's sprite over it, 20.0 along +x on its
+// orbit and 8.0 up; frozen in place (its bob going on) while it keeps its
+// position; no orbit offset at 360 degrees; the external offset and fix
+// in place of the bob and the table.
+TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  OverworldAnimManager *mount = UmbWorldSurfMountRenderer_HandleSurfBegin(avatar_, 1, 2, 3, 1, 0, 0);
+  ASSERT_NE(mount, nullptr);
+  auto *m = (UmbWorldSurfMount *)OverworldAnimManager_GetFuncsContext(mount);
+  VEC_Vec at, base, offset;
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.x, 0x10000);
+  EXPECT_EQ(at.z, 3 * 0x10000);
+  EXPECT_EQ(m->rotation.y, 1) << "state 0, direction 1";
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(m->bob, 4096) << "not following: nothing moves";
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_FOLLOWING);
+  ASSERT_EQ(Passes(1), "");
+  MapObject_GetPosPtr(player, &base);
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(m->bob, 4096 + 1024);
+  EXPECT_EQ(at.x, base.x + 20 * 4096);
+  EXPECT_EQ(at.y, base.y + 0x8000 + m->bob);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, m->bob);
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_KEEP_POSITION);
+  const VEC_Vec frozen = at;
+  ASSERT_EQ(Passes(2), "");
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.y, frozen.y);
+  EXPECT_EQ(m->bob, 4096 + 3 * 1024) << "the bob goes on";
+  UmbWorldSurfMountRenderer_ClearFlags(mount, UMB_MOUNT_KEEP_POSITION);
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_KEEP_ORBIT | UMB_MOUNT_EXTERNAL_OFFSET | UMB_MOUNT_EXTERNAL_FIX);
+  UmbWorldSurfMountRenderer_SetOrbitAngle(mount, 360);
+  *UmbWorldSurfMountRenderer_GetExternalSpritePosOffsetPtr(mount) = {0x100, 0x200, 0x300};
+  *UmbWorldSurfMountRenderer_GetExternalPosFixPtr(mount) = {0x1000, 0x2000, 0x3000};
+  ASSERT_EQ(Passes(1), "");
+  MapObject_GetPosPtr(player, &base);
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.x, base.x + 0x1000 + 0x100) << "no orbit at 360";
+  EXPECT_EQ(at.y, base.y + 0x2000 + 0x8000 + 0x200);
+  EXPECT_EQ(at.z, base.z + 0x3000 + 0x300);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0x200);
+  FieldEffectManager_FinishAnimManager(mount);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0);
 }
 
 }  // namespace f_game_start_test

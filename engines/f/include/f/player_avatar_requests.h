@@ -35,12 +35,9 @@ SysTask *FieldSystem_StartRivalbellTask(FieldSystem *fieldSystem);
 void FieldSystem_EndRivalbellTask(SysTask *task);
 FieldTask *ov5_021E0DD4(FieldTask *task);
 
-// What the requests ask of the special world (0.57, 0.60) and of its surf
-// mount (58.191).
+// What the requests ask of the special world.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *avatar);
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *avatar);
-OverworldAnimManager *UmbWorldSurfMountRenderer_HandleSurfBegin(PlayerAvatar *avatar, s32 x, s32 y, s32 z, s32 dir,
-                                                                u32 flag, u32 umbralState);
 s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *fieldSystem, MapObject *object);
 void UmbWorld_BindMapObjectRotator(FieldSystem *fieldSystem, void *renderObj, s32 frame);
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *fieldSystem, void *renderObj);

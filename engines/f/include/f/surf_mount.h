@@ -59,6 +59,8 @@ OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *object, s32 t
 void SurfMountRenderer_SetSyncPos(OverworldAnimManager *mount, BOOL following);
 OverworldAnimManager *ov5_021F28F4(MapObject *object, s32 tileX, s32 tileZ, s32 direction, u32 attached);
 void ov5_021F2974(OverworldAnimManager *mount, BOOL following);
+// One tick of the mounts' bob: up by the velocity to 4.0, down to 1.0.
+void SurfMount_StepBob(FX_fx32 *bob, FX_fx32 *velocity);
 // The model's turn about y for a facing: 0 for a direction outside 0-3.
 u16 SurfMount_Angle(s32 direction);
 

@@ -19,6 +19,7 @@
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
+#include "f/umb_world_surf_mount.h"
 
 namespace QZ_NS {
 

@@ -78,11 +78,7 @@ void SurfMountRenderer_AnimTick(OverworldAnimManager *self, void *work) {
   }
   if (!m->following) return;
   m->direction = m->facing;
-  m->bob += m->bobVelocity;
-  if (m->bob >= BOB_TOP)
-    m->bob = BOB_TOP, m->bobVelocity = -m->bobVelocity;
-  else if (m->bob <= BOB_BOTTOM)
-    m->bob = BOB_BOTTOM, m->bobVelocity = -m->bobVelocity;
+  SurfMount_StepBob(&m->bob, &m->bobVelocity);
   const VEC_Vec offset = {0, m->bob + 0x7000, 0x4000};
   MapObject_SetSpritePosOffset(object, &offset);
   VEC_Vec pos;
@@ -149,6 +145,14 @@ QZ_MACHDATA static OverworldAnimManagerFuncs sSurfMountRendererAnimFuncs = {
     SurfMountRenderer_AnimRender};
 QZ_MACHDATA static OverworldAnimManagerFuncs Unk_ov5_022004B0 = {(s32)sizeof(RockClimbMount), ClimbInit, ClimbExit,
                                                                   ClimbTick, ClimbRender};
+
+void SurfMount_StepBob(FX_fx32 *bob, FX_fx32 *velocity) {
+  *bob += *velocity;
+  if (*bob >= BOB_TOP)
+    *bob = BOB_TOP, *velocity = -*velocity;
+  else if (*bob <= BOB_BOTTOM)
+    *bob = BOB_BOTTOM, *velocity = -*velocity;
+}
 
 u16 SurfMount_Angle(s32 direction) {
   switch (direction) {
