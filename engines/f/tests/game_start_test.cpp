@@ -2956,6 +2956,11 @@ TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
   EXPECT_EQ(at.x, 0x10000);
   EXPECT_EQ(at.z, 3 * 0x10000);
   EXPECT_EQ(m->rotation.y, 1) << "state 0, direction 1";
+  ftest::gAsserts = 0;
+  UmbWorldSurfMountRenderer_SetFixedRotationAngles(mount, 2, 6);
+  UmbWorldSurfMountRenderer_SetFixedRotationAngles(mount, 4, 0);
+  EXPECT_EQ(m->rotation.y, 1) << "no row past the tables";
+  EXPECT_EQ(ftest::gAsserts, 2u);
   ASSERT_EQ(Passes(2), "");
   EXPECT_EQ(m->bob, 4096) << "not following: nothing moves";
   UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_FOLLOWING);
