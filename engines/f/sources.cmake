@@ -137,12 +137,21 @@ set(F_SOURCES
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_object_draw.cpp
+  src/fieldmap/map_object_gfx_loader.cpp
+  src/fieldmap/map_object_gfx_resources.cpp
+  src/fieldmap/map_object_renderer.cpp
+  src/fieldmap/map_object_shadow.cpp
+  src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
+  src/fieldmap/surf_mount.cpp
+  src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp

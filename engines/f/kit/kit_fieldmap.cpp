@@ -165,6 +165,116 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (const char *kind : {"sTallGrassAnimations", "sShallowWaterRippleAnimations", "sLandingDustAnimations",
                            "sVeryTallGrassAnimations", "sMudGrassAnimations", "sTrainerRevealAnimations"})
     t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
+  // The map objects' graphics.
+  const std::vector<uint32_t> gfx = KitObjectGfx();
+  Bytes textures, models, seqs, anims, details, renderers, preModels, preSeqs, fog, objScale;
+  for (size_t i = 0; i < gfx.size(); i++) Add32(textures, gfx[i]), Add32(textures, kObjGfxTextureFirst + (uint32_t)i);
+  // Every berry stage's id shares one texture.
+  for (uint32_t row = 0; row < 193; row++)
+    Add32(textures, KitBerryGfx(row)), Add32(textures, kObjGfxTextureFirst + (uint32_t)gfx.size());
+  for (size_t i = gfx.size() + 193; i < 441; i++) Add32(textures, 0xFFFF), Add32(textures, 0);
+  Add32(models, kObjGfxModelID), Add32(models, 0), Add32(seqs, kObjGfxFrameSeqID), Add32(seqs, 1);
+  for (int i = 1; i < 65; i++) Add32(models, 0xFFFF), Add32(models, 0), Add32(seqs, 0xFFFF), Add32(seqs, 0);
+  // Rows 0-192 are the berry set's, 193 on the walking set's.
+  for (uint32_t row = 0; row < 441; row++) {
+    const uint32_t id = row < 193 ? KitBerryGfx(row) : row - 193 < gfx.size() ? gfx[row - 193] : 0xFFFF;
+    Add32(anims, id), Add32(anims, kObjGfxModelID), Add32(anims, kObjGfxFrameSeqID), Add32(anims, 0);
+  }
+  for (uint32_t id : gfx) Add32(details, id), Add32(details, 0x11);
+  Add32(details, 100), Add32(details, 1), Add32(details, 0x2000), Add32(details, 0);
+  for (size_t i = gfx.size() + 2; i < 441; i++) Add32(details, 0xFFFF), Add32(details, 0);
+  // Renderer rows 0-173 walk: the player, people, walkers and poses first.
+  const std::vector<uint32_t> walking = KitWalkingGfx();
+  for (uint32_t row = 0; row < 259; row++) {
+    uint32_t id = 1000 + row;
+    if (row < walking.size()) id = walking[row];
+    if (row == 257) id = 100;
+    if (row == 258) id = 0xFFFF;
+    Add32(renderers, id), Add32(renderers, 0);
+  }
+  for (uint32_t v : {kObjGfxModelID, 0xFFFFu, 0xFFFFu, 0xFFFFu, 0xFFFFu}) Add32(preModels, v);
+  for (int i = 0; i < 5; i++) Add32(preSeqs, 0xFFFF);
+  for (int i = 0; i < 9; i++) Add32(fog, 0xFFFF);
+  t->push_back({"map_object_gfx_resources_gObjectEventGfxTexturesTable", "u32*2", textures});
+  t->push_back({"map_object_gfx_resources_gObjectEventGfxModelsTable", "u32*2", models});
+  t->push_back({"map_object_gfx_resources_gObjectEventGfxFrameSeqsTable", "u32*2", seqs});
+  t->push_back({"map_object_gfx_resources_gObjectEventGfxModelAnimsTable", "u32*3,ptr", anims});
+  t->push_back({"map_object_gfx_resources_gPreloadedBillboardModels", "u32", preModels});
+  t->push_back({"map_object_gfx_resources_gPreloadedBillboardFrameSeqs", "u32", preSeqs});
+  t->push_back({"map_object_gfx_resources_gFogIgnoredModels", "u32", fog});
+  t->push_back({"map_object_gfx_resources_sBillboardScale", "s32*3", scale});
+  t->push_back({"map_object_draw_gObjectEventGfxRenderDetailsTable", "u32*2", details});
+  t->push_back({"map_object_renderer_gObjectEventGfxRenderersTable", "u32,ptr", renderers});
+  Bytes set;
+  for (uint32_t n = 0; n < 16; n++) Add32(set, 16 * n), Add32(set, 16 * n + 15), Add32(set, 0);
+  for (const char *name :
+       {"sBerryTreeBillboardAnims", "sWalkBillboardAnims", "sWalkRunBillboardAnims", "sLakeGuardiansBillboardAnims",
+        "sVosktchBillboardAnims", "sSaveBillboardAnims", "sSlowAlternatingBillboardAnims",
+        "sHoldingVoskballBillboardAnims", "sSurfBillboardAnims", "sPlayerBikeBillboardAnims",
+        "sRurivreTruzeBillboardAnims", "sSprayDuckBillboardAnims", "sFishingBillboardAnims",
+        "sVoskcenterHealBillboardAnims", "sRivalBellBillboardAnims", "sVoskcenterNurseBillboardAnims",
+        "sMaetoxBillboardAnims", "sKlogrukuBillboardAnims", "sRikrukouthOriginBillboardAnims"})
+    t->push_back({std::string("map_object_gfx_resources_") + name, "u32*3", set});
+  const char *maps[] = {"sWalkAnims", "sAltAnims", "sRunAnims", "sStandAnims", "sSwingAnims"};
+  for (uint32_t m = 0; m < 5; m++) {
+    Bytes words;
+    for (uint32_t f = 0; f < 4; f++) Add32(words, (m == 4 ? 0 : 4 * m) + kObjWalkAnims[f]);
+    t->push_back({std::string("map_object_walk_anims_") + maps[m], "u32", words});
+  }
+  for (const char *prefix : {"sWalkSteps", "sTurnSteps"}) {
+    Bytes six, seven, eight;
+    for (int i = 0; i < 6; i++) Add32(six, 4096);
+    Add32(six, 0);
+    for (int i = 0; i < 3; i++) Add32(seven, 8192);
+    Add32(seven, 0);
+    for (int i = 0; i < 7; i++) Add32(eight, 2048);
+    Add32(eight, 0);
+    t->push_back({std::string("map_object_walk_anims_") + prefix + "6", "s32", six});
+    t->push_back({std::string("map_object_walk_anims_") + prefix + "7", "s32", seven});
+    t->push_back({std::string("map_object_walk_anims_") + prefix + "8", "s32", eight});
+  }
+  Bytes shadowMembers, shadowAlphas, shadowScales, shadowFuncs;
+  for (uint32_t m : kShadowMembers) Add32(shadowMembers, m);
+  for (uint32_t p = 0; p < 5; p++) {
+    Add32(shadowAlphas, (uint32_t)(kShadowAlphas[p] * 4096));
+    for (int i = 0; i < 3; i++) Add32(shadowScales, (uint32_t)KitShadowScale(p));
+  }
+  Add32(shadowFuncs, 512);
+  for (int i = 0; i < 4; i++) Add32(shadowFuncs, 0);
+  t->push_back({"map_object_shadow_sShadowModelMembers", "u32", shadowMembers});
+  t->push_back({"map_object_shadow_sShadowAlphas", "s32", shadowAlphas});
+  t->push_back({"map_object_shadow_sShadowScales", "s32*3", shadowScales});
+  t->push_back({"map_object_shadow_sOrdinaryShadowFuncs", "s32,ptr*4", shadowFuncs});
+  t->push_back({"map_object_shadow_sKindShadowFuncs", "s32,ptr*4", shadowFuncs});
+  // The attire change's halves: face south then west, then east; ended.
+  Bytes attireFirst, attireSecond;
+  for (uint16_t v : {1, 1, 2, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireFirst, v);
+  for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
+  t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
+  t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
+  // The special world's mount: state n's fixes and offsets 0x1000 n on
+  // each axis, rotation (10 n + d, 20 n + d, 30 n + d) for direction d,
+  // orbit angle 90 for state 1, else 0.
+  Bytes umbInitial, umbSprite, umbAngles, umbOrbit, umbFix;
+  for (uint32_t n = 0; n < 6; n++) {
+    for (int i = 0; i < 3; i++)
+      Add32(umbInitial, 0x1000 * n), Add32(umbSprite, 0x1000 * n), Add32(umbFix, 0x1000 * n);
+    for (uint16_t d = 0; d < 4; d++)
+      Add16(umbAngles, (uint16_t)(10 * n + d)), Add16(umbAngles, (uint16_t)(20 * n + d)),
+          Add16(umbAngles, (uint16_t)(30 * n + d)), Add16(umbAngles, 0);
+    Add32(umbOrbit, n == 1 ? 90 : 0);
+  }
+  t->push_back({"umb_world_surf_mount_sInitialMountPosFixes", "s32*3", umbInitial});
+  t->push_back({"umb_world_surf_mount_sSpriteBasePosOffsets", "s32*3", umbSprite});
+  t->push_back({"umb_world_surf_mount_sFixedRotAngles", "u16*4", umbAngles});
+  t->push_back({"umb_world_surf_mount_sOrbitAngles", "s32", umbOrbit});
+  t->push_back({"umb_world_surf_mount_sMountPosFixes", "s32*3", umbFix});
+  Bytes rider;
+  for (uint32_t v : {0u, 0x7000u, 0x4000u}) Add32(rider, v);
+  t->push_back({"surf_mount_sAttachedRiderOffset", "s32*3", rider});
+  Bytes bob;
+  for (int32_t i = 0; i < 16; i++) Add32(bob, (uint32_t)(kObjBobStep * i));
+  t->push_back({"map_object_renderer_sBobOffsets", "s32", bob});
 }
 
 void AddFieldMapFiles(std::vector<romfix::File> *f) {
@@ -189,6 +299,12 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});
   f->push_back({ArchivePath(kWeatherArchive), romfix::Varc(KitWeatherMembers())});
   f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
+  std::vector<Bytes> objGfx = {KitEffectBillboardModel(), romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}})};
+  for (size_t i = 0; i <= KitObjectGfx().size(); i++) objGfx.push_back(KitEffectFrames((uint8_t)(0x20 + i)));
+  f->push_back({ArchivePath(kObjGfxArchive), romfix::Varc(objGfx)});
+  std::vector<Bytes> preload(7, Bytes{0xFF, 0xFF});
+  preload[kMapA % 7] = {3, 0, 4, 0, 0xFF, 0xFF};
+  f->push_back({ArchivePath(kPreloadArchive), romfix::Varc(preload)});
 }
 
 } // namespace fkit

@@ -155,7 +155,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {2, 4, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 21, 23, 24, 25, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -203,6 +203,54 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFieldEffectAnimFrames}});
   return m;
 }
+
+
+// Map object graphics (archive 81): member 0 the billboard model (model
+// id 1), member 1 its frame sequence (id 1: frames 0, 4 and 8 show images
+// 0, 1 and 2), then one texture a graphics id of kKitObjectGfx, filled
+// 0x20 + its index. The player (0, 97), the person (3), the trainer (4),
+// twenty walkers (300-319) and one id of each renderer kind the cases
+// draw: their renderer rows give them the kind, their model rows the
+// walking set, whose 16 animations run frames 16n to 16n + 15 looping.
+// Ids 1000 + row are the renderer rows' other ids; 100 is the berry
+// patch's. Every id here casts a shadow and draws as a billboard.
+constexpr uint32_t kObjGfxArchive = 81, kObjGfxModelID = 1, kObjGfxFrameSeqID = 1, kObjGfxTextureFirst = 2;
+constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20;
+constexpr uint32_t kObjGfxStill = 1174, kObjGfxLoop = 1220, kObjGfxBob = 1236, kObjGfxTwoSided = 1253,
+                   kObjGfxIdlePause = 1254, kObjGfxFadeIn = 1255;
+// The player's poses walk too (his other forms' ids after the walkers).
+constexpr uint32_t kPlayerPoseGfx[] = {21,  98,  178, 179, 176, 177, 180, 181, 186, 187, 188, 189,
+                                       196, 197, 198, 199, 200, 201, 256, 257, 212, 263, 258, 259,
+                                       268, 269, 270, 271, 210, 211, 272, 273, 274, 275};
+inline std::vector<uint32_t> KitWalkingGfx() {
+  std::vector<uint32_t> ids = {0, 97, 3, 4};
+  for (uint32_t i = 0; i < kObjGfxWalkerCount; i++) ids.push_back(kObjGfxWalkers + i);
+  ids.insert(ids.end(), std::begin(kPlayerPoseGfx), std::end(kPlayerPoseGfx));
+  return ids;
+}
+inline std::vector<uint32_t> KitObjectGfx() {
+  std::vector<uint32_t> ids = KitWalkingGfx();
+  for (uint32_t id : {kObjGfxStill, kObjGfxLoop, kObjGfxBob, kObjGfxTwoSided, kObjGfxIdlePause, kObjGfxFadeIn})
+    ids.push_back(id);
+  return ids;
+}
+// The berry set's rows: the sprout (4096), then stages 3-5 of the 64
+// berries (5000 on), one texture after the others for all of them.
+inline uint32_t KitBerryGfx(uint32_t row) { return row == 0 ? 4096 : 5000 + row - 1; }
+// The walk map's animations by facing, the alternative, run and standing
+// maps' (4-7, 8-11, 12-15); the bob table's offsets (256 n); the step
+// lists of codes 6, 7 and 8 (both sets): 1.0 six times, 2.0 three times,
+// 0.5 seven times.
+constexpr uint32_t kObjWalkAnims[4] = {0, 1, 2, 3};
+constexpr int32_t kObjBobStep = 256;
+// The shadows (renderer kind 0): models of effect members 15, 16 and 21;
+// the ordinary one's alpha 31, 24, 16, 8, 20 and scale 1.0 + 1/16 n by
+// time-of-day period n.
+constexpr uint32_t kShadowMembers[3] = {15, 16, 21};
+constexpr int32_t kShadowAlphas[5] = {31, 24, 16, 8, 20};
+inline int32_t KitShadowScale(uint32_t period) { return 4096 + 256 * (int32_t)period; }
+// Archive 96: map A's list preloads the person's and trainer's textures.
+constexpr uint32_t kPreloadArchive = 96;
 
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);

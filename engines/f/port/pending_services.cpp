@@ -65,6 +65,8 @@
 #include "f/trainer_card.h"
 #include "host/asset.h"
 #include "f/map_object.h"
+#include "f/map_object_renderer.h"
+#include "f/player_avatar_requests.h"
 #include "f/movement_types.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -265,30 +267,10 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the field map's player graphics: no pose is drawn, no
-// request changes the sprite, the requests are dropped.
-void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
-// Of the requests, walking and cycling set the avatar's state and clear its
-// speed (cycling with its sound); nothing is redrawn.
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) {
-  if (avatar->requestedStates & 0x1) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_WALKING);
-    PlayerAvatar_ClearSpeed(avatar);
-  }
-  if (avatar->requestedStates & 0x2) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_CYCLING);
-    PlayerAvatar_ClearSpeed(avatar);
-    Sound_PlayEffect(1560);
-  }
-  avatar->requestedStates = 0;
-}
-// Stands in for PlayerAvatar_SetTransitionState: the request is added.
-void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits) { PlayerAvatar_TurnOnRequestStateBit(avatar, bits); }
+// Stands in for PlayerAvatar_StartTouchWatchPose: the watch's pose is
+// not shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
-// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
-OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
 // Stand in for the platform world's movement: nothing blocks, nobody moves.
 u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
 void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
@@ -402,41 +384,6 @@ FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightMan
 BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
   return FALSE;
 }
-// Stand in for the map object renderers: the invisible one hides its
-// object and its shadow; the berry patch's is the only other row.
-static void InvisibleRendererInit(MapObject *object) {
-  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
-}
-static void RendererNoop(MapObject *) {}
-QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
-                                                                       RendererNoop, RendererNoop, RendererNoop};
-QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{BERRY_PATCH_GRAPHICS_ID, &sBerryPatchRenderer},
-                                                                         {MAP_OBJ_GFX_NONE, nullptr}};
-// Stands in for MapObject_Draw: skips as its line says, else updates.
-void MapObject_Draw(MapObject *object) {
-  if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
-      (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)))
-    return;
-  MapObject_UpdateGraphics(object);
-}
-// Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
-void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
-// Stand in for the field map's object billboards: none is made, so an
-// object shows no model; its draw position is its position and offsets;
-// its animation is held while it is paused outside an action or stopped.
-Billboard *MapObject_NewBillboard(MapObject *, u32) { return nullptr; }
-void MapObject_DeleteBillboard(MapObject *, Billboard *, u32) {}
-void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out) {
-  VEC_Vec offset;
-  MapObject_GetPosPtr(object, out);
-  MapObject_GetSpritePosOffset(object, &offset);
-  out->x += offset.x, out->y += offset.y, out->z += offset.z;
-}
-BOOL MapObject_IsAnimationHeld(const MapObject *object) {
-  return (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)) ||
-         MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_PAUSE_ANIMATION);
-}
-BOOL MapObject_IsDrawn(const MapObject *object) { return !MapObject_IsHidden(object); }
 // Stand in for the berry patch effects: the moisture effect is not shown;
 // sparkles are counted, none is shown.
 QZ_MACHBSS u32 gFieldLeastBerrySparkles;
@@ -449,8 +396,6 @@ void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
 Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
 void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
 void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
-// Stands in for ov5_021ECDFC: the turn drawn at once.
-void ov5_021ECDFC(MapObject *object, s32 direction) { MapObject_FaceAndRedraw(object, direction); }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -476,18 +421,16 @@ void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
   MapObject_TryFace(object, dir);
   if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
 }
+// Stand in for the objects' shaking and flickering: no task, nothing shown.
+void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
+void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
-// Stands in for MapObject_GetGraphicsInfo: one record for every id, with
-// no shadow, footprints or reflection.
-QZ_MACHBSS static MapObjectGraphicsInfo sNoGraphicsInfo;
-const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *) { return &sNoGraphicsInfo; }
 // Stand in for the ground's field effects: none is shown.
 void FieldEffect_NewTallGrass(MapObject *, u32) {}
 void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
 void FieldEffect_NewMudGrass(MapObject *, u32) {}
 void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewShadow(MapObject *) {}
 void FieldEffect_NewReflection(MapObject *, u32) {}
 void FieldEffect_NewFootprints(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
@@ -543,10 +486,19 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
+// Stand in for the special world: never in it, always on its floor; no
+// rotator.
+u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
+BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
+s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
+void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
+void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
+// Stand in for the map objects' model effects: none is started.
+OverworldAnimManager *ov5_021F121C(MapObject *, const VEC_Vec *) { return nullptr; }
+OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }
+void ov5_021F247C(OverworldAnimManager *) {}
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *ov5_021F134C(FieldEffectManager *) { return nullptr; }
-void ov5_021F1370(void *) {}
 void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
 void ov5_021F17D4(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
@@ -557,8 +509,6 @@ void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
 void ov5_021F61D8(void *) {}
-void *ov5_021F2850(FieldEffectManager *) { return nullptr; }
-void ov5_021F2864(void *) {}
 void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
 void ov5_021F5A24(void *) {}
 void *ov5_021F600C(FieldEffectManager *) { return nullptr; }

@@ -288,7 +288,7 @@ TEST_F(BerryPatchField, APatchObjectShowsItsStageAndSparklesOnChanges) {
   EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 3);  // nor planting after it
   Show(2);
   EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 4);
-  EXPECT_EQ(BerryPatchGraphics_GetGraphicsObject(o), nullptr);  // the field map makes no billboards yet
+  EXPECT_NE(BerryPatchGraphics_GetGraphicsObject(o), nullptr);  // the sprout's billboard
 }
 
 } // namespace f_berry_patch_graphics_test

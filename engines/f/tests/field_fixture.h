@@ -39,14 +39,14 @@ namespace ftest {
 
 // The kit files each field map start reads: its areas, props, textures,
 // animations, lights, text palettes and the berries' growth; and its
-// battle entry's graphics.
+// battle entry's graphics; the map objects' graphics and preloaded lists.
 constexpr u32 kBerryArchive = 68;
 inline std::vector<std::string> FieldMapKitFiles() {
   std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
                 fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
                 fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive, fkit::kWeatherArchive,
-                kBerryArchive})
+                kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }
@@ -163,10 +163,13 @@ class FieldMapTest : public FieldSoundTest {
   // blank: the OAM transfer of the field map's (sprites drawn each frame,
   // the weather's among them, fill the OAM buffer otherwise) and the tasks
   // of the V-blank lists (the battle entries' window tools start there).
+  // fade's, the V-blank callback's and the sound's, as the main loop runs
+  // them.
   void Frame() {
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);
     QZ_NS::ExecScreenFade();
+    if (QZ_NS::gSystem.vBlankCallback) QZ_NS::gSystem.vBlankCallback(QZ_NS::gSystem.vBlankCallbackData);
     QZ_NS::SoundSystem_Tick();
     QZ_NS::RenderOam_Transfer();
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.vBlankTaskMgr);

@@ -1,6 +1,6 @@
 // The geometry messages the cases see on their way to the host's command
 // road (the tests wrap SIM_HandleG3Command): the type and the first
-// parameter words.
+// parameter words; a command list's length.
 #pragma once
 #include <vector>
 
@@ -11,6 +11,7 @@ namespace ftest {
 struct G3Seen {
   u32 type;
   u32 words[12];
+  u32 listLength;  // of a command list (type 46), in bytes
 };
 std::vector<G3Seen> &G3SeenMessages();
 // The messages of one type.

@@ -32,8 +32,9 @@ std::vector<G3Seen> G3SeenOfType(u32 type) {
 
 extern "C" void __real_SIM_HandleG3Command(draw_msg *m);
 extern "C" void __wrap_SIM_HandleG3Command(draw_msg *m) {
-  ftest::G3Seen seen{m->type, {}};
+  ftest::G3Seen seen{m->type, {}, 0};
   std::memcpy(seen.words, (const u8 *)m + 8, sizeof seen.words);
+  if (m->type == 46) std::memcpy(&seen.listLength, (const u8 *)m + 272, 4);
   ftest::G3SeenMessages().push_back(seen);
   __real_SIM_HandleG3Command(m);
 }

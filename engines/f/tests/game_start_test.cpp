@@ -69,6 +69,19 @@
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_gfx_loader.h"
+#include "f/map_object_gfx_resources.h"
+#include "f/map_object_renderer.h"
+#include "f/map_object_shadow.h"
+#include "f/surf_mount.h"
+#include "f/umb_world_surf_mount.h"
+#include "f/player_avatar_requests.h"
+#include "f/rtc.h"
+#include "f/overworld_anim_manager.h"
+#include "f/map_object_walk_anims.h"
+#include "f/billboard.h"
+#include "g3_seen.h"
 #include "f/movement_action.h"
 #include "f/online_tower.h"
 #include "f/overworld_state.h"
@@ -3242,6 +3255,598 @@ TEST_F(SignScripts, ShakeAndFlickerHoldTheScriptUntilTheyEnd) {
   EXPECT_EQ(hidden, 4u);
   EXPECT_TRUE(MapObject_IsHidden(player)) << "an odd blink ends hidden";
   RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The map objects' graphics over the running field: the saved game's
+// player and person on map A, objects the game adds through its own
+// calls, their billboards, textures and renderers frame by frame.
+class MapObjectGraphics : public GameStart {
+ protected:
+  void Continue() {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject person;
+    person.localId = 1, person.graphics = 3, person.script = fkit::kKitPersonScript, person.map = (u16)fkit::kMapA;
+    person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+    person.facing = person.moving = 2;
+    avatar_ = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {person});
+    ASSERT_NE(avatar_, nullptr);
+    man_ = sFieldSystem->mapObjMan;
+    res_ = MapObjectMan_GetRenderResources(man_);
+  }
+  MapObject *Add(u32 graphicsID, s32 dx = 0) {
+    const s32 x = PlayerAvatar_GetXPos(avatar_) + dx, z = PlayerAvatar_GetZPos(avatar_) + 2;
+    return MapObjectMan_AddMapObject(man_, x, z, 1, graphicsID, 0, fkit::kMapA);
+  }
+  s32 SlotOf(u32 id) const {
+    for (s32 i = 0; i < (s32)MAP_OBJ_GFX_TEXTURE_SLOTS; i++)
+      if (res_->textureSlots[i] == (s32)id) return i;
+    return -1;
+  }
+  u32 EntriesOf(u32 id) const {
+    u32 n = 0;
+    for (s32 i = 0; i < res_->setCount; i++) n += res_->index[i].graphicsID == id;
+    return n;
+  }
+  PlayerAvatar *avatar_ = nullptr;
+  MapObjectManager *man_ = nullptr;
+  MapObjectRenderResources *res_ = nullptr;
+};
+
+// The field map sets the drawing up with map A's preloaded person and
+// trainer textures reserved, the player's loaded as it needs it; every
+// object is a billboard at its draw position 6.0 nearer, drawn in the
+// map's 3D pass; walking east turns and runs the player's walk animation,
+// and he comes to rest on a whole eight cells. The end gives heap 4 back.
+TEST_F(MapObjectGraphics, TheSavedGamesObjectsAreBillboardsDrawnWithTheMap) {
+  Continue();
+  EXPECT_TRUE(MapObjectMan_CheckStatus(man_, MAP_OBJ_MAN_STATUS_GRAPHICS_READY));
+  EXPECT_EQ(res_->reservedTextures, 5u) << "two preloaded and three";
+  EXPECT_EQ(SlotOf(3), 0);
+  EXPECT_EQ(SlotOf(4), 1);
+  EXPECT_GE(SlotOf(0), 5) << "the player's texture is a dynamic one";
+  EXPECT_EQ(res_->modelSlots[0], (s32)fkit::kObjGfxModelID) << "the preloaded model";
+  EXPECT_EQ(res_->frameSeqSlots[MAP_OBJ_GFX_RESERVED_FRAME_SEQS], (s32)fkit::kObjGfxFrameSeqID);
+  ASSERT_EQ(Passes(1), "");
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  MapObject *person = MapObjMan_LocalMapObjByIndex(man_, 1);
+  ASSERT_NE(person, nullptr);
+  for (MapObject *o : {player, person}) {
+    Billboard *b = ov5_021EB1A0(o);
+    ASSERT_NE(b, nullptr);
+    VEC_Vec at;
+    ov5_021ECDA0(o, &at);
+    EXPECT_EQ(Billboard_GetPos(b)->x, at.x);
+    EXPECT_EQ(Billboard_GetPos(b)->z, at.z + 0x6000);
+    EXPECT_EQ(Billboard_GetDrawFlag(b), 1);
+  }
+  EXPECT_EQ(Billboard_GetAnimNum(ov5_021EB1A0(person)), fkit::kObjWalkAnims[2]) << "facing west";
+  // Their draws in the 3D pass: shorter command lists with both hidden.
+  auto ListBytes = [] {
+    u32 n = 0;
+    for (const ftest::G3Seen &m : ftest::G3SeenOfType(46)) n += m.listLength;
+    return n;
+  };
+  ftest::G3SeenMessages().clear();
+  ASSERT_EQ(Passes(1), "");
+  const u32 shown = ListBytes();
+  MapObject_SetHidden(person, TRUE);
+  MapObject_SetHidden(player, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  ftest::G3SeenMessages().clear();
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_LT(ListBytes(), shown);
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(person)), 0);
+  MapObject_SetHidden(person, FALSE);
+  MapObject_SetHidden(player, FALSE);
+  // Walking east: the walk animation of facing 3, moved on each frame.
+  Billboard *b = ov5_021EB1A0(player);
+  Press(PAD_KEY_RIGHT);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(Billboard_GetAnimNum(b), fkit::kObjWalkAnims[3]);
+  EXPECT_GT(Billboard_GetAnimFrameNum(b), 0u);
+  Press(0);
+  ASSERT_EQ(Passes(20), "");
+  EXPECT_EQ(Billboard_GetAnimFrameNum(b) % (8 * 4096), 0u) << "at rest on a whole eight cells";
+  const u32 free4 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  EXPECT_GT(free4, 0u);
+}
+
+// Twenty new ids at once with a budget of ten: ten textures now, the rest
+// queued in request order and loaded within two frames (the loads made at
+// once count against the next loader pass), each object getting
+// its billboard as its texture arrives; a texture given back while queued
+// is never loaded.
+TEST_F(MapObjectGraphics, TwentyNewIdsGetTheirTexturesTenAFrameInRequestOrder) {
+  Continue();
+  ASSERT_EQ(Passes(2), "");
+  std::vector<MapObject *> walkers;
+  for (u32 i = 0; i < fkit::kObjGfxWalkerCount; i++) walkers.push_back(Add(fkit::kObjGfxWalkers + i, (s32)i - 10));
+  u32 now = 0, waiting = 0;
+  for (MapObject *o : walkers) {
+    ASSERT_NE(o, nullptr);
+    now += ov5_021EB1A0(o) != nullptr;
+    waiting += ov5_021EDD94(o);
+  }
+  EXPECT_EQ(now, 10u);
+  EXPECT_EQ(waiting, 10u);
+  for (u32 i = 0; i < 10; i++) EXPECT_EQ(res_->loader->queue[i].graphicsID, fkit::kObjGfxWalkers + 10 + i) << i;
+  // The last one is deleted while queued: its texture is never loaded.
+  MapObject_Delete(walkers.back());
+  ov5_021EDBC4(man_, fkit::kObjGfxWalkers + 19, nullptr);
+  EXPECT_FALSE(MapObjectGraphicsLoader_IsQueued(res_->loader, fkit::kObjGfxWalkers + 19));
+  ASSERT_EQ(Passes(2), "");
+  for (u32 i = 0; i + 1 < walkers.size(); i++) {
+    EXPECT_FALSE(ov5_021EDD94(walkers[i])) << i;
+    EXPECT_NE(ov5_021EB1A0(walkers[i]), nullptr) << i;
+  }
+  EXPECT_EQ(SlotOf(fkit::kObjGfxWalkers + 19), -1);
+}
+
+// Two objects of one id share one index entry; it goes with the last of
+// them. A purge then gives back the dynamic texture no object needs and
+// keeps the reserved ones and the preloaded model even unused.
+TEST_F(MapObjectGraphics, SharedIdsShareASetAndAPurgeKeepsWhatIsReservedOrUsed) {
+  Continue();
+  MapObject *a = Add(fkit::kObjGfxWalkers, -1), *b = Add(fkit::kObjGfxWalkers, 1);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 1u);
+  MapObject_Delete(a);
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 1u);
+  MapObject_Delete(b);
+  EXPECT_EQ(EntriesOf(fkit::kObjGfxWalkers), 0u);
+  MapObject_Delete(MapObjMan_LocalMapObjByIndex(man_, 1));  // the person: texture 3 unused
+  ASSERT_GE(SlotOf(fkit::kObjGfxWalkers), 0);
+  ov5_021EDA38(man_, res_);
+  EXPECT_EQ(SlotOf(fkit::kObjGfxWalkers), -1);
+  EXPECT_EQ(SlotOf(3), 0);
+  EXPECT_EQ(SlotOf(4), 1);
+  EXPECT_GE(SlotOf(0), 5) << "the player still shows his";
+  EXPECT_EQ(res_->modelSlots[0], (s32)fkit::kObjGfxModelID);
+}
+
+// A change of graphics while the billboard list is being redrawn: the old
+// look stays on a frozen copy until the new billboard arrives, then the
+// copy goes with one call of the callback. An object still waiting for
+// its first billboard changes without a copy.
+TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArrives) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_NE(ov5_021EB1A0(o), nullptr);
+  static u32 calls;
+  calls = 0;
+  Billboard *copy = ov5_021EE3FC(o, fkit::kObjGfxWalkers + 1, [](void *, Billboard *) { calls++; }, nullptr);
+  ASSERT_NE(copy, nullptr) << "the old billboard's deletion holds the load back";
+  EXPECT_TRUE(ov5_021EDD94(o));
+  EXPECT_EQ(Billboard_GetDrawFlag(copy), 1);
+  EXPECT_EQ(MapObject_GetGraphicsID(o), fkit::kObjGfxWalkers + 1);
+  for (u32 f = 0; f < 4 && ov5_021EDD94(o); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ov5_021EDD94(o));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(calls, 1u);
+  EXPECT_NE(ov5_021EB1A0(o), nullptr);
+  // Waiting for its first billboard: no copy, no callback kept.
+  MapObject *late = Add(fkit::kObjGfxWalkers + 2, 2);
+  MapObject_Delete(o);  // a deletion: the list is redrawn, the load waits
+  MapObject *waiting = Add(fkit::kObjGfxWalkers + 3, -2);
+  ASSERT_NE(late, nullptr);
+  ASSERT_TRUE(ov5_021EDD94(waiting));
+  EXPECT_EQ(ov5_021EE3FC(waiting, fkit::kObjGfxWalkers + 4, [](void *, Billboard *) { calls++; }, nullptr), nullptr);
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_EQ(calls, 1u);
+  EXPECT_NE(ov5_021EB1A0(waiting), nullptr);
+}
+
+// The simple kinds frame by frame: a still one never moves, a loop one a
+// cell a frame, the idle one 32 cells then holds, the fading one reaches
+// full alpha after 31 draws and keeps it over a push and pop, the bob
+// one writes its offsets only while nobody else moved it. Hidden objects
+// go on animating but are not drawn; one without a height only with bit 13.
+TEST_F(MapObjectGraphics, TheSimpleKindsFrameByFrame) {
+  Continue();
+  MapObject *still = Add(fkit::kObjGfxStill, -3), *loop = Add(fkit::kObjGfxLoop, -2),
+            *idle = Add(fkit::kObjGfxIdlePause, -1), *fade = Add(fkit::kObjGfxFadeIn, 1),
+            *bob = Add(fkit::kObjGfxBob, 2);
+  ASSERT_EQ(Passes(2), "");
+  const u32 stillAt = Billboard_GetFrameNum(ov5_021EB1A0(still)), loopAt = Billboard_GetFrameNum(ov5_021EB1A0(loop));
+  ASSERT_EQ(Passes(5), "");
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(still)), stillAt);
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(loop)), loopAt + 5 * 4096);
+  // The idle kind: a pause of 0-15 frames at most between runs of 32.
+  u32 held = 0, longest = 0, last = Billboard_GetFrameNum(ov5_021EB1A0(idle));
+  for (u32 f = 0; f < 120; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 now = Billboard_GetFrameNum(ov5_021EB1A0(idle));
+    held = now == last ? held + 1 : 0;
+    longest = std::max(longest, held);
+    last = now;
+  }
+  EXPECT_LE(longest, 15u);
+  const auto *fadeWork = (const u32 *)((const u8 *)MapObject_GetRendererData(fade) + 24);
+  EXPECT_EQ(*fadeWork, 31u);
+  MapObject_PauseGraphics(fade);
+  EXPECT_EQ(ov5_021EB1A0(fade), nullptr);
+  MapObject_ResumeGraphics(fade);
+  EXPECT_NE(ov5_021EB1A0(fade), nullptr);
+  EXPECT_EQ(*fadeWork, 31u);
+  // The bob: offsets 256 n each held two frames; a jump elsewhere stops it.
+  VEC_Vec jump;
+  MapObject_GetSpriteJumpOffset(bob, &jump);
+  EXPECT_EQ(jump.y % fkit::kObjBobStep, 0);
+  const VEC_Vec other = {0, 12345, 0};
+  MapObject_SetSpriteJumpOffset(bob, &other);
+  ASSERT_EQ(Passes(3), "");
+  MapObject_GetSpriteJumpOffset(bob, &jump);
+  EXPECT_EQ(jump.y, 12345);
+  // Hidden and heightless objects.
+  MapObject_SetHidden(loop, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  const u32 hiddenAt = Billboard_GetFrameNum(ov5_021EB1A0(loop));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Billboard_GetFrameNum(ov5_021EB1A0(loop)), hiddenAt + 4096);
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 0);
+  MapObject_SetHidden(loop, FALSE);
+  MapObject_SetStatusFlagOn(loop, MAP_OBJ_STATUS_HEIGHT_PENDING);
+  ov5_021EDED8(loop, ov5_021EB1A0(loop));
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 0);
+  MapObject_SetStatusFlagOn(loop, MAP_OBJ_STATUS_DRAW_WITHOUT_HEIGHT);
+  ov5_021EDED8(loop, ov5_021EB1A0(loop));
+  EXPECT_EQ(Billboard_GetDrawFlag(ov5_021EB1A0(loop)), 1);
+}
+
+// The step tables on a billboard of the walking set: each row is one
+// draw with (facing, code); then the animation and its relative frame in
+// cells.
+TEST_F(MapObjectGraphics, TheStepTablesRestartKeepPhaseAndSnap) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(2), "");
+  Billboard *b = ov5_021EB1A0(o);
+  ASSERT_NE(b, nullptr);
+  MapObjectMan_StopAllMovement(man_);  // the object's own draws stop; the case draws
+  struct Step {
+    s32 facing;
+    u32 code, anim, cells;
+  };
+  const struct {
+    const char *what;
+    u32 table;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"walking then stopping snaps to eight", 1,
+       {{3, 0, 3, 0}, {3, 3, 3, 1}, {3, 4, 3, 3}, {3, 5, 3, 7}, {3, 5, 3, 11}, {3, 0, 3, 8}}},
+      {"a turn restarts the new facing", 1, {{3, 3, 3, 1}, {3, 3, 3, 2}, {0, 3, 0, 1}, {2, 0, 2, 0}}},
+      {"the step list restarts when entered anew", 1,
+       {{1, 7, 1, 2}, {1, 7, 1, 4}, {1, 3, 1, 5}, {1, 7, 1, 7}}},
+      {"running then walking holds a frame, then keeps the phase", 3,
+       {{1, 9, 5, 1}, {1, 9, 5, 2}, {1, 9, 5, 3}, {1, 1, 5, 3}, {1, 1, 1, 0}}},
+      {"starting from standing restarts the walk", 4, {{1, 0, 13, 0}, {1, 0, 13, 1}, {1, 3, 1, 1}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    MapObjectWalkState s = {255, 0, 0, 0};
+    MapObjectWalk_SetAnim(b, 0, 0);
+    for (const Step &step : c.steps) {
+      MapObjectWalk_Step(c.table, o, b, &s, step.facing, step.code);
+      s.lastFacing = step.facing, s.lastCode = (s32)step.code;
+      EXPECT_EQ(Billboard_GetAnimNum(b), step.anim) << step.facing << " " << step.code;
+      EXPECT_EQ(Billboard_GetAnimFrameNum(b) / 4096, step.cells) << step.facing << " " << step.code;
+    }
+  }
+  // The swing: from 15 down to 10, back up past 15, then 30 frames at rest.
+  MapObjectWalkState s = {255, 0, 0, 0};
+  std::vector<u32> frames;
+  for (u32 f = 0; f < 50; f++) {
+    MapObjectWalk_Step(5, o, b, &s, 0, 2);
+    s.lastFacing = 0, s.lastCode = 2;
+    frames.push_back(Billboard_GetAnimFrameNum(b) / 4096);
+  }
+  EXPECT_EQ(frames[0], 14u);
+  EXPECT_EQ(*std::min_element(frames.begin(), frames.end()), 10u);
+  u32 run = 0, longest = 0;
+  for (u32 f : frames) run = f == 15 ? run + 1 : 0, longest = std::max(longest, run);
+  EXPECT_EQ(longest, 31u) << "the frame it gets there and 30 at rest";
+  MapObjectMan_StartAllMovement(man_);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The player's ordinary shadow: started by his first step checks on map
+// A's open ground, following him, hidden with him, eased to the new
+// period's alpha and scale a step a frame when the clock passes into
+// another period, and gone at the next tick after his look changes.
+TEST_F(MapObjectGraphics, TheShadowFollowsItsOwnerAndEasesOverAPeriodChange) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  MapObject_SetStatusFlagOn(player, MAP_OBJ_STATUS_START_MOVEMENT);
+  ASSERT_EQ(Passes(3), "");
+  ASSERT_TRUE(MapObject_CheckStatusFlag(player, MAP_OBJ_STATUS_SHADOW_SHOWN));
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *context = (ShadowRendererContext *)FieldEffectManager_GetRendererContext(effects, 0);
+  ASSERT_NE(context, nullptr);
+  auto Shadow = [&]() -> OverworldAnimManager * {
+    OverworldAnimManagerList *list = effects->animManagers;
+    for (s32 i = 0; i < list->capacity; i++) {
+      OverworldAnimManager *m = &list->slots[i];
+      if (OverworldAnimManager_IsActive(m) && m->render && ((MapObjectShadow *)m->funcsContext)->owner == player &&
+          ((MapObjectShadow *)m->funcsContext)->context == context)
+        return m;
+    }
+    return nullptr;
+  };
+  OverworldAnimManager *shadow = Shadow();
+  ASSERT_NE(shadow, nullptr);
+  VEC_Vec at, owner;
+  OverworldAnimManager_GetPosition(shadow, &at);
+  MapObject_GetPosPtr(player, &owner);
+  EXPECT_EQ(at.x, owner.x);
+  EXPECT_EQ(at.z, owner.z);
+  const u32 morning = GetTimeOfDay();
+  EXPECT_EQ(context->alpha, fkit::kShadowAlphas[morning] * 4096);
+  EXPECT_EQ(context->scale.x, fkit::KitShadowScale(morning));
+  // Late in the evening: the values ease, never jump.
+  RTC_SetHostClock(2027, 1, 10, 23, 0, 0);
+  for (u32 f = 0; f < 12 && GetTimeOfDay() == morning; f++) ASSERT_EQ(Passes(1), "");  // the clock's cache
+  ASSERT_EQ(Passes(1), "");
+  const u32 night = GetTimeOfDay();
+  ASSERT_NE(night, morning);
+  const FX_fx32 from = fkit::kShadowAlphas[morning] * 4096, to = fkit::kShadowAlphas[night] * 4096;
+  EXPECT_NE(context->alpha, to);
+  EXPECT_LE(std::abs(context->alpha - from), 2 * 512);
+  EXPECT_LE(std::abs(context->scale.x - fkit::KitShadowScale(morning)), 2 * 16);
+  ASSERT_EQ(Passes(300), "");
+  EXPECT_EQ(context->alpha, to);
+  EXPECT_EQ(context->scale.x, fkit::KitShadowScale(night));
+  EXPECT_EQ(context->state, 1);
+  // Hidden with its owner; ended when his look changes.
+  MapObject_SetHidden(player, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(((MapObjectShadow *)shadow->funcsContext)->hidden);
+  MapObject_SetHidden(player, FALSE);
+  ov5_021EE3FC(player, 97, nullptr, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(shadow) && ((MapObjectShadow *)shadow->funcsContext)->owner == player &&
+               ((MapObjectShadow *)shadow->funcsContext)->graphicsID == 0);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The ROM's tables end at a 0xFFFF row, but a table without one is read
+// to its registered rows only: an id it lacks has no details, no model
+// row and no renderer (each a failed check), and nothing past the rows is
+// read. A turn of an object without graphics changes its facing and
+// draws nothing.
+TEST_F(MapObjectGraphics, TablesWithoutTheirEndMarkAreReadToTheirRowsOnly) {
+  Continue();
+  MapObject *o = Add(fkit::kObjGfxWalkers);
+  ASSERT_EQ(Passes(1), "");
+  for (ObjectEventGfxRenderDetails &row : gObjectEventGfxRenderDetailsTable) row = {0x7777, 0x11};
+  for (ObjectEventGfxModelAnim &row : gObjectEventGfxModelAnimsTable) row.graphicsID = 0x7777;
+  for (MapObjectRendererTableRow &row : gObjectEventGfxRenderersTable) row.graphicsID = 0x7777;
+  ftest::gAsserts = 0;
+  EXPECT_EQ(ov5_021ECD04(o), nullptr);
+  EXPECT_EQ(ftest::gAsserts, 1u);
+  EXPECT_EQ(MapObjectGfx_FindModelAnim(fkit::kObjGfxWalkers), nullptr);
+  MapObject *none = Add(fkit::kObjGfxWalkers + 1, 1);
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(MapObject_IsGraphicsReady(none)) << "no renderer row";
+  EXPECT_EQ(ftest::gAsserts, 2u);
+  MapObject_TryFace(none, 1);
+  ov5_021ECDFC(none, 3);
+  EXPECT_EQ(MapObject_GetFacingDir(none), 3);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The player's requests are carried out together in ascending bit order
+// and the word is cleared; bits above 9 do nothing. The pose resets apply
+// what was pending with them and leave it pending. A hold-still task
+// starts only while walking and ends in the walking pose.
+TEST_F(MapObjectGraphics, ThePlayersRequestsRunInBitOrderAndThePoseResetsKeepWhatWasPending) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  auto Pose = [&](u32 pose) { return Player_GetSpriteFromStateAndGender(pose, PlayerAvatar_GetGender(avatar_)); };
+  PlayerAvatar_SetTransitionState(avatar_, (1u << 7) | 1u);  // save pose, walking
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar_), 0);
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 0u);
+  PlayerAvatar_SetTransitionState(avatar_, 0xFC00);
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 0u);
+  ASSERT_EQ(Passes(3), "");
+  // The watch pose, then the field input's reset with the heal pending.
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 6);
+  PlayerAvatar_RequestChangeState(avatar_);
+  ASSERT_EQ(MapObject_GetGraphicsID(player), Pose(20));
+  ASSERT_EQ(Passes(3), "");
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 8);
+  ov5_021E0EEC(avatar_);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(22)) << "walking, then the pending heal";
+  EXPECT_EQ(PlayerAvatar_GetRequestStateFlag(avatar_), 1u << 8) << "still pending";
+  ov5_021E0E94(avatar_);  // not in a watch pose: nothing
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(22));
+  PlayerAvatar_SetRequestStateFlag(avatar_, 0);
+  ASSERT_EQ(Passes(3), "");
+  // Hold still: the save pose while it runs, walking after.
+  SysTask *hold = ov5_021E1000(sFieldSystem);
+  ASSERT_NE(hold, nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(21));
+  ASSERT_EQ(Passes(3), "");
+  ov5_021E100C(hold);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(0));
+  ov5_021E100C(nullptr);
+  // Cycling: no hold-still task, nothing changed.
+  PlayerAvatar_SetTransitionState(avatar_, 1u << 1);
+  PlayerAvatar_RequestChangeState(avatar_);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar_), 1);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(1));
+  EXPECT_EQ(FieldSystem_StartRivalbellTask(sFieldSystem), nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Pose(1));
+  ASSERT_EQ(Passes(4), "");
+  EXPECT_NE(ov5_021EB1A0(player), nullptr) << "the new look's billboard arrived";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The contest attire change, called from a field task as the script
+// command does: the first half of its movement, the attire pose, the
+// second half, then the caller goes on.
+TEST_F(MapObjectGraphics, TheAttireChangeTurnsThePlayerIntoTheContestPose) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  gSteps = {[](FieldTask *task) { ASSERT_NE(ov5_021E0DD4(task), nullptr); }};
+  ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, StepsTask, nullptr), nullptr);
+  std::vector<s32> facings;
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (facings.empty() || facings.back() != MapObject_GetFacingDir(player))
+      facings.push_back(MapObject_GetFacingDir(player));
+  }
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(player), Player_GetSpriteFromStateAndGender(18, PlayerAvatar_GetGender(avatar_)));
+  EXPECT_EQ(facings.back(), 3) << "the second half faced him east";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The surf mount waits on its tile (at y 0 where no map has ground),
+// follows the player once synced, bobbing from 1.0 up to 4.0 and back in
+// 24 ticks with his sprite drawn over it, and restarts its bob on a new
+// sync; its end gives his sprite offset back. Two rock climb mounts share one model, freed with
+// the second. A direction outside 0-3 turns nothing.
+TEST_F(MapObjectGraphics, TheMountsWaitFollowAndBob) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  OverworldAnimManager *far = SurfMountRenderer_HandleSurfBegin(player, 2, 2, 1, 0);
+  ASSERT_NE(far, nullptr);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(far, &at);
+  EXPECT_EQ(at.x, 2 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.y, 0);
+  FieldEffectManager_FinishAnimManager(far);
+  OverworldAnimManager *mount =
+      SurfMountRenderer_HandleSurfBegin(player, PlayerAvatar_GetXPos(avatar_), PlayerAvatar_GetZPos(avatar_) + 1, 1, 0);
+  ASSERT_NE(mount, nullptr);
+  auto *m = (SurfMount *)OverworldAnimManager_GetFuncsContext(mount);
+  ASSERT_EQ(Passes(3), "");
+  EXPECT_EQ(m->bob, 4096) << "a waiting mount doesn't bob";
+  SurfMountRenderer_SetSyncPos(mount, TRUE);
+  std::vector<FX_fx32> bobs;
+  for (u32 t = 0; t < 24; t++) {
+    ASSERT_EQ(Passes(1), "");
+    bobs.push_back(m->bob);
+  }
+  EXPECT_EQ(bobs[0], 4096 + 1024);
+  EXPECT_EQ(bobs[10], 0x4000 - 1024);
+  EXPECT_EQ(bobs[11], 0x4000);
+  EXPECT_EQ(bobs[23], 0x1000);
+  VEC_Vec offset;
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, m->bob + 0x7000);
+  EXPECT_EQ(offset.z, 0x4000);
+  ASSERT_EQ(Passes(5), "");
+  SurfMountRenderer_SetSyncPos(mount, TRUE);
+  EXPECT_EQ(m->bob, 4096);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(m->bob, 4096 + 1024) << "restarted rising";
+  FieldEffectManager_FinishAnimManager(mount);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0);
+  // The rock climb mounts' shared model.
+  auto *climb = (RockClimbContext *)FieldEffectManager_GetRendererContext((FieldEffectManager *)sFieldSystem->fieldEffMan, 16);
+  ASSERT_NE(climb, nullptr);
+  EXPECT_FALSE(climb->loaded);
+  OverworldAnimManager *a = ov5_021F28F4(player, 3, 3, 0, 0), *b = ov5_021F28F4(player, 4, 3, 0, 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(climb->loaded);
+  EXPECT_EQ(climb->references, 2);
+  FieldEffectManager_FinishAnimManager(a);
+  EXPECT_TRUE(climb->loaded);
+  FieldEffectManager_FinishAnimManager(b);
+  EXPECT_FALSE(climb->loaded);
+  const struct {
+    s32 direction;
+    u16 angle;
+  } turns[] = {{0, 180}, {1, 0}, {2, 270}, {3, 90}, {4, 0}, {-1, 0}};
+  for (const auto &t : turns) EXPECT_EQ(SurfMount_Angle(t.direction), t.angle) << t.direction;
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The special world's mount over state 0's rows: still until it follows,
+// then bobbing with the player's sprite over it, 20.0 along +x on its
+// orbit and 8.0 up; frozen in place (its bob going on) while it keeps its
+// position; no orbit offset at 360 degrees; the external offset and fix
+// in place of the bob and the table.
+TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
+  Continue();
+  MapObject *player = PlayerAvatar_GetMapObject(avatar_);
+  OverworldAnimManager *mount = UmbWorldSurfMountRenderer_HandleSurfBegin(avatar_, 1, 2, 3, 1, 0, 0);
+  ASSERT_NE(mount, nullptr);
+  auto *m = (UmbWorldSurfMount *)OverworldAnimManager_GetFuncsContext(mount);
+  VEC_Vec at, base, offset;
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.x, 0x10000);
+  EXPECT_EQ(at.z, 3 * 0x10000);
+  EXPECT_EQ(m->rotation.y, 1) << "state 0, direction 1";
+  ftest::gAsserts = 0;
+  UmbWorldSurfMountRenderer_SetFixedRotationAngles(mount, 2, 6);
+  UmbWorldSurfMountRenderer_SetFixedRotationAngles(mount, 4, 0);
+  EXPECT_EQ(m->rotation.y, 1) << "no row past the tables";
+  EXPECT_EQ(ftest::gAsserts, 2u);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(m->bob, 4096) << "not following: nothing moves";
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_FOLLOWING);
+  ASSERT_EQ(Passes(1), "");
+  MapObject_GetPosPtr(player, &base);
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(m->bob, 4096 + 1024);
+  EXPECT_EQ(at.x, base.x + 20 * 4096);
+  EXPECT_EQ(at.y, base.y + 0x8000 + m->bob);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, m->bob);
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_KEEP_POSITION);
+  const VEC_Vec frozen = at;
+  ASSERT_EQ(Passes(2), "");
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.y, frozen.y);
+  EXPECT_EQ(m->bob, 4096 + 3 * 1024) << "the bob goes on";
+  UmbWorldSurfMountRenderer_ClearFlags(mount, UMB_MOUNT_KEEP_POSITION);
+  UmbWorldSurfMountRenderer_SetFlags(mount, UMB_MOUNT_KEEP_ORBIT | UMB_MOUNT_EXTERNAL_OFFSET | UMB_MOUNT_EXTERNAL_FIX);
+  UmbWorldSurfMountRenderer_SetOrbitAngle(mount, 360);
+  *UmbWorldSurfMountRenderer_GetExternalSpritePosOffsetPtr(mount) = {0x100, 0x200, 0x300};
+  *UmbWorldSurfMountRenderer_GetExternalPosFixPtr(mount) = {0x1000, 0x2000, 0x3000};
+  ASSERT_EQ(Passes(1), "");
+  MapObject_GetPosPtr(player, &base);
+  OverworldAnimManager_GetPosition(mount, &at);
+  EXPECT_EQ(at.x, base.x + 0x1000 + 0x100) << "no orbit at 360";
+  EXPECT_EQ(at.y, base.y + 0x2000 + 0x8000 + 0x200);
+  EXPECT_EQ(at.z, base.z + 0x3000 + 0x300);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0x200);
+  FieldEffectManager_FinishAnimManager(mount);
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.y, 0);
 }
 
 }  // namespace f_game_start_test

@@ -234,7 +234,7 @@ TEST_F(MapObjects, GraphicsFollowTheManagersReadyBit) {
   EXPECT_TRUE(MapObject_IsHidden(seen));
   EXPECT_TRUE(MapObject_CheckStatusFlag(seen, MAP_OBJ_STATUS_HIDE_SHADOW | MAP_OBJ_STATUS_START_MOVEMENT));
   EXPECT_EQ(gAsserts, 0u);
-  MapObject *other = MapObjectMan_AddMapObject(man_, 5, 4, 1, 3, 0, fkit::kMapB);
+  MapObject *other = MapObjectMan_AddMapObject(man_, 5, 4, 1, 2, 0, fkit::kMapB);
   EXPECT_EQ(gAsserts, 1u);
   EXPECT_FALSE(MapObject_IsGraphicsReady(other));
   MapObject_RemoveGraphics(seen);

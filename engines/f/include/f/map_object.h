@@ -8,6 +8,8 @@
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
 
+#include "f/map_object_gfx_resources.h"
+
 namespace QZ_NS {
 
 struct FieldSystem;
@@ -149,11 +151,6 @@ struct MapObject {
   u8 rendererData[MAP_OBJ_RENDERER_WORK_AREA];
 };
 
-// The renderer side's block: resource lists and tables of the objects'
-// graphics; this side only keeps its room.
-struct MapObjectRenderResources {
-  u32 words[64];
-};
 
 struct MapObjectManager {
   u32 status;
@@ -219,6 +216,10 @@ void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_PauseAllGraphics(MapObjectManager *manager);
 void MapObjectMan_ResumeAllGraphics(MapObjectManager *manager);
+// The graphics of every active object made (02061C48), or deleted for
+// every active one that has them (02061BF0).
+void sub_02061C48(MapObjectManager *manager);
+void sub_02061BF0(MapObjectManager *manager);
 
 // Each add gives the object, or null when no slot is free.
 MapObject *MapObjectMan_AddMapObjectFromHeader(MapObjectManager *manager, const ObjectEvent *event, u32 mapID);

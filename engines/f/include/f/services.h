@@ -2,6 +2,8 @@
 // signatures, with least bodies in port/pending_services.cpp; and the
 // copy's overlay sets (generated).
 #pragma once
+#include "f/player_avatar_requests.h"
+#include "f/surf_mount.h"
 #include <cstdint>
 
 #include "base/qz_types.h"
@@ -239,20 +241,15 @@ void PlayerAvatar_UpdatePlayerMoveState(PlayerAvatar *avatar);
 void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s32 forcedDir, u16 pressedKeys, u16 heldKeys,
                            BOOL watchTapped);
 void PlayerAvatar_ClearMoveState(PlayerAvatar *avatar);
-void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *avatar);
 // The field map's player graphics: requests, poses, the warp arrow and the
 // surf mount; the bicycle, the forced tile movement and the platform
 // world's steps; the gym clock and the platform world's story.
 struct MapObject;
 struct OverworldAnimManager;
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
-void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits);
 u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
-void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *avatar);
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
-OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *mapObject, s32 x, s32 z, s32 dir, u32 flag);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
 void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
                                    u16 pressed);
@@ -341,21 +338,12 @@ struct Billboard;
 struct MapObjectRendererFuncs;
 struct MapObjectRendererTableRow;
 struct MapObjectMovementFuncs;
-extern MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer;
-extern MapObjectRendererTableRow gObjectEventGfxRenderersTable[];
-void MapObject_Draw(MapObject *object);
-void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *manager, MapObjectRenderResources *resources);
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
 void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
 void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
 extern u32 gFieldLeastBerrySparkles;
-Billboard *MapObject_NewBillboard(MapObject *object, u32 resourceID);
-void MapObject_DeleteBillboard(MapObject *object, Billboard *billboard, u32 resourceID);
-void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out);
-BOOL MapObject_IsAnimationHeld(const MapObject *object);
-BOOL MapObject_IsDrawn(const MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
@@ -364,7 +352,6 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-void MapObject_FaceAndRedraw(MapObject *object, s32 dir);
 // The field's money and coin windows: opened at a tile (the window, or
 // null when none could be made), reprinted, deleted.
 struct Window;
@@ -379,6 +366,7 @@ void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
 // and a trainer's paired trainer.
 void ov5_021ECDFC(MapObject *object, s32 direction);
+// a trainer's paired trainer, and the shaking and flickering tasks.
 void sub_02062D80(MapObject *object, u32 value);
 void sub_020633C8(MapObject *object, u32 localId);
 MapObject *sub_02069EB8(MapObject *object);
@@ -389,15 +377,10 @@ BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapOb
 struct Party;
 // The graphics record of an object's graphics id, and the ground's effects
 // the field map shows for an object.
-struct MapObjectGraphicsInfo {
-  u32 attributes;  // shadow kind in bits 4-5, footprints 6-9, reflection 10-11
-};
-const MapObjectGraphicsInfo *MapObject_GetGraphicsInfo(MapObject *object);
 void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
-void FieldEffect_NewShadow(MapObject *object);
 void FieldEffect_NewReflection(MapObject *object, u32 kind);
 void FieldEffect_NewFootprints(MapObject *object, u32 kind);
 void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);

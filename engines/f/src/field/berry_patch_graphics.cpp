@@ -10,6 +10,8 @@
 #include "f/billboard.h"
 #include "f/field_system.h"
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_renderer.h"
 #include "f/movement_types.h"
 #include "f/services.h"
 
@@ -54,13 +56,12 @@ u32 BerryOf(MapObject *object) {
 }
 
 void DropBillboard(MapObject *object, BerryPatchRendererData *data) {
-  if (data->billboard) MapObject_DeleteBillboard(object, data->billboard, (u32)data->resourceID);
-  data->billboard = nullptr;
+  ov5_021ECFD8(object, &data->billboard, (u32)data->resourceID);
 }
 
 void PlaceBillboard(MapObject *object, BerryPatchRendererData *data) {
   VEC_Vec pos;
-  MapObject_GetDrawPos(object, &pos);
+  ov5_021ECDA0(object, &pos);
   Billboard_SetPos(data->billboard, &pos);
 }
 
@@ -81,7 +82,7 @@ void BerryPatchGraphics_UpdateGraphics(MapObject *object) {
     data->resourceID = (s32)BerryPatchGraphics_GetGraphicsResourceID(BerryOf(object), (u32)stage);
     if ((u32)data->resourceID != NO_RESOURCE) {
       if (data->lastStage != 0) BerryPatchGraphics_NewSparkleEffect(object);
-      data->billboard = MapObject_NewBillboard(object, (u32)data->resourceID);
+      ov5_021ECEB4(object, &data->billboard, (u32)data->resourceID);
     } else if (data->lastStage != 0 && !movement->harvested) {
       BerryPatchGraphics_NewSparkleEffect(object);
     }
@@ -90,8 +91,8 @@ void BerryPatchGraphics_UpdateGraphics(MapObject *object) {
   data->lastStage = stage;
   if (!data->billboard) return;
   PlaceBillboard(object, data);
-  if (!MapObject_IsAnimationHeld(object)) Billboard_AdvanceAnim(data->billboard, 4096);
-  Billboard_SetDrawFlag(data->billboard, MapObject_IsDrawn(object) ? 1 : 0);
+  if (!ov5_021ECD38(object)) Billboard_AdvanceAnim(data->billboard, 4096);
+  ov5_021EDED8(object, data->billboard);
 }
 
 void BerryPatchGraphics_FreeGraphics(MapObject *object) { DropBillboard(object, Renderer(object)); }
@@ -112,7 +113,7 @@ void BerryPatchGraphics_ResumeGraphics(MapObject *object) {
   BerryPatchRendererData *data = Renderer(object);
   if (!data->billboard) {
     if ((u32)data->resourceID == NO_RESOURCE) MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_GRAPHICS_PAUSED);
-    else data->billboard = MapObject_NewBillboard(object, (u32)data->resourceID);
+    else ov5_021ECEB4(object, &data->billboard, (u32)data->resourceID);
     BerryPatchGraphics_NewMoistureEffect(object);
   }
   if (!data->billboard) return;

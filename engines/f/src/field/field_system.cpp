@@ -170,7 +170,7 @@ void HandleFieldInput(FieldSystem *fs) {
     if (work) MapNamePopUp_Hide(work->mapNamePopUp);
     Signpost_DoCommand(fs, 4);
     if (!tower) PlayerAvatar_ClearMoveState(fs->playerAvatar);
-    PlayerAvatar_ResetSpecialGraphics(fs->playerAvatar);
+    ov5_021E0EEC(fs->playerAvatar);
     FieldSystem_SendVosktchEvent(fs, 0, 1);
     return;
   }

@@ -9,6 +9,8 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_renderer.h"
 #include "f/movement_action.h"
 #include "f/port_speed.h"
 #include "f/services.h"
@@ -123,8 +125,10 @@ BOOL FindInObjectEvents(const MapObject *object, u32 newMapID, u32 eventCount, c
 
 const MapObjectRendererFuncs *RendererOf(u32 graphicsID) {
   if (graphicsID == MAP_OBJ_GFX_INVISIBLE) return &gInvisibleObjectEventGfxRenderer;
-  for (const MapObjectRendererTableRow *row = gObjectEventGfxRenderersTable; row->graphicsID != MAP_OBJ_GFX_NONE; row++)
-    if (row->graphicsID == graphicsID) return row->renderer;
+  for (const MapObjectRendererTableRow &row : gObjectEventGfxRenderersTable) {
+    if (row.graphicsID == MAP_OBJ_GFX_NONE) break;
+    if (row.graphicsID == graphicsID) return row.renderer;
+  }
   return nullptr;
 }
 
@@ -282,6 +286,22 @@ void MapObjectMan_ResumeAllGraphics(MapObjectManager *manager) {
   }
 }
 
+void sub_02061C48(MapObjectManager *manager) {
+  MapObject *o = manager->objects;
+  for (u32 i = 0; i < manager->maxObjects; i++, o++)
+    if (o->status & MAP_OBJ_STATUS_ACTIVE) MapObject_CreateGraphics(o);
+}
+
+void sub_02061BF0(MapObjectManager *manager) {
+  if (!GraphicsReady(manager)) return;
+  MapObject *o = manager->objects;
+  for (u32 i = 0; i < manager->maxObjects; i++, o++)
+    if ((o->status & MAP_OBJ_STATUS_ACTIVE) && (o->status & MAP_OBJ_STATUS_GRAPHICS_READY)) {
+      MapObject_FreeGraphics(o);
+      o->status &= ~MAP_OBJ_STATUS_GRAPHICS_READY;
+    }
+}
+
 MapObject *MapObjectMan_AddMapObjectFromHeader(MapObjectManager *manager, const ObjectEvent *header, u32 mapID) {
   const ObjectEvent event = *header;
   if (ObjectEvent_HasNoScript(&event)) {
@@ -370,7 +390,7 @@ void MapObjectMan_DeleteObjectsNotInMap(MapObjectManager *manager, u32 newMapID,
     if (o->mapID == newMapID || (o->status & MAP_OBJ_STATUS_PERSISTENT)) continue;
     MapObject_Delete(o);
   }
-  MapObjectMan_FreeUnusedGraphicsResources(manager, &manager->renderResources);
+  if (GraphicsReady(manager)) ov5_021EDA38(manager, &manager->renderResources);
 }
 
 MapObject *MapObjMan_LocalMapObjByIndex(const MapObjectManager *manager, u32 localID) {

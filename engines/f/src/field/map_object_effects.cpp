@@ -5,6 +5,8 @@
 #include "base/machine_mem.h"
 
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_shadow.h"
 #include "f/services.h"
 #include "f/tile_behavior.h"
 
@@ -19,8 +21,8 @@ QZ_ASSET(QZ_GAME_CODE, "map_object_effects_sSinkingOffsets", sSinkingOffsets, "u
 namespace {
 
 u32 Attributes(MapObject *object) {
-  const MapObjectGraphicsInfo *info = MapObject_GetGraphicsInfo(object);
-  return info ? info->attributes : 0;
+  const ObjectEventGfxRenderDetails *info = ov5_021ECD04(object);
+  return info ? info->details : 0;
 }
 u32 ShadowKind(MapObject *object) { return (Attributes(object) >> 4) & 3; }
 u32 FootprintKind(MapObject *object) { return (Attributes(object) >> 6) & 15; }
@@ -75,7 +77,7 @@ void Shadow(MapObject *object) {
     return;
   }
   if (MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_SHADOW_SHOWN)) return;
-  FieldEffect_NewShadow(object);
+  ov5_021F1570(object);
   MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_SHADOW_SHOWN);
 }
 

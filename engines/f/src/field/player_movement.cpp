@@ -246,14 +246,14 @@ void PlayerAvatar_MoveMain(PlayerAvatar *avatar, LandDataManager *landDataMan, s
   PlayerAvatar_EndStep(avatar);
   PlayerAvatar_RequestChangeState(avatar);
   if (PlayerAvatar_TryMoveFromCurTileBehavior(avatar, dir)) {
-    PlayerAvatar_EndTouchWatchPose(avatar);
+    ov5_021E0EEC(avatar);
     return;
   }
   MapObject *object = avatar->mapObject;
   if (avatar->avatarState == (s32)PLAYER_STATE_WALKING) {
     const u32 state = PlayerAvatar_UpdateMoveState(avatar, dir);
     if (state != PLAYER_MOVE_STATE_NONE)
-      PlayerAvatar_EndTouchWatchPose(avatar);
+      ov5_021E0EEC(avatar);
     else if (watchTapped == TRUE)
       PlayerAvatar_StartTouchWatchPose(avatar);
   }

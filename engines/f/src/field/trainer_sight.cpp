@@ -12,6 +12,7 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
 #include "f/movement_action.h"
 #include "f/overworld_anim_manager.h"
 #include "f/player_avatar.h"
@@ -229,7 +230,7 @@ static int ApproachingTrainerTask_UnpauseMovement(ApproachContext *c) {
 }
 static int ApproachingTrainerTask_TryFaceDirection(ApproachContext *c) {
   if (MapObject_IsMoving(c->trainer)) return 0;
-  MapObject_FaceAndRedraw(c->trainer, c->direction);
+  ov5_021ECDFC(c->trainer, c->direction);
   MapObject_SetPauseMovementOn(c->trainer);
   c->state = 2;
   return 1;

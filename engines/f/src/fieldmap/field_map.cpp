@@ -31,6 +31,8 @@
 #include "f/map_change.h"
 #include "f/map_header.h"
 #include "f/map_object.h"
+#include "f/map_object_draw.h"
+#include "f/map_object_gfx_resources.h"
 #include "f/map_prop.h"
 #include "f/map_prop_animation.h"
 #include "f/misc_save_block.h"
@@ -41,6 +43,7 @@
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
+#include "f/varc.h"
 #include "f/weather.h"
 #include "g2d/g2d_oam.h"
 #include "gx/g3x.h"
@@ -69,6 +72,19 @@ enum : u32 {
   OAM_ENTRIES = 124,
   OAM_AFFINE_ENTRIES = 31,
   BILLBOARD_LISTS = 4,
+  PRELOAD_ARCHIVE = 96,
+  PRELOAD_SLOTS = 24,
+  OBJECT_TEXTURES = 32,
+  OBJECT_EXTRA_RESERVED = 3,
+  OBJECT_LOADS_PER_FRAME = 10,
+  OBJECT_LOADS_PER_FRAME_UNION_ROOM = 5,
+};
+
+// The graphics ids the map's objects use most, loaded first: a count, then
+// the ids with 65535 in the slots past them.
+struct MapObjectsToPreload {
+  u16 count;
+  u32 ids[PRELOAD_SLOTS];
 };
 
 FieldSystem *Fs(ApplicationManager *manager) { return (FieldSystem *)ApplicationManager_Args(manager); }
@@ -81,6 +97,37 @@ void FieldMap_VBlank(void *data) {
   if (fs->bgConfig) Bg_RunScheduledUpdates(fs->bgConfig);
   VramTransfer_Process();
   RenderOam_Transfer();
+  if (fs->mapObjMan && MapObjectMan_CheckStatus(fs->mapObjMan, MAP_OBJ_MAN_STATUS_GRAPHICS_READY))
+    BillboardList_ResetRedraw(ov5_021EDC8C(MapObjectMan_GetRenderResources(fs->mapObjMan)));
+}
+
+// The member's list of 16-bit ids ends at 65535, at its end or after 24.
+MapObjectsToPreload *LoadPreloadedObjects(u32 mapId) {
+  auto *list = (MapObjectsToPreload *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(MapObjectsToPreload));
+  if (!list) return nullptr;
+  list->count = 0;
+  for (u32 &id : list->ids) id = MAP_OBJ_GFX_NONE;
+  VARC *archive = VARC_ctor(PRELOAD_ARCHIVE, HEAP_FIELD_MAP);
+  if (!archive) return list;
+  const u32 member = MapHeader_GetPreloadedMapObjectsArchiveID(mapId);
+  const u32 size = VARC_GetMemberSize(archive, member);
+  u16 ids[PRELOAD_SLOTS] = {};
+  const u32 taken = size / 2 < PRELOAD_SLOTS ? size / 2 : PRELOAD_SLOTS;
+  if (taken) VARC_ReadFromMember(archive, member, 0, taken * 2, ids);
+  VARC_dtor(archive);
+  for (u32 i = 0; i < taken && ids[i] != MAP_OBJ_GFX_NONE; i++) list->ids[list->count++] = ids[i];
+  return list;
+}
+
+// The map objects' drawing: the pool with the preloaded ids reserved, and
+// every active object's graphics.
+void StartMapObjectGraphics(FieldSystem *fs) {
+  if (!fs->mapObjMan) return;
+  const auto *preload = (const MapObjectsToPreload *)fs->mapObjectsToPreload;
+  ov5_021ECC20(fs->mapObjMan, OBJECT_TEXTURES, (preload ? preload->count : 0) + OBJECT_EXTRA_RESERVED,
+               preload ? preload->ids : nullptr,
+               fs->mapLoadType == MAP_LOAD_TYPE_UNION_ROOM ? OBJECT_LOADS_PER_FRAME_UNION_ROOM : OBJECT_LOADS_PER_FRAME);
+  sub_02061C48(fs->mapObjMan);
 }
 
 void Stage0(FieldSystem *fs) {
@@ -141,6 +188,8 @@ void Stage1(FieldSystem *fs) {
   const u32 mapId = fs->location ? (u32)fs->location->mapId : 0;
   auto *area = AreaDataManager_Alloc(MapHeader_GetAreaDataArchiveID(mapId), animations);
   fs->areaDataMan = area;
+  if (fs->mapObjectsToPreload) ErrorHandling_AssertFail();
+  else fs->mapObjectsToPreload = LoadPreloadedObjects(mapId);
   if (area) AreaDataManager_Load(area);
   fs->mapPropMan = MapPropManager_New(HEAP_FIELD_MAP);
   if (fs->mapMatrix && area) {
@@ -148,6 +197,7 @@ void Stage1(FieldSystem *fs) {
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
   StartFieldEffects(fs);
+  StartMapObjectGraphics(fs);
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
@@ -264,8 +314,15 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       BerryPatchManager_Free((BerryPatchManager *)Work(fs)->berryPatches);
       Work(fs)->berryPatches = nullptr;
     }
+    if (fs->mapObjMan) {
+      sub_02061BF0(fs->mapObjMan);
+      if (MapObjectMan_CheckStatus(fs->mapObjMan, MAP_OBJ_MAN_STATUS_GRAPHICS_READY)) ov5_021ECC78(fs->mapObjMan);
+      MapObjectMan_StopAllMovement(fs->mapObjMan);
+    }
     FieldEffectManager_Free((FieldEffectManager *)fs->fieldEffMan);
     fs->fieldEffMan = nullptr;
+    if (fs->mapObjectsToPreload) Heap_Free(fs->mapObjectsToPreload);
+    fs->mapObjectsToPreload = nullptr;
     if (fs->mapPropMan) MapPropManager_Free((MapPropManager *)fs->mapPropMan);
     fs->mapPropMan = nullptr;
     (*stage)++;

@@ -14,6 +14,7 @@
 #include "f/map_header_data.h"
 #include "f/map_object.h"
 #include "f/map_object_shake.h"
+#include "f/map_object_draw.h"
 #include "f/movement_action.h"
 #include "f/player_avatar.h"
 #include "f/script.h"
