@@ -416,14 +416,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stands in for MapObject_FaceAndRedraw: the face, and its renderer at once.
-void MapObject_FaceAndRedraw(MapObject *object, s32 dir) {
-  MapObject_TryFace(object, dir);
-  if (MapObject_IsGraphicsReady(object)) MapObject_UpdateGraphics(object);
-}
-// Stand in for the objects' shaking and flickering: no task, nothing shown.
-void MapObject_Shake(FieldTask *, MapObject *, u32, u32, u32, u32) {}
-void MapObject_Flicker(FieldTask *, MapObject *, u32, u32) {}
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stand in for the ground's field effects: none is shown.
@@ -657,12 +649,6 @@ void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
-void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
-// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
-u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
-// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
-void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
@@ -1230,8 +1216,6 @@ u32 Ribbon_GetData(u32 ribbon, u32 field) {
   if (ribbon < first + second) return VOSKEL_VALUE_RIBBON2_BIT0 + ribbon - first;
   return VOSKEL_VALUE_RIBBON3_BIT0 + ribbon - first - second;
 }
-// Stands in for TVSegment_Save_RibbonMaster: no segment is recorded.
-void TVSegment_Save_RibbonMaster(SaveData *, Voskel *, u32) {}
 // Stands in for ZoDevuve_Start: the device's screen ends at once.
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
@@ -1244,8 +1228,6 @@ void FieldTask_StartUseWaterfall(FieldTask *, s32, u32) {}
 SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
 BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
 void HMCutIn_EndTask(SysTask *) {}
-// Stands in for ov5_021E0DD4: the costume change ends at once.
-void ov5_021E0DD4(FieldTask *) {}
 // Stands in for ov5_021EAF50: the field map's multi-step task ends at once.
 void ov5_021EAF50(FieldSystem *) {}
 // Stands in for sub_02054864: no change to the special location.

@@ -2026,6 +2026,8 @@ TEST_F(GameStart, TheDaysEventsOnTheContinueRecordTheDailyMastersAndZeroTheCount
   EXPECT_EQ(tv->battlePoints[0], 0) << "spent";
   EXPECT_EQ(tv->battlePoints[4], 0);
   EXPECT_EQ(tv->tradeStation[2], 0);
+}
+
 // Badges 0 and 1 held, badge 2 not, saved a day before the host clock:
 // the continue's day dulls the held ones by 10, a warp two days later by
 // 20 more (down to 0), and the polish comes back from a save.

@@ -915,6 +915,7 @@ namespace f_script_test {
 class ScriptSound : public ftest::FieldSoundTest {
  protected:
   void SetUp() override {
+    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);  // the map's day music, whatever ran before
     FieldSoundTest::SetUp();
     UseKitFile("a/0/1/0");
     UseKitFile("a/0/2/6");

@@ -209,13 +209,6 @@ std::vector<romfix::File> Files(const Edition &e) {
   members.push_back(romfix::LzLiterals(KitMember(kLzMember)));
   members.push_back(romfix::LzLiterals(KitMember(kLzTinyMember)));
   f.push_back({romfix::ArchivePath(kMemberArchive), romfix::Varc(members)});
-  std::vector<Bytes> messageFiles = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
-                                     romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
-  messageFiles.resize(kWarningMessages);
-  messageFiles.push_back(romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey()));
-  f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messageFiles)});
-  f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
-                                                                   KitWarningMember(2)})});
   std::vector<Bytes> messages = {romfix::MessageFile(KitMessages(kOneLanguageMessages), romfix::M1MessageKey()),
                                  romfix::MessageFile(KitMessages(kTwoLanguageMessages), romfix::M1MessageKey())};
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
@@ -224,7 +217,11 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages.resize(kTrainerNames + 1);
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
   messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
+  messages.resize(kWarningMessages);
+  messages.push_back(romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey()));
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
+  f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
+                                                                   KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),

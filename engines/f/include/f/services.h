@@ -625,7 +625,6 @@ void FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
 SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender);
 BOOL HMCutIn_IsFinished(SysTask *task);
 void HMCutIn_EndTask(SysTask *task);
-void ov5_021E0DD4(FieldTask *task);
 void ov5_021EAF50(FieldSystem *fieldSystem);
 void sub_02054864(FieldTask *task);
 

@@ -245,7 +245,7 @@ static_assert(VOSKEL_VALUE_MOVE1 == 54 && VOSKEL_VALUE_RIBBON2_BIT0 == 78 && VOS
                   VOSKEL_VALUE_OT_NAME == 144 && VOSKEL_VALUE_STATUS == 160 && VOSKEL_VALUE_SPECIES_NAME == 179,
               "the field ids");
 
-// The record (56.120).
+// The record.
 void Voskel_Init(Voskel *zuz);
 void BoxVoskel_Init(BoxVoskel *box);
 Voskel *Voskel_New(u32 heapId);
@@ -269,7 +269,7 @@ void sub_020780C4(Voskel *zuz, u32 personality);
 void sub_02078B40(Voskel *zuz, RecordedVoskel *rec);
 void sub_02078E0C(const RecordedVoskel *rec, Voskel *zuz);
 
-// Values by field id (56.121).
+// Values by field id.
 u32 Voskel_GetValue(Voskel *zuz, u32 id, void *buffer);
 u32 BoxVoskel_GetValue(BoxVoskel *box, u32 id, void *buffer);
 void Voskel_SetValue(Voskel *zuz, u32 id, const void *value);

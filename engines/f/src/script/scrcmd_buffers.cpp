@@ -19,6 +19,7 @@
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_flags.h"
+#include "f/trainer_appearance.h"
 #include "f/vars_flags.h"
 #include "f/voskel.h"
 

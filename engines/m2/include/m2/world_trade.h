@@ -61,7 +61,7 @@ enum : u32 {
 
 enum : u32 { WT_MODE_LOGIN = 19, WT_MODE_LOGOUT = 20, WT_MODE_RELOGIN = 21 };
 
-// The frame's main steps (29.156's order) and what a screen's step answers.
+// The frame's main steps, in their order, and what a screen's step answers.
 enum : int { WT_STEP_INIT = 0, WT_STEP_FADE_IN = 1, WT_STEP_MAIN = 2, WT_STEP_FADE_OUT = 3, WT_STEP_LEAVE = 4, WT_STEP_DONE = 5 };
 enum : int { WT_SEQ_STAY = 2, WT_SEQ_END = 3 };
 
