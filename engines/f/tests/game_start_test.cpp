@@ -1571,6 +1571,7 @@ TEST_F(GameStartOnMapA, ASavedWeatherPastTheKindTableReadsAsClear) {
 // pass by pass, and each one's OAM entry follows its sprite (the kit's
 // particle cell is 8 x 8 around the position).
 TEST_F(GameStartOnMapA, TheRainOfTheSavedGameFallsAndWrapsPassByPass) {
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);  // the generator's seed: the same streaks every run
   ASSERT_NO_FATAL_FAILURE(StartOnMapA(2));
   auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
   ASSERT_EQ(ov5_021D5FE0(director), 2u);
