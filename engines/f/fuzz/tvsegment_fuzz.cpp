@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Once();
   TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(sSave);
   std::memset(tv, 0, sizeof *tv);
-  std::memcpy(tv, data, std::min(size, sizeof *tv));
+  if (size) std::memcpy(tv, data, std::min(size, sizeof *tv));  // an empty input may come as null
   SaveData_SetChecksum(BLOCK_TV);
   LCRNG_SetSeed(size);
   const u32 free3 = HeapExp_FndGetTotalFreeSize(HEAP_TEMP);

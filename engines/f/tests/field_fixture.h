@@ -159,12 +159,11 @@ class FieldMapTest : public FieldSoundTest {
     return dto;
   }
   // The field system's frame, the main task list's, then the screen
-  // fade's and the sound's, as the main loop runs them; then the vertical
-  // blank: the OAM transfer of the field map's (sprites drawn each frame,
-  // the weather's among them, fill the OAM buffer otherwise) and the tasks
-  // of the V-blank lists (the battle entries' window tools start there).
   // fade's, the V-blank callback's and the sound's, as the main loop runs
-  // them.
+  // them; then the vertical blank: the OAM transfer of the field map's
+  // (sprites drawn each frame, the weather's among them, fill the OAM buffer
+  // otherwise) and the tasks of the V-blank lists (the battle entries'
+  // window tools start there).
   void Frame() {
     QZ_NS::HandleInputsEventsAndProcesses(fieldSystem_);
     QZ_NS::SysTaskManager_ExecuteTasks(QZ_NS::gSystem.mainTaskMgr);

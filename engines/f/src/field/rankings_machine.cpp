@@ -140,12 +140,20 @@ static void Print(RankingsMachine *m, Window *w, const String *s, u32 x, u32 y, 
   Text_AddPrinterWithParamsAndColor(w, FONT, s, x, y, TEXT_SPEED_INSTANT, color, nullptr);
 }
 
+// A printer at text speed reads its string frame by frame: the message
+// stays until the next one replaces it or the machine ends.
+static void StopMessage(RankingsMachine *m) {
+  if (m->message && Text_IsPrinterActive(m->printerId)) Text_RemovePrinter(m->printerId);
+  if (m->message) String_Free(m->message);
+  m->message = nullptr;
+}
+
 static void PrintMessage(RankingsMachine *m, u32 entry, bool atTextSpeed) {
+  StopMessage(m);
   Window_FillTilemap(&m->messageWindow, 15);
-  String *s = MessageLoader_GetNewString(m->loader, entry);
-  m->printerId = Text_AddPrinterWithParamsAndColor(&m->messageWindow, FONT, s, 0, 0,
+  m->message = MessageLoader_GetNewString(m->loader, entry);
+  m->printerId = Text_AddPrinterWithParamsAndColor(&m->messageWindow, FONT, m->message, 0, 0,
                                                    atTextSpeed ? (u32)m->textDelay : (u32)TEXT_SPEED_INSTANT, COLOR, nullptr);
-  String_Free(s);
   Window_CopyToVRAM(&m->messageWindow);
 }
 
@@ -210,6 +218,7 @@ static void InitBackground(RankingsMachine *m) {
 }
 
 static void FreeBackground(RankingsMachine *m) {
+  StopMessage(m);  // no printer may outlive its window
   Window_EraseMessageBox(&m->messageWindow, 0);
   Window_Remove(&m->messageWindow);
   Bg_ToggleLayer(LAYER_MAIN, 0);
@@ -323,7 +332,7 @@ static void RankingsMachine_FreeManager(RankingsMachine *m) {
     }
     if (m->savedInfo[i]) RecordPlayersInfo_Free(m->savedInfo[i]), m->savedInfo[i] = nullptr;
   }
-  if (m->message) String_Free(m->message);
+  StopMessage(m);
   if (m->format) String_Free(m->format);
   if (m->strTemplate) StringTemplate_Free(m->strTemplate);
   if (m->loader) MessageLoader_Free(m->loader);

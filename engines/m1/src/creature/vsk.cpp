@@ -244,7 +244,9 @@ static u32 DeriveAndStoreSex(BoxVsk *r) {
 static void TextOut(const u16 *chars, u32 count, QJL_StrBuf *buf) {
   u16 text[VSK_NAME_CHARS + 1];
   std::memcpy(text, chars, count * 2);
-  text[count] = CHAR_END;  // a stored name without its end code stops here
+  // A stored name without its end code stops here, whatever end the
+  // string buffers were given.
+  text[count] = QJL_StrBufGetTerminator();
   QJL_StrBufLoadString(buf, text);
 }
 
