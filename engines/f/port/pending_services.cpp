@@ -29,6 +29,7 @@
 #include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
+#include "f/radar_chain.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
 #include "f/bg_event.h"
@@ -247,13 +248,6 @@ void Field_DoPoisonEffect(void *) {}
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
-// Stands in for RadarChargeStep, as its line says: with the radar in the
-// bag the charge rises by 1 a step up to 50.
-void RadarChargeStep(FieldSystem *fieldSystem) {
-  constexpr u16 RADAR_ITEM = 431;
-  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
-  if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
-}
 // Stand in for the honey trees and the villa's furniture: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
@@ -371,10 +365,6 @@ void UndergroundVendors_SetTrapNameForPrinter(u32, u32) {}
 // Stand in for the inactive vendor: no query, the answer 0xFFFE.
 void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
-// Stand in for the radar chain: a block of its own, never a chain.
-RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
-void RadarChain_Clear(RadarChain *) {}
-void RadarChain_Free(RadarChain *chain) { Heap_Free(chain); }
 // Stand in for the creature index's memory: 8 bytes, the second word 2.
 VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   u32 *words = (u32 *)Heap_Alloc(heapId, 8);
@@ -660,11 +650,6 @@ u8 *TVEpisode_GetSegment(TVEpisode *episode) {
 }
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
-// Stand in for the radar chain's patches: none, every animation done.
-BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
-BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
-void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
-void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
@@ -697,8 +682,6 @@ void FieldSystem_UpdateCatchingShowResult(FieldSystem *, FieldBattleDTO *) {}
 u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
-// Stands in for GetRadarChainActive: no chain runs.
-BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
@@ -950,7 +933,6 @@ QZ_LEAST_MENU(UseMailFromMenu)
 QZ_LEAST_MENU(UseBerryFromMenu)
 QZ_LEAST_MENU(UseSkaskandCaseFromMenu)
 QZ_LEAST_MENU(UseKibletFromMenu)
-QZ_LEAST_MENU(UseVoskRadarFromMenu)
 QZ_LEAST_MENU(UseMistrelleFromMenu)
 QZ_LEAST_MENU(UseMulchFromMenu)
 QZ_LEAST_MENU(UseHoneyFromMenu)
@@ -967,7 +949,6 @@ QZ_LEAST_FIELD(UseExplorerKitInField)
 QZ_LEAST_FIELD(UseJournalInField)
 QZ_LEAST_FIELD(UseSkaskandCaseInField)
 QZ_LEAST_FIELD(UseKibletInField)
-QZ_LEAST_FIELD(UseVoskRadarInField)
 QZ_LEAST_FIELD(UseMistrelleInField)
 QZ_LEAST_FIELD(UseZoDevuveInField)
 QZ_LEAST_FIELD(UseOldRodInField)
@@ -1187,13 +1168,10 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
-// Stands in for the radar: no patch shakes, no chain runs.
-BOOL VoskRadar_ShouldDoRadarEncounter(s32, s32, FieldSystem *, RadarChain *, u32 *, u32 *, u32 *) { return FALSE; }
-void GetRadarVren(RadarChain *, u16 *outSpecies, u16 *outLevel) { *outSpecies = *outLevel = 0; }
-void SetRadarVren(RadarChain *, u16, u16) {}
-void RadarChain_Increment(FieldSystem *) {}
-void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
-u16 GetChainCount(RadarChain *) { return 0; }
+// Stand in for the field map's shaking radar patch: no animation, so
+// the shake is done at once.
+OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
+BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for the honey trees: none holds a creature.
 u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}
