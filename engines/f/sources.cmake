@@ -90,6 +90,7 @@ set(F_SOURCES
   src/field/rankings_machine.cpp
   src/field/registered_items.cpp
   src/field/radar_chain.cpp
+  src/field/riruv_movement.cpp
   src/field/roaming_voskel.cpp
   src/field/sprite_resource_manager.cpp
   src/field/start_menu.cpp

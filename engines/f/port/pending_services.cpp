@@ -25,11 +25,13 @@
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
 #include "f/terrain_collision.h"
+#include "f/tile_behavior.h"
 #include "f/sound_effects.h"
 #include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/radar_chain.h"
+#include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
 #include "f/bg_event.h"
@@ -280,12 +282,6 @@ void PlayerAvatar_EndTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
 OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
-// Stand in for the platform world's movement: nothing blocks, nobody moves.
-u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
-void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 // Stand in for the gym clock and the platform world's story: no hand to
 // jump (the ask recorded), no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
@@ -963,16 +959,6 @@ QZ_LEAST_CHECK(CanUseVadodAzevi)
 #undef QZ_LEAST_MENU
 #undef QZ_LEAST_FIELD
 #undef QZ_LEAST_CHECK
-// Stand in for the distortion world's tiles: the terrain's, under and
-// ahead of the player.
-u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar) {
-  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar), PlayerAvatar_GetZPos(avatar));
-}
-u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir) {
-  const s32 dx = dir == 2 ? -1 : dir == 3 ? 1 : 0, dz = dir == 0 ? -1 : dir == 1 ? 1 : 0;
-  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar) + dx,
-                                                 PlayerAvatar_GetZPos(avatar) + dz);
-}
 
 // ---------------------------------------------------------------- the field's screens
 
@@ -1168,6 +1154,16 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
+// Stand in for the rididirozo riruv's floating platforms: none is
+// current, so every point collides and reads the null tile.
+BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }
+BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return FALSE; }
+BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *, s32, s32, s32) { return FALSE; }
+void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) {}
+BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32, u32 *out) {
+  *out = GetNullTileBehaviorID();
+  return FALSE;
+}
 // Stand in for the field map's shaking radar patch: no animation, so
 // the shake is done at once.
 OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }

@@ -19,6 +19,7 @@
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/radar_chain.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/start_menu_apps.h"
