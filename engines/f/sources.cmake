@@ -60,6 +60,7 @@ set(F_SOURCES
   src/field/enc_effects.cpp
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
+  src/field/field_app_tasks.cpp
   src/field/field_battle_dto.cpp
   src/field/field_clock.cpp
   src/field/field_item_use.cpp
