@@ -390,6 +390,9 @@ void AddFieldTables(std::vector<Table> *t) {
   AddStartMenuTables(t);
   AddMovementTypeTables(t);
   AddRiruvMovementTables(t);
+  Bytes slotSettings;  // the slot machines' settings: machine i plays setting 10 + i before the shuffle
+  for (uint32_t i = 0; i < 12; i++) Add32(slotSettings, 10 + i);
+  t->push_back({"field_app_tasks_sSlotMachineSettings", "u32", slotSettings});
   AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})

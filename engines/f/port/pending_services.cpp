@@ -30,6 +30,7 @@
 #include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
+#include "f/field_app_tasks.h"
 #include "f/radar_chain.h"
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
@@ -1154,6 +1155,9 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
+// Stand in for the slot machine: it starts and ends in its first step,
+// the coins as they came.
+void FieldSystem_StartSlotMachine(FieldSystem *, SlotMachineArgs *) {}
 // Stand in for the rididirozo riruv's floating platforms: none is
 // current, so every point collides and reads the null tile.
 BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }

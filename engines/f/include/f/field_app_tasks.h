@@ -1,11 +1,14 @@
 // Field tasks a script calls to run an application and write its result
-// back: the naming screen with the name applied.
+// back: the naming screen with the name applied, and a slot machine visit.
 #pragma once
 #include "base/qz_types.h"
 
 namespace QZ_NS {
 
+struct FieldSystem;
 struct FieldTask;
+struct GameRecords;
+struct SaveData;
 struct NamingScreenArgs;
 struct String;
 
@@ -33,5 +36,33 @@ struct NamingTask {
 void FieldTask_StartNamingScreen(FieldTask *task, u32 kind, u32 value, u32 maxLength, s32 slot, const u16 *name,
                                  u16 *result);
 BOOL FieldTask_NamingScreen(FieldTask *task);
+
+enum : u32 { SLOT_MACHINES = 12 };
+
+// The slot machine's arguments: it plays on the visit's coins and writes
+// its best bonus-round streak.
+struct SlotMachineArgs {
+  u32 *coins;
+  u32 setting;
+  GameRecords *records;
+  u32 bestStreak;
+  u32 frameStyle;
+};
+
+struct SlotMachineVisit {
+  u32 coins;
+  s64 startedAt;
+  SlotMachineArgs args;
+};
+
+extern u32 sSlotMachineSettings[SLOT_MACHINES];
+
+// Machine `machine`'s setting: the table shuffled by the record-mixed
+// random value, so players who share it share the settings. A machine past
+// the table reads the first.
+u32 SlotMachine_GetMachineSetting(SaveData *save, u32 machine);
+void FieldTask_PlaySlotMachine(FieldTask *task, u32 machine);
+BOOL FieldTask_SlotMachine(FieldTask *task);
+void FieldSystem_StartSlotMachine(FieldSystem *fieldSystem, SlotMachineArgs *args);
 
 }  // namespace QZ_NS
