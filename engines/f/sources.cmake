@@ -81,6 +81,7 @@ set(F_SOURCES
   src/field/map_object_save.cpp
   src/field/movement_action.cpp
   src/field/movement_types.cpp
+  src/field/npc_trade_task.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
   src/field/party_util.cpp

@@ -31,6 +31,7 @@
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/field_app_tasks.h"
+#include "f/npc_trade_task.h"
 #include "f/radar_chain.h"
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
@@ -1155,6 +1156,16 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
+// Stand in for the in-game trade records: no creature is made, the party
+// is left as it is, the scene's arguments stay clear.
+void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
+void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
+// Stand in for the trade scene: it starts and ends in its first step.
+QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
+                                                                    TradeSequence_Exit, -1};
+int TradeSequence_Init(ApplicationManager *, int *) { return 1; }
+int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
+int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the slot machine: it starts and ends in its first step,
 // the coins as they came.
 void FieldSystem_StartSlotMachine(FieldSystem *, SlotMachineArgs *) {}
