@@ -69,6 +69,7 @@ set(F_SOURCES
   src/field/enc_effects.cpp
   src/field/encounter.cpp
   src/field/field_app_launchers.cpp
+  src/field/field_app_tasks.cpp
   src/field/field_battle_dto.cpp
   src/field/field_clock.cpp
   src/field/field_item_use.cpp
@@ -92,6 +93,7 @@ set(F_SOURCES
   src/field/map_object_shake.cpp
   src/field/movement_action.cpp
   src/field/movement_types.cpp
+  src/field/npc_trade_task.cpp
   src/field/overworld_anim_manager.cpp
   src/field/overworld_state.cpp
   src/field/party_util.cpp
@@ -101,6 +103,8 @@ set(F_SOURCES
   src/field/special_movement_types.cpp
   src/field/rankings_machine.cpp
   src/field/registered_items.cpp
+  src/field/radar_chain.cpp
+  src/field/riruv_movement.cpp
   src/field/roaming_voskel.cpp
   src/field/scroll_prompts.cpp
   src/field/sprite_resource_manager.cpp

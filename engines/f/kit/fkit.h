@@ -203,6 +203,11 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 // The bicycle (a key item of use kind 4 in the field).
 constexpr uint32_t kItemBicycle = 450, kItemUseBicycle = 4;
+// The directions the platform world's west wall, east wall and ceiling
+// show for the buttons' 0-3.
+constexpr int32_t kKitRiruvShown[3][4] = {{3, 2, 0, 1}, {2, 3, 1, 0}, {1, 0, 3, 2}};
+// The creature radar (a registrable key item of use kind 11).
+constexpr uint32_t kItemRadar = 431, kItemUseRadar = 11;
 // Evolutions (archive 34): species 1 becomes 2 from level 16 and 3 by
 // item 80; every other list is empty. Item 229 holds evolution back.
 constexpr uint32_t kEvolveLevel = 16, kEvolveItem = 80, kSpeciesEvolvedByLevel = 2, kSpeciesEvolvedByItem = 3,

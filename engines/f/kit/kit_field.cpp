@@ -267,6 +267,38 @@ void AddWallFollowTables(std::vector<Table> *t) {
 
 }  // namespace
 
+// The platform world's surfaces: a floor step moves on x or z; walls
+// climb on y and go along z (the west wall's left is +z, the east wall's
+// -z); the ceiling goes along z and, mirrored, x. Each wall and the
+// ceiling shows a button direction as its own direction (kKitRiruvShown),
+// its actions that direction's walk 12, run 88, surf 16 and bump 28, and
+// its turn that direction's.
+constexpr int16_t kKitRiruvSteps[4][4][3] = {
+    {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}},
+    {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+    {{0, 1, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 1}},
+    {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}},
+};
+void AddRiruvMovementTables(std::vector<Table> *t) {
+  const char *steps[4] = {"Floor", "WestWall", "EastWall", "Ceiling"};
+  for (uint32_t k = 0; k < 4; k++) {
+    Bytes b;
+    for (const auto &o : kKitRiruvSteps[k]) {
+      for (int16_t v : o) Add16(b, (uint16_t)v);
+      Add16(b, 0);
+    }
+    t->push_back({std::string("riruv_movement_sDistortionStepDirection") + steps[k], "s16*3,u16", b});
+  }
+  for (uint32_t k = 0; k < 3; k++) {
+    Bytes moves, turns;
+    for (int32_t base : {12, 88, 16, 28, 0})
+      for (uint32_t d = 0; d < 4; d++) Add32(moves, (uint32_t)(base + kKitRiruvShown[k][d]));
+    for (uint32_t d = 0; d < 4; d++) Add32(turns, (uint32_t)kKitRiruvShown[k][d]);
+    t->push_back({std::string("riruv_movement_sDistortion") + steps[k + 1] + "Moves", "s32", moves});
+    t->push_back({std::string("riruv_movement_sDistortion") + steps[k + 1] + "TurnDirs", "s32", turns});
+  }
+}
+
 void AddFieldTables(std::vector<Table> *t) {
   // The berry patch view test's scale and the watering side steps: a walk
   // west or east, then the list's end.
@@ -415,6 +447,10 @@ void AddFieldTables(std::vector<Table> *t) {
   AddBattleTowerTables(t);
   AddBoatCutsceneTables(t);
   AddMovementTypeTables(t);
+  AddRiruvMovementTables(t);
+  Bytes slotSettings;  // the slot machines' settings: machine i plays setting 10 + i before the shuffle
+  for (uint32_t i = 0; i < 12; i++) Add32(slotSettings, 10 + i);
+  t->push_back({"field_app_tasks_sSlotMachineSettings", "u32", slotSettings});
   AddWallFollowTables(t);
   Bytes sinking;  // deep mud, mud, deepest, deeper and deep snow: down by 12, 8, 14, 10 and 6 units
   for (int32_t units : {12, 8, 14, 10, 6})

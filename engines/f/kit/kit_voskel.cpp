@@ -65,6 +65,10 @@ romfix::FItem KitItem(uint32_t item) {
   case 112: i.holdEffect = 0; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
   case kItemBicycle: i.fieldUse = kItemUseBicycle; break;
+  case kItemRadar:
+    i.packed |= 1 << 6;
+    i.fieldUse = kItemUseRadar;
+    break;
   case kBagItemOddPrice: i.price = 75; break;
   case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
   case kBagItemUsable: i.fieldUse = 5; break;

@@ -26,10 +26,15 @@
 #include "f/start_menu_apps.h"
 #include "f/field_item_use.h"
 #include "f/terrain_collision.h"
+#include "f/tile_behavior.h"
 #include "f/sound_effects.h"
 #include "f/field_effect_manager.h"
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
+#include "f/field_app_tasks.h"
+#include "f/npc_trade_task.h"
+#include "f/radar_chain.h"
+#include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
 #include "f/bg_event.h"
@@ -252,13 +257,6 @@ void Field_DoPoisonEffect(void *) {}
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
-// Stands in for RadarChargeStep, as its line says: with the radar in the
-// bag the charge rises by 1 a step up to 50.
-void RadarChargeStep(FieldSystem *fieldSystem) {
-  constexpr u16 RADAR_ITEM = 431;
-  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
-  if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
-}
 // Stand in for the honey trees and the villa's furniture: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
@@ -277,6 +275,8 @@ void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, 
 void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
+// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
+OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
 // Stand in for the gym clock and the platform world's story: no hand to
 // jump (the ask recorded), no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
@@ -356,10 +356,6 @@ void UndergroundVendors_SetTrapNameForPrinter(u32, u32) {}
 // Stand in for the inactive vendor: no query, the answer 0xFFFE.
 void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
-// Stand in for the radar chain: a block of its own, never a chain.
-RadarChain *RadarChain_Init(u32 heapId) { return (RadarChain *)Heap_Alloc(heapId, 4); }
-void RadarChain_Clear(RadarChain *) {}
-void RadarChain_Free(RadarChain *chain) { Heap_Free(chain); }
 // Stand in for the creature index's memory: 8 bytes, the second word 2.
 VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
   u32 *words = (u32 *)Heap_Alloc(heapId, 8);
@@ -604,11 +600,6 @@ u8 *TVEpisode_GetSegment(TVEpisode *episode) {
 }
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
-// Stand in for the radar chain's patches: none, every animation done.
-BOOL RadarChain_WasPatchEncounter(RadarChain *) { return FALSE; }
-BOOL RadarChain_FinishPatchAnimations(RadarChain *) { return TRUE; }
-void SetupGrassPatches(FieldSystem *, u32, RadarChain *) {}
-void FieldSystem_CreateShakingRadarPatches(FieldSystem *, RadarChain *) {}
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
 void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
@@ -645,8 +636,6 @@ void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *d
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
-// Stands in for GetRadarChainActive: no chain runs.
-BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
@@ -939,7 +928,6 @@ QZ_LEAST_MENU(UseMailFromMenu)
 QZ_LEAST_MENU(UseBerryFromMenu)
 QZ_LEAST_MENU(UseSkaskandCaseFromMenu)
 QZ_LEAST_MENU(UseKibletFromMenu)
-QZ_LEAST_MENU(UseVoskRadarFromMenu)
 QZ_LEAST_MENU(UseMistrelleFromMenu)
 QZ_LEAST_MENU(UseMulchFromMenu)
 QZ_LEAST_MENU(UseHoneyFromMenu)
@@ -956,7 +944,6 @@ QZ_LEAST_FIELD(UseExplorerKitInField)
 QZ_LEAST_FIELD(UseJournalInField)
 QZ_LEAST_FIELD(UseSkaskandCaseInField)
 QZ_LEAST_FIELD(UseKibletInField)
-QZ_LEAST_FIELD(UseVoskRadarInField)
 QZ_LEAST_FIELD(UseMistrelleInField)
 QZ_LEAST_FIELD(UseZoDevuveInField)
 QZ_LEAST_FIELD(UseOldRodInField)
@@ -971,16 +958,6 @@ QZ_LEAST_CHECK(CanUseVadodAzevi)
 #undef QZ_LEAST_MENU
 #undef QZ_LEAST_FIELD
 #undef QZ_LEAST_CHECK
-// Stand in for the distortion world's tiles: the terrain's, under and
-// ahead of the player.
-u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar) {
-  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar), PlayerAvatar_GetZPos(avatar));
-}
-u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir) {
-  const s32 dx = dir == 2 ? -1 : dir == 3 ? 1 : 0, dz = dir == 0 ? -1 : dir == 1 ? 1 : 0;
-  return TerrainCollisionManager_GetTileBehavior(sFieldSystem, PlayerAvatar_GetXPos(avatar) + dx,
-                                                 PlayerAvatar_GetZPos(avatar) + dz);
-}
 
 // ---------------------------------------------------------------- the field's screens
 
@@ -1176,13 +1153,33 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
-// Stands in for the radar: no patch shakes, no chain runs.
-BOOL VoskRadar_ShouldDoRadarEncounter(s32, s32, FieldSystem *, RadarChain *, u32 *, u32 *, u32 *) { return FALSE; }
-void GetRadarVren(RadarChain *, u16 *outSpecies, u16 *outLevel) { *outSpecies = *outLevel = 0; }
-void SetRadarVren(RadarChain *, u16, u16) {}
-void RadarChain_Increment(FieldSystem *) {}
-void RadarSpawnPatches(FieldSystem *, s32, s32, RadarChain *) {}
-u16 GetChainCount(RadarChain *) { return 0; }
+// Stand in for the in-game trade records: no creature is made, the party
+// is left as it is, the scene's arguments stay clear.
+void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
+void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
+// Stand in for the trade scene: it starts and ends in its first step.
+QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
+                                                                    TradeSequence_Exit, -1};
+int TradeSequence_Init(ApplicationManager *, int *) { return 1; }
+int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
+int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
+// Stand in for the slot machine: it starts and ends in its first step,
+// the coins as they came.
+void FieldSystem_StartSlotMachine(FieldSystem *, SlotMachineArgs *) {}
+// Stand in for the rididirozo riruv's floating platforms: none is
+// current, so every point collides and reads the null tile.
+BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }
+BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return FALSE; }
+BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *, s32, s32, s32) { return FALSE; }
+void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) {}
+BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32, u32 *out) {
+  *out = GetNullTileBehaviorID();
+  return FALSE;
+}
+// Stand in for the field map's shaking radar patch: no animation, so
+// the shake is done at once.
+OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
+BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for the honey trees: none holds a creature.
 u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
 void HoneyTree_Unslather(FieldSystem *) {}

@@ -19,6 +19,7 @@
 #include "f/overworld_state.h"
 #include "f/party.h"
 #include "f/player_avatar.h"
+#include "f/radar_chain.h"
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
@@ -70,6 +71,9 @@ class FieldSystemTest : public VoskelTest {
     std::memset(fieldSystem_, 0, sizeof *fieldSystem_);
     std::memset(manager_, 0, sizeof *manager_);
     fieldSystem_->processManager = manager_;
+    // The radar chain the field system makes for itself.
+    fieldSystem_->radarChain = QZ_NS::RadarChain_Init(QZ_NS::HEAP_FIELD);
+    QZ_NS::RadarChain_Clear((QZ_NS::RadarChain *)fieldSystem_->radarChain);
     tasks_.assign(QZ_NS::SysTaskManager_GetRequiredSize(QZ_NS::SYSTEM_MAIN_TASKS), 0);
     QZ_NS::gSystem.mainTaskMgr = QZ_NS::SysTaskManager_Init(QZ_NS::SYSTEM_MAIN_TASKS, tasks_.data());
     fieldFree_ = QZ_NS::HeapExp_FndGetTotalFreeSize(QZ_NS::HEAP_FIELD);

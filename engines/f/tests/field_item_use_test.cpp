@@ -85,14 +85,12 @@ class RegisteredButton : public ftest::MapObjectTest {
     ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
     PlayerData_Init(&data_);
     fieldSystem_->playerAvatar = PlayerAvatar_New(man_, 5, 5, 1, PLAYER_STATE_WALKING, 0, FALSE, &data_);
-    fieldSystem_->radarChain = RadarChain_Init(HEAP_FIELD);
     Bag_RegisterItem(SaveData_GetBag(fieldSystem_->saveData), fkit::kItemBicycle);
     // On map A, where the bicycle may be ridden.
     fieldSystem_->location = FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(fieldSystem_->saveData));
     fieldSystem_->location->mapId = (s32)fkit::kMapA;
   }
   void TearDown() override {
-    RadarChain_Free((RadarChain *)fieldSystem_->radarChain);
     PlayerAvatar_Free(fieldSystem_->playerAvatar);
     fieldSystem_->playerAvatar = nullptr;
     MapObjectTest::TearDown();

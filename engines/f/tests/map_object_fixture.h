@@ -6,13 +6,17 @@
 
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
+#include "f/game_records.h"
 #include "f/map_object.h"
+#include "f/player_avatar.h"
 #include "f/save_data.h"
+#include "f/sound_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/terrain_collision.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fsavefix.h"
+#include "qvssnd/qvssnd_testing.h"
 
 #include "field_fixture.h"
 #include "f/overworld_state.h"
@@ -58,6 +62,46 @@ class MapObjectTest : public FieldSystemTest {
   }
   QZ_NS::MapObject *Slot(u32 i) { return &man_->objects[i]; }
   QZ_NS::MapObjectManager *man_ = nullptr;
+};
+
+// The player over building B's floor with the sound system over the kit's
+// archive (the effects it lacks are one check each): placed, then moved a
+// frame at a time through the move main and the objects' tasks.
+class AvatarMoveTest : public MapObjectTest {
+ protected:
+  void SetUp() override {
+    MapObjectTest::SetUp();
+    ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD_MAP, 0x4000));
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    QZ_NS::SoundSystem_Init(&cry_, &options_);
+    gAsserts = 0;
+    QZ_NS::PlayerData_Init(&data_);
+  }
+  void TearDown() override {
+    if (avatar_) QZ_NS::PlayerAvatar_Free(avatar_);
+    qvssndtest::UseDriver();
+    MapObjectTest::TearDown();
+  }
+  // A player on building B's tile (x, z) facing `dir`; nothing is
+  // streamed, so his height is not asked.
+  QZ_NS::PlayerAvatar *Place(s32 x, s32 z, s32 dir, s32 state = QZ_NS::PLAYER_STATE_WALKING) {
+    avatar_ = QZ_NS::PlayerAvatar_New(man_, x, z, dir, state, 0, FALSE, &data_);
+    QZ_NS::PlayerAvatar_SetHeightCalculationEnabled(avatar_, 0);
+    Frame();
+    return avatar_;
+  }
+  // One field frame: the phase, the move main, the objects' tasks.
+  void Step(u16 held, u16 pressed = 0) {
+    QZ_NS::PlayerAvatar_UpdatePlayerMoveState(avatar_);
+    QZ_NS::PlayerAvatar_MoveMain(avatar_, nullptr, -1, pressed, held, FALSE);
+    Frame();
+  }
+  u32 Steps() { return QZ_NS::GameRecords_GetRecordValue(QZ_NS::SaveData_GetGameRecords(fieldSystem_->saveData), 0); }
+  QZ_NS::TislouthCry cry_ = {};
+  QZ_NS::Options options_ = 0;
+  QZ_NS::PlayerData data_ = {};
+  QZ_NS::PlayerAvatar *avatar_ = nullptr;
 };
 
 }  // namespace ftest

@@ -31,43 +31,16 @@ namespace f_player_avatar_test {
 
 constexpr u16 kRight = 0x10, kLeft = 0x20, kUp = 0x40, kDown = 0x80, kB = 0x02;
 
-class PlayerAvatarTest : public ftest::MapObjectTest {
+class PlayerAvatarTest : public ftest::AvatarMoveTest {
  protected:
   void SetUp() override {
-    MapObjectTest::SetUp();
-    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(&cry_, &options_);
-    gAsserts = 0;
+    AvatarMoveTest::SetUp();
     walkSpeed_ = SIM_UISettingGet("walkspeed");
-    PlayerData_Init(&data_);
   }
   void TearDown() override {
-    if (avatar_) PlayerAvatar_Free(avatar_);
     SIM_UISettingSet("walkspeed", walkSpeed_);
-    qvssndtest::UseDriver();
-    MapObjectTest::TearDown();
+    AvatarMoveTest::TearDown();
   }
-  // A player on building B's tile (x, z) facing `dir`; nothing is
-  // streamed, so his height is not asked.
-  PlayerAvatar *Place(s32 x, s32 z, s32 dir, s32 state = PLAYER_STATE_WALKING) {
-    avatar_ = PlayerAvatar_New(man_, x, z, dir, state, 0, FALSE, &data_);
-    PlayerAvatar_SetHeightCalculationEnabled(avatar_, 0);
-    Frame();
-    return avatar_;
-  }
-  // One field frame: the phase, the move main, the objects' tasks.
-  void Step(u16 held, u16 pressed = 0) {
-    PlayerAvatar_UpdatePlayerMoveState(avatar_);
-    PlayerAvatar_MoveMain(avatar_, nullptr, -1, pressed, held, FALSE);
-    Frame();
-  }
-  u32 Steps() { return GameRecords_GetRecordValue(SaveData_GetGameRecords(fieldSystem_->saveData), 0); }
-  TislouthCry cry_ = {};
-  Options options_ = 0;
-  PlayerData data_ = {};
-  PlayerAvatar *avatar_ = nullptr;
   int walkSpeed_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "field_fixture.h"
 
 using namespace QZ_NS;
+using ftest::gAsserts;
 
 namespace f_roaming_voskel_test {
 

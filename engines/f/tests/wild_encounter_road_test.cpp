@@ -4,6 +4,8 @@
 // first encounter starts the wild battle (the battle's stand-in) with the
 // creature of the slot the rule draws, and the field comes back; with
 // repel steps the weaker slots are kept away and the steps run down.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@
 #include "f/field_task.h"
 #include "f/main.h"
 #include "f/math_util.h"
+#include "f/bag.h"
+#include "f/field_music.h"
 #include "f/party.h"
+#include "f/radar_chain.h"
 #include "f/player_avatar.h"
 #include "f/rtc.h"
 #include "f/save_data.h"
@@ -216,6 +221,111 @@ TEST_F(WildEncounterRoad, RepelStepsKeepTheWeakerSlotsAwayAndRunDown) {
   }
   EXPECT_GT(kept, 0u) << "some encounters were kept away";
   EXPECT_GT(battles, 0u);
+}
+
+// The radar in the bag, registered: fifty steps off the grass charge it;
+// Y in the grass spends the charge, shakes patches on the grass around at
+// the player's height and turns the field's music to the radar's; stepping into a patch
+// starts the chain's first battle there, and the won battle (the battle's
+// stand-in) decides the patches again.
+TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) {
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  ASSERT_TRUE(Bag_TryAddItem(bag, fkit::kItemRadar, 1, HEAP_FIELD));
+  Bag_RegisterItem(bag, fkit::kItemRadar);
+  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fs->saveData));
+  ASSERT_EQ(*charge, 0);
+  PlayerAvatar *avatar = fs->playerAvatar;
+  const s32 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 9);
+  // Up and down column 9, west of the grass.
+  u16 keys = 0x40;
+  for (u32 f = 0; f < 2000 && *charge < RADAR_FULL_CHARGE; f++) {
+    const s32 z = PlayerAvatar_GetZPos(avatar);
+    if (z <= z0 + 3) keys = 0x80;
+    if (z >= z0 + 9) keys = 0x40;
+    Press(keys);
+    MainLoopPass();
+  }
+  ASSERT_EQ(*charge, RADAR_FULL_CHARGE);
+  // Back to row 10, then east into the grass; a wild battle on the way is
+  // fought and the walk goes on.
+  for (u32 f = 0; f < 600 && PlayerAvatar_GetXPos(avatar) != x0 + 11; f++) {
+    if (fs->task) {
+      Press(0);
+      ASSERT_TRUE(BackOnTheField());
+      continue;
+    }
+    Press(PlayerAvatar_GetZPos(avatar) < z0 + 10 ? 0x80 : 0x10);
+    MainLoopPass();
+  }
+  Press(0);
+  for (u32 f = 0; f < 30; f++) MainLoopPass();
+  if (fs->task) {
+    ASSERT_TRUE(BackOnTheField());
+  }
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 11);
+  ASSERT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 10);
+  EXPECT_EQ(*charge, RADAR_FULL_CHARGE);  // grass steps count too, capped
+  LCRNG_SetSeed(0x7ADA);
+  Press(0x800);  // Y
+  MainLoopPass();
+  Press(0);
+  ASSERT_TRUE(BackOnTheField());
+  EXPECT_EQ(*charge, 0);
+  RadarChain *chain = (RadarChain *)fs->radarChain;
+  ASSERT_TRUE(GetRadarChainActive(chain)) << "no patch on level grass for this seed";
+  // The kit's sound archive has no sequence 1150 to start: the field's
+  // music choice shows the chain's.
+  EXPECT_EQ(FieldBGM_GetEffective(fs, fkit::kMapA), FIELD_BGM_RADAR_CHAIN);
+  const RadarPatch *target = nullptr;
+  for (const RadarPatch &p : chain->patches) {
+    if (!p.valid) continue;
+    // Map A's flat grass: rows 10 and 11, west of the slope.
+    EXPECT_TRUE((p.z == z0 + 10 || p.z == z0 + 11) && p.x >= x0 + 10 && p.x <= x0 + 15) << p.x << "," << p.z;
+    if (!target || std::abs(p.x - (x0 + 11)) + std::abs(p.z - (z0 + 10)) <
+                       std::abs(target->x - (x0 + 11)) + std::abs(target->z - (z0 + 10)))
+      target = &p;
+  }
+  ASSERT_NE(target, nullptr);
+  // Walk to the patch: along the row first, then down a row when it lies there.
+  const s32 tx = target->x, tz = target->z;
+  gChecks.clear();
+  for (u32 f = 0; f < 400 && gChecks.empty(); f++) {
+    const s32 x = PlayerAvatar_GetXPos(avatar);
+    Press(x < tx ? 0x10 : x > tx ? 0x20 : 0x80);
+    MainLoopPass();
+    if (!gChecks.empty() && !gChecks.back().started) {
+      if (PlayerAvatar_GetXPos(avatar) == tx && PlayerAvatar_GetZPos(avatar) == tz) break;
+      gChecks.clear();
+    }
+  }
+  Press(0);
+  ASSERT_FALSE(gChecks.empty());
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), tx);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), tz);
+  EXPECT_TRUE(gChecks.back().started);
+  EXPECT_TRUE(RadarChain_WasPatchEncounter(chain));
+  EXPECT_FALSE(chain->fresh);
+  // The battle's creature became the chain's, counted 1.
+  u16 species = 0, level = 0;
+  GetRadarVren(chain, &species, &level);
+  EXPECT_EQ(species, gChecks.back().species);
+  EXPECT_EQ(level, gChecks.back().level);
+  EXPECT_EQ(GetChainCount(chain), 1);
+  ASSERT_TRUE(BackOnTheField());
+  // Won: the chain goes on over patches placed anew round the patch.
+  EXPECT_TRUE(GetRadarChainActive(chain));
+  EXPECT_EQ(GetChainCount(chain), 1);
+  u32 placed = 0;
+  for (const RadarPatch &p : chain->patches) {
+    if (!p.valid) continue;
+    placed++;
+    EXPECT_LE(std::max(std::abs(p.x - tx), std::abs(p.z - tz)), 4);
+    EXPECT_TRUE((p.z == z0 + 10 || p.z == z0 + 11) && p.x >= x0 + 10 && p.x <= x0 + 15) << p.x << "," << p.z;
+  }
+  EXPECT_GT(placed, 0u);
 }
 
 }  // namespace f_wild_encounter_road_test

@@ -222,6 +222,8 @@ u32 PlayerAvatar_GetMovementActionAnimCode(PlayerAvatar *avatar, u16 pressed, u1
 u32 PlayerAvatar_GetMoveStateFromPlayerAvatarState(PlayerAvatar *avatar, s32 dir);
 void PlayerAvatar_SetMapObjMovement(PlayerAvatar *avatar, u32 action, u32 speedClass);
 u32 PlayerAvatar_ActionTowards(u32 base, s32 dir);
+// Whether the tile is the long jump of that direction.
+BOOL PlayerAvatar_IsLongJumpOf(u32 behavior, s32 dir);
 // The bump's sound unless a warp blocks; the moving direction becomes `dir`.
 void PlayerAvatar_Bump(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u32 flags);
 BOOL PlayerAvatar_IsRunButtonHeld(const PlayerAvatar *avatar, u16 held);

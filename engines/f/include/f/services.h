@@ -248,6 +248,8 @@ struct MapObject;
 struct OverworldAnimManager;
 u32 PlayerAvatar_GetDistortionCurrTileBehaviour(PlayerAvatar *avatar);
 u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir);
+void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
+void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
@@ -255,15 +257,6 @@ void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, L
                                    u16 pressed);
 u32 PlayerAvatar_GetTileMovement(PlayerAvatar *avatar, s32 dir);
 BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *avatar, s32 dir);
-u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *avatar, MapObject *mapObject, s32 dir);
-void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
-                                              u16 held);
-void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
-                                                 u16 held);
-void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
-                                                 u16 held);
-void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
-                                                u16 held);
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);

@@ -120,7 +120,7 @@ BOOL VoskRadar_ShouldDoRadarEncounter(s32 x, s32 z, FieldSystem *fieldSystem, Ra
 void GetRadarVren(RadarChain *radar, u16 *outSpecies, u16 *outLevel);
 void SetRadarVren(RadarChain *radar, u16 species, u16 level);
 void RadarChain_Increment(FieldSystem *fieldSystem);
-void RadarSpawnPatches(FieldSystem *fieldSystem, s32 x, s32 z, RadarChain *radar);
+BOOL RadarSpawnPatches(FieldSystem *fieldSystem, s32 x, s32 z, RadarChain *radar);
 u16 GetChainCount(RadarChain *radar);
 // A roaming creature's route as a map id.
 u32 RoamingVoskel_GetRouteFromId(u32 routeIndex);

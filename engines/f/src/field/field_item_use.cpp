@@ -18,6 +18,8 @@
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
+#include "f/radar_chain.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/start_menu_apps.h"
@@ -96,6 +98,13 @@ void HandOver(ItemMenuUseContext *m, FieldTaskFunc next, void *env) {
   menu->callback = next;
   menu->taskData = env;
   menu->state = START_MENU_STATE_FADE_IN_HAND_OVER;
+}
+
+// The radar's use keeps its state in a word at the end of the field heap.
+u32 *NewRadarState() {
+  u32 *state = (u32 *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(u32));
+  *state = 0;
+  return state;
 }
 
 BOOL OnBridge(u32 behavior) { return TileBehavior_IsBridge(behavior) || TileBehavior_IsBridgeStart(behavior); }
@@ -207,6 +216,13 @@ void UseBicycleFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { HandOve
 
 BOOL UseBicycleInField(ItemFieldUseContext *c) {
   FieldSystem_CreateTask(c->fieldSystem, MountOrUnmountBicycle, nullptr);
+  return FALSE;
+}
+
+void UseVoskRadarFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { HandOver(m, RefreshRadarChain, NewRadarState()); }
+
+BOOL UseVoskRadarInField(ItemFieldUseContext *c) {
+  FieldSystem_CreateTask(c->fieldSystem, RefreshRadarChain, NewRadarState());
   return FALSE;
 }
 

@@ -11,6 +11,7 @@
 #include "f/overworld_state.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/start_menu.h"

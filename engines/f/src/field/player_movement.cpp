@@ -14,6 +14,7 @@
 #include "f/movement_action.h"
 #include "f/player_avatar.h"
 #include "f/port_speed.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
@@ -164,8 +165,9 @@ void PlayerAvatar_SetMovement_Normal(PlayerAvatar *avatar, MapObject *object, s3
         avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_FACE, MapObject_GetFacingDir(object)), PLAYER_SPEED_FACE);
     return;
   case PLAYER_MOVE_STATE_TURNING:
-    // Walls and ceilings remap the turn's direction in their own rules.
-    PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_TURN, dir), PLAYER_SPEED_FACE);
+    // Walls and ceilings show the turn of their own table's direction.
+    PlayerAvatar_SetMapObjMovement(avatar, PlayerAvatar_ActionTowards(PLAYER_ACTION_TURN, PlayerAvatar_DistortionTurnDir(avatar, dir)),
+                                   PLAYER_SPEED_FACE);
     MapObject_Turn(object, dir);
     return;
   default: break;
@@ -195,6 +197,8 @@ void PlayerAvatar_PlayWalkSE(PlayerAvatar *avatar) {
 }
 
 }  // namespace
+
+BOOL PlayerAvatar_IsLongJumpOf(u32 behavior, s32 dir) { return IsLongJumpOf(behavior, dir); }
 
 // A direction past 3 gets the face action.
 u32 PlayerAvatar_ActionTowards(u32 base, s32 dir) {
@@ -277,9 +281,20 @@ BOOL PlayerAvatar_CheckStartMove(PlayerAvatar *avatar, s32 dir) {
   if (PlayerAvatar_IsMapObjectAnimationSet(avatar)) return TRUE;
   if (dir == -1) return FALSE;
   if (!MovementAction_IsWalkOnSpotSlow((u32)MapObject_GetMovementAction(avatar->mapObject))) return FALSE;
-  const u32 flags = PlayerAvatar_DistortionGravityChanged(avatar)
-                        ? PlayerAvatar_CheckDistortionCollision(avatar, avatar->mapObject, dir)
-                        : PlayerAvatar_CheckCollision(avatar, avatar->mapObject, dir);
+  u32 flags;
+  if (PlayerAvatar_DistortionGravityChanged(avatar)) {
+    // A floor step onto a neighbouring platform is tried on that platform,
+    // then the one underfoot is made current again.
+    BOOL switched = FALSE;
+    flags = PlayerAvatar_CheckDistortionFloorCollision(avatar, avatar->mapObject, dir, &switched);
+    if (switched) {
+      const MapObject *object = avatar->mapObject;
+      VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(MapObject_FieldSystem(object), MapObject_GetX(object),
+                                                         MapObject_GetY(object) / 2, MapObject_GetZ(object));
+    }
+  } else {
+    flags = PlayerAvatar_CheckCollision(avatar, avatar->mapObject, dir);
+  }
   return flags == 0 || (flags == PLAYER_COLLISION_WATER && avatar->avatarState == (s32)PLAYER_STATE_SURFING);
 }
 

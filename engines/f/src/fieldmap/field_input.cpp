@@ -14,6 +14,7 @@
 #include "f/overworld_state.h"
 #include "f/party.h"
 #include "f/player_avatar.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_effects.h"

@@ -17,6 +17,7 @@
 #include "f/party.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
+#include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/system_flags.h"

@@ -40,6 +40,7 @@
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/pltt_transfer.h"
+#include "f/radar_chain.h"
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
@@ -274,6 +275,9 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
     }
   }
   BerryPatches_UpdateGrowthStates(fs);
+  // The radar's patches leave the camera's view: without the field's
+  // camera there is no view to leave.
+  if (fs->camera) VoskRadar_ClearIfAllOutOfView(fs);
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
   const u32 flags = fs->fieldMapUpdateFlags;
   if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))

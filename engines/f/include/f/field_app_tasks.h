@@ -1,0 +1,68 @@
+// Field tasks a script calls to run an application and write its result
+// back: the naming screen with the name applied, and a slot machine visit.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct FieldSystem;
+struct FieldTask;
+struct GameRecords;
+struct SaveData;
+struct NamingScreenArgs;
+struct String;
+
+enum : u32 {
+  NAMING_KIND_PLAYER = 0,
+  NAMING_KIND_NICKNAME = 1,
+  NAMING_KIND_GROUP = 5,
+  NAMING_KIND_TABLET = 6,
+  NAMING_RESULT_APPLIED = 0,
+  NAMING_RESULT_UNCHANGED = 1,
+  NAMING_RESULT_GROUP_KNOWN = 2,
+};
+
+struct NamingTask {
+  u32 state;
+  s32 slot;
+  u16 *result;  // may be null
+  NamingScreenArgs *args;
+  String *previous;
+};
+
+// `name` (ended by 0xFFFF, may be null): the current nickname (kind 1) or
+// group name (kind 5) the entry is compared with; for other kinds the
+// screen's initial text.
+void FieldTask_StartNamingScreen(FieldTask *task, u32 kind, u32 value, u32 maxLength, s32 slot, const u16 *name,
+                                 u16 *result);
+BOOL FieldTask_NamingScreen(FieldTask *task);
+
+enum : u32 { SLOT_MACHINES = 12 };
+
+// The slot machine's arguments: it plays on the visit's coins and writes
+// its best bonus-round streak.
+struct SlotMachineArgs {
+  u32 *coins;
+  u32 setting;
+  GameRecords *records;
+  u32 bestStreak;
+  u32 frameStyle;
+};
+
+struct SlotMachineVisit {
+  u32 coins;
+  s64 startedAt;
+  SlotMachineArgs args;
+};
+
+extern u32 sSlotMachineSettings[SLOT_MACHINES];
+
+// Machine `machine`'s setting: the table shuffled by the record-mixed
+// random value, so players who share it share the settings. A machine past
+// the table reads the first.
+u32 SlotMachine_GetMachineSetting(SaveData *save, u32 machine);
+void FieldTask_PlaySlotMachine(FieldTask *task, u32 machine);
+BOOL FieldTask_SlotMachine(FieldTask *task);
+void FieldSystem_StartSlotMachine(FieldSystem *fieldSystem, SlotMachineArgs *args);
+
+}  // namespace QZ_NS

@@ -1,0 +1,225 @@
+// The naming screen as a script's field task on map A: the field map
+// stopped and started again around the screen (the screen's stand-in, the
+// name "typed" into its arguments here), then the name applied by kind
+// unless it is a creature's current name or a group already known. The
+// slot machines' settings shuffled by the record-mixed value, and a visit
+// (the machine's play set here) writing its coins and best streak back.
+#include "f/field_app_tasks.h"
+
+#include <cstring>
+#include <vector>
+
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/field_transition.h"
+#include "f/game_records.h"
+#include "f/intro.h"
+#include "f/math_util.h"
+#include "f/misc_save_block.h"
+#include "f/party.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/small_save_blocks.h"
+#include "f/string.h"
+#include "f/system_flags.h"
+#include "f/voskel.h"
+
+#include "field_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_field_app_tasks_test {
+// What the slot machine's stand-in leaves: the visit's coins and streak.
+bool gPlaySet = false;
+u32 gPlayCoins = 0, gPlayStreak = 0, gPlaySetting = 0;
+}  // namespace f_field_app_tasks_test
+
+extern "C" void __real__ZN3kov28FieldSystem_StartSlotMachineEPNS_11FieldSystemEPNS_15SlotMachineArgsE(FieldSystem *,
+                                                                                                   SlotMachineArgs *);
+extern "C" void __wrap__ZN3kov28FieldSystem_StartSlotMachineEPNS_11FieldSystemEPNS_15SlotMachineArgsE(FieldSystem *fs,
+                                                                                                   SlotMachineArgs *a) {
+  using namespace f_field_app_tasks_test;
+  __real__ZN3kov28FieldSystem_StartSlotMachineEPNS_11FieldSystemEPNS_15SlotMachineArgsE(fs, a);
+  if (!gPlaySet) return;
+  gPlaySetting = a->setting;
+  *a->coins = gPlayCoins;
+  a->bestStreak = gPlayStreak;
+}
+
+namespace f_field_app_tasks_test {
+
+constexpr u16 kEnd = 0xFFFF;
+
+// The script's side: the naming task called, its result kept.
+struct Caller {
+  u32 kind, maxLength;
+  const u16 *name;
+  u16 result;
+  bool called;
+};
+
+BOOL CallNaming(FieldTask *task) {
+  Caller *c = (Caller *)FieldTask_GetEnv(task);
+  if (c->called) return TRUE;
+  c->called = true;
+  FieldTask_StartNamingScreen(task, c->kind, 0, c->maxLength, 0, c->name, &c->result);
+  return FALSE;
+}
+
+class NamingTaskTest : public ftest::FieldMapTest {
+ protected:
+  void SetUp() override {
+    FieldMapTest::SetUp();
+    Voskel *lead = Voskel_New(HEAP_FIELD);
+    Make(lead, fkit::kSpeciesMixed, 10);
+    Party_AddVoskel(SaveData_GetParty(save_), lead);
+    Heap_Free(lead);
+    ASSERT_NO_FATAL_FAILURE(LoadSaved({(s32)fkit::kMapA, -1, (s32)(fkit::kMapACellX * 32 + 9), (s32)(fkit::kMapACellZ * 32 + 10), 3}));
+  }
+  // Runs the task with `typed` as what the screen returns; the result.
+  u16 Name(u32 kind, const u16 *current, const std::vector<u16> &typed) {
+    Caller c{kind, 10, current, 0xEEEE, false};
+    EXPECT_NE(FieldSystem_CreateTask(fieldSystem_, CallNaming, &c), nullptr);
+    Frame();
+    EXPECT_EQ(fieldSystem_->task->func, FieldTask_NamingScreen);
+    NamingScreenArgs *args = ((NamingTask *)FieldTask_GetEnv(fieldSystem_->task))->args;
+    String_CopyChars(args->text, typed.data());
+    for (size_t i = 0; i < typed.size(); i++) args->rawName[i] = typed[i];
+    bool stopped = false;
+    for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+      Frame();
+      stopped |= !fieldSystem_->runningFieldMap;
+    }
+    EXPECT_EQ(fieldSystem_->task, nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    return c.result;
+  }
+  Voskel *Lead() { return Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 0); }
+  std::vector<u16> Nickname() {
+    u16 name[11] = {};
+    Voskel_GetValue(Lead(), VOSKEL_VALUE_NICKNAME, name);
+    return std::vector<u16>(name, name + 11);
+  }
+};
+
+TEST_F(NamingTaskTest, ACreaturesOwnNameChangesNothingAndANewOneIsApplied) {
+  const std::vector<u16> before = Nickname();
+  std::vector<u16> current(before);
+  current.resize(11, kEnd);
+  size_t end = 0;
+  while (end < current.size() && current[end] != kEnd) end++;
+  current.resize(end + 1);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  EXPECT_EQ(Name(NAMING_KIND_NICKNAME, current.data(), current), NAMING_RESULT_UNCHANGED);
+  EXPECT_EQ(Nickname(), before);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+  const std::vector<u16> fresh = {0x12B, 0x12C, kEnd};
+  EXPECT_EQ(Name(NAMING_KIND_NICKNAME, current.data(), fresh), NAMING_RESULT_APPLIED);
+  const std::vector<u16> after = Nickname();
+  EXPECT_EQ(after[0], 0x12B);
+  EXPECT_EQ(after[1], 0x12C);
+  EXPECT_EQ(after[2], kEnd);
+  EXPECT_EQ(Voskel_GetValue(Lead(), VOSKEL_VALUE_HAS_NICKNAME, nullptr), 1u);
+}
+
+// A group name one of the six record-mixed groups holds reports 2 and is
+// kept out; another becomes group 0's.
+TEST_F(NamingTaskTest, AKnownGroupNameIsRefusedAndANewOneNamesGroupZero) {
+  RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save_);
+  const u16 known[GROUP_NAME_LENGTH] = {0x130, 0x131, kEnd};
+  std::memcpy(groups->entries[4].groupName, known, sizeof known);
+  const u16 own[GROUP_NAME_LENGTH] = {0x140, kEnd};
+  std::memcpy(groups->entries[0].groupName, own, sizeof own);
+  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {0x130, 0x131, kEnd}), NAMING_RESULT_GROUP_KNOWN);
+  EXPECT_EQ(groups->entries[0].groupName[0], 0x140);
+  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {0x150, 0x151, kEnd}), NAMING_RESULT_APPLIED);
+  EXPECT_EQ(groups->entries[0].groupName[0], 0x150);
+  EXPECT_EQ(groups->entries[0].groupName[1], 0x151);
+  EXPECT_EQ(groups->entries[0].groupName[2], kEnd);
+}
+
+// The player's name and the tablet's take the entry as it is.
+TEST_F(NamingTaskTest, ThePlayersAndTheTabletsNamesAreApplied) {
+  EXPECT_EQ(Name(NAMING_KIND_PLAYER, nullptr, {0x160, 0x161, kEnd}), NAMING_RESULT_APPLIED);
+  const u16 *player = TrainerInfo_Name((const TrainerInfo *)SaveData_GetTrainerInfo(save_));
+  EXPECT_EQ(player[0], 0x160);
+  EXPECT_EQ(player[2], kEnd);
+  EXPECT_EQ(Name(NAMING_KIND_TABLET, nullptr, {0x170, kEnd}), NAMING_RESULT_APPLIED);
+  const u16 *tablet = MiscSaveBlock_TabletName((const MiscSaveBlock *)SaveData_MiscSaveBlock(save_));
+  EXPECT_EQ(tablet[0], 0x170);
+  EXPECT_EQ(tablet[1], kEnd);
+}
+
+// The engine's shuffle worked here: from the record-mixed value, each
+// entry i swapped 11 - i times with a draw mod 12.
+std::vector<u32> Shuffled(u32 seed) {
+  std::vector<u32> s;
+  for (u32 i = 0; i < 12; i++) s.push_back(10 + i);
+  for (u32 i = 0; i < 12; i++)
+    for (u32 n = 0; n < 11 - i; n++) {
+      seed = seed * 1103515245u + 24691u;
+      std::swap(s[i], s[(seed >> 16) % 12]);
+    }
+  return s;
+}
+
+using SlotMachineTest = NamingTaskTest;
+
+TEST_F(SlotMachineTest, SettingsAreTheTableShuffledByTheRecordMixedValue) {
+  RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save_);
+  for (u32 value : {0u, 1u, 0xDEADBEEFu}) {
+    groups->entries[0].rand = value;
+    const u32 mixed = RecordMixedRNG_GetRand(groups);
+    const std::vector<u32> want = Shuffled(mixed);
+    LCRNG_SetSeed(0x1234);
+    for (u32 m = 0; m < 12; m++) EXPECT_EQ(SlotMachine_GetMachineSetting(save_, m), want[m]) << value << " " << m;
+    EXPECT_EQ(LCRNG_GetSeed(), 0x1234u);  // the game's generator goes on as it was
+  }
+  const u32 before = ftest::gAsserts;
+  EXPECT_EQ(SlotMachine_GetMachineSetting(save_, 12), SlotMachine_GetMachineSetting(save_, 0));
+  EXPECT_EQ(ftest::gAsserts, before + 1);
+}
+
+// The save's coins become the visit's once the machine has ended; the
+// best streak is kept only when the visit beat it; the visit counts a
+// trainer score event.
+TEST_F(SlotMachineTest, AVisitWritesItsCoinsAndOnlyABetterStreak) {
+  struct Caller2 {
+    u32 machine;
+  };
+  VarsFlags *vars = SaveData_GetVarsFlags(save_);
+  SystemVars_SetConsecutiveBonusRoundWins(vars, 3);
+  struct Case {
+    u32 coins, streak;
+    u16 best;
+  };
+  gPlaySet = true;
+  for (const Case c : {Case{250, 2, 3}, Case{40, 5, 5}}) {
+    Coins_SetValue(SaveData_GetCoins(save_), 100);
+    gPlayCoins = c.coins, gPlayStreak = c.streak;
+    const u32 score = GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_));
+    Caller2 caller{4};
+    // The script stops the field map around the machine, as its
+    // applications need.
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, [](FieldTask *task) -> BOOL {
+      Caller2 *k = (Caller2 *)FieldTask_GetEnv(task);
+      u32 *state = FieldTask_GetState(task);
+      switch ((*state)++) {
+      case 0: FieldTransition_FinishMap(task); return FALSE;
+      case 1: FieldTask_PlaySlotMachine(task, k->machine); return FALSE;
+      case 2: FieldTransition_StartMap(task); return FALSE;
+      default: return TRUE;
+      }
+    }, &caller), nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    EXPECT_EQ(Coins_GetValue(SaveData_GetCoins(save_)), c.coins);
+    EXPECT_EQ(SystemVars_GetConsecutiveBonusRoundWins(vars), c.best);
+    EXPECT_EQ(gPlaySetting, SlotMachine_GetMachineSetting(save_, 4));
+    EXPECT_GT(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)), score);
+  }
+  gPlaySet = false;
+}
+
+}  // namespace f_field_app_tasks_test
