@@ -35,6 +35,11 @@ set(E_SOURCES
   src/graphics/window_draw.cpp
   src/graphics/window_wipe.cpp
   src/graphics/wipe_shapes.cpp
+  src/particle/spl_behavior.cpp
+  src/particle/spl_draw.cpp
+  src/particle/spl_emitter.cpp
+  src/particle/spl_list.cpp
+  src/particle/spl_manager.cpp
   src/save/daycare.cpp
   src/save/extra_chunks.cpp
   src/save/game_stats.cpp
