@@ -8,10 +8,27 @@
 #include <vector>
 
 #include "fx/fx_trig.h"
+#include "hw/g3sim.h"
 #include "romfix/splfix.h"
 #include "testsupport/capture.h"
 
 #include "e/spl.h"
+
+namespace e_spl_test {
+struct TagSeen {
+  u32 a, b, c;
+};
+std::vector<TagSeen> &Tags() {
+  static std::vector<TagSeen> seen;
+  return seen;
+}
+} // namespace e_spl_test
+
+extern "C" void __real_SIM_G3Tag(u32 a, u32 b, u32 c);
+extern "C" void __wrap_SIM_G3Tag(u32 a, u32 b, u32 c) {
+  e_spl_test::Tags().push_back({a, b, c});
+  __real_SIM_G3Tag(a, b, c);
+}
 
 using namespace QZ_NS;
 
@@ -682,6 +699,47 @@ TEST_F(Particles, ZeroDivisorsFromTheFile) {
     ASSERT_NE(e, nullptr);
     c.check(m, e);
   }
+}
+
+// With tags on every particle, drawn or skipped, sends one tag of its
+// emitter and itself, and each emitter closes its group; a record reused
+// after its emitter is deleted gets a new id.
+TEST_F(Particles, TagsPairEachParticleAndCloseEachEmitter) {
+  Def shown = Still(), clear = Still();
+  clear.alpha = 0;  // skipped by the draw
+  SPLManager *m = Load({shown, clear});
+  const VEC_Vec o{0, 0, 0};
+  SPLEmitter *a = SPLManager_CreateEmitter(m, 0, &o);
+  SPLManager_CreateEmitter(m, 1, &o);
+  const u32 was = SIM_G3TagEnable(1);
+  SPLManager_Update(m);
+  MTX_Mtx43 view;
+  MTX_Identity43_(&view);
+  Tags().clear();
+  SPLManager_Draw(m, &view);
+  ASSERT_EQ(Tags().size(), 4u);
+  u32 closes = 0;
+  for (const TagSeen &t : Tags()) {
+    if (t.a == 0 && t.b == 0 && t.c == 0) {
+      closes++;
+      continue;
+    }
+    EXPECT_EQ(t.a >> 24, 3u);
+    EXPECT_NE(t.b, 0u);
+  }
+  EXPECT_EQ(closes, 2u);
+  EXPECT_EQ(Tags()[3].a, 0u) << "the last emitter's group is closed last";
+  const u32 firstParticle = Tags()[2].b;
+  EXPECT_EQ(Tags()[2].a, SIM_G3TagId(a) | 0x3000000u) << "the oldest emitter is drawn last";
+  SPLManager_DeleteEmitter(m, a);
+  SPLEmitter *again = SPLManager_CreateEmitter(m, 0, &o);
+  SPLManager_Update(m);
+  Tags().clear();
+  SPLManager_Draw(m, &view);
+  ASSERT_EQ(Tags().size(), 5u) << "a new particle beside the old one of the clear emitter";
+  EXPECT_NE(Tags()[0].b, firstParticle) << "the reused record is a new object";
+  EXPECT_EQ(Tags()[0].a, SIM_G3TagId(again) | 0x3000000u);
+  SIM_G3TagEnable(was);
 }
 
 } // namespace e_spl_test
