@@ -35,6 +35,7 @@ set(E_SOURCES
   src/graphics/window_draw.cpp
   src/graphics/window_wipe.cpp
   src/graphics/wipe_shapes.cpp
+  src/particle/particle_system.cpp
   src/particle/spl_behavior.cpp
   src/particle/spl_draw.cpp
   src/particle/spl_emitter.cpp

@@ -305,6 +305,9 @@ constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3},
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
 
+// A particle system's default look-at: position, up, target.
+constexpr int32_t kParticleCamera[3][3] = {{0, 0, 0x10000}, {0, 0x1000, 0}, {0, 0, 0}};
+
 // The screen fades' parameter records: 43 of 64 bytes, each type's layout
 // at its start. Even types cover, odd types uncover; the sector sweeps a
 // turn in 28 steps.

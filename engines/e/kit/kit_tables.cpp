@@ -253,6 +253,13 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes cellSizes;
   for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
   t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
+  const char *cameraNames[3] = {"particle_system_sDefaultCameraPosition", "particle_system_sDefaultCameraUp",
+                                "particle_system_sDefaultCameraTarget"};
+  for (uint32_t v = 0; v < 3; v++) {
+    Bytes vec;
+    for (int32_t c : kParticleCamera[v]) Add32(vec, (uint32_t)c);
+    t.push_back({cameraNames[v], "s32", vec});
+  }
   return t;
 }
 

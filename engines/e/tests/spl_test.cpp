@@ -3,6 +3,7 @@
 // 3D commands of the draw.
 #include "e_test.h"
 #include "g3_seen.h"
+#include "spl_fixture.h"
 
 #include <cstring>
 #include <vector>
@@ -199,32 +200,8 @@ u32 FakeVram(u32 size, BOOL flag) {
   return 0x1000 * (u32)gVramAsks.size();
 }
 
-// Two resources (curves, behaviours, a child) and a texture that shares
-// the first one's image.
-romfix::Bytes TwoResourceFile() {
-  Def a;
-  a.flags = 1;
-  a.radius = 8192;
-  a.emissionCount = 0x1800;
-  a.particleLife = 20;
-  a.scaleAnm = {0, 0x10, 0, 0x10, 0, 0x08, 64, 192, 0, 0, 0, 0};
-  a.alphaAnm = {0xFF, 0x7F, 0, 0, 0, 200, 0, 0};
-  a.gravity = {0, 0, 0xC0, 0xFF, 0, 0, 0, 0};
-  a.random = {0x40, 0, 0x40, 0, 0x40, 0, 4, 0};
-  Def b;
-  b.flags = 1u << 16 | 2;
-  b.radius = 4096;
-  b.texture = 1;
-  b.colorAnm = {0x1F, 0, 0x00, 0x7C, 5, 10, 15, 0, 4, 0, 0, 0};
-  b.child = {0x01, 0, 0, 0, 0x00, 0x08, 8, 0, 64, 31, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0};
-  b.convergence = {0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0};
-  Tex t0{2 | 1u << 4 | 1u << 8, romfix::Bytes(64, 0x1B), romfix::Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
-  Tex t1{2 | 1u << 4 | 1u << 8 | 1u << 17, {}, romfix::Bytes{0xFF, 0x7F, 0x00, 0x00, 0x1F, 0x00, 0x1F, 0x7C}};
-  return romfix::SplResource({a, b}, {t0, t1});
-}
-
 TEST_F(Particles, ASharedTextureLoadsItsOwnPaletteOnly) {
-  file_ = TwoResourceFile();
+  file_ = etest::TwoResourceParticleFile();
   SPLManager *m = SPLManager_New(Alloc, 4, 64, 5, 6, 63);
   SPLManager_LoadResources(m, file_.data(), (u32)file_.size());
   ASSERT_EQ(m->resCount, 2);
