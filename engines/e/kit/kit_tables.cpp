@@ -504,6 +504,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<Bytes> scripts;
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
+  f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

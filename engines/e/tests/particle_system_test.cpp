@@ -9,7 +9,8 @@
 #include "e_test.h"
 #include "e/particle_system.h"
 #include "e/qjx_3d_vram.h"
-#include "spl_fixture.h"
+#include "ekit.h"
+#include "particle_fixture.h"
 
 namespace etest {
 extern u32 gAsserts;
@@ -19,16 +20,6 @@ using namespace QZ_NS;
 
 namespace e_particle_system_test {
 
-u32 TextureBlock(u32 size, BOOL compressed) {
-  const GfdTexKey key = QVS_GfdAllocTexVram(size, compressed, 0);
-  sub_02015354(key);
-  return (key & 0xFFFF) * 8;
-}
-u32 PaletteBlock(u32 size, BOOL fourColours) {
-  const GfdPlttKey key = QVS_GfdAllocPlttVram(size, fourColours, 0);
-  sub_02015394(key);
-  return (key & 0xFFFF) * 8;
-}
 
 class ParticleSystems : public etest::HeapTest {
  protected:
@@ -47,7 +38,7 @@ class ParticleSystems : public etest::HeapTest {
   // A system over a work block of its own, with the kit's file loaded.
   ParticleSystem *New(u8 mode, bool load = true, u32 size = 0x4800) {
     void *block = Heap_Alloc(0, 64);
-    ParticleSystem *s = sub_02014DB4(TextureBlock, PaletteBlock, block, size, TRUE, 0);
+    ParticleSystem *s = sub_02014DB4(etest::ParticleTextureBlock, etest::ParticlePaletteBlock, block, size, TRUE, 0);
     if (!s) {
       Heap_Free(block);
       return nullptr;
@@ -57,7 +48,7 @@ class ParticleSystems : public etest::HeapTest {
     return s;
   }
   static void *FileBlock() {
-    const romfix::Bytes file = etest::TwoResourceParticleFile();
+    const romfix::Bytes file = ekit::ParticleFile();
     void *b = Heap_Alloc(0, (u32)file.size());
     std::memcpy(b, file.data(), file.size());
     return b;

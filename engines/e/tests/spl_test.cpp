@@ -3,7 +3,7 @@
 // 3D commands of the draw.
 #include "e_test.h"
 #include "g3_seen.h"
-#include "spl_fixture.h"
+#include "ekit.h"
 
 #include <cstring>
 #include <vector>
@@ -201,7 +201,7 @@ u32 FakeVram(u32 size, BOOL flag) {
 }
 
 TEST_F(Particles, ASharedTextureLoadsItsOwnPaletteOnly) {
-  file_ = etest::TwoResourceParticleFile();
+  file_ = ekit::ParticleFile();
   SPLManager *m = SPLManager_New(Alloc, 4, 64, 5, 6, 63);
   SPLManager_LoadResources(m, file_.data(), (u32)file_.size());
   ASSERT_EQ(m->resCount, 2);
