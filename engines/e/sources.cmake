@@ -4,6 +4,7 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/graphics/bg_char.cpp
+  src/graphics/billboard.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
   src/graphics/character_sprite.cpp

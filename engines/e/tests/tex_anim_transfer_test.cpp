@@ -3,6 +3,7 @@
 // texture block lacks, and the block's address and size lookups.
 #include <vector>
 
+#include "fnd/fnd_reslen.h"
 #include "g3d/g3d_res.h"
 #include "gfd/gfd_vram.h"
 #include "romfix/fgfxfix.h"
@@ -10,6 +11,7 @@
 #include "e_test.h"
 #include "e/tex_anim_transfer.h"
 #include "g3d_resfix.h"
+#include "tex_anim_fixture.h"
 
 namespace e_tex_anim_test {
 struct Copy {
@@ -34,25 +36,13 @@ using namespace QZ_NS;
 namespace e_tex_anim_test {
 
 using romfix::Bytes;
-constexpr u32 kParam16x16x4 = (3u << 26) | (1u << 20) | (1u << 23);
-
-// Three frame images of 64 bytes (filled 0xA0, 0xA1, 0xA2) and two
-// palettes of 32 bytes (0xB0, 0xB1).
-Bytes FramesFile() {
-  g3dfix::TexData data;
-  for (u8 i = 0; i < 3; i++) data.images.insert(data.images.end(), 64, (u8)(0xA0 + i));
-  for (u8 i = 0; i < 2; i++) data.palettes.insert(data.palettes.end(), 32, (u8)(0xB0 + i));
-  data.paletteNames = {{"q0", 0, 0}, {"q1", 4, 0}};
-  return g3dfix::Btx0({{"f0", kParam16x16x4 | 0, 64}, {"f1", kParam16x16x4 | 8, 64}, {"f2", kParam16x16x4 | 16, 64}},
-                      data);
-}
 
 class TexAnim : public etest::HeapTest {
  protected:
   void SetUp() override {
     HeapTest::SetUp();
     Copies().clear();
-    frames_ = FramesFile();
+    frames_ = etest::AnimFramesFile();
     texture_ = QVS_G3dGetTex((const G3dRes *)frames_.data());
     ASSERT_NE(texture_, nullptr);
     data_ = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 1}});
@@ -124,6 +114,26 @@ TEST_F(TexAnim, AnIndexPastTheDictionariesQueuesNothing) {
   EXPECT_NE(err.find("has no palette 2"), std::string::npos) << err;
   EXPECT_EQ(sub_02020838(texture_, 3), nullptr);
   EXPECT_EQ(sub_02020888(texture_, 2), nullptr);
+  sub_020206C8(m);
+}
+
+// Recorded one byte short, the file no longer holds the whole last
+// palette; a key asking more than an image holds reads past it too.
+TEST_F(TexAnim, ACopyPastTheFileQueuesNothing) {
+  const u32 lastPaletteEnd = (u32)((const u8 *)texture_ - frames_.data()) + texture_->ofsPlttData + 64;
+  QVS_ResSetLength(frames_.data(), lastPaletteEnd - 1, "the frames");
+  TexAnimTransferManager *m = sub_0202068C(1, 0);
+  testing::internal::CaptureStderr();
+  TexAnimTransfer *slot = sub_020206E0(m, &sequence_, texture_, 0x100 | 4 << 16, 0x20 | 4 << 16, 8 * 4096);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(Copies().size(), 1u) << "only the image";
+  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA2);
+  Copies().clear();
+  sub_02020738(slot);
+  slot = sub_020206E0(m, &sequence_, texture_, 0x100 | 0x100 << 16, 0x20 | 4 << 16, 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Copies().size() == 1u && Copies()[0].kind == 1u) << "a 4096-byte image copy refused";
+  EXPECT_NE(err.find("run past its file"), std::string::npos) << err;
   sub_020206C8(m);
 }
 

@@ -1,8 +1,8 @@
 // Texture animation transfers: each slot copies its billboard's frame image
 // and palette into the billboard's VRAM blocks when the frame's choice
 // changes, through the VRAM transfer queue. A source the texture block
-// doesn't hold (an index past its dictionaries, data past its file) queues
-// nothing, with one line.
+// doesn't hold (an index past its dictionaries, a copy past its file)
+// queues nothing, with one line.
 #include "e/tex_anim_transfer.h"
 
 #include <cstdio>
@@ -83,10 +83,21 @@ void sub_02020740(TexAnimTransferManager *manager) {
 
 void sub_02020764(TexAnimTransfer *slot, FX_fx32 frame) { sub_02020780(slot, (u32)(frame >> 12)); }
 
-static void Queue(u32 kind, u32 dest, const void *src, u32 size, u32 index) {
+// n bytes at p lie in the file holding the block (a block nobody recorded
+// bounds nothing, as in the 3D library's own reads).
+static bool InFileOf(const void *block, const void *p, u64 n) { return qvsres::Holding(block).Holds(p, n); }
+
+// A copy moves the whole destination block: its source must hold as much.
+static void Queue(const G3dTextureBlock *texture, u32 kind, u32 dest, const void *src, u32 size, u32 index) {
+  const char *what = kind == TRANSFER_TEX_IMAGE ? "image" : "palette";
   if (!src) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the animation texture has no %s %u: nothing copied\n",
-                 kind == TRANSFER_TEX_IMAGE ? "image" : "palette", (unsigned)index);
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the animation texture has no %s %u: nothing copied\n", what,
+                 (unsigned)index);
+    return;
+  }
+  if (!InFileOf(texture, src, size)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": %u bytes of the animation texture's %s %u run past its file: nothing copied\n",
+                 (unsigned)size, what, (unsigned)index);
     return;
   }
   QJX_CreateNewVramTransferTask(kind, dest, src, size);
@@ -96,20 +107,16 @@ void sub_02020780(TexAnimTransfer *slot, u32 frame) {
   const u16 v = BillboardGfxSequence_GetTexPlttIndexAt(slot->sequence, (u16)frame);
   const u8 image = (u8)v, palette = (u8)(v >> 8);
   if (image != slot->currentImage) {
-    Queue(TRANSFER_TEX_IMAGE, (slot->textureKey & 0xFFFF) * 8, sub_02020838(slot->texture, image),
+    Queue(slot->texture, TRANSFER_TEX_IMAGE, (slot->textureKey & 0xFFFF) * 8, sub_02020838(slot->texture, image),
           ((slot->textureKey >> 16) & 0x7FFF) * 16, image);
     slot->currentImage = image;
   }
   if (palette != slot->currentPalette) {
-    Queue(TRANSFER_TEX_PLTT, (slot->paletteKey & 0xFFFF) * 8, sub_02020888(slot->texture, palette),
+    Queue(slot->texture, TRANSFER_TEX_PLTT, (slot->paletteKey & 0xFFFF) * 8, sub_02020888(slot->texture, palette),
           (slot->paletteKey >> 16) * 8, palette);
     slot->currentPalette = palette;
   }
 }
-
-// n bytes at p lie in the file holding the block (a block nobody recorded
-// bounds nothing, as in the 3D library's own reads).
-static bool InFileOf(const void *block, const void *p, u64 n) { return qvsres::Holding(block).Holds(p, n); }
 
 void *sub_02020838(G3dTextureBlock *texture, u32 image) {
   const void *entry = QVS_G3dGetTexDataByIdx(texture, image);
