@@ -8,6 +8,7 @@ set(E_SOURCES
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
   src/graphics/character_sprite.cpp
+  src/graphics/easy3d.cpp
   src/graphics/voskpic.cpp
   src/graphics/voskpic_image.cpp
   src/graphics/voskpic_script.cpp
