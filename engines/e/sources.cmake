@@ -32,6 +32,7 @@ set(E_SOURCES
   src/graphics/sprite_system.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite_transfer.cpp
+  src/graphics/tilemap_rect.cpp
   src/graphics/tex_anim_transfer.cpp
   src/graphics/vram_transfer.cpp
   src/graphics/window.cpp
