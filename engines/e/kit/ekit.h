@@ -306,6 +306,14 @@ constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3},
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
 
+// The billboard archive: member 0 a one-material model bound to its own
+// 64-byte image "t" and 32-byte palette "p"; member 1 the animation
+// texture, three 16 x 16 frame images of 64 bytes (filled 0xA0, 0xA1,
+// 0xA2) and two palettes of 32 bytes (0xB0, 0xB1); member 2 the frame
+// sequence: images 0, 1, 2 and palettes 0, 0, 1 from frames 0, 4 and 8
+// (kit_billboard.h builds them).
+constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames = 1, kBillboardSequence = 2;
+
 // The particle archive: member 0 holds the particle file.
 constexpr uint32_t kParticleArchive = 62;
 // Its file: two resources (curves, behaviours, a child) and a texture that shares

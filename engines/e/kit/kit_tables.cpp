@@ -1,5 +1,6 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
+#include "kit_billboard.h"
 
 #include "romfix/ffontfix.h"
 #include "romfix/fgfxfix.h"
@@ -505,6 +506,7 @@ std::vector<romfix::File> Files(uint32_t edition) {
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
   f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
+  f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -9,44 +9,24 @@
 #include "romfix/fgfxfix.h"
 
 #include "e_test.h"
+#include "vram_copies.h"
 #include "e/billboard.h"
 #include "e/qjx_3d_vram.h"
 #include "e/vram_transfer.h"
 #include "g3d_resfix.h"
-#include "tex_anim_fixture.h"
+#include "kit_billboard.h"
 
 namespace etest {
 extern u32 gAsserts;
 }
-namespace e_tex_anim_test {
-struct Copy {
-  u32 kind, dest;
-  const void *src;
-  u32 size;
-};
-std::vector<Copy> &Copies();
-} // namespace e_tex_anim_test
 
 using namespace QZ_NS;
 
 namespace e_billboard_test {
 
 using romfix::Bytes;
-using e_tex_anim_test::Copies;
-using etest::kParam16x16x4;
+using etest::VramCopies;
 
-// One material bound to its own 64-byte image "t" and 32-byte palette "p".
-Bytes ModelFile(u32 imageBytes = 64) {
-  g3dfix::Model m("bb", {"root"}, {g3dfix::Material("mat")});
-  m.sbc = {4, 0, 1};
-  m.texBinds = {{"t", {0}}};
-  m.plttBinds = {{"p", {0}}};
-  g3dfix::TexData data;
-  data.images.assign(imageBytes, 0);
-  data.palettes.assign(32, 0);
-  data.paletteNames = {{"p", 0, 0}};
-  return g3dfix::Bmd0({m}, {{"t", kParam16x16x4, imageBytes}}, data);
-}
 
 class Billboards : public etest::HeapTest {
  protected:
@@ -56,16 +36,16 @@ class Billboards : public etest::HeapTest {
     vram_ = QJX_3DVramMan_Create(0, FALSE, 2, FALSE, 4, nullptr);
     ASSERT_NE(vram_, nullptr);
     QJX_CreateVramTransferManager(32, 0);
-    model_ = ModelFile();
-    frames_ = etest::AnimFramesFile();
+    model_ = ekit::KitBillboardModel();
+    frames_ = ekit::KitBillboardFrames();
     animTexture_ = QVS_G3dGetTex((const G3dRes *)frames_.data());
-    sequenceData_ = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 1}});
+    sequenceData_ = ekit::KitBillboardSequence();
     BillboardGfxSequence_SetData(sequenceData_.data(), &sequence_);
     BillboardLists_Create(2, 0);
     const BillboardListParams p{4, 0};
     list_ = sub_020237EC(&p);
     ASSERT_NE(list_, nullptr);
-    Copies().clear();
+    VramCopies().clear();
   }
   void TearDown() override {
     BillboardLists_Delete();
@@ -96,20 +76,20 @@ TEST_F(Billboards, OwnVramCopiesTheFramesImageOnlyWhenItChanges) {
   Billboard *b = Add();
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->state, BILLBOARD_OWN_VRAM);
-  ASSERT_EQ(Copies().size(), 2u) << "the first frame at once";
-  EXPECT_EQ(Copies()[0].dest, (b->textureKey & 0xFFFF) * 8);
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA0);
-  EXPECT_EQ(*(const u8 *)Copies()[1].src, 0xB0);
-  Copies().clear();
+  ASSERT_EQ(VramCopies().size(), 2u) << "the first frame at once";
+  EXPECT_EQ(VramCopies()[0].dest, (b->textureKey & 0xFFFF) * 8);
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA0);
+  EXPECT_EQ(*(const u8 *)VramCopies()[1].src, 0xB0);
+  VramCopies().clear();
   for (int f = 0; f < 4; f++) {
     sub_02023F1C(b, f * 4096);
     BillboardLists_Draw();
   }
-  EXPECT_TRUE(Copies().empty()) << "frames 0-3 show entry 0";
+  EXPECT_TRUE(VramCopies().empty()) << "frames 0-3 show entry 0";
   sub_02023F1C(b, 4 * 4096);
   BillboardLists_Draw();
-  ASSERT_EQ(Copies().size(), 1u);
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA1);
+  ASSERT_EQ(VramCopies().size(), 1u);
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA1);
   EXPECT_EQ(b->texture->texKey, 0u) << "the keys leave the block after the draw";
 
   const u32 texKey = b->textureKey;
@@ -183,7 +163,7 @@ TEST_F(Billboards, ANewResourceSetKeepsTheVramWhenItsSizesMatch) {
   Billboard *b = Add();
   ASSERT_NE(b, nullptr);
   const u32 texKey = b->textureKey;
-  const Bytes same = ModelFile(), bigger = ModelFile(128);
+  const Bytes same = ekit::KitBillboardModel(), bigger = ekit::KitBillboardModel(128);
   BillboardResource r;
   sub_02023E2C(&r, (void *)same.data(), animTexture_, table_, &sequence_);
   sub_02023EC8(b, &r);

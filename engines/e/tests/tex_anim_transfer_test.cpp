@@ -9,25 +9,21 @@
 #include "romfix/fgfxfix.h"
 
 #include "e_test.h"
+#include "vram_copies.h"
 #include "e/tex_anim_transfer.h"
 #include "g3d_resfix.h"
-#include "tex_anim_fixture.h"
+#include "kit_billboard.h"
 
-namespace e_tex_anim_test {
-struct Copy {
-  u32 kind, dest;
-  const void *src;
-  u32 size;
-};
-std::vector<Copy> &Copies() {
-  static std::vector<Copy> seen;
+namespace etest {
+std::vector<VramCopy> &VramCopies() {
+  static std::vector<VramCopy> seen;
   return seen;
 }
-} // namespace e_tex_anim_test
+} // namespace etest
 
 extern "C" BOOL __real__ZN3vaz29QJX_CreateNewVramTransferTaskEjjPKvj(u32 kind, u32 dest, const void *src, u32 size);
 extern "C" BOOL __wrap__ZN3vaz29QJX_CreateNewVramTransferTaskEjjPKvj(u32 kind, u32 dest, const void *src, u32 size) {
-  e_tex_anim_test::Copies().push_back({kind, dest, src, size});
+  etest::VramCopies().push_back({kind, dest, src, size});
   return __real__ZN3vaz29QJX_CreateNewVramTransferTaskEjjPKvj(kind, dest, src, size);
 }
 
@@ -36,16 +32,17 @@ using namespace QZ_NS;
 namespace e_tex_anim_test {
 
 using romfix::Bytes;
+using etest::VramCopies;
 
 class TexAnim : public etest::HeapTest {
  protected:
   void SetUp() override {
     HeapTest::SetUp();
-    Copies().clear();
-    frames_ = etest::AnimFramesFile();
+    VramCopies().clear();
+    frames_ = ekit::KitBillboardFrames();
     texture_ = QVS_G3dGetTex((const G3dRes *)frames_.data());
     ASSERT_NE(texture_, nullptr);
-    data_ = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 1}});
+    data_ = ekit::KitBillboardSequence();
     BillboardGfxSequence_SetData(data_.data(), &sequence_);
   }
   Bytes frames_, data_;
@@ -71,26 +68,26 @@ TEST_F(TexAnim, ASlotCopiesOnlyWhatItsFrameChanges) {
   const u32 texKey = 0x800 / 8 | (64 / 16) << 16, plttKey = 0x100 / 8 | (32 / 8) << 16;
   TexAnimTransfer *slot = sub_020206E0(m, &sequence_, texture_, texKey, plttKey, 0);
   ASSERT_NE(slot, nullptr);
-  ASSERT_EQ(Copies().size(), 2u) << "a new slot copies both";
-  EXPECT_EQ(Copies()[0].kind, 0u);
-  EXPECT_EQ(Copies()[0].dest, 0x800u);
-  EXPECT_EQ(Copies()[0].size, 64u);
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA0);
-  EXPECT_EQ(Copies()[1].kind, 1u);
-  EXPECT_EQ(Copies()[1].dest, 0x100u);
-  EXPECT_EQ(Copies()[1].size, 32u);
-  EXPECT_EQ(*(const u8 *)Copies()[1].src, 0xB0);
-  Copies().clear();
+  ASSERT_EQ(VramCopies().size(), 2u) << "a new slot copies both";
+  EXPECT_EQ(VramCopies()[0].kind, 0u);
+  EXPECT_EQ(VramCopies()[0].dest, 0x800u);
+  EXPECT_EQ(VramCopies()[0].size, 64u);
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA0);
+  EXPECT_EQ(VramCopies()[1].kind, 1u);
+  EXPECT_EQ(VramCopies()[1].dest, 0x100u);
+  EXPECT_EQ(VramCopies()[1].size, 32u);
+  EXPECT_EQ(*(const u8 *)VramCopies()[1].src, 0xB0);
+  VramCopies().clear();
   sub_02020764(slot, 3 * 4096);
-  EXPECT_TRUE(Copies().empty()) << "the same entry";
+  EXPECT_TRUE(VramCopies().empty()) << "the same entry";
   sub_02020764(slot, 4 * 4096);
-  ASSERT_EQ(Copies().size(), 1u) << "the image alone";
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA1);
-  Copies().clear();
+  ASSERT_EQ(VramCopies().size(), 1u) << "the image alone";
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA1);
+  VramCopies().clear();
   sub_02020780(slot, 9);
-  ASSERT_EQ(Copies().size(), 2u);
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA2);
-  EXPECT_EQ(*(const u8 *)Copies()[1].src, 0xB1);
+  ASSERT_EQ(VramCopies().size(), 2u);
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA2);
+  EXPECT_EQ(*(const u8 *)VramCopies()[1].src, 0xB1);
 
   EXPECT_NE(sub_020206E0(m, &sequence_, texture_, texKey, plttKey, 0), nullptr);
   EXPECT_EQ(sub_020206E0(m, &sequence_, texture_, texKey, plttKey, 0), nullptr) << "both slots taken";
@@ -109,7 +106,7 @@ TEST_F(TexAnim, AnIndexPastTheDictionariesQueuesNothing) {
   TexAnimTransfer *slot = sub_020206E0(m, &seq, texture_, 0x100 | 4 << 16, 0x20 | 4 << 16, 0);
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_NE(slot, nullptr);
-  EXPECT_TRUE(Copies().empty());
+  EXPECT_TRUE(VramCopies().empty());
   EXPECT_NE(err.find("has no image 3"), std::string::npos) << err;
   EXPECT_NE(err.find("has no palette 2"), std::string::npos) << err;
   EXPECT_EQ(sub_02020838(texture_, 3), nullptr);
@@ -126,13 +123,13 @@ TEST_F(TexAnim, ACopyPastTheFileQueuesNothing) {
   testing::internal::CaptureStderr();
   TexAnimTransfer *slot = sub_020206E0(m, &sequence_, texture_, 0x100 | 4 << 16, 0x20 | 4 << 16, 8 * 4096);
   ASSERT_NE(slot, nullptr);
-  ASSERT_EQ(Copies().size(), 1u) << "only the image";
-  EXPECT_EQ(*(const u8 *)Copies()[0].src, 0xA2);
-  Copies().clear();
+  ASSERT_EQ(VramCopies().size(), 1u) << "only the image";
+  EXPECT_EQ(*(const u8 *)VramCopies()[0].src, 0xA2);
+  VramCopies().clear();
   sub_02020738(slot);
   slot = sub_020206E0(m, &sequence_, texture_, 0x100 | 0x100 << 16, 0x20 | 4 << 16, 0);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(Copies().size() == 1u && Copies()[0].kind == 1u) << "a 4096-byte image copy refused";
+  EXPECT_TRUE(VramCopies().size() == 1u && VramCopies()[0].kind == 1u) << "a 4096-byte image copy refused";
   EXPECT_NE(err.find("run past its file"), std::string::npos) << err;
   sub_020206C8(m);
 }
