@@ -429,3 +429,8 @@ qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
 qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail INCLUDE_DIRS kit)
 # The picture motion scripts over any script member.
 qz_fuzz_row(engines/e e_vanim fuzz/vanim_fuzz.cpp fuzz/e_vanim)
+# The particle file: any file loads within its size, runs, draws and gives
+# every record back.
+qz_fuzz_row(engines/e e_spl fuzz/spl_fuzz.cpp fuzz/e_spl)
+# The billboards' animation textures and frame sequences.
+qz_fuzz_row(engines/e e_billboard fuzz/billboard_fuzz.cpp fuzz/e_billboard)

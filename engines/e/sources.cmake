@@ -4,9 +4,11 @@ set(E_SOURCES
   port/qzgame.cpp
   port/vaz.cpp
   src/graphics/bg_char.cpp
+  src/graphics/billboard.cpp
   src/graphics/brightness.cpp
   src/graphics/camera.cpp
   src/graphics/character_sprite.cpp
+  src/graphics/easy3d.cpp
   src/graphics/voskpic.cpp
   src/graphics/voskpic_image.cpp
   src/graphics/voskpic_script.cpp
@@ -30,11 +32,19 @@ set(E_SOURCES
   src/graphics/sprite_system.cpp
   src/graphics/screen_fade.cpp
   src/graphics/sprite_transfer.cpp
+  src/graphics/tilemap_rect.cpp
+  src/graphics/tex_anim_transfer.cpp
   src/graphics/vram_transfer.cpp
   src/graphics/window.cpp
   src/graphics/window_draw.cpp
   src/graphics/window_wipe.cpp
   src/graphics/wipe_shapes.cpp
+  src/particle/particle_system.cpp
+  src/particle/spl_behavior.cpp
+  src/particle/spl_draw.cpp
+  src/particle/spl_emitter.cpp
+  src/particle/spl_list.cpp
+  src/particle/spl_manager.cpp
   src/save/daycare.cpp
   src/save/extra_chunks.cpp
   src/save/game_stats.cpp

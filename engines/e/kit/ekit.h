@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "romfix/romfix.h"
+#include "romfix/splfix.h"
 
 namespace ekit {
 
@@ -304,6 +305,43 @@ constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3},
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
+
+// The billboard archive: member 0 a one-material model bound to its own
+// 64-byte image "t" and 32-byte palette "p"; member 1 the animation
+// texture, three 16 x 16 frame images of 64 bytes (filled 0xA0, 0xA1,
+// 0xA2) and two palettes of 32 bytes (0xB0, 0xB1); member 2 the frame
+// sequence: images 0, 1, 2 and palettes 0, 0, 1 from frames 0, 4 and 8
+// (kit_billboard.h builds them).
+constexpr uint32_t kBillboardArchive = 64, kBillboardModel = 0, kBillboardFrames = 1, kBillboardSequence = 2;
+
+// The particle archive: member 0 holds the particle file.
+constexpr uint32_t kParticleArchive = 62;
+// Its file: two resources (curves, behaviours, a child) and a texture that shares
+// the first one's image.
+inline Bytes ParticleFile() {
+  romfix::SplEmitterDef a;
+  a.flags = 1;
+  a.radius = 8192;
+  a.emissionCount = 0x1800;
+  a.particleLife = 20;
+  a.scaleAnm = {0, 0x10, 0, 0x10, 0, 0x08, 64, 192, 0, 0, 0, 0};
+  a.alphaAnm = {0xFF, 0x7F, 0, 0, 0, 200, 0, 0};
+  a.gravity = {0, 0, 0xC0, 0xFF, 0, 0, 0, 0};
+  a.random = {0x40, 0, 0x40, 0, 0x40, 0, 4, 0};
+  romfix::SplEmitterDef b;
+  b.flags = 1u << 16 | 2;
+  b.radius = 4096;
+  b.texture = 1;
+  b.colorAnm = {0x1F, 0, 0x00, 0x7C, 5, 10, 15, 0, 4, 0, 0, 0};
+  b.child = {0x01, 0, 0, 0, 0x00, 0x08, 8, 0, 64, 31, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0};
+  b.convergence = {0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0};
+  romfix::SplTextureDef t0{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B), Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+  romfix::SplTextureDef t1{2 | 1u << 4 | 1u << 8 | 1u << 17, {}, Bytes{0xFF, 0x7F, 0x00, 0x00, 0x1F, 0x00, 0x1F, 0x7C}};
+  return romfix::SplResource({a, b}, {t0, t1});
+}
+
+// A particle system's default look-at: position, up, target.
+constexpr int32_t kParticleCamera[3][3] = {{0, 0, 0x10000}, {0, 0x1000, 0}, {0, 0, 0}};
 
 // The screen fades' parameter records: 43 of 64 bytes, each type's layout
 // at its start. Even types cover, odd types uncover; the sector sweeps a

@@ -1,5 +1,6 @@
 // The values of engine E's ROM tables and files, by name.
 #include "ekit.h"
+#include "kit_billboard.h"
 
 #include "romfix/ffontfix.h"
 #include "romfix/fgfxfix.h"
@@ -253,6 +254,13 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes cellSizes;
   for (const auto &c : kCellSizes) cellSizes.push_back(c[0]), cellSizes.push_back(c[1]);
   t.push_back({"font_oam_sFontOAMCellSizes", "u8*2", cellSizes});
+  const char *cameraNames[3] = {"particle_system_sDefaultCameraPosition", "particle_system_sDefaultCameraUp",
+                                "particle_system_sDefaultCameraTarget"};
+  for (uint32_t v = 0; v < 3; v++) {
+    Bytes vec;
+    for (int32_t c : kParticleCamera[v]) Add32(vec, (uint32_t)c);
+    t.push_back({cameraNames[v], "s32", vec});
+  }
   return t;
 }
 
@@ -497,6 +505,8 @@ std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<Bytes> scripts;
   for (uint32_t id = 0; id < kScripts; id++) scripts.push_back(KitScript(id));
   f.push_back({ArchivePath(kScriptArchive), romfix::Varc(scripts)});
+  f.push_back({ArchivePath(kParticleArchive), romfix::Varc({ParticleFile()})});
+  f.push_back({ArchivePath(kBillboardArchive), romfix::Varc({KitBillboardModel(), KitBillboardFrames(), KitBillboardSequence()})});
   f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(seed + 2, 64), {}, romfix::Noise(seed + 3, 100)})});
   return f;
 }

@@ -3,7 +3,8 @@
 // with the intro running, the host's frame left out, the CRC-16 of save
 // slot 0 by the engine's table against the SDK's, a whole save, and a page
 // of 64 glyphs with the host's instant text against 64 single glyph steps,
-// and a picture's unscramble and draw.
+// a picture's unscramble and draw, and 32 billboards' frame step, draw and
+// copies.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,9 +19,11 @@
 #include "math/math_crc.h"
 
 #include "e/bg_config.h"
+#include "e/billboard.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/math_util.h"
+#include "e/qjx_3d_vram.h"
 #include "e/save_data.h"
 #include "e/palette.h"
 #include "e/sprite_system.h"
@@ -30,7 +33,9 @@
 #include "e/text_printer.h"
 #include "e/varc.h"
 #include "e/voskpic.h"
+#include "e/vram_transfer.h"
 #include "e_kit.h"
+#include "ekit.h"
 
 #include "os/tests/raise_vblank.h"
 
@@ -233,5 +238,42 @@ void PictureUnscrambleAndDraw(benchmark::State &state) {
   VoskpicManager_Delete(m);
 }
 BENCHMARK(PictureUnscrambleAndDraw);
+
+// 32 own-VRAM billboards of the kit's archive, each stepped a frame, drawn
+// and its changed image and palette copied, a frame at a time.
+void BillboardFrameStepAndCopies(benchmark::State &state) {
+  Started();
+  QJX_3DVramMan *vram = QJX_3DVramMan_Create(0, FALSE, 2, FALSE, 4, nullptr);
+  QJX_CreateVramTransferManager(80, 0);
+  void *model = AllocAndReadWholeVarcMemberByIdPair(ekit::kBillboardArchive, ekit::kBillboardModel, 0);
+  void *frames = AllocAndReadWholeVarcMemberByIdPair(ekit::kBillboardArchive, ekit::kBillboardFrames, 0);
+  void *seqData = AllocAndReadWholeVarcMemberByIdPair(ekit::kBillboardArchive, ekit::kBillboardSequence, 0);
+  BillboardGfxSequence seq;
+  BillboardGfxSequence_SetData(seqData, &seq);
+  static const BillboardAnimSeq table[1] = {{0, 11, 0}};
+  BillboardLists_Create(1, 0);
+  const BillboardListParams p{32, 0};
+  BillboardList *list = sub_020237EC(&p);
+  BillboardResource r;
+  sub_02023E2C(&r, model, QVS_G3dGetTex((const G3dRes *)frames), table, &seq);
+  std::vector<Billboard *> all;
+  for (int i = 0; i < 32; i++) {
+    const BillboardAddParams a{list, &r, {i * 4096, 0, 0}, {4096, 4096, 4096}};
+    all.push_back(sub_02023D44(&a));
+  }
+  QJX_RunVramTransferTasks();
+  for (auto _ : state) {
+    for (Billboard *b : all)
+      if (b) sub_02023F04(b, 4096);
+    BillboardLists_Draw();
+    QJX_RunVramTransferTasks();
+  }
+  BillboardLists_Delete();
+  QJX_DestroyVramTransferManager();
+  for (void *b : {model, frames, seqData}) Heap_Free(b);
+  QJX_3DVramMan_Delete(vram);
+  state.SetItemsProcessed((int64_t)state.iterations() * 32);
+}
+BENCHMARK(BillboardFrameStepAndCopies);
 
 } // namespace

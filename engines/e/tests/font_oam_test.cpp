@@ -7,6 +7,7 @@
 
 #include "host/asset.h"
 
+#include "gfx_fixture.h"
 #include "sprite_fixture.h"
 #include "e/font_oam.h"
 #include "e/sprite_list.h"

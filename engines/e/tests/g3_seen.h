@@ -7,7 +7,7 @@
 namespace etest {
 struct G3Seen {
   u32 type;
-  u32 words[4];
+  u32 words[12];
 };
 std::vector<G3Seen> &G3Messages();
 } // namespace etest
