@@ -323,6 +323,9 @@ Bytes SoundArchive() {
   const uint8_t players[10] = {0, 0, 0, 7, 7, 1, 2, 3, 1, 1};
   const uint16_t banks[10] = {0, 0, 0, 0, 0, 701, 0, 0, 703, 0};
   for (int i = 2; i < 10; i++) s.seqs[size_t(i)] = {0, banks[i], 100, 64, 64, players[i], false};
+  // The creature index list's choice, shutter and step effects.
+  s.seqs.resize(1676, {0, 0, 100, 64, 64, 0, true});
+  for (uint32_t effect : {1501u, 1669u, 1675u}) s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

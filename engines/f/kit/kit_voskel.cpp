@@ -182,6 +182,16 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes exponent;
     Add32(exponent, 0);
     t->push_back({"voskzuv_list_sAccelerationExponent", "s32", exponent});
+    // The wheel's eleven row positions, 16 pixels apart around the centre
+    // row at rest (position 5), bending left towards the ends.
+    Bytes rowX, rowY;
+    for (int32_t p = 0; p < 11; p++) {
+      const int32_t away = p > 5 ? p - 5 : 5 - p;
+      Add32(rowX, (uint32_t)((170 + 2 * away) * 4096));
+      Add32(rowY, (uint32_t)((82 + 16 * (p - 5)) * 4096));
+    }
+    t->push_back({"voskzuv_list_display_sRowX", "s32", rowX});
+    t->push_back({"voskzuv_list_display_sRowY", "s32", rowY});
     // Main 1-3 and sub 5-7, each with a screen and characters of its own.
     Bytes layers;
     const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
@@ -306,9 +316,33 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   {
     // The index's graphics: the species label's and the cursor's members.
     std::vector<Bytes> gfx(121);
-    std::vector<uint16_t> label(16), cursor(16);
-    for (uint32_t i = 0; i < 16; i++) label[i] = (uint16_t)(0x1000 + i), cursor[i] = (uint16_t)(0x2000 + i);
+    // The sprite palette's 12 lines (the label takes the first).
+    std::vector<uint16_t> label(12 * 16), cursor(16);
+    for (uint32_t i = 0; i < label.size(); i++) label[i] = (uint16_t)(0x1000 + i);
+    for (uint32_t i = 0; i < 16; i++) cursor[i] = (uint16_t)(0x2000 + i);
     gfx[3] = romfix::G2dFile({romfix::G2dPltt(3, label)});
+    // The list's screen: background palettes, characters, its two
+    // background maps and the two frames the shutters open.
+    std::vector<uint16_t> listPalette(16 * 16), filtered(16);
+    for (uint32_t i = 0; i < listPalette.size(); i++) listPalette[i] = (uint16_t)(0x3000 + i);
+    for (uint32_t i = 0; i < filtered.size(); i++) filtered[i] = (uint16_t)(0x4000 + i);
+    gfx[0] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
+    gfx[4] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
+    gfx[28] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x11))});
+    const auto screen = [](uint32_t w, uint32_t h, uint16_t first) {
+      std::vector<uint16_t> entries(w * h);
+      for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(first + i % 3);
+      return romfix::G2dFile({romfix::G2dScrn((uint16_t)(8 * w), (uint16_t)(8 * h), 0, entries)});
+    };
+    gfx[38] = screen(32, 4, 1);
+    gfx[39] = screen(30, 20, 1);
+    gfx[40] = screen(32, 32, 1);
+    gfx[42] = screen(32, 32, 2);
+    // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
+    gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
+    gfx[111] = romfix::LzLiterals(SpriteChars(0x61));
+    for (uint32_t m : {79u, 109u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {80u, 110u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     gfx[21] = romfix::G2dFile({romfix::G2dPltt(3, cursor)});
     gfx[78] = romfix::LzLiterals(SpriteChars(0x31));
     gfx[119] = romfix::LzLiterals(SpriteChars(0x42));

@@ -89,7 +89,6 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
-#include "f/voskzuv_list.h"
 #include "f/voskzuv_main.h"
 
 namespace QZ_NS {
@@ -1209,7 +1208,7 @@ void ov5_021DA748(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, i
 void ov5_021DB04C(SysTask *task, void *instance) { ov5_WeatherClear_Task(task, instance); }
 
 // Stand in for the creature index's pages: each starts and ends at once
-// and runs until it is asked to leave; the list's display draws nothing.
+// and runs until it is asked to leave.
 static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
 static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
 static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
@@ -1219,9 +1218,6 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
   screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
   for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
 }
-int VoskzuvListMain_GraphicsInit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-int VoskzuvListMain_GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-int VoskzuvListMain_GraphicsExit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

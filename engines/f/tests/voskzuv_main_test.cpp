@@ -26,6 +26,12 @@
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list.h"
+#include "f/voskzuv_list_display.h"
+#include "f/sprite.h"
+#include "f/voskel_sprite.h"
+#include "f/brightness.h"
+#include "f/sound_system.h"
+#include "qvssnd/qvssnd_testing.h"
 #include <cstring>
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
@@ -59,10 +65,15 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void SetUp() override {
     VoskelTest::SetUp();
     // What the index's start gives its graphics: the task list, the banks,
-    // the transfers and the 3D memory managers.
-    for (u32 archive : {14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    // the transfers, the 3D memory managers and the creatures' pictures.
+    for (u32 archive : {4u, 14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     Fonts_Init();
+    Font_InitManager(FONT_SYSTEM, kHeap);  // as the game's start loads it
+    // The pages' sounds and cries.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
     const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
@@ -86,6 +97,8 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
+    Font_Free(FONT_SYSTEM);
+    qvssndtest::UseDriver();
     CharTransfer_Free();
     PlttTransfer_Free();
     VoskelTest::TearDown();
@@ -98,17 +111,24 @@ class VoskzuvFrame : public ftest::VoskelTest {
     return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
   }
   // Frames until the app ends (true) or `n` have passed.
+  // Each with the brightness step the game's loop takes.
   static bool Frames(VoskzuvApp *app, u32 n) {
-    for (u32 i = 0; i < n; i++)
+    for (u32 i = 0; i < n; i++) {
       if (VoskzuvMain_RunFrame(app)) return true;
+      BrightnessController_Update();
+    }
     return false;
   }
+  // The list's shutters and fades take four steps each way.
+  static constexpr u32 kListUp = 12, kListLeft = 16;
   static std::vector<s32> States(const VoskzuvApp *app) {
     std::vector<s32> v;
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
     return v;
   }
   std::vector<u8> tasks_;
+  TislouthCry cry_ = {};
+  Options options_ = 0;
   SaveData *save_ = nullptr;
   Voskzuv *index_ = nullptr;
   VoskzuvMemory *memory_ = nullptr;
@@ -138,7 +158,7 @@ TEST_F(VoskzuvFrame, ASwitcherStartsTheFirstEntryTheRequestMatchesInItsFrame) {
 TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
   VoskzuvApp *app = NewApp();
   ASSERT_NE(app, nullptr);
-  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_FALSE(Frames(app, kListUp));
   ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5})) << "the list pages on their slots";
   VoskzuvTransition tables[VOSKZUV_SLOTS];
   for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) {
@@ -164,31 +184,31 @@ TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
   for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) VoskzuvSwitcher_SetTransitions(app->switcher[slot], nullptr, 0);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheEntryFillsFourSlotsAndTheListEmptiesTheFrameSlots) {
   VoskzuvApp *app = NewApp();
   ASSERT_NE(app, nullptr);
-  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_FALSE(Frames(app, kListUp));
   // The list page's table: mask 2 opens the entry on all four slots.
   *VoskzuvMain_GetUpperPageRequest(app) = 2;
   ASSERT_FALSE(Frames(app, 1));
   EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
-  ASSERT_FALSE(Frames(app, 8));
+  ASSERT_FALSE(Frames(app, kListLeft));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   EXPECT_EQ(app->updater[2]->dataFuncs[0], app->upperScreens[5].dataFuncs[0]);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
   // Back to the list: the entry's frame and tabs stop.
   VoskzuvSwitcher_SetTransitions(app->switcher[2], &app->listTransition, 1);
   *VoskzuvMain_GetUpperFrameRequest(app) = 1;
-  ASSERT_FALSE(Frames(app, 10));
+  ASSERT_FALSE(Frames(app, kListLeft));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5);
   EXPECT_EQ(gAsserts, 0u);
   // B on the list leaves.
   *VoskzuvMain_GetUpperPageRequest(app) = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
@@ -223,7 +243,7 @@ TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
   *VoskzuvMain_GetUpperPageRequest(app) = 0;
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalIndex) {
@@ -235,9 +255,9 @@ TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalInde
     ASSERT_NE(app, nullptr);
     VoskzuvSort_SetCurrentSpecies(&app->sortData, 25);
     VoskzuvSort_SetBootMode(&app->sortData, VOSKZUV_BOOT_NATIONAL);
-    ASSERT_FALSE(Frames(app, 6));
+    ASSERT_FALSE(Frames(app, kListUp));
     *VoskzuvMain_GetUpperPageRequest(app) = 4;
-    ASSERT_TRUE(Frames(app, 10));
+    ASSERT_TRUE(Frames(app, kListLeft));
     EXPECT_EQ(VoskzuvMemory_GetCurrentSpecies(memory_), 25u) << national;
     EXPECT_EQ(VoskzuvMemory_GetBootMode(memory_), national ? (u32)VOSKZUV_BOOT_NATIONAL : (u32)VOSKZUV_BOOT_DEFAULT);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "every record, table and argument given back";
@@ -343,7 +363,7 @@ TEST_F(VoskzuvFrame, TheLabelsTextIsRemadeOnlyForAnotherSpeciesOrNumbering) {
   VoskzuvTextManager_FreeWindow(window);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 // ---------------------------------------------------------------- shared displays
@@ -400,7 +420,7 @@ TEST_F(VoskzuvFrame, NumbersShowThreeDigitsOrTheNoNumberText) {
   app->request[0] = 0;
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
@@ -424,7 +444,7 @@ TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
   EXPECT_EQ(VoskzuvMain_DisplayRikrukouthSprite(g, sort, 2, 0, 0, 0, 0), -1) << "never seen";
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
@@ -460,7 +480,7 @@ TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
   EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE}));
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
@@ -484,7 +504,7 @@ TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
   EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 66 * 4096);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 // ---------------------------------------------------------------- the list
@@ -502,7 +522,7 @@ class VoskzuvListPage : public VoskzuvFrame {
   }
   VoskzuvApp *Running() {
     VoskzuvApp *app = NewApp();
-    if (app && Frames(app, 6)) return nullptr;
+    if (app && Frames(app, kListUp + 1)) return nullptr;  // and the list's first frame
     return app;
   }
   static VoskzuvListMainData *List(VoskzuvApp *app) { return (VoskzuvListMainData *)app->upperScreens[0].data; }
@@ -515,7 +535,7 @@ class VoskzuvListPage : public VoskzuvFrame {
   static void Leave(VoskzuvApp *app) {
     gSystem.heldKeys = 0;
     Press(app, PAD_BUTTON_B);
-    EXPECT_TRUE(Frames(app, 10));
+    EXPECT_TRUE(Frames(app, kListLeft));
   }
 };
 
@@ -600,7 +620,7 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   EXPECT_EQ(app->switcher[0]->current->mask, 16u);
   EXPECT_EQ(sort->filtered, 0);
   EXPECT_EQ(VoskzuvSort_CurrentSpecies(sort), species);
-  Frames(app, 10);
+  Frames(app, kListLeft + kListUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   // A opens the entry.
   Press(app, PAD_BUTTON_A);
@@ -608,11 +628,11 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
   EXPECT_EQ(app->switcher[0]->current->mask, 2u);
   EXPECT_EQ(List(app)->spriteCarried, 1);
-  Frames(app, 10);
+  Frames(app, kListLeft);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
@@ -632,6 +652,120 @@ TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
   Frames(app, 1);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
   Leave(app);
+}
+
+// ---------------------------------------------------------------- the list's display
+
+const VoskzuvListDisplay *Wheel(VoskzuvApp *app) { return (const VoskzuvListDisplay *)app->updater[0]->graphicsMan.work; }
+
+TEST_F(VoskzuvListPage, TheWheelTurnsARowAStepAndItsRowsSlideBetweenPositions) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const VoskzuvListDisplay *w = Wheel(app);
+  ASSERT_NE(w, nullptr);
+  const s32 n = VoskzuvSort_NumDisplayed(sort);
+  EXPECT_EQ(w->head, 0);
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++) {
+    EXPECT_EQ(Sprite_GetDrawFlag(w->rows[k]), k >= 4 ? 1 : 0) << "the rows above the first entry stay hidden";
+    EXPECT_EQ(w->labels[k] != nullptr, k >= 4) << k;
+  }
+  // One frame of Down: the ring turns, the new bottom slot gets entry 5's
+  // label and every row is 60 of 640 on its way up.
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 1);
+  ASSERT_EQ(List(app)->scrollCounter, 580);
+  EXPECT_EQ(w->head, 1);
+  EXPECT_NE(w->labels[0], nullptr);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[(1 + 3) % 9]), 1) << "entry 0 moved up to row 3";
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[(1 + 2) % 9]), 0);
+  const struct {
+    s32 k, priority, palette;
+  } rows[] = {{0, 40, 9}, {2, 36, 8}, {3, 34, 7}, {4, 32, 0}, {5, 34, 7}, {8, 40, 9}};
+  for (const auto &r : rows) {
+    const Sprite *row = w->rows[(1 + r.k) % 9];
+    const s32 from = r.k + 2, to = r.k + 1;
+    const VEC_Vec *at = Sprite_GetPosition(row);
+    EXPECT_EQ(at->x, VoskzuvListMain_RowX(from) + (s32)((s64)(VoskzuvListMain_RowX(to) - VoskzuvListMain_RowX(from)) * 60 / 640)) << r.k;
+    EXPECT_EQ(at->y, VoskzuvListMain_RowY(from) + (s32)((s64)(VoskzuvListMain_RowY(to) - VoskzuvListMain_RowY(from)) * 60 / 640)) << r.k;
+    EXPECT_EQ(Sprite_GetPriority(row), (u32)r.priority) << r.k;
+    EXPECT_EQ(Sprite_GetExplicitPaletteOffset(row), (u32)r.palette) << r.k;
+  }
+  EXPECT_EQ(Sprite_GetPosition(w->scrollThumb)->y, 58 * 4096 + 54 * 4096 / n) << "the thumb a step down";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_ALPHA), 31 * 60 / 640) << "the new entry fades in";
+  // At rest the rows stand on positions 1-9 and the sprite is opaque.
+  Frames(app, 12);
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++)
+    EXPECT_EQ(Sprite_GetPosition(w->rows[(1 + k) % 9])->y, VoskzuvListMain_RowY(k + 1)) << k;
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_ALPHA), 31);
+  // Up turns it back.
+  gSystem.heldKeys = PAD_KEY_UP;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  EXPECT_EQ(w->head, 0);
+  EXPECT_EQ(w->labels[0], nullptr) << "the slot that came round to the top, above entry 0, has no label";
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[0]), 0);
+  Frames(app, 12);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, ABlankRowShowsThePlaceholderAndAShortListOnlyItsRows) {
+  std::memset(index_->seen, 0, 62);
+  std::memset(index_->caught, 0, 62);
+  index_->seen[0] = index_->caught[0] = 0x01;  // species 1, caught
+  index_->seen[(75 - 1) / 8] |= 1 << ((75 - 1) % 8);
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const VoskzuvListDisplay *w = Wheel(app);
+  ASSERT_NE(w, nullptr);
+  const s32 n = VoskzuvSort_NumDisplayed(sort);
+  ASSERT_EQ(n, 3) << "species 1, a blank row, species 75";
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++) {
+    EXPECT_EQ(Sprite_GetDrawFlag(w->rows[k]), k >= 4 && k < 7 ? 1 : 0) << k;
+    EXPECT_EQ(Sprite_GetDrawFlag(w->caughtMarks[k]), k == 4 ? 1 : 0) << "only the caught entry is marked";
+  }
+  EXPECT_EQ(Sprite_GetDrawFlag(w->placeholder), 0);
+  // Onto the blank row: the placeholder instead of a creature, no mark.
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  Frames(app, 12);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 1);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->placeholder), 1);
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE), 1);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->caughtMarks[(w->head + 4) % 9]), 0);
+  EXPECT_NE(w->labels[(w->head + 4) % 9], nullptr) << "its number and the blank name";
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, OpeningTheEntryCarriesTheSpriteAndLabelToTheirPlaces) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, kListLeft);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EXPECT_EQ(Wheel(app), nullptr) << "the wheel is freed";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(g, 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 72);
+  const Sprite *tag = VoskzuvGraphics_GetNameTag(g);
+  EXPECT_EQ(Sprite_GetDrawFlag(tag), 1);
+  EXPECT_EQ(Sprite_GetPosition(tag)->x, 172 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(tag)->y, 32 * 4096);
+  EXPECT_EQ(gAsserts, 0u);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvListPage, TheSpeedUpStaysBelowAStepsLength) {

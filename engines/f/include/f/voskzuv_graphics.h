@@ -107,6 +107,9 @@ void VoskzuvGraphics_LoadVoskelSprite(VoskzuvGraphicData *graphics, u32 species,
                                       u32 form, u32 personality, s32 x, s32 y, u32 slot);
 VoskelSprite *VoskzuvGraphics_GetVoskelSprite(VoskzuvGraphicData *graphics, u32 slot);
 void VoskzuvGraphics_SetVoskelSpriteHide(VoskzuvGraphicData *graphics, s32 flag, u32 slot);
+void VoskzuvGraphics_SetVoskelCharHide(VoskzuvGraphicData *graphics, s32 flag);
+void VoskelGraphics_SetSpriteCenterXY(VoskzuvGraphicData *graphics, s32 x, s32 y, u32 slot);
+void VoskelGraphics_SetCharCenterXY(VoskzuvGraphicData *graphics, s32 x, s32 y);
 
 // The species label: name tag, caught icon and the number-and-name text.
 void VoskzuvGraphics_InitSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections,
@@ -124,6 +127,8 @@ SpriteResource *VoskzuvGraphics_GetSpeciesLabelSpriteResource(VoskzuvGraphicData
 void VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(VoskzuvGraphicData *graphics, const VoskzuvTextSetup *setup,
                                                u32 charSize, s32 species, s32 numbering);
 void VoskzuvGraphics_SetVoskzuvSpeciesLabelDraw(VoskzuvGraphicData *graphics, u32 flag);
+void VoskzuvGraphics_SetSpeciesLabelGXOamMode(VoskzuvGraphicData *graphics, u32 mode);
+void VoskzuvGraphics_SetSpeciesLabelPriority(VoskzuvGraphicData *graphics, u32 priority);
 
 // The touch cursor, in touch-screen pixels: put there, or glided there
 // over three frames (a glide to the last target restarts nothing).

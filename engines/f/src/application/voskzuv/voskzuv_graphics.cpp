@@ -257,6 +257,17 @@ void VoskzuvGraphics_SetVoskelSpriteHide(VoskzuvGraphicData *g, s32 flag, u32 sl
   if (s) VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE, flag == 1 ? 0 : 1);
 }
 
+void VoskzuvGraphics_SetVoskelCharHide(VoskzuvGraphicData *g, s32 flag) { VoskzuvGraphics_SetVoskelSpriteHide(g, flag, 0); }
+
+void VoskelGraphics_SetSpriteCenterXY(VoskzuvGraphicData *g, s32 x, s32 y, u32 slot) {
+  VoskelSprite *s = VoskzuvGraphics_GetVoskelSprite(g, slot);
+  if (!s) return;
+  VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_X, x);
+  VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_Y, y);
+}
+
+void VoskelGraphics_SetCharCenterXY(VoskzuvGraphicData *g, s32 x, s32 y) { VoskelGraphics_SetSpriteCenterXY(g, x, y, 0); }
+
 // ---------------------------------------------------------------- species label
 
 void VoskzuvGraphics_InitSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections,
@@ -326,6 +337,20 @@ void VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(VoskzuvGraphicData *g, const Vosk
 
 void VoskzuvGraphics_SetVoskzuvSpeciesLabelDraw(VoskzuvGraphicData *g, u32 flag) {
   VoskzuvGraphics_SetSpeciesLabelDraw(&g->label, flag);
+}
+
+void VoskzuvGraphics_SetSpeciesLabelGXOamMode(VoskzuvGraphicData *g, u32 mode) {
+  VoskzuvSpeciesLabel *label = &g->label;
+  if (label->nameTag) Sprite_SetExplicitOAMMode(label->nameTag, mode);
+  if (label->caughtIcon) Sprite_SetExplicitOAMMode(label->caughtIcon, mode);
+  if (label->text && label->text->fontOAM) FontOAM_SetExplicitOAMMode(label->text->fontOAM, mode);
+}
+
+void VoskzuvGraphics_SetSpeciesLabelPriority(VoskzuvGraphicData *g, u32 priority) {
+  VoskzuvSpeciesLabel *label = &g->label;
+  if (label->nameTag) Sprite_SetExplicitPriority(label->nameTag, (u8)priority);
+  if (label->caughtIcon) Sprite_SetExplicitPriority(label->caughtIcon, (u8)priority);
+  if (label->text && label->text->fontOAM) FontOAM_SetExplicitPriority(label->text->fontOAM, (u8)priority);
 }
 
 // ---------------------------------------------------------------- cursor
