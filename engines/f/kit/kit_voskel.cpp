@@ -338,6 +338,16 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[39] = screen(30, 20, 1);
     gfx[40] = screen(32, 32, 1);
     gfx[42] = screen(32, 32, 2);
+    // The entry's frame: its palettes, characters and map, and the titles'
+    // sprite members.
+    gfx[6] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
+    gfx[24] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
+    gfx[33] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x22))}));
+    gfx[57] = romfix::LzLiterals(screen(32, 24, 1));
+    gfx[12] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5000))});
+    gfx[87] = romfix::LzLiterals(SpriteChars(0x71));
+    gfx[85] = romfix::LzLiterals(SpriteCells());
+    gfx[86] = romfix::LzLiterals(SpriteAnims());
     // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
     gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
     gfx[111] = romfix::LzLiterals(SpriteChars(0x61));

@@ -1226,8 +1226,15 @@ void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScree
 void FormMain_Free(VoskzuvScreen *) {}
 void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
-void EntryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void EntryMain_Free(VoskzuvScreen *) {}
+// The entry's later pages keep no exit of their own yet.
+void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *, s32, s32) {}
+void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
+void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
+void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *, s32) {}
+void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *, s32) {}
+void CryMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
+void CryMain_SetExitMove(VoskzuvScreen *, s32) {}
+void CryMain_SetExitSteps(VoskzuvScreen *, s32) {}
 void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
 void CryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

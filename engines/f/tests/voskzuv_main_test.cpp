@@ -27,6 +27,9 @@
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list.h"
 #include "f/voskzuv_list_display.h"
+#include "f/voskzuv_entry.h"
+#include "f/voskzuv_text.h"
+#include "f/font_oam.h"
 #include "f/sprite.h"
 #include "f/voskel_sprite.h"
 #include "f/brightness.h"
@@ -121,6 +124,8 @@ class VoskzuvFrame : public ftest::VoskelTest {
   }
   // The list's shutters and fades take four steps each way.
   static constexpr u32 kListUp = 12, kListLeft = 16;
+  // The entry's frame fades the upper screen in and out over four steps too.
+  static constexpr u32 kEntryUp = kListLeft + 8, kEntryLeft = 8;
   static std::vector<s32> States(const VoskzuvApp *app) {
     std::vector<s32> v;
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
@@ -195,14 +200,14 @@ TEST_F(VoskzuvFrame, TheEntryFillsFourSlotsAndTheListEmptiesTheFrameSlots) {
   *VoskzuvMain_GetUpperPageRequest(app) = 2;
   ASSERT_FALSE(Frames(app, 1));
   EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
-  ASSERT_FALSE(Frames(app, kListLeft));
+  ASSERT_FALSE(Frames(app, kEntryUp));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   EXPECT_EQ(app->updater[2]->dataFuncs[0], app->upperScreens[5].dataFuncs[0]);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
   // Back to the list: the entry's frame and tabs stop.
   VoskzuvSwitcher_SetTransitions(app->switcher[2], &app->listTransition, 1);
   *VoskzuvMain_GetUpperFrameRequest(app) = 1;
-  ASSERT_FALSE(Frames(app, kListLeft));
+  ASSERT_FALSE(Frames(app, kEntryLeft + kListUp));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5);
   EXPECT_EQ(gAsserts, 0u);
@@ -628,7 +633,7 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
   EXPECT_EQ(app->switcher[0]->current->mask, 2u);
   EXPECT_EQ(List(app)->spriteCarried, 1);
-  Frames(app, kListLeft);
+  Frames(app, kEntryUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
@@ -751,7 +756,7 @@ TEST_F(VoskzuvListPage, OpeningTheEntryCarriesTheSpriteAndLabelToTheirPlaces) {
   ASSERT_NE(app, nullptr);
   VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
   Press(app, PAD_BUTTON_A);
-  Frames(app, kListLeft);
+  Frames(app, kEntryUp);
   ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   EXPECT_EQ(Wheel(app), nullptr) << "the wheel is freed";
   const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(g, 0);
@@ -766,6 +771,98 @@ TEST_F(VoskzuvListPage, OpeningTheEntryCarriesTheSpriteAndLabelToTheirPlaces) {
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
   EXPECT_TRUE(Frames(app, kListLeft));
+}
+
+// ---------------------------------------------------------------- the entry's frame
+
+EntryMainData *Entry(VoskzuvApp *app) { return (EntryMainData *)app->upperScreens[5].data; }
+
+TEST_F(VoskzuvListPage, PagesChangeOnlyWhenTheyMayAndSayHowTheOldOneLeaves) {
+  const struct {
+    bool caught, forms;
+    s32 newPage;
+    bool changed;
+    u32 request;
+  } cases[] = {
+      {false, false, ENTRY_PAGE_AREA, true, 8},  {false, false, ENTRY_PAGE_CRY, true, 16},
+      {false, false, ENTRY_PAGE_SIZE, false, 0}, {true, false, ENTRY_PAGE_SIZE, true, 32},
+      {true, false, ENTRY_PAGE_FORMS, false, 0}, {true, true, ENTRY_PAGE_FORMS, true, 256},
+  };
+  for (const auto &c : cases) {
+    std::memset(index_->caught, c.caught ? 0xFF : 0, 62);
+    index_->formDetection = c.forms ? 1 : 0;
+    VoskzuvApp *app = Running();
+    ASSERT_NE(app, nullptr);
+    EntryMainData *e = Entry(app);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION);
+    EXPECT_EQ(EntryMain_ChangePage(e, c.newPage, ENTRY_PAGE_DESCRIPTION), c.changed) << c.newPage;
+    EXPECT_EQ(*e->request, c.request) << c.newPage;
+    EXPECT_EQ(e->currentPage, c.changed ? c.newPage : ENTRY_PAGE_DESCRIPTION) << c.newPage;
+    *e->request = 0;
+    Leave(app);
+  }
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(EntryMain_ChangePage(Entry(app), 5, 0));
+  EXPECT_FALSE(EntryMain_ChangePage(Entry(app), 0, -1));
+  EXPECT_EQ(gAsserts, 2u) << "a page past the five";
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, LeavingFromTheFirstThreePagesCarriesTheCreatureToTheList) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  for (s32 page = 0; page < ENTRY_PAGES; page++) {
+    e->currentPage = page;
+    e->pageSwitch = 1;
+    List(app)->spriteCarried = 7;
+    EntryMain_LeaveToList(e);
+    EXPECT_EQ(*e->request, 2u);
+    EXPECT_EQ(e->pageSwitch, 0);
+    EXPECT_EQ(List(app)->spriteCarried, page < 3 ? 1 : 0) << page;
+    EXPECT_EQ(e->spriteCarried, page < 3 ? 1 : 0) << page;
+    *e->request = 0;
+  }
+  e->currentPage = 0;
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, TheEntryShowsItsPageTitleOpensOnTheDescriptionAndClosesToTheList) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, kEntryUp);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EntryMainData *e = Entry(app);
+  EXPECT_EQ(e->pageSwitch, 1) << "open";
+  EXPECT_TRUE(EntryMain_IsPageSwitch(&app->upperScreens[5]));
+  const EntryMainGraphics *v = (const EntryMainGraphics *)app->updater[2]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  const auto shown = [v]() {
+    std::vector<s32> pages;
+    for (s32 p = 0; p < ENTRY_PAGES; p++)
+      if (const FontOAM *f = v->titles[p] ? v->titles[p]->fontOAM : nullptr)
+        if (f->count > 0 && f->cells[0].sprite && Sprite_GetDrawFlag(f->cells[0].sprite)) pages.push_back(p);
+    return pages;
+  };
+  EXPECT_EQ(shown(), (std::vector<s32>{ENTRY_PAGE_DESCRIPTION}));
+  EXPECT_TRUE(VoskzuvGraphics_BlendTransitionComplete(&VoskzuvMain_GetGraphicData(app)->mainBlend));
+  // The title follows the page in the next graphics frame.
+  ASSERT_TRUE(EntryMain_ChangePage(e, ENTRY_PAGE_CRY, ENTRY_PAGE_DESCRIPTION));
+  Frames(app, 1);
+  EXPECT_EQ(shown(), (std::vector<s32>{ENTRY_PAGE_CRY}));
+  Frames(app, kEntryLeft);
+  // Closing from the cry page: the list brings the creature in.
+  EntryMain_LeaveToList(e);
+  Frames(app, kEntryLeft + kListUp + 1);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(List(app)->spriteCarried, 1);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION) << "the next entry opens on its description";
+  EXPECT_EQ(app->updater[2]->graphicsMan.work, nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
 }
 
 TEST_F(VoskzuvListPage, TheSpeedUpStaysBelowAStepsLength) {

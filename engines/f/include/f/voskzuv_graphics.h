@@ -66,6 +66,18 @@ struct VoskzuvCursorMove {
   s32 active;
 };
 
+struct VoskzuvBlendTransition {
+  s32 screen;  // 0 upper, 1 touch
+  s32 firstPlanes;
+  s32 secondPlanes;
+  s32 brightnessStart;
+  s32 brightnessDelta;
+  s32 blendStart;
+  s32 blendDelta;
+  s32 steps;
+  s32 step;
+};
+
 struct VoskzuvGraphicData {
   BgConfig *bgConfig;
   Window window;
@@ -82,18 +94,9 @@ struct VoskzuvGraphicData {
   SysTask *pulseTask;
   SysTask *moveTask;
   VARC *archive;
-};
-
-struct VoskzuvBlendTransition {
-  s32 screen;  // 0 upper, 1 touch
-  s32 firstPlanes;
-  s32 secondPlanes;
-  s32 brightnessStart;
-  s32 brightnessDelta;
-  s32 blendStart;
-  s32 blendDelta;
-  s32 steps;
-  s32 step;
+  // The screens' blends the pages of one switch share.
+  VoskzuvBlendTransition mainBlend;
+  VoskzuvBlendTransition subBlend;
 };
 
 void VoskzuvGraphics_Init(VoskzuvGraphicData *graphics, u32 heapId);

@@ -39,7 +39,6 @@ struct VoskzuvListDisplay {
   VoskzuvTransformation labelMove;
   s32 shownDisplayIndex;
   // The running transition.
-  VoskzuvBlendTransition blend;
   s32 leaving;
   s32 carried;
   s32 skipFade;

@@ -455,7 +455,7 @@ void StartTransition(Ctx &c, BOOL leaving, BOOL carried) {
       VoskzuvGraphics_InitTransformation(&v->labelMove, LABEL_LIST_X, LABEL_ENTRY_X, LABEL_LIST_Y, LABEL_ENTRY_Y,
                                          TRANSITION_STEPS);
     }
-    VoskzuvGraphics_InitBlendTransition(&v->blend, TRANSITION_STEPS, leaving ? 0 : DARK, leaving ? DARK : 0,
+    VoskzuvGraphics_InitBlendTransition(&c.g->mainBlend, TRANSITION_STEPS, leaving ? 0 : DARK, leaving ? DARK : 0,
                                         leaving ? BLEND_FULL : 0, leaving ? 0 : BLEND_FULL, PLANE_BG3 | PLANE_BD,
                                         PLANE_BG3 | PLANE_BD, 0);
   } else if (!v->skipFade) {
@@ -492,7 +492,7 @@ BOOL StepTransition(Ctx &c) {
       VoskzuvMain_SetSpeciesLabelPos(c.g, v->labelMove.currentA, v->labelMove.currentB);
       moved = sprite && label;
     }
-    const BOOL blended = VoskzuvGraphics_TakeBlendTransitionStep(&v->blend);
+    const BOOL blended = VoskzuvGraphics_TakeBlendTransitionStep(&c.g->mainBlend);
     done = v->loadingDone && blended && moved;
   } else {
     done = v->loadingDone && (v->skipFade || BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN_SCREEN));
