@@ -348,6 +348,13 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[87] = romfix::LzLiterals(SpriteChars(0x71));
     gfx[85] = romfix::LzLiterals(SpriteCells());
     gfx[86] = romfix::LzLiterals(SpriteAnims());
+    // The entry's tabs on the touch screen.
+    gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
+    gfx[59] = romfix::LzLiterals(screen(32, 24, 1));
+    gfx[11] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(6 * 16, 0x6000))});
+    gfx[96] = romfix::LzLiterals(SpriteChars(0x81));
+    gfx[94] = romfix::LzLiterals(SpriteCells());
+    gfx[95] = romfix::LzLiterals(SpriteAnims());
     // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
     gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
     gfx[111] = romfix::LzLiterals(SpriteChars(0x61));

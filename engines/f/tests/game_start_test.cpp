@@ -42,6 +42,9 @@
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list_display.h"
+#include "f/voskzuv_list.h"
+#include "f/voskzuv_entry.h"
+#include "f/voskzuv_entry_sub.h"
 #include "f/sprite.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
@@ -1245,6 +1248,7 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
     void *data = child ? ApplicationManager_Data(child) : nullptr;
     return data ? *(VoskzuvApp **)data : nullptr;
   };
+  const auto Entry = [](VoskzuvApp *a) { return (EntryMainData *)a->upperScreens[5].data; };
   VoskzuvApp *app = nullptr;
   for (u32 f = 0; f < 10 && !app; f++) {
     ASSERT_EQ(Passes(1), "");
@@ -1302,6 +1306,35 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
   Press(0);
   ASSERT_EQ(Passes(12), "");
   EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u);
+  // Back up to species 1, A opens its entry on the description with its
+  // title and tabs, and B on the tabs returns to the list carrying the
+  // creature.
+  Press(0x40);
+  for (u32 f = 0; f < 40 && VoskzuvSort_CurrentDisplayIndex(sort) != 0; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(12), "");
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  const VoskzuvUpdater *frame = VoskzuvMain_GetUpperFrameUpdater(app);
+  for (u32 f = 0; f < 40 && !(VoskzuvUpdater_IsPageDataActive(frame) && Entry(app)->pageSwitch); f++)
+    ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetTouchFrameUpdater(app)));
+  EXPECT_EQ(Entry(app)->currentPage, ENTRY_PAGE_DESCRIPTION);
+  EXPECT_NE(frame->graphicsMan.work, nullptr) << "the titles";
+  EXPECT_EQ(((const EntrySubData *)app->touchScreens[3].data)->pageSwitch, 1);
+  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40 && !VoskzuvUpdater_IsPageExited(frame); f++) ASSERT_EQ(Passes(1), "");
+  for (u32 f = 0; f < 20 && !VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetUpperPageUpdater(app)); f++)
+    ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetTouchFrameUpdater(app)));
+  EXPECT_EQ(((const VoskzuvListMainData *)app->upperScreens[0].data)->spriteCarried, 1);
+  EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5) << "the list again";
 
   Press(0x2);
   ASSERT_EQ(Passes(1), "");

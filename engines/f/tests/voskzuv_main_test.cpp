@@ -28,6 +28,7 @@
 #include "f/voskzuv_list.h"
 #include "f/voskzuv_list_display.h"
 #include "f/voskzuv_entry.h"
+#include "f/voskzuv_entry_sub.h"
 #include "f/voskzuv_text.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
@@ -861,6 +862,117 @@ TEST_F(VoskzuvListPage, TheEntryShowsItsPageTitleOpensOnTheDescriptionAndClosesT
   EXPECT_EQ(List(app)->spriteCarried, 1);
   EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION) << "the next entry opens on its description";
   EXPECT_EQ(app->updater[2]->graphicsMan.work, nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the entry's tabs
+
+class VoskzuvEntryTabs : public VoskzuvListPage {
+ protected:
+  // The entry opened by A on the list, the keys' state past a first press.
+  VoskzuvApp *Opened() {
+    VoskzuvApp *app = Running();
+    if (!app) return nullptr;
+    Press(app, PAD_BUTTON_A);
+    Frames(app, kEntryUp);
+    if (States(app) != std::vector<s32>{2, 2, 2, 2}) return nullptr;
+    Press(app, PAD_KEY_UP);
+    return app;
+  }
+  static EntrySubState *Tabs(VoskzuvApp *app) { return (EntrySubState *)app->updater[3]->dataMan.work; }
+  static EntrySubData *TabData(VoskzuvApp *app) { return (EntrySubData *)app->touchScreens[3].data; }
+  static void Touch(VoskzuvApp *app, u32 x, u32 y, bool first) {
+    gSystem.touchX = (u16)x, gSystem.touchY = (u16)y;
+    gSystem.touchHeld = 1, gSystem.touchPressed = first ? 1 : 0;
+    Frames(app, 1);
+  }
+  static void Lift(VoskzuvApp *app) {
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    Frames(app, 1);
+  }
+  void TearDown() override {
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    VoskzuvListPage::TearDown();
+  }
+};
+
+TEST_F(VoskzuvEntryTabs, RightWalksTheTabsPassingTheFormsTabWithoutFormDetection) {
+  for (const bool forms : {false, true}) {
+    index_->formDetection = forms ? 1 : 0;
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 2);
+    std::vector<s32> columns;
+    for (u32 i = 0; i < 5; i++) {
+      Press(app, PAD_KEY_RIGHT);
+      columns.push_back(Tabs(app)->panel->column);
+    }
+    EXPECT_EQ(columns, forms ? (std::vector<s32>{1, 2, 3, 4, 5}) : (std::vector<s32>{1, 2, 3, 5, 5})) << forms;
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+    Leave(app);
+  }
+}
+
+TEST_F(VoskzuvEntryTabs, KeyAOpensAPageOnlyWhenAllowedAndBGoesBackFromAnyPage) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  // The cry tab: the page changes and the tabs wait for it.
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_CRY);
+  EXPECT_EQ(TabData(app)->ready, 0);
+  EXPECT_EQ(TabData(app)->tabState[ENTRY_PAGE_CRY], 2);
+  Frames(app, kEntryLeft);
+  EXPECT_EQ(TabData(app)->ready, 1);
+  // The size tab of a species only seen: nothing.
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_CRY);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[2]));
+  // Down gives the page the keys (not on the description); Up takes them back.
+  Press(app, PAD_KEY_DOWN);
+  EXPECT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
+  Press(app, PAD_KEY_RIGHT);
+  EXPECT_EQ(Tabs(app)->panel->column, ENTRY_PAGE_SIZE) << "the tabs ignore the keys meanwhile";
+  // B closes the entry even while the page has the focus.
+  Press(app, PAD_BUTTON_B);
+  EXPECT_EQ(TabData(app)->exiting, 1);
+  Frames(app, kEntryLeft + kListUp);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(List(app)->spriteCarried, 1) << "the cry page carries its creature";
+  Leave(app);
+}
+
+TEST_F(VoskzuvEntryTabs, HoldingATabChangesThePageOnItsSecondFrameAndRefusesOncePerTouch) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  // The area tab: pressed, then held.
+  Touch(app, 68, 24, true);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION) << "not on the press";
+  Touch(app, 68, 24, false);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_AREA);
+  EXPECT_EQ(Tabs(app)->panel->column, ENTRY_PAGE_AREA);
+  Lift(app);
+  EXPECT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 0) << "a touch hides the key cursor";
+  Frames(app, kEntryLeft);
+  // Holding the size tab of a species only seen: one refusal a touch.
+  Touch(app, 148, 24, true);
+  for (u32 f = 0; f < 3; f++) Touch(app, 148, 24, false);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_AREA);
+  EXPECT_EQ(Tabs(app)->refusalLatch, 1);
+  Lift(app);
+  // The back tab closes the entry.
+  Touch(app, 228, 24, true);
+  Touch(app, 228, 24, false);
+  Lift(app);
+  Frames(app, kEntryLeft + kListUp);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
   Leave(app);
 }

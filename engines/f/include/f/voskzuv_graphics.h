@@ -155,6 +155,15 @@ BOOL VoskzuvGraphics_BlendTransitionComplete(const VoskzuvBlendTransition *blend
 s32 VoskzuvGraphics_BlendScreen(const VoskzuvBlendTransition *blend);
 s32 VoskzuvGraphics_BlendSprites(const VoskzuvBlendTransition *blend);
 
+// A page's four sprite members (characters, palette, cells, animations),
+// each under its own id, the characters at the end of the transfer area
+// and the palette's lines in free slots; their release. A member of none
+// (~0u) is left out.
+void VoskzuvGraphics_LoadSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections,
+                                         VARC *archive, const u32 *members, const u32 *ids, u32 paletteLines,
+                                         u32 vramType, u32 heapId);
+void VoskzuvGraphics_FreeSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections);
+
 // The graphics archive's readers.
 VARC *VoskzuvGraphics_GetVARC(VoskzuvGraphicData *graphics);
 u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *graphics, u32 member, BgConfig *config,

@@ -216,6 +216,9 @@ void VoskzuvTransition_InitToForeignInfoUpper(u32 heapId, VoskzuvTransition *ent
 BOOL VoskzuvScreen_Alloc(VoskzuvScreen *screen, u32 heapId, u32 dataSize, u32 graphicsSize, s32 transitions,
                          const VoskzuvDataFunc *dataFuncs, const VoskzuvGraphicsFunc *graphicsFuncs);
 void VoskzuvScreen_Free(VoskzuvScreen *screen);
+// A graphics step's work record, all zero (none, asserted, when it can't be had).
+void *VoskzuvGraphicsMan_AllocWork(VoskzuvGraphicsMan *graphicsMan, u32 size);
+void VoskzuvGraphicsMan_FreeWork(VoskzuvGraphicsMan *graphicsMan);
 // ---------------------------------------------------------------- the screens' constructors (their pages' units)
 
 void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId);

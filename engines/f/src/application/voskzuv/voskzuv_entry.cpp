@@ -85,16 +85,9 @@ void ShowTitle(EntryMainGraphics *v, s32 page, u8 flag) {
 void LoadTitles(VoskzuvGraphicData *g, EntryMainGraphics *v, u32 heapId) {
   VARC *varc = VoskzuvGraphics_GetVARC(g);
   SpriteResource **r = v->resources;
-  r[0] = SpriteResourceCollection_AddTilesFrom(g->resources[0], varc, TITLE_CHARS, TRUE, TITLE_ID + TITLE_CHARS,
-                                               G2D_VRAM_TYPE_2DMAIN, heapId);
-  r[1] = SpriteResourceCollection_AddPaletteFrom(g->resources[1], varc, TITLE_PALETTE, FALSE, TITLE_ID + TITLE_PALETTE,
-                                                 G2D_VRAM_TYPE_2DMAIN, 1, heapId);
-  r[2] = SpriteResourceCollection_AddFrom(g->resources[2], varc, TITLE_CELLS, TRUE, TITLE_ID + TITLE_CELLS,
-                                          SPRITE_RESOURCE_CELL, heapId);
-  r[3] = SpriteResourceCollection_AddFrom(g->resources[3], varc, TITLE_ANIMS, TRUE, TITLE_ID + TITLE_ANIMS,
-                                          SPRITE_RESOURCE_ANIM, heapId);
-  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
-  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
+  const u32 members[4] = {TITLE_CHARS, TITLE_PALETTE, TITLE_CELLS, TITLE_ANIMS};
+  const u32 ids[4] = {TITLE_ID + TITLE_CHARS, TITLE_ID + TITLE_PALETTE, TITLE_ID + TITLE_CELLS, TITLE_ID + TITLE_ANIMS};
+  VoskzuvGraphics_LoadSpriteResources(r, g->resources, varc, members, ids, 1, G2D_VRAM_TYPE_2DMAIN, heapId);
   G2dPaletteProxy *proxy = r[1] ? SpriteTransfer_GetPaletteProxy(r[1], nullptr) : nullptr;
   for (s32 page = 0; page < ENTRY_PAGES; page++) {
     Window *window = VoskzuvTextManager_NewWindow(g->textManager, TITLE_WINDOW_W, TITLE_WINDOW_H);
@@ -113,13 +106,7 @@ void FreeTitles(VoskzuvGraphicData *g, EntryMainGraphics *v) {
     if (t) VoskzuvTextManager_FreeTextData(t);
     t = nullptr;
   }
-  SpriteResource **r = v->resources;
-  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
-  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
-  for (u32 i = 0; i < 4; i++) {
-    if (r[i]) SpriteResourceCollection_Remove(g->resources[i], r[i]);
-    r[i] = nullptr;
-  }
+  VoskzuvGraphics_FreeSpriteResources(v->resources, g->resources);
 }
 
 void LoadScreen(VoskzuvGraphicData *g, const EntryMainData *d, u32 heapId) {
@@ -162,14 +149,9 @@ int GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
   EntryMainGraphics *v = (EntryMainGraphics *)man->work;
   switch (man->state) {
   case 0:
-    v = (EntryMainGraphics *)Heap_Alloc((u32)man->heapId, sizeof(EntryMainGraphics));
-    if (!v) {
-      ErrorHandling_AssertFail();
-      return 0;
-    }
-    std::memset(v, 0, sizeof *v);
+    v = (EntryMainGraphics *)VoskzuvGraphicsMan_AllocWork(man, sizeof(EntryMainGraphics));
+    if (!v) return 0;
     v->shownPage = d->currentPage;
-    man->work = v;
     man->state++;
     return 0;
   case 1:
@@ -223,11 +205,8 @@ int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
     Bg_ClearTilemap(g->bgConfig, LAYER_FRAME);
     man->state++;
     return 0;
-  case 3:
-    Heap_Free(v);
-    man->work = nullptr;
-    return 1;
   default:
+    VoskzuvGraphicsMan_FreeWork(man);
     return 1;
   }
 }

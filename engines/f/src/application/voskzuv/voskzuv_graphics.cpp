@@ -68,25 +68,11 @@ s32 Along(s32 start, s32 delta, s32 step, s32 steps) {
   return start + (s32)floored;
 }
 
-// The four members of a label or the cursor, the characters at the end of
-// the transfer area and a free palette slot, their files let go.
+// The four members of a label or the cursor under one id.
 void LoadResources(SpriteResource **r, SpriteResourceCollection *const *collections, VARC *varc, const Members &m,
                    u32 heapId) {
-  r[0] = SpriteResourceCollection_AddTilesFrom(collections[0], varc, m.chars, TRUE, m.id, m.vramType, heapId);
-  r[1] = SpriteResourceCollection_AddPaletteFrom(collections[1], varc, m.palette, FALSE, m.id, m.vramType, 1, heapId);
-  r[2] = SpriteResourceCollection_AddFrom(collections[2], varc, m.cells, TRUE, m.id, SPRITE_RESOURCE_CELL, heapId);
-  r[3] = SpriteResourceCollection_AddFrom(collections[3], varc, m.anims, TRUE, m.id, SPRITE_RESOURCE_ANIM, heapId);
-  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
-  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
-}
-
-void FreeResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
-  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
-  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
-  for (u32 i = 0; i < 4; i++) {
-    if (r[i]) SpriteResourceCollection_Remove(collections[i], r[i]);
-    r[i] = nullptr;
-  }
+  const u32 members[4] = {m.chars, m.palette, m.cells, m.anims}, ids[4] = {m.id, m.id, m.id, m.id};
+  VoskzuvGraphics_LoadSpriteResources(r, collections, varc, members, ids, 1, m.vramType, heapId);
 }
 
 Sprite *NewSprite(SpriteList *list, SpriteResourceCollection *const *c, const Members &m, s32 x, s32 y, u32 screen,
@@ -202,7 +188,7 @@ void VoskzuvGraphics_Free(VoskzuvGraphicData *g) {
   if (g->moveTask) SysTask_Done(g->moveTask);
   for (Sprite *&corner : g->cursor.corners)
     if (corner) Sprite_Delete(corner), corner = nullptr;
-  FreeResources(g->cursor.resources, g->resources);
+  VoskzuvGraphics_FreeSpriteResources(g->cursor.resources, g->resources);
   Window_Remove(&g->window);
   if (g->bgConfig) {
     for (u8 layer : {1, 2, 3, 5, 7, 6}) Bg_FreeTilemapBuffer(g->bgConfig, layer);
@@ -309,7 +295,7 @@ void VoskzuvGraphics_FreeSpeciesLabel(VoskzuvSpeciesLabel *label) {
 }
 
 void VoskzuvGraphics_FreeSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections) {
-  FreeResources(label->resources, collections);
+  VoskzuvGraphics_FreeSpriteResources(label->resources, collections);
 }
 
 Sprite *VoskzuvGraphics_GetNameTag(VoskzuvGraphicData *g) {
@@ -444,6 +430,37 @@ s32 VoskzuvGraphics_BlendScreen(const VoskzuvBlendTransition *b) {
 s32 VoskzuvGraphics_BlendSprites(const VoskzuvBlendTransition *b) {
   const s32 step = b->step > b->steps ? b->steps : b->step;
   return Along(b->blendStart, b->blendDelta, step, b->steps);
+}
+
+// ---------------------------------------------------------------- sprite members
+
+void VoskzuvGraphics_LoadSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections,
+                                         VARC *varc, const u32 *members, const u32 *ids, u32 paletteLines,
+                                         u32 vramType, u32 heapId) {
+  constexpr u32 NONE = ~0u;
+  r[0] = members[0] == NONE ? nullptr
+                            : SpriteResourceCollection_AddTilesFrom(collections[0], varc, members[0], TRUE, ids[0],
+                                                                    vramType, heapId);
+  r[1] = members[1] == NONE ? nullptr
+                            : SpriteResourceCollection_AddPaletteFrom(collections[1], varc, members[1], FALSE, ids[1],
+                                                                      vramType, paletteLines, heapId);
+  r[2] = members[2] == NONE ? nullptr
+                            : SpriteResourceCollection_AddFrom(collections[2], varc, members[2], TRUE, ids[2],
+                                                               SPRITE_RESOURCE_CELL, heapId);
+  r[3] = members[3] == NONE ? nullptr
+                            : SpriteResourceCollection_AddFrom(collections[3], varc, members[3], TRUE, ids[3],
+                                                               SPRITE_RESOURCE_ANIM, heapId);
+  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
+  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
+}
+
+void VoskzuvGraphics_FreeSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
+  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
+  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
+  for (u32 i = 0; i < 4; i++) {
+    if (r[i] && collections[i]) SpriteResourceCollection_Remove(collections[i], r[i]);
+    r[i] = nullptr;
+  }
 }
 
 // ---------------------------------------------------------------- archive readers

@@ -130,28 +130,12 @@ Sprite *NewSprite(Ctx &c, SpriteResourcesHeader *header, s32 x, s32 y, u32 prior
   return s;
 }
 
+// A set of the row or placeholder members (ids equal to the members); the
+// two share the row's palette.
 void LoadSpriteSet(Ctx &c, SpriteResource **r, const Members &m, BOOL withPalette) {
-  VoskzuvListDisplay *v = c.disp;
-  VARC *varc = VoskzuvGraphics_GetVARC(c.g);
-  r[0] = SpriteResourceCollection_AddTilesFrom(v->resources[0], varc, m.chars, TRUE, m.chars, G2D_VRAM_TYPE_2DMAIN,
-                                               c.heapId);
-  if (withPalette)
-    r[1] = SpriteResourceCollection_AddPaletteFrom(v->resources[1], varc, MEMBER_SPRITE_PALETTE, FALSE,
-                                                   MEMBER_SPRITE_PALETTE, G2D_VRAM_TYPE_2DMAIN, SPRITE_PALETTE_LINES,
-                                                   c.heapId);
-  r[2] = SpriteResourceCollection_AddFrom(v->resources[2], varc, m.cells, TRUE, m.cells, SPRITE_RESOURCE_CELL, c.heapId);
-  r[3] = SpriteResourceCollection_AddFrom(v->resources[3], varc, m.anims, TRUE, m.anims, SPRITE_RESOURCE_ANIM, c.heapId);
-  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
-  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
-}
-
-void FreeSpriteSet(VoskzuvListDisplay *v, SpriteResource **r) {
-  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
-  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
-  for (u32 i = 0; i < 4; i++) {
-    if (r[i] && v->resources[i]) SpriteResourceCollection_Remove(v->resources[i], r[i]);
-    r[i] = nullptr;
-  }
+  const u32 members[4] = {m.chars, withPalette ? (u32)MEMBER_SPRITE_PALETTE : ~0u, m.cells, m.anims};
+  VoskzuvGraphics_LoadSpriteResources(r, c.disp->resources, VoskzuvGraphics_GetVARC(c.g), members, members,
+                                      SPRITE_PALETTE_LINES, G2D_VRAM_TYPE_2DMAIN, c.heapId);
 }
 
 void LoadSprites(Ctx &c) {
@@ -525,8 +509,8 @@ void FreeDisplay(Ctx &c) {
   }
   if (v->scrollThumb) Sprite_Delete(v->scrollThumb);
   if (v->placeholder) Sprite_Delete(v->placeholder);
-  FreeSpriteSet(v, v->rowResources);
-  FreeSpriteSet(v, v->placeholderResources);
+  VoskzuvGraphics_FreeSpriteResources(v->rowResources, v->resources);
+  VoskzuvGraphics_FreeSpriteResources(v->placeholderResources, v->resources);
   for (SpriteResourceCollection *&collection : v->resources)
     if (collection) SpriteResourceCollection_Delete(collection), collection = nullptr;
   if (v->frameFile) Heap_Free(v->frameFile);
@@ -552,13 +536,9 @@ int VoskzuvListMain_GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const 
   Ctx c = Context(graphics, man, data);
   switch (man->state) {
   case 0: {
-    VoskzuvListDisplay *v = (VoskzuvListDisplay *)Heap_Alloc(c.heapId, sizeof(VoskzuvListDisplay));
-    if (!v) {
-      ErrorHandling_AssertFail();
-      return 0;
-    }
-    std::memset(v, 0, sizeof *v);
-    man->work = c.disp = v;
+    c.disp = (VoskzuvListDisplay *)VoskzuvGraphicsMan_AllocWork(man, sizeof(VoskzuvListDisplay));
+    if (!c.disp) return 0;
+    VoskzuvListDisplay *v = c.disp;
     v->shownDisplayIndex = VoskzuvSort_CurrentDisplayIndex(c.sort);
     ShowCurrentCreature(c);
     man->state++;
