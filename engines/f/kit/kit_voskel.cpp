@@ -348,6 +348,21 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[87] = romfix::LzLiterals(SpriteChars(0x71));
     gfx[85] = romfix::LzLiterals(SpriteCells());
     gfx[86] = romfix::LzLiterals(SpriteAnims());
+    // The description: its background maps, the type icons and category
+    // box (sequences 0-17).
+    gfx[50] = screen(32, 3, 1);
+    gfx[51] = screen(32, 5, 1);
+    gfx[52] = screen(20, 8, 2);
+    gfx[54] = screen(32, 8, 1);
+    gfx[13] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(5 * 16, 0x7000))});
+    gfx[90] = romfix::LzLiterals(SpriteChars(0x91));
+    gfx[88] = romfix::LzLiterals(SpriteCells());
+    {
+      romfix::G2dSequence seq;
+      seq.mode = 2;
+      seq.frames = {{0, 1}, {0, 1}, {0, 1}};
+      gfx[89] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
+    }
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));
@@ -366,6 +381,16 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     for (uint32_t m : {76u, 120u}) gfx[m] = romfix::LzLiterals(SpriteCells());
     for (uint32_t m : {77u, 118u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     f->push_back({ArchivePath(69), romfix::Varc(gfx)});
+  }
+  {
+    // The footprints: the shared palette, animations and cells, then one
+    // picture a species.
+    std::vector<Bytes> steps(3 + 496);
+    steps[0] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x0842))});
+    steps[1] = romfix::LzLiterals(SpriteAnims());
+    steps[2] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t s = 0; s < 496; s++) steps[3 + s] = romfix::LzLiterals(SpriteChars((uint8_t)(0x10 + s % 64)));
+    f->push_back({ArchivePath(70), romfix::Varc(steps)});
   }
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

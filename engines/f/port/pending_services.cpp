@@ -1220,8 +1220,6 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
 }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoMain_FreeScreen(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
 void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

@@ -29,6 +29,7 @@
 #include "f/voskzuv_list_display.h"
 #include "f/voskzuv_entry.h"
 #include "f/voskzuv_entry_sub.h"
+#include "f/voskzuv_info.h"
 #include "f/voskzuv_text.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
@@ -70,7 +71,7 @@ class VoskzuvFrame : public ftest::VoskelTest {
     VoskelTest::SetUp();
     // What the index's start gives its graphics: the task list, the banks,
     // the transfers, the 3D memory managers and the creatures' pictures.
-    for (u32 archive : {4u, 14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     Fonts_Init();
     Font_InitManager(FONT_SYSTEM, kHeap);  // as the game's start loads it
@@ -759,7 +760,7 @@ TEST_F(VoskzuvListPage, OpeningTheEntryCarriesTheSpriteAndLabelToTheirPlaces) {
   Press(app, PAD_BUTTON_A);
   Frames(app, kEntryUp);
   ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
-  EXPECT_EQ(Wheel(app), nullptr) << "the wheel is freed";
+  EXPECT_EQ(app->updater[0]->dataFuncs[0], app->upperScreens[2].dataFuncs[0]) << "the description runs";
   const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(g, 0);
   ASSERT_NE(creature, nullptr);
   EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48);
@@ -926,8 +927,9 @@ TEST_F(VoskzuvEntryTabs, KeyAOpensAPageOnlyWhenAllowedAndBGoesBackFromAnyPage) {
   EXPECT_EQ(e->currentPage, ENTRY_PAGE_CRY);
   EXPECT_EQ(TabData(app)->ready, 0);
   EXPECT_EQ(TabData(app)->tabState[ENTRY_PAGE_CRY], 2);
-  Frames(app, kEntryLeft);
-  EXPECT_EQ(TabData(app)->ready, 1);
+  for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
+  Frames(app, 1);
+  EXPECT_EQ(TabData(app)->ready, 1) << "once the page has switched";
   // The size tab of a species only seen: nothing.
   Press(app, PAD_KEY_RIGHT);
   Press(app, PAD_BUTTON_A);
@@ -974,6 +976,64 @@ TEST_F(VoskzuvEntryTabs, HoldingATabChangesThePageOnItsSecondFrameAndRefusesOnce
   Frames(app, kEntryLeft + kListUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the description
+
+TEST_F(VoskzuvEntryTabs, TheDescriptionShowsFootprintAndTypesOnlyForACaughtSpecies) {
+  for (const bool caught : {false, true}) {
+    std::memset(index_->caught, caught ? 0xFF : 0, 62);
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->updater[0]->dataFuncs[0], app->upperScreens[2].dataFuncs[0]);
+    const InfoMainGraphics *v = (const InfoMainGraphics *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v->categoryBox, nullptr);
+    EXPECT_NE(v->categoryLabel, nullptr) << "the category, the placeholder's when only seen";
+    EXPECT_EQ(v->footprint != nullptr, caught);
+    EXPECT_EQ(v->typeIcons[0] != nullptr, caught);
+    const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE), 0);
+    EXPECT_EQ(gAsserts, 0u) << caught;
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+    Leave(app);
+  }
+  // Two types of one icon show one; a type past the table shows icon 0.
+  const struct {
+    u32 type, anim;
+  } types[] = {{0, 0}, {7, 7}, {9, 7}, {14, 15}, {17, 12}, {18, 0}, {255, 0}};
+  for (const auto &t : types) EXPECT_EQ(VoskzuvGraphics_GetAnimIDfromType(t.type), t.anim) << t.type;
+}
+
+TEST_F(VoskzuvEntryTabs, OpeningAsksForTheCryOnceAndClosingSlidesTheCreatureToTheList) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  const InfoMainData *info = (const InfoMainData *)app->upperScreens[2].data;
+  EXPECT_EQ(info->playCry, 0) << "played on the first running frame";
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  EXPECT_EQ(VoskzuvSort_GetCurrentSpecies(sort), (u16)VoskzuvSort_CurrentSpecies(sort));
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(info->targetX, 56);
+  EXPECT_EQ(info->targetY, 80);
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 56);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 80);
+  // The next entry asks again.
+  Press(app, PAD_BUTTON_A);
+  for (u32 f = 0; f < kEntryUp && app->updater[2]->state != VOSKZUV_UPDATER_GRAPHICS_INIT; f++) Frames(app, 1);
+  EXPECT_EQ(info->playCry, 1) << "while the entry opens";
+  Frames(app, kEntryUp);
+  EXPECT_EQ(info->playCry, 0);
+  EXPECT_EQ(gAsserts, 0u);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
   Leave(app);
 }
 

@@ -164,10 +164,13 @@ void VoskzuvGraphics_LoadSpriteResources(SpriteResource **resources, SpriteResou
                                          u32 vramType, u32 heapId);
 void VoskzuvGraphics_FreeSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections);
 
-// The graphics archive's readers.
+// The graphics archive's readers. A screen member's tilemap goes to tile
+// (x, y) of a layer, as many rows as the member holds.
 VARC *VoskzuvGraphics_GetVARC(VoskzuvGraphicData *graphics);
 u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *graphics, u32 member, BgConfig *config,
                                                  u32 layer, u32 firstTile, u32 size, BOOL compressed, u32 heapId);
+void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *graphics, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
+                                   u32 heapId);
 void VoskzuvGraphics_LoadGraphicVarcPaletteData(VoskzuvGraphicData *graphics, u32 member, u32 area, u32 offset,
                                                 u32 size, u32 heapId);
 

@@ -17,6 +17,7 @@
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/screen_data.h"
 #include "f/services.h"
 #include "f/software_sprite.h"
 #include "f/sprite.h"
@@ -472,6 +473,27 @@ u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *g, u32 memb
   if (!g->archive) return size;
   return Graphics_LoadTilesToBgLayerFromOpenVARC(g->archive, member, config, layer, firstTile, size, compressed,
                                                  heapId);
+}
+
+void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *g, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
+                                   u32 heapId) {
+  if (!g->archive) return;
+  void *screen = nullptr;
+  void *file = Graphics_GetScrnDataFromOpenVARC(g->archive, member, compressed, &screen, heapId);
+  if (!file) return;
+  u32 bytes;
+  const u16 *entries = ScreenData_Entries(screen, &bytes);
+  if (entries) {
+    u16 w, h;
+    std::memcpy(&w, screen, 2);
+    std::memcpy(&h, (const u8 *)screen + 2, 2);
+    const u32 width = w / 8u > 32 ? 32 : w / 8u;
+    u32 height = h / 8u > 32 ? 32 : h / 8u;
+    // A file shorter than its size says shows the rows it holds.
+    if (width && width * height * 2 > bytes) height = bytes / (2 * width);
+    if (width && height) Bg_LoadToTilemapRect(g->bgConfig, layer, entries, x, y, (u8)width, (u8)height);
+  }
+  Heap_Free(file);
 }
 
 void VoskzuvGraphics_LoadGraphicVarcPaletteData(VoskzuvGraphicData *g, u32 member, u32 area, u32 offset, u32 size,

@@ -336,25 +336,6 @@ void FadeCreature(Ctx &c) {
 
 // ---------------------------------------------------------------- loading
 
-// A screen file's tilemap at tile (x, y), its file let go.
-void LoadTilemapAt(Ctx &c, u32 member, u8 layer, u8 x, u8 y) {
-  void *screen = nullptr;
-  void *file = Graphics_GetScrnDataFromOpenVARC(VoskzuvGraphics_GetVARC(c.g), member, FALSE, &screen, c.heapId);
-  if (!file) return;
-  u32 bytes;
-  const u16 *entries = ScreenData_Entries(screen, &bytes);
-  if (entries) {
-    u16 w, h;
-    std::memcpy(&w, screen, 2);
-    std::memcpy(&h, (const u8 *)screen + 2, 2);
-    u32 width = w / 8u > 32 ? 32 : w / 8u, height = h / 8u > 32 ? 32 : h / 8u;
-    // A file shorter than its size says shows the rows it holds.
-    if (width && width * height * 2 > bytes) height = bytes / (2 * width);
-    if (width && height) Bg_LoadToTilemapRect(c.g->bgConfig, layer, entries, x, y, (u8)width, (u8)height);
-  }
-  Heap_Free(file);
-}
-
 void LoadFrame(Ctx &c) {
   VoskzuvListDisplay *v = c.disp;
   const u32 member = VoskzuvSort_IsNationalZuv(c.sort) ? MEMBER_FRAME_NATIONAL : MEMBER_FRAME_REGIONAL;
@@ -391,8 +372,8 @@ void LoadScreen(Ctx &c) {
     VoskzuvGraphics_LoadGraphicVarcPaletteData(c.g, MEMBER_PALETTE, PAL_LOAD_MAIN_BG, 0, 0, c.heapId);
   }
   VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_BACK, 0, 0, FALSE, c.heapId);
-  LoadTilemapAt(c, MEMBER_BACK_TOP, LAYER_BACK, 0, 0);
-  LoadTilemapAt(c, MEMBER_BACK_BOTTOM, LAYER_BACK, 1, 4);
+  VoskzuvGraphics_LoadTilemapAt(c.g, MEMBER_BACK_TOP, LAYER_BACK, 0, 0, FALSE, c.heapId);
+  VoskzuvGraphics_LoadTilemapAt(c.g, MEMBER_BACK_BOTTOM, LAYER_BACK, 1, 4, FALSE, c.heapId);
   Bg_ScheduleTilemapTransfer(c.g->bgConfig, LAYER_BACK);
   VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_FRAME, 0, 0, FALSE, c.heapId);
   LoadFrame(c);
