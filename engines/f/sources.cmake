@@ -43,6 +43,10 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_display.cpp
   src/application/voskzuv/voskzuv_graphics.cpp
   src/application/voskzuv/voskzuv_list.cpp
+  src/application/voskzuv/voskzuv_list_display.cpp
+  src/application/voskzuv/voskzuv_entry.cpp
+  src/application/voskzuv/voskzuv_entry_sub.cpp
+  src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp

@@ -328,6 +328,9 @@ Bytes SoundArchive() {
   s.seqs.resize(1598);
   for (size_t i = 10; i < s.seqs.size(); i++) s.seqs[i].absent = true;
   for (size_t i : {1593u, 1595u, 1596u, 1597u}) s.seqs[i] = {0, 0, 100, 64, 64, 3, false};
+  // The creature index list's choice, shutter and step effects.
+  s.seqs.resize(1676, {0, 0, 100, 64, 64, 0, true});
+  for (uint32_t effect : {1501u, 1669u, 1675u}) s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

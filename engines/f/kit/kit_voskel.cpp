@@ -186,6 +186,16 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes exponent;
     Add32(exponent, 0);
     t->push_back({"voskzuv_list_sAccelerationExponent", "s32", exponent});
+    // The wheel's eleven row positions, 16 pixels apart around the centre
+    // row at rest (position 5), bending left towards the ends.
+    Bytes rowX, rowY;
+    for (int32_t p = 0; p < 11; p++) {
+      const int32_t away = p > 5 ? p - 5 : 5 - p;
+      Add32(rowX, (uint32_t)((170 + 2 * away) * 4096));
+      Add32(rowY, (uint32_t)((82 + 16 * (p - 5)) * 4096));
+    }
+    t->push_back({"voskzuv_list_display_sRowX", "s32", rowX});
+    t->push_back({"voskzuv_list_display_sRowY", "s32", rowY});
     // Main 1-3 and sub 5-7, each with a screen and characters of its own.
     Bytes layers;
     const uint8_t rows[6][3] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
@@ -310,15 +320,81 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   {
     // The index's graphics: the species label's and the cursor's members.
     std::vector<Bytes> gfx(121);
-    std::vector<uint16_t> label(16), cursor(16);
-    for (uint32_t i = 0; i < 16; i++) label[i] = (uint16_t)(0x1000 + i), cursor[i] = (uint16_t)(0x2000 + i);
+    // The sprite palette's 12 lines (the label takes the first).
+    std::vector<uint16_t> label(12 * 16), cursor(16);
+    for (uint32_t i = 0; i < label.size(); i++) label[i] = (uint16_t)(0x1000 + i);
+    for (uint32_t i = 0; i < 16; i++) cursor[i] = (uint16_t)(0x2000 + i);
     gfx[3] = romfix::G2dFile({romfix::G2dPltt(3, label)});
+    // The list's screen: background palettes, characters, its two
+    // background maps and the two frames the shutters open.
+    std::vector<uint16_t> listPalette(16 * 16), filtered(16);
+    for (uint32_t i = 0; i < listPalette.size(); i++) listPalette[i] = (uint16_t)(0x3000 + i);
+    for (uint32_t i = 0; i < filtered.size(); i++) filtered[i] = (uint16_t)(0x4000 + i);
+    gfx[0] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
+    gfx[4] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
+    gfx[28] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x11))});
+    const auto screen = [](uint32_t w, uint32_t h, uint16_t first) {
+      std::vector<uint16_t> entries(w * h);
+      for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(first + i % 3);
+      return romfix::G2dFile({romfix::G2dScrn((uint16_t)(8 * w), (uint16_t)(8 * h), 0, entries)});
+    };
+    gfx[38] = screen(32, 4, 1);
+    gfx[39] = screen(30, 20, 1);
+    gfx[40] = screen(32, 32, 1);
+    gfx[42] = screen(32, 32, 2);
+    // The entry's frame: its palettes, characters and map, and the titles'
+    // sprite members.
+    gfx[6] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
+    gfx[24] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
+    gfx[33] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x22))}));
+    gfx[57] = romfix::LzLiterals(screen(32, 24, 1));
+    gfx[12] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5000))});
+    gfx[87] = romfix::LzLiterals(SpriteChars(0x71));
+    gfx[85] = romfix::LzLiterals(SpriteCells());
+    gfx[86] = romfix::LzLiterals(SpriteAnims());
+    // The description: its background maps, the type icons and category
+    // box (sequences 0-17).
+    gfx[50] = screen(32, 3, 1);
+    gfx[51] = screen(32, 5, 1);
+    gfx[52] = screen(20, 8, 2);
+    gfx[54] = screen(32, 8, 1);
+    gfx[13] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(5 * 16, 0x7000))});
+    gfx[90] = romfix::LzLiterals(SpriteChars(0x91));
+    gfx[88] = romfix::LzLiterals(SpriteCells());
+    {
+      romfix::G2dSequence seq;
+      seq.mode = 2;
+      seq.frames = {{0, 1}, {0, 1}, {0, 1}};
+      gfx[89] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
+    }
+    // The entry's tabs on the touch screen.
+    gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
+    gfx[59] = romfix::LzLiterals(screen(32, 24, 1));
+    gfx[11] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(6 * 16, 0x6000))});
+    gfx[96] = romfix::LzLiterals(SpriteChars(0x81));
+    gfx[94] = romfix::LzLiterals(SpriteCells());
+    gfx[95] = romfix::LzLiterals(SpriteAnims());
+    // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
+    gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
+    gfx[111] = romfix::LzLiterals(SpriteChars(0x61));
+    for (uint32_t m : {79u, 109u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {80u, 110u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     gfx[21] = romfix::G2dFile({romfix::G2dPltt(3, cursor)});
     gfx[78] = romfix::LzLiterals(SpriteChars(0x31));
     gfx[119] = romfix::LzLiterals(SpriteChars(0x42));
     for (uint32_t m : {76u, 120u}) gfx[m] = romfix::LzLiterals(SpriteCells());
     for (uint32_t m : {77u, 118u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     f->push_back({ArchivePath(69), romfix::Varc(gfx)});
+  }
+  {
+    // The footprints: the shared palette, animations and cells, then one
+    // picture a species.
+    std::vector<Bytes> steps(3 + 496);
+    steps[0] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x0842))});
+    steps[1] = romfix::LzLiterals(SpriteAnims());
+    steps[2] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t s = 0; s < 496; s++) steps[3 + s] = romfix::LzLiterals(SpriteChars((uint8_t)(0x10 + s % 64)));
+    f->push_back({ArchivePath(70), romfix::Varc(steps)});
   }
   f->push_back({ArchivePath(145), romfix::Varc({national})});
   f->push_back({kBaseSpeciesPath, base});

@@ -101,7 +101,6 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
-#include "f/voskzuv_list.h"
 #include "f/voskzuv_main.h"
 
 namespace QZ_NS {
@@ -1231,7 +1230,7 @@ void ov5_021EAF50(FieldSystem *) {}
 void sub_02054864(FieldTask *) {}
 
 // Stand in for the creature index's pages: each starts and ends at once
-// and runs until it is asked to leave; the list's display draws nothing.
+// and runs until it is asked to leave.
 static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
 static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
 static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
@@ -1241,19 +1240,21 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
   screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
   for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
 }
-int VoskzuvListMain_GraphicsInit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-int VoskzuvListMain_GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-int VoskzuvListMain_GraphicsExit(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoMain_FreeScreen(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
 void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
-void EntryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void EntryMain_Free(VoskzuvScreen *) {}
+// The entry's later pages keep no exit of their own yet.
+void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *, s32, s32) {}
+void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
+void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
+void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *, s32) {}
+void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *, s32) {}
+void CryMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
+void CryMain_SetExitMove(VoskzuvScreen *, s32) {}
+void CryMain_SetExitSteps(VoskzuvScreen *, s32) {}
 void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
 void CryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
@@ -1268,8 +1269,6 @@ void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScre
 void SearchSub_Free(VoskzuvScreen *) {}
 void InfoSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void InfoSub_Free(VoskzuvScreen *) {}
-void EntrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void EntrySub_Free(VoskzuvScreen *) {}
 void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
 void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

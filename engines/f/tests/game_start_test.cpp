@@ -50,6 +50,11 @@
 #include "f/sprite.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
+#include "f/voskzuv_list_display.h"
+#include "f/voskzuv_list.h"
+#include "f/voskzuv_entry.h"
+#include "f/voskzuv_entry_sub.h"
+#include "f/sprite.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -1414,6 +1419,7 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
     void *data = child ? ApplicationManager_Data(child) : nullptr;
     return data ? *(VoskzuvApp **)data : nullptr;
   };
+  const auto Entry = [](VoskzuvApp *a) { return (EntryMainData *)a->upperScreens[5].data; };
   VoskzuvApp *app = nullptr;
   for (u32 f = 0; f < 10 && !app; f++) {
     ASSERT_EQ(Passes(1), "");
@@ -1425,7 +1431,10 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
   EXPECT_TRUE(Voskzuv_HasSeenSpecies(app->sortData.voskzuv, 4));
   EXPECT_TRUE(Voskzuv_HasCaughtSpecies(app->sortData.voskzuv, 7));
   EXPECT_FALSE(Voskzuv_HasCaughtSpecies(app->sortData.voskzuv, 4));
-  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  // The list opens behind its shutters and fade.
+  for (u32 f = 0; f < 20 && !VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetUpperPageUpdater(app)); f++)
+    ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(Passes(1), "");  // the list's first frame
   EXPECT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetUpperPageUpdater(app)));
   EXPECT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetTouchPageUpdater(app)));
   EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetUpperFrameUpdater(app)));
@@ -1440,16 +1449,63 @@ TEST_F(GameStart, TheIndexOpensFromTheMenuOnTheListPagesAndBLeavesIt) {
   for (Sprite *corner : g->cursor.corners) EXPECT_NE(corner, nullptr);
   EXPECT_NE(g->textManager, nullptr);
   EXPECT_NE(g->spriteManager, nullptr);
-  // Down held steps the list: the first step takes 11 frames.
+  // The wheel over the kit's display list: rows, labels and caught marks
+  // only where the list has an entry, the thumb at the top.
   const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
   ASSERT_GT(VoskzuvSort_NumDisplayed(sort), 1);
   ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  const VoskzuvListDisplay *wheel = (const VoskzuvListDisplay *)VoskzuvMain_GetUpperPageUpdater(app)->graphicsMan.work;
+  ASSERT_NE(wheel, nullptr);
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++) {
+    const s32 index = k - 4;
+    const bool inList = index >= 0 && index < VoskzuvSort_NumDisplayed(sort);
+    const s32 status = inList ? VoskzuvSort_DisplayIndexToStatusIndex(sort, index) : -1;
+    const bool caught = inList && status != (s32)VOSKZUV_BLANK_ROW &&
+                        VoskzuvSort_StatusIndexToCaughtStatus(sort, status)->caughtStatus == VOSKZUV_STATUS_CAUGHT;
+    ASSERT_NE(wheel->rows[k], nullptr);
+    EXPECT_EQ(Sprite_GetDrawFlag(wheel->rows[k]) != 0, inList) << k;
+    EXPECT_EQ(wheel->labels[k] != nullptr, inList) << k;
+    EXPECT_EQ(Sprite_GetDrawFlag(wheel->caughtMarks[k]) != 0, caught) << k;
+  }
+  EXPECT_EQ(Sprite_GetDrawFlag(wheel->caughtMarks[4]), 1) << "species 1 is caught";
+  EXPECT_EQ(Sprite_GetDrawFlag(wheel->placeholder), 0);
+  EXPECT_EQ(Sprite_GetPosition(wheel->scrollThumb)->y, 58 * 4096);
+  // Down held steps the list: the first step takes 11 frames.
   Press(0x80);
   for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 2) << "a second step started after the first's 11 frames";
   Press(0);
   ASSERT_EQ(Passes(12), "");
   EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKZUV_HEAP), 0u);
+  // Back up to species 1, A opens its entry on the description with its
+  // title and tabs, and B on the tabs returns to the list carrying the
+  // creature.
+  Press(0x40);
+  for (u32 f = 0; f < 40 && VoskzuvSort_CurrentDisplayIndex(sort) != 0; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(12), "");
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 0);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  const VoskzuvUpdater *frame = VoskzuvMain_GetUpperFrameUpdater(app);
+  for (u32 f = 0; f < 40 && !(VoskzuvUpdater_IsPageDataActive(frame) && Entry(app)->pageSwitch); f++)
+    ASSERT_EQ(Passes(1), "");
+  ASSERT_TRUE(VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetTouchFrameUpdater(app)));
+  EXPECT_EQ(Entry(app)->currentPage, ENTRY_PAGE_DESCRIPTION);
+  EXPECT_NE(frame->graphicsMan.work, nullptr) << "the titles";
+  EXPECT_EQ(((const EntrySubData *)app->touchScreens[3].data)->pageSwitch, 1);
+  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40 && !VoskzuvUpdater_IsPageExited(frame); f++) ASSERT_EQ(Passes(1), "");
+  for (u32 f = 0; f < 20 && !VoskzuvUpdater_IsPageDataActive(VoskzuvMain_GetUpperPageUpdater(app)); f++)
+    ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(VoskzuvUpdater_IsPageExited(VoskzuvMain_GetTouchFrameUpdater(app)));
+  EXPECT_EQ(((const VoskzuvListMainData *)app->upperScreens[0].data)->spriteCarried, 1);
+  EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5) << "the list again";
 
   Press(0x2);
   ASSERT_EQ(Passes(1), "");

@@ -26,6 +26,17 @@
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list.h"
+#include "f/voskzuv_list_display.h"
+#include "f/voskzuv_entry.h"
+#include "f/voskzuv_entry_sub.h"
+#include "f/voskzuv_info.h"
+#include "f/voskzuv_text.h"
+#include "f/font_oam.h"
+#include "f/sprite.h"
+#include "f/voskel_sprite.h"
+#include "f/brightness.h"
+#include "f/sound_system.h"
+#include "qvssnd/qvssnd_testing.h"
 #include <cstring>
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
@@ -59,10 +70,15 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void SetUp() override {
     VoskelTest::SetUp();
     // What the index's start gives its graphics: the task list, the banks,
-    // the transfers and the 3D memory managers.
-    for (u32 archive : {14u, 35u, 69u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    // the transfers, the 3D memory managers and the creatures' pictures.
+    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     Fonts_Init();
+    Font_InitManager(FONT_SYSTEM, kHeap);  // as the game's start loads it
+    // The pages' sounds and cries.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
     const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
@@ -86,6 +102,8 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
+    Font_Free(FONT_SYSTEM);
+    qvssndtest::UseDriver();
     CharTransfer_Free();
     PlttTransfer_Free();
     VoskelTest::TearDown();
@@ -98,17 +116,26 @@ class VoskzuvFrame : public ftest::VoskelTest {
     return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
   }
   // Frames until the app ends (true) or `n` have passed.
+  // Each with the brightness step the game's loop takes.
   static bool Frames(VoskzuvApp *app, u32 n) {
-    for (u32 i = 0; i < n; i++)
+    for (u32 i = 0; i < n; i++) {
       if (VoskzuvMain_RunFrame(app)) return true;
+      BrightnessController_Update();
+    }
     return false;
   }
+  // The list's shutters and fades take four steps each way.
+  static constexpr u32 kListUp = 12, kListLeft = 16;
+  // The entry's frame fades the upper screen in and out over four steps too.
+  static constexpr u32 kEntryUp = kListLeft + 8, kEntryLeft = 8;
   static std::vector<s32> States(const VoskzuvApp *app) {
     std::vector<s32> v;
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
     return v;
   }
   std::vector<u8> tasks_;
+  TislouthCry cry_ = {};
+  Options options_ = 0;
   SaveData *save_ = nullptr;
   Voskzuv *index_ = nullptr;
   VoskzuvMemory *memory_ = nullptr;
@@ -138,7 +165,7 @@ TEST_F(VoskzuvFrame, ASwitcherStartsTheFirstEntryTheRequestMatchesInItsFrame) {
 TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
   VoskzuvApp *app = NewApp();
   ASSERT_NE(app, nullptr);
-  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_FALSE(Frames(app, kListUp));
   ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5})) << "the list pages on their slots";
   VoskzuvTransition tables[VOSKZUV_SLOTS];
   for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) {
@@ -164,31 +191,31 @@ TEST_F(VoskzuvFrame, OneSwitcherRunsAtATimeInTheOrderTwoZeroThreeOne) {
   for (u32 slot = 0; slot < VOSKZUV_SLOTS; slot++) VoskzuvSwitcher_SetTransitions(app->switcher[slot], nullptr, 0);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheEntryFillsFourSlotsAndTheListEmptiesTheFrameSlots) {
   VoskzuvApp *app = NewApp();
   ASSERT_NE(app, nullptr);
-  ASSERT_FALSE(Frames(app, 6));
+  ASSERT_FALSE(Frames(app, kListUp));
   // The list page's table: mask 2 opens the entry on all four slots.
   *VoskzuvMain_GetUpperPageRequest(app) = 2;
   ASSERT_FALSE(Frames(app, 1));
   EXPECT_TRUE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
-  ASSERT_FALSE(Frames(app, 8));
+  ASSERT_FALSE(Frames(app, kEntryUp));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   EXPECT_EQ(app->updater[2]->dataFuncs[0], app->upperScreens[5].dataFuncs[0]);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(VoskzuvMain_GetUpperPageSwitcher(app)));
   // Back to the list: the entry's frame and tabs stop.
   VoskzuvSwitcher_SetTransitions(app->switcher[2], &app->listTransition, 1);
   *VoskzuvMain_GetUpperFrameRequest(app) = 1;
-  ASSERT_FALSE(Frames(app, 10));
+  ASSERT_FALSE(Frames(app, kEntryLeft + kListUp));
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(VoskzuvMain_GetUpperPageSwitcher(app)->count, 5);
   EXPECT_EQ(gAsserts, 0u);
   // B on the list leaves.
   *VoskzuvMain_GetUpperPageRequest(app) = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
@@ -223,7 +250,7 @@ TEST_F(VoskzuvFrame, UpdatersRefuseWhatTheirStateOrStepsCannotRun) {
   *VoskzuvMain_GetUpperPageRequest(app) = 0;
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalIndex) {
@@ -235,9 +262,9 @@ TEST_F(VoskzuvFrame, LeavingKeepsTheSpeciesAndTheBootModeOnlyWithTheNationalInde
     ASSERT_NE(app, nullptr);
     VoskzuvSort_SetCurrentSpecies(&app->sortData, 25);
     VoskzuvSort_SetBootMode(&app->sortData, VOSKZUV_BOOT_NATIONAL);
-    ASSERT_FALSE(Frames(app, 6));
+    ASSERT_FALSE(Frames(app, kListUp));
     *VoskzuvMain_GetUpperPageRequest(app) = 4;
-    ASSERT_TRUE(Frames(app, 10));
+    ASSERT_TRUE(Frames(app, kListLeft));
     EXPECT_EQ(VoskzuvMemory_GetCurrentSpecies(memory_), 25u) << national;
     EXPECT_EQ(VoskzuvMemory_GetBootMode(memory_), national ? (u32)VOSKZUV_BOOT_NATIONAL : (u32)VOSKZUV_BOOT_DEFAULT);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kHeap), free) << "every record, table and argument given back";
@@ -343,7 +370,7 @@ TEST_F(VoskzuvFrame, TheLabelsTextIsRemadeOnlyForAnotherSpeciesOrNumbering) {
   VoskzuvTextManager_FreeWindow(window);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 // ---------------------------------------------------------------- shared displays
@@ -400,7 +427,7 @@ TEST_F(VoskzuvFrame, NumbersShowThreeDigitsOrTheNoNumberText) {
   app->request[0] = 0;
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
@@ -424,7 +451,7 @@ TEST_F(VoskzuvFrame, FormSpritesShowOnlyFormsAndGendersSeen) {
   EXPECT_EQ(VoskzuvMain_DisplayRikrukouthSprite(g, sort, 2, 0, 0, 0, 0), -1) << "never seen";
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
@@ -460,7 +487,7 @@ TEST_F(VoskzuvFrame, TheLoadingShuttersCloseInStepsAndEndOnTheNextCall) {
   EXPECT_EQ(done, (std::vector<BOOL>{FALSE, FALSE, FALSE, TRUE}));
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
@@ -484,7 +511,7 @@ TEST_F(VoskzuvFrame, TheSpeciesLabelShowsTheCaughtIconOnlyForCaughtEntries) {
   EXPECT_EQ(Sprite_GetPosition(g->label.caughtIcon)->x, 66 * 4096);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 // ---------------------------------------------------------------- the list
@@ -502,7 +529,7 @@ class VoskzuvListPage : public VoskzuvFrame {
   }
   VoskzuvApp *Running() {
     VoskzuvApp *app = NewApp();
-    if (app && Frames(app, 6)) return nullptr;
+    if (app && Frames(app, kListUp + 1)) return nullptr;  // and the list's first frame
     return app;
   }
   static VoskzuvListMainData *List(VoskzuvApp *app) { return (VoskzuvListMainData *)app->upperScreens[0].data; }
@@ -515,7 +542,7 @@ class VoskzuvListPage : public VoskzuvFrame {
   static void Leave(VoskzuvApp *app) {
     gSystem.heldKeys = 0;
     Press(app, PAD_BUTTON_B);
-    EXPECT_TRUE(Frames(app, 10));
+    EXPECT_TRUE(Frames(app, kListLeft));
   }
 };
 
@@ -600,7 +627,7 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   EXPECT_EQ(app->switcher[0]->current->mask, 16u);
   EXPECT_EQ(sort->filtered, 0);
   EXPECT_EQ(VoskzuvSort_CurrentSpecies(sort), species);
-  Frames(app, 10);
+  Frames(app, kListLeft + kListUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   // A opens the entry.
   Press(app, PAD_BUTTON_A);
@@ -608,11 +635,11 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
   EXPECT_EQ(app->switcher[0]->current->mask, 2u);
   EXPECT_EQ(List(app)->spriteCarried, 1);
-  Frames(app, 10);
+  Frames(app, kEntryUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;
-  EXPECT_TRUE(Frames(app, 10));
+  EXPECT_TRUE(Frames(app, kListLeft));
 }
 
 TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
@@ -631,6 +658,382 @@ TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
   Press(app, PAD_BUTTON_A);
   Frames(app, 1);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the list's display
+
+const VoskzuvListDisplay *Wheel(VoskzuvApp *app) { return (const VoskzuvListDisplay *)app->updater[0]->graphicsMan.work; }
+
+TEST_F(VoskzuvListPage, TheWheelTurnsARowAStepAndItsRowsSlideBetweenPositions) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const VoskzuvListDisplay *w = Wheel(app);
+  ASSERT_NE(w, nullptr);
+  const s32 n = VoskzuvSort_NumDisplayed(sort);
+  EXPECT_EQ(w->head, 0);
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++) {
+    EXPECT_EQ(Sprite_GetDrawFlag(w->rows[k]), k >= 4 ? 1 : 0) << "the rows above the first entry stay hidden";
+    EXPECT_EQ(w->labels[k] != nullptr, k >= 4) << k;
+  }
+  // One frame of Down: the ring turns, the new bottom slot gets entry 5's
+  // label and every row is 60 of 640 on its way up.
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 1);
+  ASSERT_EQ(List(app)->scrollCounter, 580);
+  EXPECT_EQ(w->head, 1);
+  EXPECT_NE(w->labels[0], nullptr);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[(1 + 3) % 9]), 1) << "entry 0 moved up to row 3";
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[(1 + 2) % 9]), 0);
+  const struct {
+    s32 k, priority, palette;
+  } rows[] = {{0, 40, 9}, {2, 36, 8}, {3, 34, 7}, {4, 32, 0}, {5, 34, 7}, {8, 40, 9}};
+  for (const auto &r : rows) {
+    const Sprite *row = w->rows[(1 + r.k) % 9];
+    const s32 from = r.k + 2, to = r.k + 1;
+    const VEC_Vec *at = Sprite_GetPosition(row);
+    EXPECT_EQ(at->x, VoskzuvListMain_RowX(from) + (s32)((s64)(VoskzuvListMain_RowX(to) - VoskzuvListMain_RowX(from)) * 60 / 640)) << r.k;
+    EXPECT_EQ(at->y, VoskzuvListMain_RowY(from) + (s32)((s64)(VoskzuvListMain_RowY(to) - VoskzuvListMain_RowY(from)) * 60 / 640)) << r.k;
+    EXPECT_EQ(Sprite_GetPriority(row), (u32)r.priority) << r.k;
+    EXPECT_EQ(Sprite_GetExplicitPaletteOffset(row), (u32)r.palette) << r.k;
+  }
+  EXPECT_EQ(Sprite_GetPosition(w->scrollThumb)->y, 58 * 4096 + 54 * 4096 / n) << "the thumb a step down";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_ALPHA), 31 * 60 / 640) << "the new entry fades in";
+  // At rest the rows stand on positions 1-9 and the sprite is opaque.
+  Frames(app, 12);
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++)
+    EXPECT_EQ(Sprite_GetPosition(w->rows[(1 + k) % 9])->y, VoskzuvListMain_RowY(k + 1)) << k;
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_ALPHA), 31);
+  // Up turns it back.
+  gSystem.heldKeys = PAD_KEY_UP;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  EXPECT_EQ(w->head, 0);
+  EXPECT_EQ(w->labels[0], nullptr) << "the slot that came round to the top, above entry 0, has no label";
+  EXPECT_EQ(Sprite_GetDrawFlag(w->rows[0]), 0);
+  Frames(app, 12);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, ABlankRowShowsThePlaceholderAndAShortListOnlyItsRows) {
+  std::memset(index_->seen, 0, 62);
+  std::memset(index_->caught, 0, 62);
+  index_->seen[0] = index_->caught[0] = 0x01;  // species 1, caught
+  index_->seen[(75 - 1) / 8] |= 1 << ((75 - 1) % 8);
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  const VoskzuvListDisplay *w = Wheel(app);
+  ASSERT_NE(w, nullptr);
+  const s32 n = VoskzuvSort_NumDisplayed(sort);
+  ASSERT_EQ(n, 3) << "species 1, a blank row, species 75";
+  for (s32 k = 0; k < VOSKZUV_LIST_ROWS; k++) {
+    EXPECT_EQ(Sprite_GetDrawFlag(w->rows[k]), k >= 4 && k < 7 ? 1 : 0) << k;
+    EXPECT_EQ(Sprite_GetDrawFlag(w->caughtMarks[k]), k == 4 ? 1 : 0) << "only the caught entry is marked";
+  }
+  EXPECT_EQ(Sprite_GetDrawFlag(w->placeholder), 0);
+  // Onto the blank row: the placeholder instead of a creature, no mark.
+  gSystem.heldKeys = PAD_KEY_DOWN;
+  Frames(app, 1);
+  gSystem.heldKeys = 0;
+  Frames(app, 12);
+  ASSERT_EQ(VoskzuvSort_CurrentDisplayIndex(sort), 1);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->placeholder), 1);
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE), 1);
+  EXPECT_EQ(Sprite_GetDrawFlag(w->caughtMarks[(w->head + 4) % 9]), 0);
+  EXPECT_NE(w->labels[(w->head + 4) % 9], nullptr) << "its number and the blank name";
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, OpeningTheEntryCarriesTheSpriteAndLabelToTheirPlaces) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, kEntryUp);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EXPECT_EQ(app->updater[0]->dataFuncs[0], app->upperScreens[2].dataFuncs[0]) << "the description runs";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(g, 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 72);
+  const Sprite *tag = VoskzuvGraphics_GetNameTag(g);
+  EXPECT_EQ(Sprite_GetDrawFlag(tag), 1);
+  EXPECT_EQ(Sprite_GetPosition(tag)->x, 172 * 4096);
+  EXPECT_EQ(Sprite_GetPosition(tag)->y, 32 * 4096);
+  EXPECT_EQ(gAsserts, 0u);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, kListLeft));
+}
+
+// ---------------------------------------------------------------- the entry's frame
+
+EntryMainData *Entry(VoskzuvApp *app) { return (EntryMainData *)app->upperScreens[5].data; }
+
+TEST_F(VoskzuvListPage, PagesChangeOnlyWhenTheyMayAndSayHowTheOldOneLeaves) {
+  const struct {
+    bool caught, forms;
+    s32 newPage;
+    bool changed;
+    u32 request;
+  } cases[] = {
+      {false, false, ENTRY_PAGE_AREA, true, 8},  {false, false, ENTRY_PAGE_CRY, true, 16},
+      {false, false, ENTRY_PAGE_SIZE, false, 0}, {true, false, ENTRY_PAGE_SIZE, true, 32},
+      {true, false, ENTRY_PAGE_FORMS, false, 0}, {true, true, ENTRY_PAGE_FORMS, true, 256},
+  };
+  for (const auto &c : cases) {
+    std::memset(index_->caught, c.caught ? 0xFF : 0, 62);
+    index_->formDetection = c.forms ? 1 : 0;
+    VoskzuvApp *app = Running();
+    ASSERT_NE(app, nullptr);
+    EntryMainData *e = Entry(app);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION);
+    EXPECT_EQ(EntryMain_ChangePage(e, c.newPage, ENTRY_PAGE_DESCRIPTION), c.changed) << c.newPage;
+    EXPECT_EQ(*e->request, c.request) << c.newPage;
+    EXPECT_EQ(e->currentPage, c.changed ? c.newPage : ENTRY_PAGE_DESCRIPTION) << c.newPage;
+    *e->request = 0;
+    Leave(app);
+  }
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  EXPECT_FALSE(EntryMain_ChangePage(Entry(app), 5, 0));
+  EXPECT_FALSE(EntryMain_ChangePage(Entry(app), 0, -1));
+  EXPECT_EQ(gAsserts, 2u) << "a page past the five";
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, LeavingFromTheFirstThreePagesCarriesTheCreatureToTheList) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  for (s32 page = 0; page < ENTRY_PAGES; page++) {
+    e->currentPage = page;
+    e->pageSwitch = 1;
+    List(app)->spriteCarried = 7;
+    EntryMain_LeaveToList(e);
+    EXPECT_EQ(*e->request, 2u);
+    EXPECT_EQ(e->pageSwitch, 0);
+    EXPECT_EQ(List(app)->spriteCarried, page < 3 ? 1 : 0) << page;
+    EXPECT_EQ(e->spriteCarried, page < 3 ? 1 : 0) << page;
+    *e->request = 0;
+  }
+  e->currentPage = 0;
+  Leave(app);
+}
+
+TEST_F(VoskzuvListPage, TheEntryShowsItsPageTitleOpensOnTheDescriptionAndClosesToTheList) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, kEntryUp);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 2, 2}));
+  EntryMainData *e = Entry(app);
+  EXPECT_EQ(e->pageSwitch, 1) << "open";
+  EXPECT_TRUE(EntryMain_IsPageSwitch(&app->upperScreens[5]));
+  const EntryMainGraphics *v = (const EntryMainGraphics *)app->updater[2]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  const auto shown = [v]() {
+    std::vector<s32> pages;
+    for (s32 p = 0; p < ENTRY_PAGES; p++)
+      if (const FontOAM *f = v->titles[p] ? v->titles[p]->fontOAM : nullptr)
+        if (f->count > 0 && f->cells[0].sprite && Sprite_GetDrawFlag(f->cells[0].sprite)) pages.push_back(p);
+    return pages;
+  };
+  EXPECT_EQ(shown(), (std::vector<s32>{ENTRY_PAGE_DESCRIPTION}));
+  EXPECT_TRUE(VoskzuvGraphics_BlendTransitionComplete(&VoskzuvMain_GetGraphicData(app)->mainBlend));
+  // The title follows the page in the next graphics frame.
+  ASSERT_TRUE(EntryMain_ChangePage(e, ENTRY_PAGE_CRY, ENTRY_PAGE_DESCRIPTION));
+  Frames(app, 1);
+  EXPECT_EQ(shown(), (std::vector<s32>{ENTRY_PAGE_CRY}));
+  Frames(app, kEntryLeft);
+  // Closing from the cry page: the list brings the creature in.
+  EntryMain_LeaveToList(e);
+  Frames(app, kEntryLeft + kListUp + 1);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(List(app)->spriteCarried, 1);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION) << "the next entry opens on its description";
+  EXPECT_EQ(app->updater[2]->graphicsMan.work, nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the entry's tabs
+
+class VoskzuvEntryTabs : public VoskzuvListPage {
+ protected:
+  // The entry opened by A on the list, the keys' state past a first press.
+  VoskzuvApp *Opened() {
+    VoskzuvApp *app = Running();
+    if (!app) return nullptr;
+    Press(app, PAD_BUTTON_A);
+    Frames(app, kEntryUp);
+    if (States(app) != std::vector<s32>{2, 2, 2, 2}) return nullptr;
+    Press(app, PAD_KEY_UP);
+    return app;
+  }
+  static EntrySubState *Tabs(VoskzuvApp *app) { return (EntrySubState *)app->updater[3]->dataMan.work; }
+  static EntrySubData *TabData(VoskzuvApp *app) { return (EntrySubData *)app->touchScreens[3].data; }
+  static void Touch(VoskzuvApp *app, u32 x, u32 y, bool first) {
+    gSystem.touchX = (u16)x, gSystem.touchY = (u16)y;
+    gSystem.touchHeld = 1, gSystem.touchPressed = first ? 1 : 0;
+    Frames(app, 1);
+  }
+  static void Lift(VoskzuvApp *app) {
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    Frames(app, 1);
+  }
+  void TearDown() override {
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    VoskzuvListPage::TearDown();
+  }
+};
+
+TEST_F(VoskzuvEntryTabs, RightWalksTheTabsPassingTheFormsTabWithoutFormDetection) {
+  for (const bool forms : {false, true}) {
+    index_->formDetection = forms ? 1 : 0;
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 2);
+    std::vector<s32> columns;
+    for (u32 i = 0; i < 5; i++) {
+      Press(app, PAD_KEY_RIGHT);
+      columns.push_back(Tabs(app)->panel->column);
+    }
+    EXPECT_EQ(columns, forms ? (std::vector<s32>{1, 2, 3, 4, 5}) : (std::vector<s32>{1, 2, 3, 5, 5})) << forms;
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+    Leave(app);
+  }
+}
+
+TEST_F(VoskzuvEntryTabs, KeyAOpensAPageOnlyWhenAllowedAndBGoesBackFromAnyPage) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  // The cry tab: the page changes and the tabs wait for it.
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_CRY);
+  EXPECT_EQ(TabData(app)->ready, 0);
+  EXPECT_EQ(TabData(app)->tabState[ENTRY_PAGE_CRY], 2);
+  for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
+  Frames(app, 1);
+  EXPECT_EQ(TabData(app)->ready, 1) << "once the page has switched";
+  // The size tab of a species only seen: nothing.
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_BUTTON_A);
+  Frames(app, 1);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_CRY);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[2]));
+  // Down gives the page the keys (not on the description); Up takes them back.
+  Press(app, PAD_KEY_DOWN);
+  EXPECT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
+  Press(app, PAD_KEY_RIGHT);
+  EXPECT_EQ(Tabs(app)->panel->column, ENTRY_PAGE_SIZE) << "the tabs ignore the keys meanwhile";
+  // B closes the entry even while the page has the focus.
+  Press(app, PAD_BUTTON_B);
+  EXPECT_EQ(TabData(app)->exiting, 1);
+  Frames(app, kEntryLeft + kListUp);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(List(app)->spriteCarried, 1) << "the cry page carries its creature";
+  Leave(app);
+}
+
+TEST_F(VoskzuvEntryTabs, HoldingATabChangesThePageOnItsSecondFrameAndRefusesOncePerTouch) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  EntryMainData *e = Entry(app);
+  // The area tab: pressed, then held.
+  Touch(app, 68, 24, true);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_DESCRIPTION) << "not on the press";
+  Touch(app, 68, 24, false);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_AREA);
+  EXPECT_EQ(Tabs(app)->panel->column, ENTRY_PAGE_AREA);
+  Lift(app);
+  EXPECT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 0) << "a touch hides the key cursor";
+  Frames(app, kEntryLeft);
+  // Holding the size tab of a species only seen: one refusal a touch.
+  Touch(app, 148, 24, true);
+  for (u32 f = 0; f < 3; f++) Touch(app, 148, 24, false);
+  EXPECT_EQ(e->currentPage, ENTRY_PAGE_AREA);
+  EXPECT_EQ(Tabs(app)->refusalLatch, 1);
+  Lift(app);
+  // The back tab closes the entry.
+  Touch(app, 228, 24, true);
+  Touch(app, 228, 24, false);
+  Lift(app);
+  Frames(app, kEntryLeft + kListUp);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the description
+
+TEST_F(VoskzuvEntryTabs, TheDescriptionShowsFootprintAndTypesOnlyForACaughtSpecies) {
+  for (const bool caught : {false, true}) {
+    std::memset(index_->caught, caught ? 0xFF : 0, 62);
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->updater[0]->dataFuncs[0], app->upperScreens[2].dataFuncs[0]);
+    const InfoMainGraphics *v = (const InfoMainGraphics *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v->categoryBox, nullptr);
+    EXPECT_NE(v->categoryLabel, nullptr) << "the category, the placeholder's when only seen";
+    EXPECT_EQ(v->footprint != nullptr, caught);
+    EXPECT_EQ(v->typeIcons[0] != nullptr, caught);
+    const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_HIDE), 0);
+    EXPECT_EQ(gAsserts, 0u) << caught;
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+    Leave(app);
+  }
+  // Two types of one icon show one; a type past the table shows icon 0.
+  const struct {
+    u32 type, anim;
+  } types[] = {{0, 0}, {7, 7}, {9, 7}, {14, 15}, {17, 12}, {18, 0}, {255, 0}};
+  for (const auto &t : types) EXPECT_EQ(VoskzuvGraphics_GetAnimIDfromType(t.type), t.anim) << t.type;
+}
+
+TEST_F(VoskzuvEntryTabs, OpeningAsksForTheCryOnceAndClosingSlidesTheCreatureToTheList) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  const InfoMainData *info = (const InfoMainData *)app->upperScreens[2].data;
+  EXPECT_EQ(info->playCry, 0) << "played on the first running frame";
+  const VoskzuvSortData *sort = VoskzuvMain_GetSortData(app);
+  EXPECT_EQ(VoskzuvSort_GetCurrentSpecies(sort), (u16)VoskzuvSort_CurrentSpecies(sort));
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
+  ASSERT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(info->targetX, 56);
+  EXPECT_EQ(info->targetY, 80);
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 56);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 80);
+  // The next entry asks again.
+  Press(app, PAD_BUTTON_A);
+  for (u32 f = 0; f < kEntryUp && app->updater[2]->state != VOSKZUV_UPDATER_GRAPHICS_INIT; f++) Frames(app, 1);
+  EXPECT_EQ(info->playCry, 1) << "while the entry opens";
+  Frames(app, kEntryUp);
+  EXPECT_EQ(info->playCry, 0);
+  EXPECT_EQ(gAsserts, 0u);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
   Leave(app);
 }
 

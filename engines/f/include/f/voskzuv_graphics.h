@@ -66,6 +66,18 @@ struct VoskzuvCursorMove {
   s32 active;
 };
 
+struct VoskzuvBlendTransition {
+  s32 screen;  // 0 upper, 1 touch
+  s32 firstPlanes;
+  s32 secondPlanes;
+  s32 brightnessStart;
+  s32 brightnessDelta;
+  s32 blendStart;
+  s32 blendDelta;
+  s32 steps;
+  s32 step;
+};
+
 struct VoskzuvGraphicData {
   BgConfig *bgConfig;
   Window window;
@@ -82,18 +94,9 @@ struct VoskzuvGraphicData {
   SysTask *pulseTask;
   SysTask *moveTask;
   VARC *archive;
-};
-
-struct VoskzuvBlendTransition {
-  s32 screen;  // 0 upper, 1 touch
-  s32 firstPlanes;
-  s32 secondPlanes;
-  s32 brightnessStart;
-  s32 brightnessDelta;
-  s32 blendStart;
-  s32 blendDelta;
-  s32 steps;
-  s32 step;
+  // The screens' blends the pages of one switch share.
+  VoskzuvBlendTransition mainBlend;
+  VoskzuvBlendTransition subBlend;
 };
 
 void VoskzuvGraphics_Init(VoskzuvGraphicData *graphics, u32 heapId);
@@ -107,6 +110,9 @@ void VoskzuvGraphics_LoadVoskelSprite(VoskzuvGraphicData *graphics, u32 species,
                                       u32 form, u32 personality, s32 x, s32 y, u32 slot);
 VoskelSprite *VoskzuvGraphics_GetVoskelSprite(VoskzuvGraphicData *graphics, u32 slot);
 void VoskzuvGraphics_SetVoskelSpriteHide(VoskzuvGraphicData *graphics, s32 flag, u32 slot);
+void VoskzuvGraphics_SetVoskelCharHide(VoskzuvGraphicData *graphics, s32 flag);
+void VoskelGraphics_SetSpriteCenterXY(VoskzuvGraphicData *graphics, s32 x, s32 y, u32 slot);
+void VoskelGraphics_SetCharCenterXY(VoskzuvGraphicData *graphics, s32 x, s32 y);
 
 // The species label: name tag, caught icon and the number-and-name text.
 void VoskzuvGraphics_InitSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections,
@@ -124,6 +130,8 @@ SpriteResource *VoskzuvGraphics_GetSpeciesLabelSpriteResource(VoskzuvGraphicData
 void VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(VoskzuvGraphicData *graphics, const VoskzuvTextSetup *setup,
                                                u32 charSize, s32 species, s32 numbering);
 void VoskzuvGraphics_SetVoskzuvSpeciesLabelDraw(VoskzuvGraphicData *graphics, u32 flag);
+void VoskzuvGraphics_SetSpeciesLabelGXOamMode(VoskzuvGraphicData *graphics, u32 mode);
+void VoskzuvGraphics_SetSpeciesLabelPriority(VoskzuvGraphicData *graphics, u32 priority);
 
 // The touch cursor, in touch-screen pixels: put there, or glided there
 // over three frames (a glide to the last target restarts nothing).
@@ -147,10 +155,22 @@ BOOL VoskzuvGraphics_BlendTransitionComplete(const VoskzuvBlendTransition *blend
 s32 VoskzuvGraphics_BlendScreen(const VoskzuvBlendTransition *blend);
 s32 VoskzuvGraphics_BlendSprites(const VoskzuvBlendTransition *blend);
 
-// The graphics archive's readers.
+// A page's four sprite members (characters, palette, cells, animations),
+// each under its own id, the characters at the end of the transfer area
+// and the palette's lines in free slots; their release. A member of none
+// (~0u) is left out.
+void VoskzuvGraphics_LoadSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections,
+                                         VARC *archive, const u32 *members, const u32 *ids, u32 paletteLines,
+                                         u32 vramType, u32 heapId);
+void VoskzuvGraphics_FreeSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections);
+
+// The graphics archive's readers. A screen member's tilemap goes to tile
+// (x, y) of a layer, as many rows as the member holds.
 VARC *VoskzuvGraphics_GetVARC(VoskzuvGraphicData *graphics);
 u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *graphics, u32 member, BgConfig *config,
                                                  u32 layer, u32 firstTile, u32 size, BOOL compressed, u32 heapId);
+void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *graphics, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
+                                   u32 heapId);
 void VoskzuvGraphics_LoadGraphicVarcPaletteData(VoskzuvGraphicData *graphics, u32 member, u32 area, u32 offset,
                                                 u32 size, u32 heapId);
 

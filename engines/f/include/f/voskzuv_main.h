@@ -210,9 +210,27 @@ void VoskzuvTransition_InitToWeightUpper(u32 heapId, VoskzuvTransition *entry, V
 void VoskzuvTransition_InitToInfoUpper(u32 heapId, VoskzuvTransition *entry, VoskzuvApp *app, u32 mask);
 void VoskzuvTransition_InitToForeignInfoUpper(u32 heapId, VoskzuvTransition *entry, VoskzuvApp *app, u32 mask);
 
+// A page's screen: its data and graphics parts and transition table
+// allocated all zero and its steps set; false, keeping nothing, when one
+// can't be had. Freed with the transitions' arguments.
+BOOL VoskzuvScreen_Alloc(VoskzuvScreen *screen, u32 heapId, u32 dataSize, u32 graphicsSize, s32 transitions,
+                         const VoskzuvDataFunc *dataFuncs, const VoskzuvGraphicsFunc *graphicsFuncs);
+void VoskzuvScreen_Free(VoskzuvScreen *screen);
+// A graphics step's work record, all zero (none, asserted, when it can't be had).
+void *VoskzuvGraphicsMan_AllocWork(VoskzuvGraphicsMan *graphicsMan, u32 size);
+void VoskzuvGraphicsMan_FreeWork(VoskzuvGraphicsMan *graphicsMan);
 // ---------------------------------------------------------------- the screens' constructors (their pages' units)
 
 void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId);
+// How the pages an entry leaves move their creature (their units).
+void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *screen, s32 x, s32 y);
+void InfoMainForeign_SetAnimationMode(VoskzuvScreen *screen, s32 mode);
+void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
+void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
+void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);
+void CryMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
+void CryMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
+void CryMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);
 void VoskzuvListMain_FreeScreen(VoskzuvScreen *screen);
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId);
 void VoskzuvSearch_FreeData(VoskzuvScreen *screen);

@@ -17,6 +17,7 @@
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/screen_data.h"
 #include "f/services.h"
 #include "f/software_sprite.h"
 #include "f/sprite.h"
@@ -68,25 +69,11 @@ s32 Along(s32 start, s32 delta, s32 step, s32 steps) {
   return start + (s32)floored;
 }
 
-// The four members of a label or the cursor, the characters at the end of
-// the transfer area and a free palette slot, their files let go.
+// The four members of a label or the cursor under one id.
 void LoadResources(SpriteResource **r, SpriteResourceCollection *const *collections, VARC *varc, const Members &m,
                    u32 heapId) {
-  r[0] = SpriteResourceCollection_AddTilesFrom(collections[0], varc, m.chars, TRUE, m.id, m.vramType, heapId);
-  r[1] = SpriteResourceCollection_AddPaletteFrom(collections[1], varc, m.palette, FALSE, m.id, m.vramType, 1, heapId);
-  r[2] = SpriteResourceCollection_AddFrom(collections[2], varc, m.cells, TRUE, m.id, SPRITE_RESOURCE_CELL, heapId);
-  r[3] = SpriteResourceCollection_AddFrom(collections[3], varc, m.anims, TRUE, m.id, SPRITE_RESOURCE_ANIM, heapId);
-  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
-  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
-}
-
-void FreeResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
-  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
-  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
-  for (u32 i = 0; i < 4; i++) {
-    if (r[i]) SpriteResourceCollection_Remove(collections[i], r[i]);
-    r[i] = nullptr;
-  }
+  const u32 members[4] = {m.chars, m.palette, m.cells, m.anims}, ids[4] = {m.id, m.id, m.id, m.id};
+  VoskzuvGraphics_LoadSpriteResources(r, collections, varc, members, ids, 1, m.vramType, heapId);
 }
 
 Sprite *NewSprite(SpriteList *list, SpriteResourceCollection *const *c, const Members &m, s32 x, s32 y, u32 screen,
@@ -202,7 +189,7 @@ void VoskzuvGraphics_Free(VoskzuvGraphicData *g) {
   if (g->moveTask) SysTask_Done(g->moveTask);
   for (Sprite *&corner : g->cursor.corners)
     if (corner) Sprite_Delete(corner), corner = nullptr;
-  FreeResources(g->cursor.resources, g->resources);
+  VoskzuvGraphics_FreeSpriteResources(g->cursor.resources, g->resources);
   Window_Remove(&g->window);
   if (g->bgConfig) {
     for (u8 layer : {1, 2, 3, 5, 7, 6}) Bg_FreeTilemapBuffer(g->bgConfig, layer);
@@ -257,6 +244,17 @@ void VoskzuvGraphics_SetVoskelSpriteHide(VoskzuvGraphicData *g, s32 flag, u32 sl
   if (s) VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_HIDE, flag == 1 ? 0 : 1);
 }
 
+void VoskzuvGraphics_SetVoskelCharHide(VoskzuvGraphicData *g, s32 flag) { VoskzuvGraphics_SetVoskelSpriteHide(g, flag, 0); }
+
+void VoskelGraphics_SetSpriteCenterXY(VoskzuvGraphicData *g, s32 x, s32 y, u32 slot) {
+  VoskelSprite *s = VoskzuvGraphics_GetVoskelSprite(g, slot);
+  if (!s) return;
+  VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_X, x);
+  VoskelSprite_SetAttribute(s, VOSKEL_SPRITE_ATTR_Y, y);
+}
+
+void VoskelGraphics_SetCharCenterXY(VoskzuvGraphicData *g, s32 x, s32 y) { VoskelGraphics_SetSpriteCenterXY(g, x, y, 0); }
+
 // ---------------------------------------------------------------- species label
 
 void VoskzuvGraphics_InitSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections,
@@ -298,7 +296,7 @@ void VoskzuvGraphics_FreeSpeciesLabel(VoskzuvSpeciesLabel *label) {
 }
 
 void VoskzuvGraphics_FreeSpeciesLabelGraphics(VoskzuvSpeciesLabel *label, SpriteResourceCollection *const *collections) {
-  FreeResources(label->resources, collections);
+  VoskzuvGraphics_FreeSpriteResources(label->resources, collections);
 }
 
 Sprite *VoskzuvGraphics_GetNameTag(VoskzuvGraphicData *g) {
@@ -326,6 +324,20 @@ void VoskzuvGraphics_UpdateVoskzuvSpeciesLabel(VoskzuvGraphicData *g, const Vosk
 
 void VoskzuvGraphics_SetVoskzuvSpeciesLabelDraw(VoskzuvGraphicData *g, u32 flag) {
   VoskzuvGraphics_SetSpeciesLabelDraw(&g->label, flag);
+}
+
+void VoskzuvGraphics_SetSpeciesLabelGXOamMode(VoskzuvGraphicData *g, u32 mode) {
+  VoskzuvSpeciesLabel *label = &g->label;
+  if (label->nameTag) Sprite_SetExplicitOAMMode(label->nameTag, mode);
+  if (label->caughtIcon) Sprite_SetExplicitOAMMode(label->caughtIcon, mode);
+  if (label->text && label->text->fontOAM) FontOAM_SetExplicitOAMMode(label->text->fontOAM, mode);
+}
+
+void VoskzuvGraphics_SetSpeciesLabelPriority(VoskzuvGraphicData *g, u32 priority) {
+  VoskzuvSpeciesLabel *label = &g->label;
+  if (label->nameTag) Sprite_SetExplicitPriority(label->nameTag, (u8)priority);
+  if (label->caughtIcon) Sprite_SetExplicitPriority(label->caughtIcon, (u8)priority);
+  if (label->text && label->text->fontOAM) FontOAM_SetExplicitPriority(label->text->fontOAM, (u8)priority);
 }
 
 // ---------------------------------------------------------------- cursor
@@ -421,6 +433,37 @@ s32 VoskzuvGraphics_BlendSprites(const VoskzuvBlendTransition *b) {
   return Along(b->blendStart, b->blendDelta, step, b->steps);
 }
 
+// ---------------------------------------------------------------- sprite members
+
+void VoskzuvGraphics_LoadSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections,
+                                         VARC *varc, const u32 *members, const u32 *ids, u32 paletteLines,
+                                         u32 vramType, u32 heapId) {
+  constexpr u32 NONE = ~0u;
+  r[0] = members[0] == NONE ? nullptr
+                            : SpriteResourceCollection_AddTilesFrom(collections[0], varc, members[0], TRUE, ids[0],
+                                                                    vramType, heapId);
+  r[1] = members[1] == NONE ? nullptr
+                            : SpriteResourceCollection_AddPaletteFrom(collections[1], varc, members[1], FALSE, ids[1],
+                                                                      vramType, paletteLines, heapId);
+  r[2] = members[2] == NONE ? nullptr
+                            : SpriteResourceCollection_AddFrom(collections[2], varc, members[2], TRUE, ids[2],
+                                                               SPRITE_RESOURCE_CELL, heapId);
+  r[3] = members[3] == NONE ? nullptr
+                            : SpriteResourceCollection_AddFrom(collections[3], varc, members[3], TRUE, ids[3],
+                                                               SPRITE_RESOURCE_ANIM, heapId);
+  if (r[0]) SpriteTransfer_RequestCharAtEnd(r[0]), SpriteResource_ReleaseData(r[0]);
+  if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
+}
+
+void VoskzuvGraphics_FreeSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
+  if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
+  if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);
+  for (u32 i = 0; i < 4; i++) {
+    if (r[i] && collections[i]) SpriteResourceCollection_Remove(collections[i], r[i]);
+    r[i] = nullptr;
+  }
+}
+
 // ---------------------------------------------------------------- archive readers
 
 VARC *VoskzuvGraphics_GetVARC(VoskzuvGraphicData *g) { return g->archive; }
@@ -430,6 +473,27 @@ u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *g, u32 memb
   if (!g->archive) return size;
   return Graphics_LoadTilesToBgLayerFromOpenVARC(g->archive, member, config, layer, firstTile, size, compressed,
                                                  heapId);
+}
+
+void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *g, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
+                                   u32 heapId) {
+  if (!g->archive) return;
+  void *screen = nullptr;
+  void *file = Graphics_GetScrnDataFromOpenVARC(g->archive, member, compressed, &screen, heapId);
+  if (!file) return;
+  u32 bytes;
+  const u16 *entries = ScreenData_Entries(screen, &bytes);
+  if (entries) {
+    u16 w, h;
+    std::memcpy(&w, screen, 2);
+    std::memcpy(&h, (const u8 *)screen + 2, 2);
+    const u32 width = w / 8u > 32 ? 32 : w / 8u;
+    u32 height = h / 8u > 32 ? 32 : h / 8u;
+    // A file shorter than its size says shows the rows it holds.
+    if (width && width * height * 2 > bytes) height = bytes / (2 * width);
+    if (width && height) Bg_LoadToTilemapRect(g->bgConfig, layer, entries, x, y, (u8)width, (u8)height);
+  }
+  Heap_Free(file);
 }
 
 void VoskzuvGraphics_LoadGraphicVarcPaletteData(VoskzuvGraphicData *g, u32 member, u32 area, u32 offset, u32 size,

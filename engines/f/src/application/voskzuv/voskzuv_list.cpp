@@ -240,45 +240,26 @@ int VoskzuvListMain_DataExit(VoskzuvDataMan *man, void *) {
 }
 
 void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  std::memset(screen, 0, sizeof *screen);
-  VoskzuvListMainData *d = (VoskzuvListMainData *)Heap_Alloc(heapId, sizeof(VoskzuvListMainData));
-  VoskzuvListMainGraphics *g = (VoskzuvListMainGraphics *)Heap_Alloc(heapId, sizeof(VoskzuvListMainGraphics));
-  VoskzuvTransition *table = (VoskzuvTransition *)Heap_Alloc(heapId, TRANSITIONS * sizeof(VoskzuvTransition));
-  if (!d || !g || !table) {
-    ErrorHandling_AssertFail();
-    if (d) Heap_Free(d);
-    if (g) Heap_Free(g);
-    if (table) Heap_Free(table);
+  static constexpr VoskzuvDataFunc kData[3] = {VoskzuvListMain_DataInit, VoskzuvListMain_DataMain,
+                                               VoskzuvListMain_DataExit};
+  static constexpr VoskzuvGraphicsFunc kGraphics[3] = {VoskzuvListMain_GraphicsInit, VoskzuvListMain_GraphicsMain,
+                                                       VoskzuvListMain_GraphicsExit};
+  if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(VoskzuvListMainData), sizeof(VoskzuvListMainGraphics), TRANSITIONS,
+                           kData, kGraphics))
     return;
-  }
-  std::memset(d, 0, sizeof *d);
+  VoskzuvListMainData *d = (VoskzuvListMainData *)screen->data;
   d->request = VoskzuvMain_GetUpperPageRequest(app);
   d->sort = VoskzuvMain_GetSortData(app);
   d->displayActive = 1;
-  g->graphics = VoskzuvMain_GetGraphicData(app);
+  ((VoskzuvListMainGraphics *)screen->graphics)->graphics = VoskzuvMain_GetGraphicData(app);
+  VoskzuvTransition *table = screen->transitions;
   VoskzuvTransition_InitToSearch(heapId, &table[0], app, MASK_SEARCH);
   VoskzuvTransition_InitToEntry(heapId, &table[1], app, MASK_ENTRY);
   VoskzuvTransition_InitExit(heapId, &table[2], app, MASK_EXIT);
   VoskzuvTransition_InitToListUpper(&table[3], app, heapId, MASK_LIST_UPPER);
   VoskzuvTransition_InitToList(heapId, &table[4], app, MASK_LIST);
-  screen->data = d;
-  screen->graphics = g;
-  screen->dataFuncs[0] = VoskzuvListMain_DataInit;
-  screen->dataFuncs[1] = VoskzuvListMain_DataMain;
-  screen->dataFuncs[2] = VoskzuvListMain_DataExit;
-  screen->graphicsFuncs[0] = VoskzuvListMain_GraphicsInit;
-  screen->graphicsFuncs[1] = VoskzuvListMain_GraphicsMain;
-  screen->graphicsFuncs[2] = VoskzuvListMain_GraphicsExit;
-  screen->transitions = table;
-  screen->transitionCount = TRANSITIONS;
 }
 
-void VoskzuvListMain_FreeScreen(VoskzuvScreen *screen) {
-  for (s32 i = 0; i < screen->transitionCount; i++) VoskzuvTransition_Free(&screen->transitions[i]);
-  if (screen->transitions) Heap_Free(screen->transitions);
-  if (screen->data) Heap_Free(screen->data);
-  if (screen->graphics) Heap_Free(screen->graphics);
-  std::memset(screen, 0, sizeof *screen);
-}
+void VoskzuvListMain_FreeScreen(VoskzuvScreen *screen) { VoskzuvScreen_Free(screen); }
 
 }  // namespace QZ_NS

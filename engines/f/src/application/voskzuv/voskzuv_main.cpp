@@ -4,6 +4,7 @@
 #include "f/voskzuv_main.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "g2d/g2d_oam.h"
@@ -435,6 +436,55 @@ BOOL VoskzuvMain_RunFrame(VoskzuvApp *app) {
     return TRUE;
   }
   return FALSE;
+}
+
+// ---------------------------------------------------------------- page screens
+
+BOOL VoskzuvScreen_Alloc(VoskzuvScreen *screen, u32 heapId, u32 dataSize, u32 graphicsSize, s32 transitions,
+                         const VoskzuvDataFunc *dataFuncs, const VoskzuvGraphicsFunc *graphicsFuncs) {
+  std::memset(screen, 0, sizeof *screen);
+  void *data = Heap_Alloc(heapId, dataSize);
+  void *graphics = Heap_Alloc(heapId, graphicsSize);
+  void *table = transitions > 0 ? Heap_Alloc(heapId, (u32)transitions * sizeof(VoskzuvTransition)) : nullptr;
+  if (!data || !graphics || (transitions > 0 && !table)) {
+    ErrorHandling_AssertFail();
+    for (void *p : {data, graphics, table})
+      if (p) Heap_Free(p);
+    return FALSE;
+  }
+  std::memset(data, 0, dataSize);
+  std::memset(graphics, 0, graphicsSize);
+  if (table) std::memset(table, 0, (u32)transitions * sizeof(VoskzuvTransition));
+  screen->data = data;
+  screen->graphics = graphics;
+  screen->transitions = (VoskzuvTransition *)table;
+  screen->transitionCount = transitions;
+  for (u32 i = 0; i < 3; i++) screen->dataFuncs[i] = dataFuncs[i], screen->graphicsFuncs[i] = graphicsFuncs[i];
+  return TRUE;
+}
+
+void *VoskzuvGraphicsMan_AllocWork(VoskzuvGraphicsMan *man, u32 size) {
+  void *work = Heap_Alloc((u32)man->heapId, size);
+  if (!work) {
+    ErrorHandling_AssertFail();
+    return nullptr;
+  }
+  std::memset(work, 0, size);
+  man->work = work;
+  return work;
+}
+
+void VoskzuvGraphicsMan_FreeWork(VoskzuvGraphicsMan *man) {
+  if (man->work) Heap_Free(man->work);
+  man->work = nullptr;
+}
+
+void VoskzuvScreen_Free(VoskzuvScreen *screen) {
+  for (s32 i = 0; i < screen->transitionCount; i++) VoskzuvTransition_Free(&screen->transitions[i]);
+  if (screen->transitions) Heap_Free(screen->transitions);
+  if (screen->data) Heap_Free(screen->data);
+  if (screen->graphics) Heap_Free(screen->graphics);
+  std::memset(screen, 0, sizeof *screen);
 }
 
 // ---------------------------------------------------------------- accessors

@@ -1,0 +1,54 @@
+// The tabs of an open creature index entry on the touch screen: taps and
+// keys that switch the entry's pages or close it, the key cursor over the
+// tabs, the key focus shared with the pages' own controls, and the touch
+// screen's fade as the entry opens and closes.
+#pragma once
+#include "base/qz_types.h"
+#include "f/touch_screen.h"
+#include "f/voskzuv_text.h"
+
+namespace QZ_NS {
+
+struct EntryMainData;
+struct Sprite;
+struct SpriteResource;
+struct VoskzuvGraphicData;
+struct VoskzuvScreen;
+struct VoskzuvSortData;
+
+enum : s32 { ENTRY_TABS = 6, ENTRY_TAB_BACK = 5 };
+
+struct EntrySubData {
+  EntryMainData *entry;
+  VoskzuvSortData *sortData;
+  s32 tabState[ENTRY_TABS];
+  s32 pageSwitch;
+  s32 ready;
+  s32 exiting;
+  s32 pageFocus;
+};
+
+struct EntrySubState {
+  EntrySubData *data;
+  TouchScreenActions *actions;
+  TouchScreenHitTable hitTable[ENTRY_TABS + 1];
+  VoskzuvPanel *panel;
+  VoskzuvPanelButton buttons[ENTRY_TABS];
+  s32 refusalLatch;
+};
+
+struct EntrySubGraphics {
+  Sprite *tabs[ENTRY_TABS];
+  SpriteResource *resources[4];
+};
+
+struct EntrySubParts {
+  VoskzuvGraphicData *graphics;
+};
+
+BOOL EntrySub_IsPageSwitch(const VoskzuvScreen *screen);
+BOOL EntrySub_IsReady(const VoskzuvScreen *screen);
+BOOL EntrySub_HasPageFocus(const VoskzuvScreen *screen);
+void EntrySub_SetPageFocus(VoskzuvScreen *screen, s32 value);
+
+}  // namespace QZ_NS
