@@ -230,6 +230,12 @@ void ZoneTables(std::vector<Table> &t) {
   t.push_back({"zone_data_sStadiumZones", "u16", U16s({260, 261, 262, 263, 264})});
 }
 
+void WeatherTables(std::vector<Table> &t) {
+  Bytes rows;
+  for (uint32_t i = 0; i < 25; i++) Add16(rows, 289 + i), Add16(rows, 2000 + i);
+  t.push_back({"weather_sForestWeather", "u16", rows});
+}
+
 void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
   for (uint32_t n = 0; n < 427; n++) {

@@ -168,6 +168,7 @@ std::vector<Table> Tables(const Edition &e) {
   SaveTables(t);
   CreatureTables(e, t);
   ZoneTables(t);
+  WeatherTables(t);
   return t;
 }
 
