@@ -166,20 +166,20 @@ void CreatureFiles(std::vector<romfix::File> &f) {
 namespace {
 std::vector<uint16_t> Text(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 void Add16(Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
-Bytes TrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
+} // namespace
+
+Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
   Bytes b(20, 0);
   b[0] = format, b[1] = trainerClass, b[3] = count;
   b[4] = 17;     // an item
   b[12] = 0x07;  // AI flags
   return b;
 }
-Bytes Entry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
+Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
   Bytes b{difficulty, flags};
   Add16(b, level), Add16(b, species), Add16(b, form);
   return b;
 }
-} // namespace
-
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames() {
   return {{Text("NOBODY"), Text("ALDA"), Text("BRIN"), Text("CARO"), Text("DUNE")}};
 }
@@ -189,16 +189,16 @@ std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages() {
 }
 
 void TrainerFiles(std::vector<romfix::File> &f) {
-  std::vector<Bytes> records = {TrainerRecord(0, 0, 0), TrainerRecord(0, 5, 2), TrainerRecord(3, 0, 1),
-                                TrainerRecord(9, 0, 8), TrainerRecord(0, 200, 1)};
-  Bytes one = Entry(255, 0x11, 10, 1, 0), two = Entry(100, 0, 12, 2, 0);
+  std::vector<Bytes> records = {KitTrainerRecord(0, 0, 0), KitTrainerRecord(0, 5, 2), KitTrainerRecord(3, 0, 1),
+                                KitTrainerRecord(9, 0, 8), KitTrainerRecord(0, 200, 1)};
+  Bytes one = KitPartyEntry(255, 0x11, 10, 1, 0), two = KitPartyEntry(100, 0, 12, 2, 0);
   one.insert(one.end(), two.begin(), two.end());
-  Bytes three = Entry(0, 0x30, 20, 3, 1);
+  Bytes three = KitPartyEntry(0, 0x30, 20, 3, 1);
   for (uint32_t v : {50u, 218u, 5u, 0u, 0u}) Add16(three, v);
-  Bytes bad = Entry(10, 0, 5, 1, 0), bad2 = Entry(20, 0, 6, 2, 0), bad3 = Entry(30, 0, 7, 3, 0);
+  Bytes bad = KitPartyEntry(10, 0, 5, 1, 0), bad2 = KitPartyEntry(20, 0, 6, 2, 0), bad3 = KitPartyEntry(30, 0, 7, 3, 0);
   bad.insert(bad.end(), bad2.begin(), bad2.end());
   bad.insert(bad.end(), bad3.begin(), bad3.begin() + 4);  // 20 bytes: two whole entries
-  std::vector<Bytes> parties = {{}, one, three, bad, Entry(50, 0, 30, 1, 0)};
+  std::vector<Bytes> parties = {{}, one, three, bad, KitPartyEntry(50, 0, 30, 1, 0)};
   f.push_back({romfix::ArchivePath(92), romfix::Varc(records)});
   f.push_back({romfix::ArchivePath(93), romfix::Varc(parties)});
   Bytes list, offsets;

@@ -171,6 +171,10 @@ std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
 // trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
 // the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
 constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
+// A trainer's 20-byte data record and a party file's format-0 entry (the
+// formats with items and moves append them).
+Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count);
+Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form);
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames();
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
 void CreatureTables(const Edition &e, std::vector<Table> &t);
