@@ -39,6 +39,34 @@ std::vector<std::vector<std::vector<uint16_t>>> KitMessages(uint32_t member) {
   return {{Codes("MORNING"), Codes("NIGHT")}, {Codes("MATIN"), Codes("NUIT")}};
 }
 
+namespace {
+std::vector<uint16_t> Colours(uint32_t count, uint16_t step) {
+  std::vector<uint16_t> c;
+  for (uint32_t i = 0; i < count; i++) c.push_back(uint16_t(i * step));
+  return c;
+}
+} // namespace
+
+std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages() {
+  std::vector<std::vector<uint16_t>> lines(43, Codes("-"));
+  lines[16] = Codes("PLEASE READ THE NOTICE");
+  lines[42] = Codes("THE OTHER NOTICE");
+  return {lines};
+}
+
+Bytes KitWarningMember(uint32_t member) {
+  switch (member) {
+  case 0: return romfix::G2dFile({romfix::G2dPltt(3, Colours(16, 0x0C63))});
+  case 1: return romfix::G2dFile({romfix::G2dChar(1, 8, 3, romfix::Noise(0x4D315757, 8 * 32))});
+  case 2: {
+    std::vector<uint16_t> cells(kBgScreenBytes / 2);
+    for (uint32_t i = 0; i < cells.size(); i++) cells[i] = uint16_t(1 + (i % 7));
+    return romfix::G2dFile({romfix::G2dScrn(256, 256, 0, cells)});
+  }
+  default: return {};
+  }
+}
+
 Bytes KitBgMember(uint32_t member) {
   switch (member) {
   case kBgChars: return romfix::Noise(0x4D314247, 4 * 32);
@@ -63,14 +91,6 @@ Bytes KitBgMember(uint32_t member) {
   default: return {};
   }
 }
-
-namespace {
-std::vector<uint16_t> Colours(uint32_t count, uint16_t step) {
-  std::vector<uint16_t> c;
-  for (uint32_t i = 0; i < count; i++) c.push_back(uint16_t(i * step));
-  return c;
-}
-} // namespace
 
 Bytes KitG2dMember(uint32_t member) {
   switch (member) {
@@ -156,6 +176,16 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"debug_print_sSystemFont", "u8", romfix::SystemFont()});
   t.push_back({"debug_print_sPunctuation", "u8,u16", romfix::SystemFontPunctuation()});
   t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
+  // The online texts: the match key's name, the filter's format and the
+  // game's name with the online services.
+  const auto text = [](const char *s) {
+    Bytes b(32, 0);
+    std::memcpy(b.data(), s, std::strlen(s));
+    return b;
+  };
+  t.push_back({"xnc_rap_sMatchKeyName", "u8", text("kmvkey")});
+  t.push_back({"xnc_rap_sFilterFormat", "u8", text("%s = %d")});
+  t.push_back({"xnc_rap_common_sGameName", "u8", text("kmvonline")});
   for (const char *unit : kUnits) {
     Bytes name(32, 0);
     const std::string n = KitUnitFileName(unit);
@@ -185,10 +215,13 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
-  messages.resize(kTrainerNames + 1);
+  messages.resize(kWarningMessages + 1);
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
   messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
+  messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
+  f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
+                                                                   KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),

@@ -48,6 +48,11 @@ constexpr uint32_t kLzMember = 3, kLzTinyMember = 4, kLzPlainBytes = 300;
 Bytes KitMember(uint32_t member);  // the plain bytes of archive 1's member
 // Archive 2: message files; member 0 has one language, member 1 two.
 constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMessages = 1;
+// Member 232 of archive 2 holds the online warning's messages (16 and 42);
+// archive 22 its window: a 16-colour palette, eight characters, a screen.
+constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
+std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
+Bytes KitWarningMember(uint32_t member);  // the file as stored
 // Archive 3 holds no members.
 constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).

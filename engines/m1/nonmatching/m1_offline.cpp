@@ -265,6 +265,8 @@ s32 XNCRapVChat_RemoveHeard(s32) { return 0; }
 void XNCRapVChat_SetMuted(s32) {}
 s32 XNCRapVChat_GetSpeaking(void) { return 0; }
 s32 XNCRapVChat_ReceivePacket(s32, const void *, u32) { return 0; }
+// The warning's other message is for a console model this system never is.
+BOOL UserInfoWarning_UseAltMessage(void) { return FALSE; }
 
 // ---- Link-layer packet transport (the infrared transmitter) ----
 

@@ -15,6 +15,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/game_services.h"
+#include "m1/xnc_rap.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/net_command.h"
@@ -48,23 +49,7 @@ BOOL PortTransition_InChain(GameEvent *) { return FALSE; }
 
 // ---------------------------------------------------------------- the 2D and 3D library, save core and net layer
 
-// Stands in for NetIw_RecvCollectedMacs: no infrared pairing.
-void NetIw_RecvCollectedMacs(s32, s32, const void *, void *, NetHandle *) {}
-// Stands in for NetIw_Start: no pairing; the caller's record is used.
-const QJL_NetInitParam *NetIw_Start(const QJL_NetInitParam *init, void *) { return init; }
-// Stands in for NetIw_Update: no pairing.
-void NetIw_Update(void) {}
-// Stands in for NetIw_FreeIfIdle: no pairing.
-void NetIw_FreeIfIdle(void) {}
-// Stands in for NetIw_AddCollectedMac: no pairing keeps a list.
-void NetIw_AddCollectedMac(const u8 *) {}
-// Stands in for NetIw_IsRunning: no pairing.
-BOOL NetIw_IsRunning(void) { return FALSE; }
-// The online device is not built yet: its table is empty.
-QZ_MACHDATA static NetDev sPendingNetDev = {};
-// Stands in for NetDefine_LoadDevice: the kind's overlays; the wireless
-// table for the local wireless kinds, the infrared one for the infrared
-// kinds, an empty one for the others.
+// Stands in for NetDefine_LoadDevice: the kind's overlays and its table.
 const NetDev *NetDefine_LoadDevice(u32 kind) {
   switch (kind) {
     case 0: case 5: QJL_OvlLoad(14); return NetDevWireless_GetTable();
@@ -74,7 +59,7 @@ const NetDev *NetDefine_LoadDevice(u32 kind) {
       QJL_OvlLoad(9);
       QJL_OvlLoad(13);
       if (kind == 6) QJL_OvlLoad(114);
-      return &sPendingNetDev;
+      return NetDevWifi_GetTable();
     case 3: case 4: QJL_OvlLoad(15); return NetDevIrc_GetTable();
     default: return nullptr;
   }
@@ -174,6 +159,12 @@ void BrightnessController_Update(void) {}
 void QJL_WipeMain(void) {}
 // Stands in for PrintQueue_Print: no text renderer, nothing printed.
 void PrintQueue_Print(PrintQueue *, QJL_Bitmap *, u32, u32, const QJL_StrBuf *, QJL_Font *) {}
+// Stands in for QJL_FontCreate: no fonts yet.
+QJL_Font *QJL_FontCreate(u32, u32, u32, u32, HeapID) { return nullptr; }
+// Stands in for QJL_FontFree: no fonts yet.
+void QJL_FontFree(QJL_Font *) {}
+// Stands in for QJL_TextRendererDrawToBitmapEx: no text renderer yet; nothing drawn.
+void QJL_TextRendererDrawToBitmapEx(QJL_Bitmap *, s32, s32, const QJL_StrBuf *, QJL_Font *, u32) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -207,6 +198,18 @@ void FreeGameComm(GameCommSys *) {}
 BOOL QJL_NetErrShow(u32) { return FALSE; }
 // Stands in for QJL_NetErrCheck: no net error.
 BOOL QJL_NetErrCheck(void) { return FALSE; }
+// Stands in for QJL_NetErrMarkShown: one line, no screen.
+void QJL_NetErrMarkShown(void) { std::fprintf(stderr, "qzport: net error marked as shown\n"); }
+// Stands in for QJL_NetErrRecordWifi: one line, no screen.
+void QJL_NetErrRecordWifi(u32 message) { std::fprintf(stderr, "qzport: online error message %u recorded\n", message); }
+// Stands in for QJL_NetErrShowWifi: one line, no screen.
+void QJL_NetErrShowWifi(u32 message) { std::fprintf(stderr, "qzport: online error screen, message %u\n", message); }
+// Stands in for QJL_NetErrShowScreen: one line, no screen.
+void QJL_NetErrShowScreen(void) { std::fprintf(stderr, "qzport: net error screen\n"); }
+// Stands in for QJL_NetErrClear: one line, nothing pending to clear.
+void QJL_NetErrClear(void) { std::fprintf(stderr, "qzport: net error cleared\n"); }
+// Stands in for QJL_NetErrRecord: one line, no record kept.
+void QJL_NetErrRecord(void) { std::fprintf(stderr, "qzport: net error recorded\n"); }
 // Stands in for WihXnc_Pause: no online connection.
 void WihXnc_Pause(void) {}
 // Stands in for WihXnc_Resume: no online connection.

@@ -37,6 +37,15 @@ class M1NetTest : public M1Test {
     p.serviceId = 12;
     return p;
   }
+  // Whether overlay `id` is loaded in any region.
+  static BOOL Loaded(s32 id) {
+    for (u32 region = 0; region < 3; region++) {
+      const QZ_NS::QJL_OvlSlot *list = QZ_NS::QJL_OvlGetList(region);
+      for (u32 i = 0; i < QZ_NS::QJL_OvlGetListCount(region); i++)
+        if (list[i].id == id && list[i].loaded) return TRUE;
+    }
+    return FALSE;
+  }
   static void NetFrames(int n) {
     for (int i = 0; i < n; i++) QZ_NS::QJL_NetMainWhileWaiting();
   }

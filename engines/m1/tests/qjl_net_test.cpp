@@ -41,14 +41,6 @@ class QjlNetTest : public m1test::M1NetTest {
     p.iconY = 16;
     return p;
   }
-  static BOOL Loaded(s32 id) {
-    for (u32 region = 0; region < 3; region++) {
-      const QJL_OvlSlot *list = QJL_OvlGetList(region);
-      for (u32 i = 0; i < QJL_OvlGetListCount(region); i++)
-        if (list[i].id == id && list[i].loaded) return TRUE;
-    }
-    return FALSE;
-  }
   static void RunUntilEnded() {
     for (int frame = 0; frame < 10 && !QJL_NetIsEnded(); frame++) NetFrames(1);
   }
@@ -117,8 +109,9 @@ TEST_F(QjlNetTest, EachKindLoadsItsOverlaysAndItsHeap) {
     }
     EXPECT_EQ(QJL_NetIsWifi(), c.wifi);
     EXPECT_EQ(QJL_NetIsInfrared(), c.infrared);
-    // The online kinds' device heap comes from the parent heap.
-    EXPECT_EQ(QJL_HeapGetFreeSize(1) < parentFree, c.loaded.size() >= 2);
+    // The online kinds' device heap and the infrared pairing's record come
+    // from the parent heap.
+    EXPECT_EQ(QJL_HeapGetFreeSize(1) < parentFree, c.loaded.size() >= 2 || c.kind == NET_KIND_INFRARED_PAIRING);
     QJL_NetExit(nullptr);
     RunUntilEnded();
     ASSERT_TRUE(QJL_NetIsEnded());

@@ -31,6 +31,12 @@ void GameCommSys_Boot(GameCommSys *comm, u32 kind, GSYS *gsys);
 void FreeGameComm(GameCommSys *comm);
 BOOL QJL_NetErrShow(u32 variant);
 BOOL QJL_NetErrCheck(void);
+void QJL_NetErrMarkShown(void);
+void QJL_NetErrRecordWifi(u32 message);
+void QJL_NetErrShowWifi(u32 message);
+void QJL_NetErrShowScreen(void);
+void QJL_NetErrClear(void);
+void QJL_NetErrRecord(void);
 void WihXnc_Pause(void);
 void WihXnc_Resume(void);
 // 0 while the player visits another's world with communication counted.

@@ -176,6 +176,7 @@
   void XNCRapVChat_SetMuted(s32);                                                            \
   s32 XNCRapVChat_GetSpeaking(void);                                                         \
   s32 XNCRapVChat_ReceivePacket(s32, const void *, u32);                                     \
+  BOOL UserInfoWarning_UseAltMessage(void);                                                  \
   void func_ov015_0217a60c(void);                                                            \
   void func_ov015_0217a648(void);                                                            \
   s32 func_ov015_0217a7ac(u8 *buffer);                                                       \

@@ -82,7 +82,7 @@ struct NetDev {
   s32 (*StartParent)(u32 flag, void (*started)(void));                            // 16
   s32 (*StartScan)(u32 a, u32 b);                                                 // 17
   s32 (*StartChild)(u32 flag, const u8 *address, u32 a, u32 b, void (*beacon)(void));  // 18
-  s32 (*StartMatch)(void);                                                        // 19
+  s32 (*StartMatch)(u32 value, u32 count, u32 withFilterKey, u32 reserved);     // 19
   s32 (*ConnectFriend)(s32 target, u32 maxConnections, u32 value);                // 20
   s32 (*Close)(u32 flag, u32 value);                                              // 21
   s32 (*IsDataSharing)(void);                                                     // 22
@@ -100,7 +100,8 @@ struct NetDev {
   s32 (*IsError)(void);                                                           // 34
   s32 (*SetDisconnectError)(u32 flag);                                            // 35
   s32 (*CanConnectFriend)(s32 index);                                             // 36
-  void *unused37to38[2];                                                          // 37-38
+  s32 (*IsVoiceChatEnabled)(void);                                                // 37
+  s32 (*GetLastNetId)(void);                                                      // 38
   s32 (*Poll)(void);                                                              // 39
   s32 (*CanSend)(void);                                                           // 40
   s32 (*GetSendTurn)(void);                                                       // 41

@@ -104,7 +104,7 @@ static s32 NetDevWireless_StartScan(u32 clear, u32) { return NetWhpipe_StartScan
 static s32 NetDevWireless_StartChild(u32 a, const u8 *mac, u32 slot, u32, void (*parentFound)(void)) {
   return NetWhpipe_StartChild(a, mac, slot, parentFound);
 }
-static s32 NetDevWireless_StartMatch(void) { return FALSE; }
+static s32 NetDevWireless_StartMatch(u32, u32, u32, u32) { return FALSE; }
 static s32 NetDevWireless_Close(u32, u32) { return NetWhpipe_Finalize(); }
 static s32 NetDevWireless_IsDataSharing(void) { return WH_GetSystemState() == WH_SYSSTATE_DATASHARING; }
 static s32 NetDevWireless_StepDataSharing(void *data) { return WH_StepDS(data); }
@@ -194,7 +194,7 @@ QZ_MACHDATA static NetDev sNetDevWireless = {
     NetDevWireless_GetError,              // 34
     NetDevWireless_SetLockEnabled,        // 35
     nullptr,                              // 36
-    {nullptr, nullptr},                   // 37-38
+    nullptr, nullptr,                   // 37-38
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 39-45
     NetDevWireless_SetAcceptConnect,      // 46
     NetDevWireless_StartSearch,           // 47

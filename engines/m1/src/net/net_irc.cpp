@@ -320,7 +320,7 @@ QZ_MACHDATA static NetDev sNetDevIrc = {
     NetDevIrc_IsError,          // 34
     nullptr,                    // 35
     nullptr,                    // 36
-    {nullptr, nullptr},         // 37-38
+    nullptr, nullptr,         // 37-38
     NetDevIrc_Poll,             // 39
     NetDevIrc_CanSend,          // 40
     NetDevIrc_GetSendTurn,      // 41
