@@ -131,6 +131,17 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
     special.push_back((uint8_t)row), special.push_back((uint8_t)(row >> 8));
   }
   t.push_back({"trainer_data_sTrainerClassSex", "u8", sexes});
+  // Species with forms and the species no completion counts: 351 has four
+  // forms, 421 two; the rest of the rows stay empty.
+  Bytes forms(16 * 4, 0), national, regional;
+  const uint16_t formRows[][2] = {{kSpeciesForms, 3}, {201, 28}, {351, 4}, {421, 2}, {479, 6}};
+  for (uint32_t i = 0; i < 5; i++)
+    for (uint32_t j = 0; j < 2; j++) forms[i * 4 + j * 2] = (uint8_t)formRows[i][j], forms[i * 4 + j * 2 + 1] = (uint8_t)(formRows[i][j] >> 8);
+  for (uint32_t i = 0; i < 15; i++) national.push_back((uint8_t)(635 + i)), national.push_back((uint8_t)((635 + i) >> 8));
+  for (uint16_t s : {1, 2, 4, 5, 7, 8}) regional.push_back((uint8_t)s), regional.push_back((uint8_t)(s >> 8));
+  t.push_back({"voskzuv_savedata_voskelFormList", "u16*2", forms});
+  t.push_back({"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", national});
+  t.push_back({"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", regional});
   t.push_back({"trainer_data_sSpecialClasses", "u16", special});
 }
 
