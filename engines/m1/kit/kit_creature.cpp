@@ -140,6 +140,22 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
   for (uint32_t i = 0; i < 15; i++) national.push_back((uint8_t)(635 + i)), national.push_back((uint8_t)((635 + i) >> 8));
   for (uint16_t s : {1, 2, 4, 5, 7, 8}) regional.push_back((uint8_t)s), regional.push_back((uint8_t)(s >> 8));
   t.push_back({"voskzuv_savedata_voskelFormList", "u16*2", forms});
+  Bytes sentenceFiles, categoryFiles, wordCounts, excluded, groups(13 * 4 * 2, 0xFF), languages;
+  const auto u16le = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  for (uint32_t i = 0; i < 7; i++) u16le(sentenceFiles, (uint16_t)(kSentenceMessages + i));
+  for (uint32_t i = 0; i < 13; i++) u16le(categoryFiles, (uint16_t)(kWordMessages + i)), u16le(wordCounts, kWordCounts[i]);
+  for (uint16_t w = 10; w < 22; w++) u16le(excluded, w);
+  const uint16_t groupWords[][3] = {{30, 31, 0xFFFF}, {40, 41, 42}};
+  for (uint32_t g = 0; g < 2; g++)
+    for (uint32_t i = 0; i < 3; i++) groups[(g * 4 + i) * 2] = (uint8_t)groupWords[g][i], groups[(g * 4 + i) * 2 + 1] = (uint8_t)(groupWords[g][i] >> 8);
+  for (uint16_t l : {1, 2, 3, 4, 5, 7, 8}) u16le(languages, l), u16le(languages, (uint16_t)(l + 3));
+  t.push_back({"qms_data_sSentenceMsgFiles", "u16", sentenceFiles});
+  t.push_back({"qms_data_sSentenceCounts", "u8", Bytes(kSentenceCounts, kSentenceCounts + 7)});
+  t.push_back({"qms_data_sCategoryMsgFiles", "u16", categoryFiles});
+  t.push_back({"qms_data_sCategoryWordCounts", "u16", wordCounts});
+  t.push_back({"qms_data_sExcludedWords", "u16", excluded});
+  t.push_back({"qms_data_sEquivalentWords", "u16", groups});
+  t.push_back({"qms_data_sLanguages", "u16*2", languages});
   t.push_back({"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", national});
   t.push_back({"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", regional});
   t.push_back({"trainer_data_sSpecialClasses", "u16", special});
@@ -191,6 +207,28 @@ Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t 
   Add16(b, level), Add16(b, species), Add16(b, form);
   return b;
 }
+// Type 0: no word, one word, three marks; the rest one word each.
+std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type) {
+  const auto mark = [](uint16_t slot) { return std::vector<uint16_t>{0xF000, 0x0100, 1, slot}; };
+  std::vector<std::vector<uint16_t>> file;
+  for (uint32_t i = 0; i < kSentenceCounts[type]; i++) {
+    std::vector<uint16_t> p = Text("S" + std::to_string(type) + "." + std::to_string(i) + " ");
+    const uint32_t marks = type == 0 ? (i == 0 ? 0 : i == 1 ? 1 : 3) : 1;
+    for (uint32_t m = 0; m < marks; m++) {
+      const std::vector<uint16_t> code = mark((uint16_t)(m % 2));
+      p.insert(p.end(), code.begin(), code.end());
+    }
+    file.push_back(p);
+  }
+  return {file};
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category) {
+  std::vector<std::vector<uint16_t>> file;
+  for (uint32_t i = 0; i < kWordCounts[category]; i++) file.push_back(Text("C" + std::to_string(category) + "W" + std::to_string(i)));
+  return {file};
+}
+
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames() {
   return {{Text("NOBODY"), Text("ALDA"), Text("BRIN"), Text("CARO"), Text("DUNE")}};
 }

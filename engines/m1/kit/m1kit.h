@@ -135,7 +135,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata"};
+                                  "voskzuv_savedata", "qms_data"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -184,6 +184,14 @@ Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t 
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames();
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
 void CreatureTables(const Edition &e, std::vector<Table> &t);
+// Sentences: patterns of the seven types in message files 233-239 (a word
+// mark is 0xF000, 0x0100, 1, slot), the words of the thirteen categories in
+// files 240-252 ("C<category>W<index>").
+constexpr uint32_t kSentenceMessages = 233, kWordMessages = 240;
+constexpr uint8_t kSentenceCounts[7] = {3, 2, 14, 2, 1, 1, 1};
+constexpr uint16_t kWordCounts[13] = {400, 400, 400, 400, 100, 0, 0, 0, 0, 0, 0, 0, 5};
+std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type);
+std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category);
 void CreatureFiles(std::vector<romfix::File> &f);
 void TrainerFiles(std::vector<romfix::File> &f);
 // Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n

@@ -357,9 +357,5 @@ BOOL EncountSave_IsAnyRoamerActive(GameData *) { return FALSE; }
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
 u32 Calendar_GetWeather(void *, u32) { return 0; }
-// Stands in for QMSData_InitGreeting: no sentence data; a cleared sentence.
-void QMSData_InitGreeting(QMSData *sentence) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
-// Stands in for QMSData_InitPreset: no sentence data; a cleared sentence.
-void QMSData_InitPreset(QMSData *sentence, u32) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
 
 } // namespace QZ_NS

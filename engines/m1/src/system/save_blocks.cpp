@@ -12,6 +12,7 @@
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
+#include "m1/qms_data.h"
 #include "m1/save_control.h"
 #include "m1/vsk.h"
 #include "m1/voskzuv.h"
@@ -35,7 +36,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
     QZ_PENDING_(25, 2496), {26, VoskParty_GetSaveDataSize, VoskParty_Init}, {27, getSizeofTrainerData, TrainerDataSave_Init}, {28, PlayerSave_GetBlockSize, PlayerSave_Init},
     QZ_PENDING_(29, 4920), QZ_PENDING_(30, 1988), QZ_PENDING_(31, 3412), {32, HaloxSave_GetSize, HaloxSave_Init},
     QZ_PENDING_(33, 1624), QZ_PENDING_(34, 2708), QZ_PENDING_(35, 428), QZ_PENDING_(36, 1004),
-    QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), QZ_PENDING_(39, 168), QZ_PENDING_(40, 1120),
+    QZ_PENDING_(37, 92), QZ_PENDING_(38, 480), {39, QMSWordSave_GetSize, QMSWordSave_Init}, QZ_PENDING_(40, 1120),
     QZ_PENDING_(41, 5120), QZ_PENDING_(42, 676), QZ_PENDING_(43, 732), QZ_PENDING_(44, 844),
     {45, EventWork_GetBlockSize, EventWork_Init}, QZ_PENDING_(46, 248), QZ_PENDING_(47, 764), QZ_PENDING_(48, 148),
     QZ_PENDING_(49, 860), QZ_PENDING_(50, 460), {51, FieldActorAreaSize, FieldActorAreaInit},
