@@ -6,10 +6,13 @@
 #include <tuple>
 
 #include "creature_test.h"
+#include "m1/event_work.h"
+#include "m1/game_data.h"
 #include "m1/halox_save.h"
 #include "m1/qms_data.h"
 #include "m1/save_control.h"
 #include "m1/strbuf.h"
+#include "m1/voskzuv.h"
 
 using namespace QZ_NS;
 
@@ -157,6 +160,44 @@ TEST_F(QmsData, TheNewSavesSentenceWords) {
   QMSWordSave_SetLanguageFlag(words, 40);
   EXPECT_FALSE(QMSWordSave_GetLanguageFlag(words, 40));
   EXPECT_EQ(words->languageFlags, 1u << 5);
+}
+
+} // namespace m1_qms_data_test
+
+namespace m1_qms_data_test {
+
+TEST_F(QmsData, InputParametersCancelUntilAResult) {
+  EventWork_FlagSet(getConstDataBlock(save_), 2400);
+  const QMSData start = {2, 13, {1395, QMS_NONE}};
+  QMSIParam *p = QMSIParam_Create(QMSI_MODE_SENTENCE, 0, &start, TRUE, save_, 0);
+  EXPECT_TRUE(QMSIParam_IsCanceled(p));
+  EXPECT_FALSE(QMSIParam_IsChanged(p));
+  EXPECT_EQ(p->options, QMSI_OPT_MOVES | QMSI_OPT_START_SENTENCE | QMSI_OPT_NUMBERS);
+  EXPECT_EQ(QMSIParam_GetVoskZuv(p), (void *)getVoskzuvSaveAddress(save_));
+  EXPECT_EQ(QMSIParam_GetWordSave(p), (void *)getZuvBlkAddress(save_));
+  QMSIParam_SetResult(p, nullptr, &start);
+  EXPECT_FALSE(QMSIParam_IsCanceled(p));
+  EXPECT_FALSE(QMSIParam_IsChanged(p));
+  const QMSData other = {2, 13, {1396, QMS_NONE}};
+  QMSIParam_SetResult(p, nullptr, &other);
+  EXPECT_TRUE(QMSIParam_IsChanged(p));
+  QMSData out;
+  QMSIParam_GetResult(p, nullptr, &out);
+  EXPECT_TRUE(QMSData_Equals(&out, &other));
+  QMSIParam_Free(p);
+  EventWork_FlagReset(getConstDataBlock(save_), 2400);
+  p = QMSIParam_Create(QMSI_MODE_TWO_WORDS, 0, nullptr, FALSE, save_, 0);
+  EXPECT_EQ(p->options, 0);
+  EXPECT_EQ(p->words[0], QMS_NONE);
+  const u16 words[2] = {QMS_NONE, 7};
+  QMSIParam_SetResult(p, words, nullptr);
+  EXPECT_TRUE(QMSIParam_IsChanged(p));  // the second word differs
+  QMSIParam_Free(p);
+  p = QMSIParam_Create(QMSI_MODE_SENTENCE, 0, nullptr, FALSE, save_, 0);
+  EXPECT_FALSE(QMSIParam_HasStartSentence(p));
+  EXPECT_EQ(p->sentence.type, 0);
+  EXPECT_EQ(p->sentence.words[0], QMS_NONE);
+  QMSIParam_Free(p);
 }
 
 } // namespace m1_qms_data_test

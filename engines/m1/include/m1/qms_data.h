@@ -2,6 +2,8 @@
 // the word numbering over thirteen categories, equivalent words, validation
 // and repair of stored sentences, and the sentence word save block.
 #pragma once
+#include <cstddef>
+
 #include "base/qz_types.h"
 
 #include "m1/heap.h"
@@ -95,5 +97,52 @@ QMSData *QMSWordSave_GetSentence(QMSWordSave *save, u32 i);
 void QMSWordSave_SetSentence(QMSWordSave *save, u32 i, const QMSData *sentence);
 void QMSWordSave_SetLanguageFlag(QMSWordSave *save, u32 bit);
 BOOL QMSWordSave_GetLanguageFlag(const QMSWordSave *save, u32 bit);
+
+// The parameters of the sentence input: its mode, the two save blocks it
+// reads, the start value and, once set, the result.
+enum : u8 {
+  QMSI_MODE_WORD = 0,
+  QMSI_MODE_TWO_WORDS = 1,
+  QMSI_MODE_SENTENCE = 2,
+  QMSI_OPT_MOVES = 1u << 0,
+  QMSI_OPT_START_SENTENCE = 1u << 2,
+  QMSI_OPT_NUMBERS = 1u << 3,
+};
+
+struct QMSIParam {
+  u8 mode;
+  u8 canceled;
+  u8 changed;
+  u8 options;
+  u32 pad;
+  void *voskZuv;
+  void *wordSave;
+  QMSData sentence;
+  u16 words[QMS_WORD_SLOTS];
+  u32 pad2;
+};
+static_assert(sizeof(QMSIParam) == 40 && offsetof(QMSIParam, sentence) == 24, "the sentence input parameters");
+
+QMSIParam *QMSIParam_Create(u32 mode, u32 unused, const QMSData *startSentence, BOOL numbersAllowed, SaveControl *save,
+                            HeapID heap);
+void QMSIParam_Free(QMSIParam *p);
+void QMSIParam_SetWord(QMSIParam *p, u16 word);
+void QMSIParam_SetSentence(QMSIParam *p, const QMSData *sentence);
+u16 QMSIParam_GetWord(const QMSIParam *p);
+void QMSIParam_GetWords(const QMSIParam *p, u16 *words);
+void QMSIParam_GetSentence(const QMSIParam *p, QMSData *sentence);
+u32 QMSIParam_GetMode(const QMSIParam *p);
+void *QMSIParam_GetVoskZuv(const QMSIParam *p);
+void *QMSIParam_GetWordSave(const QMSIParam *p);
+BOOL QMSIParam_AreMovesEnabled(const QMSIParam *p);
+BOOL QMSIParam_HasStartSentence(const QMSIParam *p);
+BOOL QMSIParam_HasNumbers(const QMSIParam *p);
+BOOL QMSIParam_IsCanceled(const QMSIParam *p);
+BOOL QMSIParam_IsChanged(const QMSIParam *p);
+BOOL IsSameAsStart(const QMSIParam *p, const u16 *words, const QMSData *sentence);
+void QMSIParam_SetResult(QMSIParam *p, const u16 *words, const QMSData *sentence);
+void QMSIParam_GetResult(const QMSIParam *p, u16 *words, QMSData *sentence);
+BOOL QMSIParam_IsUsingTouch(const QMSIParam *p);
+void QMSIParam_SetUsingTouch(QMSIParam *p, BOOL on);
 
 } // namespace QZ_NS
