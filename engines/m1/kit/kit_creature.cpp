@@ -131,6 +131,33 @@ void CreatureTables(const Edition &e, std::vector<Table> &t) {
     special.push_back((uint8_t)row), special.push_back((uint8_t)(row >> 8));
   }
   t.push_back({"trainer_data_sTrainerClassSex", "u8", sexes});
+  // Species with forms and the species no completion counts: 351 has four
+  // forms, 421 two; the rest of the rows stay empty.
+  Bytes forms(16 * 4, 0), national, regional;
+  const uint16_t formRows[][2] = {{kSpeciesForms, 3}, {201, 28}, {351, 4}, {421, 2}, {479, 6}};
+  for (uint32_t i = 0; i < 5; i++)
+    for (uint32_t j = 0; j < 2; j++) forms[i * 4 + j * 2] = (uint8_t)formRows[i][j], forms[i * 4 + j * 2 + 1] = (uint8_t)(formRows[i][j] >> 8);
+  for (uint32_t i = 0; i < 15; i++) national.push_back((uint8_t)(635 + i)), national.push_back((uint8_t)((635 + i) >> 8));
+  for (uint16_t s : {1, 2, 4, 5, 7, 8}) regional.push_back((uint8_t)s), regional.push_back((uint8_t)(s >> 8));
+  t.push_back({"voskzuv_savedata_voskelFormList", "u16*2", forms});
+  Bytes sentenceFiles, categoryFiles, wordCounts, excluded, groups(13 * 4 * 2, 0xFF), languages;
+  const auto u16le = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  for (uint32_t i = 0; i < 7; i++) u16le(sentenceFiles, (uint16_t)(kSentenceMessages + i));
+  for (uint32_t i = 0; i < 13; i++) u16le(categoryFiles, (uint16_t)(kWordMessages + i)), u16le(wordCounts, kWordCounts[i]);
+  for (uint16_t w = 10; w < 22; w++) u16le(excluded, w);
+  const uint16_t groupWords[][3] = {{30, 31, 0xFFFF}, {40, 41, 42}};
+  for (uint32_t g = 0; g < 2; g++)
+    for (uint32_t i = 0; i < 3; i++) groups[(g * 4 + i) * 2] = (uint8_t)groupWords[g][i], groups[(g * 4 + i) * 2 + 1] = (uint8_t)(groupWords[g][i] >> 8);
+  for (uint16_t l : {1, 2, 3, 4, 5, 7, 8}) u16le(languages, l), u16le(languages, (uint16_t)(l + 3));
+  t.push_back({"qms_data_sSentenceMsgFiles", "u16", sentenceFiles});
+  t.push_back({"qms_data_sSentenceCounts", "u8", Bytes(kSentenceCounts, kSentenceCounts + 7)});
+  t.push_back({"qms_data_sCategoryMsgFiles", "u16", categoryFiles});
+  t.push_back({"qms_data_sCategoryWordCounts", "u16", wordCounts});
+  t.push_back({"qms_data_sExcludedWords", "u16", excluded});
+  t.push_back({"qms_data_sEquivalentWords", "u16", groups});
+  t.push_back({"qms_data_sLanguages", "u16*2", languages});
+  t.push_back({"voskzuv_savedata_NATIONAL_ZUV_COMPLETION_EXCLUSIONS", "u16", national});
+  t.push_back({"voskzuv_savedata_VELMORA_ZUV_COMPLETION_EXCLUSIONS", "u16", regional});
   t.push_back({"trainer_data_sSpecialClasses", "u16", special});
 }
 
@@ -166,19 +193,41 @@ void CreatureFiles(std::vector<romfix::File> &f) {
 namespace {
 std::vector<uint16_t> Text(const std::string &s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 void Add16(Bytes &b, uint32_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); }
-Bytes TrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
+} // namespace
+
+Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count) {
   Bytes b(20, 0);
   b[0] = format, b[1] = trainerClass, b[3] = count;
   b[4] = 17;     // an item
   b[12] = 0x07;  // AI flags
   return b;
 }
-Bytes Entry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
+Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form) {
   Bytes b{difficulty, flags};
   Add16(b, level), Add16(b, species), Add16(b, form);
   return b;
 }
-} // namespace
+// Type 0: no word, one word, three marks; the rest one word each.
+std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type) {
+  const auto mark = [](uint16_t slot) { return std::vector<uint16_t>{0xF000, 0x0100, 1, slot}; };
+  std::vector<std::vector<uint16_t>> file;
+  for (uint32_t i = 0; i < kSentenceCounts[type]; i++) {
+    std::vector<uint16_t> p = Text("S" + std::to_string(type) + "." + std::to_string(i) + " ");
+    const uint32_t marks = type == 0 ? (i == 0 ? 0 : i == 1 ? 1 : 3) : 1;
+    for (uint32_t m = 0; m < marks; m++) {
+      const std::vector<uint16_t> code = mark((uint16_t)(m % 2));
+      p.insert(p.end(), code.begin(), code.end());
+    }
+    file.push_back(p);
+  }
+  return {file};
+}
+
+std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category) {
+  std::vector<std::vector<uint16_t>> file;
+  for (uint32_t i = 0; i < kWordCounts[category]; i++) file.push_back(Text("C" + std::to_string(category) + "W" + std::to_string(i)));
+  return {file};
+}
 
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames() {
   return {{Text("NOBODY"), Text("ALDA"), Text("BRIN"), Text("CARO"), Text("DUNE")}};
@@ -189,16 +238,16 @@ std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages() {
 }
 
 void TrainerFiles(std::vector<romfix::File> &f) {
-  std::vector<Bytes> records = {TrainerRecord(0, 0, 0), TrainerRecord(0, 5, 2), TrainerRecord(3, 0, 1),
-                                TrainerRecord(9, 0, 8), TrainerRecord(0, 200, 1)};
-  Bytes one = Entry(255, 0x11, 10, 1, 0), two = Entry(100, 0, 12, 2, 0);
+  std::vector<Bytes> records = {KitTrainerRecord(0, 0, 0), KitTrainerRecord(0, 5, 2), KitTrainerRecord(3, 0, 1),
+                                KitTrainerRecord(9, 0, 8), KitTrainerRecord(0, 200, 1)};
+  Bytes one = KitPartyEntry(255, 0x11, 10, 1, 0), two = KitPartyEntry(100, 0, 12, 2, 0);
   one.insert(one.end(), two.begin(), two.end());
-  Bytes three = Entry(0, 0x30, 20, 3, 1);
+  Bytes three = KitPartyEntry(0, 0x30, 20, 3, 1);
   for (uint32_t v : {50u, 218u, 5u, 0u, 0u}) Add16(three, v);
-  Bytes bad = Entry(10, 0, 5, 1, 0), bad2 = Entry(20, 0, 6, 2, 0), bad3 = Entry(30, 0, 7, 3, 0);
+  Bytes bad = KitPartyEntry(10, 0, 5, 1, 0), bad2 = KitPartyEntry(20, 0, 6, 2, 0), bad3 = KitPartyEntry(30, 0, 7, 3, 0);
   bad.insert(bad.end(), bad2.begin(), bad2.end());
   bad.insert(bad.end(), bad3.begin(), bad3.begin() + 4);  // 20 bytes: two whole entries
-  std::vector<Bytes> parties = {{}, one, three, bad, Entry(50, 0, 30, 1, 0)};
+  std::vector<Bytes> parties = {{}, one, three, bad, KitPartyEntry(50, 0, 30, 1, 0)};
   f.push_back({romfix::ArchivePath(92), romfix::Varc(records)});
   f.push_back({romfix::ArchivePath(93), romfix::Varc(parties)});
   Bytes list, offsets;
@@ -228,6 +277,12 @@ void ZoneTables(std::vector<Table> &t) {
   t.push_back({"zone_data_sRuinsOutsideZones", "u16", U16s({240, 241, 242, 243, 244, 245, 248, 249})});
   t.push_back({"zone_data_sRuinsInsideZones", "u16", U16s({250, 251, 252, 253})});
   t.push_back({"zone_data_sStadiumZones", "u16", U16s({260, 261, 262, 263, 264})});
+}
+
+void WeatherTables(std::vector<Table> &t) {
+  Bytes rows;
+  for (uint32_t i = 0; i < 25; i++) Add16(rows, 289 + i), Add16(rows, 2000 + i);
+  t.push_back({"weather_sForestWeather", "u16", rows});
 }
 
 void ZoneFiles(std::vector<romfix::File> &f) {

@@ -198,6 +198,7 @@ std::vector<Table> Tables(const Edition &e) {
   SaveTables(t);
   CreatureTables(e, t);
   ZoneTables(t);
+  WeatherTables(t);
   return t;
 }
 
@@ -214,11 +215,14 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages.resize(kSpeciesNames);  // files 2-69 are empty members but the box names
   messages[kBoxNames] = romfix::MessageFile(KitBoxNames(), romfix::M1MessageKey());
   messages.push_back(romfix::MessageFile(KitSpeciesNames(), romfix::M1MessageKey()));
-  messages.resize(kTrainerNames + 1);
+  messages.resize(kWarningMessages + 1);
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
   messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
   messages.resize(kWarningMessages);
   messages.push_back(romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey()));
+  messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
+  for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
+  for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});

@@ -134,7 +134,10 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "area_man", "bg_sys", "vram_man", "fade", "save_data", "bmn",
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
-                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data"};
+                                  "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
+                                  "voskzuv_savedata", "qms_data"};
+// The shared forest's weather rows: zone 289 + i with flag 2000 + i.
+void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
 
 // The creature library (kit_creature.cpp). Personal archive 16 holds 702
@@ -174,9 +177,21 @@ std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames();
 // trainer 2 kind 1, then trainer 1 kind 5; trainer 3's offset lies past
 // the list. Special class row 0 is class 5, BGM group 3, pedestal 9.
 constexpr uint32_t kTrainerNames = 190, kTrainerMessages = 189;
+// A trainer's 20-byte data record and a party file's format-0 entry (the
+// formats with items and moves append them).
+Bytes KitTrainerRecord(uint8_t format, uint8_t trainerClass, uint8_t count);
+Bytes KitPartyEntry(uint8_t difficulty, uint8_t flags, uint16_t level, uint16_t species, uint16_t form);
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerNames();
 std::vector<std::vector<std::vector<uint16_t>>> KitTrainerMessages();
 void CreatureTables(const Edition &e, std::vector<Table> &t);
+// Sentences: patterns of the seven types in message files 233-239 (a word
+// mark is 0xF000, 0x0100, 1, slot), the words of the thirteen categories in
+// files 240-252 ("C<category>W<index>").
+constexpr uint32_t kSentenceMessages = 233, kWordMessages = 240;
+constexpr uint8_t kSentenceCounts[7] = {3, 2, 14, 2, 1, 1, 1};
+constexpr uint16_t kWordCounts[13] = {400, 400, 400, 400, 100, 0, 0, 0, 0, 0, 0, 0, 5};
+std::vector<std::vector<std::vector<uint16_t>>> KitSentencePatterns(uint32_t type);
+std::vector<std::vector<std::vector<uint16_t>>> KitCategoryWords(uint32_t category);
 void CreatureFiles(std::vector<romfix::File> &f);
 void TrainerFiles(std::vector<romfix::File> &f);
 // Zones (archive 12, 427 headers): zone n has matrix n % 7, BGM 1000 + n

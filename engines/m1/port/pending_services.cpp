@@ -33,7 +33,9 @@
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/player_save.h"
+#include "m1/vm.h"
 #include "m1/vsk.h"
+#include "m1/weather.h"
 #include "m1/wih.h"
 
 namespace QZ_NS {
@@ -347,9 +349,13 @@ u32 GetItemParam(u32, u32, HeapID) { return 0; }
 BOOL QVL_MoveIsHM(u32) { return FALSE; }
 // Stands in for PassPower_ApplyBefriend: no pass power active; the gain as given.
 s32 PassPower_ApplyBefriend(s32 gain) { return gain; }
-// Stands in for QMSData_InitGreeting: no sentence data; a cleared sentence.
-void QMSData_InitGreeting(QMSData *sentence) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
-// Stands in for QMSData_InitPreset: no sentence data; a cleared sentence.
-void QMSData_InitPreset(QMSData *sentence, u32) { std::memset(sentence, 0, HALOX_PHRASE_SIZE); }
+// Stands in for GetDefaultWeatherValue: no encounter state; no roamer's storm.
+u32 GetDefaultWeatherValue(GameData *, u32) { return WEATHER_NONE; }
+// Stands in for EncountSave_IsAnyRoamerActive: no encounter state; no roamer.
+BOOL EncountSave_IsAnyRoamerActive(GameData *) { return FALSE; }
+// Stands in for getGameOrigin: no shared forest visited; this game's own id.
+u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
+// Stands in for Calendar_GetWeather: no calendar; clear.
+u32 Calendar_GetWeather(void *, u32) { return 0; }
 
 } // namespace QZ_NS

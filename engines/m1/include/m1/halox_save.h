@@ -121,8 +121,4 @@ void CommPlayerSupport_EndBattle(CommPlayerSupport *s);
 BOOL CommPlayerSupport_HasUsedRecord(const CommPlayerSupport *s);
 const PlayerInfo *CommPlayerSupport_GetShownSupporter(const CommPlayerSupport *s);
 
-// The sentence records of the phrases (their unit's least bodies until it lands).
-void QMSData_InitGreeting(QMSData *sentence);
-void QMSData_InitPreset(QMSData *sentence, u32 preset);
-
 } // namespace QZ_NS

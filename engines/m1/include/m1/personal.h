@@ -60,7 +60,9 @@ u32 QVL_PersonalGetParam(const QVL_Personal *record, u32 id);
 u32 QVL_PersonalGetParamSingle(u32 species, u32 form, u32 id);
 u32 GetPersonalAbilCount(const QVL_Personal *record);
 BOOL isGenderlessOrSetGender(u32 ratio);
-u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count);
+// The regional order table; `count` gets the species it lists, `entries`
+// the table's length in entries.
+u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count, u32 *entries = nullptr);
 void QVL_GrowTblRead(u32 group, u32 *dest);
 u32 QVL_GrowTblGetLvExp(u32 group, u32 level);
 void QVL_LearnsetLvUpLoad(u32 species, u32 form, u32 *dest);

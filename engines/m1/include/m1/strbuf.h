@@ -32,6 +32,15 @@ void QJL_StrBufStoreString(const QJL_StrBuf *buf, u16 *dst, u32 count);
 u16 *QJL_StrBufGetStringPtr(QJL_StrBuf *buf);
 void QJL_StrBufConcat(QJL_StrBuf *dst, const QJL_StrBuf *src);
 void QJL_StrBufAppend(QJL_StrBuf *buf, u16 code);
+
+// Control codes: 0xF000, the command word (category high byte, index low
+// byte), the parameter count and the parameters.
+enum : u16 { STRCMD_IDENT = 0xF000 };
+BOOL QJL_StrCmdIsWordSet(const u16 *p);
+// The next character after p; a code whose parameters run past `end` ends
+// the walk at `end`.
+const u16 *QJL_StrCmdSkipCommand(const u16 *p, const u16 *end);
+u32 QJL_StrCmdGetWordSetCommandCount(const QJL_StrBuf *buf);
 // Shift-JIS: one or two bytes a character; returns 1 when it wrote two.
 // The terminator writes a 0 byte and sets *end when end is given.
 BOOL CharUnicodeToSjis(const u16 *ch, u8 *dst, u8 *end);

@@ -134,14 +134,15 @@ u32 GetPersonalAbilCount(const QVL_Personal *record) {
 
 BOOL isGenderlessOrSetGender(u32 ratio) { return ratio == 0 || ratio == 254 || ratio == 255; }
 
-u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count) {
+u16 *QVL_PersonalLoadRegionalZuvTable(HeapID heap, u32 *count, u32 *entries) {
   u32 length = 0;
   auto *t = g_QVLPersonalArcQZ2
                 ? (u16 *)QJL_ArcToolReadHeapNewLZGetLen(g_QVLPersonalArcQZ2, PERSONAL_REGIONAL_MEMBER, FALSE, heap, &length)
                 : (u16 *)QJL_ArcSysReadHeapNewLZGetLen(ARC_PERSONAL, PERSONAL_REGIONAL_MEMBER, FALSE, heap, &length);
+  if (entries) *entries = t ? length / 2 : 0;
   if (count) {
     *count = 0;
-    for (u32 i = 0; i < length / 2; i++)
+    for (u32 i = 0; t && i < length / 2; i++)
       if (t[i] != REGIONAL_NONE) ++*count;
   }
   return t;

@@ -1,6 +1,7 @@
 // The communication hub's settings, phrases and skin picture, the options
 // record, the code input parameters and the link-player support record.
 #include "m1/halox_save.h"
+#include "m1/qms_data.h"
 
 #include <cstring>
 

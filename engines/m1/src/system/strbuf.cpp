@@ -158,4 +158,20 @@ void StrUnicodeToSjis(const u16 *src, u8 *dst, u32 count) {
   for (u32 i = 0; i < count && !end; i++) dst += CharUnicodeToSjis(&src[i], dst, &end) ? 2 : 1;
 }
 
+BOOL QJL_StrCmdIsWordSet(const u16 *p) { return p[0] == STRCMD_IDENT && (p[1] >> 8 == 1 || p[1] >> 8 == 2); }
+
+const u16 *QJL_StrCmdSkipCommand(const u16 *p, const u16 *end) {
+  if (*p != STRCMD_IDENT) return p + 1;
+  if (end - p < 3 || end - p - 3 < p[2]) return end;
+  return p + 3 + p[2];
+}
+
+u32 QJL_StrCmdGetWordSetCommandCount(const QJL_StrBuf *buf) {
+  u32 n = 0;
+  const u16 *end = buf->chars + buf->length;
+  for (const u16 *p = buf->chars; p < end && *p != sTerminator; p = QJL_StrCmdSkipCommand(p, end))
+    if (end - p >= 3 && QJL_StrCmdIsWordSet(p)) n++;
+  return n;
+}
+
 } // namespace QZ_NS
