@@ -22,7 +22,6 @@ constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
 constexpr uint32_t kDayOfYearAt = 0x15000;   // the SDK's month table
 constexpr uint32_t kMoreTablesAt = 0x16000;  // the tables past the sine table's place
-constexpr uint32_t kMoreTablesAt = 0x16000;  // the engine's tables that find no room before the sine table
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
 
@@ -62,11 +61,6 @@ void Build(const std::string &outDir) {
     at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
   }
   if (at > kSinCosAt && at < kMoreTablesAt) throw std::runtime_error("the tables run into the sine table");
-    // Room for the row's alignment as well.
-    if (at < kSinCosAt && at + t.bytes.size() + 8 > kSinCosAt) at = kMoreTablesAt;
-    if (at + t.bytes.size() > kMainSize) throw std::runtime_error("the tables don't fit the main program");
-    at = romfix::PutTableRow(&s.arm9, kMainLoad, at, t.name, t.layout, t.bytes, &map);
-  }
   // The SDK's sine table: the wipes' tangents read it.
   map += romfix::SinCosTable(&s.arm9, kSinCosAt);
   // And its month table: the clock's dates and day numbers read it.

@@ -268,14 +268,6 @@ BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE;
 // not shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
-// Stand in for the platform world's movement: nothing blocks, nobody moves.
-u32 PlayerAvatar_CheckDistortionCollision(PlayerAvatar *, MapObject *, s32) { return 0; }
-void PlayerAvatar_SetMovement_DistortionFloor(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionWestWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *, MapObject *, s32, u16, u16) {}
-// Stands in for SurfMountRenderer_HandleSurfBegin: no mount is drawn.
-OverworldAnimManager *SurfMountRenderer_HandleSurfBegin(MapObject *, s32, s32, s32, u32) { return nullptr; }
 // Stand in for the gym clock and the platform world's story: no hand to
 // jump (the ask recorded), no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;

@@ -218,8 +218,6 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages.resize(kWarningMessages + 1);
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
   messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
-  messages.resize(kWarningMessages);
-  messages.push_back(romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey()));
   messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
   for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
   for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
