@@ -301,8 +301,8 @@ void EntryMain_LeaveToList(EntryMainData *d) {
 }
 
 void EntryMain_Init(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  static constexpr VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
-  static constexpr VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
+  const VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
+  const VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
   if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(EntryMainData), sizeof(EntryMainParts), TRANSITIONS, kData,
                            kGraphics))
     return;

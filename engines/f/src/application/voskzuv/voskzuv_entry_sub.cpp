@@ -325,8 +325,8 @@ void EntrySub_SetPageFocus(VoskzuvScreen *screen, s32 value) {
 }
 
 void EntrySub_Init(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  static constexpr VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
-  static constexpr VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
+  const VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
+  const VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
   if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(EntrySubData), sizeof(EntrySubParts), 0, kData, kGraphics)) return;
   EntrySubData *d = (EntrySubData *)screen->data;
   d->entry = (EntryMainData *)VoskzuvMain_GetUpperScreen(app, 5)->data;

@@ -351,8 +351,8 @@ Window *InfoMain_CreateCategoryWindow(VoskzuvTextManager *textManager, u32 speci
 u32 VoskzuvGraphics_GetAnimIDfromType(u32 type) { return type < ANIM_TYPES ? kTypeAnims[type] : 0; }
 
 void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  static constexpr VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
-  static constexpr VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
+  const VoskzuvDataFunc kData[3] = {DataInit, DataMain, DataExit};
+  const VoskzuvGraphicsFunc kGraphics[3] = {GraphicsInit, GraphicsMain, GraphicsExit};
   if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(InfoMainData), sizeof(InfoMainParts), 0, kData, kGraphics)) return;
   InfoMainData *d = (InfoMainData *)screen->data;
   d->sortData = VoskzuvMain_GetSortData(app);

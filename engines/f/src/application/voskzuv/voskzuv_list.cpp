@@ -240,9 +240,9 @@ int VoskzuvListMain_DataExit(VoskzuvDataMan *man, void *) {
 }
 
 void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
-  static constexpr VoskzuvDataFunc kData[3] = {VoskzuvListMain_DataInit, VoskzuvListMain_DataMain,
+  const VoskzuvDataFunc kData[3] = {VoskzuvListMain_DataInit, VoskzuvListMain_DataMain,
                                                VoskzuvListMain_DataExit};
-  static constexpr VoskzuvGraphicsFunc kGraphics[3] = {VoskzuvListMain_GraphicsInit, VoskzuvListMain_GraphicsMain,
+  const VoskzuvGraphicsFunc kGraphics[3] = {VoskzuvListMain_GraphicsInit, VoskzuvListMain_GraphicsMain,
                                                        VoskzuvListMain_GraphicsExit};
   if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(VoskzuvListMainData), sizeof(VoskzuvListMainGraphics), TRANSITIONS,
                            kData, kGraphics))
