@@ -2586,6 +2586,16 @@ TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArri
   ASSERT_EQ(Passes(4), "");
   EXPECT_EQ(calls, 1u);
   EXPECT_NE(ov5_021EB1A0(waiting), nullptr);
+  // A change still waiting when the map ends is ended with it (its task
+  // would run on heap 4 after the map): the warp into building B.
+  MapObject_Delete(late);  // the list is redrawn: the next load waits
+  ASSERT_NE(ov5_021EE3FC(waiting, fkit::kObjGfxWalkers + 5, [](void *, Billboard *) { calls++; }, nullptr), nullptr);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(calls, 2u);
+  ASSERT_EQ(Passes(4), "");
 }
 
 // The simple kinds frame by frame: a still one never moves, a loop one a
