@@ -270,8 +270,7 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stands in for PlayerAvatar_StartTouchWatchPose: the watch's pose is
-// not shown.
+// Stand in for the watch's pose and the warp arrow: neither is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stand in for the platform world's movement: nothing blocks, nobody moves.
