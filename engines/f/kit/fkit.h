@@ -462,7 +462,10 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     h.initScripts = kMapAInitScripts, h.labelText = 12, h.weather = 0;
     h.dayMusic = kMapADayMusic, h.nightMusic = kMapANightMusic;
     break;
-  case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
+  // Map A's neighbour on the matrix: a walk over the border keeps the camera.
+  case kMapEast:
+    h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
+    break;
   case kMapB:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;

@@ -326,6 +326,7 @@ QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
 void MapNamePopUp_Hide(void *) {}
+void MapNamePopUp_Show(void *, u32, u32) {}
 void Signpost_DoCommand(FieldSystem *, u32) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }

@@ -78,6 +78,7 @@
 #include "f/game_records.h"
 #include "f/party.h"
 #include "f/map_matrix.h"
+#include "f/map_header_data.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/terrain_collision.h"
@@ -1266,6 +1267,60 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ov5_021D16F4(fs, TRUE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)FIELD_MAP_UPDATE_ALL);
   ASSERT_EQ(Passes(1), "");
+}
+
+// A walk east over map A's border changes zone as the step begins: the
+// east map's events, map A's saved person gone while the player stays, the
+// east map's music faded to, the saved weather of 14 turned to the east
+// map's clear and the history entry for its cell. The special world's
+// floor change back to map A brings map A's two people from its events,
+// keeping the weather.
+TEST_F(GameStart, WalkingOverMapAsEastBorderChangesZone) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person;
+  person.localId = 1, person.map = (u16)fkit::kMapA, person.graphics = 3, person.script = 20;
+  person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3, {person});
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  auto *director = (WeatherDirector *)((FieldMapWork *)fs->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  ASSERT_EQ(ov5_021D5FE0(director), 14u);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);
+  const OverworldMapHistory *history = FieldOverworldState_GetMapHistory(state);
+  Press(0x10);
+  for (u32 f = 0; f < 16 && PlayerAvatar_GetXPos(avatar) != x0 + 32; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 32);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 0u);
+  EXPECT_EQ(MapHeaderData_GetNumBgEvents(fs), 1u);
+  EXPECT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  EXPECT_EQ(PlayerAvatar_GetConstMapObject(avatar), MapObjectMan_GetPlayerMapObject(fs->mapObjMan));
+  EXPECT_EQ(Sound_GetNextBGM(), FieldBGM_GetEffective(fs, fkit::kMapEast));
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0);
+  EXPECT_NE(director->transitionTask, nullptr);
+  EXPECT_EQ(director->next, 0u);
+  const OverworldMapHistoryEntry &last = history->entries[(history->index + MAP_HISTORY_ENTRIES - 1) % MAP_HISTORY_ENTRIES];
+  EXPECT_EQ(last.x, fkit::kMapACellX + 1);
+  EXPECT_EQ(last.z, fkit::kMapACellZ);
+  EXPECT_EQ(last.faceDirection, 3);
+  const u32 objects = fs->mapObjMan->objectCount;
+
+  FieldMap_ChangeZoneUmbralWorld(fs, fkit::kMapA);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 2u);
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  EXPECT_EQ(MapObject_GetX(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2)), x0 + 12);
+  EXPECT_EQ(fs->mapObjMan->objectCount, objects + 2);
+  FieldMap_ChangeZoneUmbralWorld(fs, fkit::kMapA);
+  EXPECT_EQ(fs->mapObjMan->objectCount, objects + 2) << "none made twice";
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0) << "the floors keep the weather";
+  ASSERT_EQ(Passes(2), "");
 }
 
 // The field effect manager is made in the map's second stage with the

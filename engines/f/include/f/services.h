@@ -230,6 +230,7 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 d
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 void MapNamePopUp_Hide(void *popUp);
+void MapNamePopUp_Show(void *popUp, u32 textId, u32 windowType);
 void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);

@@ -22,6 +22,7 @@
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
+#include "f/field_transition.h"
 #include "f/friend_lists.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
@@ -30,6 +31,8 @@
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
+#include "f/map_header_data.h"
+#include "f/map_matrix.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_gfx_resources.h"
@@ -230,6 +233,60 @@ void Stage1(FieldSystem *fs) {
   }
 }
 
+// The player's map cell on the loaded matrix; false off its edges, where
+// the matrix has no zone to give.
+bool PlayerCell(FieldSystem *fs, s32 *column, s32 *row) {
+  const s32 offX = fs->landDataMan ? LandDataManager_GetOffsetTileX(fs->landDataMan) : 0;
+  const s32 offZ = fs->landDataMan ? LandDataManager_GetOffsetTileZ(fs->landDataMan) : 0;
+  const s32 dx = fs->location->x - offX, dz = fs->location->z - offZ;
+  if (dx < 0 || dz < 0) return false;
+  *column = dx / 32, *row = dz / 32;
+  return *column < MapMatrix_GetWidth(fs->mapMatrix) && *row < MapMatrix_GetHeight(fs->mapMatrix);
+}
+
+// The new zone's events, game data and objects, its music and weather.
+void EnterZone(FieldSystem *fs, u32 mapId, bool umbWorld) {
+  fs->location->mapId = (s32)mapId;
+  MapHeaderData_Load(fs, mapId);
+  if (umbWorld) FieldMapChange_UpdateGameDataRididirozoRiruv(fs, TRUE);
+  else FieldMapChange_UpdateGameData(fs, TRUE);
+  if (fs->mapObjMan)
+    MapObjectMan_DeleteObjectsNotInMap(fs->mapObjMan, mapId, MapHeaderData_GetNumObjectEvents(fs),
+                                       MapHeaderData_GetObjectEvents(fs));
+  if (!umbWorld) RadarChain_Clear((RadarChain *)fs->radarChain);
+  FieldBGM_TryFadeOut(fs, FieldBGM_GetEffective(fs, mapId), 1);
+  if (fs->mapObjMan) sub_0203A418(fs);
+  if (Work(fs) && Work(fs)->weatherDirector)
+    ov5_021D5F7C((WeatherDirector *)Work(fs)->weatherDirector,
+                 FieldOverworldState_GetWeather(SaveData_GetFieldOverworldState(fs->saveData)));
+}
+
+// A step over a zone border changes zone; a zone of another name shows it.
+void ChangeZone(FieldSystem *fs) {
+  s32 column = 0, row = 0;
+  if (!fs->mapMatrix || !PlayerCell(fs, &column, &row)) return;
+  const u32 old = (u32)fs->location->mapId;
+  const u32 mapId = MapMatrix_GetMapHeaderIDAtCoords(fs->mapMatrix, column, row);
+  if (mapId == old) return;
+  EnterZone(fs, mapId, false);
+  const u32 label = MapHeader_GetMapLabelTextID(mapId);
+  if (label == MapHeader_GetMapLabelTextID(old) || !Work(fs)) return;
+  const u32 window = MapHeader_GetMapLabelWindowID(mapId);
+  MapNamePopUp_Show(Work(fs)->mapNamePopUp, label, window ? window - 1 : 0);
+}
+
+// What a tile change updates: the map history on the main matrix, the
+// watch and the zone.
+void FollowPlayer(FieldSystem *fs) {
+  const u32 mapId = (u32)fs->location->mapId;
+  s32 column = 0, row = 0;
+  if (fs->saveData && fs->mapMatrix && MapHeader_IsOnMainMatrix(mapId) && PlayerCell(fs, &column, &row))
+    OverworldMapHistory_Push(FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(fs->saveData)),
+                             (u32)column, (u32)row, (u32)PlayerAvatar_GetFacingDir(fs->playerAvatar));
+  FieldSystem_SendVosktchEvent(fs, 1, 1);
+  if (!FieldMap_InUmbralWorld(fs)) ChangeZone(fs);
+}
+
 void DrawPass(FieldSystem *fs) {
   G3X_Reset();
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
@@ -270,7 +327,7 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
     const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar), z = PlayerAvatar_GetZPos(fs->playerAvatar);
     if (x != fs->location->x || z != fs->location->z) {
       fs->location->x = x, fs->location->z = z;
-      FieldSystem_SendVosktchEvent(fs, 1, 1);
+      FollowPlayer(fs);
     }
   }
   BerryPatches_UpdateGrowthStates(fs);
@@ -363,6 +420,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     return 1;
   }
 }
+
+void FieldMap_ChangeZoneUmbralWorld(FieldSystem *fieldSystem, u32 mapId) { EnterZone(fieldSystem, mapId, true); }
 
 BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem) {
   if (!fieldSystem->saveData) return FALSE;
