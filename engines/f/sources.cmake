@@ -116,6 +116,7 @@ set(F_SOURCES
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_name_popup.cpp
   src/fieldmap/map_object_draw.cpp
   src/fieldmap/map_object_gfx_loader.cpp
   src/fieldmap/map_object_gfx_resources.cpp

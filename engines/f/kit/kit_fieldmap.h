@@ -35,6 +35,11 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 
+// The area name sign's frames (archive 160): for window types 0-2, the
+// 85 pattern tiles of seed 40 + type and the palette 0x3000 + 16 x type.
+constexpr uint32_t kMapNameFrameArchive = 160, kMapNameFrameTypes = 3, kMapNameFrameSeed = 40;
+constexpr uint16_t kMapNamePaletteBase = 0x3000;
+
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
 // "lake" no area has. Each animation file holds three frame images of the

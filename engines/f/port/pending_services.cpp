@@ -322,11 +322,9 @@ QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
 QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
-// Stand in for the touch watch, the pop-up and the signposts: none is up.
+// Stand in for the touch watch and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
-void MapNamePopUp_Hide(void *) {}
-void MapNamePopUp_Show(void *, u32, u32) {}
 void Signpost_DoCommand(FieldSystem *, u32) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
@@ -602,8 +600,6 @@ u32 FieldSystem_GetParkBallCount(FieldSystem *) { return 6; }
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for GetRadarChainActive: no chain runs.
 BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
-// Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
-void FieldSystem_RequestLocationName(FieldSystem *) {}
 // Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
 void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
 // Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.

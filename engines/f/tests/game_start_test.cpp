@@ -79,6 +79,8 @@
 #include "f/party.h"
 #include "f/map_matrix.h"
 #include "f/map_header_data.h"
+#include "f/map_name_popup.h"
+#include "f/bg_config.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/terrain_collision.h"
@@ -100,6 +102,7 @@
 #include "rtc/rtc.h"
 
 #include "f_frames.h"
+#include "kit_fieldmap.h"
 #include "field_fixture.h"
 #include "save_fixture.h"
 #include "battle_script.h"
@@ -1321,6 +1324,72 @@ TEST_F(GameStart, WalkingOverMapAsEastBorderChangesZone) {
   EXPECT_EQ(fs->mapObjMan->objectCount, objects + 2) << "none made twice";
   EXPECT_EQ(FieldOverworldState_GetWeather(state), 0) << "the floors keep the weather";
   ASSERT_EQ(Passes(2), "");
+}
+
+// The east map's name slides down on layer 3 as the walk crosses: 4 pixels
+// a frame from 38, held 60 frames, 4 a frame back up, cleared at 38; its
+// window holds frame type 0 (label window 1) over its palette, loaded from
+// tile 729. A second name while one holds sends it up at once and follows
+// in its own frame; A hides the sign at once.
+TEST_F(GameStart, CrossingIntoTheEastMapSlidesItsNameDownAndUp) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  void *popUp = ((FieldMapWork *)fs->fieldMapWork)->mapNamePopUp;
+  ASSERT_NE(popUp, nullptr);
+  const u8 *chars = (const u8 *)Bg_GetCharPtr(3);
+  ASSERT_NE(chars, nullptr);
+  auto frameLoaded = [&](u32 type) {
+    const Bytes tiles = romfix::PatternTiles(85, fkit::kMapNameFrameSeed + type);
+    const u16 *pltt = (const u16 *)s_HW_BG_PLTT;
+    for (u32 i = 0; i < 16; i++)
+      if (pltt[MAP_NAME_PALETTE * 16 + i] != fkit::kMapNamePaletteBase + 16 * type + i) return false;
+    return std::equal(tiles.begin(), tiles.end(), chars + MAP_NAME_FRAME_FIRST_TILE * 32) &&
+           std::equal(tiles.begin(), tiles.begin() + 32, chars + MAP_NAME_WINDOW_TILES * 32);
+  };
+  auto windowClear = [&] {
+    return std::all_of(chars + MAP_NAME_WINDOW_TILES * 32, chars + (MAP_NAME_WINDOW_TILES + 160) * 32,
+                       [](u8 b) { return b == 0; });
+  };
+  Press(0x10);
+  for (u32 f = 0; f < 16 && fs->location->mapId != (s32)fkit::kMapEast; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  EXPECT_TRUE(frameLoaded(0));
+  std::vector<s32> ys = {Bg_GetYOffset(fs->bgConfig, 3)};
+  for (u32 f = 0; f < 90; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ys.push_back(Bg_GetYOffset(fs->bgConfig, 3));
+  }
+  std::vector<s32> want;
+  for (s32 y = ys[0]; y > 0; y -= 4) want.push_back(y);
+  want.push_back(0);
+  want.insert(want.end(), MAP_NAME_POPUP_HOLD, 0);
+  for (s32 y = 4; y < 38; y += 4) want.push_back(y);
+  want.resize(ys.size(), 0);  // at 38 the sign is hidden and the scroll put back
+  EXPECT_TRUE(ys[0] == 38 || ys[0] == 34) << ys[0];
+  EXPECT_EQ(ys, want);
+  EXPECT_TRUE(windowClear());
+
+  MapNamePopUp_Show(popUp, 13, 0);
+  for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0) << "holding";
+  MapNamePopUp_Show(popUp, 12, 1);
+  MapNamePopUp_Show(popUp, 12, 2);  // the last of two asks is kept
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 4) << "sent up at once";
+  EXPECT_TRUE(frameLoaded(0));
+  for (u32 f = 0; f < 9; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 38);
+  EXPECT_TRUE(frameLoaded(2)) << "the queued name's frame once the sign is up";
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 34) << "and it comes down";
+  Tap(0x1);  // A
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_TRUE(windowClear());
+  ASSERT_EQ(Passes(3), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0) << "no task left moving it";
 }
 
 // The field effect manager is made in the map's second stage with the

@@ -2,6 +2,7 @@
 // signatures, with least bodies in port/pending_services.cpp; and the
 // copy's overlay sets (generated).
 #pragma once
+#include "f/map_name_popup.h"
 #include "f/player_avatar_requests.h"
 #include "f/surf_mount.h"
 #include <cstdint>
@@ -229,8 +230,6 @@ void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject 
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
-void MapNamePopUp_Hide(void *popUp);
-void MapNamePopUp_Show(void *popUp, u32 textId, u32 windowType);
 void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
@@ -357,7 +356,6 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.
-void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;

@@ -33,6 +33,7 @@
 #include "f/map_header.h"
 #include "f/map_header_data.h"
 #include "f/map_matrix.h"
+#include "f/map_name_popup.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_gfx_resources.h"
@@ -214,6 +215,7 @@ void Stage1(FieldSystem *fs) {
     ModelAttributes_ApplyGlobal(attributes, GLOBAL_POLYGON_ATTRIBUTES);
   }
   fs->fogMan = FogManager_New();
+  if (Work(fs) && fs->bgConfig) Work(fs)->mapNamePopUp = MapNamePopUp_Create(fs->bgConfig);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
@@ -391,6 +393,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     fs->landDataMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
+      MapNamePopUp_Destroy((MapNamePopUp *)Work(fs)->mapNamePopUp);
+      Work(fs)->mapNamePopUp = nullptr;
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
       Work(fs)->weatherDirector = nullptr;
     }
