@@ -129,6 +129,7 @@ set(F_SOURCES
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
+  src/fieldmap/signpost.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/weather.cpp

@@ -322,10 +322,9 @@ QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
 QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
-// Stand in for the touch watch and the signposts: none is up.
+// Stand in for the touch watch: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
-void Signpost_DoCommand(FieldSystem *, u32) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}

@@ -80,6 +80,7 @@
 #include "f/map_matrix.h"
 #include "f/map_header_data.h"
 #include "f/map_name_popup.h"
+#include "f/signpost.h"
 #include "f/bg_config.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -1436,6 +1437,59 @@ TEST_F(GameStartOnMapA, ASavedWeatherPastTheKindTableReadsAsClear) {
   auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(ov5_021D5FE0(director), 0u);
+}
+
+// The field map runs the sign's command each pass as a field script sets
+// it: drawn 48 pixels below the edge in its window for the kind, scrolled
+// in and, from an odd scroll of 8, out again 16 pixels a pass, done on the
+// fourth; a second draw adds no second window; the field input's remove
+// takes the window and clears rows 18-23, and a remove with no window only
+// ends the command.
+TEST_F(GameStartOnMapA, TheSignsWindowScrollsInAndOutAsItsCommandsRun) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *sign = (Signpost *)fs->signpost;
+  ASSERT_NE(sign, nullptr);
+  auto run = [&](u8 command, u32 passes) {
+    Signpost_SetCommand(sign, command);
+    std::vector<s32> ys;
+    for (u32 i = 0; i < passes; i++) {
+      EXPECT_EQ(Passes(1), "");
+      ys.push_back(Signpost_IsDone(sign) ? 1000 : Bg_GetYOffset(fs->bgConfig, 3));
+    }
+    return ys;
+  };
+  Signpost_SetTypeAndVARCMemberIdx(sign, 2, 0);
+  EXPECT_EQ(run(SIGNPOST_CMD_DRAW, 1), std::vector<s32>({1000}));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), -48);
+  const Window *w = Signpost_GetWindow(sign);
+  EXPECT_EQ(w->bgLayer, 3);
+  EXPECT_EQ(w->xPos, 2);
+  EXPECT_EQ(w->yPos, 19);
+  EXPECT_EQ(w->width, 27);
+  EXPECT_EQ(w->baseTile, 567);
+  const void *pixels = w->pixels;
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_IN, 4), std::vector<s32>({-32, -16, 0, 1000}));
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_IN, 1), std::vector<s32>({1000})) << "already in";
+  Bg_SetOffset(fs->bgConfig, 3, BG_OP_SET_Y, 8);
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_OUT, 4), std::vector<s32>({-16, -32, -48, 1000}));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_EQ(run(SIGNPOST_CMD_DRAW, 1), std::vector<s32>({1000}));
+  EXPECT_EQ(w->pixels, pixels) << "one window";
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(std::any_of(map + 18 * 32, map + 24 * 32, [](u16 e) { return e != 0; }));
+  Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+  EXPECT_TRUE(Signpost_IsDone(sign));
+  EXPECT_EQ(sign->command, 0);
+  EXPECT_TRUE(std::all_of(map + 18 * 32, map + 24 * 32, [](u16 e) { return e == 0; }));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_EQ(w->pixels, nullptr);
+  Bg_SetOffset(fs->bgConfig, 3, BG_OP_SET_Y, 8);
+  Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+  EXPECT_EQ(sign->command, 0);
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 8) << "no window: nothing changes";
 }
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {

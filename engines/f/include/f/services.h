@@ -3,6 +3,7 @@
 // copy's overlay sets (generated).
 #pragma once
 #include "f/map_name_popup.h"
+#include "f/signpost.h"
 #include "f/player_avatar_requests.h"
 #include "f/surf_mount.h"
 #include <cstdint>
@@ -168,7 +169,7 @@ void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
-// touch watch, the pop-up and signposts, the link players, the tasks the
+// touch watch, the link players, the tasks the
 // transition hook looks for, the pilot's frame hook and the title screen.
 struct ApplicationManagerTemplate;
 struct FieldInput;
@@ -230,7 +231,6 @@ void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject 
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
-void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
 void CommSys_DisableSendMovementData(void);

@@ -45,6 +45,7 @@
 #include "f/player_avatar.h"
 #include "f/pltt_transfer.h"
 #include "f/services.h"
+#include "f/signpost.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "f/varc.h"
@@ -216,6 +217,7 @@ void Stage1(FieldSystem *fs) {
   }
   fs->fogMan = FogManager_New();
   if (Work(fs) && fs->bgConfig) Work(fs)->mapNamePopUp = MapNamePopUp_Create(fs->bgConfig);
+  fs->signpost = Signpost_Init(HEAP_FIELD_MAP);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
@@ -334,6 +336,7 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
   }
   BerryPatches_UpdateGrowthStates(fs);
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
+  Signpost_DoCurrentCommand(fs);
   const u32 flags = fs->fieldMapUpdateFlags;
   if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))
     TextureResourceManager_Free((FieldTextureResourceManager *)Work(fs)->textureAnimations);
@@ -395,6 +398,10 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     if (Work(fs)) {
       MapNamePopUp_Destroy((MapNamePopUp *)Work(fs)->mapNamePopUp);
       Work(fs)->mapNamePopUp = nullptr;
+    }
+    Signpost_Free((Signpost *)fs->signpost);
+    fs->signpost = nullptr;
+    if (Work(fs)) {
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
       Work(fs)->weatherDirector = nullptr;
     }
