@@ -104,6 +104,7 @@ set(F_SOURCES
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
+  src/fieldmap/bottom_screen.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp

@@ -322,9 +322,24 @@ QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
 QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
-// Stand in for the touch watch: none is up.
-void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
+// Stand in for the touch watch: none is tapped.
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
+// Stand in for the bottom screens' own work: no watch is made, each screen
+// is done at once; the screen shown without a watch counts its starts and
+// exits, the underground's resources their resumes and pauses.
+QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
+    gFieldLeastUndergroundPauses;
+void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
+void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
+BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
+void VosktchSystem_Create(FieldSystem *, void **, SaveData *, BgConfig *) {}
+void VosktchSystem_StartShutdown(void *) {}
+BOOL VosktchSystem_IsShutDown(void *) { return TRUE; }
+void VosktchSystem_SendEvent(void *, u32, u32) {}
+void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
+void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
+void *ov56_02256410(FieldSystem *) { return nullptr; }
+void ov56_02256468(void *) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}

@@ -81,6 +81,8 @@
 #include "f/map_header_data.h"
 #include "f/map_name_popup.h"
 #include "f/signpost.h"
+#include "f/bottom_screen.h"
+#include "f/vosktch_save.h"
 #include "f/bg_config.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -1391,6 +1393,44 @@ TEST_F(GameStart, CrossingIntoTheEastMapSlidesItsNameDownAndUp) {
   EXPECT_TRUE(windowClear());
   ASSERT_EQ(Passes(3), "");
   EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0) << "no task left moving it";
+}
+
+// The field's row takes the watch screen: a save without the watch, or
+// with it and the flag that hides it, shows the screen without a watch as
+// the map starts; with the watch it shows none. The map's end exits the
+// screen it showed before heap 4 goes.
+TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  struct Case {
+    const char *name;
+    bool watch, hidden;
+    u32 placeholders;
+  } cases[] = {{"no watch", false, false, 1}, {"hidden", true, true, 1}, {"the watch", true, false, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) TearDown(), SetUp();  // the machine as it started
+    std::vector<SavedBytes> more;
+    if (c.watch) more.push_back({5, 0, Bytes{VOSKTCH_FLAG_ENABLED}});
+    std::vector<uint16_t> flags;
+    if (c.hidden) flags.push_back(2428);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, flags, 0, 0, nullptr, 0, 14, more);
+    Restart(1);
+    const u32 starts = gFieldLeastVosktchScreenStarts, exits = gFieldLeastVosktchScreenExits;
+    VantorStartUp();
+    for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+      ASSERT_LT(passes, 40u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(sFieldSystem->bottomScreen, (u32)BOTTOM_SCREEN_VOSKTCH);
+    EXPECT_EQ(Vosktch_IsEnabled(SaveData_GetVosktch(sFieldSystem->saveData)), c.watch);
+    EXPECT_EQ(gFieldLeastVosktchScreenStarts - starts, c.placeholders);
+    FieldSystem_FlagNotRunningFieldMap(sFieldSystem);
+    for (u32 passes = 0; sFieldSystem->fieldMapWork; passes++) {
+      ASSERT_LT(passes, 10u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(gFieldLeastVosktchScreenExits - exits, c.placeholders);
+  }
 }
 
 // The field effect manager is made in the map's second stage with the

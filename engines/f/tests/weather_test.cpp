@@ -23,6 +23,8 @@ using namespace QZ_NS;
 
 namespace f_weather_test {
 
+using ftest::gAsserts;
+
 class Weather : public ftest::FieldMapModuleTest {
  protected:
   void SetUp() override {

@@ -31,6 +31,7 @@ struct PlayerAvatar;
 // ---------------------------------------------------------------- the save layer
 
 struct SaveData;
+struct BgConfig;
 // The player's settings word.
 typedef u16 Options;
 // The recorded parrot cry: a valid flag and 1,000 bytes of packed 4-bit
@@ -229,8 +230,24 @@ void PlayerAvatar_SetMovement_DistortionEastWall(PlayerAvatar *avatar, MapObject
 void PlayerAvatar_SetMovement_DistortionCeiling(PlayerAvatar *avatar, MapObject *mapObject, s32 dir, u16 pressed,
                                                 u16 held);
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
+// Passes the event to the watch when the field map has one.
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
+// The bottom screens' own work: the watch, the screen shown without it,
+// the communication screen and the underground's resources.
+void VosktchUnavailableScreen_Init(BgConfig *bgConfig);
+void VosktchUnavailableScreen_Exit(void);
+BOOL VosktchUnavailableScreen_IsDone(void);
+void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig);
+void VosktchSystem_StartShutdown(void *system);
+BOOL VosktchSystem_IsShutDown(void *system);
+void VosktchSystem_SendEvent(void *system, u32 event, u32 param);
+void FieldCommManager_UnpauseUndergroundResources(void);
+void FieldCommManager_PauseUndergroundResources(void);
+void *ov56_02256410(FieldSystem *fieldSystem);
+void ov56_02256468(void *screen);
+extern u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits;  // the watchless screen's stand-in
+extern u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
 void CommSys_DisableSendMovementData(void);

@@ -17,6 +17,7 @@
 #include "f/char_transfer.h"
 #include "f/camera.h"
 #include "f/billboard.h"
+#include "f/bottom_screen.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
 #include "f/field_effect_manager.h"
@@ -314,9 +315,11 @@ int FieldMap_Init(ApplicationManager *manager, int *stage) {
   case 1:
     Stage1(fs);
     break;
-  case 2:  // the bottom screen starts: every kind runs at once
+  case 2:
+    FieldSystem_InitBottomScreen(fs);
     break;
   default:
+    if (!FieldSystem_IsBottomScreenRunningDummy(fs)) return 0;
     fs->runningFieldMap = TRUE;
     (*stage)++;
     return 1;
@@ -412,9 +415,11 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       HBlankSystem_Delete(Work(fs)->hBlankSystem);
       Work(fs)->hBlankSystem = nullptr;
     }
+    FieldSystem_EndBottomScreen(fs);
     (*stage)++;
     return 0;
   default:
+    if (!FieldSystem_IsBottomScreenDone(fs)) return 0;
     CharTransfer_Free();
     PlttTransfer_Free();
     BillboardLists_Delete();
