@@ -82,6 +82,7 @@
 #include "f/map_name_popup.h"
 #include "f/signpost.h"
 #include "f/bottom_screen.h"
+#include "f/brightness.h"
 #include "f/vosktch_save.h"
 #include "f/bg_config.h"
 #include "f/player.h"
@@ -1477,6 +1478,47 @@ TEST_F(GameStartOnMapA, ASavedWeatherPastTheKindTableReadsAsClear) {
   auto *director = (WeatherDirector *)((FieldMapWork *)sFieldSystem->fieldMapWork)->weatherDirector;
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(ov5_021D5FE0(director), 0u);
+}
+
+// A field task gives the player the watch as the script command will: the
+// placeholder fades out and is exited, the save's watch is enabled and the
+// sub screen fades back in before the task returns to its caller.
+namespace {
+BOOL GiveTheWatchTask(FieldTask *task) {
+  u32 *state = (u32 *)FieldTask_GetEnv(task);
+  if ((*state)++ == 0) {
+    FieldSystem_EnableVosktch(task);
+    return FALSE;
+  }
+  return TRUE;
+}
+} // namespace
+
+TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  Vosktch *watch = SaveData_GetVosktch(fs->saveData);
+  ASSERT_FALSE(Vosktch_IsEnabled(watch));
+  const u32 exits = gFieldLeastVosktchScreenExits;
+  for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");  // the start's fade-in
+  static u32 state;
+  state = 0;
+  ASSERT_NE(FieldSystem_CreateTask(fs, GiveTheWatchTask, &state), nullptr);
+  const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  bool exitedBeforeEnabled = false;
+  u32 passes = 0;
+  for (; passes < 40 && fs->task; passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (gFieldLeastVosktchScreenExits != exits && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_GE(passes, 8u) << "two fade-out and four fade-in steps at least";
+  EXPECT_TRUE(Vosktch_IsEnabled(watch));
+  EXPECT_EQ(gFieldLeastVosktchScreenExits, exits + 1);
+  EXPECT_TRUE(exitedBeforeEnabled);
+  EXPECT_EQ(state, 2u);
+  EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN));
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11) << "its state freed";
 }
 
 // The field map runs the sign's command each pass as a field script sets
