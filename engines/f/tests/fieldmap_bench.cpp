@@ -1,7 +1,7 @@
 // The height query over a 64-plate section (8 strips of 8 plates) against
 // a scan of every plate at the same points, its in-run peer; and the lazy
 // load of one pair of the kit's maps as the player crosses into the next
-// row.
+// row, and the draw pass of the four loaded maps with their props.
 #include <cstdlib>
 #include <vector>
 
@@ -15,8 +15,11 @@
 #include "f/land_data_manager.h"
 #include "f/map_matrix.h"
 #include "f/map_prop_animation.h"
+#include "f/model_attributes.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+
+#include "gx/g3x.h"
 
 #include "f_kit.h"
 #include "fkit.h"
@@ -161,5 +164,35 @@ void BM_LazyLoadOfOnePair(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_LazyLoadOfOnePair);
+
+// Map A, its east neighbour and the two plain maps below, loaded and
+// settled once, drawn each pass with their props.
+void BM_DrawPassOfFourMaps(benchmark::State &state) {
+  static Land land;
+  constexpr FX_fx32 kTile = 0x10000;
+  const s32 x = (s32)fkit::kMapACellX * 32 + 20, z = (s32)fkit::kMapACellZ * 32 + 20;
+  static LandDataManager *manager = nullptr;
+  static ModelAttributes *attributes = nullptr;
+  static VEC_Vec at;
+  if (!manager) {
+    manager = LandDataManager_New(land.matrix, land.area, land.animations, LAND_DATA_MODE_FULL);
+    attributes = ModelAttributes_New();
+    if (!manager || !attributes) std::abort();
+    LandDataManager_InitialLoad(manager, x, z);
+    at = {x * kTile + kTile / 2, 0, z * kTile + kTile / 2};
+    LandDataManager_TrackTarget(&at, manager);
+    for (u32 f = 0; f < 40; f++) Frame(manager);
+  }
+  for (const LoadedMap *map : manager->maps)
+    if (!map || !map->valid) {
+      state.SkipWithError("the four maps did not load");
+      return;
+    }
+  for (auto _ : state) {
+    G3X_Reset();
+    LandDataManager_RenderLoadedMaps(manager, attributes);
+  }
+}
+BENCHMARK(BM_DrawPassOfFourMaps);
 
 } // namespace
