@@ -132,6 +132,7 @@ set(F_SOURCES
   src/fieldmap/area_data.cpp
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
+  src/fieldmap/bottom_screen.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
@@ -145,6 +146,7 @@ set(F_SOURCES
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
+  src/fieldmap/map_name_popup.cpp
   src/fieldmap/map_object_draw.cpp
   src/fieldmap/map_object_gfx_loader.cpp
   src/fieldmap/map_object_gfx_resources.cpp
@@ -158,6 +160,7 @@ set(F_SOURCES
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
+  src/fieldmap/signpost.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/weather.cpp

@@ -484,12 +484,12 @@ inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision
 // manager (the land data's tiles, heights and props), terrain attributes
 // of three blocks (the main matrix's distinct land data) and bottom
-// screen 0; the others the full manager, bottom screen = type, 3D on
+// screen 1 (the watch); the others the full manager, bottom screen = type, 3D on
 // screen type % 2;
 // every field map heap 0x50000 bytes.
 constexpr uint32_t kMapLoadHeapSize = 0x50000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
-  if (type == 0) return 1u << 16 | 3u << 24;
+  if (type == 0) return 1u << 16 | 3u << 24 | 1u;
   return type | (type % 2) << 12;
 }
 // A new game starts on map A's tile (101, 102) facing down; clearing the
@@ -521,7 +521,10 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     h.initScripts = kMapAInitScripts, h.labelText = 12, h.weather = 0;
     h.dayMusic = kMapADayMusic, h.nightMusic = kMapANightMusic;
     break;
-  case kMapEast: h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0; break;
+  // Map A's neighbour on the matrix: a walk over the border keeps the camera.
+  case kMapEast:
+    h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
+    break;
   case kMapB:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;

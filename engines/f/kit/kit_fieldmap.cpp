@@ -298,6 +298,12 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});
   f->push_back({ArchivePath(kWeatherArchive), romfix::Varc(KitWeatherMembers())});
+  std::vector<Bytes> frames;
+  for (uint32_t t = 0; t < kMapNameFrameTypes; t++) {
+    frames.push_back(romfix::G2dFile({romfix::G2dChar(5, 17, 3, romfix::PatternTiles(85, kMapNameFrameSeed + t))}));
+    frames.push_back(romfix::Palette16((uint16_t)(kMapNamePaletteBase + 16 * t)));
+  }
+  f->push_back({ArchivePath(kMapNameFrameArchive), romfix::Varc(frames)});
   f->push_back({kMaterialShapePath, romfix::FMaterialShapeTable({{0, 0}, {1, 0}, {0, 0}}, {{0, 0}})});
   std::vector<Bytes> objGfx = {KitEffectBillboardModel(), romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}})};
   for (size_t i = 0; i <= KitObjectGfx().size(); i++) objGfx.push_back(KitEffectFrames((uint8_t)(0x20 + i)));

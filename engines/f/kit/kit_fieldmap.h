@@ -48,6 +48,11 @@ inline romfix::Bytes KitPropModel(const std::string &name, bool ownTexture) {
   return g3dfix::Bmd0({m}, {{"own", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
 }
 
+// The area name sign's frames (archive 160): for window types 0-2, the
+// 85 pattern tiles of seed 40 + type and the palette 0x3000 + 16 x type.
+constexpr uint32_t kMapNameFrameArchive = 160, kMapNameFrameTypes = 3, kMapNameFrameSeed = 40;
+constexpr uint16_t kMapNamePaletteBase = 0x3000;
+
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
 // "lake" no area has. Each animation file holds three frame images of the

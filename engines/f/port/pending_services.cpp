@@ -264,8 +264,7 @@ BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE;
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stands in for PlayerAvatar_StartTouchWatchPose: the watch's pose is
-// not shown.
+// Stand in for the watch's pose and the warp arrow: neither is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stand in for the gym clock and the platform world's story: no hand to
@@ -311,11 +310,24 @@ QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
 QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
 QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
-// Stand in for the touch watch, the pop-up and the signposts: none is up.
-void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
+// Stand in for the touch watch: none is tapped.
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
-void MapNamePopUp_Hide(void *) {}
-void Signpost_DoCommand(FieldSystem *, u32) {}
+// Stand in for the bottom screens' own work: no watch is made, each screen
+// is done at once; the screen shown without a watch counts its starts and
+// exits, the underground's resources their resumes and pauses.
+QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
+    gFieldLeastUndergroundPauses;
+void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
+void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
+BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
+void VosktchSystem_Create(FieldSystem *, void **, SaveData *, BgConfig *) {}
+void VosktchSystem_StartShutdown(void *) {}
+BOOL VosktchSystem_IsShutDown(void *) { return TRUE; }
+void VosktchSystem_SendEvent(void *, u32, u32) {}
+void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
+void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
+void *ov56_02256410(FieldSystem *) { return nullptr; }
+void ov56_02256468(void *) {}
 // Stand in for the link players: the player is alone.
 BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
@@ -629,6 +641,14 @@ void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
 // Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
 void FieldSystem_RequestLocationName(FieldSystem *) {}
+// Stands in for GetRadarChainActive: no chain runs.
+BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
+// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
+void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
+// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
+u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
+// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
+void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.

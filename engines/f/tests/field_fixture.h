@@ -40,14 +40,15 @@ namespace ftest {
 
 // The kit files each field map start reads: its areas, props, textures,
 // animations, lights, text palettes and the berries' growth; and its
-// battle entry's graphics; the map objects' graphics and preloaded lists.
+// battle entry's graphics; the map objects' graphics and preloaded lists;
+// the area name sign's frames.
 constexpr u32 kBerryArchive = 68;
 inline std::vector<std::string> FieldMapKitFiles() {
   std::vector<std::string> files = {fkit::kMaterialShapePath, "a/0/1/4"};  // and the text palettes
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
                 fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
                 fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive, fkit::kWeatherArchive,
-                kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive})
+                kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive, fkit::kMapNameFrameArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }

@@ -4,6 +4,7 @@
 // program error calls no wait, the encounter animation holds the battle
 // music and the speed window until its flag is up; and the map history's
 // ring, which a saved index of 6 or more must not write past.
+#include "f/bottom_screen.h"
 #include "f/field_transition.h"
 
 #include <vector>
@@ -120,6 +121,7 @@ class FieldTransitions : public ftest::FieldSystemTest {
   }
   void StartMapNow() {
     fieldSystem_->mapLoadMode = kLoadMode;  // the map's heap 4 holds the fades' work
+    fieldSystem_->bottomScreen = BOTTOM_SCREEN_PLACEHOLDER;  // as the mode's map load sets it
     FieldSystem_StartFieldMap(fieldSystem_);
     for (u32 n = 0; n < 4; n++) Frame();  // its init's four stages
     ASSERT_TRUE(FieldSystem_IsRunningFieldMap(fieldSystem_));

@@ -1,10 +1,28 @@
 // The height query over a 64-plate section (8 strips of 8 plates) against
-// a scan of every plate at the same points, its in-run peer.
+// a scan of every plate at the same points, its in-run peer; and the lazy
+// load of one pair of the kit's maps as the player crosses into the next
+// row, and the draw pass of the four loaded maps with their props.
+#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "f/area_data.h"
 #include "f/bdhc.h"
+#include "f/easy3d.h"
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/land_data_manager.h"
+#include "f/map_matrix.h"
+#include "f/map_prop_animation.h"
+#include "f/model_attributes.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+#include "gx/g3x.h"
+
+#include "f_kit.h"
+#include "fkit.h"
 
 using namespace QZ_NS;
 
@@ -83,3 +101,98 @@ void BM_HeightByScanningEveryPlate(benchmark::State &state) {
 BENCHMARK(BM_HeightByScanningEveryPlate);
 
 }  // namespace
+
+namespace {
+
+// The kit's folder and heaps, the main task list the loads run on, map A's
+// matrix and area.
+struct Land {
+  MapMatrix *matrix = nullptr;
+  MapPropAnimationManager *animations = nullptr;
+  AreaDataManager *area = nullptr;
+  Land() {
+    ftest::BenchInKitHeaps();
+    for (u32 heap : {(u32)HEAP_FIELD, (u32)HEAP_FIELD_MAP})
+      if (HeapExp_FndGetTotalFreeSize(heap) == 0 && !Heap_Create(3, heap, 0x40000)) std::abort();
+    gSystem.mainTaskMgr =
+        SysTaskManager_Init(SYSTEM_MAIN_TASKS, Heap_Alloc(0, SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS)));
+    Easy3D_Init(0);
+    matrix = MapMatrix_NewWithHeapID(HEAP_FIELD_MAP);
+    MapMatrix_Load(fkit::kMapA, matrix);
+    animations = MapPropAnimationManager_New();
+    area = AreaDataManager_Alloc(fkit::kMapA, animations);
+    AreaDataManager_Load(area);
+  }
+};
+
+void Frame(LandDataManager *manager) {
+  LandDataManager_Tick(nullptr, manager);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
+// The window of four over map A's south half and the row above; a step
+// south over the row's middle loads the pair below over the next frames.
+void BM_LazyLoadOfOnePair(benchmark::State &state) {
+  static Land land;
+  constexpr FX_fx32 kTile = 0x10000;
+  const s32 x = (s32)fkit::kMapACellX * 32 + 20, z = (s32)fkit::kMapACellZ * 32 + 15;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LandDataManager *manager = LandDataManager_New(land.matrix, land.area, land.animations, LAND_DATA_MODE_FULL);
+    if (!manager) std::abort();
+    LandDataManager_InitialLoad(manager, x, z);
+    VEC_Vec at = {x * kTile + kTile / 2, 0, z * kTile + kTile / 2};
+    LandDataManager_TrackTarget(&at, manager);
+    state.ResumeTiming();
+    for (u32 f = 0; f < 8; f++) {
+      at.z += kTile / 8;
+      Frame(manager);
+    }
+    for (u32 f = 0; f < 40; f++) Frame(manager);
+    state.PauseTiming();
+    const u32 below = fkit::kMapACellX + (fkit::kMapACellZ + 1) * fkit::kMainMatrixWidth;
+    const bool loaded = LandDataManager_GetLoadedMapMatrixIndex(manager, 2) == below &&
+                        LandDataManager_GetLoadedMapMatrixIndex(manager, 3) == below + 1;
+    LandDataManager_End(manager);
+    for (u32 f = 0; f < 10 && !LandDataManager_HasEnded(manager); f++) Frame(manager);
+    LandDataManager_FreeVARCAndLoadedMapBuffers(manager);
+    if (!loaded) {
+      state.SkipWithError("the pair below did not load");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LazyLoadOfOnePair);
+
+// Map A, its east neighbour and the two plain maps below, loaded and
+// settled once, drawn each pass with their props.
+void BM_DrawPassOfFourMaps(benchmark::State &state) {
+  static Land land;
+  constexpr FX_fx32 kTile = 0x10000;
+  const s32 x = (s32)fkit::kMapACellX * 32 + 20, z = (s32)fkit::kMapACellZ * 32 + 20;
+  static LandDataManager *manager = nullptr;
+  static ModelAttributes *attributes = nullptr;
+  static VEC_Vec at;
+  if (!manager) {
+    manager = LandDataManager_New(land.matrix, land.area, land.animations, LAND_DATA_MODE_FULL);
+    attributes = ModelAttributes_New();
+    if (!manager || !attributes) std::abort();
+    LandDataManager_InitialLoad(manager, x, z);
+    at = {x * kTile + kTile / 2, 0, z * kTile + kTile / 2};
+    LandDataManager_TrackTarget(&at, manager);
+    for (u32 f = 0; f < 40; f++) Frame(manager);
+  }
+  for (const LoadedMap *map : manager->maps)
+    if (!map || !map->valid) {
+      state.SkipWithError("the four maps did not load");
+      return;
+    }
+  for (auto _ : state) {
+    G3X_Reset();
+    LandDataManager_RenderLoadedMaps(manager, attributes);
+  }
+}
+BENCHMARK(BM_DrawPassOfFourMaps);
+
+} // namespace

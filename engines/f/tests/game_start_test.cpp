@@ -95,6 +95,13 @@
 #include "f/game_records.h"
 #include "f/party.h"
 #include "f/map_matrix.h"
+#include "f/map_header_data.h"
+#include "f/map_name_popup.h"
+#include "f/signpost.h"
+#include "f/bottom_screen.h"
+#include "f/brightness.h"
+#include "f/vosktch_save.h"
+#include "f/bg_config.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/terrain_collision.h"
@@ -130,6 +137,7 @@
 #include "rtc/rtc.h"
 
 #include "f_frames.h"
+#include "kit_fieldmap.h"
 #include "field_fixture.h"
 #include "save_fixture.h"
 #include "battle_script.h"
@@ -1573,6 +1581,164 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
   ASSERT_EQ(Passes(1), "");
 }
 
+// A walk east over map A's border changes zone as the step begins: the
+// east map's events, map A's saved person gone while the player stays, the
+// east map's music faded to, the saved weather of 14 turned to the east
+// map's clear and the history entry for its cell. The special world's
+// floor change back to map A brings map A's two people from its events,
+// keeping the weather.
+TEST_F(GameStart, WalkingOverMapAsEastBorderChangesZone) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person;
+  person.localId = 1, person.map = (u16)fkit::kMapA, person.graphics = 3, person.script = 20;
+  person.x = person.initialX = (int16_t)(x0 + 8), person.z = person.initialZ = (int16_t)(z0 + 4);
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3, {person});
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  auto *director = (WeatherDirector *)((FieldMapWork *)fs->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  ASSERT_EQ(ov5_021D5FE0(director), 14u);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);
+  const OverworldMapHistory *history = FieldOverworldState_GetMapHistory(state);
+  Press(0x10);
+  for (u32 f = 0; f < 16 && PlayerAvatar_GetXPos(avatar) != x0 + 32; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(PlayerAvatar_GetXPos(avatar), x0 + 32);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 0u);
+  EXPECT_EQ(MapHeaderData_GetNumBgEvents(fs), 1u);
+  EXPECT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  EXPECT_EQ(PlayerAvatar_GetConstMapObject(avatar), MapObjectMan_GetPlayerMapObject(fs->mapObjMan));
+  EXPECT_EQ(Sound_GetNextBGM(), FieldBGM_GetEffective(fs, fkit::kMapEast));
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0);
+  EXPECT_NE(director->transitionTask, nullptr);
+  EXPECT_EQ(director->next, 0u);
+  const OverworldMapHistoryEntry &last = history->entries[(history->index + MAP_HISTORY_ENTRIES - 1) % MAP_HISTORY_ENTRIES];
+  EXPECT_EQ(last.x, fkit::kMapACellX + 1);
+  EXPECT_EQ(last.z, fkit::kMapACellZ);
+  EXPECT_EQ(last.faceDirection, 3);
+  const u32 objects = fs->mapObjMan->objectCount;
+
+  FieldMap_ChangeZoneUmbralWorld(fs, fkit::kMapA);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 2u);
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  EXPECT_EQ(MapObject_GetX(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2)), x0 + 12);
+  EXPECT_EQ(fs->mapObjMan->objectCount, objects + 2);
+  FieldMap_ChangeZoneUmbralWorld(fs, fkit::kMapA);
+  EXPECT_EQ(fs->mapObjMan->objectCount, objects + 2) << "none made twice";
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0) << "the floors keep the weather";
+  ASSERT_EQ(Passes(2), "");
+}
+
+// The east map's name slides down on layer 3 as the walk crosses: 4 pixels
+// a frame from 38, held 60 frames, 4 a frame back up, cleared at 38; its
+// window holds frame type 0 (label window 1) over its palette, loaded from
+// tile 729. A second name while one holds sends it up at once and follows
+// in its own frame; A hides the sign at once.
+TEST_F(GameStart, CrossingIntoTheEastMapSlidesItsNameDownAndUp) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  void *popUp = ((FieldMapWork *)fs->fieldMapWork)->mapNamePopUp;
+  ASSERT_NE(popUp, nullptr);
+  const u8 *chars = (const u8 *)Bg_GetCharPtr(3);
+  ASSERT_NE(chars, nullptr);
+  auto frameLoaded = [&](u32 type) {
+    const Bytes tiles = romfix::PatternTiles(85, fkit::kMapNameFrameSeed + type);
+    const u16 *pltt = (const u16 *)s_HW_BG_PLTT;
+    for (u32 i = 0; i < 16; i++)
+      if (pltt[MAP_NAME_PALETTE * 16 + i] != fkit::kMapNamePaletteBase + 16 * type + i) return false;
+    return std::equal(tiles.begin(), tiles.end(), chars + MAP_NAME_FRAME_FIRST_TILE * 32) &&
+           std::equal(tiles.begin(), tiles.begin() + 32, chars + MAP_NAME_WINDOW_TILES * 32);
+  };
+  auto windowClear = [&] {
+    return std::all_of(chars + MAP_NAME_WINDOW_TILES * 32, chars + (MAP_NAME_WINDOW_TILES + 160) * 32,
+                       [](u8 b) { return b == 0; });
+  };
+  Press(0x10);
+  for (u32 f = 0; f < 16 && fs->location->mapId != (s32)fkit::kMapEast; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  EXPECT_TRUE(frameLoaded(0));
+  std::vector<s32> ys = {Bg_GetYOffset(fs->bgConfig, 3)};
+  for (u32 f = 0; f < 90; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ys.push_back(Bg_GetYOffset(fs->bgConfig, 3));
+  }
+  std::vector<s32> want;
+  for (s32 y = ys[0]; y > 0; y -= 4) want.push_back(y);
+  want.push_back(0);
+  want.insert(want.end(), MAP_NAME_POPUP_HOLD, 0);
+  for (s32 y = 4; y < 38; y += 4) want.push_back(y);
+  want.resize(ys.size(), 0);  // at 38 the sign is hidden and the scroll put back
+  EXPECT_TRUE(ys[0] == 38 || ys[0] == 34) << ys[0];
+  EXPECT_EQ(ys, want);
+  EXPECT_TRUE(windowClear());
+
+  MapNamePopUp_Show(popUp, 13, 0);
+  for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0) << "holding";
+  MapNamePopUp_Show(popUp, 12, 1);
+  MapNamePopUp_Show(popUp, 12, 2);  // the last of two asks is kept
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 4) << "sent up at once";
+  EXPECT_TRUE(frameLoaded(0));
+  for (u32 f = 0; f < 9; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 38);
+  EXPECT_TRUE(frameLoaded(2)) << "the queued name's frame once the sign is up";
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 34) << "and it comes down";
+  Tap(0x1);  // A
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_TRUE(windowClear());
+  ASSERT_EQ(Passes(3), "");
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0) << "no task left moving it";
+}
+
+// The field's row takes the watch screen: a save without the watch, or
+// with it and the flag that hides it, shows the screen without a watch as
+// the map starts; with the watch it shows none. The map's end exits the
+// screen it showed before heap 4 goes.
+TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  struct Case {
+    const char *name;
+    bool watch, hidden;
+    u32 placeholders;
+  } cases[] = {{"no watch", false, false, 1}, {"hidden", true, true, 1}, {"the watch", true, false, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) TearDown(), SetUp();  // the machine as it started
+    std::vector<SavedBytes> more;
+    if (c.watch) more.push_back({5, 0, Bytes{VOSKTCH_FLAG_ENABLED}});
+    std::vector<uint16_t> flags;
+    if (c.hidden) flags.push_back(2428);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, flags, 0, 0, nullptr, 0, 14, more);
+    Restart(1);
+    const u32 starts = gFieldLeastVosktchScreenStarts, exits = gFieldLeastVosktchScreenExits;
+    VantorStartUp();
+    for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+      ASSERT_LT(passes, 40u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(sFieldSystem->bottomScreen, (u32)BOTTOM_SCREEN_VOSKTCH);
+    EXPECT_EQ(Vosktch_IsEnabled(SaveData_GetVosktch(sFieldSystem->saveData)), c.watch);
+    EXPECT_EQ(gFieldLeastVosktchScreenStarts - starts, c.placeholders);
+    FieldSystem_FlagNotRunningFieldMap(sFieldSystem);
+    for (u32 passes = 0; sFieldSystem->fieldMapWork; passes++) {
+      ASSERT_LT(passes, 10u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(gFieldLeastVosktchScreenExits - exits, c.placeholders);
+  }
+}
+
 // The field effect manager is made in the map's second stage with the
 // outdoor kind list's renderers, an object list of 80 and a store of 32
 // sets; its objects run and draw with the map's passes.
@@ -1678,6 +1844,100 @@ TEST_F(GameStartOnMapA, TheSavedFogIsOnAtFullDensity) {
   EXPECT_EQ(FogManager_GetOffset(fog), 0x716F);
   EXPECT_EQ(FogManager_GetColor(fog), 0x6B5A);
   for (u32 i = 0; i < 32; i++) EXPECT_EQ(fog->densities[i], i * 4) << i;
+}
+
+// A field task gives the player the watch as the script command will: the
+// placeholder fades out and is exited, the save's watch is enabled and the
+// sub screen fades back in before the task returns to its caller.
+namespace {
+BOOL GiveTheWatchTask(FieldTask *task) {
+  u32 *state = (u32 *)FieldTask_GetEnv(task);
+  if ((*state)++ == 0) {
+    FieldSystem_EnableVosktch(task);
+    return FALSE;
+  }
+  return TRUE;
+}
+} // namespace
+
+TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  Vosktch *watch = SaveData_GetVosktch(fs->saveData);
+  ASSERT_FALSE(Vosktch_IsEnabled(watch));
+  const u32 exits = gFieldLeastVosktchScreenExits;
+  for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");  // the start's fade-in
+  static u32 state;
+  state = 0;
+  ASSERT_NE(FieldSystem_CreateTask(fs, GiveTheWatchTask, &state), nullptr);
+  const u32 free11 = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  bool exitedBeforeEnabled = false;
+  u32 passes = 0;
+  for (; passes < 40 && fs->task; passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (gFieldLeastVosktchScreenExits != exits && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_GE(passes, 8u) << "two fade-out and four fade-in steps at least";
+  EXPECT_TRUE(Vosktch_IsEnabled(watch));
+  EXPECT_EQ(gFieldLeastVosktchScreenExits, exits + 1);
+  EXPECT_TRUE(exitedBeforeEnabled);
+  EXPECT_EQ(state, 2u);
+  EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN));
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free11) << "its state freed";
+}
+
+// The field map runs the sign's command each pass as a field script sets
+// it: drawn 48 pixels below the edge in its window for the kind, scrolled
+// in and, from an odd scroll of 8, out again 16 pixels a pass, done on the
+// fourth; a second draw adds no second window; the field input's remove
+// takes the window and clears rows 18-23, and a remove with no window only
+// ends the command.
+TEST_F(GameStartOnMapA, TheSignsWindowScrollsInAndOutAsItsCommandsRun) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *sign = (Signpost *)fs->signpost;
+  ASSERT_NE(sign, nullptr);
+  auto run = [&](u8 command, u32 passes) {
+    Signpost_SetCommand(sign, command);
+    std::vector<s32> ys;
+    for (u32 i = 0; i < passes; i++) {
+      EXPECT_EQ(Passes(1), "");
+      ys.push_back(Signpost_IsDone(sign) ? 1000 : Bg_GetYOffset(fs->bgConfig, 3));
+    }
+    return ys;
+  };
+  Signpost_SetTypeAndVARCMemberIdx(sign, 2, 0);
+  EXPECT_EQ(run(SIGNPOST_CMD_DRAW, 1), std::vector<s32>({1000}));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), -48);
+  const Window *w = Signpost_GetWindow(sign);
+  EXPECT_EQ(w->bgLayer, 3);
+  EXPECT_EQ(w->xPos, 2);
+  EXPECT_EQ(w->yPos, 19);
+  EXPECT_EQ(w->width, 27);
+  EXPECT_EQ(w->baseTile, 567);
+  const void *pixels = w->pixels;
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_IN, 4), std::vector<s32>({-32, -16, 0, 1000}));
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_IN, 1), std::vector<s32>({1000})) << "already in";
+  Bg_SetOffset(fs->bgConfig, 3, BG_OP_SET_Y, 8);
+  EXPECT_EQ(run(SIGNPOST_CMD_SCROLL_OUT, 4), std::vector<s32>({-16, -32, -48, 1000}));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_EQ(run(SIGNPOST_CMD_DRAW, 1), std::vector<s32>({1000}));
+  EXPECT_EQ(w->pixels, pixels) << "one window";
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(std::any_of(map + 18 * 32, map + 24 * 32, [](u16 e) { return e != 0; }));
+  Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+  EXPECT_TRUE(Signpost_IsDone(sign));
+  EXPECT_EQ(sign->command, 0);
+  EXPECT_TRUE(std::all_of(map + 18 * 32, map + 24 * 32, [](u16 e) { return e == 0; }));
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 0);
+  EXPECT_EQ(w->pixels, nullptr);
+  Bg_SetOffset(fs->bgConfig, 3, BG_OP_SET_Y, 8);
+  Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+  EXPECT_EQ(sign->command, 0);
+  EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 8) << "no window: nothing changes";
 }
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
@@ -3498,6 +3758,16 @@ TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArri
   ASSERT_EQ(Passes(4), "");
   EXPECT_EQ(calls, 1u);
   EXPECT_NE(ov5_021EB1A0(waiting), nullptr);
+  // A change still waiting when the map ends is ended with it (its task
+  // would run on heap 4 after the map): the warp into building B.
+  MapObject_Delete(late);  // the list is redrawn: the next load waits
+  ASSERT_NE(ov5_021EE3FC(waiting, fkit::kObjGfxWalkers + 5, [](void *, Billboard *) { calls++; }, nullptr), nullptr);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(sFieldSystem, (s32)fkit::kMapB, 0), nullptr);
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(calls, 2u);
+  ASSERT_EQ(Passes(4), "");
 }
 
 // The simple kinds frame by frame: a still one never moves, a loop one a

@@ -64,6 +64,9 @@ void ov5_021D143C(BgConfig *bgConfig);
 void ov5_021D16F4(FieldSystem *fieldSystem, BOOL on);
 // 1 while the persisted dynamic map feature is the special world's.
 BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem);
+// The special world's floors change zone by id: its events, game data,
+// objects, music and weather, without the radar or a name.
+void FieldMap_ChangeZoneUmbralWorld(FieldSystem *fieldSystem, u32 mapId);
 void ov5_021D1718(FieldSystem *fieldSystem, BOOL on);
 
 } // namespace QZ_NS

@@ -108,5 +108,8 @@ void MapHeaderData_LoadWildEncounters(u8 *buffer, u32 mapId);
 const u8 *MapHeaderData_GetInitScriptBytes(const FieldSystem *fieldSystem);
 BOOL MapHeaderData_IsPosFreeOfObjectEvents(const FieldSystem *fieldSystem, s32 x, s32 z);
 void MapHeaderData_SpawnObjectEvents(FieldSystem *fieldSystem);
+// Adds the current map's object events that have no object yet (a zone
+// change keeps the ones that walked in with the player).
+void sub_0203A418(FieldSystem *fieldSystem);
 
 } // namespace QZ_NS

@@ -45,6 +45,7 @@ struct MapObjectGraphicsLoader {
   SysTask *uploaderTask;
   SysTask *discarderTask;
   MapObjectRenderResources *resources;
+  struct MapObjectGraphicsSwap *swaps;  // the graphics changes alive, ended with the loader
 };
 
 MapObjectGraphicsLoader *MapObjectGraphicsLoader_New(MapObjectRenderResources *resources, s32 entries, u32 budget,

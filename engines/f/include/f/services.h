@@ -2,6 +2,8 @@
 // signatures, with least bodies in port/pending_services.cpp; and the
 // copy's overlay sets (generated).
 #pragma once
+#include "f/map_name_popup.h"
+#include "f/signpost.h"
 #include "f/player_avatar_requests.h"
 #include "f/surf_mount.h"
 #include <cstdint>
@@ -29,6 +31,7 @@ struct PlayerAvatar;
 // ---------------------------------------------------------------- the save layer
 
 struct SaveData;
+struct BgConfig;
 // The player's settings word.
 typedef u16 Options;
 // The recorded parrot cry: a valid flag and 1,000 bytes of packed 4-bit
@@ -205,7 +208,7 @@ void ClearUnusedSystemCache(void);
 BOOL FieldSystem_Save(FieldSystem *fieldSystem);
 // The field system's neighbours: the map changes that load the first map,
 // the field map application, the field's input, the player's moves, the
-// touch watch, the pop-up and signposts, the link players, the tasks the
+// touch watch, the link players, the tasks the
 // transition hook looks for, the pilot's frame hook and the title screen.
 struct ApplicationManagerTemplate;
 struct FieldInput;
@@ -258,10 +261,24 @@ void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, L
 u32 PlayerAvatar_GetTileMovement(PlayerAvatar *avatar, s32 dir);
 BOOL PlayerAvatar_TryMoveFromCurTileBehavior(PlayerAvatar *avatar, s32 dir);
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
+// Passes the event to the watch when the field map has one.
 void FieldSystem_SendVosktchEvent(FieldSystem *fieldSystem, u32 event, u32 param);
 BOOL VosktchSystem_IsTapped(void *vosktchSystem);
-void MapNamePopUp_Hide(void *popUp);
-void Signpost_DoCommand(FieldSystem *fieldSystem, u32 command);
+// The bottom screens' own work: the watch, the screen shown without it,
+// the communication screen and the underground's resources.
+void VosktchUnavailableScreen_Init(BgConfig *bgConfig);
+void VosktchUnavailableScreen_Exit(void);
+BOOL VosktchUnavailableScreen_IsDone(void);
+void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig);
+void VosktchSystem_StartShutdown(void *system);
+BOOL VosktchSystem_IsShutDown(void *system);
+void VosktchSystem_SendEvent(void *system, u32 event, u32 param);
+void FieldCommManager_UnpauseUndergroundResources(void);
+void FieldCommManager_PauseUndergroundResources(void);
+void *ov56_02256410(FieldSystem *fieldSystem);
+void ov56_02256468(void *screen);
+extern u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits;  // the watchless screen's stand-in
+extern u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
 void CommSys_DisableSendMovementData(void);
@@ -391,7 +408,6 @@ OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.
-void FieldSystem_RequestLocationName(FieldSystem *fieldSystem);
 // What a battle set-up reads of the field and the save: the time of day,
 // whether summaries show contest pages, and the storage operator's flag.
 struct VarsFlags;

@@ -11,6 +11,7 @@
 #include "f/map_header.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
+#include "f/script.h"
 #include "f/services.h"
 #include "f/varc.h"
 
@@ -232,6 +233,25 @@ void MapHeaderData_SpawnObjectEvents(FieldSystem *fieldSystem) {
   if (d->numObjectEvents)
     MapObjectMan_AddObjectsOfMap(fieldSystem->mapObjMan, (u32)fieldSystem->location->mapId, d->numObjectEvents,
                                  d->objectEvents);
+}
+
+void sub_0203A418(FieldSystem *fieldSystem) {
+  MapHeaderData *d = Data(fieldSystem);
+  if (!d || !fieldSystem->mapObjMan) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  const u32 mapId = (u32)fieldSystem->location->mapId;
+  for (u32 i = 0; i < d->numObjectEvents; i++) {
+    const ObjectEvent *e = &d->objectEvents[i];
+    if (!ObjectEvent_HasNoScript(e) && FieldSystem_CheckFlag(fieldSystem, e->hiddenFlag)) continue;
+    MapObject *object = nullptr;
+    bool present = false;
+    for (s32 at = 0; !present && MapObjectMan_FindObjectWithStatus(fieldSystem->mapObjMan, &object, &at,
+                                                                   MAP_OBJ_STATUS_ACTIVE);)
+      present = MapObject_IsLocalIDInMap(object, e->localID, mapId);
+    if (!present) MapObjectMan_AddMapObjectFromHeader(fieldSystem->mapObjMan, e, mapId);
+  }
 }
 
 }  // namespace QZ_NS

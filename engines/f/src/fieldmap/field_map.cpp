@@ -17,11 +17,13 @@
 #include "f/char_transfer.h"
 #include "f/camera.h"
 #include "f/billboard.h"
+#include "f/bottom_screen.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
+#include "f/field_transition.h"
 #include "f/friend_lists.h"
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
@@ -30,6 +32,9 @@
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
+#include "f/map_header_data.h"
+#include "f/map_matrix.h"
+#include "f/map_name_popup.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_gfx_resources.h"
@@ -42,6 +47,7 @@
 #include "f/pltt_transfer.h"
 #include "f/radar_chain.h"
 #include "f/services.h"
+#include "f/signpost.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "f/varc.h"
@@ -212,6 +218,8 @@ void Stage1(FieldSystem *fs) {
     ModelAttributes_ApplyGlobal(attributes, GLOBAL_POLYGON_ATTRIBUTES);
   }
   fs->fogMan = FogManager_New();
+  if (Work(fs) && fs->bgConfig) Work(fs)->mapNamePopUp = MapNamePopUp_Create(fs->bgConfig);
+  fs->signpost = Signpost_Init(HEAP_FIELD_MAP);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
@@ -229,6 +237,60 @@ void Stage1(FieldSystem *fs) {
     Work(fs)->hBlankSystem = HBlankSystem_New(HEAP_FIELD_MAP);
     if (Work(fs)->hBlankSystem) HBlankSystem_Start(Work(fs)->hBlankSystem);
   }
+}
+
+// The player's map cell on the loaded matrix; false off its edges, where
+// the matrix has no zone to give.
+bool PlayerCell(FieldSystem *fs, s32 *column, s32 *row) {
+  const s32 offX = fs->landDataMan ? LandDataManager_GetOffsetTileX(fs->landDataMan) : 0;
+  const s32 offZ = fs->landDataMan ? LandDataManager_GetOffsetTileZ(fs->landDataMan) : 0;
+  const s32 dx = fs->location->x - offX, dz = fs->location->z - offZ;
+  if (dx < 0 || dz < 0) return false;
+  *column = dx / 32, *row = dz / 32;
+  return *column < MapMatrix_GetWidth(fs->mapMatrix) && *row < MapMatrix_GetHeight(fs->mapMatrix);
+}
+
+// The new zone's events, game data and objects, its music and weather.
+void EnterZone(FieldSystem *fs, u32 mapId, bool umbWorld) {
+  fs->location->mapId = (s32)mapId;
+  MapHeaderData_Load(fs, mapId);
+  if (umbWorld) FieldMapChange_UpdateGameDataRididirozoRiruv(fs, TRUE);
+  else FieldMapChange_UpdateGameData(fs, TRUE);
+  if (fs->mapObjMan)
+    MapObjectMan_DeleteObjectsNotInMap(fs->mapObjMan, mapId, MapHeaderData_GetNumObjectEvents(fs),
+                                       MapHeaderData_GetObjectEvents(fs));
+  if (!umbWorld) RadarChain_Clear((RadarChain *)fs->radarChain);
+  FieldBGM_TryFadeOut(fs, FieldBGM_GetEffective(fs, mapId), 1);
+  if (fs->mapObjMan) sub_0203A418(fs);
+  if (Work(fs) && Work(fs)->weatherDirector)
+    ov5_021D5F7C((WeatherDirector *)Work(fs)->weatherDirector,
+                 FieldOverworldState_GetWeather(SaveData_GetFieldOverworldState(fs->saveData)));
+}
+
+// A step over a zone border changes zone; a zone of another name shows it.
+void ChangeZone(FieldSystem *fs) {
+  s32 column = 0, row = 0;
+  if (!fs->mapMatrix || !PlayerCell(fs, &column, &row)) return;
+  const u32 old = (u32)fs->location->mapId;
+  const u32 mapId = MapMatrix_GetMapHeaderIDAtCoords(fs->mapMatrix, column, row);
+  if (mapId == old) return;
+  EnterZone(fs, mapId, false);
+  const u32 label = MapHeader_GetMapLabelTextID(mapId);
+  if (label == MapHeader_GetMapLabelTextID(old) || !Work(fs)) return;
+  const u32 window = MapHeader_GetMapLabelWindowID(mapId);
+  MapNamePopUp_Show(Work(fs)->mapNamePopUp, label, window ? window - 1 : 0);
+}
+
+// What a tile change updates: the map history on the main matrix, the
+// watch and the zone.
+void FollowPlayer(FieldSystem *fs) {
+  const u32 mapId = (u32)fs->location->mapId;
+  s32 column = 0, row = 0;
+  if (fs->saveData && fs->mapMatrix && MapHeader_IsOnMainMatrix(mapId) && PlayerCell(fs, &column, &row))
+    OverworldMapHistory_Push(FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(fs->saveData)),
+                             (u32)column, (u32)row, (u32)PlayerAvatar_GetFacingDir(fs->playerAvatar));
+  FieldSystem_SendVosktchEvent(fs, 1, 1);
+  if (!FieldMap_InUmbralWorld(fs)) ChangeZone(fs);
 }
 
 void DrawPass(FieldSystem *fs) {
@@ -254,9 +316,11 @@ int FieldMap_Init(ApplicationManager *manager, int *stage) {
   case 1:
     Stage1(fs);
     break;
-  case 2:  // the bottom screen starts: every kind runs at once
+  case 2:
+    FieldSystem_InitBottomScreen(fs);
     break;
   default:
+    if (!FieldSystem_IsBottomScreenRunningDummy(fs)) return 0;
     fs->runningFieldMap = TRUE;
     (*stage)++;
     return 1;
@@ -271,7 +335,7 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
     const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar), z = PlayerAvatar_GetZPos(fs->playerAvatar);
     if (x != fs->location->x || z != fs->location->z) {
       fs->location->x = x, fs->location->z = z;
-      FieldSystem_SendVosktchEvent(fs, 1, 1);
+      FollowPlayer(fs);
     }
   }
   BerryPatches_UpdateGrowthStates(fs);
@@ -279,6 +343,7 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
   // camera there is no view to leave.
   if (fs->camera) VoskRadar_ClearIfAllOutOfView(fs);
   if (fs->areaLightMan) AreaLightManager_UpdateActiveTemplate((AreaLightManager *)fs->areaLightMan);
+  Signpost_DoCurrentCommand(fs);
   const u32 flags = fs->fieldMapUpdateFlags;
   if ((flags & FIELD_MAP_UPDATE_TEXTURES) && Work(fs))
     TextureResourceManager_Free((FieldTextureResourceManager *)Work(fs)->textureAnimations);
@@ -338,6 +403,12 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     fs->landDataMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
+      MapNamePopUp_Destroy((MapNamePopUp *)Work(fs)->mapNamePopUp);
+      Work(fs)->mapNamePopUp = nullptr;
+    }
+    Signpost_Free((Signpost *)fs->signpost);
+    fs->signpost = nullptr;
+    if (Work(fs)) {
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
       Work(fs)->weatherDirector = nullptr;
     }
@@ -348,9 +419,11 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
       HBlankSystem_Delete(Work(fs)->hBlankSystem);
       Work(fs)->hBlankSystem = nullptr;
     }
+    FieldSystem_EndBottomScreen(fs);
     (*stage)++;
     return 0;
   default:
+    if (!FieldSystem_IsBottomScreenDone(fs)) return 0;
     CharTransfer_Free();
     PlttTransfer_Free();
     BillboardLists_Delete();
@@ -367,6 +440,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     return 1;
   }
 }
+
+void FieldMap_ChangeZoneUmbralWorld(FieldSystem *fieldSystem, u32 mapId) { EnterZone(fieldSystem, mapId, true); }
 
 BOOL FieldMap_InUmbralWorld(FieldSystem *fieldSystem) {
   if (!fieldSystem->saveData) return FALSE;

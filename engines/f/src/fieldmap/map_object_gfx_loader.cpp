@@ -122,8 +122,14 @@ MapObjectGraphicsLoader *MapObjectGraphicsLoader_New(MapObjectRenderResources *r
   return loader;
 }
 
+namespace {
+void EndSwaps(MapObjectGraphicsLoader *loader);
+}  // namespace
+
 void MapObjectGraphicsLoader_Free(MapObjectGraphicsLoader *loader) {
   if (!loader) return;
+  // A change still waiting would run its task on heap 4 after the map.
+  EndSwaps(loader);
   loader->busy = 1;
   for (SysTask *task : {loader->loaderTask, loader->creatorTask, loader->uploaderTask, loader->discarderTask})
     if (task) SysTask_Done(task);
@@ -209,6 +215,8 @@ void MapObjectGraphicsLoader_Cancel(MapObjectGraphicsLoader *loader, MapObject *
 
 namespace {
 
+}  // namespace
+
 struct MapObjectGraphicsSwap {
   u32 graphicsID;
   s16 state;
@@ -222,7 +230,12 @@ struct MapObjectGraphicsSwap {
   void *reflection;
   void *callbackData;
   MapObjectGfxSwapCallback callback;
+  SysTask *task;
+  MapObjectGraphicsSwap *next;
+  MapObjectGraphicsLoader *loader;
 };
+
+namespace {
 
 void *ReadCopy(MapObjectManager *manager, const ObjectEventGfxMember *table, u32 rows, u32 id, u32 *size = nullptr) {
   const u32 member = MapObjectGfx_FindMember(table, rows, id);
@@ -235,6 +248,11 @@ void *ReadCopy(MapObjectManager *manager, const ObjectEventGfxMember *table, u32
 }
 
 void FinishSwap(SysTask *task, MapObjectGraphicsSwap *swap) {
+  for (MapObjectGraphicsSwap **at = swap->loader ? &swap->loader->swaps : nullptr; at && *at; at = &(*at)->next)
+    if (*at == swap) {
+      *at = swap->next;
+      break;
+    }
   if (swap->callback) swap->callback(swap->callbackData, swap->billboard);
   if (swap->billboard) Billboard_Delete(swap->billboard);
   for (void *block : {swap->model, swap->frameSeq, swap->texture})
@@ -257,6 +275,10 @@ void RunSwap(SysTask *task, void *param) {
     return;
   }
   FinishSwap(task, swap);
+}
+
+void EndSwaps(MapObjectGraphicsLoader *loader) {
+  while (MapObjectGraphicsSwap *swap = loader->swaps) FinishSwap(swap->task, swap);
 }
 
 void ChangeWithoutSwap(MapObject *object, u32 graphicsID) {
@@ -288,6 +310,7 @@ Billboard *ov5_021EE3FC(MapObject *object, u32 graphicsID, MapObjectGfxSwapCallb
   std::memset(swap, 0, sizeof *swap);
   swap->graphicsID = graphicsID;
   swap->object = object;
+  swap->loader = r->loader;
   swap->model = ReadCopy(manager, gObjectEventGfxModelsTable, MAP_OBJ_GFX_MODEL_ROWS, row->modelID);
   u32 seqSize = 0;
   swap->frameSeq =
@@ -313,6 +336,8 @@ Billboard *ov5_021EE3FC(MapObject *object, u32 graphicsID, MapObjectGfxSwapCallb
   }
   ChangeWithoutSwap(object, graphicsID);
   SysTask *task = SysTask_ExecuteAfterVBlank(RunSwap, swap, VBLANK_PRIORITY);
+  swap->task = task;
+  if (r->loader) swap->next = r->loader->swaps, r->loader->swaps = swap;
   if (!task) {
     ErrorHandling_AssertFail();
     FinishSwap(nullptr, swap);
