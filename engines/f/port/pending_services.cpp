@@ -639,16 +639,6 @@ void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *d
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
-// Stands in for FieldSystem_RequestLocationName: no pop-up is shown.
-void FieldSystem_RequestLocationName(FieldSystem *) {}
-// Stands in for GetRadarChainActive: no chain runs.
-BOOL GetRadarChainActive(RadarChain *) { return FALSE; }
-// Stands in for TrainerCase_AccumulateBadgeDirt: no badge loses polish.
-void TrainerCase_AccumulateBadgeDirt(SaveData *, s32) {}
-// Stands in for BattleTower_InitDailySeed: the tower's state is kept; seed 0.
-u32 BattleTower_InitDailySeed(SaveData *) { return 0; }
-// Stands in for TVBroadcast_SaveDailyMasters: no master segment is recorded.
-void TVBroadcast_SaveDailyMasters(SaveData *) {}
 // Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
 BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
