@@ -75,6 +75,7 @@ set(F_SOURCES
   src/field/field_transition.cpp
   src/field/frontier_stats.cpp
   src/field/lookout_views.cpp
+  src/field/mailbox_screen.cpp
   src/field/map_change.cpp
   src/field/map_change_flags.cpp
   src/field/map_header.cpp

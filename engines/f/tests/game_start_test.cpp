@@ -75,6 +75,9 @@
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
 #include "f/boat_cutscene.h"
+#include "f/item.h"
+#include "f/mail.h"
+#include "f/mailbox_screen.h"
 #include "f/map_prop.h"
 #include "f/terrain_collision.h"
 #include "g3d_resfix.h"
@@ -1890,6 +1893,171 @@ TEST_F(Ships, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
   for (u32 f = 0; f < 1200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+}
+
+// The PC's mailbox as a script opens it, over map A, with mail saved in
+// the slots a case gives (type 3, the author's name "AB", female when the
+// slot is odd).
+BOOL MailboxScript(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    *state = 1;
+    MailboxScreen_Start(task);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+class MailboxGame : public GameStart {
+ protected:
+  void Open(const std::vector<u32> &slots) {
+    UseKitFile("a/0/8/5");  // the list's arrows
+    std::vector<Mail> box(MAILBOX_SLOTS);
+    for (u32 i = 0; i < MAILBOX_SLOTS; i++) {
+      Mail &m = box[i];
+      std::memset(&m, 0, sizeof m);
+      m.type = MAIL_TYPE_NONE;
+      for (u16 &c : m.trainerName) c = 0xFFFF;
+      if (std::find(slots.begin(), slots.end(), i) == slots.end()) continue;
+      m.type = 3;
+      m.trainerGender = (u8)(i % 2);
+      m.trainerName[0] = 0x012B, m.trainerName[1] = 0x012C;
+    }
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+    player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, {}, 1, 0, nullptr, 0, 14,
+               {Saved(15, 0, box.data(), box.size())});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, MailboxScript, nullptr), nullptr);
+    ASSERT_EQ(Passes(30), "");
+    ASSERT_NE(sFieldSystem->task, nullptr) << "the script waits for the screen";
+  }
+  // Keys, each tapped and followed by frames for the screen to answer.
+  void Keys(const std::vector<u32> &keys, u32 frames = 40) {
+    for (u32 k : keys) {
+      Tap(k);
+      ASSERT_EQ(Passes(frames), "");
+    }
+  }
+  bool Closed() {
+    for (u32 f = 0; f < 60 && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return sFieldSystem->task == nullptr && HeapExp_FndGetTotalFreeSize(HEAP_FIELD) == fieldFree_;
+  }
+  Mailbox *Box() { return SaveData_GetMailbox(sFieldSystem->saveData); }
+  bool Stored(u32 slot) { return Mail_IsValid(&Box()->mail[slot]); }
+  u16 InBag(u16 item) { return Bag_GetItemQuantity(SaveData_GetBag(sFieldSystem->saveData), item, HEAP_FIELD); }
+  u32 fieldFree_ = 0;
+};
+
+// An empty mailbox lists only the cancel item: A on it closes the screen
+// and the script goes on; B closes it as well.
+TEST_F(MailboxGame, AnEmptyMailboxListsOnlyCancelAndAOrBClosesIt) {
+  for (u32 key : {0x1u, 0x2u}) {
+    SCOPED_TRACE(key);
+    TearDown();
+    SetUp();
+    Open({});
+    Keys({key});
+    EXPECT_TRUE(Closed());
+  }
+}
+
+// Put away, then no to writing: the mail goes into the bag as its item,
+// the mailbox slot is cleared, the list keeps the other mail.
+TEST_F(MailboxGame, PuttingMailAwayWithoutWritingAddsItsItemToTheBag) {
+  Open({2, 5});
+  const u16 item = Item_ForMailType(3);
+  const u16 before = InBag(item);
+  // The first mail; put away (second action); yes; then no; the message.
+  Keys({0x1, 0x80, 0x1}, 60);
+  Keys({0x1}, 60);   // yes, put it away
+  Keys({0x80, 0x1}, 60);  // no, do not write
+  Keys({0x1}, 40);   // the message read
+  EXPECT_FALSE(Stored(2));
+  EXPECT_TRUE(Stored(5));
+  EXPECT_EQ(InBag(item), before + 1);
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// Nine mails scroll the list of seven rows: putting the last one away
+// moves the scroll position up one, so the cursor's row now holds the
+// eighth mail (and not the cancel item), which goes the same way.
+TEST_F(MailboxGame, PuttingAwayTheLastOfAScrolledListKeepsTheCursorOnAMail) {
+  Open({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  Keys({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, 4);
+  const std::vector<u32> putAway = {0x1, 0x80, 0x1, 0x1, 0x80, 0x1, 0x1};
+  Keys(putAway, 60);
+  EXPECT_FALSE(Stored(8));
+  EXPECT_TRUE(Stored(7));
+  Keys(putAway, 60);
+  EXPECT_FALSE(Stored(7)) << "the cursor's row held the eighth mail";
+  EXPECT_TRUE(Stored(6));
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// The visits that leave the field: reading comes back to the list with
+// the mail kept; write-and-give with no creature chosen (the party menu
+// does not confirm) comes back and puts the mail in the bag instead.
+TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway) {
+  const struct {
+    const char *what;
+    std::vector<u32> keys;
+    bool stored;
+    u16 added;
+  } cases[] = {{"read", {0x1, 0x1}, true, 0}, {"write and give", {0x1, 0x80, 0x1, 0x1, 0x1}, false, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Open({3});
+    const u16 item = Item_ForMailType(3);
+    const u16 before = InBag(item);
+    bool stopped = false;
+    for (u32 k : c.keys) {
+      Tap(k);
+      for (u32 f = 0; f < 120; f++) {
+        ASSERT_EQ(Passes(1), "");
+        stopped = stopped || !sFieldSystem->runningFieldMap;
+      }
+    }
+    EXPECT_TRUE(stopped) << "the field map stopped for the visit";
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
+    if (!c.stored) Keys({0x1});  // the bag's message read
+    EXPECT_EQ(Stored(3), c.stored);
+    EXPECT_EQ(InBag(item), before + c.added);
+    Keys({0x2});
+    EXPECT_TRUE(Closed());
+  }
+}
+
+// Give with no creature chosen (the party menu leaves slot 7): the field
+// map stops for it and comes back, message 5, and the mail stays.
+TEST_F(MailboxGame, GivingWithNoCreatureChosenLeavesTheMailInPlace) {
+  Open({4});
+  gFieldLeastPartyMenuSlot = 7;
+  bool stopped = false;
+  Keys({0x1}, 60);
+  Tap(0x80);
+  Tap(0x80);
+  Tap(0x1);
+  for (u32 f = 0; f < 200; f++) {
+    ASSERT_EQ(Passes(1), "");
+    stopped = stopped || !sFieldSystem->runningFieldMap;
+  }
+  EXPECT_TRUE(stopped) << "the field map stopped for the party menu";
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  Keys({0x1}, 40);  // message 5 read
+  EXPECT_TRUE(Stored(4));
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
 }
 
 // A planted patch and one never seen, saved with the game clock: the
