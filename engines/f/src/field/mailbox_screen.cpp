@@ -10,6 +10,7 @@
 #include "host/asset.h"
 
 #include "f/bag.h"
+#include "f/bg_config.h"
 #include "f/char_code.h"
 #include "f/field_app_launchers.h"
 #include "f/field_message.h"
@@ -235,7 +236,7 @@ void SetUpMessageWindow(MailboxScreen *s) {
   LoadMessageBoxGraphics(s->bgConfig, LAYER, MESSAGE_FRAME_TILE, MESSAGE_FRAME_PALETTE, (u8)s->frameStyle,
                          (u32)s->heapId);
   LoadStandardWindowGraphics(s->bgConfig, LAYER, WINDOW_FRAME_TILE, WINDOW_FRAME_PALETTE, 0, (u32)s->heapId);
-  FieldMessage_LoadTextPalettes(13, FALSE);
+  FieldMessage_LoadTextPalettes(0, FALSE);  // text into palette 13, the indicators into 12
   Window_Add(s->bgConfig, &s->messageWindow, LAYER, 2, 19, 27, 4, MESSAGE_PALETTE, MESSAGE_FIRST_TILE);
   Window_FillTilemap(&s->messageWindow, 15);
   s->messageBoxUp = 0;
@@ -320,6 +321,7 @@ void BuildList(MailboxScreen *s) {
   Window_DrawStandardFrame(&s->titleWindow, FALSE, WINDOW_FRAME_TILE, WINDOW_FRAME_PALETTE);
   Text_AddPrinterWithParams(&s->titleWindow, FONT_SYSTEM, s->title, 2, 0, TEXT_SPEED_INSTANT, nullptr);
   Window_ScheduleCopyToVRAM(&s->titleWindow);
+  Bg_ScheduleTilemapTransfer(s->bgConfig, LAYER);
   s->menuKind = MENU_LIST;
   s->windowsUp = 1;
 }
@@ -749,7 +751,7 @@ MailboxScreen *MailboxScreen_New(FieldSystem *fieldSystem, s32 *done) {
   s->bag = SaveData_GetBag(fieldSystem->saveData);
   for (MailboxEntry &e : s->entries) e.name = String_Init(8 + 1, MAILBOX_SCREEN_HEAP);
   LoadMailbox(s);
-  s->loader = MessageLoader_Init(1, MESSAGE_ARCHIVE, MESSAGE_BANK, MAILBOX_SCREEN_HEAP);
+  s->loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, MESSAGE_ARCHIVE, MESSAGE_BANK, MAILBOX_SCREEN_HEAP);
   s->strTemplate = StringTemplate_New(1, 128, MAILBOX_SCREEN_HEAP);
   s->work = String_Init(128, MAILBOX_SCREEN_HEAP);
   s->cancelText = MessageLoader_GetNewString(s->loader, TEXT_CANCEL);
