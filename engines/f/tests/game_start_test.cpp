@@ -1896,8 +1896,8 @@ TEST_F(Ships, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
 }
 
 // The PC's mailbox as a script opens it, over map A, with mail saved in
-// the slots a case gives (type 3, the author's name "AB", female when the
-// slot is odd).
+// the slots a case gives (type 3 unless given, the author's name "AB",
+// female when the slot is odd).
 BOOL MailboxScript(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   if (*state == 0) {
@@ -1910,7 +1910,7 @@ BOOL MailboxScript(FieldTask *task) {
 
 class MailboxGame : public GameStart {
  protected:
-  void Open(const std::vector<u32> &slots) {
+  void Open(const std::vector<u32> &slots, u8 type = 3) {
     UseKitFile("a/0/8/5");  // the list's arrows
     std::vector<Mail> box(MAILBOX_SLOTS);
     for (u32 i = 0; i < MAILBOX_SLOTS; i++) {
@@ -1919,7 +1919,7 @@ class MailboxGame : public GameStart {
       m.type = MAIL_TYPE_NONE;
       for (u16 &c : m.trainerName) c = 0xFFFF;
       if (std::find(slots.begin(), slots.end(), i) == slots.end()) continue;
-      m.type = 3;
+      m.type = type;
       m.trainerGender = (u8)(i % 2);
       m.trainerName[0] = 0x012B, m.trainerName[1] = 0x012C;
     }
@@ -1982,6 +1982,22 @@ TEST_F(MailboxGame, PuttingMailAwayWithoutWritingAddsItsItemToTheBag) {
   EXPECT_FALSE(Stored(2));
   EXPECT_TRUE(Stored(5));
   EXPECT_EQ(InBag(item), before + 1);
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// A saved mail of design 40 (past the 12 there are) is listed as design
+// 0, with one line: putting it away gives design 0's item.
+TEST_F(MailboxGame, AMailDesignPastTheTableReadsAsDesignZero) {
+  testing::internal::CaptureStderr();
+  Open({6}, 40);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("mailbox slot 6 has mail design 40; read as design 0"), std::string::npos) << lines;
+  const u16 item = Item_ForMailType(0);
+  const u16 before = InBag(item);
+  Keys({0x1, 0x80, 0x1, 0x1, 0x80, 0x1, 0x1}, 60);
+  EXPECT_EQ(InBag(item), before + 1);
+  EXPECT_FALSE(Stored(6));
   Keys({0x2});
   EXPECT_TRUE(Closed());
 }

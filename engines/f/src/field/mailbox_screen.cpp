@@ -4,6 +4,7 @@
 // party menu and come back with the computer's boot-up animation.
 #include "f/mailbox_screen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -199,10 +200,16 @@ void LoadMailbox(MailboxScreen *s) {
     ResetEntry(e, i);
     if (!mail) continue;
     Mailbox_GetMailAtSlot(s->mailbox, MAILBOX_BOX, i, mail);
-    if (!Mail_IsValid(mail)) continue;
+    u8 design = Mail_GetMailType(mail);
+    if (design == MAIL_TYPE_NONE) continue;
+    // A design past the table (a damaged save) reads as design 0.
+    if (!Mail_IsValid(mail)) {
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": mailbox slot %u has mail design %u; read as design 0\n", i, design);
+      design = 0;
+    }
     e->valid = 1;
     e->gender = Mail_GetTrainerGender(mail);
-    e->mailType = Mail_GetMailType(mail);
+    e->mailType = design;
     e->item = Item_ForMailType(e->mailType);
     String_CopyChars(e->name, Mail_GetTrainerName(mail));
     if (s->firstLinked == NO_ENTRY) {
