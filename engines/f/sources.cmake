@@ -196,6 +196,7 @@ set(F_SOURCES
   src/save/underground.cpp
   src/save/voskzuv.cpp
   src/script/scrcmd_bg_scroll.cpp
+  src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_menu.cpp

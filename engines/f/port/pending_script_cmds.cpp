@@ -879,14 +879,6 @@ BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_BufferVrenNicknameFromPC(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetClearInCatchingShowFlag: val.
-BOOL ScrCmd_SetClearInCatchingShowFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckHasEnoughVrenForCatchingShow: var.
-BOOL ScrCmd_CheckHasEnoughVrenForCatchingShow(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MoveCatchingShowVrensToPCBoxes: no operands.
-BOOL ScrCmd_MoveCatchingShowVrensToPCBoxes(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CalcCatchingShowPoints: val, var.
-BOOL ScrCmd_CalcCatchingShowPoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowAccessoryShop: no operands.
 BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_258: no operands.

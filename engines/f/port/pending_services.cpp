@@ -122,6 +122,11 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
 }
 
+// Stands in for UpdateVrenStatusAndTrainerInfo: the boxed part's, a park creature met at place 55.
+void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId) {
+  UpdateBoxVrenStatusAndTrainerInfo(Voskel_GetBoxVoskel(creature), trainer, reason, reason == 2 ? 55 : location, heapId);
+}
+
 // Stands in for ov22_022591E0.
 s32 ov22_022591E0(void *) { return 0; }
 // Stands in for ov22_02259250.

@@ -22,6 +22,7 @@
 
 #include "field_fixture.h"
 #include "map_object_fixture.h"
+#include "script_fixture.h"
 #include "script_handlers.h"
 #include "script_ops.h"
 
@@ -283,12 +284,7 @@ namespace f_script_test {
 
 using fkit::FieldScript;
 
-// The scripts as the common file (ids 2000 + n) of the case's archive 10.
-bool WriteCommonScripts(const std::vector<FieldScript> &scripts) {
-  std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
-  members[211] = romfix::ScriptFile(scripts);
-  return romfix::WriteFile("a/0/1/0", romfix::Varc(members));
-}
+using ftest::WriteCommonScripts;
 
 // Scripts of the case as the common file (ids 2000 + n), run as field
 // tasks over a saved game's variables.

@@ -68,6 +68,10 @@ void Mail_Copy(const void *src, void *dest);
 struct BoxVoskel;
 struct TrainerInfo;
 void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
+// The same for a whole creature; reason 2 records one brought from the
+// transfer park.
+struct Voskel;
+void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
 
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
