@@ -206,6 +206,7 @@ set(F_SOURCES
   src/script/scrcmd_party_queries.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
+  src/script/scrcmd_world_features.cpp
   src/script/script_commands.cpp
   src/script/script_context.cpp
   src/script/script_manager.cpp

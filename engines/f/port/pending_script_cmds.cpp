@@ -231,8 +231,6 @@ BOOL ScrCmd_BufferUndergroundTrapName(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_BufferUndergroundItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_BufferMapName: u8, val.
 BOOL ScrCmd_BufferMapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
-BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetTrainerID: var.
 BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartTrainerBattle: val, val.
@@ -377,12 +375,6 @@ BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_EnableVosktch: no operands.
 BOOL ScrCmd_EnableVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckVosktchEnabled: var.
-BOOL ScrCmd_CheckVosktchEnabled(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_RegisterVosktchApp: val.
-BOOL ScrCmd_RegisterVosktchApp(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckVosktchAppRegistered: val, var.
-BOOL ScrCmd_CheckVosktchAppRegistered(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_135: val.
 BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
@@ -733,8 +725,6 @@ BOOL ScrCmd_WarpToColosseum(ScriptContext *context) { return LeastOperands(conte
 BOOL ScrCmd_204(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_205: no operands.
 BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartVothmireLookout: no operands.
-BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
@@ -759,8 +749,6 @@ BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return L
 BOOL ScrCmd_GetPartyVrenNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_FindPartySlotWithNature: var, val.
 BOOL ScrCmd_FindPartySlotWithNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPasysneiCounter: var.
-BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.
@@ -769,14 +757,6 @@ BOOL ScrCmd_GetPellowinSquareStepCount(ScriptContext *context) { return LeastOpe
 BOOL ScrCmd_CalcPellowinSquareFoundAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetRandomSeenSpecies: var.
 BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetNewsPressDeadline: val.
-BOOL ScrCmd_SetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetNewsPressDeadline: var.
-BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_EnableSwarms: no operands.
-BOOL ScrCmd_EnableSwarms(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ActivateRoamingVoskel: u8.
-BOOL ScrCmd_ActivateRoamingVoskel(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_DoGroupConnectionAction: its function number only (the rest depends on it).
 BOOL ScrCmd_DoGroupConnectionAction(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy21E: no operands.
@@ -861,8 +841,6 @@ BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_GetPartyVrenType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_GetCapturedFlagCount: var.
-BOOL ScrCmd_GetCapturedFlagCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadPCAnimation: u8.
 BOOL ScrCmd_LoadPCAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PlayPCBootUpAnimation: u8.
@@ -905,42 +883,24 @@ BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_ChangeFlybrouForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartySiaskaexGenderCount: var.
 BOOL ScrCmd_CheckPartySiaskaexGenderCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HideVosktch: no operands.
-BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowVosktch: no operands.
-BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_267: val.
 BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ClearPasysneiCounter: no operands.
-BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetHiddenLocation: val, u8.
-BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) { return LeastOperands(context, "hb"); }
 // Stands in for ScrCmd_OpenVabaeloTabletNamingScreen: var.
 BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferTabletName: u8.
 BOOL ScrCmd_BufferTabletName(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_CheckBonusRoundStreak: var.
-BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetDailyRandomLevel: var.
-BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenLevel: var, val.
 BOOL ScrCmd_GetPartyVrenLevel(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UseQuellmarkLighthouseBinoculars: no operands.
-BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitDailyRandomLevel: no operands.
-BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_27C: u16, val.
 BOOL ScrCmd_27C(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_TryBufferAndUnlockRandomToughWord: var, val.
 BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckIsDepartmentStoreRegular: var.
-BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
 BOOL ScrCmd_CheckAllToughWordsUnlocked(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferVarPaddingDigits: u8, val, u8, u8.
@@ -953,12 +913,6 @@ BOOL ScrCmd_SetInitialVolumeForSequence(ScriptContext *context) { return LeastOp
 BOOL ScrCmd_GetMufirkFormsSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_InitSlabrobromCave: val, val.
 BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetUndergroundItemsGivenAway: var.
-BOOL ScrCmd_GetUndergroundItemsGivenAway(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetUndergroundFossilsUnearthed: var.
-BOOL ScrCmd_GetUndergroundFossilsUnearthed(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetUndergroundTrapsSet: var.
-BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GiveSkaskand: var, val, val.
 BOOL ScrCmd_GiveSkaskand(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasEmptySkaskandCaseSlot: var.
@@ -977,10 +931,6 @@ BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDayCarePartyMenuResult: var, var.
 BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckShouldShowGhost: u8, var.
-BOOL ScrCmd_CheckShouldShowGhost(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetUndergroundTalkCounter: var.
-BOOL ScrCmd_GetUndergroundTalkCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattlePoints: u8, u8.
 BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
 // Stands in for ScrCmd_HideBattlePoints: no operands.

@@ -1584,97 +1584,6 @@ TEST_F(GameStart, TheDaysDullTheHeldBadgesAndTheSaveKeepsTheirPolish) {
   EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150})) << "the same day: nothing more";
 }
 
-// The marsh lookout from map A (its views all on the player's own spot
-// here): five views, each closing after 60 frames without input, on A
-// at once and never on B; the watch hidden from the first view to the
-// way home; the player hidden in the views and back on his tile after.
-TEST_F(GameStart, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1);
-  ASSERT_NE(avatar, nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
-  const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  ASSERT_NE(QuellmarshLookout_Init(fs), nullptr);
-  // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
-  // on its 20th; the rest run out.
-  std::vector<u32> viewFrames;
-  u32 inView = 0, frames = 0;
-  bool watchHiddenInViews = true;
-  while (fs->task && frames++ < 3000) {
-    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
-    const bool viewing = player && MapObject_IsHidden(player);
-    u32 keys = 0;
-    if (viewing) {
-      inView++;
-      const u32 view = (u32)viewFrames.size();
-      if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
-      if (inView == 20 && view == 2) keys = 0x2;
-      watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
-      EXPECT_TRUE(fs->temporaryMapChange);
-    } else if (inView) {
-      viewFrames.push_back(inView);
-      inView = 0;
-    }
-    Press(keys);
-    ASSERT_EQ(Passes(1), "");
-  }
-  Press(0);
-  EXPECT_EQ(fs->task, nullptr);
-  ASSERT_EQ(viewFrames.size(), 5u);
-  EXPECT_TRUE(watchHiddenInViews);
-  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
-  EXPECT_FALSE(fs->temporaryMapChange);
-  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
-  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
-  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
-  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
-  EXPECT_GT(viewFrames[0], viewFrames[1]) << "A closes it early";
-  EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
-  EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
-  EXPECT_EQ(viewFrames[0], viewFrames[3]);
-}
-
-// The lighthouse binoculars from map A: the view on map 172 stays open
-// under other keys and closes on B; the player comes back on map 164 at
-// the tile he stood on, facing up, shown, with the watch back.
-TEST_F(GameStart, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
-  ASSERT_NE(UseKelwickLighthouseBinoculars(fs), nullptr);
-  u32 viewing = 0, frames = 0;
-  s32 viewMap = -1;
-  while (fs->task && frames++ < 2000) {
-    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
-    u32 keys = 0;
-    if (player && MapObject_IsHidden(player)) {
-      viewing++;
-      viewMap = fs->location->mapId;
-      EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
-      keys = viewing == 40 ? 0x2 : viewing % 2 ? 0x400 : 0;  // X held on and off, then B
-    }
-    Press(keys);
-    ASSERT_EQ(Passes(1), "");
-  }
-  Press(0);
-  EXPECT_EQ(fs->task, nullptr);
-  EXPECT_EQ(viewMap, (s32)LIGHTHOUSE_VIEW_MAP);
-  EXPECT_GE(viewing, 40u) << "X leaves the view open";
-  EXPECT_LT(viewing, 60u);
-  EXPECT_EQ(fs->location->mapId, (s32)LIGHTHOUSE_MAP);
-  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
-  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
-  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 0);
-  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
-  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
-  EXPECT_FALSE(fs->temporaryMapChange);
-}
-
 // Departures of kinds 0 and 1 have no ship: the fade starts at once, the
 // field map ends, the voyage scene runs as an application, and the field
 // starts at the destination facing the arrival direction. Kinds 2 and 3
@@ -2736,6 +2645,12 @@ class SignScripts : public GameStart {
     Keys({0x1});
     ASSERT_EQ(Passes(frames), "");
   }
+  // The sign's script as `command` and End, started; it runs on.
+  void StartOneCommand(const char *command) {
+    SignScript(fkit::FieldScript().Cmd(command).Cmd("End"));
+    StartAtTheSign(0);
+    ASSERT_NE(sFieldSystem->task, nullptr) << "the script runs";
+  }
   void Keys(const std::vector<u32> &keys) {
     for (u32 k : keys) {
       Press(k);
@@ -2754,6 +2669,92 @@ class SignScripts : public GameStart {
   u32 fieldFree_ = 0;
   s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
 };
+
+// The marsh lookout opened by map A's sign script (its views all on the
+// player's own spot here): five views, each closing after 60 frames
+// without input, on A at once and never on B; the watch hidden from the first view to the
+// way home; the player hidden in the views and back on his tile after.
+TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  StartOneCommand("StartVothmireLookout");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  const u32 heapFree = fieldFree_;
+  // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
+  // on its 20th; the rest run out.
+  std::vector<u32> viewFrames;
+  u32 inView = 0, frames = 0;
+  bool watchHiddenInViews = true;
+  while (fs->task && frames++ < 3000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    const bool viewing = player && MapObject_IsHidden(player);
+    u32 keys = 0;
+    if (viewing) {
+      inView++;
+      const u32 view = (u32)viewFrames.size();
+      if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
+      if (inView == 20 && view == 2) keys = 0x2;
+      watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
+      EXPECT_TRUE(fs->temporaryMapChange);
+    } else if (inView) {
+      viewFrames.push_back(inView);
+      inView = 0;
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  ASSERT_EQ(viewFrames.size(), 5u);
+  EXPECT_TRUE(watchHiddenInViews);
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 3);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree) << "the lookout's and the script's heap back";
+  EXPECT_GT(viewFrames[0], viewFrames[1]) << "A closes it early";
+  EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
+  EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
+  EXPECT_EQ(viewFrames[0], viewFrames[3]);
+}
+
+// The lighthouse binoculars opened by map A's sign script: the view on
+// map 172 stays open under other keys and closes on B; the player comes back on map 164 at
+// the tile he stood on, facing up, shown, with the watch back.
+TEST_F(SignScripts, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  StartOneCommand("UseQuellmarkLighthouseBinoculars");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  u32 viewing = 0, frames = 0;
+  s32 viewMap = -1;
+  while (fs->task && frames++ < 2000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    u32 keys = 0;
+    if (player && MapObject_IsHidden(player)) {
+      viewing++;
+      viewMap = fs->location->mapId;
+      EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
+      keys = viewing == 40 ? 0x2 : viewing % 2 ? 0x400 : 0;  // X held on and off, then B
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(viewMap, (s32)LIGHTHOUSE_VIEW_MAP);
+  EXPECT_GE(viewing, 40u) << "X leaves the view open";
+  EXPECT_LT(viewing, 60u);
+  EXPECT_EQ(fs->location->mapId, (s32)LIGHTHOUSE_MAP);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 3);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 0);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+}
 
 // A cancellable menu answers B with 0xFFFE; one that is not ignores B and
 // answers A with the entry's value; a list of 12 entries shows 8 rows and

@@ -17,6 +17,7 @@
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
@@ -694,6 +695,61 @@ TEST_F(ScriptCommands, PartyQueries) {
   const u16 expected[] = {1, 1, 1, 0, 1, 0};
   for (u16 i = 0; i < 6; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), expected[i]) << "variable " << std::hex << 0x4001 + i;
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 3), VOSKEL_VALUE_STATUS, nullptr), 0x08u);
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The world's counters and switches through their commands: the
+// thresholds of the bonus-round streak (10) and the store's regulars (5),
+// the newspaper deadline, the ghost stone counter cleared, a hidden
+// location revealed and hidden again, the watch hidden and shown, and a
+// ghost chance past 100 that always shows it.
+TEST_F(ScriptCommands, WorldCountersAndSwitches) {
+  VarsFlags *vars = Vars();
+  for (u16 wins : {9, 10}) {
+    SystemVars_SetConsecutiveBonusRoundWins(vars, wins);
+    // 4 purchases with 9 wins, 5 with 10.
+    while (SystemVars_GetDepartmentStoreBuyCount(vars) < wins - 5) SystemVars_IncrementDepartmentStoreBuyCount(vars);
+    Scripts({FieldScript()
+                 .Cmd("CheckBonusRoundStreak", {0x4001})
+                 .Cmd("CheckIsDepartmentStoreRegular", {0x4002})
+                 .Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), wins == 10 ? 1 : 0) << wins << " wins";
+    EXPECT_EQ(Var(0x4002), wins == 10 ? 1 : 0) << SystemVars_GetDepartmentStoreBuyCount(vars) << " purchases";
+  }
+
+  SystemVars_SetPasysneiCounter(vars, 7);
+  SystemVars_SetUndergroundTrapsSet(vars, 12);
+  Scripts({FieldScript()
+               .Cmd("SetNewsPressDeadline", {3})
+               .Cmd("GetNewsPressDeadline", {0x4003})
+               .Cmd("GetPasysneiCounter", {0x4004})
+               .Cmd("ClearPasysneiCounter")
+               .Cmd("GetPasysneiCounter", {0x4005})
+               .Cmd("GetUndergroundTrapsSet", {0x4006})
+               .Cmd("SetHiddenLocation", {2, 1})
+               .Cmd("HideVosktch")
+               .Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(Var(0x4003), 3);
+  EXPECT_EQ(Var(0x4004), 7);
+  EXPECT_EQ(Var(0x4005), 0);
+  EXPECT_EQ(Var(0x4006), 12);
+  EXPECT_TRUE(SystemVars_CheckHiddenLocation(vars, 2));
+  EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
+  Scripts({FieldScript().Cmd("SetHiddenLocation", {2, 0}).Cmd("ShowVosktch").Cmd("End")});
+  Run(2000);
+  EXPECT_FALSE(SystemVars_CheckHiddenLocation(vars, 2));
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+
+  FieldScript ghosts;
+  for (u16 i = 0; i < 20; i++) ghosts.Cmd("CheckShouldShowGhost", {150, (u16)(0x4010 + i)});
+  Scripts({ghosts.Cmd("End")});
+  Run(2000);
+  for (u16 i = 0; i < 20; i++) EXPECT_EQ(Var((u16)(0x4010 + i)), 1) << "150 acts as 100";
 }
 
 }  // namespace f_script_test

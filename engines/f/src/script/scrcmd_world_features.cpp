@@ -1,0 +1,162 @@
+// The commands of particular places and features of the world: the
+// lighthouse binoculars and the marsh lookout, the watch, swarms and
+// roaming creatures, the newspaper deadline, hidden locations, the ghost,
+// and the counters kept in the save's system variables.
+#include "f/field_system.h"
+#include "f/lookout_views.h"
+#include "f/math_util.h"
+#include "f/roaming_voskel.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "f/script_commands.h"
+#include "f/special_encounters.h"
+#include "f/system_flags.h"
+#include "f/underground.h"
+#include "f/vars_flags.h"
+#include "f/vosktch_save.h"
+#include "f/wild_encounters.h"
+
+namespace QZ_NS {
+
+namespace {
+
+enum : u32 { DAILY_SWARM = 2, BONUS_ROUND_STREAK = 10, STORE_REGULAR_PURCHASES = 5, GHOST_MAX_PERCENT = 100 };
+
+VarsFlags *Vars(ScriptContext *context) { return SaveData_GetVarsFlags(context->fieldSystem->saveData); }
+
+Vosktch *Watch(ScriptContext *context) { return SaveData_GetVosktch(context->fieldSystem->saveData); }
+
+// A counter of the system variables into the command's result variable.
+BOOL CounterInto(ScriptContext *context, u16 (*get)(VarsFlags *)) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = get(Vars(context));
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) {
+  QuellmarshLookout_Init(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) {
+  UseKelwickLighthouseBinoculars(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_HideVosktch(ScriptContext *context) {
+  SystemFlag_SetVosktchHidden(Vars(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_ShowVosktch(ScriptContext *context) {
+  SystemFlag_ClearVosktchHidden(Vars(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckVosktchEnabled(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = Vosktch_IsEnabled(Watch(context)) ? 1 : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_RegisterVosktchApp(ScriptContext *context) {
+  Vosktch_RegisterApp(Watch(context), ScriptContext_GetVar(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckVosktchAppRegistered(ScriptContext *context) {
+  const u16 app = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = Vosktch_IsAppRegistered(Watch(context), app) ? 1 : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) {
+  u16 *map = ScriptContext_GetVarPointer(context);
+  u16 *species = ScriptContext_GetVarPointer(context);
+  const SpecialEncounter *block = SaveData_GetSpecialEncounters(context->fieldSystem->saveData);
+  Swarm_GetMapIdAndSpecies(SpecialEncounter_GetDailyVren(block, DAILY_SWARM), map, species);
+  return FALSE;
+}
+
+BOOL ScrCmd_EnableSwarms(ScriptContext *context) {
+  SpecialEncounter_EnableSwarms(context->fieldSystem->saveData);
+  return FALSE;
+}
+
+BOOL ScrCmd_ActivateRoamingVoskel(ScriptContext *context) {
+  RoamingVoskel_ActivateSlot(context->fieldSystem->saveData, ScriptContext_ReadByte(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_SetNewsPressDeadline(ScriptContext *context) {
+  SystemVars_SetNewsPressDeadline(Vars(context), ScriptContext_GetVar(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) { return CounterInto(context, SystemVars_GetNewsPressDeadline); }
+
+BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return CounterInto(context, SystemVars_GetPasysneiCounter); }
+
+BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) {
+  SystemVars_SetPasysneiCounter(Vars(context), 0);
+  return FALSE;
+}
+
+BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) {
+  const u16 location = ScriptContext_GetVar(context);
+  if (ScriptContext_ReadByte(context) != 0) SystemVars_SetHiddenLocationMagic(Vars(context), location);
+  else SystemVars_ClearHiddenLocation(Vars(context), location);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = SystemVars_GetConsecutiveBonusRoundWins(Vars(context)) >= BONUS_ROUND_STREAK ? 1 : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return CounterInto(context, SystemVars_GetDailyRandomLevel); }
+
+BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) {
+  SystemVars_InitDailyRandomLevel(context->fieldSystem->saveData);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = SystemVars_GetDepartmentStoreBuyCount(Vars(context)) >= STORE_REGULAR_PURCHASES ? 1 : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_GetUndergroundItemsGivenAway(ScriptContext *context) {
+  return CounterInto(context, SystemVars_GetUndergroundItemsGivenAway);
+}
+
+BOOL ScrCmd_GetUndergroundFossilsUnearthed(ScriptContext *context) {
+  return CounterInto(context, SystemVars_GetUndergroundFossilsUnearthed);
+}
+
+BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) { return CounterInto(context, SystemVars_GetUndergroundTrapsSet); }
+
+BOOL ScrCmd_GetUndergroundTalkCounter(ScriptContext *context) {
+  return CounterInto(context, SystemVars_GetUndergroundTalkCounter);
+}
+
+BOOL ScrCmd_GetCapturedFlagCount(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = (u16)UndergroundRecord_GetCapturedFlagCount(SaveData_GetUndergroundRecord(context->fieldSystem->saveData));
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckShouldShowGhost(ScriptContext *context) {
+  u32 percent = ScriptContext_ReadByte(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  if (percent > GHOST_MAX_PERCENT) percent = GHOST_MAX_PERCENT;
+  *result = percent < LCRNG_Next() % (GHOST_MAX_PERCENT + 1) ? 0 : 1;
+  return FALSE;
+}
+
+}  // namespace QZ_NS
