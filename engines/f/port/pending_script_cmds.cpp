@@ -487,20 +487,10 @@ BOOL ScrCmd_PlayDoorCloseAnimation(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetDaycareState: var.
 BOOL ScrCmd_GetDaycareState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForKreflathiaGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PressKreflathiaGymButton: no operands.
 BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveGreikyfaendGymQKLift: no operands.
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForSleikytyGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForKofeslegleGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForKofeslegleGym(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForDougrostoumGym: u8.
-BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PressDougrostoumGymButton: u8.
 BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_GetPartyCount: var.
@@ -617,8 +607,6 @@ BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_BufferSizeContestRecord: val, val, val.
 BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_InitSizeContestRecord: no operands.
-BOOL ScrCmd_InitSizeContestRecord(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SelectPartyVrenMove: val.
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
@@ -737,8 +725,6 @@ BOOL ScrCmd_StartZoDevuve(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
 BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_InitVothmireTram: no operands.
-BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveVothmireTram: var, u16.
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
@@ -865,12 +851,8 @@ BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PlayHallOfFameHealingAnimation: val.
 BOOL ScrCmd_PlayHallOfFameHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForPlatformLift: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TriggerPlatformLift: no operands.
 BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap: var.
-BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
 BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
@@ -955,8 +937,6 @@ BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return Least
 BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartTagBattle: val, val, val.
 BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
-BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
@@ -1021,8 +1001,6 @@ BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenFrontierRecordsApp: val, val, val.
 BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForSoparonGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CountRepeatedSpeciesInParty: var, val.
@@ -1099,12 +1077,8 @@ BOOL ScrCmd_CloseShardCostWindow(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_BufferStatName: u8, val.
 BOOL ScrCmd_BufferStatName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForVilla: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2F1: val, val.
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferTrainerName: u8, val.
 BOOL ScrCmd_BufferTrainerName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetRandomBattlegroundTrainers: var, var, var, var.

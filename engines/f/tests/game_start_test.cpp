@@ -19,6 +19,7 @@
 #include "f/bag.h"
 #include "f/bag_app.h"
 #include "f/berry_patches.h"
+#include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
 #include "f/area_data.h"
@@ -2754,6 +2755,55 @@ TEST_F(SignScripts, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
   EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
   EXPECT_FALSE(fs->temporaryMapChange);
+}
+
+// Each feature's command claims the saved map-feature area for its id;
+// the tram's keeps its state while the area is its own and starts at
+// location 2 after another's; the lift entered on map A was not used.
+TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
+  const struct {
+    const char *command;
+    std::vector<romfix::ScriptArg> args;
+    u32 id;
+  } cases[] = {{"InitPersistedMapFeaturesForKreflathiaGym", {}, 1},
+               {"InitPersistedMapFeaturesForGreikyfaendGym", {}, 2},
+               {"InitPersistedMapFeaturesForSleikytyGym", {}, 3},
+               {"InitPersistedMapFeaturesForKofeslegleGym", {}, 4},
+               {"InitPersistedMapFeaturesForDougrostoumGym", {1}, 5},
+               {"InitVothmireTram", {}, 6},
+               {"InitPersistedMapFeaturesForPlatformLift", {}, 7},
+               {"InitPersistedMapFeaturesForSoparonGym", {}, 8},
+               {"InitPersistedMapFeaturesForRididirozoRiruv", {}, 9},
+               {"InitPersistedMapFeaturesForVilla", {}, 10}};
+  auto features = [] { return (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData); };
+  bool started = false;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    fkit::FieldScript script;
+    script.Cmd(c.command, c.args);
+    if (c.id == 7) script.Cmd("CheckPlatformLiftNotUsedWhenEnteredMap", {0x4001});
+    SignScript(script.Cmd("End"));
+    if (started) Keys({0x1});
+    else StartAtTheSign();
+    started = true;
+    RunOut();
+    EXPECT_EQ(PersistedMapFeatures_GetID(features()), c.id);
+    if (c.id == 7) {
+      EXPECT_EQ(Var(0x4001), 1);
+    }
+  }
+  SignScript(fkit::FieldScript().Cmd("InitVothmireTram").Cmd("End"));
+  u16 tram = 0;
+  Keys({0x1});
+  RunOut();
+  std::memcpy(&tram, PersistedMapFeatures_GetBuffer(features(), 6), 2);
+  EXPECT_EQ(tram, 2) << "a new record";
+  tram = 5;
+  std::memcpy(PersistedMapFeatures_GetBuffer(features(), 6), &tram, 2);
+  Keys({0x1});
+  RunOut();
+  std::memcpy(&tram, PersistedMapFeatures_GetBuffer(features(), 6), 2);
+  EXPECT_EQ(tram, 5) << "the tram's own record is kept";
 }
 
 // A cancellable menu answers B with 0xFFFE; one that is not ignores B and

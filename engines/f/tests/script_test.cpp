@@ -18,6 +18,7 @@
 #include "f/script_commands.h"
 #include "f/services.h"
 #include "f/system_flags.h"
+#include "f/underground.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
@@ -704,8 +705,9 @@ namespace f_script_test {
 // The world's counters and switches through their commands: the
 // thresholds of the bonus-round streak (10) and the store's regulars (5),
 // the newspaper deadline, the ghost stone counter cleared, a hidden
-// location revealed and hidden again, the watch hidden and shown, and a
-// ghost chance past 100 that always shows it.
+// location revealed and hidden again, the watch hidden and shown, the
+// size contest's first record, the orb flag for orbs only, and a ghost
+// chance past 100 that always shows it.
 TEST_F(ScriptCommands, WorldCountersAndSwitches) {
   VarsFlags *vars = Vars();
   for (u16 wins : {9, 10}) {
@@ -744,6 +746,15 @@ TEST_F(ScriptCommands, WorldCountersAndSwitches) {
   Run(2000);
   EXPECT_FALSE(SystemVars_CheckHiddenLocation(vars, 2));
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+
+  Underground *underground = SaveData_GetUnderground(save_);
+  Scripts({FieldScript().Cmd("InitSizeContestRecord").Cmd("TrySetUnusedCollectedOrbFlag", {134}).Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(SystemVars_GetSizeContestRecord(vars), 0x8200);
+  EXPECT_EQ(underground->collectedOrb, 0) << "item 134 is no orb";
+  Scripts({FieldScript().Cmd("TrySetUnusedCollectedOrbFlag", {136}).Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(underground->collectedOrb, 1);
 
   FieldScript ghosts;
   for (u16 i = 0; i < 20; i++) ghosts.Cmd("CheckShouldShowGhost", {150, (u16)(0x4010 + i)});

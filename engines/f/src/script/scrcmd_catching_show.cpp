@@ -67,7 +67,8 @@ BOOL ScrCmd_MoveCatchingShowVrensToPCBoxes(ScriptContext *context) {
     MigratedVoskel_ConvertToVoskel(transfer, slot, work);
     UpdateVrenStatusAndTrainerInfo(work, player, MET_FROM_PARK, 0, HEAP_FIELD_TASKS);
     if (!PCBoxes_TryStoreBoxVren(boxes, Voskel_GetBoxVoskel(work))) {
-      std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: no room in the boxes for transfer slot %u; it stays waiting\n",
+      std::fprintf(stderr,
+                   "qzport: " QZ_NS_STR ": script %u: no room in the boxes for transfer slot %u; it stays waiting\n",
                    context->scriptId, slot);
       allStored = FALSE;
       continue;
@@ -95,8 +96,8 @@ BOOL ScrCmd_CalcCatchingShowPoints(ScriptContext *context) {
       *result = (u16)CatchingShow_GetTypePoints(fs);
       break;
     case POINTS_TOTAL:
-      *result = (u16)(CatchingShow_CalcCatchingPoints(fs) + CatchingShow_GetTimePoints(fs) +
-                      CatchingShow_GetTypePoints(fs));
+      *result =
+          (u16)(CatchingShow_CalcCatchingPoints(fs) + CatchingShow_GetTimePoints(fs) + CatchingShow_GetTypePoints(fs));
       break;
     default:
       break;

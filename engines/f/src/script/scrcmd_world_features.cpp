@@ -1,7 +1,8 @@
 // The commands of particular places and features of the world: the
 // lighthouse binoculars and the marsh lookout, the watch, swarms and
 // roaming creatures, the newspaper deadline, hidden locations, the ghost,
-// and the counters kept in the save's system variables.
+// the size contest's first record, the underground's orbs, and the
+// counters kept in the save's system variables.
 #include "f/field_system.h"
 #include "f/lookout_views.h"
 #include "f/math_util.h"
@@ -20,6 +21,8 @@ namespace QZ_NS {
 
 namespace {
 
+enum : u16 { SIZE_CONTEST_FIRST_RECORD = 0x8200, ITEM_FIRST_ORB = 135, ITEM_SECOND_ORB = 136 };
+
 enum : u32 { DAILY_SWARM = 2, BONUS_ROUND_STREAK = 10, STORE_REGULAR_PURCHASES = 5, GHOST_MAX_PERCENT = 100 };
 
 VarsFlags *Vars(ScriptContext *context) { return SaveData_GetVarsFlags(context->fieldSystem->saveData); }
@@ -33,27 +36,26 @@ BOOL CounterInto(ScriptContext *context, u16 (*get)(VarsFlags *)) {
   return FALSE;
 }
 
+// The view runs as a task the script's own task calls; the script goes on
+// when it ends.
+BOOL View(ScriptContext *context, FieldTask *(*start)(FieldSystem *)) {
+  start(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL WithVars(ScriptContext *context, void (*change)(VarsFlags *)) {
+  change(Vars(context));
+  return FALSE;
+}
+
 }  // namespace
 
-BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) {
-  QuellmarshLookout_Init(context->fieldSystem);
-  return TRUE;
-}
-
+BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return View(context, QuellmarshLookout_Init); }
 BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) {
-  UseKelwickLighthouseBinoculars(context->fieldSystem);
-  return TRUE;
+  return View(context, UseKelwickLighthouseBinoculars);
 }
-
-BOOL ScrCmd_HideVosktch(ScriptContext *context) {
-  SystemFlag_SetVosktchHidden(Vars(context));
-  return FALSE;
-}
-
-BOOL ScrCmd_ShowVosktch(ScriptContext *context) {
-  SystemFlag_ClearVosktchHidden(Vars(context));
-  return FALSE;
-}
+BOOL ScrCmd_HideVosktch(ScriptContext *context) { return WithVars(context, SystemFlag_SetVosktchHidden); }
+BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return WithVars(context, SystemFlag_ClearVosktchHidden); }
 
 BOOL ScrCmd_CheckVosktchEnabled(ScriptContext *context) {
   u16 *result = ScriptContext_GetVarPointer(context);
@@ -96,7 +98,9 @@ BOOL ScrCmd_SetNewsPressDeadline(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) { return CounterInto(context, SystemVars_GetNewsPressDeadline); }
+BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) {
+  return CounterInto(context, SystemVars_GetNewsPressDeadline);
+}
 
 BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return CounterInto(context, SystemVars_GetPasysneiCounter); }
 
@@ -107,8 +111,10 @@ BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) {
 
 BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) {
   const u16 location = ScriptContext_GetVar(context);
-  if (ScriptContext_ReadByte(context) != 0) SystemVars_SetHiddenLocationMagic(Vars(context), location);
-  else SystemVars_ClearHiddenLocation(Vars(context), location);
+  if (ScriptContext_ReadByte(context) != 0)
+    SystemVars_SetHiddenLocationMagic(Vars(context), location);
+  else
+    SystemVars_ClearHiddenLocation(Vars(context), location);
   return FALSE;
 }
 
@@ -139,7 +145,9 @@ BOOL ScrCmd_GetUndergroundFossilsUnearthed(ScriptContext *context) {
   return CounterInto(context, SystemVars_GetUndergroundFossilsUnearthed);
 }
 
-BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) { return CounterInto(context, SystemVars_GetUndergroundTrapsSet); }
+BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) {
+  return CounterInto(context, SystemVars_GetUndergroundTrapsSet);
+}
 
 BOOL ScrCmd_GetUndergroundTalkCounter(ScriptContext *context) {
   return CounterInto(context, SystemVars_GetUndergroundTalkCounter);
@@ -156,6 +164,18 @@ BOOL ScrCmd_CheckShouldShowGhost(ScriptContext *context) {
   u16 *result = ScriptContext_GetVarPointer(context);
   if (percent > GHOST_MAX_PERCENT) percent = GHOST_MAX_PERCENT;
   *result = percent < LCRNG_Next() % (GHOST_MAX_PERCENT + 1) ? 0 : 1;
+  return FALSE;
+}
+
+BOOL ScrCmd_InitSizeContestRecord(ScriptContext *context) {
+  SystemVars_SetSizeContestRecord(Vars(context), SIZE_CONTEST_FIRST_RECORD);
+  return FALSE;
+}
+
+BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) {
+  const u16 item = ScriptContext_GetVar(context);
+  if (item == ITEM_FIRST_ORB || item == ITEM_SECOND_ORB)
+    Underground_SetUnusedCollectedOrbFlag(SaveData_GetUnderground(context->fieldSystem->saveData));
   return FALSE;
 }
 
