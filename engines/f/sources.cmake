@@ -195,6 +195,7 @@ set(F_SOURCES
   src/save/tv_broadcast.cpp
   src/save/underground.cpp
   src/save/voskzuv.cpp
+  src/script/scrcmd_berry_patches.cpp
   src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp

@@ -505,24 +505,6 @@ BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_BufferBerryName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
 // Stands in for ScrCmd_BufferNatureName: u8, val.
 BOOL ScrCmd_BufferNatureName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetBerryGrowthStage: var.
-BOOL ScrCmd_GetBerryGrowthStage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryItemID: var.
-BOOL ScrCmd_GetBerryItemID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryMulchType: var.
-BOOL ScrCmd_GetBerryMulchType(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryMoisture: var.
-BOOL ScrCmd_GetBerryMoisture(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryYield: var.
-BOOL ScrCmd_GetBerryYield(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBerryMulch: val.
-BOOL ScrCmd_SetBerryMulch(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlantBerry: val.
-BOOL ScrCmd_PlantBerry(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBerryWateringState: u16.
-BOOL ScrCmd_SetBerryWateringState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HarvestBerry: no operands.
-BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
