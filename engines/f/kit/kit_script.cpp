@@ -87,6 +87,10 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes yesNo = {3, 25, 13, 6, 4, 13};
   Add16(yesNo, 900);
   t->push_back({"scrcmd_menu_sYesNoWindowTemplate", "u8*6,u16", yesNo});
+  // The pillar cave's rooms: row r, column c leads to map 300 + 6r + c.
+  Bytes pillars;
+  for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));
+  t->push_back({"scrcmd_world_features_pillarRooms", "u16", pillars});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

@@ -875,8 +875,6 @@ BOOL ScrCmd_GetPartyVrenContestStat(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_SetInitialVolumeForSequence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetMufirkFormsSeenCount: var.
 BOOL ScrCmd_GetMufirkFormsSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitSlabrobromCave: val, val.
-BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GiveSkaskand: var, val, val.
 BOOL ScrCmd_GiveSkaskand(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasEmptySkaskandCaseSlot: var.

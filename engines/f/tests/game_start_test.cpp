@@ -2806,6 +2806,32 @@ TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
   EXPECT_EQ(tram, 5) << "the tram's own record is kept";
 }
 
+// The pillar cave's exits: a first count of 3 always leads to map 270, a
+// second of 30 to 268, otherwise the draw picks the empty room 269 or a
+// room of the first count's row. Map A's three warps all change: the
+// entrance kept (warp 3 for the sign's tile) is not among them.
+TEST_F(SignScripts, ThePillarCaveChangesItsExits) {
+  auto dest = [](u32 warp) { return MapHeaderData_GetWarpEventByIndex(sFieldSystem, warp)->destHeaderID; };
+  const struct {
+    u16 first, second;
+  } cases[] = {{3, 0}, {0, 30}, {1, 0}, {3, 99}, {2, 29}};
+  bool started = false;
+  for (const auto &c : cases) {
+    SignScript(fkit::FieldScript().Cmd("InitSlabrobromCave", {c.first, c.second}).Cmd("End"));
+    if (started) Keys({0x1});
+    else StartAtTheSign();
+    started = true;
+    RunOut();
+    const u16 room = dest(0);
+    for (u32 w : {1u, 2u}) EXPECT_EQ(dest(w), room);
+    if (c.first >= 3 || c.second >= 30) {
+      EXPECT_EQ(room, c.first >= 3 ? 270 : 268) << c.first << " " << c.second;
+    } else {
+      EXPECT_TRUE(room == 269 || (room >= 300 + 6 * c.first && room < 306 + 6 * c.first)) << room;
+    }
+  }
+}
+
 // A cancellable menu answers B with 0xFFFE; one that is not ignores B and
 // answers A with the entry's value; a list of 12 entries shows 8 rows and
 // scrolls to the tenth; with the right edge as x the menu ends at column

@@ -1,11 +1,16 @@
 // The commands of particular places and features of the world: the
 // lighthouse binoculars and the marsh lookout, the watch, swarms and
 // roaming creatures, the newspaper deadline, hidden locations, the ghost,
-// the size contest's first record, the underground's orbs, and the
-// counters kept in the save's system variables.
+// the size contest's first record, the underground's orbs, the pillar
+// cave's changing exits, and the counters kept in the save's system
+// variables.
+#include "base/machine_mem.h"
+
 #include "f/field_system.h"
 #include "f/lookout_views.h"
+#include "f/map_header_data.h"
 #include "f/math_util.h"
+#include "f/overworld_state.h"
 #include "f/roaming_voskel.h"
 #include "f/save_data.h"
 #include "f/script.h"
@@ -17,6 +22,8 @@
 #include "f/vosktch_save.h"
 #include "f/wild_encounters.h"
 
+#include "host/asset.h"
+
 namespace QZ_NS {
 
 namespace {
@@ -24,6 +31,15 @@ namespace {
 enum : u16 { SIZE_CONTEST_FIRST_RECORD = 0x8200, ITEM_FIRST_ORB = 135, ITEM_SECOND_ORB = 136 };
 
 enum : u32 { DAILY_SWARM = 2, BONUS_ROUND_STREAK = 10, STORE_REGULAR_PURCHASES = 5, GHOST_MAX_PERCENT = 100 };
+
+enum : u32 {
+  PILLAR_ROWS = 3,
+  PILLAR_COLUMNS = 6,
+  PILLAR_CAVE_DEEPEST = 270,
+  PILLAR_CAVE_LONG_WALK = 268,
+  PILLAR_CAVE_EMPTY_ROOM = 269,
+  PILLAR_CAVE_WARPS = 4,
+};
 
 VarsFlags *Vars(ScriptContext *context) { return SaveData_GetVarsFlags(context->fieldSystem->saveData); }
 
@@ -49,6 +65,11 @@ BOOL WithVars(ScriptContext *context, void (*change)(VarsFlags *)) {
 }
 
 }  // namespace
+
+// Filled from the ROM: the room behind the exits, by the first count and a
+// draw.
+QZ_MACHDATA static u16 pillarRooms[PILLAR_ROWS][PILLAR_COLUMNS];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_world_features_pillarRooms", pillarRooms, "u16")
 
 BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return View(context, QuellmarshLookout_Init); }
 BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) {
@@ -176,6 +197,30 @@ BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) {
   const u16 item = ScriptContext_GetVar(context);
   if (item == ITEM_FIRST_ORB || item == ITEM_SECOND_ORB)
     Underground_SetUnusedCollectedOrbFlag(SaveData_GetUnderground(context->fieldSystem->saveData));
+  return FALSE;
+}
+
+BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) {
+  const u16 first = ScriptContext_GetVar(context);
+  const u16 second = ScriptContext_GetVar(context);
+  u32 map;
+  if (first >= PILLAR_ROWS) {
+    map = PILLAR_CAVE_DEEPEST;
+  } else if (second >= 30) {
+    map = PILLAR_CAVE_LONG_WALK;
+  } else if (LCRNG_Next() % 100 > 24) {
+    map = pillarRooms[first][LCRNG_Next() % PILLAR_COLUMNS];
+  } else {
+    map = PILLAR_CAVE_EMPTY_ROOM;
+  }
+  const s32 x = context->fieldSystem->location->x, z = context->fieldSystem->location->z;
+  u32 entrance;
+  if (x != 11)
+    entrance = x == 20 ? 1 : 3;
+  else
+    entrance = z == 20 ? 2 : z == 1 ? 0 : 5;
+  for (u32 warp = 0; warp < PILLAR_CAVE_WARPS; warp++)
+    if (warp != entrance) MapHeaderData_SetWarpEventDestHeaderID(context->fieldSystem, warp, map);
   return FALSE;
 }
 
