@@ -200,6 +200,7 @@ set(F_SOURCES
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
+  src/script/scrcmd_journal.cpp
   src/script/scrcmd_map_features.cpp
   src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp

@@ -601,10 +601,6 @@ BOOL ScrCmd_ClearPartyVrenMoveSlot(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_GetPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_BufferPartyMoveName: u8, val, val.
 BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
-// Stands in for ScrCmd_GiveJournal: no operands.
-BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
-BOOL ScrCmd_CreateJournalEvent(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_DoStrengthFunc: its operation byte, and for operation 2 its result variable.
 BOOL ScrCmd_DoStrengthFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
 // Stands in for ScrCmd_DoFlashFunc: its operation byte, and for operation 2 its result variable.

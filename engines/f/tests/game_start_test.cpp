@@ -2832,6 +2832,31 @@ TEST_F(SignScripts, ThePillarCaveChangesItsExits) {
   }
 }
 
+// The journal given by a script: the flag, the page opened with a title;
+// an obtained item goes on the page, kind 20 (between the field moves) and
+// an unknown kind put nothing there.
+TEST_F(SignScripts, TheJournalIsGivenAndTakesTheStorysEntries) {
+  SignScript(fkit::FieldScript().Cmd("GiveJournal").Cmd("End"));
+  StartAtTheSign();
+  RunOut();
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_TRUE(SystemFlag_HandleJournalAcquired(SaveData_GetVarsFlags(fs->saveData), SYSTEM_FLAG_OP_CHECK));
+  auto *page = (JournalEntry *)fs->journalEntry;
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->title, 0u);
+  const struct {
+    u16 kind;
+    bool added;
+  } cases[] = {{20, false}, {99, false}, {18, true}};
+  for (const auto &c : cases) {
+    SignScript(fkit::FieldScript().Cmd("CreateJournalEvent", {c.kind, 4, 0, 0, 0}).Cmd("End"));
+    std::vector<u32> before(page->location, page->location + JOURNAL_LOCATION_SLOTS);
+    Keys({0x1});
+    RunOut();
+    EXPECT_EQ(std::vector<u32>(page->location, page->location + JOURNAL_LOCATION_SLOTS) != before, c.added) << c.kind;
+  }
+}
+
 // A cancellable menu answers B with 0xFFFE; one that is not ignores B and
 // answers A with the entry's value; a list of 12 entries shows 8 rows and
 // scrolls to the tenth; with the right edge as x the menu ends at column
