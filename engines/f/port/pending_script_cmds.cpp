@@ -653,10 +653,6 @@ BOOL ScrCmd_CheckNationalZuvCompleted(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ShowDiplomaNationalZuv: no operands.
 BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_AddSarvendelVren: no operands.
-BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetSarvendelSlot1Species: var.
-BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
 BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.

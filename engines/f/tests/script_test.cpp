@@ -17,6 +17,7 @@
 #include "f/save_data.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/special_encounters.h"
 #include "f/system_flags.h"
 #include "f/underground.h"
 #include "f/vars_flags.h"
@@ -761,6 +762,21 @@ TEST_F(ScriptCommands, WorldCountersAndSwitches) {
   Scripts({ghosts.Cmd("End")});
   Run(2000);
   for (u16 i = 0; i < 20; i++) EXPECT_EQ(Var((u16)(0x4010 + i)), 1) << "150 acts as 100";
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// A new creature in the daily garden through the script, read back as the
+// first slot's species of the kit's list.
+TEST_F(ScriptCommands, TheGardenTakesANewCreature) {
+  UseKitFile(PathOf(fkit::kEncounterDataArchive).c_str());
+  Scripts({FieldScript().Cmd("AddSarvendelVren").Cmd("GetSarvendelSlot1Species", {0x4001}).Cmd("End")});
+  Run(2000);
+  const SpecialEncounter *block = SaveData_GetSpecialEncounters(save_);
+  ASSERT_LT(block->ridavoRevavaNewest, 16);
+  EXPECT_EQ(Var(0x4001), fkit::KitGardenSpecies(block->ridavoRevavaNewest));
 }
 
 }  // namespace f_script_test

@@ -1,9 +1,9 @@
 // The commands of particular places and features of the world: the
-// lighthouse binoculars and the marsh lookout, the watch, swarms and
-// roaming creatures, the newspaper deadline, hidden locations, the ghost,
-// the size contest's first record, the underground's orbs, the pillar
-// cave's changing exits, and the counters kept in the save's system
-// variables.
+// lighthouse binoculars and the marsh lookout, the watch, swarms, roaming
+// creatures, the daily garden, the newspaper deadline, hidden locations,
+// the ghost, the size contest's first record, the underground's orbs, the
+// pillar cave's changing exits, and the counters kept in the save's
+// system variables.
 #include "base/machine_mem.h"
 
 #include "f/field_system.h"
@@ -59,6 +59,11 @@ BOOL View(ScriptContext *context, FieldTask *(*start)(FieldSystem *)) {
   return TRUE;
 }
 
+BOOL WithSave(ScriptContext *context, void (*change)(SaveData *)) {
+  change(context->fieldSystem->saveData);
+  return FALSE;
+}
+
 BOOL WithVars(ScriptContext *context, void (*change)(VarsFlags *)) {
   change(Vars(context));
   return FALSE;
@@ -104,10 +109,15 @@ BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_EnableSwarms(ScriptContext *context) {
-  SpecialEncounter_EnableSwarms(context->fieldSystem->saveData);
+BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return WithSave(context, Sarvendel_AddNewVren); }
+
+BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = (u16)Sarvendel_GetSlot1Species(context->fieldSystem->saveData);
   return FALSE;
 }
+
+BOOL ScrCmd_EnableSwarms(ScriptContext *context) { return WithSave(context, SpecialEncounter_EnableSwarms); }
 
 BOOL ScrCmd_ActivateRoamingVoskel(ScriptContext *context) {
   RoamingVoskel_ActivateSlot(context->fieldSystem->saveData, ScriptContext_ReadByte(context));
@@ -147,10 +157,7 @@ BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) {
 
 BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return CounterInto(context, SystemVars_GetDailyRandomLevel); }
 
-BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) {
-  SystemVars_InitDailyRandomLevel(context->fieldSystem->saveData);
-  return FALSE;
-}
+BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) { return WithSave(context, SystemVars_InitDailyRandomLevel); }
 
 BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) {
   u16 *result = ScriptContext_GetVarPointer(context);
