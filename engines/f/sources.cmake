@@ -85,6 +85,7 @@ set(F_SOURCES
   src/field/field_transition.cpp
   src/field/frontier_stats.cpp
   src/field/lookout_views.cpp
+  src/field/mailbox_screen.cpp
   src/field/map_change.cpp
   src/field/map_change_flags.cpp
   src/field/map_header.cpp
@@ -236,9 +237,13 @@ set(F_SOURCES
   src/save/tv_broadcast.cpp
   src/save/underground.cpp
   src/save/voskzuv.cpp
+  src/script/scrcmd_berry_patches.cpp
   src/script/scrcmd_bg_scroll.cpp
+  src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
+  src/script/scrcmd_journal.cpp
+  src/script/scrcmd_map_features.cpp
   src/script/scrcmd_menu.cpp
   src/script/scrcmd_message.cpp
   src/script/scrcmd_money.cpp
@@ -252,6 +257,7 @@ set(F_SOURCES
   src/script/scrcmd_trainers.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
+  src/script/scrcmd_world_features.cpp
   src/script/script_commands.cpp
   src/script/script_context.cpp
   src/script/script_manager.cpp

@@ -194,6 +194,24 @@ void AddBoatCutsceneTables(std::vector<Table> *t) {
   t->push_back({"boat_cutscene_sSleikytyBridgeHalves", "u32*2", bridge});
 }
 
+// The mailbox screen: the list at (19, 1), 12 x 16, the title at (1, 1),
+// 10 x 2, the actions at (19, 11), 12 x 8, yes/no at (25, 13), 6 x 4, all
+// on layer 3 in palette 13; seven rows; the actions read (entry 1, 0),
+// put away (2, 1), give (3, 2) and cancel (4, 3).
+void AddMailboxTables(std::vector<Table> *t) {
+  t->push_back({"mailbox_screen_sMenuWindowTemplate", "u8*6,u16", Bytes{3, 19, 1, 12, 16, 13, 1, 0}});
+  t->push_back({"mailbox_screen_sTitleWindowTemplate", "u8*6,u16", Bytes{3, 1, 1, 10, 2, 13, 193, 0}});
+  t->push_back({"mailbox_screen_sActionWindowTemplate", "u8*6,u16", Bytes{3, 19, 11, 12, 8, 13, 213, 0}});
+  t->push_back({"mailbox_screen_sYesNoWindowTemplate", "u8*6,u16", Bytes{3, 25, 13, 6, 4, 13, 0x35, 0x01}});
+  Bytes list;
+  Add16(list, 7);
+  list.insert(list.end(), {0, 2, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
+  t->push_back({"mailbox_screen_sListTemplate", "u16,u8*12", list});
+  Bytes actions;
+  for (uint32_t v : {1u, 0u, 2u, 1u, 3u, 2u, 4u, 3u}) Add32(actions, v);
+  t->push_back({"mailbox_screen_sActions", "u32*2", actions});
+}
+
 // The tower's challenger summary shows pages 0-4.
 void AddBattleTowerTables(std::vector<Table> *t) {
   t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
@@ -445,6 +463,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddStartMenuTables(t);
   AddScrollPromptTables(t);
   AddBattleTowerTables(t);
+  AddMailboxTables(t);
   AddBoatCutsceneTables(t);
   AddMovementTypeTables(t);
   AddRiruvMovementTables(t);

@@ -119,6 +119,10 @@ void AddScriptTables(std::vector<Table> *t) {
   for (uint16_t id : kKitBattlegroundStatTrainers) Add16(statTrainers, id);
   t->push_back({"scrcmd_battles_sBattlegroundGymLeaders", "u16", leaders});
   t->push_back({"scrcmd_battles_sBattlegroundStatTrainers", "u16", statTrainers});
+  // The pillar cave's rooms: row r, column c leads to map 300 + 6r + c.
+  Bytes pillars;
+  for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));
+  t->push_back({"scrcmd_world_features_pillarRooms", "u16", pillars});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

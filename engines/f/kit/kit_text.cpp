@@ -126,6 +126,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   startMenu[3] = WithSlots("", 1);
   startMenu[11] = WithSlots("BALLS ", 1);
   banks[367] = romfix::FMessageBank(startMenu);
+  // The mailbox screen's title, actions, cancel and messages 0-5 (6-11);
+  // messages 0-2 name the mail's author.
+  Texts mailbox = Numbered("MB", 12);
+  for (uint32_t i : {6u, 7u, 8u}) mailbox[i] = WithSlots("MB" + std::to_string(i) + " ", 1);
+  banks[408] = romfix::FMessageBank(mailbox);
   // The bag's messages: the counting key items' show their numbers.
   Texts bag = Numbered("BAG", 113);
   bag[57] = WithSlots("COINS ", 1);

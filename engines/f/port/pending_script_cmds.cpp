@@ -97,6 +97,88 @@ BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
 BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_PlayHMCutIn: val.
+BOOL ScrCmd_PlayHMCutIn(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ChangeIntoContestAttire: no operands.
+BOOL ScrCmd_ChangeIntoContestAttire(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckPlayerOnBike: var.
+BOOL ScrCmd_CheckPlayerOnBike(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPlayerBike: u8.
+BOOL ScrCmd_SetPlayerBike(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_ForceBicycling: u8.
+BOOL ScrCmd_ForceBicycling(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetPlayerState: var.
+BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPlayerState: u16.
+BOOL ScrCmd_SetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_ChangePlayerState: no operands.
+BOOL ScrCmd_ChangePlayerState(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferPlayerName: u8.
+BOOL ScrCmd_BufferPlayerName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferRivalName: u8.
+BOOL ScrCmd_BufferRivalName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferCounterpartName: u8.
+BOOL ScrCmd_BufferCounterpartName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferPartyVrenSpecies: u8, val.
+BOOL ScrCmd_BufferPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferItemName: u8, val.
+BOOL ScrCmd_BufferItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferPocketName: u8, val.
+BOOL ScrCmd_BufferPocketName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTMHMMoveName: u8, val.
+BOOL ScrCmd_BufferTMHMMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferMoveName: u8, val.
+BOOL ScrCmd_BufferMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferNumber: u8, val.
+BOOL ScrCmd_BufferNumber(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferPartyVrenNickname: u8, val.
+BOOL ScrCmd_BufferPartyVrenNickname(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferVosktchAppName: u8, val.
+BOOL ScrCmd_BufferVosktchAppName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrainerClassName: u8, val.
+BOOL ScrCmd_BufferTrainerClassName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferTrainerClassFromAppearance: u8.
+BOOL ScrCmd_BufferTrainerClassFromAppearance(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferSpeciesNameFromVar: u8, val, u16, u8.
+BOOL ScrCmd_BufferSpeciesNameFromVar(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
+// Stands in for ScrCmd_BufferPlayerStarterSpeciesName: u8.
+BOOL ScrCmd_BufferPlayerStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferRivalStarterSpeciesName: u8.
+BOOL ScrCmd_BufferRivalStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesName: u8.
+BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_BufferUndergroundGoodsName: u8, val.
+BOOL ScrCmd_BufferUndergroundGoodsName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundTrapName: u8, val.
+BOOL ScrCmd_BufferUndergroundTrapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferUndergroundItemName: u8, val.
+BOOL ScrCmd_BufferUndergroundItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_BufferMapName: u8, val.
+BOOL ScrCmd_BufferMapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetTrainerID: var.
+BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartTrainerBattle: val, val.
+BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
+BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
+BOOL ScrCmd_GetTrainerRematchMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_CheckIsTrainerDoubleBattle: var.
+BOOL ScrCmd_CheckIsTrainerDoubleBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_PlayTrainerEncounterBGM: val.
+BOOL ScrCmd_PlayTrainerEncounterBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_BlackOutFromBattle: no operands.
+BOOL ScrCmd_BlackOutFromBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_CheckWonBattle: var.
+BOOL ScrCmd_CheckWonBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_CheckLostBattle: var.
+BOOL ScrCmd_CheckLostBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartDummyTrainerBattle: no operands.
+BOOL ScrCmd_StartDummyTrainerBattle(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_SetTargetTrainerDefeated: no operands.
+BOOL ScrCmd_SetTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_GoToIfTargetTrainerDefeated: off.
+BOOL ScrCmd_GoToIfTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, "w"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -203,12 +285,6 @@ BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_EnableVosktch: no operands.
 BOOL ScrCmd_EnableVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckVosktchEnabled: var.
-BOOL ScrCmd_CheckVosktchEnabled(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_RegisterVosktchApp: val.
-BOOL ScrCmd_RegisterVosktchApp(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckVosktchAppRegistered: val, var.
-BOOL ScrCmd_CheckVosktchAppRegistered(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_135: val.
 BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
@@ -317,20 +393,10 @@ BOOL ScrCmd_PlayDoorCloseAnimation(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetDaycareState: var.
 BOOL ScrCmd_GetDaycareState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForKreflathiaGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PressKreflathiaGymButton: no operands.
 BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveGreikyfaendGymQKLift: no operands.
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForSleikytyGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForKofeslegleGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForKofeslegleGym(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForDougrostoumGym: u8.
-BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PressDougrostoumGymButton: u8.
 BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_OpenBag: u8.
@@ -357,6 +423,10 @@ BOOL ScrCmd_PlantBerry(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_SetBerryWateringState(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HarvestBerry: no operands.
 BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferBerryName: u8, val, val.
+BOOL ScrCmd_BufferBerryName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
+// Stands in for ScrCmd_BufferNatureName: u8, val.
+BOOL ScrCmd_BufferNatureName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -419,8 +489,6 @@ BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_BufferSizeContestRecord: val, val, val.
 BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_InitSizeContestRecord: no operands.
-BOOL ScrCmd_InitSizeContestRecord(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SelectPartyVrenMove: val.
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
@@ -429,6 +497,14 @@ BOOL ScrCmd_GetSelectedPartyVrenMove(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
 BOOL ScrCmd_CreateJournalEvent(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
+// Stands in for ScrCmd_GetPartyVrenMoveCount: var, val.
+BOOL ScrCmd_GetPartyVrenMoveCount(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_ClearPartyVrenMoveSlot: val, val.
+BOOL ScrCmd_ClearPartyVrenMoveSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_GetPartyVrenMove: var, val, val.
+BOOL ScrCmd_GetPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
+// Stands in for ScrCmd_BufferPartyMoveName: u8, val, val.
+BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
 // Stands in for ScrCmd_DoStrengthFunc: its operation byte, and for operation 2 its result variable.
 BOOL ScrCmd_DoStrengthFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
 // Stands in for ScrCmd_DoFlashFunc: its operation byte, and for operation 2 its result variable.
@@ -485,6 +561,10 @@ BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetSarvendelSlot1Species: var.
 BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
+BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.
+BOOL ScrCmd_DeletePartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetFossilCount: var.
 BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy_1F2: no operands.
@@ -503,8 +583,6 @@ BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_205: no operands.
 BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartVothmireLookout: no operands.
-BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
@@ -515,14 +593,18 @@ BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
 BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_InitVothmireTram: no operands.
-BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveVothmireTram: var, u16.
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
 BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPasysneiCounter: var.
 BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_SetPlayerHeightCalculationEnabled: u8.
+BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return LeastOperands(context, "b"); }
+// Stands in for ScrCmd_GetPartyVrenNature: var, val.
+BOOL ScrCmd_GetPartyVrenNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_FindPartySlotWithNature: var, val.
+BOOL ScrCmd_FindPartySlotWithNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.
@@ -531,14 +613,6 @@ BOOL ScrCmd_GetPellowinSquareStepCount(ScriptContext *context) { return LeastOpe
 BOOL ScrCmd_CalcPellowinSquareFoundAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetRandomSeenSpecies: var.
 BOOL ScrCmd_GetRandomSeenSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetNewsPressDeadline: val.
-BOOL ScrCmd_SetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetNewsPressDeadline: var.
-BOOL ScrCmd_GetNewsPressDeadline(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_EnableSwarms: no operands.
-BOOL ScrCmd_EnableSwarms(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ActivateRoamingVoskel: u8.
-BOOL ScrCmd_ActivateRoamingVoskel(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_DoGroupConnectionAction: its function number only (the rest depends on it).
 BOOL ScrCmd_DoGroupConnectionAction(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy21E: no operands.
@@ -611,8 +685,6 @@ BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOp
 BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_GetCapturedFlagCount: var.
-BOOL ScrCmd_GetCapturedFlagCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadPCAnimation: u8.
 BOOL ScrCmd_LoadPCAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_PlayPCBootUpAnimation: u8.
@@ -627,14 +699,6 @@ BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return Leas
 BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetClearInCatchingShowFlag: val.
-BOOL ScrCmd_SetClearInCatchingShowFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckHasEnoughVrenForCatchingShow: var.
-BOOL ScrCmd_CheckHasEnoughVrenForCatchingShow(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MoveCatchingShowVrensToPCBoxes: no operands.
-BOOL ScrCmd_MoveCatchingShowVrensToPCBoxes(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CalcCatchingShowPoints: val, var.
-BOOL ScrCmd_CalcCatchingShowPoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowAccessoryShop: no operands.
 BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_258: no operands.
@@ -643,12 +707,8 @@ BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PlayHallOfFameHealingAnimation: val.
 BOOL ScrCmd_PlayHallOfFameHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForPlatformLift: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TriggerPlatformLift: no operands.
 BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap: var.
-BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
 BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
@@ -659,18 +719,10 @@ BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_ChangeFlybrouForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartySiaskaexGenderCount: var.
 BOOL ScrCmd_CheckPartySiaskaexGenderCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HideVosktch: no operands.
-BOOL ScrCmd_HideVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowVosktch: no operands.
-BOOL ScrCmd_ShowVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_267: val.
 BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ClearPasysneiCounter: no operands.
-BOOL ScrCmd_ClearPasysneiCounter(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetHiddenLocation: val, u8.
-BOOL ScrCmd_SetHiddenLocation(ScriptContext *context) { return LeastOperands(context, "hb"); }
 // Stands in for ScrCmd_OpenVabaeloTabletNamingScreen: var.
 BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
@@ -679,30 +731,18 @@ BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDailyRandomLevel: var.
 BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_GetPartyVrenLevel: var, val.
+BOOL ScrCmd_GetPartyVrenLevel(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UseQuellmarkLighthouseBinoculars: no operands.
-BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitDailyRandomLevel: no operands.
-BOOL ScrCmd_InitDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_27C: u16, val.
 BOOL ScrCmd_27C(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_TryBufferAndUnlockRandomToughWord: var, val.
 BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckIsDepartmentStoreRegular: var.
-BOOL ScrCmd_CheckIsDepartmentStoreRegular(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
 BOOL ScrCmd_CheckAllToughWordsUnlocked(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetMufirkFormsSeenCount: var.
 BOOL ScrCmd_GetMufirkFormsSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitSlabrobromCave: val, val.
-BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetUndergroundItemsGivenAway: var.
-BOOL ScrCmd_GetUndergroundItemsGivenAway(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetUndergroundFossilsUnearthed: var.
-BOOL ScrCmd_GetUndergroundFossilsUnearthed(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetUndergroundTrapsSet: var.
-BOOL ScrCmd_GetUndergroundTrapsSet(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GiveSkaskand: var, val, val.
 BOOL ScrCmd_GiveSkaskand(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasEmptySkaskandCaseSlot: var.
@@ -721,10 +761,6 @@ BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(co
 BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetDayCarePartyMenuResult: var, var.
 BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckShouldShowGhost: u8, var.
-BOOL ScrCmd_CheckShouldShowGhost(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetUndergroundTalkCounter: var.
-BOOL ScrCmd_GetUndergroundTalkCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattlePoints: u8, u8.
 BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
 // Stands in for ScrCmd_HideBattlePoints: no operands.
@@ -749,6 +785,8 @@ BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return Least
 BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
 BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
+// Stands in for ScrCmd_StartTagBattle: val, val, val.
+BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
@@ -797,8 +835,6 @@ BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenFrontierRecordsApp: val, val, val.
 BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForSoparonGym: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
@@ -875,6 +911,16 @@ BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) { return Le
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv: no operands.
 BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) { return LeastOperands(context, ""); }
+// Stands in for ScrCmd_BufferStatName: u8, val.
+BOOL ScrCmd_BufferStatName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_2F1: val, val.
+BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
+// Stands in for ScrCmd_BufferTrainerName: u8, val.
+BOOL ScrCmd_BufferTrainerName(ScriptContext *context) { return LeastOperands(context, "bh"); }
+// Stands in for ScrCmd_GetRandomBattlegroundTrainers: var, var, var, var.
+BOOL ScrCmd_GetRandomBattlegroundTrainers(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
+// Stands in for ScrCmd_BufferValuePaddingDigits: u8, u32, u8, u8.
+BOOL ScrCmd_BufferValuePaddingDigits(ScriptContext *context) { return LeastOperands(context, "bwbb"); }
 // Stands in for ScrCmd_2F6: val, val, var.
 BOOL ScrCmd_2F6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2F7: var.

@@ -132,6 +132,11 @@ void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32
   BoxVoskel_SetValue(box, VOSKEL_VALUE_OT_GENDER, &gender);
 }
 
+// Stands in for UpdateVrenStatusAndTrainerInfo: the boxed part's, a park creature met at place 55.
+void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId) {
+  UpdateBoxVrenStatusAndTrainerInfo(Voskel_GetBoxVoskel(creature), trainer, reason, reason == 2 ? 55 : location, heapId);
+}
+
 // Stands in for ov22_022591E0.
 s32 ov22_022591E0(void *) { return 0; }
 // Stands in for ov22_02259250.
@@ -628,6 +633,27 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
+// Stand in for the mail application: it ends in its first step and writes
+// nothing.
+struct MailAppArgs {
+  u32 kind;
+};
+static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
+  MailAppArgs *args = (MailAppArgs *)Heap_Alloc(HEAP_FIELD, sizeof(MailAppArgs));
+  if (!args) return nullptr;
+  args->kind = 0;
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+  return args;
+}
+MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
+MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
+BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
+void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
+void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
+// Stand in for the computer's animation: none loaded, none played.
+void FieldSystem_UnloadAnimation(FieldSystem *, u32) {}
+void FieldSystem_LoadPCAnimation(FieldSystem *, u32) {}
+void FieldSystem_PlayPCBootUpAnimation(FieldSystem *, u32) {}
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);

@@ -1,7 +1,7 @@
 // The field's berry patches: the reads and flags of patch objects over
 // sound and damaged records, planting and harvest through the bag, time
 // with and without the field map, sight starting growth, and the watering
-// walk along a row.
+// walk along a row; the patch scripts' commands.
 #include "f/berry_patch_manager.h"
 
 #include "fx/fx_trig.h"
@@ -12,7 +12,11 @@
 #include "f/map_object.h"
 #include "f/misc_save_block.h"
 #include "f/terrain_collision.h"
+#include "f/game_records.h"
+#include "f/script.h"
+#include "f/vars_flags.h"
 #include "field_fixture.h"
+#include "script_fixture.h"
 
 using namespace QZ_NS;
 
@@ -225,6 +229,73 @@ TEST_F(BerryWatering, ABlockedSideStepIsAnIdleFrame) {
   EXPECT_EQ(Hold(PAD_KEY_LEFT, 200), 1 + 91 + 1u);
   EXPECT_EQ(PlayerAvatar_GetXPos(fieldSystem_->playerAvatar), kX);
   EXPECT_EQ(patches_[61].moisture, 10);
+}
+
+// A patch's script run as common script 2000 from the patch object, or
+// from none.
+class BerryPatchScripts : public BerryPatchField {
+ protected:
+  void SetUp() override {
+    BerryPatchField::SetUp();
+    for (const char *f : {"a/0/1/0", "a/0/2/6"}) UseKitFile(f);
+  }
+  void Run(const fkit::FieldScript &script, MapObject *patch) {
+    ASSERT_TRUE(ftest::WriteCommonScripts({script}));
+    ScriptManager_Set(fieldSystem_, 2000, patch);
+    ASSERT_GT(RunTasks(), 0u);
+  }
+  u16 &Var(u16 id) { return *VarsFlags_GetVarAddress(Vars(), id); }
+  GameRecords *Records() { return SaveData_GetGameRecords(save_); }
+};
+
+// Mulch, planting and the reads go to the talked-to patch; planting counts
+// in the records; a harvest fills the bag and scores; watering walks and
+// ends with the script.
+TEST_F(BerryPatchScripts, ThePatchScriptPlantsReadsWatersAndHarvests) {
+  MapObject *a = Patch(kX, kZ - 1, 12);
+  const u32 planted = GameRecords_GetRecordValue(Records(), 4);
+  Run(fkit::FieldScript()
+          .Cmd("SetBerryMulch", {96})
+          .Cmd("PlantBerry", {149})
+          .Cmd("GetBerryGrowthStage", {0x4001})
+          .Cmd("GetBerryItemID", {0x4002})
+          .Cmd("GetBerryMulchType", {0x4003})
+          .Cmd("GetBerryMoisture", {0x4004})
+          .Cmd("GetBerryYield", {0x4005})
+          .Cmd("End"),
+      a);
+  EXPECT_EQ(patches_[12].berryId, 1);
+  EXPECT_EQ(patches_[12].mulch, 2);
+  EXPECT_EQ(GameRecords_GetRecordValue(Records(), 4), planted + 1);
+  const u16 reads[] = {1, 149, 96, 2, 0};  // moisture 100 reads as wet, 2
+  for (u16 i = 0; i < 5; i++) EXPECT_EQ(Var((u16)(0x4001 + i)), reads[i]) << "variable " << 0x4001 + i;
+
+  patches_[12].moisture = 10;
+  Run(fkit::FieldScript().Cmd("SetBerryWateringState", {0}).Cmd("SetBerryWateringState", {1}).Cmd("End"), a);
+  EXPECT_EQ(patches_[12].moisture, 100) << "the patch ahead is watered";
+
+  patches_[12] = {1, 5, 100, 0, 0, 0, 7, 80, 3, 2, 1};
+  const u32 score = GameRecords_GetTrainerScore(Records());
+  Run(fkit::FieldScript().Cmd("HarvestBerry").Cmd("End"), a);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(save_), 149, HEAP_FIELD), 7);
+  EXPECT_EQ(patches_[12].berryId, 0);
+  EXPECT_GT(GameRecords_GetTrainerScore(Records()), score);
+}
+
+// Started without an object the script has no patch: reads give 0, a
+// planting changes and counts nothing, with a line.
+TEST_F(BerryPatchScripts, AScriptWithoutAPatchObjectDoesNothing) {
+  Patch(kX, kZ - 1, 0);
+  const u32 planted = GameRecords_GetRecordValue(Records(), 4);
+  Var(0x4001) = 9;
+  testing::internal::CaptureStderr();
+  Run(fkit::FieldScript().Cmd("PlantBerry", {149}).Cmd("GetBerryItemID", {0x4001}).Cmd("HarvestBerry").Cmd("End"),
+      nullptr);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("a berry command without a patch object; nothing done"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4001), 0);
+  EXPECT_EQ(patches_[0].berryId, 0);
+  EXPECT_EQ(GameRecords_GetRecordValue(Records(), 4), planted);
 }
 
 } // namespace f_berry_patch_manager_test

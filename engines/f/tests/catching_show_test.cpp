@@ -17,10 +17,14 @@
 #include "f/party.h"
 #include "f/rtc.h"
 #include "f/save_data.h"
+#include "f/script.h"
+#include "f/system_flags.h"
 #include "f/trainer_data.h"
 #include "f/voskel.h"
+#include "f/voskzuv.h"
 
 #include "field_fixture.h"
+#include "script_fixture.h"
 
 using namespace QZ_NS;
 
@@ -38,6 +42,7 @@ class CatchingShowGame : public ftest::FieldMapTest {
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 57u, 58u, 59u, 137u, (u32)CATCHING_SHOW_PARK_ARCHIVE}) UseKitFile(PathOf(a).c_str());
+    for (const char *f : {"a/0/1/0", "a/0/2/6"}) UseKitFile(f);
     gFieldLeastBattleResult = 1;
     LoadSaved({(s32)fkit::kMapA, -1, kFloorX, kFloorZ, 0});
   }
@@ -57,6 +62,13 @@ class CatchingShowGame : public ftest::FieldMapTest {
     }
     Heap_Free(z);
   }
+  // Runs the script as common script 2000 through the field's frames.
+  void RunScript(const fkit::FieldScript &script) {
+    ASSERT_TRUE(ftest::WriteCommonScripts({script}));
+    ScriptManager_Set(fieldSystem_, 2000, nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+  }
+  u16 &Var(u16 id) { return *VarsFlags_GetVarAddress(Vars(), id); }
   // Steps on the tile until an encounter starts, at most `limit`; the
   // steps taken, 0 when none started.
   u32 StepUntilMet(s32 x, s32 z, u32 limit = 200) {
@@ -175,6 +187,86 @@ TEST_F(CatchingShowGame, TimePointsRunOutAtAThousandSeconds) {
     EXPECT_EQ(CatchingShow_GetTimePoints(fieldSystem_), c.points) << c.minutes * 60 + c.seconds;
     EXPECT_GT(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)), score);
   }
+}
+
+// The show through its commands: five waiting is not enough, six is; the
+// start sets the park flag, the end clears it; the total is the sum of
+// the three scores read together, and an unknown score or operation
+// changes nothing.
+TEST_F(CatchingShowGame, ScriptsStartScoreAndEndTheShow) {
+  using fkit::FieldScript;
+  const FieldScript count = FieldScript().Cmd("CheckHasEnoughVrenForCatchingShow", {0x4001}).Cmd("End");
+  Transfer({1, 2, 3, 9, 5});
+  Var(0x4001) = 9;
+  RunScript(count);
+  EXPECT_EQ(Var(0x4001), 0) << "five waiting";
+  Transfer({1, 2, 3, 9, 5, 4});
+  RunScript(count);
+  EXPECT_EQ(Var(0x4001), 1) << "six waiting";
+
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  InitRTC();
+  RunScript(FieldScript().Cmd("SetClearInCatchingShowFlag", {0}).Cmd("End"));
+  EXPECT_TRUE(SystemFlag_CheckInOmbrisk(Vars()));
+  EXPECT_EQ(FieldSystem_GetParkBallCount(fieldSystem_), 6u) << "the show started";
+  ASSERT_NE(StepUntilMet(kWaterX, kWaterZ), 0u);
+  EXPECT_EQ(Battle(4), 9u);
+
+  gAsserts = 0;
+  RunScript(FieldScript().Cmd("SetClearInCatchingShowFlag", {2}).Cmd("End"));
+  EXPECT_EQ(gAsserts, 1u) << "operation 2 is a script error";
+  EXPECT_TRUE(SystemFlag_CheckInOmbrisk(Vars())) << "and changes nothing";
+
+  Var(0x4006) = 77;
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 10);
+  InitRTC();
+  RunScript(FieldScript()
+                .Cmd("SetClearInCatchingShowFlag", {1})
+                .Cmd("CalcCatchingShowPoints", {0, 0x4002})
+                .Cmd("CalcCatchingShowPoints", {1, 0x4003})
+                .Cmd("CalcCatchingShowPoints", {2, 0x4004})
+                .Cmd("CalcCatchingShowPoints", {3, 0x4005})
+                .Cmd("CalcCatchingShowPoints", {4, 0x4006})
+                .Cmd("End"));
+  EXPECT_FALSE(SystemFlag_CheckInOmbrisk(Vars()));
+  EXPECT_EQ(Var(0x4002), CatchingShow_CalcCatchingPoints(fieldSystem_));
+  EXPECT_EQ(Var(0x4003), 1980) << "ten seconds";
+  EXPECT_EQ(Var(0x4005), Var(0x4002) + Var(0x4003) + Var(0x4004));
+  EXPECT_EQ(Var(0x4006), 77) << "score 4 leaves its variable alone";
+}
+
+// The six waiting go into the boxes from the current one on, met at place
+// 55, counted as caught, and the transfer block is cleared; with room for
+// four the other two stay waiting, with a line, instead of being lost.
+TEST_F(CatchingShowGame, TheCaughtCreaturesMoveIntoTheBoxes) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(save_);
+  auto *transfer = (OmbriskTransfer *)SaveData_GetOmbriskTransfer(save_);
+  const fkit::FieldScript move = fkit::FieldScript().Cmd("MoveCatchingShowVrensToPCBoxes").Cmd("End");
+  PCBoxes_SetCurrentBox(boxes, 17);
+  Transfer({1, 2, 3, 9, 5, 4});
+  RunScript(move);
+  EXPECT_EQ(PCBoxes_CountVrensInBox(boxes, 17), 6u) << "the current box first";
+  EXPECT_EQ(GetOmbriskTransferVrenCount(transfer), 0u);
+  BoxVoskel *first = &boxes->voskel[17][0];
+  EXPECT_EQ(BoxVoskel_GetValue(first, VOSKEL_VALUE_SPECIES, nullptr), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(first, VOSKEL_VALUE_MET_LOCATION, nullptr), 55u);
+  for (u16 species : {1, 2, 3, 9, 5, 4})
+    EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save_), species)) << species;
+
+  // Fill every box but four places.
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, 7, 5);
+  while (PCBoxes_CountAllBoxVrens(boxes) < MAX_PC_BOXES * MAX_VRENS_PER_BOX - 4)
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVren(boxes, Voskel_GetBoxVoskel(z)));
+  Heap_Free(z);
+  Transfer({1, 2, 3, 9, 5, 4});
+  testing::internal::CaptureStderr();
+  RunScript(move);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("no room in the boxes for transfer slot 4; it stays waiting"), std::string::npos) << lines;
+  EXPECT_EQ(PCBoxes_CountAllBoxVrens(boxes), (u32)MAX_PC_BOXES * MAX_VRENS_PER_BOX);
+  EXPECT_EQ(GetOmbriskTransferVrenCount(transfer), 2u);
+  EXPECT_EQ(Voskel_GetValue(&transfer->voskel[5], VOSKEL_VALUE_SPECIES, nullptr), 4u);
 }
 
 }  // namespace f_catching_show_test

@@ -26,6 +26,7 @@
 #include "f/bag.h"
 #include "f/bag_app.h"
 #include "f/berry_patches.h"
+#include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
 #include "f/area_data.h"
@@ -111,6 +112,9 @@
 #include "f/small_save_blocks.h"
 #include "f/lookout_views.h"
 #include "f/boat_cutscene.h"
+#include "f/item.h"
+#include "f/mail.h"
+#include "f/mailbox_screen.h"
 #include "f/map_prop.h"
 #include "f/terrain_collision.h"
 #include "g3d_resfix.h"
@@ -2374,97 +2378,6 @@ TEST_F(GameStart, TheDaysDullTheHeldBadgesAndTheSaveKeepsTheirPolish) {
   EXPECT_EQ(polishNow(), (std::vector<u32>{70, 0, 150})) << "the same day: nothing more";
 }
 
-// The marsh lookout from map A (its views all on the player's own spot
-// here): five views, each closing after 60 frames without input, on A
-// at once and never on B; the watch hidden from the first view to the
-// way home; the player hidden in the views and back on his tile after.
-TEST_F(GameStart, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1);
-  ASSERT_NE(avatar, nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
-  const u32 heapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  ASSERT_NE(QuellmarshLookout_Init(fs), nullptr);
-  // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
-  // on its 20th; the rest run out.
-  std::vector<u32> viewFrames;
-  u32 inView = 0, frames = 0;
-  bool watchHiddenInViews = true;
-  while (fs->task && frames++ < 3000) {
-    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
-    const bool viewing = player && MapObject_IsHidden(player);
-    u32 keys = 0;
-    if (viewing) {
-      inView++;
-      const u32 view = (u32)viewFrames.size();
-      if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
-      if (inView == 20 && view == 2) keys = 0x2;
-      watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
-      EXPECT_TRUE(fs->temporaryMapChange);
-    } else if (inView) {
-      viewFrames.push_back(inView);
-      inView = 0;
-    }
-    Press(keys);
-    ASSERT_EQ(Passes(1), "");
-  }
-  Press(0);
-  EXPECT_EQ(fs->task, nullptr);
-  ASSERT_EQ(viewFrames.size(), 5u);
-  EXPECT_TRUE(watchHiddenInViews);
-  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
-  EXPECT_FALSE(fs->temporaryMapChange);
-  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
-  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
-  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
-  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree);
-  EXPECT_GT(viewFrames[0], viewFrames[1]) << "A closes it early";
-  EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
-  EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
-  EXPECT_EQ(viewFrames[0], viewFrames[3]);
-}
-
-// The lighthouse binoculars from map A: the view on map 172 stays open
-// under other keys and closes on B; the player comes back on map 164 at
-// the tile he stood on, facing up, shown, with the watch back.
-TEST_F(GameStart, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  FieldSystem *fs = sFieldSystem;
-  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
-  ASSERT_NE(UseKelwickLighthouseBinoculars(fs), nullptr);
-  u32 viewing = 0, frames = 0;
-  s32 viewMap = -1;
-  while (fs->task && frames++ < 2000) {
-    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
-    u32 keys = 0;
-    if (player && MapObject_IsHidden(player)) {
-      viewing++;
-      viewMap = fs->location->mapId;
-      EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
-      keys = viewing == 40 ? 0x2 : viewing % 2 ? 0x400 : 0;  // X held on and off, then B
-    }
-    Press(keys);
-    ASSERT_EQ(Passes(1), "");
-  }
-  Press(0);
-  EXPECT_EQ(fs->task, nullptr);
-  EXPECT_EQ(viewMap, (s32)LIGHTHOUSE_VIEW_MAP);
-  EXPECT_GE(viewing, 40u) << "X leaves the view open";
-  EXPECT_LT(viewing, 60u);
-  EXPECT_EQ(fs->location->mapId, (s32)LIGHTHOUSE_MAP);
-  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
-  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 5);
-  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 0);
-  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
-  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
-  EXPECT_FALSE(fs->temporaryMapChange);
-}
-
 // Departures of kinds 0 and 1 have no ship: the fade starts at once, the
 // field map ends, the voyage scene runs as an application, and the field
 // starts at the destination facing the arrival direction. Kinds 2 and 3
@@ -2683,6 +2596,187 @@ TEST_F(Ships, WithoutTheBridgeHalvesTheHarbourDepartureStillArrives) {
   for (u32 f = 0; f < 1200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+}
+
+// The PC's mailbox as a script opens it, over map A, with mail saved in
+// the slots a case gives (type 3 unless given, the author's name "AB",
+// female when the slot is odd).
+BOOL MailboxScript(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    *state = 1;
+    MailboxScreen_Start(task);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+class MailboxGame : public GameStart {
+ protected:
+  void Open(const std::vector<u32> &slots, u8 type = 3) {
+    UseKitFile("a/0/8/5");  // the list's arrows
+    std::vector<Mail> box(MAILBOX_SLOTS);
+    for (u32 i = 0; i < MAILBOX_SLOTS; i++) {
+      Mail &m = box[i];
+      std::memset(&m, 0, sizeof m);
+      m.type = MAIL_TYPE_NONE;
+      for (u16 &c : m.trainerName) c = 0xFFFF;
+      if (std::find(slots.begin(), slots.end(), i) == slots.end()) continue;
+      m.type = type;
+      m.trainerGender = (u8)(i % 2);
+      m.trainerName[0] = 0x012B, m.trainerName[1] = 0x012C;
+    }
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+    player.z = player.initialZ = (int16_t)(z0 + 5), player.facing = player.moving = 1;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 5, 1}, {player}, 1, {}, 1, 0, nullptr, 0, 14,
+               {Saved(15, 0, box.data(), box.size())});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, MailboxScript, nullptr), nullptr);
+    ASSERT_EQ(Passes(30), "");
+    ASSERT_NE(sFieldSystem->task, nullptr) << "the script waits for the screen";
+  }
+  // Keys, each tapped and followed by frames for the screen to answer.
+  void Keys(const std::vector<u32> &keys, u32 frames = 40) {
+    for (u32 k : keys) {
+      Tap(k);
+      ASSERT_EQ(Passes(frames), "");
+    }
+  }
+  bool Closed() {
+    for (u32 f = 0; f < 60 && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return sFieldSystem->task == nullptr && HeapExp_FndGetTotalFreeSize(HEAP_FIELD) == fieldFree_;
+  }
+  Mailbox *Box() { return SaveData_GetMailbox(sFieldSystem->saveData); }
+  bool Stored(u32 slot) { return Mail_IsValid(&Box()->mail[slot]); }
+  u16 InBag(u16 item) { return Bag_GetItemQuantity(SaveData_GetBag(sFieldSystem->saveData), item, HEAP_FIELD); }
+  u32 fieldFree_ = 0;
+};
+
+// An empty mailbox lists only the cancel item: A on it closes the screen
+// and the script goes on; B closes it as well.
+TEST_F(MailboxGame, AnEmptyMailboxListsOnlyCancelAndAOrBClosesIt) {
+  for (u32 key : {0x1u, 0x2u}) {
+    SCOPED_TRACE(key);
+    TearDown();
+    SetUp();
+    Open({});
+    Keys({key});
+    EXPECT_TRUE(Closed());
+  }
+}
+
+// Put away, then no to writing: the mail goes into the bag as its item,
+// the mailbox slot is cleared, the list keeps the other mail.
+TEST_F(MailboxGame, PuttingMailAwayWithoutWritingAddsItsItemToTheBag) {
+  Open({2, 5});
+  const u16 item = Item_ForMailType(3);
+  const u16 before = InBag(item);
+  // The first mail; put away (second action); yes; then no; the message.
+  Keys({0x1, 0x80, 0x1}, 60);
+  Keys({0x1}, 60);   // yes, put it away
+  Keys({0x80, 0x1}, 60);  // no, do not write
+  Keys({0x1}, 40);   // the message read
+  EXPECT_FALSE(Stored(2));
+  EXPECT_TRUE(Stored(5));
+  EXPECT_EQ(InBag(item), before + 1);
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// A saved mail of design 40 (past the 12 there are) is listed as design
+// 0, with one line: putting it away gives design 0's item.
+TEST_F(MailboxGame, AMailDesignPastTheTableReadsAsDesignZero) {
+  testing::internal::CaptureStderr();
+  Open({6}, 40);
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("mailbox slot 6 has mail design 40; read as design 0"), std::string::npos) << lines;
+  const u16 item = Item_ForMailType(0);
+  const u16 before = InBag(item);
+  Keys({0x1, 0x80, 0x1, 0x1, 0x80, 0x1, 0x1}, 60);
+  EXPECT_EQ(InBag(item), before + 1);
+  EXPECT_FALSE(Stored(6));
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// Nine mails scroll the list of seven rows: putting the last one away
+// moves the scroll position up one, so the cursor's row now holds the
+// eighth mail (and not the cancel item), which goes the same way.
+TEST_F(MailboxGame, PuttingAwayTheLastOfAScrolledListKeepsTheCursorOnAMail) {
+  Open({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  Keys({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, 4);
+  const std::vector<u32> putAway = {0x1, 0x80, 0x1, 0x1, 0x80, 0x1, 0x1};
+  Keys(putAway, 60);
+  EXPECT_FALSE(Stored(8));
+  EXPECT_TRUE(Stored(7));
+  Keys(putAway, 60);
+  EXPECT_FALSE(Stored(7)) << "the cursor's row held the eighth mail";
+  EXPECT_TRUE(Stored(6));
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
+}
+
+// The visits that leave the field: reading comes back to the list with
+// the mail kept; write-and-give with no creature chosen (the party menu
+// does not confirm) comes back and puts the mail in the bag instead.
+TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway) {
+  const struct {
+    const char *what;
+    std::vector<u32> keys;
+    bool stored;
+    u16 added;
+  } cases[] = {{"read", {0x1, 0x1}, true, 0}, {"write and give", {0x1, 0x80, 0x1, 0x1, 0x1}, false, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Open({3});
+    const u16 item = Item_ForMailType(3);
+    const u16 before = InBag(item);
+    bool stopped = false;
+    for (u32 k : c.keys) {
+      Tap(k);
+      for (u32 f = 0; f < 120; f++) {
+        ASSERT_EQ(Passes(1), "");
+        stopped = stopped || !sFieldSystem->runningFieldMap;
+      }
+    }
+    EXPECT_TRUE(stopped) << "the field map stopped for the visit";
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
+    if (!c.stored) Keys({0x1});  // the bag's message read
+    EXPECT_EQ(Stored(3), c.stored);
+    EXPECT_EQ(InBag(item), before + c.added);
+    Keys({0x2});
+    EXPECT_TRUE(Closed());
+  }
+}
+
+// Give with no creature chosen (the party menu leaves slot 7): the field
+// map stops for it and comes back, message 5, and the mail stays.
+TEST_F(MailboxGame, GivingWithNoCreatureChosenLeavesTheMailInPlace) {
+  Open({4});
+  gFieldLeastPartyMenuSlot = 7;
+  bool stopped = false;
+  Keys({0x1}, 60);
+  Tap(0x80);
+  Tap(0x80);
+  Tap(0x1);
+  for (u32 f = 0; f < 200; f++) {
+    ASSERT_EQ(Passes(1), "");
+    stopped = stopped || !sFieldSystem->runningFieldMap;
+  }
+  EXPECT_TRUE(stopped) << "the field map stopped for the party menu";
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  Keys({0x1}, 40);  // message 5 read
+  EXPECT_TRUE(Stored(4));
+  Keys({0x2});
+  EXPECT_TRUE(Closed());
 }
 
 // A planted patch and one never seen, saved with the game clock: the
@@ -3345,6 +3439,12 @@ class SignScripts : public GameStart {
     Keys({0x1});
     ASSERT_EQ(Passes(frames), "");
   }
+  // The sign's script as `command` and End, started; it runs on.
+  void StartOneCommand(const char *command) {
+    SignScript(fkit::FieldScript().Cmd(command).Cmd("End"));
+    StartAtTheSign(0);
+    ASSERT_NE(sFieldSystem->task, nullptr) << "the script runs";
+  }
   void Keys(const std::vector<u32> &keys) {
     for (u32 k : keys) {
       Press(k);
@@ -3363,6 +3463,192 @@ class SignScripts : public GameStart {
   u32 fieldFree_ = 0;
   s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
 };
+
+// The marsh lookout opened by map A's sign script (its views all on the
+// player's own spot here): five views, each closing after 60 frames
+// without input, on A at once and never on B; the watch hidden from the first view to the
+// way home; the player hidden in the views and back on his tile after.
+TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  StartOneCommand("StartVothmireLookout");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  const u32 heapFree = fieldFree_;
+  // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
+  // on its 20th; the rest run out.
+  std::vector<u32> viewFrames;
+  u32 inView = 0, frames = 0;
+  bool watchHiddenInViews = true;
+  while (fs->task && frames++ < 3000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    const bool viewing = player && MapObject_IsHidden(player);
+    u32 keys = 0;
+    if (viewing) {
+      inView++;
+      const u32 view = (u32)viewFrames.size();
+      if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
+      if (inView == 20 && view == 2) keys = 0x2;
+      watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
+      EXPECT_TRUE(fs->temporaryMapChange);
+    } else if (inView) {
+      viewFrames.push_back(inView);
+      inView = 0;
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  ASSERT_EQ(viewFrames.size(), 5u);
+  EXPECT_TRUE(watchHiddenInViews);
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 3);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heapFree) << "the lookout's and the script's heap back";
+  EXPECT_GT(viewFrames[0], viewFrames[1]) << "A closes it early";
+  EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
+  EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
+  EXPECT_EQ(viewFrames[0], viewFrames[3]);
+}
+
+// The lighthouse binoculars opened by map A's sign script: the view on
+// map 172 stays open under other keys and closes on B; the player comes back on map 164 at
+// the tile he stood on, facing up, shown, with the watch back.
+TEST_F(SignScripts, TheLighthouseBinocularsCloseOnBAndReturnToMap164AtTheTile) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  StartOneCommand("UseQuellmarkLighthouseBinoculars");
+  FieldSystem *fs = sFieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  u32 viewing = 0, frames = 0;
+  s32 viewMap = -1;
+  while (fs->task && frames++ < 2000) {
+    const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
+    u32 keys = 0;
+    if (player && MapObject_IsHidden(player)) {
+      viewing++;
+      viewMap = fs->location->mapId;
+      EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
+      keys = viewing == 40 ? 0x2 : viewing % 2 ? 0x400 : 0;  // X held on and off, then B
+    }
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+  }
+  Press(0);
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(viewMap, (s32)LIGHTHOUSE_VIEW_MAP);
+  EXPECT_GE(viewing, 40u) << "X leaves the view open";
+  EXPECT_LT(viewing, 60u);
+  EXPECT_EQ(fs->location->mapId, (s32)LIGHTHOUSE_MAP);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 4);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), z0 + 3);
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(fs->playerAvatar), 0);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+  EXPECT_FALSE(fs->temporaryMapChange);
+}
+
+// Each feature's command claims the saved map-feature area for its id;
+// the tram's keeps its state while the area is its own and starts at
+// location 2 after another's; the lift entered on map A was not used.
+TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
+  const struct {
+    const char *command;
+    std::vector<romfix::ScriptArg> args;
+    u32 id;
+  } cases[] = {{"InitPersistedMapFeaturesForKreflathiaGym", {}, 1},
+               {"InitPersistedMapFeaturesForGreikyfaendGym", {}, 2},
+               {"InitPersistedMapFeaturesForSleikytyGym", {}, 3},
+               {"InitPersistedMapFeaturesForKofeslegleGym", {}, 4},
+               {"InitPersistedMapFeaturesForDougrostoumGym", {1}, 5},
+               {"InitVothmireTram", {}, 6},
+               {"InitPersistedMapFeaturesForPlatformLift", {}, 7},
+               {"InitPersistedMapFeaturesForSoparonGym", {}, 8},
+               {"InitPersistedMapFeaturesForRididirozoRiruv", {}, 9},
+               {"InitPersistedMapFeaturesForVilla", {}, 10}};
+  auto features = [] { return (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData); };
+  bool started = false;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    fkit::FieldScript script;
+    script.Cmd(c.command, c.args);
+    if (c.id == 7) script.Cmd("CheckPlatformLiftNotUsedWhenEnteredMap", {0x4001});
+    SignScript(script.Cmd("End"));
+    if (started) Keys({0x1});
+    else StartAtTheSign();
+    started = true;
+    RunOut();
+    EXPECT_EQ(PersistedMapFeatures_GetID(features()), c.id);
+    if (c.id == 7) {
+      EXPECT_EQ(Var(0x4001), 1);
+    }
+  }
+  SignScript(fkit::FieldScript().Cmd("InitVothmireTram").Cmd("End"));
+  u16 tram = 0;
+  Keys({0x1});
+  RunOut();
+  std::memcpy(&tram, PersistedMapFeatures_GetBuffer(features(), 6), 2);
+  EXPECT_EQ(tram, 2) << "a new record";
+  tram = 5;
+  std::memcpy(PersistedMapFeatures_GetBuffer(features(), 6), &tram, 2);
+  Keys({0x1});
+  RunOut();
+  std::memcpy(&tram, PersistedMapFeatures_GetBuffer(features(), 6), 2);
+  EXPECT_EQ(tram, 5) << "the tram's own record is kept";
+}
+
+// The pillar cave's exits: a first count of 3 always leads to map 270, a
+// second of 30 to 268, otherwise the draw picks the empty room 269 or a
+// room of the first count's row. Map A's three warps all change: the
+// entrance kept (warp 3 for the sign's tile) is not among them.
+TEST_F(SignScripts, ThePillarCaveChangesItsExits) {
+  auto dest = [](u32 warp) { return MapHeaderData_GetWarpEventByIndex(sFieldSystem, warp)->destHeaderID; };
+  const struct {
+    u16 first, second;
+  } cases[] = {{3, 0}, {0, 30}, {1, 0}, {3, 99}, {2, 29}};
+  bool started = false;
+  for (const auto &c : cases) {
+    SignScript(fkit::FieldScript().Cmd("InitSlabrobromCave", {c.first, c.second}).Cmd("End"));
+    if (started) Keys({0x1});
+    else StartAtTheSign();
+    started = true;
+    RunOut();
+    const u16 room = dest(0);
+    for (u32 w : {1u, 2u}) EXPECT_EQ(dest(w), room);
+    if (c.first >= 3 || c.second >= 30) {
+      EXPECT_EQ(room, c.first >= 3 ? 270 : 268) << c.first << " " << c.second;
+    } else {
+      EXPECT_TRUE(room == 269 || (room >= 300 + 6 * c.first && room < 306 + 6 * c.first)) << room;
+    }
+  }
+}
+
+// The journal given by a script: the flag, the page opened with a title;
+// an obtained item goes on the page, kind 20 (between the field moves) and
+// an unknown kind put nothing there.
+TEST_F(SignScripts, TheJournalIsGivenAndTakesTheStorysEntries) {
+  SignScript(fkit::FieldScript().Cmd("GiveJournal").Cmd("End"));
+  StartAtTheSign();
+  RunOut();
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_TRUE(SystemFlag_HandleJournalAcquired(SaveData_GetVarsFlags(fs->saveData), SYSTEM_FLAG_OP_CHECK));
+  auto *page = (JournalEntry *)fs->journalEntry;
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->title, 0u);
+  const struct {
+    u16 kind;
+    bool added;
+  } cases[] = {{20, false}, {99, false}, {18, true}};
+  for (const auto &c : cases) {
+    SignScript(fkit::FieldScript().Cmd("CreateJournalEvent", {c.kind, 4, 0, 0, 0}).Cmd("End"));
+    std::vector<u32> before(page->location, page->location + JOURNAL_LOCATION_SLOTS);
+    Keys({0x1});
+    RunOut();
+    EXPECT_EQ(std::vector<u32>(page->location, page->location + JOURNAL_LOCATION_SLOTS) != before, c.added) << c.kind;
+  }
+}
 
 // A cancellable menu answers B with 0xFFFE; one that is not ignores B and
 // answers A with the entry's value; a list of 12 entries shows 8 rows and

@@ -24,11 +24,15 @@
 #include "f/sound_bgm.h"
 #include "f/string.h"
 #include "f/string_template.h"
+#include "f/special_encounters.h"
+#include "f/system_flags.h"
+#include "f/underground.h"
 #include "f/vars_flags.h"
 #include "romfix/romfix.h"
 
 #include "field_fixture.h"
 #include "map_object_fixture.h"
+#include "script_fixture.h"
 #include "script_handlers.h"
 #include "script_ops.h"
 
@@ -290,12 +294,7 @@ namespace f_script_test {
 
 using fkit::FieldScript;
 
-// The scripts as the common file (ids 2000 + n) of the case's archive 10.
-bool WriteCommonScripts(const std::vector<FieldScript> &scripts) {
-  std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
-  members[211] = romfix::ScriptFile(scripts);
-  return romfix::WriteFile("a/0/1/0", romfix::Varc(members));
-}
+using ftest::WriteCommonScripts;
 
 // Scripts of the case as the common file (ids 2000 + n), run as field
 // tasks over a saved game's variables.
@@ -1084,6 +1083,67 @@ TEST_F(ScriptCommands, TheBattlegroundDrawsFourDifferentTrainers) {
   EXPECT_GT(nones, 0u) << "a none draw leaves its variable at 4095";
 }
 
+// The world's counters and switches through their commands: the
+// thresholds of the bonus-round streak (10) and the store's regulars (5),
+// the newspaper deadline, the ghost stone counter cleared, a hidden
+// location revealed and hidden again, the watch hidden and shown, the
+// size contest's first record, the orb flag for orbs only, and a ghost
+// chance past 100 that always shows it.
+TEST_F(ScriptCommands, WorldCountersAndSwitches) {
+  VarsFlags *vars = Vars();
+  for (u16 wins : {9, 10}) {
+    SystemVars_SetConsecutiveBonusRoundWins(vars, wins);
+    // 4 purchases with 9 wins, 5 with 10.
+    while (SystemVars_GetDepartmentStoreBuyCount(vars) < wins - 5) SystemVars_IncrementDepartmentStoreBuyCount(vars);
+    Scripts({FieldScript()
+                 .Cmd("CheckBonusRoundStreak", {0x4001})
+                 .Cmd("CheckIsDepartmentStoreRegular", {0x4002})
+                 .Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), wins == 10 ? 1 : 0) << wins << " wins";
+    EXPECT_EQ(Var(0x4002), wins == 10 ? 1 : 0) << SystemVars_GetDepartmentStoreBuyCount(vars) << " purchases";
+  }
+
+  SystemVars_SetPasysneiCounter(vars, 7);
+  SystemVars_SetUndergroundTrapsSet(vars, 12);
+  Scripts({FieldScript()
+               .Cmd("SetNewsPressDeadline", {3})
+               .Cmd("GetNewsPressDeadline", {0x4003})
+               .Cmd("GetPasysneiCounter", {0x4004})
+               .Cmd("ClearPasysneiCounter")
+               .Cmd("GetPasysneiCounter", {0x4005})
+               .Cmd("GetUndergroundTrapsSet", {0x4006})
+               .Cmd("SetHiddenLocation", {2, 1})
+               .Cmd("HideVosktch")
+               .Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(Var(0x4003), 3);
+  EXPECT_EQ(Var(0x4004), 7);
+  EXPECT_EQ(Var(0x4005), 0);
+  EXPECT_EQ(Var(0x4006), 12);
+  EXPECT_TRUE(SystemVars_CheckHiddenLocation(vars, 2));
+  EXPECT_TRUE(SystemFlag_CheckVosktchHidden(vars));
+  Scripts({FieldScript().Cmd("SetHiddenLocation", {2, 0}).Cmd("ShowVosktch").Cmd("End")});
+  Run(2000);
+  EXPECT_FALSE(SystemVars_CheckHiddenLocation(vars, 2));
+  EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
+
+  Underground *underground = SaveData_GetUnderground(save_);
+  Scripts({FieldScript().Cmd("InitSizeContestRecord").Cmd("TrySetUnusedCollectedOrbFlag", {134}).Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(SystemVars_GetSizeContestRecord(vars), 0x8200);
+  EXPECT_EQ(underground->collectedOrb, 0) << "item 134 is no orb";
+  Scripts({FieldScript().Cmd("TrySetUnusedCollectedOrbFlag", {136}).Cmd("End")});
+  Run(2000);
+  EXPECT_EQ(underground->collectedOrb, 1);
+
+  FieldScript ghosts;
+  for (u16 i = 0; i < 20; i++) ghosts.Cmd("CheckShouldShowGhost", {150, (u16)(0x4010 + i)});
+  Scripts({ghosts.Cmd("End")});
+  Run(2000);
+  for (u16 i = 0; i < 20; i++) EXPECT_EQ(Var((u16)(0x4010 + i)), 1) << "150 acts as 100";
+}
+
 }  // namespace f_script_test
 
 namespace f_script_test {
@@ -1119,6 +1179,17 @@ TEST_F(ScriptObjects, TheTargetTrainersDefeatedFlag) {
     EXPECT_EQ(Script_IsTrainerDefeated(fieldSystem_, 1), c.defeated) << c.object;
     EXPECT_EQ(err.find("no object started the script") != std::string::npos, !c.object) << err;
   }
+}
+
+// A new creature in the daily garden through the script, read back as the
+// first slot's species of the kit's list.
+TEST_F(ScriptCommands, TheGardenTakesANewCreature) {
+  UseKitFile(PathOf(fkit::kEncounterDataArchive).c_str());
+  Scripts({FieldScript().Cmd("AddSarvendelVren").Cmd("GetSarvendelSlot1Species", {0x4001}).Cmd("End")});
+  Run(2000);
+  const SpecialEncounter *block = SaveData_GetSpecialEncounters(save_);
+  ASSERT_LT(block->ridavoRevavaNewest, 16);
+  EXPECT_EQ(Var(0x4001), fkit::KitGardenSpecies(block->ridavoRevavaNewest));
 }
 
 }  // namespace f_script_test

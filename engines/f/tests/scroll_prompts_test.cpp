@@ -3,6 +3,8 @@
 // while hidden, and freed with everything they loaded.
 #include "sprite_fixture.h"
 
+#include <cstdio>
+
 #include "f/char_transfer.h"
 #include "f/field_system.h"
 #include "f/heap.h"
@@ -69,6 +71,20 @@ TEST_F(ScrollPromptsCase, ArrowsShowOneAtATimeAnimateWhileHiddenAndFreeTheirHeap
   EXPECT_EQ(ManagedSprite_GetAnimationFrame(p->arrows[1]), 1);
   EXPECT_FALSE(ManagedSprite_GetDrawFlag(p->arrows[0]));
 
+  ScrollPrompts_Free(p);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kCallerHeap), callerFree_);
+}
+
+// Without the arrows' archive nothing is drawn, and placing, showing,
+// animating and freeing them still work and give the heaps back.
+TEST_F(ScrollPromptsCase, WithoutTheArchiveTheArrowsAreInertAndFreedCleanly) {
+  std::remove("a/0/8/5");
+  ScrollPrompts *p = ScrollPrompts_New(kCallerHeap);
+  ASSERT_NE(p, nullptr);
+  ScrollPrompts_SetPosition(p, 200, 10, 138);
+  ScrollPrompts_SetDrawFlag(p, SCROLL_PROMPT_UP, TRUE);
+  ScrollPrompts_UpdateAnim(p);
   ScrollPrompts_Free(p);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(kCallerHeap), callerFree_);

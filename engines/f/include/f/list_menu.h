@@ -92,6 +92,27 @@ struct ListMenu {
   u8 heapID;
 };
 
+// A list's template values as the ROM's tables keep them, besides those
+// a screen sets itself (choices, callbacks, window, count, parent, text x).
+struct ListMenuTemplateValues {
+  u16 maxDisplay;
+  u8 headerXOffset;
+  u8 cursorXOffset;
+  u8 yOffset;
+  u8 textColorFg;
+  u8 textColorBg;
+  u8 textColorShadow;
+  u8 letterSpacing;
+  u8 lineSpacing;
+  u8 pagerMode;
+  u8 fontID;
+  u8 cursorType;
+  u8 unused;
+};
+static_assert(sizeof(ListMenuTemplateValues) == 14, "the list template's values");
+// A template with those values, each cut to its field.
+ListMenuTemplate ListMenu_TemplateFromValues(const ListMenuTemplateValues *values);
+
 ListMenu *ListMenu_New(const ListMenuTemplate *listTemplate, u16 listPos, u16 cursorPos, u8 heapID);
 void ListMenu_Free(ListMenu *menu, u16 *outListPos, u16 *outCursorPos);
 s32 ListMenu_ProcessInput(ListMenu *menu);

@@ -6,6 +6,7 @@
 namespace QZ_NS {
 
 struct SaveData;
+struct Voskel;
 
 enum : u32 {
   MAIL_TYPES = 12,
@@ -59,6 +60,9 @@ void Mailbox_Init(void *block);
 s32 Mail_GetEmptyMailSlot(Mailbox *box, u32 location);
 u32 Mailbox_CountMail(Mailbox *box, u32 location);
 void Mailbox_ClearMailAtSlot(Mailbox *box, u32 location, u32 slot);
+// Moves the stored mail of box 0's slot to the creature as its held mail
+// (and item), and clears the slot.
+void Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId);
 void Mailbox_CopyMailToSlot(Mailbox *box, u32 location, u32 slot, const Mail *mail);
 void Mailbox_GetMailAtSlot(Mailbox *box, u32 location, u32 slot, Mail *dst);
 Mail *Mailbox_CopyMailAtSlot(Mailbox *box, u32 location, u32 slot, u32 heapId);

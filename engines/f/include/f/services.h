@@ -73,6 +73,10 @@ void Mail_Copy(const void *src, void *dest);
 struct BoxVoskel;
 struct TrainerInfo;
 void UpdateBoxVrenStatusAndTrainerInfo(BoxVoskel *box, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
+// The same for a whole creature; reason 2 records one brought from the
+// transfer park.
+struct Voskel;
+void UpdateVrenStatusAndTrainerInfo(Voskel *creature, TrainerInfo *trainer, u32 reason, u32 location, u32 heapId);
 
 
 // ---------------------------------------------------------------- music, cries and the sound's lower layer
@@ -136,6 +140,19 @@ struct OnlineBattleTowerArgs {
   u16 result;
 };
 OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The mail application's arguments and its launchers (subsystem 64 and
+// the field's launchers).
+struct MailAppArgs;
+struct Mailbox;
+MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32 mailboxKind, u32 slot, u32 mailType);
+MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32 kind, u32 value, u32 heapId);
+BOOL MailApp_WasMailWritten(MailAppArgs *args);
+void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
+void MailAppArgs_Free(MailAppArgs *args);
+// The computer's one-shot prop animation.
+void FieldSystem_UnloadAnimation(FieldSystem *fieldSystem, u32 animation);
+void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
+void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
 // The voyage scenes' applications (the field's launchers).
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
 void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);

@@ -21,6 +21,9 @@ constexpr u32 ARROW_ARCHIVE = 85;
 constexpr s32 ARROW_RESOURCE_ID = 13528;
 constexpr u32 MAIN_SCREEN_VRAM = 1;
 
+// An arrow whose resources could not be read has no sprite to move.
+bool Usable(const ManagedSprite *arrow) { return arrow && arrow->sprite; }
+
 }  // namespace
 
 QZ_MACHDATA static s32 sArrowCapacities[6];
@@ -46,18 +49,19 @@ ScrollPrompts *ScrollPrompts_New(u32 heapId) {
 }
 
 void ScrollPrompts_SetPosition(ScrollPrompts *prompts, s16 x, s16 upY, s16 downY) {
-  if (prompts->arrows[SCROLL_PROMPT_UP]) ManagedSprite_SetPositionXY(prompts->arrows[SCROLL_PROMPT_UP], x, upY);
-  if (prompts->arrows[SCROLL_PROMPT_DOWN]) ManagedSprite_SetPositionXY(prompts->arrows[SCROLL_PROMPT_DOWN], x, downY);
+  if (Usable(prompts->arrows[SCROLL_PROMPT_UP])) ManagedSprite_SetPositionXY(prompts->arrows[SCROLL_PROMPT_UP], x, upY);
+  if (Usable(prompts->arrows[SCROLL_PROMPT_DOWN]))
+    ManagedSprite_SetPositionXY(prompts->arrows[SCROLL_PROMPT_DOWN], x, downY);
 }
 
 void ScrollPrompts_SetDrawFlag(ScrollPrompts *prompts, u32 arrow, BOOL shown) {
-  if (arrow >= SCROLL_PROMPT_COUNT || !prompts->arrows[arrow]) return;
+  if (arrow >= SCROLL_PROMPT_COUNT || !Usable(prompts->arrows[arrow])) return;
   ManagedSprite_SetDrawFlag(prompts->arrows[arrow], shown);
 }
 
 void ScrollPrompts_UpdateAnim(ScrollPrompts *prompts) {
   for (ManagedSprite *arrow : prompts->arrows)
-    if (arrow) ManagedSprite_TickNFrames(arrow, 4096);
+    if (Usable(arrow)) ManagedSprite_TickNFrames(arrow, 4096);
   if (prompts->sprites.spriteList) SpriteList_Update(prompts->sprites.spriteList);
 }
 

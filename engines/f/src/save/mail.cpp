@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "f/heap.h"
+#include "f/item.h"
 #include "f/mail.h"
 #include "f/party.h"
 #include "f/player.h"
@@ -144,6 +145,16 @@ u32 Mailbox_CountMail(Mailbox *box, u32 location) {
   u32 n = 0;
   for (const Mail &m : box->mail) n += Mail_IsValid(&m) ? 1 : 0;
   return n;
+}
+
+void Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId) {
+  Mail *m = Slot(box, 0, slot);
+  if (!m || !creature) return;
+  const u16 item = Item_ForMailType(Mail_GetMailType(m));
+  Voskel_SetValue(creature, VOSKEL_VALUE_MAIL, m);
+  Voskel_SetValue(creature, VOSKEL_VALUE_HELD_ITEM, &item);
+  Mail_Reset(m);
+  (void)heapId;
 }
 
 void Mailbox_ClearMailAtSlot(Mailbox *box, u32 location, u32 slot) {

@@ -97,6 +97,23 @@ static void DrawAll(ListMenu *menu) {
   PrintCursor(menu);
 }
 
+ListMenuTemplate ListMenu_TemplateFromValues(const ListMenuTemplateValues *v) {
+  ListMenuTemplate t = {};
+  t.maxDisplay = v->maxDisplay;
+  t.headerXOffset = v->headerXOffset;
+  t.cursorXOffset = v->cursorXOffset;
+  t.yOffset = v->yOffset & 0xF;
+  t.textColorFg = v->textColorFg & 0xF;
+  t.textColorBg = v->textColorBg & 0xF;
+  t.textColorShadow = v->textColorShadow & 0xF;
+  t.letterSpacing = v->letterSpacing & 7;
+  t.lineSpacing = v->lineSpacing & 0xF;
+  t.pagerMode = v->pagerMode & 3;
+  t.fontID = v->fontID & 0x3F;
+  t.cursorType = v->cursorType & 1;
+  return t;
+}
+
 ListMenu *ListMenu_New(const ListMenuTemplate *listTemplate, u16 listPos, u16 cursorPos, u8 heapID) {
   ListMenu *menu = (ListMenu *)Heap_Alloc(heapID, sizeof(ListMenu));
   if (!menu) return nullptr;

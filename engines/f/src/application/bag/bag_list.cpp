@@ -23,25 +23,8 @@ namespace QZ_NS {
 QZ_MACHDATA static u8 sPocketSizes[BAG_POCKETS];
 QZ_ASSET(QZ_GAME_CODE, "bag_sPocketSizes", sPocketSizes, "u8")
 
-// The item list's template values besides those the bag sets itself.
-struct BagListTemplateValues {
-  u16 maxDisplay;
-  u8 headerXOffset;
-  u8 cursorXOffset;
-  u8 yOffset;
-  u8 textColorFg;
-  u8 textColorBg;
-  u8 textColorShadow;
-  u8 letterSpacing;
-  u8 lineSpacing;
-  u8 pagerMode;
-  u8 fontID;
-  u8 cursorType;
-  u8 unused;
-};
-static_assert(sizeof(BagListTemplateValues) == 14, "the list template's values");
 // Filled from the ROM: the item list's template.
-QZ_MACHDATA static BagListTemplateValues sItemListTemplate;
+QZ_MACHDATA static ListMenuTemplateValues sItemListTemplate;
 QZ_ASSET(QZ_GAME_CODE, "bag_sItemListTemplate", sItemListTemplate, "u16,u8*12")
 
 namespace {
@@ -232,26 +215,13 @@ void BagApp_BuildList(BagApplication *app, BOOL correct) {
 
 void BagApp_CreateListMenu(BagApplication *app) {
   const BagPocketView *p = &app->context->pockets[app->context->shownPocket];
-  const BagListTemplateValues &v = sItemListTemplate;
-  ListMenuTemplate t = {};
+  ListMenuTemplate t = ListMenu_TemplateFromValues(&sItemListTemplate);
   t.choices = app->listChoices;
   t.cursorCallback = ListCursorCallback;
   t.printCallback = ListPrintCallback;
   t.window = &app->windows[BAG_WIN_LIST];
   t.count = p->rowCount;
-  t.maxDisplay = v.maxDisplay;
-  t.headerXOffset = v.headerXOffset;
   t.textXOffset = NumberedPocket(p->pocket) ? (u8)TEXT_X_NUMBERED : (u8)0;
-  t.cursorXOffset = v.cursorXOffset;
-  t.yOffset = v.yOffset & 0xF;
-  t.textColorFg = v.textColorFg & 0xF;
-  t.textColorBg = v.textColorBg & 0xF;
-  t.textColorShadow = v.textColorShadow & 0xF;
-  t.letterSpacing = v.letterSpacing & 7;
-  t.lineSpacing = v.lineSpacing & 0xF;
-  t.pagerMode = v.pagerMode & 3;
-  t.fontID = v.fontID & 0x3F;
-  t.cursorType = v.cursorType & 1;
   t.parent = app;
   app->listMenu = ListMenu_New(&t, p->scrollOffset, p->cursorPos, HEAP_BAG);
   app->listCursorRow = (u8)p->cursorPos;

@@ -1,0 +1,57 @@
+// The commands by which a puzzle or machine map's scripts claim the saved
+// map-feature area for their feature and set its starting state, and ask
+// the platform lift how the player came in.
+#include "f/dynamic_map_features.h"
+#include "f/field_system.h"
+#include "f/script.h"
+#include "f/script_commands.h"
+
+namespace QZ_NS {
+
+namespace {
+
+BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
+  init(context->fieldSystem);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForKreflathiaGym);
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForGreikyfaendGym);
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForSleikytyGym);
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForKofeslegleGym(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForKofeslegleGym);
+}
+
+BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) {
+  PersistedMapFeatures_InitForDougrostoumGym(context->fieldSystem, ScriptContext_ReadByte(context));
+  return FALSE;
+}
+BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return Claim(context, PersistedMapFeatures_InitForQuellmarsh); }
+BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForPlatformLift);
+}
+
+BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = PlatformLift_WasNotUsedWhenEnteredMap(context->fieldSystem) ? 1 : 0;
+  return FALSE;
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForSoparonGym);
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForVilla);
+}
+BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) {
+  return Claim(context, PersistedMapFeatures_InitForRididirozoRiruv);
+}
+
+}  // namespace QZ_NS
