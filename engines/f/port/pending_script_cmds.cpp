@@ -95,90 +95,6 @@ BOOL ScrCmd_WaitFadeScreen(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0C4: no operands.
 BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetSwarmMapAndSpecies: var, var.
-BOOL ScrCmd_GetSwarmMapAndSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_PlayHMCutIn: val.
-BOOL ScrCmd_PlayHMCutIn(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangeIntoContestAttire: no operands.
-BOOL ScrCmd_ChangeIntoContestAttire(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckPlayerOnBike: var.
-BOOL ScrCmd_CheckPlayerOnBike(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerBike: u8.
-BOOL ScrCmd_SetPlayerBike(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_ForceBicycling: u8.
-BOOL ScrCmd_ForceBicycling(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPlayerState: var.
-BOOL ScrCmd_GetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerState: u16.
-BOOL ScrCmd_SetPlayerState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ChangePlayerState: no operands.
-BOOL ScrCmd_ChangePlayerState(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferPlayerName: u8.
-BOOL ScrCmd_BufferPlayerName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferRivalName: u8.
-BOOL ScrCmd_BufferRivalName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferCounterpartName: u8.
-BOOL ScrCmd_BufferCounterpartName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferPartyVrenSpecies: u8, val.
-BOOL ScrCmd_BufferPartyVrenSpecies(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferItemName: u8, val.
-BOOL ScrCmd_BufferItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferPocketName: u8, val.
-BOOL ScrCmd_BufferPocketName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTMHMMoveName: u8, val.
-BOOL ScrCmd_BufferTMHMMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferMoveName: u8, val.
-BOOL ScrCmd_BufferMoveName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferNumber: u8, val.
-BOOL ScrCmd_BufferNumber(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferPartyVrenNickname: u8, val.
-BOOL ScrCmd_BufferPartyVrenNickname(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferVosktchAppName: u8, val.
-BOOL ScrCmd_BufferVosktchAppName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrainerClassName: u8, val.
-BOOL ScrCmd_BufferTrainerClassName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferTrainerClassFromAppearance: u8.
-BOOL ScrCmd_BufferTrainerClassFromAppearance(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferSpeciesNameFromVar: u8, val, u16, u8.
-BOOL ScrCmd_BufferSpeciesNameFromVar(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_BufferPlayerStarterSpeciesName: u8.
-BOOL ScrCmd_BufferPlayerStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferRivalStarterSpeciesName: u8.
-BOOL ScrCmd_BufferRivalStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferPlayerCounterpartStarterSpeciesName: u8.
-BOOL ScrCmd_BufferPlayerCounterpartStarterSpeciesName(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_BufferUndergroundGoodsName: u8, val.
-BOOL ScrCmd_BufferUndergroundGoodsName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundTrapName: u8, val.
-BOOL ScrCmd_BufferUndergroundTrapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferUndergroundItemName: u8, val.
-BOOL ScrCmd_BufferUndergroundItemName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_BufferMapName: u8, val.
-BOOL ScrCmd_BufferMapName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetTrainerID: var.
-BOOL ScrCmd_GetTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartTrainerBattle: val, val.
-BOOL ScrCmd_StartTrainerBattle(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetTrainerMessageTypes: var, var, var.
-BOOL ScrCmd_GetTrainerMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetTrainerRematchMessageTypes: var, var, var.
-BOOL ScrCmd_GetTrainerRematchMessageTypes(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_CheckIsTrainerDoubleBattle: var.
-BOOL ScrCmd_CheckIsTrainerDoubleBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlayTrainerEncounterBGM: val.
-BOOL ScrCmd_PlayTrainerEncounterBGM(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BlackOutFromBattle: no operands.
-BOOL ScrCmd_BlackOutFromBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CheckWonBattle: var.
-BOOL ScrCmd_CheckWonBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckLostBattle: var.
-BOOL ScrCmd_CheckLostBattle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartDummyTrainerBattle: no operands.
-BOOL ScrCmd_StartDummyTrainerBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SetTargetTrainerDefeated: no operands.
-BOOL ScrCmd_SetTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GoToIfTargetTrainerDefeated: off.
-BOOL ScrCmd_GoToIfTargetTrainerDefeated(ScriptContext *context) { return LeastOperands(context, "w"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -405,28 +321,6 @@ BOOL ScrCmd_OpenBag(ScriptContext *context) { return LeastOperands(context, "b")
 BOOL ScrCmd_GetSelectedItem(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPocketHasItems: val, var.
 BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetBerryGrowthStage: var.
-BOOL ScrCmd_GetBerryGrowthStage(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryItemID: var.
-BOOL ScrCmd_GetBerryItemID(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryMulchType: var.
-BOOL ScrCmd_GetBerryMulchType(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryMoisture: var.
-BOOL ScrCmd_GetBerryMoisture(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBerryYield: var.
-BOOL ScrCmd_GetBerryYield(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBerryMulch: val.
-BOOL ScrCmd_SetBerryMulch(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlantBerry: val.
-BOOL ScrCmd_PlantBerry(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetBerryWateringState: u16.
-BOOL ScrCmd_SetBerryWateringState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_HarvestBerry: no operands.
-BOOL ScrCmd_HarvestBerry(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferBerryName: u8, val, val.
-BOOL ScrCmd_BufferBerryName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
-// Stands in for ScrCmd_BufferNatureName: u8, val.
-BOOL ScrCmd_BufferNatureName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -493,18 +387,6 @@ BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
 BOOL ScrCmd_GetSelectedPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GiveJournal: no operands.
-BOOL ScrCmd_GiveJournal(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CreateJournalEvent: val, val, val, val, val.
-BOOL ScrCmd_CreateJournalEvent(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_GetPartyVrenMoveCount: var, val.
-BOOL ScrCmd_GetPartyVrenMoveCount(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_ClearPartyVrenMoveSlot: val, val.
-BOOL ScrCmd_ClearPartyVrenMoveSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPartyVrenMove: var, val, val.
-BOOL ScrCmd_GetPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_BufferPartyMoveName: u8, val, val.
-BOOL ScrCmd_BufferPartyMoveName(ScriptContext *context) { return LeastOperands(context, "bhh"); }
 // Stands in for ScrCmd_DoStrengthFunc: its operation byte, and for operation 2 its result variable.
 BOOL ScrCmd_DoStrengthFunc(ScriptContext *context) { return LeastOperands(context, ScriptContext_ReadByte(context) == 2 ? "h" : ""); }
 // Stands in for ScrCmd_DoFlashFunc: its operation byte, and for operation 2 its result variable.
@@ -557,14 +439,6 @@ BOOL ScrCmd_CheckNationalZuvCompleted(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ShowDiplomaNationalZuv: no operands.
 BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_AddSarvendelVren: no operands.
-BOOL ScrCmd_AddSarvendelVren(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetSarvendelSlot1Species: var.
-BOOL ScrCmd_GetSarvendelSlot1Species(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenHeldItem_Unused: var, val.
-BOOL ScrCmd_GetPartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_DeletePartyVrenHeldItem_Unused: val.
-BOOL ScrCmd_DeletePartyVrenHeldItem_Unused(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetFossilCount: var.
 BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy_1F2: no operands.
@@ -597,14 +471,6 @@ BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
 BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetPasysneiCounter: var.
-BOOL ScrCmd_GetPasysneiCounter(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetPlayerHeightCalculationEnabled: u8.
-BOOL ScrCmd_SetPlayerHeightCalculationEnabled(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetPartyVrenNature: var, val.
-BOOL ScrCmd_GetPartyVrenNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FindPartySlotWithNature: var, val.
-BOOL ScrCmd_FindPartySlotWithNature(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.
@@ -727,12 +593,6 @@ BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return Le
 BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_CheckBonusRoundStreak: var.
-BOOL ScrCmd_CheckBonusRoundStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetDailyRandomLevel: var.
-BOOL ScrCmd_GetDailyRandomLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetPartyVrenLevel: var, val.
-BOOL ScrCmd_GetPartyVrenLevel(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_27C: u16, val.
@@ -783,10 +643,6 @@ BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return Leas
 BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_29F: val.
 BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_TrySetUnusedCollectedOrbFlag: val.
-BOOL ScrCmd_TrySetUnusedCollectedOrbFlag(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartTagBattle: val, val, val.
-BOOL ScrCmd_StartTagBattle(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
@@ -905,22 +761,8 @@ BOOL ScrCmd_ShowShardCost(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_CloseShardCostWindow(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_JudgeStats: val, var, var, var.
 BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForVilla: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2F1: val, val.
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv: no operands.
-BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_BufferStatName: u8, val.
-BOOL ScrCmd_BufferStatName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_2F1: val, val.
-BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BufferTrainerName: u8, val.
-BOOL ScrCmd_BufferTrainerName(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetRandomBattlegroundTrainers: var, var, var, var.
-BOOL ScrCmd_GetRandomBattlegroundTrainers(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_BufferValuePaddingDigits: u8, u32, u8, u8.
-BOOL ScrCmd_BufferValuePaddingDigits(ScriptContext *context) { return LeastOperands(context, "bwbb"); }
 // Stands in for ScrCmd_2F6: val, val, var.
 BOOL ScrCmd_2F6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2F7: var.

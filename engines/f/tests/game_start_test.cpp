@@ -96,6 +96,7 @@
 #include "f/game_records.h"
 #include "f/party.h"
 #include "f/map_matrix.h"
+#include "f/journal.h"
 #include "f/map_header_data.h"
 #include "f/map_name_popup.h"
 #include "f/signpost.h"
