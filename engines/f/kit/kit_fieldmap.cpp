@@ -142,6 +142,16 @@ void AddFieldMapTables(std::vector<Table> *t) {
     Add32(layers, 0);
   }
   t->push_back({"field_map_sFieldLayers", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes cameras;
+  for (uint32_t type = 0; type < kCameraTypes; type++) {
+    const KitCamera c = KitCameraType(type);
+    Add32(cameras, (uint32_t)c.distance);
+    for (uint16_t v : {c.x, c.y, c.z, (uint16_t)0}) Add16(cameras, v);
+    cameras.insert(cameras.end(), {c.projection, 0});
+    Add16(cameras, c.fieldOfView);
+    Add32(cameras, (uint32_t)c.nearClip), Add32(cameras, (uint32_t)c.farClip);
+  }
+  t->push_back({"field_camera_sCameraTypes", "s32,u16*4,u8*2,u16,s32*2", cameras});
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));
   for (size_t i = 0; kMaterialShapePath[i]; i++) path[i] = (uint8_t)kMaterialShapePath[i];

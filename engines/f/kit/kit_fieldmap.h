@@ -35,6 +35,22 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 
+// The field camera types: each its own distance, tilt, turn, field of
+// view and clipping; type 16 is orthographic, the rest perspective.
+struct KitCamera {
+  int32_t distance;
+  uint16_t x, y, z;
+  uint8_t projection;
+  uint16_t fieldOfView;
+  int32_t nearClip, farClip;
+};
+constexpr uint32_t kCameraTypes = 17, kOrthographicCamera = 16;
+inline KitCamera KitCameraType(uint32_t type) {
+  return {0x29AEC1 + (int32_t)type * 0x8000, (uint16_t)(0xD602 + type * 0x100), (uint16_t)(type * 0x400), 0,
+          (uint8_t)(type == kOrthographicCamera ? 1 : 0), (uint16_t)(0x05C1 + type * 8), 0x96000 + (int32_t)type * 0x1000,
+          0x1C2000 + (int32_t)type * 0x10000};
+}
+
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
 // "lake" no area has. Each animation file holds three frame images of the

@@ -69,6 +69,9 @@
 #include "f/map_matrix.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
+#include "f/camera.h"
+#include "f/map_header.h"
+#include "g3d/g3d_glb.h"
 #include "f/terrain_collision.h"
 #include "f/trainer_sight.h"
 #include "f/save_data.h"
@@ -160,6 +163,8 @@ class GameStart : public ftest::SaveTest {
     u32 block, offset;
     Bytes bytes;
   };
+  // The camera type's byte in the overworld state block.
+  static constexpr u32 kSavedCameraTypeOffset = 106;
   template <typename T> static SavedBytes Saved(u32 block, u32 offset, const T *records, size_t count) {
     const auto *b = (const u8 *)records;
     return {block, offset, Bytes(b, b + count * sizeof(T))};
@@ -1263,9 +1268,10 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
 // The continue onto map A, run until the field map runs.
 class GameStartOnMapA : public GameStart {
  protected:
-  void StartOnMapA(uint16_t weather = 14) {
+  void StartOnMapA(uint16_t weather = 14, u8 cameraType = 0) {
     const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
-    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {}, 0, 0, nullptr, 0, weather);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {}, 0, 0, nullptr, 0, weather,
+               {{6, kSavedCameraTypeOffset, {cameraType}}});
     Restart(1);
     VantorStartUp();
     for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
@@ -1362,6 +1368,51 @@ TEST_F(GameStartOnMapA, TheSavedFogIsOnAtFullDensity) {
   EXPECT_EQ(FogManager_GetColor(fog), 0x6B5A);
   for (u32 i = 0; i < 32; i++) EXPECT_EQ(fog->densities[i], i * 4) << i;
 }
+
+// The field camera at the map's start: the saved type's distance, angles,
+// field of view, projection and clipping around the player, following him
+// with a history that delays only the height, and the one the draw pass
+// looks through. A saved type past the table reads as type 0, with one line.
+class FieldCameraTypes : public GameStartOnMapA, public testing::WithParamInterface<u8> {};
+
+TEST_P(FieldCameraTypes, TheFieldCameraTakesTheSavedTypeAndFollowsThePlayer) {
+  const u8 saved = GetParam();
+  const u8 type = saved < fkit::kCameraTypes ? saved : 0;
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA(0, saved));
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string line = "camera type " + std::to_string(saved) + " is past the table";
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+  EXPECT_EQ(log.find(line) != std::string::npos, saved != type) << log;
+  const auto *camera = (const Camera *)sFieldSystem->camera;
+  ASSERT_NE(camera, nullptr);
+  const fkit::KitCamera want = fkit::KitCameraType(type);
+  EXPECT_EQ(camera->distance, want.distance);
+  EXPECT_EQ(camera->angle.x, want.x);
+  EXPECT_EQ(camera->angle.y, want.y);
+  EXPECT_EQ(camera->angle.z, want.z);
+  EXPECT_EQ(camera->fovY, want.fieldOfView);
+  EXPECT_EQ(camera->projection, want.projection);
+  EXPECT_EQ(camera->nearClip, want.nearClip);
+  EXPECT_EQ(camera->farClip, want.farClip);
+  const VEC_Vec *player = PlayerAvatar_GetPos(sFieldSystem->playerAvatar);
+  EXPECT_EQ(camera->trackTarget, player);
+  EXPECT_EQ(Camera_GetTarget(camera).x, player->x);
+  EXPECT_EQ(Camera_GetTarget(camera).z, player->z);
+  ASSERT_NE(camera->history, nullptr);
+  EXPECT_EQ(camera->history->count, 7);
+  EXPECT_EQ(camera->history->delay, 6u);
+  EXPECT_EQ(camera->history->delayX + camera->history->delayY * 2 + camera->history->delayZ * 4, 2u);
+  // The draw pass looks at the camera's target through its projection.
+  ASSERT_EQ(Passes(1), "");
+  const VEC_Vec *looked = QVS_G3dGlbGetCameraTarget();
+  EXPECT_EQ(looked->x, Camera_GetTarget(camera).x);
+  EXPECT_EQ(looked->z, Camera_GetTarget(camera).z);
+  EXPECT_EQ(QVS_G3dGlbGetProjectionMtx()->m[3][3], want.projection ? 4096 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedTypes, FieldCameraTypes,
+                         testing::Values((u8)0, (u8)5, (u8)fkit::kOrthographicCamera, (u8)17, (u8)255));
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NO_FATAL_FAILURE(StartOnMapA());
@@ -1518,6 +1569,10 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
     if (!p->owner) continue;
     EXPECT_LE(Sprite_GetPosition(p->sprite)->y - y, 2 * 4096);
   }
+  // The new map's camera is its header's type, following the player.
+  ASSERT_NE(fs->camera, nullptr);
+  EXPECT_EQ(Camera_GetDistance((const Camera *)fs->camera), fkit::KitCameraType(MapHeader_GetCameraType(fkit::kMapB)).distance);
+  EXPECT_EQ(((const Camera *)fs->camera)->trackTarget, PlayerAvatar_GetPos(fs->playerAvatar));
   EXPECT_EQ(fs->location->x, 4);
   EXPECT_EQ(fs->location->z, 7);
   FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);

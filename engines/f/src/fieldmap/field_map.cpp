@@ -19,6 +19,7 @@
 #include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/field_camera.h"
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
@@ -161,6 +162,9 @@ void Stage1(FieldSystem *fs) {
     ModelAttributes_ApplyGlobal(attributes, GLOBAL_POLYGON_ATTRIBUTES);
   }
   fs->fogMan = FogManager_New();
+  if (fs->playerAvatar && fs->saveData)
+    FieldCamera_Create(PlayerAvatar_GetPos(fs->playerAvatar), fs,
+                       FieldOverworldState_GetCameraType(SaveData_GetFieldOverworldState(fs->saveData)), TRUE);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   if (Work(fs)) {
@@ -182,6 +186,7 @@ void Stage1(FieldSystem *fs) {
 
 void DrawPass(FieldSystem *fs) {
   G3X_Reset();
+  if (fs->camera) Camera_ComputeViewMatrix();
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
   if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
@@ -275,6 +280,7 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
+    FieldCamera_Delete(fs);
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
