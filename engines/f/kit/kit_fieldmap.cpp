@@ -45,7 +45,10 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
 }
 
 std::vector<romfix::Bytes> KitPropModels() {
-  return {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
+  std::vector<romfix::Bytes> models = {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
+  models.resize(kDoorModel + 1, models[0]);
+  models[kDoorModel] = PropModel("door", false);
+  return models;
 }
 
 std::vector<romfix::FProp> KitMapProps(uint32_t member) {
@@ -53,6 +56,12 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
   props[0].modelID = kSignModel;
   props[1].modelID = kMillModel;
   props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
+  if (member == kLandMapA) {
+    romfix::FProp door;
+    door.modelID = kDoorModel;
+    door.position = {((int32_t)kMapADoorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapADoorZ - 16) * 0x10000 + 0x8000};
+    props.push_back(door);
+  }
   return props;
 }
 
@@ -151,6 +160,14 @@ void AddFieldMapTables(std::vector<Table> *t) {
     Add16(cameras, c.fieldOfView);
     Add32(cameras, (uint32_t)c.nearClip), Add32(cameras, (uint32_t)c.farClip);
   }
+  for (const char *search : {"sEnterDoorModelIDs", "sExitDoorModelIDs", "sScriptDoorModelIDs"}) {
+    Bytes ids;
+    for (uint32_t id : KitDoorModelIDs()) Add32(ids, id);
+    t->push_back({std::string("door_animation_") + search, "u32", ids});
+  }
+  Bytes sideways;
+  for (uint32_t id : KitSidewaysModelIDs()) Add32(sideways, id);
+  t->push_back({"door_animation_sSidewaysModelIDs", "u32", sideways});
   t->push_back({"field_camera_sCameraTypes", "s32,u16*4,u8*2,u16,s32*2", cameras});
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));
@@ -196,14 +213,20 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   for (uint32_t a = 0; a < kAreaRecords; a++) areas.push_back(romfix::FAreaRecord((uint16_t)(a % 2), 0, KitAreaLightSet(a)));
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
-                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel}), romfix::FPropModelList({})})});
+                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel}),
+                              romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
   f->push_back({ArchivePath(kPropModelArchive), romfix::Varc(KitPropModels())});
-  f->push_back({ArchivePath(kPropAnimArchive), romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
-  f->push_back({ArchivePath(kPropAnimListArchive),
-                romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
-                              romfix::FPropAnimationList(true, 0, false, {0})})});
+  f->push_back({ArchivePath(kPropAnimArchive),
+                romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}})})});
+  // The door's two animations load only when it is walked through.
+  std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
+  animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
+  f->push_back({ArchivePath(kPropAnimListArchive), romfix::Varc(animationLists)});
   f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});

@@ -23,7 +23,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // fallback model 0 (with a texture of its own), a sign (1) and a mill (2).
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames. The material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 2, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 3, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -50,6 +50,18 @@ inline KitCamera KitCameraType(uint32_t type) {
           (uint8_t)(type == kOrthographicCamera ? 1 : 0), (uint16_t)(0x05C1 + type * 8), 0x96000 + (int32_t)type * 0x1000,
           0x1C2000 + (int32_t)type * 0x10000};
 }
+
+// The door searches' model lists (20 ids, unused ones all ones) and the
+// sideways transitions' (4). The kit's door is model 70 of prop set 0, on
+// map A's door tile (5, 1); its open and close animations (1 and 2 of
+// archive 110, 3 frames each) load only when it is walked through.
+constexpr uint32_t kDoorModel = 70, kSidewaysModel = 9, kMapADoorX = 5, kMapADoorZ = 1, kDoorFrames = 3;
+inline std::vector<uint32_t> KitDoorModelIDs() {
+  std::vector<uint32_t> ids = {kDoorModel, 75, 298, 427, 442, 456, 484};
+  ids.resize(20, 0xFFFFFFFFu);
+  return ids;
+}
+inline std::vector<uint32_t> KitSidewaysModelIDs() { return {kSidewaysModel, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}; }
 
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a

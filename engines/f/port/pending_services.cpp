@@ -588,15 +588,8 @@ BOOL FieldWarp_FadeIn(FieldTask *) { return TRUE; }
 // Stand in for the union room: no manager, no view.
 void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
 void *UnionRoomView_New(void *) { return nullptr; }
-// Stand in for the field map's door and escalator animations, cave and
-// walk fades and arrivals: each has ended at once; its fade starts none.
-DoorAnimation *DoorAnimation_New(void) { return nullptr; }
-void DoorAnimation_SetTile(int, int, DoorAnimation *) {}
-void DoorAnimation_Free(DoorAnimation *) {}
-BOOL DoorAnimation_Enter(FieldSystem *, DoorAnimation *) { return TRUE; }
-BOOL DoorAnimation_Exit(FieldSystem *, DoorAnimation *) { return TRUE; }
-BOOL EscalatorAnimation_Leave(FieldSystem *, DoorAnimation *, int) { return TRUE; }
-BOOL EscalatorAnimation_Arrive(FieldSystem *, DoorAnimation *, int) { return TRUE; }
+// Stand in for the field map's cave and walk fades and arrivals: each has
+// ended at once; its fade starts none.
 BOOL FieldTask_CaveEntryFade(FieldTask *) { return TRUE; }
 BOOL FieldTask_CaveExitFade(FieldTask *) { return TRUE; }
 BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }

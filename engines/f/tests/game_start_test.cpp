@@ -71,6 +71,7 @@
 #include "f/player_avatar.h"
 #include "f/camera.h"
 #include "f/map_header.h"
+#include "f/map_prop_animation.h"
 #include "g3d/g3d_glb.h"
 #include "f/terrain_collision.h"
 #include "f/trainer_sight.h"
@@ -1539,14 +1540,33 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   ASSERT_NE(work, nullptr);
   EXPECT_EQ(gSystem.hBlankCallback, HBlankSystem_HBlankCallback);
   EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem);
-  bool ended = false;
+  // Map A's door opens, the player walks in and hides, it closes, and the camera narrows by 9 steps of 12 without following him.
+  bool ended = false, hidden = false, released = false;
+  std::vector<u32> played;
+  const u16 fieldOfView = Camera_GetFOV((const Camera *)fs->camera);
+  u16 narrowest = fieldOfView;
   u32 passes = 0;
   for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
     ASSERT_EQ(Passes(1), "");
     ended = ended || !FieldSystem_HasParentProcess(fs);
+    if (fs->location->mapId != (s32)fkit::kMapA || !fs->mapPropOneShotAnimMan || !fs->camera) continue;
+    auto *oneShots = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
+    if (MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, 1) == (s32)fkit::kDoorModel) {
+      const MapPropAnimation *current = MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 1);
+      for (u32 i = 0; i < 2; i++)
+        if (current && current == oneShots->entries[0].animations[i] && (played.empty() || played.back() != i))
+          played.push_back(i);
+    }
+    hidden = hidden || MapObject_IsHidden(PlayerAvatar_GetConstMapObject(fs->playerAvatar));
+    released = released || !((const Camera *)fs->camera)->trackTarget;
+    narrowest = std::min(narrowest, Camera_GetFOV((const Camera *)fs->camera));
   }
   ASSERT_LT(passes, 300u);
   EXPECT_TRUE(ended);
+  EXPECT_EQ(played, (std::vector<u32>{0, 1}));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(narrowest, fieldOfView - 108);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
   work = (const FieldMapWork *)fs->fieldMapWork;
   ASSERT_NE(work, nullptr);
