@@ -105,6 +105,7 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/door_animation.cpp
+  src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp

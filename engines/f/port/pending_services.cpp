@@ -392,11 +392,6 @@ void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
 BOOL CommManager_SetCommError(u32) { return FALSE; }
-// Stand in for the map's dynamic features: none answers.
-FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
-BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
-  return FALSE;
-}
 // Stand in for the map object renderers: the invisible one hides its
 // object and its shadow; the berry patch's is the only other row.
 static void InvisibleRendererInit(MapObject *object) {

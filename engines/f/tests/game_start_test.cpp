@@ -71,6 +71,8 @@
 #include "f/player_avatar.h"
 #include "f/camera.h"
 #include "f/map_header.h"
+#include "f/dynamic_terrain_height.h"
+#include "f/terrain_collision.h"
 #include "f/map_prop_animation.h"
 #include "g3d/g3d_glb.h"
 #include "f/terrain_collision.h"
@@ -1255,6 +1257,15 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
     EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 0)), fkit::kSignModel);
     EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
   }
+  // The moving ground's 8 plates, none set: the height query weighs a
+  // plate over the player's tile, once one is, against the map's own.
+  ASSERT_NE(fs->dynamicTerrainHeightMan, nullptr);
+  EXPECT_EQ(fs->dynamicTerrainHeightMan->plateCount, 8);
+  const VEC_Vec at = *PlayerAvatar_GetPos(fs->playerAvatar);
+  const FX_fx32 ground = TerrainCollisionManager_GetHeight(fs, at.y, at.x, at.z, nullptr);
+  DynamicTerrainHeightManager_SetPlate(0, x - 1, z - 1, 3, 3, ground + 3 * 0x10000, fs->dynamicTerrainHeightMan);
+  EXPECT_EQ(TerrainCollisionManager_GetHeight(fs, ground + 3 * 0x10000, at.x, at.z, nullptr), ground + 3 * 0x10000);
+  EXPECT_EQ(TerrainCollisionManager_GetHeight(fs, ground, at.x, at.z, nullptr), ground);
   ov5_021D16F4(fs, FALSE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)(FIELD_MAP_UPDATE_ALL & ~FIELD_MAP_UPDATE_DRAW));
   ASSERT_EQ(Passes(2), "");

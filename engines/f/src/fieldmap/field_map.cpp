@@ -19,6 +19,7 @@
 #include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/dynamic_terrain_height.h"
 #include "f/field_camera.h"
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
@@ -148,6 +149,7 @@ void Stage1(FieldSystem *fs) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
+  fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
   StartFieldEffects(fs);
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
@@ -281,6 +283,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
     FieldCamera_Delete(fs);
+    DynamicTerrainHeightManager_Free(fs->dynamicTerrainHeightMan);
+    fs->dynamicTerrainHeightMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
