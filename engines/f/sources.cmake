@@ -126,6 +126,7 @@ set(F_SOURCES
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
+  src/fieldmap/villa_props.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp

@@ -168,6 +168,17 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes sideways;
   for (uint32_t id : KitSidewaysModelIDs()) Add32(sideways, id);
   t->push_back({"door_animation_sSidewaysModelIDs", "u32", sideways});
+  Bytes villa, villaModels, villaScripts;
+  for (const KitVillaEntry &e : KitVillaFurnitures()) {
+    Add16(villa, e.id), Add16(villa, e.solid);
+    for (int32_t v : {e.x, e.y, e.z}) Add32(villa, (uint32_t)v);
+    for (int16_t v : {e.x0, e.z0, e.x1, e.z1}) Add16(villa, (uint16_t)v);
+  }
+  for (uint32_t item = 0; item < kVillaItems; item++)
+    Add32(villaModels, KitVillaModel(item)), Add32(villaScripts, KitVillaScript(item));
+  t->push_back({"villa_props_sVillaFurnitures", "u16*2,s32*3,s16*4", villa});
+  t->push_back({"villa_props_sVillaFurnitureModelIDs", "u32", villaModels});
+  t->push_back({"villa_props_sVillaFurnitureScriptIDs", "u32", villaScripts});
   t->push_back({"field_camera_sCameraTypes", "s32,u16*4,u8*2,u16,s32*2", cameras});
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));

@@ -63,6 +63,27 @@ inline std::vector<uint32_t> KitDoorModelIDs() {
 }
 inline std::vector<uint32_t> KitSidewaysModelIDs() { return {kSidewaysModel, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}; }
 
+// The villa's furniture: item 0 solid over tiles (2-3, 4) with a second,
+// open entry; item 1 solid at (6, 6) with the script passed over unless
+// facing up; item 2 solid over (8-9, 2); the rest open rows of item 19.
+// Item n's model is 100 + n, its script 5000 + n (item 1's 10100).
+struct KitVillaEntry {
+  uint16_t id, solid;
+  int32_t x, y, z;
+  int16_t x0, z0, x1, z1;
+};
+constexpr uint32_t kVillaEntries = 23, kVillaItems = 20, kVillaPassedOverScript = 10100;
+inline std::vector<KitVillaEntry> KitVillaFurnitures() {
+  std::vector<KitVillaEntry> e = {{0, 1, 0x28000, 0, 0x48000, 2, 4, 3, 4},
+                                  {0, 0, 0x38000, 0, 0x58000, 2, 5, 3, 5},
+                                  {1, 1, 0x68000, 0, 0x68000, 6, 6, 6, 6},
+                                  {2, 1, 0x90000, 0, 0x28000, 8, 2, 9, 2}};
+  e.resize(kVillaEntries, {19, 0, 0, 0, 0, 30, 30, 30, 30});
+  return e;
+}
+inline uint32_t KitVillaModel(uint32_t item) { return 100 + item; }
+inline uint32_t KitVillaScript(uint32_t item) { return item == 1 ? kVillaPassedOverScript : 5000 + item; }
+
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a
 // "lake" no area has. Each animation file holds three frame images of the

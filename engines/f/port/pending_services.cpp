@@ -260,9 +260,8 @@ void RadarChargeStep(FieldSystem *fieldSystem) {
   u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
   if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
 }
-// Stand in for the honey trees and the villa's furniture: none in front.
+// Stands in for the honey trees: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
-BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the field's other input checks: no event starts.
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
@@ -338,9 +337,6 @@ QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
-QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
-QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
-QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
 // Stand in for the touch watch, the pop-up and the signposts: none is up.
 void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }

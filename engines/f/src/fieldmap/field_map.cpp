@@ -19,6 +19,7 @@
 #include "f/billboard.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/field_camera.h"
 #include "f/field_effect_manager.h"
@@ -147,9 +148,9 @@ void Stage1(FieldSystem *fs) {
   fs->mapPropMan = MapPropManager_New(HEAP_FIELD_MAP);
   if (fs->mapMatrix && area) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
+    fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
-  fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
   StartFieldEffects(fs);
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
@@ -169,6 +170,7 @@ void Stage1(FieldSystem *fs) {
                        FieldOverworldState_GetCameraType(SaveData_GetFieldOverworldState(fs->saveData)), TRUE);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
+  DynamicMapFeatures_Init(fs);
   if (Work(fs)) {
     auto *textures = TextureResourceManager_Create();
     Work(fs)->textureAnimations = textures;
@@ -247,12 +249,15 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
   if (fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
   switch (*stage) {
   case 0:
+    DynamicMapFeatures_Free(fs);
     if (fs->landDataMan) LandDataManager_ForgetTrackedTarget(fs->landDataMan);
     if (fs->playerAvatar && fs->location) {
       fs->location->x = PlayerAvatar_GetXPos(fs->playerAvatar);
       fs->location->z = PlayerAvatar_GetZPos(fs->playerAvatar);
       fs->location->faceDirection = PlayerAvatar_GetFacingDir(fs->playerAvatar);
     }
+    DynamicTerrainHeightManager_Free(fs->dynamicTerrainHeightMan);
+    fs->dynamicTerrainHeightMan = nullptr;
     if (!fs->mapPropAnimMan) ErrorHandling_AssertFail();
     if (fs->landDataMan) LandDataManager_End(fs->landDataMan);
     if (fs->mapPropAnimMan) {
@@ -283,8 +288,6 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
     FieldCamera_Delete(fs);
-    DynamicTerrainHeightManager_Free(fs->dynamicTerrainHeightMan);
-    fs->dynamicTerrainHeightMan = nullptr;
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
       ov5_021D5EF8((WeatherDirector *)Work(fs)->weatherDirector);
