@@ -46,8 +46,9 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
 
 std::vector<romfix::Bytes> KitPropModels() {
   std::vector<romfix::Bytes> models = {PropModel("fallback", true), PropModel("sign", false), PropModel("mill", false)};
-  models.resize(kDoorModel + 1, models[0]);
+  models.resize(KitVillaModel(0) + 1, models[0]);
   models[kDoorModel] = PropModel("door", false);
+  models[KitVillaModel(0)] = PropModel("table", false);
   return models;
 }
 
@@ -224,7 +225,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   for (uint32_t a = 0; a < kAreaRecords; a++) areas.push_back(romfix::FAreaRecord((uint16_t)(a % 2), 0, KitAreaLightSet(a)));
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
-                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel}),
+                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
+                                                      (uint16_t)KitVillaModel(0)}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});

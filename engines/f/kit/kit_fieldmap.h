@@ -23,7 +23,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // fallback model 0 (with a texture of its own), a sign (1) and a mill (2).
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames. The material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 3, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 4, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -66,7 +66,8 @@ inline std::vector<uint32_t> KitSidewaysModelIDs() { return {kSidewaysModel, 0xF
 // The villa's furniture: item 0 solid over tiles (2-3, 4) with a second,
 // open entry; item 1 solid at (6, 6) with the script passed over unless
 // facing up; item 2 solid over (8-9, 2); the rest open rows of item 19.
-// Item n's model is 100 + n, its script 5000 + n (item 1's 10100).
+// Item n's model is 100 + n, its script 5000 + n (item 1's 10100); prop
+// set 0 lists item 0's model.
 struct KitVillaEntry {
   uint16_t id, solid;
   int32_t x, y, z;

@@ -71,6 +71,8 @@
 #include "f/player_avatar.h"
 #include "f/camera.h"
 #include "f/map_header.h"
+#include "f/villa_props.h"
+#include "f/map_prop.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/terrain_collision.h"
 #include "f/map_prop_animation.h"
@@ -1425,6 +1427,40 @@ TEST_P(FieldCameraTypes, TheFieldCameraTakesTheSavedTypeAndFollowsThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(SavedTypes, FieldCameraTypes,
                          testing::Values((u8)0, (u8)5, (u8)fkit::kOrthographicCamera, (u8)17, (u8)255));
+
+// A saved game in the villa with its first furniture item bought: both of
+// the item's entries are placed as run-time props at their positions, each
+// slot holding the first prop of the model.
+TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  const u32 villa = 10;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {2455}, 0, 0, nullptr, 0, 14,
+             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &villa, 1)});
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  const auto *record = (const VillaFurnitureRecord *)((FieldMapWork *)sFieldSystem->fieldMapWork)->villaFurniture;
+  ASSERT_NE(record, nullptr);
+  auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+  const auto entries = fkit::KitVillaFurnitures();
+  for (u32 i = 0; i < 2; i++) {
+    SCOPED_TRACE(i);
+    const VillaFurnitureSlot &slot = record->slots[i];
+    EXPECT_EQ(slot.inUse, 1);
+    EXPECT_EQ(slot.modelID, (s32)fkit::KitVillaModel(0));
+    MapProp *placed = MapPropManager_GetLoadedProp(props, slot.propIndex);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(MapProp_GetModelID(placed), fkit::KitVillaModel(0));
+    EXPECT_EQ(MapProp_GetPosition(placed)->x, entries[i].x);
+    EXPECT_EQ(MapProp_GetPosition(placed)->z, entries[i].z);
+    EXPECT_EQ(slot.prop, MapPropManager_FindLoadedPropByModelID(props, fkit::KitVillaModel(0)));
+  }
+  EXPECT_EQ(record->slots[2].inUse, 0);  // items 1 and 2 not bought
+  ASSERT_EQ(Passes(1), "");
+}
 
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NO_FATAL_FAILURE(StartOnMapA());
