@@ -111,6 +111,7 @@ set(F_SOURCES
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_input.cpp
+  src/fieldmap/field_input_link.cpp
   src/fieldmap/field_interaction.cpp
   src/fieldmap/field_camera.cpp
   src/fieldmap/field_map.cpp

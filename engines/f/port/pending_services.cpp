@@ -266,7 +266,6 @@ BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
 BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
 // Stand in for the field map's player graphics: no pose is drawn, no
 // request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
