@@ -262,10 +262,22 @@ void RadarChargeStep(FieldSystem *fieldSystem) {
 }
 // Stands in for the honey trees: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
-// Stand in for the field's other input checks: no event starts.
-BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
+// Stand in for the link and the underground as the link rooms' input asks
+// them: the link idle and alone, no partner, no underground.
+BOOL sub_020363A0(void) { return FALSE; }
+int CommPlayer_GetMovementTimer(int) { return 0; }
+BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
+void sub_0205B2D4(FieldSystem *) {}
+u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
+int CommSys_ConnectedCount(void) { return 1; }
+const void *CommInfo_TrainerInfo(u32) { return nullptr; }
+void CommManager_PauseUnionClient(void) {}
+void CommManager_PauseUnionServer(void) {}
+void sub_020545EC(FieldSystem *) {}
+void UndergroundMan_ProgressInteractCooldown(void) {}
+void UndergroundMan_ProcessInteract(u32) {}
+void UndergroundMan_OpenMenu(void) {}
+void UndergroundMan_CheckForTouchInput(void) {}
 // Stand in for the field map's player graphics: no pose is drawn, no
 // request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}

@@ -112,6 +112,21 @@ struct CommCmdTable {
 enum : int { COMM_SIZE_VARIABLE = 0xFFFF, COMM_SEND_RING_FREE = 264 };
 void CommCmd_Init(const CommCmdTable *table, int count, void *context);
 int CommSys_CurNetId(void);
+// What the link rooms' input asks of the link and the underground.
+BOOL sub_020363A0(void);
+int CommPlayer_GetMovementTimer(int netId);
+BOOL FieldCommManager_IsInMovementState(void);
+void sub_0205B2D4(FieldSystem *fieldSystem);
+u32 WirelessManager_GetConnectedBitmap(void);
+int CommSys_ConnectedCount(void);
+const void *CommInfo_TrainerInfo(u32 netId);
+void CommManager_PauseUnionClient(void);
+void CommManager_PauseUnionServer(void);
+void sub_020545EC(FieldSystem *fieldSystem);
+void UndergroundMan_ProgressInteractCooldown(void);
+void UndergroundMan_ProcessInteract(u32 kind);
+void UndergroundMan_OpenMenu(void);
+void UndergroundMan_CheckForTouchInput(void);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
