@@ -278,6 +278,13 @@ void UndergroundMan_ProgressInteractCooldown(void) {}
 void UndergroundMan_ProcessInteract(u32) {}
 void UndergroundMan_OpenMenu(void) {}
 void UndergroundMan_CheckForTouchInput(void) {}
+// Stand in for the secret base visits and the goods' sizes: no base is
+// visited; every goods item is one tile.
+const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void) { return nullptr; }
+u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
+u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
+u32 Good_GetWidth(u32) { return 1; }
+u32 Good_GetDepth(u32) { return 1; }
 // Stand in for the field map's player graphics: no pose is drawn, no
 // request changes the sprite, the requests are dropped.
 void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}

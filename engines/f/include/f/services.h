@@ -127,6 +127,13 @@ void UndergroundMan_ProgressInteractCooldown(void);
 void UndergroundMan_ProcessInteract(u32 kind);
 void UndergroundMan_OpenMenu(void);
 void UndergroundMan_CheckForTouchInput(void);
+// The secret base being visited and its map position, and the goods' sizes.
+struct SecretBase;
+const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
+u32 UndergroundMan_GetSecretBaseXCoordinate(void);
+u32 UndergroundMan_GetSecretBaseZCoordinate(void);
+u32 Good_GetWidth(u32 goodsId);
+u32 Good_GetDepth(u32 goodsId);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);

@@ -44,6 +44,7 @@
 #include "f/services.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
+#include "f/villa_props.h"
 #include "f/weather.h"
 #include "g2d/g2d_oam.h"
 #include "gx/g3x.h"
@@ -146,6 +147,7 @@ void Stage1(FieldSystem *fs) {
   fs->areaDataMan = area;
   if (area) AreaDataManager_Load(area);
   fs->mapPropMan = MapPropManager_New(HEAP_FIELD_MAP);
+  SecretBase_LoadProps(fs);
   if (fs->mapMatrix && area) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
     fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);

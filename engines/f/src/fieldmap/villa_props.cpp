@@ -1,6 +1,7 @@
-// The villa's furniture: the bought items' props placed in the field's
-// run-time prop manager when the villa's features start, their solid
-// entries answering the collision query and the interaction.
+// The owned furniture in the field's run-time prop manager: the visited
+// secret base's goods, centred on their tiles; the villa's bought items
+// placed when its features start, their solid entries answering the
+// collision query and the interaction.
 #include "f/villa_props.h"
 
 #include <cstring>
@@ -12,11 +13,13 @@
 #include "f/field_system.h"
 #include "f/friend_lists.h"
 #include "f/heap.h"
+#include "f/area_data.h"
 #include "f/map_prop.h"
 #include "f/misc_save_block.h"
 #include "f/script.h"
 #include "f/services.h"
 #include "f/system_flags.h"
+#include "f/underground.h"
 #include "f/vars_flags.h"
 
 namespace QZ_NS {
@@ -54,6 +57,30 @@ VillaFurnitureSlot *FreeSlot(VillaFurnitureRecord *r) {
 }
 
 } // namespace
+
+void SecretBase_PlaceGoods(FieldSystem *fieldSystem, const SecretBase *base, u32 baseX, u32 baseZ) {
+  auto *props = (MapPropManager *)fieldSystem->mapPropMan;
+  auto *area = (AreaDataManager *)fieldSystem->areaDataMan;
+  if (!base || !props || !area) return;
+  for (u32 i = 0; i < UG_BASE_INDICES; i++) {
+    const u32 goods = SecretBase_GetGoodIDAtIndex(base, i);
+    if (goods == 0) continue;
+    if (goods >= SECRET_BASE_GOODS_KINDS) continue;  // past the goods: no size, no model
+    const u32 x = SecretBase_GetGoodXCoordAtIndex(base, i), z = SecretBase_GetGoodZCoordAtIndex(base, i);
+    const u32 width = Good_GetWidth(goods), depth = Good_GetDepth(goods);
+    if (x + width > SECRET_BASE_TILES || z + depth > SECRET_BASE_TILES) continue;
+    const VEC_Vec at = {(FX_fx32)(((baseX * SECRET_BASE_TILES + x) << 16) + width * 0x8000), 4096,
+                        (FX_fx32)(((baseZ * SECRET_BASE_TILES + z) << 16) + depth * 0x8000)};
+    MapPropManager_LoadOne(props, area, AreaDataManager_GetMapPropModelID(area, goods), &at, nullptr, nullptr);
+  }
+}
+
+void SecretBase_LoadProps(FieldSystem *fieldSystem) {
+  const SecretBase *base = FieldCommManager_GetCurrentOccupiedSecretBase();
+  if (!base) return;
+  SecretBase_PlaceGoods(fieldSystem, base, UndergroundMan_GetSecretBaseXCoordinate(),
+                        UndergroundMan_GetSecretBaseZCoordinate());
+}
 
 BOOL FieldSystem_OwnsVillaFurniture(FieldSystem *fieldSystem, u32 furnitureID) {
   return SystemFlag_HandleOwnsVillaFurniture(SaveData_GetVarsFlags(fieldSystem->saveData), OWNS_QUERY, furnitureID);
