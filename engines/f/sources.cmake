@@ -121,6 +121,7 @@ set(F_SOURCES
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
+  src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/model_attributes.cpp

@@ -190,6 +190,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"area_data_sMapPropMaterialShapePath", "u8", path});
   t->push_back({"map_prop_sMapPropDefaultScale", "u32", scale});
   t->push_back({"land_data_manager_sMapScale", "u32", scale});
+  t->push_back({"land_data_umbral_sInactiveMapScale", "u32", scale});
   Bytes slopes;
   for (uint32_t id : kSlopeModels) Add32(slopes, id);
   t->push_back({"map_prop_animation_sBicycleSlopeModelIDs", "u32", slopes});
