@@ -244,6 +244,8 @@ BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
+// Stands in for the special world's floor offsets: every floor at the origin.
+void UmbWorld_LoadFloorOffsets(u32, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
 // Stand in for the slide tiles and the pre-move checks: no slide, no task.
 BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
 BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }

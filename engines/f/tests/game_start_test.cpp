@@ -136,6 +136,9 @@ constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
 
 class GameStart : public ftest::SaveTest {
  protected:
+  // A game saved on map A with the given persisted map feature, continued
+  // until the field map runs.
+  void ContinueWithMapFeature(u32 feature);
   void SetUp() override {
     SaveTest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
@@ -1431,17 +1434,20 @@ INSTANTIATE_TEST_SUITE_P(SavedTypes, FieldCameraTypes,
 // A saved game in the villa with its first furniture item bought: both of
 // the item's entries are placed as run-time props at their positions, each
 // slot holding the first prop of the model.
-TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
+void GameStart::ContinueWithMapFeature(u32 feature) {
   const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
-  const u32 villa = 10;
   SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {2455}, 0, 0, nullptr, 0, 14,
-             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &villa, 1)});
+             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &feature, 1)});
   Restart(1);
   VantorStartUp();
   for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
     ASSERT_LT(passes, 40u);
     ASSERT_EQ(Passes(1), "");
   }
+}
+
+TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(10));  // the villa
   const auto *record = (const VillaFurnitureRecord *)((FieldMapWork *)sFieldSystem->fieldMapWork)->villaFurniture;
   ASSERT_NE(record, nullptr);
   auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
@@ -1459,6 +1465,22 @@ TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
     EXPECT_EQ(slot.prop, MapPropManager_FindLoadedPropByModelID(props, fkit::KitVillaModel(0)));
   }
   EXPECT_EQ(record->slots[2].inUse, 0);  // items 1 and 2 not bought
+  ASSERT_EQ(Passes(1), "");
+}
+
+TEST_F(GameStart, AGameSavedInTheSpecialWorldStartsItsFloorFixedAndWithoutMapProps) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(MAP_FEATURES_DISTORTION_WORLD));
+  const LandDataManager *land = sFieldSystem->landDataMan;
+  ASSERT_NE(land, nullptr);
+  EXPECT_EQ(land->inSpecialWorld, 1);
+  EXPECT_EQ(land->skipMapProps, 1);
+  // The block is the floor's first maps, not the ones around the player.
+  EXPECT_EQ(LandDataManager_GetLoadedMapMatrixIndex(land, 0), 0u);
+  for (u32 slot = 0; slot < 4; slot++) {
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;  // overwritten
+    LandDataManager_GetLoadedMapPropManager(slot, land, &props);
+    EXPECT_EQ(props, nullptr) << slot;
+  }
   ASSERT_EQ(Passes(1), "");
 }
 

@@ -568,6 +568,7 @@ BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
+void UmbWorld_LoadFloorOffsets(u32 mapHeaderId, s32 *x, s32 *y, s32 *z);
 // The slide tiles under the avatar and the pre-move checks.
 BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
 BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);

@@ -150,6 +150,14 @@ void Stage1(FieldSystem *fs) {
   SecretBase_LoadProps(fs);
   if (fs->mapMatrix && area) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
+    if (fs->landDataMan && FieldMap_InUmbralWorld(fs)) {
+      // The floor's block is fixed at its offset; its props are the floor logic's.
+      s32 x = 0, y = 0, z = 0;
+      UmbWorld_LoadFloorOffsets(mapId, &x, &y, &z);
+      LandDataManager_UmbralWorldSetOffsets(fs->landDataMan, x, y, z);
+      LandDataManager_SetInUmbralWorld(fs->landDataMan, TRUE);
+      LandDataManager_SetSkipMapProps(fs->landDataMan, TRUE);
+    }
     fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
