@@ -134,12 +134,16 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/bottom_screen.cpp
+  src/fieldmap/door_animation.cpp
+  src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
   src/fieldmap/field_input.cpp
+  src/fieldmap/field_input_link.cpp
   src/fieldmap/field_interaction.cpp
+  src/fieldmap/field_camera.cpp
   src/fieldmap/field_map.cpp
   src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
@@ -154,6 +158,7 @@ set(F_SOURCES
   src/fieldmap/map_object_renderer.cpp
   src/fieldmap/map_object_shadow.cpp
   src/fieldmap/map_object_walk_anims.cpp
+  src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/player_avatar_requests.cpp
@@ -164,6 +169,7 @@ set(F_SOURCES
   src/fieldmap/signpost.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/umb_world_surf_mount.cpp
+  src/fieldmap/villa_props.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp

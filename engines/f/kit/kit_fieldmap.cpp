@@ -34,7 +34,11 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set) {
 }
 
 std::vector<romfix::Bytes> KitPropModels() {
-  return {KitPropModel("fallback", true), KitPropModel("sign", false), KitPropModel("mill", false)};
+  std::vector<romfix::Bytes> models = {KitPropModel("fallback", true), KitPropModel("sign", false), KitPropModel("mill", false)};
+  models.resize(KitVillaModel(0) + 1, models[0]);
+  models[kDoorModel] = KitPropModel("door", false);
+  models[KitVillaModel(0)] = KitPropModel("table", false);
+  return models;
 }
 
 std::vector<romfix::FProp> KitMapProps(uint32_t member) {
@@ -42,6 +46,12 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
   props[0].modelID = kSignModel;
   props[1].modelID = kMillModel;
   props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
+  if (member == kLandMapA) {
+    romfix::FProp door;
+    door.modelID = kDoorModel;
+    door.position = {((int32_t)kMapADoorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapADoorZ - 16) * 0x10000 + 0x8000};
+    props.push_back(door);
+  }
   return props;
 }
 
@@ -131,6 +141,35 @@ void AddFieldMapTables(std::vector<Table> *t) {
     Add32(layers, 0);
   }
   t->push_back({"field_map_sFieldLayers", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes cameras;
+  for (uint32_t type = 0; type < kCameraTypes; type++) {
+    const KitCamera c = KitCameraType(type);
+    Add32(cameras, (uint32_t)c.distance);
+    for (uint16_t v : {c.x, c.y, c.z, (uint16_t)0}) Add16(cameras, v);
+    cameras.insert(cameras.end(), {c.projection, 0});
+    Add16(cameras, c.fieldOfView);
+    Add32(cameras, (uint32_t)c.nearClip), Add32(cameras, (uint32_t)c.farClip);
+  }
+  for (const char *search : {"sEnterDoorModelIDs", "sExitDoorModelIDs", "sScriptDoorModelIDs"}) {
+    Bytes ids;
+    for (uint32_t id : KitDoorModelIDs()) Add32(ids, id);
+    t->push_back({std::string("door_animation_") + search, "u32", ids});
+  }
+  Bytes sideways;
+  for (uint32_t id : KitSidewaysModelIDs()) Add32(sideways, id);
+  t->push_back({"door_animation_sSidewaysModelIDs", "u32", sideways});
+  Bytes villa, villaModels, villaScripts;
+  for (const KitVillaEntry &e : KitVillaFurnitures()) {
+    Add16(villa, e.id), Add16(villa, e.solid);
+    for (int32_t v : {e.x, e.y, e.z}) Add32(villa, (uint32_t)v);
+    for (int16_t v : {e.x0, e.z0, e.x1, e.z1}) Add16(villa, (uint16_t)v);
+  }
+  for (uint32_t item = 0; item < kVillaItems; item++)
+    Add32(villaModels, KitVillaModel(item)), Add32(villaScripts, KitVillaScript(item));
+  t->push_back({"villa_props_sVillaFurnitures", "u16*2,s32*3,s16*4", villa});
+  t->push_back({"villa_props_sVillaFurnitureModelIDs", "u32", villaModels});
+  t->push_back({"villa_props_sVillaFurnitureScriptIDs", "u32", villaScripts});
+  t->push_back({"field_camera_sCameraTypes", "s32,u16*4,u8*2,u16,s32*2", cameras});
   Bytes outdoors, indoors, path(64, 0), scale;
   for (uint16_t i = 0; i < 8; i++) Add16(outdoors, (uint16_t)(kOutdoorEdgeBase + i)), Add16(indoors, (uint16_t)(kIndoorEdgeBase + i));
   for (size_t i = 0; kMaterialShapePath[i]; i++) path[i] = (uint8_t)kMaterialShapePath[i];
@@ -140,6 +179,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"area_data_sMapPropMaterialShapePath", "u8", path});
   t->push_back({"map_prop_sMapPropDefaultScale", "u32", scale});
   t->push_back({"land_data_manager_sMapScale", "u32", scale});
+  t->push_back({"land_data_umbral_sInactiveMapScale", "u32", scale});
   Bytes slopes;
   for (uint32_t id : kSlopeModels) Add32(slopes, id);
   t->push_back({"map_prop_animation_sBicycleSlopeModelIDs", "u32", slopes});
@@ -285,15 +325,23 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   for (uint32_t a = 0; a < kAreaRecords; a++) areas.push_back(romfix::FAreaRecord((uint16_t)(a % 2), 0, KitAreaLightSet(a)));
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
-                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel}), romfix::FPropModelList({})})});
+                romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
+                                                      (uint16_t)KitVillaModel(0)}),
+                              romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
   f->push_back({ArchivePath(kPropModelArchive), romfix::Varc(KitPropModels())});
-  f->push_back({ArchivePath(kPropAnimArchive), romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
-  f->push_back({ArchivePath(kPropAnimListArchive),
-                romfix::Varc({romfix::FPropAnimationList(false, 0, false, {}), romfix::FPropAnimationList(false, 0, false, {}),
-                              romfix::FPropAnimationList(true, 0, false, {0}),
-                              romfix::FPropAnimationList(true, 1, false, {0})})});
+  f->push_back({ArchivePath(kPropAnimArchive),
+                romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}})})});
+  // The door's two animations load only when it is walked through.
+  std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
+  animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
+  // List 3 plays the mill's animation once, for props that are told to.
+  animationLists[3] = romfix::FPropAnimationList(true, 1, false, {0});
+  f->push_back({ArchivePath(kPropAnimListArchive), romfix::Varc(animationLists)});
   f->push_back({ArchivePath(kTexAnimArchive), romfix::Varc({romfix::FTextureAnimationTable(KitTextureAnimations()),
                                                              KitTextureAnimationFrames(0xA0), KitTextureAnimationFrames(0xB0)})});
   f->push_back({ArchivePath(kFieldEffectArchive), romfix::Varc(KitFieldEffectMembers())});

@@ -24,7 +24,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 2, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 4, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -52,6 +52,56 @@ inline romfix::Bytes KitPropModel(const std::string &name, bool ownTexture) {
 // 85 pattern tiles of seed 40 + type and the palette 0x3000 + 16 x type.
 constexpr uint32_t kMapNameFrameArchive = 160, kMapNameFrameTypes = 3, kMapNameFrameSeed = 40;
 constexpr uint16_t kMapNamePaletteBase = 0x3000;
+
+// The field camera types: each its own distance, tilt, turn, field of
+// view and clipping; type 16 is orthographic, the rest perspective.
+struct KitCamera {
+  int32_t distance;
+  uint16_t x, y, z;
+  uint8_t projection;
+  uint16_t fieldOfView;
+  int32_t nearClip, farClip;
+};
+constexpr uint32_t kCameraTypes = 17, kOrthographicCamera = 16;
+inline KitCamera KitCameraType(uint32_t type) {
+  return {0x29AEC1 + (int32_t)type * 0x8000, (uint16_t)(0xD602 + type * 0x100), (uint16_t)(type * 0x400), 0,
+          (uint8_t)(type == kOrthographicCamera ? 1 : 0), (uint16_t)(0x05C1 + type * 8), 0x96000 + (int32_t)type * 0x1000,
+          0x1C2000 + (int32_t)type * 0x10000};
+}
+
+// The door searches' model lists (20 ids, unused ones all ones) and the
+// sideways transitions' (4). The kit's door is model 70 of prop set 0, on
+// map A's door tile (5, 1); its open and close animations (1 and 2 of
+// archive 110, 3 frames each) load only when it is walked through.
+constexpr uint32_t kDoorModel = 70, kSidewaysModel = 9, kMapADoorX = 5, kMapADoorZ = 1, kDoorFrames = 3;
+inline std::vector<uint32_t> KitDoorModelIDs() {
+  std::vector<uint32_t> ids = {kDoorModel, 75, 298, 427, 442, 456, 484};
+  ids.resize(20, 0xFFFFFFFFu);
+  return ids;
+}
+inline std::vector<uint32_t> KitSidewaysModelIDs() { return {kSidewaysModel, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}; }
+
+// The villa's furniture: item 0 solid over tiles (2-3, 4) with a second,
+// open entry; item 1 solid at (6, 6) with the script passed over unless
+// facing up; item 2 solid over (8-9, 2); the rest open rows of item 19.
+// Item n's model is 100 + n, its script 5000 + n (item 1's 10100); prop
+// set 0 lists item 0's model.
+struct KitVillaEntry {
+  uint16_t id, solid;
+  int32_t x, y, z;
+  int16_t x0, z0, x1, z1;
+};
+constexpr uint32_t kVillaEntries = 23, kVillaItems = 20, kVillaPassedOverScript = 10100;
+inline std::vector<KitVillaEntry> KitVillaFurnitures() {
+  std::vector<KitVillaEntry> e = {{0, 1, 0x28000, 0, 0x48000, 2, 4, 3, 4},
+                                  {0, 0, 0x38000, 0, 0x58000, 2, 5, 3, 5},
+                                  {1, 1, 0x68000, 0, 0x68000, 6, 6, 6, 6},
+                                  {2, 1, 0x90000, 0, 0x28000, 8, 2, 9, 2}};
+  e.resize(kVillaEntries, {19, 0, 0, 0, 0, 30, 30, 30, 30});
+  return e;
+}
+inline uint32_t KitVillaModel(uint32_t item) { return 100 + item; }
+inline uint32_t KitVillaScript(uint32_t item) { return item == 1 ? kVillaPassedOverScript : 5000 + item; }
 
 // Texture animations (archive 155): the table animates "land0" of map
 // texture set 0 through frames 0, 1 and 2 (durations 0, 1 and 0), and a

@@ -30,10 +30,7 @@ class AreaData : public ftest::FieldMapModuleTest {
  protected:
   void SetUp() override {
     FieldMapModuleTest::SetUp();
-    for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
-                  fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive})
-      UseKitArchive(a);
-    UseKitFile(fkit::kMaterialShapePath);
+    UseAreaFiles();
     Easy3D_Init(0);
   }
   void TearDown() override {

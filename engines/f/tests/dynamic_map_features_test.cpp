@@ -34,7 +34,7 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
     u32 id;
     bool free, collision;
   } cases[] = {{1, false, true}, {2, true, false}, {3, true, true},   {4, true, true}, {5, true, true},
-               {6, false, false}, {7, false, false}, {8, true, true}, {9, true, true}, {10, true, true}};
+               {6, false, false}, {7, false, false}, {8, true, true}, {9, true, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);

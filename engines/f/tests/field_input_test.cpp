@@ -70,4 +70,34 @@ TEST_F(FieldInputOnMapA, XOpensTheMenuOnlyWhereThePlaceHasAName) {
   }
 }
 
+// The battle tower opens the start menu also where the map has no name;
+// no button starts nothing.
+TEST_F(FieldInputOnMapA, TheBattleTowersMenuOpensWhateverTheMapsName) {
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 1});
+  ASSERT_NE(fieldSystem_->playerAvatar, nullptr);
+  fieldSystem_->location->mapId = 400;
+  FieldInput input;
+  FieldInput_Update(&input, fieldSystem_, 0, 0);
+  EXPECT_FALSE(FieldInput_Process_BattleTower(&input, fieldSystem_));
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  FieldInput_Update(&input, fieldSystem_, PAD_BUTTON_X, 0);
+  EXPECT_TRUE(FieldInput_Process_BattleTower(&input, fieldSystem_));
+  EXPECT_NE(fieldSystem_->task, nullptr);
+}
+
+// Alone in the union room X opens its menu; the colosseum, with the link
+// manager not letting players move, and the underground start nothing.
+TEST_F(FieldInputOnMapA, AloneInTheUnionRoomXOpensItsMenuAndTheOtherLinkRoomsNothing) {
+  LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 1});
+  ASSERT_NE(fieldSystem_->playerAvatar, nullptr);
+  FieldInput input;
+  FieldInput_Update(&input, fieldSystem_, PAD_BUTTON_X, 0);
+  EXPECT_FALSE(FieldInput_Process_Colosseum(&input, fieldSystem_));
+  EXPECT_FALSE(FieldInput_Process_Underground(&input, fieldSystem_));
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_FALSE(Field_CheckTrainerInfo());
+  EXPECT_TRUE(FieldInput_Process_UnionRoom(&input, fieldSystem_));
+  EXPECT_NE(fieldSystem_->task, nullptr);
+}
+
 }  // namespace f_field_input_test

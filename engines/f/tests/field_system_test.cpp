@@ -82,10 +82,12 @@ extern "C" BOOL __wrap__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldS
   gFieldChecks++;
   return __real__ZN3kov18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE(i, f);
 }
-extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
-                                                                                                   FieldSystem *) {
+extern "C" BOOL __real__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *,
+                                                                                                   FieldSystem *);
+extern "C" BOOL __wrap__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(FieldInput *i,
+                                                                                                   FieldSystem *f) {
   gTowerChecks++;
-  return FALSE;
+  return __real__ZN3kov30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE(i, f);
 }
 extern "C" void __real__ZN3kov21PlayerAvatar_MoveMainEPNS_12PlayerAvatarEPNS_15LandDataManagerEitti(
     PlayerAvatar *, LandDataManager *, s32, u16, u16, BOOL);

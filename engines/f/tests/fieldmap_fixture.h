@@ -40,6 +40,14 @@ class FieldMapModuleTest : public SystemTest {
     return "a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10);
   }
   static void UseKitArchive(u32 n) { UseKitFile(PathOf(n).c_str()); }
+  // The kit's area, prop and map texture archives and the material/shape
+  // table, as an area's load reads them.
+  static void UseAreaFiles() {
+    for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
+                  fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive})
+      UseKitArchive(a);
+    UseKitFile(fkit::kMaterialShapePath);
+  }
   static void WriteArchive(u32 id, const std::vector<romfix::Bytes> &members) {
     std::filesystem::create_directories(std::filesystem::path(PathOf(id)).parent_path());
     ASSERT_TRUE(romfix::WriteFile(PathOf(id), romfix::Varc(members)));

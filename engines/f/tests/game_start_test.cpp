@@ -106,6 +106,14 @@
 #include "f/bg_config.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
+#include "f/camera.h"
+#include "f/map_header.h"
+#include "f/villa_props.h"
+#include "f/map_prop.h"
+#include "f/dynamic_terrain_height.h"
+#include "f/terrain_collision.h"
+#include "f/map_prop_animation.h"
+#include "g3d/g3d_glb.h"
 #include "f/terrain_collision.h"
 #include "f/trainer_sight.h"
 #include "f/save_data.h"
@@ -183,6 +191,9 @@ constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
 
 class GameStart : public ftest::SaveTest {
  protected:
+  // A game saved on map A with the given persisted map feature, continued
+  // until the field map runs.
+  void ContinueWithMapFeature(u32 feature);
   void SetUp() override {
     SaveTest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
@@ -215,6 +226,8 @@ class GameStart : public ftest::SaveTest {
     u32 block, offset;
     Bytes bytes;
   };
+  // The camera type's byte in the overworld state block.
+  static constexpr u32 kSavedCameraTypeOffset = 106;
   template <typename T> static SavedBytes Saved(u32 block, u32 offset, const T *records, size_t count) {
     const auto *b = (const u8 *)records;
     return {block, offset, Bytes(b, b + count * sizeof(T))};
@@ -1578,6 +1591,15 @@ TEST_F(GameStart, TheFieldMapStartsOverFourPassesWithTheAreaAndBothMapsProps) {
     EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 0)), fkit::kSignModel);
     EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
   }
+  // The moving ground's 8 plates, none set: the height query weighs a
+  // plate over the player's tile, once one is, against the map's own.
+  ASSERT_NE(fs->dynamicTerrainHeightMan, nullptr);
+  EXPECT_EQ(fs->dynamicTerrainHeightMan->plateCount, 8);
+  const VEC_Vec at = *PlayerAvatar_GetPos(fs->playerAvatar);
+  const FX_fx32 ground = TerrainCollisionManager_GetHeight(fs, at.y, at.x, at.z, nullptr);
+  DynamicTerrainHeightManager_SetPlate(0, x - 1, z - 1, 3, 3, ground + 3 * 0x10000, fs->dynamicTerrainHeightMan);
+  EXPECT_EQ(TerrainCollisionManager_GetHeight(fs, ground + 3 * 0x10000, at.x, at.z, nullptr), ground + 3 * 0x10000);
+  EXPECT_EQ(TerrainCollisionManager_GetHeight(fs, ground, at.x, at.z, nullptr), ground);
   ov5_021D16F4(fs, FALSE);
   EXPECT_EQ(fs->fieldMapUpdateFlags, (u32)(FIELD_MAP_UPDATE_ALL & ~FIELD_MAP_UPDATE_DRAW));
   ASSERT_EQ(Passes(2), "");
@@ -1750,9 +1772,10 @@ TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
 // The continue onto map A, run until the field map runs.
 class GameStartOnMapA : public GameStart {
  protected:
-  void StartOnMapA(uint16_t weather = 14) {
+  void StartOnMapA(uint16_t weather = 14, u8 cameraType = 0) {
     const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
-    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {}, 0, 0, nullptr, 0, weather);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {}, 0, 0, nullptr, 0, weather,
+               {{6, kSavedCameraTypeOffset, {cameraType}}});
     Restart(1);
     VantorStartUp();
     for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
@@ -1945,6 +1968,104 @@ TEST_F(GameStartOnMapA, TheSignsWindowScrollsInAndOutAsItsCommandsRun) {
   EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 8) << "no window: nothing changes";
 }
 
+// The field camera at the map's start: the saved type's distance, angles,
+// field of view, projection and clipping around the player, following him
+// with a history that delays only the height, and the one the draw pass
+// looks through. A saved type past the table reads as type 0, with one line.
+class FieldCameraTypes : public GameStartOnMapA, public testing::WithParamInterface<u8> {};
+
+TEST_P(FieldCameraTypes, TheFieldCameraTakesTheSavedTypeAndFollowsThePlayer) {
+  const u8 saved = GetParam();
+  const u8 type = saved < fkit::kCameraTypes ? saved : 0;
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA(0, saved));
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string line = "camera type " + std::to_string(saved) + " is past the table";
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+  EXPECT_EQ(log.find(line) != std::string::npos, saved != type) << log;
+  const auto *camera = (const Camera *)sFieldSystem->camera;
+  ASSERT_NE(camera, nullptr);
+  const fkit::KitCamera want = fkit::KitCameraType(type);
+  EXPECT_EQ(camera->distance, want.distance);
+  EXPECT_EQ(camera->angle.x, want.x);
+  EXPECT_EQ(camera->angle.y, want.y);
+  EXPECT_EQ(camera->angle.z, want.z);
+  EXPECT_EQ(camera->fovY, want.fieldOfView);
+  EXPECT_EQ(camera->projection, want.projection);
+  EXPECT_EQ(camera->nearClip, want.nearClip);
+  EXPECT_EQ(camera->farClip, want.farClip);
+  const VEC_Vec *player = PlayerAvatar_GetPos(sFieldSystem->playerAvatar);
+  EXPECT_EQ(camera->trackTarget, player);
+  EXPECT_EQ(Camera_GetTarget(camera).x, player->x);
+  EXPECT_EQ(Camera_GetTarget(camera).z, player->z);
+  ASSERT_NE(camera->history, nullptr);
+  EXPECT_EQ(camera->history->count, 7);
+  EXPECT_EQ(camera->history->delay, 6u);
+  EXPECT_EQ(camera->history->delayX + camera->history->delayY * 2 + camera->history->delayZ * 4, 2u);
+  // The draw pass looks at the camera's target through its projection.
+  ASSERT_EQ(Passes(1), "");
+  const VEC_Vec *looked = QVS_G3dGlbGetCameraTarget();
+  EXPECT_EQ(looked->x, Camera_GetTarget(camera).x);
+  EXPECT_EQ(looked->z, Camera_GetTarget(camera).z);
+  EXPECT_EQ(QVS_G3dGlbGetProjectionMtx()->m[3][3], want.projection ? 4096 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedTypes, FieldCameraTypes,
+                         testing::Values((u8)0, (u8)5, (u8)fkit::kOrthographicCamera, (u8)17, (u8)255));
+
+// A saved game in the villa with its first furniture item bought: both of
+// the item's entries are placed as run-time props at their positions, each
+// slot holding the first prop of the model.
+void GameStart::ContinueWithMapFeature(u32 feature) {
+  const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {2455}, 0, 0, nullptr, 0, 14,
+             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &feature, 1)});
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+}
+
+TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(10));  // the villa
+  const auto *record = (const VillaFurnitureRecord *)((FieldMapWork *)sFieldSystem->fieldMapWork)->villaFurniture;
+  ASSERT_NE(record, nullptr);
+  auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+  const auto entries = fkit::KitVillaFurnitures();
+  for (u32 i = 0; i < 2; i++) {
+    SCOPED_TRACE(i);
+    const VillaFurnitureSlot &slot = record->slots[i];
+    EXPECT_EQ(slot.inUse, 1);
+    EXPECT_EQ(slot.modelID, (s32)fkit::KitVillaModel(0));
+    MapProp *placed = MapPropManager_GetLoadedProp(props, slot.propIndex);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(MapProp_GetModelID(placed), fkit::KitVillaModel(0));
+    EXPECT_EQ(MapProp_GetPosition(placed)->x, entries[i].x);
+    EXPECT_EQ(MapProp_GetPosition(placed)->z, entries[i].z);
+    EXPECT_EQ(slot.prop, MapPropManager_FindLoadedPropByModelID(props, fkit::KitVillaModel(0)));
+  }
+  EXPECT_EQ(record->slots[2].inUse, 0);  // items 1 and 2 not bought
+  ASSERT_EQ(Passes(1), "");
+}
+
+TEST_F(GameStart, AGameSavedInTheSpecialWorldStartsItsFloorFixedAndWithoutMapProps) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(MAP_FEATURES_DISTORTION_WORLD));
+  const LandDataManager *land = sFieldSystem->landDataMan;
+  ASSERT_NE(land, nullptr);
+  EXPECT_EQ(land->inSpecialWorld, 1);
+  EXPECT_EQ(land->skipMapProps, 1);
+  // The block is the floor's first maps, not the ones around the player.
+  EXPECT_EQ(LandDataManager_GetLoadedMapMatrixIndex(land, 0), 0u);
+  for (u32 slot = 0; slot < 4; slot++) {
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;  // overwritten
+    LandDataManager_GetLoadedMapPropManager(slot, land, &props);
+    EXPECT_EQ(props, nullptr) << slot;
+  }
+  ASSERT_EQ(Passes(1), "");
+}
+
 TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NO_FATAL_FAILURE(StartOnMapA());
   auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
@@ -2070,14 +2191,33 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
   ASSERT_NE(work, nullptr);
   EXPECT_EQ(gSystem.hBlankCallback, HBlankSystem_HBlankCallback);
   EXPECT_EQ(gSystem.hBlankCallbackData, work->hBlankSystem);
-  bool ended = false;
+  // Map A's door opens, the player walks in and hides, it closes, and the camera narrows by 9 steps of 12 without following him.
+  bool ended = false, hidden = false, released = false;
+  std::vector<u32> played;
+  const u16 fieldOfView = Camera_GetFOV((const Camera *)fs->camera);
+  u16 narrowest = fieldOfView;
   u32 passes = 0;
   for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
     ASSERT_EQ(Passes(1), "");
     ended = ended || !FieldSystem_HasParentProcess(fs);
+    if (fs->location->mapId != (s32)fkit::kMapA || !fs->mapPropOneShotAnimMan || !fs->camera) continue;
+    auto *oneShots = (MapPropOneShotAnimationManager *)fs->mapPropOneShotAnimMan;
+    if (MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, 1) == (s32)fkit::kDoorModel) {
+      const MapPropAnimation *current = MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 1);
+      for (u32 i = 0; i < 2; i++)
+        if (current && current == oneShots->entries[0].animations[i] && (played.empty() || played.back() != i))
+          played.push_back(i);
+    }
+    hidden = hidden || MapObject_IsHidden(PlayerAvatar_GetConstMapObject(fs->playerAvatar));
+    released = released || !((const Camera *)fs->camera)->trackTarget;
+    narrowest = std::min(narrowest, Camera_GetFOV((const Camera *)fs->camera));
   }
   ASSERT_LT(passes, 300u);
   EXPECT_TRUE(ended);
+  EXPECT_EQ(played, (std::vector<u32>{0, 1}));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(narrowest, fieldOfView - 108);
   EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
   work = (const FieldMapWork *)fs->fieldMapWork;
   ASSERT_NE(work, nullptr);
@@ -2100,6 +2240,10 @@ TEST_F(GameStart, PushingIntoMapAsDoorTakesThePlayerIntoBuildingB) {
     if (!p->owner) continue;
     EXPECT_LE(Sprite_GetPosition(p->sprite)->y - y, 2 * 4096);
   }
+  // The new map's camera is its header's type, following the player.
+  ASSERT_NE(fs->camera, nullptr);
+  EXPECT_EQ(Camera_GetDistance((const Camera *)fs->camera), fkit::KitCameraType(MapHeader_GetCameraType(fkit::kMapB)).distance);
+  EXPECT_EQ(((const Camera *)fs->camera)->trackTarget, PlayerAvatar_GetPos(fs->playerAvatar));
   EXPECT_EQ(fs->location->x, 4);
   EXPECT_EQ(fs->location->z, 7);
   FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);

@@ -379,3 +379,192 @@ TEST_F(LandData, ASlopesRipplePlaysOnceUnderThePlayer) {
 }
 
 } // namespace f_land_data_test
+
+namespace f_land_data_test {
+
+// The special world's floors over the same land data: a floor is a small
+// matrix of its own, its block fixed whatever the player's tile.
+class UmbralFloor : public LandData {
+ protected:
+  void TearDown() override {
+    for (LandDataManager *&m : floors_) {
+      if (!m) continue;
+      LandDataManager_UmbralWorldEnd(m);
+      LandDataManager_UmbralWorldFreeLoadedMapBuffers(m);
+      m = nullptr;
+    }
+    for (MapMatrix *m : matrices_) MapMatrix_Free(m);
+    LandData::TearDown();
+  }
+  MapMatrix *Floor(u8 width, u8 height, std::vector<u16> land) {
+    MapMatrix *m = MapMatrix_NewWithHeapID(HEAP_FIELD_MAP);
+    m->width = width, m->height = height;
+    std::memset(&m->data, 0, sizeof(m->data));
+    for (size_t i = 0; i < land.size(); i++) m->data.landDataIds[i] = land[i];
+    matrices_.push_back(m);
+    return m;
+  }
+  // A floor's manager as the floor logic makes it when the player enters.
+  LandDataManager *Inactive(const MapMatrix *floor, VARC *archive) {
+    LandDataManager *m = LandDataManager_UmbralWorldNew(floor, area_, archive);
+    EXPECT_NE(m, nullptr);
+    floors_.push_back(m);
+    LandDataManager_SetInUmbralWorld(m, TRUE);
+    LandDataManager_SetSkipMapProps(m, TRUE);
+    LandDataManager_UmbralWorldSetOffsets(m, 64, 2, 0);
+    LandDataManager_UmbralWorldInitialLoad(m, 70, 3);
+    return m;
+  }
+  // The active floor as the field map starts it in the special world.
+  void StartActive(const MapMatrix *floor) {
+    manager_ = LandDataManager_New(floor, area_, animations_, LAND_DATA_MODE_FULL);
+    LandDataManager_SetInUmbralWorld(manager_, TRUE);
+    LandDataManager_SetSkipMapProps(manager_, FALSE);
+    LandDataManager_InitialLoad(manager_, 8, 8);
+  }
+  static bool HasProps(const LoadedMap *map) {
+    return map->propManager && MapPropManager_GetLoadedProp(map->propManager, 1) &&
+           MapProp_GetModelID(MapPropManager_GetLoadedProp(map->propManager, 1)) == fkit::kMillModel;
+  }
+  std::vector<LandDataManager *> floors_;
+  std::vector<MapMatrix *> matrices_;
+};
+
+TEST_F(UmbralFloor, AnInactiveFloorHoldsOnlyTheModelsOfItsFixedBlock) {
+  const struct {
+    u8 width, height;
+    std::vector<u16> land;
+    s32 want[4];
+    bool ownArchive;
+  } cases[] = {
+      {2, 2, {0, 1, 3, 65535}, {0, 1, 2, -1}, false},  // the last cell has no map
+      {1, 2, {2, 4}, {0, -1, 1, -1}, false},          // one column: slots 0 and 2
+      {1, 1, {4}, {0, -1, -1, -1}, true},             // one map: slot 0; its own archive
+  };
+  StartActive(matrix_);
+  for (const auto &c : cases) {
+    LandDataManager *m = Inactive(Floor(c.width, c.height, c.land), c.ownArchive ? nullptr : manager_->archive);
+    ASSERT_NE(m->archive, nullptr);
+    EXPECT_EQ(m->archive == manager_->archive, !c.ownArchive);
+    EXPECT_EQ(m->offset.x, 64 * kTile);
+    EXPECT_EQ(m->offset.y, 2 * kTile);
+    for (u32 s = 0; s < 4; s++) {
+      const LoadedMap *map = m->maps[s];
+      EXPECT_EQ(map->mapIndex, c.want[s]) << s;
+      EXPECT_EQ(map->valid != 0, c.want[s] != -1) << s;
+      EXPECT_EQ(map->bdhc, nullptr);
+      EXPECT_EQ(map->heightFile, nullptr);
+      EXPECT_EQ(map->propManager, nullptr);
+    }
+    // Walking doesn't move the block; the tick queues nothing.
+    at_ = {90 * kTile, 0, 3 * kTile};
+    LandDataManager_TrackTarget(&at_, m);
+    at_.x += 40 * kTile;
+    for (u32 f = 0; f < 4; f++) {
+      LandDataManager_UmbralWorldTick(nullptr, m);
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    }
+    EXPECT_EQ(m->queuedPairs, 0);
+    EXPECT_EQ(m->maps[0]->mapIndex, 0);
+    LandDataManager_UmbralWorldRenderInactiveFloor(m, nullptr);
+    // Leaving: the floor's maps, buffers and its own archive go back.
+    LandDataManager_ForgetTrackedTarget(m);
+    LandDataManager_UmbralWorldEnd(m);
+    EXPECT_EQ(m->maps[0], nullptr);
+    LandDataManager_UmbralWorldFreeLoadedMapBuffers(m);
+    floors_.pop_back();
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(UmbralFloor, TheNextFloorDrawsTheHandedModelsAndLoadsTheRestInTheSameCall) {
+  MapMatrix *next = Floor(2, 2, {3, 4, 0, 1});
+  StartActive(Floor(2, 2, {0, 1, 3, 4}));
+  LandDataManager *inactive = Inactive(next, manager_->archive);
+  void *handed[4];
+  G3dModel *models[4];
+  for (u32 s = 0; s < 4; s++) handed[s] = inactive->maps[s]->mapModelFile, models[s] = inactive->maps[s]->renderObj.resMdl;
+  void *former = manager_->buffers->mapModelFiles[0];
+
+  LandDataManager_UmbralWorldEndWithoutFreeing(manager_);
+  for (u32 s = 0; s < 4; s++) EXPECT_EQ(manager_->maps[s]->terrainAttributes[9], 0xFFFF);
+  LandDataManager_UmbralWorldPrepareNextFloor(next, area_, inactive, manager_, 70, 3);
+  const u32 land[4] = {3, 4, 0, 1};
+  for (u32 s = 0; s < 4; s++) {
+    const LoadedMap *map = manager_->maps[s];
+    EXPECT_EQ(map->mapIndex, (s32)s) << s;
+    EXPECT_TRUE(map->valid) << s;
+    EXPECT_EQ(map->mapModelFile, handed[s]) << s;
+    EXPECT_EQ(map->renderObj.resMdl, models[s]) << s;
+    EXPECT_EQ(map->terrainAttributes[5], land[s] * 1000 + 5) << s;
+    EXPECT_TRUE(HasProps(map)) << s;
+    FX_fx32 y = 0;
+    EXPECT_TRUE(CalculateObjectHeight(0, 2 * kTile, 0, map->bdhc, &y)) << s;
+  }
+  EXPECT_EQ(manager_->matrix->data.landDataIds[0], 3);
+  EXPECT_EQ(manager_->offset.x, 64 * kTile);
+  EXPECT_EQ(manager_->ended, 0);
+  EXPECT_EQ(inactive->buffers->mapModelFiles[0], former);
+
+  // The floor after it: the inactive manager re-made, one model a frame.
+  LandDataManager_UmbralWorldInit(inactive, Floor(1, 2, {2, 1}), area_, manager_->archive);
+  LandDataManager_UmbralWorldSetOffsets(inactive, 0, 4, 64);
+  s32 indices[4];
+  LandDataManager_UmbralWorldInitLoadedMaps(inactive, 0, 64, indices);
+  const s32 want[4] = {0, -1, 1, -1};
+  for (u32 s = 0; s < 4; s++) {
+    EXPECT_EQ(indices[s], want[s]) << s;
+    LandDataManager_UmbralWorldLoadAndInvalidate(inactive, s, indices[s]);
+    EXPECT_FALSE(inactive->maps[s]->valid) << s;
+    EXPECT_EQ(inactive->maps[s]->mapIndex, want[s]) << s;
+  }
+  EXPECT_EQ(inactive->maps[0]->mapModelFile, former);
+  LandDataManager_SetLoadedMapValid(inactive, 0, TRUE);
+  EXPECT_NE(inactive->maps[0]->renderObj.resMdl, nullptr);
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(UmbralFloor, ThePreviousFloorIsHandedToASpareAndReloadedWhole) {
+  MapMatrix *first = Floor(2, 1, {0, 1});
+  MapMatrix *second = Floor(2, 2, {3, 4, 0, 65535});
+  StartActive(second);
+  LandDataManager *spare = LandDataManager_UmbralWorldNew(nullptr, area_, manager_->archive);
+  floors_.push_back(spare);
+  LandDataManager_SetSkipMapProps(spare, TRUE);
+  LandDataManager_UmbralWorldNewLoadedMapsWithoutAttributesAndModel(spare);
+  for (LoadedMap *map : spare->maps) EXPECT_EQ(map->mapIndex, -1);
+  G3dModel *model = manager_->maps[1]->renderObj.resMdl;
+  void *file = manager_->maps[1]->mapModelFile;
+
+  LandDataManager_UmbralWorldPreparePreviousFloor(spare, manager_);
+  EXPECT_EQ(spare->matrix, second);
+  EXPECT_EQ(spare->width, 2);
+  EXPECT_TRUE(spare->maps[1]->valid);
+  EXPECT_EQ(spare->maps[1]->renderObj.resMdl, model);
+  EXPECT_EQ(spare->maps[1]->mapModelFile, file);
+  EXPECT_EQ(spare->maps[3]->mapIndex, -1);  // no land there
+  EXPECT_EQ(spare->buffers->mapModelFiles[1], file);
+
+  LandDataManager_UmbralWorldInitWithoutVARC(manager_, first, area_);
+  LandDataManager_UmbralWorldSetOffsets(manager_, 0, 0, 0);
+  s32 indices[4];
+  LandDataManager_UmbralWorldInvalidateLoadedMaps(manager_, 8, 8, indices);
+  for (u32 s = 0; s < 4; s++) EXPECT_FALSE(manager_->maps[s]->valid);
+  for (u32 s = 0; s < 4; s++) LandDataManager_UmbralWorldLoadEntire(manager_, s, indices[s]);
+  const s32 want[4] = {0, 1, -1, -1};  // a floor one map tall
+  for (u32 s = 0; s < 4; s++) {
+    const LoadedMap *map = manager_->maps[s];
+    EXPECT_EQ(map->mapIndex, want[s]) << s;
+    EXPECT_EQ(map->valid != 0, want[s] != -1) << s;
+    EXPECT_EQ(map->mapModelFile, manager_->buffers->mapModelFiles[s]) << s;
+    if (want[s] == -1) {
+      EXPECT_EQ(map->terrainAttributes[5], 0xFFFF) << s;
+      continue;
+    }
+    EXPECT_EQ(map->terrainAttributes[5], (u32)want[s] * 1000 + 5) << s;
+    EXPECT_TRUE(HasProps(map)) << s;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+}  // namespace f_land_data_test

@@ -8,6 +8,7 @@ namespace QZ_NS {
 
 struct FieldInput;
 struct FieldSystem;
+struct MapObject;
 
 // The record's flag bits.
 enum : u16 {
@@ -27,5 +28,18 @@ enum : u32 { TRAINER_TYPE_SCRIPT_0 = 9 };
 void FieldInput_Update(FieldInput *input, FieldSystem *fieldSystem, u16 pressedKeys, u16 heldKeys);
 void FieldInput_Clear(FieldInput *input);
 BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem);
+// Talks to the object found in front, stopping the player first: script 0
+// for the script-0 trainer type, else the object's own.
+void FieldInput_TalkTo(FieldSystem *fieldSystem, MapObject *object);
+// The reduced input of the underground, colosseum, union room and battle
+// tower; the tile behaviours under and in front of the player.
+BOOL FieldInput_Process_Underground(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fieldSystem);
+BOOL FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fieldSystem);
+// 1 when a link slot 1-4 holds a trainer record.
+BOOL Field_CheckTrainerInfo(void);
+u8 Field_CurrentTileBehavior(FieldSystem *fieldSystem);
+u8 Field_NextTileBehavior(FieldSystem *fieldSystem);
 
 }  // namespace QZ_NS

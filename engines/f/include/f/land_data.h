@@ -81,5 +81,16 @@ SysTask *LandDataManager_LazyLoadMapModel(VARC *archive, u32 modelSize, QVS_G3dR
                                           void *modelBuffer, G3dTextureBlock *texture, s32 *valid,
                                           s32 *modelTaskCounter);
 void LandDataManager_KillLoadMapModel(SysTask *task);
+// The special world's loads: the model alone into a slot, now or over
+// frames, and everything but the model for a slot whose model was handed
+// over from another floor's manager.
+void LandDataManager_UmbralWorldLoad(s32 mapIndex, u8 slot, LandDataManager *manager);
+// New loaded maps, the initial block's models alone.
+void LandDataManager_UmbralWorldInitAndLoad(LandDataManager *manager, s32 tileX, s32 tileZ);
+void LandDataManager_LazyLoadWithoutAttributesAndProps(u8 mapNumber, AreaDataManager *areaData,
+                                                       const MapMatrix *matrix, s32 width, s32 height,
+                                                       LandDataManager *manager, MapLazyLoader *loader);
+void LandDataManager_LoadWithoutModel(s32 mapIndex, u8 slot, AreaDataManager *areaData, const MapMatrix *matrix,
+                                      s32 width, s32 height, LandDataManager *manager);
 
 } // namespace QZ_NS

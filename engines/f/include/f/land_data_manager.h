@@ -88,6 +88,7 @@ struct LandDataManager {
   MapPropAnimationManager *animationManager;
   LandDataLoadFuncs loadFuncs;
   VARC *archive;
+  s32 ownsArchive;  // a special-world manager that opened its own
   LandDataMapLoadedCallback mapLoaded;
   void *mapLoadedUserData;
   s32 inSpecialWorld;
@@ -111,6 +112,43 @@ void LandDataManager_FreeVARCAndLoadedMapBuffers(LandDataManager *manager);
 void LandDataManager_SetMapLoadedCallback(LandDataManager *manager, LandDataMapLoadedCallback callback,
                                           void *userData);
 void LandDataManager_CheckLazyLoadNextMapPair(u8 direction, LandDataManager *manager);
+
+// The manager's tick with the given tracking passes and lazy load.
+void LandDataManager_TickWith(LandDataManager *manager, s32 passes, LandDataLazyLoadFunc lazyLoad);
+void MapLazyLoader_KillTasks(MapLazyLoader *loader);
+// Where a loaded map (its index not -1) is drawn, the floor's offset added.
+void LandDataManager_GetLoadedMapRenderPosition(const LandDataManager *manager, const LoadedMap *map, VEC_Vec *at);
+
+// The special world's floors: the inactive floor's manager holds only its
+// maps' models and hands them to the active one at a floor change.
+LandDataManager *LandDataManager_UmbralWorldNew(const MapMatrix *matrix, AreaDataManager *areaData, VARC *archive);
+void LandDataManager_UmbralWorldInit(LandDataManager *manager, const MapMatrix *matrix, AreaDataManager *areaData,
+                                     VARC *archive);
+void LandDataManager_UmbralWorldInitWithoutVARC(LandDataManager *manager, const MapMatrix *matrix,
+                                                AreaDataManager *areaData);
+void LandDataManager_UmbralWorldSetOffsets(LandDataManager *manager, s32 x, s32 y, s32 z);
+void LandDataManager_SetInUmbralWorld(LandDataManager *manager, BOOL inUmbralWorld);
+void LandDataManager_SetSkipMapProps(LandDataManager *manager, BOOL skipMapProps);
+void LandDataManager_SetMapMatrix(LandDataManager *manager, const MapMatrix *matrix);
+void LandDataManager_SetLoadedMapValid(LandDataManager *manager, u32 slot, BOOL valid);
+void LandDataManager_UmbralWorldUpdateTrackedTargetValues(LandDataManager *manager, s32 tileX, s32 tileZ);
+void LandDataManager_UmbralWorldEnd(LandDataManager *manager);
+void LandDataManager_UmbralWorldEndWithoutFreeing(LandDataManager *manager);
+void LandDataManager_UmbralWorldFreeLoadedMapBuffers(LandDataManager *manager);
+void LandDataManager_UmbralWorldNewLoadedMapsWithoutAttributesAndModel(LandDataManager *manager);
+void LandDataManager_UmbralWorldInitLoadedMapPropManagers(LandDataManager *manager);
+void LandDataManager_UmbralWorldInitialLoad(LandDataManager *manager, s32 tileX, s32 tileZ);
+void LandDataManager_UmbralWorldInitLoadedMaps(LandDataManager *manager, s32 tileX, s32 tileZ, s32 indices[4]);
+void LandDataManager_UmbralWorldInvalidateLoadedMaps(LandDataManager *manager, s32 tileX, s32 tileZ,
+                                                     s32 indices[4]);
+void LandDataManager_UmbralWorldLoadAndInvalidate(LandDataManager *manager, u32 slot, s32 mapIndex);
+void LandDataManager_UmbralWorldLoadEntire(LandDataManager *manager, u32 slot, s32 mapIndex);
+void LandDataManager_UmbralWorldRenderInactiveFloor(LandDataManager *manager, ModelAttributes *modelAttributes);
+void LandDataManager_UmbralWorldTick(FieldSystem *fieldSystem, LandDataManager *manager);
+void LandDataManager_UmbralWorldPrepareNextFloor(const MapMatrix *matrix, AreaDataManager *areaData,
+                                                 LandDataManager *inactive, LandDataManager *active, s32 tileX,
+                                                 s32 tileZ);
+void LandDataManager_UmbralWorldPreparePreviousFloor(LandDataManager *taker, LandDataManager *giver);
 
 u8 LandDataManager_GetTrackedTargetLoadedMapsQuadrant(const LandDataManager *manager);
 u32 LandDataManager_GetRelativeLoadedMapsQuadrant(u32 matrixIndex, u32 quadrant, const LandDataManager *manager);

@@ -175,6 +175,28 @@ void QuellmarshLookout_FreeSpriteResources(QuellmarshLookoutSprites *manager);
 u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
 u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
 u16 BattleTower_ReceiveShouldRetire(void *tower, const void *data);
+// What the link rooms' input asks of the link and the underground.
+BOOL sub_020363A0(void);
+int CommPlayer_GetMovementTimer(int netId);
+BOOL FieldCommManager_IsInMovementState(void);
+void sub_0205B2D4(FieldSystem *fieldSystem);
+u32 WirelessManager_GetConnectedBitmap(void);
+int CommSys_ConnectedCount(void);
+const void *CommInfo_TrainerInfo(u32 netId);
+void CommManager_PauseUnionClient(void);
+void CommManager_PauseUnionServer(void);
+void sub_020545EC(FieldSystem *fieldSystem);
+void UndergroundMan_ProgressInteractCooldown(void);
+void UndergroundMan_ProcessInteract(u32 kind);
+void UndergroundMan_OpenMenu(void);
+void UndergroundMan_CheckForTouchInput(void);
+// The secret base being visited and its map position, and the goods' sizes.
+struct SecretBase;
+const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
+u32 UndergroundMan_GetSecretBaseXCoordinate(void);
+u32 UndergroundMan_GetSecretBaseZCoordinate(void);
+u32 Good_GetWidth(u32 goodsId);
+u32 Good_GetDepth(u32 goodsId);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -600,6 +622,7 @@ BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
+void UmbWorld_LoadFloorOffsets(u32 mapHeaderId, s32 *x, s32 *y, s32 *z);
 // The slide tiles under the avatar and the pre-move checks.
 BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
 BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);

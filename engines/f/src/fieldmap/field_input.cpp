@@ -66,10 +66,7 @@ BOOL Interact(FieldSystem *fs) {
   const BOOL found = InDynamicMap(fs, DYNAMIC_MAP_SPECIAL_WORLD) ? Field_UmbralInteract(fs, &object)
                                                                  : FieldSystem_FindTalkableObjectInFront(fs, &object);
   if (found) {
-    if (PlayerAvatar_CheckForceStopMovement(avatar))
-      PlayerAvatar_ForceStopMovement(avatar, PlayerAvatar_GetFacingDir(avatar));
-    const u16 script = MapObject_GetTrainerType(object) == TRAINER_TYPE_SCRIPT_0 ? 0 : (u16)MapObject_GetScript(object);
-    ScriptManager_Set(fs, script, object);
+    FieldInput_TalkTo(fs, object);
     return TRUE;
   }
   const u32 state = PlayerAvatar_MapDistortionState(avatar);
@@ -98,6 +95,14 @@ BOOL Interact(FieldSystem *fs) {
 }
 
 }  // namespace
+
+void FieldInput_TalkTo(FieldSystem *fieldSystem, MapObject *object) {
+  PlayerAvatar *avatar = fieldSystem->playerAvatar;
+  if (PlayerAvatar_CheckForceStopMovement(avatar))
+    PlayerAvatar_ForceStopMovement(avatar, PlayerAvatar_GetFacingDir(avatar));
+  const u16 script = MapObject_GetTrainerType(object) == TRAINER_TYPE_SCRIPT_0 ? 0 : (u16)MapObject_GetScript(object);
+  ScriptManager_Set(fieldSystem, script, object);
+}
 
 void FieldInput_Clear(FieldInput *input) {
   input->flags &= (u16)~FIELD_INPUT_FLAG_BITS;

@@ -20,6 +20,9 @@
 #include "f/bottom_screen.h"
 #include "f/easy3d.h"
 #include "f/field_message.h"
+#include "f/dynamic_map_features.h"
+#include "f/dynamic_terrain_height.h"
+#include "f/field_camera.h"
 #include "f/field_effect_manager.h"
 #include "f/field_music.h"
 #include "f/field_texture_resource_manager.h"
@@ -51,6 +54,7 @@
 #include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "f/varc.h"
+#include "f/villa_props.h"
 #include "f/weather.h"
 #include "g2d/g2d_oam.h"
 #include "gx/g3x.h"
@@ -199,8 +203,18 @@ void Stage1(FieldSystem *fs) {
   else fs->mapObjectsToPreload = LoadPreloadedObjects(mapId);
   if (area) AreaDataManager_Load(area);
   fs->mapPropMan = MapPropManager_New(HEAP_FIELD_MAP);
+  SecretBase_LoadProps(fs);
   if (fs->mapMatrix && area) {
     fs->landDataMan = LandDataManager_New(fs->mapMatrix, area, animations, fs->landDataMode);
+    if (fs->landDataMan && FieldMap_InUmbralWorld(fs)) {
+      // The floor's block is fixed at its offset; its props are the floor logic's.
+      s32 x = 0, y = 0, z = 0;
+      UmbWorld_LoadFloorOffsets(mapId, &x, &y, &z);
+      LandDataManager_UmbralWorldSetOffsets(fs->landDataMan, x, y, z);
+      LandDataManager_SetInUmbralWorld(fs->landDataMan, TRUE);
+      LandDataManager_SetSkipMapProps(fs->landDataMan, TRUE);
+    }
+    fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
   StartFieldEffects(fs);
@@ -220,8 +234,12 @@ void Stage1(FieldSystem *fs) {
   fs->fogMan = FogManager_New();
   if (Work(fs) && fs->bgConfig) Work(fs)->mapNamePopUp = MapNamePopUp_Create(fs->bgConfig);
   fs->signpost = Signpost_Init(HEAP_FIELD_MAP);
+  if (fs->playerAvatar && fs->saveData)
+    FieldCamera_Create(PlayerAvatar_GetPos(fs->playerAvatar), fs,
+                       FieldOverworldState_GetCameraType(SaveData_GetFieldOverworldState(fs->saveData)), TRUE);
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
+  DynamicMapFeatures_Init(fs);
   if (Work(fs)) {
     auto *textures = TextureResourceManager_Create();
     Work(fs)->textureAnimations = textures;
@@ -295,6 +313,7 @@ void FollowPlayer(FieldSystem *fs) {
 
 void DrawPass(FieldSystem *fs) {
   G3X_Reset();
+  if (fs->camera) Camera_ComputeViewMatrix();
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
   if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
@@ -359,12 +378,15 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
   if (fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
   switch (*stage) {
   case 0:
+    DynamicMapFeatures_Free(fs);
     if (fs->landDataMan) LandDataManager_ForgetTrackedTarget(fs->landDataMan);
     if (fs->playerAvatar && fs->location) {
       fs->location->x = PlayerAvatar_GetXPos(fs->playerAvatar);
       fs->location->z = PlayerAvatar_GetZPos(fs->playerAvatar);
       fs->location->faceDirection = PlayerAvatar_GetFacingDir(fs->playerAvatar);
     }
+    DynamicTerrainHeightManager_Free(fs->dynamicTerrainHeightMan);
+    fs->dynamicTerrainHeightMan = nullptr;
     if (!fs->mapPropAnimMan) ErrorHandling_AssertFail();
     if (fs->landDataMan) LandDataManager_End(fs->landDataMan);
     if (fs->mapPropAnimMan) {
@@ -401,6 +423,7 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
+    FieldCamera_Delete(fs);
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
       MapNamePopUp_Destroy((MapNamePopUp *)Work(fs)->mapNamePopUp);

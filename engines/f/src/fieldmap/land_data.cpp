@@ -210,6 +210,11 @@ void LazyLoad(u8 mapNumber, AreaDataManager *areaData, const MapMatrix *matrix, 
                                      &map->heightFile, &loader->modelTaskCounter);
 }
 
+// A special-world map's section before its model: attributes and props.
+void SkipToModel(VARC *archive, const LandDataHeader &header) {
+  VARC_Seek(archive, LAND_DATA_ATTRIBUTE_SIZE + header.propSize);
+}
+
 }  // namespace
 
 LandDataLoadFuncs LandDataLoadFuncs_Get(u32 mode) {
@@ -301,6 +306,57 @@ SysTask *LandDataManager_LazyLoadMapModel(VARC *archive, u32 modelSize, QVS_G3dR
 
 void LandDataManager_KillLoadMapModel(SysTask *task) {
   if (task) ((LazyModel *)SysTask_GetParam(task))->stop = 1;
+}
+
+void LandDataManager_UmbralWorldLoad(s32 mapIndex, u8 slot, LandDataManager *manager) {
+  LandDataHeader header;
+  LoadedMap *map = manager->maps[slot & 3];
+  if (!map || !Open(manager, mapIndex, manager->width, manager->height, manager->matrix, &header)) return;
+  SkipToModel(manager->archive, header);
+  G3dModel *model = LandDataManager_LoadMapModel(manager->archive, header.modelSize, &map->renderObj,
+                                                 map->mapModelFile, AreaDataManager_GetMapTexture(manager->areaData));
+  if (model && AreaDataManager_IsOutdoorsLighting(manager->areaData)) AreaLight_UseGlobalModelAttributes(model);
+  map->valid = model ? 1 : 0;
+  map->mapIndex = mapIndex;
+}
+
+void LandDataManager_UmbralWorldInitAndLoad(LandDataManager *manager, s32 tileX, s32 tileZ) {
+  NewLoadedMaps(manager, false);
+  s32 indices[4];
+  LandData_CalculateLoadedMapMatrixIndexes(manager->inSpecialWorld, tileX, tileZ, manager->offsetTileX,
+                                           manager->offsetTileZ, manager->width, manager->height, manager->tileWidth,
+                                           indices);
+  for (u8 slot = 0; slot < LAND_DATA_SLOTS; slot++) {
+    if (!manager->maps[slot]) continue;
+    manager->maps[slot]->bdhc = nullptr;
+    LandDataManager_UmbralWorldLoad(indices[slot], slot, manager);
+  }
+}
+
+void LandDataManager_LazyLoadWithoutAttributesAndProps(u8 mapNumber, AreaDataManager *areaData,
+                                                       const MapMatrix *matrix, s32 width, s32 height,
+                                                       LandDataManager *manager, MapLazyLoader *loader) {
+  LandDataHeader header;
+  LoadedMap *map = loader->maps[mapNumber & 1];
+  if (!map || !Open(manager, loader->mapIndices[mapNumber & 1], width, height, matrix, &header)) return;
+  SkipToModel(manager->archive, header);
+  loader->modelTaskCounter++;
+  loader->modelTask = LandDataManager_LazyLoadMapModel(manager->archive, header.modelSize, &map->renderObj,
+                                                       map->mapModelFile, AreaDataManager_GetMapTexture(areaData),
+                                                       &map->valid, &loader->modelTaskCounter);
+}
+
+void LandDataManager_LoadWithoutModel(s32 mapIndex, u8 slot, AreaDataManager *areaData, const MapMatrix *matrix,
+                                      s32 width, s32 height, LandDataManager *manager) {
+  LandDataHeader header;
+  LoadedMap *map = manager->maps[slot & 3];
+  if (!map || !Open(manager, mapIndex, width, height, matrix, &header)) return;
+  ReadAttributes(manager->archive, map);
+  LoadProps(manager, map, header, areaData);
+  VARC_Seek(manager->archive, header.modelSize);
+  if (map->bdhc) BDHC_Load(manager->archive, header.heightSize, map->bdhc, map->heightFile);
+  map->mapIndex = mapIndex;
+  if (manager->mapLoaded) manager->mapLoaded(manager->mapLoadedUserData, mapIndex, map->propManager);
 }
 
 } // namespace QZ_NS

@@ -256,13 +256,13 @@ void MapLoaded(LandDataManager *manager, LoadedMap *map) {
     manager->mapLoaded(manager->mapLoadedUserData, map->mapIndex, map->propManager);
 }
 
-void StepLoads(LandDataManager *manager) {
+void StepLoads(LandDataManager *manager, LandDataLazyLoadFunc lazyLoad) {
   MapLazyLoader *loader = &manager->loaders[manager->activeLoader];
   switch (manager->lazyState) {
   case LAND_STATE_START_NEXT: {
     const u8 k = loader->mapsStarted < 2 ? loader->mapsStarted : 1;
-    if (!manager->cancelMarks[loader->slots[k]] && manager->loadFuncs.lazyLoad)
-      manager->loadFuncs.lazyLoad(k, manager->areaData, manager->matrix, manager->width, manager->height, manager,
+    if (!manager->cancelMarks[loader->slots[k]] && lazyLoad)
+      lazyLoad(k, manager->areaData, manager->matrix, manager->width, manager->height, manager,
                                   loader);
     loader->mapsStarted++;
     manager->lazyState = LAND_STATE_WAIT;
@@ -330,12 +330,15 @@ void LandDataManager_ForgetTrackedTarget(LandDataManager *manager) {
 }
 
 void LandDataManager_Tick(FieldSystem *, LandDataManager *manager) {
-  const int passes = PortSpeed4_TrackLooks();
-  for (int i = 0; i < passes; i++) {
+  LandDataManager_TickWith(manager, PortSpeed4_TrackLooks(), manager->loadFuncs.lazyLoad);
+}
+
+void LandDataManager_TickWith(LandDataManager *manager, s32 passes, LandDataLazyLoadFunc lazyLoad) {
+  for (s32 i = 0; i < passes; i++) {
     if (manager->inSpecialWorld || !manager->trackingEnabled) break;
     if (!TrackPass(manager)) return;
   }
-  StepLoads(manager);
+  StepLoads(manager, lazyLoad);
   if (manager->queuedPairs == 0) {
     manager->activeLoader = manager->nextLoader = 0;
     if (manager->lazyState != LAND_STATE_ENDING) manager->lazyState = LAND_STATE_IDLE;
@@ -357,6 +360,12 @@ void LandDataManager_Tick(FieldSystem *, LandDataManager *manager) {
   StartWaitingPair(manager, &manager->pending, true);
   StartWaitingPair(manager, &manager->deferred, false);
 }
+
+void LandDataManager_UmbralWorldUpdateTrackedTargetValues(LandDataManager *manager, s32 tileX, s32 tileZ) {
+  ComputeTracked(manager, tileX, tileZ);
+}
+
+void MapLazyLoader_KillTasks(MapLazyLoader *loader) { KillTasks(loader); }
 
 void LandDataManager_CheckLazyLoadNextMapPair(u8 direction, LandDataManager *manager) {
   const s32 t = manager->trackedTileIndex, tw = manager->tileWidth;
@@ -392,17 +401,22 @@ void LandDataManager_CheckLazyLoadNextMapPair(u8 direction, LandDataManager *man
   }
 }
 
+void LandDataManager_GetLoadedMapRenderPosition(const LandDataManager *manager, const LoadedMap *map, VEC_Vec *at) {
+  const s32 col = map->mapIndex % manager->width, row = map->mapIndex / manager->width;
+  *at = {col * MAP_SIZE + MAP_HALF,
+         MapMatrix_GetAltitudeAtCoords(manager->matrix, 0, col, row, manager->width) * HALF_TILE,
+         row * MAP_SIZE + MAP_HALF};
+  at->x += manager->offset.x, at->y += manager->offset.y, at->z += manager->offset.z;
+}
+
 void LandDataManager_RenderLoadedMaps(LandDataManager *manager, ModelAttributes *modelAttributes) {
   MTX_Mtx33 identity;
   MTX_Identity33(&identity);
   const BOOL outdoors = AreaDataManager_IsOutdoorsLighting(manager->areaData);
   for (LoadedMap *map : manager->maps) {
     if (!map || map->mapIndex == -1 || manager->width <= 0) continue;
-    const s32 col = map->mapIndex % manager->width, row = map->mapIndex / manager->width;
-    VEC_Vec at = {col * MAP_SIZE + MAP_HALF,
-                  MapMatrix_GetAltitudeAtCoords(manager->matrix, 0, col, row, manager->width) * HALF_TILE,
-                  row * MAP_SIZE + MAP_HALF};
-    at.x += manager->offset.x, at.y += manager->offset.y, at.z += manager->offset.z;
+    VEC_Vec at;
+    LandDataManager_GetLoadedMapRenderPosition(manager, map, &at);
     if (!map->valid) continue;
     Easy3D_DrawRenderObj(&map->renderObj, &at, &identity, &sMapScale);
     if (map->propManager) MapPropManager_Render(&at, manager->areaData, outdoors, modelAttributes, map->propManager);
