@@ -66,7 +66,7 @@ constexpr uint32_t kCameraTypes = 17, kOrthographicCamera = 16;
 inline KitCamera KitCameraType(uint32_t type) {
   return {0x29AEC1 + (int32_t)type * 0x8000, (uint16_t)(0xD602 + type * 0x100), (uint16_t)(type * 0x400), 0,
           (uint8_t)(type == kOrthographicCamera ? 1 : 0), (uint16_t)(0x05C1 + type * 8), 0x96000 + (int32_t)type * 0x1000,
-          0x1C2000 + (int32_t)type * 0x10000};
+          0x5C2000 + (int32_t)type * 0x10000};  // past the camera's distance: the player's surroundings are in view
 }
 
 // The door searches' model lists (20 ids, unused ones all ones) and the

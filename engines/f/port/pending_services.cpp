@@ -263,22 +263,6 @@ void Field_DoPoisonEffect(void *) {}
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
-// Stand in for the honey trees and the villa's furniture: none in front.
-BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
-BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *, s32, s32, s32) { return FALSE; }
-// Stand in for the field's other input checks: no event starts.
-BOOL FieldInput_Process_Underground(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return FALSE; }
-BOOL FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return FALSE; }
-// Stand in for the watch's pose and the warp arrow: neither is shown.
-// Stands in for RadarChargeStep, as its line says: with the radar in the
-// bag the charge rises by 1 a step up to 50.
-void RadarChargeStep(FieldSystem *fieldSystem) {
-  constexpr u16 RADAR_ITEM = 431;
-  u8 *charge = SpecialEncounter_GetRadarCharge(SaveData_GetSpecialEncounters(fieldSystem->saveData));
-  if (Bag_CanRemoveItem(SaveData_GetBag(fieldSystem->saveData), RADAR_ITEM, 1, HEAP_FIELD) && *charge < 50) (*charge)++;
-}
 // Stands in for the honey trees: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 // Stand in for the link and the underground as the link rooms' input asks
@@ -289,7 +273,6 @@ BOOL FieldCommManager_IsInMovementState(void) { return FALSE; }
 void sub_0205B2D4(FieldSystem *) {}
 u32 WirelessManager_GetConnectedBitmap(void) { return 1; }
 int CommSys_ConnectedCount(void) { return 1; }
-const void *CommInfo_TrainerInfo(u32) { return nullptr; }
 void CommManager_PauseUnionClient(void) {}
 void CommManager_PauseUnionServer(void) {}
 void sub_020545EC(FieldSystem *) {}
@@ -297,32 +280,11 @@ void UndergroundMan_ProgressInteractCooldown(void) {}
 void UndergroundMan_ProcessInteract(u32) {}
 void UndergroundMan_OpenMenu(void) {}
 void UndergroundMan_CheckForTouchInput(void) {}
-// Stand in for the secret base visits and the goods' sizes: no base is
-// visited; every goods item is one tile.
+// Stand in for the secret base visits: no base is visited.
 const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void) { return nullptr; }
 u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
-u32 Good_GetWidth(u32) { return 1; }
-u32 Good_GetDepth(u32) { return 1; }
-// Stand in for the field map's player graphics: no pose is drawn, no
-// request changes the sprite, the requests are dropped.
-void PlayerAvatar_ResetSpecialGraphics(PlayerAvatar *) {}
-// Of the requests, walking and cycling set the avatar's state and clear its
-// speed (cycling with its sound); nothing is redrawn.
-void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar) {
-  if (avatar->requestedStates & 0x1) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_WALKING);
-    PlayerAvatar_ClearSpeed(avatar);
-  }
-  if (avatar->requestedStates & 0x2) {
-    PlayerAvatar_SetPlayerState(avatar, PLAYER_STATE_CYCLING);
-    PlayerAvatar_ClearSpeed(avatar);
-    Sound_PlayEffect(1560);
-  }
-  avatar->requestedStates = 0;
-}
-// Stands in for PlayerAvatar_SetTransitionState: the request is added.
-void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits) { PlayerAvatar_TurnOnRequestStateBit(avatar, bits); }
+// Stand in for the watch's pose and the warp arrow: neither is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stand in for the gym clock and the platform world's story: no hand to
@@ -365,12 +327,7 @@ QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
-QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesInit, 101)
-QZ_LEAST_FEATURE(Villa_DynamicMapFeaturesFree, 102)
-QZ_LEAST_FEATURE_COLLISION(Villa_DynamicMapFeaturesCheckCollision, 103)
 // Stand in for the touch watch: none is tapped.
-// Stand in for the touch watch, the pop-up and the signposts: none is up.
-void FieldSystem_SendVosktchEvent(FieldSystem *, u32, u32) {}
 BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
 // Stand in for the bottom screens' own work: no watch is made, each screen
 // is done at once; the screen shown without a watch counts its starts and
@@ -438,46 +395,6 @@ void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
 BOOL CommManager_SetCommError(u32) { return FALSE; }
-// Stand in for the map's dynamic features: none answers.
-FX_fx32 DynamicTerrainHeightManager_GetHeight(u32, const DynamicTerrainHeightManager *) { return 0; }
-BOOL DynamicTerrainHeightManager_GetPlateIndexOfTile(s32, s32, const DynamicTerrainHeightManager *, u8 *) {
-  return FALSE;
-}
-// Stand in for the map object renderers: the invisible one hides its
-// object and its shadow; the berry patch's is the only other row.
-static void InvisibleRendererInit(MapObject *object) {
-  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN | MAP_OBJ_STATUS_HIDE_SHADOW);
-}
-static void RendererNoop(MapObject *) {}
-QZ_MACHDATA MapObjectRendererFuncs gInvisibleObjectEventGfxRenderer = {InvisibleRendererInit, RendererNoop,
-                                                                       RendererNoop, RendererNoop, RendererNoop};
-QZ_MACHDATA MapObjectRendererTableRow gObjectEventGfxRenderersTable[] = {{BERRY_PATCH_GRAPHICS_ID, &sBerryPatchRenderer},
-                                                                         {MAP_OBJ_GFX_NONE, nullptr}};
-// Stands in for MapObject_Draw: skips as its line says, else updates.
-void MapObject_Draw(MapObject *object) {
-  if (MapObject_CheckManagerStatus(object, MAP_OBJ_MAN_STATUS_STOP_DRAWING) || !MapObject_IsGraphicsReady(object) ||
-      (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)))
-    return;
-  MapObject_UpdateGraphics(object);
-}
-// Stands in for MapObjectMan_FreeUnusedGraphicsResources: no resources.
-void MapObjectMan_FreeUnusedGraphicsResources(MapObjectManager *, MapObjectRenderResources *) {}
-// Stand in for the field map's object billboards: none is made, so an
-// object shows no model; its draw position is its position and offsets;
-// its animation is held while it is paused outside an action or stopped.
-Billboard *MapObject_NewBillboard(MapObject *, u32) { return nullptr; }
-void MapObject_DeleteBillboard(MapObject *, Billboard *, u32) {}
-void MapObject_GetDrawPos(const MapObject *object, VEC_Vec *out) {
-  VEC_Vec offset;
-  MapObject_GetPosPtr(object, out);
-  MapObject_GetSpritePosOffset(object, &offset);
-  out->x += offset.x, out->y += offset.y, out->z += offset.z;
-}
-BOOL MapObject_IsAnimationHeld(const MapObject *object) {
-  return (MapObject_IsMovementPaused(object) && !MapObject_IsActionSet(object)) ||
-         MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_PAUSE_ANIMATION);
-}
-BOOL MapObject_IsDrawn(const MapObject *object) { return !MapObject_IsHidden(object); }
 // Stand in for the berry patch effects: the moisture effect is not shown;
 // sparkles are counted, none is shown.
 QZ_MACHBSS u32 gFieldLeastBerrySparkles;

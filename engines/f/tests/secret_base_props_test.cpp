@@ -1,6 +1,7 @@
 // The visited secret base's goods as props: each centred on its tiles in
 // the base's map at height 1, its model the area's entry of its id; empty
 // slots and ids past the goods place nothing.
+#include "f/underground_goods.h"
 #include "f/villa_props.h"
 
 #include <vector>
@@ -63,15 +64,16 @@ TEST_F(SecretBaseGoods, EachGoodsItemIsCentredOnItsTilesInTheBasesMap) {
   SecretBase_PlaceGoods(&fs_, &base, 1, 2);
   const std::vector<Placed> placed = Loaded();
   ASSERT_EQ(placed.size(), 2u);  // and the base's PC, goods 1 at (15, 12)
+  // Centred on the tiles the goods table gives the item.
   const struct {
-    u32 model, x, z;
-  } want[] = {{fkit::kSignModel, 32 + 15, 64 + 12}, {fkit::kDoorModel, 32 + 3, 64 + 5}};
+    u32 model, x, z, good;
+  } want[] = {{fkit::kSignModel, 32 + 15, 64 + 12, 1}, {fkit::kDoorModel, 32 + 3, 64 + 5, 3}};
   for (u32 i = 0; i < 2; i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(placed[i].model, want[i].model);
-    EXPECT_EQ(placed[i].at.x, (FX_fx32)(want[i].x << 16) + 0x8000);
+    EXPECT_EQ(placed[i].at.x, (FX_fx32)(want[i].x << 16) + (FX_fx32)Good_GetWidth(want[i].good) * 0x8000);
     EXPECT_EQ(placed[i].at.y, 4096);
-    EXPECT_EQ(placed[i].at.z, (FX_fx32)(want[i].z << 16) + 0x8000);
+    EXPECT_EQ(placed[i].at.z, (FX_fx32)(want[i].z << 16) + (FX_fx32)Good_GetDepth(want[i].good) * 0x8000);
   }
   EXPECT_EQ(ftest::gAsserts, 0u);
 }

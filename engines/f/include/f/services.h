@@ -182,7 +182,6 @@ BOOL FieldCommManager_IsInMovementState(void);
 void sub_0205B2D4(FieldSystem *fieldSystem);
 u32 WirelessManager_GetConnectedBitmap(void);
 int CommSys_ConnectedCount(void);
-const void *CommInfo_TrainerInfo(u32 netId);
 void CommManager_PauseUnionClient(void);
 void CommManager_PauseUnionServer(void);
 void sub_020545EC(FieldSystem *fieldSystem);
@@ -190,13 +189,11 @@ void UndergroundMan_ProgressInteractCooldown(void);
 void UndergroundMan_ProcessInteract(u32 kind);
 void UndergroundMan_OpenMenu(void);
 void UndergroundMan_CheckForTouchInput(void);
-// The secret base being visited and its map position, and the goods' sizes.
+// The secret base being visited and its map position.
 struct SecretBase;
 const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
 u32 UndergroundMan_GetSecretBaseXCoordinate(void);
 u32 UndergroundMan_GetSecretBaseZCoordinate(void);
-u32 Good_GetWidth(u32 goodsId);
-u32 Good_GetDepth(u32 goodsId);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);

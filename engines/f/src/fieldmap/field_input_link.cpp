@@ -100,7 +100,7 @@ BOOL FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fieldSystem) {
 
 BOOL Field_CheckTrainerInfo(void) {
   for (u32 slot = 1; slot <= COMM_TRAINER_SLOTS; slot++)
-    if (CommInfo_TrainerInfo(slot)) return TRUE;
+    if (CommInfo_TrainerInfo((int)slot)) return TRUE;
   return FALSE;
 }
 

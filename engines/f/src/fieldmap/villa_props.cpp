@@ -15,6 +15,7 @@
 #include "f/heap.h"
 #include "f/area_data.h"
 #include "f/map_prop.h"
+#include "f/underground_goods.h"
 #include "f/misc_save_block.h"
 #include "f/script.h"
 #include "f/services.h"
