@@ -52,6 +52,8 @@
 #include "f/vosktch_save.h"
 #include "fkit.h"
 
+#include "f_save_tables.h"
+
 using namespace QZ_NS;
 
 namespace {
@@ -73,17 +75,7 @@ void Once() {
   OS_InitArena();
   PortArena_Init();
   CARD_Init();
-  // The kit's rows of the save tables, as the host fills them at start.
-  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
-    gSaveTable[i].id = (s32)i;
-    gSaveTable[i].region = i == fkit::kSaveBoxesBlock;
-  }
-  gSaveTableSize = fkit::kSaveBlocks;
-  for (u32 i = 0; i < SAVE_EXTRA_COUNT; i++) {
-    gExtraSaveTable[i].id = (s32)i;
-    gExtraSaveTable[i].region = (s32)fkit::kExtraFirstSector[i];
-  }
-  gExtraSaveTableSize = fkit::kExtraAreas;
+  ffuzz::KitSaveTables();
   static HeapParam templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x2000, 0}, {0x24000, 0}};
   Heap_InitSystem(templates, 4, HEAP_ID_COUNT, 0);
   InitCRC16Table(0);
