@@ -35,21 +35,22 @@ void Stop(const char *what) {
 
 // Ends whatever still runs: each script task's contexts are stopped, so
 // that its next frame frees them; the tasks and applications the script
-// started run to their ends.
+// started run to their ends, and the field map is up again.
 void EndScripts(FieldSystem *fs) {
-  for (u32 f = 0; f < ENDING_FRAMES && (fs->task || fs->processManager->parent || fs->processManager->child); f++) {
+  const FieldProcessManager *pm = fs->processManager;
+  auto running = [&] { return fs->task || pm->child || (pm->parent && !fs->runningFieldMap); };
+  for (u32 f = 0; f < ENDING_FRAMES && running(); f++) {
     if (fs->task && fs->task->func == FieldTask_RunScript)
       for (ScriptContext *context : ((ScriptManager *)fs->task->env)->contexts)
         if (context) ScriptContext_Stop(context);
-    // The field map a battle's end starts again closes as a map change
-    // closes it; a message waiting for a key gets A every other frame.
-    if (!fs->task) fs->runningFieldMap = FALSE;
+    // A message waiting for a key gets A every other frame.
     gSystem.pressedKeys = f & 1 ? (u32)PAD_BUTTON_A : 0u;
     ffuzz::ScriptFrame(fs);
   }
   gSystem.pressedKeys = 0;
   if (fs->task) Stop("a script task that does not end");
-  if (fs->processManager->parent || fs->processManager->child) Stop("an application that does not end");
+  if (running()) Stop("an application that does not end");
+  if (!pm->parent) ffuzz::ScriptMapStart(fs);
 }
 
 }  // namespace

@@ -93,9 +93,37 @@ inline void ScriptsOnce(const char *entry) {
   ScriptSave() = SaveData_Init();
 }
 
+// One frame as the field runs it: the task stack, the parent application or
+// else the child, the main task list, the screen fade and the sound system.
+inline void ScriptFrame(QZ_NS::FieldSystem *fs) {
+  using namespace QZ_NS;
+  FieldTask_Run(fs);
+  if (fs->processManager->parent) {
+    ExecuteAndCleanupIfDone(&fs->processManager->parent);
+  } else if (fs->processManager->child) {
+    ExecuteAndCleanupIfDone(&fs->processManager->child);
+  }
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  ExecScreenFade();
+  SoundSystem_Tick();
+}
+
+// The field map started as a map change starts it, run until it is up;
+// the entry stopped with a line when it is not.
+inline void ScriptMapStart(QZ_NS::FieldSystem *fs) {
+  using namespace QZ_NS;
+  FieldSystem_StartFieldMap(fs);
+  for (u32 f = 0; f < 60 && !fs->runningFieldMap; f++) ScriptFrame(fs);
+  if (!fs->runningFieldMap) {
+    std::fprintf(stderr, "script fuzz: the field map does not start\n");
+    std::abort();
+  }
+}
+
 // The field system over an erased save, with the process manager, the
 // sound system started anew, the map's objects and the player's avatar at
-// the saved location; ScriptFieldEnd takes them back.
+// the saved location, and the field map running; ScriptFieldEnd takes them
+// back.
 inline QZ_NS::FieldSystem *ScriptField() {
   using namespace QZ_NS;
   static FieldSystem fieldSystem;
@@ -112,31 +140,23 @@ inline QZ_NS::FieldSystem *ScriptField() {
   fieldSystem.mapMatrix = MapMatrix_New();
   FieldMapChange_InitTerrainCollisionManager(&fieldSystem);
   FieldMapChange_CreateObjects(&fieldSystem);
+  ScriptMapStart(&fieldSystem);
   return &fieldSystem;
 }
 
 inline void ScriptFieldEnd(QZ_NS::FieldSystem *fs) {
   using namespace QZ_NS;
+  fs->runningFieldMap = FALSE;
+  for (u32 f = 0; f < 60 && fs->processManager->parent; f++) ScriptFrame(fs);
+  if (fs->processManager->parent) {
+    std::fprintf(stderr, "script fuzz: the field map does not end\n");
+    std::abort();
+  }
   FieldMapChange_DeleteObjects(fs);
   FieldMapChange_RemoveTerrainCollisionManager(fs);
   MapMatrix_Free(fs->mapMatrix);
   fs->mapMatrix = nullptr;
   MapHeaderData_Free(fs);
-}
-
-// One frame as the field runs it: the task stack, the parent application or
-// else the child, the main task list, the screen fade and the sound system.
-inline void ScriptFrame(QZ_NS::FieldSystem *fs) {
-  using namespace QZ_NS;
-  FieldTask_Run(fs);
-  if (fs->processManager->parent) {
-    ExecuteAndCleanupIfDone(&fs->processManager->parent);
-  } else if (fs->processManager->child) {
-    ExecuteAndCleanupIfDone(&fs->processManager->child);
-  }
-  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
-  ExecScreenFade();
-  SoundSystem_Tick();
 }
 
 }  // namespace ffuzz

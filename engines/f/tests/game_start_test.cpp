@@ -2294,13 +2294,16 @@ namespace f_game_start_test {
 // one a frame, each followed by a frame without keys.
 class SignScripts : public GameStart {
  protected:
-  void SignScript(const fkit::FieldScript &script) {
-    std::vector<fkit::FieldScript> entries(20);
+  // With `cut`, the sign's script is the file's last and loses its last
+  // `cut` bytes.
+  void SignScript(const fkit::FieldScript &script, u32 cut = 0) {
+    std::vector<fkit::FieldScript> entries(cut ? fkit::kKitSignScript : 20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     entries[fkit::kKitSignScript - 1] = script;
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
+    members[fkit::kMapA].resize(members[fkit::kMapA].size() - cut);
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
   }
   // Continues before the sign, presses A and runs `frames` passes.
@@ -2503,6 +2506,23 @@ TEST_F(SignScripts, TheLayerScrollsForTheLongerCount) {
     EXPECT_EQ(Bg_GetXOffset(sFieldSystem->bgConfig, 3) - layerX_, c.dx);
     EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3) - layerY_, c.dy);
   }
+}
+
+// A battle started by a command whose operands run past the file's end:
+// the script stops after that command, but the battle it called runs first
+// and the field comes back; then the script ends and heap 11 is back.
+TEST_F(SignScripts, ABattleCalledByACutLastCommandRunsBeforeTheScriptEnds) {
+  SignScript(fkit::FieldScript().Cmd("StartWildBattle", {fkit::kKitWildSpecies, fkit::kKitWildLevel}), 1);
+  StartAtTheSign();
+  bool fought = false;
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+    fought |= sFieldSystem->processManager->child != nullptr;
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_TRUE(fought);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
 }
 
 }  // namespace f_game_start_test

@@ -322,6 +322,10 @@ BOOL FieldTask_RunScript(FieldTask *task) {
     }
   }
   if (manager->numActiveContexts > 0) return FALSE;
+  // The last command called a task (a battle, say) and its script was
+  // stopped in the same run: the called task runs first, and may still
+  // write into the manager.
+  if (fieldSystem->task != task) return FALSE;
   ScriptManagerEndFunc endFunc = manager->endFunc;
   FreeEnvironment(manager);
   if (endFunc) {
