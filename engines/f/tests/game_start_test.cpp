@@ -2548,4 +2548,12 @@ TEST_F(SignScripts, ABlackOutFromASignClosesTheMapAndRefusesOneInsideIt) {
   EXPECT_EQ(Var(fkit::kKitSignAnswerVar), 7);
 }
 
+// A yes/no menu whose answer variable runs past the file's end: the script
+// stops with the menu up, and its end frees the menu.
+TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
+  SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
+  StartAtTheSign();
+  RunOut();
+}
+
 }  // namespace f_game_start_test
