@@ -54,14 +54,15 @@ inline bool StartWithNumberedArchives(const char *tag) {
   return true;
 }
 
-// The field's set-up over numbered archives: heap 11 on one primary
-// heap, and the map header table to give the maps what a case needs; null
-// (after a line) when any of it can't be had.
+// The field's set-up over numbered archives: the game's four primary
+// heaps (the save's is 1, the applications' 3), heap 11 on heap 0, and the
+// map header table to give the maps what a case needs; null (after a line)
+// when any of it can't be had.
 inline QZ_NS::MapHeader *StartField(const char *tag) {
   using namespace QZ_NS;
   if (!StartWithNumberedArchives(tag)) return nullptr;
-  static HeapParam templates[1] = {{0x80000, 0}};
-  Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
+  static HeapParam templates[HEAP_PRIMARY_COUNT] = {{0x80000, 0}, {0x20000, 0}, {0x10000, 0}, {0x100000, 0}};
+  Heap_InitSystem(templates, HEAP_PRIMARY_COUNT, HEAP_ID_COUNT, 0);
   if (!Heap_Create(0, HEAP_FIELD, 0x1C000)) return nullptr;
   u32 size = 0;
   auto *headers = (MapHeader *)PORT_AssetTestFind("KXEE", "map_header_sMapHeaders", &size);

@@ -14,6 +14,7 @@
 #include "f/math_util.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
+#include "f_save_tables.h"
 #include "fkit.h"
 
 namespace ffuzz {
@@ -24,16 +25,7 @@ inline void StartSave(const char *tag, unsigned scratch) {
   OS_InitArena();
   PortArena_Init();
   CARD_Init();
-  for (u32 i = 0; i < SAVE_BLOCK_COUNT; i++) {
-    gSaveTable[i].id = (s32)i;
-    gSaveTable[i].region = i == fkit::kSaveBoxesBlock;
-  }
-  gSaveTableSize = fkit::kSaveBlocks;
-  for (u32 i = 0; i < SAVE_EXTRA_COUNT; i++) {
-    gExtraSaveTable[i].id = (s32)i;
-    gExtraSaveTable[i].region = (s32)fkit::kExtraFirstSector[i];
-  }
-  gExtraSaveTableSize = fkit::kExtraAreas;
+  KitSaveTables();
   static HeapParam templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x2000, 0}, {0, 0}};
   templates[3].size = scratch;
   Heap_InitSystem(templates, 4, HEAP_ID_COUNT, 0);

@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FieldSystem &fieldSystem = *ffuzz::ScriptField();
   SaveData &save = *fieldSystem.saveData;
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  MapHeaderData_Init(&fieldSystem, HEAP_FIELD);
   MapHeaderData *d = fieldSystem.mapHeaderData;
   if (!d) Stop("no record with room in the heap");
   std::memset(d->initScripts, 0, sizeof d->initScripts);
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 f = 0; f < 8 && fieldSystem.task; f++) FieldTask_Run(&fieldSystem);
     if (fieldSystem.task) Stop("an init script that does not end");
   }
-  MapHeaderData_Free(&fieldSystem);
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("blocks left in heap 11");
+  ffuzz::ScriptFieldEnd(&fieldSystem);
   return 0;
 }

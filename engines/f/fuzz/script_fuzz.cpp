@@ -1,8 +1,9 @@
 // Fuzz entry of the field scripts: the input is one script file of archive
 // 10 (the common scripts' member), whose first three scripts run as field
-// tasks for up to 10,000 frames each. Whatever the file holds, nothing is
-// read outside it, every script ends or is ended, and heap 11 gets every
-// block back.
+// tasks for up to 10,000 frames each, in the field's world: sound, an erased
+// save and the process manager. Whatever the file holds, nothing is read
+// outside it, every script ends or is ended, every application it starts
+// ends, and heap 11 gets every block back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "f/overworld_state.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/system.h"
 #include "romfix/romfix.h"
 
 #include "script_fuzz.h"
@@ -24,7 +26,7 @@ using namespace QZ_NS;
 namespace {
 
 
-enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000 };
+enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000, ENDING_FRAMES = 600 };
 
 void Stop(const char *what) {
   std::fprintf(stderr, "script_fuzz: %s\n", what);
@@ -32,15 +34,23 @@ void Stop(const char *what) {
 }
 
 // Ends whatever still runs: each script task's contexts are stopped, so
-// that its next frame frees them.
+// that its next frame frees them; the tasks and applications the script
+// started run to their ends, and the field map is up again.
 void EndScripts(FieldSystem *fs) {
-  for (u32 f = 0; f < 16 && fs->task; f++) {
-    if (fs->task->func == FieldTask_RunScript)
+  const FieldProcessManager *pm = fs->processManager;
+  auto running = [&] { return fs->task || pm->child || (pm->parent && !fs->runningFieldMap); };
+  for (u32 f = 0; f < ENDING_FRAMES && running(); f++) {
+    if (fs->task && fs->task->func == FieldTask_RunScript)
       for (ScriptContext *context : ((ScriptManager *)fs->task->env)->contexts)
         if (context) ScriptContext_Stop(context);
-    FieldTask_Run(fs);
+    // A message waiting for a key gets A every other frame.
+    gSystem.pressedKeys = f & 1 ? (u32)PAD_BUTTON_A : 0u;
+    ffuzz::ScriptFrame(fs);
   }
+  gSystem.pressedKeys = 0;
   if (fs->task) Stop("a script task that does not end");
+  if (running()) Stop("an application that does not end");
+  if (!pm->parent) ffuzz::ScriptMapStart(fs);
 }
 
 }  // namespace
@@ -50,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<romfix::Bytes> members(COMMON_FILE + 1);
   members[COMMON_FILE] = romfix::Bytes(data, data + size);
   if (!romfix::WriteFile("v10", romfix::Varc(members))) return 0;
-  FieldSystem &fieldSystem = *ffuzz::ScriptField();
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  FieldSystem &fieldSystem = *ffuzz::ScriptField();
   for (u16 id = 2000; id < 2000 + SCRIPTS_RUN; id++) {
     ScriptManager_Set(&fieldSystem, id, nullptr);
-    for (u32 f = 0; f < FRAMES && fieldSystem.task; f++) FieldTask_Run(&fieldSystem);
+    for (u32 f = 0; f < FRAMES && fieldSystem.task; f++) ffuzz::ScriptFrame(&fieldSystem);
     EndScripts(&fieldSystem);
   }
+  ffuzz::ScriptFieldEnd(&fieldSystem);
   if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD) != free) Stop("blocks left in heap 11");
   return 0;
 }

@@ -794,7 +794,6 @@ constexpr const char *kSavedGamePath = "kit_save.bin";
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
 std::vector<romfix::File> Files();
-Bytes SoundArchive();
 Bytes SpriteDefaultAnim();
 Bytes ParticleFile();
 

@@ -1,6 +1,7 @@
 // The values of engine F's ROM tables, by the table's name.
 #include "fkit.h"
 #include "kit_fieldmap.h"
+#include "kit_sound.h"
 
 #include "romfix/kitfix.h"
 #include "romfix/splfix.h"
@@ -304,42 +305,6 @@ std::vector<Table> Tables() {
   // 12 slots in the bag block, so the smaller one must win.
   t.push_back({"bag_sPocketSizes", "u8", Bytes{165, 40, 15, 100, 64, kBagMailTableSize, 30, 50}});
   return t;
-}
-
-// The sound archive: eight players; the cry sequence (2, player 0) in the
-// resident group with the cries' banks of species 1, 25, 441 and 494;
-// music 3 and 4 (player 7), field music 5 (player 1, bank 701), fanfare 6
-// (player 2) and effect 7 (player 3); field musics 8 (bank 703) and 9 (bank
-// 0, of neither field bank); the weathers' effects 1593-1597.
-Bytes SoundArchive() {
-  romfix::SndArcSpec s;
-  s.players.resize(8);
-  for (auto &p : s.players) p = {1, 0xFFFF, 0, false};
-  s.players[0].seqMax = 2;
-  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
-  s.files = {romfix::SndSeqFile(notes), romfix::SndBank({}, {0, 0, 0, 0})};
-  s.seqs.resize(10);
-  s.seqs[0].absent = s.seqs[1].absent = true;
-  const uint8_t players[10] = {0, 0, 0, 7, 7, 1, 2, 3, 1, 1};
-  const uint16_t banks[10] = {0, 0, 0, 0, 0, 701, 0, 0, 703, 0};
-  for (int i = 2; i < 10; i++) s.seqs[size_t(i)] = {0, banks[i], 100, 64, 64, players[i], false};
-  // The weathers' effects (player 3): rain's and heavy rain's loops, the
-  // two thunderclaps.
-  s.seqs.resize(1598);
-  for (size_t i = 10; i < s.seqs.size(); i++) s.seqs[i].absent = true;
-  for (size_t i : {1593u, 1595u, 1596u, 1597u}) s.seqs[i] = {0, 0, 100, 64, 64, 3, false};
-  // The creature index list's choice, shutter and step effects.
-  s.seqs.resize(1676, {0, 0, 100, 64, 64, 0, true});
-  for (uint32_t effect : {1501u, 1669u, 1675u}) s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
-  s.banks.resize(704);
-  for (auto &b : s.banks) b.absent = true;
-  std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};
-  for (uint32_t b : {0u, 1u, 25u, 441u, 494u, 701u, 703u}) {
-    s.banks[b] = {1, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, false};
-    if (b != 0 && b != 701 && b != 703) resident.push_back({1, 0xFF, b});
-  }
-  s.groups = {resident};
-  return romfix::SndArchive(s);
 }
 
 Bytes SpriteDefaultAnim() {

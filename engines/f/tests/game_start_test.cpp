@@ -3565,13 +3565,17 @@ namespace f_game_start_test {
 // one a frame, each followed by a frame without keys.
 class SignScripts : public GameStart {
  protected:
-  void SignScript(const fkit::FieldScript &script) {
-    std::vector<fkit::FieldScript> entries(20);
+  // With `cut`, the sign's script is the file's last and loses its last
+  // `cut` bytes; `common`, when given, is the common file's scripts.
+  void SignScript(const fkit::FieldScript &script, u32 cut = 0, const std::vector<fkit::FieldScript> &common = {}) {
+    std::vector<fkit::FieldScript> entries(cut ? fkit::kKitSignScript : 20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     entries[fkit::kKitSignScript - 1] = script;
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
+    members[fkit::kMapA].resize(members[fkit::kMapA].size() - cut);
+    if (!common.empty()) members[kCommonFile] = romfix::ScriptFile(common);
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
   }
   // Continues before the sign, presses A and runs `frames` passes.
@@ -3603,6 +3607,7 @@ class SignScripts : public GameStart {
     EXPECT_EQ(sFieldSystem->task, nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
   }
+  static constexpr u32 kCommonFile = 211;
   FieldMenuManager *Menu0() { return *(FieldMenuManager **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MENU); }
   u16 Var(u16 id) { return FieldSystem_TryGetVar(sFieldSystem, id); }
   u32 fieldFree_ = 0;
@@ -4607,6 +4612,52 @@ TEST_F(MapObjectGraphics, TheSpecialWorldMountFollowsItsTablesAndFlags) {
   FieldEffectManager_FinishAnimManager(mount);
   MapObject_GetSpritePosOffset(player, &offset);
   EXPECT_EQ(offset.y, 0);
+}
+
+// A battle started by a command whose operands run past the file's end:
+// the script stops after that command, but the battle it called runs first
+// and the field comes back; then the script ends and heap 11 is back.
+TEST_F(SignScripts, ABattleCalledByACutLastCommandRunsBeforeTheScriptEnds) {
+  SignScript(fkit::FieldScript().Cmd("StartWildBattle", {fkit::kKitWildSpecies, fkit::kKitWildLevel}), 1);
+  StartAtTheSign();
+  bool fought = false;
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+    fought |= sFieldSystem->processManager->child != nullptr;
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_TRUE(fought);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
+}
+
+// A sign's black-out with the field map up closes the map first, shows
+// its message until A, and runs the black-out script there; that script's
+// own black-out is refused, so it goes on to its end and the map is back.
+TEST_F(SignScripts, ABlackOutFromASignClosesTheMapAndRefusesOneInsideIt) {
+  std::vector<fkit::FieldScript> common(BLACK_OUT_SCRIPT_OTHER_WARP - 2000 + 1);
+  for (fkit::FieldScript &e : common) e.Cmd("End");
+  for (u32 id : {BLACK_OUT_SCRIPT_DEFAULT_WARP, BLACK_OUT_SCRIPT_OTHER_WARP})
+    common[id - 2000] =
+        fkit::FieldScript().Cmd("BlackOutFromBattle").Cmd("SetVarFromValue", {fkit::kKitSignAnswerVar, 7}).Cmd("End");
+  SignScript(fkit::FieldScript().Cmd("BlackOutFromBattle").Cmd("End"), 0, common);
+  StartAtTheSign();
+  for (u32 f = 0; f < 200; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(sFieldSystem->task, nullptr) << "the black-out's message waits for A or B";
+  EXPECT_FALSE(sFieldSystem->runningFieldMap);
+  Keys({0x1});
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  EXPECT_EQ(Var(fkit::kKitSignAnswerVar), 7);
+}
+
+// A yes/no menu whose answer variable runs past the file's end: the script
+// stops with the menu up, and its end frees the menu.
+TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
+  SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
+  StartAtTheSign();
+  RunOut();
 }
 
 }  // namespace f_game_start_test

@@ -5,6 +5,7 @@
 // the save with its new entry, the credits, and a reset to the title.
 #include "f/black_out.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
@@ -341,6 +342,13 @@ BOOL FieldTask_BlackOutFromBattle(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   switch (*state) {
     case 0: {
+      // A script's black-out with the field map still up (no battle ended
+      // it) closes the map first: the map change below and the restart
+      // after the message expect none.
+      if (FieldSystem_HasParentProcess(fs)) {
+        FieldTransition_FinishMap(task);
+        return FALSE;
+      }
       if (fs && fs->saveData) Party_SetRikrukouthForm(SaveData_GetParty(fs->saveData), FALSE);
       FieldOverworldState *overworld = SaveData_GetFieldOverworldState(fs->saveData);
       const u16 warp = FieldOverworldState_GetBlackOutWarpId(overworld);
@@ -377,6 +385,15 @@ BOOL FieldTask_BlackOutFromBattle(FieldTask *task) {
   return FALSE;
 }
 
-void FieldTask_StartBlackOutFromBattle(FieldTask *task) { FieldTask_InitCall(task, FieldTask_BlackOutFromBattle, nullptr); }
+void FieldTask_StartBlackOutFromBattle(FieldTask *task) {
+  // The black-out's own script blacking out again would stack black-outs
+  // and their scripts until heap 11 runs out.
+  for (const FieldTask *below = task; below; below = below->prev)
+    if (below->func == FieldTask_BlackOutFromBattle) {
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": a black-out inside a black-out is refused\n");
+      return;
+    }
+  FieldTask_InitCall(task, FieldTask_BlackOutFromBattle, nullptr);
+}
 
 }  // namespace QZ_NS

@@ -46,13 +46,17 @@ void FieldMessage_AddWindow(BgConfig *bgConfig, Window *window, u32 layer) {
 }
 
 void FieldMessage_DrawWindow(Window *window, const Options *options) {
+  // A window its layer refused (no tilemap, no room) has nothing to draw on.
+  if (!Window_IsInUse(window)) return;
   LoadMessageBoxGraphics(window->bgConfig, window->bgLayer, FIELD_MESSAGE_FRAME_TILES, FIELD_MESSAGE_FRAME_PALETTE,
                          (u8)Options_Frame(options), HEAP_FIELD_MAP);
   Window_FillTilemap(window, WINDOW_FILL);
   Window_DrawMessageBoxWithScrollCursor(window, FALSE, FIELD_MESSAGE_FRAME_TILES, FIELD_MESSAGE_FRAME_PALETTE);
 }
 
-void FieldMessage_ClearWindow(Window *window) { Window_FillTilemap(window, WINDOW_FILL); }
+void FieldMessage_ClearWindow(Window *window) {
+  if (Window_IsInUse(window)) Window_FillTilemap(window, WINDOW_FILL);
+}
 
 u8 FieldMessage_Print(Window *window, const String *string, const Options *options, BOOL canSpeedUp) {
   return PrintOn(window, string, FONT_MESSAGE, Options_TextFrameDelay(options), canSpeedUp, 0);

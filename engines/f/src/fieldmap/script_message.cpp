@@ -3,6 +3,8 @@
 // printer's id is left where the script waits on it.
 #include "f/script_message.h"
 
+#include <cstdio>
+
 #include "f/easy_chat.h"
 #include "f/field_message.h"
 #include "f/field_system.h"
@@ -53,13 +55,21 @@ BOOL Usable(const ScriptMessage *msg) {
   return msg->window && msg->windowOpen && msg->printerId && msg->message && msg->temp;
 }
 
-void OpenBox(FieldSystem *fs, const ScriptMessage *msg) {
+// False when the box can't be had: a layer without a tilemap (or a heap
+// without room) refuses the window, and drawing it would go through null.
+bool OpenBox(FieldSystem *fs, const ScriptMessage *msg) {
   if (*msg->windowOpen == 0) {
-    FieldMessage_AddWindow(fs->bgConfig, msg->window, FIELD_MESSAGE_LAYER);
+    if (fs->bgConfig) FieldMessage_AddWindow(fs->bgConfig, msg->window, FIELD_MESSAGE_LAYER);
+    if (!Window_IsInUse(msg->window)) {
+      std::fprintf(stderr, "qzport: " QZ_NS_STR ": the message box can't be put on its layer; the message is not shown\n");
+      *msg->printerId = TEXT_PRINTER_NONE;
+      return false;
+    }
     FieldMessage_DrawWindow(msg->window, SavedOptions(fs));
     *msg->windowOpen = 1;
   }
   FieldMessage_ClearWindow(msg->window);
+  return true;
 }
 
 void Format(const ScriptMessage *msg, MessageLoader *loader, u32 messageId) {
@@ -86,8 +96,7 @@ void ScriptMessageOptions_Init(ScriptMessageOptions *options, ScriptContext *ctx
 
 void ScriptMessage_ShowWith(FieldSystem *fieldSystem, const ScriptMessage *msg, MessageLoader *loader,
                             u32 messageId, u8 canSkipWithAB, const ScriptMessageOptions *options) {
-  if (!Usable(msg)) return;
-  OpenBox(fieldSystem, msg);
+  if (!Usable(msg) || !OpenBox(fieldSystem, msg)) return;
   Format(msg, loader, messageId);
   const ScriptMessageOptions used = options ? *options : DefaultOptions(fieldSystem);
   *msg->printerId = FieldMessage_PrintWithParams(msg->window, msg->message, used.font, used.textFrameDelay,
@@ -96,16 +105,14 @@ void ScriptMessage_ShowWith(FieldSystem *fieldSystem, const ScriptMessage *msg, 
 
 void ScriptMessage_ShowInstantWith(FieldSystem *fieldSystem, const ScriptMessage *msg, MessageLoader *loader,
                                    u32 messageId) {
-  if (!Usable(msg)) return;
-  OpenBox(fieldSystem, msg);
+  if (!Usable(msg) || !OpenBox(fieldSystem, msg)) return;
   Format(msg, loader, messageId);
   PrintInstant(msg);
 }
 
 void ScriptMessage_ShowSentenceWith(FieldSystem *fieldSystem, const ScriptMessage *msg, u16 sentenceType,
                                     u16 sentenceId, u16 word0, u16 word1, u8 speedUpMode) {
-  if (!Usable(msg)) return;
-  OpenBox(fieldSystem, msg);
+  if (!Usable(msg) || !OpenBox(fieldSystem, msg)) return;
   EasyChatSentence sentence;
   EasyChatSentence_Init(&sentence);
   EasyChatSentence_SetTypeAndID(&sentence, sentenceType, sentenceId);

@@ -124,9 +124,9 @@ BOOL ScrCmd_OpenMessage(ScriptContext *context) {
   Window *window = (Window *)Member(context, SCRIPT_MANAGER_WINDOW);
   u8 *open = (u8 *)Member(context, SCRIPT_MANAGER_WINDOW_OPEN);
   if (!window || !open) return FALSE;
-  FieldMessage_AddWindow(context->fieldSystem->bgConfig, window, FIELD_MESSAGE_LAYER);
+  if (context->fieldSystem->bgConfig) FieldMessage_AddWindow(context->fieldSystem->bgConfig, window, FIELD_MESSAGE_LAYER);
   FieldMessage_DrawWindow(window, SavedOptions(context));
-  *open = 1;
+  *open = Window_IsInUse(window) ? 1 : 0;
   return FALSE;
 }
 

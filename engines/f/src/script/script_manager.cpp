@@ -9,6 +9,7 @@
 #include "base/machine_mem.h"
 
 #include "f/field_menu.h"
+#include "f/menu.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -173,6 +174,14 @@ void FreeEnvironment(ScriptManager *manager) {
     FieldMenuManager_FreeUnshown(menu);
   }
   manager->menu = nullptr;
+  // A yes/no menu frees itself once answered; a script stopped while it
+  // waits (its last command cut short, say) takes it along.
+  if (manager->yesNoMenu) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: its unanswered yes/no menu is freed at its end\n",
+                 manager->scriptId);
+    Menu_DestroyForExit((Menu *)manager->yesNoMenu, HEAP_FIELD);
+    manager->yesNoMenu = nullptr;
+  }
   if (manager->strTemplate) StringTemplate_Free(manager->strTemplate);
   if (manager->messageBuf) String_Free(manager->messageBuf);
   if (manager->tmpBuf) String_Free(manager->tmpBuf);
@@ -322,6 +331,10 @@ BOOL FieldTask_RunScript(FieldTask *task) {
     }
   }
   if (manager->numActiveContexts > 0) return FALSE;
+  // The last command called a task (a battle, say) and its script was
+  // stopped in the same run: the called task runs first, and may still
+  // write into the manager.
+  if (fieldSystem->task != task) return FALSE;
   ScriptManagerEndFunc endFunc = manager->endFunc;
   FreeEnvironment(manager);
   if (endFunc) {
