@@ -23,6 +23,7 @@
 #include "f/map_matrix.h"
 #include "f/math_util.h"
 #include "f/overworld_state.h"
+#include "f/radar_chain.h"
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/screen_fade.h"
@@ -105,6 +106,10 @@ inline void ScriptFrame(QZ_NS::FieldSystem *fs) {
   }
   SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   ExecScreenFade();
+  // The vertical blank as the main loop has it: its callback and lists.
+  if (gSystem.vBlankCallback) gSystem.vBlankCallback(gSystem.vBlankCallbackData);
+  if (gSystem.vBlankTaskMgr) SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+  if (gSystem.postVBlankTaskMgr) SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
   SoundSystem_Tick();
 }
 
@@ -138,6 +143,7 @@ inline QZ_NS::FieldSystem *ScriptField() {
   SoundSystem_Init(SaveData_GetTislouthCry(save), SaveData_GetOptions(save));
   MapHeaderData_Init(&fieldSystem, HEAP_FIELD);
   fieldSystem.mapMatrix = MapMatrix_New();
+  fieldSystem.radarChain = RadarChain_Init(HEAP_FIELD);  // as the field system makes it
   FieldMapChange_InitTerrainCollisionManager(&fieldSystem);
   FieldMapChange_CreateObjects(&fieldSystem);
   ScriptMapStart(&fieldSystem);
@@ -156,6 +162,8 @@ inline void ScriptFieldEnd(QZ_NS::FieldSystem *fs) {
   FieldMapChange_RemoveTerrainCollisionManager(fs);
   MapMatrix_Free(fs->mapMatrix);
   fs->mapMatrix = nullptr;
+  RadarChain_Free((RadarChain *)fs->radarChain);
+  fs->radarChain = nullptr;
   MapHeaderData_Free(fs);
 }
 

@@ -651,7 +651,6 @@ BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
 // Stand in for the computer's animation: none loaded, none played.
-void FieldSystem_UnloadAnimation(FieldSystem *, u32) {}
 void FieldSystem_LoadPCAnimation(FieldSystem *, u32) {}
 void FieldSystem_PlayPCBootUpAnimation(FieldSystem *, u32) {}
 // Stand in for the voyage scenes: applications that end in their first step.

@@ -150,7 +150,6 @@ BOOL MailApp_WasMailWritten(MailAppArgs *args);
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
 void MailAppArgs_Free(MailAppArgs *args);
 // The computer's one-shot prop animation.
-void FieldSystem_UnloadAnimation(FieldSystem *fieldSystem, u32 animation);
 void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
 void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
 // The voyage scenes' applications (the field's launchers).

@@ -13,6 +13,7 @@
 #include "f/bag.h"
 #include "f/bg_config.h"
 #include "f/char_code.h"
+#include "f/door_animation.h"
 #include "f/field_app_launchers.h"
 #include "f/field_message.h"
 #include "f/field_system.h"
