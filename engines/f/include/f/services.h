@@ -385,6 +385,8 @@ struct MapObjectRendererTableRow;
 struct MapObjectMovementFuncs;
 BOOL BerryPatchGraphics_IsBerryPatch(u32 graphicsID);
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
+// The resource a patch's billboard is drawn from, whatever its growth reads.
+u32 BerryPatchGraphics_GetDrawnGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
 void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
 void BerryPatchGraphics_NewSparkleEffect(MapObject *object);

@@ -142,6 +142,13 @@ u32 BerryPatchGraphics_GetGraphicsResourceID(u32 berry, u32 stage) {
   }
 }
 
+u32 BerryPatchGraphics_GetDrawnGraphicsResourceID(const MapObject *object) {
+  auto *o = (MapObject *)object;
+  if (!MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_GRAPHICS_READY)) return NO_RESOURCE;
+  const BerryPatchRendererData *data = Renderer(o);
+  return data && data->billboard ? (u32)data->resourceID : NO_RESOURCE;
+}
+
 u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object) {
   auto *o = (MapObject *)object;
   if (Movement(o)->growthStage == 0) return NO_RESOURCE;

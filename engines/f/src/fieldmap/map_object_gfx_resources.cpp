@@ -126,9 +126,13 @@ MapObjectRenderResources *Resources(MapObject *object) {
 }
 
 // The graphics id an object shows: a berry patch's is its stage's.
+// A berry patch shows its stage's resource; one whose billboard is still
+// drawn keeps that billboard's, so its resources are not given back under it.
 u32 ShownID(const MapObject *object) {
   const u32 id = MapObject_GetGraphicsID(object);
-  return BerryPatchGraphics_IsBerryPatch(id) ? BerryPatchGraphics_GetCurrentGraphicsResourceID(object) : id;
+  if (!BerryPatchGraphics_IsBerryPatch(id)) return id;
+  const u32 shown = BerryPatchGraphics_GetCurrentGraphicsResourceID(object);
+  return shown != MAP_OBJ_GFX_EMPTY ? shown : BerryPatchGraphics_GetDrawnGraphicsResourceID(object);
 }
 
 s32 *FindSlot(s32 *slots, u32 from, u32 to, s32 id) {
@@ -171,8 +175,11 @@ BOOL IsModelUsed(MapObjectManager *manager, u32 id, MapObject *ignore, BOOL fram
     if (object == ignore) continue;
     const u32 shown = ShownID(object);
     if (shown == MAP_OBJ_GFX_EMPTY) continue;
-    const ObjectEventGfxRenderDetails *details = ov5_021ECD04(object);
-    if (!details || (details->details & 15) != 1) continue;
+    // A berry patch's billboard holds its stage's model whatever its own
+    // row's kind: giving that model back would leave it drawing freed data.
+    const BOOL berry = BerryPatchGraphics_IsBerryPatch(MapObject_GetGraphicsID(object));
+    const ObjectEventGfxRenderDetails *details = berry ? nullptr : ov5_021ECD04(object);
+    if (!berry && (!details || (details->details & 15) != 1)) continue;
     const ObjectEventGfxModelAnim *row = MapObjectGfx_FindModelAnim(shown);
     if (row && (frameSeq ? row->frameSeqID : row->modelID) == id) return TRUE;
   }
