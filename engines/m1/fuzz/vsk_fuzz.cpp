@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m1fuzz::KitCreatureStartUp();
   PartyVsk r;
   std::memset(&r, 0, sizeof r);
-  std::memcpy(&r, data, size < sizeof r ? size : sizeof r);
+  if (size) std::memcpy(&r, data, size < sizeof r ? size : sizeof r);  // an empty input may come as null
   ReadAll(&r);
   VoskParty_CheckAnyRibbon(&r);
   Input in{data, size, sizeof r + PARTY_SIZE};
