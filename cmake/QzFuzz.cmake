@@ -31,10 +31,14 @@ endif()
 # (_qz_fuzz_settings): the libFuzzer program is that target alone; in a
 # replay program each target is an object library of its own, so a header
 # that only another target's folders reach fails the normal build too. A
-# helper several targets list is compiled once there, in the first of them.
-# The libraries and link options each target brings meet in the replay
-# program's one link, so a --wrap hands the real function to the targets
-# that don't ask for the stand-in.
+# helper several targets list is compiled once there, in an object library
+# of its own. The libraries and link options each target brings meet in the
+# replay program's one link, so a --wrap hands the real function to the
+# targets that don't ask for the stand-in. Since that one link would find a
+# helper another target lists, each target is also linked alone, from its
+# entry, its own helpers and its libraries as the libFuzzer program is
+# (qzfuzzlink_<name>): a helper missing from its row fails the normal build
+# as it fails the fuzz build.
 function(qz_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;INCLUDE_DIRS;DEFINITIONS;LINK_OPTIONS" ${ARGN})
   if(NOT BUILD_TESTING)
@@ -75,20 +79,27 @@ function(qz_fuzz_target name)
       message(FATAL_ERROR "qz_fuzz_target: ${name} is declared twice")
     endif()
     set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_TARGETS ${name})
-    # The helpers the program has no object of yet.
+    # Each helper is an object library, made by the first target that
+    # lists it, with that target's settings.
     set(helpers ${sources})
     list(POP_FRONT helpers entry)
-    get_property(seen TARGET ${exe} PROPERTY QZ_FUZZ_HELPERS)
-    set(own "")
+    set(helper_objs "")
     foreach(h IN LISTS helpers)
-      if(NOT h IN_LIST seen)
-        list(APPEND own ${h})
+      file(RELATIVE_PATH key ${PROJECT_SOURCE_DIR} ${h})
+      string(MAKE_C_IDENTIFIER "${lib}_${key}" key)
+      set(hobj qzfuzzh_${key})
+      if(NOT TARGET ${hobj})
+        add_library(${hobj} OBJECT)
+        _qz_fuzz_settings(${hobj} ${lib} INTERFACE SOURCES ${h} LIBS ${F_LIBS} INCLUDE_DIRS ${F_INCLUDE_DIRS}
+                          DEFINITIONS ${F_DEFINITIONS} LINK_OPTIONS ${F_LINK_OPTIONS})
+        target_compile_options(${hobj} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
+        target_link_libraries(${exe} PRIVATE ${hobj})
       endif()
+      list(APPEND helper_objs ${hobj})
     endforeach()
-    set_property(TARGET ${exe} APPEND PROPERTY QZ_FUZZ_HELPERS ${own})
     set(obj qzfuzz_${name})
     add_library(${obj} OBJECT)
-    _qz_fuzz_settings(${obj} ${lib} INTERFACE SOURCES ${entry} ${own} LIBS ${F_LIBS} INCLUDE_DIRS ${F_INCLUDE_DIRS}
+    _qz_fuzz_settings(${obj} ${lib} INTERFACE SOURCES ${entry} LIBS ${F_LIBS} INCLUDE_DIRS ${F_INCLUDE_DIRS}
                       DEFINITIONS ${F_DEFINITIONS} LINK_OPTIONS ${F_LINK_OPTIONS})
     target_compile_options(${obj} PRIVATE ${QZ_TEST_COMPILE_OPTIONS})
     # The entry points under the target's own names, which the program's
@@ -96,6 +107,21 @@ function(qz_fuzz_target name)
     set_property(SOURCE ${entry} TARGET_DIRECTORY ${obj} APPEND PROPERTY COMPILE_DEFINITIONS
                  LLVMFuzzerTestOneInput=qzfuzz_${name}_TestOneInput LLVMFuzzerInitialize=qzfuzz_${name}_Initialize)
     target_link_libraries(${exe} PRIVATE ${obj})
+    # The target linked alone. Only the link matters: no debug sections are
+    # written and the program is emptied once linked.
+    _qz_fuzz_runtime(${lib} runtime)
+    set(install "")
+    if(lib IN_LIST QZ_FUZZ_HOST_DEFAULTS)
+      set(install ${QZ_HOST_DEFAULTS_INSTALL})
+    endif()
+    set(link qzfuzzlink_${name})
+    add_executable(${link} ${PROJECT_SOURCE_DIR}/port/testsupport/fuzz_link_main.cpp ${install})
+    target_compile_definitions(${link} PRIVATE QZ_FUZZ_LINK_TARGET=${name})
+    target_link_libraries(${link} PRIVATE ${obj} ${helper_objs} ${runtime} qztestsupport)
+    target_link_options(${link} PRIVATE -Wl,--strip-all)
+    qz_machine_executable(${link})
+    add_custom_command(TARGET ${link} POST_BUILD COMMAND ${CMAKE_COMMAND} -E rm -f $<TARGET_FILE:${link}>
+                       COMMAND ${CMAKE_COMMAND} -E touch $<TARGET_FILE:${link}> VERBATIM)
     add_test(NAME ${test} COMMAND ${exe} ${name} ${corpus})
     # Once in the build: a corpus folder that isn't there (renamed, say)
     # fails its entry and says so, rather than replaying nothing.
