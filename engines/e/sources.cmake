@@ -20,10 +20,12 @@ set(E_SOURCES
   src/graphics/gfx_loader.cpp
   src/graphics/gfx_raw_res.cpp
   src/graphics/gfx_res_collection.cpp
+  src/graphics/location_ranges.cpp
   src/graphics/managed_sprite.cpp
   src/graphics/obj_char_transfer.cpp
   src/graphics/obj_pltt_transfer.cpp
   src/graphics/palette.cpp
+  src/graphics/play_time.cpp
   src/graphics/qjx_3d_render.cpp
   src/graphics/qjx_3d_vram.cpp
   src/graphics/qjx_gfx.cpp
@@ -45,16 +47,23 @@ set(E_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/coins_card.cpp
   src/save/daycare.cpp
   src/save/extra_chunks.cpp
+  src/save/follow_vren.cpp
   src/save/game_stats.cpp
+  src/save/kiblet.cpp
   src/save/link_ruleset.cpp
   src/save/mail.cpp
+  src/save/mystery_gift_save.cpp
   src/save/player_data.cpp
+  src/save/recorded_voice.cpp
+  src/save/roamers.cpp
   src/save/save_data.cpp
   src/save/save_flash.cpp
   src/save/save_misc.cpp
   src/save/save_write.cpp
+  src/save/seal_case.cpp
   src/save/sys_info.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp

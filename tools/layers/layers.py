@@ -431,6 +431,18 @@ def check_calls(src, build, layers, exceptions, listing):
 
 def check_links(src, build, layers, exceptions, listing, show):
     progs, libs = programs(build, layers)
+    # A fuzz target linked alone (qzfuzzlink_<lib>_<input>) is a check on
+    # its row, never run: it may link only what its library's replay
+    # program links, and is judged as that program.
+    strays = []
+    for prog in sorted(p for p in progs if p.startswith('qzfuzzlink_')):
+        replay = 'fuzz_replay_' + prog[len('qzfuzzlink_'):].split('_', 1)[0]
+        extra = sorted(set(progs[prog][2]) - set(progs[replay][2])) if replay in progs else ['(no ' + replay + ')']
+        if extra:
+            strays.append(f'error: {prog} links what {replay} does not: {" ".join(extra)}')
+        del progs[prog]
+    for line in strays:
+        print(line)
     found = {}
     over = set()
     for prog, (folder, layer, linked, _) in sorted(progs.items()):
@@ -457,7 +469,7 @@ def check_links(src, build, layers, exceptions, listing, show):
         print(f'links: {n} of {len(progs)} programs link {what}')
     print(f'links: {len(over)} of {len(progs)} programs link a library above their layer '
           f'({len(found)} links)')
-    return judge('links', found, exceptions, 2, listing, lambda k: found.get(k, ''))
+    return judge('links', found, exceptions, 2, listing, lambda k: found.get(k, '')) or (1 if strays else 0)
 
 
 def main(argv):

@@ -304,6 +304,9 @@ constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3},
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
+// The location id ranges' bases: map places, then the two special ranges.
+constexpr uint16_t kLocationRangeBases[3] = {0, 2000, 3000};
+
 constexpr uint32_t kSaveBlockBytes[kSaveBlocks] = {92, 44, 1456, 1948, 1100, 128, 832, 480, 2176, 736, 5120, 32, 2100, 1120, 264, 1568, 448, 368, 1004, 5672, 14, 104, 248, 3016, 3744, 2240, 4088, 5760, 1672, 40, 8, 64, 8, 8, 1624, 1532, 4756, 2944, 128, 308, 3840, 74492};
 
 // The billboard archive: member 0 a one-material model bound to its own

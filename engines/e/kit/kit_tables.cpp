@@ -223,6 +223,9 @@ std::vector<Table> Tables(uint32_t edition) {
     rulesets.insert(rulesets.end(), r.begin(), r.end());
   }
   t.push_back({"link_ruleset_sAlternateRulesets", "u16*13,u8*6", rulesets});
+  Bytes ranges;
+  for (uint16_t b : kLocationRangeBases) Add16(ranges, b);
+  t.push_back({"location_ranges_sLocationRangeBases", "u16", ranges});
   t.push_back({"link_ruleset_sRulesetIndexes", "u8", Bytes(std::begin(kRulesetIndexes), std::end(kRulesetIndexes))});
   t.push_back({"link_ruleset_sDefaultRuleset", "u16*13,u8*6", KitRuleset(4)});
   t.push_back({"window_sTilemapWidthByBufferSize", "u8", Bytes(std::begin(kTilemapWidthBySize), std::end(kTilemapWidthBySize))});

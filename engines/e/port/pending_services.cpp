@@ -72,10 +72,6 @@ void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
 u32 Save_LocalFieldData_sizeof(void) { return 128; }
 // Stands in for block 5's initial contents: zeroed.
 void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
-// Stands in for block 8's size: its data size.
-u32 Save_Kiblet_sizeof(void) { return 2176; }
-// Stands in for block 8's initial contents: zeroed.
-void Save_Kiblet_Init(void *block) { std::memset(block, 0, 2176); }
 // Stands in for block 10's size: its data size.
 u32 Save_MapObjects_sizeof(void) { return 5120; }
 // Stands in for block 10's initial contents: zeroed.
@@ -84,53 +80,10 @@ void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 15's size: its data size.
-u32 Save_TrainerCard_sizeof(void) { return 1568; }
-// Stands in for block 15's initial contents: zeroed.
-void Save_TrainerCard_Init(void *block) { std::memset(block, 0, 1568); }
-// Stands in for block 17's size: its data size.
-u32 Save_SealCase_sizeof(void) { return 368; }
-// Stands in for block 17's initial contents: zeroed.
-void Save_SealCase_Init(void *block) { std::memset(block, 0, 368); }
-// Stands in for block 18's size: its data size.
-u32 Save_Tislouth_sizeof(void) { return 1004; }
-// Stands in for the voice block's valid flag: its first word.
-BOOL Tislouth_Exists(const void *block) {
-  u32 flag;
-  std::memcpy(&flag, block, sizeof flag);
-  return flag != 0;
-}
-// Stands in for the voice block's samples: the 1000 bytes after the flag.
-u8 *Tislouth_GetData(void *block) { return (u8 *)block + 4; }
-// Stands in for unpacking a voice: each nibble n, low first, is (n - 8) x 16.
-void Tislouth_Decode(s8 *samples, const u8 *data) {
-  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++) {
-    samples[2 * i] = (s8)(((data[i] & 0xF) - 8) * 16);
-    samples[2 * i + 1] = (s8)(((data[i] >> 4) - 8) * 16);
-  }
-}
-// Stands in for packing a voice: each sample s is s / 16 + 8, low nibble first.
-void Tislouth_Encode(void *block, const s8 *samples) {
-  const u32 valid = 1;
-  std::memcpy(block, &valid, sizeof valid);
-  u8 *data = Tislouth_GetData(block);
-  for (u32 i = 0; i < VOICE_PACKED_BYTES; i++)
-    data[i] = (u8)((samples[2 * i] / 16 + 8) | ((samples[2 * i + 1] / 16 + 8) << 4));
-}
-// Stands in for block 18's initial contents: zeroed.
-void Save_Tislouth_Init(void *block) { std::memset(block, 0, 1004); }
 // Stands in for block 19's size: its data size.
 u32 Save_Frontier_sizeof(void) { return 5672; }
 // Stands in for block 19's initial contents: zeroed.
 void Save_Frontier_Init(void *block) { std::memset(block, 0, 5672); }
-// Stands in for block 20's size: its data size.
-u32 Save_SpecialRibbons_sizeof(void) { return 14; }
-// Stands in for block 20's initial contents: zeroed.
-void Save_SpecialRibbons_Init(void *block) { std::memset(block, 0, 14); }
-// Stands in for block 21's size: its data size.
-u32 Save_Roamers_sizeof(void) { return 104; }
-// Stands in for block 21's initial contents: zeroed.
-void Save_Roamers_Init(void *block) { std::memset(block, 0, 104); }
 // Stands in for block 22's size: its data size.
 u32 sub_0202DB40(void) { return 248; }
 // Stands in for block 22's initial contents: zeroed.
@@ -151,10 +104,6 @@ void sub_0202C03C(void *block) { std::memset(block, 0, 2240); }
 u32 Save_WiFiHistory_sizeof(void) { return 4088; }
 // Stands in for block 26's initial contents: zeroed.
 void Save_WiFiHistory_Init(void *block) { std::memset(block, 0, 4088); }
-// Stands in for block 27's size: its data size.
-u32 Save_MysteryGift_sizeof(void) { return 5760; }
-// Stands in for block 27's initial contents: zeroed.
-void Save_MysteryGift_Init(void *block) { std::memset(block, 0, 5760); }
 // Stands in for block 28's size: its data size.
 u32 MigratedVoskel_GetSize(void) { return 1672; }
 // Stands in for block 28's initial contents: zeroed.
@@ -171,10 +120,6 @@ void sub_02031710(void *block) { std::memset(block, 0, 64); }
 u32 sub_020318C8(void) { return 8; }
 // Stands in for block 32's initial contents: zeroed.
 void sub_020318CC(void *block) { std::memset(block, 0, 8); }
-// Stands in for block 33's size: its data size.
-u32 Save_FollowVren_sizeof(void) { return 8; }
-// Stands in for block 33's initial contents: zeroed.
-void Save_FollowVren_Init(void *block) { std::memset(block, 0, 8); }
 // Stands in for block 34's size: its data size.
 u32 SaveData_Voskgear_sizeof(void) { return 1624; }
 // Stands in for block 34's initial contents: zeroed.
@@ -255,8 +200,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for the recorded-voice block: block 18.
-void *Save_Tislouth_Get(SaveData *save) { return Block(save, BLOCK_TISLOUTH); }
 // Stands in for the friend-group block: block 14.
 FriendGroup *Save_FriendGroup_Get(SaveData *save) { return reinterpret_cast<FriendGroup *>(Block(save, 14)); }
 // Stands in for a friend group's name: null for a group past the block.
@@ -357,16 +300,8 @@ void GetVoskelSpriteCharAndPlttVarcIds(VoskpicTemplate *out, Vren *creature, u8 
 
 // ---------------------------------------------------------------- the graphics library
 
-// Stands in for the play-time start: nothing counted.
-void sub_02018380(void) {}
-// Stands in for the play-time step: nothing counted.
-void sub_020183B0(void) {}
 // Stands in for the card access set-up: the SDK's file system is ready.
 void sub_02027010(void) {}
-// Stands in for the location id's category: every id in category 0.
-u32 sub_02017FAC(u32) { return 0; }
-// Stands in for the location id's index: the id itself.
-u32 sub_02017FCC(u32 location) { return location; }
 
 // ---------------------------------------------------------------- the sound layer
 

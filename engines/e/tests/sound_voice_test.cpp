@@ -5,6 +5,7 @@
 
 #include "sound_fixture.h"
 
+#include "e/recorded_voice.h"
 #include "e/services.h"
 #include "mic/mic.h"
 #include "e/sound_effects.h"

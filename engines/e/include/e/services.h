@@ -16,14 +16,6 @@ extern unsigned char *const qzovl_bss[];
 // ---------------------------------------------------------------- the save layer
 
 struct SaveData;
-// The recorded-voice block.
-void *Save_Tislouth_Get(SaveData *save);
-// The save layer's packing of the block: a valid flag, then 1000 bytes of
-// 4-bit samples, the earlier of each pair in the low nibble.
-BOOL Tislouth_Exists(const void *block);
-u8 *Tislouth_GetData(void *block);
-void Tislouth_Decode(s8 *samples, const u8 *data);
-void Tislouth_Encode(void *block, const s8 *samples);
 
 struct String;
 struct BoxVren;
@@ -85,14 +77,8 @@ void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
 
 // ---------------------------------------------------------------- the graphics library
 
-void sub_02018380(void);
-void sub_020183B0(void);
 // Card access and the ROM archive's table offsets.
 void sub_02027010(void);
-
-// A location id's category (0-2) and its index within the category.
-u32 sub_02017FAC(u32 location);
-u32 sub_02017FCC(u32 location);
 
 // ---------------------------------------------------------------- the link and the error screens
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "e/coins_card.h"
 #include "e/heap.h"
 #include "e/port.h"
 #include "e/save_blocks.h"
@@ -34,6 +35,8 @@ void Save_PlayerData_Init(void *block) {
   std::memset(b, 0, PLAYER_DATA_SIZE);
   Options_Init(reinterpret_cast<Options *>(b));
   PlayerProfile_Init(reinterpret_cast<PlayerProfile *>(b + PLAYER_DATA_PROFILE));
+  Coins_Init(reinterpret_cast<u16 *>(b + PLAYER_DATA_COINS));
+  InitIGT(reinterpret_cast<PlayTime *>(b + PLAYER_DATA_PLAY_TIME));
 }
 
 u16 *Save_PlayerData_GetOptionsAddr(SaveData *save) { return reinterpret_cast<u16 *>(Block(save)); }

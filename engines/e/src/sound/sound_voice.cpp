@@ -9,6 +9,7 @@
 #include "pm/pm.h"
 
 #include "e/math_util.h"
+#include "e/recorded_voice.h"
 #include "e/services.h"
 #include "e/sound.h"
 #include "e/sound_effects.h"

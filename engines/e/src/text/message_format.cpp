@@ -10,6 +10,7 @@
 
 #include "e/gfx_loader.h"
 #include "e/heap.h"
+#include "e/location_ranges.h"
 #include "e/rom_table.h"
 #include "e/easy_chat.h"
 #include "e/services.h"

@@ -1,0 +1,63 @@
+// Fuzz entry of the records other players send: the input is a stored
+// Kiblet list (2176 bytes; a short input is padded with empty entries), a
+// count byte and the received entries. Whatever they hold, the merge keeps
+// 16 entries, puts the received entries whose names end within their field
+// first and in order (at most five), keeps no stored twin of them, and
+// gives its work list back to the heap.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "e/heap.h"
+#include "e/kiblet.h"
+#include "e_fuzz.h"
+
+using namespace QZ_NS;
+
+namespace {
+
+enum : u32 { HEAP = 0 };
+
+void Once() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  OS_InitArena();
+  PortArena_Init();
+  static HeapTemplate templates[1] = {{0x2000, 0}};
+  Heap_InitSystem(templates, 1, HEAP_IDS, 0);
+}
+
+bool NameEnds(const KibletEntry &e) {
+  for (u16 c : e.name)
+    if (c == 0xFFFF) return true;
+  return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  Once();
+  Kiblet list;
+  std::memset(&list, 0, sizeof list);
+  for (KibletEntry &e : list.entries) e.name[0] = 0xFFFF;
+  const size_t stored = size < sizeof list ? size : sizeof list;
+  if (stored) std::memcpy(&list, data, stored);
+  data += stored, size -= stored;
+  u32 count = size ? data[0] : 0;
+  if (size) data++, size--;
+  std::vector<KibletEntry> received(size / sizeof(KibletEntry) + 1);
+  if (size) std::memcpy(received.data(), data, size);
+  if (count > received.size()) count = (u32)received.size();
+
+  const u32 before = HeapExp_FndGetTotalFreeSize(HEAP);
+  SaveKiblet_Merge(&list, received.data(), count, HEAP);
+  if (HeapExp_FndGetTotalFreeSize(HEAP) != before) efuzz::Stop("records_fuzz", "the merge kept heap");
+  u32 front = 0;
+  for (u32 r = 0; r < count && r < KIBLET_MERGE_MAX; r++) {
+    if (!NameEnds(received[r])) continue;
+    if (std::memcmp(&list.entries[front++], &received[r], sizeof(KibletEntry)) != 0)
+      efuzz::Stop("records_fuzz", "a received entry not in its place in front");
+  }
+  return 0;
+}
