@@ -41,10 +41,11 @@ static u8 *Read(const G2dSource &s, BOOL compressed, HeapID heap) {
   return (u8 *)f;
 }
 
-// The bytes at p that lie inside its file: a record's own size past them
-// is cut, with one line naming the file.
-static u32 Held(const void *p, u32 claimed, const char *what) {
-  const qvsres::Extent e = qvsres::Holding(p);
+// The bytes at p that lie inside the file: a record's own size past them
+// is cut, with one line naming the file. The extent is the file's, not
+// p's: a record whose offset points past its file holds nothing.
+static u32 Held(const void *file, const void *p, u32 claimed, const char *what) {
+  const qvsres::Extent e = qvsres::Holding(file);
   if (!e || e.Holds(p, claimed)) return claimed;
   const u8 *q = (const u8 *)p;
   const u32 have = q >= e.lo && q <= e.hi ? (u32)(e.hi - q) : 0;
@@ -68,16 +69,16 @@ static void *ReadKept(const G2dSource &s, BOOL compressed, HeapID heap, BOOL (*u
 
 // The records handed out claim no more pixels or colours than the file
 // holds: callers copy their whole size.
-static BOOL CutChars(BOOL ok, void **out) {
+static BOOL CutChars(const void *f, BOOL ok, void **out) {
   auto *c = (G2dCharacterData *)*out;
-  if (ok && c) c->szByte = Held(c->pRawData, c->szByte, "characters");
+  if (ok && c) c->szByte = Held(f, c->pRawData, c->szByte, "characters");
   return ok;
 }
 static BOOL UnpackBGChar(void *f, void **out) {
-  return CutChars(QVS_G2dGetUnpackedBGCharacterData(f, (G2dCharacterData **)out), out);
+  return CutChars(f, QVS_G2dGetUnpackedBGCharacterData(f, (G2dCharacterData **)out), out);
 }
 static BOOL UnpackOBJChar(void *f, void **out) {
-  return CutChars(QVS_G2dGetUnpackedCharacterData(f, (G2dCharacterData **)out), out);
+  return CutChars(f, QVS_G2dGetUnpackedCharacterData(f, (G2dCharacterData **)out), out);
 }
 static BOOL UnpackScreen(void *f, void **out) { return QVS_G2dGetUnpackedScreenData(f, out); }
 static BOOL UnpackCells(void *f, void **out) { return QVS_G2dGetUnpackedCellBank(f, (G2dCellDataBank **)out); }
@@ -89,7 +90,7 @@ static BOOL UnpackMultiAnim(void *f, void **out) { return QVS_G2dGetUnpackedMCAn
 static BOOL UnpackPalette(void *f, void **out) {
   const BOOL ok = QVS_G2dGetUnpackedPaletteData(f, (G2dPaletteData **)out);
   auto *p = (G2dPaletteData *)*out;
-  if (ok && p) p->szByte = Held(p->pRawData, p->szByte, "colours");
+  if (ok && p) p->szByte = Held(f, p->pRawData, p->szByte, "colours");
   return ok;
 }
 
@@ -125,7 +126,7 @@ static G2dCharacterData *Chars(void *block, bool bg, u32 *bytes) {
   BOOL ok = bg ? QVS_G2dGetUnpackedBGCharacterData(block, &c) : QVS_G2dGetUnpackedCharacterData(block, &c);
   if (!ok || !c) return nullptr;
   if (*bytes == 0) *bytes = c->szByte;
-  *bytes = Held(c->pRawData, *bytes, "characters");
+  *bytes = Held(block, c->pRawData, *bytes, "characters");
   return c;
 }
 
@@ -185,13 +186,13 @@ void QJL_BGSysLoadVSCR(void *block, u8 layer, u32 cellOffset, u32 charOffset, u3
   if (!block) return;
   if (QVS_G2dGetUnpackedScreenData(block, &data) && data) {
     u8 *d = (u8 *)data;
-    const u32 header = Held(d, G2DIO_SCREEN_CELLS_AT, "a screen header");
+    const u32 header = Held(block, d, G2DIO_SCREEN_CELLS_AT, "a screen header");
     u8 *cells = d + G2DIO_SCREEN_CELLS_AT;
     if (header == G2DIO_SCREEN_CELLS_AT) {
       u32 size;
       std::memcpy(&size, d + G2DIO_SCREEN_SIZE_AT, 4);
       if (bytes == 0) bytes = size;
-      bytes = Held(cells, bytes, "a screen");
+      bytes = Held(block, cells, bytes, "a screen");
     } else {
       bytes = 0;
     }
@@ -302,9 +303,9 @@ void QJL_BGSysLoadVCLR(void *block, u32 type, u32 sourceOffset, u32 destOffset, 
     }
     // Only colours the file holds are loaded.
     const u8 *source = (const u8 *)p->pRawData;
-    const u32 held = Held(source, p->szByte, "colours");
+    const u32 held = Held(block, source, p->szByte, "colours");
     if (sourceOffset >= held) bytes = 0;
-    else if (bytes > held - sourceOffset) bytes = Held(source + sourceOffset, held - sourceOffset, "colours");
+    else if (bytes > held - sourceOffset) bytes = Held(block, source + sourceOffset, held - sourceOffset, "colours");
     if (bytes) {
       DC_FlushRange(source + sourceOffset, bytes);
       LoadPltt(type, source + sourceOffset, destOffset, bytes);
