@@ -131,7 +131,9 @@ static G2dCharacterData *Chars(void *block, bool bg, u32 *bytes) {
 }
 
 u32 QJL_BGSysLoadVCGRStaticCore(void *block, u8 layer, u32 firstChar, u32 bytes) {
-  if (G2dCharacterData *c = Chars(block, true, &bytes)) QJL_BGSysLoadChar(layer, c->pRawData, bytes, firstChar);
+  // No characters held loads none (a count of 0 would read them as packed).
+  G2dCharacterData *c = Chars(block, true, &bytes);
+  if (c && bytes) QJL_BGSysLoadChar(layer, c->pRawData, bytes, firstChar);
   if (block) QJL_HeapFree(block);
   return bytes;
 }
