@@ -55,7 +55,9 @@ set(E_SOURCES
   src/save/kiblet.cpp
   src/save/link_ruleset.cpp
   src/save/mail.cpp
+  src/save/map_markings.cpp
   src/save/mystery_gift_save.cpp
+  src/save/photo_album.cpp
   src/save/player_data.cpp
   src/save/recorded_voice.cpp
   src/save/roamers.cpp
@@ -64,7 +66,10 @@ set(E_SOURCES
   src/save/save_misc.cpp
   src/save/save_write.cpp
   src/save/seal_case.cpp
+  src/save/skabrubel_box.cpp
   src/save/sys_info.cpp
+  src/save/trainer_house.cpp
+  src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp
   src/sound/sound.cpp

@@ -304,6 +304,9 @@ constexpr uint8_t kCellSizes[12][4] = {{8, 8, 0, 3}, {8, 4, 1, 3}, {4, 8, 2, 3},
 // The save image's block table: 42 rows {id, slot}, block 41 (the
 // storage boxes) alone in slot 1; each block's data size.
 constexpr uint32_t kSaveBlocks = 42, kSaveBoxesBlock = 41;
+// The ball maker's ball item per fruit colour.
+constexpr uint16_t kPreklyBallItems[7] = {20, 21, 22, 23, 24, 25, 26};
+
 // The location id ranges' bases: map places, then the two special ranges.
 constexpr uint16_t kLocationRangeBases[3] = {0, 2000, 3000};
 

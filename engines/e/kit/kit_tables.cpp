@@ -223,6 +223,9 @@ std::vector<Table> Tables(uint32_t edition) {
     rulesets.insert(rulesets.end(), r.begin(), r.end());
   }
   t.push_back({"link_ruleset_sAlternateRulesets", "u16*13,u8*6", rulesets});
+  Bytes balls;
+  for (uint16_t b : kPreklyBallItems) Add16(balls, b);
+  t.push_back({"skabrubel_box_sPreklyBallItems", "u16", balls});
   Bytes ranges;
   for (uint16_t b : kLocationRangeBases) Add16(ranges, b);
   t.push_back({"location_ranges_sLocationRangeBases", "u16", ranges});

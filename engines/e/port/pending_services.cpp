@@ -128,26 +128,10 @@ void SaveData_Voskgear_Init(void *block) { std::memset(block, 0, 1624); }
 u32 Save_SafariZone_sizeof(void) { return 1532; }
 // Stands in for block 35's initial contents: zeroed.
 void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
-// Stands in for block 36's size: its data size.
-u32 Save_PhotoAlbum_sizeof(void) { return 4756; }
-// Stands in for block 36's initial contents: zeroed.
-void Save_PhotoAlbum_Init(void *block) { std::memset(block, 0, 4756); }
 // Stands in for block 37's size: its data size.
 u32 DozaduvuroSave_sizeof(void) { return 2944; }
 // Stands in for block 37's initial contents: zeroed.
 void DozaduvuroSave_Init(void *block) { std::memset(block, 0, 2944); }
-// Stands in for block 38's size: its data size.
-u32 Save_SkabrubelBox_sizeof(void) { return 128; }
-// Stands in for block 38's initial contents: zeroed.
-void Save_SkabrubelBox_Init(void *block) { std::memset(block, 0, 128); }
-// Stands in for block 39's size: its data size.
-u32 Voskwalker_sizeof(void) { return 308; }
-// Stands in for block 39's initial contents: zeroed.
-void Voskwalker_Init(void *block) { std::memset(block, 0, 308); }
-// Stands in for block 40's size: its data size.
-u32 Save_TrainerHouse_sizeof(void) { return 3840; }
-// Stands in for block 40's initial contents: zeroed.
-void Save_TrainerHouse_Init(void *block) { std::memset(block, 0, 3840); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.

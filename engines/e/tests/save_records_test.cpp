@@ -1,8 +1,10 @@
 // The small save records: coins and play time, the trainer card, roamers,
-// mystery gifts, the seal case, the recorded voice, the Kiblet contacts and
-// the walking companion; location id ranges; the play-time counter through
+// mystery gifts, the seal case, the recorded voice, the Kiblet contacts,
+// the walking companion, the photo album, the trainer house, the pedometer
+// pairing, the fruit box and the map markings; location id ranges; the play-time counter through
 // the engine's own loop.
 #include <cstring>
+#include <vector>
 
 #include "card/card.h"
 #include "os/os_tick.h"
@@ -12,15 +14,20 @@
 #include "e/follow_vren.h"
 #include "e/kiblet.h"
 #include "e/location_ranges.h"
+#include "e/map_markings.h"
 #include "e/main.h"
 #include "e/mystery_gift.h"
 #include "e/overlay_manager.h"
+#include "e/photo_album.h"
 #include "e/play_time.h"
 #include "e/player_data.h"
 #include "e/recorded_voice.h"
 #include "e/roamers.h"
 #include "e/save_data.h"
 #include "e/seal_case.h"
+#include "e/skabrubel_box.h"
+#include "e/trainer_house.h"
+#include "e/voskwalker.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -364,6 +371,159 @@ TEST_F(Records, TheWalkingCompanionsBits) {
   EXPECT_EQ(f->bits, 0x01) << "the mode unchanged";
   Save_FollowVren_SetMapID(f, 0x12345);
   EXPECT_EQ(Save_FollowVren_GetMapID(f), 0x12345u);
+}
+
+Photo Snap(u8 creatures, u8 tag) {
+  Photo p;
+  Photo_Init(&p);
+  p.creatureCount = creatures;
+  p.head[0] = tag;
+  return p;
+}
+
+TEST_F(Records, ThePhotoAlbumKeepsSlotsInPlace) {
+  PhotoAlbum *a = Save_PhotoAlbum_Get(save_);
+  EXPECT_EQ(a->photos[35].playerName[7], 0xFFFF) << "a new album's names are empty";
+  for (u8 i = 0; i < 6; i++) {
+    const Photo p = Snap(2, i);
+    EXPECT_TRUE(PhotoAlbum_SetPhotoAtIndex(a, &p, i));
+  }
+  const Photo unused = Snap(0, 99);
+  PhotoAlbum_SetPhotoAtIndex(a, &unused, 6);
+  EXPECT_FALSE(PhotoAlbum_SetPhotoAtIndex(a, &unused, 36));
+  PhotoAlbum_DeletePhotoByIndex(a, 3);
+  EXPECT_EQ(PhotoAlbum_GetIndexOfFirstEmptySlot(a), 3);
+  EXPECT_EQ(PhotoAlbum_GetNumSaved(a), 5u) << "a photo of no creature is empty";
+  Photo *all = PhotoAlbum_LoadAllInUsePhotos(a, 0);
+  ASSERT_NE(all, nullptr);
+  std::vector<int> slots;
+  for (u32 i = 0; i < 5; i++) slots.push_back(all[i].head[0]);
+  EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 4, 5}));
+  Heap_Free(all);
+  Photo out = Snap(3, 7);
+  EXPECT_FALSE(PhotoAlbum_GetPhotoByIndex(a, &out, 36));
+  EXPECT_EQ(out.creatureCount, 0);
+  EXPECT_EQ(out.leaderNickname[0], 0xFFFF);
+  for (u8 i = 0; i < 36; i++) {
+    const Photo p = Snap(1, i);
+    PhotoAlbum_SetPhotoAtIndex(a, &p, i);
+  }
+  EXPECT_EQ(PhotoAlbum_GetIndexOfFirstEmptySlot(a), 255);
+}
+
+TEST_F(Records, TrainerHouseSetsAndTrainers) {
+  TrainerHouseSet *sets = Save_TrainerHouse_Get(save_);
+  EXPECT_EQ(sets[9].trainer.name[0], 0xFFFF);
+  EXPECT_EQ(sets[9].vrens[5].nickname[9], 0xFFFF);
+  EXPECT_FALSE(TrainerHouseSet_CheckHasData(&sets[0]));
+  sets[0].vrens[1].speciesAndForm = 25;
+  sets[0].vrens[0].speciesAndForm = 0x0800;
+  EXPECT_FALSE(TrainerHouseSet_CheckHasData(&sets[0])) << "form 1 of no species";
+  sets[0].vrens[0].speciesAndForm = 0x0801;
+  EXPECT_TRUE(TrainerHouseSet_CheckHasData(&sets[0]));
+  TrainerHouseTrainer a, b;
+  TrainerHouseTrainer_SetZero(&a);
+  a.id = 5, a.version = 10, a.language = 2, a.gender = 1, a.name[0] = 'A', a.name[1] = 0xFFFF;
+  b = a;
+  b.avatar = 9, b.sentences[0].msgBank = 3, b.name[5] = 'z';  // past the end
+  EXPECT_TRUE(TrainerHouseTrainer_Compare(&a, &b));
+  b.language = 3;
+  EXPECT_FALSE(TrainerHouseTrainer_Compare(&a, &b));
+}
+
+TEST_F(Records, ThePedometerPairing) {
+  Voskwalker *w = Save_Voskwalker_Get(save_);
+  EXPECT_TRUE(Voskwalker_CourseIsUnlocked(w, 0));
+  EXPECT_TRUE(Voskwalker_CourseIsUnlocked(w, 1));
+  EXPECT_FALSE(Voskwalker_CourseIsUnlocked(w, 2));
+  u8 creature[136] = {}, out[136] = {};
+  EXPECT_FALSE(Voskwalker_TryGetBoxVren(w, out));
+  Voskwalker_SetBoxVren(w, creature);
+  EXPECT_FALSE(Voskwalker_TryGetBoxVren(w, out)) << "136 zero bytes are no creature";
+  creature[135] = 7;
+  Voskwalker_SetBoxVren(w, creature);
+  EXPECT_TRUE(Voskwalker_TryGetBoxVren(w, out));
+  EXPECT_EQ(out[135], 7);
+  Voskwalker_UnlockCourse(w, 5);
+  Voskwalker_UnlockCourse(w, 21);
+  sub_02032650(w, 1234, 5000000);
+  sub_02032650(w, 2345, 5000000);
+  u32 steps = 0, points = 0;
+  sub_02032674(w, &steps, &points);
+  EXPECT_EQ(steps, 2345u);
+  EXPECT_EQ(points, 9999999u);
+  sub_020326A4(w, 3, 4);
+  sub_02032720(w, 8);
+  sub_0203276C(w);
+  sub_02032644(w);
+  sub_02032728(w)[9] = 0xABCD;
+  sub_02032624(w);
+  EXPECT_EQ(w->unlockedCourses, (1u << 0) | (1u << 1) | (1u << 5) | (1u << 21));
+  EXPECT_FALSE(Voskwalker_TryGetBoxVren(w, out));
+  EXPECT_EQ(sub_02032718(w) + sub_02032764(w) + sub_0203263C(w) + sub_02032728(w)[9] + w->linkState, 0u);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  Voskwalker_UnlockCourse(w, 33);
+  EXPECT_EQ(etest::gAsserts, 1u);
+  EXPECT_TRUE(Voskwalker_CourseIsUnlocked(w, 1)) << "33 sets bit 1";
+  EXPECT_FALSE(Voskwalker_CourseIsUnlocked(w, 33));
+}
+
+TEST_F(Records, TheFruitBoxAndTheBallMaker) {
+  SkabrubelBox *b = Save_SkabrubelBox_Get(save_);
+  EXPECT_EQ(b->recipes[2].name[7], 0xFFFF);
+  EXPECT_EQ(SkabrubelBox_GetPreklyBall(b), ekit::kPreklyBallItems[0]) << "colour byte 0";
+  b->fruitCounts[2] = 95;
+  EXPECT_EQ(SkabrubelBox_GiveSkabrubel(b, 2, 10), 99u);
+  b->fruitCounts[3] = 3;
+  EXPECT_EQ(SkabrubelBox_TakeSkabrubel(b, 3, 5), 3u);
+  EXPECT_EQ(SkabrubelBox_GiveSkabrubel(b, 4, 0x105), 5u) << "the amount as a byte";
+  b->fruitCounts[1] = 6;
+  SkabrubelBox_SetPreklySkabrubel(b, 1, 4);
+  EXPECT_EQ(b->fruitCounts[1] * 100 + SkabrubelBox_GetPreklyQuantity(b) * 10 + b->ballMakerColour, 241);
+  EXPECT_EQ(SkabrubelBox_GetPreklyBall(b), ekit::kPreklyBallItems[1]);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  SkabrubelBox_SetPreklySkabrubel(b, 1, 7);
+  EXPECT_EQ(b->fruitCounts[1], 2) << "too few: nothing changes";
+  EXPECT_EQ(SkabrubelBox_GiveSkabrubel(b, 7, 1), 0u);
+  EXPECT_EQ(etest::gAsserts, 2u);
+  b->ballMakerColour = 9;
+  EXPECT_EQ(SkabrubelBox_GetPreklyBall(b), 4);
+}
+
+TEST(MapMarkings, PackedAndWorkingForms) {
+  MapMarkingsSave entries[MAP_MARKINGS] = {};
+  MapMarkingsRAM ram;
+  MapMarkingsRAM_Reset(&ram);
+  ram.mapId = 12;
+  EXPECT_FALSE(MapMarkingsRAM_IsInUse_EraseIfNot(&ram));
+  EXPECT_EQ(ram.mapId, 0u);
+  ram.mapId = 0x10000 + 40;
+  ram.icons[0] = 3, ram.icons[3] = 7;
+  EXPECT_TRUE(MapMarkingsRAM_IsInUse_EraseIfNot(&ram));
+  EXPECT_TRUE(MapMarkingsSaveArray_CopyEntryFromRAM(entries, &ram, 5, FALSE));
+  EXPECT_EQ(entries[5].icons, 0x7FF3);
+  EXPECT_EQ(entries[5].mapId, 40) << "the low 16 bits";
+  EXPECT_TRUE(MapMarkingsSaveArray_EntryIsValid(entries, 5));
+  EXPECT_TRUE(MapMarkingsSaveArray_EntryIsValid(entries, 256 + 5)) << "the index as a byte";
+  MapMarkingsRAM other;
+  MapMarkingsRAM_Reset(&other);
+  other.mapId = 41, other.words[2] = 9;
+  EXPECT_FALSE(MapMarkingsSaveArray_CopyEntryFromRAM(entries, &other, 5, FALSE)) << "in use, no overwrite";
+  EXPECT_EQ(entries[5].mapId, 40);
+  EXPECT_TRUE(MapMarkingsSaveArray_CopyEntryFromRAM(entries, &other, 5, TRUE));
+  MapMarkingsRAM back;
+  EXPECT_TRUE(MapMarkingsSaveArray_CopyEntryToRAM(entries, &back, 5));
+  EXPECT_EQ(back.mapId * 100 + back.words[2] * 10 + back.icons[1], 4100u + 90 + 15);
+  entries[6].mapId = 540;
+  EXPECT_FALSE(MapMarkingsSaveArray_EntryIsValid(entries, 6));
+  EXPECT_FALSE(MapMarkingsSaveArray_CopyEntryToRAM(entries, &back, 6)) << "copied, not in use";
+  EXPECT_EQ(back.mapId, 540u);
+  EXPECT_FALSE(MapMarkingsSaveArray_CopyEntryToRAM(entries, &back, 100));
+  EXPECT_EQ(back.mapId, 0u);
+  EXPECT_EQ(back.icons[0], 15);
+  MapMarkingsSaveArray_ResetEntry(entries, 5);
+  EXPECT_EQ(entries[5].icons, 0xFFFF);
+  EXPECT_FALSE(MapMarkingsSaveArray_CopyEntryFromRAM(entries, &other, 100, TRUE));
 }
 
 TEST(LocationRanges, RangesOffsetsAndTheOlderEditions) {
