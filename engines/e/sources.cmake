@@ -49,6 +49,7 @@ set(E_SOURCES
   src/particle/spl_manager.cpp
   src/save/coins_card.cpp
   src/save/daycare.cpp
+  src/save/dozaduvuro_save.cpp
   src/save/extra_chunks.cpp
   src/save/follow_vren.cpp
   src/save/game_stats.cpp
@@ -69,6 +70,7 @@ set(E_SOURCES
   src/save/skabrubel_box.cpp
   src/save/sys_info.cpp
   src/save/trainer_house.cpp
+  src/save/voskgear_save.cpp
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp

@@ -108,10 +108,6 @@ void Save_WiFiHistory_Init(void *block) { std::memset(block, 0, 4088); }
 u32 MigratedVoskel_GetSize(void) { return 1672; }
 // Stands in for block 28's initial contents: zeroed.
 void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
-// Stands in for block 29's size: its data size.
-u32 DozaduvuroSave_FriendshipRecords_sizeof(void) { return 40; }
-// Stands in for block 29's initial contents: zeroed.
-void DozaduvuroSave_FriendshipRecords_Init(void *block) { std::memset(block, 0, 40); }
 // Stands in for block 31's size: its data size.
 u32 sub_0203170C(void) { return 64; }
 // Stands in for block 31's initial contents: zeroed.
@@ -120,18 +116,10 @@ void sub_02031710(void *block) { std::memset(block, 0, 64); }
 u32 sub_020318C8(void) { return 8; }
 // Stands in for block 32's initial contents: zeroed.
 void sub_020318CC(void *block) { std::memset(block, 0, 8); }
-// Stands in for block 34's size: its data size.
-u32 SaveData_Voskgear_sizeof(void) { return 1624; }
-// Stands in for block 34's initial contents: zeroed.
-void SaveData_Voskgear_Init(void *block) { std::memset(block, 0, 1624); }
 // Stands in for block 35's size: its data size.
 u32 Save_SafariZone_sizeof(void) { return 1532; }
 // Stands in for block 35's initial contents: zeroed.
 void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
-// Stands in for block 37's size: its data size.
-u32 DozaduvuroSave_sizeof(void) { return 2944; }
-// Stands in for block 37's initial contents: zeroed.
-void DozaduvuroSave_Init(void *block) { std::memset(block, 0, 2944); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.

@@ -1,7 +1,8 @@
 // The small save records: coins and play time, the trainer card, roamers,
 // mystery gifts, the seal case, the recorded voice, the Kiblet contacts,
 // the walking companion, the photo album, the trainer house, the pedometer
-// pairing, the fruit box and the map markings; location id ranges; the play-time counter through
+// pairing, the fruit box, the map markings, the phone gear and the
+// athletics dome; location id ranges; the play-time counter through
 // the engine's own loop.
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "testsupport/capture.h"
 
 #include "e/coins_card.h"
+#include "e/dozaduvuro_save.h"
 #include "e/follow_vren.h"
 #include "e/kiblet.h"
 #include "e/location_ranges.h"
@@ -27,6 +29,7 @@
 #include "e/seal_case.h"
 #include "e/skabrubel_box.h"
 #include "e/trainer_house.h"
+#include "e/voskgear_save.h"
 #include "e/voskwalker.h"
 #include "ekit.h"
 #include "save_fixture.h"
@@ -524,6 +527,146 @@ TEST(MapMarkings, PackedAndWorkingForms) {
   MapMarkingsSaveArray_ResetEntry(entries, 5);
   EXPECT_EQ(entries[5].icons, 0xFFFF);
   EXPECT_FALSE(MapMarkingsSaveArray_CopyEntryFromRAM(entries, &other, 100, TRUE));
+}
+
+TEST_F(Records, ThePhoneGearAndItsBook) {
+  SaveVoskgear *g = SaveData_Voskgear_Get(save_);
+  EXPECT_EQ(SaveVoskgear_GetLastUsedApp(g), 3);
+  u16 x = 0, y = 0;
+  Voskgear_GetRadioCursorCoords(g, &x, &y);
+  EXPECT_EQ(x + y, 256);
+  EXPECT_EQ(SaveVoskgear_IsNumberRegistered(g, 0), 0);
+  EXPECT_EQ(SaveVoskgear_IsNumberRegistered(g, 9), 0xFF);
+  EXPECT_EQ(SaveVoskgear_FindEmptyPhonebookSlot(g), 1);
+  SaveVoskgear_RegisterPhoneNumber(g, 5);
+  SaveVoskgear_RegisterPhoneNumber(g, 5);
+  SaveVoskgear_RegisterPhoneNumber(g, 75);
+  EXPECT_EQ(etest::gAsserts, 1u) << "no caller 75";
+  EXPECT_EQ(g->phoneBook[1] * 1000 + g->phoneBook[2], 5255);
+  u8 *copy = SaveVoskgear_AllocAndCopyPhonebook(g, 0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy[1], 5);
+  Heap_Free(copy);
+  u8 many[200];
+  for (u32 i = 0; i < 200; i++) many[i] = (u8)(i % 75);
+  SaveVoskgear_SetPhonebookFromBuffer(g, many, 200);
+  EXPECT_EQ(SaveVoskgear_FindEmptyPhonebookSlot(g), 75) << "200 as a byte is 200: 75 copied";
+  SaveVoskgear_SetPhonebookFromBuffer(g, many, 0);
+  EXPECT_EQ(g->phoneBook[0], 0xFF) << "an empty book, slot 0 too";
+
+  Voskgear_SetMapUnlockLevel(g, 2);
+  Voskgear_SetMapUnlockLevel(g, 3);
+  EXPECT_EQ(Voskgear_GetMapUnlockLevel(g), 2u);
+  Voskgear_SetSkin(g, 0x85);
+  EXPECT_EQ(Voskgear_GetSkin(g), 5u);
+  SaveVoskgear_RegisterCard(g, 2);
+  SaveVoskgear_RegisterCard(g, 1);
+  SaveVoskgear_RegisterCard(g, 4);
+  EXPECT_EQ(Voskgear_GetRegisteredCardsArray(g), 3u);
+  EXPECT_EQ(Voskgear_GetMapUnlockLevel(g) * 100 + Voskgear_GetSkin(g), 205u) << "each field in its bits";
+  SaveVoskgear_RegisterCard(g, 0);
+  EXPECT_EQ(Voskgear_GetRegisteredCardsArray(g), 0u);
+  EXPECT_EQ(SaveVoskgear_GetMapMarkingsArray(g), reinterpret_cast<MapMarkingsSave *>(reinterpret_cast<u8 *>(g) + 8));
+}
+
+TEST_F(Records, PhoneCallsSavingsGiftsAndTheDojoCaller) {
+  PhoneCallPersistentState *s = SaveData_GetPhoneCallPersistentState(save_);
+  EXPECT_EQ(s->rematches[74].flags, 4);
+  EXPECT_EQ(PhoneCallPersistentState_BlackBeltZore_GetWaitDays(s), 7u);
+  EXPECT_FALSE(PhoneCallPersistentState_BlackBeltZore_GetActiveFlag(s));
+  PhoneCallPersistentState_MomSavings_BalanceAction(s, 1, 999989);
+  EXPECT_EQ(PhoneCallPersistentState_MomSavings_BalanceAction(s, 2, 20), 999999u);
+  PhoneCallPersistentState_MomSavings_BalanceAction(s, 1, 10);
+  EXPECT_EQ(PhoneCallPersistentState_MomSavings_BalanceAction(s, 3, 20), 0u);
+  EXPECT_EQ(PhoneCallPersistentState_MomSavings_BalanceAction(s, 1, 5000000), 5000000u) << "setting has no cap";
+  EXPECT_EQ(PhoneCallPersistentState_MomSavings_BalanceAction(s, 0, 7), 5000000u);
+
+  PhoneCallPersistentState_MomGiftQueue_Put(s, 1, 2);
+  PhoneCallPersistentState_MomGiftQueue_Put(s, 3, 4);
+  PhoneCallPersistentState_MomGiftQueue_Get(s);
+  u16 item = 0;
+  EXPECT_EQ(PhoneCallPersistentState_MomGiftQueue_Peek(s, 0, &item), 4);
+  EXPECT_EQ(item, 3);
+  EXPECT_EQ(PhoneCallPersistentState_MomGiftQueue_Peek(s, 1, &item), 0);
+  EXPECT_EQ(PhoneCallPersistentState_MomGiftQueue_Peek(s, 5, &item), 0);
+  EXPECT_EQ(item, 0);
+  for (u16 i = 0; i < 5; i++) PhoneCallPersistentState_MomGiftQueue_Put(s, 9, 1);
+  EXPECT_TRUE(PhoneCallPersistentState_MomGiftQueue_IsFull(s));
+  sub_0202F198(s, 8);
+  sub_0202F198(s, 9);
+  EXPECT_EQ(s->momOneTimeGifts, 0x100);
+
+  PhoneCallPersistentState_PhoneRematches_GiftItemIdSet(s, 16, 77);
+  PhoneCallPersistentState_PhoneRematches_SetSeeking(s, 16, 3);
+  EXPECT_EQ(PhoneCallPersistentState_PhoneRematches_GiftItemIdGet(s, 16), 77);
+  EXPECT_TRUE(PhoneCallPersistentState_PhoneRematches_IsSeeking(s, 16));
+  PhoneCallPersistentState_BlackBeltZore_SetActiveFlag(s, 1);
+  s->dojoCaller = (u8)((s->dojoCaller & 0x80) | 4);
+  sub_0202F294(s, 4);
+  EXPECT_EQ(s->dojoCaller, 0) << "waited out, inactive";
+  EXPECT_EQ(PhoneCallPersistentState_PhoneRematches_GiftItemIdGet(s, 16), 0);
+  EXPECT_FALSE(PhoneCallPersistentState_PhoneRematches_IsSeeking(s, 16));
+  for (int i = 0; i < 20; i++) {
+    sub_0202F294(s, 0);
+    const u32 d = PhoneCallPersistentState_BlackBeltZore_GetWaitDays(s);
+    EXPECT_TRUE(d >= 1 && d <= 6) << d;
+  }
+
+  PhoneCallPersistentState_SetCallTriggerFlag(s, 12);
+  EXPECT_EQ(s->callTriggerFlags[1], 0x10);
+  EXPECT_EQ(PhoneCallPersistentState_ClearCallTriggerFlag(s, 12), 1);
+  EXPECT_EQ(PhoneCallPersistentState_ClearCallTriggerFlag(s, 12), 0);
+  etest::gAsserts = 0;
+  EXPECT_FALSE(PhoneCallPersistentState_CheckCallTriggerFlag(s, 13));
+  EXPECT_EQ(etest::gAsserts, 1u);
+
+  const u8 areas[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  PhoneCallPersistentState_SafariZoneArrangement_Set(s, areas, 9);
+  u8 length = 0;
+  u8 *got = PhoneCallPersistentState_SafariZoneArrangement_AllocAndGet(s, &length, 0);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(length, 6);
+  EXPECT_EQ(got[5], 6);
+  Heap_Free(got);
+  PhoneCallPersistentState_SafariZoneArrangement_Set(s, nullptr, 3);
+  EXPECT_EQ(s->safariArrangementLength, 0);
+}
+
+TEST_F(Records, TheAthleticsDomesResults) {
+  DozaduvuroSave *d = Save_Dozaduvuro_Get(save_);
+  const u8 *raw = reinterpret_cast<const u8 *>(d);
+  u16 marker, after;
+  std::memcpy(&marker, raw + 716 + 44 * 9 + 8 * 4, 2);
+  std::memcpy(&after, raw + 716 + 44 * 9 + 8 * 4 + 2, 2);
+  EXPECT_EQ(marker, 0xFFFF);
+  EXPECT_EQ(after, 0);
+  std::memcpy(&marker, raw + 1156 + 164 * 9 + 8 * 4, 2);
+  EXPECT_EQ(marker, 0xFFFF);
+  DozaduvuroSave_AddAthletePoints(d, 60000);
+  DozaduvuroSave_AddAthletePoints(d, 60000);
+  EXPECT_EQ(DozaduvuroSave_GetAthletePoints(d), 99999u);
+  d->athletePoints = 3;
+  DozaduvuroSave_SubAthletePoints(d, 5);
+  EXPECT_EQ(DozaduvuroSave_GetAthletePoints(d), 0u);
+  DozaduvuroSave_SetUnkDC_AtIndex(d, 0b10101, 25);
+  DozaduvuroSave_SetUnkDC_AtIndex(d, 0b00010, 25);
+  EXPECT_EQ(DozaduvuroSave_GetUnkDC(d)[24], 0b10111);
+  EXPECT_TRUE(DozaduvuroSave_GetUnkDC_AtIndex(d, 2, 25));
+  DozaduvuroSave_SetUnkDC_AtIndex(d, 1, 496);
+  EXPECT_EQ(DozaduvuroSave_GetUnkDC(d)[495], 1);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  EXPECT_FALSE(DozaduvuroSave_GetUnkDC_AtIndex(d, 5, 25));
+  DozaduvuroSave_SetUnkDC_AtIndex(d, 1, 0);
+  DozaduvuroSave_SetUnkDC_AtIndex(d, 1, 497);
+  EXPECT_EQ(etest::gAsserts, 3u) << "no course 5, no species 0 or 497";
+  DozaduvuroSave_SetReceivedDataCard(d, 26);
+  DozaduvuroSave_SetReceivedDataCard(d, 33);
+  EXPECT_EQ(d->receivedDataCards, (1u << 26) | 2u) << "card 33 asserted, its bit 1 set all the same";
+  DozaduvuroSave_SetReceivedDailyItemSlot(d, 35);
+  EXPECT_TRUE(DozaduvuroSave_CheckReceivedDailyItemSlot(d, 3));
+  DozaduvuroSave_ResetDailyItemReceivedFlags(d);
+  EXPECT_FALSE(DozaduvuroSave_CheckReceivedDailyItemSlot(d, 3));
+  EXPECT_EQ(DozaduvuroSave_GetUnkB00(d), reinterpret_cast<u32 *>(reinterpret_cast<u8 *>(d) + 2816));
 }
 
 TEST(LocationRanges, RangesOffsetsAndTheOlderEditions) {
