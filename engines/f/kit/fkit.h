@@ -703,6 +703,13 @@ constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
 // 147, two frames of kHallOfFameAnimFrames each, for every species).
 constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
 constexpr uint32_t kHallOfFameAnimFrames = 3;
+// The induction's sprites: archive 27's members 75-78 (palette, shared
+// characters, cells, animations); the trainer front pictures (archive 60).
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
+  return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
+}
+inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (uint16_t)(0x3000 + 0x100 * trainerClass + i); }
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
