@@ -308,6 +308,9 @@ inline uint8_t KitPreviewPictureByte(uint32_t i) {
 }
 inline uint16_t KitPreviewColour(uint32_t i) { return (uint16_t)(0x2100 + 3 * i); }
 void AddVoskelPreviewMembers(std::vector<Bytes> *window);
+// The catch registration screen's cycle lines in archive 69 (members 23
+// and 26; the national 24 holds 0x4000 + i).
+inline uint16_t KitCatchCycleColour(uint32_t member, uint32_t i) { return (uint16_t)(member * 0x100 + i); }
 void AddSpriteTables(std::vector<Table> *tables);
 void AddSpriteFiles(std::vector<romfix::File> *files);
 

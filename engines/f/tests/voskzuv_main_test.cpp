@@ -49,6 +49,7 @@
 #include "f/voskzuv_text.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
+#include "index_display_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -65,25 +66,12 @@ BOOL Noted(VoskzuvTransitionStep *record) {
   return ++record->step >= 2;
 }
 
-class VoskzuvFrame : public ftest::VoskelTest {
+class VoskzuvFrame : public ftest::IndexDisplayTest {
  protected:
   void SetUp() override {
-    VoskelTest::SetUp();
     // What the index's start gives its graphics: the task list, the banks,
     // the transfers, the 3D memory managers and the creatures' pictures.
-    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
-    UseKitFile("data/sprite/default_anim.bin");
-    Fonts_Init();
-    Font_InitManager(FONT_SYSTEM, kHeap);  // as the game's start loads it
-    // The pages' sounds and cries.
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(&cry_, &options_);
-    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
-    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
-    const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
-                           GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A,    GX_VRAM_G};
-    GXLayers_SetBanks(&banks);
+    IndexDisplayTest::SetUp();
     const CharTransferTemplate chars = {32, 0x10000, 0x4000, kHeap};
     CharTransfer_InitWithVramModes(&chars, 0x00300010, 0x10);
     PlttTransfer_Init(32, kHeap);
@@ -102,11 +90,9 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
-    Font_Free(FONT_SYSTEM);
-    qvssndtest::UseDriver();
     CharTransfer_Free();
     PlttTransfer_Free();
-    VoskelTest::TearDown();
+    IndexDisplayTest::TearDown();
   }
   VoskzuvApp *NewApp() {
     VoskzuvArgs args = {};
@@ -133,9 +119,6 @@ class VoskzuvFrame : public ftest::VoskelTest {
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
     return v;
   }
-  std::vector<u8> tasks_;
-  TislouthCry cry_ = {};
-  Options options_ = 0;
   SaveData *save_ = nullptr;
   Voskzuv *index_ = nullptr;
   VoskzuvMemory *memory_ = nullptr;
