@@ -383,6 +383,12 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       seq.frames = {{0, 1}, {0, 1}, {0, 1}};
       gfx[89] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
     }
+    // The cry page: its background map and the meters' dot sprite.
+    gfx[70] = screen(32, 24, 1);
+    gfx[19] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5800))});
+    gfx[116] = romfix::LzLiterals(SpriteChars(0xB1));
+    gfx[117] = romfix::LzLiterals(SpriteCells());
+    gfx[115] = romfix::LzLiterals(SpriteAnims());
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

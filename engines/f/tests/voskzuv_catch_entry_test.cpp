@@ -59,7 +59,8 @@ struct Battle {
   // each frame after the fade, the creature's x while it slides.
   bool secondType = false, footprint = false, label = false;
   u32 dataArchive = 0;  // the index's data archive the screen chose
-  std::vector<u16> firstColour;
+  std::vector<u16> firstColour;  // line 0's second colour each frame once the fade is over
+  u32 waited = 0;
   std::vector<s32> slideX;
 };
 Battle gBattle;
@@ -98,13 +99,14 @@ void BattleTask(SysTask *task, void *) {
     }
     case 1:
       b.states.push_back(b.entry->state);
+      if (PaletteData_GetSelectedBuffersMask(b.palettes) == 0) b.firstColour.push_back(((const u16 *)s_HW_BG_PLTT)[1]);
       if (VoskzuvCatchEntry_IsDone(b.entry)) b.doneAt = b.frame, b.step = 2;
       break;
     case 2:
       b.firstColour.push_back(((const u16 *)s_HW_BG_PLTT)[1]);
       // The player presses A: the screen fades to darkness, the creature
       // slides right.
-      if (b.firstColour.size() == 40) {
+      if (++b.waited == 60) {
         VoskzuvCatchEntry_SetPaletteCycle(b.entry, 0);
         PaletteData_StartFade(b.palettes, (1 << PLTTBUF_MAIN_BG) | (1 << PLTTBUF_MAIN_OBJ), 0xFFFF, 0, 0, 16, 0);
         b.step = 3;
@@ -137,6 +139,19 @@ void BattleTask(SysTask *task, void *) {
       SysTask_Done(task);
       break;
   }
+}
+
+// Only the two lines, each shown 17 frames between its neighbours' runs.
+void ExpectCycle(const std::vector<u16> &seen, u16 first) {
+  const u16 second = fkit::KitCatchCycleColour(26, 1);
+  std::vector<u32> runs;
+  for (size_t i = 0; i < seen.size(); i++) {
+    EXPECT_TRUE(seen[i] == first || seen[i] == second) << i << ": " << seen[i];
+    if (i == 0 || seen[i] != seen[i - 1]) runs.push_back(0);
+    runs.back()++;
+  }
+  ASSERT_GE(runs.size(), 3u) << "both lines shown";
+  for (size_t r = 1; r + 1 < runs.size(); r++) EXPECT_EQ(runs[r], 17u) << r;
 }
 
 class VoskzuvCatchEntryTest : public ftest::IndexDisplayTest {
@@ -198,13 +213,8 @@ TEST_F(VoskzuvCatchEntryTest, TheBattleCreatesPollsSlidesAndFreesItAndTheHeapCom
   EXPECT_TRUE(b.label);
   EXPECT_TRUE(b.footprint);
   EXPECT_EQ(b.dataArchive, fkit::kIndexDataArchive) << "another species shows the dragon's other form";
-  // The regional line (23), then 26's after 17 frames of the first.
-  ASSERT_GE(b.firstColour.size(), 40u);
-  EXPECT_EQ(b.firstColour.front(), fkit::KitCatchCycleColour(23, 1));
-  u32 first = 0;
-  while (first < b.firstColour.size() && b.firstColour[first] == fkit::KitCatchCycleColour(23, 1)) first++;
-  ASSERT_LT(first, b.firstColour.size());
-  EXPECT_EQ(b.firstColour[first], fkit::KitCatchCycleColour(26, 1));
+  // The regional line (23) and 26's in turn, 17 frames each after the first showing.
+  ExpectCycle(b.firstColour, fkit::KitCatchCycleColour(23, 1));
   // The creature slides 4 pixels a frame and stops at 128.
   ASSERT_FALSE(b.slideX.empty());
   EXPECT_EQ(b.slideX.front(), 52);
@@ -238,8 +248,7 @@ TEST_F(VoskzuvCatchEntryTest, TheDragonsFormAndTheNationalIndexPickTheDataAndThe
     ASSERT_EQ(b.step, 9) << c.form << " state " << (b.states.empty() ? -1 : b.states.back());
     EXPECT_EQ(b.dataArchive, c.dataArchive) << c.form;
     EXPECT_TRUE(b.footprint) << c.form;
-    ASSERT_FALSE(b.firstColour.empty());
-    EXPECT_EQ(b.firstColour.front(), c.firstColour) << c.form;
+    ExpectCycle(b.firstColour, c.firstColour);
     EXPECT_EQ(b.heapFreeAfter, b.heapFreeBefore) << c.form;
   }
 }
