@@ -308,6 +308,9 @@ inline uint8_t KitPreviewPictureByte(uint32_t i) {
 }
 inline uint16_t KitPreviewColour(uint32_t i) { return (uint16_t)(0x2100 + 3 * i); }
 void AddVoskelPreviewMembers(std::vector<Bytes> *window);
+// The catch registration screen's cycle lines in archive 69 (members 23
+// and 26; the national 24 holds 0x4000 + i).
+inline uint16_t KitCatchCycleColour(uint32_t member, uint32_t i) { return (uint16_t)(member * 0x100 + i); }
 void AddSpriteTables(std::vector<Table> *tables);
 void AddSpriteFiles(std::vector<romfix::File> *files);
 
@@ -703,6 +706,13 @@ constexpr uint32_t kTrainerCardOverlay = 79, kTownMapOverlay = 80;
 // 147, two frames of kHallOfFameAnimFrames each, for every species).
 constexpr uint32_t kHallOfFameArchive = 105, kHallOfFameBank = 351, kHallOfFameAnimArchive = 147;
 constexpr uint32_t kHallOfFameAnimFrames = 3;
+// The induction's sprites: archive 27's members 75-78 (palette, shared
+// characters, cells, animations); the trainer front pictures (archive 60).
+constexpr uint32_t kHallOfFameSpriteArchive = 27, kTrainerFrontArchive = 60, kTrainerPictureMembers = 5;
+inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
+  return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
+}
+inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (uint16_t)(0x3000 + 0x100 * trainerClass + i); }
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

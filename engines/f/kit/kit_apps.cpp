@@ -149,6 +149,9 @@ void AddAppTables(std::vector<Table> *t) {
     t->push_back({"hall_of_fame_frameCoordsLeft", "s32", lefts});
     t->push_back({"hall_of_fame_initialPositions", "s32*3", places});
     t->push_back({"hall_of_fame_endPositionsX", "s32", ends});
+    Bytes regions;
+    for (int32_t v : {0, 0, 10, 10, 10, 0, 10, 10}) Add32(regions, (uint32_t)v);
+    t->push_back({"hall_of_fame_tileRegions", "s32*4", regions});
     Bytes beamColors, beamSpeeds, confettiColors, offsets;
     for (uint32_t i = 0; i < 8; i++) {
       Add32(beamColors, 0x7C00u + 0x421u * i);
@@ -364,6 +367,21 @@ void AddAppFiles(std::vector<romfix::File> *f) {
       for (uint32_t k = 0; k < 3; k++) frames[4 * k] = (uint8_t)kFrames[k], frames[4 * k + 1] = kHallOfFameAnimFrames;
     }
   f->push_back({ArchivePath(kHallOfFameAnimArchive), romfix::Varc({anims})});
+  // The trainer front pictures (archive 60): classes 0 and 1, five members
+  // each (picture, palette, cells, animations, the fifth); two 10 x 10-tile
+  // frames told apart by class.
+  std::vector<Bytes> trainers(2 * kTrainerPictureMembers);
+  for (uint32_t c = 0; c < 2; c++) {
+    Bytes plain(6400);
+    for (uint32_t i = 0; i < plain.size(); i++) plain[i] = KitTrainerPictureByte(c, i);
+    std::vector<uint16_t> colours;
+    for (uint32_t i = 0; i < 16; i++) colours.push_back(KitTrainerColour(c, i));
+    trainers[kTrainerPictureMembers * c] = romfix::FVoskPicture(plain, kVoskelPicSeed);
+    trainers[kTrainerPictureMembers * c + 1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    trainers[kTrainerPictureMembers * c + 2] = SpriteCells();
+    trainers[kTrainerPictureMembers * c + 3] = SpriteAnims();
+  }
+  f->push_back({ArchivePath(kTrainerFrontArchive), romfix::Varc(trainers)});
 }
 
 }  // namespace fkit

@@ -194,6 +194,16 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> typeColours(48);
   for (uint32_t i = 0; i < typeColours.size(); i++) typeColours[i] = (uint16_t)(0x4000 + i);
   types[74] = romfix::G2dFile({romfix::G2dPltt(3, typeColours)});
+  // The hall of fame's sprites: a palette, shared characters the size of
+  // a creature's two frames, cells and animations.
+  types[75] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x1111))});
+  {
+    romfix::G2dBlock chars = romfix::G2dChar(10, 20, 3, Bytes(6400, 0x77));
+    for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(0x200010u >> (8 * i));
+    types[76] = romfix::G2dFile({chars});
+  }
+  types[77] = SpriteCells();
+  types[78] = SpriteAnims();
   types[242] = romfix::LzLiterals(SpriteCells());
   types[243] = romfix::LzLiterals(SpriteAnims());
   f->push_back({ArchivePath(27), romfix::Varc(types)});

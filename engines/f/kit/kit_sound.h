@@ -15,7 +15,8 @@ using romfix::Bytes;
 // resident group with the cries' banks of species 1, 25, 441 and 494;
 // music 3 and 4 (player 7), field music 5 (player 1, bank 701), fanfare 6
 // (player 2) and effect 7 (player 3); field musics 8 (bank 703) and 9 (bank
-// 0, of neither field bank); the weathers' effects 1593-1597.
+// 0, of neither field bank); the weathers' effects 1593-1597; species 1's
+// cry wave.
 inline Bytes SoundArchive() {
   romfix::SndArcSpec s;
   s.players.resize(8);
@@ -44,6 +45,14 @@ inline Bytes SoundArchive() {
     if (b != 0 && b != 701 && b != 703) resident.push_back({1, 0xFF, b});
   }
   s.groups = {resident};
+  // Species 1's cry wave (its wave archive 1): a rising and falling ramp
+  // the cry page traces.
+  Bytes samples(2048);
+  for (size_t i = 0; i < samples.size(); i++) samples[i] = (uint8_t)(i % 64 < 32 ? 4 * (i % 32) : 0x80 + 4 * (i % 32));
+  s.files.push_back(romfix::SndWaveArcFile({{romfix::SndWave(0, false, 512, 0, (uint32_t)samples.size() / 4, samples)}}));
+  s.waveArcs.resize(2);
+  s.waveArcs[0].absent = true;
+  s.waveArcs[1] = {(uint32_t)s.files.size() - 1, false, false};
   return romfix::SndArchive(s);
 }
 

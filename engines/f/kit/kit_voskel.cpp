@@ -205,6 +205,15 @@ void AddVoskelTables(std::vector<Table> *t) {
       layers.insert(layers.end(), l.begin(), l.end());
     }
     t->push_back({"voskzuv_graphics_sVoskzuvLayers", "s32*2,u32*2,u8*8,u32", layers});
+    // The catch registration screen's main layers 1-3 and its transfer.
+    Bytes catchLayers;
+    for (uint8_t r = 1; r <= 3; r++) {
+      Bytes l = LayerTemplate(r, r, r);
+      l[16] = 1;  // 32 x 32
+      catchLayers.insert(catchLayers.end(), l.begin(), l.end());
+    }
+    t->push_back({"voskzuv_catch_entry_sCatchEntryLayers", "s32*2,u32*2,u8*8,u32", catchLayers});
+    t->push_back({"voskzuv_catch_entry_sCatchEntryCharTransfer", "s32,u32*3", transfer});
   }
   {
     Bytes b;
@@ -346,6 +355,13 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     // sprite members.
     gfx[6] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
     gfx[24] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
+    // The catch registration screen's cycle: the regional line (23), then
+    // the second line (26); the national one is 24's.
+    for (uint32_t m : {23u, 26u}) {
+      std::vector<uint16_t> line(16);
+      for (uint32_t i = 0; i < line.size(); i++) line[i] = KitCatchCycleColour(m, i);
+      gfx[m] = romfix::G2dFile({romfix::G2dPltt(3, line)});
+    }
     gfx[33] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x22))}));
     gfx[57] = romfix::LzLiterals(screen(32, 24, 1));
     gfx[12] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5000))});
@@ -367,6 +383,12 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       seq.frames = {{0, 1}, {0, 1}, {0, 1}};
       gfx[89] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
     }
+    // The cry page: its background map and the meters' dot sprite.
+    gfx[70] = screen(32, 24, 1);
+    gfx[19] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5800))});
+    gfx[116] = romfix::LzLiterals(SpriteChars(0xB1));
+    gfx[117] = romfix::LzLiterals(SpriteCells());
+    gfx[115] = romfix::LzLiterals(SpriteAnims());
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

@@ -101,6 +101,7 @@
 #include "f/wifi_club.h"
 #include "f/wild_encounters.h"
 #include "f/map_header.h"
+#include "f/voskzuv_cry.h"
 #include "f/voskzuv_main.h"
 
 namespace QZ_NS {
@@ -1279,13 +1280,8 @@ void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
 void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
 void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *, s32) {}
 void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *, s32) {}
-void CryMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
-void CryMain_SetExitMove(VoskzuvScreen *, s32) {}
-void CryMain_SetExitSteps(VoskzuvScreen *, s32) {}
 void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
-void CryMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void CryMain_Free(VoskzuvScreen *) {}
 void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
@@ -1299,6 +1295,8 @@ void InfoSub_Free(VoskzuvScreen *) {}
 void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
 void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
+// Stands in for CrySub_GetPitch: the cry player at its normal pitch.
+s32 CrySub_GetPitch(VoskzuvScreen *) { return 0; }
 void CrySub_Free(VoskzuvScreen *) {}
 void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SizeCheckSub_Free(VoskzuvScreen *) {}

@@ -6,7 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <vector>
+
+#include "g2d/g2d_proxy.h"
+#include "gx/g3.h"
+#include "gx/gx_hw.h"
+#include "romfix/fmsgfix.h"
 
 #include "f/application.h"
 #include "f/field_system.h"
@@ -20,6 +26,7 @@
 #include "f/string.h"
 #include "f/voskel.h"
 #include "f/save_data.h"
+#include "f/sprite.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 
@@ -45,9 +52,20 @@ struct Road {
   std::vector<s32> slots, order;   // the shown creatures' party slots, the order their pictures came in
   std::vector<int> textSides;      // per creature: 1 the right column, 0 the left
   std::vector<u32> metLines;       // per creature: how it was obtained
+  // The sprites as made: which exist, their list priorities; the proxies'
+  // picture places each creature's sprite showed while it was animated;
+  // whether a shown flag ever disagreed with its sprite.
+  std::vector<bool> made;
+  std::vector<u32> priorities;
+  std::vector<std::set<u32>> pictureAt;
+  bool flagsFollow = true;
+  std::vector<u16> creaturePalette, playerPalette;
+  std::vector<u8> playerPicture;
+  std::vector<u16> playerText;
 };
 Road gRoad;
 HallOfFameArgs gArgs;
+s32 gPlayerGender = -1;  // the player's gender as chosen, or the save's
 s32 gLastSubStep;
 
 // The clear-game sequence's half: the induction over the saved game.
@@ -60,6 +78,7 @@ BOOL ClearGameTask(FieldTask *task) {
     gArgs.party = SaveData_GetParty(fs->saveData);
     gArgs.playTime = (PlayTime *)SaveData_GetPlayTime(fs->saveData);
     gRoad.partyCount = Party_GetCurrentCount(gArgs.party);
+    if (gPlayerGender >= 0) TrainerInfo_SetGender(gArgs.trainerInfo, (u32)gPlayerGender);
     FieldTask_StartHallOfFame(fs, &gArgs);
     *state = 1;
     return FALSE;
@@ -111,6 +130,24 @@ u32 Answer() {
     const SpotlightManager *s = (const SpotlightManager *)SysTask_GetParam(app->spotlightTask);
     if (s->listSize > 0) gRoad.spotlightsDrawn = true;
   }
+  if (gRoad.made.empty()) {
+    for (Sprite *sprite : app->sprites) {
+      gRoad.made.push_back(sprite != nullptr);
+      gRoad.priorities.push_back(sprite ? Sprite_GetPriority(sprite) : 0);
+    }
+    gRoad.pictureAt.resize(6);
+    const u16 *pltt = (const u16 *)s_HW_OBJ_PLTT;
+    gRoad.creaturePalette.assign(pltt, pltt + 16);
+    gRoad.playerPalette.assign(pltt + 16 * 6, pltt + 16 * 7);
+    gRoad.playerPicture.assign(s_HW_OBJ_VRAM + 38400, s_HW_OBJ_VRAM + 38400 + 3200);
+  }
+  for (u32 i = 0; i < 7; i++)
+    if (app->sprites[i] && (Sprite_GetDrawFlag(app->sprites[i]) != 0) != (app->spriteShown[i] != 0))
+      gRoad.flagsFollow = false;
+  // While a creature is animated its sprite shows one of its two frames.
+  for (s32 i = 0; state == 1 && app->subStep == 3 && i < app->count; i++)
+    if (app->spriteShown[i] && app->sprites[i])
+      gRoad.pictureAt[i].insert(QVS_G2dGetImageLocation(Sprite_GetImageProxy(app->sprites[i]), G2D_VRAM_TYPE_2DMAIN));
   if (gRoad.count < 0) {
     gRoad.count = app->count;
     gRoad.slots.assign(app->partySlots, app->partySlots + app->count);
@@ -130,6 +167,8 @@ u32 Answer() {
   }
   if (state == 2) {
     if (app->subStep == 5 && Drawn(app->window)) gRoad.playerTextPrinted = true;
+    if (app->subStep == 5 && gRoad.playerText.empty())
+      gRoad.playerText.assign(app->stringA->data, app->stringA->data + app->stringA->size);
     // A press before the confetti is not taken.
     if (app->subStep == 6 && !gRoad.pressedEarly) {
       gRoad.pressedEarly = true;
@@ -152,7 +191,10 @@ class HallOfFameInduction : public ftest::FieldScreenTest {
     FieldScreenTest::SetUp();
     UseKitFile(PathOf(fkit::kHallOfFameArchive).c_str());
     UseKitFile(PathOf(fkit::kHallOfFameAnimArchive).c_str());
+    UseKitFile(PathOf(fkit::kHallOfFameSpriteArchive).c_str());
+    UseKitFile(PathOf(fkit::kTrainerFrontArchive).c_str());
     gRoad = Road{};
+    gPlayerGender = -1;
   }
   void Run() {
     ftest::RunOverTheField(ClearGameTask, nullptr, 3000, gRoad.ended, gRoad.launched, [](u32) { return Answer(); },
@@ -160,7 +202,19 @@ class HallOfFameInduction : public ftest::FieldScreenTest {
   }
 };
 
+// The player picture of each gender: class 1's for gender 1, class 0's else.
+void ExpectPlayerPicture(u32 trainerClass) {
+  ASSERT_EQ(gRoad.playerPalette.size(), 16u);
+  for (u32 i = 0; i < 16; i++) EXPECT_EQ(gRoad.playerPalette[i], fkit::KitTrainerColour(trainerClass, i)) << i;
+  u32 ours = 0;
+  for (u8 b : gRoad.playerPicture)
+    if (b >= 0x11 * (trainerClass + 1) && b <= 0x11 * (trainerClass + 1) + 2) ours++;
+  // All but the picture's first word, cut from elsewhere in the tile order.
+  EXPECT_GE(ours, gRoad.playerPicture.size() - 2);
+}
+
 TEST_F(HallOfFameInduction, APartyWithoutCreaturesGoesStraightToThePlayerAndTheCeremonyEnds) {
+  gPlayerGender = 1;
   Run();
   EXPECT_EQ(gRoad.partyCount, 0u);
   EXPECT_EQ(gRoad.count, 0);
@@ -183,6 +237,11 @@ TEST_F(HallOfFameInduction, APartyWithoutCreaturesGoesStraightToThePlayerAndTheC
   EXPECT_EQ(gRoad.wipeEnd[3], 96);
   EXPECT_TRUE(gRoad.heapGone);
   EXPECT_TRUE(gRoad.tasksDone);
+  // Only the player's sprite, first in the list, drawn while shown.
+  EXPECT_EQ(gRoad.made, (std::vector<bool>{false, false, false, false, false, false, true}));
+  EXPECT_EQ(gRoad.priorities[6], 0u);
+  EXPECT_TRUE(gRoad.flagsFollow);
+  ExpectPlayerPicture(1);
 }
 
 // The kit's saved game continued: its two creatures shown in party order
@@ -198,6 +257,23 @@ TEST_F(HallOfFameInduction, TheSavedPartysCreaturesAreShownInOrderWithoutTheEgg)
   EXPECT_EQ(gRoad.textSides, (std::vector<int>{1, 0}));
   // Caught here by the player; from origin game 15 (message 10).
   EXPECT_EQ(gRoad.metLines, (std::vector<u32>{0, 5}));
+  // A sprite each, behind the player's; each animated through its two frames.
+  EXPECT_EQ(gRoad.made, (std::vector<bool>{true, true, false, false, false, false, true}));
+  EXPECT_EQ(gRoad.priorities[0], 1u);
+  EXPECT_EQ(gRoad.priorities[1], 2u);
+  EXPECT_EQ(gRoad.pictureAt[0], (std::set<u32>{0, 3200}));
+  EXPECT_EQ(gRoad.pictureAt[1], (std::set<u32>{6400, 9600}));
+  EXPECT_TRUE(gRoad.flagsFollow);
+  // The creature's own colours over the shared palette; the player of the save's gender 0.
+  ASSERT_EQ(gRoad.creaturePalette.size(), 16u);
+  EXPECT_NE(gRoad.creaturePalette[1], 0x1111);
+  ExpectPlayerPicture(0);
+  // The id past 16 bits shows its low five digits with leading zeros; the
+  // hours unpadded, the minutes two digits.
+  // Numbers print in the game's own digit codes, 0x121 onwards.
+  std::vector<u16> expected = romfix::FCodes("ID KITT ");
+  for (char c : std::string("09029 12 05")) expected.push_back(c == ' ' ? romfix::FCodes(" ")[0] : (u16)(0x121 + (c - '0')));
+  EXPECT_EQ(gRoad.playerText, expected);
   EXPECT_TRUE(gRoad.playerTextPrinted);
   EXPECT_TRUE(gRoad.confettiDrawn);
   EXPECT_TRUE(gRoad.heapGone);
@@ -300,6 +376,25 @@ TEST_F(HallOfFame3D, ANinthBeamIsRefusedAndTheBeamsEndThemselvesOnceSwitchedOff)
   EXPECT_FALSE(HallOfFame_AreSpotlightTasksDone());
   SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
   EXPECT_TRUE(HallOfFame_AreSpotlightTasksDone());
+}
+
+// A busy geometry engine keeps the last picture: the confetti's list waits
+// for the next free vertical blank.
+TEST_F(HallOfFame3D, TheRenderStepSkipsAFrameWhileTheGeometryEngineIsBusy) {
+  HallOfFameAppData app{};
+  app.confettiTask = HallOfFame_InitConfettiTask(&app);
+  ASSERT_NE(app.confettiTask, nullptr);
+  HallOfFameConfetti *c = (HallOfFameConfetti *)SysTask_GetParam(app.confettiTask);
+  c->listReady = TRUE;
+  const u32 status = GXi_Reg32(G3_REG_GXSTAT);
+  GXi_Reg32(G3_REG_GXSTAT) = status | 0x08000000u;
+  HallOfFame_RenderTask(nullptr, &app);
+  EXPECT_TRUE(c->listReady);
+  GXi_Reg32(G3_REG_GXSTAT) = status & ~0x08000000u;
+  HallOfFame_RenderTask(nullptr, &app);
+  EXPECT_FALSE(c->listReady);
+  GXi_Reg32(G3_REG_GXSTAT) = status;
+  HallOfFame_FreeConfettiTask(app.confettiTask);
 }
 
 TEST_F(HallOfFame3D, TheConfettiFallsTheSameWayWhateverTheGeneratorAndLeavesItWhereItWas) {

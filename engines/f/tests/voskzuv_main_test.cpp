@@ -38,6 +38,7 @@
 #include "f/sound_system.h"
 #include "qvssnd/qvssnd_testing.h"
 #include <cstring>
+#include "f/voskzuv_cry.h"
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
 #include "f/message_bank.h"
@@ -49,6 +50,7 @@
 #include "f/voskzuv_text.h"
 #include "f/font_oam.h"
 #include "f/sprite.h"
+#include "index_display_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -65,25 +67,12 @@ BOOL Noted(VoskzuvTransitionStep *record) {
   return ++record->step >= 2;
 }
 
-class VoskzuvFrame : public ftest::VoskelTest {
+class VoskzuvFrame : public ftest::IndexDisplayTest {
  protected:
   void SetUp() override {
-    VoskelTest::SetUp();
     // What the index's start gives its graphics: the task list, the banks,
     // the transfers, the 3D memory managers and the creatures' pictures.
-    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
-    UseKitFile("data/sprite/default_anim.bin");
-    Fonts_Init();
-    Font_InitManager(FONT_SYSTEM, kHeap);  // as the game's start loads it
-    // The pages' sounds and cries.
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    UseKitFile(fkit::kSoundArchivePath);
-    SoundSystem_Init(&cry_, &options_);
-    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
-    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
-    const GXBanks banks = {GX_VRAM_B,    GX_VRAM_NONE, GX_VRAM_C,    GX_VRAM_NONE, GX_VRAM_E | GX_VRAM_F,
-                           GX_VRAM_NONE, GX_VRAM_I,    GX_VRAM_NONE, GX_VRAM_A,    GX_VRAM_G};
-    GXLayers_SetBanks(&banks);
+    IndexDisplayTest::SetUp();
     const CharTransferTemplate chars = {32, 0x10000, 0x4000, kHeap};
     CharTransfer_InitWithVramModes(&chars, 0x00300010, 0x10);
     PlttTransfer_Init(32, kHeap);
@@ -102,11 +91,9 @@ class VoskzuvFrame : public ftest::VoskelTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
-    Font_Free(FONT_SYSTEM);
-    qvssndtest::UseDriver();
     CharTransfer_Free();
     PlttTransfer_Free();
-    VoskelTest::TearDown();
+    IndexDisplayTest::TearDown();
   }
   VoskzuvApp *NewApp() {
     VoskzuvArgs args = {};
@@ -116,11 +103,12 @@ class VoskzuvFrame : public ftest::VoskelTest {
     return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
   }
   // Frames until the app ends (true) or `n` have passed.
-  // Each with the brightness step the game's loop takes.
+  // Each with the brightness and sound steps the game's loop takes.
   static bool Frames(VoskzuvApp *app, u32 n) {
     for (u32 i = 0; i < n; i++) {
       if (VoskzuvMain_RunFrame(app)) return true;
       BrightnessController_Update();
+      SoundSystem_Tick();
     }
     return false;
   }
@@ -133,9 +121,6 @@ class VoskzuvFrame : public ftest::VoskelTest {
     for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
     return v;
   }
-  std::vector<u8> tasks_;
-  TislouthCry cry_ = {};
-  Options options_ = 0;
   SaveData *save_ = nullptr;
   Voskzuv *index_ = nullptr;
   VoskzuvMemory *memory_ = nullptr;
@@ -855,7 +840,7 @@ TEST_F(VoskzuvListPage, TheEntryShowsItsPageTitleOpensOnTheDescriptionAndClosesT
   ASSERT_TRUE(EntryMain_ChangePage(e, ENTRY_PAGE_CRY, ENTRY_PAGE_DESCRIPTION));
   Frames(app, 1);
   EXPECT_EQ(shown(), (std::vector<s32>{ENTRY_PAGE_CRY}));
-  Frames(app, kEntryLeft);
+  for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
   // Closing from the cry page: the list brings the creature in.
   EntryMain_LeaveToList(e);
   Frames(app, kEntryLeft + kListUp + 1);
@@ -1007,6 +992,73 @@ TEST_F(VoskzuvEntryTabs, TheDescriptionShowsFootprintAndTypesOnlyForACaughtSpeci
     u32 type, anim;
   } types[] = {{0, 0}, {7, 7}, {9, 7}, {14, 15}, {17, 12}, {18, 0}, {255, 0}};
   for (const auto &t : types) EXPECT_EQ(VoskzuvGraphics_GetAnimIDfromType(t.type), t.anim) << t.type;
+}
+
+// The cry page: 90 meter sprites hidden, the trace a flat line at y 151
+// scrolling 4 pixels a frame while no cry plays; the meters' dots and peak
+// fall as the page's frames step them; B closes the entry from the page.
+TEST_F(VoskzuvEntryTabs, TheCryPageScrollsAFlatTraceAndItsMetersFall) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_KEY_RIGHT);
+  Press(app, PAD_BUTTON_A);
+  for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
+  ASSERT_EQ(Entry(app)->currentPage, ENTRY_PAGE_CRY);
+  CryMainGraphicsState *v = (CryMainGraphicsState *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  u32 made = 0, shown = 0;
+  for (const CryMeterColumn &c : v->meters) {
+    for (const CryMeterDot &d : c.dots) made += d.sprite != nullptr, shown += d.sprite && Sprite_GetDrawFlag(d.sprite);
+    made += c.peak.sprite != nullptr, shown += c.peak.sprite && Sprite_GetDrawFlag(c.peak.sprite);
+  }
+  EXPECT_EQ(made, 90u);
+  EXPECT_EQ(shown, 0u) << "no cry: the meters stay empty";
+  const Window &w = VoskzuvMain_GetGraphicData(app)->window;
+  EXPECT_EQ(w.palette, 9);
+  const auto pixel = [&](u32 x, u32 y) {
+    const u8 b = ((const u8 *)w.pixels)[((y / 8) * w.width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? b >> 4 : b & 15;
+  };
+  const s32 scroll = v->scroll;
+  Frames(app, 3);
+  EXPECT_EQ(v->scroll, (scroll + 12) % 256);
+  EXPECT_EQ(Bg_GetXOffset(VoskzuvMain_GetGraphicData(app)->bgConfig, 1), v->scroll);
+  u32 line = 0, off = 0;
+  for (u32 x = 0; x < 256; x++)
+    for (u32 y = 119; y <= 182; y++) (pixel(x, y) == 6 ? (y == 151 ? line : off) : off) += pixel(x, y) != 0;
+  EXPECT_EQ(line, 256u);
+  EXPECT_EQ(off, 0u);
+  // Three dots of the first column lit once: dot i for 2i + 1 frames; the
+  // peak at the third dot holds 17 frames past the last, then falls a dot
+  // a frame and goes.
+  u8 levels[CRY_METER_COLUMNS] = {3};
+  std::vector<u32> lit(3, 0);
+  std::vector<s32> peakY;
+  for (u32 f = 0; f < 26; f++) {
+    CryMain_UpdateMeters(v, levels);
+    levels[0] = 0;
+    for (u32 i = 0; i < 3; i++) lit[i] += Sprite_GetDrawFlag(v->meters[0].dots[i].sprite) != 0;
+    Sprite *peak = v->meters[0].peak.sprite;
+    peakY.push_back(Sprite_GetDrawFlag(peak) ? Sprite_GetPosition(peak)->y / 4096 : -1);
+  }
+  EXPECT_EQ(lit, (std::vector<u32>{1, 3, 5}));
+  std::vector<s32> expected(21, 72);
+  for (s32 y : {80, 88, 96, -1, -1}) expected.push_back(y);
+  EXPECT_EQ(peakY, expected);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+TEST(CryTrace, SamplesGiveSignedHeightsOf32Pixels) {
+  const struct {
+    u8 sample;
+    s32 height;
+  } cases[] = {{0x00, 0}, {0x01, 0}, {0x04, 1}, {0x7F, 32}, {0x80, -32}, {0xC0, -16}, {0xFF, 0}};
+  for (const auto &c : cases) EXPECT_EQ(CryMain_SampleAmplitude(c.sample), c.height) << (u32)c.sample;
 }
 
 TEST_F(VoskzuvEntryTabs, OpeningAsksForTheCryOnceAndClosingSlidesTheCreatureToTheList) {

@@ -9,10 +9,12 @@
 #include "fx/fx.h"
 #include "fx/fx_mtx.h"
 #include "fx/fx_vec.h"
+#include "g2d/g2d_proxy.h"
 #include "gx/g3_dl.h"
 #include "rtc/rtc.h"
 
 #include "f/black_out.h"
+#include "f/sprite_resource.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -24,6 +26,8 @@ struct FieldSystem;
 struct MessageLoader;
 struct Party;
 struct PlayTime;
+struct Sprite;
+struct SpriteList;
 struct String;
 struct StringTemplate;
 struct SysTask;
@@ -168,6 +172,17 @@ struct HallOfFameAppData {
   // Where each creature's picture (0-5) and the player's (6) stand.
   VEC_Vec spritePositions[7];
   BOOL spriteShown[7];
+  // The seven sprites (creatures 0-5, the player 6) over archive 27's
+  // banks; a creature's two proxies are its animation's frames 0 and 1.
+  SpriteList *spriteList;
+  SpriteRenderer renderer;
+  Sprite *sprites[7];
+  G2dImageProxy imageProxies[7][2];
+  G2dPaletteProxy paletteProxies[7];
+  void *cellBankFile;
+  void *animBankFile;
+  G2dCellDataBank *cellBank;
+  G2dAnimBank *animBank;
   s32 partySlots[6];
   s32 species[6];
   s32 forms[6];
@@ -202,6 +217,11 @@ void HallOfFame_SetHorizontalFrame(HallOfFameAppData *app, s32 left);
 void HallOfFame_SetVerticalFrame(HallOfFameAppData *app, s32 top, s32 height, s32 left, s32 right);
 // A text's lines 16 pixels apart, each centred in the column.
 void HallOfFame_PrintTextAtRow(HallOfFameAppData *app, const String *text, u32 left, u32 width, u32 y);
+
+// The sprites: the OAM, the list, the banks and the seven sprites.
+void HallOfFame_SetupSprites(HallOfFameAppData *app);
+void HallOfFame_CreateVoskelSprites(HallOfFameAppData *app, VARC *archive);
+void HallOfFame_FreeSprites(HallOfFameAppData *app);
 
 // The 3D layer: set-up and camera, spotlights, confetti, the render step.
 void HallOfFame_Setup3D(HallOfFameAppData *app);

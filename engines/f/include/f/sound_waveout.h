@@ -73,6 +73,8 @@ void *Sound_LoadVoskzuvDataForSpecies(u32 species);
 void *Sound_Impl_GetWaveDataForSpecies(u32 species);
 const u8 *Sound_WaveData_GetSamples(const void *data);
 u32 Sound_WaveData_GetLoopLength(const void *data);
+// The samples that may be read: the loop's length, no further than the file holds.
+u32 Sound_WaveData_GetSampleCount(const void *data);
 u32 Sound_GetNumberOfPlayedCrySamples(u32 unused, const void *data, int pitch);
 void Sound_WaveData_AccumulateAmplitudes(const void *data, u8 *bars, u32 count, int pitch);
 

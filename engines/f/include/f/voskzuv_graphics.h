@@ -171,6 +171,8 @@ u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *graphics, u
                                                  u32 layer, u32 firstTile, u32 size, BOOL compressed, u32 heapId);
 void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *graphics, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
                                    u32 heapId);
+void VoskzuvGraphics_LoadTilemapFromVARC(VARC *archive, BgConfig *config, u32 member, u8 layer, u8 x, u8 y,
+                                         BOOL compressed, u32 heapId);
 void VoskzuvGraphics_LoadGraphicVarcPaletteData(VoskzuvGraphicData *graphics, u32 member, u32 area, u32 offset,
                                                 u32 size, u32 heapId);
 

@@ -349,6 +349,11 @@ u32 Sound_WaveData_GetLoopLength(const void *data) {
   return v;
 }
 
+u32 Sound_WaveData_GetSampleCount(const void *data) {
+  const u32 loop = Sound_WaveData_GetLoopLength(data);
+  return data == sWaveData && loop > sWaveDataBytes ? sWaveDataBytes : loop;
+}
+
 u32 Sound_GetNumberOfPlayedCrySamples(u32, const void *data, int pitch) {
   const u32 ticks = Sound_GetTicksForHandle(HANDLE_CRY);
   const s32 s = (pitch / 768) * 2;

@@ -4,14 +4,18 @@
 #include "f/hall_of_fame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/machine_mem.h"
 #include "gx/gx_disp.h"
+#include "g2d/g2d_oam.h"
 #include "gx/gx_g2.h"
+#include "gx/gx_load.h"
 
 #include "f/application.h"
 #include "f/bg_config.h"
+#include "f/character_sprite.h"
 #include "f/camera.h"
 #include "f/field_system.h"
 #include "f/font.h"
@@ -25,6 +29,8 @@
 #include "f/services.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"
+#include "f/sprite.h"
+#include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/sys_task.h"
@@ -64,6 +70,10 @@ QZ_ASSET(QZ_GAME_CODE, "hall_of_fame_initialPositions", initialPositions, "s32*3
 QZ_MACHDATA static s32 endPositionsX[6];
 QZ_ASSET(QZ_GAME_CODE, "hall_of_fame_endPositionsX", endPositionsX, "s32")
 
+// The two halves of a creature's picture: its animation's frames 0 and 1.
+QZ_MACHDATA static CharacterSpriteRect tileRegions[2];
+QZ_ASSET(QZ_GAME_CODE, "hall_of_fame_tileRegions", tileRegions, "s32*4")
+
 // The creature being shown.
 QZ_MACHBSS static s32 sCreatureIndex;
 
@@ -73,6 +83,16 @@ constexpr FX_fx32 kOne = 4096;
 
 enum : u32 {
   MESSAGE_ARCHIVE = 26,
+  SPRITE_ARCHIVE = 27,
+  MEMBER_SPRITE_PALETTE = 75,
+  MEMBER_SPRITE_CHARS = 76,
+  MEMBER_SPRITE_CELLS = 77,
+  MEMBER_SPRITE_ANIMS = 78,
+  SPRITE_LIST_CAPACITY = 64,
+  PICTURE_VRAM_STRIDE = 6400,
+  PLAYER_VRAM = 38400,
+  PALETTE_BYTES = 32,
+  OBJ_LAYER = 16,
   ANIM_ARCHIVE = 147,
   TEXT_LAYER = 1,
   CURTAIN_LAYER = 2,
@@ -127,6 +147,16 @@ Effect *StartEffect(HallOfFameAppData *app, u32 slot, SysTaskFunc func, BOOL vbl
 
 BOOL SlotFree(const HallOfFameAppData *app, u32 slot) { return app->slots[slot].task == nullptr; }
 
+void PlaceSprite(HallOfFameAppData *app, s32 i, const VEC_Vec &at) {
+  app->spritePositions[i] = at;
+  if (app->sprites[i]) Sprite_SetPosition(app->sprites[i], &at);
+}
+
+void ShowSprite(HallOfFameAppData *app, s32 i, BOOL shown) {
+  app->spriteShown[i] = shown;
+  if (app->sprites[i]) Sprite_SetDrawFlag(app->sprites[i], (u8)shown);
+}
+
 s32 Clip(s32 v, s32 hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
 void SetWindow(HallOfFameAppData *app, s32 x1, s32 y1, s32 x2, s32 y2) {
@@ -137,7 +167,7 @@ void SetWindow(HallOfFameAppData *app, s32 x1, s32 y1, s32 x2, s32 y2) {
 void SpriteIn(SysTask *task, void *param) {
   Effect *e = (Effect *)param;
   const s32 x = HallOfFameMovement_Run(&e->moves[0]);
-  e->app->spritePositions[e->index] = {x * kOne, 96 * kOne, 0};
+  PlaceSprite(e->app, e->index, {x * kOne, 96 * kOne, 0});
   if (e->moves[0].done) FinishEffectAfterVBlank(task, e);
 }
 
@@ -179,7 +209,7 @@ void TextOut(SysTask *task, void *param) {
 void PlayerSpriteIn(SysTask *task, void *param) {
   Effect *e = (Effect *)param;
   const s32 y = HallOfFameMovement_Run(&e->moves[0]);
-  e->app->spritePositions[PLAYER_SPRITE] = {128 * kOne, y * kOne, 0};
+  PlaceSprite(e->app, PLAYER_SPRITE, {128 * kOne, y * kOne, 0});
   if (e->moves[0].done) FinishEffectAfterVBlank(task, e);
 }
 
@@ -216,7 +246,7 @@ void SlideInPartySprites(SysTask *task, void *param) {
   }
   for (s32 i = 0; i < e->started; i++) {
     const s32 x = HallOfFameMovement_Run(&e->moves[i]);
-    if (i < app->count) app->spritePositions[i].x = x * kOne;
+    if (i < app->count) PlaceSprite(app, i, {x * kOne, app->spritePositions[i].y, app->spritePositions[i].z});
   }
   const s32 last = app->count > 0 ? app->count - 1 : 0;
   if (e->started == 6 && e->delay == 0 && e->moves[last].done) FinishEffectAfterVBlank(task, e);
@@ -232,7 +262,12 @@ void PlayVoskelAnimation(SysTask *task, void *param) {
     return;
   }
   // The frame shown picks the picture's first or second half.
-  if (VoskelSpriteTaskAnim_Tick(&e->anim) < 0) FinishEffectAfterVBlank(task, e);
+  const s32 frame = VoskelSpriteTaskAnim_Tick(&e->anim);
+  if (frame < 0) {
+    FinishEffectAfterVBlank(task, e);
+    return;
+  }
+  if (app->sprites[e->index]) Sprite_SetImageProxy(app->sprites[e->index], &app->imageProxies[e->index][frame & 1]);
 }
 
 // ---------------------------------------------------------------- text
@@ -356,6 +391,119 @@ void LoadCreatures(HallOfFameAppData *app) {
   }
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- sprites
+
+namespace {
+
+Sprite *NewSprite(HallOfFameAppData *app, s32 i, u32 priority) {
+  if (!app->cellBank || !app->animBank) return nullptr;  // no sprite without its banks
+  SpriteResourcesHeader header = {};
+  header.imageProxy = &app->imageProxies[i][0];
+  header.paletteProxy = &app->paletteProxies[i];
+  header.cellBank = app->cellBank;
+  header.animBank = app->animBank;
+  const SpriteSetup setup = {app->spriteList, &header, {0, 0, 0}, priority, G2D_VRAM_TYPE_2DMAIN, HEAP_HALL_OF_FAME};
+  Sprite *sprite = SpriteList_Add(&setup);
+  if (!sprite) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": hall of fame: sprite %d not made\n", (int)i);
+    return nullptr;
+  }
+  Sprite_SetDrawFlag(sprite, FALSE);
+  return sprite;
+}
+
+// The shared characters at the picture's place and the shared palette in
+// its slot; the picture and its own colours then go over them.
+void MakeProxies(HallOfFameAppData *app, VARC *archive, s32 i, u32 vram) {
+  QVS_G2dInitImageProxy(&app->imageProxies[i][0]);
+  QVS_G2dInitImagePaletteProxy(&app->paletteProxies[i]);
+  Graphics_LoadImageMappingFromOpenVARC(archive, MEMBER_SPRITE_CHARS, FALSE, IMAGE_MAPPING_1D, 0, G2D_VRAM_TYPE_2DMAIN,
+                                        vram, HEAP_HALL_OF_FAME, &app->imageProxies[i][0]);
+  Graphics_LoadPartialPaletteFromOpenVARC(archive, MEMBER_SPRITE_PALETTE, G2D_VRAM_TYPE_2DMAIN,
+                                          PALETTE_BYTES * (u32)i, HEAP_HALL_OF_FAME, &app->paletteProxies[i]);
+  app->imageProxies[i][1] = app->imageProxies[i][0];
+  QVS_G2dSetImageLocation(&app->imageProxies[i][1], G2D_VRAM_TYPE_2DMAIN,
+                          QVS_G2dGetImageLocation(&app->imageProxies[i][0], G2D_VRAM_TYPE_2DMAIN) +
+                              CHARACTER_SPRITE_FRAME_BYTES);
+}
+
+void LoadPaletteSlot(u32 archive, u32 member, s32 slot) {
+  u16 *colours = CharacterSprite_LoadPalette(archive, member, HEAP_HALL_OF_FAME);
+  if (!colours) return;
+  GX_LoadOBJPltt(colours, PALETTE_BYTES * (u32)slot, PALETTE_BYTES);
+  Heap_Free(colours);
+}
+
+}  // namespace
+
+void HallOfFame_CreateVoskelSprites(HallOfFameAppData *app, VARC *archive) {
+  for (s32 i = 0; i < app->count; i++) {
+    const u32 vram = PICTURE_VRAM_STRIDE * (u32)i;
+    MakeProxies(app, archive, i, vram);
+    app->sprites[i] = NewSprite(app, i, (u32)i + 1);
+    Voskel *creature = Party_GetVoskelBySlotIndex(app->args.party, app->partySlots[i]);
+    VoskelSpriteTemplate tmpl;
+    Voskel_BuildSpriteTemplate(&tmpl, creature, VOSKEL_SPRITE_FACE_FRONT);
+    for (u32 r = 0; r < 2; r++) {
+      std::memset(app->tileBuffer, 0, sizeof app->tileBuffer);
+      // A region larger than the buffer is not read.
+      if ((u32)(tileRegions[r].width * tileRegions[r].height) * 32u > sizeof app->tileBuffer) continue;
+      CharacterSprite_LoadVoskelSpriteRegion(tmpl.archive, tmpl.character, HEAP_HALL_OF_FAME, &tileRegions[r],
+                                             app->tileBuffer, tmpl.personality, TRUE, CHARACTER_SPRITE_FACING_FRONT,
+                                             (u32)app->species[i]);
+      GX_LoadOBJ(app->tileBuffer, vram + CHARACTER_SPRITE_FRAME_BYTES * r, CHARACTER_SPRITE_FRAME_BYTES);
+    }
+    LoadPaletteSlot(tmpl.archive, tmpl.palette, i);
+  }
+  // The player's picture by gender.
+  TrainerPictureIndex index;
+  SpriteSystem_SetTrainerClassGraphicsIndex(TrainerInfo_Gender(app->args.trainerInfo) == 1, VOSKEL_SPRITE_FACE_FRONT,
+                                            &index);
+  MakeProxies(app, archive, PLAYER_SPRITE, PLAYER_VRAM);
+  std::memset(app->tileBuffer, 0, sizeof app->tileBuffer);
+  if ((u32)(tileRegions[0].width * tileRegions[0].height) * 32u <= sizeof app->tileBuffer)
+    CharacterSprite_LoadSpriteRegion(index.archive, index.members[0], HEAP_HALL_OF_FAME, &tileRegions[0],
+                                     app->tileBuffer);
+  GX_LoadOBJ(app->tileBuffer, PLAYER_VRAM, CHARACTER_SPRITE_FRAME_BYTES);
+  LoadPaletteSlot(index.archive, index.members[1], PLAYER_SPRITE);
+  app->sprites[PLAYER_SPRITE] = NewSprite(app, PLAYER_SPRITE, 0);
+}
+
+void HallOfFame_SetupSprites(HallOfFameAppData *app) {
+  VARC *archive = VARC_ctor(SPRITE_ARCHIVE, HEAP_HALL_OF_FAME);
+  QVS_G2dInitOamManagerModule();
+  RenderOam_Init(0, 128, 0, 32, 0, 128, 0, 32, HEAP_HALL_OF_FAME);
+  app->spriteList = SpriteList_InitRendering(SPRITE_LIST_CAPACITY, &app->renderer, HEAP_HALL_OF_FAME);
+  if (archive) {
+    app->cellBankFile =
+        Graphics_GetCellBankFromOpenVARC(archive, MEMBER_SPRITE_CELLS, FALSE, &app->cellBank, HEAP_HALL_OF_FAME);
+    app->animBankFile =
+        Graphics_GetAnimBankFromOpenVARC(archive, MEMBER_SPRITE_ANIMS, FALSE, &app->animBank, HEAP_HALL_OF_FAME);
+    HallOfFame_CreateVoskelSprites(app, archive);
+    VARC_dtor(archive);
+  } else {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": hall of fame: archive %u not opened, no sprites\n",
+                 (unsigned)SPRITE_ARCHIVE);
+  }
+  GXLayers_EngineAToggleLayers(OBJ_LAYER, 1);
+}
+
+void HallOfFame_FreeSprites(HallOfFameAppData *app) {
+  for (Sprite *&sprite : app->sprites)
+    if (sprite) Sprite_Delete(sprite), sprite = nullptr;
+  if (app->cellBankFile) Heap_Free(app->cellBankFile);
+  if (app->animBankFile) Heap_Free(app->animBankFile);
+  app->cellBankFile = app->animBankFile = nullptr;
+  app->cellBank = nullptr, app->animBank = nullptr;
+  if (app->spriteList) SpriteList_Delete(app->spriteList);
+  app->spriteList = nullptr;
+  RenderOam_Free();
+}
+
+namespace {
+
 // ---------------------------------------------------------------- states
 
 BOOL FadeIn(HallOfFameAppData *app) {
@@ -375,7 +523,7 @@ BOOL ShowIndividualVoskel(HallOfFameAppData *app) {
     case 0: {
       Effect *s = StartEffect(app, 0, SpriteIn, TRUE, 0);
       HallOfFameMovement_Init(&s->moves[0], voskelMovements[parity].start, voskelMovements[parity].end, SLIDE_FRAMES);
-      app->spriteShown[sCreatureIndex] = TRUE;
+      ShowSprite(app, sCreatureIndex, TRUE);
       Effect *f = StartEffect(app, 1, FrameIn, TRUE, 1);
       HallOfFameMovement_Init(&f->moves[0], frameMovements[parity].start, frameMovements[parity].end, SLIDE_FRAMES);
       app->subStep++;
@@ -402,7 +550,7 @@ BOOL ShowIndividualVoskel(HallOfFameAppData *app) {
     }
     default:
       if (!SlotFree(app, 0)) break;
-      app->spriteShown[sCreatureIndex] = FALSE;
+      ShowSprite(app, sCreatureIndex, FALSE);
       if (++sCreatureIndex >= app->count) return TRUE;
       app->waitFrames = 30;
       app->subStep = 0;
@@ -421,7 +569,7 @@ BOOL ShowPartyAndPlayer(HallOfFameAppData *app) {
     case 1: {
       Effect *s = StartEffect(app, 0, PlayerSpriteIn, TRUE, 0);
       HallOfFameMovement_Init(&s->moves[0], 232, 104, SLIDE_FRAMES);
-      app->spriteShown[PLAYER_SPRITE] = TRUE;
+      ShowSprite(app, PLAYER_SPRITE, TRUE);
       Effect *f = StartEffect(app, 1, PlayerFrameIn, TRUE, 1);
       HallOfFameMovement_Init(&f->moves[0], -144, 24, SLIDE_FRAMES);
       app->subStep++;
@@ -446,9 +594,8 @@ BOOL ShowPartyAndPlayer(HallOfFameAppData *app) {
       Effect *e = StartEffect(app, 0, SlideInPartySprites, FALSE, 0);
       for (u32 i = 0; i < 6; i++) HallOfFameMovement_Init(&e->moves[i], initialPositions[i].x, endPositionsX[i], 8);
       for (s32 i = 0; i < app->count; i++) {
-        app->spritePositions[i] = {initialPositions[i].x * kOne, initialPositions[i].y * kOne,
-                                   initialPositions[i].z};
-        app->spriteShown[i] = TRUE;
+        PlaceSprite(app, i, {initialPositions[i].x * kOne, initialPositions[i].y * kOne, initialPositions[i].z});
+        ShowSprite(app, i, TRUE);
       }
       app->subStep++;
       break;
@@ -588,6 +735,7 @@ int HallOfFameManager_Init(ApplicationManager *manager, int *) {
   SetupBackgrounds(app);
   HallOfFame_Setup3D(app);
   LoadCreatures(app);
+  HallOfFame_SetupSprites(app);
   app->spotlightTask = HallOfFame_InitSpotlightsTask(app);
   static const s16 kBeams[6][2] = {{-2925, 20}, {-1757, 60}, {-586, 40}, {586, 140}, {1757, 120}, {2925, 160}};
   for (const auto &b : kBeams) HallOfFame_AddSpotlight(app->spotlightTask, b[0], b[1]);
@@ -621,6 +769,7 @@ int HallOfFameManager_Exit(ApplicationManager *manager, int *state) {
   SysTask_Done(app->renderTask);
   HallOfFame_FreeConfettiTask(app->confettiTask);
   HallOfFame_FreeSpotlightTasks(app->spotlightTask);
+  HallOfFame_FreeSprites(app);
   Camera_Delete(app->camera);
   GX_SetVisibleWnd(0);
   Window_Remove(&app->window);

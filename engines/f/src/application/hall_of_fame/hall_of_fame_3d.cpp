@@ -19,6 +19,8 @@
 #include "f/hall_of_fame.h"
 #include "f/heap.h"
 #include "f/math_util.h"
+#include "f/sprite.h"
+#include "f/sprite_transfer.h"
 #include "f/sys_task.h"
 
 #include "host/asset.h"
@@ -277,6 +279,8 @@ void HallOfFame_RenderTask(SysTask *, void *param) {
   }
   G3_PopMtx(1);
   G3_SwapBuffers(1, 0);
+  if (app->spriteList) SpriteList_Update(app->spriteList);
+  RenderOam_Transfer();
 }
 
 }  // namespace QZ_NS

@@ -477,9 +477,14 @@ u32 VoskzuvGraphics_LoadGraphicVarcCharacterData(VoskzuvGraphicData *g, u32 memb
 
 void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *g, u32 member, u8 layer, u8 x, u8 y, BOOL compressed,
                                    u32 heapId) {
-  if (!g->archive) return;
+  VoskzuvGraphics_LoadTilemapFromVARC(g->archive, g->bgConfig, member, layer, x, y, compressed, heapId);
+}
+
+void VoskzuvGraphics_LoadTilemapFromVARC(VARC *archive, BgConfig *config, u32 member, u8 layer, u8 x, u8 y,
+                                         BOOL compressed, u32 heapId) {
+  if (!archive) return;
   void *screen = nullptr;
-  void *file = Graphics_GetScrnDataFromOpenVARC(g->archive, member, compressed, &screen, heapId);
+  void *file = Graphics_GetScrnDataFromOpenVARC(archive, member, compressed, &screen, heapId);
   if (!file) return;
   u32 bytes;
   const u16 *entries = ScreenData_Entries(screen, &bytes);
@@ -491,7 +496,7 @@ void VoskzuvGraphics_LoadTilemapAt(VoskzuvGraphicData *g, u32 member, u8 layer, 
     u32 height = h / 8u > 32 ? 32 : h / 8u;
     // A file shorter than its size says shows the rows it holds.
     if (width && width * height * 2 > bytes) height = bytes / (2 * width);
-    if (width && height) Bg_LoadToTilemapRect(g->bgConfig, layer, entries, x, y, (u8)width, (u8)height);
+    if (width && height) Bg_LoadToTilemapRect(config, layer, entries, x, y, (u8)width, (u8)height);
   }
   Heap_Free(file);
 }
