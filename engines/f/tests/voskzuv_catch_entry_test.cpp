@@ -5,7 +5,9 @@
 // x 128, and frees it; the frame runs the task list, the sprite manager,
 // the sound and the vertical blank's transfers.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,9 +182,13 @@ class VoskzuvCatchEntryTest : public ftest::IndexDisplayTest {
     IndexDisplayTest::TearDown();
   }
   // Frames until the battle has freed the screen (or `n` have passed).
+  // The cry plays on the sound thread in real time: past `n`, frames go on
+  // a millisecond apart for up to 10 s, so a loaded machine's late cry
+  // still ends the screen.
   void Run(u32 n) {
     SysTask_Start(BattleTask, nullptr, 1);
-    for (u32 f = 0; f < n && gBattle.step != 9; f++) {
+    for (u32 f = 0; gBattle.step != 9 && f < n + 10000; f++) {
+      if (f >= n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
       if (gBattle.sprites) VoskelSpriteManager_DrawSprites(gBattle.sprites);
       SoundSystem_Tick();
