@@ -292,6 +292,11 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
   t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
   t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
+  // The surf jumps on and off the mount: the one-tile hop in every state.
+  Bytes surfJumps;
+  for (uint32_t n = 0; n < 6; n++) Add32(surfJumps, kKitSurfJumpAction);
+  t->push_back({"surf_task_sSurfJumpOnActions", "u32", surfJumps});
+  t->push_back({"surf_task_sSurfJumpOffActions", "u32", surfJumps});
   // The special world's mount: state n's fixes and offsets 0x1000 n on
   // each axis, rotation (10 n + d, 20 n + d, 30 n + d) for direction d,
   // orbit angle 90 for state 1, else 0.

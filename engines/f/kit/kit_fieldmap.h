@@ -310,4 +310,7 @@ constexpr uint32_t kPreloadArchive = 96;
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 
+// The field-move tasks' actions: the surf jumps are the one-tile hop.
+constexpr uint32_t kKitSurfJumpAction = 52;
+
 } // namespace fkit

@@ -14,6 +14,11 @@
 #include "f/game_start.h"
 
 #include "f/black_out.h"
+#include "f/surf_mount.h"
+#include "f/surf_task.h"
+#include "f/rock_climb_waterfall.h"
+#include "f/pre_move_checks.h"
+#include "f/overworld_anim_manager.h"
 
 #include <functional>
 
@@ -1289,6 +1294,220 @@ TEST_F(GameStart, AScriptsBicycleRidesAndWalksAgainToTheMapsMusic) {
   EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
   EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
   EXPECT_EQ(FieldBGM_GetEffective(fs, fkit::kMapA), FieldBGM_GetForMapHeader(fs, fkit::kMapA));
+}
+
+// A field task as the script command of a field move runs it: the move's
+// task called on the first step, the script's end on the second.
+u32 gFieldMoveScriptSteps;
+FieldTask *(*gFieldMoveStart)(FieldTask *, s32, u32);
+BOOL FieldMoveFromAScript(FieldTask *task) {
+  if (gFieldMoveScriptSteps++ > 0) return TRUE;
+  gFieldMoveStart(task, 1, 0);
+  return FALSE;
+}
+
+// The field moves' cases on map A, the player saved facing south.
+class FieldMoves : public GameStart {
+ protected:
+  static constexpr s16 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+  // The continue on map A's local tile and two passes; the avatar, or null.
+  static PlayerAvatar *OnMapA(s16 x, s16 z) {
+    PlayerAvatar *avatar = ContinueOnMapAAt((s16)(kX0 + x), (s16)(kZ0 + z), 1);
+    return avatar && Passes(2) == "" ? avatar : nullptr;
+  }
+  // The move south as a script starts it, run until the script has ended;
+  // whether it did.
+  static bool RunFieldMove(FieldTask *(*start)(FieldTask *, s32, u32)) {
+    FieldSystem *fs = sFieldSystem;
+    gFieldMoveScriptSteps = 0, gFieldMoveStart = start;
+    if (!FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr)) return false;
+    for (u32 f = 0; f < 200 && fs->task; f++)
+      if (Passes(1) != "") return false;
+    return !fs->task && gFieldMoveScriptSteps == 2;
+  }
+  // Keys held for up to `frames` passes, until `done` answers; whether it did.
+  static bool HoldUntil(u32 keys, u32 frames, const std::function<bool()> &done) {
+    Press(keys);
+    for (u32 f = 0; f < frames && !done(); f++)
+      if (Passes(1) != "") return false;
+    Press(0);
+    return done();
+  }
+  // Surfed from the shore at (12, 13) down to the water's second tile,
+  // (12, 15), and settled; the avatar, or null.
+  static PlayerAvatar *SurfDownTheWater() {
+    PlayerAvatar *avatar = OnMapA(12, 13);
+    if (!avatar || !RunFieldMove(FieldTask_StartUseSurf) || PlayerAvatar_GetPlayerState(avatar) != 2) return nullptr;
+    if (!HoldUntil(PAD_KEY_DOWN, 40, [&] { return PlayerAvatar_GetZPos(avatar) == kZ0 + 15; })) return nullptr;
+    return Passes(10) == "" && !sFieldSystem->task ? avatar : nullptr;
+  }
+};
+
+// Surf from map A's shore, as the script starts it: the music turns to the
+// surf's, the player hops onto the mount on the water in front and rides it
+// surfing; the mount follows him. Surf is usable facing the water, not
+// facing land, and not from an elevated bridge tile.
+TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
+  PlayerAvatar *avatar = OnMapA(12, 13);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  const u32 water = PlayerAvatar_GetTileBehaviorFromDir(avatar, 1), land = PlayerAvatar_GetTileBehaviorFromDir(avatar, 0);
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0, water));
+  EXPECT_FALSE(PlayerAvatar_CanUseSurf(avatar, 0, land));
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_FALSE(PlayerAvatar_CanUseSurf(avatar, 0x70, water));
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0, water)) << "off the bridge's tiles the status does not count";
+  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0x70, water)) << "under the bridge";
+
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseSurf;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  s32 surfingFrom = -1;
+  for (u32 f = 0; f < 100 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (surfingFrom < 0 && PlayerAvatar_GetPlayerState(avatar) == 2) surfingFrom = (s32)f;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  // The script's frame, the music's, the cut-in's (its stand-in done at once), then the mount.
+  EXPECT_EQ(surfingFrom, 3);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 12);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 14);
+  OverworldAnimManager *mount = PlayerAvatar_GetSurfMountAnimManager(avatar);
+  ASSERT_NE(mount, nullptr);
+  EXPECT_TRUE(((SurfMount *)OverworldAnimManager_GetFuncsContext(mount))->following);
+  EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
+  EXPECT_EQ(MapObject_GetGraphicsID(object), Player_GetSpriteFromStateAndGender(2, PlayerAvatar_GetGender(avatar)));
+}
+
+// Surfing, east onto map A's shore: the pre-move check starts the exit in
+// the step's place, the player hops onto land, walks again and the mount
+// is gone; on the water he just swims.
+TEST_F(FieldMoves, SurfingOntoTheShoreHopsOffAndTheMountGoes) {
+  PlayerAvatar *avatar = SurfDownTheWater();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2) << "on the water he swims";
+  bool exiting = false;
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 60, [&] {
+    exiting = exiting || (fs->task && fs->task->func == ov5_021E03C8);
+    return PlayerAvatar_GetPlayerState(avatar) == 0 && !fs->task;
+  }));
+  EXPECT_TRUE(exiting);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 13);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 15);
+  EXPECT_EQ(PlayerAvatar_GetSurfMountAnimManager(avatar), nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(PlayerAvatar_GetMapObject(avatar)),
+            Player_GetSpriteFromStateAndGender(0, PlayerAvatar_GetGender(avatar)));
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 40, [&] { return PlayerAvatar_GetXPos(avatar) == kX0 + 14; })) << "he walks on";
+}
+
+// Surfing south onto map A's waterfall with the waterfall's move in the
+// party: the descent starts without its cut-in and sets up in its first
+// frame; map A is flat, so its foot is not lower: the task ends with a
+// line and the player keeps surfing where he was.
+TEST_F(FieldMoves, SurfingSouthOntoAFlatWaterfallEndsItsDescentAndKeepsThePlayerSurfing) {
+  PlayerAvatar *avatar = SurfDownTheWater();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  // A creature that knows the waterfall's move joins the party (the case's
+  // save leaves the party's block unset).
+  Party_InitWithCapacity(SaveData_GetParty(fs->saveData), 6);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  const u16 waterfallMove = 127;
+  Voskel_SetValue(z, VOSKEL_VALUE_MOVE2, &waterfallMove);
+  ASSERT_TRUE(Party_AddVoskel(SaveData_GetParty(fs->saveData), z));
+  Heap_Free(z);
+  EXPECT_TRUE(PortSpeed4_IsWaterfallTask(FieldTask_UseWaterfall));
+  EXPECT_FALSE(PortSpeed4_IsWaterfallTask(FieldTask_UseSurf));
+  testing::internal::CaptureStderr();
+  u32 waterfallFrames = 0;
+  Press(PAD_KEY_DOWN);
+  for (u32 f = 0; f < 20; f++) {
+    ASSERT_EQ(Passes(1), "");
+    waterfallFrames += fs->task && fs->task->func == FieldTask_UseWaterfall;
+  }
+  Press(0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the waterfall at"), std::string::npos) << err;
+  EXPECT_EQ(waterfallFrames, 0u) << "the set-up ends the task in the frame it starts";
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 15);
+  EXPECT_NE(PlayerAvatar_GetSurfMountAnimManager(avatar), nullptr);
+}
+
+// Rock climb from a script, south over map A's three climbable tiles: the
+// mount comes, the player hops onto the first, climbs a step onto each of
+// the others and hops off past the last.
+TEST_F(FieldMoves, RockClimbCarriesThePlayerOverTheClimbableRunAndHopsOffPastIt) {
+  PlayerAvatar *avatar = OnMapA(6, 25);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_TRUE(PlayerAvatar_CanUseRockClimb(PlayerAvatar_GetTileBehaviorFromDir(avatar, 1), 1));
+  EXPECT_FALSE(PlayerAvatar_CanUseRockClimb(0x4C, 0)) << "east-west rock facing north";
+  EXPECT_TRUE(PlayerAvatar_CanUseRockClimb(0x4C, 3));
+  EXPECT_FALSE(PlayerAvatar_CanUseRockClimb(0x4B, 2));
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseRockClimb;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  std::vector<u32> actions;
+  u32 steps = 0;
+  bool counted = false;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 a = (u32)MapObject_GetMovementAction(object);
+    if (a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object) && !counted) steps++;
+    counted = a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object);
+    if (a != MOVEMENT_ACTION_NONE && a >= 4 && (actions.empty() || actions.back() != a)) actions.push_back(a);
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  EXPECT_EQ(actions, (std::vector<u32>{52 + 1, 16 + 1, 52 + 1})) << "a hop on, the steps, a hop off";
+  EXPECT_EQ(steps, 2u) << "three tiles: on the first, a step onto each of the two others";
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 6);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 29);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 0);
+}
+
+// Walking south into map A's deep mud: the player is stuck (a game
+// record), the direction he faces does nothing, five presses of others
+// free him, the fifth a jump out, after which he walks off and the mud
+// holds him again only after a step.
+TEST_F(FieldMoves, DeepMudHoldsThePlayerForFiveStrugglesThenLetsHimGo) {
+  PlayerAvatar *avatar = OnMapA(8, 25);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  GameRecords_Init(records);
+  ASSERT_TRUE(HoldUntil(PAD_KEY_DOWN, 40, [&] { return fs->task && fs->task->func == FieldTask_StuckInDeepMud; }));
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 26);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 56), 1u);
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  const auto struggle = [&](u32 key) {
+    Press(key);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    const u32 a = (u32)MapObject_GetMovementAction(object);
+    EXPECT_EQ(Passes(12), "");
+    return a;
+  };
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 1);
+  const auto *mud = (const DeepMudTask *)FieldTask_GetEnv(fs->task);
+  EXPECT_EQ(struggle(PAD_KEY_DOWN), 12u + 1) << "the walk in, the way he faces does nothing";
+  EXPECT_EQ(mud->struggles, 0u);
+  std::vector<u32> actions;
+  for (u32 key : {PAD_KEY_LEFT, PAD_KEY_RIGHT, PAD_KEY_LEFT, PAD_KEY_UP, PAD_KEY_RIGHT}) actions.push_back(struggle(key));
+  EXPECT_EQ(actions, (std::vector<u32>{40 + 2, 40 + 3, 40 + 2, 40 + 0, 48 + 3}));
+  for (u32 f = 0; f < 20 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(PlayerAvatar_CheckEscapedFromDeepMud(avatar));
+  ASSERT_TRUE(HoldUntil(PAD_KEY_UP, 40, [&] { return PlayerAvatar_GetZPos(avatar) == kZ0 + 25; }));
+  ASSERT_EQ(Passes(10), "");
+  EXPECT_FALSE(PlayerAvatar_CheckEscapedFromDeepMud(avatar));
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 56), 1u);
 }
 
 // Saved and continued after a second restart, map A's player and objects
