@@ -162,6 +162,7 @@ set(F_SOURCES
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/player_avatar_requests.cpp
+  src/fieldmap/poison_effect.cpp
   src/fieldmap/pre_move_checks.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp

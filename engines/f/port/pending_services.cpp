@@ -270,8 +270,6 @@ void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { retu
 BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
-// Stands in for the poison flash: nothing is shown.
-void Field_DoPoisonEffect(void *) {}
 // Stand in for the day care's step (no egg hatches) and the rematch
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }

@@ -18,6 +18,9 @@
 #include "f/surf_task.h"
 #include "f/rock_climb_waterfall.h"
 #include "f/pre_move_checks.h"
+#include "f/poison_effect.h"
+#include "f/screen_scroll.h"
+#include "hw/sim_frame.h"
 #include "f/overworld_anim_manager.h"
 
 #include <functional>
@@ -1508,6 +1511,60 @@ TEST_F(FieldMoves, DeepMudHoldsThePlayerForFiveStrugglesThenLetsHimGo) {
   ASSERT_EQ(Passes(10), "");
   EXPECT_FALSE(PlayerAvatar_CheckEscapedFromDeepMud(avatar));
   EXPECT_EQ(GameRecords_GetRecordValue(records, 56), 1u);
+}
+
+// Walking with a poisoned creature on map A: the fourth step's poison
+// flashes the screen: the H-blank slot is taken; each pass writes a table
+// of bands of 1, 2, 3, 2, 1 and 0 pixels (lines 0-9 to the left), which the
+// first of the pass's two vertical blanks swaps in for the horizontal
+// blank to read (the second swaps it out again: the flash flickers); line
+// 191 sets line 0's offset. Then the effect stops by itself, its slot free
+// and the layer's offset back at 0.
+TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) {
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Party *party = SaveData_GetParty(fs->saveData);
+  Party_InitWithCapacity(party, 6);  // the case's save leaves the party's block unset
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  const u32 poisoned = 0x08;
+  Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &poisoned);
+  ASSERT_TRUE(Party_AddVoskel(party, z));
+  Heap_Free(z);
+  *FieldOverworldState_GetPoisonStepCount(SaveData_GetFieldOverworldState(fs->saveData)) = 0;
+  const auto *work = (const FieldMapWork *)fs->fieldMapWork;
+  auto *effect = (PoisonEffect *)work->poisonFlash;
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 60, [&] { return effect->active != 0; }));
+  EXPECT_EQ(work->hBlankSystem->tasks[0].callback, ov5_021EF634);
+  std::vector<s32> bands;
+  for (u32 f = 0; f < 20 && effect->active; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const auto *written = (const s16 *)BufferManager_GetWriteBuffer(effect->buffers);
+    if (bands.empty()) {
+      EXPECT_EQ(written[0], -written[10]);
+      EXPECT_EQ(written[9], written[0]);
+      EXPECT_EQ(written[190], -written[180]);
+      // The next pass's first vertical blank, and its lines.
+      SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+      EXPECT_EQ(BufferManager_GetReadBuffer(effect->buffers), (const void *)written);
+      GXi_Reg16(GX_REG_DISPSTAT) |= 2;
+      SIM_VCountPin(191);
+      HBlankSystem_HBlankCallback(work->hBlankSystem);
+      EXPECT_EQ((s32)GXi_Reg32(GX_REG_BG0OFS), (s32)written[0]) << "line 191 sets the next frame's first line";
+      SIM_VCountPin(9);
+      HBlankSystem_HBlankCallback(work->hBlankSystem);
+      EXPECT_EQ((s32)GXi_Reg32(GX_REG_BG0OFS), (s32)written[10]);
+      GXi_Reg16(GX_REG_DISPSTAT) &= (u16)~2u;
+      SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+    }
+    bands.push_back(written[10]);
+  }
+  EXPECT_EQ(bands, (std::vector<s32>{1, 2, 3, 2, 1, 0, 0})) << "the last pass stops it";
+  EXPECT_EQ(effect->active, 0u);
+  EXPECT_EQ(work->hBlankSystem->tasks[0].active, 0u);
+  EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
 }
 
 // Saved and continued after a second restart, map A's player and objects
