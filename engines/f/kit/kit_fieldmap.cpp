@@ -1,6 +1,8 @@
 // The field map's tables and files: light sets, areas, props.
 #include "kit_fieldmap.h"
 
+#include <cstring>
+
 #include "g3d_resfix.h"
 
 namespace fkit {
@@ -297,6 +299,15 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 6; n++) Add32(surfJumps, kKitSurfJumpAction);
   t->push_back({"surf_task_sSurfJumpOnActions", "u32", surfJumps});
   t->push_back({"surf_task_sSurfJumpOffActions", "u32", surfJumps});
+  // The warp spin's rise bases (64-bit floating point, low word first).
+  for (const auto &[name, base] : {std::pair{"spin_tiles_sWarpRiseBaseOut", kKitWarpRiseOut},
+                                   std::pair{"spin_tiles_sWarpRiseBaseIn", kKitWarpRiseIn}}) {
+    uint64_t bits;
+    std::memcpy(&bits, &base, sizeof bits);
+    Bytes b;
+    Add32(b, (uint32_t)bits), Add32(b, (uint32_t)(bits >> 32));
+    t->push_back({name, "u32", b});
+  }
   // The special world's mount: state n's fixes and offsets 0x1000 n on
   // each axis, rotation (10 n + d, 20 n + d, 30 n + d) for direction d,
   // orbit angle 90 for state 1, else 0.

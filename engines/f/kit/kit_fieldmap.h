@@ -312,5 +312,7 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 
 // The field-move tasks' actions: the surf jumps are the one-tile hop.
 constexpr uint32_t kKitSurfJumpAction = 52;
+// The warp spin's rise bases out of view and back in.
+constexpr double kKitWarpRiseOut = 1024.0, kKitWarpRiseIn = 512.0;
 
 } // namespace fkit

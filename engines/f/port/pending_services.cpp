@@ -259,8 +259,6 @@ BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
 // Stands in for the special world's floor offsets: every floor at the origin.
 void UmbWorld_LoadFloorOffsets(u32, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-// Stands in for the slide tiles: no slide.
-BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
 // Stand in for the special world's part in the pre-move checks: it takes no
 // step, no boulder falls.
 BOOL UmbWorld_HandlePlayerMoved(FieldSystem *, s32) { return FALSE; }
@@ -542,9 +540,8 @@ void ov5_021F47CC(void *) {}
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
-// Stand in for the warp and fly animations and the field warps' arrival:
-// each has ended at once.
-void FieldSystem_StartWarpAnimation(FieldSystem *, BOOL, BOOL *done) { *done = TRUE; }
+// Stand in for the fly animations and the field warps' arrival: each has
+// ended at once.
 void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
 void FlyLanding_SetTaskDone(void *) {}

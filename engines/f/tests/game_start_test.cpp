@@ -19,6 +19,7 @@
 #include "f/rock_climb_waterfall.h"
 #include "f/pre_move_checks.h"
 #include "f/poison_effect.h"
+#include "f/spin_tiles.h"
 #include "f/screen_scroll.h"
 #include "hw/sim_frame.h"
 #include "f/overworld_anim_manager.h"
@@ -1565,6 +1566,73 @@ TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) 
   EXPECT_EQ(effect->active, 0u);
   EXPECT_EQ(work->hBlankSystem->tasks[0].active, 0u);
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
+}
+
+// A step onto map A's eastward slide tile: the player spins and is carried
+// a tile a step, east over the plain tile, south from the southward one,
+// until the wall stops him; he faces the way he was carried.
+TEST_F(FieldMoves, ASlideTileCarriesThePlayerSpinningUntilAWallStopsHim) {
+  PlayerAvatar *avatar = OnMapA(10, 27);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_TRUE(HoldUntil(PAD_KEY_DOWN, 40, [&] { return fs->task && fs->task->func == ov5_021E120C; }));
+  std::vector<std::pair<s32, s32>> tiles;
+  std::vector<s32> facings;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const std::pair<s32, s32> at{PlayerAvatar_GetXPos(avatar) - kX0, PlayerAvatar_GetZPos(avatar) - kZ0};
+    if (tiles.empty() || tiles.back() != at) tiles.push_back(at);
+    const s32 facing = PlayerAvatar_GetFacingDir(avatar);
+    if (facings.empty() || facings.back() != facing) facings.push_back(facing);
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  // The tiles each slide step heads for, from the first.
+  EXPECT_EQ(tiles, (std::vector<std::pair<s32, s32>>{{11, 28}, {12, 28}, {12, 29}}));
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 1);
+  // Each step a spin of three quarter turns from its direction: east, north, west, south.
+  ASSERT_GE(facings.size(), 4u);
+  EXPECT_EQ(std::vector<s32>(facings.begin(), facings.begin() + 4), (std::vector<s32>{3, 0, 2, 1}));
+  EXPECT_FALSE(MapObject_CheckStatusFlag(PlayerAvatar_GetMapObject(avatar), 1u << 8));
+}
+
+// A warp panel's map change from map A to building B: leaving, the player
+// spins a quarter turn every other frame and rises by the kit's base over
+// 20 frames while the screen fades out; arriving, he spins down from that
+// height to the ground and ends facing south.
+TEST_F(FieldMoves, TheWarpPanelSpinsThePlayerUpOutOfMapAAndDownIntoBuildingB) {
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  PlayerAvatar_TryFace(avatar, 0);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(fs, (s32)fkit::kMapB, 0), nullptr);
+  struct Seen {
+    s32 rise, facing;
+    bool operator==(const Seen &) const = default;
+  };
+  std::vector<Seen> out, in;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->playerAvatar || !PlayerAvatar_GetMapObject(fs->playerAvatar)) continue;
+    VEC_Vec offset;
+    MapObject_GetSpritePosOffset(PlayerAvatar_GetMapObject(fs->playerAvatar), &offset);
+    std::vector<Seen> &seen = fs->location->mapId == (s32)fkit::kMapB ? in : out;
+    seen.push_back({offset.y, PlayerAvatar_GetFacingDir(fs->playerAvatar)});
+  }
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  ASSERT_GE(out.size(), 20u);
+  s32 facing = 0;
+  for (s32 n = 0; n < 20; n++) {
+    if (n % 2) facing = SpinTiles_QuarterTurn(facing);
+    EXPECT_EQ(out[(size_t)n], (Seen{SpinTiles_Rise(fkit::kKitWarpRiseOut, n), facing})) << "leaving, frame " << n;
+  }
+  EXPECT_EQ(SpinTiles_Rise(fkit::kKitWarpRiseOut, 3), (1024 + 3 * 2048) * 3);
+  ASSERT_GE(in.size(), 21u);
+  // Arriving: frame count 0 at m = 20 down to 20 at m = 0, then the fade's wait.
+  const auto first = std::find_if(in.begin(), in.end(), [](const Seen &s) { return s.rise != 0; });
+  ASSERT_NE(first, in.end());
+  EXPECT_EQ(first->rise, SpinTiles_Rise(fkit::kKitWarpRiseIn, 20));
+  EXPECT_EQ(in.back(), (Seen{0, 1})) << "on the ground, facing south";
 }
 
 // Saved and continued after a second restart, map A's player and objects
