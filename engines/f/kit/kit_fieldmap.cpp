@@ -299,6 +299,10 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 6; n++) Add32(surfJumps, kKitSurfJumpAction);
   t->push_back({"surf_task_sSurfJumpOnActions", "u32", surfJumps});
   t->push_back({"surf_task_sSurfJumpOffActions", "u32", surfJumps});
+  // The rods' hook windows: the old rod's the longest, the super rod's 1 frame.
+  Bytes hook;
+  for (uint32_t frames : kKitHookWindows) Add32(hook, frames);
+  t->push_back({"fishing_sRodTypeHookTimingWindow", "u32", hook});
   // The warp spin's rise bases (64-bit floating point, low word first).
   for (const auto &[name, base] : {std::pair{"spin_tiles_sWarpRiseBaseOut", kKitWarpRiseOut},
                                    std::pair{"spin_tiles_sWarpRiseBaseIn", kKitWarpRiseIn}}) {

@@ -312,6 +312,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 
 // The field-move tasks' actions: the surf jumps are the one-tile hop.
 constexpr uint32_t kKitSurfJumpAction = 52;
+// The rods' hook windows, old, good and super rod.
+constexpr uint32_t kKitHookWindows[3] = {20, 10, 1};
 // The warp spin's rise bases out of view and back in.
 constexpr double kKitWarpRiseOut = 1024.0, kKitWarpRiseIn = 512.0;
 

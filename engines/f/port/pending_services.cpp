@@ -74,6 +74,7 @@
 #include "f/player_avatar_requests.h"
 #include "f/rock_climb_waterfall.h"
 #include "f/pre_move_checks.h"
+#include "f/fishing.h"
 #include "f/movement_types.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -268,6 +269,11 @@ void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { retu
 BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
+// Stand in for the emote bubble over the fishing player: none is shown.
+OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr; }
+void ov5_021F5C58(OverworldAnimManager *) {}
+// Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
+void sub_02062A0C(MapObject *, u32) {}
 // Stand in for the day care's step (no egg hatches) and the rematch
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }

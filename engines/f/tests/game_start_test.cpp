@@ -20,6 +20,7 @@
 #include "f/pre_move_checks.h"
 #include "f/poison_effect.h"
 #include "f/spin_tiles.h"
+#include "f/fishing.h"
 #include "f/screen_scroll.h"
 #include "hw/sim_frame.h"
 #include "f/overworld_anim_manager.h"
@@ -1566,6 +1567,135 @@ TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) 
   EXPECT_EQ(effect->active, 0u);
   EXPECT_EQ(work->hBlankSystem->tasks[0].active, 0u);
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
+}
+
+// Fishing with the old rod from map A's shore, as the bag starts it: the
+// cases run the field task from its context and follow the fishing task's
+// states. The message shown is the one the case names; closing it with A
+// puts the rod away and the field task ends, unless a creature was hooked:
+// then the least wild battle runs and the field comes back.
+class Fishing : public FieldMoves {
+ protected:
+  // The old rod used facing the water, with a lead creature or none; the
+  // fishing task's record once it runs.
+  static FishingTask *Cast(bool lead, u32 seed) {
+    if (!OnMapA(12, 13)) return nullptr;
+    FieldSystem *fs = sFieldSystem;
+    if (lead) {
+      Party_InitWithCapacity(SaveData_GetParty(fs->saveData), 6);  // the case's save leaves the party's block unset
+      Voskel *z = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+      Party_AddVoskel(SaveData_GetParty(fs->saveData), z);
+      Heap_Free(z);
+    }
+    GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+    FishingContext *c = FishingContext_Init(fs, HEAP_FIELD, 0);
+    if (!c || c->rodItem != ITEM_OLD_ROD || !FieldSystem_CreateTask(fs, FieldTask_Fishing, c)) return nullptr;
+    LCRNG_SetSeed(seed);
+    if (Passes(1) != "" || !c->fishing) return nullptr;
+    return (FishingTask *)SysTask_GetParam(c->fishing);
+  }
+  // Passes until the fishing task is in the state, at most `frames`; how
+  // many it took, or -1.
+  static s32 Until(const FishingTask *t, u32 state, u32 frames) {
+    for (u32 f = 0; f < frames; f++) {
+      if (t->state == state) return (s32)f;
+      if (Passes(1) != "") return -1;
+    }
+    return t->state == state ? (s32)frames : -1;
+  }
+  static bool Shows(const FishingTask *t, u32 message) {
+    MessageLoader *loader = MessageLoader_Init(1, 26, 213, HEAP_FIELD);
+    String *want = MessageLoader_GetNewString(loader, message);
+    const bool same = String_Compare(want, t->raw) == 0;
+    String_Free(want);
+    MessageLoader_Free(loader);
+    return same;
+  }
+  // A pressed until the field task has ended or become the wild battle.
+  static void CloseWithA() {
+    FieldSystem *fs = sFieldSystem;
+    for (u32 f = 0; f < 60 && fs->task && fs->task->func == FieldTask_Fishing; f++) {
+      Press(f % 2 ? 0u : (u32)PAD_BUTTON_A);
+      ASSERT_EQ(Passes(1), "");
+    }
+    Press(0);
+  }
+};
+
+// No lead creature: nothing bites; after the 34-frame cast the player waits
+// 120 frames for message 54, then puts the rod away.
+TEST_F(Fishing, WithoutABiteMessage54ComesAfterTheCastAndTheWait) {
+  FishingTask *t = Cast(false, 0);
+  ASSERT_NE(t, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(t->bite, 0u);
+  const s32 cast = Until(t, 13, 100), wait = Until(t, 14, 200);
+  EXPECT_EQ(cast, 34);
+  EXPECT_EQ(wait, 119) << "120 frames, the first the cast's last";
+  EXPECT_TRUE(Shows(t, FISHING_MSG_NO_BITE));
+  CloseWithA();
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+}
+
+// A during the random wait, or while nothing bites, is too early: message
+// 56, never the bite.
+TEST_F(Fishing, ADuringTheWaitReelsInTooEarly) {
+  for (bool lead : {true, false}) {
+    FishingTask *t = Cast(lead, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->bite, lead ? 1u : 0u);
+    ASSERT_GE(Until(t, lead ? 4 : 13, 100), 0);
+    ASSERT_EQ(Passes(3), "");
+    Press(PAD_BUTTON_A);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(t->state, 14u) << lead;
+    EXPECT_TRUE(Shows(t, FISHING_MSG_TOO_EARLY)) << lead;
+    CloseWithA();
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A bite: A inside the old rod's window hooks the creature (message 57,
+// game record 10) and the wild battle starts; missing the window lets it
+// get away (message 55, game record 100).
+TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
+  FishingTask *t = Cast(true, 0);
+  ASSERT_NE(t, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(t->bite, 1u);
+  ASSERT_GE(Until(t, 5, 300), 0);
+  EXPECT_EQ(t->hookWindow, (s32)fkit::kKitHookWindows[0] - 1) << "the bite's own frame counts";
+  Press(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(t->state, 7u);
+  ASSERT_GE(Until(t, 8, 40), 0);
+  EXPECT_TRUE(Shows(t, FISHING_MSG_HOOKED));
+  CloseWithA();
+  ASSERT_NE(fs->task, nullptr);
+  EXPECT_NE(fs->task->func, FieldTask_Fishing) << "the wild battle in its place";
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 10), 1u);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+
+  TearDown();
+  SetUp();
+  t = Cast(true, 0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_GE(Until(t, 5, 300), 0);
+  EXPECT_EQ(Until(t, 11, 40), (s32)fkit::kKitHookWindows[0] - 1);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(Shows(t, FISHING_MSG_GOT_AWAY));
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(sFieldSystem->saveData), 100), 1u);
+  CloseWithA();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
 }
 
 // A step onto map A's eastward slide tile: the player spins and is carried
