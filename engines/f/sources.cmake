@@ -171,6 +171,7 @@ set(F_SOURCES
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
   src/fieldmap/signpost.cpp
+  src/fieldmap/size_contest.cpp
   src/fieldmap/spin_tiles.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/surf_task.cpp

@@ -303,6 +303,15 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes hook;
   for (uint32_t frames : kKitHookWindows) Add32(hook, frames);
   t->push_back({"fishing_sRodTypeHookTimingWindow", "u32", hook});
+  // The size contest's intervals: row i from factor 4096 i, multiplier
+  // 50 + 10 i tenths, one more each 410; the footprints by species.
+  Bytes intervals, footprints;
+  for (uint32_t i = 0; i < 16; i++)
+    for (uint16_t v : KitSizeInterval(i)) Add16(intervals, v);
+  for (uint32_t species = 0; species < 496; species++)
+    Add16(footprints, KitFootprintType(species)), Add16(footprints, KitFootprintHasPrint(species));
+  t->push_back({"size_contest_sUniformToNormalIntervals", "u16*4", intervals});
+  t->push_back({"size_contest_sFootprintTypes", "u16*2", footprints});
   // The warp spin's rise bases (64-bit floating point, low word first).
   for (const auto &[name, base] : {std::pair{"spin_tiles_sWarpRiseBaseOut", kKitWarpRiseOut},
                                    std::pair{"spin_tiles_sWarpRiseBaseIn", kKitWarpRiseIn}}) {

@@ -21,6 +21,7 @@
 #include "f/poison_effect.h"
 #include "f/spin_tiles.h"
 #include "f/fishing.h"
+#include "f/size_contest.h"
 #include "f/screen_scroll.h"
 #include "hw/sim_frame.h"
 #include "f/overworld_anim_manager.h"
@@ -1338,6 +1339,17 @@ class FieldMoves : public GameStart {
     Press(0);
     return done();
   }
+  // A level 20 creature of the species as the party's only one (the cases'
+  // saves leave the party's block unset); it, in the party.
+  static Voskel *Lead(u32 species) {
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    Party_InitWithCapacity(party, 6);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, species, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    const bool added = Party_AddVoskel(party, z);
+    Heap_Free(z);
+    return added ? Party_GetVoskelBySlotIndex(party, 0) : nullptr;
+  }
   // Surfed from the shore at (12, 13) down to the water's second tile,
   // (12, 15), and settled; the avatar, or null.
   static PlayerAvatar *SurfDownTheWater() {
@@ -1417,15 +1429,11 @@ TEST_F(FieldMoves, SurfingSouthOntoAFlatWaterfallEndsItsDescentAndKeepsThePlayer
   PlayerAvatar *avatar = SurfDownTheWater();
   ASSERT_NE(avatar, nullptr);
   FieldSystem *fs = sFieldSystem;
-  // A creature that knows the waterfall's move joins the party (the case's
-  // save leaves the party's block unset).
-  Party_InitWithCapacity(SaveData_GetParty(fs->saveData), 6);
-  Voskel *z = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  // The lead knows the waterfall's move.
+  Voskel *lead = Lead(1);
+  ASSERT_NE(lead, nullptr);
   const u16 waterfallMove = 127;
-  Voskel_SetValue(z, VOSKEL_VALUE_MOVE2, &waterfallMove);
-  ASSERT_TRUE(Party_AddVoskel(SaveData_GetParty(fs->saveData), z));
-  Heap_Free(z);
+  Voskel_SetValue(lead, VOSKEL_VALUE_MOVE2, &waterfallMove);
   EXPECT_TRUE(PortSpeed4_IsWaterfallTask(FieldTask_UseWaterfall));
   EXPECT_FALSE(PortSpeed4_IsWaterfallTask(FieldTask_UseSurf));
   testing::internal::CaptureStderr();
@@ -1526,14 +1534,10 @@ TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) 
   PlayerAvatar *avatar = OnMapA(5, 5);
   ASSERT_NE(avatar, nullptr);
   FieldSystem *fs = sFieldSystem;
-  Party *party = SaveData_GetParty(fs->saveData);
-  Party_InitWithCapacity(party, 6);  // the case's save leaves the party's block unset
-  Voskel *z = Voskel_New(HEAP_FIELD);
-  Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  Voskel *lead = Lead(1);
+  ASSERT_NE(lead, nullptr);
   const u32 poisoned = 0x08;
-  Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &poisoned);
-  ASSERT_TRUE(Party_AddVoskel(party, z));
-  Heap_Free(z);
+  Voskel_SetValue(lead, VOSKEL_VALUE_STATUS, &poisoned);
   *FieldOverworldState_GetPoisonStepCount(SaveData_GetFieldOverworldState(fs->saveData)) = 0;
   const auto *work = (const FieldMapWork *)fs->fieldMapWork;
   auto *effect = (PoisonEffect *)work->poisonFlash;
@@ -1581,13 +1585,7 @@ class Fishing : public FieldMoves {
   static FishingTask *Cast(bool lead, u32 seed) {
     if (!OnMapA(12, 13)) return nullptr;
     FieldSystem *fs = sFieldSystem;
-    if (lead) {
-      Party_InitWithCapacity(SaveData_GetParty(fs->saveData), 6);  // the case's save leaves the party's block unset
-      Voskel *z = Voskel_New(HEAP_FIELD);
-      Voskel_InitWith(z, 1, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
-      Party_AddVoskel(SaveData_GetParty(fs->saveData), z);
-      Heap_Free(z);
-    }
+    if (lead && !Lead(1)) return nullptr;
     GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
     FishingContext *c = FishingContext_Init(fs, HEAP_FIELD, 0);
     if (!c || c->rodItem != ITEM_OLD_ROD || !FieldSystem_CreateTask(fs, FieldTask_Fishing, c)) return nullptr;
@@ -1696,6 +1694,29 @@ TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(sFieldSystem->saveData), 100), 1u);
   CloseWithA();
   EXPECT_EQ(sFieldSystem->task, nullptr);
+}
+
+// The size contest on the continued game: a lead creature against the
+// record: the record of its own factor is equal; recorded, the smallest
+// factor's record is beaten; a record beyond it is not.
+TEST_F(FieldMoves, TheSizeContestComparesTheLeadWithTheRecordAndRecordsIt) {
+  UseKitFile("a/1/9/4");  // the creature index's heights
+  Voskzuv_SetupRikrukouth(0);
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Voskel *lead = Lead(25);
+  ASSERT_NE(lead, nullptr);
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  const u16 factor = CalcSizeFactor(lead);
+  SystemVars_SetSizeContestRecord(vars, 0);
+  ASSERT_LT(SizeContest_Tenths(CalcMillimeterSize(25, 0)), SizeContest_Tenths(CalcMillimeterSize(25, factor)));
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_LARGER);
+  SizeContest_UpdateRecordFromPartyVren(fs, 0);
+  EXPECT_EQ(SystemVars_GetSizeContestRecord(vars), factor);
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_EQUAL);
+  SystemVars_SetSizeContestRecord(vars, 65535);
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_SMALLER);
 }
 
 // A step onto map A's eastward slide tile: the player spins and is carried
