@@ -1719,6 +1719,38 @@ TEST_F(FieldMoves, TheSizeContestComparesTheLeadWithTheRecordAndRecordsIt) {
   EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_SMALLER);
 }
 
+// With the strength move active (flag 2402), walking east into a saved
+// boulder (graphics 84) pushes it a tile instead of stepping: the boulder
+// slides, the player pushes on the spot, game record 55 counts it; a
+// boulder whose next tile is a wall stays.
+TEST_F(FieldMoves, StrengthPushesABoulderATileUnlessAWallIsBehindIt) {
+  for (const s16 boulderX : {7, 19}) {
+    romfix::FSavedMapObject player, boulder;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(kX0 + boulderX - 1);
+    player.z = player.initialZ = (int16_t)(kZ0 + 6), player.facing = player.moving = 3;
+    boulder.localId = 1, boulder.graphics = BOULDER_GRAPHICS_ID, boulder.map = (u16)fkit::kMapA;
+    boulder.x = boulder.initialX = (int16_t)(kX0 + boulderX), boulder.z = boulder.initialZ = (int16_t)(kZ0 + 6);
+    SaveOnMapA({(s32)fkit::kMapA, -1, player.x, player.z, 3}, {player, boulder}, 1, {2402});
+    PlayerAvatar *avatar = ContinueOnSavedMap();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+    MapObject *rock = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1);
+    ASSERT_NE(rock, nullptr);
+    const bool pushed = HoldUntil(PAD_KEY_RIGHT, 30, [&] { return fs->task && fs->task->func == ov5_021DFFBC; });
+    for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    const bool walled = boulderX == 19;  // the wall at (20, 4-8)
+    EXPECT_EQ(pushed, !walled) << boulderX;
+    EXPECT_EQ(MapObject_GetX(rock), kX0 + boulderX + (walled ? 0 : 1)) << boulderX;
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + boulderX - 1) << "he pushes on the spot";
+    EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 55), walled ? 0u : 1u);
+    TearDown();
+    SetUp();
+  }
+}
+
 // A step onto map A's eastward slide tile: the player spins and is carried
 // a tile a step, east over the plain tile, south from the southward one,
 // until the wall stops him; he faces the way he was carried.
