@@ -1582,13 +1582,13 @@ class Fishing : public FieldMoves {
  protected:
   // The old rod used facing the water, with a lead creature or none; the
   // fishing task's record once it runs.
-  static FishingTask *Cast(bool lead, u32 seed) {
+  static FishingTask *Cast(bool lead, u32 seed, u32 rod = 0) {
     if (!OnMapA(12, 13)) return nullptr;
     FieldSystem *fs = sFieldSystem;
     if (lead && !Lead(1)) return nullptr;
     GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
-    FishingContext *c = FishingContext_Init(fs, HEAP_FIELD, 0);
-    if (!c || c->rodItem != ITEM_OLD_ROD || !FieldSystem_CreateTask(fs, FieldTask_Fishing, c)) return nullptr;
+    FishingContext *c = FishingContext_Init(fs, HEAP_FIELD, rod);
+    if (!c || c->rodItem != ITEM_OLD_ROD + rod || !FieldSystem_CreateTask(fs, FieldTask_Fishing, c)) return nullptr;
     LCRNG_SetSeed(seed);
     if (Passes(1) != "" || !c->fishing) return nullptr;
     return (FishingTask *)SysTask_GetParam(c->fishing);
@@ -1692,6 +1692,22 @@ TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
   ASSERT_EQ(Passes(1), "");
   EXPECT_TRUE(Shows(t, FISHING_MSG_GOT_AWAY));
   EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(sFieldSystem->saveData), 100), 1u);
+  CloseWithA();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+
+  // The super rod's window of 1 frame closes on the bite's own frame.
+  TearDown();
+  SetUp();
+  t = Cast(true, 0, 2);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->bite, 1u);
+  ASSERT_GE(Until(t, 4, 300), 0);
+  while (t->state == 4) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(t->state, 11u) << "no frame left to press A in";
+  Press(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_TRUE(Shows(t, FISHING_MSG_GOT_AWAY));
   CloseWithA();
   EXPECT_EQ(sFieldSystem->task, nullptr);
 }
