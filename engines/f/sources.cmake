@@ -150,6 +150,7 @@ set(F_SOURCES
   src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
+  src/fieldmap/fishing.cpp
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
@@ -164,12 +165,18 @@ set(F_SOURCES
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/player_avatar_requests.cpp
+  src/fieldmap/poison_effect.cpp
+  src/fieldmap/pre_move_checks.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp
+  src/fieldmap/rock_climb_waterfall.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
   src/fieldmap/signpost.cpp
+  src/fieldmap/size_contest.cpp
+  src/fieldmap/spin_tiles.cpp
   src/fieldmap/surf_mount.cpp
+  src/fieldmap/surf_task.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
   src/fieldmap/weather.cpp

@@ -453,7 +453,10 @@ constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // (20, 4-8), a door at (5, 1) on the tile of its warps into building B,
 // a ledge jumping south at (10, 12), water at (12, 14-15), tall
 // grass over (10-19, 10-11) east of the saved game's place, ice over
-// (1-3, 5) up to the west wall; the east neighbour's and the plain cells' floors are open.
+// (1-3, 5) up to the west wall, a waterfall at (12, 16) south of the water,
+// north-south climbable rock over (6, 26-28), deep mud at (8, 26) and
+// deep mud with grass at (9, 26), an eastward slide tile at (10, 28), a
+// southward one at (12, 28) and a wall at (12, 30); the east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
@@ -468,6 +471,13 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == 10 && z == 12) return 0x3B;
   if (x == 12 && (z == 14 || z == 15)) return 0x15;
   if (x >= 1 && x <= 3 && z == 5) return 0x20;
+  if (x == 12 && z == 16) return 0x13;
+  if (x == 6 && z >= 26 && z <= 28) return 0x4B;
+  if (x == 8 && z == 26) return 0xA5;
+  if (x == 9 && z == 26) return 0xA7;
+  if (x == 10 && z == 28) return 0x40;
+  if (x == 12 && z == 28) return 0x43;
+  if (x == 12 && z == 30) return 0x8000;
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;

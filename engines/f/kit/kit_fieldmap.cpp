@@ -1,6 +1,8 @@
 // The field map's tables and files: light sets, areas, props.
 #include "kit_fieldmap.h"
 
+#include <cstring>
+
 #include "g3d_resfix.h"
 
 namespace fkit {
@@ -292,6 +294,33 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint16_t v : {3, 1, 254, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) Add16(attireSecond, v);
   t->push_back({"player_avatar_requests_Unk_ov5_021F9B9C", "u16*2", attireFirst});
   t->push_back({"player_avatar_requests_Unk_ov5_021F9C00", "u16*2", attireSecond});
+  // The surf jumps on and off the mount: the one-tile hop in every state.
+  Bytes surfJumps;
+  for (uint32_t n = 0; n < 6; n++) Add32(surfJumps, kKitSurfJumpAction);
+  t->push_back({"surf_task_sSurfJumpOnActions", "u32", surfJumps});
+  t->push_back({"surf_task_sSurfJumpOffActions", "u32", surfJumps});
+  // The rods' hook windows: the old rod's the longest, the super rod's 1 frame.
+  Bytes hook;
+  for (uint32_t frames : kKitHookWindows) Add32(hook, frames);
+  t->push_back({"fishing_sRodTypeHookTimingWindow", "u32", hook});
+  // The size contest's intervals: row i from factor 4096 i, multiplier
+  // 50 + 10 i tenths, one more each 410; the footprints by species.
+  Bytes intervals, footprints;
+  for (uint32_t i = 0; i < 16; i++)
+    for (uint16_t v : KitSizeInterval(i)) Add16(intervals, v);
+  for (uint32_t species = 0; species < 496; species++)
+    Add16(footprints, KitFootprintType(species)), Add16(footprints, KitFootprintHasPrint(species));
+  t->push_back({"size_contest_sUniformToNormalIntervals", "u16*4", intervals});
+  t->push_back({"size_contest_sFootprintTypes", "u16*2", footprints});
+  // The warp spin's rise bases (64-bit floating point, low word first).
+  for (const auto &[name, base] : {std::pair{"spin_tiles_sWarpRiseBaseOut", kKitWarpRiseOut},
+                                   std::pair{"spin_tiles_sWarpRiseBaseIn", kKitWarpRiseIn}}) {
+    uint64_t bits;
+    std::memcpy(&bits, &base, sizeof bits);
+    Bytes b;
+    Add32(b, (uint32_t)bits), Add32(b, (uint32_t)(bits >> 32));
+    t->push_back({name, "u32", b});
+  }
   // The special world's mount: state n's fixes and offsets 0x1000 n on
   // each axis, rotation (10 n + d, 20 n + d, 30 n + d) for direction d,
   // orbit angle 90 for state 1, else 0.

@@ -1,6 +1,7 @@
 // The field map's kit (kit_fieldmap.cpp): light sets, areas, props and
 // their models, textures and animations, the material/shape table.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "fkit.h"
@@ -309,5 +310,20 @@ constexpr uint32_t kPreloadArchive = 96;
 
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
+
+// The field-move tasks' actions: the surf jumps are the one-tile hop.
+constexpr uint32_t kKitSurfJumpAction = 52;
+// The rods' hook windows, old, good and super rod.
+constexpr uint32_t kKitHookWindows[3] = {20, 10, 1};
+// The size contest's interval rows (base, divisor, start, unused), row 15
+// starting where row 14 does, and the footprints: type species % 5, a print
+// on odd species.
+inline std::array<uint16_t, 4> KitSizeInterval(uint32_t row) {
+  return {(uint16_t)(50 + 10 * row), 410, (uint16_t)(4096 * (row < 15 ? row : 14)), 0};
+}
+inline uint16_t KitFootprintType(uint32_t species) { return (uint16_t)(species % 5); }
+inline uint16_t KitFootprintHasPrint(uint32_t species) { return (uint16_t)(species % 2); }
+// The warp spin's rise bases out of view and back in.
+constexpr double kKitWarpRiseOut = 1024.0, kKitWarpRiseIn = 512.0;
 
 } // namespace fkit

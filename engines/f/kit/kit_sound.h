@@ -16,7 +16,8 @@ using romfix::Bytes;
 // music 3 and 4 (player 7), field music 5 (player 1, bank 701), fanfare 6
 // (player 2) and effect 7 (player 3); field musics 8 (bank 703) and 9 (bank
 // 0, of neither field bank); the weathers' effects 1593-1597; species 1's
-// cry wave.
+// cry wave; the surf's music 1151 (player 1) and the field moves' and the
+// poison flash's effects.
 inline Bytes SoundArchive() {
   romfix::SndArcSpec s;
   s.players.resize(8);
@@ -37,6 +38,9 @@ inline Bytes SoundArchive() {
   // The creature index list's choice, shutter and step effects.
   s.seqs.resize(1676, {0, 0, 100, 64, 64, 0, true});
   for (uint32_t effect : {1501u, 1669u, 1675u}) s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
+  s.seqs[1151] = {0, 0, 100, 64, 64, 1, false};
+  for (uint32_t effect : {1552u, 1575u, 1613u, 1615u, 1616u, 1617u, 1618u, 1624u, 1627u})
+    s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

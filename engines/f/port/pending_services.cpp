@@ -72,6 +72,9 @@
 #include "f/map_object.h"
 #include "f/map_object_renderer.h"
 #include "f/player_avatar_requests.h"
+#include "f/rock_climb_waterfall.h"
+#include "f/pre_move_checks.h"
+#include "f/fishing.h"
 #include "f/movement_types.h"
 #include "f/player.h"
 #include "f/player_avatar.h"
@@ -240,9 +243,12 @@ void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, 
   *z = PlayerAvatar_GetZPos(avatar) + (dir == 0 ? -1 : dir == 1 ? 1 : 0);
   *y = MapObject_GetY(PlayerAvatar_GetMapObject(avatar)) / 2;
 }
-// Stand in for the rock climb and surf tests: neither can be used.
-BOOL PlayerAvatar_CanUseRockClimb(u32, s32) { return FALSE; }
-BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *, u32, u32) { return FALSE; }
+// Stands in for PlayerAvatar_GetStepUmbralWorldPos: one tile on in the
+// direction, the height kept.
+void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s32 *, s32 *z) {
+  *x += MapObject_GetDxFromDir(direction);
+  *z += MapObject_GetDzFromDir(direction);
+}
 // Stand in for the gyms' and the special world's hooks: none starts
 // anything, no door is the wrong one.
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
@@ -255,11 +261,20 @@ BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
 // Stands in for the special world's floor offsets: every floor at the origin.
 void UmbWorld_LoadFloorOffsets(u32, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-// Stand in for the slide tiles and the pre-move checks: no slide, no task.
-BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
-BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }
-// Stands in for the poison flash: nothing is shown.
-void Field_DoPoisonEffect(void *) {}
+// Stand in for the special world's part in the pre-move checks: it takes no
+// step, no boulder falls.
+BOOL UmbWorld_HandlePlayerMoved(FieldSystem *, s32) { return FALSE; }
+BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }
+BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *) { return FALSE; }
+void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { return nullptr; }
+BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
+// Stands in for RodeReved4_DeepMud: no pilot is told.
+void RodeReved4_DeepMud(void) {}
+// Stand in for the emote bubble over the fishing player: none is shown.
+OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr; }
+void ov5_021F5C58(OverworldAnimManager *) {}
+// Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
+void sub_02062A0C(MapObject *, u32) {}
 // Stand in for the day care's step (no egg hatches) and the rematch
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
@@ -351,9 +366,8 @@ BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
-// Stand in for the tasks the transition hook looks for: none of them runs.
+// Stands in for the heal task the transition hook looks for: it never runs.
 BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
-BOOL PortSpeed4_IsWaterfallTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
@@ -533,9 +547,8 @@ void ov5_021F47CC(void *) {}
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stands in for FieldSystem_OpenJournal: no journal opens.
 void FieldSystem_OpenJournal(FieldSystem *) {}
-// Stand in for the warp and fly animations and the field warps' arrival:
-// each has ended at once.
-void FieldSystem_StartWarpAnimation(FieldSystem *, BOOL, BOOL *done) { *done = TRUE; }
+// Stand in for the fly animations and the field warps' arrival: each has
+// ended at once.
 void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
 void FlyLanding_SetTaskDone(void *) {}
@@ -1244,10 +1257,11 @@ u32 Ribbon_GetData(u32 ribbon, u32 field) {
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
-// Stand in for the field moves a script starts: the move ends at once.
-void FieldTask_StartUseRockClimb(FieldTask *, s32, u32) {}
-void FieldTask_StartUseSurf(FieldTask *, s32, u32) {}
-void FieldTask_StartUseWaterfall(FieldTask *, s32, u32) {}
+// Stand in for the waterfall ride's and the rock climb dust's effects: none is shown.
+void *ov6_022485F4(FieldSystem *) { return nullptr; }
+void ov6_02248608(void *) {}
+void *ov6_0224892C(RockClimbTask *) { return nullptr; }
+void ov6_02248940(void *) {}
 // Stand in for the field-move cut-in: none starts, and none is left to wait for.
 SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
 BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }

@@ -14,6 +14,17 @@
 #include "f/game_start.h"
 
 #include "f/black_out.h"
+#include "f/surf_mount.h"
+#include "f/surf_task.h"
+#include "f/rock_climb_waterfall.h"
+#include "f/pre_move_checks.h"
+#include "f/poison_effect.h"
+#include "f/spin_tiles.h"
+#include "f/fishing.h"
+#include "f/size_contest.h"
+#include "f/screen_scroll.h"
+#include "hw/sim_frame.h"
+#include "f/overworld_anim_manager.h"
 
 #include <functional>
 
@@ -1289,6 +1300,538 @@ TEST_F(GameStart, AScriptsBicycleRidesAndWalksAgainToTheMapsMusic) {
   EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
   EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
   EXPECT_EQ(FieldBGM_GetEffective(fs, fkit::kMapA), FieldBGM_GetForMapHeader(fs, fkit::kMapA));
+}
+
+// A field task as the script command of a field move runs it: the move's
+// task called on the first step, the script's end on the second.
+u32 gFieldMoveScriptSteps;
+FieldTask *(*gFieldMoveStart)(FieldTask *, s32, u32);
+BOOL FieldMoveFromAScript(FieldTask *task) {
+  if (gFieldMoveScriptSteps++ > 0) return TRUE;
+  gFieldMoveStart(task, 1, 0);
+  return FALSE;
+}
+
+// The field moves' cases on map A, the player saved facing south.
+class FieldMoves : public GameStart {
+ protected:
+  static constexpr s16 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+  // The continue on map A's local tile and two passes; the avatar, or null.
+  static PlayerAvatar *OnMapA(s16 x, s16 z) {
+    PlayerAvatar *avatar = ContinueOnMapAAt((s16)(kX0 + x), (s16)(kZ0 + z), 1);
+    return avatar && Passes(2) == "" ? avatar : nullptr;
+  }
+  // The move south as a script starts it, run until the script has ended;
+  // whether it did.
+  static bool RunFieldMove(FieldTask *(*start)(FieldTask *, s32, u32)) {
+    FieldSystem *fs = sFieldSystem;
+    gFieldMoveScriptSteps = 0, gFieldMoveStart = start;
+    if (!FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr)) return false;
+    for (u32 f = 0; f < 200 && fs->task; f++)
+      if (Passes(1) != "") return false;
+    return !fs->task && gFieldMoveScriptSteps == 2;
+  }
+  // Keys held for up to `frames` passes, until `done` answers; whether it did.
+  static bool HoldUntil(u32 keys, u32 frames, const std::function<bool()> &done) {
+    Press(keys);
+    for (u32 f = 0; f < frames && !done(); f++)
+      if (Passes(1) != "") return false;
+    Press(0);
+    return done();
+  }
+  // A level 20 creature of the species as the party's only one (the cases'
+  // saves leave the party's block unset); it, in the party.
+  static Voskel *Lead(u32 species) {
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    Party_InitWithCapacity(party, 6);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, species, 20, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    const bool added = Party_AddVoskel(party, z);
+    Heap_Free(z);
+    return added ? Party_GetVoskelBySlotIndex(party, 0) : nullptr;
+  }
+  // Surfed from the shore at (12, 13) down to the water's second tile,
+  // (12, 15), and settled; the avatar, or null.
+  static PlayerAvatar *SurfDownTheWater() {
+    PlayerAvatar *avatar = OnMapA(12, 13);
+    if (!avatar || !RunFieldMove(FieldTask_StartUseSurf) || PlayerAvatar_GetPlayerState(avatar) != 2) return nullptr;
+    if (!HoldUntil(PAD_KEY_DOWN, 40, [&] { return PlayerAvatar_GetZPos(avatar) == kZ0 + 15; })) return nullptr;
+    return Passes(10) == "" && !sFieldSystem->task ? avatar : nullptr;
+  }
+};
+
+// Surf from map A's shore, as the script starts it: the music turns to the
+// surf's, the player hops onto the mount on the water in front and rides it
+// surfing; the mount follows him. Surf is usable facing the water, not
+// facing land, and not from an elevated bridge tile.
+TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
+  PlayerAvatar *avatar = OnMapA(12, 13);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  const u32 water = PlayerAvatar_GetTileBehaviorFromDir(avatar, 1), land = PlayerAvatar_GetTileBehaviorFromDir(avatar, 0);
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0, water));
+  EXPECT_FALSE(PlayerAvatar_CanUseSurf(avatar, 0, land));
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_FALSE(PlayerAvatar_CanUseSurf(avatar, 0x70, water));
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0, water)) << "off the bridge's tiles the status does not count";
+  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_ON_ELEVATED_BRIDGE);
+  EXPECT_TRUE(PlayerAvatar_CanUseSurf(avatar, 0x70, water)) << "under the bridge";
+
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseSurf;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  s32 surfingFrom = -1;
+  for (u32 f = 0; f < 100 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (surfingFrom < 0 && PlayerAvatar_GetPlayerState(avatar) == 2) surfingFrom = (s32)f;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  // The script's frame, the music's, the cut-in's (its stand-in done at once), then the mount.
+  EXPECT_EQ(surfingFrom, 3);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 12);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 14);
+  OverworldAnimManager *mount = PlayerAvatar_GetSurfMountAnimManager(avatar);
+  ASSERT_NE(mount, nullptr);
+  EXPECT_TRUE(((SurfMount *)OverworldAnimManager_GetFuncsContext(mount))->following);
+  EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
+  EXPECT_EQ(MapObject_GetGraphicsID(object), Player_GetSpriteFromStateAndGender(2, PlayerAvatar_GetGender(avatar)));
+}
+
+// Surfing, east onto map A's shore: the pre-move check starts the exit in
+// the step's place, the player hops onto land, walks again and the mount
+// is gone; on the water he just swims.
+TEST_F(FieldMoves, SurfingOntoTheShoreHopsOffAndTheMountGoes) {
+  PlayerAvatar *avatar = SurfDownTheWater();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2) << "on the water he swims";
+  bool exiting = false;
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 60, [&] {
+    exiting = exiting || (fs->task && fs->task->func == ov5_021E03C8);
+    return PlayerAvatar_GetPlayerState(avatar) == 0 && !fs->task;
+  }));
+  EXPECT_TRUE(exiting);
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 13);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 15);
+  EXPECT_EQ(PlayerAvatar_GetSurfMountAnimManager(avatar), nullptr);
+  EXPECT_EQ(MapObject_GetGraphicsID(PlayerAvatar_GetMapObject(avatar)),
+            Player_GetSpriteFromStateAndGender(0, PlayerAvatar_GetGender(avatar)));
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 40, [&] { return PlayerAvatar_GetXPos(avatar) == kX0 + 14; })) << "he walks on";
+}
+
+// Surfing south onto map A's waterfall with the waterfall's move in the
+// party: the descent starts without its cut-in and sets up in its first
+// frame; map A is flat, so its foot is not lower: the task ends with a
+// line and the player keeps surfing where he was.
+TEST_F(FieldMoves, SurfingSouthOntoAFlatWaterfallEndsItsDescentAndKeepsThePlayerSurfing) {
+  PlayerAvatar *avatar = SurfDownTheWater();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  // The lead knows the waterfall's move.
+  Voskel *lead = Lead(1);
+  ASSERT_NE(lead, nullptr);
+  const u16 waterfallMove = 127;
+  Voskel_SetValue(lead, VOSKEL_VALUE_MOVE2, &waterfallMove);
+  EXPECT_TRUE(PortSpeed4_IsWaterfallTask(FieldTask_UseWaterfall));
+  EXPECT_FALSE(PortSpeed4_IsWaterfallTask(FieldTask_UseSurf));
+  testing::internal::CaptureStderr();
+  u32 waterfallFrames = 0;
+  Press(PAD_KEY_DOWN);
+  for (u32 f = 0; f < 20; f++) {
+    ASSERT_EQ(Passes(1), "");
+    waterfallFrames += fs->task && fs->task->func == FieldTask_UseWaterfall;
+  }
+  Press(0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the waterfall at"), std::string::npos) << err;
+  EXPECT_EQ(waterfallFrames, 0u) << "the set-up ends the task in the frame it starts";
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 15);
+  EXPECT_NE(PlayerAvatar_GetSurfMountAnimManager(avatar), nullptr);
+}
+
+// Rock climb from a script, south over map A's three climbable tiles: the
+// mount comes, the player hops onto the first, climbs a step onto each of
+// the others and hops off past the last.
+TEST_F(FieldMoves, RockClimbCarriesThePlayerOverTheClimbableRunAndHopsOffPastIt) {
+  PlayerAvatar *avatar = OnMapA(6, 25);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_TRUE(PlayerAvatar_CanUseRockClimb(PlayerAvatar_GetTileBehaviorFromDir(avatar, 1), 1));
+  EXPECT_FALSE(PlayerAvatar_CanUseRockClimb(0x4C, 0)) << "east-west rock facing north";
+  EXPECT_TRUE(PlayerAvatar_CanUseRockClimb(0x4C, 3));
+  EXPECT_FALSE(PlayerAvatar_CanUseRockClimb(0x4B, 2));
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseRockClimb;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  std::vector<u32> actions;
+  u32 steps = 0;
+  bool counted = false;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const u32 a = (u32)MapObject_GetMovementAction(object);
+    if (a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object) && !counted) steps++;
+    counted = a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object);
+    if (a != MOVEMENT_ACTION_NONE && a >= 4 && (actions.empty() || actions.back() != a)) actions.push_back(a);
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  EXPECT_EQ(actions, (std::vector<u32>{52 + 1, 16 + 1, 52 + 1})) << "a hop on, the steps, a hop off";
+  EXPECT_EQ(steps, 2u) << "three tiles: on the first, a step onto each of the two others";
+  EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 6);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 29);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 0);
+}
+
+// Walking south into map A's deep mud: the player is stuck (a game
+// record), the direction he faces does nothing, five presses of others
+// free him, the fifth a jump out, after which he walks off and the mud
+// holds him again only after a step.
+TEST_F(FieldMoves, DeepMudHoldsThePlayerForFiveStrugglesThenLetsHimGo) {
+  PlayerAvatar *avatar = OnMapA(8, 25);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  GameRecords *records = SaveData_GetGameRecords(fs->saveData);
+  GameRecords_Init(records);
+  ASSERT_TRUE(HoldUntil(PAD_KEY_DOWN, 40, [&] { return fs->task && fs->task->func == FieldTask_StuckInDeepMud; }));
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 26);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 56), 1u);
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  const auto struggle = [&](u32 key) {
+    Press(key);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    const u32 a = (u32)MapObject_GetMovementAction(object);
+    EXPECT_EQ(Passes(12), "");
+    return a;
+  };
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 1);
+  const auto *mud = (const DeepMudTask *)FieldTask_GetEnv(fs->task);
+  EXPECT_EQ(struggle(PAD_KEY_DOWN), 12u + 1) << "the walk in, the way he faces does nothing";
+  EXPECT_EQ(mud->struggles, 0u);
+  std::vector<u32> actions;
+  for (u32 key : {PAD_KEY_LEFT, PAD_KEY_RIGHT, PAD_KEY_LEFT, PAD_KEY_UP, PAD_KEY_RIGHT}) actions.push_back(struggle(key));
+  EXPECT_EQ(actions, (std::vector<u32>{40 + 2, 40 + 3, 40 + 2, 40 + 0, 48 + 3}));
+  for (u32 f = 0; f < 20 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(PlayerAvatar_CheckEscapedFromDeepMud(avatar));
+  ASSERT_TRUE(HoldUntil(PAD_KEY_UP, 40, [&] { return PlayerAvatar_GetZPos(avatar) == kZ0 + 25; }));
+  ASSERT_EQ(Passes(10), "");
+  EXPECT_FALSE(PlayerAvatar_CheckEscapedFromDeepMud(avatar));
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 56), 1u);
+}
+
+// Walking with a poisoned creature on map A: the fourth step's poison
+// flashes the screen: the H-blank slot is taken; each pass writes a table
+// of bands of 1, 2, 3, 2, 1 and 0 pixels (lines 0-9 to the left), which the
+// first of the pass's two vertical blanks swaps in for the horizontal
+// blank to read (the second swaps it out again: the flash flickers); line
+// 191 sets line 0's offset. Then the effect stops by itself, its slot free
+// and the layer's offset back at 0.
+TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) {
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Voskel *lead = Lead(1);
+  ASSERT_NE(lead, nullptr);
+  const u32 poisoned = 0x08;
+  Voskel_SetValue(lead, VOSKEL_VALUE_STATUS, &poisoned);
+  *FieldOverworldState_GetPoisonStepCount(SaveData_GetFieldOverworldState(fs->saveData)) = 0;
+  const auto *work = (const FieldMapWork *)fs->fieldMapWork;
+  auto *effect = (PoisonEffect *)work->poisonFlash;
+  ASSERT_NE(effect, nullptr);
+  ASSERT_TRUE(HoldUntil(PAD_KEY_RIGHT, 60, [&] { return effect->active != 0; }));
+  EXPECT_EQ(work->hBlankSystem->tasks[0].callback, ov5_021EF634);
+  std::vector<s32> bands;
+  for (u32 f = 0; f < 20 && effect->active; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const auto *written = (const s16 *)BufferManager_GetWriteBuffer(effect->buffers);
+    if (bands.empty()) {
+      EXPECT_EQ(written[0], -written[10]);
+      EXPECT_EQ(written[9], written[0]);
+      EXPECT_EQ(written[190], -written[180]);
+      // The next pass's first vertical blank, and its lines.
+      SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+      EXPECT_EQ(BufferManager_GetReadBuffer(effect->buffers), (const void *)written);
+      GXi_Reg16(GX_REG_DISPSTAT) |= 2;
+      SIM_VCountPin(191);
+      HBlankSystem_HBlankCallback(work->hBlankSystem);
+      EXPECT_EQ((s32)GXi_Reg32(GX_REG_BG0OFS), (s32)written[0]) << "line 191 sets the next frame's first line";
+      SIM_VCountPin(9);
+      HBlankSystem_HBlankCallback(work->hBlankSystem);
+      EXPECT_EQ((s32)GXi_Reg32(GX_REG_BG0OFS), (s32)written[10]);
+      GXi_Reg16(GX_REG_DISPSTAT) &= (u16)~2u;
+      SysTaskManager_ExecuteTasks(gSystem.vBlankTaskMgr);
+    }
+    bands.push_back(written[10]);
+  }
+  EXPECT_EQ(bands, (std::vector<s32>{1, 2, 3, 2, 1, 0, 0})) << "the last pass stops it";
+  EXPECT_EQ(effect->active, 0u);
+  EXPECT_EQ(work->hBlankSystem->tasks[0].active, 0u);
+  EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
+}
+
+// Fishing with the old rod from map A's shore, as the bag starts it: the
+// cases run the field task from its context and follow the fishing task's
+// states. The message shown is the one the case names; closing it with A
+// puts the rod away and the field task ends, unless a creature was hooked:
+// then the least wild battle runs and the field comes back.
+class Fishing : public FieldMoves {
+ protected:
+  // The old rod used facing the water, with a lead creature or none; the
+  // fishing task's record once it runs.
+  static FishingTask *Cast(bool lead, u32 seed, u32 rod = 0) {
+    if (!OnMapA(12, 13)) return nullptr;
+    FieldSystem *fs = sFieldSystem;
+    if (lead && !Lead(1)) return nullptr;
+    GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+    FishingContext *c = FishingContext_Init(fs, HEAP_FIELD, rod);
+    if (!c || c->rodItem != ITEM_OLD_ROD + rod || !FieldSystem_CreateTask(fs, FieldTask_Fishing, c)) return nullptr;
+    LCRNG_SetSeed(seed);
+    if (Passes(1) != "" || !c->fishing) return nullptr;
+    return (FishingTask *)SysTask_GetParam(c->fishing);
+  }
+  // Passes until the fishing task is in the state, at most `frames`; how
+  // many it took, or -1.
+  static s32 Until(const FishingTask *t, u32 state, u32 frames) {
+    for (u32 f = 0; f < frames; f++) {
+      if (t->state == state) return (s32)f;
+      if (Passes(1) != "") return -1;
+    }
+    return t->state == state ? (s32)frames : -1;
+  }
+  static bool Shows(const FishingTask *t, u32 message) {
+    MessageLoader *loader = MessageLoader_Init(1, 26, 213, HEAP_FIELD);
+    String *want = MessageLoader_GetNewString(loader, message);
+    const bool same = String_Compare(want, t->raw) == 0;
+    String_Free(want);
+    MessageLoader_Free(loader);
+    return same;
+  }
+  // A pressed until the field task has ended or become the wild battle.
+  static void CloseWithA() {
+    FieldSystem *fs = sFieldSystem;
+    for (u32 f = 0; f < 60 && fs->task && fs->task->func == FieldTask_Fishing; f++) {
+      Press(f % 2 ? 0u : (u32)PAD_BUTTON_A);
+      ASSERT_EQ(Passes(1), "");
+    }
+    Press(0);
+  }
+};
+
+// No lead creature: nothing bites; after the 34-frame cast the player waits
+// 120 frames for message 54, then puts the rod away.
+TEST_F(Fishing, WithoutABiteMessage54ComesAfterTheCastAndTheWait) {
+  FishingTask *t = Cast(false, 0);
+  ASSERT_NE(t, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(t->bite, 0u);
+  const s32 cast = Until(t, 13, 100), wait = Until(t, 14, 200);
+  EXPECT_EQ(cast, 34);
+  EXPECT_EQ(wait, 119) << "120 frames, the first the cast's last";
+  EXPECT_TRUE(Shows(t, FISHING_MSG_NO_BITE));
+  CloseWithA();
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(fs->playerAvatar), 0);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetMapObject(fs->playerAvatar)));
+}
+
+// A during the random wait, or while nothing bites, is too early: message
+// 56, never the bite.
+TEST_F(Fishing, ADuringTheWaitReelsInTooEarly) {
+  for (bool lead : {true, false}) {
+    FishingTask *t = Cast(lead, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->bite, lead ? 1u : 0u);
+    ASSERT_GE(Until(t, lead ? 4 : 13, 100), 0);
+    ASSERT_EQ(Passes(3), "");
+    Press(PAD_BUTTON_A);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(t->state, 14u) << lead;
+    EXPECT_TRUE(Shows(t, FISHING_MSG_TOO_EARLY)) << lead;
+    CloseWithA();
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A bite: A inside the old rod's window hooks the creature (message 57,
+// game record 10) and the wild battle starts; missing the window lets it
+// get away (message 55, game record 100).
+TEST_F(Fishing, AInsideTheHookWindowHooksTheCreatureAndOutsideItGetsAway) {
+  FishingTask *t = Cast(true, 0);
+  ASSERT_NE(t, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(t->bite, 1u);
+  ASSERT_GE(Until(t, 5, 300), 0);
+  EXPECT_EQ(t->hookWindow, (s32)fkit::kKitHookWindows[0] - 1) << "the bite's own frame counts";
+  Press(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_EQ(t->state, 7u);
+  ASSERT_GE(Until(t, 8, 40), 0);
+  EXPECT_TRUE(Shows(t, FISHING_MSG_HOOKED));
+  CloseWithA();
+  ASSERT_NE(fs->task, nullptr);
+  EXPECT_NE(fs->task->func, FieldTask_Fishing) << "the wild battle in its place";
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 10), 1u);
+  for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+
+  TearDown();
+  SetUp();
+  t = Cast(true, 0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_GE(Until(t, 5, 300), 0);
+  EXPECT_EQ(Until(t, 11, 40), (s32)fkit::kKitHookWindows[0] - 1);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(Shows(t, FISHING_MSG_GOT_AWAY));
+  EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(sFieldSystem->saveData), 100), 1u);
+  CloseWithA();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+
+  // The super rod's window of 1 frame closes on the bite's own frame.
+  TearDown();
+  SetUp();
+  t = Cast(true, 0, 2);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->bite, 1u);
+  ASSERT_GE(Until(t, 4, 300), 0);
+  while (t->state == 4) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(t->state, 11u) << "no frame left to press A in";
+  Press(PAD_BUTTON_A);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  EXPECT_TRUE(Shows(t, FISHING_MSG_GOT_AWAY));
+  CloseWithA();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+}
+
+// The size contest on the continued game: a lead creature against the
+// record: the record of its own factor is equal; recorded, the smallest
+// factor's record is beaten; a record beyond it is not.
+TEST_F(FieldMoves, TheSizeContestComparesTheLeadWithTheRecordAndRecordsIt) {
+  UseKitFile("a/1/9/4");  // the creature index's heights
+  Voskzuv_SetupRikrukouth(0);
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  Voskel *lead = Lead(25);
+  ASSERT_NE(lead, nullptr);
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  const u16 factor = CalcSizeFactor(lead);
+  SystemVars_SetSizeContestRecord(vars, 0);
+  ASSERT_LT(SizeContest_Tenths(CalcMillimeterSize(25, 0)), SizeContest_Tenths(CalcMillimeterSize(25, factor)));
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_LARGER);
+  SizeContest_UpdateRecordFromPartyVren(fs, 0);
+  EXPECT_EQ(SystemVars_GetSizeContestRecord(vars), factor);
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_EQUAL);
+  SystemVars_SetSizeContestRecord(vars, 65535);
+  EXPECT_EQ(SizeContest_CalcResultForPartyVren(fs, 0), (u32)SIZE_SMALLER);
+}
+
+// With the strength move active (flag 2402), walking east into a saved
+// boulder (graphics 84) pushes it a tile instead of stepping: the boulder
+// slides, the player pushes on the spot, game record 55 counts it; a
+// boulder whose next tile is a wall stays.
+TEST_F(FieldMoves, StrengthPushesABoulderATileUnlessAWallIsBehindIt) {
+  for (const s16 boulderX : {7, 19}) {
+    romfix::FSavedMapObject player, boulder;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(kX0 + boulderX - 1);
+    player.z = player.initialZ = (int16_t)(kZ0 + 6), player.facing = player.moving = 3;
+    boulder.localId = 1, boulder.graphics = BOULDER_GRAPHICS_ID, boulder.map = (u16)fkit::kMapA;
+    boulder.x = boulder.initialX = (int16_t)(kX0 + boulderX), boulder.z = boulder.initialZ = (int16_t)(kZ0 + 6);
+    SaveOnMapA({(s32)fkit::kMapA, -1, player.x, player.z, 3}, {player, boulder}, 1, {2402});
+    PlayerAvatar *avatar = ContinueOnSavedMap();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    GameRecords_Init(SaveData_GetGameRecords(fs->saveData));
+    MapObject *rock = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1);
+    ASSERT_NE(rock, nullptr);
+    const bool pushed = HoldUntil(PAD_KEY_RIGHT, 30, [&] { return fs->task && fs->task->func == ov5_021DFFBC; });
+    for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    const bool walled = boulderX == 19;  // the wall at (20, 4-8)
+    EXPECT_EQ(pushed, !walled) << boulderX;
+    EXPECT_EQ(MapObject_GetX(rock), kX0 + boulderX + (walled ? 0 : 1)) << boulderX;
+    EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + boulderX - 1) << "he pushes on the spot";
+    EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(fs->saveData), 55), walled ? 0u : 1u);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A step onto map A's eastward slide tile: the player spins and is carried
+// a tile a step, east over the plain tile, south from the southward one,
+// until the wall stops him; he faces the way he was carried.
+TEST_F(FieldMoves, ASlideTileCarriesThePlayerSpinningUntilAWallStopsHim) {
+  PlayerAvatar *avatar = OnMapA(10, 27);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_TRUE(HoldUntil(PAD_KEY_DOWN, 40, [&] { return fs->task && fs->task->func == ov5_021E120C; }));
+  std::vector<std::pair<s32, s32>> tiles;
+  std::vector<s32> facings;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const std::pair<s32, s32> at{PlayerAvatar_GetXPos(avatar) - kX0, PlayerAvatar_GetZPos(avatar) - kZ0};
+    if (tiles.empty() || tiles.back() != at) tiles.push_back(at);
+    const s32 facing = PlayerAvatar_GetFacingDir(avatar);
+    if (facings.empty() || facings.back() != facing) facings.push_back(facing);
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  // The tiles each slide step heads for, from the first.
+  EXPECT_EQ(tiles, (std::vector<std::pair<s32, s32>>{{11, 28}, {12, 28}, {12, 29}}));
+  EXPECT_EQ(PlayerAvatar_GetFacingDir(avatar), 1);
+  // Each step a spin of three quarter turns from its direction: east, north, west, south.
+  ASSERT_GE(facings.size(), 4u);
+  EXPECT_EQ(std::vector<s32>(facings.begin(), facings.begin() + 4), (std::vector<s32>{3, 0, 2, 1}));
+  EXPECT_FALSE(MapObject_CheckStatusFlag(PlayerAvatar_GetMapObject(avatar), 1u << 8));
+}
+
+// A warp panel's map change from map A to building B: leaving, the player
+// spins a quarter turn every other frame and rises by the kit's base over
+// 20 frames while the screen fades out; arriving, he spins down from that
+// height to the ground and ends facing south.
+TEST_F(FieldMoves, TheWarpPanelSpinsThePlayerUpOutOfMapAAndDownIntoBuildingB) {
+  PlayerAvatar *avatar = OnMapA(5, 5);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  PlayerAvatar_TryFace(avatar, 0);
+  ASSERT_NE(FieldSystem_StartMapChangeWarpTask(fs, (s32)fkit::kMapB, 0), nullptr);
+  struct Seen {
+    s32 rise, facing;
+    bool operator==(const Seen &) const = default;
+  };
+  std::vector<Seen> out, in;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!fs->playerAvatar || !PlayerAvatar_GetMapObject(fs->playerAvatar)) continue;
+    VEC_Vec offset;
+    MapObject_GetSpritePosOffset(PlayerAvatar_GetMapObject(fs->playerAvatar), &offset);
+    std::vector<Seen> &seen = fs->location->mapId == (s32)fkit::kMapB ? in : out;
+    seen.push_back({offset.y, PlayerAvatar_GetFacingDir(fs->playerAvatar)});
+  }
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  ASSERT_GE(out.size(), 20u);
+  s32 facing = 0;
+  for (s32 n = 0; n < 20; n++) {
+    if (n % 2) facing = SpinTiles_QuarterTurn(facing);
+    EXPECT_EQ(out[(size_t)n], (Seen{SpinTiles_Rise(fkit::kKitWarpRiseOut, n), facing})) << "leaving, frame " << n;
+  }
+  EXPECT_EQ(SpinTiles_Rise(fkit::kKitWarpRiseOut, 3), (1024 + 3 * 2048) * 3);
+  ASSERT_GE(in.size(), 21u);
+  // Arriving: frame count 0 at m = 20 down to 20 at m = 0, then the fade's wait.
+  const auto first = std::find_if(in.begin(), in.end(), [](const Seen &s) { return s.rise != 0; });
+  ASSERT_NE(first, in.end());
+  EXPECT_EQ(first->rise, SpinTiles_Rise(fkit::kKitWarpRiseIn, 20));
+  EXPECT_EQ(in.back(), (Seen{0, 1})) << "on the ground, facing south";
 }
 
 // Saved and continued after a second restart, map A's player and objects

@@ -98,7 +98,10 @@ TEST_F(MapChanges, AWarpOfMapAsEventsLeadsIntoBuildingB) {
   ASSERT_EQ(fieldSystem_->task, nullptr);
   EXPECT_FALSE(musicBeforeFade);
   ExpectAt(fieldSystem_->location, {(s32)fkit::kMapB, 0, 4, 7, saved.faceDirection}, "building B's warp 0");
-  ExpectAt(FieldOverworldState_GetPrevLocation(State()), saved, "the previous location");
+  // The previous location keeps the facing the warp's spin left him with.
+  Location spun = saved;
+  spun.faceDirection = 0;
+  ExpectAt(FieldOverworldState_GetPrevLocation(State()), spun, "the previous location");
   ExpectAt(FieldOverworldState_GetSpecialLocation(State()), entrance, "the way back");
   EXPECT_EQ(Sound_Impl_GetCurrentBGM(), fkit::kMapBMusic);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);

@@ -621,6 +621,8 @@ BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
 void UmbWorld_LoadFloorOffsets(u32 mapHeaderId, s32 *x, s32 *y, s32 *z);
+// The special world's position one step on in a direction.
+void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *avatar, s32 direction, s32 *x, s32 *y, s32 *z);
 // The slide tiles under the avatar and the pre-move checks.
 BOOL ov5_021E1154(FieldSystem *fieldSystem, PlayerAvatar *avatar);
 BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction, u32 moveFlags);
@@ -666,9 +668,9 @@ u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u1
 // the costume change, the field map's multi-step task and the return to
 // the saved special location.
 struct SysTask;
-void FieldTask_StartUseRockClimb(FieldTask *task, s32 direction, u32 partySlot);
-void FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot);
-void FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
+FieldTask *FieldTask_StartUseRockClimb(FieldTask *task, s32 direction, u32 partySlot);
+FieldTask *FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot);
+FieldTask *FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
 SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender);
 BOOL HMCutIn_IsFinished(SysTask *task);
 void HMCutIn_EndTask(SysTask *task);

@@ -31,6 +31,7 @@
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/hblank_system.h"
+#include "f/poison_effect.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
@@ -254,6 +255,7 @@ void Stage1(FieldSystem *fs) {
   if (Work(fs)) {
     Work(fs)->hBlankSystem = HBlankSystem_New(HEAP_FIELD_MAP);
     if (Work(fs)->hBlankSystem) HBlankSystem_Start(Work(fs)->hBlankSystem);
+    Work(fs)->poisonFlash = ov5_021EF4BC(HEAP_FIELD_MAP, Work(fs)->hBlankSystem);
   }
 }
 
@@ -439,6 +441,8 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     ModelAttributes_Free((ModelAttributes **)&fs->modelAttributes);
     RenderOam_Free();
     if (Work(fs)) {
+      ov5_021EF4F8((PoisonEffect *)Work(fs)->poisonFlash);
+      Work(fs)->poisonFlash = nullptr;
       HBlankSystem_Delete(Work(fs)->hBlankSystem);
       Work(fs)->hBlankSystem = nullptr;
     }
