@@ -3878,23 +3878,44 @@ TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
   EXPECT_EQ(Var(0x4051), 1);
 }
 
-// A menu built and never shown is freed when its script ends.
-TEST_F(SignScripts, AMenuNeverShownIsFreedAtTheScriptsEnd) {
-  SignScript(fkit::FieldScript()
-                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
-                 .Cmd("AddMenuEntryImm", {0, 7})
-                 .Cmd("End"));
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
-  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  testing::internal::CaptureStderr();
-  Keys({0x1});
-  RunOut();
-  const std::string lines = testing::internal::GetCapturedStderr();
-  EXPECT_NE(lines.find("a menu built and never shown"), std::string::npos) << lines;
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+// A menu still up when its script ends is freed with it: one built and
+// never shown, or one shown by the file's last command, cut short (the
+// script stops with the menu up). Its answer is never written.
+TEST_F(SignScripts, AMenuStillUpIsFreedAtTheScriptsEnd) {
+  const struct {
+    const char *what;
+    fkit::FieldScript script;
+    u32 cut;
+    const char *line;
+  } cases[] = {
+      {"never shown",
+       fkit::FieldScript().Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050}).Cmd("AddMenuEntryImm", {0, 7}).Cmd("End"), 0,
+       "a menu built and never shown"},
+      {"shown, cut short",
+       fkit::FieldScript()
+           .Cmd("InitLocalTextListMenu", {1, 1, 0, 1, 0x4050})
+           .Cmd("AddListMenuEntry", {0, 255, 7})
+           .Cmd("ShowListMenuSetWidth", {8}),
+       1, "its menu still shown is closed at its end"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(c.script, c.cut);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    testing::internal::CaptureStderr();
+    Keys({0x1});
+    RunOut();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+    EXPECT_EQ(Var(0x4050), FIELD_MENU_BUILDING) << "unanswered";
+  }
 }
 
 // Two messages in a row share the box: only the first frames it. Closing
@@ -4658,6 +4679,32 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
   StartAtTheSign();
   RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A menu built before a warp lies on the field map's heap: the map's end
+// closes it, and a show after the warp finds no menu and goes on.
+TEST_F(SignScripts, AMenuBuiltBeforeAWarpClosesWithTheFieldMap) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("InitLocalTextListMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("AddListMenuEntry", {0, 255, 7})
+                 .Cmd("Warp", {fkit::kMapB, 0, fkit::kKitWarpX, fkit::kKitWarpZ, fkit::kKitWarpDir})
+                 .Cmd("ShowListMenu")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign();
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_NE(lines.find("its menu is closed with the field map"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu used before it was created"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4051), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
 }
 
 }  // namespace f_game_start_test
