@@ -245,6 +245,7 @@ set(F_SOURCES
   src/save/voskzuv.cpp
   src/script/scrcmd_berry_patches.cpp
   src/script/scrcmd_bg_scroll.cpp
+  src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp

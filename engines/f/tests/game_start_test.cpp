@@ -4708,3 +4708,109 @@ TEST_F(SignScripts, AMenuBuiltBeforeAWarpClosesWithTheFieldMap) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The camera led by an invisible object and back to the player: map
+// streaming and the camera follow the object at once; the override object
+// leaves them alone; a shift moves the camera and the player's sprite by
+// whole units.
+TEST_F(SignScripts, TheCameraFollowsItsObjectAndComesBackToThePlayer) {
+  const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddFreeCamera", {(u32)(x0 + 2), (u32)(z0 + 6)})
+                 .Cmd("WaitABPress")
+                 .Cmd("RestoreCamera")
+                 .Cmd("AddCameraOverrideObject", {(u32)(x0 + 1), (u32)(z0 + 1)})
+                 .Cmd("WaitABPress")
+                 .Cmd("RemoveCameraOverrideObject")
+                 .Cmd("MoveCamera", {1, 0, 2})
+                 .Cmd("WaitABPress")
+                 .Cmd("End"));
+  StartAtTheSign();
+  auto *camera = (Camera *)sFieldSystem->camera;
+  auto *land = (LandDataManager *)sFieldSystem->landDataMan;
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  auto member = [] { return *(MapObject **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_CAMERA_OBJECT); };
+  MapObject *free = member();
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(MapObject_GetX(free), x0 + 2);
+  EXPECT_EQ(MapObject_GetZ(free), z0 + 6);
+  EXPECT_TRUE(MapObject_IsHidden(free));
+  EXPECT_TRUE(MapObject_CheckStatus(free, 0x40000));
+  EXPECT_EQ(camera->trackTarget, MapObject_GetPos(free));
+  EXPECT_EQ(land->trackedPosition, MapObject_GetPos(free));
+  Keys({0x1});
+  MapObject *override = member();
+  ASSERT_NE(override, nullptr);
+  EXPECT_EQ(MapObject_GetX(override), x0 + 1);
+  EXPECT_EQ(camera->trackTarget, MapObject_GetPos(player)) << "back on the player, and left there";
+  EXPECT_EQ(land->trackedPosition, MapObject_GetPos(player));
+  const VEC_Vec before = camera->position;
+  Keys({0x1});
+  EXPECT_EQ(member(), nullptr);
+  EXPECT_EQ(camera->position.x - before.x, 4096);
+  EXPECT_EQ(camera->position.y - before.y, 0);
+  EXPECT_EQ(camera->position.z - before.z, 8192);
+  VEC_Vec offset;
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.x, 4096);
+  EXPECT_EQ(offset.z, 8192);
+  Keys({0x1});
+  RunOut();
+}
+
+// A fade of both screens holds the script until it has ended.
+TEST_F(SignScripts, AFadeHoldsTheScriptUntilItEnds) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("FadeScreen", {4, 2, 1, 0})
+                 .Cmd("WaitFadeScreen")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  EXPECT_FALSE(IsScreenFadeDone());
+  EXPECT_EQ(Var(0x4051), 0);
+  for (u32 f = 0; f < 60 && !IsScreenFadeDone(); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(IsScreenFadeDone());
+  RunOut();
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+// Clear skies at once and saved; the saved weather read before and after.
+TEST_F(SignScripts, ClearSkiesAreSavedAtOnce) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("GetOverworldWeather", {0x4050})
+                 .Cmd("0C3")
+                 .Cmd("GetOverworldWeather", {0x4052})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(sFieldSystem->saveData);
+  FieldOverworldState_SetWeather(state, 2);
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  Keys({0x1});
+  RunOut();
+  EXPECT_EQ(Var(0x4050), 2);
+  EXPECT_EQ(Var(0x4052), 0);
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0);
+}
+
+// An obstacle scene of no kind, or without a result variable, starts
+// nothing: the engine's assertion, one line, and the script goes on.
+TEST_F(SignScripts, AnObstacleSceneOfNoKindStartsNothing) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("StartDestroyObstacleAnimation", {3, 0x4050})
+                 .Cmd("StartDestroyObstacleAnimation", {0, 0x3FFF})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign();
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("obstacle scene 3 has no kind"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("obstacle scene 0 without a result variable"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+}  // namespace f_game_start_test
