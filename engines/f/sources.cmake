@@ -62,6 +62,7 @@ set(F_SOURCES
   src/field/black_out.cpp
   src/field/boat_cutscene.cpp
   src/field/catching_show.cpp
+  src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/sarvendel.cpp

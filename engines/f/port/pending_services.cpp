@@ -658,9 +658,6 @@ void FieldSystem_PlayPCShutDownAnimation(FieldSystem *, u32) {}
 void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *, u32) {}
 void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *, u32) {}
 void FieldSystem_PlayElevatorAnimation(FieldSystem *, u32, u32) {}
-// Stand in for the camera shakes: no task called.
-void ov6_0223E384(FieldTask *) {}
-void ov6_0223E4EC(FieldTask *) {}
 // Stand in for the obstacle scenes: ended at once.
 void ov6_0224899C(FieldSystem *, u16 *result, u32, u32) { *result = 1; }
 // Stand in for the voyage scenes: applications that end in their first step.

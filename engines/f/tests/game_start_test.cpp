@@ -107,6 +107,7 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/camera.h"
+#include "f/camera_shake.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
 #include "f/map_prop.h"
@@ -4811,6 +4812,50 @@ TEST_F(SignScripts, AnObstacleSceneOfNoKindStartsNothing) {
   EXPECT_NE(lines.find("obstacle scene 3 has no kind"), std::string::npos) << lines;
   EXPECT_NE(lines.find("obstacle scene 0 without a result variable"), std::string::npos) << lines;
   EXPECT_EQ(Var(0x4051), 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Command 671's shakes over the script, frame by frame: the target's x
+// offset from the field camera's; the jolt swings +2, 0, -2, 0 sixteen
+// times; the quake's swings die down by an eighth a cycle (4, 3.5, about
+// 3.06); the script goes on after each and the field camera is back.
+TEST_F(SignScripts, TheShakesSwingTheCameraAndHandItBack) {
+  for (const u32 which : {0u, 1u}) {
+    SCOPED_TRACE(which);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript().Cmd("29F", {which}).Cmd("SetVarFromValue", {0x4051, 1}).Cmd("End"));
+    StartAtTheSign(0);
+    const VEC_Vec fieldTarget = Camera_GetTarget((Camera *)sFieldSystem->camera);
+    std::vector<s32> offsets;
+    std::vector<s32> peaks;  // each cycle's widest swing
+    // The A press's pass called the shake and ran its first frame.
+    for (u32 f = 0; f < 1200 && Var(0x4051) == 0; f++, Passes(1)) {
+      FieldTask *task = sFieldSystem->task;
+      if (!task || task->func == FieldTask_RunScript) continue;
+      const CameraShake *shake = *(CameraShake **)task->env;
+      if (shake->state == 0 && shake->frame == 0 && shake->cycles == 24) continue;  // the quake before its swings
+      if (ov6_0223FF6C(shake)) continue;
+      const s32 dx = shake->trackedTarget.x - shake->baseTarget.x;
+      offsets.push_back(dx);
+      if (dx > 0) peaks.push_back(dx);
+    }
+    EXPECT_EQ(Var(0x4051), 1) << "the script goes on";
+    RunOut();
+    EXPECT_EQ(Camera_GetTarget((Camera *)sFieldSystem->camera).x, fieldTarget.x);
+    if (which == 0) {
+      ASSERT_EQ(offsets.size(), 64u) << "16 cycles of 4 frames";
+      EXPECT_EQ(std::vector<s32>(offsets.begin(), offsets.begin() + 4), (std::vector<s32>{8192, 0, -8192, 0}));
+    } else {
+      ASSERT_GE(peaks.size(), 3u);
+      EXPECT_EQ(peaks[0], 16384);
+      EXPECT_EQ(peaks[1], 14336);
+      EXPECT_EQ(peaks[2], 12544);
+    }
+  }
 }
 
 }  // namespace f_game_start_test

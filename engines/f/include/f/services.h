@@ -158,10 +158,6 @@ void FieldSystem_PlayPCShutDownAnimation(FieldSystem *fieldSystem, u32 animation
 void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *fieldSystem, u32 ballCount);
 void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *fieldSystem, u32 ballCount);
 void FieldSystem_PlayElevatorAnimation(FieldSystem *fieldSystem, u32 direction, u32 loops);
-// The camera's brief jolt and long quake, called over the task.
-struct FieldTask;
-void ov6_0223E384(FieldTask *task);
-void ov6_0223E4EC(FieldTask *task);
 // An obstacle's destruction scene of `kind` (0-2); *result reads 1 once
 // it has ended.
 void ov6_0224899C(FieldSystem *fieldSystem, u16 *result, u32 kind, u32 heapId);

@@ -5,6 +5,7 @@
 
 #include "f/boat_cutscene.h"
 #include "f/camera.h"
+#include "f/camera_shake.h"
 #include "f/door_animation.h"
 #include "f/field_system.h"
 #include "f/graphics.h"
