@@ -21,18 +21,6 @@ BOOL LeastOperands(ScriptContext *context, const char *kinds) {
 
 }  // namespace
 
-// Stands in for ScrCmd_DrawSignpostInstantMessage: u8, u8, u16, u16.
-BOOL ScrCmd_DrawSignpostInstantMessage(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
-// Stands in for ScrCmd_DrawSignpostTextBox: u8, u16.
-BOOL ScrCmd_DrawSignpostTextBox(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_SetSignpostCommand: u8.
-BOOL ScrCmd_SetSignpostCommand(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WaitForSignpostDone: no operands.
-BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DrawSignpostScrollingMessage: u8, varid.
-BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetSignpostInput: varid.
-BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CountSealOccurence: val, var.
 BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GiveOrTakeSeal: val, val.

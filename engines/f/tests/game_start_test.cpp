@@ -4859,3 +4859,86 @@ TEST_F(SignScripts, TheShakesSwingTheCameraAndHandItBack) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// An instant sign: its type and picture set, drawn at once and its text in
+// its window in the same frame, so that a wait for it goes straight on.
+TEST_F(SignScripts, AnInstantSignIsDrawnWithItsTextAtOnce) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("DrawSignpostInstantMessage", {0, 2, 5, 0})
+                 .Cmd("WaitForSignpostDone")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("WaitABPress")
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  auto *sign = (Signpost *)sFieldSystem->signpost;
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->graphicsMember, 5);
+  EXPECT_EQ(Signpost_GetType(sign), 2);
+  EXPECT_TRUE(Signpost_IsDone(sign));
+  EXPECT_EQ(Var(0x4051), 1);
+  const Window *w = Signpost_GetWindow(sign);
+  ASSERT_TRUE(Window_IsInUse(w));
+  const u8 *pixels = (const u8 *)w->pixels;
+  EXPECT_TRUE(std::any_of(pixels, pixels + w->width * w->height * 32, [&](u8 b) { return b != pixels[0]; }))
+      << "the text is in the window";
+  Keys({0x1});
+  RunOut();
+}
+
+// A script's sign: drawn, scrolled in, its text printed at the player's
+// speed and its answers read, scrolled out. A direction while the text
+// prints stops it and turns the player (0), X answers 1; the text left to
+// its end answers 2, then A answers 0.
+TEST_F(SignScripts, AScriptsSignPrintsAndReadsTheAnswer) {
+  const struct {
+    const char *what;
+    u32 printKey, inputKey;
+    u16 printAnswer, inputAnswer;
+  } cases[] = {
+      {"right while printing, then X", PAD_KEY_RIGHT, PAD_BUTTON_X, 0, 1},
+      {"left to print, then A", 0, PAD_BUTTON_A, 2, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript()
+                   .Cmd("SetVarFromValue", {0x4052, 7})
+                   .Cmd("DrawSignpostTextBox", {2, 0})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("SetSignpostCommand", {3})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("DrawSignpostScrollingMessage", {0, 0x4050})
+                   .Cmd("GetSignpostInput", {0x4052})
+                   .Cmd("SetSignpostCommand", {2})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("SetVarFromValue", {0x4051, 1})
+                   .Cmd("End"));
+    StartAtTheSign(6);
+    auto *sign = (Signpost *)sFieldSystem->signpost;
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3), 0) << "scrolled in";
+    EXPECT_TRUE(Window_IsInUse(Signpost_GetWindow(sign)));
+    EXPECT_EQ(Var(0x4050), 0) << "still printing";
+    const u8 printer = *(u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
+    EXPECT_FALSE(FieldMessage_FinishedPrinting(printer));
+    if (c.printKey) {
+      Keys({c.printKey});
+      EXPECT_EQ(PlayerAvatar_GetFacingDir(sFieldSystem->playerAvatar), 3);
+    } else {
+      for (u32 f = 0; f < 300 && !FieldMessage_FinishedPrinting(printer); f++) ASSERT_EQ(Passes(1), "");
+      ASSERT_EQ(Passes(2), "");  // the answer, then the input's wait
+    }
+    EXPECT_EQ(Var(0x4050), c.printAnswer);
+    Keys({c.inputKey});
+    EXPECT_EQ(Var(0x4052), c.inputAnswer);
+    for (u32 f = 0; f < 10 && Var(0x4051) == 0; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(Var(0x4051), 1);
+    EXPECT_TRUE(Signpost_IsDone(sign)) << "scrolled out";
+    RunOut();
+  }
+}
+
+}  // namespace f_game_start_test
