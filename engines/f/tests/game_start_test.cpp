@@ -4942,3 +4942,33 @@ TEST_F(SignScripts, AScriptsSignPrintsAndReadsTheAnswer) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Map A's door driven by a script: loaded under its tag from the tile the
+// script names, opened and waited for, closed and waited for, unloaded.
+TEST_F(SignScripts, AScriptOpensAndClosesMapAsDoor) {
+  const u8 tag = 7;
+  SignScript(fkit::FieldScript()
+                 .Cmd("LoadDoorAnimation", {fkit::kMapACellX, fkit::kMapACellZ, fkit::kMapADoorX, fkit::kMapADoorZ, tag})
+                 .Cmd("PlayDoorOpenAnimation", {tag})
+                 .Cmd("WaitForAnimation", {tag})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("PlayDoorCloseAnimation", {tag})
+                 .Cmd("WaitForAnimation", {tag})
+                 .Cmd("UnloadAnimation", {tag})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  auto *oneShots = (MapPropOneShotAnimationManager *)sFieldSystem->mapPropOneShotAnimMan;
+  EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, tag), (s32)fkit::kDoorModel);
+  EXPECT_EQ(Var(0x4051), 0) << "waiting for the door to open";
+  for (u32 f = 0; f < 60 && Var(0x4051) == 0; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Var(0x4051), 1);
+  for (u32 f = 0; f < 60 && Var(0x4051) == 1; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Var(0x4051), 2);
+  EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, tag), 0) << "unloaded";
+  RunOut();
+}
+
+}  // namespace f_game_start_test
