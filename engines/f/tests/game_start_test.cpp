@@ -4721,13 +4721,19 @@ TEST_F(SignScripts, TheCameraFollowsItsObjectAndComesBackToThePlayer) {
   SignScript(fkit::FieldScript()
                  .Cmd("AddFreeCamera", {(u32)(x0 + 2), (u32)(z0 + 6)})
                  .Cmd("WaitABPress")
+                 .Cmd("ApplyMovement", {241, "east"})
+                 .Cmd("WaitMovement")
+                 .Cmd("WaitABPress")
                  .Cmd("RestoreCamera")
                  .Cmd("AddCameraOverrideObject", {(u32)(x0 + 1), (u32)(z0 + 1)})
                  .Cmd("WaitABPress")
                  .Cmd("RemoveCameraOverrideObject")
                  .Cmd("MoveCamera", {1, 0, 2})
                  .Cmd("WaitABPress")
-                 .Cmd("End"));
+                 .Cmd("End")
+                 .Label("east")
+                 .U16(15).U16(2)  // two steps east
+                 .U16(254).U16(0));
   StartAtTheSign();
   auto *camera = (Camera *)sFieldSystem->camera;
   auto *land = (LandDataManager *)sFieldSystem->landDataMan;
@@ -4741,6 +4747,13 @@ TEST_F(SignScripts, TheCameraFollowsItsObjectAndComesBackToThePlayer) {
   EXPECT_TRUE(MapObject_CheckStatus(free, 0x40000));
   EXPECT_EQ(camera->trackTarget, MapObject_GetPos(free));
   EXPECT_EQ(land->trackedPosition, MapObject_GetPos(free));
+  // Movements address it as object 241, and the camera goes along.
+  const VEC_Vec targetBefore = Camera_GetTarget(camera);
+  Keys({0x1});
+  ASSERT_EQ(Passes(40), "");  // the two steps and their wait
+  EXPECT_EQ(MapObject_GetX(free), x0 + 4);
+  EXPECT_EQ(Camera_GetTarget(camera).x - targetBefore.x, 2 * 16 * 4096) << "two tiles east";
+  EXPECT_EQ(Camera_GetTarget(camera).z, targetBefore.z);
   Keys({0x1});
   MapObject *override = member();
   ASSERT_NE(override, nullptr);
