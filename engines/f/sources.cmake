@@ -64,6 +64,7 @@ set(F_SOURCES
   src/field/black_out.cpp
   src/field/boat_cutscene.cpp
   src/field/catching_show.cpp
+  src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/sarvendel.cpp
@@ -254,6 +255,7 @@ set(F_SOURCES
   src/save/voskzuv.cpp
   src/script/scrcmd_berry_patches.cpp
   src/script/scrcmd_bg_scroll.cpp
+  src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp

@@ -83,6 +83,18 @@ inline void ScriptsOnce(const char *entry) {
   }
   for (u32 type = 0; type < bytes / 8; type++)
     modes[2 * type] = fkit::KitMapLoadModeFlags(type), modes[2 * type + 1] = fkit::kMapLoadHeapSize;
+  // The field's text layers as the kit has them, so that message boxes and
+  // menus open on layer 3.
+  const fkit::Table layerTables[] = {{"field_map_sGraphicsModes", "", fkit::KitFieldGraphicsModes()},
+                                     {"field_map_sFieldLayers", "", fkit::KitFieldLayers()}};
+  for (const fkit::Table &t : layerTables) {
+    void *to = PORT_AssetTestFind("KXEE", t.name.c_str(), &bytes);
+    if (!to || bytes != t.bytes.size()) {
+      std::fprintf(stderr, "%s: no %s of the kit's size\n", entry, t.name.c_str());
+      std::abort();
+    }
+    std::memcpy(to, t.bytes.data(), bytes);
+  }
   // The task lists the program's start makes.
   static std::vector<u8> lists[3];
   const u32 sizes[3] = {SYSTEM_MAIN_TASKS, SYSTEM_VBLANK_TASKS, SYSTEM_POST_VBLANK_TASKS};

@@ -726,6 +726,21 @@ inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (ui
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
+// The field's background setup: 3D on main layer 0; text layers 1-3
+// (32 x 32), the start menu and message boxes drawing on layer 3.
+// (Header-only: the fuzz entries have them without the kit's sources.)
+inline Bytes KitFieldGraphicsModes() {
+  return Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+}
+inline Bytes KitFieldLayers() {
+  Bytes layers;
+  for (uint8_t i = 0; i < 3; i++) {
+    layers.insert(layers.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0, 0, 0, 0, 0, 0});  // 0, 0, 0x800, 0
+    const uint8_t priority = i == 2 ? 0 : (uint8_t)(i + 1);
+    layers.insert(layers.end(), {1, 0, (uint8_t)(5 + i), i, 0, priority, 0, 0, 0, 0, 0, 0});
+  }
+  return layers;
+}
 void AddFieldFiles(std::vector<romfix::File> *files);
 // The field scripts (kit_script.cpp): the command count, 257 hidden items
 // (record i is hidden item 10 + i: item 1 + i, quantity 1 + i % 3, range

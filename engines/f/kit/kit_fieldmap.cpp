@@ -130,19 +130,8 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 32; i++) haze.push_back(KitHazeDensity(i));
   t->push_back({"weather_layer_sWaveOffsets", "u8", waves});
   t->push_back({"weather_layer_sHazeDensities", "u8", haze});
-  // The field's background setup: 3D on main layer 0; text layers 1-3
-  // (32 x 32), the start menu and message boxes drawing on layer 3.
-  Bytes modes;
-  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
-  t->push_back({"field_map_sGraphicsModes", "u32*4", modes});
-  Bytes layers;
-  for (uint8_t i = 0; i < 3; i++) {
-    Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
-    const uint8_t priority = i == 2 ? 0 : (uint8_t)(i + 1);
-    layers.insert(layers.end(), {1, 0, (uint8_t)(5 + i), i, 0, priority, 0, 0});
-    Add32(layers, 0);
-  }
-  t->push_back({"field_map_sFieldLayers", "s32*2,u32*2,u8*8,u32", layers});
+  t->push_back({"field_map_sGraphicsModes", "u32*4", KitFieldGraphicsModes()});
+  t->push_back({"field_map_sFieldLayers", "s32*2,u32*2,u8*8,u32", KitFieldLayers()});
   Bytes cameras;
   for (uint32_t type = 0; type < kCameraTypes; type++) {
     const KitCamera c = KitCameraType(type);

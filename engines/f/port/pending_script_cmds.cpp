@@ -21,24 +21,6 @@ BOOL LeastOperands(ScriptContext *context, const char *kinds) {
 
 }  // namespace
 
-// Stands in for ScrCmd_DrawSignpostInstantMessage: u8, u8, u16, u16.
-BOOL ScrCmd_DrawSignpostInstantMessage(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
-// Stands in for ScrCmd_DrawSignpostTextBox: u8, u16.
-BOOL ScrCmd_DrawSignpostTextBox(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_SetSignpostCommand: u8.
-BOOL ScrCmd_SetSignpostCommand(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_WaitForSignpostDone: no operands.
-BOOL ScrCmd_WaitForSignpostDone(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DrawSignpostScrollingMessage: u8, varid.
-BOOL ScrCmd_DrawSignpostScrollingMessage(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_GetSignpostInput: varid.
-BOOL ScrCmd_GetSignpostInput(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddFreeCamera: val, val.
-BOOL ScrCmd_AddFreeCamera(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_RestoreCamera: no operands.
-BOOL ScrCmd_RestoreCamera(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_MoveCamera: val, val, val.
-BOOL ScrCmd_MoveCamera(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CountSealOccurence: val, var.
 BOOL ScrCmd_CountSealOccurence(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GiveOrTakeSeal: val, val.
@@ -87,14 +69,6 @@ BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_Unused_0BA(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenVoskelNamingScreen: val, var.
 BOOL ScrCmd_OpenVoskelNamingScreen(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FadeScreen: u16, u16, u16, u16.
-BOOL ScrCmd_FadeScreen(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_WaitFadeScreen: no operands.
-BOOL ScrCmd_WaitFadeScreen(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0C3: no operands.
-BOOL ScrCmd_0C3(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0C4: no operands.
-BOOL ScrCmd_0C4(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -295,16 +269,6 @@ BOOL ScrCmd_ClearStepFlag(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_CheckGameCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetGameCompleted: no operands.
 BOOL ScrCmd_SetGameCompleted(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LoadDoorAnimation: u16, u16, val, val, u8.
-BOOL ScrCmd_LoadDoorAnimation(ScriptContext *context) { return LeastOperands(context, "hhhhb"); }
-// Stands in for ScrCmd_WaitForAnimation: u8.
-BOOL ScrCmd_WaitForAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_UnloadAnimation: u8.
-BOOL ScrCmd_UnloadAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_PlayDoorOpenAnimation: u8.
-BOOL ScrCmd_PlayDoorOpenAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_PlayDoorCloseAnimation: u8.
-BOOL ScrCmd_PlayDoorCloseAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_BufferDaycareVrenNicknames: no operands.
 BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetDaycareState: var.
@@ -527,12 +491,6 @@ BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_OpenBattleRegulationMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_PlayVoskcenterHealingAnimation: val.
-BOOL ScrCmd_PlayVoskcenterHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PlayElevatorAnimation: val, val.
-BOOL ScrCmd_PlayElevatorAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_PlayBoatCutscene: u8, u8, u16, u16, u16.
-BOOL ScrCmd_PlayBoatCutscene(ScriptContext *context) { return LeastOperands(context, "bbhhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
 BOOL ScrCmd_MysteryGiftGive(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy23F: no operands.
@@ -551,12 +509,6 @@ BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOp
 BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
-// Stands in for ScrCmd_LoadPCAnimation: u8.
-BOOL ScrCmd_LoadPCAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_PlayPCBootUpAnimation: u8.
-BOOL ScrCmd_PlayPCBootUpAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_PlayPCShutDownAnimation: u8.
-BOOL ScrCmd_PlayPCShutDownAnimation(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_GetKravrupenLotteryTrainerID: var.
 BOOL ScrCmd_GetKravrupenLotteryTrainerID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckForKravrupenLotteryWinner: var, var, var, val.
@@ -571,8 +523,6 @@ BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_259: no operands.
 BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PlayHallOfFameHealingAnimation: val.
-BOOL ScrCmd_PlayHallOfFameHealingAnimation(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TriggerPlatformLift: no operands.
 BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
@@ -639,10 +589,6 @@ BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartDestroyObstacleAnimation: val, var.
-BOOL ScrCmd_StartDestroyObstacleAnimation(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_29F: val.
-BOOL ScrCmd_29F(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
@@ -695,10 +641,6 @@ BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
 BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_2CD: no operands.
-BOOL ScrCmd_2CD(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_2CE: no operands.
-BOOL ScrCmd_Unused_2CE(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetBattleHallSelectedSlots: var, var.
@@ -785,10 +727,6 @@ BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AddCameraOverrideObject: val, val.
-BOOL ScrCmd_AddCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_RemoveCameraOverrideObject: no operands.
-BOOL ScrCmd_RemoveCameraOverrideObject(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SaveTVSegmentVoskelStorageBulletin: no operands.
 BOOL ScrCmd_SaveTVSegmentVoskelStorageBulletin(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SaveTVSegmentHomeAndManorNoFurniture: no operands.
@@ -805,8 +743,6 @@ BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
 BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetOverworldWeather: var.
-BOOL ScrCmd_GetOverworldWeather(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy316: no operands.
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.

@@ -667,6 +667,13 @@ void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
 // Stand in for the computer's animation: none loaded, none played.
 void FieldSystem_LoadPCAnimation(FieldSystem *, u32) {}
 void FieldSystem_PlayPCBootUpAnimation(FieldSystem *, u32) {}
+void FieldSystem_PlayPCShutDownAnimation(FieldSystem *, u32) {}
+// Stand in for the healing machines and the elevator: no task pushed.
+void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *, u32) {}
+void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *, u32) {}
+void FieldSystem_PlayElevatorAnimation(FieldSystem *, u32, u32) {}
+// Stand in for the obstacle scenes: ended at once.
+void ov6_0224899C(FieldSystem *, u16 *result, u32, u32) { *result = 1; }
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);

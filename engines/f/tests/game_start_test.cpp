@@ -118,6 +118,7 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/camera.h"
+#include "f/camera_shake.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
 #include "f/map_prop.h"
@@ -4421,23 +4422,44 @@ TEST_F(SignScripts, AMenuWithoutItsCreateDoesNothing) {
   EXPECT_EQ(Var(0x4051), 1);
 }
 
-// A menu built and never shown is freed when its script ends.
-TEST_F(SignScripts, AMenuNeverShownIsFreedAtTheScriptsEnd) {
-  SignScript(fkit::FieldScript()
-                 .Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050})
-                 .Cmd("AddMenuEntryImm", {0, 7})
-                 .Cmd("End"));
-  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
-  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
-  ASSERT_EQ(Passes(2), "");
-  const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
-  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  testing::internal::CaptureStderr();
-  Keys({0x1});
-  RunOut();
-  const std::string lines = testing::internal::GetCapturedStderr();
-  EXPECT_NE(lines.find("a menu built and never shown"), std::string::npos) << lines;
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+// A menu still up when its script ends is freed with it: one built and
+// never shown, or one shown by the file's last command, cut short (the
+// script stops with the menu up). Its answer is never written.
+TEST_F(SignScripts, AMenuStillUpIsFreedAtTheScriptsEnd) {
+  const struct {
+    const char *what;
+    fkit::FieldScript script;
+    u32 cut;
+    const char *line;
+  } cases[] = {
+      {"never shown",
+       fkit::FieldScript().Cmd("InitLocalTextMenu", {1, 1, 0, 1, 0x4050}).Cmd("AddMenuEntryImm", {0, 7}).Cmd("End"), 0,
+       "a menu built and never shown"},
+      {"shown, cut short",
+       fkit::FieldScript()
+           .Cmd("InitLocalTextListMenu", {1, 1, 0, 1, 0x4050})
+           .Cmd("AddListMenuEntry", {0, 255, 7})
+           .Cmd("ShowListMenuSetWidth", {8}),
+       1, "its menu still shown is closed at its end"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(c.script, c.cut);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    testing::internal::CaptureStderr();
+    Keys({0x1});
+    RunOut();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "heap 4 is back";
+    EXPECT_EQ(Var(0x4050), FIELD_MENU_BUILDING) << "unanswered";
+  }
 }
 
 // Two messages in a row share the box: only the first frames it. Closing
@@ -5200,6 +5222,308 @@ TEST_F(SignScripts, ABlackOutFromASignClosesTheMapAndRefusesOneInsideIt) {
 TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
   StartAtTheSign();
+  RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A menu built before a warp lies on the field map's heap: the map's end
+// closes it, and a show after the warp finds no menu and goes on.
+TEST_F(SignScripts, AMenuBuiltBeforeAWarpClosesWithTheFieldMap) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("InitLocalTextListMenu", {1, 1, 0, 1, 0x4050})
+                 .Cmd("AddListMenuEntry", {0, 255, 7})
+                 .Cmd("Warp", {fkit::kMapB, 0, fkit::kKitWarpX, fkit::kKitWarpZ, fkit::kKitWarpDir})
+                 .Cmd("ShowListMenu")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign();
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_NE(lines.find("its menu is closed with the field map"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("a menu used before it was created"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4051), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The camera led by an invisible object and back to the player: map
+// streaming and the camera follow the object at once; the override object
+// leaves them alone; a shift moves the camera and the player's sprite by
+// whole units.
+TEST_F(SignScripts, TheCameraFollowsItsObjectAndComesBackToThePlayer) {
+  const u16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddFreeCamera", {(u32)(x0 + 2), (u32)(z0 + 6)})
+                 .Cmd("WaitABPress")
+                 .Cmd("ApplyMovement", {241, "east"})
+                 .Cmd("WaitMovement")
+                 .Cmd("WaitABPress")
+                 .Cmd("RestoreCamera")
+                 .Cmd("AddCameraOverrideObject", {(u32)(x0 + 1), (u32)(z0 + 1)})
+                 .Cmd("WaitABPress")
+                 .Cmd("RemoveCameraOverrideObject")
+                 .Cmd("MoveCamera", {1, 0, 2})
+                 .Cmd("WaitABPress")
+                 .Cmd("End")
+                 .Label("east")
+                 .U16(15).U16(2)  // two steps east
+                 .U16(254).U16(0));
+  StartAtTheSign();
+  auto *camera = (Camera *)sFieldSystem->camera;
+  auto *land = (LandDataManager *)sFieldSystem->landDataMan;
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  auto member = [] { return *(MapObject **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_CAMERA_OBJECT); };
+  MapObject *free = member();
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(MapObject_GetX(free), x0 + 2);
+  EXPECT_EQ(MapObject_GetZ(free), z0 + 6);
+  EXPECT_TRUE(MapObject_IsHidden(free));
+  EXPECT_TRUE(MapObject_CheckStatus(free, 0x40000));
+  EXPECT_EQ(camera->trackTarget, MapObject_GetPos(free));
+  EXPECT_EQ(land->trackedPosition, MapObject_GetPos(free));
+  // Movements address it as object 241, and the camera goes along.
+  const VEC_Vec targetBefore = Camera_GetTarget(camera);
+  Keys({0x1});
+  ASSERT_EQ(Passes(40), "");  // the two steps and their wait
+  EXPECT_EQ(MapObject_GetX(free), x0 + 4);
+  EXPECT_EQ(Camera_GetTarget(camera).x - targetBefore.x, 2 * 16 * 4096) << "two tiles east";
+  EXPECT_EQ(Camera_GetTarget(camera).z, targetBefore.z);
+  Keys({0x1});
+  MapObject *override = member();
+  ASSERT_NE(override, nullptr);
+  EXPECT_EQ(MapObject_GetX(override), x0 + 1);
+  EXPECT_EQ(camera->trackTarget, MapObject_GetPos(player)) << "back on the player, and left there";
+  EXPECT_EQ(land->trackedPosition, MapObject_GetPos(player));
+  const VEC_Vec before = camera->position;
+  Keys({0x1});
+  EXPECT_EQ(member(), nullptr);
+  EXPECT_EQ(camera->position.x - before.x, 4096);
+  EXPECT_EQ(camera->position.y - before.y, 0);
+  EXPECT_EQ(camera->position.z - before.z, 8192);
+  VEC_Vec offset;
+  MapObject_GetSpritePosOffset(player, &offset);
+  EXPECT_EQ(offset.x, 4096);
+  EXPECT_EQ(offset.z, 8192);
+  Keys({0x1});
+  RunOut();
+}
+
+// A fade of both screens holds the script until it has ended.
+TEST_F(SignScripts, AFadeHoldsTheScriptUntilItEnds) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("FadeScreen", {4, 2, 1, 0})
+                 .Cmd("WaitFadeScreen")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  EXPECT_FALSE(IsScreenFadeDone());
+  EXPECT_EQ(Var(0x4051), 0);
+  for (u32 f = 0; f < 60 && !IsScreenFadeDone(); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(IsScreenFadeDone());
+  RunOut();
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+// Clear skies at once and saved; the saved weather read before and after.
+TEST_F(SignScripts, ClearSkiesAreSavedAtOnce) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("GetOverworldWeather", {0x4050})
+                 .Cmd("0C3")
+                 .Cmd("GetOverworldWeather", {0x4052})
+                 .Cmd("End"));
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(sFieldSystem->saveData);
+  FieldOverworldState_SetWeather(state, 2);
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  Keys({0x1});
+  RunOut();
+  EXPECT_EQ(Var(0x4050), 2);
+  EXPECT_EQ(Var(0x4052), 0);
+  EXPECT_EQ(FieldOverworldState_GetWeather(state), 0);
+}
+
+// An obstacle scene of no kind, or without a result variable, starts
+// nothing: the engine's assertion, one line, and the script goes on.
+TEST_F(SignScripts, AnObstacleSceneOfNoKindStartsNothing) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("StartDestroyObstacleAnimation", {3, 0x4050})
+                 .Cmd("StartDestroyObstacleAnimation", {0, 0x3FFF})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  testing::internal::CaptureStderr();
+  StartAtTheSign();
+  RunOut();
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("obstacle scene 3 has no kind"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("obstacle scene 0 without a result variable"), std::string::npos) << lines;
+  EXPECT_EQ(Var(0x4051), 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Command 671's shakes over the script, frame by frame: the target's x
+// offset from the field camera's; the jolt swings +2, 0, -2, 0 sixteen
+// times; the quake's swings die down by an eighth a cycle (4, 3.5, about
+// 3.06); the script goes on after each and the field camera is back.
+TEST_F(SignScripts, TheShakesSwingTheCameraAndHandItBack) {
+  for (const u32 which : {0u, 1u}) {
+    SCOPED_TRACE(which);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript().Cmd("29F", {which}).Cmd("SetVarFromValue", {0x4051, 1}).Cmd("End"));
+    StartAtTheSign(0);
+    const VEC_Vec fieldTarget = Camera_GetTarget((Camera *)sFieldSystem->camera);
+    std::vector<s32> offsets;
+    std::vector<s32> peaks;  // each cycle's widest swing
+    // The A press's pass called the shake and ran its first frame.
+    for (u32 f = 0; f < 1200 && Var(0x4051) == 0; f++, Passes(1)) {
+      FieldTask *task = sFieldSystem->task;
+      if (!task || task->func == FieldTask_RunScript) continue;
+      const CameraShake *shake = *(CameraShake **)task->env;
+      if (shake->state == 0 && shake->frame == 0 && shake->cycles == 24) continue;  // the quake before its swings
+      if (ov6_0223FF6C(shake)) continue;
+      const s32 dx = shake->trackedTarget.x - shake->baseTarget.x;
+      offsets.push_back(dx);
+      if (dx > 0) peaks.push_back(dx);
+    }
+    EXPECT_EQ(Var(0x4051), 1) << "the script goes on";
+    RunOut();
+    EXPECT_EQ(Camera_GetTarget((Camera *)sFieldSystem->camera).x, fieldTarget.x);
+    if (which == 0) {
+      ASSERT_EQ(offsets.size(), 64u) << "16 cycles of 4 frames";
+      EXPECT_EQ(std::vector<s32>(offsets.begin(), offsets.begin() + 4), (std::vector<s32>{8192, 0, -8192, 0}));
+    } else {
+      ASSERT_GE(peaks.size(), 3u);
+      EXPECT_EQ(peaks[0], 16384);
+      EXPECT_EQ(peaks[1], 14336);
+      EXPECT_EQ(peaks[2], 12544);
+    }
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// An instant sign: its type and picture set, drawn at once and its text in
+// its window in the same frame, so that a wait for it goes straight on.
+TEST_F(SignScripts, AnInstantSignIsDrawnWithItsTextAtOnce) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("DrawSignpostInstantMessage", {0, 2, 5, 0})
+                 .Cmd("WaitForSignpostDone")
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("WaitABPress")
+                 .Cmd("End"));
+  StartAtTheSign(1);
+  auto *sign = (Signpost *)sFieldSystem->signpost;
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(sign->graphicsMember, 5);
+  EXPECT_EQ(Signpost_GetType(sign), 2);
+  EXPECT_TRUE(Signpost_IsDone(sign));
+  EXPECT_EQ(Var(0x4051), 1);
+  const Window *w = Signpost_GetWindow(sign);
+  ASSERT_TRUE(Window_IsInUse(w));
+  const u8 *pixels = (const u8 *)w->pixels;
+  EXPECT_TRUE(std::any_of(pixels, pixels + w->width * w->height * 32, [&](u8 b) { return b != pixels[0]; }))
+      << "the text is in the window";
+  Keys({0x1});
+  RunOut();
+}
+
+// A script's sign: drawn, scrolled in, its text printed at the player's
+// speed and its answers read, scrolled out. A direction while the text
+// prints stops it and turns the player (0), X answers 1; the text left to
+// its end answers 2, then A answers 0.
+TEST_F(SignScripts, AScriptsSignPrintsAndReadsTheAnswer) {
+  const struct {
+    const char *what;
+    u32 printKey, inputKey;
+    u16 printAnswer, inputAnswer;
+  } cases[] = {
+      {"right while printing, then X", PAD_KEY_RIGHT, PAD_BUTTON_X, 0, 1},
+      {"left to print, then A", 0, PAD_BUTTON_A, 2, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(fkit::FieldScript()
+                   .Cmd("SetVarFromValue", {0x4052, 7})
+                   .Cmd("DrawSignpostTextBox", {2, 0})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("SetSignpostCommand", {3})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("DrawSignpostScrollingMessage", {0, 0x4050})
+                   .Cmd("GetSignpostInput", {0x4052})
+                   .Cmd("SetSignpostCommand", {2})
+                   .Cmd("WaitForSignpostDone")
+                   .Cmd("SetVarFromValue", {0x4051, 1})
+                   .Cmd("End"));
+    StartAtTheSign(6);
+    auto *sign = (Signpost *)sFieldSystem->signpost;
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(Bg_GetYOffset(sFieldSystem->bgConfig, 3), 0) << "scrolled in";
+    EXPECT_TRUE(Window_IsInUse(Signpost_GetWindow(sign)));
+    EXPECT_EQ(Var(0x4050), 0) << "still printing";
+    const u8 printer = *(u8 *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_PRINTER_ID);
+    EXPECT_FALSE(FieldMessage_FinishedPrinting(printer));
+    if (c.printKey) {
+      Keys({c.printKey});
+      EXPECT_EQ(PlayerAvatar_GetFacingDir(sFieldSystem->playerAvatar), 3);
+    } else {
+      for (u32 f = 0; f < 300 && !FieldMessage_FinishedPrinting(printer); f++) ASSERT_EQ(Passes(1), "");
+      ASSERT_EQ(Passes(2), "");  // the answer, then the input's wait
+    }
+    EXPECT_EQ(Var(0x4050), c.printAnswer);
+    Keys({c.inputKey});
+    EXPECT_EQ(Var(0x4052), c.inputAnswer);
+    for (u32 f = 0; f < 10 && Var(0x4051) == 0; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(Var(0x4051), 1);
+    EXPECT_TRUE(Signpost_IsDone(sign)) << "scrolled out";
+    RunOut();
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Map A's door driven by a script: loaded under its tag from the tile the
+// script names, opened and waited for, closed and waited for, unloaded.
+TEST_F(SignScripts, AScriptOpensAndClosesMapAsDoor) {
+  const u8 tag = 7;
+  SignScript(fkit::FieldScript()
+                 .Cmd("LoadDoorAnimation", {fkit::kMapACellX, fkit::kMapACellZ, fkit::kMapADoorX, fkit::kMapADoorZ, tag})
+                 .Cmd("PlayDoorOpenAnimation", {tag})
+                 .Cmd("WaitForAnimation", {tag})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("PlayDoorCloseAnimation", {tag})
+                 .Cmd("WaitForAnimation", {tag})
+                 .Cmd("UnloadAnimation", {tag})
+                 .Cmd("SetVarFromValue", {0x4051, 2})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  auto *oneShots = (MapPropOneShotAnimationManager *)sFieldSystem->mapPropOneShotAnimMan;
+  EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, tag), (s32)fkit::kDoorModel);
+  EXPECT_EQ(Var(0x4051), 0) << "waiting for the door to open";
+  for (u32 f = 0; f < 60 && Var(0x4051) == 0; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Var(0x4051), 1);
+  for (u32 f = 0; f < 60 && Var(0x4051) == 1; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Var(0x4051), 2);
+  EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, tag), 0) << "unloaded";
   RunOut();
 }
 

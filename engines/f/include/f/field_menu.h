@@ -67,6 +67,7 @@ struct FieldMenuManager {
   StringList listEntries[FIELD_MENU_ENTRIES + 1];
   u16 altTextIds[FIELD_MENU_ENTRIES];
   u16 lastPos;
+  FieldMenuManager **owner;  // cleared when the menu frees itself; may be absent
 };
 
 FieldMenuManager *FieldMenuManager_New(FieldSystem *fieldSystem, u8 x, u8 y, u8 cursorStart, u8 canCancel,
@@ -87,5 +88,8 @@ void FieldMenuManager_SetVerticalAnchor(FieldMenuManager *manager, u8 anchor);
 void FieldMenuManager_DeleteWithMenu(FieldMenuManager *manager);
 // Frees a menu that was built but never shown (no window, no task).
 void FieldMenuManager_FreeUnshown(FieldMenuManager *manager);
+// Closes a menu shown or not, without an answer: its response is left as
+// it was.
+void FieldMenuManager_Close(FieldMenuManager *manager);
 
 }  // namespace QZ_NS

@@ -174,6 +174,9 @@ void *FieldSystem_GetScriptMemberPtr(FieldSystem *fieldSystem, u32 id);
 // engine's assertion) when that task is no script.
 ScriptManager *FieldSystem_GetScriptManager(FieldSystem *fieldSystem);
 BOOL FieldTask_RunScript(FieldTask *task);
+// Closes the menu of every script task on the stack: the field map's heap
+// holding it ends.
+void FieldSystem_CloseScriptMenu(FieldSystem *fieldSystem);
 
 ScriptContext *ScriptContext_CreateAndStart(FieldSystem *fieldSystem, u16 scriptId);
 void ScriptContext_Free(ScriptContext *context);

@@ -860,5 +860,7 @@ BOOL ScriptContext_UndergroundVendorsDummy(ScriptContext *context);
 BOOL ScriptContext_WaitForYesNoResult(ScriptContext *context);
 // Layer 3's scroll, one step a frame while a count is left.
 BOOL ScriptContext_ScrollBG3(ScriptContext *context);
+// The fade's wait: true once the screens' fade has ended.
+BOOL ScriptContext_ScreenWipeDone(ScriptContext *context);
 
 }  // namespace QZ_NS

@@ -50,6 +50,7 @@
 #include "f/player_avatar.h"
 #include "f/pltt_transfer.h"
 #include "f/radar_chain.h"
+#include "f/script.h"
 #include "f/services.h"
 #include "f/signpost.h"
 #include "f/sprite_transfer.h"
@@ -380,6 +381,7 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
   if (fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
   switch (*stage) {
   case 0:
+    FieldSystem_CloseScriptMenu(fs);
     DynamicMapFeatures_Free(fs);
     if (fs->landDataMan) LandDataManager_ForgetTrackedTarget(fs->landDataMan);
     if (fs->playerAvatar && fs->location) {

@@ -92,15 +92,26 @@ u8 WidthFromTexts(const StringList *entries) {
   return (u8)(pixels / 8 + (pixels % 8 ? 1 : 0));
 }
 
-void AddFramedWindow(FieldMenuManager *m, u8 x, u8 y, u8 w, u8 h) {
+// False, with the menu answered as cancelled and freed, when the window
+// can't be had: a layer without a tilemap (or a heap without room) refuses
+// it, and drawing it would go through null.
+bool AddFramedWindow(FieldMenuManager *m, u8 x, u8 y, u8 w, u8 h) {
   BgConfig *bg = m->fieldSystem->bgConfig;
-  Window_Add(bg, &m->window, FIELD_MENU_LAYER, x, y, w, h, FIELD_MENU_PALETTE, FIELD_MENU_TILES);
+  if (bg) Window_Add(bg, &m->window, FIELD_MENU_LAYER, x, y, w, h, FIELD_MENU_PALETTE, FIELD_MENU_TILES);
+  if (!Window_IsInUse(&m->window)) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the menu can't be put on its layer; it answers as cancelled\n");
+    *m->responseVar = FIELD_MENU_CANCELED;
+    FieldMenuManager_FreeUnshown(m);
+    return false;
+  }
   LoadStandardWindowGraphics(bg, FIELD_MENU_LAYER, FIELD_MENU_FRAME_TILES, FIELD_MENU_FRAME_PALETTE, 0,
                              HEAP_FIELD_MAP);
   Window_DrawStandardFrame(&m->window, FALSE, FIELD_MENU_FRAME_TILES, FIELD_MENU_FRAME_PALETTE);
+  return true;
 }
 
 void FreeCommon(FieldMenuManager *m) {
+  if (m->owner) *m->owner = nullptr;
   Window_EraseStandardFrame(&m->window, FALSE);
   Window_Remove(&m->window);
   for (String *s : m->entryStrings) String_Free(s);
@@ -205,7 +216,7 @@ void ListPrintRow(ListMenu *menu, u32 index, u8) {
 
 void StartList(FieldMenuManager *m, u8 x, u8 y, u8 width, u16 listPos, u16 cursorPos) {
   const u8 height = (u8)(m->entryCount > FIELD_MENU_LIST_ROWS ? FIELD_MENU_LIST_ROWS * 2 : m->entryCount * 2);
-  AddFramedWindow(m, x, y, width, height);
+  if (!AddFramedWindow(m, x, y, width, height)) return;
   ListMenuTemplate &t = m->listTemplate;
   t = {};
   t.choices = m->listEntries;
@@ -270,7 +281,7 @@ void FieldMenuManager_ShowSingleColumnMenu(FieldMenuManager *manager) {
   u8 x = m->x, y = m->y;
   if (m->flags & FIELD_MENU_RIGHT_ANCHOR) x = (u8)(x - w);
   if (m->flags & FIELD_MENU_BOTTOM_ANCHOR) y = (u8)(y - m->entryCount * 2);
-  AddFramedWindow(m, x, y, w, (u8)(m->entryCount * 2));
+  if (!AddFramedWindow(m, x, y, w, (u8)(m->entryCount * 2))) return;
   StartMenu(m, 1, m->entryCount, m->entryCount >= WRAP_FROM);
 }
 
@@ -279,7 +290,7 @@ void FieldMenuManager_ShowMultiColumnMenu(FieldMenuManager *manager, u8 columns)
   if (columns == 0) columns = 1;  // no columns would divide by 0: one column
   const u8 w = WidthFromTexts(m->menuEntries);
   const u8 rows = (u8)(m->entryCount / columns + (m->entryCount % columns ? 1 : 0));
-  AddFramedWindow(m, m->x, m->y, (u8)(columns * w), (u8)(rows * 2));
+  if (!AddFramedWindow(m, m->x, m->y, (u8)(columns * w), (u8)(rows * 2))) return;
   StartMenu(m, columns, rows, FALSE);
 }
 
@@ -325,9 +336,22 @@ void FieldMenuManager_DeleteWithMenu(FieldMenuManager *manager) {
 }
 
 void FieldMenuManager_FreeUnshown(FieldMenuManager *manager) {
+  if (manager->owner) *manager->owner = nullptr;
   for (String *s : manager->entryStrings) String_Free(s);
   if (manager->flags & FIELD_MENU_OWN_LOADER) MessageLoader_Free(manager->loader);
   Heap_Free(manager);
+}
+
+void FieldMenuManager_Close(FieldMenuManager *manager) {
+  if (!manager->task) {
+    FieldMenuManager_FreeUnshown(manager);
+    return;
+  }
+  if (manager->listMenu)
+    ListMenu_Free(manager->listMenu, nullptr, nullptr);
+  else
+    Menu_Free(manager->menu, nullptr);
+  FreeCommon(manager);
 }
 
 }  // namespace QZ_NS

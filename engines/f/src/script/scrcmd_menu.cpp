@@ -71,6 +71,8 @@ BOOL InitMenu(ScriptContext *context, bool global, bool list) {
   *menu = (list ? FieldMenuManager_New2 : FieldMenuManager_New)(context->fieldSystem, x, y, cursor, cancellable & 1,
                                                               result, strTemplate ? *strTemplate : nullptr, nullptr,
                                                               loader);
+  // Member 0 forgets the menu once it answers and frees itself.
+  if (*menu) (*menu)->owner = menu;
   context->data[0] = resultId;
   return TRUE;
 }

@@ -166,12 +166,12 @@ void FreeEnvironment(ScriptManager *manager) {
       ScriptContext_Free(context);
       context = nullptr;
     }
-  // A menu built and never shown would be left on its heap; a shown one
-  // frees itself once answered.
-  if (FieldMenuManager *menu = (FieldMenuManager *)manager->menu; menu && !menu->task) {
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: a menu built and never shown is freed at its end\n",
-                 manager->scriptId);
-    FieldMenuManager_FreeUnshown(menu);
+  // A menu still up (never shown, or shown to a script stopped before its
+  // answer) would outlive the script it answers into.
+  if (FieldMenuManager *menu = (FieldMenuManager *)manager->menu) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: %s at its end\n", manager->scriptId,
+                 menu->task ? "its menu still shown is closed" : "a menu built and never shown is freed");
+    FieldMenuManager_Close(menu);
   }
   manager->menu = nullptr;
   // A yes/no menu frees itself once answered; a script stopped while it
@@ -283,6 +283,20 @@ void *ScriptManager_GetMemberPtr(ScriptManager *manager, u32 id) {
   case SCRIPT_MANAGER_MONEY_WINDOW: return &manager->moneyWindow;
   case SCRIPT_MANAGER_SAVE_INFO_WINDOW: return &manager->saveInfoWindow;
   default: ErrorHandling_AssertFail(); return nullptr;
+  }
+}
+
+void FieldSystem_CloseScriptMenu(FieldSystem *fieldSystem) {
+  for (FieldTask *task = fieldSystem->task; task; task = task->prev) {
+    if (task->func != FieldTask_RunScript || !task->env) continue;
+    ScriptManager *manager = (ScriptManager *)task->env;
+    if (manager->magic != SCRIPT_MANAGER_MAGIC || !manager->menu) continue;
+    auto *menu = (FieldMenuManager *)manager->menu;
+    // A script waiting for the answer reads a cancel and goes on.
+    if (menu->task && *menu->responseVar == FIELD_MENU_BUILDING) *menu->responseVar = FIELD_MENU_CANCELED;
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: its menu is closed with the field map\n",
+                 manager->scriptId);
+    FieldMenuManager_Close(menu);
   }
 }
 
