@@ -35,6 +35,9 @@ struct Net {
   // The AID this instance gave each slot while it is a parent: a child's
   // record may not name another.
   u8 givenAid[SIM_NET_MAX_PLAYERS];
+  // The slot of the parent this instance joined, plus one (0: none): its
+  // disconnect still counts once its record no longer says it is a parent.
+  int joinedParent;
   SDL_sem *joinSem;
   // What this instance's scans last reported of each slot's parent.
   struct Seen {
@@ -280,6 +283,14 @@ static bool FromParent(int slot) {
   return net.players[slot].mpState == SIM_NET_MP_PARENT;
 }
 
+// A parent that ended its parent role tells its children last: its record
+// may already say it is none.
+static bool JoinedParent(int slot) {
+  if (slot < 0) return false;
+  Lock g(net.mx);
+  return net.me.mpState == SIM_NET_MP_CHILD && net.joinedParent == slot + 1;
+}
+
 static void ChildTraffic(int slot, const u8 *d, size_t n) {
   switch (d[8]) {
   case SIM_NET_MP_JOIN: std::printf("NET Warning: Child Device received MP Join request.\n"); break;
@@ -291,13 +302,14 @@ static void ChildTraffic(int slot, const u8 *d, size_t n) {
       Lock g(net.mx);
       net.me.mpState = SIM_NET_MP_CHILD;
       net.me.aid = d[12];
+      net.joinedParent = slot + 1;
     }
     SDL_SemPost(net.joinSem);
     SendMyPlayer();
     break;
   }
   case SIM_NET_MP_DISCONNECT:
-    if (n < SIM_NET_SHORT_SIZE || !FromParent(slot)) return;
+    if (n < SIM_NET_SHORT_SIZE || (!FromParent(slot) && !JoinedParent(slot))) return;
     if (d[12] != 0) {
       SIM_handleAssertionFailure(__FILE__, __LINE__, "disconnectPacket->sendingAid == 0");
       return;
