@@ -27,7 +27,7 @@ struct Radio {
   std::vector<u16> asked;
   std::vector<u16> measured;   // channels measured, in order
   std::vector<u16> scanned;    // channel masks scanned, in order
-  u16 busy[17] = {};           // busy ratio by channel (0: 40)
+  u16 busy[17] = {0, 0, 0, 0, 0, 0, 0, 5};  // busy ratio by channel (0: 40); 7 is the quietest
   u16 allowed = 0x1FFF;
   u16 refuse = 0xFFFF;         // this request is refused
   std::vector<std::vector<u8>> parents;  // what a scan hears
@@ -61,9 +61,10 @@ inline u16 Take(u16 id, WMCallbackFunc cb, u32 stateOff = 8, u16 state = 0) {
   return WM_ERRCODE_OPERATING;
 }
 
-// Answers the requests taken so far and those their answers make.
-inline void Run() {
-  for (int i = 0; i < 256 && !gRadio.pending.empty(); i++) {
+// Answers the requests taken so far and those their answers make, at most
+// `most` of them.
+inline void Run(int most = 256) {
+  for (int i = 0; i < most && !gRadio.pending.empty(); i++) {
     auto p = gRadio.pending.front();
     gRadio.pending.pop_front();
     p.first(p.second.data());
