@@ -35,8 +35,9 @@ struct Net {
   // The AID this instance gave each slot while it is a parent: a child's
   // record may not name another.
   u8 givenAid[SIM_NET_MAX_PLAYERS];
-  // The slot of the parent this instance joined, plus one (0: none): its
-  // disconnect still counts once its record no longer says it is a parent.
+  // The slot of the parent this instance joined, plus one (0: none): that
+  // instance leaving the link loses the parent even once its record no
+  // longer says it is one (it ended its session first, as a reset does).
   int joinedParent;
   SDL_sem *joinSem;
   // What this instance's scans last reported of each slot's parent.
@@ -283,14 +284,6 @@ static bool FromParent(int slot) {
   return net.players[slot].mpState == SIM_NET_MP_PARENT;
 }
 
-// A parent that ended its parent role tells its children last: its record
-// may already say it is none.
-static bool JoinedParent(int slot) {
-  if (slot < 0) return false;
-  Lock g(net.mx);
-  return net.me.mpState == SIM_NET_MP_CHILD && net.joinedParent == slot + 1;
-}
-
 static void ChildTraffic(int slot, const u8 *d, size_t n) {
   switch (d[8]) {
   case SIM_NET_MP_JOIN: std::printf("NET Warning: Child Device received MP Join request.\n"); break;
@@ -309,7 +302,7 @@ static void ChildTraffic(int slot, const u8 *d, size_t n) {
     break;
   }
   case SIM_NET_MP_DISCONNECT:
-    if (n < SIM_NET_SHORT_SIZE || (!FromParent(slot) && !JoinedParent(slot))) return;
+    if (n < SIM_NET_SHORT_SIZE || !FromParent(slot)) return;
     if (d[12] != 0) {
       SIM_handleAssertionFailure(__FILE__, __LINE__, "disconnectPacket->sendingAid == 0");
       return;
@@ -425,7 +418,10 @@ static void HostConnect(ENetPeer *peer) {
 static bool ParentLost(int slot) {
   {
     Lock g(net.mx);
-    if (net.me.mpState != SIM_NET_MP_CHILD || net.players[slot].mpState != SIM_NET_MP_PARENT) return false;
+    if (net.me.mpState != SIM_NET_MP_CHILD ||
+        (net.players[slot].mpState != SIM_NET_MP_PARENT && net.joinedParent != slot + 1))
+      return false;
+    net.joinedParent = 0;
     net.me.aid = 0;
     net.me.mpState = SIM_NET_MP_OFF;
   }

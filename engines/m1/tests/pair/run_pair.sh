@@ -63,8 +63,8 @@ case "$what" in
     ;;
   reset)
     need "parent reset with the net system down: 0 QJL_HIDDoSoftReset" "$plog"
-    # The host's link tells a child its parent left as the parent's end does.
-    grep -q "^NET: Child received disconnect" "$clog" || { echo "the child was not told"; exit 1; }
+    # The host's link tells the child once the reset parent has left it.
+    grep -q "^NET: The parent is gone" "$clog" || { echo "the child was not told"; exit 1; }
     grep -q "^net_pair: child noticed the parent gone" "$clog" || { echo "the child did not notice"; exit 1; }
     ;;
 esac

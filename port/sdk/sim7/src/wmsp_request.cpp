@@ -38,19 +38,7 @@ static void WMSP_Initialize(u8 *req) {
   Done(WM_APIID_INITIALIZE);
 }
 
-// A parent that ends or resets leaves its children: each is told it is
-// disconnected.
-static void LeaveChildren() {
-  const u16 s = WMSP_State();
-  if (s != WM_STATE_PARENT && s != WM_STATE_MP_PARENT) return;
-  if (const u16 children = (u16)(wm_get<u16>(St(), WM_ST_CHILD_BITMAP) & ~1u)) {
-    u16 disconnected = 0;
-    SIM_Net_DisconnectMP(children, &disconnected);
-  }
-}
-
 static void WMSP_Reset(u8 *) {
-  LeaveChildren();
   WMSP_SetMPRecvBuffer(nullptr, 0);
   WMSP_SetState(WM_STATE_IDLE);
   wm_set<u16>(St(), WM_ST_MP_PHASE, 0);
@@ -111,7 +99,6 @@ static void WMSP_StartParent(u8 *) {
 
 static void WMSP_EndParent(u8 *) {
   if (WMSP_State() != WM_STATE_PARENT) return Done(WM_APIID_END_PARENT, WM_ERRCODE_ILLEGAL_STATE);
-  LeaveChildren();
   WMSP_SetState(WM_STATE_IDLE);
   WMSP_ClearKeyData();
   WMSP_ResetSizeVars();
