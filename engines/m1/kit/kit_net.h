@@ -1,6 +1,7 @@
-// Engine M1's kit for the net layer: a large command's header as a peer
-// sends it, and the fuzz inputs of the command tables (each command behind
-// the sender's id).
+// Engine M1's kit for the net layer: the init record of each device kind
+// and the game beacon its wireless kinds hand out, a large command's header
+// as a peer sends it, and the fuzz inputs of the command tables (each
+// command behind the sender's id).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,29 @@
 #include "romfix/romfix.h"
 
 namespace m1kit {
+
+// The values of the net system's init record of a device kind (0-6), as a
+// game fills it: the heaps, the connections and packet size, the service
+// (whose number is the game commands' base) and, for the local wireless
+// kinds 0 and 5, the game id its beacons carry.
+struct NetInitValues {
+  uint8_t kind;
+  uint16_t parentHeap, netHeap, deviceHeap, infraredHeap;
+  uint32_t deviceHeapSize;
+  uint8_t maxConnections, maxSendSize, serviceId;
+  uint32_t wirelessGameId;
+};
+constexpr uint32_t kNetGameId = 0x3A51;
+inline NetInitValues NetInitRecord(uint8_t kind) {
+  const bool wireless = kind == 0 || kind == 5;
+  return {kind, 1, 13, 14, 15, 0x1000, 2, 38, 12, wireless ? kNetGameId : 0};
+}
+
+// The game's data in the wireless kinds' beacons.
+inline const romfix::Bytes &NetBeacon() {
+  static const romfix::Bytes b = {'K', 'X', 'A', 'O', 0x01, 0x02, 0x03, 0x04};
+  return b;
+}
 
 // Command 13's payload: total (u32), piece count, command, piece size and
 // destination set (u16 each), little-endian.

@@ -108,8 +108,8 @@ void QJL_NetHeapInit(void) { QJL_HeapCreateChild(1, 8, 18720); }
 void QJL_NetErrInit(HeapID) {}
 // Stands in for QJL_NetErrUpdate: no net error.
 void QJL_NetErrUpdate(void) {}
-// Stands in for NetDefine_Update: the net layer stays down.
-void NetDefine_Update(void) {}
+// Stands in for NetDefine_Update: one net update a frame.
+void NetDefine_Update(void) { QJL_NetMainWhileWaiting(); }
 // A screen that waits for the player's reset: its line, then the exit
 // check, the keys and the frame wait, for ever.
 [[noreturn]] static void ScreenUntilReset(const char *screen) {

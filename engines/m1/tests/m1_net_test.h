@@ -3,6 +3,7 @@
 // area and the net boot as the engine's start-up makes them.
 #pragma once
 #include "host/ovl.h"
+#include "kit_net.h"
 #include "m1_test.h"
 #include "m1/ovl.h"
 #include "m1/qjl_net.h"
@@ -10,6 +11,32 @@
 #include "m1/ui.h"
 
 namespace m1test {
+
+// The kit's beacon, through the getters a game gives its record.
+inline void *KitBeacon(void *) { return (void *)m1kit::NetBeacon().data(); }
+inline u32 KitBeaconSize(void *) { return (u32)m1kit::NetBeacon().size(); }
+
+// The kit's record of `kind`: heaps 13 to 15 in the net boot's heap, and
+// the kit's beacon for the wireless kinds.
+inline QZ_NS::QJL_NetInitParam KitNetRecord(u8 kind) {
+  const m1kit::NetInitValues v = m1kit::NetInitRecord(kind);
+  QZ_NS::QJL_NetInitParam p{};
+  p.parentHeap = v.parentHeap;
+  p.netHeap = v.netHeap;
+  p.deviceHeap = v.deviceHeap;
+  p.infraredHeap = v.infraredHeap;
+  p.deviceHeapSize = v.deviceHeapSize;
+  p.maxConnections = v.maxConnections;
+  p.maxSendSize = v.maxSendSize;
+  p.deviceKind = v.kind;
+  p.serviceId = v.serviceId;
+  p.wirelessGameId = v.wirelessGameId;
+  if (v.wirelessGameId) {
+    p.getBeaconData = KitBeacon;
+    p.getBeaconSize = KitBeaconSize;
+  }
+  return p;
+}
 
 class M1NetTest : public M1Test {
  protected:
@@ -23,20 +50,7 @@ class M1NetTest : public M1Test {
     QZ_NS::initTableArea(0);   // the state machine seeds the shared generator
     QZ_NS::QJL_NetBoot(1, 0, 1, 12);
   }
-  // A record of `kind` over heaps 13 to 15 in the net boot's heap.
-  static QZ_NS::QJL_NetInitParam NetRecord(u8 kind) {
-    QZ_NS::QJL_NetInitParam p{};
-    p.parentHeap = 1;
-    p.netHeap = 13;
-    p.deviceHeap = 14;
-    p.infraredHeap = 15;
-    p.deviceHeapSize = 0x1000;
-    p.maxConnections = 2;
-    p.maxSendSize = 38;
-    p.deviceKind = kind;
-    p.serviceId = 12;
-    return p;
-  }
+  static QZ_NS::QJL_NetInitParam NetRecord(u8 kind) { return KitNetRecord(kind); }
   // Whether overlay `id` is loaded in any region.
   static BOOL Loaded(s32 id) {
     for (u32 region = 0; region < 3; region++) {

@@ -10,7 +10,7 @@
 
 #include "m1_net_test.h"
 #include "romfix/romfix.h"
-#include "wm_script.h"
+#include "wm_script_wraps.h"
 #include "m1/main.h"
 #include "m1/net_dev_wireless.h"
 #include "m1/net_whpipe.h"
@@ -20,7 +20,7 @@
 namespace net_wireless_test {
 
 using namespace QZ_NS;
-using m1wm::gRadio;
+using wmscript::gRadio;
 
 constexpr u16 kGgid = 0x3A51;
 constexpr u8 kService = 12;
@@ -61,7 +61,7 @@ class NetWireless : public m1test::M1NetTest {
   static void Frames(u32 n) {
     for (u32 i = 0; i < n; i++) {
       QJL_NetMainWhileWaiting();
-      m1wm::Run();
+      wmscript::Run();
     }
   }
   static const NetDev *Dev() { return QJL_NetGetSys()->device; }
@@ -116,7 +116,7 @@ TEST_F(NetWireless, ParentMeasuresEveryAllowedChannelAndStartsOnTheQuietest) {
   Frames(2);
   ASSERT_EQ(gRadio.gameInfo.size(), 112u);
   EXPECT_EQ(gRadio.gameInfo[6], 1);  // the parent itself
-  m1wm::ChildNotice(WM_STATECODE_CONNECTED, 1);
+  wmscript::ChildNotice(WM_STATECODE_CONNECTED, 1);
   Frames(1);
   EXPECT_EQ(gRadio.gameInfo[6], 2);  // at once on a change
   EXPECT_EQ(WH_GetBitmap(), 3);
@@ -141,7 +141,7 @@ TEST_F(NetWireless, ChannelChoiceAndMeasurementErrors) {
     EXPECT_EQ(WH_GetLastError(), c.error);
     gRadio.allowed = 0x1FFF;
     WH_Reset();
-    m1wm::Run();
+    wmscript::Run();
     ASSERT_EQ(WH_GetSystemState(), WH_SYSSTATE_IDLE);
   }
 }
@@ -151,7 +151,7 @@ TEST_F(NetWireless, EquallyBusyChannelsAreAllCandidates) {
   gRadio.busy[7] = 0;
   gRadio.allowed = 1u << 0 | 1u << 6 | 1u << 12;
   ASSERT_TRUE(WH_StartMeasureChannel());
-  m1wm::Run();
+  wmscript::Run();
   EXPECT_EQ(gRadio.measured, (std::vector<u16>{1, 7, 13}));
   EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_MEASURECHANNEL);
   const u16 c = WH_GetMeasureChannel();
@@ -251,7 +251,7 @@ TEST_F(NetWireless, BusyFinalizeAndAParentAloneSendNothing) {
   ASSERT_TRUE(WH_Reset());
   EXPECT_FALSE(WH_Finalize());
   EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_BUSY);
-  m1wm::Run();
+  wmscript::Run();
   EXPECT_EQ(WH_GetSystemState(), WH_SYSSTATE_IDLE);
 }
 
@@ -284,7 +284,7 @@ TEST_F(NetWireless, ALockedLinkStopsWhenTheMachinesFall) {
   Start();
   QJL_NetStartServer();
   Frames(30);
-  m1wm::ChildNotice(WM_STATECODE_CONNECTED, 1);
+  wmscript::ChildNotice(WM_STATECODE_CONNECTED, 1);
   Dev()->SetDisconnectError(1);
   NetWhpipe_Update(3);
   EXPECT_FALSE(NetWhpipe_IsStopped());
@@ -297,18 +297,18 @@ TEST_F(NetWireless, DeviceErrorIsTwentyWhenALockedMemberLeaves) {
   Start();
   QJL_NetStartServer();
   Frames(30);
-  m1wm::ChildNotice(WM_STATECODE_CONNECTED, 1);
+  wmscript::ChildNotice(WM_STATECODE_CONNECTED, 1);
   Frames(2);
   EXPECT_EQ(Dev()->IsError(), 0);
   // A send refused with the manager's "no data set" is no device error.
   gRadio.answer[WM_APIID_PORT_SEND].code = WM_ERRCODE_NO_DATASET;
   ASSERT_TRUE(WH_SendData("abcd", 4, nullptr));
-  m1wm::Run();
+  wmscript::Run();
   EXPECT_EQ(WH_GetLastError(), WM_ERRCODE_NO_DATASET);
   EXPECT_EQ(Dev()->IsError(), 0);
   Dev()->SetDisconnectError(1);
   Frames(1);
-  m1wm::ChildNotice(WM_STATECODE_DISCONNECTED, 1);
+  wmscript::ChildNotice(WM_STATECODE_DISCONNECTED, 1);
   Frames(1);
   EXPECT_TRUE(NetWhpipe_IsStopped());
   EXPECT_EQ(Dev()->IsError(), 20);

@@ -35,6 +35,10 @@ struct Net {
   // The AID this instance gave each slot while it is a parent: a child's
   // record may not name another.
   u8 givenAid[SIM_NET_MAX_PLAYERS];
+  // The slot of the parent this instance joined, plus one (0: none): that
+  // instance leaving the link loses the parent even once its record no
+  // longer says it is one (it ended its session first, as a reset does).
+  int joinedParent;
   SDL_sem *joinSem;
   // What this instance's scans last reported of each slot's parent.
   struct Seen {
@@ -291,6 +295,7 @@ static void ChildTraffic(int slot, const u8 *d, size_t n) {
       Lock g(net.mx);
       net.me.mpState = SIM_NET_MP_CHILD;
       net.me.aid = d[12];
+      net.joinedParent = slot + 1;
     }
     SDL_SemPost(net.joinSem);
     SendMyPlayer();
@@ -413,7 +418,10 @@ static void HostConnect(ENetPeer *peer) {
 static bool ParentLost(int slot) {
   {
     Lock g(net.mx);
-    if (net.me.mpState != SIM_NET_MP_CHILD || net.players[slot].mpState != SIM_NET_MP_PARENT) return false;
+    if (net.me.mpState != SIM_NET_MP_CHILD ||
+        (net.players[slot].mpState != SIM_NET_MP_PARENT && net.joinedParent != slot + 1))
+      return false;
+    net.joinedParent = 0;
     net.me.aid = 0;
     net.me.mpState = SIM_NET_MP_OFF;
   }

@@ -159,7 +159,7 @@ u16 FreeUdpPort() {
   return port;
 }
 
-int RunParent(int timeoutMs) {
+int RunParent(int timeoutMs, bool endFirst) {
   if (!Do(WM_APIID_INITIALIZE, timeoutMs, [] { return WM_Initialize(work, OnResult, 0); })) return 1;
   static u8 info[8] = {'Q', 'Z', 'P', 'E', 'E', 'R', 0, 0};
   static u8 pp[WM_PARENT_PARAM_SIZE];
@@ -181,6 +181,20 @@ int RunParent(int timeoutMs) {
   }
   if (!Do(WM_APIID_START_MP, timeoutMs, [] { return WM_StartMP(OnResult, recvBuf, sizeof recvBuf, sendBuf, sizeof sendBuf, 1); }))
     return 1;
+  if (endFirst) {
+    // The session ends under its child once one payload was echoed, and the
+    // instance leaves the link without a word, as one that resets.
+    if (!WaitFor(timeoutMs, [] { return echoes != 0; })) {
+      std::printf("wm_peer: nothing was echoed\n");
+      return 1;
+    }
+    if (!Do(WM_APIID_END_MP, timeoutMs, [] { return WM_EndMP(OnResult); })) return 1;
+    if (!Do(WM_APIID_END_PARENT, timeoutMs, [] { return WM_EndParent(OnResult); })) return 1;
+    if (!Do(WM_APIID_END, timeoutMs, [] { return WM_End(OnResult); })) return 1;
+    std::printf("wm_peer: parent ended with its child joined\n");
+    std::printf("wm_peer: parent done\n");
+    return 0;
+  }
   if (!WaitFor(timeoutMs, [] { return childLeft; })) {
     std::printf("wm_peer: the child did not leave\n");
     return 1;

@@ -19,8 +19,9 @@ bool BringUp(bool host, const char *server, const u8 *mac = nullptr);
 // two programs that must both know the port before either starts.
 u16 FreeUdpPort();
 // The parent: initialise, parameters, start parent, wait for a child, start
-// MP, then echo port 3 until the child leaves. 0 on success.
-int RunParent(int timeoutMs);
+// MP, then echo port 3 until the child leaves; or, `endFirst`, end the
+// session once a payload was echoed, the child still joined. 0 on success.
+int RunParent(int timeoutMs, bool endFirst = false);
 // The child: scan, connect, start MP. 0 on success.
 int ChildConnect(int timeoutMs);
 // One payload to the parent on port 3 and its echo back; the round trip

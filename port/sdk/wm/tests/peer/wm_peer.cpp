@@ -5,7 +5,8 @@
 // parent takes a free one and names it); "--free-port" only prints a port
 // the system has free, for a parent and child started at the same moment;
 // "--lose-parent" makes the child, once joined, wait for its parent to be
-// killed and check that it was told. "--mb-parent FILE" makes the parent a
+// killed (or to end, "--end-parent" on the parent) and check that it was
+// told. "--mb-parent FILE" makes the parent a
 // download-play parent announcing FILE (until the file "--mb-until" names
 // exists, if given); "--mb-watch" makes the other side check its beacons in
 // the host's player record; "--mb-child FILE" makes it a download-play child
@@ -25,7 +26,7 @@ static int Run(int argc, char **argv) {
   bool host = false, client = false;
   int timeoutMs = 8000;
   const char *mbFile = nullptr, *mbUntil = nullptr, *mbChild = nullptr;
-  bool mbWatch = false, loseParent = false;
+  bool mbWatch = false, loseParent = false, endParent = false;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--net-host") == 0) host = true;
     else if (std::strcmp(argv[i], "--net-client") == 0) client = true;
@@ -37,6 +38,7 @@ static int Run(int argc, char **argv) {
     else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) SIM_Net_SetPortForTest((u16)std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--lose-parent") == 0) loseParent = true;
+    else if (std::strcmp(argv[i], "--end-parent") == 0) endParent = true;
     else if (std::strcmp(argv[i], "--free-port") == 0) {
       const u16 port = wmpeer::FreeUdpPort();
       std::printf("%u\n", port);
@@ -45,7 +47,7 @@ static int Run(int argc, char **argv) {
   }
   if (host == client) {
     std::printf("usage: wm_peer --net-host [--mb-parent FILE [--mb-until FILE]]|--net-client [--mb-watch|--mb-child FILE] [--quiet] "
-                "[--timeout ms] [--port n] [--lose-parent]|--free-port\n");
+                "[--timeout ms] [--port n] [--lose-parent] [--end-parent]|--free-port\n");
     return 2;
   }
   if (!wmpeer::BringUp(host, "127.0.0.1")) return 1;
@@ -54,7 +56,7 @@ static int Run(int argc, char **argv) {
   if (host && mbFile) return mbpeer::RunParent(mbFile, timeoutMs, mbUntil);
   if (!host && mbWatch) return mbpeer::Watch(timeoutMs);
   if (!host && mbChild) return mbpeer::RunChild(mbChild, timeoutMs);
-  if (host) return wmpeer::RunParent(timeoutMs);
+  if (host) return wmpeer::RunParent(timeoutMs, endParent);
   if (int rc = wmpeer::ChildConnect(timeoutMs)) return rc;
   static const char kHello[] = "hello";
   const long long us = wmpeer::ChildFirstRoundTrip(kHello, 5);
