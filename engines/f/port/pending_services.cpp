@@ -530,8 +530,6 @@ void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-// Stands in for FieldSystem_OpenJournal: no journal opens.
-void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the warp and fly animations and the field warps' arrival:
 // each has ended at once.
 void FieldSystem_StartWarpAnimation(FieldSystem *, BOOL, BOOL *done) { *done = TRUE; }
@@ -891,6 +889,18 @@ static int LeastAppExit(ApplicationManager *, int *) {
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
+int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int SkaskandCaseApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int KibletApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int KibletApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int VsRecorderLauncher_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for the summary screen: it ends at once on the slot it shows.
 QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
@@ -934,56 +944,35 @@ u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
-// Stand in for the item uses whose screens, scripts and tasks are not
-// there yet: from the bag the menu reopens over the restarted field map;
-// from the button nothing is kept; their checks find them unusable here.
-static void LeastItemUseFromMenu(ItemMenuUseContext *m) {
-  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(m->task));
-  ((StartMenu *)FieldTask_GetEnv(m->task))->state = START_MENU_STATE_REOPEN;
+// Stand in for the mail application's attaching: no mail is written.
+void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
+// Stand in for the escape rope's warp, fishing and the honey: each has
+// ended at once, its record freed.
+void *FieldWarp_InitEscapeRope(FieldSystem *, u32) { return nullptr; }
+BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *) { return TRUE; }
+void *FishingContext_Init(FieldSystem *, u32 heapId, u32 rod) {
+  u32 *context = (u32 *)Heap_Alloc(heapId, sizeof(u32));
+  if (context) *context = rod;
+  return context;
 }
-#define QZ_LEAST_MENU(name) \
-  void name(ItemMenuUseContext *m, const ItemUseContext *) { LeastItemUseFromMenu(m); }
-#define QZ_LEAST_FIELD(name) \
-  BOOL name(ItemFieldUseContext *) { return FALSE; }
-#define QZ_LEAST_CHECK(name) \
-  s32 name(const ItemUseContext *) { return -1; }
-QZ_LEAST_MENU(UseTownMapFromMenu)
-QZ_LEAST_MENU(UseExplorerKitFromMenu)
-QZ_LEAST_MENU(UseJournalFromMenu)
-QZ_LEAST_MENU(UseMailFromMenu)
-QZ_LEAST_MENU(UseBerryFromMenu)
-QZ_LEAST_MENU(UseSkaskandCaseFromMenu)
-QZ_LEAST_MENU(UseKibletFromMenu)
-QZ_LEAST_MENU(UseMistrelleFromMenu)
-QZ_LEAST_MENU(UseMulchFromMenu)
-QZ_LEAST_MENU(UseHoneyFromMenu)
-QZ_LEAST_MENU(UseZoDevuveFromMenu)
-QZ_LEAST_MENU(UseOldRodFromMenu)
-QZ_LEAST_MENU(UseGoodRodFromMenu)
-QZ_LEAST_MENU(UseSuperRodFromMenu)
-QZ_LEAST_MENU(UseEscapeRopeFromMenu)
-QZ_LEAST_MENU(UseVadodAzeviFromMenu)
-QZ_LEAST_MENU(UseVsRecorderFromMenu)
-QZ_LEAST_MENU(UseSketreinFromMenu)
-QZ_LEAST_FIELD(UseTownMapInField)
-QZ_LEAST_FIELD(UseExplorerKitInField)
-QZ_LEAST_FIELD(UseJournalInField)
-QZ_LEAST_FIELD(UseSkaskandCaseInField)
-QZ_LEAST_FIELD(UseKibletInField)
-QZ_LEAST_FIELD(UseMistrelleInField)
-QZ_LEAST_FIELD(UseZoDevuveInField)
-QZ_LEAST_FIELD(UseOldRodInField)
-QZ_LEAST_FIELD(UseGoodRodInField)
-QZ_LEAST_FIELD(UseSuperRodInField)
-QZ_LEAST_FIELD(UseVadodAzeviInField)
-QZ_LEAST_FIELD(UseVsRecorderInField)
-QZ_LEAST_FIELD(UseSketreinInField)
-QZ_LEAST_CHECK(CanUseExplorerKit)
-QZ_LEAST_CHECK(CanUseZoDevuve)
-QZ_LEAST_CHECK(CanUseVadodAzevi)
-#undef QZ_LEAST_MENU
-#undef QZ_LEAST_FIELD
-#undef QZ_LEAST_CHECK
+BOOL FieldTask_Fishing(FieldTask *task) {
+  Heap_Free(FieldTask_GetEnv(task));
+  return TRUE;
+}
+u32 HoneyTask_EnvSize(void) { return 24; }
+BOOL FieldTask_SpreadHoney(FieldTask *task) {
+  Heap_Free(FieldTask_GetEnv(task));
+  return TRUE;
+}
+// Stand in for the journal, the treat case, the friend roster and the recorder:
+// applications that end in their first step (gFieldLeastAppsRun counts
+// their exits); the treat case's data is a word on the heap given.
+void *SkaskandCaseAppData_New(SaveData *, u32 heapId) {
+  u32 *data = (u32 *)Heap_Alloc(heapId, sizeof(u32));
+  if (data) *data = 0;
+  return data;
+}
+void SkaskandCaseAppData_Free(void *data) { Heap_Free(data); }
 
 // ---------------------------------------------------------------- the field's screens
 
@@ -1031,18 +1020,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for FieldSystem_OpenTownMap: starts its child.
-void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
-  FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
-}
-// Stands in for FieldSystem_OpenTownMapItem: the item mode's record at
-// the end of heap 11, and the town map started.
-TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
-  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
-  TownMapContext_Init(fieldSystem, context, TOWN_MAP_MODE_ITEM);
-  FieldSystem_OpenTownMap(fieldSystem, context);
-  return context;
-}
 // Stand in for the online link's queue: nothing queued, no room.
 BOOL CommSys_IsCmdQueued(int) { return FALSE; }
 BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }

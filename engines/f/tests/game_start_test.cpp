@@ -4661,3 +4661,136 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Items whose use runs a script or opens a screen, from the registered
+// button and from the start menu's bag: archive 10 gets the script of the
+// kit's script item (8950), which copies its special variables 0x8000-0x8003
+// into 0x4070-0x4073.
+class FieldItems : public SignScripts {
+ protected:
+  static constexpr u16 kItemVars = 0x4070;
+  void ItemScript() {
+    fkit::FieldScript script;
+    for (u16 i = 0; i < 4; i++) script.Cmd("SetVarFromVar", {kItemVars + i, 0x8000 + i});
+    std::vector<fkit::FieldScript> entries(20);
+    for (fkit::FieldScript &e : entries) e.Cmd("End");
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    members[fkit::kMapA] = romfix::ScriptFile(entries);
+    script.Cmd("End");
+    members[kItemScriptFile] = romfix::ScriptFile(std::vector<fkit::FieldScript>{script});
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+  }
+  static constexpr u32 kItemScriptFile = 498;
+  // Passes until no field task is left (at most `frames`); whether the
+  // field map runs again.
+  static bool TasksEnd(u32 frames = 120) {
+    for (u32 f = 0; f < frames && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return !sFieldSystem->task && sFieldSystem->runningFieldMap;
+  }
+  static void PressY() {
+    Press(0x800);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+  }
+};
+
+// Y with the script item registered: its field task runs the item's script
+// with the item in 0x8000 and its three words 0 after, and frees its
+// context. With the friend roster registered, the button's screen task
+// fades out, opens the roster, waits for it and brings the field back with
+// the objects moving; heap 11 and heap 32 are whole again.
+TEST_F(FieldItems, TheRegisteredButtonRunsTheItemsScriptAndOpensTheRosterOverTheField) {
+  ItemScript();
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_TRUE(MapHeader_IsOnMainMatrix(fkit::kMapA)) << "the script item needs the main matrix";
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  for (u32 item : {fkit::kItemZoDevuve, fkit::kItemKiblet}) ASSERT_TRUE(Bag_TryAddItem(bag, (u16)item, 1, HEAP_FIELD));
+  for (u16 i = 0; i < 4; i++) *FieldSystem_GetVarPointer(fs, (u16)(kItemVars + i)) = 0xEEEE;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  Bag_RegisterItem(bag, fkit::kItemZoDevuve);
+  PressY();
+  ASSERT_NE(fs->task, nullptr);
+  ASSERT_TRUE(TasksEnd());
+  EXPECT_EQ(Var(kItemVars), fkit::kItemZoDevuve);
+  for (u16 i = 1; i < 4; i++) EXPECT_EQ(Var(kItemVars + i), 0) << i;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+
+  Bag_RegisterItem(bag, fkit::kItemKiblet);
+  const u32 apps = gFieldLeastAppsRun;
+  PressY();
+  bool roster = false, mapStopped = false, pausedDuring = false;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    roster = roster || (child && child->appTemplate.init == KibletApp_Init && child->args == fs->saveData);
+    mapStopped = mapStopped || !fs->processManager->parent;
+    if (fs->runningFieldMap) pausedDuring = pausedDuring || MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar));
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(roster) << "the roster ran on the save data";
+  EXPECT_TRUE(mapStopped) << "the field map gave way to it";
+  EXPECT_TRUE(pausedDuring);
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+// From the start menu's bag: the friend roster opens over the field and
+// its end brings the bag back; the script item closes the bag, the field
+// map comes back and the menu hands over to the item's script.
+TEST_F(FieldItems, FromTheBagTheRosterReturnsToTheBagAndTheScriptItemRunsOnTheField) {
+  ItemScript();
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  for (u32 item : {fkit::kItemKiblet, fkit::kItemZoDevuve}) ASSERT_TRUE(Bag_TryAddItem(bag, (u16)item, 1, HEAP_FIELD));
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(0x80);
+  ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  // The items' pocket lists the roster first: A on it, A on "use".
+  const u32 apps = gFieldLeastAppsRun;
+  const auto useFirst = [](BagApplication *, u32 state) -> u32 {
+    return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  };
+  ASSERT_TRUE(DriveTheBag(useFirst));
+  bool bagAgain = false;
+  for (u32 f = 0; f < 60 && !bagAgain; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    bagAgain = child && child->appTemplate.init == BagApplication_Init;
+    if (!bagAgain) {
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+  ASSERT_TRUE(bagAgain) << "the roster's end reopens the bag";
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_FALSE(fs->runningFieldMap);
+  // Down to the script item, A, "use".
+  bool down = false;
+  ASSERT_TRUE(DriveTheBag([&down](BagApplication *, u32 state) -> u32 {
+    if (state == BAG_STATE_LIST && !down) return down = true, (u32)PAD_KEY_DOWN;
+    return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  }));
+  ASSERT_TRUE(TasksEnd(200));
+  EXPECT_EQ(Var(kItemVars), fkit::kItemZoDevuve);
+  EXPECT_EQ(Var(kItemVars + 1), 0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kItemZoDevuve, HEAP_FIELD), 1) << "a key item stays";
+}
+
+}  // namespace f_game_start_test

@@ -83,6 +83,13 @@ void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);
 void OpenOptionsMenu(FieldSystem *fieldSystem, u16 *options);
 BOOL FieldSystem_OpenVoskzuv(FieldSystem *fieldSystem, VoskzuvArgs *args);
 void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
+// The journal over the save data.
+void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
+// The treat case's data made and its application started.
+void *FieldSystem_LaunchSkaskandCaseApp(FieldSystem *fieldSystem, u32 heapId);
+void OpenSkaskandCaseApp(FieldSystem *fieldSystem, void *data);
+void FieldSystem_OpenKiblet(FieldSystem *fieldSystem, SaveData *saveData);
+void FieldSystem_OpenVsRecorder(FieldSystem *fieldSystem);
 
 // The applications' templates (their owners build them).
 extern ApplicationManagerTemplate gBagApplicationTemplate;

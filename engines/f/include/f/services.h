@@ -149,6 +149,9 @@ MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32 kind, 
 BOOL MailApp_WasMailWritten(MailAppArgs *args);
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
 void MailAppArgs_Free(MailAppArgs *args);
+struct Voskel;
+// Stores the written mail in the creature.
+void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
 // The computer's one-shot prop animation.
 void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
 void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
@@ -492,13 +495,37 @@ PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *play
 void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
-void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
 BOOL FlyLanding_IsAnimFinished(void *animation);
 void FlyLanding_SetTaskDone(void *animation);
 void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
 BOOL FieldWarp_FadeIn(FieldTask *task);
+// The escape rope's warp record and its field task.
+void *FieldWarp_InitEscapeRope(FieldSystem *fieldSystem, u32 heapId);
+BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *task);
+// Fishing with rod 0-2 (the context on the heap given) and its field task.
+void *FishingContext_Init(FieldSystem *fieldSystem, u32 heapId, u32 rod);
+BOOL FieldTask_Fishing(FieldTask *task);
+// The honey task's environment size and the task.
+u32 HoneyTask_EnvSize(void);
+BOOL FieldTask_SpreadHoney(FieldTask *task);
+// The treat case's data; the journal's, treat case's, friend roster's and
+// recorder's applications.
+void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);
+void SkaskandCaseAppData_Free(void *data);
+int SkaskandCaseApp_Init(ApplicationManager *manager, int *state);
+int SkaskandCaseApp_Main(ApplicationManager *manager, int *state);
+int SkaskandCaseApp_Exit(ApplicationManager *manager, int *state);
+int JournalController_Init(ApplicationManager *manager, int *state);
+int JournalController_Main(ApplicationManager *manager, int *state);
+int JournalController_Exit(ApplicationManager *manager, int *state);
+int KibletApp_Init(ApplicationManager *manager, int *state);
+int KibletApp_Main(ApplicationManager *manager, int *state);
+int KibletApp_Exit(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
 void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
 void *UnionRoomView_New(void *unionRoomMan);
 

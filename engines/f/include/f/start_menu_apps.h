@@ -22,6 +22,27 @@ BOOL StartMenu_ExitBag(FieldTask *task);
 BOOL StartMenu_ExitTrainerCase(FieldTask *task);
 BOOL StartMenu_ExitOptions(FieldTask *task);
 BOOL StartMenu_ExitChat(FieldTask *task);
+// After the town map item, the journal, the friend roster, the recorder
+// and the treat case opened from the bag: the bag again.
+BOOL StartMenu_ExitTownMap(FieldTask *task);
+BOOL StartMenu_ExitJournal(FieldTask *task);
+BOOL StartMenu_ExitKiblet(FieldTask *task);
+BOOL StartMenu_ExitVsRecorder(FieldTask *task);
+BOOL StartMenu_ExitSkaskandCase(FieldTask *task);
+// Where the mail application was started from.
+enum : u8 {
+  MAIL_ORIGIN_PARTY_GIVE = 0,
+  MAIL_ORIGIN_BAG_GIVE = 1,
+  MAIL_ORIGIN_PARTY_READ = 2,
+  MAIL_ORIGIN_BAG_READ = 3,
+};
+struct StartMenuMailData {
+  u16 item;
+  u8 slot;
+  u8 origin;
+};
+StartMenuMailData *StartMenu_BuildMailData(u16 item, u8 origin, u8 slot);
+BOOL StartMenu_ExitMail(FieldTask *task);
 
 void StartMenu_EvolutionInit(FieldTask *task);
 void StartMenu_Evolution(FieldTask *task);

@@ -19,6 +19,7 @@
 #include "f/save_data.h"
 #include "f/start_menu.h"
 #include "f/system.h"
+#include "f/town_map.h"
 #include "f/trainer_card.h"
 
 namespace QZ_NS {
@@ -157,6 +158,47 @@ BOOL FieldSystem_OpenVoskzuv(FieldSystem *fs, VoskzuvArgs *args) {
 
 void FieldSystem_OpenEasyChat(FieldSystem *fs, EasyChatArgs *args) {
   FieldSystem_StartChildProcess(fs, &gEasyChatAppTemplate, args);
+}
+
+// Filled from the ROM: the journal's, the treat case's, the friend
+// roster's and the recorder's overlays; the steps are the program's.
+QZ_MACHDATA static ApplicationManagerTemplate sJournalTemplate = {JournalController_Init, JournalController_Main,
+                                                                  JournalController_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sJournalTemplate", sJournalTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sSkaskandCaseTemplate = {SkaskandCaseApp_Init, SkaskandCaseApp_Main,
+                                                                       SkaskandCaseApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSkaskandCaseTemplate", sSkaskandCaseTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sKibletTemplate = {KibletApp_Init, KibletApp_Main, KibletApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sKibletTemplate", sKibletTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sVsRecorderTemplate = {VsRecorderLauncher_Init, VsRecorderLauncher_Main,
+                                                                     VsRecorderLauncher_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sVsRecorderTemplate", sVsRecorderTemplate, "ptr*3,u32")
+
+void FieldSystem_OpenJournal(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sJournalTemplate, fs->saveData); }
+
+void *FieldSystem_LaunchSkaskandCaseApp(FieldSystem *fs, u32 heapId) {
+  void *data = SkaskandCaseAppData_New(fs->saveData, heapId);
+  OpenSkaskandCaseApp(fs, data);
+  return data;
+}
+
+void OpenSkaskandCaseApp(FieldSystem *fs, void *data) { FieldSystem_StartChildProcess(fs, &sSkaskandCaseTemplate, data); }
+
+void FieldSystem_OpenKiblet(FieldSystem *fs, SaveData *saveData) {
+  FieldSystem_StartChildProcess(fs, &sKibletTemplate, saveData);
+}
+
+void FieldSystem_OpenVsRecorder(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sVsRecorderTemplate, fs); }
+
+void FieldSystem_OpenTownMap(FieldSystem *fs, TownMapContext *context) {
+  FieldSystem_StartChildProcess(fs, &gTownMapAppTemplate, context);
+}
+
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fs) {
+  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
+  TownMapContext_Init(fs, context, TOWN_MAP_MODE_ITEM);
+  FieldSystem_OpenTownMap(fs, context);
+  return context;
 }
 
 }  // namespace QZ_NS

@@ -16,6 +16,7 @@
 #include "f/field_item_use.h"
 #include "f/item.h"
 #include "f/field_clock.h"
+#include "f/party.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -71,6 +72,34 @@ void OpenPartyMenuFor(FieldSystem *fs, StartMenu *menu, u8 slot, u16 item, u8 mo
   args->item = item;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   menu->taskData = args;
+  StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+// The bag again after a screen opened from it: its record, if any, freed.
+BOOL BackToTheBag(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  if (menu->taskData) Heap_Free(menu->taskData);
+  menu->taskData = nullptr;
+  ReopenBag(FieldTask_GetFieldSystem(task), menu, 0);
+  return TRUE;
+}
+
+// The written mail goes into the creature at the slot, and the party menu
+// attaches it.
+void ProcessGivenMail(FieldSystem *fs, StartMenu *menu, MailAppArgs *mail, const StartMenuMailData *data, u8 mode) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_MENU, fs, 0, mode);
+  args->fieldMoveContext = &menu->fieldMoveContext;
+  args->item = data->item;
+  args->slot = data->slot;
+  MailApp_AddWrittenMailToVren(mail, Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), data->slot));
+  MailAppArgs_Free(mail);
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  menu->taskData = args;
+  StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+void PartyMenuOnSlot(FieldSystem *fs, StartMenu *menu, u8 slot) {
+  menu->taskData = FieldSystem_OpenPartyMenu(fs, &menu->fieldMoveContext, slot);
   StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
 }
 
@@ -257,6 +286,48 @@ BOOL StartMenu_ExitChat(FieldTask *task) {
   EasyChatArgs_Free(args);
   menu->taskData = nullptr;
   UnionRoomView_RefreshAllPlayers(fs->unionRoomView);
+  return TRUE;
+}
+
+BOOL StartMenu_ExitTownMap(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitJournal(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitKiblet(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitVsRecorder(FieldTask *task) { return BackToTheBag(task); }
+
+BOOL StartMenu_ExitSkaskandCase(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  if (menu->taskData) SkaskandCaseAppData_Free(menu->taskData);
+  menu->taskData = nullptr;
+  return BackToTheBag(task);
+}
+
+StartMenuMailData *StartMenu_BuildMailData(u16 item, u8 origin, u8 slot) {
+  StartMenuMailData *data = (StartMenuMailData *)Heap_Alloc(HEAP_MENU, sizeof(StartMenuMailData));
+  data->item = item;
+  data->slot = slot;
+  data->origin = origin;
+  return data;
+}
+
+BOOL StartMenu_ExitMail(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  MailAppArgs *mail = (MailAppArgs *)menu->taskData;
+  StartMenuMailData *data = (StartMenuMailData *)menu->extraData;
+  menu->taskData = nullptr;
+  menu->extraData = nullptr;
+  const BOOL written = mail && MailApp_WasMailWritten(mail);
+  const u8 origin = data ? data->origin : (u8)MAIL_ORIGIN_BAG_READ;
+  if (written && origin == MAIL_ORIGIN_PARTY_GIVE) {
+    ProcessGivenMail(fs, menu, mail, data, 12);
+  } else if (written && origin == MAIL_ORIGIN_BAG_GIVE) {
+    ProcessGivenMail(fs, menu, mail, data, 11);
+  } else {
+    if (mail) MailAppArgs_Free(mail);
+    if (origin == MAIL_ORIGIN_PARTY_GIVE || origin == MAIL_ORIGIN_PARTY_READ) PartyMenuOnSlot(fs, menu, data->slot);
+    else ReopenBag(fs, menu, 0);
+  }
+  if (data) Heap_Free(data);
   return TRUE;
 }
 
