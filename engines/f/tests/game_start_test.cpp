@@ -107,6 +107,9 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/camera.h"
+#include "f/field_app_launchers.h"
+#include "f/field_moves.h"
+#include "f/town_map.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
 #include "f/map_prop.h"
@@ -4670,20 +4673,34 @@ namespace f_game_start_test {
 // into 0x4070-0x4073.
 class FieldItems : public SignScripts {
  protected:
+  void SetUp() override {
+    SignScripts::SetUp();
+    // The town map's files, for the fly.
+    for (u32 n : {9u, 15u, 17u, 33u, 34u, 41u, 51u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
+      UseKitFile(("a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10)).c_str());
+    UseKitFile(fkit::kTownMapBlockPath);
+    UseKitFile(fkit::kTownMapDescriptionsPath);
+    for (const char *list : fkit::kTownMapResourceLists)
+      if (*list) UseKitFile(list);
+  }
   static constexpr u16 kItemVars = 0x4070;
-  void ItemScript() {
+  // The script at `index` of archive 10's member `file` copies the four
+  // special variables.
+  void ItemScript(u32 file = 498, u32 index = 0) {
     fkit::FieldScript script;
     for (u16 i = 0; i < 4; i++) script.Cmd("SetVarFromVar", {kItemVars + i, 0x8000 + i});
+    script.Cmd("End");
     std::vector<fkit::FieldScript> entries(20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
-    script.Cmd("End");
-    members[kItemScriptFile] = romfix::ScriptFile(std::vector<fkit::FieldScript>{script});
+    std::vector<fkit::FieldScript> scripts(index + 1);
+    for (fkit::FieldScript &e : scripts) e.Cmd("End");
+    scripts[index] = script;
+    members[file] = romfix::ScriptFile(scripts);
     ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
   }
-  static constexpr u32 kItemScriptFile = 498;
   // Passes until no field task is left (at most `frames`); whether the
   // field map runs again.
   static bool TasksEnd(u32 frames = 120) {
@@ -4791,6 +4808,95 @@ TEST_F(FieldItems, FromTheBagTheRosterReturnsToTheBagAndTheScriptItemRunsOnTheFi
   EXPECT_EQ(Var(kItemVars + 1), 0);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
   EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kItemZoDevuve, HEAP_FIELD), 1) << "a key item stays";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A field move chosen in the party menu from the start menu: the fog
+// move's script runs once the field is back, with the creature's slot as
+// its first parameter, and its task data goes back to heap 32; the
+// teleport hands the field to its warp with the creature and heap 11 is
+// whole again.
+TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTask) {
+  ItemScript(409, 14);  // the fog move's script, 10014
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  const struct {
+    const char *what;
+    u32 move, slot;
+    u16 slotSeen;
+  } cases[] = {{"the fog move", 4, 2, 2}, {"the teleport", 9, 0, 0xEEEE}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (u16 i = 0; i < 4; i++) *FieldSystem_GetVarPointer(fs, (u16)(kItemVars + i)) = 0xEEEE;
+    StartMenu *menu = OpenTheMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
+    gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + c.move;
+    gFieldLeastPartyMenuSlot = c.slot;
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_TRUE(TasksEnd(200));
+    EXPECT_EQ(Var(kItemVars), c.slotSeen);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+    EXPECT_EQ(Var(kItemVars + 1), c.slotSeen == 0xEEEE ? 0xEEEE : 0);
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The fly from the party menu opens the town map in fly mode over the
+// stopped field; B leaves it without a place, and the party menu opens
+// again on the same creature.
+TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
+  gFieldLeastPartyMenuSlot = 3;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool flyMap = false, leftByB = false;
+  s32 partyAgainOn = -1;
+  for (u32 f = 0; f < 600 && partyAgainOn < 0; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    u32 keys = 0;
+    if (child && child->appTemplate.init == TownMap_Init && child->state == 2 && child->data) {
+      const auto *app = (const TownMapAppData *)child->data;
+      flyMap = flyMap || app->context->mode == TOWN_MAP_MODE_FLY;
+      if (app->state == 4 && !leftByB) keys = PAD_BUTTON_B, leftByB = true;
+    }
+    if (child && child->appTemplate.init == gPartyMenuAppTemplate.init && flyMap)
+      partyAgainOn = ((const PartyMenuArgs *)child->args)->slot;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  EXPECT_TRUE(flyMap);
+  EXPECT_TRUE(leftByB);
+  EXPECT_EQ(partyAgainOn, 3);
+  for (u32 f = 0; f < 60 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT) << "the plain party menu's end reopens the menu";
+  EXPECT_EQ(menu->taskData, nullptr);
+  EXPECT_EQ(menu->extraData, nullptr);
+  Tap(0x2);
+  for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }
 
 }  // namespace f_game_start_test

@@ -501,6 +501,13 @@ BOOL FlyLanding_IsAnimFinished(void *animation);
 void FlyLanding_SetTaskDone(void *animation);
 void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
 BOOL FieldWarp_FadeIn(FieldTask *task);
+// The teleport's and dig's warp records (with the creature) and their
+// field tasks; the lure move's task (its environment a FieldMoveUser).
+void *FieldWarp_InitTeleport(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
+BOOL FieldWarp_TeleportFadeOut(FieldTask *task);
+void *FieldWarp_InitDig(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
+BOOL FieldWarp_DigFadeOut(FieldTask *task);
+BOOL FieldTask_SweetScent(FieldTask *task);
 // The escape rope's warp record and its field task.
 void *FieldWarp_InitEscapeRope(FieldSystem *fieldSystem, u32 heapId);
 BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *task);

@@ -25,6 +25,9 @@ BOOL StartMenu_ExitChat(FieldTask *task);
 // After the town map item, the journal, the friend roster, the recorder
 // and the treat case opened from the bag: the bag again.
 BOOL StartMenu_ExitTownMap(FieldTask *task);
+// After the town map in fly mode: the fly to the chosen place, or the
+// party menu on the same creature.
+BOOL StartMenu_FlyDestinationSelected(FieldTask *task);
 BOOL StartMenu_ExitJournal(FieldTask *task);
 BOOL StartMenu_ExitKiblet(FieldTask *task);
 BOOL StartMenu_ExitVsRecorder(FieldTask *task);

@@ -14,6 +14,9 @@
 #include "f/voskzuv.h"
 #include "f/field_app_launchers.h"
 #include "f/field_item_use.h"
+#include "f/field_moves.h"
+#include "f/journal.h"
+#include "f/town_map.h"
 #include "f/item.h"
 #include "f/field_clock.h"
 #include "f/party.h"
@@ -39,6 +42,7 @@ namespace {
 
 constexpr u32 HEAP_MENU = HEAP_FIELD;
 constexpr u8 SENTENCE_KIND_CHAT = 2, SENTENCE_TYPE_EMPTY = 4;
+constexpr u32 FIELD_MOVE_FLY = 1;
 
 StartMenu *MenuOf(FieldTask *task) { return (StartMenu *)FieldTask_GetEnv(task); }
 
@@ -203,7 +207,13 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
   case 10:  // back to the bag
     ReopenBag(fs, menu, args->slot);
     break;
-  default:  // leave, and the results whose applications are not there yet
+  default:
+    if (result >= FIELD_MOVE_MENU_FIRST && result < FIELD_MOVE_MENU_FIRST + FIELD_MOVE_COUNT) {  // a field move
+      FieldMoveRequest request = {task, args->slot, (u16)(result - FIELD_MOVE_MENU_FIRST)};
+      ((FieldMoveSetTask)FieldMove_GetTaskOrError(0, request.move))(&request, &menu->fieldMoveContext);
+      break;
+    }
+    // Leave, and the results whose applications are not there yet.
     if (args->mode == 5 || args->mode == 6 || args->mode == 7 || args->mode == 8 || args->mode == 16)
       ReopenBag(fs, menu, args->slot < 6 ? args->slot : 0);
     else if (args->mode == PARTY_MENU_MODE_GIVE_FROM_BAG)
@@ -286,6 +296,33 @@ BOOL StartMenu_ExitChat(FieldTask *task) {
   EasyChatArgs_Free(args);
   menu->taskData = nullptr;
   UnionRoomView_RefreshAllPlayers(fs->unionRoomView);
+  return TRUE;
+}
+
+BOOL StartMenu_FlyDestinationSelected(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const u32 slot = menu->extraData ? *(u32 *)menu->extraData : 0;
+  if (menu->extraData) Heap_Free(menu->extraData);
+  menu->extraData = nullptr;
+  auto *map = (TownMapContext *)menu->taskData;
+  menu->taskData = nullptr;
+  if (!map || !map->flyChosen) {
+    if (map) Heap_Free(map);
+    PartyMenuOnSlot(fs, menu, (u8)slot);
+    return TRUE;
+  }
+  Voskel *creature = Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), (s32)slot);
+  FlyContext *fly = FlyContext_New(HEAP_MENU, fs, creature, (u16)map->flyMapHeaderId, (s16)(map->flyBlockX * 32 + 16),
+                                   (s16)(map->flyBlockZ * 32 + 16));
+  JournalEntry_SaveData((JournalEntry *)fs->journalEntry,
+                        JournalEntry_CreateEventUsedMove(FIELD_MOVE_FLY, (u32)map->flyMapHeaderId, HEAP_MENU),
+                        JOURNAL_ENTRY_LOCATION);
+  Heap_Free(map);
+  FieldSystem_StartFieldMap(fs);
+  menu->callback = FieldMoves_FlyTask;
+  menu->taskData = fly;
+  menu->state = START_MENU_STATE_FADE_IN_HAND_OVER;
   return TRUE;
 }
 
