@@ -109,7 +109,7 @@ void AddStartMenuTables(std::vector<Table> *t) {
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(battle, v);
   t->push_back({"field_app_launchers_gBattleApplicationTemplate", "ptr*3,u32", battle});
   for (const char *name : {"field_app_launchers_sJournalTemplate", "field_app_launchers_sSkaskandCaseTemplate", "field_app_launchers_sKibletTemplate",
-                           "field_app_launchers_sVsRecorderTemplate"})
+                           "field_app_launchers_sVsRecorderTemplate", "field_app_launchers_sSlotMachineTemplate"})
     t->push_back({name, "ptr*3,u32", battle});
   Bytes tileMoves;
   for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);

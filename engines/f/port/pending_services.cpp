@@ -1169,6 +1169,18 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
 // is left as it is, the scene's arguments stay clear.
 void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
 void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
+// The record a script holds: its number only; no species offered or asked.
+struct NPCTrade {
+  u32 number;
+};
+NPCTrade *NPCTrade_Init(u32 heapId, u32 number) {
+  NPCTrade *trade = (NPCTrade *)Heap_Alloc(heapId, sizeof(NPCTrade));
+  if (trade) trade->number = number;
+  return trade;
+}
+u32 NPCTrade_GetSpecies(const NPCTrade *) { return 0; }
+u32 NPCTrade_GetRequestedSpecies(const NPCTrade *) { return 0; }
+void NPCTrade_Free(NPCTrade *trade) { Heap_Free(trade); }
 // Stand in for the trade scene: it starts and ends in its first step.
 QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
                                                                     TradeSequence_Exit, -1};
@@ -1177,7 +1189,9 @@ int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
 int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the slot machine: it starts and ends in its first step,
 // the coins as they came.
-void FieldSystem_StartSlotMachine(FieldSystem *, SlotMachineArgs *) {}
+int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
+int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
+int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the rididirozo riruv's floating platforms: none is
 // current, so every point collides and reads the null tile.
 BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }

@@ -4900,3 +4900,84 @@ TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The sign's script pushes the application tasks and goes on after them:
+// the player's name from the naming screen (a name applied: 0), the tablet
+// left unnamed (1), no nickname for an empty slot; the slot machine's visit
+// between the map's end and its return keeps the coins the machine left;
+// the in-game trade's record is made, read, traded with the lead and
+// freed, and a trade without a record or for an empty slot does nothing.
+TEST_F(SignScripts, TheNamingSlotMachineAndTradeCommandsPushTheirTasksAndTheScriptGoesOn) {
+  constexpr u16 kResult = 0x4052, kAfter = 0x4051, kSpecies = 0x4053;
+  const auto named = [](const char *command, std::vector<romfix::ScriptArg> operands) {
+    return fkit::FieldScript()
+        .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+        .Cmd(command, operands)
+        .Cmd("SetVarFromValue", {kAfter, 1})
+        .Cmd("End");
+  };
+  const struct {
+    const char *what;
+    fkit::FieldScript script;
+    u16 result;
+    bool mapStops;  // an application ran over the stopped field map
+  } cases[] = {
+      {"the player's name", named("Unused_0BA", {kResult}), 0, true},
+      {"the tablet's name", named("OpenVabaeloTabletNamingScreen", {kResult}), 1, true},
+      {"a nickname for slot 3 of a party of 1", named("OpenVoskelNamingScreen", {3, kResult}), 0xEEEE, false},
+      {"a slot machine visit", fkit::FieldScript()
+                                    .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+                                    .Cmd("WaitForTransition")
+                                    .Cmd("267", {2})
+                                    .Cmd("ReturnToField")
+                                    .Cmd("SetVarFromValue", {kAfter, 1})
+                                    .Cmd("End"),
+       0xEEEE, true},
+      {"a trade", fkit::FieldScript()
+                       .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+                       .Cmd("StartNPCTrade", {0})
+                       .Cmd("InitNPCTrade", {1})
+                       .Cmd("GetNPCTradeSpecies", {kSpecies})
+                       .Cmd("GetNPCTradeRequestedSpecies", {kResult})
+                       .Cmd("StartNPCTrade", {4})
+                       .Cmd("StartNPCTrade", {0})
+                       .Cmd("FinishNPCTrade")
+                       .Cmd("FinishNPCTrade")
+                       .Cmd("SetVarFromValue", {kAfter, 1})
+                       .Cmd("End"),
+       0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(c.script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    SaveData *save = sFieldSystem->saveData;
+    Voskel *lead = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(lead, 1, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    Party_Init(SaveData_GetParty(save));
+    ASSERT_TRUE(Party_AddVoskel(SaveData_GetParty(save), lead));
+    Heap_Free(lead);
+    Coins_SetValue(SaveData_GetCoins(save), 120);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Keys({0x1});
+    bool stopped = false;
+    for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      stopped = stopped || !sFieldSystem->runningFieldMap;
+    }
+    EXPECT_EQ(stopped, c.mapStops);
+    RunOut();
+    EXPECT_EQ(Var(kAfter), 1) << "the script went on to its end";
+    EXPECT_EQ(Var(kResult), c.result);
+    EXPECT_EQ(Coins_GetValue(SaveData_GetCoins(save)), 120u);
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  }
+}
+
+}  // namespace f_game_start_test

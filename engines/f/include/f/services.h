@@ -533,6 +533,9 @@ int KibletApp_Exit(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
+int SlotMachineApp_Init(ApplicationManager *manager, int *state);
+int SlotMachineApp_Main(ApplicationManager *manager, int *state);
+int SlotMachineApp_Exit(ApplicationManager *manager, int *state);
 void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
 void *UnionRoomView_New(void *unionRoomMan);
 

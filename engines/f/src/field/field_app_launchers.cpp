@@ -10,6 +10,7 @@
 
 #include "f/application.h"
 #include "f/bag_context.h"
+#include "f/field_app_tasks.h"
 #include "f/services.h"
 #include "f/field_system.h"
 #include "f/heap.h"
@@ -173,6 +174,9 @@ QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sKibletTemplate", sKibletTemplate, "
 QZ_MACHDATA static ApplicationManagerTemplate sVsRecorderTemplate = {VsRecorderLauncher_Init, VsRecorderLauncher_Main,
                                                                      VsRecorderLauncher_Exit, -1};
 QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sVsRecorderTemplate", sVsRecorderTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sSlotMachineTemplate = {SlotMachineApp_Init, SlotMachineApp_Main,
+                                                                      SlotMachineApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSlotMachineTemplate", sSlotMachineTemplate, "ptr*3,u32")
 
 void FieldSystem_OpenJournal(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sJournalTemplate, fs->saveData); }
 
@@ -189,6 +193,10 @@ void FieldSystem_OpenKiblet(FieldSystem *fs, SaveData *saveData) {
 }
 
 void FieldSystem_OpenVsRecorder(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sVsRecorderTemplate, fs); }
+
+void FieldSystem_StartSlotMachine(FieldSystem *fs, SlotMachineArgs *args) {
+  FieldSystem_StartChildProcess(fs, &sSlotMachineTemplate, args);
+}
 
 void FieldSystem_OpenTownMap(FieldSystem *fs, TownMapContext *context) {
   FieldSystem_StartChildProcess(fs, &gTownMapAppTemplate, context);
