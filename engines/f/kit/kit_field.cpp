@@ -103,6 +103,9 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"start_menu_sIconScale", "s32*3", scale});
   t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
   t->push_back({"start_menu_apps_sGiveBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
+  // The summary's pages: all five for the party, the moves' two alone.
+  t->push_back({"field_app_launchers_sPartySummaryPages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
+  t->push_back({"start_menu_apps_sMovePages", "u8", Bytes{3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
   t->push_back({"field_app_launchers_sBerryPockets", "u8", Bytes{4, 0xFF}});
   t->push_back({"field_app_launchers_sItemPockets", "u8", Bytes{0, 0xFF}});
   Bytes battle;

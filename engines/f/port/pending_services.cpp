@@ -645,6 +645,12 @@ static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
 }
 MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
+MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
+// Stand in for the berry tag viewer: it ends in its first step, the
+// scroll as it came.
+void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
@@ -853,13 +859,18 @@ void UnionRoom_SetPendingSentence(void *, const void *) {}
 void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
-// Stand in for the start menu's evolution scene: it has ended at once and
-// the menu reopens over the restarted field map.
-void StartMenu_EvolutionInit(FieldTask *) {}
-void StartMenu_Evolution(FieldTask *task) {
-  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(task));
-  ((StartMenu *)FieldTask_GetEnv(task))->state = START_MENU_STATE_REOPEN;
+// Stand in for the evolution scene: it has ended at once, nothing evolved.
+struct EvolutionScene {
+  u32 heapId;
+};
+EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, Bag *, GameRecords *, void *, u32, u32,
+                                u32 heapId) {
+  EvolutionScene *scene = (EvolutionScene *)Heap_Alloc(heapId, sizeof(EvolutionScene));
+  if (scene) scene->heapId = heapId;
+  return scene;
 }
+BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
+void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step with the result a case chose for its
 // next run, then none again (the party menu with result 2, the sentence

@@ -25,6 +25,7 @@
 
 #include "f/bag.h"
 #include "f/bag_app.h"
+#include "f/bag_context.h"
 #include "f/berry_patches.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
@@ -110,6 +111,7 @@
 #include "f/field_app_launchers.h"
 #include "f/field_moves.h"
 #include "f/town_map.h"
+#include "f/voskel_summary.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
 #include "f/map_prop.h"
@@ -4977,6 +4979,94 @@ TEST_F(SignScripts, TheNamingSlotMachineAndTradeCommandsPushTheirTasksAndTheScri
     EXPECT_EQ(Var(kResult), c.result);
     EXPECT_EQ(Coins_GetValue(SaveData_GetCoins(save)), 120u);
     EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The party menu's other results, through the game's own menu: the summary
+// and back to the party menu on its creature; the move summary and the
+// party menu finishing the move (mode 8), whose end brings the bag back on
+// the creature; a held mail read and back to the party menu; a level-up
+// evolution, after which the bag opens on the creature. Each chain ends
+// with the menu over the field and heap 11 whole.
+TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  // An application as the chain met it: which, and its mode and slot.
+  struct App {
+    char which;  // p party menu, s summary, b bag, o other
+    u32 mode, slot;
+    bool operator==(const App &) const = default;
+  };
+  const struct {
+    const char *what;
+    u32 result, slot;
+    std::vector<App> chain;
+  } cases[] = {
+      {"the summary", 1, 2, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
+      {"a level-up move", 5, 1, {{'p', 0, 0}, {'s', 2, 1}, {'p', 8, 1}, {'b', 0, 1}}},
+      {"the held mail", 7, 4, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
+      {"a level-up evolution", 9, 3, {{'p', 0, 0}, {'b', 0, 3}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMenu *menu = OpenTheMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
+    gFieldLeastPartyMenuResult = c.result;
+    gFieldLeastPartyMenuSlot = c.slot;
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    std::vector<App> chain;
+    const ApplicationManager *last = nullptr;
+    bool evolving = false;
+    for (u32 f = 0; f < 400 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
+      evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
+      const ApplicationManager *child = fs->processManager->child;
+      u32 keys = 0;
+      if (child && child != last) {
+        last = child;
+        App app{'o', 0, 0};
+        // The stand-ins share their first steps: their last tells them apart.
+        if (child->appTemplate.exit == gPartyMenuAppTemplate.exit) {
+          const auto *a = (const PartyMenuArgs *)child->args;
+          app = {'p', a->mode, a->slot};
+        } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
+          const auto *s = (const VoskelSummary *)child->args;
+          app = {'s', s->mode, s->pos};
+        } else if (child->appTemplate.init == BagApplication_Init) {
+          app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
+        }
+        chain.push_back(app);
+      }
+      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
+          child->subState == BAG_STATE_LIST)
+        keys = PAD_BUTTON_B;
+      Press(keys);
+      ASSERT_EQ(Passes(1), "");
+      evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+    ASSERT_EQ(chain.size(), c.chain.size());
+    for (size_t i = 0; i < chain.size(); i++)
+      EXPECT_TRUE(chain[i] == c.chain[i]) << i << ": " << chain[i].which << " mode " << chain[i].mode << " slot "
+                                          << chain[i].slot;
+    EXPECT_EQ(evolving, c.result == 9);
+    EXPECT_EQ(menu->taskData, nullptr);
+    EXPECT_EQ(menu->extraData, nullptr);
+    Tap(0x2);
+    for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
   }
 }
 

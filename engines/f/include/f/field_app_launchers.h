@@ -83,6 +83,12 @@ void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);
 void OpenOptionsMenu(FieldSystem *fieldSystem, u16 *options);
 BOOL FieldSystem_OpenVoskzuv(FieldSystem *fieldSystem, VoskzuvArgs *args);
 void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
+struct VoskelSummary;
+// The party summary: made (at the end of the heap, slot 0, not started),
+// or started on the slot (heap 11, mode 0); and any prepared summary.
+VoskelSummary *FieldSystem_NewPartySummary(FieldSystem *fieldSystem, u32 heapId, u8 mode);
+VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fieldSystem, u8 slot);
+void FieldSystem_OpenSummaryScreen(FieldSystem *fieldSystem, VoskelSummary *summary);
 // The journal over the save data.
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 // The treat case's data made and its application started.

@@ -150,6 +150,8 @@ BOOL MailApp_WasMailWritten(MailAppArgs *args);
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
 void MailAppArgs_Free(MailAppArgs *args);
 struct Voskel;
+// The mail a creature holds, read.
+MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
 // Stores the written mail in the creature.
 void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
 // The computer's one-shot prop animation.
@@ -533,6 +535,20 @@ int KibletApp_Exit(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
+// The berry tag viewer over its data.
+struct BerryTagData;
+void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data);
+// The evolution scene (flags: bit 0 lets B cancel it).
+struct EvolutionScene;
+struct Bag;
+struct GameRecords;
+struct Party;
+struct Voskzuv;
+EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16 *options, BOOL showContest,
+                                Voskzuv *index, Bag *bag, GameRecords *records, void *watch, u32 method, u32 flags,
+                                u32 heapId);
+BOOL Evolution_IsDone(EvolutionScene *scene);
+void Evolution_Free(EvolutionScene *scene);
 int SlotMachineApp_Init(ApplicationManager *manager, int *state);
 int SlotMachineApp_Main(ApplicationManager *manager, int *state);
 int SlotMachineApp_Exit(ApplicationManager *manager, int *state);

@@ -24,6 +24,13 @@ BOOL StartMenu_ExitOptions(FieldTask *task);
 BOOL StartMenu_ExitChat(FieldTask *task);
 // After the town map item, the journal, the friend roster, the recorder
 // and the treat case opened from the bag: the bag again.
+// After the summary: the party menu again, finishing a move's teaching
+// when a move was being chosen.
+BOOL StartMenu_ExitSummary(FieldTask *task);
+// The berry tag viewer: the chosen berry first, then every berry the bag
+// holds; its end brings the bag back with the berries' scroll.
+void StartMenu_ShowBerryTag(FieldTask *task, u16 item);
+BOOL StartMenu_ExitBerryTag(FieldTask *task);
 BOOL StartMenu_ExitTownMap(FieldTask *task);
 // After the town map in fly mode: the fly to the chosen place, or the
 // party menu on the same creature.
@@ -47,6 +54,8 @@ struct StartMenuMailData {
 StartMenuMailData *StartMenu_BuildMailData(u16 item, u8 origin, u8 slot);
 BOOL StartMenu_ExitMail(FieldTask *task);
 
+// The evolution scene the party menu asked for (states 6 and 7); its end
+// reopens the bag on the creature with the map's music.
 void StartMenu_EvolutionInit(FieldTask *task);
 void StartMenu_Evolution(FieldTask *task);
 

@@ -20,8 +20,12 @@
 #include "f/save_data.h"
 #include "f/start_menu.h"
 #include "f/system.h"
+#include "f/minor_save_blocks.h"
+#include "f/party.h"
 #include "f/town_map.h"
 #include "f/trainer_card.h"
+#include "f/voskel_summary.h"
+#include "f/voskzuv.h"
 
 namespace QZ_NS {
 
@@ -193,6 +197,42 @@ void FieldSystem_OpenKiblet(FieldSystem *fs, SaveData *saveData) {
 }
 
 void FieldSystem_OpenVsRecorder(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sVsRecorderTemplate, fs); }
+
+// Filled from the ROM: the party summary's pages, ended by 0xFF.
+QZ_MACHDATA static u8 sPartySummaryPages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sPartySummaryPages", sPartySummaryPages, "u8")
+
+// The summary over the whole party at the slot, on the end of the heap.
+static VoskelSummary *PartySummary(FieldSystem *fs, u32 heapId, u8 slot, u8 mode) {
+  SaveData *save = fs->saveData;
+  auto *summary = (VoskelSummary *)Heap_AllocAtEnd(heapId, sizeof(VoskelSummary));
+  std::memset(summary, 0, sizeof *summary);
+  Party *party = SaveData_GetParty(save);
+  summary->monData = party;
+  summary->options = SaveData_GetOptions(save);
+  summary->dataType = 1;
+  summary->mode = mode;
+  summary->max = (u8)Party_GetCurrentCount(party);
+  summary->pos = slot;
+  summary->voskzuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
+  summary->ribbons = SaveData_GetRibbons(save);
+  summary->showContest = VoskelSummaryScreen_ShowContestData(save);
+  VoskelSummaryScreen_FlagVisiblePages(summary, sPartySummaryPages);
+  VoskelSummaryScreen_SetPlayerProfile(summary, SaveData_GetTrainerInfo(save));
+  return summary;
+}
+
+VoskelSummary *FieldSystem_NewPartySummary(FieldSystem *fs, u32 heapId, u8 mode) { return PartySummary(fs, heapId, 0, mode); }
+
+VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fs, u8 slot) {
+  VoskelSummary *summary = PartySummary(fs, HEAP_FIELD, slot, 0);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+void FieldSystem_OpenSummaryScreen(FieldSystem *fs, VoskelSummary *summary) {
+  FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
+}
 
 void FieldSystem_StartSlotMachine(FieldSystem *fs, SlotMachineArgs *args) {
   FieldSystem_StartChildProcess(fs, &sSlotMachineTemplate, args);
