@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
@@ -23,6 +24,10 @@
 #include "f/string.h"
 #include "f/system_flags.h"
 #include "f/voskel.h"
+#include "f/voskel_summary.h"
+#include "f/application.h"
+#include "f/heap.h"
+#include "f/services.h"
 
 #include "field_fixture.h"
 
@@ -220,6 +225,107 @@ TEST_F(SlotMachineTest, AVisitWritesItsCoinsAndOnlyABetterStreak) {
     EXPECT_GT(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)), score);
   }
   gPlaySet = false;
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// A script's side of a task: the field map stopped, the task called, the
+// map started again.
+struct Around {
+  void (*call)(FieldTask *task, void *data);
+  void *data;
+};
+BOOL CallAround(FieldTask *task) {
+  Around *a = (Around *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  switch ((*state)++) {
+  case 0: FieldTransition_FinishMap(task); return FALSE;
+  case 1: a->call(task, a->data); return FALSE;
+  case 2: FieldTransition_StartMap(task); return FALSE;
+  default: return TRUE;
+  }
+}
+
+using FieldAppTasks = NamingTaskTest;
+
+// The union room battle's party: the menu in mode 2 for two of level 30 or
+// below; a creature viewed opens its summary and the menu again; the
+// confirmation ends the task and leaves the record with the script.
+TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirmed) {
+  static PartyMenuArgs *record;
+  Around a{[](FieldTask *task, void *) { record = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(task, HEAP_FIELD); },
+           nullptr};
+  // A plain party menu first: the field map's first restart after an
+  // application keeps a block of heap 11 for good.
+  static PartyMenuArgs *plain;
+  Around idle{[](FieldTask *t, void *) {
+                plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
+                FieldTask_RunApplication(t, &gPartyMenuAppTemplate, plain);
+              },
+              nullptr};
+  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &idle), nullptr);
+  ASSERT_GT(RunTasks(), 0u);
+  Heap_Free(plain);
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+  gFieldLeastPartyMenuSlot = 2;
+  std::vector<char> seen;
+  const ApplicationManager *last = nullptr;
+  for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+    const ApplicationManager *child = fieldSystem_->processManager->child;
+    if (child && child != last) {
+      const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
+      seen.push_back(summary ? 's' : 'p');
+      if (summary) {
+        EXPECT_EQ(((const VoskelSummary *)child->args)->pos, 2);
+        gFieldLeastPartyMenuSlot = 6;  // then confirmed
+      }
+    }
+    last = child;  // a new screen may take the freed one's place
+    Frame();
+  }
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_EQ(seen, (std::vector<char>{'p', 's', 'p'}));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mode, 2);
+  EXPECT_EQ(record->slot, 6);
+  EXPECT_EQ(record->selectionLimits, 0x22);
+  EXPECT_EQ(record->maxLevel, 30);
+  EXPECT_EQ(record->battleRegulation, nullptr);
+  Heap_Free(record);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+// Words left unchanged report 0 and keep the variables; the dress-up's
+// result word not 1 reports 0; the accessory shop ends when it says so.
+// Each frees its records.
+TEST_F(FieldAppTasks, TheWordsTheDressUpAndTheShopAnswerAndFreeTheirRecords) {
+  static u16 result, words[2];
+  const struct {
+    const char *what;
+    void (*call)(FieldTask *, void *);
+  } cases[] = {
+      {"one word", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], nullptr); }},
+      {"two words", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], &words[1]); }},
+      {"the dress-up", [](FieldTask *t, void *) { FieldTask_StartDressUp(t, &result, FieldTask_GetFieldSystem(t)->saveData, 0, 3); }},
+      {"the shop", [](FieldTask *t, void *) { AccessoryShop_Init(t); result = 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    result = 0xEEEE, words[0] = 0x1234, words[1] = 0x5678;
+    const u32 tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), map = HeapExp_FndGetTotalFreeSize(4);
+    Around a{c.call, nullptr};
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(words[0], 0x1234);
+    EXPECT_EQ(words[1], 0x5678);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), map);
+  }
 }
 
 }  // namespace f_field_app_tasks_test

@@ -65,4 +65,61 @@ void FieldTask_PlaySlotMachine(FieldTask *task, u32 machine);
 BOOL FieldTask_SlotMachine(FieldTask *task);
 void FieldSystem_StartSlotMachine(FieldSystem *fieldSystem, SlotMachineArgs *args);
 
+struct PartyMenuArgs;
+struct VoskelSummary;
+// The union room battle's party: the party menu choosing two of level 30
+// or below, a creature's summary and back, until the choice is confirmed
+// (slot 6) or left (7), which the peer is told.
+struct UnionRoomBattleParty {
+  u32 heapId;
+  PartyMenuArgs *partyMenu;
+  VoskelSummary *summary;
+};
+// The party menu's record stays the script's to read and free.
+PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(FieldTask *task, u32 heapId);
+BOOL FieldTask_SelectUnionRoomBattleParty(FieldTask *task);
+
+struct EasyChatArgs;
+// The sentence editor choosing one word, or two when `secondWord` is
+// given: `result` 1 and the words written when they were changed, else 0.
+struct SentenceWordsTask {
+  u16 *result;
+  u16 *firstWord;
+  u16 *secondWord;
+  EasyChatArgs *args;
+};
+void FieldTask_ChooseSentenceWords(FieldTask *task, u16 *result, u16 *firstWord, u16 *secondWord);
+BOOL FieldTask_ChooseSentenceWords(FieldTask *task);
+
+struct DressUpPhoto;
+struct FashionCase;
+struct TrainerInfo;
+struct Voskel;
+// The dress-up's arguments (heap 32): the creature, photo 0, the fashion
+// case, the settings, records and trainer, the result word and the
+// caller's value.
+struct DressUpArgs {
+  Voskel *creature;
+  DressUpPhoto *photo;
+  FashionCase *fashionCase;
+  u16 *options;
+  GameRecords *records;
+  void *trainerInfo;
+  u32 *result;
+  u32 value;
+};
+struct DressUpTask {
+  u16 *result;
+  u32 resultWord;
+  DressUpArgs *args;
+};
+DressUpArgs *DressUpArgs_New(SaveData *save, s32 slot, u32 value, u32 *resultWord, u32 heapId);
+// `result` 1 when the dress-up's own result is 1, else 0.
+void FieldTask_StartDressUp(FieldTask *task, u16 *result, SaveData *save, s32 slot, u32 value);
+BOOL FieldTask_DressUp(FieldTask *task);
+
+// The accessory shop over the field (heap 4) until it reports its end.
+void AccessoryShop_Init(FieldTask *task);
+BOOL FieldTask_AccessoryShop(FieldTask *task);
+
 }  // namespace QZ_NS

@@ -549,6 +549,15 @@ EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16
                                 u32 heapId);
 BOOL Evolution_IsDone(EvolutionScene *scene);
 void Evolution_Free(EvolutionScene *scene);
+// The union room's word to the peer that the party choice ended (1 or 2).
+void UnionRoom_SendPartySelectionResult(u32 result);
+// The dress-up's launcher (true once started); the accessory shop.
+struct DressUpArgs;
+struct AccessoryShop;
+BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args);
+AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *saveData, BgConfig *bgConfig);
+u32 AccessoryShop_Main(AccessoryShop *shop);
+void AccessoryShop_Free(AccessoryShop *shop);
 int SlotMachineApp_Init(ApplicationManager *manager, int *state);
 int SlotMachineApp_Main(ApplicationManager *manager, int *state);
 int SlotMachineApp_Exit(ApplicationManager *manager, int *state);
