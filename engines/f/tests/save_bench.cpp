@@ -92,29 +92,30 @@ void BerryPatchesPlanted(BerryPatch *patches, BerryGrowthData *growth) {
   for (u32 i = 0; i < BERRY_PATCHES; i++) BerryPatches_PlantInPatch(patches, i, growth, (u8)(1 + i % BERRY_KINDS));
 }
 
-void BerryPatchesElapseADay(benchmark::State &state) {
+// Each iteration plants the patches afresh (untimed), then times `pass`.
+template <typename Pass>
+void OverPlantedPatches(benchmark::State &state, Pass pass) {
   static BerryPatch patches[BERRY_PATCHES];
   static BerryGrowthData growth[BERRY_KINDS];
   for (auto _ : state) {
     state.PauseTiming();
     BerryPatchesPlanted(patches, growth);
     state.ResumeTiming();
-    BerryPatches_ElapseMinutes(patches, growth, 24 * 60);
-    benchmark::DoNotOptimize(patches[0].growthStage);
+    pass(patches, growth);
+    benchmark::DoNotOptimize(patches[0]);
   }
+}
+
+void BerryPatchesElapseADay(benchmark::State &state) {
+  OverPlantedPatches(state, [](BerryPatch *p, const BerryGrowthData *g) { BerryPatches_ElapseMinutes(p, g, 24 * 60); });
 }
 BENCHMARK(BerryPatchesElapseADay);
 
 void BerryPatchesPlainPass(benchmark::State &state) {
-  static BerryPatch patches[BERRY_PATCHES];
-  static BerryGrowthData growth[BERRY_KINDS];
-  for (auto _ : state) {
-    state.PauseTiming();
-    BerryPatchesPlanted(patches, growth);
-    state.ResumeTiming();
-    for (BerryPatch &p : patches) p.minutesRemaining = (u16)(p.minutesRemaining > 60 ? p.minutesRemaining - 60 : 0);
-    benchmark::DoNotOptimize(patches[0].minutesRemaining);
-  }
+  OverPlantedPatches(state, [](BerryPatch *patches, const BerryGrowthData *) {
+    for (u32 i = 0; i < BERRY_PATCHES; i++)
+      patches[i].minutesRemaining = (u16)(patches[i].minutesRemaining > 60 ? patches[i].minutesRemaining - 60 : 0);
+  });
 }
 BENCHMARK(BerryPatchesPlainPass);
 
