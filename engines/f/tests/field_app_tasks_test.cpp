@@ -52,6 +52,26 @@ extern "C" void __wrap__ZN3kov28FieldSystem_StartSlotMachineEPNS_11FieldSystemEP
 }
 
 namespace f_field_app_tasks_test {
+// The trade room's stand-in agrees the first `gTradesAgreed` trades, the
+// lead sent away; each room's trade count as it ran.
+u32 gTradesAgreed = 0;
+std::vector<u32> gRoomCounts;
+}  // namespace f_field_app_tasks_test
+
+extern "C" int __real__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(ApplicationManager *, int *);
+extern "C" int __wrap__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(ApplicationManager *manager, int *state) {
+  using namespace f_field_app_tasks_test;
+  auto *room = (TradeRoomArgs *)ApplicationManager_Args(manager);
+  gRoomCounts.push_back(room->tradeCount);
+  if (gTradesAgreed) {
+    gTradesAgreed--;
+    room->tradeAgreed = 1;
+    room->tradedSlot = 0;
+  }
+  return __real__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(manager, state);
+}
+
+namespace f_field_app_tasks_test {
 
 constexpr u16 kEnd = 0xFFFF;
 
@@ -325,6 +345,38 @@ TEST_F(FieldAppTasks, TheWordsTheDressUpAndTheShopAnswerAndFreeTheirRecords) {
     EXPECT_EQ(words[1], 0x5678);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), map);
+  }
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// The link trade: the field map stopped, the room run; each agreed trade
+// plays the scene and counts, and the room runs again until none is
+// agreed; the records are freed.
+TEST_F(FieldAppTasks, TheLinkTradeRoomRunsAgainAfterEveryAgreedTrade) {
+  for (const u32 agreed : {0u, 2u}) {
+    SCOPED_TRACE(agreed);
+    gTradesAgreed = agreed;
+    gRoomCounts.clear();
+    const u32 tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+    const u32 score = GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_));
+    bool stopped = false;
+    Around a{[](FieldTask *t, void *) { FieldTask_StartLinkTrade(t); }, nullptr};
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+    for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+      Frame();
+      stopped = stopped || !fieldSystem_->runningFieldMap;
+    }
+    EXPECT_EQ(fieldSystem_->task, nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    std::vector<u32> counts;
+    for (u32 i = 0; i <= agreed; i++) counts.push_back(i);
+    EXPECT_EQ(gRoomCounts, counts);
+    EXPECT_EQ(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)) > score, agreed > 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
   }
 }
 

@@ -118,6 +118,54 @@ DressUpArgs *DressUpArgs_New(SaveData *save, s32 slot, u32 value, u32 *resultWor
 void FieldTask_StartDressUp(FieldTask *task, u16 *result, SaveData *save, s32 slot, u32 value);
 BOOL FieldTask_DressUp(FieldTask *task);
 
+struct BoxVoskel;
+struct Party;
+struct Voskzuv;
+struct WiFiHistory;
+// The trade room's arguments; the room sets whether a trade was agreed,
+// the slot traded away, the partner and the two creatures.
+struct TradeRoomArgs {
+  FieldSystem *fieldSystem;
+  void *trainerInfo;
+  Party *party;
+  void *saveBlock9;
+  SaveData *saveData;
+  WiFiHistory *wifiHistory;
+  u16 *options;
+  void *journalEntry;
+  GameRecords *records;
+  Voskzuv *index;
+  u32 tradeAgreed;
+  u32 tradedSlot;
+  u32 voskzuvMode;
+  u32 tradeCount;
+  TrainerInfo *partner;
+  Voskel *sent;
+  Voskel *received;
+};
+// What the trade scene shows (as the in-game trade's).
+struct LinkTradeScene {
+  BoxVoskel *sent;
+  BoxVoskel *received;
+  TrainerInfo *partner;
+  u32 timeOfDayKind;
+  u32 one;
+  u16 *options;
+};
+struct EvolutionScene;
+struct LinkTrade {
+  u32 state;
+  TradeRoomArgs room;
+  LinkTradeScene scene;
+  EvolutionScene *evolution;
+};
+void TradeRoomArgs_Init(TradeRoomArgs *args, FieldSystem *fieldSystem);
+void TradeRoomArgs_Free(TradeRoomArgs *args);
+// The link trade room, a trade scene and a trade evolution for each
+// agreed trade, and the room again until none is agreed.
+void FieldTask_StartLinkTrade(FieldTask *task);
+BOOL FieldTask_LinkTrade(FieldTask *task);
+
 // The accessory shop over the field (heap 4) until it reports its end.
 void AccessoryShop_Init(FieldTask *task);
 BOOL FieldTask_AccessoryShop(FieldTask *task);

@@ -549,6 +549,11 @@ EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16
                                 u32 heapId);
 BOOL Evolution_IsDone(EvolutionScene *scene);
 void Evolution_Free(EvolutionScene *scene);
+// The link trade room (its arguments: TradeRoomArgs).
+extern ApplicationManagerTemplate gTradeRoomAppTemplate;
+int TradeRoom_Init(ApplicationManager *manager, int *state);
+int TradeRoom_Main(ApplicationManager *manager, int *state);
+int TradeRoom_Exit(ApplicationManager *manager, int *state);
 // The union room's word to the peer that the party choice ended (1 or 2).
 void UnionRoom_SendPartySelectionResult(u32 result);
 // The dress-up's launcher (true once started); the accessory shop.

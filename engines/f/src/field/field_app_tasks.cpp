@@ -11,8 +11,14 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/bag.h"
 #include "f/bag_context.h"
+#include "f/evolution.h"
 #include "f/field_app_launchers.h"
+#include "f/field_clock.h"
+#include "f/npc_trade_task.h"
+#include "f/vosktch_save.h"
+#include "f/voskzuv.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/image_clips.h"
@@ -328,6 +334,130 @@ BOOL FieldTask_DressUp(FieldTask *task) {
   Heap_Free(t->args);
   Heap_Free(t);
   return TRUE;
+}
+
+// ---------------------------------------------------------------- the link trade
+
+namespace {
+
+constexpr u32 TRAINER_SCORE_LINK_TRADE = 16, GAME_RECORD_WIFI_TRADES = 113;
+constexpr u32 HEAP_TRADE_EVOLUTION = 26, TRADE_EVOLUTION_HEAP_SIZE = 0x30000;
+constexpr u8 EVOLUTION_BY_TRADE = 1;
+constexpr u32 EVOLUTION_FLAGS_TRADE = 4;
+constexpr u32 TIME_OF_DAY_KIND_WIFI = 3;
+
+// The scene's light: evening 1, night and late night 2, else 0.
+u32 TimeOfDayKind(FieldSystem *fs) {
+  if (CommManager_IsConnectedToWifi()) return TIME_OF_DAY_KIND_WIFI;
+  switch (FieldSystem_GetTimeOfDay(fs)) {
+  case 2: return 1;
+  case 3:
+  case 4: return 2;
+  default: return 0;
+  }
+}
+
+}  // namespace
+
+void TradeRoomArgs_Init(TradeRoomArgs *args, FieldSystem *fs) {
+  SaveData *save = fs->saveData;
+  args->fieldSystem = fs;
+  args->trainerInfo = SaveData_GetTrainerInfo(save);
+  args->party = SaveData_GetParty(save);
+  args->saveBlock9 = SaveData_SaveTable(save, 9);
+  args->saveData = save;
+  args->wifiHistory = SaveData_WiFiHistory(save);
+  args->options = SaveData_GetOptions(save);
+  args->journalEntry = fs->journalEntry;
+  args->records = SaveData_GetGameRecords(save);
+  args->index = SaveData_GetVoskzuv(save);
+  args->voskzuvMode = Voskzuv_IsNationalZuvObtained(args->index);
+  args->partner = (TrainerInfo *)Heap_Alloc(HEAP_FIELD_TASKS, TrainerInfo_Size());
+  std::memset(args->partner, 0, TrainerInfo_Size());
+  args->sent = Voskel_New(HEAP_FIELD_TASKS);
+  args->received = Voskel_New(HEAP_FIELD_TASKS);
+}
+
+void TradeRoomArgs_Free(TradeRoomArgs *args) {
+  Heap_Free(args->partner);
+  Heap_Free(args->sent);
+  Heap_Free(args->received);
+}
+
+void FieldTask_StartLinkTrade(FieldTask *task) {
+  auto *t = (LinkTrade *)Heap_Alloc(HEAP_FIELD_TASKS, sizeof(LinkTrade));
+  std::memset(t, 0, sizeof *t);
+  FieldTask_InitCall(task, FieldTask_LinkTrade, t);
+}
+
+BOOL FieldTask_LinkTrade(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  auto *t = (LinkTrade *)FieldTask_GetEnv(task);
+  SaveData *save = fs->saveData;
+  switch (t->state) {
+  case 0:
+    if (!CommManager_IsConnectedToWifi()) FieldTransition_FinishMap(task);
+    t->state = 1;
+    return FALSE;
+  case 1:
+    TradeRoomArgs_Init(&t->room, fs);
+    t->state = 2;
+    [[fallthrough]];
+  case 2:
+    FieldTask_RunApplication(task, &gTradeRoomAppTemplate, &t->room);
+    t->state = 3;
+    return FALSE;
+  case 3:
+    if (!t->room.tradeAgreed) {
+      TradeRoomArgs_Free(&t->room);
+      Heap_Free(t);
+      return TRUE;
+    }
+    t->state = 4;
+    return FALSE;
+  case 4:
+    t->scene.partner = t->room.partner;
+    t->scene.sent = Voskel_GetBoxVoskel(t->room.sent);
+    t->scene.received = Voskel_GetBoxVoskel(t->room.received);
+    t->scene.options = SaveData_GetOptions(save);
+    t->scene.one = 1;
+    t->scene.timeOfDayKind = TimeOfDayKind(fs);
+    FieldTask_RunApplication(task, &gTradeSequenceAppTemplate, &t->scene);
+    t->state = 5;
+    return FALSE;
+  case 5: {
+    const u16 item = (u16)Voskel_GetValue(t->room.received, VOSKEL_VALUE_HELD_ITEM, nullptr);
+    u32 method = 0;
+    const u16 target = Voskel_GetEvolutionTargetSpecies(nullptr, t->room.received, EVOLUTION_BY_TRADE, item, &method);
+    if (!target) {
+      t->state = 7;
+      return FALSE;
+    }
+    Heap_Create(3, HEAP_TRADE_EVOLUTION, TRADE_EVOLUTION_HEAP_SIZE);
+    t->evolution = Evolution_Begin(nullptr, t->room.received, target, SaveData_GetOptions(save),
+                                   VoskelSummaryScreen_ShowContestData(save), SaveData_GetVoskzuv(save),
+                                   SaveData_GetBag(save), SaveData_GetGameRecords(save), SaveData_GetVosktch(save), method,
+                                   EVOLUTION_FLAGS_TRADE, HEAP_TRADE_EVOLUTION);
+    t->state = 6;
+    return FALSE;
+  }
+  case 6:
+    if (t->evolution && !Evolution_IsDone(t->evolution)) return FALSE;
+    if (t->room.tradedSlot < Party_GetCurrentCount(SaveData_GetParty(save)))
+      Voskel_Copy(t->room.received, Party_GetVoskelBySlotIndex(SaveData_GetParty(save), (s32)t->room.tradedSlot));
+    if (t->evolution) Evolution_Free(t->evolution);
+    t->evolution = nullptr;
+    Heap_Destroy(HEAP_TRADE_EVOLUTION);
+    t->state = 7;
+    return FALSE;
+  default:
+    t->room.tradeCount++;
+    GameRecords_IncrementTrainerScore(SaveData_GetGameRecords(save), TRAINER_SCORE_LINK_TRADE);
+    if (CommManager_IsConnectedToWifi()) GameRecords_IncrementRecordValue(SaveData_GetGameRecords(save), GAME_RECORD_WIFI_TRADES);
+    t->room.tradeAgreed = 0;
+    t->state = 2;
+    return FALSE;
+  }
 }
 
 // ---------------------------------------------------------------- the accessory shop
