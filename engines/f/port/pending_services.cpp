@@ -1200,6 +1200,10 @@ int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
 int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the slot machine: it starts and ends in its first step,
 // the coins as they came.
+// Stand in for the hall of fame viewer: it ends in its first step.
+int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }
+int PCHallOfFameManager_Main(ApplicationManager *, int *) { return 1; }
+int PCHallOfFameManager_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the trade room: no partner, so no trade is agreed.
 QZ_MACHDATA ApplicationManagerTemplate gTradeRoomAppTemplate = {TradeRoom_Init, TradeRoom_Main, TradeRoom_Exit, -1};
 int TradeRoom_Init(ApplicationManager *, int *) { return 1; }

@@ -23,6 +23,7 @@
 #include "f/small_save_blocks.h"
 #include "f/string.h"
 #include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
 #include "f/application.h"
@@ -378,6 +379,43 @@ TEST_F(FieldAppTasks, TheLinkTradeRoomRunsAgainAfterEveryAgreedTrade) {
     EXPECT_EQ(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)) > score, agreed > 0);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
   }
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// The teach-move summary shows the contest data only once the contest hall
+// has been seen; the hall of fame on the computer opens nothing when
+// neither saved copy can be read.
+TEST_F(FieldAppTasks, TheTeachMoveSummaryAndTheComputersHallOfFame) {
+  VarsFlags *vars = SaveData_GetVarsFlags(save_);
+  for (const bool visited : {false, true}) {
+    SCOPED_TRACE(visited);
+    if (visited) VarsFlags_SetFlag(vars, 2424);  // the contest hall seen
+    VoskelSummary *summary = FieldSystem_OpenSummaryScreenTeachMove(fieldSystem_, 0, 33);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->showContest != 0, visited);
+    EXPECT_EQ(summary->dataType, 0);
+    EXPECT_EQ(summary->monData, Lead());
+    EXPECT_EQ(summary->move, 33);
+    EXPECT_EQ(summary->mode, 2);
+    EXPECT_EQ(summary->max, 1);
+    ASSERT_GT(RunTasks(), 0u) << "no task, the frame runs the screen";
+    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    Heap_Free(summary);
+    // Back to the field for the next.
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, [](FieldTask *t) -> BOOL {
+      u32 *state = FieldTask_GetState(t);
+      if ((*state)++ == 0) FieldTransition_StartMap(t);
+      return *state > 1;
+    }, nullptr), nullptr);
+    RunTasks();
+  }
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  EXPECT_EQ(FieldTask_OpenPCHallOfFameScreen(fieldSystem_), nullptr);
+  EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }
 
 }  // namespace f_field_app_tasks_test

@@ -89,6 +89,13 @@ struct VoskelSummary;
 VoskelSummary *FieldSystem_NewPartySummary(FieldSystem *fieldSystem, u32 heapId, u8 mode);
 VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fieldSystem, u8 slot);
 void FieldSystem_OpenSummaryScreen(FieldSystem *fieldSystem, VoskelSummary *summary);
+// The summary choosing a move on the party's creature at the slot (on the
+// heap given), and the one teaching `move` to it (heap 11), started.
+VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fieldSystem, u8 slot);
+VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fieldSystem, u8 slot, u16 move);
+// The saved hall of fame on the computer; null, nothing started, when
+// neither copy can be read.
+void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fieldSystem);
 // The journal over the save data.
 void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 // The treat case's data made and its application started.

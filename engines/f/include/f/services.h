@@ -549,6 +549,10 @@ EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16
                                 u32 heapId);
 BOOL Evolution_IsDone(EvolutionScene *scene);
 void Evolution_Free(EvolutionScene *scene);
+// The hall of fame viewer on the computer.
+int PCHallOfFameManager_Init(ApplicationManager *manager, int *state);
+int PCHallOfFameManager_Main(ApplicationManager *manager, int *state);
+int PCHallOfFameManager_Exit(ApplicationManager *manager, int *state);
 // The link trade room (its arguments: TradeRoomArgs).
 extern ApplicationManagerTemplate gTradeRoomAppTemplate;
 int TradeRoom_Init(ApplicationManager *manager, int *state);

@@ -16,6 +16,9 @@
 #include "f/heap.h"
 #include "f/mail.h"
 #include "f/party.h"
+#include "f/save_extra.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/start_menu.h"
@@ -232,6 +235,53 @@ VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fs, u8 slot) {
 
 void FieldSystem_OpenSummaryScreen(FieldSystem *fs, VoskelSummary *summary) {
   FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
+}
+
+// Filled from the ROM: the pages of the summaries that choose a move,
+// ended by 0xFF.
+QZ_MACHDATA static u8 sSelectMovePages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSelectMovePages", sSelectMovePages, "u8")
+QZ_MACHDATA static u8 sTeachMovePages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sTeachMovePages", sTeachMovePages, "u8")
+
+VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fs, u8 slot) {
+  VoskelSummary *summary = PartySummary(fs, heapId, slot, 2);
+  summary->max = 1;
+  summary->move = 0;
+  VoskelSummaryScreen_FlagVisiblePages(summary, sSelectMovePages);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fs, u8 slot, u16 move) {
+  SaveData *save = fs->saveData;
+  VoskelSummary *summary = PartySummary(fs, HEAP_FIELD, 0, 2);
+  summary->monData = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), slot);
+  summary->dataType = 0;
+  summary->max = 1;
+  summary->move = move;
+  // Only once the contest hall has been seen, whatever the save's setting.
+  summary->showContest = SystemFlag_CheckContestHallVisited(SaveData_GetVarsFlags(save));
+  VoskelSummaryScreen_FlagVisiblePages(summary, sTeachMovePages);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+// Filled from the ROM: the hall of fame viewer's overlay; the steps are
+// the program's.
+QZ_MACHDATA static ApplicationManagerTemplate sPCHallOfFameTemplate = {PCHallOfFameManager_Init, PCHallOfFameManager_Main,
+                                                                       PCHallOfFameManager_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sPCHallOfFameTemplate", sPCHallOfFameTemplate, "ptr*3,u32")
+
+void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fs) {
+  u32 status = 0;
+  void *hallOfFame = SaveData_HallOfFame(fs->saveData, HEAP_FIELD, &status);
+  if (status == EXTRA_STATUS_BROKEN) {  // neither copy holds one
+    Heap_Free(hallOfFame);
+    return nullptr;
+  }
+  FieldSystem_StartChildProcess(fs, &sPCHallOfFameTemplate, hallOfFame);
+  return hallOfFame;
 }
 
 void FieldSystem_StartSlotMachine(FieldSystem *fs, SlotMachineArgs *args) {
