@@ -115,7 +115,10 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"field_app_launchers_gBattleApplicationTemplate", "ptr*3,u32", battle});
   for (const char *name : {"field_app_launchers_sJournalTemplate", "field_app_launchers_sSkaskandCaseTemplate", "field_app_launchers_sKibletTemplate",
                            "field_app_launchers_sVsRecorderTemplate", "field_app_launchers_sSlotMachineTemplate",
-                           "field_app_launchers_sPCHallOfFameTemplate"})
+                           "field_app_launchers_sPCHallOfFameTemplate", "field_app_launchers_sDiplomaTemplate",
+                           "field_app_launchers_sFrontierRecordsTemplate", "field_app_launchers_sScratchCardsTemplate",
+                           "field_app_launchers_sLibraryTVTemplate", "field_app_launchers_sDWWarpTemplate",
+                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate"})
     t->push_back({name, "ptr*3,u32", battle});
   Bytes tileMoves;
   for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);

@@ -1200,6 +1200,19 @@ int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
 int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the slot machine: it starts and ends in its first step,
 // the coins as they came.
+// Stand in for the screens over the save data: each ends in its first step.
+#define QZ_LEAST_SCREEN(prefix)                                           \
+  int prefix##_Init(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Main(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+QZ_LEAST_SCREEN(Diploma)
+QZ_LEAST_SCREEN(BattleFrontierRecordsApp)
+QZ_LEAST_SCREEN(ScratchOffCardApp)
+QZ_LEAST_SCREEN(LibraryTV)
+QZ_LEAST_SCREEN(DWWarp)
+QZ_LEAST_SCREEN(WiFiEarth)
+QZ_LEAST_SCREEN(SignatureApp)
+#undef QZ_LEAST_SCREEN
 // Stand in for the hall of fame viewer: it ends in its first step.
 int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }
 int PCHallOfFameManager_Main(ApplicationManager *, int *) { return 1; }

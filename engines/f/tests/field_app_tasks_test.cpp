@@ -269,7 +269,18 @@ BOOL CallAround(FieldTask *task) {
   }
 }
 
-using FieldAppTasks = NamingTaskTest;
+class FieldAppTasks : public NamingTaskTest {
+ protected:
+  // The field map started again after a screen that stopped it.
+  void BackToTheField() {
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, [](FieldTask *t) -> BOOL {
+      u32 *state = FieldTask_GetState(t);
+      if ((*state)++ == 0) FieldTransition_StartMap(t);
+      return *state > 1;
+    }, nullptr), nullptr);
+    RunTasks();
+  }
+};
 
 // The union room battle's party: the menu in mode 2 for two of level 30 or
 // below; a creature viewed opens its summary and the menu again; the
@@ -404,18 +415,54 @@ TEST_F(FieldAppTasks, TheTeachMoveSummaryAndTheComputersHallOfFame) {
     ASSERT_GT(RunTasks(), 0u) << "no task, the frame runs the screen";
     for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
     Heap_Free(summary);
-    // Back to the field for the next.
-    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, [](FieldTask *t) -> BOOL {
-      u32 *state = FieldTask_GetState(t);
-      if ((*state)++ == 0) FieldTransition_StartMap(t);
-      return *state > 1;
-    }, nullptr), nullptr);
-    RunTasks();
+    ASSERT_NO_FATAL_FAILURE(BackToTheField());
   }
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   EXPECT_EQ(FieldTask_OpenPCHallOfFameScreen(fieldSystem_), nullptr);
   EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// Each screen over the save data starts in the field's child slot with its
+// record (or the save data itself) and runs to its end.
+TEST_F(FieldAppTasks, TheScreensOverTheSaveDataStartWithTheirRecords) {
+  const struct {
+    const char *what;
+    void *(*open)(FieldSystem *);
+    bool ownRecord;
+  } cases[] = {
+      {"the national diploma", [](FieldSystem *fs) -> void * { return FieldSystem_ShowDiploma(fs, HEAP_FIELD, 1); }, true},
+      {"the frontier records", [](FieldSystem *fs) -> void * { return FieldSystem_OpenBattleFrontierRecord(fs, 1, 2, 300, HEAP_FIELD); }, true},
+      {"the scratch cards", [](FieldSystem *fs) -> void * { return FieldSystem_OpenScratchOffCardsApp(fs, HEAP_FIELD); }, true},
+      {"the library's television", [](FieldSystem *fs) -> void * { FieldSystem_StartLibraryTV(fs); return nullptr; }, false},
+      {"the special area's warp", [](FieldSystem *fs) -> void * { FieldSystem_StartDWWarp(fs); return nullptr; }, false},
+      {"the globe", [](FieldSystem *fs) -> void * { FieldSystem_OpenGlobe(fs); return nullptr; }, false},
+      {"the signature", [](FieldSystem *fs) -> void * { FieldSystem_LaunchSignatureApp(fs); return nullptr; }, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 apps = gFieldLeastAppsRun;
+    void *record = c.open(fieldSystem_);
+    const ApplicationManager *child = fieldSystem_->processManager->child;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->args, c.ownRecord ? record : (void *)save_);
+    if (c.ownRecord) {
+      EXPECT_EQ(*(SaveData **)record, save_);
+    }
+    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
+    EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+    if (record) Heap_Free(record);
+    ASSERT_NO_FATAL_FAILURE(BackToTheField());
+  }
+  const DiplomaArgs *d = FieldSystem_ShowDiploma(fieldSystem_, HEAP_FIELD, 0);
+  EXPECT_EQ(d->kind, 0u);
+  for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+  Heap_Free((void *)d);
 }
 
 }  // namespace f_field_app_tasks_test

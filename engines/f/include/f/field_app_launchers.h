@@ -93,6 +93,29 @@ void FieldSystem_OpenSummaryScreen(FieldSystem *fieldSystem, VoskelSummary *summ
 // heap given), and the one teaching `move` to it (heap 11), started.
 VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fieldSystem, u8 slot);
 VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fieldSystem, u8 slot, u16 move);
+// The screens over the save data: the index diplomas (kind 0 regional,
+// 1 national), the frontier records with the script's values, the
+// scratch cards, the library's television, the special area's warp, the
+// globe and the signature.
+struct DiplomaArgs {
+  SaveData *saveData;
+  u32 kind;
+};
+struct FrontierRecordsArgs {
+  SaveData *saveData;
+  u8 a, b;
+  u16 c;
+};
+struct ScratchCardsArgs {
+  SaveData *saveData;
+};
+DiplomaArgs *FieldSystem_ShowDiploma(FieldSystem *fieldSystem, u32 heapId, u32 kind);
+FrontierRecordsArgs *FieldSystem_OpenBattleFrontierRecord(FieldSystem *fieldSystem, u8 a, u8 b, u16 c, u32 heapId);
+ScratchCardsArgs *FieldSystem_OpenScratchOffCardsApp(FieldSystem *fieldSystem, u32 heapId);
+void FieldSystem_StartLibraryTV(FieldSystem *fieldSystem);
+void FieldSystem_StartDWWarp(FieldSystem *fieldSystem);
+void FieldSystem_OpenGlobe(FieldSystem *fieldSystem);
+void FieldSystem_LaunchSignatureApp(FieldSystem *fieldSystem);
 // The saved hall of fame on the computer; null, nothing started, when
 // neither copy can be read.
 void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fieldSystem);

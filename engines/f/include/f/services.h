@@ -549,6 +549,19 @@ EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16
                                 u32 heapId);
 BOOL Evolution_IsDone(EvolutionScene *scene);
 void Evolution_Free(EvolutionScene *scene);
+// The screens over the save data the field opens.
+#define QZ_SCREEN_STEPS(prefix)                              \
+  int prefix##_Init(ApplicationManager *manager, int *state); \
+  int prefix##_Main(ApplicationManager *manager, int *state); \
+  int prefix##_Exit(ApplicationManager *manager, int *state);
+QZ_SCREEN_STEPS(Diploma)
+QZ_SCREEN_STEPS(BattleFrontierRecordsApp)
+QZ_SCREEN_STEPS(ScratchOffCardApp)
+QZ_SCREEN_STEPS(LibraryTV)
+QZ_SCREEN_STEPS(DWWarp)
+QZ_SCREEN_STEPS(WiFiEarth)
+QZ_SCREEN_STEPS(SignatureApp)
+#undef QZ_SCREEN_STEPS
 // The hall of fame viewer on the computer.
 int PCHallOfFameManager_Init(ApplicationManager *manager, int *state);
 int PCHallOfFameManager_Main(ApplicationManager *manager, int *state);

@@ -284,6 +284,54 @@ void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fs) {
   return hallOfFame;
 }
 
+// Filled from the ROM: the overlays of the screens over the save data;
+// the steps are the program's.
+#define QZ_SAVE_SCREEN_TEMPLATE(var, prefix, name)                                                              \
+  QZ_MACHDATA static ApplicationManagerTemplate var = {prefix##_Init, prefix##_Main, prefix##_Exit, -1};     \
+  QZ_ASSET(QZ_GAME_CODE, name, var, "ptr*3,u32")
+QZ_SAVE_SCREEN_TEMPLATE(sDiplomaTemplate, Diploma, "field_app_launchers_sDiplomaTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sFrontierRecordsTemplate, BattleFrontierRecordsApp, "field_app_launchers_sFrontierRecordsTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sScratchCardsTemplate, ScratchOffCardApp, "field_app_launchers_sScratchCardsTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sLibraryTVTemplate, LibraryTV, "field_app_launchers_sLibraryTVTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sDWWarpTemplate, DWWarp, "field_app_launchers_sDWWarpTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sGlobeTemplate, WiFiEarth, "field_app_launchers_sGlobeTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sSignatureTemplate, SignatureApp, "field_app_launchers_sSignatureTemplate")
+#undef QZ_SAVE_SCREEN_TEMPLATE
+
+DiplomaArgs *FieldSystem_ShowDiploma(FieldSystem *fs, u32 heapId, u32 kind) {
+  auto *args = (DiplomaArgs *)Heap_Alloc(heapId, sizeof(DiplomaArgs));
+  args->saveData = fs->saveData;
+  args->kind = kind;
+  FieldSystem_StartChildProcess(fs, &sDiplomaTemplate, args);
+  return args;
+}
+
+FrontierRecordsArgs *FieldSystem_OpenBattleFrontierRecord(FieldSystem *fs, u8 a, u8 b, u16 c, u32 heapId) {
+  auto *args = (FrontierRecordsArgs *)Heap_Alloc(heapId, sizeof(FrontierRecordsArgs));
+  std::memset(args, 0, sizeof *args);
+  args->saveData = fs->saveData;
+  args->a = a;
+  args->b = b;
+  args->c = c;
+  FieldSystem_StartChildProcess(fs, &sFrontierRecordsTemplate, args);
+  return args;
+}
+
+ScratchCardsArgs *FieldSystem_OpenScratchOffCardsApp(FieldSystem *fs, u32 heapId) {
+  auto *args = (ScratchCardsArgs *)Heap_Alloc(heapId, sizeof(ScratchCardsArgs));
+  std::memset(args, 0, sizeof *args);
+  args->saveData = fs->saveData;
+  FieldSystem_StartChildProcess(fs, &sScratchCardsTemplate, args);
+  return args;
+}
+
+void FieldSystem_StartLibraryTV(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sLibraryTVTemplate, fs->saveData); }
+void FieldSystem_StartDWWarp(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sDWWarpTemplate, fs->saveData); }
+void FieldSystem_OpenGlobe(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sGlobeTemplate, fs->saveData); }
+void FieldSystem_LaunchSignatureApp(FieldSystem *fs) {
+  FieldSystem_StartChildProcess(fs, &sSignatureTemplate, fs->saveData);
+}
+
 void FieldSystem_StartSlotMachine(FieldSystem *fs, SlotMachineArgs *args) {
   FieldSystem_StartChildProcess(fs, &sSlotMachineTemplate, args);
 }
