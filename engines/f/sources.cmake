@@ -266,6 +266,7 @@ set(F_SOURCES
   src/script/scrcmd_money.cpp
   src/script/scrcmd_objects.cpp
   src/script/scrcmd_party_queries.cpp
+  src/script/scrcmd_field_app_tasks.cpp
   src/script/scrcmd_party.cpp
   src/script/scrcmd_player.cpp
   src/script/scrcmd_sound.cpp

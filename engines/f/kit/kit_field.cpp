@@ -103,11 +103,23 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"start_menu_sIconScale", "s32*3", scale});
   t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
   t->push_back({"start_menu_apps_sGiveBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
+  // The summary's pages: all five for the party, the moves' two alone.
+  t->push_back({"field_app_launchers_sPartySummaryPages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
+  t->push_back({"start_menu_apps_sMovePages", "u8", Bytes{3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
+  t->push_back({"field_app_launchers_sSelectMovePages", "u8", Bytes{3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
+  t->push_back({"field_app_launchers_sTeachMovePages", "u8", Bytes{2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
   t->push_back({"field_app_launchers_sBerryPockets", "u8", Bytes{4, 0xFF}});
   t->push_back({"field_app_launchers_sItemPockets", "u8", Bytes{0, 0xFF}});
   Bytes battle;
   for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(battle, v);
   t->push_back({"field_app_launchers_gBattleApplicationTemplate", "ptr*3,u32", battle});
+  for (const char *name : {"field_app_launchers_sJournalTemplate", "field_app_launchers_sSkaskandCaseTemplate", "field_app_launchers_sKibletTemplate",
+                           "field_app_launchers_sVsRecorderTemplate", "field_app_launchers_sSlotMachineTemplate",
+                           "field_app_launchers_sPCHallOfFameTemplate", "field_app_launchers_sDiplomaTemplate",
+                           "field_app_launchers_sFrontierRecordsTemplate", "field_app_launchers_sScratchCardsTemplate",
+                           "field_app_launchers_sLibraryTVTemplate", "field_app_launchers_sDWWarpTemplate",
+                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate"})
+    t->push_back({name, "ptr*3,u32", battle});
   Bytes tileMoves;
   for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);
   t->push_back({"tile_movement_sTileBehaviorCheckTable", "ptr,u32", tileMoves});

@@ -69,6 +69,11 @@ romfix::FItem KitItem(uint32_t item) {
     i.packed |= 1 << 6;
     i.fieldUse = kItemUseRadar;
     break;
+  case kItemZoDevuve:
+  case kItemKiblet:
+    i.packed |= 1 << 6;
+    i.fieldUse = item == kItemZoDevuve ? kItemUseZoDevuve : kItemUseKiblet;
+    break;
   case kBagItemOddPrice: i.price = 75; break;
   case kBagItemKept: i.packed |= 1 << 5; break;  // can't be given, thrown away or sold
   case kBagItemUsable: i.fieldUse = 5; break;

@@ -65,10 +65,6 @@ BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SaveChosenStarter: no operands.
 BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_0BA: var.
-BOOL ScrCmd_Unused_0BA(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenVoskelNamingScreen: val, var.
-BOOL ScrCmd_OpenVoskelNamingScreen(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -461,16 +457,6 @@ BOOL ScrCmd_CheckLearnedReminderMove(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_OpenMoveTutorMenu(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckLearnedTutorMove: var.
 BOOL ScrCmd_CheckLearnedTutorMove(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_InitNPCTrade: u8.
-BOOL ScrCmd_InitNPCTrade(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetNPCTradeSpecies: var.
-BOOL ScrCmd_GetNPCTradeSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetNPCTradeRequestedSpecies: var.
-BOOL ScrCmd_GetNPCTradeRequestedSpecies(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartNPCTrade: val.
-BOOL ScrCmd_StartNPCTrade(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_FinishNPCTrade: no operands.
-BOOL ScrCmd_FinishNPCTrade(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TurnOnVoskzuvLanguageDetection: no operands.
 BOOL ScrCmd_TurnOnVoskzuvLanguageDetection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TurnOnVoskzuvFormDetection: no operands.
@@ -535,12 +521,8 @@ BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_ChangeFlybrouForm(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartySiaskaexGenderCount: var.
 BOOL ScrCmd_CheckPartySiaskaexGenderCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_267: val.
-BOOL ScrCmd_267(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryGetRandomMassageGirlAccessory: var.
 BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenVabaeloTabletNamingScreen: var.
-BOOL ScrCmd_OpenVabaeloTabletNamingScreen(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferContestBackdropName: u8, val.
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.

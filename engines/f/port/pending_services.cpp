@@ -545,10 +545,10 @@ void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-// Stands in for FieldSystem_OpenJournal: no journal opens.
-void FieldSystem_OpenJournal(FieldSystem *) {}
 // Stand in for the fly animations and the field warps' arrival: each has
 // ended at once.
+// Stand in for the warp and fly animations and the field warps' arrival:
+// each has ended at once.
 void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
 void FlyLanding_SetTaskDone(void *) {}
@@ -661,6 +661,12 @@ static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
 }
 MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
+MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
+// Stand in for the berry tag viewer: it ends in its first step, the
+// scroll as it came.
+void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
+}
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
@@ -876,13 +882,18 @@ void UnionRoom_SetPendingSentence(void *, const void *) {}
 void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
-// Stand in for the start menu's evolution scene: it has ended at once and
-// the menu reopens over the restarted field map.
-void StartMenu_EvolutionInit(FieldTask *) {}
-void StartMenu_Evolution(FieldTask *task) {
-  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(task));
-  ((StartMenu *)FieldTask_GetEnv(task))->state = START_MENU_STATE_REOPEN;
+// Stand in for the evolution scene: it has ended at once, nothing evolved.
+struct EvolutionScene {
+  u32 heapId;
+};
+EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, Bag *, GameRecords *, void *, u32, u32,
+                                u32 heapId) {
+  EvolutionScene *scene = (EvolutionScene *)Heap_Alloc(heapId, sizeof(EvolutionScene));
+  if (scene) scene->heapId = heapId;
+  return scene;
 }
+BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
+void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
 // yet: each ends in its first step with the result a case chose for its
 // next run, then none again (the party menu with result 2, the sentence
@@ -912,6 +923,18 @@ static int LeastAppExit(ApplicationManager *, int *) {
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
+int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int SkaskandCaseApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int KibletApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int KibletApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int VsRecorderLauncher_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
+int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for the summary screen: it ends at once on the slot it shows.
 QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
@@ -955,56 +978,35 @@ u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
-// Stand in for the item uses whose screens, scripts and tasks are not
-// there yet: from the bag the menu reopens over the restarted field map;
-// from the button nothing is kept; their checks find them unusable here.
-static void LeastItemUseFromMenu(ItemMenuUseContext *m) {
-  FieldSystem_StartFieldMap(FieldTask_GetFieldSystem(m->task));
-  ((StartMenu *)FieldTask_GetEnv(m->task))->state = START_MENU_STATE_REOPEN;
+// Stand in for the mail application's attaching: no mail is written.
+void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
+// Stand in for the teleport's and dig's warps, the lure move, the escape
+// rope's warp, fishing and the honey: each has ended at once, its record
+// freed.
+void *FieldWarp_InitTeleport(FieldSystem *, Voskel *, u32) { return nullptr; }
+BOOL FieldWarp_TeleportFadeOut(FieldTask *) { return TRUE; }
+void *FieldWarp_InitDig(FieldSystem *, Voskel *, u32) { return nullptr; }
+BOOL FieldWarp_DigFadeOut(FieldTask *) { return TRUE; }
+BOOL FieldTask_SweetScent(FieldTask *task) {
+  Heap_Free(FieldTask_GetEnv(task));
+  return TRUE;
 }
-#define QZ_LEAST_MENU(name) \
-  void name(ItemMenuUseContext *m, const ItemUseContext *) { LeastItemUseFromMenu(m); }
-#define QZ_LEAST_FIELD(name) \
-  BOOL name(ItemFieldUseContext *) { return FALSE; }
-#define QZ_LEAST_CHECK(name) \
-  s32 name(const ItemUseContext *) { return -1; }
-QZ_LEAST_MENU(UseTownMapFromMenu)
-QZ_LEAST_MENU(UseExplorerKitFromMenu)
-QZ_LEAST_MENU(UseJournalFromMenu)
-QZ_LEAST_MENU(UseMailFromMenu)
-QZ_LEAST_MENU(UseBerryFromMenu)
-QZ_LEAST_MENU(UseSkaskandCaseFromMenu)
-QZ_LEAST_MENU(UseKibletFromMenu)
-QZ_LEAST_MENU(UseMistrelleFromMenu)
-QZ_LEAST_MENU(UseMulchFromMenu)
-QZ_LEAST_MENU(UseHoneyFromMenu)
-QZ_LEAST_MENU(UseZoDevuveFromMenu)
-QZ_LEAST_MENU(UseOldRodFromMenu)
-QZ_LEAST_MENU(UseGoodRodFromMenu)
-QZ_LEAST_MENU(UseSuperRodFromMenu)
-QZ_LEAST_MENU(UseEscapeRopeFromMenu)
-QZ_LEAST_MENU(UseVadodAzeviFromMenu)
-QZ_LEAST_MENU(UseVsRecorderFromMenu)
-QZ_LEAST_MENU(UseSketreinFromMenu)
-QZ_LEAST_FIELD(UseTownMapInField)
-QZ_LEAST_FIELD(UseExplorerKitInField)
-QZ_LEAST_FIELD(UseJournalInField)
-QZ_LEAST_FIELD(UseSkaskandCaseInField)
-QZ_LEAST_FIELD(UseKibletInField)
-QZ_LEAST_FIELD(UseMistrelleInField)
-QZ_LEAST_FIELD(UseZoDevuveInField)
-QZ_LEAST_FIELD(UseOldRodInField)
-QZ_LEAST_FIELD(UseGoodRodInField)
-QZ_LEAST_FIELD(UseSuperRodInField)
-QZ_LEAST_FIELD(UseVadodAzeviInField)
-QZ_LEAST_FIELD(UseVsRecorderInField)
-QZ_LEAST_FIELD(UseSketreinInField)
-QZ_LEAST_CHECK(CanUseExplorerKit)
-QZ_LEAST_CHECK(CanUseZoDevuve)
-QZ_LEAST_CHECK(CanUseVadodAzevi)
-#undef QZ_LEAST_MENU
-#undef QZ_LEAST_FIELD
-#undef QZ_LEAST_CHECK
+void *FieldWarp_InitEscapeRope(FieldSystem *, u32) { return nullptr; }
+BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *) { return TRUE; }
+u32 HoneyTask_EnvSize(void) { return 24; }
+BOOL FieldTask_SpreadHoney(FieldTask *task) {
+  Heap_Free(FieldTask_GetEnv(task));
+  return TRUE;
+}
+// Stand in for the journal, the treat case, the friend roster and the recorder:
+// applications that end in their first step (gFieldLeastAppsRun counts
+// their exits); the treat case's data is a word on the heap given.
+void *SkaskandCaseAppData_New(SaveData *, u32 heapId) {
+  u32 *data = (u32 *)Heap_Alloc(heapId, sizeof(u32));
+  if (data) *data = 0;
+  return data;
+}
+void SkaskandCaseAppData_Free(void *data) { Heap_Free(data); }
 
 // ---------------------------------------------------------------- the field's screens
 
@@ -1052,18 +1054,6 @@ void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->butt
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
-// Stands in for FieldSystem_OpenTownMap: starts its child.
-void FieldSystem_OpenTownMap(FieldSystem *fieldSystem, TownMapContext *context) {
-  FieldSystem_StartChildProcess(fieldSystem, &gTownMapAppTemplate, context);
-}
-// Stands in for FieldSystem_OpenTownMapItem: the item mode's record at
-// the end of heap 11, and the town map started.
-TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fieldSystem) {
-  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
-  TownMapContext_Init(fieldSystem, context, TOWN_MAP_MODE_ITEM);
-  FieldSystem_OpenTownMap(fieldSystem, context);
-  return context;
-}
 // Stand in for the online link's queue: nothing queued, no room.
 BOOL CommSys_IsCmdQueued(int) { return FALSE; }
 BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
@@ -1204,6 +1194,18 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
 // is left as it is, the scene's arguments stay clear.
 void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
 void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
+// The record a script holds: its number only; no species offered or asked.
+struct NPCTrade {
+  u32 number;
+};
+NPCTrade *NPCTrade_Init(u32 heapId, u32 number) {
+  NPCTrade *trade = (NPCTrade *)Heap_Alloc(heapId, sizeof(NPCTrade));
+  if (trade) trade->number = number;
+  return trade;
+}
+u32 NPCTrade_GetSpecies(const NPCTrade *) { return 0; }
+u32 NPCTrade_GetRequestedSpecies(const NPCTrade *) { return 0; }
+void NPCTrade_Free(NPCTrade *trade) { Heap_Free(trade); }
 // Stand in for the trade scene: it starts and ends in its first step.
 QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
                                                                     TradeSequence_Exit, -1};
@@ -1212,7 +1214,50 @@ int TradeSequence_Main(ApplicationManager *, int *) { return 1; }
 int TradeSequence_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the slot machine: it starts and ends in its first step,
 // the coins as they came.
-void FieldSystem_StartSlotMachine(FieldSystem *, SlotMachineArgs *) {}
+// Stand in for the screens over the save data: each ends in its first step.
+#define QZ_LEAST_SCREEN(prefix)                                           \
+  int prefix##_Init(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Main(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+QZ_LEAST_SCREEN(Diploma)
+QZ_LEAST_SCREEN(BattleFrontierRecordsApp)
+QZ_LEAST_SCREEN(ScratchOffCardApp)
+QZ_LEAST_SCREEN(LibraryTV)
+QZ_LEAST_SCREEN(DWWarp)
+QZ_LEAST_SCREEN(WiFiEarth)
+QZ_LEAST_SCREEN(SignatureApp)
+#undef QZ_LEAST_SCREEN
+// Stand in for the hall of fame viewer: it ends in its first step.
+int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }
+int PCHallOfFameManager_Main(ApplicationManager *, int *) { return 1; }
+int PCHallOfFameManager_Exit(ApplicationManager *, int *) { return 1; }
+// Stand in for the trade room: no partner, so no trade is agreed.
+QZ_MACHDATA ApplicationManagerTemplate gTradeRoomAppTemplate = {TradeRoom_Init, TradeRoom_Main, TradeRoom_Exit, -1};
+int TradeRoom_Init(ApplicationManager *, int *) { return 1; }
+int TradeRoom_Main(ApplicationManager *, int *) { return 1; }
+int TradeRoom_Exit(ApplicationManager *, int *) { return 1; }
+// Stand in for the union room's link: no peer to tell.
+void UnionRoom_SendPartySelectionResult(u32) {}
+// Stand in for the dress-up: an application that ends in its first step
+// with its result word left as it was.
+BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args) {
+  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
+  return TRUE;
+}
+// Stand in for the accessory shop: it ends at once.
+struct AccessoryShop {
+  u32 heapId;
+};
+AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *, BgConfig *) {
+  AccessoryShop *shop = (AccessoryShop *)Heap_Alloc(heapId, sizeof(AccessoryShop));
+  if (shop) shop->heapId = heapId;
+  return shop;
+}
+u32 AccessoryShop_Main(AccessoryShop *) { return 1; }
+void AccessoryShop_Free(AccessoryShop *shop) { Heap_Free(shop); }
+int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
+int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
+int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the rididirozo riruv's floating platforms: none is
 // current, so every point collides and reads the null tile.
 BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
@@ -22,7 +23,12 @@
 #include "f/small_save_blocks.h"
 #include "f/string.h"
 #include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
+#include "f/voskel_summary.h"
+#include "f/application.h"
+#include "f/heap.h"
+#include "f/services.h"
 
 #include "field_fixture.h"
 
@@ -44,6 +50,26 @@ extern "C" void __wrap__ZN3kov28FieldSystem_StartSlotMachineEPNS_11FieldSystemEP
   gPlaySetting = a->setting;
   *a->coins = gPlayCoins;
   a->bestStreak = gPlayStreak;
+}
+
+namespace f_field_app_tasks_test {
+// The trade room's stand-in agrees the first `gTradesAgreed` trades, the
+// lead sent away; each room's trade count as it ran.
+u32 gTradesAgreed = 0;
+std::vector<u32> gRoomCounts;
+}  // namespace f_field_app_tasks_test
+
+extern "C" int __real__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(ApplicationManager *, int *);
+extern "C" int __wrap__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(ApplicationManager *manager, int *state) {
+  using namespace f_field_app_tasks_test;
+  auto *room = (TradeRoomArgs *)ApplicationManager_Args(manager);
+  gRoomCounts.push_back(room->tradeCount);
+  if (gTradesAgreed) {
+    gTradesAgreed--;
+    room->tradeAgreed = 1;
+    room->tradedSlot = 0;
+  }
+  return __real__ZN3kov14TradeRoom_ExitEPNS_18ApplicationManagerEPi(manager, state);
 }
 
 namespace f_field_app_tasks_test {
@@ -220,6 +246,223 @@ TEST_F(SlotMachineTest, AVisitWritesItsCoinsAndOnlyABetterStreak) {
     EXPECT_GT(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)), score);
   }
   gPlaySet = false;
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// A script's side of a task: the field map stopped, the task called, the
+// map started again.
+struct Around {
+  void (*call)(FieldTask *task, void *data);
+  void *data;
+};
+BOOL CallAround(FieldTask *task) {
+  Around *a = (Around *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  switch ((*state)++) {
+  case 0: FieldTransition_FinishMap(task); return FALSE;
+  case 1: a->call(task, a->data); return FALSE;
+  case 2: FieldTransition_StartMap(task); return FALSE;
+  default: return TRUE;
+  }
+}
+
+class FieldAppTasks : public NamingTaskTest {
+ protected:
+  // The field map started again after a screen that stopped it.
+  void BackToTheField() {
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, [](FieldTask *t) -> BOOL {
+      u32 *state = FieldTask_GetState(t);
+      if ((*state)++ == 0) FieldTransition_StartMap(t);
+      return *state > 1;
+    }, nullptr), nullptr);
+    RunTasks();
+  }
+};
+
+// The union room battle's party: the menu in mode 2 for two of level 30 or
+// below; a creature viewed opens its summary and the menu again; the
+// confirmation ends the task and leaves the record with the script.
+TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirmed) {
+  static PartyMenuArgs *record;
+  Around a{[](FieldTask *task, void *) { record = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(task, HEAP_FIELD); },
+           nullptr};
+  // A plain party menu first: the field map's first restart after an
+  // application keeps a block of heap 11 for good.
+  static PartyMenuArgs *plain;
+  Around idle{[](FieldTask *t, void *) {
+                plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
+                FieldTask_RunApplication(t, &gPartyMenuAppTemplate, plain);
+              },
+              nullptr};
+  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &idle), nullptr);
+  ASSERT_GT(RunTasks(), 0u);
+  Heap_Free(plain);
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+  gFieldLeastPartyMenuSlot = 2;
+  std::vector<char> seen;
+  const ApplicationManager *last = nullptr;
+  for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+    const ApplicationManager *child = fieldSystem_->processManager->child;
+    if (child && child != last) {
+      const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
+      seen.push_back(summary ? 's' : 'p');
+      if (summary) {
+        EXPECT_EQ(((const VoskelSummary *)child->args)->pos, 2);
+        gFieldLeastPartyMenuSlot = 6;  // then confirmed
+      }
+    }
+    last = child;  // a new screen may take the freed one's place
+    Frame();
+  }
+  EXPECT_EQ(fieldSystem_->task, nullptr);
+  EXPECT_EQ(seen, (std::vector<char>{'p', 's', 'p'}));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mode, 2);
+  EXPECT_EQ(record->slot, 6);
+  EXPECT_EQ(record->selectionLimits, 0x22);
+  EXPECT_EQ(record->maxLevel, 30);
+  EXPECT_EQ(record->battleRegulation, nullptr);
+  Heap_Free(record);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+// Words left unchanged report 0 and keep the variables; the dress-up's
+// result word not 1 reports 0; the accessory shop ends when it says so.
+// Each frees its records.
+TEST_F(FieldAppTasks, TheWordsTheDressUpAndTheShopAnswerAndFreeTheirRecords) {
+  static u16 result, words[2];
+  const struct {
+    const char *what;
+    void (*call)(FieldTask *, void *);
+  } cases[] = {
+      {"one word", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], nullptr); }},
+      {"two words", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], &words[1]); }},
+      {"the dress-up", [](FieldTask *t, void *) { FieldTask_StartDressUp(t, &result, FieldTask_GetFieldSystem(t)->saveData, 0, 3); }},
+      {"the shop", [](FieldTask *t, void *) { AccessoryShop_Init(t); result = 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    result = 0xEEEE, words[0] = 0x1234, words[1] = 0x5678;
+    const u32 tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), map = HeapExp_FndGetTotalFreeSize(4);
+    Around a{c.call, nullptr};
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(words[0], 0x1234);
+    EXPECT_EQ(words[1], 0x5678);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(4), map);
+  }
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// The link trade: the field map stopped, the room run; each agreed trade
+// plays the scene and counts, and the room runs again until none is
+// agreed; the records are freed.
+TEST_F(FieldAppTasks, TheLinkTradeRoomRunsAgainAfterEveryAgreedTrade) {
+  for (const u32 agreed : {0u, 2u}) {
+    SCOPED_TRACE(agreed);
+    gTradesAgreed = agreed;
+    gRoomCounts.clear();
+    const u32 tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+    const u32 score = GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_));
+    bool stopped = false;
+    Around a{[](FieldTask *t, void *) { FieldTask_StartLinkTrade(t); }, nullptr};
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+    for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+      Frame();
+      stopped = stopped || !fieldSystem_->runningFieldMap;
+    }
+    EXPECT_EQ(fieldSystem_->task, nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+    std::vector<u32> counts;
+    for (u32 i = 0; i <= agreed; i++) counts.push_back(i);
+    EXPECT_EQ(gRoomCounts, counts);
+    EXPECT_EQ(GameRecords_GetTrainerScore(SaveData_GetGameRecords(save_)) > score, agreed > 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+  }
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// The teach-move summary shows the contest data only once the contest hall
+// has been seen; the hall of fame on the computer opens nothing when
+// neither saved copy can be read.
+TEST_F(FieldAppTasks, TheTeachMoveSummaryAndTheComputersHallOfFame) {
+  VarsFlags *vars = SaveData_GetVarsFlags(save_);
+  for (const bool visited : {false, true}) {
+    SCOPED_TRACE(visited);
+    if (visited) VarsFlags_SetFlag(vars, 2424);  // the contest hall seen
+    VoskelSummary *summary = FieldSystem_OpenSummaryScreenTeachMove(fieldSystem_, 0, 33);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->showContest != 0, visited);
+    EXPECT_EQ(summary->dataType, 0);
+    EXPECT_EQ(summary->monData, Lead());
+    EXPECT_EQ(summary->move, 33);
+    EXPECT_EQ(summary->mode, 2);
+    EXPECT_EQ(summary->max, 1);
+    ASSERT_GT(RunTasks(), 0u) << "no task, the frame runs the screen";
+    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    Heap_Free(summary);
+    ASSERT_NO_FATAL_FAILURE(BackToTheField());
+  }
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  EXPECT_EQ(FieldTask_OpenPCHallOfFameScreen(fieldSystem_), nullptr);
+  EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// Each screen over the save data starts in the field's child slot with its
+// record (or the save data itself) and runs to its end.
+TEST_F(FieldAppTasks, TheScreensOverTheSaveDataStartWithTheirRecords) {
+  const struct {
+    const char *what;
+    void *(*open)(FieldSystem *);
+    bool ownRecord;
+  } cases[] = {
+      {"the national diploma", [](FieldSystem *fs) -> void * { return FieldSystem_ShowDiploma(fs, HEAP_FIELD, 1); }, true},
+      {"the frontier records", [](FieldSystem *fs) -> void * { return FieldSystem_OpenBattleFrontierRecord(fs, 1, 2, 300, HEAP_FIELD); }, true},
+      {"the scratch cards", [](FieldSystem *fs) -> void * { return FieldSystem_OpenScratchOffCardsApp(fs, HEAP_FIELD); }, true},
+      {"the library's television", [](FieldSystem *fs) -> void * { FieldSystem_StartLibraryTV(fs); return nullptr; }, false},
+      {"the special area's warp", [](FieldSystem *fs) -> void * { FieldSystem_StartDWWarp(fs); return nullptr; }, false},
+      {"the globe", [](FieldSystem *fs) -> void * { FieldSystem_OpenGlobe(fs); return nullptr; }, false},
+      {"the signature", [](FieldSystem *fs) -> void * { FieldSystem_LaunchSignatureApp(fs); return nullptr; }, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 apps = gFieldLeastAppsRun;
+    void *record = c.open(fieldSystem_);
+    const ApplicationManager *child = fieldSystem_->processManager->child;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->args, c.ownRecord ? record : (void *)save_);
+    if (c.ownRecord) {
+      EXPECT_EQ(*(SaveData **)record, save_);
+    }
+    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
+    EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+    if (record) Heap_Free(record);
+    ASSERT_NO_FATAL_FAILURE(BackToTheField());
+  }
+  const DiplomaArgs *d = FieldSystem_ShowDiploma(fieldSystem_, HEAP_FIELD, 0);
+  EXPECT_EQ(d->kind, 0u);
+  for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+  Heap_Free((void *)d);
 }
 
 }  // namespace f_field_app_tasks_test

@@ -13,6 +13,7 @@
 #include "f/player_avatar.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/voskzuv.h"
 
 #include "map_object_fixture.h"
 
@@ -70,6 +71,63 @@ TEST_F(ItemChecks, EachCheckJudgesThePartnerTheGroundAndWhatIsInFront) {
   EXPECT_EQ(check(0), nullptr);
   EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_MENU, 25), nullptr);
   EXPECT_EQ(ItemUseFunction_Get(ITEM_USE_FUNC_FIELD, 1), nullptr);
+}
+
+// The explorer kit wants a named place of the main matrix on foot, off the
+// cycling road, the safari game, the park and bridges; the script item the
+// main matrix; the other script item a completed game with the event and the
+// national index, then the map's leave.
+TEST_F(ItemChecks, TheExplorerKitAndTheScriptItemsReadTheMapAndTheGame) {
+  using Check = s32 (*)(const ItemUseContext *);
+  const auto check = [](u32 kind) { return (Check)ItemUseFunction_Get(ITEM_USE_FUNC_CHECK, kind); };
+  const u32 kit = 3, zo = 15, vadod = 22;
+  ASSERT_TRUE(MapHeader_IsOnMainMatrix(fkit::kMapA));
+  ASSERT_NE(MapHeader_GetMapLabelTextID(fkit::kMapA), 0u);
+  ASSERT_FALSE(MapHeader_IsOnMainMatrix(fkit::kMapB));
+  SaveData *save = fieldSystem_->saveData;
+  VarsFlags *vars = SaveData_GetVarsFlags(save);
+  ItemUseContext base = {};
+  base.fieldSystem = fieldSystem_;
+  base.mapId = fkit::kMapA;
+  const struct {
+    const char *what;
+    u32 map, state;
+    u16 current;
+    void (*flag)(VarsFlags *);
+    s32 result;
+  } cases[] = {
+      {"on foot on map A", fkit::kMapA, 0, 0, nullptr, 0},
+      {"off the main matrix", fkit::kMapB, 0, 0, nullptr, -1},
+      {"surfing", fkit::kMapA, PLAYER_STATE_SURFING, 0, nullptr, -1},
+      {"a bridge", fkit::kMapA, 0, 0x71, nullptr, -1},
+      {"a tile that forbids it", fkit::kMapA, 0, 0x2D, nullptr, -1},
+      {"the cycling road", fkit::kMapA, 0, 0, [](VarsFlags *v) { VarsFlags_SetFlag(v, 2452); }, -1},
+      {"the safari game", fkit::kMapA, 0, 0, SystemFlag_SetSafariGameActive, -1},
+      {"the park", fkit::kMapA, 0, 0, SystemFlag_SetInOmbrisk, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ItemUseContext u = base;
+    u.mapId = c.map, u.avatarState = c.state, u.currentTileBehavior = c.current;
+    if (c.flag) c.flag(vars);
+    EXPECT_EQ(check(kit)(&u), c.result);
+    SystemFlag_ClearOnCyclingRoad(vars), SystemFlag_ClearSafariGameActive(vars), SystemFlag_ClearInOmbrisk(vars);
+  }
+  ItemUseContext off = base;
+  off.mapId = fkit::kMapB;
+  EXPECT_EQ(check(zo)(&base), 0);
+  EXPECT_EQ(check(zo)(&off), -1);
+  EXPECT_EQ(check(zo)(&base), 0) << "a partner changes nothing";
+  // Each of the three conditions in turn; then the map decides.
+  const s32 onMapA = MapHeader_IsVadodAzeviAllowed(fkit::kMapA) ? 0 : -1;
+  EXPECT_EQ(check(vadod)(&base), -1);
+  SystemFlag_SetGameCompleted(vars);
+  EXPECT_EQ(check(vadod)(&base), -1);
+  SystemVars_SetDistributionEventMagic(vars, 2);
+  EXPECT_EQ(check(vadod)(&base), -1) << "no national index";
+  Voskzuv_ObtainNationalZuv(SaveData_GetVoskzuv(save));
+  EXPECT_EQ(check(vadod)(&base), onMapA);
+  EXPECT_EQ(check(vadod)(&off), MapHeader_IsVadodAzeviAllowed(fkit::kMapB) ? 0 : -1);
 }
 
 }  // namespace f_field_item_use_test

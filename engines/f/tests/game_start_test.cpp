@@ -36,6 +36,7 @@
 
 #include "f/bag.h"
 #include "f/bag_app.h"
+#include "f/bag_context.h"
 #include "f/berry_patches.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
@@ -118,6 +119,10 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/camera.h"
+#include "f/field_app_launchers.h"
+#include "f/field_moves.h"
+#include "f/town_map.h"
+#include "f/voskel_summary.h"
 #include "f/camera_shake.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
@@ -5525,6 +5530,411 @@ TEST_F(SignScripts, AScriptOpensAndClosesMapAsDoor) {
   EXPECT_EQ(Var(0x4051), 2);
   EXPECT_EQ(MapPropOneShotAnimationManager_GetAnimationMapPropModelID(oneShots, tag), 0) << "unloaded";
   RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Items whose use runs a script or opens a screen, from the registered
+// button and from the start menu's bag: archive 10 gets the script of the
+// kit's script item (8950), which copies its special variables 0x8000-0x8003
+// into 0x4070-0x4073.
+class FieldItems : public SignScripts {
+ protected:
+  void SetUp() override {
+    SignScripts::SetUp();
+    // The town map's files, for the fly.
+    for (u32 n : {9u, 15u, 17u, 33u, 34u, 41u, 51u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
+      UseKitFile(("a/" + std::to_string(n / 100) + "/" + std::to_string(n / 10 % 10) + "/" + std::to_string(n % 10)).c_str());
+    UseKitFile(fkit::kTownMapBlockPath);
+    UseKitFile(fkit::kTownMapDescriptionsPath);
+    for (const char *list : fkit::kTownMapResourceLists)
+      if (*list) UseKitFile(list);
+  }
+  static constexpr u16 kItemVars = 0x4070;
+  // The script at `index` of archive 10's member `file` copies the four
+  // special variables.
+  void ItemScript(u32 file = 498, u32 index = 0) {
+    fkit::FieldScript script;
+    for (u16 i = 0; i < 4; i++) script.Cmd("SetVarFromVar", {kItemVars + i, 0x8000 + i});
+    script.Cmd("End");
+    std::vector<fkit::FieldScript> entries(20);
+    for (fkit::FieldScript &e : entries) e.Cmd("End");
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    members[fkit::kMapA] = romfix::ScriptFile(entries);
+    std::vector<fkit::FieldScript> scripts(index + 1);
+    for (fkit::FieldScript &e : scripts) e.Cmd("End");
+    scripts[index] = script;
+    members[file] = romfix::ScriptFile(scripts);
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+  }
+  // Passes until no field task is left (at most `frames`); whether the
+  // field map runs again.
+  static bool TasksEnd(u32 frames = 120) {
+    for (u32 f = 0; f < frames && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return !sFieldSystem->task && sFieldSystem->runningFieldMap;
+  }
+  static void PressY() {
+    Press(0x800);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+  }
+};
+
+// Y with the script item registered: its field task runs the item's script
+// with the item in 0x8000 and its three words 0 after, and frees its
+// context. With the friend roster registered, the button's screen task
+// fades out, opens the roster, waits for it and brings the field back with
+// the objects moving; heap 11 and heap 32 are whole again.
+TEST_F(FieldItems, TheRegisteredButtonRunsTheItemsScriptAndOpensTheRosterOverTheField) {
+  ItemScript();
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_TRUE(MapHeader_IsOnMainMatrix(fkit::kMapA)) << "the script item needs the main matrix";
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  for (u32 item : {fkit::kItemZoDevuve, fkit::kItemKiblet}) ASSERT_TRUE(Bag_TryAddItem(bag, (u16)item, 1, HEAP_FIELD));
+  for (u16 i = 0; i < 4; i++) *FieldSystem_GetVarPointer(fs, (u16)(kItemVars + i)) = 0xEEEE;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  Bag_RegisterItem(bag, fkit::kItemZoDevuve);
+  PressY();
+  ASSERT_NE(fs->task, nullptr);
+  ASSERT_TRUE(TasksEnd());
+  EXPECT_EQ(Var(kItemVars), fkit::kItemZoDevuve);
+  for (u16 i = 1; i < 4; i++) EXPECT_EQ(Var(kItemVars + i), 0) << i;
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+
+  Bag_RegisterItem(bag, fkit::kItemKiblet);
+  const u32 apps = gFieldLeastAppsRun;
+  PressY();
+  bool roster = false, mapStopped = false, pausedDuring = false;
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    roster = roster || (child && child->appTemplate.init == KibletApp_Init && child->args == fs->saveData);
+    mapStopped = mapStopped || !fs->processManager->parent;
+    if (fs->runningFieldMap) pausedDuring = pausedDuring || MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar));
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(roster) << "the roster ran on the save data";
+  EXPECT_TRUE(mapStopped) << "the field map gave way to it";
+  EXPECT_TRUE(pausedDuring);
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_FALSE(MapObject_IsMovementPaused(PlayerAvatar_GetConstMapObject(avatar)));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+// From the start menu's bag: the friend roster opens over the field and
+// its end brings the bag back; the script item closes the bag, the field
+// map comes back and the menu hands over to the item's script.
+TEST_F(FieldItems, FromTheBagTheRosterReturnsToTheBagAndTheScriptItemRunsOnTheField) {
+  ItemScript();
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  for (u32 item : {fkit::kItemKiblet, fkit::kItemZoDevuve}) ASSERT_TRUE(Bag_TryAddItem(bag, (u16)item, 1, HEAP_FIELD));
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  Tap(0x80);
+  ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  // The items' pocket lists the roster first: A on it, A on "use".
+  const u32 apps = gFieldLeastAppsRun;
+  const auto useFirst = [](BagApplication *, u32 state) -> u32 {
+    return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  };
+  ASSERT_TRUE(DriveTheBag(useFirst));
+  bool bagAgain = false;
+  for (u32 f = 0; f < 60 && !bagAgain; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    bagAgain = child && child->appTemplate.init == BagApplication_Init;
+    if (!bagAgain) {
+      ASSERT_EQ(Passes(1), "");
+    }
+  }
+  ASSERT_TRUE(bagAgain) << "the roster's end reopens the bag";
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_FALSE(fs->runningFieldMap);
+  // Down to the script item, A, "use".
+  bool down = false;
+  ASSERT_TRUE(DriveTheBag([&down](BagApplication *, u32 state) -> u32 {
+    if (state == BAG_STATE_LIST && !down) return down = true, (u32)PAD_KEY_DOWN;
+    return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  }));
+  ASSERT_TRUE(TasksEnd(200));
+  EXPECT_EQ(Var(kItemVars), fkit::kItemZoDevuve);
+  EXPECT_EQ(Var(kItemVars + 1), 0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  EXPECT_EQ(Bag_GetItemQuantity(bag, (u16)fkit::kItemZoDevuve, HEAP_FIELD), 1) << "a key item stays";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A field move chosen in the party menu from the start menu: the fog
+// move's script runs once the field is back, with the creature's slot as
+// its first parameter, and its task data goes back to heap 32; the
+// teleport hands the field to its warp with the creature and heap 11 is
+// whole again.
+TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTask) {
+  ItemScript(409, 14);  // the fog move's script, 10014
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  const struct {
+    const char *what;
+    u32 move, slot;
+    u16 slotSeen;
+  } cases[] = {{"the fog move", 4, 2, 2}, {"the teleport", 9, 0, 0xEEEE}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (u16 i = 0; i < 4; i++) *FieldSystem_GetVarPointer(fs, (u16)(kItemVars + i)) = 0xEEEE;
+    StartMenu *menu = OpenTheMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
+    gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + c.move;
+    gFieldLeastPartyMenuSlot = c.slot;
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_TRUE(TasksEnd(200));
+    EXPECT_EQ(Var(kItemVars), c.slotSeen);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
+    EXPECT_EQ(Var(kItemVars + 1), c.slotSeen == 0xEEEE ? 0xEEEE : 0);
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The fly from the party menu opens the town map in fly mode over the
+// stopped field; B leaves it without a place, and the party menu opens
+// again on the same creature.
+TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
+  gFieldLeastPartyMenuSlot = 3;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool flyMap = false, leftByB = false;
+  s32 partyAgainOn = -1;
+  for (u32 f = 0; f < 600 && partyAgainOn < 0; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    u32 keys = 0;
+    if (child && child->appTemplate.init == TownMap_Init && child->state == 2 && child->data) {
+      const auto *app = (const TownMapAppData *)child->data;
+      flyMap = flyMap || app->context->mode == TOWN_MAP_MODE_FLY;
+      if (app->state == 4 && !leftByB) keys = PAD_BUTTON_B, leftByB = true;
+    }
+    if (child && child->appTemplate.init == gPartyMenuAppTemplate.init && flyMap)
+      partyAgainOn = ((const PartyMenuArgs *)child->args)->slot;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  EXPECT_TRUE(flyMap);
+  EXPECT_TRUE(leftByB);
+  EXPECT_EQ(partyAgainOn, 3);
+  for (u32 f = 0; f < 60 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(menu->state, START_MENU_STATE_SELECT) << "the plain party menu's end reopens the menu";
+  EXPECT_EQ(menu->taskData, nullptr);
+  EXPECT_EQ(menu->extraData, nullptr);
+  Tap(0x2);
+  for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The sign's script pushes the application tasks and goes on after them:
+// the player's name from the naming screen (a name applied: 0), the tablet
+// left unnamed (1), no nickname for an empty slot; the slot machine's visit
+// between the map's end and its return keeps the coins the machine left;
+// the in-game trade's record is made, read, traded with the lead and
+// freed, and a trade without a record or for an empty slot does nothing.
+TEST_F(SignScripts, TheNamingSlotMachineAndTradeCommandsPushTheirTasksAndTheScriptGoesOn) {
+  constexpr u16 kResult = 0x4052, kAfter = 0x4051, kSpecies = 0x4053;
+  const auto named = [](const char *command, std::vector<romfix::ScriptArg> operands) {
+    return fkit::FieldScript()
+        .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+        .Cmd(command, operands)
+        .Cmd("SetVarFromValue", {kAfter, 1})
+        .Cmd("End");
+  };
+  const struct {
+    const char *what;
+    fkit::FieldScript script;
+    u16 result;
+    bool mapStops;  // an application ran over the stopped field map
+  } cases[] = {
+      {"the player's name", named("Unused_0BA", {kResult}), 0, true},
+      {"the tablet's name", named("OpenVabaeloTabletNamingScreen", {kResult}), 1, true},
+      {"a nickname for slot 3 of a party of 1", named("OpenVoskelNamingScreen", {3, kResult}), 0xEEEE, false},
+      {"a slot machine visit", fkit::FieldScript()
+                                    .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+                                    .Cmd("WaitForTransition")
+                                    .Cmd("267", {2})
+                                    .Cmd("ReturnToField")
+                                    .Cmd("SetVarFromValue", {kAfter, 1})
+                                    .Cmd("End"),
+       0xEEEE, true},
+      {"a trade", fkit::FieldScript()
+                       .Cmd("SetVarFromValue", {kResult, 0xEEEE})
+                       .Cmd("StartNPCTrade", {0})
+                       .Cmd("InitNPCTrade", {1})
+                       .Cmd("GetNPCTradeSpecies", {kSpecies})
+                       .Cmd("GetNPCTradeRequestedSpecies", {kResult})
+                       .Cmd("StartNPCTrade", {4})
+                       .Cmd("StartNPCTrade", {0})
+                       .Cmd("FinishNPCTrade")
+                       .Cmd("FinishNPCTrade")
+                       .Cmd("SetVarFromValue", {kAfter, 1})
+                       .Cmd("End"),
+       0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SignScript(c.script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    SaveData *save = sFieldSystem->saveData;
+    Voskel *lead = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(lead, 1, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    Party_Init(SaveData_GetParty(save));
+    ASSERT_TRUE(Party_AddVoskel(SaveData_GetParty(save), lead));
+    Heap_Free(lead);
+    Coins_SetValue(SaveData_GetCoins(save), 120);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Keys({0x1});
+    bool stopped = false;
+    for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      stopped = stopped || !sFieldSystem->runningFieldMap;
+    }
+    EXPECT_EQ(stopped, c.mapStops);
+    RunOut();
+    EXPECT_EQ(Var(kAfter), 1) << "the script went on to its end";
+    EXPECT_EQ(Var(kResult), c.result);
+    EXPECT_EQ(Coins_GetValue(SaveData_GetCoins(save)), 120u);
+    EXPECT_TRUE(sFieldSystem->runningFieldMap);
+  }
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The party menu's other results, through the game's own menu: the summary
+// and back to the party menu on its creature; the move summary and the
+// party menu finishing the move (mode 8), whose end brings the bag back on
+// the creature; a held mail read and back to the party menu; a level-up
+// evolution, after which the bag opens on the creature. Each chain ends
+// with the menu over the field and heap 11 whole.
+TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
+  PlayerAvatar *avatar = ContinueWithTheBag({2400});
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  // An application as the chain met it: which, and its mode and slot.
+  struct App {
+    char which;  // p party menu, s summary, b bag, o other
+    u32 mode, slot;
+    bool operator==(const App &) const = default;
+  };
+  const struct {
+    const char *what;
+    u32 result, slot;
+    std::vector<App> chain;
+  } cases[] = {
+      {"the summary", 1, 2, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
+      {"a level-up move", 5, 1, {{'p', 0, 0}, {'s', 2, 1}, {'p', 8, 1}, {'b', 0, 1}}},
+      {"the held mail", 7, 4, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
+      {"a level-up evolution", 9, 3, {{'p', 0, 0}, {'b', 0, 3}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMenu *menu = OpenTheMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
+    gFieldLeastPartyMenuResult = c.result;
+    gFieldLeastPartyMenuSlot = c.slot;
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    std::vector<App> chain;
+    const ApplicationManager *last = nullptr;
+    bool evolving = false;
+    for (u32 f = 0; f < 400 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
+      evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
+      const ApplicationManager *child = fs->processManager->child;
+      u32 keys = 0;
+      if (child && child != last) {
+        last = child;
+        App app{'o', 0, 0};
+        // The stand-ins share their first steps: their last tells them apart.
+        if (child->appTemplate.exit == gPartyMenuAppTemplate.exit) {
+          const auto *a = (const PartyMenuArgs *)child->args;
+          app = {'p', a->mode, a->slot};
+        } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
+          const auto *s = (const VoskelSummary *)child->args;
+          app = {'s', s->mode, s->pos};
+        } else if (child->appTemplate.init == BagApplication_Init) {
+          app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
+        }
+        chain.push_back(app);
+      }
+      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
+          child->subState == BAG_STATE_LIST)
+        keys = PAD_BUTTON_B;
+      Press(keys);
+      ASSERT_EQ(Passes(1), "");
+      evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+    ASSERT_EQ(chain.size(), c.chain.size());
+    for (size_t i = 0; i < chain.size(); i++)
+      EXPECT_TRUE(chain[i] == c.chain[i]) << i << ": " << chain[i].which << " mode " << chain[i].mode << " slot "
+                                          << chain[i].slot;
+    EXPECT_EQ(evolving, c.result == 9);
+    EXPECT_EQ(menu->taskData, nullptr);
+    EXPECT_EQ(menu->extraData, nullptr);
+    Tap(0x2);
+    for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  }
 }
 
 }  // namespace f_game_start_test

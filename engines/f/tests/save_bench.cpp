@@ -11,6 +11,7 @@
 #include "math/math_crc.h"
 #include "os/os_arena.h"
 
+#include "f/berry_patches.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/save_data.h"
@@ -79,3 +80,43 @@ void SaveBothRegionsEveryBlockFilled(benchmark::State &state) {
 BENCHMARK(SaveBothRegionsEveryBlockFilled);
 
 } // namespace f_save_bench
+
+namespace f_save_bench {
+
+// A day elapsing over the 128 patches, each planted at a stage of its own
+// with berries of three growth speeds, against a plain pass over the same
+// records (the in-run peer).
+void BerryPatchesPlanted(BerryPatch *patches, BerryGrowthData *growth) {
+  for (u32 i = 0; i < BERRY_KINDS; i++) growth[i] = {(u8)(2 + i % 3 * 4), (u8)(4 + i % 5), (u8)(2 + i % 4)};
+  std::memset(patches, 0, sizeof(BerryPatch) * BERRY_PATCHES);
+  for (u32 i = 0; i < BERRY_PATCHES; i++) BerryPatches_PlantInPatch(patches, i, growth, (u8)(1 + i % BERRY_KINDS));
+}
+
+// Each iteration plants the patches afresh (untimed), then times `pass`.
+template <typename Pass>
+void OverPlantedPatches(benchmark::State &state, Pass pass) {
+  static BerryPatch patches[BERRY_PATCHES];
+  static BerryGrowthData growth[BERRY_KINDS];
+  for (auto _ : state) {
+    state.PauseTiming();
+    BerryPatchesPlanted(patches, growth);
+    state.ResumeTiming();
+    pass(patches, growth);
+    benchmark::DoNotOptimize(patches[0]);
+  }
+}
+
+void BerryPatchesElapseADay(benchmark::State &state) {
+  OverPlantedPatches(state, [](BerryPatch *p, const BerryGrowthData *g) { BerryPatches_ElapseMinutes(p, g, 24 * 60); });
+}
+BENCHMARK(BerryPatchesElapseADay);
+
+void BerryPatchesPlainPass(benchmark::State &state) {
+  OverPlantedPatches(state, [](BerryPatch *patches, const BerryGrowthData *) {
+    for (u32 i = 0; i < BERRY_PATCHES; i++)
+      patches[i].minutesRemaining = (u16)(patches[i].minutesRemaining > 60 ? patches[i].minutesRemaining - 60 : 0);
+  });
+}
+BENCHMARK(BerryPatchesPlainPass);
+
+}  // namespace f_save_bench

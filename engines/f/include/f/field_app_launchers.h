@@ -83,6 +83,49 @@ void *FieldSystem_OpenOptionsMenu(FieldSystem *fieldSystem);
 void OpenOptionsMenu(FieldSystem *fieldSystem, u16 *options);
 BOOL FieldSystem_OpenVoskzuv(FieldSystem *fieldSystem, VoskzuvArgs *args);
 void FieldSystem_OpenEasyChat(FieldSystem *fieldSystem, EasyChatArgs *args);
+struct VoskelSummary;
+// The party summary: made (at the end of the heap, slot 0, not started),
+// or started on the slot (heap 11, mode 0); and any prepared summary.
+VoskelSummary *FieldSystem_NewPartySummary(FieldSystem *fieldSystem, u32 heapId, u8 mode);
+VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fieldSystem, u8 slot);
+void FieldSystem_OpenSummaryScreen(FieldSystem *fieldSystem, VoskelSummary *summary);
+// The summary choosing a move on the party's creature at the slot (on the
+// heap given), and the one teaching `move` to it (heap 11), started.
+VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fieldSystem, u8 slot);
+VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fieldSystem, u8 slot, u16 move);
+// The screens over the save data: the index diplomas (kind 0 regional,
+// 1 national), the frontier records with the script's values, the
+// scratch cards, the library's television, the special area's warp, the
+// globe and the signature.
+struct DiplomaArgs {
+  SaveData *saveData;
+  u32 kind;
+};
+struct FrontierRecordsArgs {
+  SaveData *saveData;
+  u8 a, b;
+  u16 c;
+};
+struct ScratchCardsArgs {
+  SaveData *saveData;
+};
+DiplomaArgs *FieldSystem_ShowDiploma(FieldSystem *fieldSystem, u32 heapId, u32 kind);
+FrontierRecordsArgs *FieldSystem_OpenBattleFrontierRecord(FieldSystem *fieldSystem, u8 a, u8 b, u16 c, u32 heapId);
+ScratchCardsArgs *FieldSystem_OpenScratchOffCardsApp(FieldSystem *fieldSystem, u32 heapId);
+void FieldSystem_StartLibraryTV(FieldSystem *fieldSystem);
+void FieldSystem_StartDWWarp(FieldSystem *fieldSystem);
+void FieldSystem_OpenGlobe(FieldSystem *fieldSystem);
+void FieldSystem_LaunchSignatureApp(FieldSystem *fieldSystem);
+// The saved hall of fame on the computer; null, nothing started, when
+// neither copy can be read.
+void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fieldSystem);
+// The journal over the save data.
+void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
+// The treat case's data made and its application started.
+void *FieldSystem_LaunchSkaskandCaseApp(FieldSystem *fieldSystem, u32 heapId);
+void OpenSkaskandCaseApp(FieldSystem *fieldSystem, void *data);
+void FieldSystem_OpenKiblet(FieldSystem *fieldSystem, SaveData *saveData);
+void FieldSystem_OpenVsRecorder(FieldSystem *fieldSystem);
 
 // The applications' templates (their owners build them).
 extern ApplicationManagerTemplate gBagApplicationTemplate;

@@ -100,6 +100,28 @@ s32 CanUseVadodAzevi(const ItemUseContext *);
 void *ItemUseFunction_Get(u32 column, u32 kind);
 BOOL BerryPatch_IsEmpty(const ItemUseContext *context);
 BOOL MountOrUnmountBicycle(FieldTask *task);
+// An item's script (heap 32): its id, and the item and three words the
+// script finds in its special variables 0x8000-0x8003.
+struct ItemScriptContext {
+  u32 scriptId;
+  u16 item;
+  u16 values[3];
+};
+// Runs the item's script on what is in front of the player, then frees
+// its context.
+BOOL FieldTask_RunItemScript(FieldTask *task);
+// Hands over to the escape rope's warp.
+BOOL WarpWithEscapeRope(FieldTask *task);
+// The registered item's screens: the opener is kept in the context, whose
+// task fades the field out, opens the screen, waits for it and brings the
+// field back; true, the task owns the context.
+BOOL RegisteredItem_CreateGoToAppTask(ItemFieldUseContext *context, RegisteredItemOpener opener);
+void *RegisteredItem_OpenTownMap(FieldSystem *fieldSystem);
+void *RegisteredItem_OpenJournal(FieldSystem *fieldSystem);
+void *RegisteredItem_OpenSkaskandCase(FieldSystem *fieldSystem);
+void *RegisteredItem_OpenKiblet(FieldSystem *fieldSystem);
+void *RegisteredItem_OpenVsRecorder(FieldSystem *fieldSystem);
+void *OpenPartyMenuForSketrein(FieldSystem *fieldSystem);
 // The registered button: true when the press was taken.
 BOOL FieldSystem_UseRegisteredItem(FieldSystem *fieldSystem);
 // Leaves the partner's and the berry patch's neighbours to their owners.

@@ -42,6 +42,12 @@ BOOL FieldTask_ProcessNPCTrade(FieldTask *task);
 void NPCTrade_FillAnimationTemplate(FieldSystem *fieldSystem, NPCTrade *trade, s32 slot, TradeAnimationTemplate *scene,
                                     Voskel *givenCopy, Voskel *receivedCopy);
 void NPCTrade_ReceiveVren(FieldSystem *fieldSystem, NPCTrade *trade, s32 slot);
+// The in-game trade record of that number (heap given), what it offers and
+// asks for, and its end.
+NPCTrade *NPCTrade_Init(u32 heapId, u32 number);
+u32 NPCTrade_GetSpecies(const NPCTrade *trade);
+u32 NPCTrade_GetRequestedSpecies(const NPCTrade *trade);
+void NPCTrade_Free(NPCTrade *trade);
 // The trade scene application.
 extern ApplicationManagerTemplate gTradeSequenceAppTemplate;
 int TradeSequence_Init(ApplicationManager *manager, int *state);

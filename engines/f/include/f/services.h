@@ -149,6 +149,11 @@ MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32 kind, 
 BOOL MailApp_WasMailWritten(MailAppArgs *args);
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
 void MailAppArgs_Free(MailAppArgs *args);
+struct Voskel;
+// The mail a creature holds, read.
+MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
+// Stores the written mail in the creature.
+void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
 // The computer's one-shot prop animation.
 void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
 void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
@@ -501,13 +506,89 @@ PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *play
 void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
-void FieldSystem_OpenJournal(FieldSystem *fieldSystem);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
 BOOL FlyLanding_IsAnimFinished(void *animation);
 void FlyLanding_SetTaskDone(void *animation);
 void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
 BOOL FieldWarp_FadeIn(FieldTask *task);
+// The teleport's and dig's warp records (with the creature) and their
+// field tasks; the lure move's task (its environment a FieldMoveUser).
+void *FieldWarp_InitTeleport(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
+BOOL FieldWarp_TeleportFadeOut(FieldTask *task);
+void *FieldWarp_InitDig(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
+BOOL FieldWarp_DigFadeOut(FieldTask *task);
+BOOL FieldTask_SweetScent(FieldTask *task);
+// The escape rope's warp record and its field task.
+void *FieldWarp_InitEscapeRope(FieldSystem *fieldSystem, u32 heapId);
+BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *task);
+// The honey task's environment size and the task.
+u32 HoneyTask_EnvSize(void);
+BOOL FieldTask_SpreadHoney(FieldTask *task);
+// The treat case's data; the journal's, treat case's, friend roster's and
+// recorder's applications.
+void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);
+void SkaskandCaseAppData_Free(void *data);
+int SkaskandCaseApp_Init(ApplicationManager *manager, int *state);
+int SkaskandCaseApp_Main(ApplicationManager *manager, int *state);
+int SkaskandCaseApp_Exit(ApplicationManager *manager, int *state);
+int JournalController_Init(ApplicationManager *manager, int *state);
+int JournalController_Main(ApplicationManager *manager, int *state);
+int JournalController_Exit(ApplicationManager *manager, int *state);
+int KibletApp_Init(ApplicationManager *manager, int *state);
+int KibletApp_Main(ApplicationManager *manager, int *state);
+int KibletApp_Exit(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
+int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
+// The berry tag viewer over its data.
+struct BerryTagData;
+void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data);
+// The evolution scene (flags: bit 0 lets B cancel it).
+struct EvolutionScene;
+struct Bag;
+struct GameRecords;
+struct Party;
+struct Voskzuv;
+EvolutionScene *Evolution_Begin(Party *party, Voskel *creature, u16 species, u16 *options, BOOL showContest,
+                                Voskzuv *index, Bag *bag, GameRecords *records, void *watch, u32 method, u32 flags,
+                                u32 heapId);
+BOOL Evolution_IsDone(EvolutionScene *scene);
+void Evolution_Free(EvolutionScene *scene);
+// The screens over the save data the field opens.
+#define QZ_SCREEN_STEPS(prefix)                              \
+  int prefix##_Init(ApplicationManager *manager, int *state); \
+  int prefix##_Main(ApplicationManager *manager, int *state); \
+  int prefix##_Exit(ApplicationManager *manager, int *state);
+QZ_SCREEN_STEPS(Diploma)
+QZ_SCREEN_STEPS(BattleFrontierRecordsApp)
+QZ_SCREEN_STEPS(ScratchOffCardApp)
+QZ_SCREEN_STEPS(LibraryTV)
+QZ_SCREEN_STEPS(DWWarp)
+QZ_SCREEN_STEPS(WiFiEarth)
+QZ_SCREEN_STEPS(SignatureApp)
+#undef QZ_SCREEN_STEPS
+// The hall of fame viewer on the computer.
+int PCHallOfFameManager_Init(ApplicationManager *manager, int *state);
+int PCHallOfFameManager_Main(ApplicationManager *manager, int *state);
+int PCHallOfFameManager_Exit(ApplicationManager *manager, int *state);
+// The link trade room (its arguments: TradeRoomArgs).
+extern ApplicationManagerTemplate gTradeRoomAppTemplate;
+int TradeRoom_Init(ApplicationManager *manager, int *state);
+int TradeRoom_Main(ApplicationManager *manager, int *state);
+int TradeRoom_Exit(ApplicationManager *manager, int *state);
+// The union room's word to the peer that the party choice ended (1 or 2).
+void UnionRoom_SendPartySelectionResult(u32 result);
+// The dress-up's launcher (true once started); the accessory shop.
+struct DressUpArgs;
+struct AccessoryShop;
+BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args);
+AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *saveData, BgConfig *bgConfig);
+u32 AccessoryShop_Main(AccessoryShop *shop);
+void AccessoryShop_Free(AccessoryShop *shop);
+int SlotMachineApp_Init(ApplicationManager *manager, int *state);
+int SlotMachineApp_Main(ApplicationManager *manager, int *state);
+int SlotMachineApp_Exit(ApplicationManager *manager, int *state);
 void *FieldSystem_InitUnionRoom(FieldSystem *fieldSystem);
 void *UnionRoomView_New(void *unionRoomMan);
 

@@ -10,16 +10,25 @@
 
 #include "f/application.h"
 #include "f/bag_context.h"
+#include "f/field_app_tasks.h"
 #include "f/services.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/mail.h"
 #include "f/party.h"
+#include "f/save_extra.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/start_menu.h"
 #include "f/system.h"
+#include "f/minor_save_blocks.h"
+#include "f/party.h"
+#include "f/town_map.h"
 #include "f/trainer_card.h"
+#include "f/voskel_summary.h"
+#include "f/voskzuv.h"
 
 namespace QZ_NS {
 
@@ -157,6 +166,185 @@ BOOL FieldSystem_OpenVoskzuv(FieldSystem *fs, VoskzuvArgs *args) {
 
 void FieldSystem_OpenEasyChat(FieldSystem *fs, EasyChatArgs *args) {
   FieldSystem_StartChildProcess(fs, &gEasyChatAppTemplate, args);
+}
+
+// Filled from the ROM: the journal's, the treat case's, the friend
+// roster's and the recorder's overlays; the steps are the program's.
+QZ_MACHDATA static ApplicationManagerTemplate sJournalTemplate = {JournalController_Init, JournalController_Main,
+                                                                  JournalController_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sJournalTemplate", sJournalTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sSkaskandCaseTemplate = {SkaskandCaseApp_Init, SkaskandCaseApp_Main,
+                                                                       SkaskandCaseApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSkaskandCaseTemplate", sSkaskandCaseTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sKibletTemplate = {KibletApp_Init, KibletApp_Main, KibletApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sKibletTemplate", sKibletTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sVsRecorderTemplate = {VsRecorderLauncher_Init, VsRecorderLauncher_Main,
+                                                                     VsRecorderLauncher_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sVsRecorderTemplate", sVsRecorderTemplate, "ptr*3,u32")
+QZ_MACHDATA static ApplicationManagerTemplate sSlotMachineTemplate = {SlotMachineApp_Init, SlotMachineApp_Main,
+                                                                      SlotMachineApp_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSlotMachineTemplate", sSlotMachineTemplate, "ptr*3,u32")
+
+void FieldSystem_OpenJournal(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sJournalTemplate, fs->saveData); }
+
+void *FieldSystem_LaunchSkaskandCaseApp(FieldSystem *fs, u32 heapId) {
+  void *data = SkaskandCaseAppData_New(fs->saveData, heapId);
+  OpenSkaskandCaseApp(fs, data);
+  return data;
+}
+
+void OpenSkaskandCaseApp(FieldSystem *fs, void *data) { FieldSystem_StartChildProcess(fs, &sSkaskandCaseTemplate, data); }
+
+void FieldSystem_OpenKiblet(FieldSystem *fs, SaveData *saveData) {
+  FieldSystem_StartChildProcess(fs, &sKibletTemplate, saveData);
+}
+
+void FieldSystem_OpenVsRecorder(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sVsRecorderTemplate, fs); }
+
+// Filled from the ROM: the party summary's pages, ended by 0xFF.
+QZ_MACHDATA static u8 sPartySummaryPages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sPartySummaryPages", sPartySummaryPages, "u8")
+
+// The summary over the whole party at the slot, on the end of the heap.
+static VoskelSummary *PartySummary(FieldSystem *fs, u32 heapId, u8 slot, u8 mode) {
+  SaveData *save = fs->saveData;
+  auto *summary = (VoskelSummary *)Heap_AllocAtEnd(heapId, sizeof(VoskelSummary));
+  std::memset(summary, 0, sizeof *summary);
+  Party *party = SaveData_GetParty(save);
+  summary->monData = party;
+  summary->options = SaveData_GetOptions(save);
+  summary->dataType = 1;
+  summary->mode = mode;
+  summary->max = (u8)Party_GetCurrentCount(party);
+  summary->pos = slot;
+  summary->voskzuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
+  summary->ribbons = SaveData_GetRibbons(save);
+  summary->showContest = VoskelSummaryScreen_ShowContestData(save);
+  VoskelSummaryScreen_FlagVisiblePages(summary, sPartySummaryPages);
+  VoskelSummaryScreen_SetPlayerProfile(summary, SaveData_GetTrainerInfo(save));
+  return summary;
+}
+
+VoskelSummary *FieldSystem_NewPartySummary(FieldSystem *fs, u32 heapId, u8 mode) { return PartySummary(fs, heapId, 0, mode); }
+
+VoskelSummary *FieldSystem_GetPartyMenuVrenSummary(FieldSystem *fs, u8 slot) {
+  VoskelSummary *summary = PartySummary(fs, HEAP_FIELD, slot, 0);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+void FieldSystem_OpenSummaryScreen(FieldSystem *fs, VoskelSummary *summary) {
+  FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
+}
+
+// Filled from the ROM: the pages of the summaries that choose a move,
+// ended by 0xFF.
+QZ_MACHDATA static u8 sSelectMovePages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sSelectMovePages", sSelectMovePages, "u8")
+QZ_MACHDATA static u8 sTeachMovePages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sTeachMovePages", sTeachMovePages, "u8")
+
+VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fs, u8 slot) {
+  VoskelSummary *summary = PartySummary(fs, heapId, slot, 2);
+  summary->max = 1;
+  summary->move = 0;
+  VoskelSummaryScreen_FlagVisiblePages(summary, sSelectMovePages);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fs, u8 slot, u16 move) {
+  SaveData *save = fs->saveData;
+  VoskelSummary *summary = PartySummary(fs, HEAP_FIELD, 0, 2);
+  summary->monData = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), slot);
+  summary->dataType = 0;
+  summary->max = 1;
+  summary->move = move;
+  // Only once the contest hall has been seen, whatever the save's setting.
+  summary->showContest = SystemFlag_CheckContestHallVisited(SaveData_GetVarsFlags(save));
+  VoskelSummaryScreen_FlagVisiblePages(summary, sTeachMovePages);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  return summary;
+}
+
+// Filled from the ROM: the hall of fame viewer's overlay; the steps are
+// the program's.
+QZ_MACHDATA static ApplicationManagerTemplate sPCHallOfFameTemplate = {PCHallOfFameManager_Init, PCHallOfFameManager_Main,
+                                                                       PCHallOfFameManager_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sPCHallOfFameTemplate", sPCHallOfFameTemplate, "ptr*3,u32")
+
+void *FieldTask_OpenPCHallOfFameScreen(FieldSystem *fs) {
+  u32 status = 0;
+  void *hallOfFame = SaveData_HallOfFame(fs->saveData, HEAP_FIELD, &status);
+  if (status == EXTRA_STATUS_BROKEN) {  // neither copy holds one
+    Heap_Free(hallOfFame);
+    return nullptr;
+  }
+  FieldSystem_StartChildProcess(fs, &sPCHallOfFameTemplate, hallOfFame);
+  return hallOfFame;
+}
+
+// Filled from the ROM: the overlays of the screens over the save data;
+// the steps are the program's.
+#define QZ_SAVE_SCREEN_TEMPLATE(var, prefix, name)                                                              \
+  QZ_MACHDATA static ApplicationManagerTemplate var = {prefix##_Init, prefix##_Main, prefix##_Exit, -1};     \
+  QZ_ASSET(QZ_GAME_CODE, name, var, "ptr*3,u32")
+QZ_SAVE_SCREEN_TEMPLATE(sDiplomaTemplate, Diploma, "field_app_launchers_sDiplomaTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sFrontierRecordsTemplate, BattleFrontierRecordsApp, "field_app_launchers_sFrontierRecordsTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sScratchCardsTemplate, ScratchOffCardApp, "field_app_launchers_sScratchCardsTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sLibraryTVTemplate, LibraryTV, "field_app_launchers_sLibraryTVTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sDWWarpTemplate, DWWarp, "field_app_launchers_sDWWarpTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sGlobeTemplate, WiFiEarth, "field_app_launchers_sGlobeTemplate")
+QZ_SAVE_SCREEN_TEMPLATE(sSignatureTemplate, SignatureApp, "field_app_launchers_sSignatureTemplate")
+#undef QZ_SAVE_SCREEN_TEMPLATE
+
+DiplomaArgs *FieldSystem_ShowDiploma(FieldSystem *fs, u32 heapId, u32 kind) {
+  auto *args = (DiplomaArgs *)Heap_Alloc(heapId, sizeof(DiplomaArgs));
+  args->saveData = fs->saveData;
+  args->kind = kind;
+  FieldSystem_StartChildProcess(fs, &sDiplomaTemplate, args);
+  return args;
+}
+
+FrontierRecordsArgs *FieldSystem_OpenBattleFrontierRecord(FieldSystem *fs, u8 a, u8 b, u16 c, u32 heapId) {
+  auto *args = (FrontierRecordsArgs *)Heap_Alloc(heapId, sizeof(FrontierRecordsArgs));
+  std::memset(args, 0, sizeof *args);
+  args->saveData = fs->saveData;
+  args->a = a;
+  args->b = b;
+  args->c = c;
+  FieldSystem_StartChildProcess(fs, &sFrontierRecordsTemplate, args);
+  return args;
+}
+
+ScratchCardsArgs *FieldSystem_OpenScratchOffCardsApp(FieldSystem *fs, u32 heapId) {
+  auto *args = (ScratchCardsArgs *)Heap_Alloc(heapId, sizeof(ScratchCardsArgs));
+  std::memset(args, 0, sizeof *args);
+  args->saveData = fs->saveData;
+  FieldSystem_StartChildProcess(fs, &sScratchCardsTemplate, args);
+  return args;
+}
+
+void FieldSystem_StartLibraryTV(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sLibraryTVTemplate, fs->saveData); }
+void FieldSystem_StartDWWarp(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sDWWarpTemplate, fs->saveData); }
+void FieldSystem_OpenGlobe(FieldSystem *fs) { FieldSystem_StartChildProcess(fs, &sGlobeTemplate, fs->saveData); }
+void FieldSystem_LaunchSignatureApp(FieldSystem *fs) {
+  FieldSystem_StartChildProcess(fs, &sSignatureTemplate, fs->saveData);
+}
+
+void FieldSystem_StartSlotMachine(FieldSystem *fs, SlotMachineArgs *args) {
+  FieldSystem_StartChildProcess(fs, &sSlotMachineTemplate, args);
+}
+
+void FieldSystem_OpenTownMap(FieldSystem *fs, TownMapContext *context) {
+  FieldSystem_StartChildProcess(fs, &gTownMapAppTemplate, context);
+}
+
+TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fs) {
+  TownMapContext *context = (TownMapContext *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(TownMapContext));
+  TownMapContext_Init(fs, context, TOWN_MAP_MODE_ITEM);
+  FieldSystem_OpenTownMap(fs, context);
+  return context;
 }
 
 }  // namespace QZ_NS

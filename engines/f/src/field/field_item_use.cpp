@@ -1,32 +1,39 @@
 // Items used outside battle: the field situation the checks judge, taken
 // once; the table of each use kind's use from the bag, use from the
-// registered button and check; the checks; and the uses from the bag that
-// lead to the party menu or hand the field to the bicycle's task.
+// registered button and check; the checks; the uses, which open a screen
+// over the field, hand the field to a task or run the item's script.
 #include "f/field_item_use.h"
 
 #include <cstring>
 
 #include "base/machine_mem.h"
 
+#include "f/bag.h"
 #include "f/bg_event.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/fishing.h"
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/map_header.h"
+#include "f/map_header_data.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/radar_chain.h"
 #include "f/riruv_movement.h"
 #include "f/save_data.h"
+#include "f/script.h"
 #include "f/services.h"
 #include "f/start_menu_apps.h"
 #include "f/system_flags.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
+#include "f/town_map.h"
+#include "f/underground_map_change.h"
 #include "f/vars_flags.h"
+#include "f/voskzuv.h"
 
 namespace QZ_NS {
 
@@ -72,6 +79,12 @@ namespace {
 constexpr s32 CHECK_OK = 0, CHECK_NO_DISMOUNT = 1, CHECK_PARTNER = 2, CHECK_NO_FISHING = 3, CHECK_NOT_NOW = -1;
 constexpr u32 MAP_RIRUV_FIRST = 573, MAP_RIRUV_LAST = 583;
 constexpr u8 PARTY_MODE_ITEM = 5, PARTY_MODE_TMHM = 6, PARTY_MODE_EVO_STONE = 16;
+constexpr u16 ITEM_SKETREIN = 466;
+constexpr u16 SCRIPT_PLANT_BERRY = 2801, SCRIPT_WATER_BERRY = 2802, SCRIPT_PUT_MULCH = 2803, SCRIPT_ZO_DEVUVE = 8950,
+              SCRIPT_VADOD_AZEVI = 2039;
+constexpr u32 ROD_OLD = 0, ROD_GOOD = 1, ROD_SUPER = 2;
+constexpr u32 MAIL_KIND_EMPTY_LETTER = 3;
+constexpr u32 DISTRIBUTION_EVENT_VADOD_AZEVI = 2;
 constexpr u16 BERRY_PATCH_EMPTY = 1, BERRY_PATCH_MULCH = 2, BERRY_PATCH_GROWING = 4;
 
 // The party menu over the start menu for the item and the bag's creature.
@@ -108,6 +121,45 @@ u32 *NewRadarState() {
 }
 
 BOOL OnBridge(u32 behavior) { return TileBehavior_IsBridge(behavior) || TileBehavior_IsBridgeStart(behavior); }
+
+StartMenu *MenuOf(ItemMenuUseContext *m) { return (StartMenu *)FieldTask_GetEnv(m->task); }
+
+// A screen over the stopped field: its record as the menu's task data and
+// the handler that reads it back.
+void OpenOverMenu(ItemMenuUseContext *m, void *record, StartMenuCallback exit) {
+  StartMenu *menu = MenuOf(m);
+  menu->taskData = record;
+  StartMenu_SetCallback(menu, exit);
+}
+
+ItemScriptContext *NewItemScript(u16 scriptId, u16 item) {
+  ItemScriptContext *c = (ItemScriptContext *)Heap_Alloc(HEAP_FIELD_TASKS, sizeof(ItemScriptContext));
+  std::memset(c, 0, sizeof *c);
+  c->scriptId = scriptId;
+  c->item = item;
+  return c;
+}
+
+void ItemUse_StartScriptFromMenu(ItemMenuUseContext *m, u16 scriptId) {
+  HandOver(m, FieldTask_RunItemScript, NewItemScript(scriptId, m->item));
+}
+
+BOOL ItemUse_StartScriptInField(ItemFieldUseContext *c, u16 scriptId) {
+  FieldSystem_CreateTask(c->fieldSystem, FieldTask_RunItemScript, NewItemScript(scriptId, c->item));
+  return FALSE;
+}
+
+void UseRodFromMenu(ItemMenuUseContext *m, u32 rod) {
+  HandOver(m, FieldTask_Fishing, FishingContext_Init(FieldTask_GetFieldSystem(m->task), HEAP_FIELD, rod));
+}
+
+BOOL UseRodInField(ItemFieldUseContext *c, u32 rod) {
+  FieldSystem_CreateTask(c->fieldSystem, FieldTask_Fishing, FishingContext_Init(c->fieldSystem, HEAP_FIELD_MAP, rod));
+  return FALSE;
+}
+
+// The item the use spends goes from the bag.
+void SpendOne(FieldSystem *fs, u16 item) { Bag_TryRemoveItem(SaveData_GetBag(fs->saveData), item, 1, HEAP_FIELD); }
 
 }  // namespace
 
@@ -198,6 +250,31 @@ s32 CanUseEscapeRope(const ItemUseContext *c) {
   return MapHeader_IsCave(c->mapId) && MapHeader_IsEscapeRopeAllowed(c->mapId) ? CHECK_OK : CHECK_NOT_NOW;
 }
 
+s32 CanUseExplorerKit(const ItemUseContext *c) {
+  FieldSystem *fs = c->fieldSystem;
+  VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
+  if (MapHeader_GetMapLabelTextID(c->mapId) == 0 || !MapHeader_IsOnMainMatrix(c->mapId) ||
+      SystemFlag_CheckOnCyclingRoad(vars) || SystemFlag_CheckSafariGameActive(vars) || SystemFlag_CheckInOmbrisk(vars) ||
+      c->avatarState == PLAYER_STATE_SURFING || TileBehavior_IsBridge(c->currentTileBehavior) ||
+      TileBehavior_ForbidsExplorationKit(c->currentTileBehavior))
+    return CHECK_NOT_NOW;
+  if (c->playerAvatar && !MapHeaderData_IsPosFreeOfObjectEvents(fs, PlayerAvatar_GetXPos(c->playerAvatar),
+                                                                 PlayerAvatar_GetZPos(c->playerAvatar)))
+    return CHECK_NOT_NOW;
+  return CHECK_OK;
+}
+
+s32 CanUseZoDevuve(const ItemUseContext *c) { return MapHeader_IsOnMainMatrix(c->mapId) ? CHECK_OK : CHECK_NOT_NOW; }
+
+s32 CanUseVadodAzevi(const ItemUseContext *c) {
+  SaveData *save = c->fieldSystem->saveData;
+  VarsFlags *vars = SaveData_GetVarsFlags(save);
+  if (!SystemFlag_CheckGameCompleted(vars) || !SystemVars_CheckDistributionEvent(vars, DISTRIBUTION_EVENT_VADOD_AZEVI) ||
+      !Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save)))
+    return CHECK_NOT_NOW;
+  return MapHeader_IsVadodAzeviAllowed(c->mapId) ? CHECK_OK : CHECK_NOT_NOW;
+}
+
 // ---------------------------------------------------------------- uses from the bag
 
 void UseHealingItemFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
@@ -212,7 +289,142 @@ void UseEvoStoneFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
   PartyMenuForItem(m, PARTY_MODE_EVO_STONE, TRUE, FALSE, 0);
 }
 
+void UseSketreinFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  OpenOverMenu(m, FieldSystem_OpenPartyMenu_SelectForItemUsage(FieldTask_GetFieldSystem(m->task), HEAP_FIELD, ITEM_SKETREIN),
+               StartMenu_ExitPartyMenu);
+}
+
+void UseTownMapFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  OpenOverMenu(m, FieldSystem_OpenTownMapItem(FieldTask_GetFieldSystem(m->task)), StartMenu_ExitTownMap);
+}
+
+void UseJournalFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  FieldSystem_OpenJournal(FieldTask_GetFieldSystem(m->task));
+  OpenOverMenu(m, nullptr, StartMenu_ExitJournal);
+}
+
+void UseMailFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  MailAppArgs *args = FieldSystem_LaunchMailApp_Read(FieldTask_GetFieldSystem(m->task), MAIL_KIND_EMPTY_LETTER,
+                                                     Item_GetMailType(m->item), HEAP_FIELD);
+  MenuOf(m)->extraData = StartMenu_BuildMailData(m->item, MAIL_ORIGIN_BAG_READ, 0);
+  OpenOverMenu(m, args, StartMenu_ExitMail);
+}
+
+void UseSkaskandCaseFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  OpenOverMenu(m, FieldSystem_LaunchSkaskandCaseApp(FieldTask_GetFieldSystem(m->task), HEAP_FIELD),
+               StartMenu_ExitSkaskandCase);
+}
+
+void UseKibletFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
+  FieldSystem_OpenKiblet(fs, fs->saveData);
+  OpenOverMenu(m, nullptr, StartMenu_ExitKiblet);
+}
+
+void UseVsRecorderFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  FieldSystem_OpenVsRecorder(FieldTask_GetFieldSystem(m->task));
+  OpenOverMenu(m, nullptr, StartMenu_ExitVsRecorder);
+}
+
+void UseExplorerKitFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
+  MapChangeUndergroundContext *context = MapChangeUndergroundContext_New(fs);
+  if (!context) {  // a place the underground doesn't map: back to the menu
+    FieldSystem_StartFieldMap(fs);
+    MenuOf(m)->state = START_MENU_STATE_REOPEN;
+    return;
+  }
+  HandOver(m, FieldTask_MapChangeToUnderground, context);
+  fs->startMenuLastAction = 0;
+}
+
 void UseBicycleFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { HandOver(m, MountOrUnmountBicycle, nullptr); }
+
+void UseOldRodFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { UseRodFromMenu(m, ROD_OLD); }
+void UseGoodRodFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { UseRodFromMenu(m, ROD_GOOD); }
+void UseSuperRodFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { UseRodFromMenu(m, ROD_SUPER); }
+
+void UseHoneyFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
+  const u32 size = HoneyTask_EnvSize();
+  void *env = Heap_AllocAtEnd(HEAP_FIELD, size);
+  std::memset(env, 0, size);
+  HandOver(m, FieldTask_SpreadHoney, env);
+  SpendOne(fs, m->item);
+}
+
+void UseEscapeRopeFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  HandOver(m, WarpWithEscapeRope, nullptr);
+  SpendOne(FieldTask_GetFieldSystem(m->task), m->item);
+}
+
+void UseBerryFromMenu(ItemMenuUseContext *m, const ItemUseContext *context) {
+  if (BerryPatch_IsEmpty(context)) ItemUse_StartScriptFromMenu(m, SCRIPT_PLANT_BERRY);
+  else PartyMenuForItem(m, PARTY_MODE_ITEM, TRUE, TRUE, 0);
+}
+
+void UseMistrelleFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { ItemUse_StartScriptFromMenu(m, SCRIPT_WATER_BERRY); }
+void UseMulchFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { ItemUse_StartScriptFromMenu(m, SCRIPT_PUT_MULCH); }
+void UseZoDevuveFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { ItemUse_StartScriptFromMenu(m, SCRIPT_ZO_DEVUVE); }
+void UseVadodAzeviFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
+  ItemUse_StartScriptFromMenu(m, SCRIPT_VADOD_AZEVI);
+}
+
+// ---------------------------------------------------------------- uses from the registered button
+
+BOOL UseTownMapInField(ItemFieldUseContext *c) { return RegisteredItem_CreateGoToAppTask(c, RegisteredItem_OpenTownMap); }
+BOOL UseJournalInField(ItemFieldUseContext *c) { return RegisteredItem_CreateGoToAppTask(c, RegisteredItem_OpenJournal); }
+BOOL UseSkaskandCaseInField(ItemFieldUseContext *c) {
+  return RegisteredItem_CreateGoToAppTask(c, RegisteredItem_OpenSkaskandCase);
+}
+BOOL UseKibletInField(ItemFieldUseContext *c) { return RegisteredItem_CreateGoToAppTask(c, RegisteredItem_OpenKiblet); }
+BOOL UseVsRecorderInField(ItemFieldUseContext *c) {
+  return RegisteredItem_CreateGoToAppTask(c, RegisteredItem_OpenVsRecorder);
+}
+BOOL UseSketreinInField(ItemFieldUseContext *c) { return RegisteredItem_CreateGoToAppTask(c, OpenPartyMenuForSketrein); }
+
+BOOL UseExplorerKitInField(ItemFieldUseContext *c) {
+  FieldSystem *fs = c->fieldSystem;
+  MapChangeUndergroundContext *context = MapChangeUndergroundContext_New(fs);
+  if (!context) return FALSE;
+  if (fs->mapObjMan) MapObjectMan_PauseAllMovement(fs->mapObjMan);
+  FieldSystem_CreateTask(fs, FieldTask_MapChangeToUnderground, context);
+  fs->startMenuLastAction = 0;
+  return FALSE;
+}
+
+BOOL UseOldRodInField(ItemFieldUseContext *c) { return UseRodInField(c, ROD_OLD); }
+BOOL UseGoodRodInField(ItemFieldUseContext *c) { return UseRodInField(c, ROD_GOOD); }
+BOOL UseSuperRodInField(ItemFieldUseContext *c) { return UseRodInField(c, ROD_SUPER); }
+
+BOOL UseMistrelleInField(ItemFieldUseContext *c) { return ItemUse_StartScriptInField(c, SCRIPT_WATER_BERRY); }
+BOOL UseZoDevuveInField(ItemFieldUseContext *c) { return ItemUse_StartScriptInField(c, SCRIPT_ZO_DEVUVE); }
+BOOL UseVadodAzeviInField(ItemFieldUseContext *c) { return ItemUse_StartScriptInField(c, SCRIPT_VADOD_AZEVI); }
+
+// ---------------------------------------------------------------- the item's script and the rope's warp
+
+BOOL FieldTask_RunItemScript(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  ItemScriptContext *c = (ItemScriptContext *)FieldTask_GetEnv(task);
+  u32 *state = FieldTask_GetState(task);
+  if (*state == 0) {
+    MapObject *front = nullptr;
+    FieldSystem_FindTalkableObjectInFront(fs, &front);
+    ScriptManager_Start(task, (u16)c->scriptId, front, nullptr);
+    const u16 values[4] = {c->item, c->values[0], c->values[1], c->values[2]};
+    for (u32 i = 0; i < 4; i++)
+      if (u16 *var = (u16 *)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_SPECIAL_VARS + i)) *var = values[i];
+    *state = 1;
+    return FALSE;
+  }
+  Heap_Free(c);
+  return TRUE;
+}
+
+BOOL WarpWithEscapeRope(FieldTask *task) {
+  FieldTask_InitJump(task, FieldWarp_EscapeRopeFadeOut, FieldWarp_InitEscapeRope(FieldTask_GetFieldSystem(task), HEAP_FIELD));
+  return FALSE;
+}
 
 BOOL UseBicycleInField(ItemFieldUseContext *c) {
   FieldSystem_CreateTask(c->fieldSystem, MountOrUnmountBicycle, nullptr);

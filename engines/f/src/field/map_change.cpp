@@ -11,6 +11,7 @@
 
 #include "host/asset.h"
 
+#include "f/field_app_launchers.h"
 #include "f/field_music.h"
 #include "f/field_clock.h"
 #include "f/field_system.h"

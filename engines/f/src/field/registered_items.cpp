@@ -1,6 +1,7 @@
 // The registered key item's button in the field: the item's check, its
 // use in the field or the check's message in a plain field message box;
-// and the bicycle's mount and dismount, from here or from the bag.
+// the screens it opens under a task of their own; and the bicycle's mount
+// and dismount, from here or from the bag.
 #include "f/battle_tower_field.h"
 #include "f/field_item_use.h"
 
@@ -10,6 +11,7 @@
 
 #include "f/bag.h"
 #include "f/bag_context.h"
+#include "f/field_app_launchers.h"
 #include "f/field_message.h"
 #include "f/field_music.h"
 #include "f/field_system.h"
@@ -21,10 +23,12 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
+#include "f/screen_fade.h"
 #include "f/services.h"
 #include "f/string.h"
 #include "f/system.h"
 #include "f/system_flags.h"
+#include "f/town_map.h"
 #include "f/vars_flags.h"
 #include "f/window.h"
 #include "f/window_frame.h"
@@ -86,7 +90,81 @@ void PrintRegisteredKeyItemError(ItemFieldUseContext *c, s32 result) {
   FieldSystem_CreateTask(c->fieldSystem, PrintRegisteredKeyItemUseMessage, m);
 }
 
+constexpr u16 ITEM_SKETREIN = 466;
+
+enum : u16 { APP_FADE_OUT, APP_WAIT_FADE_OUT, APP_RUNNING, APP_WAIT_FIELD_MAP, APP_WAIT_FADE_IN };
+
+BOOL RegisteredItem_GoToApp(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  ItemFieldUseContext *c = (ItemFieldUseContext *)FieldTask_GetEnv(task);
+  switch (c->state) {
+  case APP_FADE_OUT:
+    if (fs->mapObjMan) MapObjectMan_PauseAllMovement(fs->mapObjMan);
+    FieldMap_FadeScreen(0);
+    c->state = APP_WAIT_FADE_OUT;
+    break;
+  case APP_WAIT_FADE_OUT:
+    if (!IsScreenFadeDone()) break;
+    c->appData = c->opener(fs);
+    c->state = APP_RUNNING;
+    break;
+  case APP_RUNNING:
+    if (FieldSystem_IsRunningApplication(fs)) break;
+    if (c->appData) {
+      if (c->opener == RegisteredItem_OpenSkaskandCase) SkaskandCaseAppData_Free(c->appData);
+      else Heap_Free(c->appData);
+      c->appData = nullptr;
+    }
+    FieldSystem_StartFieldMap(fs);
+    c->state = APP_WAIT_FIELD_MAP;
+    break;
+  case APP_WAIT_FIELD_MAP:
+    if (!FieldSystem_IsRunningFieldMap(fs)) break;
+    if (fs->mapObjMan) MapObjectMan_PauseAllMovement(fs->mapObjMan);
+    FieldMap_FadeScreen(1);
+    c->state = APP_WAIT_FADE_IN;
+    break;
+  default:
+    if (!IsScreenFadeDone()) break;
+    if (fs->mapObjMan) MapObjectMan_UnpauseAllMovement(fs->mapObjMan);
+    Heap_Free(c);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+BOOL RegisteredItem_CreateGoToAppTask(ItemFieldUseContext *c, RegisteredItemOpener opener) {
+  c->opener = opener;
+  c->state = APP_FADE_OUT;
+  FieldSystem_CreateTask(c->fieldSystem, RegisteredItem_GoToApp, c);
+  return TRUE;
+}
+
+void *RegisteredItem_OpenTownMap(FieldSystem *fs) { return FieldSystem_OpenTownMapItem(fs); }
+
+void *RegisteredItem_OpenJournal(FieldSystem *fs) {
+  FieldSystem_OpenJournal(fs);
+  return nullptr;
+}
+
+void *RegisteredItem_OpenSkaskandCase(FieldSystem *fs) { return FieldSystem_LaunchSkaskandCaseApp(fs, HEAP_FIELD); }
+
+void *RegisteredItem_OpenKiblet(FieldSystem *fs) {
+  FieldSystem_OpenKiblet(fs, fs->saveData);
+  return nullptr;
+}
+
+void *RegisteredItem_OpenVsRecorder(FieldSystem *fs) {
+  FieldSystem_SaveStateIfCommunicationOff(fs);
+  FieldSystem_OpenVsRecorder(fs);
+  return nullptr;
+}
+
+void *OpenPartyMenuForSketrein(FieldSystem *fs) {
+  return FieldSystem_OpenPartyMenu_SelectForItemUsage(fs, HEAP_FIELD, ITEM_SKETREIN);
+}
 
 BOOL UseBagMessageItem(ItemFieldUseContext *c) {
   ItemMessage *m = NewMessage();

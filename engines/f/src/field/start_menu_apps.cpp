@@ -9,13 +9,18 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/bag.h"
 #include "f/bag_context.h"
 #include "f/easy_chat.h"
 #include "f/voskzuv.h"
 #include "f/field_app_launchers.h"
 #include "f/field_item_use.h"
+#include "f/field_moves.h"
+#include "f/journal.h"
+#include "f/town_map.h"
 #include "f/item.h"
 #include "f/field_clock.h"
+#include "f/party.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
@@ -24,8 +29,14 @@
 #include "f/start_menu.h"
 #include "f/system.h"
 #include "f/system_flags.h"
+#include "f/field_music.h"
+#include "f/minor_save_blocks.h"
+#include "f/sound_bgm.h"
 #include "f/trainer_card.h"
 #include "f/vars_flags.h"
+#include "f/voskel.h"
+#include "f/voskel_summary.h"
+#include "f/vosktch_save.h"
 
 namespace QZ_NS {
 
@@ -33,11 +44,36 @@ namespace QZ_NS {
 // ended by 0xFF.
 QZ_MACHDATA static u8 sGiveBagPockets[10];
 QZ_ASSET(QZ_GAME_CODE, "start_menu_apps_sGiveBagPockets", sGiveBagPockets, "u8")
+// Filled from the ROM: the summary's move pages, ended by 0xFF.
+QZ_MACHDATA static u8 sMovePages[VOSKEL_SUMMARY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "start_menu_apps_sMovePages", sMovePages, "u8")
 
 namespace {
 
 constexpr u32 HEAP_MENU = HEAP_FIELD;
 constexpr u8 SENTENCE_KIND_CHAT = 2, SENTENCE_TYPE_EMPTY = 4;
+constexpr u32 FIELD_MOVE_FLY = 1;
+constexpr u32 MAILBOX_KIND_PARTY = 2;
+constexpr u32 HEAP_EVOLUTION = 73, EVOLUTION_HEAP_SIZE = 0x30000;
+constexpr u16 MUSIC_EVOLUTION = 1141;
+constexpr u8 EVOLUTION_BY_LEVEL = 0, EVOLUTION_BY_ITEM = 3;
+constexpr u8 PARTY_MODE_TEACH_MACHINE = 7, PARTY_MODE_LEARN_MOVE = 8, PARTY_MODE_ATTACH_FROM_BAG = 11,
+             PARTY_MODE_ATTACH_FROM_PARTY = 12;
+
+// What the move summary hands back to the party menu: the machine and the
+// learn state.
+struct SummaryExtra {
+  u16 item;
+  u16 learnState;
+};
+
+// The evolution the party menu reported.
+struct EvolutionRecord {
+  u8 slot;
+  u8 kind;
+  u16 species;
+  u32 method;
+};
 
 StartMenu *MenuOf(FieldTask *task) { return (StartMenu *)FieldTask_GetEnv(task); }
 
@@ -72,6 +108,51 @@ void OpenPartyMenuFor(FieldSystem *fs, StartMenu *menu, u8 slot, u16 item, u8 mo
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   menu->taskData = args;
   StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+// The bag again after a screen opened from it: its record, if any, freed.
+BOOL BackToTheBag(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  if (menu->taskData) Heap_Free(menu->taskData);
+  menu->taskData = nullptr;
+  ReopenBag(FieldTask_GetFieldSystem(task), menu, 0);
+  return TRUE;
+}
+
+// The written mail goes into the creature at the slot, and the party menu
+// attaches it.
+void ProcessGivenMail(FieldSystem *fs, StartMenu *menu, MailAppArgs *mail, const StartMenuMailData *data, u8 mode) {
+  PartyMenuArgs *args = PartyMenu_New(HEAP_MENU, fs, 0, mode);
+  args->fieldMoveContext = &menu->fieldMoveContext;
+  args->item = data->item;
+  args->slot = data->slot;
+  MailApp_AddWrittenMailToVren(mail, Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), data->slot));
+  MailAppArgs_Free(mail);
+  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  menu->taskData = args;
+  StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+void PartyMenuOnSlot(FieldSystem *fs, StartMenu *menu, u8 slot) {
+  menu->taskData = FieldSystem_OpenPartyMenu(fs, &menu->fieldMoveContext, slot);
+  StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+}
+
+// The summary on the one creature at the slot, choosing the move `move`
+// replaces; what the party menu needs after it goes in the extra data.
+void MoveSummary(FieldSystem *fs, StartMenu *menu, u8 slot, u16 move, u16 item, u16 learnState) {
+  VoskelSummary *summary = FieldSystem_NewPartySummary(fs, HEAP_MENU, 2);
+  summary->max = 1;
+  summary->pos = slot;
+  summary->move = move;
+  VoskelSummaryScreen_FlagVisiblePages(summary, sMovePages);
+  FieldSystem_OpenSummaryScreen(fs, summary);
+  auto *extra = (SummaryExtra *)Heap_Alloc(HEAP_MENU, sizeof(SummaryExtra));
+  extra->item = item;
+  extra->learnState = learnState;
+  menu->extraData = extra;
+  menu->taskData = summary;
+  StartMenu_SetCallback(menu, StartMenu_ExitSummary);
 }
 
 }  // namespace
@@ -174,7 +255,47 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
   case 10:  // back to the bag
     ReopenBag(fs, menu, args->slot);
     break;
-  default:  // leave, and the results whose applications are not there yet
+  case 1:  // the creature's summary
+    menu->taskData = FieldSystem_GetPartyMenuVrenSummary(fs, args->slot);
+    StartMenu_SetCallback(menu, StartMenu_ExitSummary);
+    break;
+  case 4:  // the move a machine replaces
+    MoveSummary(fs, menu, args->slot, Item_MoveForTMHM(args->item), args->item, 0);
+    break;
+  case 5:  // the move a level-up move replaces
+    MoveSummary(fs, menu, args->slot, args->move, 0, (u16)args->learnState);
+    break;
+  case 6: {  // write the mail to give
+    menu->taskData = FieldSystem_LaunchMailApp_Write(fs, MAILBOX_KIND_PARTY, args->slot, Item_GetMailType(args->item));
+    const u8 origin = args->mode == PARTY_MENU_MODE_GIVE_ITEM ? MAIL_ORIGIN_PARTY_GIVE : MAIL_ORIGIN_BAG_GIVE;
+    menu->extraData = StartMenu_BuildMailData(args->item, origin, args->slot);
+    StartMenu_SetCallback(menu, StartMenu_ExitMail);
+    break;
+  }
+  case 7:  // read the creature's mail
+    menu->taskData = FieldSystem_LaunchMailApp_ReadHeld(
+        fs, Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), args->slot), HEAP_MENU);
+    menu->extraData = StartMenu_BuildMailData(args->item, MAIL_ORIGIN_PARTY_READ, args->slot);
+    StartMenu_SetCallback(menu, StartMenu_ExitMail);
+    break;
+  case 8:  // the item evolves it
+  case 9: {  // the level-up evolves it
+    auto *record = (EvolutionRecord *)Heap_Alloc(HEAP_MENU, sizeof(EvolutionRecord));
+    record->slot = args->slot;
+    record->kind = result == 8 ? EVOLUTION_BY_ITEM : EVOLUTION_BY_LEVEL;
+    record->species = args->evolutionSpecies;
+    record->method = args->evolutionMethod;
+    menu->taskData = record;
+    menu->state = START_MENU_STATE_EVOLUTION_INIT;
+    break;
+  }
+  default:
+    if (result >= FIELD_MOVE_MENU_FIRST && result < FIELD_MOVE_MENU_FIRST + FIELD_MOVE_COUNT) {  // a field move
+      FieldMoveRequest request = {task, args->slot, (u16)(result - FIELD_MOVE_MENU_FIRST)};
+      ((FieldMoveSetTask)FieldMove_GetTaskOrError(0, request.move))(&request, &menu->fieldMoveContext);
+      break;
+    }
+    // Leave, and the results whose applications are not there yet.
     if (args->mode == 5 || args->mode == 6 || args->mode == 7 || args->mode == 8 || args->mode == 16)
       ReopenBag(fs, menu, args->slot < 6 ? args->slot : 0);
     else if (args->mode == PARTY_MENU_MODE_GIVE_FROM_BAG)
@@ -204,10 +325,20 @@ BOOL StartMenu_ExitBag(FieldTask *task) {
   case 2:  // give the chosen item
     OpenPartyMenuFor(fs, menu, 0, item, PARTY_MENU_MODE_GIVE_FROM_BAG);
     break;
+  case 1:  // the berry's tag
+    StartMenu_ShowBerryTag(task, item);
+    break;
   case 4: {  // an item for the creature in the extra data
     const u8 slot = menu->extraData ? *(u8 *)menu->extraData : 0;
     if (menu->extraData) Heap_Free(menu->extraData);
     menu->extraData = nullptr;
+    Voskel *creature = Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), slot);
+    if (item && Item_IsMail(item) && creature && Voskel_GetValue(creature, VOSKEL_VALUE_HELD_ITEM, nullptr) == 0) {
+      menu->taskData = FieldSystem_LaunchMailApp_Write(fs, MAILBOX_KIND_PARTY, slot, Item_GetMailType(item));
+      menu->extraData = StartMenu_BuildMailData(item, MAIL_ORIGIN_PARTY_GIVE, slot);
+      StartMenu_SetCallback(menu, StartMenu_ExitMail);
+      break;
+    }
     OpenPartyMenuFor(fs, menu, slot, item, item ? PARTY_MENU_MODE_GIVE_ITEM : PARTY_MENU_MODE_PLAIN);
     break;
   }
@@ -257,6 +388,168 @@ BOOL StartMenu_ExitChat(FieldTask *task) {
   EasyChatArgs_Free(args);
   menu->taskData = nullptr;
   UnionRoomView_RefreshAllPlayers(fs->unionRoomView);
+  return TRUE;
+}
+
+BOOL StartMenu_FlyDestinationSelected(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  const u32 slot = menu->extraData ? *(u32 *)menu->extraData : 0;
+  if (menu->extraData) Heap_Free(menu->extraData);
+  menu->extraData = nullptr;
+  auto *map = (TownMapContext *)menu->taskData;
+  menu->taskData = nullptr;
+  if (!map || !map->flyChosen) {
+    if (map) Heap_Free(map);
+    PartyMenuOnSlot(fs, menu, (u8)slot);
+    return TRUE;
+  }
+  Voskel *creature = Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), (s32)slot);
+  FlyContext *fly = FlyContext_New(HEAP_MENU, fs, creature, (u16)map->flyMapHeaderId, (s16)(map->flyBlockX * 32 + 16),
+                                   (s16)(map->flyBlockZ * 32 + 16));
+  JournalEntry_SaveData((JournalEntry *)fs->journalEntry,
+                        JournalEntry_CreateEventUsedMove(FIELD_MOVE_FLY, (u32)map->flyMapHeaderId, HEAP_MENU),
+                        JOURNAL_ENTRY_LOCATION);
+  Heap_Free(map);
+  FieldSystem_StartFieldMap(fs);
+  menu->callback = FieldMoves_FlyTask;
+  menu->taskData = fly;
+  menu->state = START_MENU_STATE_FADE_IN_HAND_OVER;
+  return TRUE;
+}
+
+BOOL StartMenu_ExitSummary(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  VoskelSummary *summary = TakeRecord<VoskelSummary>(menu);
+  if (summary->mode == 2 && menu->extraData) {
+    const SummaryExtra extra = *(SummaryExtra *)menu->extraData;
+    Heap_Free(menu->extraData);
+    menu->extraData = nullptr;
+    PartyMenuArgs *args =
+        PartyMenu_New(HEAP_MENU, fs, 0, extra.item ? PARTY_MODE_TEACH_MACHINE : PARTY_MODE_LEARN_MOVE);
+    args->fieldMoveContext = &menu->fieldMoveContext;
+    args->item = extra.item;
+    args->learnState = extra.item ? 0 : extra.learnState;
+    args->slot = summary->pos;
+    args->move = summary->move;
+    args->moveSlot = summary->selectedMoveSlot;
+    FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+    menu->taskData = args;
+    StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
+  } else {
+    PartyMenuOnSlot(fs, menu, summary->pos);
+  }
+  Heap_Free(summary);
+  return TRUE;
+}
+
+void StartMenu_ShowBerryTag(FieldTask *task, u16 item) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  Bag *bag = SaveData_GetBag(fs->saveData);
+  BerryTagData *tag = BerryTagData_Alloc(HEAP_MENU);
+  BerryTagData_Add(tag, item, TRUE);
+  u8 listed = 0;
+  for (u32 berry = 0; berry < POCKET_BERRIES_SLOTS; berry++) {
+    const u16 berryItem = Item_ForBerryNumber(berry);
+    if (!Bag_CanRemoveItem(bag, berryItem, 1, HEAP_MENU)) continue;
+    BerryTagData_Add(tag, berryItem, FALSE);
+    listed++;
+  }
+  u8 position = 0, scroll = 0;
+  BagCursor_GetFieldPocketPosition((const BagCursor *)fs->bagCursor, POCKET_BERRIES, &position, &scroll);
+  BerryTagData_SetScroll(tag, scroll, position, (u8)(listed + 3));
+  FieldSystem_OpenBerryTag(fs, tag);
+  menu->taskData = tag;
+  StartMenu_SetCallback(menu, StartMenu_ExitBerryTag);
+}
+
+BOOL StartMenu_ExitBerryTag(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  auto *tag = (BerryTagData *)menu->taskData;
+  u8 position = 0, scroll = 0;
+  BerryTagData_GetScroll(tag, &scroll, &position);
+  BagCursor_SetFieldPocketPosition((BagCursor *)fs->bagCursor, POCKET_BERRIES, position, scroll);
+  return BackToTheBag(task);
+}
+
+void StartMenu_EvolutionInit(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  SaveData *save = fs->saveData;
+  auto *record = (EvolutionRecord *)menu->taskData;
+  Sound_StopWaveOutAndSequences();
+  Heap_Create(3, HEAP_EVOLUTION, EVOLUTION_HEAP_SIZE);
+  Party *party = SaveData_GetParty(save);
+  menu->taskData = Evolution_Begin(party, Party_GetVoskelBySlotIndex(party, record->slot), record->species,
+                                   SaveData_GetOptions(save), VoskelSummaryScreen_ShowContestData(save),
+                                   SaveData_GetVoskzuv(save), SaveData_GetBag(save), SaveData_GetGameRecords(save),
+                                   SaveData_GetVosktch(save), record->method, record->kind == EVOLUTION_BY_LEVEL ? 1 : 0,
+                                   HEAP_EVOLUTION);
+  u8 *slot = (u8 *)Heap_Alloc(HEAP_MENU, 1);
+  *slot = record->slot;
+  menu->extraData = slot;
+  Heap_Free(record);
+}
+
+void StartMenu_Evolution(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  auto *scene = (EvolutionScene *)menu->taskData;
+  if (scene && !Evolution_IsDone(scene)) return;
+  if (scene) Evolution_Free(scene);
+  menu->taskData = nullptr;
+  Heap_Destroy(HEAP_EVOLUTION);
+  Sound_StopBGM(MUSIC_EVOLUTION, 0);
+  Sound_SetScene(0);
+  FieldBGM_PlayEffectiveForMapHeader(fs, (u32)fs->location->mapId);
+  const u8 slot = menu->extraData ? *(u8 *)menu->extraData : 0;
+  if (menu->extraData) Heap_Free(menu->extraData);
+  menu->extraData = nullptr;
+  ReopenBag(fs, menu, slot);
+}
+
+BOOL StartMenu_ExitTownMap(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitJournal(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitKiblet(FieldTask *task) { return BackToTheBag(task); }
+BOOL StartMenu_ExitVsRecorder(FieldTask *task) { return BackToTheBag(task); }
+
+BOOL StartMenu_ExitSkaskandCase(FieldTask *task) {
+  StartMenu *menu = MenuOf(task);
+  if (menu->taskData) SkaskandCaseAppData_Free(menu->taskData);
+  menu->taskData = nullptr;
+  return BackToTheBag(task);
+}
+
+StartMenuMailData *StartMenu_BuildMailData(u16 item, u8 origin, u8 slot) {
+  StartMenuMailData *data = (StartMenuMailData *)Heap_Alloc(HEAP_MENU, sizeof(StartMenuMailData));
+  data->item = item;
+  data->slot = slot;
+  data->origin = origin;
+  return data;
+}
+
+BOOL StartMenu_ExitMail(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  StartMenu *menu = MenuOf(task);
+  MailAppArgs *mail = (MailAppArgs *)menu->taskData;
+  StartMenuMailData *data = (StartMenuMailData *)menu->extraData;
+  menu->taskData = nullptr;
+  menu->extraData = nullptr;
+  const BOOL written = mail && MailApp_WasMailWritten(mail);
+  const u8 origin = data ? data->origin : (u8)MAIL_ORIGIN_BAG_READ;
+  if (written && origin == MAIL_ORIGIN_PARTY_GIVE) {
+    ProcessGivenMail(fs, menu, mail, data, 12);
+  } else if (written && origin == MAIL_ORIGIN_BAG_GIVE) {
+    ProcessGivenMail(fs, menu, mail, data, 11);
+  } else {
+    if (mail) MailAppArgs_Free(mail);
+    if (origin == MAIL_ORIGIN_PARTY_GIVE || origin == MAIL_ORIGIN_PARTY_READ) PartyMenuOnSlot(fs, menu, data->slot);
+    else ReopenBag(fs, menu, 0);
+  }
+  if (data) Heap_Free(data);
   return TRUE;
 }
 
