@@ -57,7 +57,10 @@
 #include "f/villa_props.h"
 #include "f/weather.h"
 #include "g2d/g2d_oam.h"
+#include "gx/g3.h"
 #include "gx/g3x.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "gx/gx_vram.h"
 
 namespace QZ_NS {
@@ -143,6 +146,11 @@ void StartMapObjectGraphics(FieldSystem *fs) {
 
 void Stage0(FieldSystem *fs) {
   SetVBlankCallback(nullptr, nullptr);
+  DisableHBlank();
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);  // no hardware windows
+  GXS_SetVisibleWnd(0);
   fs->fieldMapUpdateFlags = FIELD_MAP_UPDATE_ALL;
   FieldMapChange_Set3DDisplay(fs);
   const MapLoadMode *mode = (const MapLoadMode *)fs->mapLoadMode;
@@ -166,6 +174,7 @@ void Stage0(FieldSystem *fs) {
   PlttTransfer_Clear();
   QVS_G2dInitOamManagerModule();
   RenderOam_Init(0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, 0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, HEAP_FIELD_MAP);
+  GXLayers_SwapDisplay();
   fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
   ov5_021D1434(fs->bgConfig);
   FieldMessage_LoadTextPalettes(0, TRUE);
@@ -193,6 +202,8 @@ void StartFieldEffects(FieldSystem *fs) {
 }
 
 void Stage1(FieldSystem *fs) {
+  GXLayers_EngineAToggleLayers(1, FALSE);  // the 3D layer
+  G3_SwapBuffers(0, (u32)gBufferMode);
   auto *animations = MapPropAnimationManager_New();
   fs->mapPropAnimMan = animations;
   fs->mapPropOneShotAnimMan = MapPropOneShotAnimationManager_New();
@@ -222,6 +233,8 @@ void Stage1(FieldSystem *fs) {
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
+  GXLayers_EngineAToggleLayers(1, TRUE);
+  GXLayers_TurnBothDispOn();
   auto *attributes = ModelAttributes_New();
   fs->modelAttributes = attributes;
   if (attributes) {
