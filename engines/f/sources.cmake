@@ -170,6 +170,7 @@ set(F_SOURCES
   src/fieldmap/surf_mount.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
+  src/fieldmap/honey_tree.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp

@@ -318,6 +318,11 @@ void AddRiruvMovementTables(std::vector<Table> *t) {
 }
 
 void AddFieldTables(std::vector<Table> *t) {
+  Bytes honeyMaps, honeyTables;
+  for (uint32_t tree = 0; tree < 21; tree++) Add32(honeyMaps, KitHoneyTreeMap(tree));
+  for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
+  t->push_back({"honey_tree_sHoneyTreeMapHeaderIDs", "u32", honeyMaps});
+  t->push_back({"honey_tree_sEncounterTableIndexes_QKt", "u32", honeyTables});
   // The berry patch view test's scale and the watering side steps: a walk
   // west or east, then the list's end.
   Bytes scale, left, right;
@@ -521,6 +526,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 16; i++) Add32(encounterData[8], KitGardenSpecies(i));
   for (uint32_t list : {9u, 10u})
     for (uint32_t i = 0; i < 32; i++) Add32(encounterData[list], KitMarshSpecies(list));
+  for (uint32_t table = 0; table < 3; table++)
+    for (uint32_t slot = 0; slot < 6; slot++)
+      Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   // The battle entry's graphics: the effects built so far draw none.
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});

@@ -263,8 +263,6 @@ void Field_DoPoisonEffect(void *) {}
 // seeker's (its battery stays).
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
-// Stands in for the honey trees: none in front.
-BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 // Stand in for the link and the underground as the link rooms' input asks
 // them: the link idle and alone, no partner, no underground.
 BOOL sub_020363A0(void) { return FALSE; }
@@ -1206,9 +1204,6 @@ BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32,
 // the shake is done at once.
 OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
 BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
-// Stands in for the honey trees: none holds a creature.
-u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
-void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 

@@ -14,6 +14,11 @@
 #include "f/game_start.h"
 
 #include "f/black_out.h"
+#include "f/honey_tree.h"
+#include "f/map_prop.h"
+#include "f/map_prop_animation.h"
+#include "f/terrain_collision.h"
+#include "f/math_util.h"
 
 #include <functional>
 
@@ -4658,6 +4663,178 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
   StartAtTheSign();
   RunOut();
+}
+
+
+// Map A's honey tree (tree 0) through the running field map: the field map
+// made its shaking data; the status follows the minutes left, slathering
+// draws a group, slot and shake level, and the battle's species is the
+// slot's of the table's member. Records the save spoilt hold no creature.
+class HoneyTrees : public GameStartOnMapA {
+ protected:
+  void SetUp() override {
+    GameStartOnMapA::SetUp();
+    UseKitFile("a/1/0/6");
+  }
+  HoneyTree *Tree() {
+    return SpecialEncounter_GetHoneyTree(
+        0, SpecialEncounter_GetPlayerHoneyTreeStates(SaveData_GetSpecialEncounters(sFieldSystem->saveData)));
+  }
+};
+
+TEST_F(HoneyTrees, TheStatusFollowsTheMinutesAndSpoiltRecordsHoldNoCreature) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  EXPECT_NE(sFieldSystem->honeyTreeShakeData, nullptr);
+  HoneyTree *t = Tree();
+  ASSERT_NE(t, nullptr);
+  struct Row {
+    s32 minutes;
+    u8 slot, table, group, shakes;
+    u32 status;
+    u16 species;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, HONEY_TREE_NOT_SLATHERED, 0},
+      {1440, 1, 0, 1, 1, HONEY_TREE_WAITING, (u16)fkit::KitHoneyTreeSpecies(0, 1)},
+      {1081, 3, 1, 2, 1, HONEY_TREE_WAITING, (u16)fkit::KitHoneyTreeSpecies(1, 3)},
+      {1080, 1, 0, 1, 1, HONEY_TREE_PRESENT, (u16)fkit::KitHoneyTreeSpecies(0, 1)},
+      {1, 5, 2, 3, 0, HONEY_TREE_PRESENT, (u16)fkit::kSpeciesForms},
+      {1080, 5, 3, 1, 1, HONEY_TREE_NOT_SLATHERED, 0},  // table past 2
+      {1080, 5, 0, 4, 1, HONEY_TREE_NOT_SLATHERED, 0},  // group past 3
+      {1080, 6, 0, 1, 1, HONEY_TREE_NOT_SLATHERED, 0},  // slot past 5
+  };
+  for (const Row &r : rows) {
+    *t = {r.minutes, r.slot, r.table, r.group, r.shakes};
+    EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), r.status) << r.minutes << " " << (int)r.table;
+    if (r.status != HONEY_TREE_PRESENT && r.minutes == 0) continue;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HoneyTree_GetSpecies(sFieldSystem), r.species) << (int)r.table << " " << (int)r.slot;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.empty(), r.species != 0) << err;
+  }
+  // A table whose member does not hold six species gives none.
+  auto *tables = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "honey_tree_sEncounterTableIndexes_QKt", nullptr);
+  ASSERT_NE(tables, nullptr);
+  tables[0] = 8;  // the garden's 16 species
+  *t = {1080, 1, 0, 1, 1};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(HoneyTree_GetSpecies(sFieldSystem), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "qzport: kov: archive 106 member 8: not six species; the tree gives none\n");
+  // The battle's clearing.
+  HoneyTree_Unslather(sFieldSystem);
+  EXPECT_EQ(t->minutesRemaining, 0);
+  EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_NOT_SLATHERED);
+}
+
+TEST_F(HoneyTrees, SlatheringDrawsOnceAndARepeatKeepsTheGroupNineTimesInTen) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  HoneyTree *t = Tree();
+  HoneyTreeData *trees = SpecialEncounter_GetPlayerHoneyTreeStates(SaveData_GetSpecialEncounters(sFieldSystem->saveData));
+  LCRNG_SetSeed(0x1234);
+  u32 groupZero = 0, counts[4] = {};
+  for (u32 i = 0; i < 400; i++) {
+    SpecialEncounter_SetLastSlatheredTreeId(HONEY_TREE_NONE, trees);
+    HoneyTree_SlatherTree(sFieldSystem);
+    ASSERT_LT(t->encounterGroup, 4);
+    ASSERT_LT(t->encounterSlot, 6);
+    ASSERT_LE(t->shakeCount, 3);
+    EXPECT_EQ(SpecialEncounter_GetLastSlatheredTreeId(trees), 0);
+    counts[t->encounterGroup]++;
+    if (t->encounterGroup == 0) {
+      // Nothing will come: the honey is spent and the tree reads not slathered.
+      groupZero++;
+      EXPECT_EQ(t->minutesRemaining, 0);
+      EXPECT_EQ(t->encounterTable, 0);
+      EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_NOT_SLATHERED);
+    } else {
+      EXPECT_EQ(t->minutesRemaining, 1440);
+      EXPECT_EQ(t->encounterTable, t->encounterGroup - 1);
+      EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_WAITING);
+    }
+  }
+  // The kit's trainer is not special for tree 0 unless its id makes it so:
+  // group 3 only for special trees.
+  const u32 id = TrainerInfo_ID((TrainerInfo *)SaveData_GetTrainerInfo(sFieldSystem->saveData));
+  if (!IsSokeiveTree(id, 0)) {
+    EXPECT_EQ(counts[3], 0u);
+  }
+  EXPECT_GT(groupZero, 20u);
+  EXPECT_LT(groupZero, 60u);
+  // Re-slathering the last tree keeps its group and table about 90 times
+  // in 100 (table 2 beside group 2 marks a record no new draw makes); the
+  // slot and shakes are drawn again.
+  u32 kept = 0, slots[6] = {};
+  for (u32 i = 0; i < 400; i++) {
+    *t = {0, 0, 2, 2, 0};
+    SpecialEncounter_SetLastSlatheredTreeId(0, trees);
+    HoneyTree_SlatherTree(sFieldSystem);
+    kept += t->encounterGroup == 2 && t->encounterTable == 2;
+    slots[t->encounterSlot]++;
+  }
+  EXPECT_GT(kept, 335u);
+  EXPECT_LT(kept, 385u);
+  for (u32 slot = 0; slot < 6; slot++) EXPECT_GT(slots[slot], 0u) << slot;
+}
+
+// A tree whose creature waits shakes from its map's load with the animation
+// of its shake level, and the script's stop takes it off; the player faces
+// it from the tile south of it only when facing north.
+TEST_F(HoneyTrees, AWaitingTreeShakesOnItsMapAndIsFacedFromTheSouth) {
+  const s16 x = fkit::kMapACellX * 32 + fkit::kMapAHoneyTreeX, z = fkit::kMapACellZ * 32 + fkit::kMapAHoneyTreeZ + 1;
+  std::vector<romfix::FHoneyTree> trees(romfix::kFHoneyTrees);
+  trees[0] = {1000, 2, 0, 1, 2};  // present, shake level 2: animation 1
+  trees[1] = {1000, 2, 0, 1, 3};  // on a map the kit lacks
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 0}, {}, 1, {}, 0, 0, nullptr, 0, 0,
+             {{romfix::kFHoneyTreesBlock, romfix::kFHoneyTreesAt, romfix::FHoneyTreeRecords(0, trees)}});
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 asserts = ftest::gAsserts;
+  auto *shake = (HoneyTreeShakeData *)fs->honeyTreeShakeData;
+  ASSERT_NE(shake, nullptr);
+  EXPECT_TRUE(shake->trees[0].shaking);
+  EXPECT_EQ(shake->trees[0].animationIndex, 1u);
+  EXPECT_FALSE(shake->trees[1].shaking);
+  MapProp *tree = nullptr;
+  ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelID(fs, fkit::kHoneyTreeModel, &tree, nullptr));
+  auto *animations = (MapPropAnimationManager *)fs->mapPropAnimMan;
+  const MapPropAnimation *level2 = MapPropAnimationManager_GetAnimation(fkit::kHoneyTreeModel, 1, animations);
+  ASSERT_NE(level2, nullptr);
+  EXPECT_EQ(MapProp_GetRenderObj(tree)->anmMat, level2->animation);
+  // Facing it: north from the tile south of it; not east, not one tile off.
+  u16 script = 0;
+  EXPECT_TRUE(HoneyTree_TryInteract(fs, &script));
+  EXPECT_EQ(script, 2008);
+  EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(fs), HONEY_TREE_PRESENT);
+  MapObject_Face(PlayerAvatar_GetMapObject(fs->playerAvatar), 3);
+  EXPECT_FALSE(HoneyTree_TryInteract(fs, &script));
+  HoneyTree_StopShaking(fs);
+  EXPECT_FALSE(shake->trees[0].shaking);
+  EXPECT_EQ(MapProp_GetRenderObj(tree)->anmMat, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts);
+}
+
+// The special trees of a trainer id: each byte modulo 21, raised past the
+// earlier equal ones, 20 wrapping to 0.
+TEST(HoneyTreeIds, SpecialTreesAndTheMapsTrees) {
+  struct Row {
+    u32 id;
+    std::vector<u32> special;
+  };
+  const Row rows[] = {{0, {0, 1, 2, 3}}, {0x14141414, {20, 0, 1, 2}}, {0x01020304, {1, 2, 3, 4}}, {0x15001503, {0, 1, 2, 3}}};
+  for (const Row &r : rows)
+    for (u32 tree = 0; tree < 21; tree++)
+      EXPECT_EQ(IsSokeiveTree(r.id, tree),
+                std::find(r.special.begin(), r.special.end(), tree) != r.special.end())
+          << std::hex << r.id << std::dec << " tree " << tree;
+  EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapA), 0u);
+  EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapEast), (u32)HONEY_TREE_NONE);
 }
 
 }  // namespace f_game_start_test

@@ -634,7 +634,6 @@ void RadarChargeStep(FieldSystem *fieldSystem);
 BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
 // What A starts in front of the player: a honey tree's script, a villa
 // furniture piece's.
-BOOL HoneyTree_TryInteract(FieldSystem *fieldSystem, u16 *script);
 BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32 z, s32 facing);
 
 // ---------------------------------------------------------------- the first applications

@@ -31,6 +31,7 @@
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/hblank_system.h"
+#include "f/honey_tree.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
 #include "f/map_change.h"
@@ -226,6 +227,9 @@ void Stage1(FieldSystem *fs) {
       LandDataManager_SetSkipMapProps(fs->landDataMan, TRUE);
     }
     fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
+    fs->honeyTreeShakeData = HoneyTree_ShakeDataInit();
+    if (fs->landDataMan && fs->mapLoadType == MAP_LOAD_TYPE_FIELD)
+      LandDataManager_SetMapLoadedCallback(fs->landDataMan, ov5_021F0030, fs);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
   StartFieldEffects(fs);
@@ -436,6 +440,7 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
+    HoneyTree_FreeShakeData((HoneyTreeShakeData **)&fs->honeyTreeShakeData);
     FieldCamera_Delete(fs);
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {
