@@ -323,6 +323,16 @@ void AddFieldTables(std::vector<Table> *t) {
   for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
   t->push_back({"honey_tree_sHoneyTreeMapHeaderIDs", "u32", honeyMaps});
   t->push_back({"honey_tree_sEncounterTableIndexes_QKt", "u32", honeyTables});
+  Bytes rematch(240 * 6 * 2, 0), exclamation, doubleExclamation;
+  for (uint32_t r = 0; r < 2; r++)
+    for (uint32_t l = 0; l < 6; l++)
+      rematch[12 * r + 2 * l] = (uint8_t)kRematchRows[r][l], rematch[12 * r + 2 * l + 1] = (uint8_t)(kRematchRows[r][l] >> 8);
+  Add16(exclamation, kExclamationAction), Add16(exclamation, 1), Add16(exclamation, 0xFE), Add16(exclamation, 0);
+  Add16(doubleExclamation, kDoubleExclamationAction), Add16(doubleExclamation, 1), Add16(doubleExclamation, 0xFE),
+      Add16(doubleExclamation, 0);
+  t->push_back({"rivalbell_gRivalbellRematchData", "u16", rematch});
+  t->push_back({"rivalbell_sExclamationAnimation", "u16*2", exclamation});
+  t->push_back({"rivalbell_sDoubleExclamationAnimation", "u16*2", doubleExclamation});
   // The berry patch view test's scale and the watering side steps: a walk
   // west or east, then the list's end.
   Bytes scale, left, right;

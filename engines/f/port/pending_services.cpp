@@ -259,10 +259,8 @@ BOOL ov5_021E1154(FieldSystem *, PlayerAvatar *) { return FALSE; }
 BOOL ov5_021DFDE0(FieldSystem *, PlayerAvatar *, s32, u32) { return FALSE; }
 // Stands in for the poison flash: nothing is shown.
 void Field_DoPoisonEffect(void *) {}
-// Stand in for the day care's step (no egg hatches) and the rematch
-// seeker's (its battery stays).
+// Stands in for the day care's step: no egg hatches.
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
-u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
 // Stand in for the link and the underground as the link rooms' input asks
 // them: the link idle and alone, no partner, no underground.
 BOOL sub_020363A0(void) { return FALSE; }

@@ -15,6 +15,8 @@
 
 #include "f/black_out.h"
 #include "f/honey_tree.h"
+#include "f/rivalbell.h"
+#include "f/field_step.h"
 #include "f/map_prop.h"
 #include "f/map_prop_animation.h"
 #include "f/terrain_collision.h"
@@ -4835,6 +4837,180 @@ TEST(HoneyTreeIds, SpecialTreesAndTheMapsTrees) {
           << std::hex << r.id << std::dec << " tree " << tree;
   EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapA), 0u);
   EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapEast), (u32)HONEY_TREE_NONE);
+}
+
+
+// The rematch seeker from a field task, as the script command will start
+// it, over a game saved on map A beside trainers: its battery (a variable
+// of the save), the trainers within 7 tiles west, east and north and 6
+// south (hidden ones left out), the defeated ones drawing their rematch,
+// a double battle's partner with them, and what the script is told.
+class Rematches : public GameStart {
+ protected:
+  static romfix::FSavedMapObject Trainer(u8 localId, u16 script, s16 x, s16 z, u8 movement = 0) {
+    romfix::FSavedMapObject t;
+    t.localId = localId, t.graphics = 4, t.trainerType = 1, t.script = script, t.map = (u16)fkit::kMapA;
+    t.movementType = movement;
+    t.x = t.initialX = x, t.z = t.initialZ = z;
+    return t;
+  }
+  // The game saved at (10, 10) of map A with that battery and those flags, continued.
+  void StartBesideTrainers(u16 battery, const std::vector<uint16_t> &flags, bool trainers = true) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 10), player.z = player.initialZ = (s16)(z0 + 10);
+    std::vector<romfix::FSavedMapObject> objects = {
+        player,
+        Trainer(3, 3002, (s16)(x0 + 10), (s16)(z0 + 3)),       // trainer 3, 7 north
+        Trainer(4, 3003, (s16)(x0 + 12), (s16)(z0 + 16)),      // trainer 4, 6 south
+        Trainer(5, 3004, (s16)(x0 + 10), (s16)(z0 + 17)),      // trainer 5, 7 south: out of range
+        Trainer(6, 3005, (s16)(x0 + 11), (s16)(z0 + 10), 52),  // trainer 6, hidden
+        Trainer(7, 3000, (s16)(x0 + 3), (s16)(z0 + 10)),       // the double battle's two, 7 west
+        Trainer(8, 5000, (s16)(x0 + 3), (s16)(z0 + 11)),
+    };
+    if (!trainers) objects.resize(1);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 10, z0 + 10, 0}, objects, 1, flags, 0, 0, nullptr, 0, 0,
+               {{4, 2 * (16435 - 0x4000), {(u8)battery, (u8)(battery >> 8)}}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static BOOL SeekerScript(FieldTask *task) {
+    auto *r = (Run *)FieldTask_GetEnv(task);
+    if (r->started) return TRUE;
+    r->started = true;
+    Rivalbell_Start(task, r->strTemplate, &r->result);
+    return FALSE;
+  }
+  struct Run {
+    StringTemplate *strTemplate;
+    u16 result = 0xFFFF;
+    bool started = false;
+  };
+  // The seeker run to its end; the draws of the pick from `seed`.
+  void Seek(Run *r, u32 seed) {
+    r->strTemplate = StringTemplate_Default(HEAP_FIELD_TASKS);
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, SeekerScript, r), nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+      FieldTask *t = sFieldSystem->task;
+      if (t->func == Rivalbell_ExecuteTask && ((RivalbellSystem *)FieldTask_GetEnv(t))->state == 4) LCRNG_SetSeed(seed);
+      ASSERT_EQ(Passes(1), "");
+    }
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+  }
+  MapObject *Local(u32 id) { return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, id); }
+  VarsFlags *Vars() { return SaveData_GetVarsFlags(sFieldSystem->saveData); }
+};
+
+TEST_F(Rematches, TheSeekerMarksTheDefeatedTrainersInRangeThatDrawARematch) {
+  // Trainers 3, 5 and 6 and the double battle's trainer 1 defeated.
+  ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(100, {1360 + 3, 1360 + 5, 1360 + 6, 1360 + 1}));
+  // A seed whose two draws (trainer 3's, then the double battle's first) are below 50.
+  u32 seed = 1;
+  for (;; seed++) {
+    LCRNG_SetSeed(seed);
+    if (LCRNG_Next() % 100 < 50 && LCRNG_Next() % 100 < 50) break;
+  }
+  const u32 tasksFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  Run r;
+  ASSERT_NO_FATAL_FAILURE(Seek(&r, seed));
+  EXPECT_EQ(r.result, RIVALBELL_FOUND);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 0);
+  EXPECT_TRUE(SystemFlag_CheckRivalbellUsed(Vars()));
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(MapObject_GetMovementType(Local(4)), 0u) << "not defeated: an exclamation only";
+  EXPECT_EQ(MapObject_GetMovementType(Local(5)), 0u) << "7 south is out of range";
+  EXPECT_EQ(MapObject_GetMovementType(Local(6)), 52u) << "hidden";
+  EXPECT_EQ(MapObject_GetMovementType(Local(7)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(MapObject_GetMovementType(Local(8)), (u32)MOVEMENT_TYPE_REMATCH_WAITING) << "the partner with it";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), tasksFree) << "the record and trackers freed";
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(7), TRUE), Local(8));
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(7), FALSE), nullptr);
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(3), TRUE), nullptr) << "a single battle";
+  // The battle's script: trainer 3 waits at level 1 (30) until it is
+  // unlocked; with level 1 and 3 unlocked and trainer 30 defeated, level 2
+  // (skipped) goes on to level 3 (32). Trainer 5 has no row to wait by.
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 3);
+  VarsFlags_SetFlag(Vars(), 2431);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 30);
+  VarsFlags_SetFlag(Vars(), 1360 + 30);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 30) << "level 3 still locked";
+  VarsFlags_SetFlag(Vars(), 2433);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 32);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(4), 4), 0) << "not waiting";
+  MapObject_SetMovementType(Local(5), MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(5), 5), 0) << "no row";
+  // After the battle the pair face as they stand.
+  MapObject_Face(Local(7), 2);
+  MapObject_Face(Local(8), 3);
+  Rivalbell_SetMoveCodeForFacingDirection(sFieldSystem, Local(7));
+  EXPECT_EQ(MapObject_GetMovementType(Local(7)), 16u);
+  EXPECT_EQ(MapObject_GetMovementType(Local(8)), 17u);
+  Rivalbell_SetMoveCodeForFacingDirection(sFieldSystem, nullptr);
+  // A hundred steps after the use the waiting trainers go back to type 2.
+  for (u32 step = 0; step < 99; step++) Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_RETURN);
+  EXPECT_EQ(MapObject_GetMovementType(Local(5)), (u32)MOVEMENT_TYPE_REMATCH_RETURN);
+  EXPECT_FALSE(SystemFlag_CheckRivalbellUsed(Vars()));
+  StringTemplate_Free(r.strTemplate);
+}
+
+// What the script is told without a use: a battery not full gives 1 and
+// the steps still needed in the template (one digit for 5, three for 100);
+// a full one with no trainer in range gives 2 and stays full; trainers in
+// range that all lose the draw give 3 and the battery is spent.
+TEST_F(Rematches, ABatteryNotFullNoTrainerInRangeOrNoneThatWants) {
+  struct Row {
+    u16 battery;
+    bool trainersAway;
+    u16 result, batteryAfter;
+    u32 digits;
+  };
+  const Row rows[] = {{95, false, RIVALBELL_NOT_CHARGED, 95, 1}, {0, false, RIVALBELL_NOT_CHARGED, 0, 3},
+                      {100, true, RIVALBELL_NONE_IN_RANGE, 100, 0}, {100, false, RIVALBELL_NONE_WANTS, 0, 0}};
+  for (const Row &c : rows) {
+    SCOPED_TRACE(c.battery);
+    ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(c.battery, {1360 + 3, 1360 + 4, 1360 + 1}, !c.trainersAway));
+    // A seed whose four draws (trainers 3 and 4 and the double battle's two) are all 50 or more.
+    u32 seed = 1;
+    for (;; seed++) {
+      LCRNG_SetSeed(seed);
+      u32 high = 0;
+      for (u32 d = 0; d < 4; d++) high += LCRNG_Next() % 100 >= 50;
+      if (high == 4) break;
+    }
+    Run r;
+    ASSERT_NO_FATAL_FAILURE(Seek(&r, seed));
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), c.batteryAfter);
+    if (c.digits) {
+      ASSERT_NE(r.strTemplate->args[0].string, nullptr);
+      EXPECT_EQ(r.strTemplate->args[0].string->size, c.digits);
+    }
+    EXPECT_FALSE(SystemFlag_CheckRivalbellUsed(Vars()));
+    if (!c.trainersAway) {
+      for (u32 id = 3; id <= 8; id++)
+        EXPECT_NE(MapObject_GetMovementType(Local(id)), (u32)MOVEMENT_TYPE_REMATCH_WAITING) << id;
+    }
+    StringTemplate_Free(r.strTemplate);
+    TearDown();
+    SetUp();
+  }
+}
+
+
+// Each step charges the battery by one while the seeker is in the bag, up
+// to 100.
+TEST_F(Rematches, StepsChargeTheBatteryOnlyWithTheSeekerInTheBag) {
+  ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(98, {}, false));
+  Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 98);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), RIVALBELL_ITEM, 1, HEAP_FIELD_TASKS));
+  for (u32 step = 0; step < 3; step++) Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 100);
+  EXPECT_EQ(SystemVars_GetRivalbellStepCount(Vars()), 0) << "no use, no count";
 }
 
 }  // namespace f_game_start_test

@@ -629,7 +629,6 @@ BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction,
 void Field_DoPoisonEffect(void *poisonFlash);
 struct Daycare;
 BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
-u32 Rivalbell_UpdateStepCount(FieldSystem *fieldSystem);
 void RadarChargeStep(FieldSystem *fieldSystem);
 BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
 // What A starts in front of the player: a honey tree's script, a villa
