@@ -332,6 +332,8 @@ qz_fuzz_row(engines/f f_terrain fuzz/terrain_fuzz.cpp fuzz/f_terrain)
 qz_fuzz_row(engines/f f_mapobjsave fuzz/mapobjsave_fuzz.cpp fuzz/f_mapobjsave)
 # A light set's text parsed, applied and stepped.
 qz_fuzz_row(engines/f f_lights fuzz/lights_fuzz.cpp fuzz/f_lights)
+# The honey trees' saved records and encounter members: every tree's status, species, slathering and clearing.
+qz_fuzz_row(engines/f f_honeytree fuzz/honeytree_fuzz.cpp fuzz/f_honeytree INCLUDE_DIRS kit)
 # A land data member loaded whole into a 1 x 1 block, every tile's height asked.
 qz_fuzz_row(engines/f f_landdata fuzz/landdata_fuzz.cpp fuzz/f_landdata)
 # An area's record, prop list and material/shape table loaded, and a map's props over them.

@@ -180,6 +180,8 @@ set(F_SOURCES
   src/fieldmap/surf_task.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
+  src/fieldmap/honey_tree.cpp
+  src/fieldmap/rivalbell.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp

@@ -207,6 +207,16 @@ Bytes FVarsFlagsBlock(const FVarsFlags &v) {
   return b;
 }
 
+Bytes FHoneyTreeRecords(uint8_t lastSlathered, const std::vector<FHoneyTree> &trees) {
+  Bytes b = {lastSlathered, 0, 0, 0};
+  for (uint32_t i = 0; i < kFHoneyTrees; i++) {
+    const FHoneyTree t = i < trees.size() ? trees[i] : FHoneyTree{};
+    Le(b, (uint32_t)t.minutes, 4);
+    b.insert(b.end(), {t.slot, t.table, t.group, t.shakes});
+  }
+  return b;
+}
+
 Bytes FOverworldStateBlock(const FOverworldState &s) {
   Bytes b;
   for (const FLocation *l : {&s.player, &s.entrance, &s.prev, &s.special, &s.exit})

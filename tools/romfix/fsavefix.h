@@ -131,6 +131,15 @@ struct FOverworldState {
   uint16_t poisonSteps = 0, safariSteps = 0, safariBalls = 0;
 };
 Bytes FOverworldStateBlock(const FOverworldState &s);
+// The honey trees' part of the special encounters block (block 25, at
+// byte 16) by field: the last slathered tree id, three bytes, then 21
+// records {minutes left, slot, table, group, shakes}; 172 bytes.
+struct FHoneyTree {
+  int32_t minutes = 0;
+  uint8_t slot = 0, table = 0, group = 0, shakes = 0;
+};
+constexpr uint32_t kFHoneyTreesBlock = 25, kFHoneyTreesAt = 16, kFHoneyTrees = 21;
+Bytes FHoneyTreeRecords(uint8_t lastSlathered, const std::vector<FHoneyTree> &trees);
 // Save block 11 by field: up to 64 saved map objects of 80 bytes each
 // (status words, ids, directions, tiles, height, both work areas), the
 // rest zero; 5,120 bytes.

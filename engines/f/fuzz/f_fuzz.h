@@ -34,11 +34,9 @@ inline bool StartWithInputArchive(const char *tag, u32 archive) {
   return true;
 }
 
-// Works in a new folder tagged `tag` where archive n is the file "v<n>",
-// then sets up the arenas; false when the kit's path table is missing or
-// too short.
-inline bool StartWithNumberedArchives(const char *tag) {
-  std::filesystem::current_path(NewScratchDir(tag));
+// Names archive n the file "v<n>" in the kit's path table; false when the
+// table is missing or too short.
+inline bool NumberArchives() {
   u32 size = 0;
   char *text = (char *)PORT_AssetTestFind("KXEE", "varc_sVarcPathText", &size);
   if (!text) return false;
@@ -49,6 +47,15 @@ inline bool StartWithNumberedArchives(const char *tag) {
     if (n < 0 || at + (u32)n + 1 >= size) return false;
     at += (u32)n + 1;
   }
+  return true;
+}
+
+// Works in a new folder tagged `tag` where archive n is the file "v<n>",
+// then sets up the arenas; false when the kit's path table is missing or
+// too short.
+inline bool StartWithNumberedArchives(const char *tag) {
+  std::filesystem::current_path(NewScratchDir(tag));
+  if (!NumberArchives()) return false;
   OS_InitArena();
   PortArena_Init();
   return true;

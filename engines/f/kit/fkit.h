@@ -622,6 +622,17 @@ constexpr uint32_t kEncounterDataArchive = 106, kKitFishingSpecies = kSpeciesMal
 inline std::vector<std::vector<uint16_t>> KitFishingTiles() {
   return {{100, 101}, {200, 201}, {300, 301}, {400, 401}};
 }
+// The rematch seeker's rows: trainer 3 (level 2 skipped) and trainer 4
+// (five levels); the exclamation emotes (movement actions 75 and 103).
+constexpr uint16_t kRematchRows[2][6] = {{3, 30, 65535, 32, 0, 0}, {4, 40, 41, 42, 43, 44}};
+constexpr uint16_t kExclamationAction = 75, kDoubleExclamationAction = 103;
+// The honey trees: tree 0 stands on map A, the others on maps the kit
+// lacks; encounter tables 0-2 are members 5-7 of archive 106, six species.
+constexpr uint32_t kHoneyTreeMapA = 0, kHoneyTreeTableMembers[3] = {5, 6, 7};
+inline uint32_t KitHoneyTreeMap(uint32_t tree) { return tree == kHoneyTreeMapA ? kMapA : 1000 + tree; }
+inline uint32_t KitHoneyTreeSpecies(uint32_t table, uint32_t slot) {
+  return table == 2 && slot == 5 ? kSpeciesForms : slot % 2 ? kSpeciesMale : kSpeciesMixed;
+}
 inline uint32_t KitGardenSpecies(uint32_t i) { return i % 2 ? kSpeciesMale : kSpeciesMixed; }
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the

@@ -330,6 +330,21 @@ void AddRiruvMovementTables(std::vector<Table> *t) {
 }
 
 void AddFieldTables(std::vector<Table> *t) {
+  Bytes honeyMaps, honeyTables;
+  for (uint32_t tree = 0; tree < 21; tree++) Add32(honeyMaps, KitHoneyTreeMap(tree));
+  for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
+  t->push_back({"honey_tree_sHoneyTreeMapHeaderIDs", "u32", honeyMaps});
+  t->push_back({"honey_tree_sEncounterTableIndexes_QKt", "u32", honeyTables});
+  Bytes rematch(240 * 6 * 2, 0), exclamation, doubleExclamation;
+  for (uint32_t r = 0; r < 2; r++)
+    for (uint32_t l = 0; l < 6; l++)
+      rematch[12 * r + 2 * l] = (uint8_t)kRematchRows[r][l], rematch[12 * r + 2 * l + 1] = (uint8_t)(kRematchRows[r][l] >> 8);
+  Add16(exclamation, kExclamationAction), Add16(exclamation, 1), Add16(exclamation, 0xFE), Add16(exclamation, 0);
+  Add16(doubleExclamation, kDoubleExclamationAction), Add16(doubleExclamation, 1), Add16(doubleExclamation, 0xFE),
+      Add16(doubleExclamation, 0);
+  t->push_back({"rivalbell_gRivalbellRematchData", "u16", rematch});
+  t->push_back({"rivalbell_sExclamationAnimation", "u16*2", exclamation});
+  t->push_back({"rivalbell_sDoubleExclamationAnimation", "u16*2", doubleExclamation});
   // The berry patch view test's scale and the watering side steps: a walk
   // west or east, then the list's end.
   Bytes scale, left, right;
@@ -533,6 +548,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 16; i++) Add32(encounterData[8], KitGardenSpecies(i));
   for (uint32_t list : {9u, 10u})
     for (uint32_t i = 0; i < 32; i++) Add32(encounterData[list], KitMarshSpecies(list));
+  for (uint32_t table = 0; table < 3; table++)
+    for (uint32_t slot = 0; slot < 6; slot++)
+      Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   // The battle entry's graphics: the effects built so far draw none.
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});

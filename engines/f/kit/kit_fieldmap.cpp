@@ -53,6 +53,11 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
     door.modelID = kDoorModel;
     door.position = {((int32_t)kMapADoorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapADoorZ - 16) * 0x10000 + 0x8000};
     props.push_back(door);
+    romfix::FProp tree;
+    tree.modelID = kHoneyTreeModel;
+    tree.position = {((int32_t)kMapAHoneyTreeX - 16) * 0x10000 + 0x8000, 0,
+                     ((int32_t)kMapAHoneyTreeZ - 16) * 0x10000 + 0x8000};
+    props.push_back(tree);
   }
   return props;
 }
@@ -344,7 +349,7 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
-                                                      (uint16_t)KitVillaModel(0)}),
+                                                      (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -352,11 +357,16 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropAnimArchive),
                 romfix::Varc({g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kDoorFrames}}),
+                              // The honey tree's three shakes: members of its own, as every model's are.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
   // The door's two animations load only when it is walked through.
   std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
+  animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});
   // List 3 plays the mill's animation once, for props that are told to.
   animationLists[3] = romfix::FPropAnimationList(true, 1, false, {0});
   f->push_back({ArchivePath(kPropAnimListArchive), romfix::Varc(animationLists)});

@@ -275,12 +275,8 @@ OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr;
 void ov5_021F5C58(OverworldAnimManager *) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
-// Stand in for the day care's step (no egg hatches) and the rematch
-// seeker's (its battery stays).
+// Stands in for the day care's step: no egg hatches.
 BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
-u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
-// Stands in for the honey trees: none in front.
-BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }
 // Stand in for the link and the underground as the link rooms' input asks
 // them: the link idle and alone, no partner, no underground.
 BOOL sub_020363A0(void) { return FALSE; }
@@ -1272,9 +1268,6 @@ BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32,
 // the shake is done at once.
 OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
 BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
-// Stands in for the honey trees: none holds a creature.
-u16 HoneyTree_GetSpecies(FieldSystem *) { return 0; }
-void HoneyTree_Unslather(FieldSystem *) {}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 

@@ -14,6 +14,13 @@
 #include "f/game_start.h"
 
 #include "f/black_out.h"
+#include "f/honey_tree.h"
+#include "f/rivalbell.h"
+#include "f/field_step.h"
+#include "f/map_prop.h"
+#include "f/map_prop_animation.h"
+#include "f/terrain_collision.h"
+#include "f/math_util.h"
 #include "f/surf_mount.h"
 #include "f/surf_task.h"
 #include "f/rock_climb_waterfall.h"
@@ -5935,6 +5942,352 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
     EXPECT_EQ(fs->task, nullptr);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
   }
+}
+
+
+// Map A's honey tree (tree 0) through the running field map: the field map
+// made its shaking data; the status follows the minutes left, slathering
+// draws a group, slot and shake level, and the battle's species is the
+// slot's of the table's member. Records the save spoilt hold no creature.
+class HoneyTrees : public GameStartOnMapA {
+ protected:
+  void SetUp() override {
+    GameStartOnMapA::SetUp();
+    UseKitFile("a/1/0/6");
+  }
+  HoneyTree *Tree() {
+    return SpecialEncounter_GetHoneyTree(
+        0, SpecialEncounter_GetPlayerHoneyTreeStates(SaveData_GetSpecialEncounters(sFieldSystem->saveData)));
+  }
+};
+
+TEST_F(HoneyTrees, TheStatusFollowsTheMinutesAndSpoiltRecordsHoldNoCreature) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  EXPECT_NE(sFieldSystem->honeyTreeShakeData, nullptr);
+  HoneyTree *t = Tree();
+  ASSERT_NE(t, nullptr);
+  struct Row {
+    s32 minutes;
+    u8 slot, table, group, shakes;
+    u32 status;
+    u16 species;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, HONEY_TREE_NOT_SLATHERED, 0},
+      {1440, 1, 0, 1, 1, HONEY_TREE_WAITING, (u16)fkit::KitHoneyTreeSpecies(0, 1)},
+      {1081, 3, 1, 2, 1, HONEY_TREE_WAITING, (u16)fkit::KitHoneyTreeSpecies(1, 3)},
+      {1080, 1, 0, 1, 1, HONEY_TREE_PRESENT, (u16)fkit::KitHoneyTreeSpecies(0, 1)},
+      {1, 5, 2, 3, 0, HONEY_TREE_PRESENT, (u16)fkit::kSpeciesForms},
+      {1080, 5, 3, 1, 1, HONEY_TREE_NOT_SLATHERED, 0},  // table past 2
+      {1080, 5, 0, 4, 1, HONEY_TREE_NOT_SLATHERED, 0},  // group past 3
+      {1080, 6, 0, 1, 1, HONEY_TREE_NOT_SLATHERED, 0},  // slot past 5
+  };
+  for (const Row &r : rows) {
+    *t = {r.minutes, r.slot, r.table, r.group, r.shakes};
+    EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), r.status) << r.minutes << " " << (int)r.table;
+    if (r.status != HONEY_TREE_PRESENT && r.minutes == 0) continue;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(HoneyTree_GetSpecies(sFieldSystem), r.species) << (int)r.table << " " << (int)r.slot;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.empty(), r.species != 0) << err;
+  }
+  // A table whose member does not hold six species gives none.
+  auto *tables = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "honey_tree_sEncounterTableIndexes_QKt", nullptr);
+  ASSERT_NE(tables, nullptr);
+  tables[0] = 8;  // the garden's 16 species
+  *t = {1080, 1, 0, 1, 1};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(HoneyTree_GetSpecies(sFieldSystem), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "qzport: kov: archive 106 member 8: not six species; the tree gives none\n");
+  // The battle's clearing.
+  HoneyTree_Unslather(sFieldSystem);
+  EXPECT_EQ(t->minutesRemaining, 0);
+  EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_NOT_SLATHERED);
+}
+
+TEST_F(HoneyTrees, SlatheringDrawsOnceAndARepeatKeepsTheGroupNineTimesInTen) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  HoneyTree *t = Tree();
+  HoneyTreeData *trees = SpecialEncounter_GetPlayerHoneyTreeStates(SaveData_GetSpecialEncounters(sFieldSystem->saveData));
+  LCRNG_SetSeed(0x1234);
+  u32 groupZero = 0, counts[4] = {};
+  for (u32 i = 0; i < 400; i++) {
+    SpecialEncounter_SetLastSlatheredTreeId(HONEY_TREE_NONE, trees);
+    HoneyTree_SlatherTree(sFieldSystem);
+    ASSERT_LT(t->encounterGroup, 4);
+    ASSERT_LT(t->encounterSlot, 6);
+    ASSERT_LE(t->shakeCount, 3);
+    EXPECT_EQ(SpecialEncounter_GetLastSlatheredTreeId(trees), 0);
+    counts[t->encounterGroup]++;
+    if (t->encounterGroup == 0) {
+      // Nothing will come: the honey is spent and the tree reads not slathered.
+      groupZero++;
+      EXPECT_EQ(t->minutesRemaining, 0);
+      EXPECT_EQ(t->encounterTable, 0);
+      EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_NOT_SLATHERED);
+    } else {
+      EXPECT_EQ(t->minutesRemaining, 1440);
+      EXPECT_EQ(t->encounterTable, t->encounterGroup - 1);
+      EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(sFieldSystem), HONEY_TREE_WAITING);
+    }
+  }
+  // The kit's trainer is not special for tree 0 unless its id makes it so:
+  // group 3 only for special trees.
+  const u32 id = TrainerInfo_ID((TrainerInfo *)SaveData_GetTrainerInfo(sFieldSystem->saveData));
+  if (!IsSokeiveTree(id, 0)) {
+    EXPECT_EQ(counts[3], 0u);
+  }
+  EXPECT_GT(groupZero, 20u);
+  EXPECT_LT(groupZero, 60u);
+  // Re-slathering the last tree keeps its group and table about 90 times
+  // in 100 (table 2 beside group 2 marks a record no new draw makes); the
+  // slot and shakes are drawn again.
+  u32 kept = 0, slots[6] = {};
+  for (u32 i = 0; i < 400; i++) {
+    *t = {0, 0, 2, 2, 0};
+    SpecialEncounter_SetLastSlatheredTreeId(0, trees);
+    HoneyTree_SlatherTree(sFieldSystem);
+    kept += t->encounterGroup == 2 && t->encounterTable == 2;
+    slots[t->encounterSlot]++;
+  }
+  EXPECT_GT(kept, 335u);
+  EXPECT_LT(kept, 385u);
+  for (u32 slot = 0; slot < 6; slot++) EXPECT_GT(slots[slot], 0u) << slot;
+}
+
+// A tree whose creature waits shakes from its map's load with the animation
+// of its shake level, and the script's stop takes it off; the player faces
+// it from the tile south of it only when facing north.
+TEST_F(HoneyTrees, AWaitingTreeShakesOnItsMapAndIsFacedFromTheSouth) {
+  const s16 x = fkit::kMapACellX * 32 + fkit::kMapAHoneyTreeX, z = fkit::kMapACellZ * 32 + fkit::kMapAHoneyTreeZ + 1;
+  std::vector<romfix::FHoneyTree> trees(romfix::kFHoneyTrees);
+  trees[0] = {1000, 2, 0, 1, 2};  // present, shake level 2: animation 1
+  trees[1] = {1000, 2, 0, 1, 3};  // on a map the kit lacks
+  SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 0}, {}, 1, {}, 0, 0, nullptr, 0, 0,
+             {{romfix::kFHoneyTreesBlock, romfix::kFHoneyTreesAt, romfix::FHoneyTreeRecords(0, trees)}});
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 asserts = ftest::gAsserts;
+  auto *shake = (HoneyTreeShakeData *)fs->honeyTreeShakeData;
+  ASSERT_NE(shake, nullptr);
+  EXPECT_TRUE(shake->trees[0].shaking);
+  EXPECT_EQ(shake->trees[0].animationIndex, 1u);
+  EXPECT_FALSE(shake->trees[1].shaking);
+  MapProp *tree = nullptr;
+  ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelID(fs, fkit::kHoneyTreeModel, &tree, nullptr));
+  auto *animations = (MapPropAnimationManager *)fs->mapPropAnimMan;
+  const MapPropAnimation *level2 = MapPropAnimationManager_GetAnimation(fkit::kHoneyTreeModel, 1, animations);
+  ASSERT_NE(level2, nullptr);
+  EXPECT_EQ(MapProp_GetRenderObj(tree)->anmMat, level2->animation);
+  // Facing it: north from the tile south of it; not east, not one tile off.
+  u16 script = 0;
+  EXPECT_TRUE(HoneyTree_TryInteract(fs, &script));
+  EXPECT_EQ(script, 2008);
+  EXPECT_EQ(HoneyTree_GetTreeSlatherStatus(fs), HONEY_TREE_PRESENT);
+  MapObject_Face(PlayerAvatar_GetMapObject(fs->playerAvatar), 3);
+  EXPECT_FALSE(HoneyTree_TryInteract(fs, &script));
+  HoneyTree_StopShaking(fs);
+  EXPECT_FALSE(shake->trees[0].shaking);
+  EXPECT_EQ(MapProp_GetRenderObj(tree)->anmMat, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts);
+}
+
+// The special trees of a trainer id: each byte modulo 21, raised past the
+// earlier equal ones, 20 wrapping to 0.
+TEST(HoneyTreeIds, SpecialTreesAndTheMapsTrees) {
+  struct Row {
+    u32 id;
+    std::vector<u32> special;
+  };
+  const Row rows[] = {{0, {0, 1, 2, 3}}, {0x14141414, {20, 0, 1, 2}}, {0x01020304, {1, 2, 3, 4}}, {0x15001503, {0, 1, 2, 3}}};
+  for (const Row &r : rows)
+    for (u32 tree = 0; tree < 21; tree++)
+      EXPECT_EQ(IsSokeiveTree(r.id, tree),
+                std::find(r.special.begin(), r.special.end(), tree) != r.special.end())
+          << std::hex << r.id << std::dec << " tree " << tree;
+  EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapA), 0u);
+  EXPECT_EQ(GetTreeIDFromMapHeaderID(fkit::kMapEast), (u32)HONEY_TREE_NONE);
+}
+
+
+// The rematch seeker from a field task, as the script command will start
+// it, over a game saved on map A beside trainers: its battery (a variable
+// of the save), the trainers within 7 tiles west, east and north and 6
+// south (hidden ones left out), the defeated ones drawing their rematch,
+// a double battle's partner with them, and what the script is told.
+class Rematches : public GameStart {
+ protected:
+  static romfix::FSavedMapObject Trainer(u8 localId, u16 script, s16 x, s16 z, u8 movement = 0) {
+    romfix::FSavedMapObject t;
+    t.localId = localId, t.graphics = 4, t.trainerType = 1, t.script = script, t.map = (u16)fkit::kMapA;
+    t.movementType = movement;
+    t.x = t.initialX = x, t.z = t.initialZ = z;
+    return t;
+  }
+  // The game saved at (10, 10) of map A with that battery and those flags, continued.
+  void StartBesideTrainers(u16 battery, const std::vector<uint16_t> &flags, bool trainers = true) {
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 10), player.z = player.initialZ = (s16)(z0 + 10);
+    std::vector<romfix::FSavedMapObject> objects = {
+        player,
+        Trainer(3, 3002, (s16)(x0 + 10), (s16)(z0 + 3)),       // trainer 3, 7 north
+        Trainer(4, 3003, (s16)(x0 + 12), (s16)(z0 + 16)),      // trainer 4, 6 south
+        Trainer(5, 3004, (s16)(x0 + 10), (s16)(z0 + 17)),      // trainer 5, 7 south: out of range
+        Trainer(6, 3005, (s16)(x0 + 11), (s16)(z0 + 10), 52),  // trainer 6, hidden
+        Trainer(7, 3000, (s16)(x0 + 3), (s16)(z0 + 10)),       // the double battle's two, 7 west
+        Trainer(8, 5000, (s16)(x0 + 3), (s16)(z0 + 11)),
+    };
+    if (!trainers) objects.resize(1);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 10, z0 + 10, 0}, objects, 1, flags, 0, 0, nullptr, 0, 0,
+               {{4, 2 * (16435 - 0x4000), {(u8)battery, (u8)(battery >> 8)}}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static BOOL SeekerScript(FieldTask *task) {
+    auto *r = (Run *)FieldTask_GetEnv(task);
+    if (r->started) return TRUE;
+    r->started = true;
+    Rivalbell_Start(task, r->strTemplate, &r->result);
+    return FALSE;
+  }
+  struct Run {
+    StringTemplate *strTemplate;
+    u16 result = 0xFFFF;
+    bool started = false;
+  };
+  // The seeker run to its end; the draws of the pick from `seed`.
+  void Seek(Run *r, u32 seed) {
+    r->strTemplate = StringTemplate_Default(HEAP_FIELD_TASKS);
+    ASSERT_NE(FieldSystem_CreateTask(sFieldSystem, SeekerScript, r), nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+      FieldTask *t = sFieldSystem->task;
+      if (t->func == Rivalbell_ExecuteTask && ((RivalbellSystem *)FieldTask_GetEnv(t))->state == 4) LCRNG_SetSeed(seed);
+      ASSERT_EQ(Passes(1), "");
+    }
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+  }
+  MapObject *Local(u32 id) { return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, id); }
+  VarsFlags *Vars() { return SaveData_GetVarsFlags(sFieldSystem->saveData); }
+};
+
+TEST_F(Rematches, TheSeekerMarksTheDefeatedTrainersInRangeThatDrawARematch) {
+  // Trainers 3, 5 and 6 and the double battle's trainer 1 defeated.
+  ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(100, {1360 + 3, 1360 + 5, 1360 + 6, 1360 + 1}));
+  // A seed whose two draws (trainer 3's, then the double battle's first) are below 50.
+  u32 seed = 1;
+  for (;; seed++) {
+    LCRNG_SetSeed(seed);
+    if (LCRNG_Next() % 100 < 50 && LCRNG_Next() % 100 < 50) break;
+  }
+  const u32 tasksFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  Run r;
+  ASSERT_NO_FATAL_FAILURE(Seek(&r, seed));
+  EXPECT_EQ(r.result, RIVALBELL_FOUND);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 0);
+  EXPECT_TRUE(SystemFlag_CheckRivalbellUsed(Vars()));
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(MapObject_GetMovementType(Local(4)), 0u) << "not defeated: an exclamation only";
+  EXPECT_EQ(MapObject_GetMovementType(Local(5)), 0u) << "7 south is out of range";
+  EXPECT_EQ(MapObject_GetMovementType(Local(6)), 52u) << "hidden";
+  EXPECT_EQ(MapObject_GetMovementType(Local(7)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(MapObject_GetMovementType(Local(8)), (u32)MOVEMENT_TYPE_REMATCH_WAITING) << "the partner with it";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), tasksFree) << "the record and trackers freed";
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(7), TRUE), Local(8));
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(7), FALSE), nullptr);
+  EXPECT_EQ(Rivalbell_GetSecondDoubleBattleTrainer(sFieldSystem, Local(3), TRUE), nullptr) << "a single battle";
+  // The battle's script: trainer 3 waits at level 1 (30) until it is
+  // unlocked; with level 1 and 3 unlocked and trainer 30 defeated, level 2
+  // (skipped) goes on to level 3 (32). Trainer 5 has no row to wait by.
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 3);
+  VarsFlags_SetFlag(Vars(), 2431);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 30);
+  VarsFlags_SetFlag(Vars(), 1360 + 30);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 30) << "level 3 still locked";
+  VarsFlags_SetFlag(Vars(), 2433);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(3), 3), 32);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(4), 4), 0) << "not waiting";
+  MapObject_SetMovementType(Local(5), MOVEMENT_TYPE_REMATCH_WAITING);
+  EXPECT_EQ(Rivalbell_GetRematchTrainerID(sFieldSystem, Local(5), 5), 0) << "no row";
+  // After the battle the pair face as they stand.
+  MapObject_Face(Local(7), 2);
+  MapObject_Face(Local(8), 3);
+  Rivalbell_SetMoveCodeForFacingDirection(sFieldSystem, Local(7));
+  EXPECT_EQ(MapObject_GetMovementType(Local(7)), 16u);
+  EXPECT_EQ(MapObject_GetMovementType(Local(8)), 17u);
+  Rivalbell_SetMoveCodeForFacingDirection(sFieldSystem, nullptr);
+  // A hundred steps after the use the waiting trainers go back to type 2.
+  for (u32 step = 0; step < 99; step++) Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_WAITING);
+  Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(MapObject_GetMovementType(Local(3)), (u32)MOVEMENT_TYPE_REMATCH_RETURN);
+  EXPECT_EQ(MapObject_GetMovementType(Local(5)), (u32)MOVEMENT_TYPE_REMATCH_RETURN);
+  EXPECT_FALSE(SystemFlag_CheckRivalbellUsed(Vars()));
+  StringTemplate_Free(r.strTemplate);
+}
+
+// What the script is told without a use: a battery not full gives 1 and
+// the steps still needed in the template (one digit for 5, three for 100);
+// a full one with no trainer in range gives 2 and stays full; trainers in
+// range that all lose the draw give 3 and the battery is spent.
+TEST_F(Rematches, ABatteryNotFullNoTrainerInRangeOrNoneThatWants) {
+  struct Row {
+    u16 battery;
+    bool trainersAway;
+    u16 result, batteryAfter;
+    u32 digits;
+  };
+  const Row rows[] = {{95, false, RIVALBELL_NOT_CHARGED, 95, 1}, {0, false, RIVALBELL_NOT_CHARGED, 0, 3},
+                      {100, true, RIVALBELL_NONE_IN_RANGE, 100, 0}, {100, false, RIVALBELL_NONE_WANTS, 0, 0}};
+  for (const Row &c : rows) {
+    SCOPED_TRACE(c.battery);
+    ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(c.battery, {1360 + 3, 1360 + 4, 1360 + 1}, !c.trainersAway));
+    // A seed whose four draws (trainers 3 and 4 and the double battle's two) are all 50 or more.
+    u32 seed = 1;
+    for (;; seed++) {
+      LCRNG_SetSeed(seed);
+      u32 high = 0;
+      for (u32 d = 0; d < 4; d++) high += LCRNG_Next() % 100 >= 50;
+      if (high == 4) break;
+    }
+    Run r;
+    ASSERT_NO_FATAL_FAILURE(Seek(&r, seed));
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), c.batteryAfter);
+    if (c.digits) {
+      ASSERT_NE(r.strTemplate->args[0].string, nullptr);
+      EXPECT_EQ(r.strTemplate->args[0].string->size, c.digits);
+    }
+    EXPECT_FALSE(SystemFlag_CheckRivalbellUsed(Vars()));
+    if (!c.trainersAway) {
+      for (u32 id = 3; id <= 8; id++)
+        EXPECT_NE(MapObject_GetMovementType(Local(id)), (u32)MOVEMENT_TYPE_REMATCH_WAITING) << id;
+    }
+    StringTemplate_Free(r.strTemplate);
+    TearDown();
+    SetUp();
+  }
+}
+
+
+// Each step charges the battery by one while the seeker is in the bag, up
+// to 100.
+TEST_F(Rematches, StepsChargeTheBatteryOnlyWithTheSeekerInTheBag) {
+  ASSERT_NO_FATAL_FAILURE(StartBesideTrainers(98, {}, false));
+  Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 98);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), RIVALBELL_ITEM, 1, HEAP_FIELD_TASKS));
+  for (u32 step = 0; step < 3; step++) Field_UpdateRivalbell(sFieldSystem);
+  EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 100);
+  EXPECT_EQ(SystemVars_GetRivalbellStepCount(Vars()), 0) << "no use, no count";
 }
 
 }  // namespace f_game_start_test

@@ -201,6 +201,12 @@ TEST_F(Terrain, ManagersBoxesAndMapOrigins) {
   TerrainCollisionHitbox_Init(-1, 0, 0, 0, 1, 1, &box);
   EXPECT_EQ(gAsserts, 2u);
   EXPECT_EQ(box.xMin, (s32)0xFFFF0000);
+  // The tile north of (3, 4) is a box of its own; one north of row 0 starts off the map.
+  TerrainCollisionHitbox_Init(3, 4, 0, -1, 1, 1, &box);
+  EXPECT_EQ(gAsserts, 2u);
+  EXPECT_EQ(box.zMin, 3 << 16);
+  TerrainCollisionHitbox_Init(3, 0, 0, -1, 1, 1, &box);
+  EXPECT_EQ(gAsserts, 3u);
   VEC_Vec origin = {0, 77, 0};
   TerrainCollisionManager_GetMapAbsoluteOrigin(31, 30, &origin);
   EXPECT_EQ(origin.x, (1 << 21) + 0x100000);

@@ -721,12 +721,10 @@ BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction,
 void Field_DoPoisonEffect(void *poisonFlash);
 struct Daycare;
 BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
-u32 Rivalbell_UpdateStepCount(FieldSystem *fieldSystem);
 void RadarChargeStep(FieldSystem *fieldSystem);
 BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
 // What A starts in front of the player: a honey tree's script, a villa
 // furniture piece's.
-BOOL HoneyTree_TryInteract(FieldSystem *fieldSystem, u16 *script);
 BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32 z, s32 facing);
 
 // ---------------------------------------------------------------- the first applications

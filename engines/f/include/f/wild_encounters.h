@@ -125,8 +125,6 @@ u16 GetChainCount(RadarChain *radar);
 // A roaming creature's route as a map id.
 u32 RoamingVoskel_GetRouteFromId(u32 routeIndex);
 // The honey tree the player faces.
-u16 HoneyTree_GetSpecies(FieldSystem *fieldSystem);
-void HoneyTree_Unslather(FieldSystem *fieldSystem);
 // The pilot's route mode without wild encounters.
 BOOL RodeReved4_NoEncounter(void);
 // The game clock's penalty flag.

@@ -2,6 +2,7 @@
 // deep mud, the honey tree, a script) and the builder that turns species
 // and level into the wild creature of the battle set-up.
 #include "f/wild_encounters.h"
+#include "f/honey_tree.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -308,7 +308,9 @@ const u16 *TerrainAttributes_Get(u32 cell, const TerrainAttributes *store) {
 
 void TerrainCollisionHitbox_Init(s32 tileX, s32 tileZ, s32 offsetX, s32 offsetZ, s32 width, s32 depth,
                                  TerrainCollisionHitbox *box) {
-  if (tileX < 0 || tileZ < 0 || offsetX < 0 || offsetZ < 0) ErrorHandling_AssertFail();
+  // Callers look at the tiles around them (the tile north of the player, a
+  // ship's box behind him): a box that starts off the map is the fault.
+  if (tileX < 0 || tileZ < 0 || tileX + offsetX < 0 || tileZ + offsetZ < 0) ErrorHandling_AssertFail();
   box->xMin = (FX_fx32)((u32)(tileX + offsetX) << 16);
   box->zMin = (FX_fx32)((u32)(tileZ + offsetZ) << 16);
   box->xMax = (FX_fx32)((u32)(tileX + offsetX + width) << 16);

@@ -3,6 +3,7 @@
 // something ends the frame's input (the field system then leaves the
 // avatar standing).
 #include "f/field_input.h"
+#include "f/honey_tree.h"
 
 #include "f/bg_event.h"
 #include "f/field_interaction.h"

@@ -31,6 +31,7 @@
 #include "f/g3d_pipeline.h"
 #include "f/gx_layers.h"
 #include "f/hblank_system.h"
+#include "f/honey_tree.h"
 #include "f/poison_effect.h"
 #include "f/heap.h"
 #include "f/land_data_manager.h"
@@ -59,7 +60,10 @@
 #include "f/villa_props.h"
 #include "f/weather.h"
 #include "g2d/g2d_oam.h"
+#include "gx/g3.h"
 #include "gx/g3x.h"
+#include "gx/gx_disp.h"
+#include "gx/gx_g2.h"
 #include "gx/gx_vram.h"
 
 namespace QZ_NS {
@@ -145,6 +149,11 @@ void StartMapObjectGraphics(FieldSystem *fs) {
 
 void Stage0(FieldSystem *fs) {
   SetVBlankCallback(nullptr, nullptr);
+  DisableHBlank();
+  G2_BlendNone();
+  G2S_BlendNone();
+  GX_SetVisibleWnd(0);  // no hardware windows
+  GXS_SetVisibleWnd(0);
   fs->fieldMapUpdateFlags = FIELD_MAP_UPDATE_ALL;
   FieldMapChange_Set3DDisplay(fs);
   const MapLoadMode *mode = (const MapLoadMode *)fs->mapLoadMode;
@@ -168,6 +177,7 @@ void Stage0(FieldSystem *fs) {
   PlttTransfer_Clear();
   QVS_G2dInitOamManagerModule();
   RenderOam_Init(0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, 0, OAM_ENTRIES, 0, OAM_AFFINE_ENTRIES, HEAP_FIELD_MAP);
+  GXLayers_SwapDisplay();
   fs->bgConfig = BgConfig_New(HEAP_FIELD_MAP);
   ov5_021D1434(fs->bgConfig);
   FieldMessage_LoadTextPalettes(0, TRUE);
@@ -195,6 +205,8 @@ void StartFieldEffects(FieldSystem *fs) {
 }
 
 void Stage1(FieldSystem *fs) {
+  GXLayers_EngineAToggleLayers(1, FALSE);  // the 3D layer
+  G3_SwapBuffers(0, (u32)gBufferMode);
   auto *animations = MapPropAnimationManager_New();
   fs->mapPropAnimMan = animations;
   fs->mapPropOneShotAnimMan = MapPropOneShotAnimationManager_New();
@@ -217,6 +229,9 @@ void Stage1(FieldSystem *fs) {
       LandDataManager_SetSkipMapProps(fs->landDataMan, TRUE);
     }
     fs->dynamicTerrainHeightMan = DynamicTerrainHeightManager_New(FIELD_DYNAMIC_TERRAIN_PLATES, HEAP_FIELD_MAP);
+    fs->honeyTreeShakeData = HoneyTree_ShakeDataInit();
+    if (fs->landDataMan && fs->mapLoadType == MAP_LOAD_TYPE_FIELD)
+      LandDataManager_SetMapLoadedCallback(fs->landDataMan, ov5_021F0030, fs);
     if (fs->landDataMan && fs->location) LandDataManager_InitialLoad(fs->landDataMan, fs->location->x, fs->location->z);
   }
   StartFieldEffects(fs);
@@ -224,6 +239,8 @@ void Stage1(FieldSystem *fs) {
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);
+  GXLayers_EngineAToggleLayers(1, TRUE);
+  GXLayers_TurnBothDispOn();
   auto *attributes = ModelAttributes_New();
   fs->modelAttributes = attributes;
   if (attributes) {
@@ -427,6 +444,7 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     AreaDataManager_Free((AreaDataManager **)&fs->areaDataMan);
     if (fs->landDataMan) LandDataManager_FreeVARCAndLoadedMapBuffers(fs->landDataMan);
     fs->landDataMan = nullptr;
+    HoneyTree_FreeShakeData((HoneyTreeShakeData **)&fs->honeyTreeShakeData);
     FieldCamera_Delete(fs);
     AreaLightManager_Free((AreaLightManager **)&fs->areaLightMan);
     if (Work(fs)) {

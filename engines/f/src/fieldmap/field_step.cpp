@@ -3,6 +3,7 @@
 // order, the first that starts a script ending the step.
 #include "f/field_step.h"
 
+#include "f/rivalbell.h"
 #include "f/battle_regulation.h"
 #include "f/bg_event.h"
 #include "f/door_transition.h"
