@@ -4,6 +4,7 @@
 
 #include "kit_clact.h"
 #include "m1kit.h"
+#include "romfix/fontfix.h"
 #include "romfix/kitfix.h"
 
 namespace m1kit {
@@ -176,6 +177,8 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"debug_print_sSystemFont", "u8", romfix::SystemFont()});
   t.push_back({"debug_print_sPunctuation", "u8,u16", romfix::SystemFontPunctuation()});
   t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
+  t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", romfix::ColourShuffleTable()});
+  t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
   // The online texts: the match key's name, the filter's format and the
   // game's name with the online services.
   const auto text = [](const char *s) {
@@ -225,6 +228,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
                              romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),

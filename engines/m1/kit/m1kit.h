@@ -53,6 +53,9 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Archive 23, the fonts: members 0-4 are the fixture builder's letter font
+// (romfix/fontfix.h).
+constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
 // Archive 3 holds no members.
 constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
@@ -135,7 +138,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);

@@ -86,8 +86,6 @@ void NetDefine_UnloadDevice(u32 kind) {
 QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 QZ_MACHBSS OS_Thread g_QJLSndThread;
 
-// Stands in for QJL_TextRndInit: no text renderer; texts end at 0xFFFF.
-void QJL_TextRndInit(HeapID) { QJL_StrBufSetTerminator(0xFFFF); }
 // Stands in for the boot process's first step: done at once.
 int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for the boot step: it never ends.
@@ -157,14 +155,6 @@ void PassPower_Update(void) {}
 void BrightnessController_Update(void) {}
 // Stands in for QJL_WipeMain: no wipe.
 void QJL_WipeMain(void) {}
-// Stands in for PrintQueue_Print: no text renderer, nothing printed.
-void PrintQueue_Print(PrintQueue *, QJL_Bitmap *, u32, u32, const QJL_StrBuf *, QJL_Font *) {}
-// Stands in for QJL_FontCreate: no fonts yet.
-QJL_Font *QJL_FontCreate(u32, u32, u32, u32, HeapID) { return nullptr; }
-// Stands in for QJL_FontFree: no fonts yet.
-void QJL_FontFree(QJL_Font *) {}
-// Stands in for QJL_TextRendererDrawToBitmapEx: no text renderer yet; nothing drawn.
-void QJL_TextRendererDrawToBitmapEx(QJL_Bitmap *, s32, s32, const QJL_StrBuf *, QJL_Font *, u32) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;

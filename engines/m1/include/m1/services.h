@@ -47,7 +47,6 @@ void QJL_TextPrintInit(const char *path);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 
 // The game system.
-void QJL_TextRndInit(HeapID heap);
 int StartMenuEventInit(QJL_Proc *proc, int *seq, void *param, void *work);
 int PortBootTick(QJL_Proc *proc, int *seq, void *param, void *work);
 int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
@@ -77,11 +76,6 @@ void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);
 void QJL_WipeMain(void);
-void PrintQueue_Print(PrintQueue *queue, QJL_Bitmap *bitmap, u32 x, u32 y, const QJL_StrBuf *string, QJL_Font *font);
-QJL_Font *QJL_FontCreate(u32 arc, u32 font, u32 loadMode, u32 fixedWidth, HeapID heap);
-void QJL_FontFree(QJL_Font *font);
-void QJL_TextRendererDrawToBitmapEx(QJL_Bitmap *bitmap, s32 x, s32 y, const QJL_StrBuf *text, QJL_Font *font,
-                                    u32 colour);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);

@@ -31,6 +31,7 @@
 #include "m1/bg_sys.h"
 #include "m1/fade.h"
 #include "m1/g3d_sys.h"
+#include "m1/font.h"
 #include "m1/heap.h"
 #include "m1/halox_save.h"
 #include "m1/ovl.h"
