@@ -179,6 +179,7 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
   t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", romfix::ColourShuffleTable()});
   t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
+  t.push_back({"text_speed_sTextSpeedWaits", "s8", {3, 1, 0xFE, 0xFC, 6}});
   // The online texts: the match key's name, the filter's format and the
   // game's name with the online services.
   const auto text = [](const char *s) {
@@ -229,6 +230,9 @@ std::vector<romfix::File> Files(const Edition &e) {
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
+  f.push_back({romfix::ArchivePath(kWaitIconArchive),
+               romfix::Varc({romfix::LzLiterals(
+                   romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
                              romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),

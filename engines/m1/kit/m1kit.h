@@ -56,6 +56,9 @@ Bytes KitWarningMember(uint32_t member);  // the file as stored
 // Archive 23, the fonts: members 0-4 are the fixture builder's letter font
 // (romfix/fontfix.h).
 constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
+// Archive 198, the wait icon: member 0 an LZ character file of 2 x 16
+// tiles (eight 16 x 16 frames stacked), romfix::PatternTiles(32, seed).
+constexpr uint32_t kWaitIconArchive = 198, kWaitIconSeed = 5;
 // Archive 3 holds no members.
 constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
@@ -138,7 +141,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);

@@ -96,6 +96,7 @@ int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
+SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
 // Stands in for setupDownloadPlayConfig: no download play.
 void setupDownloadPlayConfig(HeapID) {}
 // Stands in for downloadPlayConfigForWifi: no download play.

@@ -53,6 +53,8 @@ int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
 SaveControl *SaveControl_Create(HeapID heap);
 void *getTrainerDataBlkAddress(SaveControl *save);
 void saveMainSaveAreaAddress(SaveControl *save);
+// The save control saveMainSaveAreaAddress kept, or none.
+SaveControl *PortMainSaveArea(void);
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);

@@ -1,0 +1,226 @@
+// Print streams and text speed over the start-up's new save: the option
+// and the host's setting as speeds, characters revealed frame by frame,
+// line breaks, waits, the skip, page breaks that scroll, callbacks and
+// their arguments; the wait icon's frames.
+#include <cstring>
+#include <vector>
+
+#include "gx/gx_vram.h"
+#include "host/speed.h"
+#include "creature_test.h"
+#include "m1/bg_sys.h"
+#include "m1/bmpwin.h"
+#include "m1/halox_save.h"
+#include "m1/print_stream.h"
+#include "m1/services.h"
+#include "m1/text_speed.h"
+
+using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+
+class TextStreams : public m1test::NewSaveTest {
+ protected:
+  void SetUp() override {
+    NewSaveTest::SetUp();
+    hostSpeed_ = SIM_UISettingGet("textspeed");
+    SIM_UISettingSet("textspeed", 0);
+    GX_SetBankForBG(GX_VRAM_A);
+    QJL_BGSysCreate(0);
+    QJL_BGSysLayerHeader h = m1test::LayerHeader(0x800, 31, 0);
+    QJL_BGSysCreateBG(0, &h, BGMODE_TEXT);
+    BmpWin_InitAllocator(0);
+    window_ = BmpWin_CreateDynamic(0, 2, 2, 8, 4, 0, TRUE);
+    font_ = QJL_FontCreate(m1kit::kFontArchive, 0, FONT_CACHED, 0, 0);
+    tasks_ = QJL_TCBExMgrCreate(0, 0, 4, sizeof(PrintStream));
+    calls_.clear();
+    busy_ = 0;
+  }
+  void TearDown() override {
+    QJL_TCBExMgrFreeTasks(tasks_);
+    QJL_TCBExMgrFree(tasks_);
+    QJL_FontFree(font_);
+    for (QJL_StrBuf *b : strings_) QJL_StrBufFree(b);
+    strings_.clear();
+    BmpWin_Free(window_);
+    BmpWin_FreeAllocator();
+    QJL_BGSysFree();
+    SIM_UISettingSet("textspeed", hostSpeed_);
+    NewSaveTest::TearDown();
+  }
+  Config *Options() { return (Config *)getTrainerDataBlkAddress(PortMainSaveArea()); }
+  QJL_StrBuf *Text(std::vector<u16> codes) {
+    QJL_StrBuf *b = QJL_StrBufCreate(64, 0);
+    codes.push_back(CHAR_EOM);
+    QJL_StrBufLoadString(b, codes.data());
+    strings_.push_back(b);
+    return b;
+  }
+  PrintStream *Stream(QJL_StrBuf *s, s32 speed, PrintStreamCallback callback = nullptr) {
+    return PrintStream_CreateWithCallback(window_, 0, 0, s, font_, speed, tasks_, 0, 0, 15, callback);
+  }
+  // Frames run and, after each, how many codes of the string the stream is past.
+  std::vector<long> Frames(PrintStream *p, const QJL_StrBuf *s, u32 n) {
+    std::vector<long> at;
+    for (u32 i = 0; i < n; i++) {
+      QJL_TCBExMgrUpdate(tasks_);
+      at.push_back(p->current - s->chars);
+    }
+    return at;
+  }
+  static u8 Record(u32 arg) {
+    calls_.push_back(arg);
+    if (busy_) {
+      busy_--;
+      return 1;
+    }
+    return 0;
+  }
+  static inline std::vector<u32> calls_;
+  static inline u32 busy_;
+  int hostSpeed_ = 0;
+  BmpWin *window_ = nullptr;
+  QJL_Font *font_ = nullptr;
+  QJL_TCBExMgr *tasks_ = nullptr;
+  std::vector<QJL_StrBuf *> strings_;
+};
+
+TEST_F(TextStreams, TheOptionAndTheHostsSettingGiveTheSpeeds) {
+  struct Row {
+    u32 option;
+    int host;
+    s32 current, faster, slower;
+  } rows[] = {
+      {1, 0, 1, -2, 3},    {1, 2, -8, -8, -8},  {2, 0, -2, -4, 1}, {2, 1, -4, -4, -4},
+      {0, 0, 3, 1, 6},     {3, 0, -4, -4, -4}, {9, 0, 6, 6, 6},
+      {0, 3, -127, -127, -127},
+  };
+  for (const Row &r : rows) {
+    Config_SetTextSpeed(Options(), r.option);
+    SIM_UISettingSet("textspeed", r.host);
+    EXPECT_EQ(TextSpeed_GetCurrentWait(), r.current) << r.option << " " << r.host;
+    EXPECT_EQ(TextSpeed_GetFasterWait(), r.faster) << r.option << " " << r.host;
+    EXPECT_EQ(TextSpeed_GetSlowerWait(), r.slower) << r.option << " " << r.host;
+  }
+  SIM_UISettingSet("textspeed", 2);
+  EXPECT_EQ(TextSpeed_GetWait_game(1), 1);
+  EXPECT_EQ(TextSpeed_GetWait(1), -8);
+  EXPECT_EQ(TextSpeed_GetWait(4), -8);
+  u8 pair[2];
+  PrintStream_GetWaitSteps(-3, pair);
+  EXPECT_EQ(pair[0] * 10 + pair[1], 3);
+  PrintStream_GetWaitSteps(5, pair);
+  EXPECT_EQ(pair[0] * 10 + pair[1], 51);
+}
+
+TEST_F(TextStreams, SpeedsRevealCharactersAndALineBreakCostsNoWait) {
+  QJL_StrBuf *s = Text({'A', 'B', CHAR_CR, 'C', 'D'});
+  PrintStream *slow = Stream(s, 3);
+  // One character every 4 frames; C comes with its break, at once after B.
+  EXPECT_EQ(Frames(slow, s, 10), (std::vector<long>{1, 1, 1, 1, 2, 4, 4, 4, 4, 5}));
+  EXPECT_EQ(PrintStream_GetState(slow), (u32)STREAM_DONE);
+  EXPECT_EQ(slow->renderer.y, 16);
+  PrintStream_Delete(slow);
+  QJL_TCBExMgrUpdate(tasks_);
+  PrintStream *quick = Stream(Text({'A', 'B', 'C', 'D', 'E'}), -2);
+  EXPECT_EQ(Frames(quick, strings_.back(), 3), (std::vector<long>{2, 4, 5}));
+  EXPECT_EQ(PrintStream_GetState(quick), (u32)STREAM_DONE);
+}
+
+TEST_F(TextStreams, AWaitCodeHoldsThirtyFramesAndTheSkipRunsOneFastStep) {
+  QJL_StrBuf *s = Text({'A', CHAR_CMD, 0xBE02, 1, 30, 'B'});
+  PrintStream *p = Stream(s, -2);
+  std::vector<long> at = Frames(p, s, 32);
+  EXPECT_EQ(at[0], 5) << "the wait ends the step";
+  EXPECT_EQ(at[30], 5);
+  EXPECT_EQ(at[31], 6);
+  PrintStream_Delete(p);
+  QJL_TCBExMgrUpdate(tasks_);
+  Config_SetTextSpeed(Options(), 1);  // the skip's pair is option 2's: two characters
+  QJL_StrBuf *t = Text({'A', 'B', 'C', 'D', 'E', 'F'});
+  PrintStream *q = Stream(t, 3);
+  EXPECT_EQ(Frames(q, t, 2), (std::vector<long>{1, 1}));
+  PrintStream_SkipWait(q, 5);  // not below the counter: nothing
+  EXPECT_FALSE(PrintStream_IsFast(q));
+  PrintStream_SkipWait(q, 0);
+  EXPECT_TRUE(PrintStream_IsFast(q));
+  EXPECT_EQ(Frames(q, t, 6), (std::vector<long>{3, 3, 3, 3, 4, 4}));
+  EXPECT_FALSE(PrintStream_IsFast(q));
+}
+
+TEST_F(TextStreams, APageBreakWaitsThenScrollsFourRowsAFrame) {
+  QJL_StrBuf *s = Text({'A', CHAR_CR, 'B', CHAR_CMD, 0xBE00, 0, CHAR_CR, 'C'});
+  PrintStream *p = Stream(s, 0);
+  QJL_Bitmap *b = BmpWin_GetBitmap(window_);
+  QJL_BitmapFill(b, 15);
+  Frames(p, s, 3);
+  EXPECT_EQ(PrintStream_GetState(p), (u32)STREAM_WAITING);
+  EXPECT_EQ(PrintStream_GetPageMode(p), 0u);
+  EXPECT_EQ(p->current - s->chars, 7) << "the break after the code skipped";
+  Frames(p, s, 5);
+  EXPECT_EQ(PrintStream_GetState(p), (u32)STREAM_WAITING) << "no continue, no scroll";
+  const u32 size = QJL_BitmapCalcPixelDataSize(b);
+  const std::vector<u8> page(b->pixels, b->pixels + size);
+  const auto rows = [&](const std::vector<u8> &px, u32 from) {
+    std::vector<u8> r;
+    for (u32 y = from; y < 32; y++)
+      for (u32 x = 0; x < 64; x++) {
+        const u8 v = px[((y / 8) * 8 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+        r.push_back(x % 2 ? v >> 4 : v & 15);
+      }
+    return r;
+  };
+  PrintStream_Continue(p);
+  Frames(p, s, 1);
+  for (u32 step = 1; step <= 4; step++) {
+    Frames(p, s, 1);
+    const std::vector<u8> now(b->pixels, b->pixels + size);
+    std::vector<u8> want = rows(page, 4 * step);
+    want.resize(64 * 32, 15);
+    EXPECT_EQ(rows(now, 0), want) << "scrolled " << 4 * step;
+  }
+  EXPECT_EQ(p->current - s->chars, 7);
+  Frames(p, s, 2);  // the pen to the second line, then C
+  EXPECT_EQ(p->renderer.y, 16);
+  EXPECT_EQ(p->current - s->chars, 8);
+  EXPECT_EQ(PrintStream_GetState(p), (u32)STREAM_DONE);
+}
+
+TEST_F(TextStreams, ABusyCallbackHoldsTheStreamAndSeesItsArguments) {
+  QJL_StrBuf *s = Text({'A', CHAR_CMD, 0xBE05, 1, 7, 'B', 'C', CHAR_CMD, 0xBE06, 1, 9, 'D', 'E', CHAR_CMD, 0xBE07, 0,
+                        'F'});
+  busy_ = 2;
+  PrintStream *p = Stream(s, 0, Record);
+  std::vector<long> at = Frames(p, s, 11);
+  EXPECT_EQ(at, (std::vector<long>{1, 1, 5, 6, 7, 11, 12, 13, 16, 17, 17}));
+  EXPECT_EQ(calls_, (std::vector<u32>{0, 0, 0, 7, 0, 0, 9, 9, 9, 0, 0}));
+  EXPECT_EQ(PrintStream_GetState(p), (u32)STREAM_DONE);
+}
+
+TEST_F(TextStreams, TheWaitIconShowsAFrameEachWaitAndWraps) {
+  const u32 blocks = QJL_HeapGetAllocationCount(0);
+  WaitIcon *icon = WaitIcon_Create(nullptr, window_, 3, 0, 0);
+  ASSERT_NE(icon->window, nullptr);
+  EXPECT_EQ(BmpWin_GetPosX(icon->window), 8u);
+  EXPECT_EQ(BmpWin_GetPosY(icon->window), 4u);
+  const u32 first = icon->frame;
+  for (u32 n = 0; n < 9; n++) {
+    const u32 f = (first + n) % 8;
+    WaitIcon_Main(icon);
+    QJL_Bitmap *b = BmpWin_GetBitmap(icon->window);
+    for (u32 y = 0; y < 16; y++)
+      for (u32 x = 0; x < 16; x++) {
+        const u8 v = b->pixels[((y / 8) * 2 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+        const u8 px = romfix::PatternTilePixel(((16 * f + y) / 8) * 2 + x / 8, m1kit::kWaitIconSeed, x % 8, y % 8);
+        ASSERT_EQ(x % 2 ? v >> 4 : v & 15, px ? px : 3) << "frame " << f << " at " << x << "," << y;
+      }
+  }
+  WaitIcon_Free(icon);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks) << "the window went with the icon";
+  WaitIcon *bare = WaitIcon_Alloc(0);
+  EXPECT_EQ(bare->window, nullptr);
+  WaitIcon_Free(bare);
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+}
+
+} // namespace m1_print_stream_test
