@@ -44,4 +44,32 @@ Bytes ColourShuffleTable() {
 
 Bytes TopBitMasks() { return {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF}; }
 
+Bytes PackedCharTable() {
+  Bytes b;
+  for (uint32_t i = 0; i < 50; i++) {
+    b.push_back((uint8_t)(0x10 + i));
+    b.push_back(0x30);
+  }
+  return b;
+}
+
+Bytes DigitRow(bool narrow) {
+  Bytes b;
+  for (uint32_t i = 0; i < 16; i++) {
+    const uint16_t c = narrow ? (i < 10 ? (uint16_t)('0' + i) : i == 10 ? '?' : 0)
+                              : (i < 10 ? (uint16_t)(0xA2 + i) : i == 10 ? 0xE2 : 0);
+    b.push_back((uint8_t)c);
+    b.push_back((uint8_t)(c >> 8));
+  }
+  return b;
+}
+
+Bytes TenExponents() {
+  Bytes b;
+  uint32_t p = 0;
+  for (uint32_t d = 0; d < 11; d++, p = p ? p * 10 : 1)
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(p >> (8 * i)));
+  return b;
+}
+
 } // namespace romfix

@@ -33,5 +33,12 @@ Bytes LetterFont();
 // the masks of the n top bits of a byte, n = 0-8.
 Bytes ColourShuffleTable();
 Bytes TopBitMasks();
+// The text tables of engines M1 and M2: the characters of packed codes
+// 0x100-0x131 (0x3010 + i), the digit rows (u16 0-9 then the overflow
+// glyph: full-width 0xA2-0xAB and 0xE2, narrow '0'-'9' and '?'; 16
+// entries) and the divisors by digit count (u32, 0 then 10^(n - 1), 11).
+Bytes PackedCharTable();
+Bytes DigitRow(bool narrow);
+Bytes TenExponents();
 
 } // namespace romfix

@@ -141,7 +141,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -168,6 +168,12 @@ constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, 
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
 // Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
 constexpr uint32_t kBoxNames = 9;
+// Word-set files of archive 2: items (54, "ITEM n" for n < 4), countries
+// (231, "COUNTRY n" for n < 3), months (278, "MONTH n" for n 1-12), and the
+// text patterns (284): 0 "HELLO " slot 0 "!", 1 the packed "HI" ended by
+// 0x1FF, 2 packed "OK!" without its end (27 bits in two units), 3 "A" slot 1 "B" and a colour code.
+constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284;
+std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);
 std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);

@@ -349,4 +349,7 @@ u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
 u32 Calendar_GetWeather(void *, u32) { return 0; }
 
+// Stands in for fetchFileNumOfDividedCountry: no country has regions.
+u32 fetchFileNumOfDividedCountry(u32) { return 0; }
+
 } // namespace QZ_NS

@@ -101,14 +101,7 @@ Bytes AccentTable() {
 }
 
 // The characters of packed codes 0x100-0x131.
-Bytes PackedCharTable() {
-  Bytes b;
-  for (uint32_t i = 0; i < 50; i++) {
-    b.push_back((uint8_t)(0x10 + i));
-    b.push_back(0x30);
-  }
-  return b;
-}
+Bytes PackedCharTable() { return romfix::PackedCharTable(); }
 
 // The trainer card's default texts (file 51 of the script message archive:
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
@@ -570,24 +563,14 @@ romfix::Bytes KitFont() { return romfix::LetterFont(); }
 // the ASCII row (overflow '?'), the place values by digit count; the
 // questionnaire's answer counts and message ids.
 std::vector<Table> WordSetTables() {
-  Bytes mono, ascii, tens, counts, ids;
-  for (uint32_t i = 0; i < 16; i++) {
-    uint16_t m = i < 10 ? (uint16_t)(0xA2 + i) : i == 10 ? 0xE2 : 0;
-    uint16_t a = i < 10 ? (uint16_t)('0' + i) : i == 10 ? '?' : 0;
-    mono.push_back((uint8_t)m);
-    mono.push_back((uint8_t)(m >> 8));
-    ascii.push_back((uint8_t)a);
-    ascii.push_back((uint8_t)(a >> 8));
-  }
-  uint32_t p = 0;
-  for (uint32_t d = 0; d < 11; d++, p = p ? p * 10 : 1) Add32(tens, p);
+  Bytes counts, ids;
   for (uint32_t q = 0; q < 30; q++) {
     counts.push_back((uint8_t)(q % 5 + 2));
     for (uint32_t a = 0; a < 17; a++) ids.push_back((uint8_t)(q * 17 + a));
   }
-  return {{"wordset_mono_0_9_Q", "u16", mono},
-          {"wordset_ascii_0_9_Q", "u16", ascii},
-          {"wordset_tenExponents", "u32", tens},
+  return {{"wordset_mono_0_9_Q", "u16", romfix::DigitRow(false)},
+          {"wordset_ascii_0_9_Q", "u16", romfix::DigitRow(true)},
+          {"wordset_tenExponents", "u32", romfix::TenExponents()},
           {"wordset_sAnswerMsgIdCounts", "u8", counts},
           {"wordset_sAnswerMsgIds", "u8", ids}};
 }

@@ -81,5 +81,7 @@ void QJL_WipeMain(void);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);
+// The message file of a country's regions, 0 for none.
+u32 fetchFileNumOfDividedCountry(u32 country);
 
 } // namespace QZ_NS
