@@ -209,6 +209,7 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", romfix::ColourShuffleTable()});
   t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
   t.push_back({"text_speed_sTextSpeedWaits", "s8", {3, 1, 0xFE, 0xFC, 6}});
+  t.push_back({"key_cursor_sCursorBitmap", "u8", romfix::PatternTiles(4, kKeyCursorSeed)});
   t.push_back({"wordset_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", romfix::PackedCharTable()});
   t.push_back({"wordset_tenExponents", "u32", romfix::TenExponents()});
   t.push_back({"wordset_mono_0_9_Q", "u16", romfix::DigitRow(false)});

@@ -349,6 +349,8 @@ u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
 u32 Calendar_GetWeather(void *, u32) { return 0; }
 
+// Stands in for QJL_SndSEPlay: no sound effects yet.
+BOOL QJL_SndSEPlay(u16) { return FALSE; }
 // Stands in for fetchFileNumOfDividedCountry: no country has regions.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 

@@ -11,11 +11,24 @@
 #include "m1/bg_sys.h"
 #include "m1/bmpwin.h"
 #include "m1/halox_save.h"
+#include "m1/key.h"
+#include "m1/key_cursor.h"
 #include "m1/print_stream.h"
 #include "m1/services.h"
 #include "m1/text_speed.h"
 
 using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+
+std::vector<u32> g_sounds;  // the sound effects played
+
+} // namespace m1_print_stream_test
+
+extern "C" BOOL __wrap__ZN3kmv13QJL_SndSEPlayEt(u16 seq) {
+  m1_print_stream_test::g_sounds.push_back(seq);
+  return TRUE;
+}
 
 namespace m1_print_stream_test {
 
@@ -221,6 +234,103 @@ TEST_F(TextStreams, TheWaitIconShowsAFrameEachWaitAndWraps) {
   EXPECT_EQ(bare->window, nullptr);
   WaitIcon_Free(bare);
   EXPECT_EQ(QJL_HeapGetAllocationCount(0), blocks);
+}
+
+// The key cursor bounces at a page break, goes at the press and comes
+// back at the next page's wait.
+TEST_F(TextStreams, TheKeyCursorBouncesUntilAPressAndComesBackAtTheNextPage) {
+  QJL_StrBuf *s = Text({CHAR_CMD, 0xBE01, 0, 'A', CHAR_CMD, 0xBE01, 0, 'B'});
+  PrintStream *p = Stream(s, 0);
+  KeyCursor *cursor = KeyCursor_Create(15, TRUE, FALSE, 0);
+  QJL_Bitmap *b = BmpWin_GetBitmap(window_);
+  QJL_BitmapFill(b, 15);
+  const auto px = [&](u32 x, u32 y) {
+    const u8 v = b->pixels[((y / 8) * 8 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? v >> 4 : v & 15;
+  };
+  // The arrow's rows 2-8, columns 0-9 at (64 - 11, 32 - 9 + bounce).
+  const auto drawnAt = [&](u32 bounce) {
+    for (u32 y = 0; y < 7; y++)
+      for (u32 x = 0; x < 10; x++) {
+        const u8 pic = romfix::PatternTilePixel(((2 + y) / 8) * 2 + x / 8, m1kit::kKeyCursorSeed, x % 8, (2 + y) % 8);
+        if (px(53 + x, 23 + bounce + y) != (pic ? pic : 15)) return false;
+      }
+    return true;
+  };
+  PressKeys(0);
+  GCTX_HIDUpdateKeypad();
+  Frames(p, s, 1);
+  ASSERT_EQ(PrintStream_GetState(p), (u32)STREAM_WAITING);
+  std::vector<u32> bounces;
+  for (u32 f = 0; f < 24; f++) {
+    KeyCursor_Update(cursor, p, window_);
+    bounces.push_back(cursor->bounce);
+    ASSERT_TRUE(drawnAt(cursor->bounce)) << "frame " << f;
+  }
+  EXPECT_EQ(bounces[0], 0u);
+  EXPECT_EQ(bounces[7], 1u);
+  EXPECT_EQ(bounces[15], 2u);
+  EXPECT_EQ(bounces[23], 0u);
+  PressKeys(KEY_A);
+  GCTX_HIDUpdateKeypad();
+  KeyCursor_Update(cursor, p, window_);
+  for (u32 y = 20; y < 32; y++)
+    for (u32 x = 53; x < 63; x++) ASSERT_EQ(px(x, y), 15u) << "erased at once, " << x << "," << y;
+  GCTX_HIDUpdateKeypad();  // A held, not pressed
+  KeyCursor_Update(cursor, p, window_);
+  EXPECT_EQ(px(53, 23), 15u) << "not drawn again on this page";
+  PrintStream_Continue(p);
+  for (u32 f = 0; f < 3; f++) {  // the clear, 'A', the next page break: the owner updates it each frame
+    Frames(p, s, 1);
+    KeyCursor_Update(cursor, p, window_);
+  }
+  ASSERT_EQ(PrintStream_GetState(p), (u32)STREAM_WAITING);
+  EXPECT_TRUE(drawnAt(cursor->bounce)) << "the next page's wait draws it again";
+  KeyCursor_Free(cursor);
+}
+
+TEST_F(TextStreams, TheMessageAdvanceSpeedsUpOnlyAfterARelease) {
+  for (u32 mode : {(u32)PRINTSYS_KEYS, (u32)(PRINTSYS_KEYS | PRINTSYS_NO_SPEED_UP)}) {
+    QJL_StrBuf *s = Text({'A', 'B', CHAR_CMD, 0xBE01, 0, 'C'});
+    PrintStream *p = Stream(s, 3);
+    AppPrintsysCommon advance;
+    AppPrintsysCommon_Init(&advance, mode);
+    g_sounds.clear();
+    PressKeys(KEY_A);  // held from the screen before
+    GCTX_HIDUpdateKeypad();
+    Frames(p, s, 1);
+    EXPECT_FALSE(AppPrintsysCommon_Update(&advance, p));
+    EXPECT_FALSE(PrintStream_IsFast(p)) << "not released yet";
+    PressKeys(0);
+    GCTX_HIDUpdateKeypad();
+    AppPrintsysCommon_Update(&advance, p);
+    PressKeys(KEY_A);
+    GCTX_HIDUpdateKeypad();
+    AppPrintsysCommon_Update(&advance, p);
+    EXPECT_EQ(PrintStream_IsFast(p), mode == PRINTSYS_KEYS) << std::hex << mode;
+    Frames(p, s, 8);
+    ASSERT_EQ(PrintStream_GetState(p), (u32)STREAM_WAITING);
+    GCTX_HIDUpdateKeypad();  // held: no press
+    AppPrintsysCommon_Update(&advance, p);
+    EXPECT_TRUE(g_sounds.empty());
+    PressKeys(0);
+    GCTX_HIDUpdateKeypad();
+    PressKeys(KEY_B);
+    GCTX_HIDUpdateKeypad();
+    EXPECT_FALSE(AppPrintsysCommon_Update(&advance, p));
+    EXPECT_EQ(g_sounds, std::vector<u32>{1351});
+    Frames(p, s, 5);  // the clear, B's wait, C
+    EXPECT_TRUE(AppPrintsysCommon_Update(&advance, p));
+    PrintStream_Delete(p);
+    QJL_TCBExMgrUpdate(tasks_);
+  }
+  EXPECT_TRUE(AppPrintsysCommon_Update(nullptr, nullptr));
+  EXPECT_TRUE(AppPrintsysCommon_IsPressed(0) && AppPrintsysCommon_IsReleased(0) && AppPrintsysCommon_IsHeld(0));
+  PlayerActionPerms perms{};
+  PlayerActionPerms_SetActionBlocked(&perms, 3, 1);
+  PlayerActionPerms_SetActionBlocked(&perms, 3, 0);
+  EXPECT_TRUE(PlayerActionPerms_IsActionBlocked(&perms, 3)) << "a 0 leaves the bit as it was";
+  EXPECT_FALSE(PlayerActionPerms_IsActionBlocked(&perms, 4));
 }
 
 } // namespace m1_print_stream_test

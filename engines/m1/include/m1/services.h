@@ -81,6 +81,8 @@ void QJL_WipeMain(void);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);
+// A sound effect by its sequence number.
+BOOL QJL_SndSEPlay(u16 seq);
 // The message file of a country's regions, 0 for none.
 u32 fetchFileNumOfDividedCountry(u32 country);
 
