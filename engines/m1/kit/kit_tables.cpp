@@ -273,6 +273,16 @@ std::vector<romfix::File> Files(const Edition &e) {
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
   f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
+  {
+    std::vector<Bytes> icons(47);
+    icons[1] = romfix::G2dFile({romfix::G2dPltt(3, Colours(80, 0x0421))});
+    for (uint32_t i = 0; i < 3; i++) {
+      icons[32 + i] = KitSpriteMember(kSpriteCells);
+      icons[38 + i] = KitSpriteMember(kSpriteAnims);
+      icons[44 + i] = KitG2dMember(kG2dChars);
+    }
+    f.push_back({romfix::ArchivePath(kQmsIconArchive), romfix::Varc(icons)});
+  }
   f.push_back({romfix::ArchivePath(kWaitIconArchive),
                romfix::Varc({romfix::LzLiterals(
                    romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});

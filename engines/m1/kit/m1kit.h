@@ -61,6 +61,10 @@ constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
 constexpr uint32_t kWaitIconArchive = 198, kWaitIconSeed = 5;
 // The key cursor's picture: romfix::PatternTiles(4, seed), 2 x 2 tiles.
 constexpr uint32_t kKeyCursorSeed = 9;
+// Archive 43, the sentence icons: member 1 five palettes, the cells of the
+// 2D archive's sprites at 32-34, their animations at 38-40 and its
+// 16-colour characters at 44-46 (for each sprite character mapping).
+constexpr uint32_t kQmsIconArchive = 43;
 // Archive 3 holds no members.
 constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
@@ -143,7 +147,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
