@@ -81,7 +81,10 @@ std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns() {
   for (uint16_t c : {0xF000, 0x0100, 1, 0}) hello.push_back(c);
   hello.push_back('!');
   std::vector<uint16_t> a = {'A', 0xF000, 0x0100, 1, 1, 'B', 0xF000, 0xFF00, 1, 2};
-  return {{hello, Packed({'H', 'I', 0x1FF}), Packed({'O', 'K', '!'}), a}};
+  std::vector<uint16_t> page = Codes("HI ");
+  for (uint16_t c : {0xF000, 0x0100, 1, 0, 0xF000, 0xBE01, 0}) page.push_back(c);
+  for (uint16_t c : Codes("BYE")) page.push_back(c);
+  return {{hello, Packed({'H', 'I', 0x1FF}), Packed({'O', 'K', '!'}), a, page}};
 }
 
 Bytes KitWarningMember(uint32_t member) {

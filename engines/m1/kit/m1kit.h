@@ -177,7 +177,8 @@ constexpr uint32_t kBoxNames = 9;
 // Word-set files of archive 2: items (54, "ITEM n" for n < 4), countries
 // (231, "COUNTRY n" for n < 3), months (278, "MONTH n" for n 1-12), and the
 // text patterns (284): 0 "HELLO " slot 0 "!", 1 the packed "HI" ended by
-// 0x1FF, 2 packed "OK!" without its end (27 bits in two units), 3 "A" slot 1 "B" and a colour code.
+// 0x1FF, 2 packed "OK!" without its end (27 bits in two units), 3 "A" slot 1 "B" and a colour code,
+// 4 "HI " slot 0, a page break (clear) and "BYE".
 constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284;
 std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();

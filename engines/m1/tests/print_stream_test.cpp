@@ -3,6 +3,8 @@
 // line breaks, waits, the skip, page breaks that scroll, callbacks and
 // their arguments; the wait icon's frames.
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gx/gx_vram.h"
@@ -10,12 +12,18 @@
 #include "creature_test.h"
 #include "m1/bg_sys.h"
 #include "m1/bmpwin.h"
+#include "m1/game_services.h"
+#include "m1/game_system.h"
 #include "m1/halox_save.h"
+#include "m1/msgdata.h"
+#include "m1/proc.h"
+#include "m1/wordset.h"
 #include "m1/key.h"
 #include "m1/key_cursor.h"
 #include "m1/print_stream.h"
 #include "m1/services.h"
 #include "m1/text_speed.h"
+#include "romfix/fontfix.h"
 
 using namespace QZ_NS;
 
@@ -331,6 +339,132 @@ TEST_F(TextStreams, TheMessageAdvanceSpeedsUpOnlyAfterARelease) {
   PlayerActionPerms_SetActionBlocked(&perms, 3, 0);
   EXPECT_TRUE(PlayerActionPerms_IsActionBlocked(&perms, 3)) << "a 0 leaves the bit as it was";
   EXPECT_FALSE(PlayerActionPerms_IsActionBlocked(&perms, 4));
+}
+
+// A message window run by an event of the game system (a new game in the
+// kit's folder): pattern 4 of the text patterns with a created creature's
+// nickname, shown at the option's speed; A at its page break.
+struct WindowRun {
+  std::vector<long> progress;  // codes shown after each frame
+  std::vector<u8> firstPage;   // the window's pixels at the page break
+  u32 waitingFrame = 0, speed = 99;
+  bool done = false;
+  std::u16string text;
+};
+WindowRun gWindow;
+struct WindowWork {
+  BmpWin *window;
+  QJL_Font *font;
+  QJL_TCBExMgr *tasks;
+  QJL_StrBuf *text;
+  PrintStream *stream;
+  KeyCursor *cursor;
+  AppPrintsysCommon advance;
+};
+
+int MessageWindow(GameEvent *event, int *seq, void *) {
+  WindowWork *w = (WindowWork *)GameEvent_GetData(event);
+  if (*seq == 0) {
+    GX_SetBankForBG(GX_VRAM_A);
+    QJL_BGSysCreate(0);
+    QJL_BGSysLayerHeader h = m1test::LayerHeader(0x800, 31, 0);
+    QJL_BGSysCreateBG(1, &h, BGMODE_TEXT);
+    BmpWin_InitAllocator(0);
+    w->window = BmpWin_CreateDynamic(1, 2, 19, 27, 4, 0, TRUE);
+    w->font = QJL_FontCreate(m1kit::kFontArchive, 0, FONT_STREAMED, 0, 0);
+    w->tasks = QJL_TCBExMgrCreate(0, 0, 4, sizeof(PrintStream));
+    QJL_WordSet *set = QJL_WordSetSystemCreateDefault(0);
+    PartyVsk creature;
+    VoskParty_CreateVsk(&creature, 1, 5, 0x00010002, 0, 0x2000);
+    loadVoskelNicknameToStrbuf(set, 0, &creature);
+    QJL_StrBuf *pattern = QJL_StrBufCreate(64, 0);
+    QJL_MsgData *m = QJL_MsgSysLoadData(MSG_LOAD_STREAMED, 2, m1kit::kTextPatterns, 0);
+    QJL_MsgDataLoadStrbuf(m, 4, pattern);
+    QJL_MsgDataFree(m);
+    w->text = QJL_StrBufCreate(128, 0);
+    QJL_WordSetFormatStrbuf(set, w->text, pattern);
+    gWindow.text.assign(w->text->chars, w->text->chars + w->text->length);
+    QJL_StrBufFree(pattern);
+    QJL_WordSetSystemFree(set);
+    QJL_BitmapFill(BmpWin_GetBitmap(w->window), 15);
+    gWindow.speed = (u32)TextSpeed_GetCurrentWait();
+    w->stream = PrintStream_Create(w->window, 0, 0, w->text, w->font, TextSpeed_GetCurrentWait(), w->tasks, 0, 0, 15);
+    w->cursor = KeyCursor_Create(15, TRUE, FALSE, 0);
+    AppPrintsysCommon_Init(&w->advance, PRINTSYS_KEYS);
+    *seq = 1;
+    return GAME_EVENT_CONTINUE;
+  }
+  QJL_TCBExMgrUpdate(w->tasks);
+  KeyCursor_Update(w->cursor, w->stream, w->window);
+  const bool ended = AppPrintsysCommon_Update(&w->advance, w->stream);
+  gWindow.progress.push_back(w->stream->current - w->text->chars);
+  if (PrintStream_GetState(w->stream) == STREAM_WAITING && !gWindow.waitingFrame) {
+    gWindow.waitingFrame = (u32)gWindow.progress.size();
+    const QJL_Bitmap *b = BmpWin_GetBitmap(w->window);
+    gWindow.firstPage.assign(b->pixels, b->pixels + QJL_BitmapCalcPixelDataSize(b));
+  }
+  if (!ended) return GAME_EVENT_CONTINUE;
+  gWindow.done = true;
+  PrintStream_Delete(w->stream);
+  QJL_TCBExMgrUpdate(w->tasks);
+  KeyCursor_Free(w->cursor);
+  QJL_TCBExMgrFree(w->tasks);
+  QJL_StrBufFree(w->text);
+  QJL_FontFree(w->font);
+  BmpWin_Free(w->window);
+  BmpWin_FreeAllocator();
+  QJL_BGSysFree();
+  return GAME_EVENT_FINISHED;
+}
+GameEvent *MakeWindow(GSYS *gsys, void *) { return GameEvent_Create(gsys, nullptr, MessageWindow, sizeof(WindowWork)); }
+
+class TextInTheGame : public m1test::M1Test {};
+
+TEST_F(TextInTheGame, AnEventsWindowRevealsItsMessageAndTheAdvanceTurnsThePageOnA) {
+  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  m1test::ResetCaught reset;
+  gWindow = WindowRun{};
+  g_sounds.clear();
+  StartUp();
+  PortTest_EntryEvent = MakeWindow;
+  static const u8 location[12] = {};
+  GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS, GameSystem_CreateProcData(GAMESYS_ENTRY_NEW_GAME, 0, location, 0));
+  u32 pressedAt = 0;
+  for (int frame = 0; frame < 600 && !gWindow.done; frame++) {
+    // A pressed for a frame once the page waits, released after.
+    const bool press = gWindow.waitingFrame && !pressedAt;
+    if (press) pressedAt = (u32)gWindow.progress.size();
+    PressKeys(press ? (u32)KEY_A : 0u);
+    try {
+      QJLAppMainLoopPass();
+    } catch (const m1test::Terminated &) {
+      break;
+    }
+  }
+  PortTest_EntryEvent = nullptr;
+  ASSERT_TRUE(gWindow.done);
+  EXPECT_EQ(gWindow.speed, 1u) << "the new save's option";
+  ASSERT_GE(gWindow.progress.size(), 4u);
+  // Speed 1: a character every second frame from the event's first step.
+  EXPECT_EQ(gWindow.progress[0], 1);
+  EXPECT_EQ(gWindow.progress[1], 1);
+  EXPECT_EQ(gWindow.progress[2], 2);
+  EXPECT_EQ(g_sounds, std::vector<u32>{1351}) << "the advance's sound at the page";
+  EXPECT_GT(gWindow.progress.size(), pressedAt + 4) << "the next page came after the press";
+  // The first page: 'H' of the message at (0, 0) in the default colours.
+  const auto pixel = [&](u32 x, u32 y) {
+    const u8 v = gWindow.firstPage[((y / 8) * 27 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? v >> 4 : v & 15;
+  };
+  const u32 h = romfix::LetterFontGlyphOf('H');
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 0; x < 5; x++) {  // the letter and its shadow; 'I' follows at the advance
+      const u8 px = romfix::LetterFontGlyphPixel(h, x, y);
+      ASSERT_EQ(pixel(h % 2 + x, y), px ? px : 15u) << x << "," << y;
+    }
+  EXPECT_EQ(gWindow.text.substr(0, 3), u"HI ");
+  EXPECT_NE(gWindow.text.find(u"BYE"), std::u16string::npos);
 }
 
 } // namespace m1_print_stream_test
