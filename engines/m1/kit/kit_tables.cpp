@@ -212,6 +212,14 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", romfix::ColourShuffleTable()});
   t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
   t.push_back({"text_speed_sTextSpeedWaits", "s8", {3, 1, 0xFE, 0xFC, 6}});
+  {
+    // One rule that masks no key, then the end: the game's input unchanged.
+    Bytes keys(60, 0);
+    keys[8] = 3;
+    t.push_back({"boot_continue_sKeyTable", "u32", keys});
+    const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-";
+    t.push_back({"boot_continue_sUrlAlphabet", "u8", Bytes(alphabet, alphabet + 64)});
+  }
   t.push_back({"key_cursor_sCursorBitmap", "u8", romfix::PatternTiles(4, kKeyCursorSeed)});
   t.push_back({"wordset_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", romfix::PackedCharTable()});
   t.push_back({"wordset_tenExponents", "u32", romfix::TenExponents()});

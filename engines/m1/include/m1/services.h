@@ -47,9 +47,6 @@ void QJL_TextPrintInit(const char *path);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 
 // The game system.
-int StartMenuEventInit(QJL_Proc *proc, int *seq, void *param, void *work);
-int PortBootTick(QJL_Proc *proc, int *seq, void *param, void *work);
-int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
 SaveControl *SaveControl_Create(HeapID heap);
 void *getTrainerDataBlkAddress(SaveControl *save);
 void saveMainSaveAreaAddress(SaveControl *save);
@@ -71,7 +68,6 @@ void VoskVoice_Update(void);
 void getResIDFunc(u32 species, u32 form, u32 *waveArc);
 BOOL getWaveInfoFunc(u32 species, u32 form, const void *info, u8 **samples, s32 *count, s32 *rate,
                      BOOL *reversed, s32 *pitch);
-void KeyBlock_Install(void);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
 void PassPower_DeactivateAllEffects(void);
@@ -81,6 +77,15 @@ void QJL_WipeMain(void);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);
+// The boot's procedures of overlays 88 and 179 and the continue procedure.
+extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS;
+void *getSomnarWorldStuffAddress(SaveControl *save);
+u8 SomnarWorldSave_GetIDShown(const void *block);
+struct GameCommSys;
+u32 getSeasonFromPlayerData(GameCommSys *comm);
 // A sound effect by its sequence number.
 BOOL QJL_SndSEPlay(u16 seq);
 // The message file of a country's regions, 0 for none.
