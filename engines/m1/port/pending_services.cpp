@@ -349,8 +349,6 @@ static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
 QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
-// Stands in for the continue procedure: it ends at once.
-QZ_MACHDATA PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
 // Stands in for getSomnarWorldStuffAddress: block 35.
 void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, 35); }
 // Stands in for SomnarWorldSave_GetIDShown: the id not shown.

@@ -77,11 +77,10 @@ void QJL_WipeMain(void);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);
-// The boot's procedures of overlays 88 and 179 and the continue procedure.
+// The boot's procedures of overlays 88 and 179.
 extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
 extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
-extern PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS;
 void *getSomnarWorldStuffAddress(SaveControl *save);
 u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;

@@ -6,6 +6,7 @@
 #include "host/frame_hooks.h"
 #include "base/machine_mem.h"
 
+#include "m1/game_start.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/save_control.h"
@@ -14,7 +15,7 @@
 
 namespace QZ_NS {
 
-enum : u32 { CONTINUE_HALOX_OFF = 1, CONTINUE_HALOX_ON = 2, START_MENU_ITEM_COMPANION = 2 };
+enum : u32 { START_MENU_ITEM_COMPANION = 2 };
 
 QZ_MACHDATA KeyRule boot_continue_sKeyTable[BOOT_KEY_RULES];
 QZ_ASSET(QZ_GAME_CODE, "boot_continue_sKeyTable", boot_continue_sKeyTable, "u32")
