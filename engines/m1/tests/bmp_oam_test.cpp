@@ -164,7 +164,6 @@ TEST_F(BmpOamTest, TheCursorDrawsItsImageWithColour15Clear) {
   EXPECT_GT(inked, 4u) << "the bar's letter pixels";
   EXPECT_TRUE(PrintQueue_IsEmpty(queue));
   PrintQueue_Free(queue);
-  QJL_StrBufFree(cursor->string);
   QJL_FontFree(font);
   BmpCursor_Free(cursor);
   BmpWin_Free(win);
