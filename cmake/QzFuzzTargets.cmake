@@ -377,6 +377,10 @@ qz_fuzz_row(engines/m1 m1_vm fuzz/vm_fuzz.cpp fuzz/m1_vm)
 qz_fuzz_row(engines/m1 m1_g2d_io fuzz/g2d_io_fuzz.cpp fuzz/m1_g2d_io)
 # The system font read from a file and drawn.
 qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
+# The font reader and the text renderer over one font member.
+qz_fuzz_row(engines/m1 m1_font fuzz/font_fuzz.cpp fuzz/m1_font)
+# The word sets: a pattern and slot texts expanded, unpacked and measured.
+qz_fuzz_row(engines/m1 m1_wordset fuzz/wordset_fuzz.cpp fuzz/m1_wordset)
 # The 3D files: models, textures and animations, bound, drawn and used as
 # billboard materials.
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)

@@ -1,9 +1,11 @@
 // Engine M1's kit: the values of every ROM table the engine registers, by
 // the table's name, and the files of the game's tree.
 #include <cstring>
+#include <string>
 
 #include "kit_clact.h"
 #include "m1kit.h"
+#include "romfix/fontfix.h"
 #include "romfix/kitfix.h"
 
 namespace m1kit {
@@ -52,6 +54,37 @@ std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages() {
   lines[16] = Codes("PLEASE READ THE NOTICE");
   lines[42] = Codes("THE OTHER NOTICE");
   return {lines};
+}
+
+namespace {
+std::vector<std::vector<std::vector<uint16_t>>> Numbered(const char *word, uint32_t count) {
+  std::vector<std::vector<uint16_t>> lines;
+  for (uint32_t n = 0; n < count; n++) lines.push_back(Codes((std::string(word) + " " + std::to_string(n)).c_str()));
+  return {lines};
+}
+// Nine-bit codes packed from the least significant bit up after 0xF100.
+std::vector<uint16_t> Packed(const std::vector<uint16_t> &codes) {
+  std::vector<uint16_t> out = {0xF100};
+  uint32_t at = 0;
+  for (uint16_t c : codes) {
+    for (uint32_t b = 0; b < 9; b++, at++) {
+      if (at % 16 == 0) out.push_back(0);
+      if (c >> b & 1) out.back() |= (uint16_t)(1u << (at % 16));
+    }
+  }
+  return out;
+}
+} // namespace
+
+std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns() {
+  std::vector<uint16_t> hello = Codes("HELLO ");
+  for (uint16_t c : {0xF000, 0x0100, 1, 0}) hello.push_back(c);
+  hello.push_back('!');
+  std::vector<uint16_t> a = {'A', 0xF000, 0x0100, 1, 1, 'B', 0xF000, 0xFF00, 1, 2};
+  std::vector<uint16_t> page = Codes("HI ");
+  for (uint16_t c : {0xF000, 0x0100, 1, 0, 0xF000, 0xBE01, 0}) page.push_back(c);
+  for (uint16_t c : Codes("BYE")) page.push_back(c);
+  return {{hello, Packed({'H', 'I', 0x1FF}), Packed({'O', 'K', '!'}), a, page}};
 }
 
 Bytes KitWarningMember(uint32_t member) {
@@ -176,6 +209,22 @@ std::vector<Table> Tables(const Edition &e) {
   t.push_back({"debug_print_sSystemFont", "u8", romfix::SystemFont()});
   t.push_back({"debug_print_sPunctuation", "u8,u16", romfix::SystemFontPunctuation()});
   t.push_back({"debug_print_sLineBreak", "u8", {'\n', 0, 0, 0}});
+  t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", romfix::ColourShuffleTable()});
+  t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
+  t.push_back({"text_speed_sTextSpeedWaits", "s8", {3, 1, 0xFE, 0xFC, 6}});
+  {
+    // One rule that masks no key, then the end: the game's input unchanged.
+    Bytes keys(60, 0);
+    keys[8] = 3;
+    t.push_back({"boot_continue_sKeyTable", "u32", keys});
+    const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-";
+    t.push_back({"boot_continue_sUrlAlphabet", "u8", Bytes(alphabet, alphabet + 64)});
+  }
+  t.push_back({"key_cursor_sCursorBitmap", "u8", romfix::PatternTiles(4, kKeyCursorSeed)});
+  t.push_back({"wordset_SPECIAL_COMPRESSED_CHAR_TABLE", "u16", romfix::PackedCharTable()});
+  t.push_back({"wordset_tenExponents", "u32", romfix::TenExponents()});
+  t.push_back({"wordset_mono_0_9_Q", "u16", romfix::DigitRow(false)});
+  t.push_back({"wordset_ascii_0_9_Q", "u16", romfix::DigitRow(true)});
   // The online texts: the match key's name, the filter's format and the
   // game's name with the online services.
   const auto text = [](const char *s) {
@@ -219,12 +268,35 @@ std::vector<romfix::File> Files(const Edition &e) {
   messages[kTrainerMessages] = romfix::MessageFile(KitTrainerMessages(), romfix::M1MessageKey());
   messages[kTrainerNames] = romfix::MessageFile(KitTrainerNames(), romfix::M1MessageKey());
   messages[kWarningMessages] = romfix::MessageFile(KitWarningMessages(), romfix::M1MessageKey());
+  messages[kItemNames] = romfix::MessageFile(Numbered("ITEM", 4), romfix::M1MessageKey());
+  messages[kCountryNames] = romfix::MessageFile(Numbered("COUNTRY", 3), romfix::M1MessageKey());
   for (uint32_t i = 0; i < 7; i++) messages.push_back(romfix::MessageFile(KitSentencePatterns(i), romfix::M1MessageKey()));
   for (uint32_t i = 0; i < 13; i++) messages.push_back(romfix::MessageFile(KitCategoryWords(i), romfix::M1MessageKey()));
+  messages.resize(kTextPatterns + 1);
+  {
+    auto months = Numbered("MONTH", 13);
+    months[0].erase(months[0].begin());  // entry m - 1 is month m
+    messages[kMonthNames] = romfix::MessageFile(months, romfix::M1MessageKey());
+  }
+  messages[kTextPatterns] = romfix::MessageFile(KitTextPatterns(), romfix::M1MessageKey());
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});
   f.push_back({romfix::ArchivePath(kEmptyArchive), romfix::Varc({})});
+  f.push_back({romfix::ArchivePath(kFontArchive), romfix::Varc(std::vector<Bytes>(kFontMembers, romfix::LetterFont()))});
+  {
+    std::vector<Bytes> icons(47);
+    icons[1] = romfix::G2dFile({romfix::G2dPltt(3, Colours(80, 0x0421))});
+    for (uint32_t i = 0; i < 3; i++) {
+      icons[32 + i] = KitSpriteMember(kSpriteCells);
+      icons[38 + i] = KitSpriteMember(kSpriteAnims);
+      icons[44 + i] = KitG2dMember(kG2dChars);
+    }
+    f.push_back({romfix::ArchivePath(kQmsIconArchive), romfix::Varc(icons)});
+  }
+  f.push_back({romfix::ArchivePath(kWaitIconArchive),
+               romfix::Varc({romfix::LzLiterals(
+                   romfix::G2dFile({romfix::G2dChar(16, 2, 3, romfix::PatternTiles(32, kWaitIconSeed))}))})});
   f.push_back({romfix::ArchivePath(kBgArchive),
                romfix::Varc({KitBgMember(kBgChars), KitBgMember(kBgPalette),
                              romfix::LzLiterals(KitBgMember(kBgLzScreen)), KitG2dMember(kG2dChars),

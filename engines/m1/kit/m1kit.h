@@ -53,6 +53,18 @@ constexpr uint32_t kMessageArchive = 2, kOneLanguageMessages = 0, kTwoLanguageMe
 constexpr uint32_t kWarningMessages = 232, kWarningArchive = 22;
 std::vector<std::vector<std::vector<uint16_t>>> KitWarningMessages();
 Bytes KitWarningMember(uint32_t member);  // the file as stored
+// Archive 23, the fonts: members 0-4 are the fixture builder's letter font
+// (romfix/fontfix.h).
+constexpr uint32_t kFontArchive = 23, kFontMembers = 5;
+// Archive 198, the wait icon: member 0 an LZ character file of 2 x 16
+// tiles (eight 16 x 16 frames stacked), romfix::PatternTiles(32, seed).
+constexpr uint32_t kWaitIconArchive = 198, kWaitIconSeed = 5;
+// The key cursor's picture: romfix::PatternTiles(4, seed), 2 x 2 tiles.
+constexpr uint32_t kKeyCursorSeed = 9;
+// Archive 43, the sentence icons: member 1 five palettes, the cells of the
+// 2D archive's sprites at 32-34, their animations at 38-40 and its
+// 16-colour characters at 44-46 (for each sprite character mapping).
+constexpr uint32_t kQmsIconArchive = 43;
 // Archive 3 holds no members.
 constexpr uint32_t kEmptyArchive = 3;
 // Message i of language l of a message file (without its terminator).
@@ -135,7 +147,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -162,6 +174,13 @@ constexpr int8_t kFriendshipEvents[8][3] = {{5, 3, 2}, {-1, -1, -1}, {3, 2, 1}, 
 constexpr uint32_t kSpeciesNames = 70;  // message file of archive 2
 // Message file 9 of archive 2: the default box names, entry 6 + b "BOX b+1".
 constexpr uint32_t kBoxNames = 9;
+// Word-set files of archive 2: items (54, "ITEM n" for n < 4), countries
+// (231, "COUNTRY n" for n < 3), months (278, "MONTH n" for n 1-12), and the
+// text patterns (284): 0 "HELLO " slot 0 "!", 1 the packed "HI" ended by
+// 0x1FF, 2 packed "OK!" without its end (27 bits in two units), 3 "A" slot 1 "B" and a colour code,
+// 4 "HI " slot 0, a page break (clear) and "BYE".
+constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284;
+std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);
 std::vector<std::pair<uint16_t, uint16_t>> KitLearnset(uint32_t record);

@@ -27,6 +27,7 @@
 #include "m1/net_state.h"
 #include "m1/qjl_net.h"
 #include "m1/play_time.h"
+#include "m1/save_control.h"
 #include "m1/services.h"
 #include "m1/strbuf.h"
 #include "m1/ui.h"
@@ -86,18 +87,11 @@ void NetDefine_UnloadDevice(u32 kind) {
 QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 QZ_MACHBSS OS_Thread g_QJLSndThread;
 
-// Stands in for QJL_TextRndInit: no text renderer; texts end at 0xFFFF.
-void QJL_TextRndInit(HeapID) { QJL_StrBufSetTerminator(0xFFFF); }
-// Stands in for the boot process's first step: done at once.
-int StartMenuEventInit(QJL_Proc *, int *, void *, void *) { return 1; }
-// Stands in for the boot step: it never ends.
-int PortBootTick(QJL_Proc *, int *, void *, void *) { return 0; }
-// Stands in for the boot process's last step: done at once.
-int StartMenuEventEnd(QJL_Proc *, int *, void *, void *) { return 1; }
 // The save control the text and sound settings read the options through.
 QZ_MACHBSS static SaveControl *sMainSaveArea;
 // Stands in for saveMainSaveAreaAddress: the save control kept.
 void saveMainSaveAreaAddress(SaveControl *save) { sMainSaveArea = save; }
+SaveControl *PortMainSaveArea(void) { return sMainSaveArea; }
 // Stands in for setupDownloadPlayConfig: no download play.
 void setupDownloadPlayConfig(HeapID) {}
 // Stands in for downloadPlayConfigForWifi: no download play.
@@ -143,8 +137,6 @@ void VoskVoice_Update(void) {}
 void getResIDFunc(u32, u32, u32 *waveArc) { *waveArc = 0; }
 // Stands in for getWaveInfoFunc: no wave.
 BOOL getWaveInfoFunc(u32, u32, const void *, u8 **, s32 *, s32 *, BOOL *, s32 *) { return FALSE; }
-// Stands in for KeyBlock_Install: no key block.
-void KeyBlock_Install(void) {}
 // Stands in for GameBeaconSys_Create: no beacons.
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
@@ -157,14 +149,6 @@ void PassPower_Update(void) {}
 void BrightnessController_Update(void) {}
 // Stands in for QJL_WipeMain: no wipe.
 void QJL_WipeMain(void) {}
-// Stands in for PrintQueue_Print: no text renderer, nothing printed.
-void PrintQueue_Print(PrintQueue *, QJL_Bitmap *, u32, u32, const QJL_StrBuf *, QJL_Font *) {}
-// Stands in for QJL_FontCreate: no fonts yet.
-QJL_Font *QJL_FontCreate(u32, u32, u32, u32, HeapID) { return nullptr; }
-// Stands in for QJL_FontFree: no fonts yet.
-void QJL_FontFree(QJL_Font *) {}
-// Stands in for QJL_TextRendererDrawToBitmapEx: no text renderer yet; nothing drawn.
-void QJL_TextRendererDrawToBitmapEx(QJL_Bitmap *, s32, s32, const QJL_StrBuf *, QJL_Font *, u32) {}
 // Stands in for WmIconFiles_Init: the wireless icon's character and palette files.
 void WmIconFiles_Init(u32 *files) {
   files[0] = 2;
@@ -357,5 +341,23 @@ BOOL EncountSave_IsAnyRoamerActive(GameData *) { return FALSE; }
 u32 getGameOrigin(GameCommSys *) { return getGameVersion(); }
 // Stands in for Calendar_GetWeather: no calendar; clear.
 u32 Calendar_GetWeather(void *, u32) { return 0; }
+
+// Stands in for the boot screens: they end at once.
+static int EndsAtOnce(QJL_Proc *, int *, void *, void *) { return 1; }
+// Stands in for the title screen: it waits.
+static int Waits(QJL_Proc *, int *, void *, void *) { return 0; }
+QZ_MACHDATA PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
+QZ_MACHDATA PROC_FUNCTIONS DEMO_PROC_FUNCTIONS = {EndsAtOnce, EndsAtOnce, EndsAtOnce};
+QZ_MACHDATA PROC_FUNCTIONS TITLE_PROC_FUNCTIONS = {EndsAtOnce, Waits, EndsAtOnce};
+// Stands in for getSomnarWorldStuffAddress: block 35.
+void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBlockPtr(save, 35); }
+// Stands in for SomnarWorldSave_GetIDShown: the id not shown.
+u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
+// Stands in for getSeasonFromPlayerData: the season of this game's own clock.
+u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
+// Stands in for QJL_SndSEPlay: no sound effects yet.
+BOOL QJL_SndSEPlay(u16) { return FALSE; }
+// Stands in for fetchFileNumOfDividedCountry: no country has regions.
+u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 #include "m1/bg_sys.h"
 #include "m1/bmp_oam.h"
 #include "m1/bmpwin.h"
+#include "m1/print_queue.h"
 #include "m1kit.h"
 
 using namespace QZ_NS;
@@ -144,10 +145,26 @@ TEST_F(BmpOamTest, TheCursorDrawsItsImageWithColour15Clear) {
   EXPECT_EQ(target.transfer, 0);
   // The window's characters went to VRAM at once.
   EXPECT_EQ(0, std::memcmp(s_HW_BG_VRAM + BmpWin_GetCharPos(win) * 32, bitmap->pixels, 16 * 32));
-  // A string cursor queues its text and marks the window for transfer.
+  // A string cursor prints its text through the queue (drawn at once
+  // without a peer) and marks the window for transfer.
+  UseKitArchive(romfix::ArchivePath(m1kit::kFontArchive).c_str());
+  KitArchivePaths();
+  QJL_TextRndInit(1);  // its scratch bitmap outside the heap the case counts
+  QJL_Font *font = QJL_FontCreate(m1kit::kFontArchive, 0, FONT_STREAMED, 0, 0);
+  PrintQueue *queue = PrintQueue_CreateDefault(0);
+  cursor->string = QJL_StrBufCreate(4, 0);
+  const u16 text[] = {'|', CHAR_EOM};
+  QJL_StrBufLoadString(cursor->string, text);
   cursor->mode = BMPCURSOR_STRING;
-  BmpCursor_Print(cursor, 0, 0, &target, nullptr, nullptr);
+  BmpCursor_Print(cursor, 16, 0, &target, queue, font);
   EXPECT_EQ(target.transfer, 1);
+  u32 inked = 0;
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 16; x < 24; x++) inked += pixel(x, y) == 1;
+  EXPECT_GT(inked, 4u) << "the bar's letter pixels";
+  EXPECT_TRUE(PrintQueue_IsEmpty(queue));
+  PrintQueue_Free(queue);
+  QJL_FontFree(font);
   BmpCursor_Free(cursor);
   BmpWin_Free(win);
   BmpWin_FreeAllocator();

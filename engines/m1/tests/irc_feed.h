@@ -14,6 +14,7 @@ struct Feed {
   std::deque<std::vector<u8>> incoming;
   std::vector<std::vector<u8>> sent;
   u64 tick = 0;
+  u64 step = 0;  // added to the tick after each read
 };
 extern Feed gFeed;
 

@@ -23,7 +23,11 @@ using m1irc::gFeed;
 
 extern "C" {
 OSTick __real__Z12PORT_GetTickv(void);
-OSTick __wrap__Z12PORT_GetTickv(void) { return gFeed.active ? gFeed.tick : __real__Z12PORT_GetTickv(); }
+OSTick __wrap__Z12PORT_GetTickv(void) {
+  if (!gFeed.active) return __real__Z12PORT_GetTickv();
+  gFeed.tick += gFeed.step;
+  return gFeed.tick - gFeed.step;
+}
 s32 __real__ZN3kmv17IrcLinkHw_ReceiveEPh(u8 *buffer);
 s32 __wrap__ZN3kmv17IrcLinkHw_ReceiveEPh(u8 *buffer) {
   if (!gFeed.active) return __real__ZN3kmv17IrcLinkHw_ReceiveEPh(buffer);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hw/sim_hw.h"
 #include "math/math_digest.h"
@@ -15,6 +17,10 @@
 #include "m1/proc.h"
 #include "m1/sdk_copies.h"
 #include "m1/services.h"
+#include "m1/boot_continue.h"
+#include "m1/key.h"
+#include "m1/start_menu.h"
+#include "m1/ui.h"
 #include "m1/tcb.h"
 
 using namespace QZ_NS;
@@ -123,6 +129,79 @@ TEST_F(StartUp, TheGameLoadsOverlaysTenAndElevenQueuesTheBootAndMakesTheSave) {
   EXPECT_EQ(GCTX_ProcMgrUpdate(), 1);
   EXPECT_EQ(GCTX_ProcMgrUpdate(), 1);  // the boot step runs on
   EXPECT_EQ(std::filesystem::file_size("save.bin"), 524288u);
+}
+
+// Without the skip request the boot step runs the boot sequence: the boot
+// screens, the demo's three parts and the title, which waits; the start-up
+// handed the key table to the keypad.
+TEST_F(StartUp, TheBootRunsTheBootScreensTheDemosThreePartsAndTheTitle) {
+  GameInit();
+  EXPECT_EQ(QJL_HIDGetKeypadManager(GCTX_HIDGetInstance())->rules, boot_continue_sKeyTable);
+  std::vector<std::pair<const PROC_FUNCTIONS *, s32>> seen;
+  std::vector<u16> parts;
+  for (int i = 0; i < 40; i++) {
+    GCTX_ProcMgrUpdate();
+    const QJL_Proc *p = sContextProcMgr->current;
+    while (p && p->child) p = p->child;
+    if (!p || p->funcs->main == PortBootTick) continue;
+    if (seen.empty() || seen.back().first != p->funcs || p->funcs == &DEMO_PROC_FUNCTIONS) {
+      if (p->funcs == &DEMO_PROC_FUNCTIONS) {
+        if (!parts.empty() && parts.back() == ((const BootDemoParam *)p->param)->part) continue;
+        parts.push_back(((const BootDemoParam *)p->param)->part);
+      }
+      seen.push_back({p->funcs, p->ovl});
+    }
+  }
+  const std::vector<std::pair<const PROC_FUNCTIONS *, s32>> want = {
+      {&BOOT_SCREENS_PROC_FUNCTIONS, 88}, {&DEMO_PROC_FUNCTIONS, 179}, {&DEMO_PROC_FUNCTIONS, 179},
+      {&DEMO_PROC_FUNCTIONS, 179},        {&TITLE_PROC_FUNCTIONS, 88}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(parts, (std::vector<u16>{0, 1, 2}));
+  EXPECT_EQ(start_menu_sBootParam, 1u) << "the first logo only once";
+}
+
+// A skip of the demo's first part goes to the title; a skip of the second
+// still shows the third.
+TEST_F(StartUp, OnlyTheFirstDemoPartsSkipCutsTheDemoShort) {
+  GameInit();
+  int seq = 1;
+  StartMenuEventTick(nullptr, &seq, nullptr, nullptr);  // part 0
+  start_menu_sDemoParam.skip = 1;
+  StartMenuEventTick(nullptr, &seq, nullptr, nullptr);
+  EXPECT_EQ(seq, 4) << "the title next";
+  seq = 1;
+  StartMenuEventTick(nullptr, &seq, nullptr, nullptr);  // part 0
+  StartMenuEventTick(nullptr, &seq, nullptr, nullptr);  // part 1
+  EXPECT_EQ(seq, 3);
+  start_menu_sDemoParam.skip = 1;  // the second part skipped
+  StartMenuEventTick(nullptr, &seq, nullptr, nullptr);
+  EXPECT_EQ(seq, 4);
+  EXPECT_EQ(start_menu_sDemoParam.part, 2u) << "the third part still comes";
+  EXPECT_EQ(start_menu_sDemoParam.skip, 0u);
+}
+
+TEST_F(StartUp, TheUrlTextEncodesAndDecodesInItsSixtyFourCharacters) {
+  char text[16] = {};
+  const u8 abc[] = {'a', 'b', 'c'};
+  EXPECT_EQ(UrlBase64_Encode(abc, 3, nullptr, 0), 4);
+  EXPECT_EQ(UrlBase64_Encode(abc, 3, text, 3), -1);
+  ASSERT_EQ(UrlBase64_Encode(abc, 3, text, sizeof text), 4);
+  EXPECT_EQ(std::string(text, 4), "YWJj");
+  ASSERT_EQ(UrlBase64_Encode(abc, 1, text, sizeof text), 4);
+  EXPECT_EQ(std::string(text, 4), "YQ**");
+  const u8 high[] = {0xFB, 0xFF};
+  ASSERT_EQ(UrlBase64_Encode(high, 2, text, sizeof text), 4);
+  EXPECT_EQ(std::string(text, 4), ".-8*");
+  u8 out[8] = {};
+  EXPECT_EQ(UrlBase64_Decode("YWJj", 4, nullptr, 0), 3);
+  ASSERT_EQ(UrlBase64_Decode("YWJj", 4, out, sizeof out), 3);
+  EXPECT_EQ(std::string((const char *)out, 3), "abc");
+  ASSERT_EQ(UrlBase64_Decode("YQ**", 4, out, sizeof out), 1);
+  EXPECT_EQ(out[0], 'a');
+  ASSERT_EQ(UrlBase64_Decode(".-8*", 4, out, sizeof out), 2);
+  EXPECT_EQ(out[0] * 256 + out[1], 0xFBFF);
+  EXPECT_EQ(UrlBase64_Decode("YWJjY", 5, out, sizeof out), -1);
+  EXPECT_EQ(UrlBase64_Decode("YWJj", 4, out, 2), -1);
 }
 
 TEST_F(StartUp, RawReadsTakeTheWholeFileOrARangeAndAMissingArchiveGivesNoBlock) {

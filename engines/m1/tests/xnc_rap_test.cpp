@@ -19,6 +19,8 @@
 #include "m1/qjl_net.h"
 #include "m1/xnc_rap.h"
 #include "m1kit.h"
+#include "m1/font.h"
+#include "romfix/fontfix.h"
 #include "os/os_irq.h"
 #include "os/os_system.h"
 #include "xnc/xnc_offline.h"
@@ -72,8 +74,13 @@ class XncRapTest : public m1test::M1NetTest {
   // The keys the warning's waits see, one step a frame.
   static inline std::vector<u32> g_keySteps;
   static inline size_t g_keyFrame;
+  static inline std::vector<u8> g_shownChars;  // BG1's characters on the second frame
   static void KeysEachFrame() {
     const u32 keys = g_keyFrame < g_keySteps.size() ? g_keySteps[g_keyFrame] : 0;
+    if (g_keyFrame == 1) {
+      const u8 *chars = (const u8 *)G2_GetBG1CharPtr();
+      g_shownChars.assign(chars, chars + 0x4000);
+    }
     g_keyFrame++;
     PressKeys(keys);
   }
@@ -250,7 +257,10 @@ TEST_F(XncRapTest, TheFieldsUtilityLaunchComesBackWithItsHeapAndOverlaysUndone) 
 TEST_F(XncRapTest, TheWarningWaitsForAFreshPressAndLeavesBg1Cleared) {
   UseKitArchive(romfix::ArchivePath(m1kit::kWarningArchive).c_str());
   UseKitArchive(romfix::ArchivePath(m1kit::kMessageArchive).c_str());
+  UseKitArchive(romfix::ArchivePath(m1kit::kFontArchive).c_str());
   KitArchivePaths();
+  QJL_TextRndInit(0);  // as the start-up does
+  g_shownChars.clear();
   // A held through the first frames, released, pressed again.
   g_keySteps = {KEY_A, KEY_A, KEY_A, 0, 0, KEY_A};
   g_keyFrame = 0;
@@ -260,6 +270,29 @@ TEST_F(XncRapTest, TheWarningWaitsForAFreshPressAndLeavesBg1Cleared) {
   YTCUserInfoWarning_Show();
   OS_SetIrqFunction(OS_IE_V_BLANK, nullptr);
   EXPECT_GE(g_keyFrame, 6u) << "held A did not end it";
+  // Message 16's first letters in the font's pixels over the window's
+  // background 7: letters 4, shadows 11 (colour 0x1167), from character 32
+  // in rows of 30 characters, each glyph at its left offset and advance.
+  ASSERT_EQ(g_shownChars.size(), 0x4000u);
+  const auto shown = [](u32 x, u32 y) {
+    const u32 at = 32 * 32 + ((y / 8) * 30 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2;
+    return x % 2 ? g_shownChars[at] >> 4 : g_shownChars[at] & 15;
+  };
+  std::vector<u8> expect(16 * 240, 7);  // drawn in order: later glyphs over earlier ones
+  u32 pen = 0, inked = 0;
+  for (char c : std::string("PLEASE")) {
+    const u32 g = romfix::LetterFontGlyphOf((u8)c), left = g % 2;
+    for (u32 y = 0; y < 16; y++)
+      for (u32 x = 0; x < 6; x++)
+        if (const u8 px = romfix::LetterFontGlyphPixel(g, x, y)) expect[y * 240 + pen + left + x] = px == 1 ? 4 : 11;
+    pen += g % 4 < 3 ? 5 + g % 4 : g % 8 == 3 ? 9 : g % 16 == 7 ? 10 : 8;
+  }
+  for (u32 y = 0; y < 16; y++)
+    for (u32 x = 0; x < pen; x++) {
+      inked += expect[y * 240 + x] == 4;
+      ASSERT_EQ(shown(x, y), expect[y * 240 + x]) << x << "," << y;
+    }
+  EXPECT_GT(inked, 30u);
   EXPECT_EQ(GX_GetDispCnt() & 0x1F00, 0u) << "no plane visible";
   const u8 *chars = (const u8 *)G2_GetBG1CharPtr();
   for (u32 i = 0; i < 0x4000; i++) ASSERT_EQ(chars[i], 0) << i;

@@ -5,6 +5,7 @@
 
 #include "m2_kit.h"
 #include "romfix/kitfix.h"
+#include "romfix/fontfix.h"
 #include "kit_battle_rec.h"
 #include "kit_world_trade_record.h"
 #include "base/qz_formats.h"
@@ -302,7 +303,7 @@ void SystemTables(const Edition &e, std::vector<Table> &t) {
   t.push_back({"text_print_sDefaultFont", "u8", romfix::SystemFont()});
   t.push_back({"text_print_sSpecialChars", "u8,u16", romfix::SystemFontPunctuation()});
   t.push_back({"font_TEXT_COLOR_SHUFFLE_LUT", "u16", ColourShuffle()});
-  t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", Bytes{0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF}});
+  t.push_back({"font_BIT_COUNT_TO_BIT_MASK", "u8", romfix::TopBitMasks()});
   for (Table &w : WordSetTables()) t.push_back(w);
   t.push_back({"vram_man_sVRAMBankSizes", "u32*2", VramBankSizes()});
   t.push_back({"vram_man_sObjTileMappingBoundaries", "u32*2", ObjMappingBoundaries()});

@@ -101,14 +101,7 @@ Bytes AccentTable() {
 }
 
 // The characters of packed codes 0x100-0x131.
-Bytes PackedCharTable() {
-  Bytes b;
-  for (uint32_t i = 0; i < 50; i++) {
-    b.push_back((uint8_t)(0x10 + i));
-    b.push_back(0x30);
-  }
-  return b;
-}
+Bytes PackedCharTable() { return romfix::PackedCharTable(); }
 
 // The trainer card's default texts (file 51 of the script message archive:
 // the greeting at 337 is longer than the card keeps, the thanks at 345).
@@ -560,78 +553,24 @@ Bytes MessageArchive() {
 
 // Four 2-bit pixels (leftmost on top) as four 4-bit ones (leftmost lowest)
 // in the start-up colours: 1 letter, 2 shadow, 0 background.
-Bytes ColourShuffle() {
-  const uint8_t colour[4] = {0, 1, 2, 0};
-  Bytes b;
-  for (uint32_t v = 0; v < 256; v++) {
-    uint32_t e = 0;
-    for (uint32_t px = 0; px < 4; px++) e |= (uint32_t)colour[(v >> (6 - 2 * px)) & 3] << (4 * px);
-    b.push_back((uint8_t)e);
-    b.push_back((uint8_t)(e >> 8));
-  }
-  return b;
-}
+Bytes ColourShuffle() { return romfix::ColourShuffleTable(); }
 
-// The kit's font, member 0 of the font archive: cells of 8 x 16, line
-// height 16. Glyph 0 is blank, glyphs 1-95 are ASCII 0x20-0x7E, 96 and 97
-// the scan map's 0x110 and 0x120 (the scan map runs 0x100-0x1FF), 98 and 99
-// the table map's 0x3000-0x3001; their pixels are KitGlyphPixel's
-// (kit_font.h). Its
-// advance comes from its class g % 4: classes 0-2 advance 5, 6 and 7; class
-// 3 has 9 from the hash when g % 8 is 3, and otherwise the first overflow
-// group, which holds 10 for g % 16 == 7 and nothing for the rest (the
-// default advance 8). The letters are four pixels wide, so the narrowest
-// advance still parts them.
-romfix::Bytes KitFont() {
-  romfix::FontSpec f;
-  f.lineHeight = 16;
-  f.defaultAdvance = 8;
-  f.cellWidth = 8;
-  f.cellHeight = 16;
-  f.common[0] = 5;
-  f.common[1] = 6;
-  f.common[2] = 7;
-  f.groups.resize(1);
-  for (uint32_t g = 0; g < 100; g++) {
-    romfix::FontGlyph glyph;
-    glyph.left = (uint8_t)(g % 2);
-    glyph.width = 6;
-    glyph.advance = g % 4 < 3 ? f.common[g % 4] : g % 8 == 3 ? 9 : g % 16 == 7 ? 10 : 8;  // as the table
-    for (uint32_t y = 0; y < 16; y++)
-      for (uint32_t x = 0; x < 8; x++) glyph.pixels.push_back(KitGlyphPixel(g, x, y));
-    f.glyphs.push_back(glyph);
-    f.classes.push_back((uint8_t)(g % 4));
-    if (g % 4 == 3) f.hash[g] = g % 8 == 3 ? 9 : -1;
-    if (g % 16 == 7) f.groups[0].push_back({(uint16_t)g, 10});
-  }
-  f.maps.push_back({0x20, 0x7E, 0, {1}});
-  f.maps.push_back({0x100, 0x1FF, 2, {2, 0x110, 96, 0x120, 97}});
-  f.maps.push_back({0x3000, 0x3001, 1, {98, 99}});
-  return romfix::Font(f);
-}
+// The kit's font, member 0 of the font archive: the fixture builder's
+// letter font (kit_font.h).
+romfix::Bytes KitFont() { return romfix::LetterFont(); }
 
 // Number formatting: the full-width digit row (0xA2-0xAB, overflow 0xE2),
 // the ASCII row (overflow '?'), the place values by digit count; the
 // questionnaire's answer counts and message ids.
 std::vector<Table> WordSetTables() {
-  Bytes mono, ascii, tens, counts, ids;
-  for (uint32_t i = 0; i < 16; i++) {
-    uint16_t m = i < 10 ? (uint16_t)(0xA2 + i) : i == 10 ? 0xE2 : 0;
-    uint16_t a = i < 10 ? (uint16_t)('0' + i) : i == 10 ? '?' : 0;
-    mono.push_back((uint8_t)m);
-    mono.push_back((uint8_t)(m >> 8));
-    ascii.push_back((uint8_t)a);
-    ascii.push_back((uint8_t)(a >> 8));
-  }
-  uint32_t p = 0;
-  for (uint32_t d = 0; d < 11; d++, p = p ? p * 10 : 1) Add32(tens, p);
+  Bytes counts, ids;
   for (uint32_t q = 0; q < 30; q++) {
     counts.push_back((uint8_t)(q % 5 + 2));
     for (uint32_t a = 0; a < 17; a++) ids.push_back((uint8_t)(q * 17 + a));
   }
-  return {{"wordset_mono_0_9_Q", "u16", mono},
-          {"wordset_ascii_0_9_Q", "u16", ascii},
-          {"wordset_tenExponents", "u32", tens},
+  return {{"wordset_mono_0_9_Q", "u16", romfix::DigitRow(false)},
+          {"wordset_ascii_0_9_Q", "u16", romfix::DigitRow(true)},
+          {"wordset_tenExponents", "u32", romfix::TenExponents()},
           {"wordset_sAnswerMsgIdCounts", "u8", counts},
           {"wordset_sAnswerMsgIds", "u8", ids}};
 }

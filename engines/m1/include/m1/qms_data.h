@@ -75,6 +75,8 @@ void QMSData_ClearUnusedWords(QMSData *s, HeapID heap);
 BOOL QMSWord_IsNumber(u16 word);
 u16 QMSWord_GetNumber(u16 word);
 QJL_StrBuf *QMSData_GetSentenceString(const QMSData *s, HeapID heap);
+QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *s, HeapID heap, u32 count);
+QJL_StrBuf *QMSData_ToString(const QMSData *s, HeapID heap);
 
 BOOL QMSData_IsValid(const QMSData *s, HeapID heap);
 BOOL QMSWord_Validate(u16 *word, BOOL allowEmpty, BOOL allowNumbers);

@@ -47,13 +47,11 @@ void QJL_TextPrintInit(const char *path);
 void mainBackupSystemInit(HeapID heap, SaveErrorCallback readError, SaveErrorCallback writeError);
 
 // The game system.
-void QJL_TextRndInit(HeapID heap);
-int StartMenuEventInit(QJL_Proc *proc, int *seq, void *param, void *work);
-int PortBootTick(QJL_Proc *proc, int *seq, void *param, void *work);
-int StartMenuEventEnd(QJL_Proc *proc, int *seq, void *param, void *work);
 SaveControl *SaveControl_Create(HeapID heap);
 void *getTrainerDataBlkAddress(SaveControl *save);
 void saveMainSaveAreaAddress(SaveControl *save);
+// The save control saveMainSaveAreaAddress kept, or none.
+SaveControl *PortMainSaveArea(void);
 void setupDownloadPlayConfig(HeapID heap);
 void downloadPlayConfigForWifi(void);
 void QJL_NetHeapInit(void);
@@ -70,20 +68,26 @@ void VoskVoice_Update(void);
 void getResIDFunc(u32 species, u32 form, u32 *waveArc);
 BOOL getWaveInfoFunc(u32 species, u32 form, const void *info, u8 **samples, s32 *count, s32 *rate,
                      BOOL *reversed, s32 *pitch);
-void KeyBlock_Install(void);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
 void PassPower_DeactivateAllEffects(void);
 void PassPower_Update(void);
 void BrightnessController_Update(void);
 void QJL_WipeMain(void);
-void PrintQueue_Print(PrintQueue *queue, QJL_Bitmap *bitmap, u32 x, u32 y, const QJL_StrBuf *string, QJL_Font *font);
-QJL_Font *QJL_FontCreate(u32 arc, u32 font, u32 loadMode, u32 fixedWidth, HeapID heap);
-void QJL_FontFree(QJL_Font *font);
-void QJL_TextRendererDrawToBitmapEx(QJL_Bitmap *bitmap, s32 x, s32 y, const QJL_StrBuf *text, QJL_Font *font,
-                                    u32 colour);
 // Character file of a non-zero variant, of variant 0, palette file.
 void WmIconFiles_Init(u32 *files);
 u32 getWifiIconVarcIdxNum(void);
+// The boot's procedures of overlays 88 and 179.
+extern PROC_FUNCTIONS BOOT_SCREENS_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS DEMO_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS TITLE_PROC_FUNCTIONS;
+void *getSomnarWorldStuffAddress(SaveControl *save);
+u8 SomnarWorldSave_GetIDShown(const void *block);
+struct GameCommSys;
+u32 getSeasonFromPlayerData(GameCommSys *comm);
+// A sound effect by its sequence number.
+BOOL QJL_SndSEPlay(u16 seq);
+// The message file of a country's regions, 0 for none.
+u32 fetchFileNumOfDividedCountry(u32 country);
 
 } // namespace QZ_NS

@@ -14,6 +14,7 @@
 #include "m1/assert.h"
 #include "m1/bmpwin.h"
 #include "m1/g2d_io.h"
+#include "m1/print_queue.h"
 
 namespace QZ_NS {
 

@@ -13,6 +13,7 @@
 
 #include "m1/bg_sys.h"
 #include "m1/bitmap.h"
+#include "m1/font.h"
 #include "m1/g2d_io.h"
 #include "m1/key.h"
 #include "m1/main.h"

@@ -11,6 +11,7 @@
 #include "m1/personal.h"
 #include "m1/save_control.h"
 #include "m1/strbuf.h"
+#include "m1/wordset.h"
 
 namespace QZ_NS {
 
@@ -121,6 +122,26 @@ void QMSData_ClearUnusedWords(QMSData *s, HeapID heap) {
 }
 
 QJL_StrBuf *QMSData_GetSentenceString(const QMSData *s, HeapID heap) { return Pattern(s->type, s->id, heap); }
+
+// Each of the first `count` words in its slot: a missing word leaves mark 1,
+// a number word its number, so the drawer finds the gap they leave.
+QJL_StrBuf *QMSData_ToStringWithWords(const QMSData *s, HeapID heap, u32 count) {
+  QJL_WordSet *set = QJL_WordSetSystemCreateDefault(heap);
+  for (u32 i = 0; i < count && i < QMS_WORD_SLOTS; i++) {
+    const u16 word = s->words[i];
+    if (word == QMS_NONE) WordSet_SetSlotMarkerFlag(set, i, 1);
+    else if (QMSWord_IsNumber(word)) WordSet_SetSlotMarkerFlag(set, i, QMSWord_GetNumber(word));
+    else loadSayingForDisplay(set, i, word);
+  }
+  QJL_StrBuf *pattern = Pattern(s->type, s->id, heap);
+  QJL_StrBuf *out = QJL_StrBufCreate(QMS_SENTENCE_CHARS, heap);
+  QJL_WordSetFormatStrbuf(set, out, pattern);
+  QJL_StrBufFree(pattern);
+  QJL_WordSetSystemFree(set);
+  return out;
+}
+
+QJL_StrBuf *QMSData_ToString(const QMSData *s, HeapID heap) { return QMSData_ToStringWithWords(s, heap, QMS_WORD_SLOTS); }
 
 // ---------------------------------------------------------------- words
 

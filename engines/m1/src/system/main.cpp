@@ -31,6 +31,8 @@
 #include "m1/bg_sys.h"
 #include "m1/fade.h"
 #include "m1/g3d_sys.h"
+#include "m1/boot_continue.h"
+#include "m1/font.h"
 #include "m1/heap.h"
 #include "m1/halox_save.h"
 #include "m1/ovl.h"
@@ -38,6 +40,7 @@
 #include "m1/proc.h"
 #include "m1/rtc_cache.h"
 #include "m1/sdk_copies.h"
+#include "m1/start_menu.h"
 #include "m1/services.h"
 #include "m1/tcb.h"
 

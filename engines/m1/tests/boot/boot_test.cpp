@@ -1,6 +1,7 @@
 // The boot milestone: the kit program starts each edition of engine M1 from
 // the kit's folder by both roads, loads overlays 10 and 11, runs the boot
-// process to the exit frame and leaves an erased save; the soft-reset keys
+// sequence (boot screens, three demo parts, the title) to the exit frame and
+// leaves an erased save; the soft-reset keys
 // start the game again and keep the save.
 #include <gtest/gtest.h>
 
@@ -67,7 +68,9 @@ TEST_P(Boot, LoadsOverlaysTenAndElevenAndLeavesAnErasedSave) {
   ASSERT_NE(ten, std::string::npos) << out;
   EXPECT_NE(eleven, std::string::npos) << out;
   EXPECT_LT(ten, eleven) << out;
-  EXPECT_NE(out.find("qzport: state: frame=120 ovl=10,11\n"), std::string::npos) << out;
+  // The boot sequence: the boot screens, the demo's three parts, then the
+  // title, which waits with overlay 88 in.
+  EXPECT_NE(out.find("qzport: state: frame=120 ovl=10,11,88\n"), std::string::npos) << out;
   EXPECT_NE(out.find("qzport: exit-frame 120\n"), std::string::npos) << out;
   if (c.check) {
     EXPECT_GE(qztest::CountOf(out, "ovl-check:"), 2u) << out;
@@ -82,6 +85,11 @@ TEST_P(Boot, LoadsOverlaysTenAndElevenAndLeavesAnErasedSave) {
     // overlays 9 and 13 back.
     EXPECT_EQ(qztest::CountOf(out, "] load ov010"), 2u) << out;
     EXPECT_EQ(qztest::CountOf(out, "] unload ov009"), 1u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] load ov088"), 2u) << out;
+    EXPECT_EQ(qztest::CountOf(out, "] load ov179"), 3u) << out;
+    const size_t boot = out.find("] load ov088"), demo = out.find("] load ov179"), title = out.rfind("] load ov088");
+    EXPECT_LT(boot, demo) << out;
+    EXPECT_LT(out.rfind("] load ov179"), title) << out;
   }
   romfix::Bytes save = HostReadFile((game + "/save.bin").c_str());
   ASSERT_EQ(save.size(), 524288u);
