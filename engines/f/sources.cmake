@@ -166,6 +166,7 @@ set(F_SOURCES
   src/fieldmap/resource_heap.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
+  src/fieldmap/save_info_window.cpp
   src/fieldmap/signpost.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/umb_world_surf_mount.cpp

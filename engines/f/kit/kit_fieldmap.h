@@ -310,4 +310,12 @@ constexpr uint32_t kPreloadArchive = 96;
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 
+// The field's windows (kit_field_windows.cpp). The save information window
+// (bank 534): labels 0-4 are messages 0-4 (0 the place in slot 0, 3 the
+// creature index's row), values messages 5-8 (the name, badges, seen count,
+// hours and minutes).
+constexpr uint32_t kSaveInfoBank = 534;
+void AddFieldWindowTables(std::vector<Table> *tables);
+void AddFieldWindowTexts(std::vector<Bytes> *messageBanks);
+
 } // namespace fkit

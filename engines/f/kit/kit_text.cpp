@@ -2,6 +2,7 @@
 // and the creatures read, the fixed phrases' word and pattern banks, the
 // password word list (archive 191), and the text units' tables.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 #include <string>
 
@@ -221,6 +222,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kIndexEntryBank0 + p] = romfix::FMessageBank(Numbered(("E" + tag).c_str(), kSpeciesMembers));
   }
   AddBagFiles(f, &banks);
+  AddFieldWindowTexts(&banks);
   AddBoxFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;

@@ -230,7 +230,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
 // world's floors, the tile in front at the avatar's height.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
@@ -618,11 +617,6 @@ void CommManUnderground_ExitUnderground(void) {}
 void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
 void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
 void UndergroundTopScreen_EndTask(void *) {}
-// Stand in for the save information window: none is shown.
-SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
-void SaveInfoWindow_Draw(SaveInfoWindow *) {}
-void SaveInfoWindow_Erase(SaveInfoWindow *) {}
-void SaveInfoWindow_Free(SaveInfoWindow *) {}
 // Stand in for leaving the union room: no manager or view to end.
 void FieldSystem_ExitUnionRoom(FieldSystem *) {}
 void UnionRoomView_Delete(void *) {}
@@ -851,8 +845,8 @@ void UnionRoom_SetStatus(u32) {}
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
-// Stands in for FieldSystem_SaveStateIfCommunicationOff: no state kept.
-void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
+// Stands in for CommManager_IsInitializedNotVosktch: no link runs.
+BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
 // Stand in for the start menu's evolution scene: it has ended at once and

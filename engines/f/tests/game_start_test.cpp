@@ -87,6 +87,13 @@
 #include "f/overworld_anim_manager.h"
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
+#include "f/save_info_window.h"
+#include "f/font.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/voskzuv.h"
+#include "f/map_header.h"
+#include "f/voskel_create.h"
 #include "g3_seen.h"
 #include "f/movement_action.h"
 #include "f/online_tower.h"
@@ -4658,6 +4665,106 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
   StartAtTheSign();
   RunOut();
+}
+
+// The save window as the scripts open it: the saved place and the player,
+// 8 tiles high and without the creature index's row (no gap) before the
+// index, 10 with it and its seen count placed by size; hours as the count,
+// minutes in two places. The field save then stores the player's tile and
+// facing and writes save.bin, which the next continue starts from.
+TEST_F(GameStartOnMapA, TheSaveWindowShowsItsCountsAndTheFieldSaveKeepsThePlayersPlace) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *time = (PlayTime *)SaveData_GetPlayTime(fs->saveData);
+  time->hours = 42, time->minutes = 7;
+  Voskzuv *index = SaveData_GetVoskzuv(fs->saveData);
+  Voskzuv_Init(index);  // as a new game made it; the kit's save leaves it zero
+  const u32 line = (u32)Font_GetAttribute(FONT_SYSTEM, FONTATTR_MAX_LETTER_HEIGHT) +
+                   Font_GetAttribute(FONT_SYSTEM, FONTATTR_LINE_SPACING);
+  // Whether the window's pixel rows [y0, y1) hold more than the fill.
+  auto inked = [](const Window *w, u32 y0, u32 y1) {
+    const u8 *px = (const u8 *)w->pixels, fill = (u8)(Font_GetAttribute(FONT_SYSTEM, FONTATTR_BG_COLOR) * 0x11);
+    for (u32 y = y0; y < y1 && y < w->height * 8u; y++)
+      for (u32 tx = 0; tx < w->width; tx++)
+        for (u32 b = 0; b < 4; b++)
+          if (px[((y / 8) * w->width + tx) * 32 + (y % 8) * 4 + b] != fill) return true;
+    return false;
+  };
+  auto formatted = [](s32 value, u32 digits, u32 padding) {
+    String *s = String_Init(16, HEAP_FIELD);
+    String_FormatInt(s, value, digits, padding, 1);
+    return s;
+  };
+  struct Case {
+    u32 seen, digits, padding, height;
+  } cases[] = {{0, 2, PADDING_SPACES, 8}, {5, 2, PADDING_SPACES, 10}, {42, 3, PADDING_SPACES, 10}, {150, 3, PADDING_NONE, 10}};
+  u16 species = 1;
+  for (const Case &c : cases) {
+    if (c.seen) Voskzuv_ObtainVoskzuv(index), Voskzuv_ObtainNationalZuv(index);
+    for (; species <= c.seen; species++) {
+      Voskel *z = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(z, species, 5, 10, TRUE, species, OTID_SET, 0x12345678);
+      Voskzuv_Encounter(index, z);
+      Heap_Free(z);
+    }
+    SaveInfoWindow *w = SaveInfoWindow_New(fs, HEAP_FIELD, 3);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->info.seenCount, c.seen);
+    EXPECT_EQ(w->height, c.height);
+    EXPECT_EQ(w->info.locationTextId, MapHeader_GetMapLabelTextID(fkit::kMapA));
+    for (auto [slot, value, digits, padding] : {std::tuple<u32, s32, u32, u32>{3, (s32)c.seen, c.digits, c.padding},
+                                                {4, 42, 3, PADDING_SPACES}, {5, 7, 2, PADDING_ZEROES}}) {
+      String *want = formatted(value, digits, padding);
+      EXPECT_EQ(String_Compare(w->strTemplate->args[slot].string, want), 0u) << c.seen << " slot " << slot;
+      String_Free(want);
+    }
+    SaveInfoWindow_Draw(w);
+    ASSERT_NE(w->window, nullptr);
+    EXPECT_EQ(w->window->bgLayer, 3);
+    EXPECT_EQ(w->window->xPos, 1);
+    EXPECT_EQ(w->window->yPos, 1);
+    EXPECT_EQ(w->window->width, 13);
+    EXPECT_EQ(w->window->height, c.height);
+    EXPECT_EQ(w->window->baseTile, 393);
+    EXPECT_TRUE(inked(w->window, 3 * line, 4 * line)) << c.seen;
+    EXPECT_EQ(inked(w->window, 4 * line, 5 * line), c.seen != 0) << c.seen;
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+    EXPECT_NE(map[1 * 32 + 1], 0) << "the window's first tile";
+    EXPECT_NE(map[0], 0) << "its frame";
+    EXPECT_EQ(Passes(1), "");
+    SaveInfoWindow_Erase(w);
+    EXPECT_EQ(w->window, nullptr);
+    EXPECT_EQ(map[0], 0);
+    SaveInfoWindow_Free(w);
+  }
+  // A step south, then the field save.
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const s32 x = MapObject_GetX(player), z = MapObject_GetZ(player);
+  MapObject_SetHeightCalculationDisabled(player, TRUE);
+  LocalMapObj_SetAnimationCode(player, MOVEMENT_ACTION_WALK_NORMAL_NORTH + 1);
+  for (u32 f = 0; f < 20 && !LocalMapObj_CheckAnimationFinished(player); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(MapObject_GetZ(player), z + 1);
+  fs->location->warpId = 3;
+  ASSERT_TRUE(FieldSystem_Save(fs));
+  EXPECT_EQ(fs->location->x, x);
+  EXPECT_EQ(fs->location->z, z + 1);
+  EXPECT_EQ(fs->location->warpId, -1);
+  EXPECT_EQ(fs->location->faceDirection, 1);
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  EXPECT_EQ(MapObject_GetX(player), x);
+  EXPECT_EQ(MapObject_GetZ(player), z + 1);
+  EXPECT_EQ(MapObject_GetFacingDir(player), 1);
+  EXPECT_EQ(PlayTime_GetHours((const PlayTime *)SaveData_GetPlayTime(sFieldSystem->saveData)), 42);
 }
 
 }  // namespace f_game_start_test

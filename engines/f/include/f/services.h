@@ -95,6 +95,8 @@ void Sound_SetPlaybackMode(u32 mode);
 
 BOOL CommManager_IsInitialized(void);
 BOOL CommSys_IsInitialized(void);
+// Whether a link runs for anything but the watch's link searcher.
+BOOL CommManager_IsInitializedNotVosktch(void);
 // The link's kind; 0 outside one.
 u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);

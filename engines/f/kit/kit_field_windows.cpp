@@ -1,0 +1,40 @@
+// The field's windows: their message ids and texts.
+#include "kit_fieldmap.h"
+
+#include "romfix/fmsgfix.h"
+
+namespace fkit {
+
+namespace {
+
+// The text followed by the template's slots.
+std::vector<uint16_t> Slots(const char *text, std::initializer_list<uint16_t> slots, const char *between = " ") {
+  std::vector<uint16_t> m = romfix::FCodes(text);
+  bool first = true;
+  for (uint16_t slot : slots) {
+    if (!first)
+      for (uint16_t c : romfix::FCodes(between)) m.push_back(c);
+    first = false;
+    for (uint16_t c : {0xFFFE, 0x0100, 1}) m.push_back(c);
+    m.push_back(slot);
+  }
+  return m;
+}
+
+}  // namespace
+
+void AddFieldWindowTables(std::vector<Table> *t) {
+  Bytes labels, values;
+  for (uint32_t m = 0; m < 5; m++) Add32(labels, m);
+  for (uint32_t m = 5; m < 9; m++) Add32(values, m);
+  t->push_back({"save_info_window_sSaveInfoLabels", "u32", labels});
+  t->push_back({"save_info_window_sSaveInfoValues", "u32", values});
+}
+
+void AddFieldWindowTexts(std::vector<Bytes> *banks) {
+  (*banks)[kSaveInfoBank] = romfix::FMessageBank({Slots("", {0}), romfix::FCodes("PLAYER"), romfix::FCodes("BADGES"),
+                                                  romfix::FCodes("SEEN"), romfix::FCodes("TIME"), Slots("", {1}),
+                                                  Slots("", {2}), Slots("", {3}), Slots("", {4, 5}, ":")});
+}
+
+}  // namespace fkit
