@@ -170,6 +170,7 @@ set(F_SOURCES
   src/fieldmap/save_info_window.cpp
   src/fieldmap/signpost.cpp
   src/fieldmap/surf_mount.cpp
+  src/fieldmap/touch_ground_projection.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
   src/fieldmap/weather.cpp

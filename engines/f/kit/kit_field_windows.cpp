@@ -1,4 +1,5 @@
-// The field's windows: their message ids and texts.
+// The field's windows (their message ids and texts) and the touch
+// projection's vectors.
 #include "kit_fieldmap.h"
 
 #include "romfix/fmsgfix.h"
@@ -29,6 +30,11 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   for (uint32_t m = 5; m < 9; m++) Add32(values, m);
   t->push_back({"save_info_window_sSaveInfoLabels", "u32", labels});
   t->push_back({"save_info_window_sSaveInfoValues", "u32", values});
+  Bytes normal, ray;
+  for (int32_t v : {0, 4096, 0}) Add32(normal, (uint32_t)v);
+  for (int32_t v : {0, 0, -4096}) Add32(ray, (uint32_t)v);
+  t->push_back({"touch_ground_projection_sGroundNormal", "s32*3", normal});
+  t->push_back({"touch_ground_projection_sBaseRay", "s32*3", ray});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

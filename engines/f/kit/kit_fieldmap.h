@@ -313,7 +313,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 // The field's windows (kit_field_windows.cpp). The save information window
 // (bank 534): labels 0-4 are messages 0-4 (0 the place in slot 0, 3 the
 // creature index's row), values messages 5-8 (the name, badges, seen count,
-// hours and minutes).
+// hours and minutes). The touch projection's ground normal is straight up,
+// its base ray straight ahead (0, 0, -1).
 constexpr uint32_t kSaveInfoBank = 534;
 void AddFieldWindowTables(std::vector<Table> *tables);
 void AddFieldWindowTexts(std::vector<Bytes> *messageBanks);
