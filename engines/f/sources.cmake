@@ -137,6 +137,7 @@ set(F_SOURCES
   src/fieldmap/camera_distance_effect.cpp
   src/fieldmap/door_animation.cpp
   src/fieldmap/dynamic_terrain_height.cpp
+  src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp

@@ -35,6 +35,11 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   for (int32_t v : {0, 0, -4096}) Add32(ray, (uint32_t)v);
   t->push_back({"touch_ground_projection_sGroundNormal", "s32*3", normal});
   t->push_back({"touch_ground_projection_sBaseRay", "s32*3", ray});
+  Bytes emoteAnims, emoteSets;
+  for (uint32_t v : {0u, 2u, 1u, 0u, 1u, 0u}) Add32(emoteAnims, v);
+  for (uint32_t v : {1u, 12u}) Add32(emoteSets, v);
+  t->push_back({"emote_bubble_sEmoteAnimations", "u32*3", emoteAnims});
+  t->push_back({"emote_bubble_sEmoteSetIDs", "u32", emoteSets});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

@@ -210,14 +210,14 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
 // The field effect archive (107, members 0-180): the ground effects'
-// billboard models (83, 84, 86, 88-90, 107, 157-159), their sequences
-// (170-177, 180: frames 0, 1 and 2 from frames 0, 4 and 8) and textures (0-3,
-// 5, 7-9, 12: three 64-byte frames filled 0xC0 + member + frame), the
+// billboard models (83-86, 88-90, 107, 108, 157-159; 85 and 108 the emote
+// bubbles'), their sequences (170-177, 180: frames 0, 1 and 2 from frames 0,
+// 4 and 8) and textures (0-5, 7-9, 12, 13: three 64-byte frames filled 0xC0 + member + frame), the
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
@@ -242,8 +242,8 @@ inline romfix::Bytes KitEffectFrames(uint8_t fill) {
 }
 inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   std::vector<romfix::Bytes> m(kFieldEffectMembers);
-  for (uint32_t i : {0u, 1u, 2u, 3u, 5u, 7u, 8u, 9u, 12u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
-  for (uint32_t i : {83u, 84u, 86u, 88u, 89u, 90u, 107u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
+  for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 13u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
+  for (uint32_t i : {83u, 84u, 85u, 86u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
   for (uint32_t i : {170u, 171u, 172u, 173u, 174u, 175u, 176u, 177u, 180u})
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
@@ -310,6 +310,8 @@ constexpr uint32_t kPreloadArchive = 96;
 void AddFieldMapTables(std::vector<Table> *tables);
 void AddFieldMapFiles(std::vector<romfix::File> *files);
 
+// The emote bubbles' two animation rows (frames 0-2 held, 0-1 looping) and
+// their sets by kind (1, 12) are in kit_field_windows.cpp too.
 // The field's windows (kit_field_windows.cpp). The save information window
 // (bank 534): labels 0-4 are messages 0-4 (0 the place in slot 0, 3 the
 // creature index's row), values messages 5-8 (the name, badges, seen count,

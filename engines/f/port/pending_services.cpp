@@ -438,9 +438,6 @@ void FieldEffect_NewFootprints(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
-// Stand in for the emote bubble: none is shown, so it is done at once.
-OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
-BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
 // Stand in for the field effect manager's hidden trainer cover: an effect
@@ -511,8 +508,6 @@ void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
 void ov5_021F61D8(void *) {}
-void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
-void ov5_021F5A24(void *) {}
 void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
 void ov5_021F6028(void *) {}
 void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }

@@ -88,6 +88,8 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/emote_bubble.h"
+#include "f/field_effect_manager.h"
 #include "f/font.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -4765,6 +4767,78 @@ TEST_F(GameStartOnMapA, TheSaveWindowShowsItsCountsAndTheFieldSaveKeepsThePlayer
   EXPECT_EQ(MapObject_GetZ(player), z + 1);
   EXPECT_EQ(MapObject_GetFacingDir(player), 1);
   EXPECT_EQ(PlayTime_GetHours((const PlayTime *)SaveData_GetPlayTime(sFieldSystem->saveData)), 42);
+}
+
+// Emote bubbles over the player as a movement script starts them: the bob
+// 6, 10, 12, 12, 10, 6, 0 above his head, done after 30 held frames; two
+// of a kind share one set, released with the last; kind 1 loads its own;
+// a hidden bubble still finishes; a delayed one has its billboard from its
+// third frame and shows it on the fourth.
+TEST_F(GameStartOnMapA, EmoteBubblesBobHoldAndShareTheirKindsGraphics) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  auto *context = (EmoteRendererContext *)FieldEffectManager_GetRendererContext(manager, EMOTE_RENDERER_KIND);
+  ASSERT_NE(context, nullptr);
+  const u32 asserts = ftest::gAsserts;
+  auto bubble = [](OverworldAnimManager *m) { return (EmoteBubble *)OverworldAnimManager_GetFuncsContext(m); };
+  OverworldAnimManager *a = ov5_021F5D8C(player, 0, 1, FALSE);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(context->count[0], 1);
+  EXPECT_EQ(context->loaded[0], 1);
+  ASSERT_NE(bubble(a)->billboard, nullptr);
+  OverworldAnimManager *b = ov5_021F5D8C(player, 0, 0, FALSE);
+  OverworldAnimManager *c = ov5_021F5D8C(player, 1, 0, FALSE);
+  ASSERT_TRUE(b && c);
+  EXPECT_EQ(context->count[0], 2);
+  EXPECT_EQ(context->count[1], 1);
+  EXPECT_EQ(context->loaded[1], 1);
+  ov5_021F5C58(b);  // hidden: it still runs
+  std::vector<s32> ys;
+  for (u32 f = 0; f < 7; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ys.push_back(bubble(a)->offset.y / 4096);
+  }
+  EXPECT_EQ(ys, std::vector<s32>({6, 10, 12, 12, 10, 6, 0}));
+  VEC_Vec head;
+  ov5_021ECDA0(player, &head);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(a, &at);
+  EXPECT_EQ(at.y, head.y + 32 * 4096);
+  EXPECT_EQ(at.z, head.z + 4096);
+  for (u32 f = 0; f < 29; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(a), 0u);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(a), 1u);
+  EXPECT_EQ(ov5_021F5C4C(b), 1u) << "hidden, still done";
+  EXPECT_EQ(ov5_021F5C4C(c), 1u);
+  FieldEffectManager_FinishAnimManager(a);
+  EXPECT_EQ(context->loaded[0], 1) << "the second of the kind keeps them";
+  FieldEffectManager_FinishAnimManager(b);
+  EXPECT_EQ(context->count[0], 0);
+  EXPECT_EQ(context->loaded[0], 0);
+  EXPECT_EQ(context->loaded[1], 1);
+  FieldEffectManager_FinishAnimManager(c);
+  EXPECT_EQ(context->loaded[1], 0);
+  // The delayed bubble.
+  OverworldAnimManager *d = ov5_021F5D8C(player, 0, 1, TRUE);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(bubble(d)->billboard, nullptr);
+  EXPECT_EQ(bubble(d)->hidden, 1u);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(bubble(d)->billboard, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(bubble(d)->billboard, nullptr);
+  EXPECT_EQ(bubble(d)->hidden, 1u);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(bubble(d)->hidden, 0u);
+  EXPECT_EQ(bubble(d)->offset.y, 6 * 4096) << "the bob starts with the show";
+  for (u32 f = 0; f < 6 + 30 && !ov5_021F5C4C(d); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(d), 1u);
+  FieldEffectManager_FinishAnimManager(d);
+  EXPECT_EQ(context->loaded[0], 0);
+  EXPECT_EQ(ftest::gAsserts, asserts);
 }
 
 }  // namespace f_game_start_test

@@ -435,11 +435,9 @@ void FieldEffect_NewFootprints(MapObject *object, u32 kind);
 void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewLandingDust(MapObject *object);
-// What the movement actions ask of the field effects: the emote bubble,
-// the hidden trainer's reveal and its cover.
+// What the movement actions ask of the field effects: the hidden
+// trainer's reveal and its cover (the emote bubble is f/emote_bubble.h).
 struct OverworldAnimManager;
-OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
-BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
 OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
 // The field effect manager's cover of a hidden trainer.
