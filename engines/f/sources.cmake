@@ -135,6 +135,7 @@ set(F_SOURCES
   src/fieldmap/bdhc.cpp
   src/fieldmap/bottom_screen.cpp
   src/fieldmap/camera_distance_effect.cpp
+  src/fieldmap/currency_windows.cpp
   src/fieldmap/door_animation.cpp
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/emote_bubble.cpp

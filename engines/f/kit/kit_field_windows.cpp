@@ -2,6 +2,8 @@
 // projection's vectors.
 #include "kit_fieldmap.h"
 
+#include <string>
+
 #include "romfix/fmsgfix.h"
 
 namespace fkit {
@@ -43,6 +45,24 @@ void AddFieldWindowTables(std::vector<Table> *t) {
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {
+  // The field menus' entries "F<n>"; the floor window's two lines (16 the
+  // floor's name in slot 0), the coins', the battle points', and the move
+  // tutor's four labels and its value.
+  std::vector<std::vector<uint16_t>> menus;
+  for (uint32_t i = 0; i < kFieldMenuBankMessages; i++) menus.push_back(romfix::FCodes(("F" + std::to_string(i)).c_str()));
+  menus[15] = romfix::FCodes("FLOOR");
+  menus[16] = Slots("", {0});
+  menus[197] = Slots("C", {0}, "");
+  menus[230] = Slots("BP", {0}, "");
+  for (uint32_t i = 0; i < 4; i++) menus[273 + i] = romfix::FCodes(("COST" + std::to_string(i)).c_str());
+  menus[277] = Slots("", {0});
+  (*banks)[kFieldMenuBank] = romfix::FMessageBank(menus);
+  // The money window's label (18) and amount (19).
+  std::vector<std::vector<uint16_t>> money;
+  for (uint32_t i = 0; i < 20; i++) money.push_back(romfix::FCodes(("M" + std::to_string(i)).c_str()));
+  money[18] = romfix::FCodes("MONEY");
+  money[19] = Slots("$", {0}, "");
+  (*banks)[kMoneyWindowBank] = romfix::FMessageBank(money);
   (*banks)[kSaveInfoBank] = romfix::FMessageBank({Slots("", {0}), romfix::FCodes("PLAYER"), romfix::FCodes("BADGES"),
                                                   romfix::FCodes("SEEN"), romfix::FCodes("TIME"), Slots("", {1}),
                                                   Slots("", {2}), Slots("", {3}), Slots("", {4, 5}, ":")});

@@ -318,6 +318,10 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 // hours and minutes). The touch projection's ground normal is straight up,
 // its base ray straight ahead (0, 0, -1).
 constexpr uint32_t kSaveInfoBank = 534;
+// Bank 361: the field menus' entries "F<n>" (278 of them) with the floor,
+// coin, battle point and move tutor windows' texts; bank 543 the money
+// window's label "MONEY" (18) and amount "$" and the number (19).
+constexpr uint32_t kFieldMenuBank = 361, kFieldMenuBankMessages = 278, kMoneyWindowBank = 543;
 void AddFieldWindowTables(std::vector<Table> *tables);
 void AddFieldWindowTexts(std::vector<Bytes> *messageBanks);
 

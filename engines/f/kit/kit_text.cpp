@@ -193,7 +193,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[kHallOfFameBank] = romfix::FMessageBank(fame);
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
-  banks[361] = romfix::FMessageBank(Numbered("F", 122));
+  // Bank 361, the field menus' and windows', is the field windows' kit's.
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
   banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));

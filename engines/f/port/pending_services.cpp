@@ -399,13 +399,6 @@ BOOL CommManager_SetCommError(u32) { return FALSE; }
 QZ_MACHBSS u32 gFieldLeastBerrySparkles;
 void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
 void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
-// Stand in for the field's money and coin windows: none is drawn.
-Window *FieldMenu_CreateMoneyWindow(FieldSystem *, u32, u32) { return nullptr; }
-void FieldMenu_DeleteMoneyWindow(Window *) {}
-void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
-Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
-void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
-void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);

@@ -88,6 +88,8 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/currency_windows.h"
+#include "f/field_menu.h"
 #include "f/emote_bubble.h"
 #include "f/field_effect_manager.h"
 #include "f/font.h"
@@ -4669,6 +4671,22 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   RunOut();
 }
 
+// The first and last pixel columns of a 4-bit window's rows [y0, y1) that
+// hold more than the font's background; -1, -1 for none.
+static std::pair<s32, s32> InkedColumns(const Window *w, u32 y0, u32 y1) {
+  const u8 *px = (const u8 *)w->pixels;
+  const u8 fill = Font_GetAttribute(FONT_SYSTEM, FONTATTR_BG_COLOR);
+  s32 first = -1, last = -1;
+  for (u32 y = y0; y < y1 && y < w->height * 8u; y++)
+    for (u32 x = 0; x < w->width * 8u; x++) {
+      const u8 byte = px[((y / 8) * w->width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+      if (((x % 2) ? byte >> 4 : byte & 15) == fill) continue;
+      if (first < 0 || (s32)x < first) first = (s32)x;
+      if ((s32)x > last) last = (s32)x;
+    }
+  return {first, last};
+}
+
 // The save window as the scripts open it: the saved place and the player,
 // 8 tiles high and without the creature index's row (no gap) before the
 // index, 10 with it and its seen count placed by size; hours as the count,
@@ -4683,15 +4701,7 @@ TEST_F(GameStartOnMapA, TheSaveWindowShowsItsCountsAndTheFieldSaveKeepsThePlayer
   Voskzuv_Init(index);  // as a new game made it; the kit's save leaves it zero
   const u32 line = (u32)Font_GetAttribute(FONT_SYSTEM, FONTATTR_MAX_LETTER_HEIGHT) +
                    Font_GetAttribute(FONT_SYSTEM, FONTATTR_LINE_SPACING);
-  // Whether the window's pixel rows [y0, y1) hold more than the fill.
-  auto inked = [](const Window *w, u32 y0, u32 y1) {
-    const u8 *px = (const u8 *)w->pixels, fill = (u8)(Font_GetAttribute(FONT_SYSTEM, FONTATTR_BG_COLOR) * 0x11);
-    for (u32 y = y0; y < y1 && y < w->height * 8u; y++)
-      for (u32 tx = 0; tx < w->width; tx++)
-        for (u32 b = 0; b < 4; b++)
-          if (px[((y / 8) * w->width + tx) * 32 + (y % 8) * 4 + b] != fill) return true;
-    return false;
-  };
+  auto inked = [](const Window *w, u32 y0, u32 y1) { return InkedColumns(w, y0, y1).first >= 0; };
   auto formatted = [](s32 value, u32 digits, u32 padding) {
     String *s = String_Init(16, HEAP_FIELD);
     String_FormatInt(s, value, digits, padding, 1);
@@ -4839,6 +4849,80 @@ TEST_F(GameStartOnMapA, EmoteBubblesBobHoldAndShareTheirKindsGraphics) {
   FieldEffectManager_FinishAnimManager(d);
   EXPECT_EQ(context->loaded[0], 0);
   EXPECT_EQ(ftest::gAsserts, asserts);
+}
+
+// The scripts' small windows: money and coins end their numbers at x 80
+// whatever their size; the floor window stays while its variable holds
+// anything but 0xFFFF (0xEEEE from its start) and goes at that value; the
+// move tutor's costs print in three places; floors above by map.
+TEST_F(GameStartOnMapA, TheCurrencyFloorAndCostWindowsOfTheScripts) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *trainer = (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData);
+  std::vector<s32> starts;
+  for (u32 money : {0u, 999999u}) {
+    TrainerInfo_SetMoney(trainer, money);
+    Window *w = FieldMenu_CreateMoneyWindow(fs, 2, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->bgLayer, 3);
+    EXPECT_EQ(w->width, 10);
+    EXPECT_EQ(w->height, 4);
+    EXPECT_EQ(w->baseTile, 1);
+    EXPECT_GE(InkedColumns(w, 0, 16).first, 0) << "the label";
+    const auto [first, last] = InkedColumns(w, 16, 32);
+    EXPECT_LT(last, 80) << money;
+    EXPECT_GE(last, 72) << money;
+    starts.push_back(first);
+    FieldMenu_DeleteMoneyWindow(w);
+  }
+  EXPECT_LT(starts[1], starts[0]) << "six digits reach further left";
+  Coins_SetValue(SaveData_GetCoins(fs->saveData), 123);
+  Window *coins = FieldMenu_DrawCoinWindow(fs, 2, 6);
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->height, 2);
+  EXPECT_EQ(coins->baseTile, 41);
+  const s32 coinsLast = InkedColumns(coins, 0, 16).second;
+  EXPECT_LT(coinsLast, 80);
+  EXPECT_GE(coinsLast, 72);
+  FieldMenu_DeleteSpecialCurrencyWindow(coins);
+  Window *points = FieldMenu_DrawBPWindow(fs, 2, 6);
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->baseTile, 41);
+  FieldMenu_DeleteSpecialCurrencyWindow(points);
+  // The floor window.
+  u16 close = 7;
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  FieldMenuManager *floor = FieldMenu_ShowCurrentFloorWindow(fs, 1, 1, &close, t);
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(close, FIELD_MENU_BUILDING);
+  EXPECT_EQ(floor->window.width, Font_GetAttribute(FONT_SYSTEM, FONTATTR_MAX_LETTER_WIDTH));
+  EXPECT_EQ(floor->window.baseTile, 221);
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+  EXPECT_NE(map[0], 0) << "its frame";
+  ASSERT_EQ(Passes(2), "");
+  close = 5;
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_NE(floor->window.pixels, nullptr) << "still shown";
+  close = FLOOR_WINDOW_CLOSE;
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(map[0], 0) << "gone at 0xFFFF";
+  // The move tutor's costs.
+  u16 answer = 0;
+  FieldMenuManager *cost = FieldMenuManager_NewMoveTutorCostWindow(fs, 20, 2, &answer, t, 200, 48, 9, 0);
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->window.width, 10);
+  EXPECT_EQ(cost->window.height, 16);
+  EXPECT_EQ(cost->window.baseTile, 61);
+  for (u32 line = 0; line < 8; line++) EXPECT_GE(InkedColumns(&cost->window, 16 * line, 16 * line + 16).first, 0) << line;
+  String *zero = String_Init(16, HEAP_FIELD);
+  String_FormatInt(zero, 0, 3, PADDING_SPACES, 1);
+  EXPECT_EQ(String_Compare(t->args[0].string, zero), 0u) << "the last cost, 0, in three places";
+  String_Free(zero);
+  FieldMenuManager_DeleteMoveTutorCost(cost);
+  EXPECT_EQ(map[2 * 32 + 20], 0);
+  StringTemplate_Free(t);
+  for (auto [mapId, floors] : {std::pair<u32, u16>{566, 5}, {11, 3}, {14, 0}, {141, 0}, {137, 4}, {1, 1}, {999, 1}})
+    EXPECT_EQ(FieldMenu_GetFloorsAbove(mapId), floors) << mapId;
 }
 
 }  // namespace f_game_start_test

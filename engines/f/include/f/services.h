@@ -401,15 +401,6 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-// The field's money and coin windows: opened at a tile (the window, or
-// null when none could be made), reprinted, deleted.
-struct Window;
-Window *FieldMenu_CreateMoneyWindow(FieldSystem *fieldSystem, u32 x, u32 y);
-void FieldMenu_DeleteMoneyWindow(Window *window);
-void FieldMenu_PrintMoneyToWindow(FieldSystem *fieldSystem, Window *window);
-Window *FieldMenu_DrawCoinWindow(FieldSystem *fieldSystem, u32 x, u32 y);
-void FieldMenu_DeleteSpecialCurrencyWindow(Window *window);
-void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
