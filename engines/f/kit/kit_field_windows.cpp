@@ -42,6 +42,13 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   for (uint32_t v : {1u, 12u}) Add32(emoteSets, v);
   t->push_back({"emote_bubble_sEmoteAnimations", "u32*3", emoteAnims});
   t->push_back({"emote_bubble_sEmoteSetIDs", "u32", emoteSets});
+  // The roster task's yes/no window beside the message box and its list's
+  // colours (5 rows, set by the task).
+  t->push_back({"friend_roster_task_sYesNoWindowTemplate", "u8*6,u16", Bytes{3, 25, 13, 6, 4, 13, 0x35, 0x01}});
+  Bytes list;
+  Add16(list, 5);
+  list.insert(list.end(), {0, 2, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
+  t->push_back({"friend_roster_task_sDeletionListTemplate", "u16,u8*12", list});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {
@@ -63,6 +70,16 @@ void AddFieldWindowTexts(std::vector<Bytes> *banks) {
   money[18] = romfix::FCodes("MONEY");
   money[19] = Slots("$", {0}, "");
   (*banks)[kMoneyWindowBank] = romfix::FMessageBank(money);
+  // The roster task's questions (57, 59 and 60 name a player in slot 0)
+  // and its list's cancel entry (11).
+  std::vector<std::vector<uint16_t>> roster;
+  for (uint32_t i = 0; i < 61; i++) roster.push_back(romfix::FCodes(("R" + std::to_string(i)).c_str()));
+  roster[11] = romfix::FCodes("CANCEL");
+  roster[57] = Slots("ADD ", {0});
+  roster[58] = romfix::FCodes("FULL");
+  roster[59] = Slots("GIVE UP ", {0});
+  roster[60] = Slots("DELETE ", {0});
+  (*banks)[kFriendRosterBank] = romfix::FMessageBank(roster);
   (*banks)[kSaveInfoBank] = romfix::FMessageBank({Slots("", {0}), romfix::FCodes("PLAYER"), romfix::FCodes("BADGES"),
                                                   romfix::FCodes("SEEN"), romfix::FCodes("TIME"), Slots("", {1}),
                                                   Slots("", {2}), Slots("", {3}), Slots("", {4, 5}, ":")});

@@ -321,6 +321,8 @@ constexpr uint32_t kSaveInfoBank = 534;
 // Bank 361: the field menus' entries "F<n>" (278 of them) with the floor,
 // coin, battle point and move tutor windows' texts; bank 543 the money
 // window's label "MONEY" (18) and amount "$" and the number (19).
+// Bank 675: the friend roster task's questions and its list's cancel entry.
+constexpr uint32_t kFriendRosterBank = 675;
 constexpr uint32_t kFieldMenuBank = 361, kFieldMenuBankMessages = 278, kMoneyWindowBank = 543;
 void AddFieldWindowTables(std::vector<Table> *tables);
 void AddFieldWindowTexts(std::vector<Bytes> *messageBanks);

@@ -76,6 +76,7 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/friend_lists.h"
+#include "f/friend_roster_task.h"
 #include "f/misc_save_block.h"
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
@@ -175,6 +176,10 @@ void *CommManager_GetUnk00(void) { return nullptr; }
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 // Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
 int QorvantYTC_GetHostFriendIdx(void) { return 0; }
+// Stands in for sub_020391DC: no linked player, so none is new.
+BOOL sub_020391DC(SaveData *, s32 *, u32) { return FALSE; }
+// Stands in for sub_02039298: no linked player's data to store.
+void sub_02039298(SaveData *, s32, s32, u32, u32) {}
 // Stands in for CommInfo_TrainerInfo: no player is connected.
 TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
 
@@ -1233,8 +1238,6 @@ void FieldTask_StartUseWaterfall(FieldTask *, s32, u32) {}
 SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
 BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
 void HMCutIn_EndTask(SysTask *) {}
-// Stands in for ov5_021EAF50: the field map's multi-step task ends at once.
-void ov5_021EAF50(FieldSystem *) {}
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 

@@ -88,6 +88,9 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/friend_roster_task.h"
+#include "f/friend_lists.h"
+#include "f/bag.h"
 #include "f/currency_windows.h"
 #include "f/field_menu.h"
 #include "f/emote_bubble.h"
@@ -4923,6 +4926,160 @@ TEST_F(GameStartOnMapA, TheCurrencyFloorAndCostWindowsOfTheScripts) {
   StringTemplate_Free(t);
   for (auto [mapId, floors] : {std::pair<u32, u16>{566, 5}, {11, 3}, {14, 0}, {141, 0}, {137, 4}, {1, 1}, {999, 1}})
     EXPECT_EQ(FieldMenu_GetFloorsAbove(mapId), floors) << mapId;
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+// Linked players as the communication layer would report them to the
+// friend roster task: their statuses, the connected count and records with
+// names that fill their field; the registrations made.
+struct LinkFake {
+  bool on = false;
+  s32 connected = 1;
+  std::vector<s32> statuses;
+  TrainerInfo players[4] = {};
+  std::vector<std::pair<s32, s32>> registered;  // net id, slot
+};
+LinkFake gLink;
+}  // namespace f_game_start_test
+
+extern "C" BOOL __real__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *, s32 *, u32);
+extern "C" BOOL __wrap__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *save, s32 *statuses, u32 heapId) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(save, statuses, heapId);
+  BOOL any = FALSE;
+  for (size_t i = 0; i < l.statuses.size(); i++) statuses[i] = l.statuses[i], any |= l.statuses[i] == 2;
+  return any;
+}
+extern "C" void __real__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(SaveData *, s32, s32, u32, u32);
+extern "C" void __wrap__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(SaveData *save, s32 netId, s32 slot, u32 heap, u32 mode) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(save, netId, slot, heap, mode);
+  l.registered.push_back({netId, slot});
+  WiFiList *list = SaveData_GetWiFiList(save);
+  list->friendData[slot][1] = 1 << 3;  // a valid entry
+  std::memcpy(list->friends[slot].name, l.players[netId].name, sizeof l.players[netId].name);
+}
+extern "C" int __real__ZN3kov22CommSys_ConnectedCountEv(void);
+extern "C" int __wrap__ZN3kov22CommSys_ConnectedCountEv(void) {
+  return f_game_start_test::gLink.on ? f_game_start_test::gLink.connected : __real__ZN3kov22CommSys_ConnectedCountEv();
+}
+extern "C" TrainerInfo *__real__ZN3kov20CommInfo_TrainerInfoEi(int);
+extern "C" TrainerInfo *__wrap__ZN3kov20CommInfo_TrainerInfoEi(int netId) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov20CommInfo_TrainerInfoEi(netId);
+  return netId >= 0 && netId < 4 ? &l.players[netId] : nullptr;
+}
+
+namespace f_game_start_test {
+
+class FriendRoster : public GameStartOnMapA {
+ protected:
+  void SetUp() override {
+    GameStartOnMapA::SetUp();
+    gLink = LinkFake();
+    for (s32 i = 0; i < 4; i++)
+      for (u32 c = 0; c < TRAINER_NAME_UNITS; c++) gLink.players[i].name[c] = (u16)(0x100 + 16 * i + c);  // no end
+  }
+  void TearDown() override {
+    gLink = LinkFake();
+    GameStartOnMapA::TearDown();
+  }
+  // The roster with its first `n` slots taken by friends 1000 + slot.
+  WiFiList *Fill(u32 n) {
+    WiFiList *list = SaveData_GetWiFiList(sFieldSystem->saveData);
+    for (u32 i = 0; i < n; i++) {
+      list->friendData[i][1] = 1 << 3;
+      list->friends[i].name[0] = (u16)(1000 + i);
+      list->friends[i].name[1] = 0xFFFF;
+    }
+    return list;
+  }
+  FriendRosterTask *Task() {
+    return sFieldSystem->task ? (FriendRosterTask *)FieldTask_GetEnv(sFieldSystem->task) : nullptr;
+  }
+  // Passes until the task waits in the state (its question printed and
+  // asked, or its list shown), then the key for a frame; false when it
+  // never gets there.
+  bool At(u32 state, u32 key) {
+    for (u32 f = 0; f < 400; f++) {
+      FriendRosterTask *t = Task();
+      if (!t) return false;
+      if (t->state == state) {
+        Tap(key);
+        return true;
+      }
+      if (Passes(1) != "") return false;
+    }
+    return false;
+  }
+  bool Ends() {
+    for (u32 f = 0; f < 400 && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return !sFieldSystem->task;
+  }
+};
+
+// Without the roster item two new players take the first empty slots and
+// nothing is asked; a player already known is never handled, nor one past
+// the connected count.
+TEST_F(FriendRoster, WithoutTheItemNewPlayersGoQuietlyIntoTheEmptySlots) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  WiFiList *list = Fill(29);
+  gLink.on = true;
+  gLink.connected = 4;
+  gLink.statuses = {0, 2, 0, 2, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_NE(Task(), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Task() ? Task()->messageWindowUp : 0, 0);
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(gLink.registered, (std::vector<std::pair<s32, s32>>{{1, 29}, {3, 30}}));
+  EXPECT_FALSE(WiFiList_IsValidFriendData(list, 31));
+}
+
+// With the item and a full roster: yes, yes, friend slot 4 picked and its
+// deletion confirmed moves 5-31 up and registers the player into 31; the
+// question names him by at most his name's field.
+TEST_F(FriendRoster, AFullRosterTradesAChosenFriendForTheNewPlayer) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  WiFiList *list = Fill(32);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), FRIEND_ROSTER_ITEM, 1, HEAP_FIELD));
+  gLink.on = true;
+  gLink.connected = 2;
+  gLink.statuses = {0, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_TRUE(At(3, PAD_BUTTON_A)) << "register him?";
+  ASSERT_TRUE(At(5, PAD_BUTTON_A)) << "full: delete one?";
+  for (u32 i = 0; i < 4; i++) ASSERT_TRUE(At(9, PAD_KEY_DOWN));
+  ASSERT_TRUE(At(9, PAD_BUTTON_A));
+  ASSERT_NE(Task(), nullptr);
+  EXPECT_EQ(Task()->chosenSlot, 4);
+  ASSERT_TRUE(At(11, PAD_BUTTON_A)) << "delete friend 4?";
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(gLink.registered, (std::vector<std::pair<s32, s32>>{{1, 31}}));
+  EXPECT_EQ(list->friends[4].name[0], 1005) << "5 moved up";
+  EXPECT_EQ(list->friends[30].name[0], 1031);
+  EXPECT_EQ(list->friends[31].name[0], 0x110) << "the new player";
+}
+
+// Cancelling the list asks to give up; yes ends the task, the second new
+// player left unregistered.
+TEST_F(FriendRoster, GivingUpAfterACancelledListLeavesTheOthersUnregistered) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  Fill(32);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), FRIEND_ROSTER_ITEM, 1, HEAP_FIELD));
+  gLink.on = true;
+  gLink.connected = 3;
+  gLink.statuses = {0, 2, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_TRUE(At(3, PAD_BUTTON_A));
+  ASSERT_TRUE(At(5, PAD_BUTTON_A));
+  ASSERT_TRUE(At(9, PAD_BUTTON_B)) << "the list cancelled";
+  ASSERT_TRUE(At(7, PAD_BUTTON_A)) << "give up: yes";
+  ASSERT_TRUE(Ends());
+  EXPECT_TRUE(gLink.registered.empty());
 }
 
 }  // namespace f_game_start_test
