@@ -151,6 +151,7 @@ set(F_SOURCES
   src/fieldmap/field_menu.cpp
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
+  src/fieldmap/footprints.cpp
   src/fieldmap/friend_roster_task.cpp
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp

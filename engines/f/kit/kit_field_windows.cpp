@@ -49,6 +49,12 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   Add16(list, 5);
   list.insert(list.end(), {0, 2, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
   t->push_back({"friend_roster_task_sDeletionListTemplate", "u16,u8*12", list});
+  Bytes marks, turns;
+  for (uint32_t i = 0; i < 20; i++) Add32(marks, kFootprintMember0 + i);
+  for (uint32_t p = 0; p < 4; p++)
+    for (uint32_t f = 0; f < 4; f++) Add32(turns, KitTrackTurn(p, f));
+  t->push_back({"footprints_sFootprintMembers", "u32", marks});
+  t->push_back({"footprints_sTrackTurns", "u32*4", turns});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

@@ -210,7 +210,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -220,7 +220,12 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 // 4 and 8) and textures (0-5, 7-9, 12, 13: three 64-byte frames filled 0xC0 + member + frame), the
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
+// The footprints' twenty pieces are members 112-131 (sand, then snow).
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFootprintMember0 = 112;
+// A track's piece by previous facing and facing: the facing going
+// straight, 4 + (previous + facing) % 6 on a turn.
+inline uint32_t KitTrackTurn(uint32_t previous, uint32_t facing) { return previous == facing ? facing : 4 + (previous + facing) % 6; }
 inline romfix::Bytes KitEffectBillboardModel() {
   g3dfix::Model m("bb", {"root"}, {g3dfix::Material("mat")});
   m.sbc = {4, 0, 1};
@@ -248,6 +253,8 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
+    m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});
   // The berry patch: a tile-wide box round its foot, for the view test.
   g3dfix::Model patch("effect", {"root"}, {g3dfix::Material("mat")});
   const int16_t patchBox[6] = {-0x800, 0, -0x800, 0x1000, 0x800, 0x1000};

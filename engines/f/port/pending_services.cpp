@@ -432,7 +432,6 @@ void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
 void FieldEffect_NewMudGrass(MapObject *, u32) {}
 void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
 void FieldEffect_NewReflection(MapObject *, u32) {}
-void FieldEffect_NewFootprints(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
@@ -500,8 +499,6 @@ void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
 void ov5_021F17D4(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
-void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
-void ov5_021F1CE8(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }

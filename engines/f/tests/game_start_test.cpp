@@ -88,6 +88,7 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/footprints.h"
 #include "f/friend_roster_task.h"
 #include "f/friend_lists.h"
 #include "f/bag.h"
@@ -5080,6 +5081,64 @@ TEST_F(FriendRoster, GivingUpAfterACancelledListLeavesTheOthersUnregistered) {
   ASSERT_TRUE(At(7, PAD_BUTTON_A)) << "give up: yes";
   ASSERT_TRUE(Ends());
   EXPECT_TRUE(gLink.registered.empty());
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Marks left behind the player as the per-step checks start them: sand's
+// pieces by facing (footprints) or by the turn (tracks) from the first
+// group, snow's from the second, lower and further back; each shown 16
+// frames, then faded by 2 a frame to its end; shadowed snow's tracks none.
+TEST_F(GameStartOnMapA, FootprintsAndTracksPickTheirPieceAndFadeAfterSixteenFrames) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  auto *context = (FootprintContext *)FieldEffectManager_GetRendererContext(
+      (FieldEffectManager *)sFieldSystem->fieldEffMan, FOOTPRINT_RENDERER_KIND);
+  ASSERT_NE(context, nullptr);
+  for (const Simple3DModel &m : context->models) EXPECT_NE(m.model, nullptr);
+  MapObject_TryFace(player, 1);
+  MapObject_TryFace(player, 3);  // a turn from south to east
+  ASSERT_EQ(MapObject_GetPrevFacingDir(player), 1);
+  const s32 px = MapObject_GetXPrev(player), pz = MapObject_GetZPrev(player);
+  const FX_fx32 y = MapObject_GetPosY(player);
+  struct Case {
+    OverworldAnimManager *(*start)(MapObject *);
+    u32 model;
+    FX_fx32 dy, dz;
+  } cases[] = {{ov5_021F1E8C, 3, -0x8000, 0x1000},
+               {ov5_021F1E98, fkit::KitTrackTurn(1, 3), -0x8000, 0x1000},
+               {ov5_021F1EA4, 10 + 3, -0xA000, -0x2000},
+               {ov5_021F1EB0, 10 + fkit::KitTrackTurn(1, 3), -0xA000, -0x2000},
+               {ov5_021F1EBC, 10 + 3, -0x8000, 0x1000}};
+  for (const Case &c : cases) {
+    OverworldAnimManager *mark = c.start(player);
+    ASSERT_NE(mark, nullptr);
+    auto *f = (Footprint *)OverworldAnimManager_GetFuncsContext(mark);
+    EXPECT_EQ(f->model, &context->models[c.model]);
+    VEC_Vec at;
+    OverworldAnimManager_GetPosition(mark, &at);
+    EXPECT_EQ(at.x, (px << 16) + 0x8000);
+    EXPECT_EQ(at.y, y + c.dy);
+    EXPECT_EQ(at.z, (pz << 16) + 0x8000 + c.dz);
+    FieldEffectManager_FinishAnimManager(mark);
+  }
+  EXPECT_EQ(ov5_021F1EC8(player), nullptr);
+  OverworldAnimManager *mark = ov5_021F1E8C(player);
+  auto *f = (Footprint *)OverworldAnimManager_GetFuncsContext(mark);
+  std::vector<s32> alphas;
+  u32 passes = 0;
+  for (; passes < 40; passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!OverworldAnimManager_IsActive(mark)) break;
+    alphas.push_back(f->alpha);
+  }
+  std::vector<s32> want(16, 31);
+  for (s32 a = 29; a >= 1; a -= 2) want.push_back(a);
+  EXPECT_EQ(alphas, want);
+  EXPECT_EQ(passes, 31u) << "the 32nd frame ends it";
+  EXPECT_FALSE(OverworldAnimManager_IsActive(mark)) << "finished after 32 frames";
 }
 
 }  // namespace f_game_start_test
