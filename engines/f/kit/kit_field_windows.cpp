@@ -55,6 +55,14 @@ void AddFieldWindowTables(std::vector<Table> *t) {
     for (uint32_t f = 0; f < 4; f++) Add32(turns, KitTrackTurn(p, f));
   t->push_back({"footprints_sFootprintMembers", "u32", marks});
   t->push_back({"footprints_sTrackTurns", "u32*4", turns});
+  Bytes models, offsets;
+  for (uint32_t i = 0; i < 9; i++) {
+    Add32(models, kObjectModelGfx0 + i), Add32(models, kFootprintMember0 + i);
+    for (uint32_t v : {kObjectModelGfx0 + i, 0u, 0x1000u * i, 0u}) Add32(offsets, v);
+  }
+  for (uint32_t v : {0xFFFFu, 0u, 0u, 0u}) Add32(offsets, v);
+  t->push_back({"map_object_models_sObjectEventGfxModelEntries", "u32*2", models});
+  t->push_back({"gObjectEventGfxOverworldAnimsInitialPosTable", "u32,s32*3", offsets});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

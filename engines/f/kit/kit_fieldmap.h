@@ -210,7 +210,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -223,6 +223,9 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 // The footprints' twenty pieces are members 112-131 (sand, then snow).
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
 constexpr uint32_t kFootprintMember0 = 112;
+// The nine graphics ids drawn as models, 2000-2008, on members 112-120,
+// each raised by 1.0 n over its object.
+constexpr uint32_t kObjectModelGfx0 = 2000;
 // A track's piece by previous facing and facing: the facing going
 // straight, 4 + (previous + facing) % 6 on a turn.
 inline uint32_t KitTrackTurn(uint32_t previous, uint32_t facing) { return previous == facing ? facing : 4 + (previous + facing) % 6; }

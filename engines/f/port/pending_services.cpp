@@ -490,7 +490,6 @@ s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
-OverworldAnimManager *ov5_021F121C(MapObject *, const VEC_Vec *) { return nullptr; }
 OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }
 void ov5_021F247C(OverworldAnimManager *) {}
 // Stand in for the field effect renderers whose kinds are not built yet:
@@ -509,8 +508,6 @@ void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
 void ov5_021F3D1C(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
-void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
-void ov5_021F10FC(void *) {}
 void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
 void ov5_021F4034(void *) {}
 void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }

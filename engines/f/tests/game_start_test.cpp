@@ -88,6 +88,7 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/map_object_models.h"
 #include "f/footprints.h"
 #include "f/friend_roster_task.h"
 #include "f/friend_lists.h"
@@ -5139,6 +5140,52 @@ TEST_F(GameStartOnMapA, FootprintsAndTracksPickTheirPieceAndFadeAfterSixteenFram
   EXPECT_EQ(alphas, want);
   EXPECT_EQ(passes, 31u) << "the 32nd frame ends it";
   EXPECT_FALSE(OverworldAnimManager_IsActive(mark)) << "finished after 32 frames";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The field map's start loads the nine models into kind 29's store, one
+// entry an id; two objects of one id draw its one render object; the
+// effect object follows its owner with the offset and the jump and ends
+// when the owner's slot holds another object.
+TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *store = (ObjectModelStore *)FieldEffectManager_GetRendererContext(manager, OBJECT_MODEL_RENDERER_KIND);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->count, 9u);
+  for (u32 i = 0; i < 9; i++) {
+    EXPECT_EQ(store->entries[i].graphicsID, fkit::kObjectModelGfx0 + i) << i;
+    EXPECT_NE(store->entries[i].model.model, nullptr) << i;
+  }
+  const u32 asserts = ftest::gAsserts;
+  EXPECT_EQ(ov5_021F11C0(manager, fkit::kObjectModelGfx0 + 3, 0), &store->entries[3]) << "loaded once";
+  EXPECT_EQ(ov5_021F11FC(manager, fkit::kObjectModelGfx0 + 3), &store->entries[3].renderObj);
+  EXPECT_EQ(ov5_021F11FC(manager, 1), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a missing id is a failed check";
+  const VEC_Vec *offset = MapObjectModels_OffsetOf(fkit::kObjectModelGfx0 + 2);
+  ASSERT_NE(offset, nullptr);
+  EXPECT_EQ(offset->y, 0x2000);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  const u32 gfx = MapObject_GetGraphicsID(player);
+  EXPECT_EQ(ov5_021F11C0(manager, gfx, fkit::kFootprintMember0), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "no free entry: a failed check";
+  // Following the player, raised by the offset (his id has no model: a
+  // failed check, nothing drawn).
+  OverworldAnimManager *follower = ov5_021F121C(player, offset);
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 3);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(follower, &at);
+  MapObject_GetPosPtr(player, &pos);
+  MapObject_GetSpriteJumpOffset(player, &jump);
+  EXPECT_EQ(at.x, pos.x + jump.x);
+  EXPECT_EQ(at.y, pos.y + jump.y + 0x2000);
+  EXPECT_EQ(at.z, pos.z + jump.z);
+  FieldEffectManager_FinishAnimManager(follower);
 }
 
 }  // namespace f_game_start_test
