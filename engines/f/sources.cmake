@@ -167,6 +167,7 @@ set(F_SOURCES
   src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/object_marker.cpp
   src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/model_attributes.cpp
   src/fieldmap/resource_heap.cpp

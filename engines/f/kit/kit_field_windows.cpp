@@ -63,6 +63,19 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   for (uint32_t v : {0xFFFFu, 0u, 0u, 0u}) Add32(offsets, v);
   t->push_back({"map_object_models_sObjectEventGfxModelEntries", "u32*2", models});
   t->push_back({"gObjectEventGfxOverworldAnimsInitialPosTable", "u32,s32*3", offsets});
+  Bytes markerAnims, arrowOffsets, markerFuncs, arrowFuncs;
+  for (uint32_t v : {0u, 2u, 0u, 0u, 2u, 0u, 0u, 2u, 0u, 0u, 2u, 0u}) Add32(markerAnims, v);
+  for (uint32_t d = 0; d < 4; d++)
+    for (uint32_t blink = 0; blink < 2; blink++)
+      for (int32_t v : {KitArrowOffsetX(d), KitArrowOffsetY(blink), 0}) Add32(arrowOffsets, (uint32_t)v);
+  for (Bytes *f : {&markerFuncs, &arrowFuncs}) {
+    Add32(*f, 512);
+    for (int i = 0; i < 4; i++) Add32(*f, 0);
+  }
+  t->push_back({"object_marker_sMarkerAnimations", "u32*3", markerAnims});
+  t->push_back({"object_marker_sArrowOffsets", "s32*3", arrowOffsets});
+  t->push_back({"object_marker_sMarkerFuncs", "s32,ptr*4", markerFuncs});
+  t->push_back({"object_marker_sWarpArrowFuncs", "s32,ptr*4", arrowFuncs});
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

@@ -210,7 +210,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 29, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -226,6 +226,11 @@ constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
 // each raised by 1.0 n over its object.
 constexpr uint32_t kObjectModelGfx0 = 2000;
+// The warp arrow's offsets: (direction, blink) raised by 1.0 + 0.5 blink,
+// 0.25 direction along x; the marker (member 87, texture 6) and the arrow
+// (80) in the archive.
+inline int32_t KitArrowOffsetX(uint32_t direction) { return 0x400 * (int32_t)direction; }
+inline int32_t KitArrowOffsetY(uint32_t blink) { return 0x1000 + 0x800 * (int32_t)blink; }
 // A track's piece by previous facing and facing: the facing going
 // straight, 4 + (previous + facing) % 6 on a turn.
 inline uint32_t KitTrackTurn(uint32_t previous, uint32_t facing) { return previous == facing ? facing : 4 + (previous + facing) % 6; }
@@ -250,11 +255,11 @@ inline romfix::Bytes KitEffectFrames(uint8_t fill) {
 }
 inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   std::vector<romfix::Bytes> m(kFieldEffectMembers);
-  for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 13u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
-  for (uint32_t i : {83u, 84u, 85u, 86u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
+  for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u, 13u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
+  for (uint32_t i : {83u, 84u, 85u, 86u, 87u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
   for (uint32_t i : {170u, 171u, 172u, 173u, 174u, 175u, 176u, 177u, 180u})
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
-  for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
+  for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
   for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
     m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});

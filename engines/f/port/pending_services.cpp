@@ -288,9 +288,8 @@ void UndergroundMan_CheckForTouchInput(void) {}
 const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void) { return nullptr; }
 u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
-// Stand in for the watch's pose and the warp arrow: neither is shown.
+// Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stand in for the gym clock and the platform world's story: no hand to
 // jump (the ask recorded), no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
@@ -500,10 +499,6 @@ void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
-void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
-void ov5_021F61D8(void *) {}
-void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
-void ov5_021F6028(void *) {}
 void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
 void ov5_021F3D1C(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }

@@ -88,6 +88,7 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/object_marker.h"
 #include "f/map_object_models.h"
 #include "f/footprints.h"
 #include "f/friend_roster_task.h"
@@ -2095,12 +2096,13 @@ TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   EXPECT_EQ(effects->animManagers->capacity, (s32)FIELD_EFFECT_ANIM_MANAGERS);
   ASSERT_NE(effects->billboards, nullptr);
   EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
-  // The ground kinds' sets (grass 0 and 5-7, ripple 3, dust 8, very tall
-  // and muddy grass 9 and 10) stand in the store's first slots, in list order.
+  // The ground kinds' sets (grass 0 and 5-7, ripple 3, the object marker
+  // 4, dust 8, very tall and muddy grass 9 and 10) stand in the store's
+  // first slots, in list order.
   std::vector<u32> sets;
   for (u16 i = 0; i < effects->billboards->setCount; i++)
     if (effects->billboards->slots[i].id != FIELD_EFFECT_BILLBOARD_SET_FREE) sets.push_back(effects->billboards->slots[i].id);
-  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 8, 9, 10}));
+  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 4, 8, 9, 10}));
   auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(effects, 17);
   ASSERT_NE(splash, nullptr);
   EXPECT_NE(splash->model.model, nullptr);
@@ -5186,6 +5188,43 @@ TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
   EXPECT_EQ(at.y, pos.y + jump.y + 0x2000);
   EXPECT_EQ(at.z, pos.z + jump.z);
   FieldEffectManager_FinishAnimManager(follower);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A marker rides 12.0 ahead of its object and ends itself the frame after
+// the object goes; the warp arrow the player's map features started stays
+// hidden off a warp entrance.
+TEST_F(GameStartOnMapA, TheMarkerFollowsItsObjectAndTheArrowHidesOffAWarpEntrance) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  MapObject *person = MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) - 2, MapObject_GetZ(player), 1,
+                                                3, 0, fkit::kMapA);
+  ASSERT_NE(person, nullptr);
+  OverworldAnimManager *marker = ov5_021F6094(person);
+  ASSERT_NE(marker, nullptr);
+  auto *m = (ObjectMarker *)OverworldAnimManager_GetFuncsContext(marker);
+  ASSERT_NE(m->billboard, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec pos, jump;
+  MapObject_GetPosPtr(person, &pos);
+  MapObject_GetSpriteJumpOffset(person, &jump);
+  EXPECT_EQ(Billboard_GetPos(m->billboard)->x, pos.x + jump.x);
+  EXPECT_EQ(Billboard_GetPos(m->billboard)->z, pos.z + jump.z + 12 * 4096);
+  MapObject_Delete(person);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(marker)) << "its object gone";
+  OverworldAnimManager *arrow = ov5_021F6218(fs->playerAvatar);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  auto *a = (WarpArrow *)OverworldAnimManager_GetFuncsContext(arrow);
+  EXPECT_EQ(a->direction, -1);
+  EXPECT_EQ(a->hidden, 1u);
+  EXPECT_EQ(a->blinkFrame, 0u);
+  FieldEffectManager_FinishAnimManager(arrow);
 }
 
 }  // namespace f_game_start_test

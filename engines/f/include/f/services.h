@@ -291,7 +291,6 @@ u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir)
 void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
 void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
-void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
 void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
                                    u16 pressed);
