@@ -76,6 +76,16 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   t->push_back({"object_marker_sArrowOffsets", "s32*3", arrowOffsets});
   t->push_back({"object_marker_sMarkerFuncs", "s32,ptr*4", markerFuncs});
   t->push_back({"object_marker_sWarpArrowFuncs", "s32,ptr*4", arrowFuncs});
+  Bytes covers;
+  for (uint32_t i = 0; i < 4; i++) Add32(covers, kTrainerCoverMember0 + i);
+  t->push_back({"map_object_model_effects_Unk_ov5_02200678", "u32", covers});
+  for (const char *name : {"map_object_model_effects_Unk_ov5_02200464", "map_object_model_effects_Unk_ov5_02200688",
+                           "map_object_model_effects_Unk_ov5_0220069C"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({name, "s32,ptr*4", funcs});
+  }
 }
 
 void AddFieldWindowTexts(std::vector<Bytes> *banks) {

@@ -210,7 +210,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 29, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -226,6 +226,8 @@ constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
 // each raised by 1.0 n over its object.
 constexpr uint32_t kObjectModelGfx0 = 2000;
+// The hidden trainer's four covers are members 121-124.
+constexpr uint32_t kTrainerCoverMember0 = 121;
 // The warp arrow's offsets: (direction, blink) raised by 1.0 + 0.5 blink,
 // 0.25 direction along x; the marker (member 87, texture 6) and the arrow
 // (80) in the archive.

@@ -434,19 +434,6 @@ void FieldEffect_NewReflection(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
-// Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
-OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
-// Stand in for the field effect manager's hidden trainer cover: an effect
-// with nothing to draw in the manager's list, when the field has one.
-static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
-static void LeastCoverStep(OverworldAnimManager *, void *) {}
-QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
-                                                                 LeastCoverStep};
-OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
-  FieldEffectManager *manager = MapObject_GetFieldEffectManager(object);
-  if (!manager) return nullptr;
-  return FieldEffectManager_InitAnimManager(manager, &sLeastCoverFuncs, nullptr, (s32)kind, object, 0);
-}
 // Stand in for the battle entry's 31 effects: each sets its done flag and
 // finishes in its first run.
 #define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
@@ -489,8 +476,6 @@ s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
-OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }
-void ov5_021F247C(OverworldAnimManager *) {}
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
 void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
@@ -499,8 +484,6 @@ void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
-void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
-void ov5_021F3D1C(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
 void *ov5_021F4018(FieldEffectManager *) { return nullptr; }

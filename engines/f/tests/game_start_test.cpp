@@ -88,6 +88,7 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/map_object_model_effects.h"
 #include "f/object_marker.h"
 #include "f/map_object_models.h"
 #include "f/footprints.h"
@@ -2097,12 +2098,12 @@ TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   ASSERT_NE(effects->billboards, nullptr);
   EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
   // The ground kinds' sets (grass 0 and 5-7, ripple 3, the object marker
-  // 4, dust 8, very tall and muddy grass 9 and 10) stand in the store's
-  // first slots, in list order.
+  // 4, dust 8, very tall and muddy grass 9 and 10, the reveal burst 11)
+  // stand in the store's first slots, in list order.
   std::vector<u32> sets;
   for (u16 i = 0; i < effects->billboards->setCount; i++)
     if (effects->billboards->slots[i].id != FIELD_EFFECT_BILLBOARD_SET_FREE) sets.push_back(effects->billboards->slots[i].id);
-  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 4, 8, 9, 10}));
+  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 4, 8, 9, 10, 11}));
   auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(effects, 17);
   ASSERT_NE(splash, nullptr);
   EXPECT_NE(splash->model.model, nullptr);
@@ -5225,6 +5226,68 @@ TEST_F(GameStartOnMapA, TheMarkerFollowsItsObjectAndTheArrowHidesOffAWarpEntranc
   EXPECT_EQ(a->hidden, 1u);
   EXPECT_EQ(a->blinkFrame, 0u);
   FieldEffectManager_FinishAnimManager(arrow);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// An animated model follows its object until a break request freezes it
+// there and plays its animation to the end; without one it ends the tick
+// after its object goes. A cover sits on its tile's centre; a reveal
+// burst runs to its seventh frame and ends.
+TEST_F(GameStartOnMapA, AnimatedModelsCoversAndRevealBurstsOfAMapObject) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  auto add = [&](s32 dx) {
+    return MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) + dx, MapObject_GetZ(player), 1, 3, 0,
+                                     fkit::kMapA);
+  };
+  MapObject *rock = add(-2);
+  ASSERT_NE(rock, nullptr);
+  OverworldAnimManager *model = ov5_021F2438(rock);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec at, pos;
+  OverworldAnimManager_GetPosition(model, &at);
+  MapObject_GetPosPtr(rock, &pos);
+  EXPECT_EQ(at.x, pos.x);
+  ov5_021F247C(model);
+  MapObject_Delete(rock);
+  u32 frames = 0;
+  for (; frames < 40 && OverworldAnimManager_IsActive(model); frames++) {
+    VEC_Vec now;
+    OverworldAnimManager_GetPosition(model, &now);
+    EXPECT_EQ(now.x, at.x) << "frozen where it was";
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_FALSE(OverworldAnimManager_IsActive(model));
+  EXPECT_GE(frames, 2u) << "its animation played first";
+  MapObject *other = add(-3);
+  OverworldAnimManager *unbroken = ov5_021F2438(other);
+  ASSERT_NE(unbroken, nullptr);
+  MapObject_Delete(other);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(unbroken)) << "its object gone, no animation";
+  MapObject *hidden = add(-4);
+  OverworldAnimManager *cover = ov5_021F3D90(hidden, 2);
+  ASSERT_NE(cover, nullptr);
+  OverworldAnimManager_GetPosition(cover, &at);
+  EXPECT_EQ(at.x, (MapObject_GetX(hidden) << 16) + 0x8000);
+  EXPECT_EQ(at.z, (MapObject_GetZ(hidden) << 16) + 0x8000);
+  auto *c = (TrainerCover *)OverworldAnimManager_GetFuncsContext(cover);
+  auto *context = (TrainerCoverContext *)FieldEffectManager_GetRendererContext(
+      (FieldEffectManager *)fs->fieldEffMan, TRAINER_COVER_RENDERER_KIND);
+  EXPECT_EQ(c->args.renderObj, &context->renderObjs[2]);
+  EXPECT_EQ(ov5_021F3D90(hidden, 4), nullptr) << "no fifth cover";
+  FieldEffectManager_FinishAnimManager(cover);
+  OverworldAnimManager *burst = ov5_021F3F10(hidden);
+  ASSERT_NE(burst, nullptr);
+  ASSERT_NE(((TrainerReveal *)OverworldAnimManager_GetFuncsContext(burst))->billboard, nullptr);
+  for (frames = 0; frames < 40 && OverworldAnimManager_IsActive(burst); frames++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(frames, 7u) << "ends on its seventh frame";
+  MapObject_Delete(hidden);
 }
 
 }  // namespace f_game_start_test

@@ -427,10 +427,8 @@ void FieldEffect_NewLandingDust(MapObject *object);
 // What the movement actions ask of the field effects: the hidden
 // trainer's reveal and its cover (the emote bubble is f/emote_bubble.h).
 struct OverworldAnimManager;
-OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
 // The field effect manager's cover of a hidden trainer.
-OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.

@@ -4,6 +4,7 @@
 // the action finished until its owner ends it. The family rows, jump
 // heights, uneven step sizes and tilted-walk vectors come from the ROM.
 #include "f/emote_bubble.h"
+#include "f/map_object_model_effects.h"
 #include "f/movement_action.h"
 
 #include <cstdio>
@@ -358,7 +359,7 @@ int InitRevealTrainer(MapObject *object) {
     if (OverworldAnimManager *cover = HiddenTrainer_GetCoverManager(object)) OverworldAnimManager_Finish(cover);
   NewData<CounterData>(object)->counter = 0;
   SetJumpOffsetY(object, 0);
-  FieldEffect_StartTrainerReveal(object);
+  ov5_021F3F10(object);
   MapObject_SetStatusFlagOn(object, JUMP_STARTED);
   MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_HIDE_SHADOW);
   MapObject_AdvanceMovementStep(object);
