@@ -161,6 +161,7 @@ set(F_SOURCES
   src/fieldmap/map_object_gfx_loader.cpp
   src/fieldmap/map_object_model_effects.cpp
   src/fieldmap/map_object_models.cpp
+  src/fieldmap/map_object_reflection.cpp
   src/fieldmap/map_object_gfx_resources.cpp
   src/fieldmap/map_object_renderer.cpp
   src/fieldmap/map_object_shadow.cpp

@@ -76,6 +76,17 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   t->push_back({"object_marker_sArrowOffsets", "s32*3", arrowOffsets});
   t->push_back({"object_marker_sMarkerFuncs", "s32,ptr*4", markerFuncs});
   t->push_back({"object_marker_sWarpArrowFuncs", "s32,ptr*4", arrowFuncs});
+  Bytes objectDepths, billboardDepths;
+  for (uint32_t k = 0; k < 3; k++)
+    Add32(objectDepths, (uint32_t)KitReflectionDepth(k, false)), Add32(billboardDepths, (uint32_t)KitReflectionDepth(k, true));
+  t->push_back({"map_object_reflection_sObjectReflectionDepths", "s32", objectDepths});
+  t->push_back({"map_object_reflection_sBillboardReflectionDepths", "s32", billboardDepths});
+  for (const char *name : {"map_object_reflection_sObjectReflectionFuncs", "map_object_reflection_sBillboardReflectionFuncs"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({name, "s32,ptr*4", funcs});
+  }
   Bytes covers;
   for (uint32_t i = 0; i < 4; i++) Add32(covers, kTrainerCoverMember0 + i);
   t->push_back({"map_object_model_effects_Unk_ov5_02200678", "u32", covers});

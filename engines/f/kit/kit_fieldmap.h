@@ -210,7 +210,7 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -228,6 +228,9 @@ constexpr uint32_t kFootprintMember0 = 112;
 constexpr uint32_t kObjectModelGfx0 = 2000;
 // The hidden trainer's four covers are members 121-124.
 constexpr uint32_t kTrainerCoverMember0 = 121;
+// Reflections sit 1.0, 2.0 and 3.0 under the ground by kind (objects), 4.0
+// more for billboards; member 20 is the mirrored quad.
+inline int32_t KitReflectionDepth(uint32_t kind, bool billboard) { return 0x1000 * (int32_t)(kind + 1 + (billboard ? 4 : 0)); }
 // The warp arrow's offsets: (direction, blink) raised by 1.0 + 0.5 blink,
 // 0.25 direction along x; the marker (member 87, texture 6) and the arrow
 // (80) in the archive.
@@ -258,7 +261,7 @@ inline romfix::Bytes KitEffectFrames(uint8_t fill) {
 inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   std::vector<romfix::Bytes> m(kFieldEffectMembers);
   for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u, 13u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
-  for (uint32_t i : {83u, 84u, 85u, 86u, 87u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
+  for (uint32_t i : {20u, 83u, 84u, 85u, 86u, 87u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
   for (uint32_t i : {170u, 171u, 172u, 173u, 174u, 175u, 176u, 177u, 180u})
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})

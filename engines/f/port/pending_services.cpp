@@ -430,7 +430,6 @@ void FieldEffect_NewTallGrass(MapObject *, u32) {}
 void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
 void FieldEffect_NewMudGrass(MapObject *, u32) {}
 void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewReflection(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
@@ -478,8 +477,6 @@ void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
-void ov5_021F17D4(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }

@@ -88,6 +88,7 @@
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
 #include "f/save_info_window.h"
+#include "f/map_object_reflection.h"
 #include "f/map_object_model_effects.h"
 #include "f/object_marker.h"
 #include "f/map_object_models.h"
@@ -5288,6 +5289,57 @@ TEST_F(GameStartOnMapA, AnimatedModelsCoversAndRevealBurstsOfAMapObject) {
   for (frames = 0; frames < 40 && OverworldAnimManager_IsActive(burst); frames++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(frames, 7u) << "ends on its seventh frame";
   MapObject_Delete(hidden);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A reflection as the step check starts it: behind and below its object,
+// its billboard made once the object's own exists; on water it widens to
+// 1.125 and narrows again by 1/64 a frame, on a floor it stays; hidden
+// with its object but still following; ended once the object leaves the
+// reflecting ground.
+TEST_F(GameStartOnMapA, AReflectionFollowsWobblesAndEndsOffTheReflectingGround) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  MapObject *person = MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) - 2, MapObject_GetZ(player), 1,
+                                                3, 0, fkit::kMapA);
+  ASSERT_NE(person, nullptr);
+  MapObject_SetReflectionShown(person, TRUE);
+  OverworldAnimManager *water = ov5_021F1800(person, 1);
+  MapObject_SetReflectionShown(player, TRUE);
+  OverworldAnimManager *floor = ov5_021F1800(player, REFLECTION_FLOOR);
+  ASSERT_TRUE(water && floor);
+  auto *w = (ObjectReflection *)OverworldAnimManager_GetFuncsContext(water);
+  auto *f = (ObjectReflection *)OverworldAnimManager_GetFuncsContext(floor);
+  std::vector<s32> widths;
+  for (u32 i = 0; i < 10; i++) {
+    ASSERT_EQ(Passes(1), "");
+    widths.push_back(w->scale.x);
+  }
+  EXPECT_EQ(widths, (std::vector<s32>{4160, 4224, 4288, 4352, 4416, 4480, 4544, 4608, 4544, 4480}));
+  EXPECT_EQ(f->scale.x, 4096) << "a floor does not wobble";
+  for (u32 i = 0; i < 20 && !w->billboard; i++) ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(w->billboard, nullptr) << "made once the object's billboard is";
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(water, &at);
+  MapObject_GetPosPtr(person, &pos);
+  MapObject_GetSpriteJumpOffset(person, &jump);
+  EXPECT_EQ(at.x, pos.x + jump.x);
+  EXPECT_EQ(at.z, pos.z - jump.z - 0x7000);
+  MapObject_SetHidden(person, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(w->billboard->drawFlag, 0) << "hidden with its object";
+  EXPECT_TRUE(OverworldAnimManager_IsActive(water));
+  MapObject_SetReflectionShown(person, FALSE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(water)) << "off the reflecting ground";
+  MapObject_SetReflectionShown(player, FALSE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(floor));
+  MapObject_Delete(person);
 }
 
 }  // namespace f_game_start_test

@@ -420,7 +420,6 @@ void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
-void FieldEffect_NewReflection(MapObject *object, u32 kind);
 void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewLandingDust(MapObject *object);

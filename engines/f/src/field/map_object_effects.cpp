@@ -5,6 +5,7 @@
 #include "base/machine_mem.h"
 
 #include "f/footprints.h"
+#include "f/map_object_reflection.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_shadow.h"
@@ -147,7 +148,7 @@ void Reflection(MapObject *object) {
     if (!TileBehavior_HasReflectiveSurface(b)) return;
   }
   MapObject_SetReflectionShown(object, TRUE);
-  FieldEffect_NewReflection(object, TileBehavior_IsReflective(b) ? 2 : TileBehavior_IsPuddle(b) ? 0 : 1);
+  ov5_021F1800(object, TileBehavior_IsReflective(b) ? 2 : TileBehavior_IsPuddle(b) ? 0 : 1);
 }
 
 void ReflectionEnd(MapObject *object) {

@@ -23,10 +23,7 @@ namespace {
 
 constexpr FX_fx32 kRevealAhead = 0x8000;
 
-s32 OwnerMap(const MapObject *o) {
-  return (s32)(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(o)
-                                                                      : MapObject_GetMapHeaderID(o));
-}
+s32 OwnerMap(const MapObject *o) { return (s32)FieldEffectObject_OwnerMapID(o); }
 bool Same(const MapObject *o, s32 localID, s32 mapID) { return MapObject_IsLocalIDInMap(o, (u32)localID, (u32)mapID); }
 
 void FollowPosition(const MapObject *o, VEC_Vec *at) {

@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "f/field_effect_manager.h"
+#include "f/field_effect_objects.h"
 #include "f/map_object.h"
 #include "f/overworld_anim_manager.h"
 #include "f/services.h"
@@ -31,9 +32,7 @@ ObjectModelEntry *Find(ObjectModelStore *s, u32 graphicsID) {
   return nullptr;
 }
 
-u32 OwnerMap(const MapObject *o) {
-  return MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(o) : MapObject_GetMapHeaderID(o);
-}
+u32 OwnerMap(const MapObject *o) { return FieldEffectObject_OwnerMapID(o); }
 
 BOOL Init(OverworldAnimManager *anim, void *work) {
   auto *e = (ObjectModelEffect *)work;

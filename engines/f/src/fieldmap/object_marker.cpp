@@ -39,9 +39,7 @@ constexpr FX_fx32 kMarkerAhead = 12 * 4096;
 constexpr u16 kArrowDegrees[4] = {180, 0, 270, 90};  // north, south, west, east
 constexpr s32 kDx[4] = {0, 0, -1, 1}, kDz[4] = {-1, 1, 0, 0};
 
-u32 OwnerMap(const MapObject *o) {
-  return MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(o) : MapObject_GetMapHeaderID(o);
-}
+u32 OwnerMap(const MapObject *o) { return FieldEffectObject_OwnerMapID(o); }
 
 BOOL MarkerInit(OverworldAnimManager *anim, void *work) {
   auto *m = (ObjectMarker *)work;
