@@ -137,8 +137,11 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/bottom_screen.cpp
+  src/fieldmap/camera_distance_effect.cpp
+  src/fieldmap/currency_windows.cpp
   src/fieldmap/door_animation.cpp
   src/fieldmap/dynamic_terrain_height.cpp
+  src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
@@ -152,12 +155,17 @@ set(F_SOURCES
   src/fieldmap/field_step.cpp
   src/fieldmap/field_texture_resource_manager.cpp
   src/fieldmap/fishing.cpp
+  src/fieldmap/footprints.cpp
+  src/fieldmap/friend_roster_task.cpp
   src/fieldmap/hblank_system.cpp
   src/fieldmap/land_data.cpp
   src/fieldmap/land_data_manager.cpp
   src/fieldmap/map_name_popup.cpp
   src/fieldmap/map_object_draw.cpp
   src/fieldmap/map_object_gfx_loader.cpp
+  src/fieldmap/map_object_model_effects.cpp
+  src/fieldmap/map_object_models.cpp
+  src/fieldmap/map_object_reflection.cpp
   src/fieldmap/map_object_gfx_resources.cpp
   src/fieldmap/map_object_renderer.cpp
   src/fieldmap/map_object_shadow.cpp
@@ -165,6 +173,7 @@ set(F_SOURCES
   src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
   src/fieldmap/map_prop_animation.cpp
+  src/fieldmap/object_marker.cpp
   src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/poison_effect.cpp
   src/fieldmap/pre_move_checks.cpp
@@ -173,11 +182,13 @@ set(F_SOURCES
   src/fieldmap/rock_climb_waterfall.cpp
   src/fieldmap/script_message.cpp
   src/fieldmap/screen_window_effects.cpp
+  src/fieldmap/save_info_window.cpp
   src/fieldmap/signpost.cpp
   src/fieldmap/size_contest.cpp
   src/fieldmap/spin_tiles.cpp
   src/fieldmap/surf_mount.cpp
   src/fieldmap/surf_task.cpp
+  src/fieldmap/touch_ground_projection.cpp
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
   src/fieldmap/honey_tree.cpp

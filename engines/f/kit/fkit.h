@@ -143,7 +143,7 @@ inline std::vector<uint32_t> KitEncounterPlaces(uint32_t kind, uint32_t species)
 // The index's text banks of the met languages by list position (names,
 // categories, entries; position 1 reads the game's own), the list order
 // of met language slots (entry i + 1 for slot i) and the index's messages.
-constexpr uint32_t kIndexNameBank0 = 660, kIndexCategoryBank0 = 670, kIndexEntryBank0 = 680;
+constexpr uint32_t kIndexNameBank0 = 660, kIndexCategoryBank0 = 690, kIndexEntryBank0 = 680;
 constexpr uint8_t kIndexLanguageOrder[6] = {1, 0, 2, 3, 4, 5};
 // The saved creature index block (804 bytes): obtained, species 1, 4, 7
 // and 487 seen, 1 and 7 caught, 487 seen in its second form first.

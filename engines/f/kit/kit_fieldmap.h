@@ -214,17 +214,35 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 2, 4, 15, 16, 17, 18, 19, 21, 23, 24, 25, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
 // The field effect archive (107, members 0-180): the ground effects'
-// billboard models (83, 84, 86, 88-90, 107, 157-159), their sequences
-// (170-177, 180: frames 0, 1 and 2 from frames 0, 4 and 8) and textures (0-3,
-// 5, 7-9, 12: three 64-byte frames filled 0xC0 + member + frame), the
+// billboard models (83-86, 88-90, 107, 108, 157-159; 85 and 108 the emote
+// bubbles'), their sequences (170-177, 180: frames 0, 1 and 2 from frames 0,
+// 4 and 8) and textures (0-5, 7-9, 12, 13: three 64-byte frames filled 0xC0 + member + frame), the
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
+// The footprints' twenty pieces are members 112-131 (sand, then snow).
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFootprintMember0 = 112;
+// The nine graphics ids drawn as models, 2000-2008, on members 112-120,
+// each raised by 1.0 n over its object.
+constexpr uint32_t kObjectModelGfx0 = 2000;
+// The hidden trainer's four covers are members 121-124.
+constexpr uint32_t kTrainerCoverMember0 = 121;
+// Reflections sit 1.0, 2.0 and 3.0 under the ground by kind (objects), 4.0
+// more for billboards; member 20 is the mirrored quad.
+inline int32_t KitReflectionDepth(uint32_t kind, bool billboard) { return 0x1000 * (int32_t)(kind + 1 + (billboard ? 4 : 0)); }
+// The warp arrow's offsets: (direction, blink) raised by 1.0 + 0.5 blink,
+// 0.25 direction along x; the marker (member 87, texture 6) and the arrow
+// (80) in the archive.
+inline int32_t KitArrowOffsetX(uint32_t direction) { return 0x400 * (int32_t)direction; }
+inline int32_t KitArrowOffsetY(uint32_t blink) { return 0x1000 + 0x800 * (int32_t)blink; }
+// A track's piece by previous facing and facing: the facing going
+// straight, 4 + (previous + facing) % 6 on a turn.
+inline uint32_t KitTrackTurn(uint32_t previous, uint32_t facing) { return previous == facing ? facing : 4 + (previous + facing) % 6; }
 inline romfix::Bytes KitEffectBillboardModel() {
   g3dfix::Model m("bb", {"root"}, {g3dfix::Material("mat")});
   m.sbc = {4, 0, 1};
@@ -246,12 +264,14 @@ inline romfix::Bytes KitEffectFrames(uint8_t fill) {
 }
 inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   std::vector<romfix::Bytes> m(kFieldEffectMembers);
-  for (uint32_t i : {0u, 1u, 2u, 3u, 5u, 7u, 8u, 9u, 12u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
-  for (uint32_t i : {83u, 84u, 86u, 88u, 89u, 90u, 107u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
+  for (uint32_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u, 13u}) m[i] = KitEffectFrames((uint8_t)(0xC0 + i));
+  for (uint32_t i : {20u, 83u, 84u, 85u, 86u, 87u, 88u, 89u, 90u, 107u, 108u, 157u, 158u, 159u}) m[i] = KitEffectBillboardModel();
   for (uint32_t i : {170u, 171u, 172u, 173u, 174u, 175u, 176u, 177u, 180u})
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
-  for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 81u, 82u, 91u, 92u, 111u})
+  for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
+    m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});
   // The berry patch: a tile-wide box round its foot, for the view test.
   g3dfix::Model patch("effect", {"root"}, {g3dfix::Material("mat")});
   const int16_t patchBox[6] = {-0x800, 0, -0x800, 0x1000, 0x800, 0x1000};
@@ -328,5 +348,21 @@ inline uint16_t KitFootprintType(uint32_t species) { return (uint16_t)(species %
 inline uint16_t KitFootprintHasPrint(uint32_t species) { return (uint16_t)(species % 2); }
 // The warp spin's rise bases out of view and back in.
 constexpr double kKitWarpRiseOut = 1024.0, kKitWarpRiseIn = 512.0;
+// The emote bubbles' two animation rows (frames 0-2 held, 0-1 looping) and
+// their sets by kind (1, 12) are in kit_field_windows.cpp too.
+// The field's windows (kit_field_windows.cpp). The save information window
+// (bank 534): labels 0-4 are messages 0-4 (0 the place in slot 0, 3 the
+// creature index's row), values messages 5-8 (the name, badges, seen count,
+// hours and minutes). The touch projection's ground normal is straight up,
+// its base ray straight ahead (0, 0, -1).
+constexpr uint32_t kSaveInfoBank = 534;
+// Bank 361: the field menus' entries "F<n>" (278 of them) with the floor,
+// coin, battle point and move tutor windows' texts; bank 543 the money
+// window's label "MONEY" (18) and amount "$" and the number (19).
+// Bank 675: the friend roster task's questions and its list's cancel entry.
+constexpr uint32_t kFriendRosterBank = 675;
+constexpr uint32_t kFieldMenuBank = 361, kFieldMenuBankMessages = 278, kMoneyWindowBank = 543;
+void AddFieldWindowTables(std::vector<Table> *tables);
+void AddFieldWindowTexts(std::vector<Bytes> *messageBanks);
 
 } // namespace fkit

@@ -297,6 +297,7 @@ std::vector<Table> Tables() {
   AddFieldTables(&t);
   AddScriptTables(&t);
   AddFieldMapTables(&t);
+  AddFieldWindowTables(&t);
   AddTitleTables(&t);
   AddBagTables(&t);
   AddAppTables(&t);

@@ -2,6 +2,7 @@
 // and the creatures read, the fixed phrases' word and pattern banks, the
 // password word list (archive 191), and the text units' tables.
 #include "fkit.h"
+#include "kit_fieldmap.h"
 
 #include <string>
 
@@ -192,7 +193,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[kHallOfFameBank] = romfix::FMessageBank(fame);
   // The two stock names a downloaded opponent may be shown under: 22 and 23.
   banks[22] = romfix::FMessageBank(Numbered("STOCK", 24));
-  banks[361] = romfix::FMessageBank(Numbered("F", 122));
+  // Bank 361, the field menus' and windows', is the field windows' kit's.
   banks[553] = romfix::FMessageBank(Numbered("PAL", 2));
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
   banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));
@@ -221,6 +222,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kIndexEntryBank0 + p] = romfix::FMessageBank(Numbered(("E" + tag).c_str(), kSpeciesMembers));
   }
   AddBagFiles(f, &banks);
+  AddFieldWindowTexts(&banks);
   AddBoxFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;

@@ -79,6 +79,7 @@
 #include "f/player.h"
 #include "f/player_avatar.h"
 #include "f/friend_lists.h"
+#include "f/friend_roster_task.h"
 #include "f/misc_save_block.h"
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
@@ -179,6 +180,10 @@ void *CommManager_GetUnk00(void) { return nullptr; }
 int QorvantYTC_SetStatusData(const void *, u32) { return 1; }
 // Stands in for QorvantYTC_GetHostFriendIdx: no online host, friend 0.
 int QorvantYTC_GetHostFriendIdx(void) { return 0; }
+// Stands in for sub_020391DC: no linked player, so none is new.
+BOOL sub_020391DC(SaveData *, s32 *, u32) { return FALSE; }
+// Stands in for sub_02039298: no linked player's data to store.
+void sub_02039298(SaveData *, s32, s32, u32, u32) {}
 // Stands in for CommInfo_TrainerInfo: no player is connected.
 TrainerInfo *CommInfo_TrainerInfo(int) { return nullptr; }
 
@@ -234,7 +239,6 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 
 // ---------------------------------------------------------------- the field
 
-BOOL FieldSystem_Save(FieldSystem *) { return FALSE; }
 // Stands in for PlayerAvatar_GetFacingUmbralWorldPos: off the special
 // world's floors, the tile in front at the avatar's height.
 void PlayerAvatar_GetFacingUmbralWorldPos(PlayerAvatar *avatar, s32 *x, s32 *y, s32 *z) {
@@ -271,8 +275,6 @@ BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
 // Stand in for the emote bubble over the fishing player: none is shown.
-OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr; }
-void ov5_021F5C58(OverworldAnimManager *) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
 // Stands in for the day care's step: no egg hatches.
@@ -296,9 +298,8 @@ void UndergroundMan_CheckForTouchInput(void) {}
 const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void) { return nullptr; }
 u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
-// Stand in for the watch's pose and the warp arrow: neither is shown.
+// Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-void PlayerAvatar_StartWarpArrow(PlayerAvatar *) {}
 // Stand in for the gym clock and the platform world's story: no hand to
 // jump (the ask recorded), no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
@@ -411,13 +412,6 @@ BOOL CommManager_SetCommError(u32) { return FALSE; }
 QZ_MACHBSS u32 gFieldLeastBerrySparkles;
 void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
 void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
-// Stand in for the field's money and coin windows: none is drawn.
-Window *FieldMenu_CreateMoneyWindow(FieldSystem *, u32, u32) { return nullptr; }
-void FieldMenu_DeleteMoneyWindow(Window *) {}
-void FieldMenu_PrintMoneyToWindow(FieldSystem *, Window *) {}
-Window *FieldMenu_DrawCoinWindow(FieldSystem *, u32, u32) { return nullptr; }
-void FieldMenu_DeleteSpecialCurrencyWindow(Window *) {}
-void FieldMenu_PrintCoinsToWindow(FieldSystem *, Window *) {}
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -445,27 +439,9 @@ void FieldEffect_NewTallGrass(MapObject *, u32) {}
 void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
 void FieldEffect_NewMudGrass(MapObject *, u32) {}
 void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewReflection(MapObject *, u32) {}
-void FieldEffect_NewFootprints(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
-// Stand in for the emote bubble: none is shown, so it is done at once.
-OverworldAnimManager *FieldEffect_StartEmote(MapObject *, u32, u32, BOOL) { return nullptr; }
-BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *) { return TRUE; }
-// Stands in for FieldEffect_StartTrainerReveal: no burst is shown.
-OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *) { return nullptr; }
-// Stand in for the field effect manager's hidden trainer cover: an effect
-// with nothing to draw in the manager's list, when the field has one.
-static BOOL LeastCoverInit(OverworldAnimManager *, void *) { return TRUE; }
-static void LeastCoverStep(OverworldAnimManager *, void *) {}
-QZ_MACHDATA static OverworldAnimManagerFuncs sLeastCoverFuncs = {0, LeastCoverInit, LeastCoverStep, LeastCoverStep,
-                                                                 LeastCoverStep};
-OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind) {
-  FieldEffectManager *manager = MapObject_GetFieldEffectManager(object);
-  if (!manager) return nullptr;
-  return FieldEffectManager_InitAnimManager(manager, &sLeastCoverFuncs, nullptr, (s32)kind, object, 0);
-}
 // Stand in for the battle entry's 31 effects: each sets its done flag and
 // finishes in its first run.
 #define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
@@ -508,31 +484,14 @@ s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
-OverworldAnimManager *ov5_021F121C(MapObject *, const VEC_Vec *) { return nullptr; }
-OverworldAnimManager *ov5_021F2438(MapObject *) { return nullptr; }
-void ov5_021F247C(OverworldAnimManager *) {}
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *ov5_021F17B8(FieldEffectManager *) { return nullptr; }
-void ov5_021F17D4(void *) {}
 void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
 void ov5_021F4E28(void *) {}
-void *ov5_021F1CC8(FieldEffectManager *) { return nullptr; }
-void ov5_021F1CE8(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
-void *ov5_021F61BC(FieldEffectManager *) { return nullptr; }
-void ov5_021F61D8(void *) {}
-void *ov5_021F5A10(FieldEffectManager *) { return nullptr; }
-void ov5_021F5A24(void *) {}
-void *ov5_021F600C(FieldEffectManager *) { return nullptr; }
-void ov5_021F6028(void *) {}
-void *ov5_021F3D00(FieldEffectManager *) { return nullptr; }
-void ov5_021F3D1C(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
-void *ov5_021F10E8(FieldEffectManager *) { return nullptr; }
-void ov5_021F10FC(void *) {}
 void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
 void ov5_021F4034(void *) {}
 void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
@@ -628,11 +587,6 @@ void CommManUnderground_ExitUnderground(void) {}
 void SecretBases_SetEntranceGraphicsEnabled(BOOL) {}
 void *UndergroundTopScreen_StartTask(FieldSystem *) { return nullptr; }
 void UndergroundTopScreen_EndTask(void *) {}
-// Stand in for the save information window: none is shown.
-SaveInfoWindow *SaveInfoWindow_New(FieldSystem *, u32, u8) { return nullptr; }
-void SaveInfoWindow_Draw(SaveInfoWindow *) {}
-void SaveInfoWindow_Erase(SaveInfoWindow *) {}
-void SaveInfoWindow_Free(SaveInfoWindow *) {}
 // Stand in for leaving the union room: no manager or view to end.
 void FieldSystem_ExitUnionRoom(FieldSystem *) {}
 void UnionRoomView_Delete(void *) {}
@@ -874,8 +828,8 @@ void UnionRoom_SetStatus(u32) {}
 void UnionRoomView_RefreshAllPlayers(void *) {}
 void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
-// Stands in for FieldSystem_SaveStateIfCommunicationOff: no state kept.
-void FieldSystem_SaveStateIfCommunicationOff(FieldSystem *) {}
+// Stands in for CommManager_IsInitializedNotVosktch: no link runs.
+BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
 // Stands in for the pilot's start menu report: nothing published.
 void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
 // Stand in for the evolution scene: it has ended at once, nothing evolved.
@@ -1311,8 +1265,6 @@ void ov6_02248940(void *) {}
 SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
 BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
 void HMCutIn_EndTask(SysTask *) {}
-// Stands in for ov5_021EAF50: the field map's multi-step task ends at once.
-void ov5_021EAF50(FieldSystem *) {}
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 

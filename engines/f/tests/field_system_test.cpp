@@ -259,6 +259,7 @@ TEST_F(FieldSystemApp, TheParentRunsBeforeAnyChildAndTakesOverlay5WithIt) {
 TEST_F(FieldSystemApp, TheAutosaveHookSavesOnlyWhenIdleWhereSavingIsAllowed) {
   fs_->location->mapId = (s32)fkit::kMapA;  // a place name: saving allowed
   StartMap();
+  fs_->mapObjMan = MapObjectMan_New(fs_, 4, 0);  // the save stores its objects
   gCan.clear();
   fs_->playerAvatar = nullptr;
   PortSave4_Frame(fs_);

@@ -106,6 +106,25 @@
 #include "f/overworld_anim_manager.h"
 #include "f/map_object_walk_anims.h"
 #include "f/billboard.h"
+#include "f/save_info_window.h"
+#include "f/map_object_reflection.h"
+#include "f/map_object_model_effects.h"
+#include "f/object_marker.h"
+#include "f/map_object_models.h"
+#include "f/footprints.h"
+#include "f/friend_roster_task.h"
+#include "f/friend_lists.h"
+#include "f/bag.h"
+#include "f/currency_windows.h"
+#include "f/field_menu.h"
+#include "f/emote_bubble.h"
+#include "f/field_effect_manager.h"
+#include "f/font.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/voskzuv.h"
+#include "f/map_header.h"
+#include "f/voskel_create.h"
 #include "g3_seen.h"
 #include "f/movement_action.h"
 #include "f/online_tower.h"
@@ -2635,12 +2654,13 @@ TEST_F(GameStartOnMapA, TheFieldMapMakesItsEffectManagerWithTheOutdoorKinds) {
   EXPECT_EQ(effects->animManagers->capacity, (s32)FIELD_EFFECT_ANIM_MANAGERS);
   ASSERT_NE(effects->billboards, nullptr);
   EXPECT_EQ(effects->billboards->setCount, FIELD_EFFECT_BILLBOARD_SETS);
-  // The ground kinds' sets (grass 0 and 5-7, ripple 3, dust 8, very tall
-  // and muddy grass 9 and 10) stand in the store's first slots, in list order.
+  // The ground kinds' sets (grass 0 and 5-7, ripple 3, the object marker
+  // 4, dust 8, very tall and muddy grass 9 and 10, the reveal burst 11)
+  // stand in the store's first slots, in list order.
   std::vector<u32> sets;
   for (u16 i = 0; i < effects->billboards->setCount; i++)
     if (effects->billboards->slots[i].id != FIELD_EFFECT_BILLBOARD_SET_FREE) sets.push_back(effects->billboards->slots[i].id);
-  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 8, 9, 10}));
+  EXPECT_EQ(sets, (std::vector<u32>{0, 5, 6, 7, 3, 4, 8, 9, 10, 11}));
   auto *splash = (FieldEffectModelAnimContext *)FieldEffectManager_GetRendererContext(effects, 17);
   ASSERT_NE(splash, nullptr);
   EXPECT_NE(splash->model.model, nullptr);
@@ -5235,6 +5255,668 @@ TEST_F(SignScripts, AYesNoMenuCutShortIsFreedWithItsScript) {
   SignScript(fkit::FieldScript().Cmd("ShowYesNoMenu", {fkit::kKitSignAnswerVar}), 1);
   StartAtTheSign();
   RunOut();
+}
+
+// The first and last pixel columns of a 4-bit window's rows [y0, y1) that
+// hold more than the font's background; -1, -1 for none.
+static std::pair<s32, s32> InkedColumns(const Window *w, u32 y0, u32 y1) {
+  const u8 *px = (const u8 *)w->pixels;
+  const u8 fill = Font_GetAttribute(FONT_SYSTEM, FONTATTR_BG_COLOR);
+  s32 first = -1, last = -1;
+  for (u32 y = y0; y < y1 && y < w->height * 8u; y++)
+    for (u32 x = 0; x < w->width * 8u; x++) {
+      const u8 byte = px[((y / 8) * w->width + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+      if (((x % 2) ? byte >> 4 : byte & 15) == fill) continue;
+      if (first < 0 || (s32)x < first) first = (s32)x;
+      if ((s32)x > last) last = (s32)x;
+    }
+  return {first, last};
+}
+
+// The save window as the scripts open it: the saved place and the player,
+// 8 tiles high and without the creature index's row (no gap) before the
+// index, 10 with it and its seen count placed by size; hours as the count,
+// minutes in two places. The field save then stores the player's tile and
+// facing and writes save.bin, which the next continue starts from.
+TEST_F(GameStartOnMapA, TheSaveWindowShowsItsCountsAndTheFieldSaveKeepsThePlayersPlace) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *time = (PlayTime *)SaveData_GetPlayTime(fs->saveData);
+  time->hours = 42, time->minutes = 7;
+  Voskzuv *index = SaveData_GetVoskzuv(fs->saveData);
+  Voskzuv_Init(index);  // as a new game made it; the kit's save leaves it zero
+  const u32 line = (u32)Font_GetAttribute(FONT_SYSTEM, FONTATTR_MAX_LETTER_HEIGHT) +
+                   Font_GetAttribute(FONT_SYSTEM, FONTATTR_LINE_SPACING);
+  auto inked = [](const Window *w, u32 y0, u32 y1) { return InkedColumns(w, y0, y1).first >= 0; };
+  auto formatted = [](s32 value, u32 digits, u32 padding) {
+    String *s = String_Init(16, HEAP_FIELD);
+    String_FormatInt(s, value, digits, padding, 1);
+    return s;
+  };
+  struct Case {
+    u32 seen, digits, padding, height;
+  } cases[] = {{0, 2, PADDING_SPACES, 8}, {5, 2, PADDING_SPACES, 10}, {42, 3, PADDING_SPACES, 10}, {150, 3, PADDING_NONE, 10}};
+  u16 species = 1;
+  for (const Case &c : cases) {
+    if (c.seen) Voskzuv_ObtainVoskzuv(index), Voskzuv_ObtainNationalZuv(index);
+    for (; species <= c.seen; species++) {
+      Voskel *z = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(z, species, 5, 10, TRUE, species, OTID_SET, 0x12345678);
+      Voskzuv_Encounter(index, z);
+      Heap_Free(z);
+    }
+    SaveInfoWindow *w = SaveInfoWindow_New(fs, HEAP_FIELD, 3);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->info.seenCount, c.seen);
+    EXPECT_EQ(w->height, c.height);
+    EXPECT_EQ(w->info.locationTextId, MapHeader_GetMapLabelTextID(fkit::kMapA));
+    for (auto [slot, value, digits, padding] : {std::tuple<u32, s32, u32, u32>{3, (s32)c.seen, c.digits, c.padding},
+                                                {4, 42, 3, PADDING_SPACES}, {5, 7, 2, PADDING_ZEROES}}) {
+      String *want = formatted(value, digits, padding);
+      EXPECT_EQ(String_Compare(w->strTemplate->args[slot].string, want), 0u) << c.seen << " slot " << slot;
+      String_Free(want);
+    }
+    SaveInfoWindow_Draw(w);
+    ASSERT_NE(w->window, nullptr);
+    EXPECT_EQ(w->window->bgLayer, 3);
+    EXPECT_EQ(w->window->xPos, 1);
+    EXPECT_EQ(w->window->yPos, 1);
+    EXPECT_EQ(w->window->width, 13);
+    EXPECT_EQ(w->window->height, c.height);
+    EXPECT_EQ(w->window->baseTile, 393);
+    EXPECT_TRUE(inked(w->window, 3 * line, 4 * line)) << c.seen;
+    EXPECT_EQ(inked(w->window, 4 * line, 5 * line), c.seen != 0) << c.seen;
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+    EXPECT_NE(map[1 * 32 + 1], 0) << "the window's first tile";
+    EXPECT_NE(map[0], 0) << "its frame";
+    EXPECT_EQ(Passes(1), "");
+    SaveInfoWindow_Erase(w);
+    EXPECT_EQ(w->window, nullptr);
+    EXPECT_EQ(map[0], 0);
+    SaveInfoWindow_Free(w);
+  }
+  // A step south, then the field save.
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const s32 x = MapObject_GetX(player), z = MapObject_GetZ(player);
+  MapObject_SetHeightCalculationDisabled(player, TRUE);
+  LocalMapObj_SetAnimationCode(player, MOVEMENT_ACTION_WALK_NORMAL_NORTH + 1);
+  for (u32 f = 0; f < 20 && !LocalMapObj_CheckAnimationFinished(player); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(MapObject_GetZ(player), z + 1);
+  fs->location->warpId = 3;
+  ASSERT_TRUE(FieldSystem_Save(fs));
+  EXPECT_EQ(fs->location->x, x);
+  EXPECT_EQ(fs->location->z, z + 1);
+  EXPECT_EQ(fs->location->warpId, -1);
+  EXPECT_EQ(fs->location->faceDirection, 1);
+  const Bytes saved = ReadSave();
+  TearDown();
+  SetUp();
+  WriteSave(saved);
+  Restart(1);
+  VantorStartUp();
+  for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
+    ASSERT_LT(passes, 40u);
+    ASSERT_EQ(Passes(1), "");
+  }
+  player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  EXPECT_EQ(MapObject_GetX(player), x);
+  EXPECT_EQ(MapObject_GetZ(player), z + 1);
+  EXPECT_EQ(MapObject_GetFacingDir(player), 1);
+  EXPECT_EQ(PlayTime_GetHours((const PlayTime *)SaveData_GetPlayTime(sFieldSystem->saveData)), 42);
+}
+
+// Emote bubbles over the player as a movement script starts them: the bob
+// 6, 10, 12, 12, 10, 6, 0 above his head, done after 30 held frames; two
+// of a kind share one set, released with the last; kind 1 loads its own;
+// a hidden bubble still finishes; a delayed one has its billboard from its
+// third frame and shows it on the fourth.
+TEST_F(GameStartOnMapA, EmoteBubblesBobHoldAndShareTheirKindsGraphics) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  auto *context = (EmoteRendererContext *)FieldEffectManager_GetRendererContext(manager, EMOTE_RENDERER_KIND);
+  ASSERT_NE(context, nullptr);
+  const u32 asserts = ftest::gAsserts;
+  auto bubble = [](OverworldAnimManager *m) { return (EmoteBubble *)OverworldAnimManager_GetFuncsContext(m); };
+  OverworldAnimManager *a = ov5_021F5D8C(player, 0, 1, FALSE);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(context->count[0], 1);
+  EXPECT_EQ(context->loaded[0], 1);
+  ASSERT_NE(bubble(a)->billboard, nullptr);
+  OverworldAnimManager *b = ov5_021F5D8C(player, 0, 0, FALSE);
+  OverworldAnimManager *c = ov5_021F5D8C(player, 1, 0, FALSE);
+  ASSERT_TRUE(b && c);
+  EXPECT_EQ(context->count[0], 2);
+  EXPECT_EQ(context->count[1], 1);
+  EXPECT_EQ(context->loaded[1], 1);
+  ov5_021F5C58(b);  // hidden: it still runs
+  std::vector<s32> ys;
+  for (u32 f = 0; f < 7; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ys.push_back(bubble(a)->offset.y / 4096);
+  }
+  EXPECT_EQ(ys, std::vector<s32>({6, 10, 12, 12, 10, 6, 0}));
+  VEC_Vec head;
+  ov5_021ECDA0(player, &head);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(a, &at);
+  EXPECT_EQ(at.y, head.y + 32 * 4096);
+  EXPECT_EQ(at.z, head.z + 4096);
+  for (u32 f = 0; f < 29; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(a), 0u);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(a), 1u);
+  EXPECT_EQ(ov5_021F5C4C(b), 1u) << "hidden, still done";
+  EXPECT_EQ(ov5_021F5C4C(c), 1u);
+  FieldEffectManager_FinishAnimManager(a);
+  EXPECT_EQ(context->loaded[0], 1) << "the second of the kind keeps them";
+  FieldEffectManager_FinishAnimManager(b);
+  EXPECT_EQ(context->count[0], 0);
+  EXPECT_EQ(context->loaded[0], 0);
+  EXPECT_EQ(context->loaded[1], 1);
+  FieldEffectManager_FinishAnimManager(c);
+  EXPECT_EQ(context->loaded[1], 0);
+  // The delayed bubble.
+  OverworldAnimManager *d = ov5_021F5D8C(player, 0, 1, TRUE);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(bubble(d)->billboard, nullptr);
+  EXPECT_EQ(bubble(d)->hidden, 1u);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(bubble(d)->billboard, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(bubble(d)->billboard, nullptr);
+  EXPECT_EQ(bubble(d)->hidden, 1u);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(bubble(d)->hidden, 0u);
+  EXPECT_EQ(bubble(d)->offset.y, 6 * 4096) << "the bob starts with the show";
+  for (u32 f = 0; f < 6 + 30 && !ov5_021F5C4C(d); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ov5_021F5C4C(d), 1u);
+  FieldEffectManager_FinishAnimManager(d);
+  EXPECT_EQ(context->loaded[0], 0);
+  EXPECT_EQ(ftest::gAsserts, asserts);
+}
+
+// The scripts' small windows: money and coins end their numbers at x 80
+// whatever their size; the floor window stays while its variable holds
+// anything but 0xFFFF (0xEEEE from its start) and goes at that value; the
+// move tutor's costs print in three places; floors above by map.
+TEST_F(GameStartOnMapA, TheCurrencyFloorAndCostWindowsOfTheScripts) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *trainer = (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData);
+  std::vector<s32> starts;
+  for (u32 money : {0u, 999999u}) {
+    TrainerInfo_SetMoney(trainer, money);
+    Window *w = FieldMenu_CreateMoneyWindow(fs, 2, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->bgLayer, 3);
+    EXPECT_EQ(w->width, 10);
+    EXPECT_EQ(w->height, 4);
+    EXPECT_EQ(w->baseTile, 1);
+    EXPECT_GE(InkedColumns(w, 0, 16).first, 0) << "the label";
+    const auto [first, last] = InkedColumns(w, 16, 32);
+    EXPECT_LT(last, 80) << money;
+    EXPECT_GE(last, 72) << money;
+    starts.push_back(first);
+    FieldMenu_DeleteMoneyWindow(w);
+  }
+  EXPECT_LT(starts[1], starts[0]) << "six digits reach further left";
+  Coins_SetValue(SaveData_GetCoins(fs->saveData), 123);
+  Window *coins = FieldMenu_DrawCoinWindow(fs, 2, 6);
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->height, 2);
+  EXPECT_EQ(coins->baseTile, 41);
+  const s32 coinsLast = InkedColumns(coins, 0, 16).second;
+  EXPECT_LT(coinsLast, 80);
+  EXPECT_GE(coinsLast, 72);
+  FieldMenu_DeleteSpecialCurrencyWindow(coins);
+  Window *points = FieldMenu_DrawBPWindow(fs, 2, 6);
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->baseTile, 41);
+  FieldMenu_DeleteSpecialCurrencyWindow(points);
+  // The floor window.
+  u16 close = 7;
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  FieldMenuManager *floor = FieldMenu_ShowCurrentFloorWindow(fs, 1, 1, &close, t);
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(close, FIELD_MENU_BUILDING);
+  EXPECT_EQ(floor->window.width, Font_GetAttribute(FONT_SYSTEM, FONTATTR_MAX_LETTER_WIDTH));
+  EXPECT_EQ(floor->window.baseTile, 221);
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(fs->bgConfig, 3);
+  EXPECT_NE(map[0], 0) << "its frame";
+  ASSERT_EQ(Passes(2), "");
+  close = 5;
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_NE(floor->window.pixels, nullptr) << "still shown";
+  close = FLOOR_WINDOW_CLOSE;
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(map[0], 0) << "gone at 0xFFFF";
+  // The move tutor's costs.
+  u16 answer = 0;
+  FieldMenuManager *cost = FieldMenuManager_NewMoveTutorCostWindow(fs, 20, 2, &answer, t, 200, 48, 9, 0);
+  ASSERT_NE(cost, nullptr);
+  EXPECT_EQ(cost->window.width, 10);
+  EXPECT_EQ(cost->window.height, 16);
+  EXPECT_EQ(cost->window.baseTile, 61);
+  for (u32 line = 0; line < 8; line++) EXPECT_GE(InkedColumns(&cost->window, 16 * line, 16 * line + 16).first, 0) << line;
+  String *zero = String_Init(16, HEAP_FIELD);
+  String_FormatInt(zero, 0, 3, PADDING_SPACES, 1);
+  EXPECT_EQ(String_Compare(t->args[0].string, zero), 0u) << "the last cost, 0, in three places";
+  String_Free(zero);
+  FieldMenuManager_DeleteMoveTutorCost(cost);
+  EXPECT_EQ(map[2 * 32 + 20], 0);
+  StringTemplate_Free(t);
+  for (auto [mapId, floors] : {std::pair<u32, u16>{566, 5}, {11, 3}, {14, 0}, {141, 0}, {137, 4}, {1, 1}, {999, 1}})
+    EXPECT_EQ(FieldMenu_GetFloorsAbove(mapId), floors) << mapId;
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+// Linked players as the communication layer would report them to the
+// friend roster task: their statuses, the connected count and records with
+// names that fill their field; the registrations made.
+struct LinkFake {
+  bool on = false;
+  s32 connected = 1;
+  std::vector<s32> statuses;
+  TrainerInfo players[4] = {};
+  std::vector<std::pair<s32, s32>> registered;  // net id, slot
+};
+LinkFake gLink;
+}  // namespace f_game_start_test
+
+extern "C" BOOL __real__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *, s32 *, u32);
+extern "C" BOOL __wrap__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *save, s32 *statuses, u32 heapId) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(save, statuses, heapId);
+  BOOL any = FALSE;
+  for (size_t i = 0; i < l.statuses.size(); i++) statuses[i] = l.statuses[i], any |= l.statuses[i] == 2;
+  return any;
+}
+extern "C" void __real__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(SaveData *, s32, s32, u32, u32);
+extern "C" void __wrap__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(SaveData *save, s32 netId, s32 slot, u32 heap, u32 mode) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov12sub_02039298EPNS_8SaveDataEiijj(save, netId, slot, heap, mode);
+  l.registered.push_back({netId, slot});
+  WiFiList *list = SaveData_GetWiFiList(save);
+  list->friendData[slot][1] = 1 << 3;  // a valid entry
+  std::memcpy(list->friends[slot].name, l.players[netId].name, sizeof l.players[netId].name);
+}
+extern "C" int __real__ZN3kov22CommSys_ConnectedCountEv(void);
+extern "C" int __wrap__ZN3kov22CommSys_ConnectedCountEv(void) {
+  return f_game_start_test::gLink.on ? f_game_start_test::gLink.connected : __real__ZN3kov22CommSys_ConnectedCountEv();
+}
+extern "C" TrainerInfo *__real__ZN3kov20CommInfo_TrainerInfoEi(int);
+extern "C" TrainerInfo *__wrap__ZN3kov20CommInfo_TrainerInfoEi(int netId) {
+  auto &l = f_game_start_test::gLink;
+  if (!l.on) return __real__ZN3kov20CommInfo_TrainerInfoEi(netId);
+  return netId >= 0 && netId < 4 ? &l.players[netId] : nullptr;
+}
+
+namespace f_game_start_test {
+
+class FriendRoster : public GameStartOnMapA {
+ protected:
+  void SetUp() override {
+    GameStartOnMapA::SetUp();
+    gLink = LinkFake();
+    for (s32 i = 0; i < 4; i++)
+      for (u32 c = 0; c < TRAINER_NAME_UNITS; c++) gLink.players[i].name[c] = (u16)(0x100 + 16 * i + c);  // no end
+  }
+  void TearDown() override {
+    gLink = LinkFake();
+    GameStartOnMapA::TearDown();
+  }
+  // The roster with its first `n` slots taken by friends 1000 + slot.
+  WiFiList *Fill(u32 n) {
+    WiFiList *list = SaveData_GetWiFiList(sFieldSystem->saveData);
+    for (u32 i = 0; i < n; i++) {
+      list->friendData[i][1] = 1 << 3;
+      list->friends[i].name[0] = (u16)(1000 + i);
+      list->friends[i].name[1] = 0xFFFF;
+    }
+    return list;
+  }
+  FriendRosterTask *Task() {
+    return sFieldSystem->task ? (FriendRosterTask *)FieldTask_GetEnv(sFieldSystem->task) : nullptr;
+  }
+  // Passes until the task waits in the state (its question printed and
+  // asked, or its list shown), then the key for a frame; false when it
+  // never gets there.
+  bool At(u32 state, u32 key) {
+    for (u32 f = 0; f < 400; f++) {
+      FriendRosterTask *t = Task();
+      if (!t) return false;
+      if (t->state == state) {
+        Tap(key);
+        return true;
+      }
+      if (Passes(1) != "") return false;
+    }
+    return false;
+  }
+  bool Ends() {
+    for (u32 f = 0; f < 400 && sFieldSystem->task; f++)
+      if (Passes(1) != "") return false;
+    return !sFieldSystem->task;
+  }
+};
+
+// Without the roster item two new players take the first empty slots and
+// nothing is asked; a player already known is never handled, nor one past
+// the connected count.
+TEST_F(FriendRoster, WithoutTheItemNewPlayersGoQuietlyIntoTheEmptySlots) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  WiFiList *list = Fill(29);
+  gLink.on = true;
+  gLink.connected = 4;
+  gLink.statuses = {0, 2, 0, 2, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_NE(Task(), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(Task() ? Task()->messageWindowUp : 0, 0);
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(gLink.registered, (std::vector<std::pair<s32, s32>>{{1, 29}, {3, 30}}));
+  EXPECT_FALSE(WiFiList_IsValidFriendData(list, 31));
+}
+
+// With the item and a full roster: yes, yes, friend slot 4 picked and its
+// deletion confirmed moves 5-31 up and registers the player into 31; the
+// question names him by at most his name's field.
+TEST_F(FriendRoster, AFullRosterTradesAChosenFriendForTheNewPlayer) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  WiFiList *list = Fill(32);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), FRIEND_ROSTER_ITEM, 1, HEAP_FIELD));
+  gLink.on = true;
+  gLink.connected = 2;
+  gLink.statuses = {0, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_TRUE(At(3, PAD_BUTTON_A)) << "register him?";
+  ASSERT_TRUE(At(5, PAD_BUTTON_A)) << "full: delete one?";
+  for (u32 i = 0; i < 4; i++) ASSERT_TRUE(At(9, PAD_KEY_DOWN));
+  ASSERT_TRUE(At(9, PAD_BUTTON_A));
+  ASSERT_NE(Task(), nullptr);
+  EXPECT_EQ(Task()->chosenSlot, 4);
+  ASSERT_TRUE(At(11, PAD_BUTTON_A)) << "delete friend 4?";
+  ASSERT_TRUE(Ends());
+  EXPECT_EQ(gLink.registered, (std::vector<std::pair<s32, s32>>{{1, 31}}));
+  EXPECT_EQ(list->friends[4].name[0], 1005) << "5 moved up";
+  EXPECT_EQ(list->friends[30].name[0], 1031);
+  EXPECT_EQ(list->friends[31].name[0], 0x110) << "the new player";
+}
+
+// Cancelling the list asks to give up; yes ends the task, the second new
+// player left unregistered.
+TEST_F(FriendRoster, GivingUpAfterACancelledListLeavesTheOthersUnregistered) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  Fill(32);
+  ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(sFieldSystem->saveData), FRIEND_ROSTER_ITEM, 1, HEAP_FIELD));
+  gLink.on = true;
+  gLink.connected = 3;
+  gLink.statuses = {0, 2, 2};
+  ov5_021EAF50(sFieldSystem);
+  ASSERT_TRUE(At(3, PAD_BUTTON_A));
+  ASSERT_TRUE(At(5, PAD_BUTTON_A));
+  ASSERT_TRUE(At(9, PAD_BUTTON_B)) << "the list cancelled";
+  ASSERT_TRUE(At(7, PAD_BUTTON_A)) << "give up: yes";
+  ASSERT_TRUE(Ends());
+  EXPECT_TRUE(gLink.registered.empty());
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Marks left behind the player as the per-step checks start them: sand's
+// pieces by facing (footprints) or by the turn (tracks) from the first
+// group, snow's from the second, lower and further back; each shown 16
+// frames, then faded by 2 a frame to its end; shadowed snow's tracks none.
+TEST_F(GameStartOnMapA, FootprintsAndTracksPickTheirPieceAndFadeAfterSixteenFrames) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  auto *context = (FootprintContext *)FieldEffectManager_GetRendererContext(
+      (FieldEffectManager *)sFieldSystem->fieldEffMan, FOOTPRINT_RENDERER_KIND);
+  ASSERT_NE(context, nullptr);
+  for (const Simple3DModel &m : context->models) EXPECT_NE(m.model, nullptr);
+  MapObject_TryFace(player, 1);
+  MapObject_TryFace(player, 3);  // a turn from south to east
+  ASSERT_EQ(MapObject_GetPrevFacingDir(player), 1);
+  const s32 px = MapObject_GetXPrev(player), pz = MapObject_GetZPrev(player);
+  const FX_fx32 y = MapObject_GetPosY(player);
+  struct Case {
+    OverworldAnimManager *(*start)(MapObject *);
+    u32 model;
+    FX_fx32 dy, dz;
+  } cases[] = {{ov5_021F1E8C, 3, -0x8000, 0x1000},
+               {ov5_021F1E98, fkit::KitTrackTurn(1, 3), -0x8000, 0x1000},
+               {ov5_021F1EA4, 10 + 3, -0xA000, -0x2000},
+               {ov5_021F1EB0, 10 + fkit::KitTrackTurn(1, 3), -0xA000, -0x2000},
+               {ov5_021F1EBC, 10 + 3, -0x8000, 0x1000}};
+  for (const Case &c : cases) {
+    OverworldAnimManager *mark = c.start(player);
+    ASSERT_NE(mark, nullptr);
+    auto *f = (Footprint *)OverworldAnimManager_GetFuncsContext(mark);
+    EXPECT_EQ(f->model, &context->models[c.model]);
+    VEC_Vec at;
+    OverworldAnimManager_GetPosition(mark, &at);
+    EXPECT_EQ(at.x, (px << 16) + 0x8000);
+    EXPECT_EQ(at.y, y + c.dy);
+    EXPECT_EQ(at.z, (pz << 16) + 0x8000 + c.dz);
+    FieldEffectManager_FinishAnimManager(mark);
+  }
+  EXPECT_EQ(ov5_021F1EC8(player), nullptr);
+  OverworldAnimManager *mark = ov5_021F1E8C(player);
+  auto *f = (Footprint *)OverworldAnimManager_GetFuncsContext(mark);
+  std::vector<s32> alphas;
+  u32 passes = 0;
+  for (; passes < 40; passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!OverworldAnimManager_IsActive(mark)) break;
+    alphas.push_back(f->alpha);
+  }
+  std::vector<s32> want(16, 31);
+  for (s32 a = 29; a >= 1; a -= 2) want.push_back(a);
+  EXPECT_EQ(alphas, want);
+  EXPECT_EQ(passes, 31u) << "the 32nd frame ends it";
+  EXPECT_FALSE(OverworldAnimManager_IsActive(mark)) << "finished after 32 frames";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The field map's start loads the nine models into kind 29's store, one
+// entry an id; two objects of one id draw its one render object; the
+// effect object follows its owner with the offset and the jump and ends
+// when the owner's slot holds another object.
+TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *store = (ObjectModelStore *)FieldEffectManager_GetRendererContext(manager, OBJECT_MODEL_RENDERER_KIND);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->count, 9u);
+  for (u32 i = 0; i < 9; i++) {
+    EXPECT_EQ(store->entries[i].graphicsID, fkit::kObjectModelGfx0 + i) << i;
+    EXPECT_NE(store->entries[i].model.model, nullptr) << i;
+  }
+  const u32 asserts = ftest::gAsserts;
+  EXPECT_EQ(ov5_021F11C0(manager, fkit::kObjectModelGfx0 + 3, 0), &store->entries[3]) << "loaded once";
+  EXPECT_EQ(ov5_021F11FC(manager, fkit::kObjectModelGfx0 + 3), &store->entries[3].renderObj);
+  EXPECT_EQ(ov5_021F11FC(manager, 1), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a missing id is a failed check";
+  const VEC_Vec *offset = MapObjectModels_OffsetOf(fkit::kObjectModelGfx0 + 2);
+  ASSERT_NE(offset, nullptr);
+  EXPECT_EQ(offset->y, 0x2000);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  const u32 gfx = MapObject_GetGraphicsID(player);
+  EXPECT_EQ(ov5_021F11C0(manager, gfx, fkit::kFootprintMember0), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "no free entry: a failed check";
+  // Following the player, raised by the offset (his id has no model: a
+  // failed check, nothing drawn).
+  OverworldAnimManager *follower = ov5_021F121C(player, offset);
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 3);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(follower, &at);
+  MapObject_GetPosPtr(player, &pos);
+  MapObject_GetSpriteJumpOffset(player, &jump);
+  EXPECT_EQ(at.x, pos.x + jump.x);
+  EXPECT_EQ(at.y, pos.y + jump.y + 0x2000);
+  EXPECT_EQ(at.z, pos.z + jump.z);
+  FieldEffectManager_FinishAnimManager(follower);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A marker rides 12.0 ahead of its object and ends itself the frame after
+// the object goes; the warp arrow the player's map features started stays
+// hidden off a warp entrance.
+TEST_F(GameStartOnMapA, TheMarkerFollowsItsObjectAndTheArrowHidesOffAWarpEntrance) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  MapObject *person = MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) - 2, MapObject_GetZ(player), 1,
+                                                3, 0, fkit::kMapA);
+  ASSERT_NE(person, nullptr);
+  OverworldAnimManager *marker = ov5_021F6094(person);
+  ASSERT_NE(marker, nullptr);
+  auto *m = (ObjectMarker *)OverworldAnimManager_GetFuncsContext(marker);
+  ASSERT_NE(m->billboard, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec pos, jump;
+  MapObject_GetPosPtr(person, &pos);
+  MapObject_GetSpriteJumpOffset(person, &jump);
+  EXPECT_EQ(Billboard_GetPos(m->billboard)->x, pos.x + jump.x);
+  EXPECT_EQ(Billboard_GetPos(m->billboard)->z, pos.z + jump.z + 12 * 4096);
+  MapObject_Delete(person);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(marker)) << "its object gone";
+  OverworldAnimManager *arrow = ov5_021F6218(fs->playerAvatar);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  auto *a = (WarpArrow *)OverworldAnimManager_GetFuncsContext(arrow);
+  EXPECT_EQ(a->direction, -1);
+  EXPECT_EQ(a->hidden, 1u);
+  EXPECT_EQ(a->blinkFrame, 0u);
+  FieldEffectManager_FinishAnimManager(arrow);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// An animated model follows its object until a break request freezes it
+// there and plays its animation to the end; without one it ends the tick
+// after its object goes. A cover sits on its tile's centre; a reveal
+// burst runs to its seventh frame and ends.
+TEST_F(GameStartOnMapA, AnimatedModelsCoversAndRevealBurstsOfAMapObject) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  auto add = [&](s32 dx) {
+    return MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) + dx, MapObject_GetZ(player), 1, 3, 0,
+                                     fkit::kMapA);
+  };
+  MapObject *rock = add(-2);
+  ASSERT_NE(rock, nullptr);
+  OverworldAnimManager *model = ov5_021F2438(rock);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  VEC_Vec at, pos;
+  OverworldAnimManager_GetPosition(model, &at);
+  MapObject_GetPosPtr(rock, &pos);
+  EXPECT_EQ(at.x, pos.x);
+  ov5_021F247C(model);
+  MapObject_Delete(rock);
+  u32 frames = 0;
+  for (; frames < 40 && OverworldAnimManager_IsActive(model); frames++) {
+    VEC_Vec now;
+    OverworldAnimManager_GetPosition(model, &now);
+    EXPECT_EQ(now.x, at.x) << "frozen where it was";
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_FALSE(OverworldAnimManager_IsActive(model));
+  EXPECT_GE(frames, 2u) << "its animation played first";
+  MapObject *other = add(-3);
+  OverworldAnimManager *unbroken = ov5_021F2438(other);
+  ASSERT_NE(unbroken, nullptr);
+  MapObject_Delete(other);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(unbroken)) << "its object gone, no animation";
+  MapObject *hidden = add(-4);
+  OverworldAnimManager *cover = ov5_021F3D90(hidden, 2);
+  ASSERT_NE(cover, nullptr);
+  OverworldAnimManager_GetPosition(cover, &at);
+  EXPECT_EQ(at.x, (MapObject_GetX(hidden) << 16) + 0x8000);
+  EXPECT_EQ(at.z, (MapObject_GetZ(hidden) << 16) + 0x8000);
+  auto *c = (TrainerCover *)OverworldAnimManager_GetFuncsContext(cover);
+  auto *context = (TrainerCoverContext *)FieldEffectManager_GetRendererContext(
+      (FieldEffectManager *)fs->fieldEffMan, TRAINER_COVER_RENDERER_KIND);
+  EXPECT_EQ(c->args.renderObj, &context->renderObjs[2]);
+  EXPECT_EQ(ov5_021F3D90(hidden, 4), nullptr) << "no fifth cover";
+  FieldEffectManager_FinishAnimManager(cover);
+  OverworldAnimManager *burst = ov5_021F3F10(hidden);
+  ASSERT_NE(burst, nullptr);
+  ASSERT_NE(((TrainerReveal *)OverworldAnimManager_GetFuncsContext(burst))->billboard, nullptr);
+  for (frames = 0; frames < 40 && OverworldAnimManager_IsActive(burst); frames++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(frames, 7u) << "ends on its seventh frame";
+  MapObject_Delete(hidden);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A reflection as the step check starts it: behind and below its object,
+// its billboard made once the object's own exists; on water it widens to
+// 1.125 and narrows again by 1/64 a frame, on a floor it stays; hidden
+// with its object but still following; ended once the object leaves the
+// reflecting ground.
+TEST_F(GameStartOnMapA, AReflectionFollowsWobblesAndEndsOffTheReflectingGround) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  MapObject *person = MapObjectMan_AddMapObject(fs->mapObjMan, MapObject_GetX(player) - 2, MapObject_GetZ(player), 1,
+                                                3, 0, fkit::kMapA);
+  ASSERT_NE(person, nullptr);
+  MapObject_SetReflectionShown(person, TRUE);
+  OverworldAnimManager *water = ov5_021F1800(person, 1);
+  MapObject_SetReflectionShown(player, TRUE);
+  OverworldAnimManager *floor = ov5_021F1800(player, REFLECTION_FLOOR);
+  ASSERT_TRUE(water && floor);
+  auto *w = (ObjectReflection *)OverworldAnimManager_GetFuncsContext(water);
+  auto *f = (ObjectReflection *)OverworldAnimManager_GetFuncsContext(floor);
+  std::vector<s32> widths;
+  for (u32 i = 0; i < 10; i++) {
+    ASSERT_EQ(Passes(1), "");
+    widths.push_back(w->scale.x);
+  }
+  EXPECT_EQ(widths, (std::vector<s32>{4160, 4224, 4288, 4352, 4416, 4480, 4544, 4608, 4544, 4480}));
+  EXPECT_EQ(f->scale.x, 4096) << "a floor does not wobble";
+  for (u32 i = 0; i < 20 && !w->billboard; i++) ASSERT_EQ(Passes(1), "");
+  ASSERT_NE(w->billboard, nullptr) << "made once the object's billboard is";
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(water, &at);
+  MapObject_GetPosPtr(person, &pos);
+  MapObject_GetSpriteJumpOffset(person, &jump);
+  EXPECT_EQ(at.x, pos.x + jump.x);
+  EXPECT_EQ(at.z, pos.z - jump.z - 0x7000);
+  MapObject_SetHidden(person, TRUE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(w->billboard->drawFlag, 0) << "hidden with its object";
+  EXPECT_TRUE(OverworldAnimManager_IsActive(water));
+  MapObject_SetReflectionShown(person, FALSE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(water)) << "off the reflecting ground";
+  MapObject_SetReflectionShown(player, FALSE);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(floor));
+  MapObject_Delete(person);
 }
 
 }  // namespace f_game_start_test

@@ -4,6 +4,7 @@
 // at a time, a pacer walks to its range's edge and back, a route walker
 // goes round its four legs; a missing list leaves the facing as it is and a
 // leg past the fourth wraps to the first.
+#include "f/map_object_model_effects.h"
 #include "f/movement_types.h"
 
 #include <set>
@@ -153,6 +154,8 @@ TEST_F(MovementTypes, AHiddenTrainersDeleteLeavesALaterEffectInItsCoversSlot) {
   FieldEffectManager *manager = FieldEffectManager_New(fieldSystem_, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD);
   ASSERT_NE(manager, nullptr);
   FieldEffectManager_InitAnimManagerList(manager, 2);
+  UseKitFile(PathOf(fkit::kFieldEffectArchive).c_str());
+  FieldEffectManager_InitRenderer(manager, TRAINER_COVER_RENDERER_KIND);
   OverworldAnimManagerList *effects = manager->animManagers;
   fieldSystem_->fieldEffMan = manager;
   MapObject *hidden = Add(51, 8, 8, 1, 0, 10);
@@ -164,7 +167,7 @@ TEST_F(MovementTypes, AHiddenTrainersDeleteLeavesALaterEffectInItsCoversSlot) {
   OverworldAnimManager_Finish(cover);
   HiddenTrainer_SetRevealed(hidden);
   EXPECT_EQ(HiddenTrainer_GetCoverManager(hidden), nullptr);
-  OverworldAnimManager *later = FieldEffect_StartHiddenTrainerCover(Add(0, 9, 9, 1, 0), 0);
+  OverworldAnimManager *later = ov5_021F3D90(Add(0, 9, 9, 1, 0), 0);
   ASSERT_EQ(later, cover);  // the same slot
   Frame();
   EXPECT_EQ(HiddenTrainer_GetCoverManager(hidden), nullptr);

@@ -13,6 +13,7 @@
 namespace QZ_NS {
 
 struct FieldEffectManager;
+struct MapObject;
 
 struct FieldEffectModelContext {
   FieldEffectManager *manager;
@@ -59,6 +60,10 @@ void FieldEffectModelContext_Free(FieldEffectModelContext *context);
 FieldEffectModelAnimContext *FieldEffectModelAnimContext_New(FieldEffectManager *manager, u32 modelMember,
                                                              u32 animationMember);
 void FieldEffectModelAnimContext_Free(FieldEffectModelAnimContext *context);
+
+// The map header id an effect object knows its owner by: a borrowed
+// object's own map's.
+u32 FieldEffectObject_OwnerMapID(const MapObject *owner);
 
 // The one-shot animated model's template (kinds 8, 9, 10, 17 and 18).
 extern OverworldAnimManagerFuncs sFieldEffectOneShotFuncs;

@@ -95,6 +95,8 @@ void Sound_SetPlaybackMode(u32 mode);
 
 BOOL CommManager_IsInitialized(void);
 BOOL CommSys_IsInitialized(void);
+// Whether a link runs for anything but the watch's link searcher.
+BOOL CommManager_IsInitializedNotVosktch(void);
 // The link's kind; 0 outside one.
 u32 CommManager_GetCommType(void);
 BOOL CommManager_IsConnectedToWifi(void);
@@ -303,7 +305,6 @@ u32 PlayerAvatar_GetDistortionFacingTileBehaviour(PlayerAvatar *avatar, s32 dir)
 void PlayerAvatar_RequestChangeState(PlayerAvatar *avatar);
 void PlayerAvatar_SetTransitionState(PlayerAvatar *avatar, u32 bits);
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *avatar);
-void PlayerAvatar_StartWarpArrow(PlayerAvatar *avatar);
 void PlayerAvatar_TryCyclingGearChange(PlayerAvatar *avatar, u16 pressed);
 void PlayerAvatar_SetMovement_Bike(PlayerAvatar *avatar, MapObject *mapObject, LandDataManager *landDataMan, s32 dir,
                                    u16 pressed);
@@ -413,15 +414,6 @@ BOOL MapObject_RunTrainerTypeBehavior(MapObject *object);
 // its two approaching-trainer slots, trainer ids, defeats, double
 // battles), of the field map (a face drawn at once), of the map's features
 // and of the gym that moves its trainers after a battle.
-// The field's money and coin windows: opened at a tile (the window, or
-// null when none could be made), reprinted, deleted.
-struct Window;
-Window *FieldMenu_CreateMoneyWindow(FieldSystem *fieldSystem, u32 x, u32 y);
-void FieldMenu_DeleteMoneyWindow(Window *window);
-void FieldMenu_PrintMoneyToWindow(FieldSystem *fieldSystem, Window *window);
-Window *FieldMenu_DrawCoinWindow(FieldSystem *fieldSystem, u32 x, u32 y);
-void FieldMenu_DeleteSpecialCurrencyWindow(Window *window);
-void FieldMenu_PrintCoinsToWindow(FieldSystem *fieldSystem, Window *window);
 // Whether an item is a technical or hidden machine (1 for 328-427).
 // What the script commands ask of the map objects: a turn, the status bit
 // 0x40000 (value 1 clears it), a new local id with its movement restarted,
@@ -442,20 +434,14 @@ void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
 void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
-void FieldEffect_NewReflection(MapObject *object, u32 kind);
-void FieldEffect_NewFootprints(MapObject *object, u32 kind);
 void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
 void FieldEffect_NewLandingDust(MapObject *object);
-// What the movement actions ask of the field effects: the emote bubble,
-// the hidden trainer's reveal and its cover.
+// What the movement actions ask of the field effects: the hidden
+// trainer's reveal and its cover (the emote bubble is f/emote_bubble.h).
 struct OverworldAnimManager;
-OverworldAnimManager *FieldEffect_StartEmote(MapObject *object, u32 kind, u32 userValue, BOOL alternate);
-BOOL FieldEffect_IsEmoteDone(OverworldAnimManager *manager);
-OverworldAnimManager *FieldEffect_StartTrainerReveal(MapObject *object);
 OverworldAnimManager *HiddenTrainer_GetCoverManager(MapObject *object);
 // The field effect manager's cover of a hidden trainer.
-OverworldAnimManager *FieldEffect_StartHiddenTrainerCover(MapObject *object, u32 kind);
 void HiddenTrainer_SetRevealed(MapObject *object);
 
 // The current map's location-name pop-up.

@@ -50,10 +50,6 @@ void CommManUnderground_ExitUnderground(void);
 void SecretBases_SetEntranceGraphicsEnabled(BOOL enabled);
 void *UndergroundTopScreen_StartTask(FieldSystem *fieldSystem);
 void UndergroundTopScreen_EndTask(void *task);
-SaveInfoWindow *SaveInfoWindow_New(FieldSystem *fieldSystem, u32 heapId, u8 layer);
-void SaveInfoWindow_Draw(SaveInfoWindow *window);
-void SaveInfoWindow_Erase(SaveInfoWindow *window);
-void SaveInfoWindow_Free(SaveInfoWindow *window);
 void FieldSystem_ExitUnionRoom(FieldSystem *fieldSystem);
 void UnionRoomView_Delete(void *unionRoomView);
 

@@ -4,6 +4,8 @@
 // sinks into mud and snow. Lasting effects are started once, by their bits.
 #include "base/machine_mem.h"
 
+#include "f/footprints.h"
+#include "f/map_object_reflection.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_shadow.h"
@@ -110,16 +112,19 @@ void SinkIntoTerrain(MapObject *object) {
 void Footprints(MapObject *object) {
   const u32 kind = FootprintKind(object), b = Previous(object);
   if (kind == 0) return;
-  if (TileBehavior_IsSnowWithShadows(b) && kind == 1) FieldEffect_NewFootprints(object, 4);
+  if (TileBehavior_IsSnowWithShadows(b)) {
+    if (kind == 1) ov5_021F1EBC(object);
+    if (kind == 2) ov5_021F1EC8(object);
+  }
   if (MapObject_IsOnSand(object, b)) {
-    if (kind == 1) FieldEffect_NewFootprints(object, 0);
-    if (kind == 2) FieldEffect_NewFootprints(object, 1);
+    if (kind == 1) ov5_021F1E8C(object);
+    if (kind == 2) ov5_021F1E98(object);
     return;
   }
   if (TileBehavior_IsDeeperSnow(b) || TileBehavior_IsDeepestSnow(b) || TileBehavior_IsDeepSnow(b))
-    FieldEffect_NewFootprints(object, 3);
+    ov5_021F1EB0(object);
   else if (MapObject_IsOnShallowSnow(object, b))
-    FieldEffect_NewFootprints(object, 2);
+    ov5_021F1EA4(object);
 }
 
 void Splash(MapObject *object, u32 b, s32 x, s32 y, s32 z) {
@@ -143,7 +148,7 @@ void Reflection(MapObject *object) {
     if (!TileBehavior_HasReflectiveSurface(b)) return;
   }
   MapObject_SetReflectionShown(object, TRUE);
-  FieldEffect_NewReflection(object, TileBehavior_IsReflective(b) ? 2 : TileBehavior_IsPuddle(b) ? 0 : 1);
+  ov5_021F1800(object, TileBehavior_IsReflective(b) ? 2 : TileBehavior_IsPuddle(b) ? 0 : 1);
 }
 
 void ReflectionEnd(MapObject *object) {

@@ -3,6 +3,8 @@
 // in the object's movement data, the last (`MovementAction_End`) marking
 // the action finished until its owner ends it. The family rows, jump
 // heights, uneven step sizes and tilted-walk vectors come from the ROM.
+#include "f/emote_bubble.h"
+#include "f/map_object_model_effects.h"
 #include "f/movement_action.h"
 
 #include <cstdio>
@@ -279,7 +281,7 @@ int SetFlag(MapObject *object, u32 bit, BOOL on) {
 int InitEmote(MapObject *object, s32 kind, BOOL alternate) {
   EmoteData *d = NewData<EmoteData>(object);
   d->kind = kind;
-  d->manager = FieldEffect_StartEmote(object, (u32)kind, 1, alternate);
+  d->manager = ov5_021F5D8C(object, (u32)kind, 1, alternate);
   MapObject_AdvanceMovementStep(object);
   return 0;
 }
@@ -357,7 +359,7 @@ int InitRevealTrainer(MapObject *object) {
     if (OverworldAnimManager *cover = HiddenTrainer_GetCoverManager(object)) OverworldAnimManager_Finish(cover);
   NewData<CounterData>(object)->counter = 0;
   SetJumpOffsetY(object, 0);
-  FieldEffect_StartTrainerReveal(object);
+  ov5_021F3F10(object);
   MapObject_SetStatusFlagOn(object, JUMP_STARTED);
   MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_HIDE_SHADOW);
   MapObject_AdvanceMovementStep(object);
@@ -434,7 +436,7 @@ int MovementAction_WarpIn_Step1(MapObject *object) {
 
 int MovementAction_Emote_Step1(MapObject *object) {
   EmoteData *d = Data<EmoteData>(object);
-  if (FieldEffect_IsEmoteDone(d->manager) != 1) return 0;
+  if (d->manager && ov5_021F5C4C(d->manager) != 1) return 0;
   if (d->manager) OverworldAnimManager_Finish(d->manager);  // none when no bubble could be made
   MapObject_AdvanceMovementStep(object);
   return 1;

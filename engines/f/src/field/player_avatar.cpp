@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "f/field_system.h"
+#include "f/object_marker.h"
 #include "f/heap.h"
 #include "f/map_object.h"
 #include "f/overworld_state.h"
@@ -113,7 +114,7 @@ PlayerAvatar *PlayerAvatar_NewLoad(MapObjectManager *mapObjMan, PlayerData *play
 void PlayerAvatar_InitMapFeatures(PlayerAvatar *avatar, u32 persistedMapFeatureId) {
   MapObject *object = PlayerAvatar_GetMapObject(avatar);
   if (!object) return;
-  PlayerAvatar_StartWarpArrow(avatar);
+  ov5_021F6218(avatar);
   if (avatar->avatarState == (s32)PLAYER_STATE_SURFING && persistedMapFeatureId != MAP_FEATURES_DISTORTION_WORLD)
     avatar->surfMount = SurfMountRenderer_HandleSurfBegin(object, MapObject_GetX(object), MapObject_GetZ(object),
                                                           MapObject_GetFacingDir(object), 1);

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+
+#include "f/map_object_model_effects.h"
 #include "host/asset.h"
 
 #include "f/field_system.h"
@@ -195,7 +197,7 @@ void ClearJumpOffset(MapObject *object) {
 }
 
 void StoreCover(MapObject *object, HiddenData *d) {
-  OverworldAnimManager *cover = FieldEffect_StartHiddenTrainerCover(object, d->kind);
+  OverworldAnimManager *cover = ov5_021F3D90(object, d->kind);
   d->cover = PortKovat_VqhAddr(cover);
   d->generation = cover ? cover->generation : 0;
 }

@@ -3,6 +3,7 @@
 // pair or two trainers; the approach task turns it, shows the exclamation
 // mark (or reveals a hidden one), walks it up and turns the player. Trainer
 // types 4, 5 and 6 stop every few tiles and look around.
+#include "f/emote_bubble.h"
 #include "f/trainer_sight.h"
 
 #include <cstring>
@@ -254,12 +255,12 @@ static int ApproachingTrainerTask_WaitFaceDirection(ApproachContext *c) {
   return 1;
 }
 static int ApproachingTrainerTask_Unk_05(ApproachContext *c) {
-  c->emote = FieldEffect_StartEmote(c->trainer, 0, 0, FALSE);
+  c->emote = ov5_021F5D8C(c->trainer, 0, 0, FALSE);
   c->state = 6;
   return 0;
 }
 static int ApproachingTrainerTask_Unk_06(ApproachContext *c) {
-  if (!FieldEffect_IsEmoteDone(c->emote)) return 0;
+  if (c->emote && !ov5_021F5C4C(c->emote)) return 0;
   if (c->emote) OverworldAnimManager_Finish(c->emote);  // none when no mark could be shown
   c->emote = nullptr;
   c->state = 9;

@@ -24,6 +24,7 @@
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
+#include "f/save_info_window.h"
 #include "f/services.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"

@@ -11,6 +11,7 @@
 
 #include "f/field_effect_manager.h"
 #include "f/field_map.h"
+#include "f/map_object.h"
 
 #include "host/asset.h"
 
@@ -186,6 +187,11 @@ void OneShotRender(OverworldAnimManager *animManager, void *work) {
 
 QZ_MACHDATA OverworldAnimManagerFuncs sFieldEffectOneShotFuncs = {(s32)sizeof(FieldEffectOneShot), OneShotInit,
                                                                   OneShotExit, OneShotTick, OneShotRender};
+
+u32 FieldEffectObject_OwnerMapID(const MapObject *owner) {
+  return MapObject_CheckStatusFlag(owner, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(owner)
+                                                                   : MapObject_GetMapHeaderID(owner);
+}
 
 FieldEffectModelContext *FieldEffectModelContext_New(FieldEffectManager *manager, u32 member) {
   auto *context =

@@ -11,6 +11,7 @@
 
 #include "f/application.h"
 #include "f/area_data.h"
+#include "f/map_object_models.h"
 #include "f/area_light.h"
 #include "f/berry_patch_manager.h"
 #include "f/bg_config.h"
@@ -236,6 +237,7 @@ void Stage1(FieldSystem *fs) {
   }
   StartFieldEffects(fs);
   StartMapObjectGraphics(fs);
+  if (fs->fieldEffMan) FieldEffect_InitRenderObject((FieldEffectManager *)fs->fieldEffMan);
   if (Work(fs)) Work(fs)->berryPatches = BerryPatchManager_New(fs, HEAP_FIELD_MAP);
   if (fs->mapObjMan) MapObjectMan_StartAllMovement(fs->mapObjMan);
   if (fs->landDataMan && fs->playerAvatar) LandDataManager_TrackTarget(PlayerAvatar_GetPos(fs->playerAvatar), fs->landDataMan);

@@ -3,6 +3,7 @@
 // never opened is neither updated nor deleted.
 #include <cstdio>
 
+#include "f/currency_windows.h"
 #include "f/field_system.h"
 #include "f/player.h"
 #include "f/save_data.h"
