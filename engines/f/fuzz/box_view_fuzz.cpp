@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (u32 slot = 0; slot < BOX_SLOTS; slot++) CheckCreature(PCBoxes_GetBoxVrenAt(&boxes, box, slot));
   }
   String_Free(name);
-  const u32 count = Party_GetCurrentCount(&party);
+  // Slots past the party's records hold no creature: a count from the input
+  // is looked at no further than them.
+  const u32 count = std::min(Party_GetCurrentCount(&party), (u32)PARTY_SIZE_MAX + 1);
   for (u32 slot = 0; slot < count; slot++)
     if (Voskel *creature = Party_GetVoskelBySlotIndex(&party, (s32)slot)) CheckCreature(Voskel_GetBoxVoskel(creature));
   if (HeapExp_FndGetTotalFreeSize(HEAP_SYSTEM) != free) Stop("blocks left in the system heap");

@@ -6784,6 +6784,7 @@ TEST_F(HoneyTrees, AWaitingTreeShakesOnItsMapAndIsFacedFromTheSouth) {
 // The special trees of a trainer id: each byte modulo 21, raised past the
 // earlier equal ones, 20 wrapping to 0.
 TEST(HoneyTreeIds, SpecialTreesAndTheMapsTrees) {
+  ftest::FillOnce();  // the map table is the kit's, also in a process of this case alone
   struct Row {
     u32 id;
     std::vector<u32> special;

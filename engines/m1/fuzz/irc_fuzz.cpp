@@ -56,7 +56,7 @@ s32 __wrap__ZN3kmv17IrcLinkHw_ReceiveEPh(u8 *buffer) {
   const std::vector<u8> f = gFrames.front();
   gFrames.pop_front();
   // The transmitter fills at most the link's frame buffer.
-  std::memcpy(buffer, f.data(), f.size() < IRCLINK_FRAME_MAX ? f.size() : (size_t)IRCLINK_FRAME_MAX);
+  if (!f.empty()) std::memcpy(buffer, f.data(), f.size() < IRCLINK_FRAME_MAX ? f.size() : (size_t)IRCLINK_FRAME_MAX);
   return (s32)f.size();
 }
 void __real__ZN3kmv14IrcLinkHw_SendEPKvj(const void *, u32);
