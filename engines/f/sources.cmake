@@ -137,6 +137,7 @@ set(F_SOURCES
   src/fieldmap/area_light.cpp
   src/fieldmap/bdhc.cpp
   src/fieldmap/bottom_screen.cpp
+  src/fieldmap/daycare.cpp
   src/fieldmap/door_animation.cpp
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/encounter_effect.cpp

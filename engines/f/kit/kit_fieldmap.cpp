@@ -292,6 +292,10 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes hook;
   for (uint32_t frames : kKitHookWindows) Add32(hook, frames);
   t->push_back({"fishing_sRodTypeHookTimingWindow", "u32", hook});
+  // The day care's shorter egg cycles: one date a month.
+  Bytes eggDates;
+  for (uint16_t date : kKitEggCycleSpecialDates) Add16(eggDates, date);
+  t->push_back({"daycare_sEggCycleSpecialDates", "u16", eggDates});
   // The size contest's intervals: row i from factor 4096 i, multiplier
   // 50 + 10 i tenths, one more each 410; the footprints by species.
   Bytes intervals, footprints;

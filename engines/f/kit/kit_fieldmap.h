@@ -315,6 +315,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 constexpr uint32_t kKitSurfJumpAction = 52;
 // The rods' hook windows, old, good and super rod.
 constexpr uint32_t kKitHookWindows[3] = {20, 10, 1};
+// The dates (month x 100 + day) of the day care's shorter egg cycles.
+constexpr uint16_t kKitEggCycleSpecialDates[12] = {101, 214, 317, 401, 505, 621, 704, 815, 922, 1031, 1124, 1225};
 // The size contest's interval rows (base, divisor, start, unused), row 15
 // starting where row 14 does, and the footprints: type species % 5, a print
 // on odd species.

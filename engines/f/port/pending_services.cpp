@@ -61,6 +61,8 @@
 #include "f/heap.h"
 #include "f/intro.h"
 #include "f/math_util.h"
+#include "f/battle_regulation.h"
+#include "f/daycare.h"
 #include "f/message_bank.h"
 #include "f/string.h"
 #include "f/small_save_blocks.h"
@@ -275,9 +277,12 @@ OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr;
 void ov5_021F5C58(OverworldAnimManager *) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
-// Stand in for the day care's step (no egg hatches) and the rematch
-// seeker's (its battery stays).
-BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
+// Stands in for Daycare_SetInheritedNature: the egg's personality is a
+// random value, never 0.
+void Daycare_SetInheritedNature(Daycare *daycare) {
+  Daycare_SetOffspringPersonality(daycare, ((u32)LCRNG_Next() << 16 | LCRNG_Next()) | 1);
+}
+// Stands in for the rematch seeker's step: its battery stays.
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
 // Stands in for the honey trees: none in front.
 BOOL HoneyTree_TryInteract(FieldSystem *, u16 *) { return FALSE; }

@@ -638,8 +638,6 @@ BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction,
 // The step counters' neighbours: poison, its flash, the day care, the
 // rematch seeker, the radar's charge and the repel.
 void Field_DoPoisonEffect(void *poisonFlash);
-struct Daycare;
-BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
 u32 Rivalbell_UpdateStepCount(FieldSystem *fieldSystem);
 void RadarChargeStep(FieldSystem *fieldSystem);
 BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
