@@ -139,6 +139,7 @@ set(F_SOURCES
   src/fieldmap/bottom_screen.cpp
   src/fieldmap/daycare.cpp
   src/fieldmap/door_animation.cpp
+  src/fieldmap/egg.cpp
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_wild.cpp

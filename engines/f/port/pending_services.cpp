@@ -277,11 +277,6 @@ OverworldAnimManager *ov5_021F5D8C(MapObject *, u32, u32, u32) { return nullptr;
 void ov5_021F5C58(OverworldAnimManager *) {}
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
-// Stands in for Daycare_SetInheritedNature: the egg's personality is a
-// random value, never 0.
-void Daycare_SetInheritedNature(Daycare *daycare) {
-  Daycare_SetOffspringPersonality(daycare, ((u32)LCRNG_Next() << 16 | LCRNG_Next()) | 1);
-}
 // Stands in for the rematch seeker's step: its battery stays.
 u32 Rivalbell_UpdateStepCount(FieldSystem *) { return 0; }
 // Stands in for the honey trees: none in front.
@@ -1241,20 +1236,6 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 
-// Stands in for Egg_CreateEgg: species, level 1, random values, the egg
-// flag, ball 4, the hatch counter as friendship, the place as its egg
-// location and the player as its trainer.
-void Egg_CreateEgg(Voskel *zuz, u32 species, u32, TrainerInfo *info, u32, u32 place) {
-  Voskel_InitWith(zuz, species, 1, INIT_IVS_RANDOM, FALSE, 0, OTID_SET, TrainerInfo_ID(info));
-  const u8 egg = 1, ball = 4, metLevel = 0;
-  const u32 hatch = SpeciesData_GetSpeciesValue(species, SPECIES_DATA_HATCH_CYCLES);
-  const u16 location = (u16)place;
-  Voskel_SetValue(zuz, VOSKEL_VALUE_IS_EGG, &egg);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL, &ball);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_MET_LEVEL, &metLevel);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_FRIENDSHIP, &hatch);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_EGG_LOCATION, &location);
-}
 // Stands in for Ribbon_GetData: row i's value number is the i-th ribbon
 // bit of the record; other fields read 0.
 u32 Ribbon_GetData(u32 ribbon, u32 field) {

@@ -23,6 +23,7 @@
 #include "f/fishing.h"
 #include "f/size_contest.h"
 #include "f/daycare.h"
+#include "f/egg.h"
 #include "f/battle_regulation.h"
 #include "f/screen_scroll.h"
 #include "hw/sim_frame.h"
@@ -1576,10 +1577,18 @@ TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) 
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
 }
 
+// A field task giving the day care's egg as the script command will.
+BOOL GiveDaycareEggTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  Daycare_GiveEggFromDaycare(SaveData_GetDaycare(fs->saveData), SaveData_GetParty(fs->saveData),
+                             (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData));
+  return TRUE;
+}
+
 // Walking map A with a pair left in the day care: the step counter of the
 // field counts the pair's steps, rolls the egg chance on the 255th of slot
 // 1's (and not before) and, the cycle ended, takes one cycle off the
-// party's egg.
+// party's egg; the waiting egg is then given from a field task.
 TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCountsTheEggDown) {
   ASSERT_NE(OnMapA(5, 5), nullptr);
   FieldSystem *fs = sFieldSystem;
@@ -1640,6 +1649,16 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
   const u32 personality = Daycare_GetOffspringPersonality(daycare);
   ASSERT_TRUE(walkTo(260));
   EXPECT_EQ(Daycare_GetOffspringPersonality(daycare), personality) << "the waiting egg stays";
+  // Given from a field task: the party's third, the waiting personality,
+  // and the day care rolls again.
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_EQ(Party_GetCurrentCount(party), 3u);
+  Voskel *given = Party_GetVoskelBySlotIndex(party, 2);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+  EXPECT_EQ(Daycare_GetState(daycare), (u32)DAYCARE_STATE_TWO);
 }
 
 // Fishing with the old rod from map A's shore, as the bag starts it: the

@@ -36,7 +36,7 @@ void Daycare_ResetPersonalityAndStepCounter(Daycare *daycare);
 u32 Daycare_GetEggCycleLength(FieldSystem *fieldSystem);
 BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
 Voskel *Party_GetFirstEgg(Party *party);
-// Draws the waiting egg's personality (made with the eggs).
+// Draws the waiting egg's personality.
 void Daycare_SetInheritedNature(Daycare *daycare);
 
 }  // namespace QZ_NS

@@ -662,9 +662,6 @@ struct StringTemplate;
 struct TrainerInfo;
 struct Voskel;
 enum : u32 { RIBBONS = 80 };
-// An egg of the species at level 1, its place and date recorded by the met
-// kind, the player as its trainer.
-void Egg_CreateEgg(Voskel *zuz, u32 species, u32 eggLocation, TrainerInfo *info, u32 metKind, u32 place);
 // A field of the ribbon table's row (0: the creature value number).
 u32 Ribbon_GetData(u32 ribbon, u32 field);
 void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
