@@ -6,9 +6,11 @@
 
 #include "f/battle_regulation.h"
 #include "f/game_records.h"
+#include "f/heap.h"
 #include "f/math_util.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/string_template.h"
 #include "f/system_data.h"
 #include "f/voskel.h"
 
@@ -33,6 +35,12 @@ class Daycare_ : public ftest::FieldChecksTest {
     GameTime *t = (GameTime *)SaveData_GetGameTime(save_);
     t->penaltyMinutes = 0;
     SetDate(3, 3);
+    // The field map's heap, where creatures are worked on.
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x10000));
+  }
+  void TearDown() override {
+    Heap_Destroy(HEAP_FIELD_MAP);
+    FieldChecksTest::TearDown();
   }
   void SetDate(u32 month, u32 day) {
     GameTime *t = (GameTime *)SaveData_GetGameTime(save_);
@@ -111,6 +119,43 @@ TEST_F(Daycare_, LeavingFillsSlotZeroThenOneAndTheStateFollows) {
   EXPECT_EQ(Daycare_GetState(daycare_), (u32)DAYCARE_STATE_EGG_WAITING);
   Daycare_ResetPersonalityAndStepCounter(daycare_);
   EXPECT_EQ(Daycare_GetState(daycare_), (u32)DAYCARE_STATE_TWO);
+}
+
+// Prices and gained levels come from the steps as experience; taking back
+// levels the creature up with the moves of each level, except at 100,
+// and slot 1 moves down into an emptied slot 0.
+TEST_F(Daycare_, TakingBackGivesTheStepsAsLevelsAndSlotOneMovesDown) {
+  Add(fkit::kSpeciesMixed, kFemale);  // stays in the party
+  Daycare_MoveToEmptySlotFromParty(party_, (u8)Add(fkit::kSpeciesMixed, kMale), daycare_, save_);  // level 5
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, fkit::kSpeciesMale, 100, 10, TRUE, 0, OTID_SET, 1);
+  Party_AddVoskel(party_, z);
+  Heap_Free(z);
+  Daycare_MoveToEmptySlotFromParty(party_, 1, daycare_, save_);
+  const u32 maxExp = BoxVoskel_GetValue(&daycare_->slots[1].box, VOSKEL_VALUE_EXPERIENCE, nullptr);
+  DaycareVren_SetSteps(Daycare_GetDaycareVren(daycare_, 0), fkit::KitExp(0, 8) - fkit::KitExp(0, 5));
+  DaycareVren_SetSteps(Daycare_GetDaycareVren(daycare_, 1), 1000);
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  EXPECT_EQ(Daycare_BufferDaycarePriceBySlot(daycare_, 0, t), 400u);
+  EXPECT_EQ(Daycare_BufferGainedLevelsInSlot(daycare_, 0, t), 3u);
+  EXPECT_EQ(Daycare_BufferDaycarePriceBySlot(daycare_, 1, t), 100u) << "no level past 100";
+
+  EXPECT_EQ(Daycare_MoveToPartyFromDaycareSlot(party_, t, daycare_, 0), fkit::kSpeciesMixed);
+  Voskel *back = Party_GetVoskelBySlotIndex(party_, 1);
+  EXPECT_EQ(Voskel_GetValue(back, VOSKEL_VALUE_LEVEL, nullptr), 8u);
+  bool learnt = false;
+  for (u32 i = 0; i < 4; i++) learnt |= Voskel_GetValue(back, VOSKEL_VALUE_MOVE1 + i, nullptr) == 22;
+  EXPECT_TRUE(learnt) << "level 7's move";
+  EXPECT_EQ(Daycare_CountVrens(daycare_), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(&daycare_->slots[0].box, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+  EXPECT_EQ(SlotSteps(0), 1000u) << "its steps move down with it";
+  EXPECT_EQ(Daycare_BufferGainedLevelsInSlot(daycare_, 1, t), 0u) << "an empty slot";
+
+  EXPECT_EQ(Daycare_MoveToPartyFromDaycareSlot(party_, t, daycare_, 0), fkit::kSpeciesMale);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party_, 2), VOSKEL_VALUE_EXPERIENCE, nullptr), maxExp);
+  EXPECT_EQ(SlotSteps(0), 0u);
+  EXPECT_EQ(Daycare_GetState(daycare_), (u32)DAYCARE_STATE_EMPTY);
+  StringTemplate_Free(t);
 }
 
 // The chance is rolled on the step that brings slot 1's count to a low

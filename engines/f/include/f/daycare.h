@@ -10,6 +10,8 @@ struct Daycare;
 struct FieldSystem;
 struct Party;
 struct SaveData;
+struct StringTemplate;
+struct DaycareVren;
 struct Voskel;
 
 enum : u32 {
@@ -27,6 +29,15 @@ u32 Daycare_GetState(const Daycare *daycare);
 // Leaves the party creature in the first empty slot (the caller keeps one
 // free) and counts it in the records.
 void Daycare_MoveToEmptySlotFromParty(Party *party, u8 partySlot, Daycare *daycare, SaveData *save);
+// Gives slot's creature back, its steps as experience (levels and moves
+// learnt on the way), and moves slot 1 down into an emptied slot 0; the
+// species given back.
+u32 Daycare_MoveToPartyFromDaycareSlot(Party *party, StringTemplate *strTemplate, Daycare *daycare, u8 slot);
+// The level the creature would have with `amount` more experience.
+u8 BoxVoskel_GiveExperience(BoxVoskel *box, u32 amount);
+u8 DaycareVren_GiveExperience(DaycareVren *slot);
+u16 Daycare_BufferDaycarePriceBySlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate);
+u8 Daycare_BufferGainedLevelsInSlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate);
 BOOL Egg_AreEggGroupsCompatible(BoxVoskel *first, BoxVoskel *second);
 u8 BoxVren_GetPairDaycareCompatibilityScore(BoxVoskel **pair);
 u8 Daycare_GetCompatibilityScore(Daycare *daycare);

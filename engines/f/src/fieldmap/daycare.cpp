@@ -8,7 +8,9 @@
 
 #include "f/battle_regulation.h"
 #include "f/field_clock.h"
+#include "f/field_system.h"
 #include "f/game_records.h"
+#include "f/heap.h"
 #include "f/item.h"
 #include "f/math_util.h"
 #include "f/party.h"
@@ -16,7 +18,10 @@
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/species_data.h"
+#include "f/string_template.h"
 #include "f/voskel.h"
+#include "f/voskel_create.h"
+#include "f/voskel_moves.h"
 #include "f/voskel_form.h"
 #include "f/voskel_traits.h"
 
@@ -34,6 +39,8 @@ constexpr u32 kAbilityHatchFasterA = 40;
 constexpr u32 kAbilityHatchFasterB = 49;
 constexpr u32 kRecordLeftInDaycare = 40;
 constexpr u16 kSpeciesWithRecordedCry = 441;
+constexpr u32 kMaxLevel = 100;
+constexpr u16 kNoMoveSlot = 0xFFFF;
 
 u32 BoxValue(BoxVoskel *box, u32 id) { return BoxVoskel_GetValue(box, id, nullptr); }
 
@@ -78,6 +85,82 @@ void Daycare_MoveToEmptySlotFromParty(Party *party, u8 partySlot, Daycare *dayca
   GameRecords_IncrementRecordValue(SaveData_GetGameRecords(save), kRecordLeftInDaycare);
   const u32 slot = SlotOccupied(daycare, 0) ? 1 : 0;
   Daycare_MoveToDaycareVrenFromParty(party, partySlot, Daycare_GetDaycareVren(daycare, slot), save);
+}
+
+// Levels up as far as the experience reaches, each level's moves learnt
+// (pushing out the oldest when the four slots are full).
+static void ov5_021E63E0(Voskel *zuz) {
+  for (u32 i = 0; i < kMaxLevel && Voskel_ShouldLevelUp(zuz); i++) {
+    u32 index = 0;
+    u16 move = 0, result;
+    while ((result = Voskel_LevelUpMove(zuz, &index, &move)) != 0)
+      if (result == kNoMoveSlot) Voskel_ReplaceMove(zuz, move);
+  }
+  Voskel_CalcLevelAndStats(zuz);
+}
+
+static u32 Daycare_MoveToPartyFromDaycareVren(Party *party, DaycareVren *slot, StringTemplate *strTemplate) {
+  BoxVoskel *box = DaycareVren_GetBoxVren(slot);
+  StringTemplate_SetNickname(strTemplate, 0, box);
+  Voskel *zuz = Voskel_New(HEAP_FIELD_MAP);
+  Voskel_FromBoxVoskel(box, zuz);
+  if (Voskel_GetValue(zuz, VOSKEL_VALUE_LEVEL, nullptr) != kMaxLevel) {
+    const u32 exp = Voskel_GetValue(zuz, VOSKEL_VALUE_EXPERIENCE, nullptr) + DaycareVren_GetSteps(slot);
+    Voskel_SetValue(zuz, VOSKEL_VALUE_EXPERIENCE, &exp);
+    ov5_021E63E0(zuz);
+  }
+  if (Item_IsMail((u16)Voskel_GetValue(zuz, VOSKEL_VALUE_HELD_ITEM, nullptr)))
+    Voskel_SetValue(zuz, VOSKEL_VALUE_MAIL, DaycareMail_GetMail(DaycareVren_GetDaycareMail(slot)));
+  const u32 species = Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr);
+  Party_AddVoskel(party, zuz);
+  BoxVoskel_Init(box);
+  DaycareVren_SetSteps(slot, 0);
+  Heap_Free(zuz);
+  return species;
+}
+
+u32 Daycare_MoveToPartyFromDaycareSlot(Party *party, StringTemplate *strTemplate, Daycare *daycare, u8 slot) {
+  const u32 species = Daycare_MoveToPartyFromDaycareVren(party, Daycare_GetDaycareVren(daycare, slot), strTemplate);
+  if (!SlotOccupied(daycare, 0) && SlotOccupied(daycare, 1)) {
+    DaycareVren_CopyToDaycareVren(Daycare_GetDaycareVren(daycare, 0), Daycare_GetDaycareVren(daycare, 1));
+    DaycareVren_Init(Daycare_GetDaycareVren(daycare, 1));
+  }
+  return species;
+}
+
+u8 BoxVoskel_GiveExperience(BoxVoskel *box, u32 amount) {
+  Voskel *zuz = Voskel_New(HEAP_FIELD_MAP);
+  Voskel_FromBoxVoskel(box, zuz);
+  const u32 exp = Voskel_GetValue(zuz, VOSKEL_VALUE_EXPERIENCE, nullptr) + amount;
+  Voskel_SetValue(zuz, VOSKEL_VALUE_EXPERIENCE, &exp);
+  const u8 level = (u8)Voskel_GetLevel(zuz);
+  Heap_Free(zuz);
+  return level;
+}
+
+u8 DaycareVren_GiveExperience(DaycareVren *slot) {
+  return BoxVoskel_GiveExperience(DaycareVren_GetBoxVren(slot), DaycareVren_GetSteps(slot));
+}
+
+static u8 GainedLevels(DaycareVren *slot) {
+  return (u8)(DaycareVren_GiveExperience(slot) - BoxVoskel_GetLevel(DaycareVren_GetBoxVren(slot)));
+}
+
+u16 Daycare_BufferDaycarePriceBySlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate) {
+  DaycareVren *vren = Daycare_GetDaycareVren(daycare, slot);
+  const u16 price = (u16)(GainedLevels(vren) * 100 + 100);
+  StringTemplate_SetNickname(strTemplate, 0, DaycareVren_GetBoxVren(vren));
+  StringTemplate_SetNumber(strTemplate, 1, price, 5, 0, 1);
+  return price;
+}
+
+u8 Daycare_BufferGainedLevelsInSlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate) {
+  if (!SlotOccupied(daycare, slot)) return 0;
+  DaycareVren *vren = Daycare_GetDaycareVren(daycare, slot);
+  const u8 levels = GainedLevels(vren);
+  StringTemplate_SetNumber(strTemplate, 1, levels, 3, 0, 1);
+  StringTemplate_SetNickname(strTemplate, 0, DaycareVren_GetBoxVren(vren));
+  return levels;
 }
 
 BOOL Egg_AreEggGroupsCompatible(BoxVoskel *first, BoxVoskel *second) {
