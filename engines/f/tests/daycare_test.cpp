@@ -10,6 +10,7 @@
 #include "f/math_util.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_data.h"
 #include "f/voskel.h"
@@ -155,6 +156,31 @@ TEST_F(Daycare_, TakingBackGivesTheStepsAsLevelsAndSlotOneMovesDown) {
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party_, 2), VOSKEL_VALUE_EXPERIENCE, nullptr), maxExp);
   EXPECT_EQ(SlotSteps(0), 0u);
   EXPECT_EQ(Daycare_GetState(daycare_), (u32)DAYCARE_STATE_EMPTY);
+  StringTemplate_Free(t);
+}
+
+// The single-gender species whose names carry the sign show no marker
+// unless nicknamed; the level shown is the one with the steps.
+TEST_F(Daycare_, TheSummaryShowsTheLevelWithTheStepsAndTheMarkerUnlessTheNameCarriesIt) {
+  struct Case {
+    u32 species;
+    u8 nicknamed;
+    bool marker;
+  } const kCases[] = {{29, 0, false}, {32, 0, false}, {29, 1, true}, {fkit::kSpeciesMixed, 0, true}};
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  for (const Case &c : kCases) {
+    Daycare_Init(daycare_);
+    const s32 at = Add(c.species, kMale);
+    ftest::VoskelTest::Set<u8>(Party_GetVoskelBySlotIndex(party_, at), VOSKEL_VALUE_HAS_NICKNAME, c.nicknamed);
+    Daycare_MoveToEmptySlotFromParty(party_, (u8)at, daycare_, save_);
+    DaycareVren_SetSteps(Daycare_GetDaycareVren(daycare_, 0), 1000000);
+    Daycare_BufferNicknameLevelGender(daycare_, 0, 1, 2, 0, t);
+    EXPECT_EQ(String_Length(t->args[2].string) != 0, c.marker) << c.species << " " << (int)c.nicknamed;
+    if (c.species == fkit::kSpeciesMixed) {
+      EXPECT_NE(String_Length(t->args[1].string), 0u);
+      EXPECT_EQ(DaycareVren_GiveExperience(Daycare_GetDaycareVren(daycare_, 0)), 100u);
+    }
+  }
   StringTemplate_Free(t);
 }
 

@@ -38,6 +38,13 @@ u8 BoxVoskel_GiveExperience(BoxVoskel *box, u32 amount);
 u8 DaycareVren_GiveExperience(DaycareVren *slot);
 u16 Daycare_BufferDaycarePriceBySlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate);
 u8 Daycare_BufferGainedLevelsInSlot(Daycare *daycare, u8 slot, StringTemplate *strTemplate);
+// The nickname, the level with the steps and the gender marker (none for
+// the two single-gender species unless nicknamed).
+void Daycare_BufferNicknameLevelGender(Daycare *daycare, u32 nicknameIdx, u32 levelIdx, u32 genderIdx, u8 slot,
+                                       StringTemplate *strTemplate);
+// Slot 0's nickname and its trainer's name, slot 1's nickname.
+void ov5_021E72BC(Daycare *daycare, StringTemplate *strTemplate);
+u16 Party_StringTemplateSetNicknameReturnSpecies(Party *party, u8 partySlot, StringTemplate *strTemplate);
 BOOL Egg_AreEggGroupsCompatible(BoxVoskel *first, BoxVoskel *second);
 u8 BoxVren_GetPairDaycareCompatibilityScore(BoxVoskel **pair);
 u8 Daycare_GetCompatibilityScore(Daycare *daycare);

@@ -40,6 +40,7 @@ constexpr u32 kAbilityHatchFasterB = 49;
 constexpr u32 kRecordLeftInDaycare = 40;
 constexpr u16 kSpeciesWithRecordedCry = 441;
 constexpr u32 kMaxLevel = 100;
+constexpr u32 kSpeciesFemaleSign = 29, kSpeciesMaleSign = 32;
 constexpr u16 kNoMoveSlot = 0xFFFF;
 
 u32 BoxValue(BoxVoskel *box, u32 id) { return BoxVoskel_GetValue(box, id, nullptr); }
@@ -161,6 +162,34 @@ u8 Daycare_BufferGainedLevelsInSlot(Daycare *daycare, u8 slot, StringTemplate *s
   StringTemplate_SetNumber(strTemplate, 1, levels, 3, 0, 1);
   StringTemplate_SetNickname(strTemplate, 0, DaycareVren_GetBoxVren(vren));
   return levels;
+}
+
+void Daycare_BufferNicknameLevelGender(Daycare *daycare, u32 nicknameIdx, u32 levelIdx, u32 genderIdx, u8 slot,
+                                       StringTemplate *strTemplate) {
+  DaycareVren *vren = Daycare_GetDaycareVren(daycare, slot);
+  BoxVoskel *box = DaycareVren_GetBoxVren(vren);
+  StringTemplate_SetNickname(strTemplate, nicknameIdx, box);
+  StringTemplate_SetNumber(strTemplate, levelIdx, DaycareVren_GiveExperience(vren), 3, 0, 1);
+  u32 gender = BoxValue(box, VOSKEL_VALUE_GENDER);
+  const u32 species = BoxValue(box, VOSKEL_VALUE_SPECIES);
+  // Their names carry the sign already.
+  if ((species == kSpeciesFemaleSign || species == kSpeciesMaleSign) && !BoxValue(box, VOSKEL_VALUE_HAS_NICKNAME))
+    gender = GENDER_NONE;
+  StringTemplate_SetGenderMarker(strTemplate, genderIdx, gender);
+}
+
+void ov5_021E72BC(Daycare *daycare, StringTemplate *strTemplate) {
+  if (SlotOccupied(daycare, 0)) {
+    StringTemplate_SetNickname(strTemplate, 0, &daycare->slots[0].box);
+    StringTemplate_SetOTName(strTemplate, 2, &daycare->slots[0].box);
+  }
+  if (SlotOccupied(daycare, 1)) StringTemplate_SetNickname(strTemplate, 1, &daycare->slots[1].box);
+}
+
+u16 Party_StringTemplateSetNicknameReturnSpecies(Party *party, u8 partySlot, StringTemplate *strTemplate) {
+  Voskel *zuz = Party_GetVoskelBySlotIndex(party, partySlot);
+  StringTemplate_SetNickname(strTemplate, 0, Voskel_GetBoxVoskel(zuz));
+  return (u16)Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr);
 }
 
 BOOL Egg_AreEggGroupsCompatible(BoxVoskel *first, BoxVoskel *second) {
