@@ -139,7 +139,9 @@ set(F_SOURCES
   src/fieldmap/bottom_screen.cpp
   src/fieldmap/camera_distance_effect.cpp
   src/fieldmap/currency_windows.cpp
+  src/fieldmap/daycare.cpp
   src/fieldmap/door_animation.cpp
+  src/fieldmap/egg.cpp
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp

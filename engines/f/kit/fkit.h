@@ -69,6 +69,9 @@ constexpr uint32_t kExtraFirstSector[kExtraAreas] = {32, 35, 36, 38, 40, 42};
 // in member 501; experience tables by rate; the moves' base PP; the item
 // archive table's rows.
 constexpr uint32_t kSpeciesMixed = 1, kSpeciesMale = 4, kSpeciesForms = 487, kSpeciesFormMember = 501;
+// Egg groups: the mixed one 1 and 7, the male one 5 and 1, 487 none (15);
+// 132 is genderless and breeds with every group (13).
+constexpr uint32_t kSpeciesAnyPartner = 132;
 constexpr uint32_t kSpeciesMembers = 508, kMoves = 468, kItems = 468, kGameVersion = 12, kGameLanguage = 2;
 constexpr const char *kBaseSpeciesPath = "d/vbase.bin";
 // The creature index: the 11 species national completion leaves out

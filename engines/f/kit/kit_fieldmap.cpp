@@ -2,6 +2,7 @@
 #include "kit_fieldmap.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "g3d_resfix.h"
 
@@ -297,6 +298,16 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes hook;
   for (uint32_t frames : kKitHookWindows) Add32(hook, frames);
   t->push_back({"fishing_sRodTypeHookTimingWindow", "u32", hook});
+  // The day care's shorter egg cycles: one date a month.
+  Bytes eggDates;
+  for (uint16_t date : kKitEggCycleSpecialDates) Add16(eggDates, date);
+  t->push_back({"daycare_sEggCycleSpecialDates", "u16", eggDates});
+  Bytes incense, eggMoves;
+  for (const auto &row : kKitIncense)
+    for (uint16_t v : row) Add16(incense, v);
+  t->push_back({"egg_sIncenseBabyTable", "u16*3", incense});
+  for (uint32_t i = 0; i < 1912; i++) Add16(eggMoves, i < std::size(kKitEggMoves) ? kKitEggMoves[i] : 0xFFFF);
+  t->push_back({"egg_sEggMoves", "u16", eggMoves});
   // The size contest's intervals: row i from factor 4096 i, multiplier
   // 50 + 10 i tenths, one more each 410; the footprints by species.
   Bytes intervals, footprints;

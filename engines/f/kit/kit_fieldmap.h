@@ -338,6 +338,16 @@ void AddFieldMapFiles(std::vector<romfix::File> *files);
 constexpr uint32_t kKitSurfJumpAction = 52;
 // The rods' hook windows, old, good and super rod.
 constexpr uint32_t kKitHookWindows[3] = {20, 10, 1};
+// The dates (month x 100 + day) of the day care's shorter egg cycles.
+constexpr uint16_t kKitEggCycleSpecialDates[12] = {101, 214, 317, 401, 505, 621, 704, 815, 922, 1031, 1124, 1225};
+// The incense rows (species, item, alternative): species 487's egg is the
+// mixed species' unless a parent holds item 60; the other rows name
+// species the kit has no data for.
+constexpr uint16_t kKitIncense[9][3] = {{487, 60, 1},      {300, 250, 298}, {301, 251, 299}, {302, 252, 300}, {303, 253, 301},
+                                        {304, 254, 302}, {305, 255, 303}, {306, 256, 304}, {307, 257, 305}};
+// The egg moves: the mixed species' 75 and 22, the male one's 52; the rest
+// of the table past every list.
+constexpr uint16_t kKitEggMoves[] = {20001, 75, 22, 20004, 52};
 // The size contest's interval rows (base, divisor, start, unused), row 15
 // starting where row 14 does, and the footprints: type species % 5, a print
 // on odd species.

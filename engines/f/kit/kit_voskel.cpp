@@ -22,12 +22,21 @@ romfix::FSpecies KitSpecies(uint32_t member) {
     s.heldItems[0] = 50, s.heldItems[1] = 51;
     s.machines[0] = 0x5, s.machines[2] = 0x80000000u, s.machines[3] = 0x1;  // machines 0, 2, 95 and 96
     s.field27 = 5;  // its body colour
+    s.eggGroups[0] = 1, s.eggGroups[1] = 7;
     break;
   case kSpeciesMale:
     set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70);
     s.field27 = 30;  // a body colour past the colours' table
+    s.eggGroups[0] = 5, s.eggGroups[1] = 1;  // its second group is the mixed one's first
     break;
-  case kSpeciesForms: set({150, 100, 120, 90, 100, 120}, 7, 16, 255, 5, 46, 0, 0); break;
+  case kSpeciesForms:
+    set({150, 100, 120, 90, 100, 120}, 7, 16, 255, 5, 46, 0, 0);
+    s.eggGroups[0] = s.eggGroups[1] = 15;  // no eggs
+    break;
+  case kSpeciesAnyPartner:
+    set({48, 48, 48, 48, 48, 48}, 0, 0, 255, 0, 7, 0, 70);
+    s.eggGroups[0] = s.eggGroups[1] = 13;
+    break;
   case kSpeciesFormMember: set({150, 120, 100, 90, 120, 100}, 7, 14, 255, 5, 26, 0, 0); break;
   default: break;
   }
@@ -249,7 +258,7 @@ void AddVoskelTables(std::vector<Table> *t) {
 
 void AddVoskelFiles(std::vector<romfix::File> *f) {
   std::vector<Bytes> species(kSpeciesMembers), learnsets(kSpeciesMembers), exp(8), moves(kMoves), items(kItems);
-  for (uint32_t m : {kSpeciesMixed, kSpeciesMale, kSpeciesForms, kSpeciesFormMember}) {
+  for (uint32_t m : {kSpeciesMixed, kSpeciesMale, kSpeciesAnyPartner, kSpeciesForms, kSpeciesFormMember}) {
     species[m] = romfix::FSpeciesMember(KitSpecies(m));
     learnsets[m] = romfix::FLearnsetMember(KitLearnset(m));
   }

@@ -61,6 +61,8 @@
 #include "f/heap.h"
 #include "f/intro.h"
 #include "f/math_util.h"
+#include "f/battle_regulation.h"
+#include "f/daycare.h"
 #include "f/message_bank.h"
 #include "f/string.h"
 #include "f/small_save_blocks.h"
@@ -277,8 +279,6 @@ void RodeReved4_DeepMud(void) {}
 // Stand in for the emote bubble over the fishing player: none is shown.
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
-// Stands in for the day care's step: no egg hatches.
-BOOL Daycare_Update(Daycare *, Party *, FieldSystem *) { return FALSE; }
 // Stand in for the link and the underground as the link rooms' input asks
 // them: the link idle and alone, no partner, no underground.
 BOOL sub_020363A0(void) { return FALSE; }
@@ -1228,20 +1228,6 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 
-// Stands in for Egg_CreateEgg: species, level 1, random values, the egg
-// flag, ball 4, the hatch counter as friendship, the place as its egg
-// location and the player as its trainer.
-void Egg_CreateEgg(Voskel *zuz, u32 species, u32, TrainerInfo *info, u32, u32 place) {
-  Voskel_InitWith(zuz, species, 1, INIT_IVS_RANDOM, FALSE, 0, OTID_SET, TrainerInfo_ID(info));
-  const u8 egg = 1, ball = 4, metLevel = 0;
-  const u32 hatch = SpeciesData_GetSpeciesValue(species, SPECIES_DATA_HATCH_CYCLES);
-  const u16 location = (u16)place;
-  Voskel_SetValue(zuz, VOSKEL_VALUE_IS_EGG, &egg);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_BALL, &ball);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_MET_LEVEL, &metLevel);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_FRIENDSHIP, &hatch);
-  Voskel_SetValue(zuz, VOSKEL_VALUE_EGG_LOCATION, &location);
-}
 // Stands in for Ribbon_GetData: row i's value number is the i-th ribbon
 // bit of the record; other fields read 0.
 u32 Ribbon_GetData(u32 ribbon, u32 field) {

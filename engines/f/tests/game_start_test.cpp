@@ -29,6 +29,9 @@
 #include "f/spin_tiles.h"
 #include "f/fishing.h"
 #include "f/size_contest.h"
+#include "f/daycare.h"
+#include "f/egg.h"
+#include "f/battle_regulation.h"
 #include "f/screen_scroll.h"
 #include "hw/sim_frame.h"
 #include "f/overworld_anim_manager.h"
@@ -1603,6 +1606,90 @@ TEST_F(FieldMoves, TheFourthPoisonedStepFlashesTheScreenInBandsThatGrowAndFade) 
   EXPECT_EQ(effect->active, 0u);
   EXPECT_EQ(work->hBlankSystem->tasks[0].active, 0u);
   EXPECT_EQ(GXi_Reg32(GX_REG_BG0OFS), 0u);
+}
+
+// A field task giving the day care's egg as the script command will.
+BOOL GiveDaycareEggTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  Daycare_GiveEggFromDaycare(SaveData_GetDaycare(fs->saveData), SaveData_GetParty(fs->saveData),
+                             (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData));
+  return TRUE;
+}
+
+// Walking map A with a pair left in the day care: the step counter of the
+// field counts the pair's steps, rolls the egg chance on the 255th of slot
+// 1's (and not before) and, the cycle ended, takes one cycle off the
+// party's egg; the waiting egg is then given from a field task.
+TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCountsTheEggDown) {
+  ASSERT_NE(OnMapA(5, 5), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  SaveData *save = fs->saveData;
+  ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
+  Party *party = SaveData_GetParty(save);
+  Daycare *daycare = SaveData_GetDaycare(save);
+  Daycare_Init(daycare);
+  for (u32 personality : {0x00A0B0C0u, 0x00A0B010u}) {  // male, female: one species, two trainers
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, fkit::kSpeciesMixed, 10, 10, TRUE, personality, OTID_SET, personality);
+    Party_AddVoskel(party, z);
+    Heap_Free(z);
+    Daycare_MoveToEmptySlotFromParty(party, 1, daycare, save);
+  }
+  Voskel *egg = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(egg, fkit::kSpeciesMixed, 1, 10, TRUE, 0, OTID_SET, 1);
+  const u8 isEgg = 1;
+  const u32 cycles = 2;
+  Voskel_SetValue(egg, VOSKEL_VALUE_IS_EGG, &isEgg);
+  Voskel_SetValue(egg, VOSKEL_VALUE_FRIENDSHIP, &cycles);
+  Party_AddVoskel(party, egg);
+  Heap_Free(egg);
+  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+  ASSERT_EQ(Daycare_GetState(daycare), (u32)DAYCARE_STATE_TWO);
+  ASSERT_EQ(Daycare_GetCompatibilityLevel(daycare), 0u) << "score 70";
+  ASSERT_EQ(Daycare_GetEggCycleLength(fs), 255u);
+  const auto steps = [&] { return DaycareVren_GetSteps(Daycare_GetDaycareVren(daycare, 1)); };
+  // Back and forth over map A's row 5 until slot 1 has the steps: legs
+  // to one short (a held key may take one more), then taps.
+  const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
+  const auto walkTo = [&](u32 want) {
+    bool right = true;
+    for (u32 legs = 0; legs < 200 && steps() + 1 < want; legs++, right = !right) {
+      const s32 end = right ? 8 : 5;
+      HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return steps() + 1 >= want || x() == end; });
+    }
+    for (u32 taps = 0; taps < 8 && steps() < want; taps++) {
+      if (Passes(16) != "" || steps() >= want) break;
+      Press(x() < 8 ? PAD_KEY_RIGHT : PAD_KEY_LEFT);
+      if (Passes(1) != "") return false;
+      Press(0);
+    }
+    return Passes(16) == "" && steps() == want;
+  };
+  ASSERT_TRUE(walkTo(254));
+  EXPECT_EQ(DaycareVren_GetSteps(Daycare_GetDaycareVren(daycare, 0)), 254u);
+  EXPECT_FALSE(Daycare_HasEgg(daycare)) << "no chance before the 255th";
+  EXPECT_EQ(Daycare_GetStepCounter(daycare), 254u);
+  // Ten draws in a row under 70 from this seed: whoever else draws this
+  // step, the pair's roll makes the egg.
+  LCRNG_SetSeed(26);
+  ASSERT_TRUE(walkTo(255));
+  EXPECT_TRUE(Daycare_HasEgg(daycare));
+  EXPECT_EQ(Daycare_GetState(daycare), (u32)DAYCARE_STATE_EGG_WAITING);
+  EXPECT_EQ(Daycare_GetStepCounter(daycare), 0u) << "the egg cycle ended";
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 1u);
+  const u32 personality = Daycare_GetOffspringPersonality(daycare);
+  ASSERT_TRUE(walkTo(260));
+  EXPECT_EQ(Daycare_GetOffspringPersonality(daycare), personality) << "the waiting egg stays";
+  // Given from a field task: the party's third, the waiting personality,
+  // and the day care rolls again.
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_EQ(Party_GetCurrentCount(party), 3u);
+  Voskel *given = Party_GetVoskelBySlotIndex(party, 2);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+  EXPECT_EQ(Daycare_GetState(daycare), (u32)DAYCARE_STATE_TWO);
 }
 
 // Fishing with the old rod from map A's shore, as the bag starts it: the

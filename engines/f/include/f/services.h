@@ -705,8 +705,6 @@ BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction,
 // The step counters' neighbours: poison, its flash, the day care, the
 // rematch seeker, the radar's charge and the repel.
 void Field_DoPoisonEffect(void *poisonFlash);
-struct Daycare;
-BOOL Daycare_Update(Daycare *daycare, Party *party, FieldSystem *fieldSystem);
 void RadarChargeStep(FieldSystem *fieldSystem);
 BOOL Repel_UpdateSteps(SaveData *save, FieldSystem *fieldSystem);
 // What A starts in front of the player: a honey tree's script, a villa
@@ -729,9 +727,6 @@ struct StringTemplate;
 struct TrainerInfo;
 struct Voskel;
 enum : u32 { RIBBONS = 80 };
-// An egg of the species at level 1, its place and date recorded by the met
-// kind, the player as its trainer.
-void Egg_CreateEgg(Voskel *zuz, u32 species, u32 eggLocation, TrainerInfo *info, u32 metKind, u32 place);
 // A field of the ribbon table's row (0: the creature value number).
 u32 Ribbon_GetData(u32 ribbon, u32 field);
 void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);

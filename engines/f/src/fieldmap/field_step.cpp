@@ -6,6 +6,7 @@
 #include "f/rivalbell.h"
 #include "f/battle_regulation.h"
 #include "f/bg_event.h"
+#include "f/daycare.h"
 #include "f/door_transition.h"
 #include "f/field_interaction.h"
 #include "f/field_system.h"

@@ -9,6 +9,7 @@
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/map_header.h"
+#include "f/egg.h"
 #include "f/party.h"
 #include "f/party_util.h"
 #include "f/player.h"
