@@ -139,6 +139,14 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The shop's messages; those that print numbers or names carry their slots.
+  Texts shop = Numbered("SHOP", 39);
+  for (uint32_t i : {4u, 9u, 11u, 13u, 19u, 20u, 21u, 22u, 32u, 33u, 34u, 38u})
+    shop[i] = WithSlots("S" + std::to_string(i) + " ", 1);
+  for (uint32_t i : {6u}) shop[i] = WithSlots("S6 ", 2);
+  for (uint32_t i : {5u, 35u}) shop[i] = WithSlots("S" + std::to_string(i) + " ", 3);
+  for (uint32_t i : {27u, 36u}) shop[i] = WithSlots("S" + std::to_string(i) + " ", 4);
+  banks[543] = romfix::FMessageBank(shop);
   // Map A's own: what its sign reads.
   banks[kMapA] = romfix::FMessageBank({Codes(kKitSignText)});
   // The title's press-start line.
