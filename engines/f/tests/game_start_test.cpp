@@ -5124,3 +5124,53 @@ TEST_F(SignScripts, ExchangePrizesAndListsPastTheirTables) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Selling from the counter: the field map fades out for the bag in its
+// sell mode, one of the pocket's first item sells for half its price, and
+// the counter comes back with the field map.
+TEST_F(Shops, TheCounterSellsThroughTheBag) {
+  OpenShop("GiveMoney", 1000, "VoskMartSpecialties", 0);
+  Bag *bag = SaveData_GetBag(save_);
+  ASSERT_TRUE(Bag_TryAddItem(bag, fkit::kKitShopItem, 3, HEAP_FIELD));
+  const u16 first = bag->pocket0[0].item;
+  ASSERT_NE(first, 0);
+  const u16 held = Held(first);
+  const u32 money = TrainerInfo_Money(info_);
+  const u32 price = (u32)Item_LoadParam(first, ITEM_PARAM_PRICE, HEAP_FIELD);
+  Keys({DOWN, A});  // sell
+  bool opened = false, sold = false;
+  for (u32 f = 0; f < 3000; f++) {
+    ApplicationManager *child = sFieldSystem->processManager->child;
+    u32 key = 0;
+    if (child && child->appTemplate.init == BagApplication_Init && child->state == 2) {
+      opened = true;
+      switch ((u32)child->subState) {
+        case BAG_STATE_SELL_LIST: key = sold ? B : A; break;
+        case BAG_STATE_SALE_COUNT:
+        case BAG_STATE_SALE_CONFIRM: key = A; break;
+        case BAG_STATE_SOLD: sold = true, key = A; break;
+        default: break;
+      }
+    } else if (opened && !child && sFieldSystem->runningFieldMap) {
+      break;
+    }
+    Press(key);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(Passes(1), "");
+  }
+  ASSERT_TRUE(opened) << "the bag opened";
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(Held(first), held - 1);
+  EXPECT_EQ(TrainerInfo_Money(info_), money + price / 2);
+  Wait(240);  // the fade in and the counter's message
+  Key(B);     // quit
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);  // the farewell
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
