@@ -69,7 +69,9 @@ set(F_SOURCES
   src/encounter/special_dates.cpp
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
+  src/shop/battle_regulation_menu.cpp
   src/shop/shop.cpp
+  src/script/scrcmd_applications.cpp
   src/script/scrcmd_marts.cpp
   src/field/door_transition.cpp
   src/field/dynamic_map_features.cpp

@@ -183,6 +183,19 @@ void AddScriptTables(std::vector<Table> *t) {
   for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));
   t->push_back({"scrcmd_world_features_pillarRooms", "u16", pillars});
   AddShopTables(t);
+  // The regulation menu's lists: seven rows; the confirm rows (115 yes,
+  // 116 rules, 117 back); the nine rule lines and their messages.
+  Bytes list;
+  Add16(list, 7);
+  list.insert(list.end(), {0, 0, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
+  t->push_back({"battle_regulation_menu_sListMenuTemplate", "u16,u8*12", list});
+  Bytes confirm, rules, values;
+  for (uint32_t v : {115u, 1u, 116u, 2u, 117u, 0xFFFFFFFEu}) Add32(confirm, v);
+  t->push_back({"battle_regulation_menu_sConfirmMenuEntries", "u32*2", confirm});
+  const uint32_t ruleIds[9] = {1, 2, 3, 4, 5, 7, 9, 10, 11};
+  for (uint32_t i = 0; i < 9; i++) Add32(rules, ruleIds[i]), Add32(values, 84 + 2 * i);
+  t->push_back({"battle_regulation_menu_sBattleRegulationRules", "u32", rules});
+  t->push_back({"battle_regulation_menu_sBattleRegulationValueMessages", "u32", values});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

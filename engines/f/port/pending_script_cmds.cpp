@@ -479,8 +479,6 @@ BOOL ScrCmd_SaveTVSegmentHiddenItem(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_CallTVInterview(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckTVInterviewEligible: val, var.
 BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_OpenBattleRegulationMenu: var.
-BOOL ScrCmd_OpenBattleRegulationMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).

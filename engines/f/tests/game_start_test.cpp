@@ -5174,3 +5174,33 @@ TEST_F(Shops, TheCounterSellsThroughTheBag) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The regulation menu the script opens answers into its variable, one
+// key on its list: B cancels (2), A on the first row chooses none (3);
+// either leaves no regulation chosen, and the script goes on only then.
+class RegulationMenu : public SignScripts {
+ protected:
+  void Answer(u32 key, u16 answer) {
+    const u16 result = 0x4070, done = 0x4051;
+    SignScript(fkit::FieldScript()
+                   .Cmd("SetVarFromValue", {result, 0})
+                   .Cmd("OpenBattleRegulationMenu", {result})
+                   .Cmd("SetVarFromValue", {done, 1})
+                   .Cmd("End"));
+    StartAtTheSign(240);  // the prompt printed, the list up
+    EXPECT_EQ(Var(done), 0);
+    Keys({key});
+    ASSERT_EQ(Passes(4), "");
+    EXPECT_EQ(Var(result), answer);
+    EXPECT_EQ(Var(done), 1);
+    EXPECT_EQ(sFieldSystem->battleRegulation, nullptr);
+    RunOut();
+  }
+};
+
+TEST_F(RegulationMenu, BOnTheListCancels) { Answer(0x2, 2); }
+TEST_F(RegulationMenu, TheFirstRowChoosesNone) { Answer(0x1, 3); }
+
+}  // namespace f_game_start_test
