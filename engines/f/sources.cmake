@@ -69,6 +69,7 @@ set(F_SOURCES
   src/encounter/special_dates.cpp
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
+  src/shop/accessory_shop.cpp
   src/shop/battle_regulation_menu.cpp
   src/shop/shop.cpp
   src/script/scrcmd_applications.cpp

@@ -196,6 +196,15 @@ void AddScriptTables(std::vector<Table> *t) {
   for (uint32_t i = 0; i < 9; i++) Add32(rules, ruleIds[i]), Add32(values, 84 + 2 * i);
   t->push_back({"battle_regulation_menu_sBattleRegulationRules", "u32", rules});
   t->push_back({"battle_regulation_menu_sBattleRegulationValueMessages", "u32", values});
+  // The accessory shop: offer i is accessory i + 1 for i % 3 + 1 berries
+  // of berry i (item 149 + i); seven rows; its yes/no box.
+  Bytes offers;
+  for (uint32_t i = 0; i < 22; i++) Add32(offers, i + 1), Add32(offers, i), Add32(offers, i % 3 + 1);
+  t->push_back({"accessory_shop_sAccessoryShop_ItemLists", "u32*3", offers});
+  t->push_back({"accessory_shop_listTemplate", "u16,u8*12", list});
+  Bytes accessoryYesNo = {3, 25, 13, 6, 4, 13};
+  Add16(accessoryYesNo, 400);
+  t->push_back({"accessory_shop_sYesNoWindowTemplate", "u8*6,u16", accessoryYesNo});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

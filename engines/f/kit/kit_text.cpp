@@ -153,6 +153,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   regulations[113] = WithSlots("RULE ", 1);
   regulations[121] = WithSlots("OVER ", 2);
   banks[221] = romfix::FMessageBank(regulations);
+  Texts accessories = Numbered("ACC", 20);
+  for (uint32_t i : {7u, 12u}) accessories[i] = WithSlots("ACC" + std::to_string(i) + " ", 3);
+  for (uint32_t i : {16u, 17u, 18u}) accessories[i] = WithSlots("ACC" + std::to_string(i) + " ", 3);
+  banks[572] = romfix::FMessageBank(accessories);
+  banks[386] = romfix::FMessageBank(Numbered("ACCESSORY", 100));  // the accessories' names
   // Map A's own: what its sign reads.
   banks[kMapA] = romfix::FMessageBank({Codes(kKitSignText)});
   // The title's press-start line.

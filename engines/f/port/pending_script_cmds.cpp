@@ -507,8 +507,6 @@ BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return Leas
 BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowAccessoryShop: no operands.
-BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_258: no operands.
 BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_259: no operands.

@@ -73,6 +73,7 @@
 #include "f/field_system.h"
 #include "f/hblank_system.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/main.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
@@ -5202,5 +5203,45 @@ class RegulationMenu : public SignScripts {
 
 TEST_F(RegulationMenu, BOnTheListCancels) { Answer(0x2, 2); }
 TEST_F(RegulationMenu, TheFirstRowChoosesNone) { Answer(0x1, 3); }
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The accessory shop the script opens: exactly the one berry the first
+// offer asks for buys its accessory and leaves none; with no berry left
+// the same offer says too few and changes nothing; B on the list says
+// farewell and the script goes on.
+TEST_F(Shops, TheAccessoryShopTradesBerriesForAnAccessory) {
+  const u16 berry = 149, accessory = 1;
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddItem", {berry, 1, 0x4071})
+                 .Cmd("ShowAccessoryShop")
+                 .Cmd("SetVarFromValue", {kDone, 1})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  save_ = sFieldSystem->saveData;
+  FashionCase *fashionCase = ImageClips_GetFashionCase(SaveData_GetImageClips(save_));
+  const u32 owned = FashionCase_GetAccessoryCount(fashionCase, accessory);
+  ASSERT_EQ(Held(berry), 1);
+  ASSERT_TRUE(FashionCase_CanFitAccessoryCount(fashionCase, accessory, 1));
+  Wait(240);
+  Key(A);  // the greeting: the list and its prompt
+  Key(A);  // the first offer: the confirmation
+  Key(A);  // yes: accepted
+  Key(A);  // the trade
+  EXPECT_EQ(Held(berry), 0);
+  EXPECT_EQ(FashionCase_GetAccessoryCount(fashionCase, accessory), owned + 1);
+  Key(A);  // back to the list
+  Key(A);  // the first offer again
+  Key(A);  // yes: too few berries
+  EXPECT_EQ(FashionCase_GetAccessoryCount(fashionCase, accessory), owned + 1);
+  Key(A);  // back to the list
+  Key(B);  // the farewell
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
 
 }  // namespace f_game_start_test

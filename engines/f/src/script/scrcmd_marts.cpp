@@ -6,6 +6,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/accessory_shop.h"
 #include "f/field_system.h"
 #include "f/player.h"
 #include "f/save_data.h"
@@ -208,6 +209,11 @@ BOOL ScrCmd_VoskMartSeal(ScriptContext *context) {
 BOOL ScrCmd_VoskMartFrontier(ScriptContext *context) {
   const u8 corner = ScriptContext_ReadByte(context);
   return OpenList(context, "exchange corner", corner, FrontierList(corner), SHOP_KIND_FRONTIER, FALSE);
+}
+
+BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) {
+  AccessoryShop_Init(context->task);
+  return TRUE;
 }
 
 BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) {
