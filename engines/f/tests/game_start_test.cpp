@@ -5245,3 +5245,19 @@ TEST_F(Shops, TheAccessoryShopTradesBerriesForAnAccessory) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The frontier's exchange counter has no sell entry and no way back to it:
+// leaving the list goes straight to its farewell, and the script goes on.
+TEST_F(Shops, TheExchangeCounterLeavesItsListForTheFarewell) {
+  OpenShop("GiveMoney", 0, "VoskMartFrontier", 0);
+  ToTheList();
+  Key(B);  // the list left: the camera back, the farewell
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
