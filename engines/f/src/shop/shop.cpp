@@ -182,6 +182,7 @@ struct ShopContext {
   u16 maxQuantity;
   u32 unitPrice;
   ListMenuTemplate listTemplate;
+  FontSpecialChars *glyphs;  // the machines' number signs
 };
 
 namespace {
@@ -437,8 +438,9 @@ void ListPrint(ListMenu *menu, u32 id, u8 y) {
     String_Free(cancel);
     return;
   }
-  if (IntoBag(s) && IsMachine(id)) {
-    StringTemplate_SetNumber(s->strTemplate, 0, (s32)(id - 327), 2, PADDING_ZEROES, CHARSET);
+  if (IntoBag(s) && IsMachine(id) && s->glyphs) {
+    FontSpecialChars_DrawPartyScreenLevelText(s->glyphs, 2, w, 0, y + 4u);
+    FontSpecialChars_DrawPartyScreenHPText(s->glyphs, id - 327, 2, PADDING_ZEROES, w, 16, y + 4u);
   }
   PrintNumberRight(s, w, Msg(s, 9, 32), ItemPrice(s, (u16)id), 4, 152, y);
 }
@@ -685,6 +687,7 @@ void Exit(ShopContext *s) {
   StringTemplate_Free(s->strTemplate);
   String_Free(s->text);
   WriteJournal(s);
+  if (s->glyphs) FontSpecialChars_Free(s->glyphs);
   Heap_Free(s->stock);
   Heap_Free(s);
 }
@@ -725,6 +728,7 @@ void Shop_Start(FieldTask *task, FieldSystem *fieldSystem, const u16 *stock, u8 
   else
     s->destination = SaveData_GetBag(save);
   for (Window &w : s->windows) Window_Init(&w);
+  s->glyphs = FontSpecialChars_Init(1, 2, 0, HEAP_FIELD);
   // The count is kept in a byte: a longer list keeps its first 255.
   u32 count = 0;
   while (count < 255 && stock[count] != SHOP_STOCK_END) count++;
