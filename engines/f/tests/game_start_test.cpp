@@ -5261,3 +5261,21 @@ TEST_F(Shops, TheExchangeCounterLeavesItsListForTheFarewell) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The poison check on a slot past the party's count reads 0 and touches
+// nothing.
+TEST_F(SignScripts, SurvivePoisonPastThePartyReadsZero) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("SetVarFromValue", {0x4072, 7})
+                 .Cmd("SurvivePoison", {0x4072, 6})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  StartAtTheSign(2);
+  EXPECT_EQ(Var(0x4072), 0);
+  EXPECT_EQ(Var(0x4051), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
