@@ -71,6 +71,11 @@ set(F_SOURCES
   src/encounter/special_dates.cpp
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
+  src/shop/accessory_shop.cpp
+  src/shop/battle_regulation_menu.cpp
+  src/shop/shop.cpp
+  src/script/scrcmd_applications.cpp
+  src/script/scrcmd_marts.cpp
   src/field/door_transition.cpp
   src/field/dynamic_map_features.cpp
   src/field/enc_effects.cpp

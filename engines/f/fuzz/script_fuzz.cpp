@@ -26,7 +26,7 @@ using namespace QZ_NS;
 namespace {
 
 
-enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000, ENDING_FRAMES = 600 };
+enum : u32 { COMMON_FILE = 211, SCRIPTS_RUN = 3, FRAMES = 10000, ENDING_FRAMES = 1200 };
 
 void Stop(const char *what) {
   std::fprintf(stderr, "script_fuzz: %s\n", what);
@@ -43,8 +43,10 @@ void EndScripts(FieldSystem *fs) {
     if (fs->task && fs->task->func == FieldTask_RunScript)
       for (ScriptContext *context : ((ScriptManager *)fs->task->env)->contexts)
         if (context) ScriptContext_Stop(context);
-    // A message waiting for a key gets A every other frame.
-    gSystem.pressedKeys = f & 1 ? (u32)PAD_BUTTON_A : 0u;
+    // B every other frame first, which leaves a shop from wherever it is,
+    // then A for a message that waits for A alone.
+    const u32 key = f < ENDING_FRAMES / 2 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
+    gSystem.pressedKeys = f & 1 ? key : 0u;
     ffuzz::ScriptFrame(fs);
   }
   gSystem.pressedKeys = 0;

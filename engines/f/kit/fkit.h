@@ -788,6 +788,8 @@ constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn 
 // Map A's sign (script 10) prints message 0 of map A's bank, the sign's
 // text, waits for A or B, asks yes or no (the answer in 0x4044) and sets
 // 0x4045 to 1 on yes, 2 on no before it closes the box.
+// The shop's item (its bonus is item 12 for ten of it).
+constexpr uint16_t kKitShopItem = 4;
 constexpr uint16_t kKitSignScript = 10, kKitSignAnswerVar = 0x4044, kKitSignBranchVar = 0x4045;
 constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the

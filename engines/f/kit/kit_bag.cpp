@@ -187,6 +187,7 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<std::vector<uint16_t>> names;
   for (uint32_t i = 0; i < 8; i++) names.push_back(romfix::FCodes(("POCKET" + std::to_string(i)).c_str()));
   (*banks)[395] = romfix::FMessageBank(names);
+  (*banks)[396] = romfix::FMessageBank(names);  // the pockets named in texts
 }
 
 }  // namespace fkit

@@ -92,6 +92,65 @@ Bytes CommonFile() {
 
 }  // namespace
 
+namespace {
+
+// The shop: item 4 costs 10 points at the frontier; the buy screen's six
+// windows on layer 3 above the frames' tiles; seven rows; the camera steps
+// a quarter tile towards the counter and back; the marts' lists.
+void AddShopTables(std::vector<Table> *t) {
+  Bytes bp;
+  for (uint32_t i = 0; i < 41; i++) Add16(bp, i == 0 ? kKitShopItem : 0), Add16(bp, i == 0 ? 10 : 0);
+  t->push_back({"shop_itemToBpPrice", "u16*2", bp});
+  const uint8_t windows[6][6] = {{3, 19, 1, 12, 14, 13}, {3, 1, 12, 16, 5, 13}, {3, 1, 1, 10, 4, 13},
+                                 {3, 19, 16, 12, 2, 13}, {3, 1, 6, 10, 2, 13},  {3, 2, 19, 27, 4, 12}};
+  const uint16_t tiles[6] = {100, 280, 370, 420, 470, 500};
+  Bytes all;
+  for (uint32_t i = 0; i < 6; i++) all.insert(all.end(), windows[i], windows[i] + 6), Add16(all, tiles[i]);
+  t->push_back({"shop_sShop_DefaultWindowTemplates", "u8*6,u16", all});
+  t->push_back({"shop_sShop_NormalItemDescWindowTemplate", "u8*6,u16", Bytes(all.begin() + 8, all.begin() + 16)});
+  t->push_back({"shop_sShop_FrontierCurrMoneyWindowTemplate", "u8*6,u16", Bytes(all.begin() + 16, all.begin() + 24)});
+  Bytes yesNo = {3, 25, 13, 6, 4, 13};
+  Add16(yesNo, 620);
+  t->push_back({"shop_sShop_YesNoChoiceWindowTemplate", "u8*6,u16", yesNo});
+  Bytes list;
+  Add16(list, 7);
+  list.insert(list.end(), {0, 0, 0, 1, 15, 2, 0, 0, 1, 0, 0, 0});
+  t->push_back({"shop_sShop_ItemListMenuTemplate", "u16,u8*12", list});
+  t->push_back({"shop_sShop_BagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 255}});
+  Bytes steps;
+  for (int32_t v : {0, 0, -0x4000, 0, 0, 0x4000}) Add32(steps, (uint32_t)v);
+  t->push_back({"shop_sShop_CameraSteps", "s32*3", steps});
+  Bytes common, prizes;
+  for (uint16_t i = 0; i < 19; i++) Add16(common, (uint16_t)(kKitShopItem + i)), Add16(common, (uint16_t)(1 + i % 6));
+  t->push_back({"scrcmd_marts_VoskMartCommonItems", "u16*2", common});
+  for (uint16_t i = 0; i < 41; i++) Add16(prizes, (uint16_t)(100 + i)), Add16(prizes, (uint16_t)(i + 1));
+  t->push_back({"scrcmd_marts_prizeList", "u16*2", prizes});
+  const char *lists[] = {"KravrupenMartSpecialties", "BuklagraxMartSpecialties", "RodikaeMartSpecialties",
+                         "SoparonMartSpecialties", "SoparonHerbShopStock", "GreikyfaendMartSpecialties",
+                         "BropaprevMartSpecialties", "KreflathiaMartSpecialties", "KofeslegleDeptStoreStock_1F_RIGHT",
+                         "KofeslegleDeptStoreStock_1F_LEFT", "KofeslegleDeptStoreStock_2F_UP",
+                         "KofeslegleDeptStoreStock_2F_MID", "KofeslegleDeptStoreStock_3F_UP",
+                         "KofeslegleDeptStoreStock_3F_DOWN", "FezodozhyrMartSpecialties", "FodonyvroxMartSpecialties",
+                         "SleikytyMartSpecialties", "DougrostoumMartSpecialties", "VoskelLeagueMartSpecialties",
+                         "KofeslegleDeptStoreStock_B1F_DOWN_LEFT", "KofeslegleDeptStoreStock_4F_UP",
+                         "KofeslegleDeptStoreStock_4F_DOWN", "DougrostoumMarketStockMonday",
+                         "DougrostoumMarketStockTuesday", "DougrostoumMarketStockWednesday",
+                         "DougrostoumMarketStockThursday", "DougrostoumMarketStockFriday",
+                         "DougrostoumMarketStockSaturday", "DougrostoumMarketStockSunday",
+                         "BattleFrontierRightExchangeServiceCorner", "BattleFrontierLeftExchangeServiceCorner"};
+  for (const char *name : lists) {
+    // The first list sells the shop item and the one after it; the rest
+    // one item each; every list is 32 ids long with its end mark.
+    Bytes ids;
+    Add16(ids, kKitShopItem);
+    if (name == lists[0]) Add16(ids, (uint16_t)(kKitShopItem + 1));
+    while (ids.size() < 64) Add16(ids, 0xFFFF);
+    t->push_back({std::string("scrcmd_marts_") + name, "u16", ids});
+  }
+}
+
+}  // namespace
+
 void AddScriptTables(std::vector<Table> *t) {
   Bytes count, hidden, island, meadow;
   for (uint32_t i = 0; i < 4; i++) count.push_back((uint8_t)(kScriptCommandCount >> (8 * i)));
@@ -123,6 +182,29 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes pillars;
   for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));
   t->push_back({"scrcmd_world_features_pillarRooms", "u16", pillars});
+  AddShopTables(t);
+  // The regulation menu's lists: seven rows; the confirm rows (115 yes,
+  // 116 rules, 117 back); the nine rule lines and their messages.
+  Bytes list;
+  Add16(list, 7);
+  list.insert(list.end(), {0, 0, 0, 1, 15, 2, 0, 0, 0, 0, 0, 0});
+  t->push_back({"battle_regulation_menu_sListMenuTemplate", "u16,u8*12", list});
+  Bytes confirm, rules, values;
+  for (uint32_t v : {115u, 1u, 116u, 2u, 117u, 0xFFFFFFFEu}) Add32(confirm, v);
+  t->push_back({"battle_regulation_menu_sConfirmMenuEntries", "u32*2", confirm});
+  const uint32_t ruleIds[9] = {1, 2, 3, 4, 5, 7, 9, 10, 11};
+  for (uint32_t i = 0; i < 9; i++) Add32(rules, ruleIds[i]), Add32(values, 84 + 2 * i);
+  t->push_back({"battle_regulation_menu_sBattleRegulationRules", "u32", rules});
+  t->push_back({"battle_regulation_menu_sBattleRegulationValueMessages", "u32", values});
+  // The accessory shop: offer i is accessory i + 1 for i % 3 + 1 berries
+  // of berry i (item 149 + i); seven rows; its yes/no box.
+  Bytes offers;
+  for (uint32_t i = 0; i < 22; i++) Add32(offers, i + 1), Add32(offers, i), Add32(offers, i % 3 + 1);
+  t->push_back({"accessory_shop_sAccessoryShop_ItemLists", "u32*3", offers});
+  t->push_back({"accessory_shop_listTemplate", "u16,u8*12", list});
+  Bytes accessoryYesNo = {3, 25, 13, 6, 4, 13};
+  Add16(accessoryYesNo, 400);
+  t->push_back({"accessory_shop_sYesNoWindowTemplate", "u8*6,u16", accessoryYesNo});
 }
 
 void AddScriptFiles(std::vector<romfix::File> *f) {

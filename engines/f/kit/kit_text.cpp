@@ -140,6 +140,25 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The shop's messages; those that print numbers or names carry their slots.
+  Texts shop = Numbered("SHOP", 39);
+  for (uint32_t i : {4u, 9u, 11u, 13u, 19u, 20u, 21u, 22u, 32u, 33u, 34u, 38u})
+    shop[i] = WithSlots("S" + std::to_string(i) + " ", 1);
+  for (uint32_t i : {6u}) shop[i] = WithSlots("S6 ", 2);
+  for (uint32_t i : {5u, 35u}) shop[i] = WithSlots("S" + std::to_string(i) + " ", 3);
+  for (uint32_t i : {27u, 36u}) shop[i] = WithSlots("S" + std::to_string(i) + " ", 4);
+  banks[543] = romfix::FMessageBank(shop);
+  // The regulation menu's (221) and its rules' (353) texts.
+  Texts regulations = Numbered("REG", 124);
+  regulations[107] = WithSlots("TOO FEW ", 2);
+  regulations[113] = WithSlots("RULE ", 1);
+  regulations[121] = WithSlots("OVER ", 2);
+  banks[221] = romfix::FMessageBank(regulations);
+  Texts accessories = Numbered("ACC", 20);
+  for (uint32_t i : {7u, 12u}) accessories[i] = WithSlots("ACC" + std::to_string(i) + " ", 3);
+  for (uint32_t i : {16u, 17u, 18u}) accessories[i] = WithSlots("ACC" + std::to_string(i) + " ", 3);
+  banks[572] = romfix::FMessageBank(accessories);
+  banks[386] = romfix::FMessageBank(Numbered("ACCESSORY", 100));  // the accessories' names
   // Map A's own: what its sign reads.
   banks[kMapA] = romfix::FMessageBank({Codes(kKitSignText)});
   // The title's press-start line.
@@ -200,7 +219,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[618] = romfix::FMessageBank(Numbered("TR", kKitTrainers));
   banks[617] = romfix::FMessageBank(Numbered("TMSG", 8));
   // The predefined regulations' names: messages 70-74.
-  banks[353] = romfix::FMessageBank(Numbered("RULE", 75));
+  Texts rules = Numbered("RULE", 102);
+  for (uint32_t i = 84; i < 102; i++) rules[i] = WithSlots("RV" + std::to_string(i) + " ", 2);
+  rules[95] = WithSlots("TITLE ", 1);
+  banks[353] = romfix::FMessageBank(rules);
   for (uint32_t i = 0; i < 11; i++)
     banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
   // Set t's pattern n has n % 3 blanks.

@@ -207,14 +207,6 @@ BOOL ScrCmd_144(ScriptContext *context) { return LeastOperands(context, "h"); }
 BOOL ScrCmd_145(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_146: val, var.
 BOOL ScrCmd_146(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_VoskMartCommon: val.
-BOOL ScrCmd_VoskMartCommon(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_VoskMartSpecialties: val.
-BOOL ScrCmd_VoskMartSpecialties(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_VoskMartDecor: val.
-BOOL ScrCmd_VoskMartDecor(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_VoskMartSeal: val.
-BOOL ScrCmd_VoskMartSeal(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_HealParty: no operands.
 BOOL ScrCmd_HealParty(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_EndCommunication: no operands.
@@ -473,8 +465,6 @@ BOOL ScrCmd_SaveTVSegmentHiddenItem(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_CallTVInterview(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckTVInterviewEligible: val, var.
 BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_OpenBattleRegulationMenu: var.
-BOOL ScrCmd_OpenBattleRegulationMenu(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
@@ -503,8 +493,6 @@ BOOL ScrCmd_CheckForKravrupenLotteryWinner(ScriptContext *context) { return Leas
 BOOL ScrCmd_RandomizeKravrupenLottery(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPCBoxesFreeSlotCount: var.
 BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowAccessoryShop: no operands.
-BOOL ScrCmd_ShowAccessoryShop(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_258: no operands.
 BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_259: no operands.
@@ -567,8 +555,6 @@ BOOL ScrCmd_GiveBattlePoints(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_RemoveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBattlePoints: val, var.
 BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetExchangeServiceCornerItemAndCost: val, val, var, var.
-BOOL ScrCmd_GetExchangeServiceCornerItemAndCost(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.
@@ -641,8 +627,6 @@ BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return Leas
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_VoskMartFrontier: u8.
-BOOL ScrCmd_VoskMartFrontier(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_CallBattleArcadeLobbyFunction: u16, val, var.
 BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.

@@ -39,6 +39,7 @@
 #include "f/bg_config.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
+#include "f/capsule.h"
 #include "f/berry_patch_manager.h"
 #include "f/bag_app.h"
 #include "f/bag_context.h"
@@ -276,7 +277,6 @@ void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { retu
 BOOL UmbWorldFallingBoulder_Tick(void *) { return TRUE; }
 // Stands in for RodeReved4_DeepMud: no pilot is told.
 void RodeReved4_DeepMud(void) {}
-// Stand in for the emote bubble over the fishing player: none is shown.
 // Stands in for sub_02062A0C: the player renderer has no fishing steps yet.
 void sub_02062A0C(MapObject *, u32) {}
 // Stand in for the link and the underground as the link rooms' input asks
@@ -1299,5 +1299,10 @@ void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvS
 void SizeCheckSub_Free(VoskzuvScreen *) {}
 void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormSub_Free(VoskzuvScreen *) {}
+
+// Stands in for the seal data table's columns: the seal itself, no price.
+u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
+u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
+u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
 
 } // namespace QZ_NS

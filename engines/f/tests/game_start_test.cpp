@@ -95,6 +95,7 @@
 #include "f/field_system.h"
 #include "f/hblank_system.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/main.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
@@ -7058,6 +7059,299 @@ TEST_F(Rematches, StepsChargeTheBatteryOnlyWithTheSeekerInTheBag) {
   for (u32 step = 0; step < 3; step++) Field_UpdateRivalbell(sFieldSystem);
   EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 100);
   EXPECT_EQ(SystemVars_GetRivalbellStepCount(Vars()), 0) << "no use, no count";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A shop opened by the sign's script, and the keys of a visit: each key
+// followed by the frames its message takes to print.
+class Shops : public SignScripts {
+ protected:
+  static constexpr u16 kDone = 0x4051;
+  static constexpr u32 A = 0x1, B = 0x2, RIGHT = 0x10, DOWN = 0x80;
+  // `pay` then `mart` with its operand, then the script marks kDone.
+  void OpenShop(const char *pay, u32 amount, const char *mart, u16 operand) {
+    SignScript(fkit::FieldScript()
+                   .Cmd(pay, {amount})
+                   .Cmd(mart, {operand})
+                   .Cmd("SetVarFromValue", {kDone, 1})
+                   .Cmd("End"));
+    StartAtTheSign(0);
+    Wait(4);
+    save_ = sFieldSystem->saveData;
+    info_ = (TrainerInfo *)SaveData_GetTrainerInfo(save_);
+  }
+  void Wait(u32 frames) { ASSERT_EQ(Passes(frames), ""); }
+  void Key(u32 key, u32 frames = 240) {
+    Keys({key});
+    Wait(frames);
+  }
+  // Buy, then the camera's steps to the list.
+  void ToTheList() { Key(A, 20); }
+  // The list left, the camera back, quit, the farewell: the script ends.
+  void LeaveTheShop() {
+    Key(B);
+    Key(B);
+    EXPECT_EQ(Var(kDone), 0) << "the script waits for the shop";
+    Key(A, 4);
+    EXPECT_EQ(Var(kDone), 1);
+    RunOut();
+  }
+  u16 Held(u16 item) { return Bag_GetItemQuantity(SaveData_GetBag(save_), item, HEAP_FIELD); }
+  SaveData *save_ = nullptr;
+  TrainerInfo *info_ = nullptr;
+};
+
+// The first specialty list's shop: item 4 chosen, right then down makes
+// ten, yes; ten cost ten times its price, the bonus item 12 comes with
+// them; after a save the bag and the money read back.
+TEST_F(Shops, TheClerksShopSellsTenWithTheBonus) {
+  OpenShop("GiveMoney", 1000, "VoskMartSpecialties", 0);
+  const u32 money = TrainerInfo_Money(info_);
+  const u16 items = Held(fkit::kKitShopItem), bonus = Held(12);
+  const u32 price = (u32)Item_LoadParam(fkit::kKitShopItem, ITEM_PARAM_PRICE, HEAP_FIELD);
+  ASSERT_GT(price, 0u);
+  ASSERT_GE(money, 10 * price);
+  ToTheList();
+  Key(A);  // item 4: how many
+  Keys({RIGHT, DOWN});
+  Key(A);  // ten
+  Key(A);  // yes
+  EXPECT_EQ(TrainerInfo_Money(info_), money - 10 * price);
+  EXPECT_EQ(Held(fkit::kKitShopItem), items + 10);
+  Key(A);  // the bought message
+  EXPECT_EQ(Held(12), bonus + 1) << "the bonus";
+  Key(A, 4);  // the bonus message
+  LeaveTheShop();
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(save_), SAVE_DONE);
+  KovatSaveReload();
+  save_ = SaveData_Ptr();
+  EXPECT_EQ(TrainerInfo_Money((TrainerInfo *)SaveData_GetTrainerInfo(save_)), money - 10 * price);
+  EXPECT_EQ(Held(fkit::kKitShopItem), items + 10);
+  EXPECT_EQ(Held(12), bonus + 1);
+}
+
+// Without the money for one unit the attempt ends at "not enough money":
+// nothing bought, nothing taken; in a department store's shop the
+// refused attempt still counts once dismissed.
+TEST_F(Shops, AShopRefusesWhatTheMoneyCantPayAndTheStoreCountsIt) {
+  OpenShop("RemoveMoney", 999999, "VoskMartSpecialties", 8);
+  VarsFlags *vars = SaveData_GetVarsFlags(save_);
+  const u16 count = SystemVars_GetDepartmentStoreBuyCount(vars);
+  const u16 items = Held(fkit::kKitShopItem);
+  EXPECT_EQ(TrainerInfo_Money(info_), 0u);
+  ToTheList();
+  Key(A);  // item 4: not enough money
+  EXPECT_EQ(SystemVars_GetDepartmentStoreBuyCount(vars), count) << "counted once dismissed";
+  Key(A, 4);
+  EXPECT_EQ(SystemVars_GetDepartmentStoreBuyCount(vars), count + 1);
+  EXPECT_EQ(Held(fkit::kKitShopItem), items);
+  LeaveTheShop();
+}
+
+// A goods id without a price (the seals' stand-in table prices none) is
+// refused like one the money can't pay, never divided into the money.
+TEST_F(Shops, AShopRefusesGoodsWithoutAPrice) {
+  OpenShop("GiveMoney", 1000, "VoskMartSeal", 0);
+  const u32 money = TrainerInfo_Money(info_);
+  ::testing::internal::CaptureStderr();
+  ToTheList();
+  Key(A);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("have no price; not sold"), std::string::npos) << err;
+  Key(A, 4);
+  LeaveTheShop();
+  EXPECT_EQ(TrainerInfo_Money(info_), money);
+}
+
+// The exchange corners' prizes: corner 1 starts at entry 26, any other
+// corner at 0; an entry past the 41 reads item 0, cost 0; a list past its
+// table opens no shop and the script runs on.
+TEST_F(SignScripts, ExchangePrizesAndListsPastTheirTables) {
+  const u16 out = 0x4060;
+  struct Case {
+    u16 corner, index, item, cost;
+  };
+  const Case cases[] = {{0, 0, 100, 1}, {1, 0, 126, 27}, {7, 25, 125, 26}, {1, 14, 140, 41}, {1, 15, 0, 0}};
+  fkit::FieldScript script;
+  u16 var = out;
+  for (const Case &c : cases) {
+    script.Cmd("GetExchangeServiceCornerItemAndCost", {c.corner, c.index, var, (u16)(var + 1)});
+    var = (u16)(var + 2);
+  }
+  script.Cmd("VoskMartSpecialties", {20}).Cmd("VoskMartDecor", {2}).Cmd("SetVarFromValue", {0x4051, 1}).Cmd("End");
+  SignScript(script);
+  ::testing::internal::CaptureStderr();
+  StartAtTheSign(2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  var = out;
+  for (const Case &c : cases) {
+    EXPECT_EQ(Var(var), c.item) << c.corner << "," << c.index;
+    EXPECT_EQ(Var((u16)(var + 1)), c.cost) << c.corner << "," << c.index;
+    var = (u16)(var + 2);
+  }
+  EXPECT_NE(err.find("exchange prize 41, past its table"), std::string::npos) << err;
+  EXPECT_NE(err.find("specialty list 20, past its table"), std::string::npos) << err;
+  EXPECT_NE(err.find("decoration list 2, past its table"), std::string::npos) << err;
+  EXPECT_EQ(Var(0x4051), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Selling from the counter: the field map fades out for the bag in its
+// sell mode, one of the pocket's first item sells for half its price, and
+// the counter comes back with the field map.
+TEST_F(Shops, TheCounterSellsThroughTheBag) {
+  OpenShop("GiveMoney", 1000, "VoskMartSpecialties", 0);
+  Bag *bag = SaveData_GetBag(save_);
+  ASSERT_TRUE(Bag_TryAddItem(bag, fkit::kKitShopItem, 3, HEAP_FIELD));
+  const u16 first = bag->pocket0[0].item;
+  ASSERT_NE(first, 0);
+  const u16 held = Held(first);
+  const u32 money = TrainerInfo_Money(info_);
+  const u32 price = (u32)Item_LoadParam(first, ITEM_PARAM_PRICE, HEAP_FIELD);
+  Keys({DOWN, A});  // sell
+  bool opened = false, sold = false;
+  for (u32 f = 0; f < 3000; f++) {
+    ApplicationManager *child = sFieldSystem->processManager->child;
+    u32 key = 0;
+    if (child && child->appTemplate.init == BagApplication_Init && child->state == 2) {
+      opened = true;
+      switch ((u32)child->subState) {
+        case BAG_STATE_SELL_LIST: key = sold ? B : A; break;
+        case BAG_STATE_SALE_COUNT:
+        case BAG_STATE_SALE_CONFIRM: key = A; break;
+        case BAG_STATE_SOLD: sold = true, key = A; break;
+        default: break;
+      }
+    } else if (opened && !child && sFieldSystem->runningFieldMap) {
+      break;
+    }
+    Press(key);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(Passes(1), "");
+  }
+  ASSERT_TRUE(opened) << "the bag opened";
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(Held(first), held - 1);
+  EXPECT_EQ(TrainerInfo_Money(info_), money + price / 2);
+  Wait(240);  // the fade in and the counter's message
+  Key(B);     // quit
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);  // the farewell
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The regulation menu the script opens answers into its variable, one
+// key on its list: B cancels (2), A on the first row chooses none (3);
+// either leaves no regulation chosen, and the script goes on only then.
+class RegulationMenu : public SignScripts {
+ protected:
+  void Answer(u32 key, u16 answer) {
+    const u16 result = 0x4070, done = 0x4051;
+    SignScript(fkit::FieldScript()
+                   .Cmd("SetVarFromValue", {result, 0})
+                   .Cmd("OpenBattleRegulationMenu", {result})
+                   .Cmd("SetVarFromValue", {done, 1})
+                   .Cmd("End"));
+    StartAtTheSign(240);  // the prompt printed, the list up
+    EXPECT_EQ(Var(done), 0);
+    Keys({key});
+    ASSERT_EQ(Passes(4), "");
+    EXPECT_EQ(Var(result), answer);
+    EXPECT_EQ(Var(done), 1);
+    EXPECT_EQ(sFieldSystem->battleRegulation, nullptr);
+    RunOut();
+  }
+};
+
+TEST_F(RegulationMenu, BOnTheListCancels) { Answer(0x2, 2); }
+TEST_F(RegulationMenu, TheFirstRowChoosesNone) { Answer(0x1, 3); }
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The accessory shop the script opens: exactly the one berry the first
+// offer asks for buys its accessory and leaves none; with no berry left
+// the same offer says too few and changes nothing; B on the list says
+// farewell and the script goes on.
+TEST_F(Shops, TheAccessoryShopTradesBerriesForAnAccessory) {
+  const u16 berry = 149, accessory = 1;
+  SignScript(fkit::FieldScript()
+                 .Cmd("AddItem", {berry, 1, 0x4071})
+                 .Cmd("ShowAccessoryShop")
+                 .Cmd("SetVarFromValue", {kDone, 1})
+                 .Cmd("End"));
+  StartAtTheSign(0);
+  save_ = sFieldSystem->saveData;
+  FashionCase *fashionCase = ImageClips_GetFashionCase(SaveData_GetImageClips(save_));
+  const u32 owned = FashionCase_GetAccessoryCount(fashionCase, accessory);
+  ASSERT_EQ(Held(berry), 1);
+  ASSERT_TRUE(FashionCase_CanFitAccessoryCount(fashionCase, accessory, 1));
+  Wait(240);
+  Key(A);  // the greeting: the list and its prompt
+  Key(A);  // the first offer: the confirmation
+  Key(A);  // yes: accepted
+  Key(A);  // the trade
+  EXPECT_EQ(Held(berry), 0);
+  EXPECT_EQ(FashionCase_GetAccessoryCount(fashionCase, accessory), owned + 1);
+  Key(A);  // back to the list
+  Key(A);  // the first offer again
+  Key(A);  // yes: too few berries
+  EXPECT_EQ(FashionCase_GetAccessoryCount(fashionCase, accessory), owned + 1);
+  Key(A);  // back to the list
+  Key(B);  // the farewell
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The frontier's exchange counter has no sell entry and no way back to it:
+// leaving the list goes straight to its farewell, and the script goes on.
+TEST_F(Shops, TheExchangeCounterLeavesItsListForTheFarewell) {
+  OpenShop("GiveMoney", 0, "VoskMartFrontier", 0);
+  ToTheList();
+  Key(B);  // the list left: the camera back, the farewell
+  EXPECT_EQ(Var(kDone), 0);
+  Key(A, 4);
+  EXPECT_EQ(Var(kDone), 1);
+  RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The poison check on a slot past the party's count reads 0 and touches
+// nothing.
+TEST_F(SignScripts, SurvivePoisonPastThePartyReadsZero) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("SetVarFromValue", {0x4072, 7})
+                 .Cmd("SurvivePoison", {0x4072, 6})
+                 .Cmd("SetVarFromValue", {0x4051, 1})
+                 .Cmd("End"));
+  StartAtTheSign(2);
+  EXPECT_EQ(Var(0x4072), 0);
+  EXPECT_EQ(Var(0x4051), 1);
+  RunOut();
 }
 
 }  // namespace f_game_start_test

@@ -123,4 +123,9 @@ void CapsuleManager_LoadLeadingVoskel(CapsuleManager *record);
 void CapsuleManager_SetSelectedCapsule(CapsuleManager *record, u32 flag);
 u32 CapsuleManager_GetGraphicsTaskResult(CapsuleManager *record);
 
+// Columns of the seal data table: name index, price, description index.
+u32 CapsuleMenu_GetSealNameIndex(u32 seal);
+u32 CapsuleMenu_GetSealPrice(u32 seal);
+u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal);
+
 }  // namespace QZ_NS

@@ -52,6 +52,7 @@
 #include "f/player_avatar.h"
 #include "f/pltt_transfer.h"
 #include "f/radar_chain.h"
+#include "f/screen_fade.h"
 #include "f/script.h"
 #include "f/services.h"
 #include "f/signpost.h"
@@ -485,6 +486,9 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     Easy3D_Shutdown();
     if (fs->fieldMapWork) Heap_FreeExplicit(HEAP_FIELD_MAP, fs->fieldMapWork);
     fs->fieldMapWork = nullptr;
+    // A script's fade keeps its work on this heap: one still running lands
+    // on its end now, never read from the heap once it is gone.
+    if (!IsScreenFadeDone()) FinishScreenFade();
     Heap_Destroy(HEAP_FIELD_MAP);
     return 1;
   }

@@ -21,7 +21,9 @@ BOOL ScrCmd_CheckHasTwoAliveVrens(ScriptContext *context) {
 BOOL ScrCmd_SurvivePoison(ScriptContext *context) {
   u16 *result = ScriptContext_GetVarPointer(context);
   const u16 slot = ScriptContext_GetVar(context);
-  *result = (u16)(Voskel_TrySurvivePoison(Party_GetVoskelBySlotIndex(SaveData_GetParty(Save(context)), slot)) ? 1 : 0);
+  // A slot past the party's count survives nothing and reads 0.
+  Voskel *zuz = Party_GetVoskelBySlotIndex(SaveData_GetParty(Save(context)), slot);
+  *result = (u16)(zuz && Voskel_TrySurvivePoison(zuz) ? 1 : 0);
   return FALSE;
 }
 
