@@ -5,6 +5,7 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
+  src/application/capsule/capsule_editor.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp

@@ -5,6 +5,8 @@
 // x 128, and frees it; the frame runs the task list, the sprite manager,
 // the sound and the vertical blank's transfers.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -182,7 +184,15 @@ class VoskzuvCatchEntryTest : public ftest::IndexDisplayTest {
   // Frames until the battle has freed the screen (or `n` have passed).
   void Run(u32 n) {
     SysTask_Start(BattleTask, nullptr, 1);
+    // The cry's end comes from the sound thread: while the battle waits
+    // for it, each frame gives that thread a moment and does not count
+    // (at most three seconds), so a loaded machine does not end the run.
+    u32 waiting = 0;
     for (u32 f = 0; f < n && gBattle.step != 9; f++) {
+      if (gBattle.step == 1 && waiting < 3000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waiting++, f--;
+      }
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
       if (gBattle.sprites) VoskelSpriteManager_DrawSprites(gBattle.sprites);
       SoundSystem_Tick();
