@@ -1281,11 +1281,6 @@ void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
 // The entry's later pages keep no exit of their own yet.
 void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *, s32, s32) {}
 void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
-void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
 void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

@@ -228,6 +228,10 @@ void InfoMainForeign_SetAnimationMode(VoskzuvScreen *screen, s32 mode);
 void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
 void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
 void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);
+// The area page's time of day (0 morning, 1 day, 2 night), which the
+// touch screen changes.
+s32 VoskzuvAreaMain_GetTimeOfDay(VoskzuvScreen *screen);
+void VoskzuvAreaMain_SetTimeOfDay(VoskzuvScreen *screen, s32 index);
 void CryMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
 void CryMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
 void CryMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);

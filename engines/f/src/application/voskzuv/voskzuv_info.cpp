@@ -90,17 +90,8 @@ void PrintEntry(Window *window, u32 bank, u32 entry, u32 x, u32 y, u32 colours, 
   if (text) String_Free(text);
 }
 
-Sprite *NewSprite(VoskzuvGraphicData *g, SpriteResourcesHeader *header, s32 x, s32 y, u32 anim, u32 heapId) {
-  const SpriteSetup setup = {g->spriteList, header, {x * FX32_ONE, y * FX32_ONE, 0}, SPRITE_PRIORITY,
-                             G2D_VRAM_TYPE_2DMAIN, (s32)heapId};
-  Sprite *s = SpriteList_Add(&setup);
-  if (s) Sprite_SetAnim(s, anim);
-  return s;
-}
-
-void Header(SpriteResourcesHeader *h, VoskzuvGraphicData *g, const u32 *ids) {
-  SpriteResourcesHeader_Init(h, (s32)ids[0], (s32)ids[1], (s32)ids[2], (s32)ids[3], -1, -1, FALSE, 0, g->resources[0],
-                             g->resources[1], g->resources[2], g->resources[3], nullptr, nullptr);
+Sprite *NewSprite(VoskzuvGraphicData *g, const u32 *ids, s32 x, s32 y, u32 anim, u32 heapId) {
+  return VoskzuvGraphics_AddMainSprite(g, ids, x, y, anim, SPRITE_PRIORITY, heapId);
 }
 
 BOOL Caught(const InfoMainData *d) { return VoskzuvSort_CurrentCaughtStatus(d->sortData) == VOSKZUV_STATUS_CAUGHT; }
@@ -117,19 +108,16 @@ void AddFootprint(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics
   VoskzuvGraphics_LoadSpriteResources(v->footprintResources, g->resources, archive, members, ids, 1,
                                       G2D_VRAM_TYPE_2DMAIN, heapId);
   VARC_dtor(archive);
-  SpriteResourcesHeader h;
-  Header(&h, g, ids);
-  v->footprint = NewSprite(g, &h, 120, 88, 0, heapId);
+  v->footprint = NewSprite(g, ids, 120, 88, 0, heapId);
 }
 
-void AddTypeIcons(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, SpriteResourcesHeader *h,
-                  u32 heapId) {
+void AddTypeIcons(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, const u32 *ids, u32 heapId) {
   const u32 species = (u32)VoskzuvSort_CurrentSpecies(d->sortData);
   const u32 form = VoskzuvSort_DefaultForm(d->sortData, species);
   const u32 first = VoskzuvGraphics_GetAnimIDfromType(SpeciesData_GetFormValue(species, form, 6));
   const u32 second = VoskzuvGraphics_GetAnimIDfromType(SpeciesData_GetFormValue(species, form, 7));
-  v->typeIcons[0] = NewSprite(g, h, 170, 72, first, heapId);
-  if (second != first) v->typeIcons[1] = NewSprite(g, h, 220, 72, second, heapId);
+  v->typeIcons[0] = NewSprite(g, ids, 170, 72, first, heapId);
+  if (second != first) v->typeIcons[1] = NewSprite(g, ids, 220, 72, second, heapId);
 }
 
 void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u32 heapId) {
@@ -145,9 +133,7 @@ void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u3
   const u32 ids[4] = {TYPE_ID + TYPE_CHARS, TYPE_ID + TYPE_PALETTE, TYPE_ID + TYPE_CELLS, TYPE_ID + TYPE_ANIMS};
   VoskzuvGraphics_LoadSpriteResources(v->typeResources, g->resources, VoskzuvGraphics_GetVARC(g), members, ids,
                                       TYPE_PALETTE_LINES, G2D_VRAM_TYPE_2DMAIN, heapId);
-  SpriteResourcesHeader types;
-  Header(&types, g, ids);
-  v->categoryBox = NewSprite(g, &types, 192, 52, CATEGORY_ANIM, heapId);
+  v->categoryBox = NewSprite(g, ids, 192, 52, CATEGORY_ANIM, heapId);
   if (Window *window = InfoMain_CreateCategoryWindow(g->textManager, caught ? species : 0, heapId)) {
     SpriteResource *palette = VoskzuvGraphics_GetSpeciesLabelSpriteResource(g, 1);
     const VoskzuvTextSetup setup = {g->textManager, window,
@@ -162,7 +148,7 @@ void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u3
   InfoMain_RenderHeightWeightEntry(&g->window, caught ? species : 0, heapId, d->entryOffset, TEXT_COLOURS);
   if (!caught) return;
   AddFootprint(g, d, v, heapId);
-  AddTypeIcons(g, d, v, &types, heapId);
+  AddTypeIcons(g, d, v, ids, heapId);
 }
 
 void PageSpritesMode(InfoMainGraphics *v, u32 mode) {
