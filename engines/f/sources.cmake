@@ -51,6 +51,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_entry.cpp
   src/application/voskzuv/voskzuv_entry_sub.cpp
   src/application/voskzuv/voskzuv_info.cpp
+  src/application/voskzuv/voskzuv_info_sub.cpp
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp

@@ -199,6 +199,11 @@ void AddVoskelTables(std::vector<Table> *t) {
         for (uint16_t id : ids) Add16(hidden, id);
       }
     t->push_back({"voskzuv_area_sHiddenPlaceIds", "u16", hidden});
+    // The description's language buttons: x and base animation each.
+    Bytes languageX, languageAnims;
+    for (uint32_t i = 0; i < 6; i++) Add32(languageX, 28 + 40 * i), Add32(languageAnims, 2 * i);
+    t->push_back({"voskzuv_info_sub_sLanguageButtonX", "s32", languageX});
+    t->push_back({"voskzuv_info_sub_sLanguageButtonAnims", "u32", languageAnims});
     // The wheel's eleven row positions, 16 pixels apart around the centre
     // row at rest (position 5), bending left towards the ends.
     Bytes rowX, rowY;
@@ -408,6 +413,20 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[108] = romfix::LzLiterals(SpriteChars(0xA2));
     for (uint32_t m : {91u, 106u}) gfx[m] = romfix::LzLiterals(SpriteCells());
     for (uint32_t m : {92u, 107u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    // The description's touch screen: the wide buttons' colours by frame
+    // band, their maps, and the buttons' and arrows' sprites; the foreign
+    // description's two maps.
+    for (uint32_t m : {8u, 9u, 10u})
+      gfx[m] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0800 * m)))});
+    gfx[62] = screen(32, 24, 1);
+    gfx[60] = screen(20, 5, 2);
+    gfx[63] = screen(20, 5, 2);
+    gfx[55] = screen(32, 8, 1);
+    gfx[56] = screen(20, 8, 2);
+    gfx[102] = romfix::LzLiterals(SpriteChars(0xC1));
+    gfx[99] = romfix::LzLiterals(SpriteChars(0xC2));
+    for (uint32_t m : {100u, 97u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {101u, 98u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     // The cry page: its background map and the meters' dot sprite.
     gfx[70] = screen(32, 24, 1);
     gfx[19] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5800))});

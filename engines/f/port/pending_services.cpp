@@ -1276,11 +1276,6 @@ void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32)
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
-void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
-// The entry's later pages keep no exit of their own yet.
-void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *, s32, s32) {}
-void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
 void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
@@ -1289,8 +1284,6 @@ void VoskzuvListSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { Least
 void VoskzuvListSub_FreeScreen(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void InfoSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoSub_Free(VoskzuvScreen *) {}
 void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
 void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

@@ -25,6 +25,8 @@
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_area.h"
+#include "f/voskzuv_info.h"
+#include "f/voskzuv_info_sub.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list.h"
 #include "f/voskzuv_list_display.h"
@@ -1081,6 +1083,119 @@ TEST_F(VoskzuvAreaPage, RevealedHiddenPlacesAreShownAndTheMorningIsPeriodZero) {
   Close(app);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the description's touch screen
+
+class VoskzuvDescriptionTouch : public VoskzuvEntryTabs {
+ protected:
+  // Species `species` met in the first foreign language of the list (and
+  // every seen species caught: only a caught one has foreign texts).
+  void MetAbroad(u16 species) {
+    for (u16 seen : fkit::kIndexSeen) index_->caught[(seen - 1) / 8] |= (u8)(1 << ((seen - 1) % 8));
+    index_->languageDetection = 1;
+    index_->languages[species] |= (u8)(1u << VoskzuvLanguage_LanguageToIndex(VoskzuvText_ForeignLanguage(0)));
+  }
+  static const InfoSubState *Touch2(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[2].dataFuncs[0]
+               ? (const InfoSubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static const InfoSubGraphics *Buttons(VoskzuvApp *app) {
+    return (const InfoSubGraphics *)app->updater[1]->graphicsMan.work;
+  }
+  static bool Upper(VoskzuvApp *app, u32 screen) {
+    return app->updater[0]->dataFuncs[0] == app->upperScreens[screen].dataFuncs[0];
+  }
+  static void Tap(VoskzuvApp *app, u32 x, u32 y) {
+    Touch(app, x, y, true);
+    Touch(app, x, y, false);
+    Lift(app);
+    Settle(app);
+  }
+  // Frames until both page slots have switched.
+  static void Settle(VoskzuvApp *app) {
+    Frames(app, 1);
+    for (u32 f = 0; f < 40 && (VoskzuvSwitcher_IsSwitching(app->switcher[0]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[1]) || app->updater[0]->state != 2);
+         f++)
+      Frames(app, 1);
+  }
+  static s32 Species(VoskzuvApp *app) { return VoskzuvSort_CurrentSpecies(VoskzuvMain_GetSortData(app)); }
+};
+
+TEST_F(VoskzuvDescriptionTouch, ALanguageButtonSwapsInTheForeignDescriptionAndTheOwnOneBringsItBack) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const u16 species = (u16)Species(app);
+  Leave(app);
+  MetAbroad(species);
+  app = Opened();
+  ASSERT_NE(app, nullptr);
+  const InfoSubState *s = Touch2(app);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->languageMask, 1 | 2) << "the own language and the first foreign one";
+  const InfoSubGraphics *v = Buttons(app);
+  ASSERT_NE(v, nullptr);
+  for (u32 b = 2; b < INFO_SUB_BUTTONS; b++) EXPECT_EQ(Sprite_GetDrawFlag(v->buttons[b]), b <= 3) << b;
+  // The first foreign language's button.
+  Tap(app, 68, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 1);
+  ASSERT_TRUE(Upper(app, 4));
+  const InfoMainForeignData *f = (const InfoMainForeignData *)app->upperScreens[4].data;
+  EXPECT_EQ(f->language, (s32)VoskzuvText_ForeignLanguage(0));
+  const InfoMainGraphics *page = (const InfoMainGraphics *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->categoryBox, nullptr);
+  EXPECT_EQ(page->footprint, nullptr) << "no footprint or types abroad";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48) << "the creature stays";
+  // The shown language's button again: nothing.
+  const u32 request = *VoskzuvMain_GetTouchPageRequest(app);
+  Tap(app, 68, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 1);
+  EXPECT_EQ(*VoskzuvMain_GetTouchPageRequest(app), request);
+  // The own language's button brings the description back.
+  Tap(app, 28, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 0);
+  EXPECT_TRUE(Upper(app, 2));
+  EXPECT_EQ(gAsserts, 0u);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
+  Leave(app);
+}
+
+TEST_F(VoskzuvDescriptionTouch, DownStepsToTheNextSpeciesInItsOwnLanguageAndUpOnTheFirstDoesNothing) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const u16 first = (u16)Species(app);
+  Leave(app);
+  index_->languageDetection = 1;
+  MetAbroad(first);
+  app = Opened();
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(Species(app), first);
+  // Up on the first entry: no step.
+  Press(app, PAD_KEY_UP);
+  Frames(app, 2);
+  EXPECT_EQ(Species(app), first);
+  // Abroad, then Down: the next species opens in the own language, its
+  // buttons as it was met (nowhere else).
+  Tap(app, 68, 176);
+  ASSERT_TRUE(Upper(app, 4));
+  Press(app, PAD_KEY_DOWN);
+  Settle(app);
+  EXPECT_NE(Species(app), first);
+  EXPECT_TRUE(Upper(app, 2));
+  EXPECT_EQ(Touch2(app)->shownLanguage, 0);
+  EXPECT_EQ(Touch2(app)->languageMask, 0);
+  Frames(app, 1);
+  for (u32 b = 2; b < INFO_SUB_BUTTONS; b++) EXPECT_FALSE(Sprite_GetDrawFlag(Buttons(app)->buttons[b])) << b;
+  // (The next entry's species has no data in the kit: its loaders report.)
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
   Leave(app);
 }
 
