@@ -5,6 +5,7 @@ set(F_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
+  src/application/capsule/capsule_editor.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
@@ -40,6 +41,7 @@ set(F_SOURCES
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
   src/application/trainer_card/trainer_card.cpp
+  src/application/voskzuv/voskzuv_area.cpp
   src/application/voskzuv/voskzuv_catch_entry.cpp
   src/application/voskzuv/voskzuv_cry.cpp
   src/application/voskzuv/voskzuv_display.cpp
@@ -49,6 +51,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_entry.cpp
   src/application/voskzuv/voskzuv_entry_sub.cpp
   src/application/voskzuv/voskzuv_info.cpp
+  src/application/voskzuv/voskzuv_info_sub.cpp
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp

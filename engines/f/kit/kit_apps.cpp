@@ -92,6 +92,10 @@ void AddAppTables(std::vector<Table> *t) {
   Bytes descPath(kTownMapDescriptionsPath, kTownMapDescriptionsPath + std::string(kTownMapDescriptionsPath).size());
   descPath.resize(32, 0);
   t->push_back({"town_map_context_sTownMapDescriptionsPath", "u8", descPath});
+  // The capsule editor's action menu: edit, close, give, remove, swap.
+  Bytes capsuleMenu;
+  for (uint32_t id : {0u, 1u, 2u, 3u, 4u}) Add32(capsuleMenu, id);
+  t->push_back({"capsule_gSealListMenuEntries", "u32", capsuleMenu});
   // The underground prompt's yes/no window: layer 3 at (25, 13), 6 x 4
   // tiles, palette 13, tiles from 900.
   Bytes yesNo = {3, 25, 13, 6, 4, 13};

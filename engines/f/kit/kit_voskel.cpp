@@ -200,6 +200,24 @@ void AddVoskelTables(std::vector<Table> *t) {
     Bytes exponent;
     Add32(exponent, 0);
     t->push_back({"voskzuv_list_sAccelerationExponent", "s32", exponent});
+    // The hidden places' fields and dungeons (Caelward Island, Noctavel
+    // Island, Vellicor Path, Meitouvian Path): the first daytime field of
+    // species 1 on the first, its first daytime dungeon on the last.
+    Bytes hidden;
+    for (uint32_t kind = 0; kind < 2; kind++)
+      for (uint32_t place = 0; place < 4; place++) {
+        std::vector<uint16_t> ids;
+        if (kind == 0 && place == 0) ids.push_back((uint16_t)KitEncounterPlaces(6, 1)[0]);
+        if (kind == 1 && place == 3) ids.push_back((uint16_t)KitEncounterPlaces(1, 1)[0]);
+        ids.resize(16, 0xFFFF);
+        for (uint16_t id : ids) Add16(hidden, id);
+      }
+    t->push_back({"voskzuv_area_sHiddenPlaceIds", "u16", hidden});
+    // The description's language buttons: x and base animation each.
+    Bytes languageX, languageAnims;
+    for (uint32_t i = 0; i < 6; i++) Add32(languageX, 28 + 40 * i), Add32(languageAnims, 2 * i);
+    t->push_back({"voskzuv_info_sub_sLanguageButtonX", "s32", languageX});
+    t->push_back({"voskzuv_info_sub_sLanguageButtonAnims", "u32", languageAnims});
     // The wheel's eleven row positions, 16 pixels apart around the centre
     // row at rest (position 5), bending left towards the ends.
     Bytes rowX, rowY;
@@ -397,6 +415,32 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       seq.frames = {{0, 1}, {0, 1}, {0, 1}};
       gfx[89] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
     }
+    // The area page: the region's map and the hidden places' pieces, the
+    // two rows of field cell pictures (48 cells of 5 pixels), the notice's
+    // and the dungeon marks' sprites.
+    gfx[64] = screen(32, 24, 1);
+    for (uint32_t m = 65; m <= 68; m++) gfx[m] = screen(4, 4, 2);
+    gfx[30] = romfix::G2dFile({romfix::G2dChar(1, 30, 3, Bytes(30 * 32, 0x44))});
+    gfx[31] = romfix::G2dFile({romfix::G2dChar(1, 30, 3, Bytes(30 * 32, 0x55))});
+    gfx[14] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(5 * 16, 0x6800))});
+    gfx[93] = romfix::LzLiterals(SpriteChars(0xA1));
+    gfx[108] = romfix::LzLiterals(SpriteChars(0xA2));
+    for (uint32_t m : {91u, 106u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {92u, 107u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    // The description's touch screen: the wide buttons' colours by frame
+    // band, their maps, and the buttons' and arrows' sprites; the foreign
+    // description's two maps.
+    for (uint32_t m : {8u, 9u, 10u})
+      gfx[m] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x0800 * m)))});
+    gfx[62] = screen(32, 24, 1);
+    gfx[60] = screen(20, 5, 2);
+    gfx[63] = screen(20, 5, 2);
+    gfx[55] = screen(32, 8, 1);
+    gfx[56] = screen(20, 8, 2);
+    gfx[102] = romfix::LzLiterals(SpriteChars(0xC1));
+    gfx[99] = romfix::LzLiterals(SpriteChars(0xC2));
+    for (uint32_t m : {100u, 97u}) gfx[m] = romfix::LzLiterals(SpriteCells());
+    for (uint32_t m : {101u, 98u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
     // The cry page: its background map and the meters' dot sprite.
     gfx[70] = screen(32, 24, 1);
     gfx[19] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5800))});

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "card/card.h"
 #include "card/card_backup.h"
@@ -37,6 +38,9 @@
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
+#include "f/capsule.h"
+#include "f/heap.h"
+#include "f/window.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
 #include "f/capsule.h"
@@ -1269,16 +1273,6 @@ void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32)
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
-void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoMainForeign_FreeScreen(VoskzuvScreen *) {}
-// The entry's later pages keep no exit of their own yet.
-void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *, s32, s32) {}
-void InfoMainForeign_SetAnimationMode(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *, s32, s32) {}
-void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *, s32) {}
-void VoskzuvAreaMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvAreaMain_FreeScreen(VoskzuvScreen *) {}
 void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
@@ -1287,8 +1281,6 @@ void VoskzuvListSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { Least
 void VoskzuvListSub_FreeScreen(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void InfoSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void InfoSub_Free(VoskzuvScreen *) {}
 void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
 void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
@@ -1304,5 +1296,99 @@ void FormSub_Free(VoskzuvScreen *) {}
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
+
+
+// Stands in for the capsule editor's resident frame: heap 53 and the
+// record filled as the editor expects (rows, counts, cursors, one page),
+// no graphics; it ends once the editor does and gives back the cursor.
+int CapsuleMenu_Init(ApplicationManager *manager, int *) {
+  Heap_Create(3, HEAP_CAPSULE, 0x80000);
+  CapsuleMenuArgs *args = (CapsuleMenuArgs *)ApplicationManager_Args(manager);
+  CapsuleManager *record = (CapsuleManager *)ApplicationManager_NewData(manager, sizeof(CapsuleManager), HEAP_CAPSULE);
+  std::memset(record, 0, sizeof *record);
+  record->args = args;
+  CapsuleManager_InitCapsuleRows(record);
+  record->sealCounts = args->sealCase->stock;
+  record->draggedSeal = CAPSULE_NO_SLOT;
+  record->pageCount = 1;
+  const s32 start = args->capsuleIndex < SEAL_CAPSULES ? args->capsuleIndex : 0;
+  record->cursorCapsules[0] = record->cursorCapsules[1] = start;
+  record->bgConfig = BgConfig_New(HEAP_CAPSULE);
+  CapsuleManager_InitBgConfig(record->bgConfig);
+  return 1;
+}
+int CapsuleMenu_Main(ApplicationManager *manager, int *) {
+  return CapsuleManager_CallFunction((CapsuleManager *)ApplicationManager_Data(manager)) ? 0 : 1;
+}
+int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
+  CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
+  record->args->capsuleIndex = (u8)record->cursorCapsules[0];
+  for (u8 layer : {1, 4}) Bg_FreeTilemapBuffer(record->bgConfig, layer);
+  Heap_Free(record->bgConfig);
+  ApplicationManager_FreeData(manager);
+  Heap_Destroy(HEAP_CAPSULE);
+  return 1;
+}
+// Stands in for the capsule editor's display set-up: the two layers its
+// windows use (main 1, sub 4).
+void CapsuleManager_InitBgConfig(BgConfig *bg) {
+  BgTemplate layer = {};
+  layer.bufferSize = 0x800;
+  layer.screenSize = 1;
+  layer.screenBase = 1;
+  layer.charBase = 1;
+  for (u8 l : {1, 4}) Bg_InitFromTemplate(bg, l, &layer, BG_KIND_TEXT);
+}
+// Stand in for the capsule editor's seal placement: no seal is placed or
+// moved, so the stored capsule stays as it is.
+void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *) {}
+void SealPlacement_DrawActiveSeals(CapsuleManager *, u32) {}
+void SealPlacement_OffsetSeals(CapsuleManager *) {}
+void SealPlacement_UpdateSeals(CapsuleManager *) {}
+void SealPlacement_LoadCapsuleSeals(CapsuleManager *) {}
+void SealPlacement_FreeInactiveSeals(CapsuleManager *) {}
+BOOL SealPlacement_AnySealsChanged(CapsuleManager *) { return FALSE; }
+void CapsuleGraphics_PopulateSealPage(CapsuleManager *, u32) {}
+void CapsuleGraphics_LoadPageSprites(CapsuleManager *) {}
+void CapsuleGraphics_InitPageSprites(CapsuleManager *) {}
+void CapsuleGraphics_FreePageSprites(CapsuleManager *) {}
+void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *) {}
+// Stands in for the capsule editor's message windows: the window is there
+// to be printed into and removed.
+void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
+                                       u16 firstTile) {
+  Window_Add(bg, window, layer, x, y, width, height, 13, firstTile);
+}
+// Stand in for the capsule editor's graphics: nothing drawn, no sprite
+// made, the fades and the slide done at once.
+void CapsuleGraphics_PrintMessage(Window *, u32) {}
+void CapsuleGraphics_InitWindows(CapsuleManager *) {}
+void CapsuleGraphics_FreeSealCountWindows(CapsuleManager *) {}
+void CapsuleGraphics_FadeIn(void) {}
+void CapsuleGraphics_FadeOut(void) {}
+void CapsuleGraphics_StartDisplay(void) {}
+void CapsuleGraphics_LoadBgLayer2Tilemap(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_LoadBgLayer5Tilemap(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_LoadBgLayer7Tilemap(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_LoadVoskelIcons(CapsuleManager *) {}
+void CapsuleGraphics_InitVoskelIcons(CapsuleManager *) {}
+void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *) {}
+void CapsuleGraphics_TickVoskelSprites(CapsuleManager *) {}
+void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *) {}
+void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_TickCursor(CapsuleManager *) {}
+void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *) {}
+void CapsuleGraphics_LoadSelectionResources(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_InitSelectionIndicator(CapsuleManager *) {}
+void CapsuleGraphics_TickSelectionIndicator(CapsuleManager *) {}
+void CapsuleGraphics_SetSelectionIndicatorDrawFlags(CapsuleManager *, u32) {}
+void CapsuleGraphics_FreeSelectionIndicator(CapsuleManager *) {}
+void CapsuleGraphics_LoadCapsuleUI(CapsuleManager *, VARC *) {}
+void CapsuleGraphics_InitCapsuleUI(CapsuleManager *) {}
+void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *, u32) {}
+void CapsuleGraphics_FreeUISprites(CapsuleManager *) {}
+void CapsuleGraphics_InitButtonLabels(CapsuleManager *) {}
+void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
+void CapsuleGraphics_TaskStart(CapsuleManager *, u8, u32) {}
 
 } // namespace QZ_NS

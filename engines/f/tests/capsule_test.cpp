@@ -4,6 +4,8 @@
 // swap of contents and wearers, the cursor over the grid, the states.
 #include "f/capsule.h"
 
+#include "f/application.h"
+
 #include <cstring>
 #include <vector>
 
@@ -120,6 +122,151 @@ TEST_F(Capsules, AHandBackResumesTheStoredSubStateAndACancelRestoresCapsuleAndCo
   CapsuleManager_SetSealCounts(&record_);
   EXPECT_EQ(seals_.capsules[5].seals[3].type, 9);
   EXPECT_EQ(seals_.stock[8], 4);
+}
+
+// The editor run as the field's capsule task runs it: its frame's template
+// stepped a frame at a time with the keys of that frame.
+class CapsuleEditor : public Capsules {
+ protected:
+  void SetUp() override {
+    Capsules::SetUp();
+    gSystem.pressedKeys = gSystem.repeatKeys = 0;
+    gSystem.touchPressed = 0;
+  }
+  void TearDown() override {
+    if (manager_) ApplicationManager_Free(manager_);
+    gSystem.pressedKeys = gSystem.repeatKeys = 0;
+    gSystem.touchPressed = 0;
+    Capsules::TearDown();
+  }
+  void Start(u8 capsule) {
+    args_.capsuleIndex = capsule;
+    args_.action = 0xEE;
+    manager_ = ApplicationManager_New(&kTemplate, &args_, 3);
+    for (int i = 0; i < 6; i++) Frame(0);
+  }
+  // One frame; true once the editor's frame has ended.
+  bool Frame(u32 keys, bool tap = false) {
+    gSystem.pressedKeys = gSystem.repeatKeys = keys;
+    gSystem.touchPressed = tap;
+    const bool done = ApplicationManager_Exec(manager_);
+    gSystem.pressedKeys = gSystem.repeatKeys = 0;
+    gSystem.touchPressed = 0;
+    if (done) ApplicationManager_Free(manager_), manager_ = nullptr;
+    return done;
+  }
+  void Keys(std::initializer_list<u32> keys) {
+    for (u32 k : keys) {
+      ASSERT_FALSE(Frame(k)) << k;
+      Frame(0);
+    }
+  }
+  // Frames with no key until the editor ends; false if it keeps running.
+  bool Leave() {
+    if (Frame(0x2)) return true;
+    for (int i = 0; i < 10; i++)
+      if (Frame(0)) return true;
+    return false;
+  }
+  const CapsuleManager *Record() { return (const CapsuleManager *)manager_->data; }
+  static constexpr ApplicationManagerTemplate kTemplate = {CapsuleMenu_Init, CapsuleMenu_Main, CapsuleMenu_Exit, -1};
+  ApplicationManager *manager_ = nullptr;
+};
+
+constexpr u32 A = 0x1, B = 0x2, RIGHT = 0x10, UP = 0x40, DOWN = 0x80;
+
+TEST_F(CapsuleEditor, BLeavesWithActionZeroAndTheLastCursorAndTheCursorWrapsOverTheGrid) {
+  Start(10);
+  Keys({RIGHT, RIGHT, UP, UP, UP});  // 11, 0, top row stays
+  EXPECT_EQ(Record()->cursorCapsules[0], 0);
+  EXPECT_EQ(Record()->cursorCapsules[1], 0);
+  ASSERT_TRUE(Leave());
+  EXPECT_EQ(args_.action, 0);
+  EXPECT_EQ(args_.capsuleIndex, 0);
+}
+
+TEST_F(CapsuleEditor, TheMenuRemovesTheCapsuleFromItsCreatureAndACancelledMenuGoesBackToTheGrid) {
+  Decorate(4, 12);
+  Wear(2, 5);
+  Voskel_SetValue(&party_[2], VOSKEL_VALUE_BALL_CAPSULE, &seals_.capsules[4]);
+  Start(4);
+  Keys({A, B});  // the menu opened and cancelled
+  EXPECT_EQ(Record()->function, 0);
+  EXPECT_EQ(Record()->subState, 3u);
+  EXPECT_EQ(Worn(2), 5u);
+  Keys({A, A});  // remove is the first entry with a wearer and seals
+  EXPECT_EQ(Record()->function, 3);
+  EXPECT_EQ(Worn(2), 0u);
+  EXPECT_EQ(Record()->rows[4].partySlot, (s32)CAPSULE_NO_SLOT);
+  BallCapsule copy;
+  Voskel_GetValue(&party_[2], VOSKEL_VALUE_BALL_CAPSULE, &copy);
+  EXPECT_EQ(copy.seals[3].type, 12);  // the creature's copy stays
+  Keys({0x800});                    // any key of the mask
+  EXPECT_EQ(Record()->function, 0);
+  EXPECT_EQ(Record()->subState, 3u);
+  ASSERT_TRUE(Leave());
+  EXPECT_EQ(args_.action, 0);
+  EXPECT_EQ(args_.capsuleIndex, 4);
+}
+
+TEST_F(CapsuleEditor, ASwapWithAExchangesContentsAndWearersAndLeavesBothCursorsOnTheTarget) {
+  Decorate(1, 30);
+  Wear(0, 2);
+  Start(0);
+  Keys({A, DOWN, A});  // an empty capsule: edit, swap, close
+  EXPECT_EQ(Record()->function, 4);
+  Keys({RIGHT, A});
+  EXPECT_EQ(seals_.capsules[0].seals[3].type, 30);
+  EXPECT_EQ(seals_.capsules[1].seals[3].type, 0);
+  EXPECT_EQ(Worn(0), 1u);
+  EXPECT_EQ(Record()->cursorCapsules[0], 1);
+  EXPECT_EQ(Record()->cursorCapsules[1], 1);
+  Keys({B});  // any key ends the message
+  EXPECT_EQ(Record()->function, 0);
+  ASSERT_TRUE(Leave());
+  EXPECT_EQ(args_.capsuleIndex, 1);
+}
+
+TEST_F(CapsuleEditor, ASwapWithBLeavesBothCursorsOnTheFirstCapsuleAndNothingMoved) {
+  Decorate(1, 30);
+  Start(1);
+  Keys({A, DOWN, DOWN, A});  // seals only: give, edit, swap, close
+  EXPECT_EQ(Record()->function, 4);
+  Keys({RIGHT, RIGHT, B});
+  EXPECT_EQ(Record()->function, 0);
+  EXPECT_EQ(Record()->cursorCapsules[0], 1);
+  EXPECT_EQ(Record()->cursorCapsules[1], 1);
+  EXPECT_EQ(seals_.capsules[1].seals[3].type, 30);
+  ASSERT_TRUE(Leave());
+  EXPECT_EQ(args_.capsuleIndex, 1);
+}
+
+TEST_F(CapsuleEditor, GiveEndsTheEditorWithActionOneOnTheCapsuleAndCloseKeepsTheGrid) {
+  Decorate(7, 3);
+  Start(7);
+  Keys({A, DOWN, DOWN, DOWN, A});  // close
+  EXPECT_EQ(Record()->function, 0);
+  EXPECT_EQ(Record()->subState, 3u);
+  ASSERT_FALSE(Frame(A));
+  bool done = Frame(A);  // give
+  for (int i = 0; i < 10 && !done; i++) done = Frame(0);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(args_.action, 1);
+  EXPECT_EQ(args_.capsuleIndex, 7);
+}
+
+TEST_F(CapsuleEditor, ATapStartsEditingTheCapsuleUnderTheCursorWithoutTheMenu) {
+  Decorate(2, 44);
+  seals_.stock[43] = 6;
+  Start(2);
+  ASSERT_FALSE(Frame(0, true));
+  EXPECT_EQ(Record()->function, 1);
+  for (int i = 0; i < 6; i++) Frame(0);
+  EXPECT_EQ(Record()->subState, 4u);  // editing, the touch screen's
+  EXPECT_EQ(Record()->inputEnabled, 1u);
+  EXPECT_EQ(Record()->backupCapsule.seals[3].type, 44);
+  EXPECT_EQ(Record()->backupCounts[43], 6);
+  EXPECT_FALSE(Frame(B));  // keys do not leave the editing
 }
 
 }  // namespace f_capsule_test

@@ -23,7 +23,7 @@ class IndexDisplayTest : public VoskelTest {
  protected:
   void SetUp() override {
     VoskelTest::SetUp();
-    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 194u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {4u, 14u, 35u, 69u, 70u, 117u, 188u, 194u}) UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     QZ_NS::Fonts_Init();
     QZ_NS::Font_InitManager(QZ_NS::FONT_SYSTEM, 0);  // as the game's start loads it

@@ -6,8 +6,8 @@
 // the sound and the vertical blank's transfers.
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,13 +182,17 @@ class VoskzuvCatchEntryTest : public ftest::IndexDisplayTest {
     IndexDisplayTest::TearDown();
   }
   // Frames until the battle has freed the screen (or `n` have passed).
-  // The cry plays on the sound thread in real time: past `n`, frames go on
-  // a millisecond apart for up to 10 s, so a loaded machine's late cry
-  // still ends the screen.
   void Run(u32 n) {
     SysTask_Start(BattleTask, nullptr, 1);
-    for (u32 f = 0; gBattle.step != 9 && f < n + 10000; f++) {
-      if (f >= n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The cry's end comes from the sound thread: while the battle waits
+    // for it, each frame gives that thread a moment and does not count
+    // (at most three seconds), so a loaded machine does not end the run.
+    u32 waiting = 0;
+    for (u32 f = 0; f < n && gBattle.step != 9; f++) {
+      if (gBattle.step == 1 && waiting < 3000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waiting++, f--;
+      }
       SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
       if (gBattle.sprites) VoskelSpriteManager_DrawSprites(gBattle.sprites);
       SoundSystem_Tick();

@@ -24,6 +24,9 @@
 #include "f/services.h"
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
+#include "f/voskzuv_area.h"
+#include "f/voskzuv_info.h"
+#include "f/voskzuv_info_sub.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_list.h"
 #include "f/voskzuv_list_display.h"
@@ -100,8 +103,13 @@ class VoskzuvFrame : public ftest::IndexDisplayTest {
     args.voskzuv = index_;
     args.trainerInfo = SaveData_GetTrainerInfo(save_);
     args.memory = memory_;
+    args.timeOfDay = timeOfDay_;
+    std::memcpy(args.hiddenLocations, hiddenLocations_, sizeof hiddenLocations_);
     return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
   }
+  // The caller's time-of-day period and revealed hidden places.
+  u32 timeOfDay_ = 1;
+  u8 hiddenLocations_[4] = {};
   // Frames until the app ends (true) or `n` have passed.
   // Each with the brightness and sound steps the game's loop takes.
   static bool Frames(VoskzuvApp *app, u32 n) {
@@ -948,6 +956,7 @@ TEST_F(VoskzuvEntryTabs, HoldingATabChangesThePageOnItsSecondFrameAndRefusesOnce
   Lift(app);
   EXPECT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 0) << "a touch hides the key cursor";
   Frames(app, kEntryLeft);
+  for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
   // Holding the size tab of a species only seen: one refusal a touch.
   Touch(app, 148, 24, true);
   for (u32 f = 0; f < 3; f++) Touch(app, 148, 24, false);
@@ -961,6 +970,232 @@ TEST_F(VoskzuvEntryTabs, HoldingATabChangesThePageOnItsSecondFrameAndRefusesOnce
   Frames(app, kEntryLeft + kListUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the area page
+
+class VoskzuvAreaPage : public VoskzuvEntryTabs {
+ protected:
+  // The entry opened and its area tab held until the page has come in.
+  VoskzuvApp *OnArea() {
+    VoskzuvApp *app = Opened();
+    if (!app) return nullptr;
+    Touch(app, 68, 24, true);
+    Touch(app, 68, 24, false);
+    Lift(app);
+    for (u32 f = 0; f < 40 && (VoskzuvSwitcher_IsSwitching(app->switcher[2]) || app->updater[0]->state != 2); f++)
+      Frames(app, 1);
+    if (app->updater[0]->dataFuncs[0] != app->upperScreens[6].dataFuncs[0]) return nullptr;
+    return app;
+  }
+  static void Close(VoskzuvApp *app) {
+    Touch(app, 228, 24, true);
+    Touch(app, 228, 24, false);
+    Lift(app);
+    Frames(app, kEntryLeft + kListUp);
+  }
+  static const VoskzuvAreaDisplay *Shown(VoskzuvApp *app) {
+    return (const VoskzuvAreaDisplay *)app->updater[0]->graphicsMan.work;
+  }
+  static const VoskzuvAreaEncounters *Loaded(VoskzuvApp *app) {
+    return (const VoskzuvAreaEncounters *)app->updater[0]->dataMan.work;
+  }
+  // The places of a kit list (its closing entry left out) not in `out`.
+  static s32 Places(u32 kind, u32 species, const std::vector<u32> &out) {
+    s32 n = 0;
+    const std::vector<u32> places = fkit::KitEncounterPlaces(kind, species);
+    for (size_t i = 0; i + 1 < places.size(); i++)
+      n += std::find(out.begin(), out.end(), places[i]) == out.end();
+    return n;
+  }
+  static std::vector<u32> Listed(u32 kind, u32 species) {
+    std::vector<u32> v = fkit::KitEncounterPlaces(kind, species);
+    v.pop_back();
+    return v;
+  }
+  static void ExpectPlaces(VoskzuvApp *app, s32 time, bool revealed) {
+    const VoskzuvAreaDisplay *v = Shown(app);
+    const u32 species = (u32)VoskzuvSort_CurrentSpecies(VoskzuvMain_GetSortData(app));
+    const std::vector<u32> hiddenField = {revealed ? 0u : fkit::KitEncounterPlaces(6, 1)[0]};
+    const std::vector<u32> hiddenDungeon = {revealed ? 0u : fkit::KitEncounterPlaces(1, 1)[0]};
+    std::vector<u32> notSpecialField = Listed(5 + (u32)time, species), notSpecialDungeon = Listed((u32)time, species);
+    notSpecialField.push_back(hiddenField[0]), notSpecialDungeon.push_back(hiddenDungeon[0]);
+    EXPECT_EQ(v->timeFieldCount, Places(5 + (u32)time, species, hiddenField)) << time;
+    EXPECT_EQ(v->specialFieldCount, Places(8, species, notSpecialField)) << time;
+    EXPECT_EQ(v->timeDungeonCount, Places((u32)time, species, hiddenDungeon)) << time;
+    EXPECT_EQ(v->specialDungeonCount, Places(3, species, notSpecialDungeon)) << time;
+    EXPECT_EQ(v->markCount, v->timeDungeonCount + v->specialDungeonCount);
+    EXPECT_GT(v->timeFieldCount + v->timeDungeonCount, 0) << "the kit's species lives somewhere";
+    u32 cells = 0;
+    for (u8 c : v->timeCells) cells += c != 0;
+    EXPECT_GT(cells, 0u);
+  }
+};
+
+TEST_F(VoskzuvAreaPage, TheMapShowsTheSpeciesPlacesAtTheTimeLeavingHiddenPlacesOutAndReloadsOnAChange) {
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  VoskzuvScreen *area = &app->upperScreens[6];
+  EXPECT_EQ(VoskzuvAreaMain_GetTimeOfDay(area), 1) << "period 1 is the day";
+  ASSERT_NE(Shown(app), nullptr);
+  ASSERT_NE(Loaded(app), nullptr);
+  EXPECT_EQ(Loaded(app)->hiddenFieldCount, 1u);
+  EXPECT_EQ(Loaded(app)->hiddenDungeonCount, 1u);
+  ExpectPlaces(app, 1, false);
+  const VoskzuvAreaDisplay *v = Shown(app);
+  EXPECT_FALSE(Sprite_GetDrawFlag(v->habitatNotice)) << "places are known";
+  // Fields and marks take turns: the marks come up within the next 32 frames.
+  ASSERT_GT(v->markCount, 0);
+  bool marks = false;
+  for (u32 f = 0; f < 70 && !marks; f++) Frames(app, 1), marks = Sprite_GetDrawFlag(v->marks[0]);
+  EXPECT_TRUE(marks);
+  EXPECT_EQ(v->blinkPhase, 1);
+  // The touch screen's time change reloads the lists and redraws the map.
+  VoskzuvAreaMain_SetTimeOfDay(area, 2);
+  Frames(app, 1);
+  EXPECT_EQ(Loaded(app)->loadedTime, 2);
+  EXPECT_EQ(Shown(app)->shownTime, 2);
+  ExpectPlaces(app, 2, false);
+  // A time past night is refused.
+  gAsserts = 0;
+  VoskzuvAreaMain_SetTimeOfDay(area, 3);
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(VoskzuvAreaMain_GetTimeOfDay(area), 2);
+  gAsserts = 0;
+  // The back tab closes the entry; leaving gives everything back.
+  Close(app);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(List(app)->spriteCarried, 1) << "the area page carries its creature";
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+TEST_F(VoskzuvAreaPage, RevealedHiddenPlacesAreShownAndTheMorningIsPeriodZero) {
+  timeOfDay_ = 0;
+  for (u8 &h : hiddenLocations_) h = 1;
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(VoskzuvAreaMain_GetTimeOfDay(&app->upperScreens[6]), 0);
+  EXPECT_EQ(Loaded(app)->hiddenFieldCount, 0u);
+  EXPECT_EQ(Loaded(app)->hiddenFields, nullptr) << "an empty list is not allocated";
+  ExpectPlaces(app, 0, true);
+  Close(app);
+  EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the description's touch screen
+
+class VoskzuvDescriptionTouch : public VoskzuvEntryTabs {
+ protected:
+  // Species `species` met in the first foreign language of the list (and
+  // every seen species caught: only a caught one has foreign texts).
+  void MetAbroad(u16 species) {
+    for (u16 seen : fkit::kIndexSeen) index_->caught[(seen - 1) / 8] |= (u8)(1 << ((seen - 1) % 8));
+    index_->languageDetection = 1;
+    index_->languages[species] |= (u8)(1u << VoskzuvLanguage_LanguageToIndex(VoskzuvText_ForeignLanguage(0)));
+  }
+  static const InfoSubState *Touch2(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[2].dataFuncs[0]
+               ? (const InfoSubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static const InfoSubGraphics *Buttons(VoskzuvApp *app) {
+    return (const InfoSubGraphics *)app->updater[1]->graphicsMan.work;
+  }
+  static bool Upper(VoskzuvApp *app, u32 screen) {
+    return app->updater[0]->dataFuncs[0] == app->upperScreens[screen].dataFuncs[0];
+  }
+  static void Tap(VoskzuvApp *app, u32 x, u32 y) {
+    Touch(app, x, y, true);
+    Touch(app, x, y, false);
+    Lift(app);
+    Settle(app);
+  }
+  // Frames until both page slots have switched.
+  static void Settle(VoskzuvApp *app) {
+    Frames(app, 1);
+    for (u32 f = 0; f < 40 && (VoskzuvSwitcher_IsSwitching(app->switcher[0]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[1]) || app->updater[0]->state != 2);
+         f++)
+      Frames(app, 1);
+  }
+  static s32 Species(VoskzuvApp *app) { return VoskzuvSort_CurrentSpecies(VoskzuvMain_GetSortData(app)); }
+};
+
+TEST_F(VoskzuvDescriptionTouch, ALanguageButtonSwapsInTheForeignDescriptionAndTheOwnOneBringsItBack) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const u16 species = (u16)Species(app);
+  Leave(app);
+  MetAbroad(species);
+  app = Opened();
+  ASSERT_NE(app, nullptr);
+  const InfoSubState *s = Touch2(app);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->languageMask, 1 | 2) << "the own language and the first foreign one";
+  const InfoSubGraphics *v = Buttons(app);
+  ASSERT_NE(v, nullptr);
+  for (u32 b = 2; b < INFO_SUB_BUTTONS; b++) EXPECT_EQ(Sprite_GetDrawFlag(v->buttons[b]), b <= 3) << b;
+  // The first foreign language's button.
+  Tap(app, 68, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 1);
+  ASSERT_TRUE(Upper(app, 4));
+  const InfoMainForeignData *f = (const InfoMainForeignData *)app->upperScreens[4].data;
+  EXPECT_EQ(f->language, (s32)VoskzuvText_ForeignLanguage(0));
+  const InfoMainGraphics *page = (const InfoMainGraphics *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->categoryBox, nullptr);
+  EXPECT_EQ(page->footprint, nullptr) << "no footprint or types abroad";
+  const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+  ASSERT_NE(creature, nullptr);
+  EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 48) << "the creature stays";
+  // The shown language's button again: nothing.
+  const u32 request = *VoskzuvMain_GetTouchPageRequest(app);
+  Tap(app, 68, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 1);
+  EXPECT_EQ(*VoskzuvMain_GetTouchPageRequest(app), request);
+  // The own language's button brings the description back.
+  Tap(app, 28, 176);
+  EXPECT_EQ(Touch2(app)->shownLanguage, 0);
+  EXPECT_TRUE(Upper(app, 2));
+  EXPECT_EQ(gAsserts, 0u);
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
+  Leave(app);
+}
+
+TEST_F(VoskzuvDescriptionTouch, DownStepsToTheNextSpeciesInItsOwnLanguageAndUpOnTheFirstDoesNothing) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  const u16 first = (u16)Species(app);
+  Leave(app);
+  index_->languageDetection = 1;
+  MetAbroad(first);
+  app = Opened();
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(Species(app), first);
+  // Up on the first entry: no step.
+  Press(app, PAD_KEY_UP);
+  Frames(app, 2);
+  EXPECT_EQ(Species(app), first);
+  // Abroad, then Down: the next species opens in the own language, its
+  // buttons as it was met (nowhere else).
+  Tap(app, 68, 176);
+  ASSERT_TRUE(Upper(app, 4));
+  Press(app, PAD_KEY_DOWN);
+  Settle(app);
+  EXPECT_NE(Species(app), first);
+  EXPECT_TRUE(Upper(app, 2));
+  EXPECT_EQ(Touch2(app)->shownLanguage, 0);
+  EXPECT_EQ(Touch2(app)->languageMask, 0);
+  Frames(app, 1);
+  for (u32 b = 2; b < INFO_SUB_BUTTONS; b++) EXPECT_FALSE(Sprite_GetDrawFlag(Buttons(app)->buttons[b])) << b;
+  // (The next entry's species has no data in the kit: its loaders report.)
+  Press(app, PAD_BUTTON_B);
+  Frames(app, kEntryLeft + kListUp);
   Leave(app);
 }
 

@@ -10,6 +10,7 @@
 
 namespace QZ_NS {
 
+struct ApplicationManager;
 struct BgConfig;
 struct Party;
 struct SaveData;
@@ -122,6 +123,84 @@ void CapsuleManager_SetSealCounts(CapsuleManager *record);
 void CapsuleManager_LoadLeadingVoskel(CapsuleManager *record);
 void CapsuleManager_SetSelectedCapsule(CapsuleManager *record, u32 flag);
 u32 CapsuleManager_GetGraphicsTaskResult(CapsuleManager *record);
+void CapsuleManager_MoveCursorToCapsule(CapsuleManager *record, u32 cursor, u32 both);
+void CapsuleGraphics_GetCapsuleGridLocation(s32 capsule, s16 *x, s16 *y);
+
+// The editor: one step of its current function, then the sprites drawn; 0
+// once it ends (the arguments' action says how).
+int CapsuleManager_CallFunction(CapsuleManager *record, ...);
+int CapsuleManager_SelectionActions(CapsuleManager *record);
+int CapsuleManager_HandleCancelUpdateSeals(CapsuleManager *record);
+int CapsuleManager_HandleFades(CapsuleManager *record);
+int CapsuleManager_HandleRemoveCapsule(CapsuleManager *record);
+int CapsuleManager_HandleSpritesAndInputs(CapsuleManager *record);
+int CapsuleManager_Dummy(CapsuleManager *record);
+// The action menu's entries: 1 keeps the selection, 0 hands over to
+// another function.
+int CapsuleManager_MenuEditSeals(CapsuleManager *record);
+int CapsuleManager_FreeMenuWindow(CapsuleManager *record);
+int CapsuleManager_MenuGiveCapsule(CapsuleManager *record);
+int CapsuleManager_MenuRemoveCapsule(CapsuleManager *record);
+int CapsuleManager_MenuSwapCapsules(CapsuleManager *record);
+void CapsuleGraphics_OpenCapsuleSelectionMenu(BgConfig *bg, Window *window, u8 layer, CapsuleManager *record,
+                                              s32 capsule);
+
+// The seals placed on the capsule being edited, and the seal list.
+void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *record);
+void SealPlacement_DrawActiveSeals(CapsuleManager *record, u32 draw);
+void SealPlacement_OffsetSeals(CapsuleManager *record);
+void SealPlacement_UpdateSeals(CapsuleManager *record);
+void SealPlacement_LoadCapsuleSeals(CapsuleManager *record);
+void SealPlacement_FreeInactiveSeals(CapsuleManager *record);
+BOOL SealPlacement_AnySealsChanged(CapsuleManager *record);
+void CapsuleGraphics_PopulateSealPage(CapsuleManager *record, u32 page);
+void CapsuleGraphics_LoadPageSprites(CapsuleManager *record);
+void CapsuleGraphics_InitPageSprites(CapsuleManager *record);
+void CapsuleGraphics_FreePageSprites(CapsuleManager *record);
+void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *record);
+
+// The editor's graphics.
+void CapsuleGraphics_PrintMessage(Window *window, u32 id);
+void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
+                                       u16 firstTile);
+void CapsuleGraphics_InitWindows(CapsuleManager *record);
+void CapsuleGraphics_FreeSealCountWindows(CapsuleManager *record);
+void CapsuleGraphics_FadeIn(void);
+void CapsuleGraphics_FadeOut(void);
+void CapsuleGraphics_StartDisplay(void);
+void CapsuleGraphics_LoadBgLayer2Tilemap(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_LoadBgLayer5Tilemap(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_LoadBgLayer7Tilemap(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_LoadVoskelIcons(CapsuleManager *record);
+void CapsuleGraphics_InitVoskelIcons(CapsuleManager *record);
+void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *record);
+void CapsuleGraphics_TickVoskelSprites(CapsuleManager *record);
+void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *record);
+void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_TickCursor(CapsuleManager *record);
+void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *record);
+void CapsuleGraphics_LoadSelectionResources(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_InitSelectionIndicator(CapsuleManager *record);
+void CapsuleGraphics_TickSelectionIndicator(CapsuleManager *record);
+void CapsuleGraphics_SetSelectionIndicatorDrawFlags(CapsuleManager *record, u32 flag);
+void CapsuleGraphics_FreeSelectionIndicator(CapsuleManager *record);
+void CapsuleGraphics_LoadCapsuleUI(CapsuleManager *record, VARC *archive);
+void CapsuleGraphics_InitCapsuleUI(CapsuleManager *record);
+void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *record, u32 flag);
+void CapsuleGraphics_FreeUISprites(CapsuleManager *record);
+void CapsuleGraphics_InitButtonLabels(CapsuleManager *record);
+void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *record, u32 flag);
+// Slides the seals between the views over `frames` frames (direction 1, or
+// 255 back); slide running stays set meanwhile.
+void CapsuleGraphics_TaskStart(CapsuleManager *record, u8 direction, u32 frames);
+
+// The display set-up the frame runs before the editor.
+void CapsuleManager_InitBgConfig(BgConfig *bg);
+
+// The resident frame the field's capsule task runs.
+int CapsuleMenu_Init(ApplicationManager *manager, int *state);
+int CapsuleMenu_Main(ApplicationManager *manager, int *state);
+int CapsuleMenu_Exit(ApplicationManager *manager, int *state);
 
 // Columns of the seal data table: name index, price, description index.
 u32 CapsuleMenu_GetSealNameIndex(u32 seal);

@@ -221,7 +221,6 @@ void HallOfFame_PrintTextAtRow(HallOfFameAppData *app, const String *text, u32 l
 // The sprites: the OAM, the list, the banks and the seven sprites.
 void HallOfFame_SetupSprites(HallOfFameAppData *app);
 void HallOfFame_CreateVoskelSprites(HallOfFameAppData *app, VARC *archive);
-void HallOfFame_FreeSprites(HallOfFameAppData *app);
 
 // The 3D layer: set-up and camera, spotlights, confetti, the render step.
 void HallOfFame_Setup3D(HallOfFameAppData *app);

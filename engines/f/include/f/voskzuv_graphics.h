@@ -163,6 +163,10 @@ void VoskzuvGraphics_LoadSpriteResources(SpriteResource **resources, SpriteResou
                                          VARC *archive, const u32 *members, const u32 *ids, u32 paletteLines,
                                          u32 vramType, u32 heapId);
 void VoskzuvGraphics_FreeSpriteResources(SpriteResource **resources, SpriteResourceCollection *const *collections);
+// A sprite of the main screen over the graphic data's resources with these
+// ids (characters, palette, cells, animations), animation `anim` started.
+Sprite *VoskzuvGraphics_AddMainSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
+                                      u32 priority, u32 heapId);
 
 // The graphics archive's readers. A screen member's tilemap goes to tile
 // (x, y) of a layer, as many rows as the member holds.

@@ -28,6 +28,13 @@ struct InfoMainData {
   s32 playCry;
 };
 
+// The foreign-language description: the same motion, and the language
+// whose texts it shows.
+struct InfoMainForeignData {
+  InfoMainData info;
+  s32 language;
+};
+
 struct InfoMainParts {
   VoskzuvGraphicData *graphics;
 };

@@ -225,9 +225,18 @@ void VoskzuvListMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heap
 // How the pages an entry leaves move their creature (their units).
 void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *screen, s32 x, s32 y);
 void InfoMainForeign_SetAnimationMode(VoskzuvScreen *screen, s32 mode);
+// The foreign description's language (its entry text from the first page),
+// entry page (1 reads as 0; false then) and its states, none.
+void InfoMainForeign_SetLanguage(VoskzuvScreen *screen, s32 language);
+BOOL InfoMainForeign_SetEntryOffset(VoskzuvScreen *screen, s32 offset);
+s32 InfoMainForeign_GetScreenStateCount(VoskzuvScreen *screen);
 void VoskzuvAreaMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
 void VoskzuvAreaMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
 void VoskzuvAreaMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);
+// The area page's time of day (0 morning, 1 day, 2 night), which the
+// touch screen changes.
+s32 VoskzuvAreaMain_GetTimeOfDay(VoskzuvScreen *screen);
+void VoskzuvAreaMain_SetTimeOfDay(VoskzuvScreen *screen, s32 index);
 void CryMain_SetExitPosition(VoskzuvScreen *screen, s32 x, s32 y);
 void CryMain_SetExitMove(VoskzuvScreen *screen, s32 flag);
 void CryMain_SetExitSteps(VoskzuvScreen *screen, s32 steps);

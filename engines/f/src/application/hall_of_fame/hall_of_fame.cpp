@@ -490,7 +490,7 @@ void HallOfFame_SetupSprites(HallOfFameAppData *app) {
   GXLayers_EngineAToggleLayers(OBJ_LAYER, 1);
 }
 
-void HallOfFame_FreeSprites(HallOfFameAppData *app) {
+static void HallOfFame_FreeSprites(HallOfFameAppData *app) {
   for (Sprite *&sprite : app->sprites)
     if (sprite) Sprite_Delete(sprite), sprite = nullptr;
   if (app->cellBankFile) Heap_Free(app->cellBankFile);

@@ -455,6 +455,19 @@ void VoskzuvGraphics_LoadSpriteResources(SpriteResource **r, SpriteResourceColle
   if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
 }
 
+Sprite *VoskzuvGraphics_AddMainSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
+                                      u32 priority, u32 heapId) {
+  SpriteResourcesHeader header;
+  SpriteResourcesHeader_Init(&header, (s32)ids[0], (s32)ids[1], (s32)ids[2], (s32)ids[3], -1, -1, FALSE, 0,
+                             graphics->resources[0], graphics->resources[1], graphics->resources[2],
+                             graphics->resources[3], nullptr, nullptr);
+  const SpriteSetup setup = {graphics->spriteList, &header, {x * FX32_ONE, y * FX32_ONE, 0}, priority,
+                             G2D_VRAM_TYPE_2DMAIN, (s32)heapId};
+  Sprite *s = SpriteList_Add(&setup);
+  if (s) Sprite_SetAnim(s, anim);
+  return s;
+}
+
 void VoskzuvGraphics_FreeSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
   if (r[0]) SpriteTransfer_ResetCharTransfer(r[0]);
   if (r[1]) SpriteTransfer_ResetPlttTransfer(r[1]);

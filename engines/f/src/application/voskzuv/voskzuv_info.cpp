@@ -1,7 +1,9 @@
 // The description page of an open creature index entry, upper screen: the
 // species' label, creature, category, height, weight and entry text, and
 // for a caught species its footprint and type icons; it plays the cry when
-// the entry opens and fades or slides in and out as the entry asks.
+// the entry opens and fades or slides in and out as the entry asks. Its
+// foreign-language variant shows a caught species' texts in a language it
+// was met in, in the same frame.
 #include "f/voskzuv_info.h"
 
 #include <cstring>
@@ -90,17 +92,8 @@ void PrintEntry(Window *window, u32 bank, u32 entry, u32 x, u32 y, u32 colours, 
   if (text) String_Free(text);
 }
 
-Sprite *NewSprite(VoskzuvGraphicData *g, SpriteResourcesHeader *header, s32 x, s32 y, u32 anim, u32 heapId) {
-  const SpriteSetup setup = {g->spriteList, header, {x * FX32_ONE, y * FX32_ONE, 0}, SPRITE_PRIORITY,
-                             G2D_VRAM_TYPE_2DMAIN, (s32)heapId};
-  Sprite *s = SpriteList_Add(&setup);
-  if (s) Sprite_SetAnim(s, anim);
-  return s;
-}
-
-void Header(SpriteResourcesHeader *h, VoskzuvGraphicData *g, const u32 *ids) {
-  SpriteResourcesHeader_Init(h, (s32)ids[0], (s32)ids[1], (s32)ids[2], (s32)ids[3], -1, -1, FALSE, 0, g->resources[0],
-                             g->resources[1], g->resources[2], g->resources[3], nullptr, nullptr);
+Sprite *NewSprite(VoskzuvGraphicData *g, const u32 *ids, s32 x, s32 y, u32 anim, u32 heapId) {
+  return VoskzuvGraphics_AddMainSprite(g, ids, x, y, anim, SPRITE_PRIORITY, heapId);
 }
 
 BOOL Caught(const InfoMainData *d) { return VoskzuvSort_CurrentCaughtStatus(d->sortData) == VOSKZUV_STATUS_CAUGHT; }
@@ -117,38 +110,35 @@ void AddFootprint(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics
   VoskzuvGraphics_LoadSpriteResources(v->footprintResources, g->resources, archive, members, ids, 1,
                                       G2D_VRAM_TYPE_2DMAIN, heapId);
   VARC_dtor(archive);
-  SpriteResourcesHeader h;
-  Header(&h, g, ids);
-  v->footprint = NewSprite(g, &h, 120, 88, 0, heapId);
+  v->footprint = NewSprite(g, ids, 120, 88, 0, heapId);
 }
 
-void AddTypeIcons(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, SpriteResourcesHeader *h,
-                  u32 heapId) {
+void AddTypeIcons(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, const u32 *ids, u32 heapId) {
   const u32 species = (u32)VoskzuvSort_CurrentSpecies(d->sortData);
   const u32 form = VoskzuvSort_DefaultForm(d->sortData, species);
   const u32 first = VoskzuvGraphics_GetAnimIDfromType(SpeciesData_GetFormValue(species, form, 6));
   const u32 second = VoskzuvGraphics_GetAnimIDfromType(SpeciesData_GetFormValue(species, form, 7));
-  v->typeIcons[0] = NewSprite(g, h, 170, 72, first, heapId);
-  if (second != first) v->typeIcons[1] = NewSprite(g, h, 220, 72, second, heapId);
+  v->typeIcons[0] = NewSprite(g, ids, 170, 72, first, heapId);
+  if (second != first) v->typeIcons[1] = NewSprite(g, ids, 220, 72, second, heapId);
 }
 
-void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u32 heapId) {
-  const VoskzuvSortData *sort = d->sortData;
-  const u32 species = (u32)VoskzuvSort_CurrentSpecies(sort);
-  const BOOL caught = Caught(d);
+constexpr u32 kTypeMembers[4] = {TYPE_CHARS, TYPE_PALETTE, TYPE_CELLS, TYPE_ANIMS};
+constexpr u32 kTypeIds[4] = {TYPE_ID + TYPE_CHARS, TYPE_ID + TYPE_PALETTE, TYPE_ID + TYPE_CELLS, TYPE_ID + TYPE_ANIMS};
+
+// What both descriptions show: the label, the creature, the category box
+// with the game's own category of `categorySpecies`, and the background.
+template <size_t N>
+void BuildFrame(VoskzuvGraphicData *g, const VoskzuvSortData *sort, u32 species, u32 categorySpecies,
+                const Placed (&maps)[N], InfoMainGraphics *v, u32 heapId) {
   VoskzuvMain_EntryNameNumber(g, sort, heapId, VoskzuvSort_CurrentStatusIndex(sort), LABEL_X * FX32_ONE,
                               LABEL_Y * FX32_ONE);
   VoskzuvGraphics_SetSpeciesLabelPriority(g, 0);
   VoskzuvMain_DisplayVoskelSprite(g, sort, species, 2, CREATURE_X, CREATURE_Y);
   VoskzuvGraphics_SetVoskelCharHide(g, 1);
-  const u32 members[4] = {TYPE_CHARS, TYPE_PALETTE, TYPE_CELLS, TYPE_ANIMS};
-  const u32 ids[4] = {TYPE_ID + TYPE_CHARS, TYPE_ID + TYPE_PALETTE, TYPE_ID + TYPE_CELLS, TYPE_ID + TYPE_ANIMS};
-  VoskzuvGraphics_LoadSpriteResources(v->typeResources, g->resources, VoskzuvGraphics_GetVARC(g), members, ids,
-                                      TYPE_PALETTE_LINES, G2D_VRAM_TYPE_2DMAIN, heapId);
-  SpriteResourcesHeader types;
-  Header(&types, g, ids);
-  v->categoryBox = NewSprite(g, &types, 192, 52, CATEGORY_ANIM, heapId);
-  if (Window *window = InfoMain_CreateCategoryWindow(g->textManager, caught ? species : 0, heapId)) {
+  VoskzuvGraphics_LoadSpriteResources(v->typeResources, g->resources, VoskzuvGraphics_GetVARC(g), kTypeMembers,
+                                      kTypeIds, TYPE_PALETTE_LINES, G2D_VRAM_TYPE_2DMAIN, heapId);
+  v->categoryBox = NewSprite(g, kTypeIds, 192, 52, CATEGORY_ANIM, heapId);
+  if (Window *window = InfoMain_CreateCategoryWindow(g->textManager, categorySpecies, heapId)) {
     SpriteResource *palette = VoskzuvGraphics_GetSpeciesLabelSpriteResource(g, 1);
     const VoskzuvTextSetup setup = {g->textManager, window,
                                     palette ? SpriteTransfer_GetPaletteProxy(palette, nullptr) : nullptr,
@@ -157,12 +147,18 @@ void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u3
     VoskzuvTextManager_FreeWindow(window);
   }
   VoskzuvGraphics_LoadGraphicVarcCharacterData(g, MEMBER_CHARS, g->bgConfig, LAYER_BACK, 0, 0, TRUE, heapId);
-  for (const Placed &m : kBackMaps) VoskzuvGraphics_LoadTilemapAt(g, m.member, LAYER_BACK, m.x, m.y, FALSE, heapId);
+  for (const Placed &m : maps) VoskzuvGraphics_LoadTilemapAt(g, m.member, LAYER_BACK, m.x, m.y, FALSE, heapId);
   Bg_ScheduleTilemapTransfer(g->bgConfig, LAYER_BACK);
+}
+
+void Build(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, u32 heapId) {
+  const u32 species = (u32)VoskzuvSort_CurrentSpecies(d->sortData);
+  const BOOL caught = Caught(d);
+  BuildFrame(g, d->sortData, species, caught ? species : 0, kBackMaps, v, heapId);
   InfoMain_RenderHeightWeightEntry(&g->window, caught ? species : 0, heapId, d->entryOffset, TEXT_COLOURS);
   if (!caught) return;
   AddFootprint(g, d, v, heapId);
-  AddTypeIcons(g, d, v, &types, heapId);
+  AddTypeIcons(g, d, v, kTypeIds, heapId);
 }
 
 void PageSpritesMode(InfoMainGraphics *v, u32 mode) {
@@ -179,7 +175,9 @@ void BlendCreature(VoskzuvGraphicData *g) {
   }
 }
 
-void StartTransition(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, BOOL leaving) {
+// `slideFadeBlendSteps`: the blend's steps when sliding and fading.
+void StartTransition(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraphics *v, BOOL leaving,
+                     s32 slideFadeBlendSteps = 4) {
   v->mode = d->animationMode;
   v->leaving = leaving;
   PageSpritesMode(v, GX_OAM_MODE_XLU);
@@ -192,7 +190,8 @@ void StartTransition(VoskzuvGraphicData *g, const InfoMainData *d, InfoMainGraph
   }
   if (!EntryMain_IsPageSwitch(d->entryScreen)) return;
   const BOOL fade = v->mode == INFO_FADE;
-  VoskzuvGraphics_InitBlendTransition(&g->mainBlend, v->mode == INFO_SLIDE_AND_FADE ? 4 : 1, leaving ? 0 : DARK,
+  VoskzuvGraphics_InitBlendTransition(&g->mainBlend, v->mode == INFO_SLIDE_AND_FADE ? slideFadeBlendSteps : 1,
+                                      leaving ? 0 : DARK,
                                       leaving ? DARK : 0, leaving ? BLEND_FULL : 0, leaving ? 0 : BLEND_FULL,
                                       fade ? (u32)PLANES_FADE_FIRST : (u32)PLANES_SLIDE_FIRST,
                                       fade ? (u32)PLANES_FADE_SECOND : (u32)PLANES_SLIDE_SECOND, 0);
@@ -266,17 +265,19 @@ int DataExit(VoskzuvDataMan *, void *) {
   return 1;
 }
 
-int GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
-  VoskzuvGraphicData *g = ((InfoMainParts *)graphics)->graphics;
-  const InfoMainData *d = (const InfoMainData *)data;
+// The page's graphics steps, either description's: built in, faded or slid
+// in and out (`slideFadeBlendSteps` when sliding and fading), freed.
+template <typename BuildFn>
+int PageInit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *g, const InfoMainData *d, s32 slideFadeBlendSteps,
+             BuildFn build) {
   InfoMainGraphics *v = (InfoMainGraphics *)man->work;
   switch (man->state) {
   case 0:
     if (VoskzuvGraphicsMan_AllocWork(man, sizeof(InfoMainGraphics))) man->state++;
     return 0;
   case 1:
-    Build(g, d, v, (u32)man->heapId);
-    StartTransition(g, d, v, FALSE);
+    build(v);
+    StartTransition(g, d, v, FALSE, slideFadeBlendSteps);
     man->state++;
     return 0;
   case 2:
@@ -288,16 +289,12 @@ int GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
   }
 }
 
-int GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 0; }
-
-int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
-  VoskzuvGraphicData *g = ((InfoMainParts *)graphics)->graphics;
-  const InfoMainData *d = (const InfoMainData *)data;
+int PageExit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *g, const InfoMainData *d, s32 slideFadeBlendSteps) {
   InfoMainGraphics *v = (InfoMainGraphics *)man->work;
   if (!v) return 1;
   switch (man->state) {
   case 0:
-    StartTransition(g, d, v, TRUE);
+    StartTransition(g, d, v, TRUE, slideFadeBlendSteps);
     man->state++;
     return 0;
   case 1:
@@ -312,6 +309,77 @@ int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
     return 1;
   }
 }
+
+int GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
+  VoskzuvGraphicData *g = ((InfoMainParts *)graphics)->graphics;
+  const InfoMainData *d = (const InfoMainData *)data;
+  return PageInit(man, g, d, 4, [&](InfoMainGraphics *v) { Build(g, d, v, (u32)man->heapId); });
+}
+
+int GraphicsMain(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 0; }
+
+int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
+  return PageExit(man, ((InfoMainParts *)graphics)->graphics, (const InfoMainData *)data, 4);
+}
+
+// ---------------------------------------------------------------- foreign language
+
+// The language names of bank 697 by language code (1-5, 7).
+u32 LanguageNameEntry(s32 language) {
+  switch (language) {
+  case 1: return 125;
+  case 2: return 22;
+  case 3: return 23;
+  case 4: return 25;
+  case 5: return 24;
+  case 7: return 26;
+  default: ErrorHandling_AssertFail(); return 0;
+  }
+}
+
+constexpr Placed kForeignMaps[] = {{50, 0, 0}, {51, 0, 3}, {55, 0, 16}, {56, 12, 8}};
+
+void PrintForeign(Window *window, String *text, s32 x, u32 y) {
+  if (!text) return;
+  Print(window, FONT_SYSTEM, text, (u32)(x < 0 ? 0 : x), y, TEXT_COLOURS);
+  String_Free(text);
+}
+
+void BuildForeign(VoskzuvGraphicData *g, const InfoMainForeignData *d, InfoMainGraphics *v, u32 heapId) {
+  const VoskzuvSortData *sort = d->info.sortData;
+  u32 species = (u32)VoskzuvSort_CurrentSpecies(sort);
+  if (!Caught(&d->info)) {
+    ErrorHandling_AssertFail();
+    species = 0;
+  }
+  BuildFrame(g, sort, species, species, kForeignMaps, v, heapId);
+  const u32 language = (u32)d->language;
+  if (String *name = MessageBank_GetNewStringFromVARC(MESSAGE_ARCHIVE, VOSKZUV_MESSAGE_BANK,
+                                                      LanguageNameEntry(d->language), heapId))
+    PrintForeign(&g->window, name, 176 - (s32)Font_CalcStringWidth(FONT_SYSTEM, name, 0) / 2, 72);
+  PrintForeign(&g->window, VoskzuvText_NameNumber(species, language, heapId), 120, 96);
+  if (String *category = VoskzuvText_Category(species, language, heapId))
+    PrintForeign(&g->window, category, 240 - (s32)Font_CalcStringWidth(FONT_SYSTEM, category, 0), 112);
+  if (String *text = VoskzuvText_ZuvEntry(species, language, (u32)d->info.entryOffset, heapId)) {
+    const s32 width = (s32)Font_CalcMaxLineWidth(FONT_SYSTEM, text, 0);
+    PrintForeign(&g->window, text, width >= WIDE_TEXT ? 8 : 128 - width / 2, 136);
+  }
+}
+
+int DataAtOnce(VoskzuvDataMan *, void *) { return 1; }
+int ForeignDataMain(VoskzuvDataMan *man, void *) { return man->exit ? 1 : 0; }
+
+int ForeignGraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
+  VoskzuvGraphicData *g = ((InfoMainParts *)graphics)->graphics;
+  const InfoMainForeignData *d = (const InfoMainForeignData *)data;
+  return PageInit(man, g, &d->info, 1, [&](InfoMainGraphics *v) { BuildForeign(g, d, v, (u32)man->heapId); });
+}
+
+int ForeignGraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
+  return PageExit(man, ((InfoMainParts *)graphics)->graphics, &((const InfoMainForeignData *)data)->info, 1);
+}
+
+InfoMainForeignData *ForeignData(VoskzuvScreen *screen) { return (InfoMainForeignData *)screen->data; }
 
 }  // namespace
 
@@ -361,5 +429,36 @@ void InfoMain_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
 }
 
 void InfoMain_FreeScreen(VoskzuvScreen *screen) { VoskzuvScreen_Free(screen); }
+
+void InfoMainForeign_InitScreen(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
+  const VoskzuvDataFunc kData[3] = {DataAtOnce, ForeignDataMain, DataAtOnce};
+  const VoskzuvGraphicsFunc kGraphics[3] = {ForeignGraphicsInit, GraphicsMain, ForeignGraphicsExit};
+  if (!VoskzuvScreen_Alloc(screen, heapId, sizeof(InfoMainForeignData), sizeof(InfoMainParts), 0, kData, kGraphics))
+    return;
+  InfoMainForeignData *d = ForeignData(screen);
+  d->info.sortData = VoskzuvMain_GetSortData(app);
+  d->info.entryScreen = VoskzuvMain_GetUpperScreen(app, 5);
+  ((InfoMainParts *)screen->graphics)->graphics = VoskzuvMain_GetGraphicData(app);
+}
+
+void InfoMainForeign_FreeScreen(VoskzuvScreen *screen) { VoskzuvScreen_Free(screen); }
+
+void InfoMainForeign_SetDisplayPosition(VoskzuvScreen *screen, s32 x, s32 y) {
+  ForeignData(screen)->info.targetX = x;
+  ForeignData(screen)->info.targetY = y;
+}
+
+void InfoMainForeign_SetAnimationMode(VoskzuvScreen *screen, s32 mode) { ForeignData(screen)->info.animationMode = mode; }
+
+void InfoMainForeign_SetLanguage(VoskzuvScreen *screen, s32 language) {
+  ForeignData(screen)->language = language;
+  ForeignData(screen)->info.entryOffset = 0;
+}
+
+BOOL InfoMainForeign_SetEntryOffset(VoskzuvScreen *screen, s32 offset) {
+  return InfoMain_SetEntryOffset(&ForeignData(screen)->info, offset);
+}
+
+s32 InfoMainForeign_GetScreenStateCount(VoskzuvScreen *) { return 0; }
 
 }  // namespace QZ_NS
