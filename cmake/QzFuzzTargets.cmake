@@ -380,7 +380,7 @@ qz_fuzz_row(engines/m1 m1_sysfont fuzz/sysfont_fuzz.cpp fuzz/m1_sysfont)
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)

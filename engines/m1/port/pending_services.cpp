@@ -82,9 +82,6 @@ void NetDefine_UnloadDevice(u32 kind) {
 
 // ---------------------------------------------------------------- the game system
 
-// The sound layer's heap and thread.
-QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
-QZ_MACHBSS OS_Thread g_QJLSndThread;
 
 // Stands in for QJL_TextRndInit: no text renderer; texts end at 0xFFFF.
 void QJL_TextRndInit(HeapID) { QJL_StrBufSetTerminator(0xFFFF); }
@@ -129,12 +126,6 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
 void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
 // Stands in for showSavegameAltError: the save-error screen of a write.
 void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
-// Stands in for QJL_SndInit: no sound.
-void QJL_SndInit(void) {}
-// Stands in for QJL_SndUpdate: no sound.
-void QJL_SndUpdate(void) {}
-// Stands in for QJL_SndSetStereo: no sound.
-void QJL_SndSetStereo(BOOL) {}
 // Stands in for VoskVoice_Init: no cries.
 void VoskVoice_Init(HeapID, VoskVoiceResIdFunc, VoskVoiceWaveInfoFunc) {}
 // Stands in for VoskVoice_Update: no cries.
@@ -234,8 +225,6 @@ BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 void *BGMInfo_Create(HeapID) { return nullptr; }
 // Stands in for BGMInfo_Free: nothing to free.
 void BGMInfo_Free(void *) {}
-// Stands in for QJL_SndIsLoadThreadRunning: no load thread.
-BOOL QJL_SndIsLoadThreadRunning(void) { return FALSE; }
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.

@@ -1,0 +1,188 @@
+// The sound layer as the game's start-up makes it and its loop steps it,
+// over the kit's sound archive: the resident effect, the effect slots, the
+// stack of six levels, and a faded change whose loads run on the load
+// thread while the loop passes.
+#include <vector>
+
+#include "m1_test.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "m1/main.h"
+#include "m1/snd.h"
+#include "m1kit.h"
+
+void PORT_GameLock(void);
+void PORT_GameUnlock(void);
+
+using namespace QZ_NS;
+using m1test::M1Test;
+
+namespace m1_snd_test {
+
+// The kit's files: music A's sequence, bank and waves, then B's and C's, then the effects'.
+constexpr u32 kSeqFileA = 0, kWaveFileA = 2, kWaveFileB = 5, kEffectSeqFile = 9;
+
+class Snd : public M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
+    UseKitArchive(m1kit::kSndArcPath);
+    // The sound lists go to the runner, which answers them at once.
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    // The game thread holds the game lock: the load thread runs only in its sleeps.
+    PORT_GameLock();
+    StartUp();
+    // Every player reads as playing what it was given.
+    SNDi_SharedWork->playerStatus = 0xFFFF;
+  }
+  void TearDown() override {
+    StopLoadThread();
+    PORT_GameUnlock();
+    qvssndtest::UseDriver();
+    M1Test::TearDown();
+  }
+  static int Volume(const QVS_SndHandle *h) { return h->player ? h->player->extVolume : -1; }
+  // Loop passes until the change is over, at most `passes`; the volumes seen after each.
+  static std::vector<int> RunChange(int passes) {
+    std::vector<int> v;
+    for (int i = 0; i < passes && QJL_SndBGMGetChange()->active; i++) {
+      QJLAppMainLoopPass();
+      v.push_back(Volume(QJL_SndBGMGetHandle()));
+    }
+    return v;
+  }
+};
+
+TEST_F(Snd, TheStartUpOpensTheArchiveKeepsTheResidentEffectAndPlaysEffectsOnTheirSlots) {
+  EXPECT_NE(QVS_SndArcGetSeqInfo(m1kit::kSndBgmA), nullptr);
+  EXPECT_NE(QVS_SndArcGetFileAddress(kEffectSeqFile), nullptr) << "group 0 is loaded";
+  EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 0);
+  EXPECT_EQ(QJL_SndBGMGetID(), 0);
+  // Below 1350 and above 2074 slot 1; between, the sequence's player less one.
+  const struct { u16 seq; u32 slot; } kSlots[] = {
+      {1, 1}, {1349, 1}, {2075, 1}, {0xFFFF, 1}, {m1kit::kSndSeResident, 0}, {m1kit::kSndSeOwnPlayer, 2}, {1400, 1}};
+  for (const auto &c : kSlots) EXPECT_EQ(QJL_SndSeqGetPlayerIndex(c.seq), c.slot) << c.seq;
+  ASSERT_TRUE(QJL_SndSEPlay(m1kit::kSndSeResident));
+  ASSERT_TRUE(QJL_SndSEPlayEx(m1kit::kSndSeOwnPlayer, 40));
+  EXPECT_EQ(QJL_SndPlayerGetSeqNo(0), m1kit::kSndSeResident);
+  EXPECT_EQ(QJL_SndPlayerGetSeqNo(2), m1kit::kSndSeOwnPlayer);
+  EXPECT_EQ(Volume(QJL_SndPlayerGetHandle(2)), 40);
+  EXPECT_FALSE(QJL_SndSEPlay(1400)) << "a sequence the archive lacks";
+  QJLAppMainLoopPass();
+  EXPECT_NE(QJL_SndPlayerGetHandle(0)->player, nullptr);
+  EXPECT_EQ(QJL_SndPlayerGetHandle(1)->player, nullptr);
+  EXPECT_EQ(QJL_SndPlayerGetHandle(5), nullptr);
+}
+
+TEST_F(Snd, SixLevelsHoldTheMusicAndAPopReloadsTheUncoveredWaves) {
+  const int base = QVS_SndHeapGetCurrentLevel(QJL_SndGetHeap());
+  EXPECT_FALSE(QJL_SndBGMPop()) << "level 0 is never released";
+  ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmA, 0xFFFF));
+  QVS_SndHandle *lower = QJL_SndBGMGetHandle();
+  ASSERT_TRUE(QJL_SndBGMPush());
+  EXPECT_NE(QVS_SndArcGetFileAddress(kSeqFileA), nullptr) << "the covered music keeps its sequence";
+  EXPECT_EQ(QVS_SndArcGetFileAddress(kWaveFileA), nullptr) << "but not its waves";
+  EXPECT_EQ(QJL_SndBGMStack_GetEntry(0)->waveLevel, -1);
+  ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmB, 0xFFFF));
+  for (int i = 0; i < 4; i++) EXPECT_TRUE(QJL_SndBGMPush()) << i;
+  const int full = QVS_SndHeapGetCurrentLevel(QJL_SndGetHeap());
+  EXPECT_FALSE(QJL_SndBGMPush()) << "the sixth push";
+  EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 5);
+  EXPECT_EQ(QVS_SndHeapGetCurrentLevel(QJL_SndGetHeap()), full);
+  for (int i = 0; i < 4; i++) EXPECT_TRUE(QJL_SndBGMPop()) << i;
+  EXPECT_EQ(QJL_SndBGMGetID(), m1kit::kSndBgmB);
+  ASSERT_TRUE(QJL_SndBGMPop());
+  EXPECT_EQ(QJL_SndBGMGetHandle(), lower);
+  EXPECT_EQ(QJL_SndBGMGetID(), m1kit::kSndBgmA);
+  EXPECT_EQ(QVS_SndArcGetFileAddress(kWaveFileB), nullptr);
+  EXPECT_NE(QVS_SndArcGetFileAddress(kWaveFileA), nullptr);
+  QJL_SndBGMSetPaused(FALSE);
+  QJLAppMainLoopPass();
+  EXPECT_TRUE(QJL_SndBGMIsPlaying());
+  QJL_SndBGMStopImmediate();
+  EXPECT_EQ(QVS_SndHeapGetCurrentLevel(QJL_SndGetHeap()), base);
+}
+
+TEST_F(Snd, AChangeFadesOutLoadsOnTheLoadThreadAndFadesInOverTheLoopsPasses) {
+  ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmA, 0xFFFF));
+  QVS_SndHandle *h = QJL_SndBGMGetHandle();
+  QJL_SndBGMRequestChange(m1kit::kSndBgmB, 0x0003, 3, 2);
+  EXPECT_EQ(QJL_SndBGMGetRequestedID(), m1kit::kSndBgmB);
+  std::vector<int> out;
+  for (int i = 0; i < 3; i++) {
+    QJLAppMainLoopPass();
+    out.push_back(Volume(h));
+  }
+  EXPECT_EQ(out, (std::vector<int>{84, 42, 0}));
+  QJLAppMainLoopPass();
+  EXPECT_EQ(QJL_SndBGMGetChange()->state, BGM_CHANGE_LOAD_SEQ);
+  EXPECT_EQ(QJL_SndBGMGetID(), 0) << "the old music is freed before the load";
+  bool sawRunning = false;
+  for (int i = 0; i < 2000 && QJL_SndBGMGetChange()->state != BGM_CHANGE_FADING; i++) {
+    const bool running = QJL_SndIsLoadThreadRunning();
+    QJLAppMainLoopPass();
+    // Slept for the frame's wait, woken after it.
+    if (running && !OS_IsThreadTerminated(&g_QJLSndThread)) {
+      EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_READY);
+    }
+    sawRunning |= running;
+  }
+  ASSERT_EQ(QJL_SndBGMGetChange()->state, BGM_CHANGE_FADING);
+  EXPECT_TRUE(sawRunning);
+  EXPECT_EQ(QJL_SndBGMGetID(), m1kit::kSndBgmB);
+  EXPECT_EQ(RunChange(10), (std::vector<int>{63, 127, 127}));
+  EXPECT_TRUE(QJL_SndBGMIsPlaying());
+  EXPECT_FALSE(QJL_SndIsLoadThreadRunning());
+}
+
+TEST_F(Snd, ChangesWithoutFadesOrMusicAndToSilence) {
+  // Nothing plays: the load starts in the first pass.
+  QJL_SndBGMRequestChange(m1kit::kSndBgmA, 0xFFFF, 30, 0);
+  QJLAppMainLoopPass();
+  EXPECT_EQ(QJL_SndBGMGetChange()->state, BGM_CHANGE_LOAD_SEQ);
+  std::vector<int> in = RunChange(2000);
+  ASSERT_FALSE(in.empty());
+  EXPECT_EQ(in.back(), 127) << "a fade-in of 0 frames ends in the first frame after the load";
+  EXPECT_EQ(QJL_SndBGMGetID(), m1kit::kSndBgmA);
+  // A fade-out of 0 frames stops at once; a change to 0 ends in silence.
+  QJL_SndBGMRequestChange(0, 0xFFFF, 0, 0);
+  QJLAppMainLoopPass();
+  EXPECT_FALSE(QJL_SndBGMGetChange()->active);
+  EXPECT_EQ(QJL_SndBGMGetID(), 0);
+  EXPECT_EQ(QVS_SndArcGetFileAddress(kSeqFileA), nullptr);
+}
+
+TEST_F(Snd, AMusicOperationDuringAChangeFinishesItFirst) {
+  ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmA, 0xFFFF));
+  QJL_SndBGMRequestChange(m1kit::kSndBgmC, 0x0001, 2, 2);
+  QJLAppMainLoopPass();
+  ASSERT_TRUE(QJL_SndBGMPush());
+  EXPECT_FALSE(QJL_SndBGMGetChange()->active);
+  EXPECT_EQ(QJL_SndBGMStack_GetDepth(), 1);
+  EXPECT_EQ(QJL_SndBGMStack_GetEntry(0)->seqNo, m1kit::kSndBgmC);
+  EXPECT_EQ(Volume(&QJL_SndBGMStack_GetEntry(0)->handle), 127) << "the change ended at full volume";
+  // A change to silence finished by a pause ends with no music.
+  ASSERT_TRUE(QJL_SndBGMPop());
+  QJL_SndBGMRequestChange(0, 0xFFFF, 5, 5);
+  QJLAppMainLoopPass();
+  QJL_SndBGMSetPaused(TRUE);
+  EXPECT_EQ(QJL_SndBGMGetID(), 0);
+  EXPECT_FALSE(QJL_SndBGMGetChange()->active);
+}
+
+TEST_F(Snd, FadesCountTheLoopsFrames) {
+  ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmA, 0xFFFF));
+  EXPECT_EQ(QJL_SndBGMFadeInEx(2, 100), 2);
+  for (int i = 0; i < 2; i++) {
+    EXPECT_TRUE(QJL_SndBGMIsFading()) << i;
+    QJLAppMainLoopPass();
+  }
+  EXPECT_FALSE(QJL_SndBGMIsFading());
+  QJL_SndBGMFadeOut(1);
+  EXPECT_TRUE(QJL_SndBGMIsFading());
+  QJLAppMainLoopPass();
+  EXPECT_FALSE(QJL_SndBGMIsFading());
+  EXPECT_TRUE(QJL_SndBGMIsPlaying());
+}
+
+} // namespace m1_snd_test
