@@ -205,10 +205,11 @@ void ZoneFiles(std::vector<romfix::File> &f);
 
 // The sound archive at kSndArcPath (kit_sound.cpp): music kSndBgmA-C on
 // player 0, the resident effect kSndSeResident (group 0, player 1) and
-// kSndSeOwnPlayer on player 3.
+// kSndSeOwnPlayer on player 3, the ringtone on player 5.
 constexpr const char *kSndArcPath = "snd/sound.bin";
-constexpr uint16_t kSndBgmA = 1000, kSndBgmB = 1001, kSndBgmC = 1033, kSndSeResident = 1351, kSndSeOwnPlayer = 1500;
-constexpr uint32_t kSndSeqCount = 1501;
+constexpr uint16_t kSndBgmA = 1000, kSndBgmB = 1001, kSndBgmC = 1033, kSndSeResident = 1351, kSndSeOwnPlayer = 1500,
+                   kSndRingtone = 1634;
+constexpr uint32_t kSndSeqCount = 1635;
 Bytes KitSoundArchive();
 void SoundTables(std::vector<Table> &t);
 void SoundFiles(std::vector<romfix::File> &f);

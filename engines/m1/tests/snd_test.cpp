@@ -7,7 +7,9 @@
 #include "m1_test.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m1/main.h"
+#include "m1/ringtone.h"
 #include "m1/snd.h"
+#include "m1/ui.h"
 #include "m1kit.h"
 
 void PORT_GameLock(void);
@@ -183,6 +185,98 @@ TEST_F(Snd, FadesCountTheLoopsFrames) {
   QJLAppMainLoopPass();
   EXPECT_FALSE(QJL_SndBGMIsFading());
   EXPECT_TRUE(QJL_SndBGMIsPlaying());
+}
+
+} // namespace m1_snd_test
+
+namespace m1_snd_test {
+
+// Player 0's volume, through the music's sequence player.
+int MusicPlayerVolume() {
+  QVS_SndHandle *h = QJL_SndBGMGetHandle();
+  return h->player ? h->player->player->volume : -1;
+}
+
+class Ringtone : public Snd {
+ protected:
+  void SetUp() override {
+    Snd::SetUp();
+    ASSERT_TRUE(QJL_SndBGMPlay(m1kit::kSndBgmA, 0xFFFF));
+    fader_ = PlayerVolumeFader_Create(0, 0);
+  }
+  void TearDown() override {
+    PlayerVolumeFader_Free(fader_);
+    Snd::TearDown();
+  }
+  static bool Ringing() { return QJL_SndIsPlaying(RINGTONE_SEQ); }
+  PlayerVolumeFader *fader_ = nullptr;
+};
+
+TEST_F(Ringtone, TheFaderMovesPlayerZeroAndAMuteKeepsTheFadeRunning) {
+  PlayerVolumeFader_SetFade(fader_, 60, 4);
+  EXPECT_EQ(MusicPlayerVolume(), 127) << "nothing changes before the next step";
+  std::vector<int> v;
+  for (int i = 0; i < 5; i++) {
+    PlayerVolumeFader_Update(fader_);
+    QJLAppMainLoopPass();
+    v.push_back(MusicPlayerVolume());
+    if (i == 1) PlayerVolumeFader_SetMuted(fader_, TRUE);
+    if (i == 2) PlayerVolumeFader_SetMuted(fader_, FALSE);
+  }
+  EXPECT_EQ(v, (std::vector<int>{111, 94, 0, 60, 60}));
+  // A fade of 1 frame reaches its target in the next step; of 0 at once.
+  PlayerVolumeFader_SetFade(fader_, 10, 1);
+  PlayerVolumeFader_Update(fader_);
+  EXPECT_EQ(MusicPlayerVolume(), 10);
+  PlayerVolumeFader_SetFade(fader_, 90, 0);
+  EXPECT_EQ(MusicPlayerVolume(), 90);
+}
+
+TEST_F(Ringtone, ARingLastsNineHundredFramesReplayedWithTheRestMuted) {
+  RingtoneSys *r = RingtoneSys_Create(0, fader_);
+  EXPECT_EQ(GCTX_HIDGetLidCloseCallback(), RingtoneSys_OnLidClose);
+  RingtoneSys_Ring(r);
+  EXPECT_EQ(r->state, 1);
+  EXPECT_TRUE(Ringing());
+  EXPECT_EQ(QJL_SndPlayerGetSeqNo(RINGTONE_SLOT), (s32)RINGTONE_SEQ);
+  EXPECT_EQ(MusicPlayerVolume(), 0);
+  for (int i = 1; i < (int)RINGTONE_FRAMES; i++) {
+    if (i == 50) {
+      QJL_SndPlayerStop(RINGTONE_SLOT);  // the tone ended early
+      QJLAppMainLoopPass();
+      ASSERT_FALSE(Ringing());
+    }
+    RingtoneSys_Update(r);
+    ASSERT_TRUE(Ringing()) << i;
+  }
+  EXPECT_EQ(r->state, 1);
+  RingtoneSys_Update(r);
+  EXPECT_EQ(r->state, 0) << "the 900th step ends the ring";
+  EXPECT_FALSE(Ringing());
+  EXPECT_EQ(MusicPlayerVolume(), 127);
+  RingtoneSys_Free(r);
+}
+
+TEST_F(Ringtone, TheLidKeepsItRingingOrSilencesEverything) {
+  RingtoneSys *r = RingtoneSys_Create(0, fader_);
+  RingtoneSys_Ring(r);
+  RingtoneSys_OnLidClose(nullptr);
+  EXPECT_EQ(r->state, 3);
+  EXPECT_TRUE(Ringing());
+  // Rung out with the lid closed: the lid-open event follows, as the table says.
+  for (int i = 0; i < (int)RINGTONE_FRAMES; i++) RingtoneSys_Update(r);
+  EXPECT_EQ(r->state, 1);
+  RingtoneSys_OnLidClose(nullptr);
+  RingtoneSys_Stop(r);
+  EXPECT_EQ(r->state, 2);
+  EXPECT_FALSE(Ringing());
+  RingtoneSys_OnLidOpen(nullptr);
+  EXPECT_EQ(r->state, 0);
+  EXPECT_EQ(MusicPlayerVolume(), 127);
+  // A freed ringtone is forgotten: the lid no longer reaches it.
+  RingtoneSys_Free(r);
+  RingtoneSys_OnLidClose(nullptr);
+  RingtoneSys_RestoreLidCallbacks();
 }
 
 } // namespace m1_snd_test
