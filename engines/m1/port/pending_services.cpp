@@ -34,6 +34,7 @@
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/vm.h"
+#include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "m1/weather.h"
 #include "m1/wih.h"
@@ -126,14 +127,12 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
 void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
 // Stands in for showSavegameAltError: the save-error screen of a write.
 void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
-// Stands in for VoskVoice_Init: no cries.
-void VoskVoice_Init(HeapID, VoskVoiceResIdFunc, VoskVoiceWaveInfoFunc) {}
-// Stands in for VoskVoice_Update: no cries.
-void VoskVoice_Update(void) {}
-// Stands in for getResIDFunc: no wave archive.
-void getResIDFunc(u32, u32, u32 *waveArc) { *waveArc = 0; }
-// Stands in for getWaveInfoFunc: no wave.
-BOOL getWaveInfoFunc(u32, u32, const void *, u8 **, s32 *, s32 *, BOOL *, s32 *) { return FALSE; }
+// Stands in for getChatterBlockAddress: no talking-bird block.
+TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
+// Stands in for doesTislouthExist: no recording.
+BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
+// Stands in for TriarVoice_Decode: silence.
+void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
 // Stands in for KeyBlock_Install: no key block.
 void KeyBlock_Install(void) {}
 // Stands in for GameBeaconSys_Create: no beacons.

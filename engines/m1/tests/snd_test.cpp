@@ -2,6 +2,8 @@
 // over the kit's sound archive: the resident effect, the effect slots, the
 // stack of six levels, and a faded change whose loads run on the load
 // thread while the loop passes.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "m1_test.h"
@@ -10,6 +12,7 @@
 #include "m1/ringtone.h"
 #include "m1/snd.h"
 #include "m1/ui.h"
+#include "m1/vosk_voice.h"
 #include "m1kit.h"
 
 void PORT_GameLock(void);
@@ -277,6 +280,96 @@ TEST_F(Ringtone, TheLidKeepsItRingingOrSilencesEverything) {
   RingtoneSys_Free(r);
   RingtoneSys_OnLidClose(nullptr);
   RingtoneSys_RestoreLidCallbacks();
+}
+
+} // namespace m1_snd_test
+
+namespace m1_snd_test {
+
+class Cry : public Snd {
+ protected:
+  static u32 Play(u32 species, u32 form = 0, BOOL reverse = FALSE, BOOL two = FALSE) {
+    return VoskVoice_Play(species, form, 64, two, -30, -1000, reverse, nullptr);
+  }
+  static std::vector<u8> Samples(u32 slot) {
+    const u8 *p = VoskVoice_GetSamples(slot);
+    return p ? std::vector<u8>(p, p + VoskVoice_GetSampleCount(slot)) : std::vector<u8>{};
+  }
+};
+
+TEST_F(Cry, ACryPlaysItsFirstWaveAtItsPitchUntilTheLoopReleasesIt) {
+  ASSERT_EQ(Play(m1kit::kCryFive), 0u);
+  ASSERT_TRUE(VoskVoice_IsPlaying(0));
+  EXPECT_EQ(Samples(0), (std::vector<u8>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(VoskVoice_GetSampleRate(0), 8000);
+  EXPECT_EQ(VoskVoice_GetSpeed(0), (s32)(549093081088ull / 8000 / 1000));
+  EXPECT_EQ(VoskVoice_GetVolume(0), 20 + 25) << "archive 194's byte 2";
+  VoskVoice_AdjustVolume(0, 100);
+  EXPECT_EQ(VoskVoice_GetVolume(0), 127);
+  // Once the driver has taken the start and reports the channel silent, the
+  // loop's frame frees the slot.
+  for (int i = 0; i < 200 && VoskVoice_IsPlaying(0); i++) QJLAppMainLoopPass();
+  EXPECT_FALSE(VoskVoice_IsPlaying(0));
+  EXPECT_EQ(VoskVoice_GetSampleRate(0), 13379);
+  // Reversed, the same samples last to first.
+  Play(m1kit::kCryFive, 0, TRUE);
+  EXPECT_EQ(Samples(0), (std::vector<u8>{5, 4, 3, 2, 1}));
+}
+
+TEST_F(Cry, SpeciesAndFormsNameTheirWaveArchives) {
+  const struct { u32 species, form, arc; } kCases[] = {
+      {0, 0, 1}, {1, 0, 1}, {25, 0, 25}, {492, 0, 492}, {492, 1, 650}, {493, 1, 493}, {649, 0, 649}, {650, 0, 1}, {900, 1, 1}};
+  for (const auto &c : kCases) {
+    u32 arc = 0;
+    getResIDFunc(c.species, c.form, &arc);
+    EXPECT_EQ(arc, c.arc) << c.species << "/" << c.form;
+  }
+  Play(492, 1);
+  EXPECT_EQ(Samples(0), (std::vector<u8>{9, 8, 7, 6}));
+  // No recording: the talking bird cries as any other.
+  VoskChatterInfo info;
+  VoskVoice_CreateChatterInfo(&info);
+  VoskVoice_Play(CHATTER_SPECIES, 0, 64, FALSE, 0, 0, FALSE, &info);
+  EXPECT_NE(VoskVoice_GetSampleCount(0), (s32)CHATTER_PLAY_SAMPLES);
+}
+
+TEST_F(Cry, AWaveArchiveThatNamesNoPlayableWaveIsSilentWithOneLine) {
+  const struct { u32 species; const char *why; } kCases[] = {
+      {m1kit::kCryTooLarge, "more than the cry buffer's 23600 bytes"},
+      {m1kit::kCryNoRate, "no rate or timer"},
+      {m1kit::kCryPastEnd, "first wave lies past its end"},
+  };
+  for (const auto &c : kCases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play(c.species), 0u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(VoskVoice_IsPlaying(0)) << c.species;
+    EXPECT_EQ(VoskVoice_GetSystem()->slots[0].sampleCount, 0) << c.species;
+    EXPECT_NE(err.find("wave archive " + std::to_string(c.species)), std::string::npos) << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  // An archive the sound archive lacks is silent too.
+  Play(300);
+  EXPECT_FALSE(VoskVoice_IsPlaying(0));
+}
+
+TEST_F(Cry, SlotsRotateOverOneOrThreeAndTwoChannelsTakeTheirOffsets) {
+  EXPECT_EQ(Play(m1kit::kCryFive), 0u);
+  EXPECT_EQ(Play(m1kit::kCryFive), 0u) << "one slot: a second cry stops the first";
+  EXPECT_EQ(VoskVoice_AllocMulti(5, 1), 3u);
+  EXPECT_FALSE(VoskVoice_IsPlayingAny());
+  for (u32 i = 0; i < 3; i++) EXPECT_EQ(Play(m1kit::kCryFive), i);
+  EXPECT_TRUE(VoskVoice_IsPlaying(1) && VoskVoice_IsPlaying(2));
+  EXPECT_EQ(Play(m1kit::kCryFive, 0, FALSE, TRUE), 0u) << "the fourth cry takes slot 0 again";
+  const VoskVoiceSlot &s = VoskVoice_GetSystem()->slots[0];
+  ASSERT_NE(s.channel2, nullptr);
+  EXPECT_EQ(s.channel2VolumeOffset, -30);
+  EXPECT_EQ(s.channel2SpeedOffset, -1000);
+  VoskVoice_FreeMulti();
+  EXPECT_FALSE(VoskVoice_IsPlayingAny());
+  EXPECT_EQ(VoskVoice_GetSystem()->slotsInUse, 1);
+  EXPECT_EQ(VoskVoice_GetSystem()->slots[1].buffer, nullptr);
 }
 
 } // namespace m1_snd_test
