@@ -34,6 +34,7 @@
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/vm.h"
+#include "m1/snd_mic.h"
 #include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "m1/weather.h"
@@ -131,6 +132,8 @@ void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the sa
 TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
 // Stands in for doesTislouthExist: no recording.
 BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
+// Stands in for TriarVoice_Encode: the recording is not kept.
+void TriarVoice_Encode(TislouthChatter *, const s8 *) {}
 // Stands in for TriarVoice_Decode: silence.
 void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
 // Stands in for KeyBlock_Install: no key block.

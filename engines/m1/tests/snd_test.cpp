@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "m1_test.h"
+#include "testsupport/wait.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m1/main.h"
 #include "m1/ringtone.h"
 #include "m1/snd.h"
+#include "m1/snd_mic.h"
 #include "m1/ui.h"
 #include "m1/vosk_voice.h"
 #include "m1kit.h"
@@ -308,7 +310,10 @@ TEST_F(Cry, ACryPlaysItsFirstWaveAtItsPitchUntilTheLoopReleasesIt) {
   EXPECT_EQ(VoskVoice_GetVolume(0), 127);
   // Once the driver has taken the start and reports the channel silent, the
   // loop's frame frees the slot.
-  for (int i = 0; i < 200 && VoskVoice_IsPlaying(0); i++) QJLAppMainLoopPass();
+  EXPECT_TRUE(WaitUntil([] {
+    QJLAppMainLoopPass();
+    return !VoskVoice_IsPlaying(0);
+  }));
   EXPECT_FALSE(VoskVoice_IsPlaying(0));
   EXPECT_EQ(VoskVoice_GetSampleRate(0), 13379);
   // Reversed, the same samples last to first.
@@ -370,6 +375,37 @@ TEST_F(Cry, SlotsRotateOverOneOrThreeAndTwoChannelsTakeTheirOffsets) {
   EXPECT_FALSE(VoskVoice_IsPlayingAny());
   EXPECT_EQ(VoskVoice_GetSystem()->slotsInUse, 1);
   EXPECT_EQ(VoskVoice_GetSystem()->slots[1].buffer, nullptr);
+}
+
+} // namespace m1_snd_test
+
+namespace m1_snd_test {
+
+void MicFull(MICResult, void *) {}
+
+TEST_F(Snd, TheMicrophoneCountsUpToItsLimitAndRecordsIntoItsAlignedBuffer) {
+  SndMic *m = setupMic(1);
+  ASSERT_EQ(SndMic_GetCurrent(), m);
+  EXPECT_EQ(m->counter, 1u) << "counting on";
+  // Frames count twice in the word; past 361 (over 180 frames) it stops.
+  const struct { u32 frames; u32 word; BOOL over; } kSteps[] = {{100, 201, FALSE}, {80, 361, FALSE}, {1, 363, TRUE}, {5, 363, TRUE}};
+  for (const auto &s : kSteps) {
+    SndMic_AddCount(s.frames);
+    EXPECT_EQ(m->counter, s.word) << s.frames;
+    EXPECT_EQ(SndMic_IsOverLimit(), s.over) << s.frames;
+  }
+  ASSERT_EQ(SndMic_StartRecording(MicFull, nullptr), MIC_RESULT_SUCCESS);
+  EXPECT_EQ(m->recording, 1);
+  EXPECT_EQ((uintptr_t)m->param.buffer % 32, 0u);
+  EXPECT_GE((u8 *)m->param.buffer, m->raw);
+  EXPECT_LE((u8 *)m->param.buffer + m->param.size, m->raw + SND_MIC_RAW_SIZE);
+  EXPECT_EQ(m->param.size, 8160u);
+  EXPECT_EQ(m->param.rate, 4097u);
+  EXPECT_EQ(m->param.type, MIC_SAMPLING_TYPE_SIGNED_8BIT);
+  MIC_StopLimitedSampling();
+  ampOffFreeBlocks();
+  EXPECT_EQ(SndMic_GetCurrent(), nullptr);
+  EXPECT_FALSE(SndMic_IsOverLimit());
 }
 
 } // namespace m1_snd_test
