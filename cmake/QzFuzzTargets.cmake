@@ -386,7 +386,7 @@ qz_fuzz_row(engines/m1 m1_wordset fuzz/wordset_fuzz.cpp fuzz/m1_wordset)
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)
@@ -403,6 +403,8 @@ qz_fuzz_row(engines/m1 m1_beacon fuzz/beacon_fuzz.cpp fuzz/m1_beacon)
 qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A trainer's data record, party file and message index, its party built.
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
+# A cry's wave archive file, its first wave read.
+qz_fuzz_row(engines/m1 m1_cry fuzz/cry_fuzz.cpp fuzz/m1_cry)
 # The frames the infrared transmitter hands to the link and device.
 qz_fuzz_row(engines/m1 m1_irc fuzz/irc_fuzz.cpp fuzz/m1_irc
             LINK_OPTIONS LINKER:--wrap=_ZN3kmv17IrcLinkHw_ReceiveEPh LINKER:--wrap=_ZN3kmv14IrcLinkHw_SendEPKvj

@@ -360,4 +360,22 @@ Bytes SndArchive(const SndArcSpec &spec) {
   return b;
 }
 
+Bytes SndOneNoteSeqFile(uint8_t inst) { return SndSeqFile({0x81, inst, 0x3C, 127, 0x7F, 0xFF}); }
+
+Bytes SndSquarePcmBank(bool withPcm) {
+  SndInst square;
+  square.kind = 2;
+  square.def.wave = 3;
+  if (!withPcm) return SndBank({square}, {0, 0, 0, 0});
+  SndInst pcm;
+  pcm.kind = 1;
+  return SndBank({square, pcm}, {0, 0, 0, 0});
+}
+
+Bytes SndLoopWaveArcFile(size_t n) {
+  Bytes samples(n);
+  for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
+  return SndWaveArcFile({{SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
+}
+
 }  // namespace romfix

@@ -132,6 +132,12 @@ struct SndSeqArcEntry {
 Bytes SndSeqArcFile(const Bytes &seq, const std::vector<SndSeqArcEntry> &entries);
 // A wave archive file: SndWaveArc's layout with the file's size at byte 8.
 Bytes SndWaveArcFile(const std::vector<SndArcWave> &waves);
+// A music's parts: its sequence (one long note on instrument `inst`), a
+// bank of a square (0) and a PCM instrument (1), and a wave archive of one
+// looping wave of `samples` samples.
+Bytes SndOneNoteSeqFile(uint8_t inst);
+Bytes SndSquarePcmBank(bool withPcm);
+Bytes SndLoopWaveArcFile(size_t samples);
 
 // A stream file: the 64-byte header, then each channel's bytes cut into
 // blocks, block k of every channel side by side. A timer of 0 is worked out

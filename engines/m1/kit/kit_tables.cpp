@@ -248,6 +248,7 @@ std::vector<Table> Tables(const Edition &e) {
   CreatureTables(e, t);
   ZoneTables(t);
   WeatherTables(t);
+  SoundTables(t);
   return t;
 }
 
@@ -308,6 +309,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   CreatureFiles(f);
   TrainerFiles(f);
   ZoneFiles(f);
+  SoundFiles(f);
   return f;
 }
 

@@ -222,6 +222,22 @@ void TrainerFiles(std::vector<romfix::File> &f);
 void ZoneTables(std::vector<Table> &t);
 void ZoneFiles(std::vector<romfix::File> &f);
 
+// The sound archive at kSndArcPath (kit_sound.cpp): music kSndBgmA-C on
+// player 0, the resident effect kSndSeResident (group 0, player 1) and
+// kSndSeOwnPlayer on player 3, the ringtone on player 5.
+constexpr const char *kSndArcPath = "snd/sound.bin";
+constexpr uint16_t kSndBgmA = 1000, kSndBgmB = 1001, kSndBgmC = 1033, kSndSeResident = 1351, kSndSeOwnPlayer = 1500,
+                   kSndRingtone = 1634;
+constexpr uint32_t kSndSeqCount = 1635;
+// Its cries: wave archive n is species n's; see kit_sound.cpp. Archive 194
+// holds the cries' volumes, 20 + species % 100.
+constexpr uint32_t kCryTooLarge = 4, kCryNoRate = 5, kCryPastEnd = 6, kCryFive = 25, kCryFormWaveArc = 650,
+                   kCryParamArchive = 194;
+Bytes KitSoundArchive();
+Bytes KitCryWaveArc();  // five samples (1-5) at 8000 per second
+void SoundTables(std::vector<Table> &t);
+void SoundFiles(std::vector<romfix::File> &f);
+
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);
 std::vector<romfix::File> Files(const Edition &e);

@@ -35,6 +35,8 @@
 #include "m1/player_info.h"
 #include "m1/player_save.h"
 #include "m1/vm.h"
+#include "m1/snd_mic.h"
+#include "m1/vosk_voice.h"
 #include "m1/vsk.h"
 #include "m1/weather.h"
 #include "m1/wih.h"
@@ -83,9 +85,6 @@ void NetDefine_UnloadDevice(u32 kind) {
 
 // ---------------------------------------------------------------- the game system
 
-// The sound layer's heap and thread.
-QZ_MACHBSS u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
-QZ_MACHBSS OS_Thread g_QJLSndThread;
 
 // The save control the text and sound settings read the options through.
 QZ_MACHBSS static SaveControl *sMainSaveArea;
@@ -123,20 +122,14 @@ void AssertFailErrorDisp(const char *file, int line, const char *message, u32) {
 void showSavegameMainError(int) { ScreenUntilReset("the save-error screen (the save could not be read)"); }
 // Stands in for showSavegameAltError: the save-error screen of a write.
 void showSavegameAltError(int) { ScreenUntilReset("the save-error screen (the save could not be written)"); }
-// Stands in for QJL_SndInit: no sound.
-void QJL_SndInit(void) {}
-// Stands in for QJL_SndUpdate: no sound.
-void QJL_SndUpdate(void) {}
-// Stands in for QJL_SndSetStereo: no sound.
-void QJL_SndSetStereo(BOOL) {}
-// Stands in for VoskVoice_Init: no cries.
-void VoskVoice_Init(HeapID, VoskVoiceResIdFunc, VoskVoiceWaveInfoFunc) {}
-// Stands in for VoskVoice_Update: no cries.
-void VoskVoice_Update(void) {}
-// Stands in for getResIDFunc: no wave archive.
-void getResIDFunc(u32, u32, u32 *waveArc) { *waveArc = 0; }
-// Stands in for getWaveInfoFunc: no wave.
-BOOL getWaveInfoFunc(u32, u32, const void *, u8 **, s32 *, s32 *, BOOL *, s32 *) { return FALSE; }
+// Stands in for getChatterBlockAddress: no talking-bird block.
+TislouthChatter *getChatterBlockAddress(SaveControl *) { return nullptr; }
+// Stands in for doesTislouthExist: no recording.
+BOOL doesTislouthExist(const TislouthChatter *) { return FALSE; }
+// Stands in for TriarVoice_Encode: the recording is not kept.
+void TriarVoice_Encode(TislouthChatter *, const s8 *) {}
+// Stands in for TriarVoice_Decode: silence.
+void TriarVoice_Decode(s8 *out, const TislouthChatter *) { std::memset(out, 0, CHATTER_PLAY_SAMPLES); }
 // Stands in for GameBeaconSys_Create: no beacons.
 void GameBeaconSys_Create(HeapID) {}
 // Stands in for GameBeaconSys_Update: no beacons.
@@ -218,8 +211,6 @@ BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
 void *BGMInfo_Create(HeapID) { return nullptr; }
 // Stands in for BGMInfo_Free: nothing to free.
 void BGMInfo_Free(void *) {}
-// Stands in for QJL_SndIsLoadThreadRunning: no load thread.
-BOOL QJL_SndIsLoadThreadRunning(void) { return FALSE; }
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.

@@ -119,10 +119,9 @@ TEST_F(Loop, TheWaitGivesMainMemoryAwayAndSleepsOnlyASoundThreadThatRuns) {
   ASSERT_FALSE(gPriorityInWait.empty());
   EXPECT_EQ(gPriorityInWait[0], 0);  // no link: main memory goes to the other processor
   EXPECT_EQ(SIM_Read<u16>(s_ioreg9, 0x204) & 0x8000, 0x8000);
-  // The sound thread is slept for the wait and woken after it; one that has
-  // ended is left alone.
-  EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_READY);
-  g_QJLSndThread.state = OS_THREAD_STATE_TERMINATED;
+  // The sound layer's load thread, never started, reads as ended and is
+  // left alone (the sound cases see a running one slept and woken).
+  EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_TERMINATED);
   QJLAppMainLoopPass();
   EXPECT_EQ(g_QJLSndThread.state, (s32)OS_THREAD_STATE_TERMINATED);
 }

@@ -103,24 +103,12 @@ Bytes SoundArchive() {
   for (auto &pl : s.players) pl = {1, 0xFFFF, 0, false};
   s.players[0].seqMax = 6;
   s.groups = {{{0, 0xFF, 1351}}};
-  romfix::SndInst square;
-  square.kind = 2;
-  square.def.wave = 3;
-  romfix::SndInst pcm;
-  pcm.kind = 1;
-  const Bytes notes = {0x81, 0, 0x3C, 127, 0x7F, 0xFF};
-  const Bytes pcmNotes = {0x81, 1, 0x3C, 127, 0x7F, 0xFF};
   Bytes shortCry(40, 127);
   for (size_t i : {8, 33, 34, 35, 36, 37, 38, 39}) shortCry[i] = 0x80;
-  auto waves = [](size_t n) {
-    Bytes samples(n);
-    for (size_t i = 0; i < n; i++) samples[i] = uint8_t(i * 13);
-    return romfix::SndWaveArcFile({{romfix::SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
-  };
-  s.files = {romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(64),
-             romfix::SndSeqFile(pcmNotes), romfix::SndBank({square, pcm}, {0, 0, 0, 0}), waves(4096),
-             romfix::SndSeqFile(notes),    romfix::SndBank({square}, {0, 0, 0, 0}),
-             waves(30000),
+  s.files = {romfix::SndOneNoteSeqFile(1), romfix::SndSquarePcmBank(true), romfix::SndLoopWaveArcFile(64),
+             romfix::SndOneNoteSeqFile(1), romfix::SndSquarePcmBank(true), romfix::SndLoopWaveArcFile(4096),
+             romfix::SndOneNoteSeqFile(0), romfix::SndSquarePcmBank(false),
+             romfix::SndLoopWaveArcFile(30000),
              romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 2, {1, 2, 3, 4, 5}, 8000)}}),
              romfix::SndWaveArcFile({{romfix::SndWave(0, false, 1000, 0, 1, {9, 8, 7, 6}, 16000)}}),
              romfix::SndWaveArcFile({{romfix::SndWave(0, false, 16757, 0, 10500 / 4, Bytes(10500, 64), 1000)}}),

@@ -31,8 +31,9 @@ struct PrintWindow {
 };
 typedef void (*SaveErrorCallback)(int kind);
 typedef void (*VoskVoiceResIdFunc)(u32 species, u32 form, u32 *waveArc);
-typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const void *info, u8 **samples, s32 *count,
-                                      s32 *rate, BOOL *reversed, s32 *pitch);
+struct VoskChatterInfo;
+typedef BOOL (*VoskVoiceWaveInfoFunc)(u32 species, u32 form, const VoskChatterInfo *info, u8 **samples, s32 *count,
+                                      s32 *rate, s32 *speed, s8 *volume);
 
 extern u8 g_QJLSndHeap[QJL_SND_HEAP_SIZE];
 extern OS_Thread g_QJLSndThread;
@@ -66,8 +67,8 @@ void QJL_SndSetStereo(BOOL stereo);
 void VoskVoice_Init(HeapID heap, VoskVoiceResIdFunc resIdFunc, VoskVoiceWaveInfoFunc waveInfoFunc);
 void VoskVoice_Update(void);
 void getResIDFunc(u32 species, u32 form, u32 *waveArc);
-BOOL getWaveInfoFunc(u32 species, u32 form, const void *info, u8 **samples, s32 *count, s32 *rate,
-                     BOOL *reversed, s32 *pitch);
+BOOL getWaveInfoFunc(u32 species, u32 form, const VoskChatterInfo *info, u8 **samples, s32 *count, s32 *rate,
+                     s32 *speed, s8 *volume);
 void GameBeaconSys_Create(HeapID heap);
 void GameBeaconSys_Update(void);
 void PassPower_DeactivateAllEffects(void);
