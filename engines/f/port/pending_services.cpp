@@ -1198,17 +1198,6 @@ BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
   return TRUE;
 }
-// Stand in for the accessory shop: it ends at once.
-struct AccessoryShop {
-  u32 heapId;
-};
-AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *, BgConfig *) {
-  AccessoryShop *shop = (AccessoryShop *)Heap_Alloc(heapId, sizeof(AccessoryShop));
-  if (shop) shop->heapId = heapId;
-  return shop;
-}
-u32 AccessoryShop_Main(AccessoryShop *) { return 1; }
-void AccessoryShop_Free(AccessoryShop *shop) { Heap_Free(shop); }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }

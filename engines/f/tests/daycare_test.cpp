@@ -36,12 +36,6 @@ class Daycare_ : public ftest::FieldChecksTest {
     GameTime *t = (GameTime *)SaveData_GetGameTime(save_);
     t->penaltyMinutes = 0;
     SetDate(3, 3);
-    // The field map's heap, where creatures are worked on.
-    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x10000));
-  }
-  void TearDown() override {
-    Heap_Destroy(HEAP_FIELD_MAP);
-    FieldChecksTest::TearDown();
   }
   void SetDate(u32 month, u32 day) {
     GameTime *t = (GameTime *)SaveData_GetGameTime(save_);

@@ -35,12 +35,6 @@ class Eggs : public ftest::FieldChecksTest {
     party_ = SaveData_GetParty(save_);
     info_ = (TrainerInfo *)SaveData_GetTrainerInfo(save_);
     Party_InitWithCapacity(party_, 6);
-    // The field map's heap, where the egg is made.
-    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x10000));
-  }
-  void TearDown() override {
-    Heap_Destroy(HEAP_FIELD_MAP);
-    FieldChecksTest::TearDown();
   }
   // Leaves a level 20 creature in the next slot.
   void Leave(u32 species, u32 personality, u32 ivs, u16 item = 0) {

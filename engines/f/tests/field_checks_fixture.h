@@ -29,8 +29,9 @@ class FieldChecksTest : public BuildingBTest {
     for (u32 a : {fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive}) UseKitFile(PathOf(a).c_str());
     QZ_NS::MapHeaderData_Init(fieldSystem_, QZ_NS::HEAP_FIELD);
     QZ_NS::MapHeaderData_Load(fieldSystem_, fkit::kMapB);
-    // The field map's heap, which the step checks' item reads use.
-    ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD_MAP, 0x4000));
+    // The field map's heap, which the step checks' item reads and the day
+    // care's creatures use.
+    ASSERT_TRUE(QZ_NS::Heap_Create(3, QZ_NS::HEAP_FIELD_MAP, 0x10000));
     avatar_ = {};
     fieldSystem_->playerAvatar = &avatar_;
     QZ_NS::sFieldSystem = fieldSystem_;

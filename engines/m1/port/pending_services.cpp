@@ -346,8 +346,6 @@ void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBloc
 u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
-// Stands in for QJL_SndSEPlay: no sound effects yet.
-BOOL QJL_SndSEPlay(u16) { return FALSE; }
 // Stands in for fetchFileNumOfDividedCountry: no country has regions.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 

@@ -33,9 +33,11 @@ std::vector<u32> g_sounds;  // the sound effects played
 
 } // namespace m1_print_stream_test
 
+// Each effect is noted, then played by the sound layer.
+extern "C" BOOL __real__ZN3kmv13QJL_SndSEPlayEt(u16 seq);
 extern "C" BOOL __wrap__ZN3kmv13QJL_SndSEPlayEt(u16 seq) {
   m1_print_stream_test::g_sounds.push_back(seq);
-  return TRUE;
+  return __real__ZN3kmv13QJL_SndSEPlayEt(seq);
 }
 
 namespace m1_print_stream_test {

@@ -18,7 +18,6 @@ struct AccessoryShopOffer {
 };
 enum : u32 { ACCESSORY_SHOP_OFFERS = 22, ACCESSORY_SHOP_HEAP = 4 };
 
-void AccessoryShop_Init(FieldTask *task);
 AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *saveData, BgConfig *bgConfig);
 // One step; TRUE once the shop has taken down its windows.
 BOOL AccessoryShop_Main(AccessoryShop *shop);

@@ -565,13 +565,9 @@ int TradeRoom_Main(ApplicationManager *manager, int *state);
 int TradeRoom_Exit(ApplicationManager *manager, int *state);
 // The union room's word to the peer that the party choice ended (1 or 2).
 void UnionRoom_SendPartySelectionResult(u32 result);
-// The dress-up's launcher (true once started); the accessory shop.
+// The dress-up's launcher (true once started).
 struct DressUpArgs;
-struct AccessoryShop;
 BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args);
-AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *saveData, BgConfig *bgConfig);
-u32 AccessoryShop_Main(AccessoryShop *shop);
-void AccessoryShop_Free(AccessoryShop *shop);
 int SlotMachineApp_Init(ApplicationManager *manager, int *state);
 int SlotMachineApp_Main(ApplicationManager *manager, int *state);
 int SlotMachineApp_Exit(ApplicationManager *manager, int *state);

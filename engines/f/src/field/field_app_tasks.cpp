@@ -11,6 +11,7 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/accessory_shop.h"
 #include "f/bag.h"
 #include "f/bag_context.h"
 #include "f/evolution.h"
@@ -462,9 +463,11 @@ BOOL FieldTask_LinkTrade(FieldTask *task) {
 
 // ---------------------------------------------------------------- the accessory shop
 
+// A shop that couldn't be made calls no task: the script goes on.
 void AccessoryShop_Init(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
-  FieldTask_InitCall(task, FieldTask_AccessoryShop, AccessoryShop_New(HEAP_SHOP, fs->saveData, fs->bgConfig));
+  if (AccessoryShop *shop = AccessoryShop_New(HEAP_SHOP, fs->saveData, fs->bgConfig))
+    FieldTask_InitCall(task, FieldTask_AccessoryShop, shop);
 }
 
 BOOL FieldTask_AccessoryShop(FieldTask *task) {

@@ -7,6 +7,7 @@
 #include "host/asset.h"
 
 #include "f/accessory_shop.h"
+#include "f/field_app_tasks.h"
 #include "f/field_system.h"
 #include "f/player.h"
 #include "f/save_data.h"

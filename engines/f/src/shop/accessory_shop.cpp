@@ -249,13 +249,6 @@ s32 SelectItemListMenu(AccessoryShop *shop) {
 
 BOOL AorB() { return (gSystem.pressedKeys & (PAD_BUTTON_A | PAD_BUTTON_B)) != 0; }
 
-BOOL AccessoryShopTask(FieldTask *task) {
-  auto *shop = (AccessoryShop *)FieldTask_GetEnv(task);
-  if (!AccessoryShop_Main(shop)) return FALSE;
-  AccessoryShop_Free(shop);
-  return TRUE;
-}
-
 }  // namespace
 
 AccessoryShop *AccessoryShop_New(u32 heapId, SaveData *saveData, BgConfig *bgConfig) {
@@ -367,12 +360,6 @@ void AccessoryShop_Free(AccessoryShop *shop) {
   Bg_ClearTilemap(shop->bgConfig, LAYER);
   FieldMessage_LoadTextPalettes(0, FALSE);
   Heap_Free(shop);
-}
-
-void AccessoryShop_Init(FieldTask *task) {
-  FieldSystem *fs = FieldTask_GetFieldSystem(task);
-  AccessoryShop *shop = AccessoryShop_New(ACCESSORY_SHOP_HEAP, fs->saveData, FieldSystem_GetBgConfig(fs));
-  if (shop) FieldTask_InitCall(task, AccessoryShopTask, shop);
 }
 
 } // namespace QZ_NS

@@ -86,8 +86,6 @@ void *getSomnarWorldStuffAddress(SaveControl *save);
 u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;
 u32 getSeasonFromPlayerData(GameCommSys *comm);
-// A sound effect by its sequence number.
-BOOL QJL_SndSEPlay(u16 seq);
 // The message file of a country's regions, 0 for none.
 u32 fetchFileNumOfDividedCountry(u32 country);
 

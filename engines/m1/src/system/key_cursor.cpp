@@ -7,6 +7,7 @@
 
 #include "m1/key.h"
 #include "m1/services.h"
+#include "m1/snd.h"
 #include "m1/touch.h"
 #include "m1/ui.h"
 
