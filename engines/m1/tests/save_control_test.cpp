@@ -56,6 +56,23 @@ class SaveControlBoot : public M1Test {
     VantorStartUp();
     return SaveControl_GetInstance();
   }
+  // Writes the extra block and lets it go; the last step's result.
+  static u32 SaveExtra(SaveControl *sc, u32 extra) {
+    SaveControl_StartExtraSave(sc, extra);
+    u32 r = 0;
+    for (int i = 0; i < 4000 && r < SAVE_STEP_DONE; i++) r = SaveControl_ContinueExtraSave(sc, extra);
+    freeIntermediateSaveExtraBlksAfterLoad(sc, extra);
+    return r;
+  }
+  // The main save, then the machine starts again from the card.
+  SaveControl *SaveAndRestart(SaveControl *sc) {
+    SaveControl_StartSave(sc);
+    for (u32 r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
+    SIM_OsStopThreads();
+    MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
+    return Boot();
+  }
   m1test::ResetCaught reset_;
 };
 
@@ -184,23 +201,14 @@ TEST_F(SaveControlBoot, ExtraBlocksSaveLoadAndForgetADamagedOne) {
   SaveControl *sc = Boot();
   EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), SAVE_LOAD_NONE);
   std::memset(getAddressOfExtraSaveBlk(sc, 5, 0), 0x5E, m1kit::kExtraSaveSizes[5]);
-  SaveControl_StartExtraSave(sc, 5);
-  u32 r = 0;
-  for (int i = 0; i < 4000 && r < SAVE_STEP_DONE; i++) r = SaveControl_ContinueExtraSave(sc, 5);
-  EXPECT_EQ(r, SAVE_STEP_DONE);
-  freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
+  EXPECT_EQ(SaveExtra(sc, 5), SAVE_STEP_DONE);
   EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), SAVE_LOAD_OK);
   EXPECT_EQ(((const u8 *)getAddressOfExtraSaveBlk(sc, 5, 0))[0], 0x5E);
   freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
 
   // Marker 2 set without its block written, then the main save.
   TrainerDataSave_SetMarker(sc, 2);
-  SaveControl_StartSave(sc);
-  for (r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
-  SIM_OsStopThreads();
-  MachineMemoryTest::SetUp();
-  SIM_OsMarkSnapshot();
-  sc = Boot();
+  sc = SaveAndRestart(sc);
   EXPECT_EQ(SaveControl_GetErrors(sc), 1u << (2 + 2));
   EXPECT_TRUE(TrainerDataSave_IsMarkerSet(sc, 5));
   EXPECT_EQ(SaveControl_GetStatus(sc), 0u);
@@ -223,18 +231,9 @@ TEST_F(SaveControlBoot, TheHubsSkinPictureKeepsAcrossAStart) {
   for (u32 i = 0; i < HALOX_PICTURE_SIZE; i++) picture[i] = u8(i * 7 + i / 251);
   const std::vector<u8> drawn(picture, picture + HALOX_PICTURE_SIZE);
   HaloxSettings_SetSkinCrc(HaloxSettings_GetFromSave(sc), getCRC16(picture, HALOX_PICTURE_SIZE));
-  SaveControl_StartExtraSave(sc, 4);
-  u32 r = 0;
-  for (int i = 0; i < 4000 && r < SAVE_STEP_DONE; i++) r = SaveControl_ContinueExtraSave(sc, 4);
-  ASSERT_EQ(r, SAVE_STEP_DONE);
-  freeIntermediateSaveExtraBlksAfterLoad(sc, 4);
-  SaveControl_StartSave(sc);
-  for (r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
-  SIM_OsStopThreads();
-  MachineMemoryTest::SetUp();
-  SIM_OsMarkSnapshot();
+  ASSERT_EQ(SaveExtra(sc, 4), SAVE_STEP_DONE);
 
-  sc = Boot();
+  sc = SaveAndRestart(sc);
   EXPECT_EQ(SaveControl_GetErrors(sc), 0u);
   ASSERT_EQ(SaveControl_OpenExtraBlock(sc, 4, 1), SAVE_LOAD_OK);
   picture = (u8 *)getAddressOfExtraSaveBlk(sc, 4, 0);
