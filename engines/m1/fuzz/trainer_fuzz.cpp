@@ -2,12 +2,14 @@
 // 0's data record, the next 120 its party file (up to 12 bytes past the
 // 108 a party may hold), the next 2 its message offset and the rest the
 // message list; the party is built over the kit's species data, the
-// record read by every parameter and every message kind looked up.
+// record read by every parameter and as a trainer side, and every message
+// kind looked up.
 #include <cstdint>
 #include <vector>
 
 #include "kit_folder.h"
 #include "m1/strbuf.h"
+#include "m1/trainer_battle_setup.h"
 #include "m1/trainer_data.h"
 #include "m1/vsk.h"
 
@@ -48,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TrainerMsg_Load(0, kind, b, 0);
   }
   QJL_StrBufFree(b);
+  TrainerBattleSetup *side = TrainerBattleSetup_Create(0);
+  TrainerUtil_LoadTrainer(0, side, 0);
+  TrainerBattleSetup_Free(side);
   return 0;
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "m1_test.h"
+#include "m1/halox_save.h"
 #include "m1/save_control.h"
+#include "m1/std.h"
 #include "m1kit.h"
 #include "romfix/romfix.h"
 
@@ -53,6 +55,23 @@ class SaveControlBoot : public M1Test {
     PressKeys(0);
     VantorStartUp();
     return SaveControl_GetInstance();
+  }
+  // Writes the extra block and lets it go; the last step's result.
+  static u32 SaveExtra(SaveControl *sc, u32 extra) {
+    SaveControl_StartExtraSave(sc, extra);
+    u32 r = 0;
+    for (int i = 0; i < 4000 && r < SAVE_STEP_DONE; i++) r = SaveControl_ContinueExtraSave(sc, extra);
+    freeIntermediateSaveExtraBlksAfterLoad(sc, extra);
+    return r;
+  }
+  // The main save, then the machine starts again from the card.
+  SaveControl *SaveAndRestart(SaveControl *sc) {
+    SaveControl_StartSave(sc);
+    for (u32 r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
+    SIM_OsStopThreads();
+    MachineMemoryTest::SetUp();
+    SIM_OsMarkSnapshot();
+    return Boot();
   }
   m1test::ResetCaught reset_;
 };
@@ -182,23 +201,14 @@ TEST_F(SaveControlBoot, ExtraBlocksSaveLoadAndForgetADamagedOne) {
   SaveControl *sc = Boot();
   EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), SAVE_LOAD_NONE);
   std::memset(getAddressOfExtraSaveBlk(sc, 5, 0), 0x5E, m1kit::kExtraSaveSizes[5]);
-  SaveControl_StartExtraSave(sc, 5);
-  u32 r = 0;
-  for (int i = 0; i < 4000 && r < SAVE_STEP_DONE; i++) r = SaveControl_ContinueExtraSave(sc, 5);
-  EXPECT_EQ(r, SAVE_STEP_DONE);
-  freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
+  EXPECT_EQ(SaveExtra(sc, 5), SAVE_STEP_DONE);
   EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 5, 1), SAVE_LOAD_OK);
   EXPECT_EQ(((const u8 *)getAddressOfExtraSaveBlk(sc, 5, 0))[0], 0x5E);
   freeIntermediateSaveExtraBlksAfterLoad(sc, 5);
 
   // Marker 2 set without its block written, then the main save.
   TrainerDataSave_SetMarker(sc, 2);
-  SaveControl_StartSave(sc);
-  for (r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
-  SIM_OsStopThreads();
-  MachineMemoryTest::SetUp();
-  SIM_OsMarkSnapshot();
-  sc = Boot();
+  sc = SaveAndRestart(sc);
   EXPECT_EQ(SaveControl_GetErrors(sc), 1u << (2 + 2));
   EXPECT_TRUE(TrainerDataSave_IsMarkerSet(sc, 5));
   EXPECT_EQ(SaveControl_GetStatus(sc), 0u);
@@ -206,6 +216,31 @@ TEST_F(SaveControlBoot, ExtraBlocksSaveLoadAndForgetADamagedOne) {
   SaveControl_Reload(sc);
   EXPECT_FALSE(TrainerDataSave_IsMarkerSet(sc, 2));
   EXPECT_TRUE(TrainerDataSave_IsMarkerSet(sc, 5));
+}
+
+// The hub's skin picture: a save that never had one reads an invalid,
+// cleared block; a picture saved with its check value in the hub settings
+// comes back whole at the next start and still matches it.
+TEST_F(SaveControlBoot, TheHubsSkinPictureKeepsAcrossAStart) {
+  SaveControl *sc = Boot();
+  ASSERT_EQ(save_blocks_sv_extra_blk_data[4].table->GetSize(), (u32)HALOX_PICTURE_SIZE);
+  EXPECT_EQ(SaveControl_OpenExtraBlock(sc, 4, 1), SAVE_LOAD_NONE);
+  u8 *picture = (u8 *)getAddressOfExtraSaveBlk(sc, 4, 0);
+  EXPECT_EQ(std::vector<u8>(picture, picture + HALOX_PICTURE_SIZE), std::vector<u8>(HALOX_PICTURE_SIZE, 0));
+  EXPECT_FALSE(HaloxPictureSave_IsValid(picture));
+  for (u32 i = 0; i < HALOX_PICTURE_SIZE; i++) picture[i] = u8(i * 7 + i / 251);
+  const std::vector<u8> drawn(picture, picture + HALOX_PICTURE_SIZE);
+  HaloxSettings_SetSkinCrc(HaloxSettings_GetFromSave(sc), getCRC16(picture, HALOX_PICTURE_SIZE));
+  ASSERT_EQ(SaveExtra(sc, 4), SAVE_STEP_DONE);
+
+  sc = SaveAndRestart(sc);
+  EXPECT_EQ(SaveControl_GetErrors(sc), 0u);
+  ASSERT_EQ(SaveControl_OpenExtraBlock(sc, 4, 1), SAVE_LOAD_OK);
+  picture = (u8 *)getAddressOfExtraSaveBlk(sc, 4, 0);
+  EXPECT_EQ(std::vector<u8>(picture, picture + HALOX_PICTURE_SIZE), drawn);
+  EXPECT_TRUE(HaloxPictureSave_IsValid(picture));
+  EXPECT_EQ(getCRC16(picture, HALOX_PICTURE_SIZE), HaloxSettings_GetSkinCrc(HaloxSettings_GetFromSave(sc)));
+  freeIntermediateSaveExtraBlksAfterLoad(sc, 4);
 }
 
 } // namespace m1_save_control_test

@@ -7,6 +7,7 @@
 #include "creature_test.h"
 #include "m1/std.h"
 #include "m1/strbuf.h"
+#include "m1/trainer_battle_setup.h"
 #include "m1/trainer_data.h"
 
 using namespace QZ_NS;
@@ -111,6 +112,32 @@ TEST_F(Trainers, MessagesByTrainerAndKind) {
   TrainerMsg_Load(0, 0, b, 0);
   EXPECT_EQ(Text(b), u"");
   QJL_StrBufFree(b);
+}
+
+// A trainer side takes the record's class, AI flags and items and the name
+// file's string; a trainer past the name file has an empty name, and the
+// side's sentences start cleared.
+TEST_F(Trainers, ATrainerSideFromItsRecordAndName) {
+  const u16 before = QJL_HeapGetAllocationCount(0);
+  struct Case {
+    u32 trainer, trainerClass;
+    std::u16string name;
+  } cases[] = {{1, 5, u"ALDA"}, {4, 200, u"DUNE"}, {9, 0, u""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.trainer);
+    TrainerBattleSetup *s = TrainerBattleSetup_Create(0);
+    s->sentences[1].type = 3;
+    TrainerUtil_LoadTrainer(c.trainer, s, 0);
+    EXPECT_EQ(s->trainerId, c.trainer);
+    EXPECT_EQ(s->trainerClass, c.trainerClass);
+    EXPECT_EQ(s->aiFlags, c.trainer < 5 ? 7u : 0u);
+    EXPECT_EQ(s->items[0], c.trainer < 5 ? 17 : 0);
+    EXPECT_EQ(s->items[1], 0);
+    EXPECT_EQ(Text(s->name), c.name);
+    for (const QMSData &q : s->sentences) EXPECT_EQ(q.type, QMS_NONE);
+    TrainerBattleSetup_Free(s);
+  }
+  EXPECT_EQ(QJL_HeapGetAllocationCount(0), before);
 }
 
 } // namespace m1_trainer_data_test

@@ -51,7 +51,7 @@ QZ_MACHDATA static SaveBlockDef sMainBlocks[SAVE_MAIN_BLOCKS] = {
 // Each extra block's one-row table.
 QZ_MACHDATA static SaveBlockDef sExtraBlocks[SAVE_EXTRA_BLOCKS] = {
     QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 6308),
-    QZ_PENDING_(0, 6308),  QZ_PENDING_(0, 9728),  QZ_PENDING_(0, 1480),
+    QZ_PENDING_(0, 6308),  {0, HaloxPictureSave_GetSize, HaloxPictureSave_Init},  QZ_PENDING_(0, 1480),
     QZ_PENDING_(0, 130048), {0, VoskZuvSkin_GetSize, VoskZuvSkin_Init}, QZ_PENDING_(0, 5468),
 };
 #undef QZ_PENDING_
