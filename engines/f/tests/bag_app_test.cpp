@@ -23,6 +23,7 @@
 #include "f/sprite_system.h"
 #include "f/system.h"
 #include "f/type_icon.h"
+#include "gx/gx_g2.h"
 
 #include "romfix/romfix.h"
 #include "tp/tp.h"
@@ -227,6 +228,7 @@ TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
   // palettes there.
   std::vector<bool> listIcons, menuIcons;
   u32 typePalette = 0, categoryPalette = 0;
+  u8 iconPixels[2] = {};
   auto shown = [](BagApplication *app, u32 i) {
     return app->sprites[i] && ManagedSprite_GetDrawFlag(app->sprites[i]);
   };
@@ -241,6 +243,10 @@ TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
         menuIcons.push_back(shown(app, BAG_SPRITE_MOVE_TYPE) && shown(app, BAG_SPRITE_MOVE_CATEGORY));
         typePalette = Sprite_GetExplicitPalette(app->sprites[BAG_SPRITE_MOVE_TYPE]->sprite);
         categoryPalette = Sprite_GetExplicitPalette(app->sprites[BAG_SPRITE_MOVE_CATEGORY]->sprite);
+        for (u32 i = 0; i < 2; i++) {
+          const G2dImageProxy *p = Sprite_GetImageProxy(app->sprites[BAG_SPRITE_MOVE_TYPE + i]->sprite);
+          iconPixels[i] = ((const u8 *)G2_GetOBJCharPtr())[p->vramLocation.baseAddrOfVram[G2D_VRAM_TYPE_2DMAIN]];
+        }
         return PAD_BUTTON_A;
       case BAG_STATE_ITEM_TASK:
         if (app->taskSubState == 3 && app->menu) return questions++ == 0 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
@@ -259,6 +265,10 @@ TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
   EXPECT_EQ(typePalette, TypeIcon_GetPltt(fkit::kBagMachineMoveType) + 6);
   EXPECT_EQ(categoryPalette, CategoryIcon_GetPltt(fkit::kBagMachineMoveCategory) + 6);
   EXPECT_NE(typePalette, categoryPalette);
+  // The kit fills type t's picture with 0x11 (t mod 15 + 1), category c's
+  // with 0x11 (c + 4).
+  EXPECT_EQ(iconPixels[0], 0x11 * (fkit::kBagMachineMoveType % 15 + 1));
+  EXPECT_EQ(iconPixels[1], 0x11 * (fkit::kBagMachineMoveCategory + 4));
   EXPECT_EQ(questions, 2u);
   EXPECT_GE(listVisits, 2u);
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);
