@@ -677,6 +677,9 @@ constexpr uint32_t kBagButtonX[4] = {1, 9, 17, 25};
 constexpr uint32_t kBagItemOddPrice = 23, kBagItemKept = 24, kBagItemUsable = 25, kBagItemRegistrable = 26,
                    kBagItemRepel = 76, kBagItemMachine = 329;
 constexpr uint8_t kBagRepelSteps = 100;
+// The machine's move (the kit's machines teach 200 + their number), its
+// type and its damage category.
+constexpr uint32_t kBagMachineMove = 201, kBagMachineMoveType = 11, kBagMachineMoveCategory = 2;
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // A layer template: a 32 x 32 text screen of 16 colours, its screen and

@@ -121,8 +121,7 @@ void AddBagTables(std::vector<Table> *t) {
   t->push_back({"bag_sDialButton", "u8*4", button});
   // The sprites: {x, y, z, animation, priority, palette, screen, the six
   // resources (character, palette, cell, animation, none, none), layer
-  // priority, transfer}; the type and category icons name resources the
-  // screen never loads.
+  // priority, transfer}.
   const int32_t rows[12][7] = {
       {40, 60, 49401, 49401, 49401, 49401, 1},  {0, 97, 49402, 49402, 49402, 49402, 1},
       {8, 104, 49403, 49402, 49403, 49403, 1},  {96, 104, 49403, 49402, 49403, 49403, 1},

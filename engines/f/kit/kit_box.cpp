@@ -191,6 +191,10 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<Bytes> types(244);
   for (uint32_t type = 0; type < 23; type++)
     types[type] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (type % 15 + 1))))}));
+  // The three move category icons stand after them.
+  for (uint32_t category = 0; category < 3; category++)
+    types[23 + category] =
+        romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (category + 4))))}));
   std::vector<uint16_t> typeColours(48);
   for (uint32_t i = 0; i < typeColours.size(); i++) typeColours[i] = (uint16_t)(0x4000 + i);
   types[74] = romfix::G2dFile({romfix::G2dPltt(3, typeColours)});

@@ -1025,6 +1025,12 @@ u32 TypeIcon_GetPltt(u32 type) { return type % 3; }
 u32 TypeIcon_GetPlttSrc(void) { return 74; }
 // Stands in for TypeIcon_GetVARC: the icons' archive.
 u32 TypeIcon_GetVARC(void) { return 27; }
+// Stands in for TypeIcon_GetAnim: the icons' animations.
+u32 TypeIcon_GetAnim(void) { return 243; }
+// Stands in for CategoryIcon_GetChar: one member a category, after the types'.
+u32 CategoryIcon_GetChar(u32 category) { return 23 + category; }
+// Stands in for CategoryIcon_GetPltt: the second palette for category 1.
+u32 CategoryIcon_GetPltt(u32 category) { return category == 1 ? 1 : 0; }
 // The storage box's actions of the next steps: refused.
 namespace {
 void BoxRefusedAction(BoxAppMan *app) {

@@ -19,8 +19,11 @@
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/special_encounters.h"
+#include "f/sprite.h"
 #include "f/sprite_system.h"
 #include "f/system.h"
+#include "f/type_icon.h"
+#include "gx/gx_g2.h"
 
 #include "romfix/romfix.h"
 #include "tp/tp.h"
@@ -100,7 +103,7 @@ class BagScreen : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 27u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -148,9 +151,9 @@ TEST_F(BagScreen, UseFromTheFieldHandsTheItemBack) {
     }
     return state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
   });
-  // Ten sprites (the move's type and category icons have no pictures),
-  // the list cursor at row 1, the item's icon, the items pocket's picture.
-  EXPECT_EQ(made, 10u);
+  // All twelve sprites, the list cursor at row 1, the item's icon, the
+  // items pocket's picture.
+  EXPECT_EQ(made, 12u);
   EXPECT_EQ(cursorX, 177);
   EXPECT_EQ(cursorY, 24);
   EXPECT_TRUE(cursorShown);
@@ -212,21 +215,38 @@ TEST_F(BagScreen, AShortIconSheetIsNotDrawn) {
 }
 
 // A machine teaches from the bag: its move's data in the description, the
-// icon hidden while the menu is open, two messages and a question; no
-// goes back to the list, yes ends the bag with the machine.
+// icon hidden while the menu is open and the move's type and category icons
+// shown in their palettes, hidden again once it closes; two messages and a
+// question; no goes back to the list, yes ends the bag with the machine.
 TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
   // A hidden machine (420) below it: its row has the mark and no count.
   gEnv.items = {{fkit::kBagItemMachine, 1}, {420, 1}};
   gEnv.setUp = [](FieldSystem *fs) { BagCursor_SetFieldPocket((BagCursor *)fs->bagCursor, 3); };
   u32 questions = 0, listVisits = 0;
   bool iconHidden = false;
+  // The icons' draw flags on each list visit and in the menu, and their
+  // palettes there.
+  std::vector<bool> listIcons, menuIcons;
+  u32 typePalette = 0, categoryPalette = 0;
+  u8 iconPixels[2] = {};
+  auto shown = [](BagApplication *app, u32 i) {
+    return app->sprites[i] && ManagedSprite_GetDrawFlag(app->sprites[i]);
+  };
   Run([&](BagApplication *app, u32 state) -> u32 {
     switch (state) {
       case BAG_STATE_LIST:
         listVisits++;
+        listIcons.push_back(shown(app, BAG_SPRITE_MOVE_TYPE) || shown(app, BAG_SPRITE_MOVE_CATEGORY));
         return PAD_BUTTON_A;
       case BAG_STATE_ACTION_MENU:
         iconHidden = !app->itemIconShown;
+        menuIcons.push_back(shown(app, BAG_SPRITE_MOVE_TYPE) && shown(app, BAG_SPRITE_MOVE_CATEGORY));
+        typePalette = Sprite_GetExplicitPalette(app->sprites[BAG_SPRITE_MOVE_TYPE]->sprite);
+        categoryPalette = Sprite_GetExplicitPalette(app->sprites[BAG_SPRITE_MOVE_CATEGORY]->sprite);
+        for (u32 i = 0; i < 2; i++) {
+          const G2dImageProxy *p = Sprite_GetImageProxy(app->sprites[BAG_SPRITE_MOVE_TYPE + i]->sprite);
+          iconPixels[i] = ((const u8 *)G2_GetOBJCharPtr())[p->vramLocation.baseAddrOfVram[G2D_VRAM_TYPE_2DMAIN]];
+        }
         return PAD_BUTTON_A;
       case BAG_STATE_ITEM_TASK:
         if (app->taskSubState == 3 && app->menu) return questions++ == 0 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
@@ -238,6 +258,17 @@ TEST_F(BagScreen, AMachineAsksBeforeTeaching) {
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(gRoad.actions, (std::vector<u8>{BAG_ACTION_USE, BAG_ACTION_GIVE, BAG_ACTION_CANCEL}));
   EXPECT_TRUE(iconHidden);
+  EXPECT_EQ(listIcons, std::vector<bool>(listIcons.size(), false));
+  EXPECT_EQ(menuIcons, std::vector<bool>(menuIcons.size(), true));
+  EXPECT_FALSE(menuIcons.empty());
+  // Six palettes before the icons': the type's and the category's own.
+  EXPECT_EQ(typePalette, TypeIcon_GetPltt(fkit::kBagMachineMoveType) + 6);
+  EXPECT_EQ(categoryPalette, CategoryIcon_GetPltt(fkit::kBagMachineMoveCategory) + 6);
+  EXPECT_NE(typePalette, categoryPalette);
+  // The kit fills type t's picture with 0x11 (t mod 15 + 1), category c's
+  // with 0x11 (c + 4).
+  EXPECT_EQ(iconPixels[0], 0x11 * (fkit::kBagMachineMoveType % 15 + 1));
+  EXPECT_EQ(iconPixels[1], 0x11 * (fkit::kBagMachineMoveCategory + 4));
   EXPECT_EQ(questions, 2u);
   EXPECT_GE(listVisits, 2u);
   EXPECT_EQ(gRoad.exitCode, BAG_EXIT_USE);

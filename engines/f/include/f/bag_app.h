@@ -346,6 +346,7 @@ void BagUI_FreeSprites(BagApplication *app);
 // Every sprite where the screen's state puts it, a frame of each
 // animation, and the sprites drawn.
 void BagUI_TickSpriteAnimations(BagApplication *app);
+void BagUI_UpdateTypeAndCategoryIcons(BagApplication *app, u32 move);
 // The bag picture: shaken on a cursor move, else the pocket's picture.
 void BagUI_ShakeBag(BagApplication *app);
 void BagUI_SetBagPicture(BagApplication *app, u32 pocketType);

@@ -32,6 +32,7 @@
 #include "f/string_template.h"
 #include "f/system.h"
 #include "f/text_printer.h"
+#include "f/type_icon.h"
 #include "f/varc.h"
 #include "f/window.h"
 #include "f/window_frame.h"
@@ -104,6 +105,10 @@ enum : u32 {
   SPRITE_FIRST = 49401,
   SPRITE_ITEM_ICON = 49407,
   SPRITE_ITEM_ICON_PALETTE = 49404,
+  SPRITE_MOVE_TYPE = 49409,
+  SPRITE_MOVE_CATEGORY = 49410,
+  SPRITE_MOVE_ICON_PALETTE = 49406,
+  MOVE_ICON_PALETTE_FIRST = 6,
   POCKET_BUTTON_TILE = 8222,
   DIAL_BUTTON_TILE = 12918,
   DIAL_BUTTON_CELL = 237,
@@ -356,7 +361,7 @@ void BagUI_PrintTMHMMoveStats(BagApplication *app, u32 item) {
   PrintEntry(app, w, power <= 1 ? 24 : 91, 160, 16, 0, COLOUR_TEXT);
   StringTemplate_SetNumber(app->strTemplate, 0, (s32)accuracy, 3, 0, 1);
   PrintEntry(app, w, accuracy == 0 ? 24 : 91, 160, 32, 0, COLOUR_TEXT);
-  app->machineIconsShown = TRUE;
+  BagUI_UpdateTypeAndCategoryIcons(app, move);
   Window_CopyToVRAM(w);
 }
 
@@ -634,6 +639,20 @@ void BagUI_UpdateItemSprite(BagApplication *app, u16 item) {
                                  SPRITE_ITEM_ICON_PALETTE);
 }
 
+void BagUI_UpdateTypeAndCategoryIcons(BagApplication *app, u32 move) {
+  app->machineIconsShown = TRUE;
+  if (!app->spriteSystem) return;
+  const u32 type = MoveTable_LoadParam(move, MOVEATTRIBUTE_TYPE), category = MoveTable_LoadParam(move, MOVEATTRIBUTE_CLASS);
+  SpriteSystem_ReplaceCharResObj(app->spriteSystem, app->spriteManager, TypeIcon_GetVARC(), TypeIcon_GetChar(type), TRUE,
+                                 SPRITE_MOVE_TYPE);
+  SpriteSystem_ReplaceCharResObj(app->spriteSystem, app->spriteManager, TypeIcon_GetVARC(),
+                                 CategoryIcon_GetChar(category), TRUE, SPRITE_MOVE_CATEGORY);
+  if (ManagedSprite *icon = app->sprites[BAG_SPRITE_MOVE_TYPE])
+    ManagedSprite_SetExplicitPalette(icon, TypeIcon_GetPltt(type) + MOVE_ICON_PALETTE_FIRST);
+  if (ManagedSprite *icon = app->sprites[BAG_SPRITE_MOVE_CATEGORY])
+    ManagedSprite_SetExplicitPalette(icon, CategoryIcon_GetPltt(category) + MOVE_ICON_PALETTE_FIRST);
+}
+
 void BagUI_DrawBtnShockwave(BagApplication *app, s16 x, s16 y) {
   app->shockwaveShown = TRUE;
   app->shockwaveFrame = 0;
@@ -690,8 +709,15 @@ void BagUI_InitSprites(BagApplication *app) {
   SpriteSystem_LoadPlttResObj(sys, man, ARROW_ARCHIVE, 10, FALSE, 2, 1, SPRITE_ITEM_ICON_PALETTE + 1);
   SpriteSystem_LoadCellResObj(sys, man, ARROW_ARCHIVE, 5, FALSE, SPRITE_ITEM_ICON + 1);
   SpriteSystem_LoadAnimResObj(sys, man, ARROW_ARCHIVE, 6, FALSE, SPRITE_ITEM_ICON + 1);
-  // The move's type and category icons have no pictures to draw from here.
-  for (u32 i = 0; i < BAG_SPRITE_MOVE_TYPE; i++) {
+  // The move's type and category icons, type 0's and category 0's until a
+  // machine's menu shows its move.
+  SpriteSystem_LoadCharResObj(sys, man, TypeIcon_GetVARC(), TypeIcon_GetChar(0), TRUE, 1, SPRITE_MOVE_TYPE);
+  SpriteSystem_LoadCharResObj(sys, man, TypeIcon_GetVARC(), CategoryIcon_GetChar(0), TRUE, 1, SPRITE_MOVE_CATEGORY);
+  SpriteSystem_LoadPlttResObj(sys, man, TypeIcon_GetVARC(), TypeIcon_GetPlttSrc(), FALSE, 3, 1,
+                              SPRITE_MOVE_ICON_PALETTE);
+  SpriteSystem_LoadCellResObj(sys, man, TypeIcon_GetVARC(), TypeIcon_GetCell(), TRUE, SPRITE_MOVE_TYPE);
+  SpriteSystem_LoadAnimResObj(sys, man, TypeIcon_GetVARC(), TypeIcon_GetAnim(), TRUE, SPRITE_MOVE_TYPE);
+  for (u32 i = 0; i < BAG_SPRITES; i++) {
     ManagedSprite *sprite = SpriteSystem_NewSprite(sys, man, &sBagSpriteTemplates[i]);
     // Resources the archive didn't hold make no sprite: it stays away.
     if (sprite && !sprite->sprite) {
@@ -701,7 +727,7 @@ void BagUI_InitSprites(BagApplication *app) {
     }
     app->sprites[i] = sprite;
   }
-  for (u32 i : {BAG_SPRITE_MOVING_CURSOR, BAG_SPRITE_SHOCKWAVE})
+  for (u32 i : {BAG_SPRITE_MOVING_CURSOR, BAG_SPRITE_SHOCKWAVE, BAG_SPRITE_MOVE_TYPE, BAG_SPRITE_MOVE_CATEGORY})
     if (app->sprites[i]) ManagedSprite_SetDrawFlag(app->sprites[i], FALSE);
   if (ManagedSprite *bag = app->sprites[BAG_SPRITE_BAG]) {
     ManagedSprite_SetAffineOverwriteMode(bag, 2);
@@ -756,6 +782,8 @@ void BagUI_TickSpriteAnimations(BagApplication *app) {
   const s32 arrowX = app->countArrowsSale ? 162 : 220, arrowY = app->countArrowsSale ? 108 : 156;
   place(s[BAG_SPRITE_COUNT_UP], arrowX, arrowY, app->countArrowsShown);
   place(s[BAG_SPRITE_COUNT_DOWN], arrowX, arrowY + 24, app->countArrowsShown);
+  for (u32 i : {BAG_SPRITE_MOVE_TYPE, BAG_SPRITE_MOVE_CATEGORY})
+    if (s[i]) ManagedSprite_SetDrawFlag(s[i], app->machineIconsShown);
   for (u32 i = 0; i < BAG_SPRITES; i++)
     if (s[i] && i != BAG_SPRITE_SHOCKWAVE) ManagedSprite_TickFrame(s[i]);
   SpriteSystem_DrawSprites(app->spriteManager);
