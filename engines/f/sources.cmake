@@ -202,6 +202,7 @@ set(F_SOURCES
   src/fieldmap/umb_world_surf_mount.cpp
   src/fieldmap/villa_props.cpp
   src/fieldmap/honey_tree.cpp
+  src/fieldmap/sweet_scent.cpp
   src/fieldmap/rivalbell.cpp
   src/fieldmap/weather.cpp
   src/fieldmap/weather_darkness.cpp

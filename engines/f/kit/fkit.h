@@ -632,6 +632,9 @@ constexpr uint16_t kExclamationAction = 75, kDoubleExclamationAction = 103;
 // The honey trees: tree 0 stands on map A, the others on maps the kit
 // lacks; encounter tables 0-2 are members 5-7 of archive 106, six species.
 constexpr uint32_t kHoneyTreeMapA = 0, kHoneyTreeTableMembers[3] = {5, 6, 7};
+// The sweet scent: weathers 1-19 but map A's 14 block it; 21 blends layer 2's
+// palette, 26 needs its layers fixed.
+constexpr uint32_t kKitScentOpenWeather = 14, kKitScentPaletteWeather = 21, kKitScentLayerFixWeather = 26;
 inline uint32_t KitHoneyTreeMap(uint32_t tree) { return tree == kHoneyTreeMapA ? kMapA : 1000 + tree; }
 inline uint32_t KitHoneyTreeSpecies(uint32_t table, uint32_t slot) {
   return table == 2 && slot == 5 ? kSpeciesForms : slot % 2 ? kSpeciesMale : kSpeciesMixed;

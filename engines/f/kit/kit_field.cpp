@@ -335,6 +335,13 @@ void AddFieldTables(std::vector<Table> *t) {
   for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
   t->push_back({"honey_tree_sHoneyTreeMapHeaderIDs", "u32", honeyMaps});
   t->push_back({"honey_tree_sEncounterTableIndexes_QKt", "u32", honeyTables});
+  Bytes scentBlocked, scentPalette, scentLayerFix;
+  for (uint32_t w = 1; w <= 19; w++)
+    if (w != kKitScentOpenWeather) Add32(scentBlocked, w);
+  Add32(scentPalette, kKitScentPaletteWeather), Add32(scentLayerFix, kKitScentLayerFixWeather);
+  t->push_back({"sweet_scent_sBlockingWeathers", "u32", scentBlocked});
+  t->push_back({"sweet_scent_sPaletteWeather", "u32", scentPalette});
+  t->push_back({"sweet_scent_sLayerFixWeather", "u32", scentLayerFix});
   Bytes rematch(240 * 6 * 2, 0), exclamation, doubleExclamation;
   for (uint32_t r = 0; r < 2; r++)
     for (uint32_t l = 0; l < 6; l++)

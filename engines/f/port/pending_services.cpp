@@ -934,24 +934,14 @@ u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
-// Stand in for the teleport's and dig's warps, the lure move, the escape
-// rope's warp, fishing and the honey: each has ended at once, its record
-// freed.
+// Stand in for the teleport's and dig's warps and the escape rope's warp:
+// each has ended at once, its record freed.
 void *FieldWarp_InitTeleport(FieldSystem *, Voskel *, u32) { return nullptr; }
 BOOL FieldWarp_TeleportFadeOut(FieldTask *) { return TRUE; }
 void *FieldWarp_InitDig(FieldSystem *, Voskel *, u32) { return nullptr; }
 BOOL FieldWarp_DigFadeOut(FieldTask *) { return TRUE; }
-BOOL FieldTask_SweetScent(FieldTask *task) {
-  Heap_Free(FieldTask_GetEnv(task));
-  return TRUE;
-}
 void *FieldWarp_InitEscapeRope(FieldSystem *, u32) { return nullptr; }
 BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *) { return TRUE; }
-u32 HoneyTask_EnvSize(void) { return 24; }
-BOOL FieldTask_SpreadHoney(FieldTask *task) {
-  Heap_Free(FieldTask_GetEnv(task));
-  return TRUE;
-}
 // Stand in for the journal, the treat case, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
 // their exits); the treat case's data is a word on the heap given.

@@ -15,6 +15,8 @@
 
 #include "f/black_out.h"
 #include "f/honey_tree.h"
+#include "f/sweet_scent.h"
+#include "f/wild_encounters.h"
 #include "f/rivalbell.h"
 #include "f/field_step.h"
 #include "f/map_prop.h"
@@ -1743,6 +1745,36 @@ class Fishing : public FieldMoves {
 
 // No lead creature: nothing bites; after the 34-frame cast the player waits
 // 120 frames for message 54, then puts the rod away.
+// The honey's sweet scent on map A's clear weather: the pink layer fades in
+// to 10 over 16, holds, and without an encounter fades out, hides layer 2
+// and runs script 2028; the field task then ends.
+TEST_F(FieldMoves, SweetScentFadesInHoldsAndWithoutAnEncounterRunsItsScript) {
+  ASSERT_NE(OnMapA(2, 2), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  const u32 size = ov5_021F0484();
+  EXPECT_EQ(size, 24u);
+  void *env = Heap_AllocAtEnd(HEAP_FIELD, size);
+  std::memset(env, 0, size);
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, ov5_021F0488, env));
+  bool full = false;
+  u32 script = 0;
+  const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar), z = PlayerAvatar_GetZPos(fs->playerAvatar);
+  const bool rated = MapHeader_HasWildEncounters((u32)fs->location->mapId) &&
+                     WildEncounters_TileHasEncounterRate(fs, TerrainCollisionManager_GetTileBehavior(fs, x, z));
+  ASSERT_FALSE(rated) << "the case needs a tile without encounters";
+  for (u32 f = 0; f < 200 && fs->task && !script; f++) {
+    ASSERT_EQ(Passes(1), "");
+    full = full || GXi_Reg16(GX_REG_BLDALPHA) == (10 | 6 << 8);
+    if (fs->task && fs->task->func == FieldTask_RunScript)
+      script = ((ScriptManager *)FieldTask_GetEnv(fs->task))->scriptId;
+  }
+  EXPECT_TRUE(full) << "the tint reached 10 over 6";
+  EXPECT_EQ(script, 2028u);
+  EXPECT_EQ(GXi_Reg16(GX_REG_BLDCNT), 0u) << "blending off after the fade out";
+  for (u32 f = 0; f < 200 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->task, nullptr);
+}
+
 TEST_F(Fishing, WithoutABiteMessage54ComesAfterTheCastAndTheWait) {
   FishingTask *t = Cast(false, 0);
   ASSERT_NE(t, nullptr);

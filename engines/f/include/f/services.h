@@ -504,13 +504,9 @@ void *FieldWarp_InitTeleport(FieldSystem *fieldSystem, Voskel *creature, u32 hea
 BOOL FieldWarp_TeleportFadeOut(FieldTask *task);
 void *FieldWarp_InitDig(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
 BOOL FieldWarp_DigFadeOut(FieldTask *task);
-BOOL FieldTask_SweetScent(FieldTask *task);
 // The escape rope's warp record and its field task.
 void *FieldWarp_InitEscapeRope(FieldSystem *fieldSystem, u32 heapId);
 BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *task);
-// The honey task's environment size and the task.
-u32 HoneyTask_EnvSize(void);
-BOOL FieldTask_SpreadHoney(FieldTask *task);
 // The treat case's data; the journal's, treat case's, friend roster's and
 // recorder's applications.
 void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);

@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/bg_event.h"
+#include "f/sweet_scent.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -346,10 +347,10 @@ void UseSuperRodFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { UseRod
 
 void UseHoneyFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
   FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
-  const u32 size = HoneyTask_EnvSize();
+  const u32 size = ov5_021F0484();
   void *env = Heap_AllocAtEnd(HEAP_FIELD, size);
   std::memset(env, 0, size);
-  HandOver(m, FieldTask_SpreadHoney, env);
+  HandOver(m, ov5_021F0488, env);
   SpendOne(fs, m->item);
 }
 

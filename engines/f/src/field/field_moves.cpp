@@ -29,6 +29,7 @@
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
 #include "f/system_flags.h"
+#include "f/sweet_scent.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 #include "f/vars_flags.h"
@@ -312,7 +313,7 @@ void FieldMoves_SetDigTask(FieldMoveRequest *request, const FieldMoveContext *) 
 void FieldMoves_SetSweetScentTask(FieldMoveRequest *request, const FieldMoveContext *) {
   FieldSystem *fs = FieldTask_GetFieldSystem(request->task);
   FieldMoveUser *user = NewFieldMoveUser(fs, request->slot);
-  HandOver(request, FieldTask_SweetScent, user);
+  HandOver(request, ov5_021F101C, user);
   SaveUsedMove(fs, MOVE_SWEET_SCENT, (u32)fs->location->mapId, HEAP_FIELD);
 }
 
