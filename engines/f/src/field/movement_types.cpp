@@ -354,6 +354,8 @@ static u8 SpinRowOf(MapObject *object) {
 
 static void SpinWalkerBeginStep(MapObject *object, u8 spinRow, u8 *wasLocked) {
   if (!MapObject_IsSpinWalker(object)) return;
+  // A row from a saved object's movement data past the two: its type's own.
+  if (spinRow >= 2) spinRow = SpinRowOf(object);
   const s32 next = NextInRotation(sSpinWalkerTurns[spinRow], 4, MapObject_GetFacingDir(object));
   *wasLocked = MapObject_CheckStatusFlag(object, MAP_OBJ_STATUS_LOCK_DIR) ? 1 : 0;
   MapObject_TryFace(object, next);
