@@ -279,8 +279,8 @@ TEST_F(Records, TheRecordedVoicePacksFourBitSamples) {
   EXPECT_EQ(out[0], -128);
   EXPECT_EQ(out[1], 112);
   EXPECT_EQ(out[2], 0);
-  const u8 f3 = 0xF3;
-  Tislouth_Decode(out, &f3);
+  u8 f3[1000] = {0xF3};
+  Tislouth_Decode(out, f3);
   EXPECT_EQ(out[0], -80);
   EXPECT_EQ(out[1], 112);
 

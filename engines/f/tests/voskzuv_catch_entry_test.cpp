@@ -125,11 +125,14 @@ void BattleTask(SysTask *task, void *) {
         b.fadedAt = b.frame;
         VoskzuvCatchEntry_Free(b.entry);
         b.entry = nullptr;
+        // The frame's draws after this step see neither.
         VoskelSpriteManager_Free(b.sprites);
+        b.sprites = nullptr;
         Heap_Free(b.creature);
         PaletteData_FreeBuffer(b.palettes, PLTTBUF_MAIN_BG);
         PaletteData_FreeBuffer(b.palettes, PLTTBUF_MAIN_OBJ);
         PaletteData_Free(b.palettes);
+        b.palettes = nullptr;
         Heap_Free(b.bg);
         b.heapFreeAfter = HeapExp_FndGetTotalFreeSize(kBattleHeap);
         b.freedAt = b.frame;
