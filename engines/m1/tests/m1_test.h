@@ -50,15 +50,19 @@ inline std::string Kit(const char *path) {
 inline void FillOnce() { QZTEST_FILL_KIT_ONCE("KXAO", Kit("/KXAO.vhx")); }
 
 // While it lives, the host's reset throws Terminated and keeps what it was
-// asked (the kind and the caller's name, "0 QJL_HIDDoSoftReset").
+// asked (the kind and the caller's name, "0 QJL_HIDDoSoftReset"). The
+// tests wrap PORT_ResetSystem (reset_caught_test.cpp): the host's services stay
+// as installed, since the processor link's thread reads them meanwhile.
 struct ResetCaught {
-  ResetCaught() : saved(PORT_HostServices()) {
-    HostServices s = saved;
-    s.ResetSystem = Catch;
-    PORT_InstallHostServices(s);
+  ResetCaught() {
+    Active() = true;
     Seen().clear();
   }
-  ~ResetCaught() { PORT_InstallHostServices(saved); }
+  ~ResetCaught() { Active() = false; }
+  static bool &Active() {
+    static bool active;
+    return active;
+  }
   static std::string &Seen() {
     static std::string seen;
     return seen;
@@ -67,7 +71,6 @@ struct ResetCaught {
     Seen() = std::to_string(kind) + " " + (from ? from : "?");
     throw Terminated{};
   }
-  HostServices saved;
 };
 
 // A record laid out by the kit, as the applications' tables hold it.
