@@ -43,6 +43,10 @@ void *QjxGfxLoader_GetCharData(u32 archiveId, u32 member, BOOL compressed, G2dCh
 void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void **out, u32 heapId);
 // A loaded screen file's tilemap entries and their size, bounded by its block.
 BOOL QjxGfxLoader_ScreenEntries(void *file, void **entries, u32 *bytes);
+// A kept file's sprite characters or colours, their byte count cut to what
+// the file's block holds after the data (0 when the data lies past it).
+BOOL QjxGfxLoader_UnpackedChars(void *file, G2dCharacterData **out);
+BOOL QjxGfxLoader_UnpackedPalette(void *file, G2dPaletteData **out);
 void *QjxGfxLoader_GetPlttData(u32 archiveId, u32 member, G2dPaletteData **out, u32 heapId);
 void *QjxGfxLoader_GetCellBank(u32 archiveId, u32 member, BOOL compressed, G2dCellDataBank **out, u32 heapId);
 void *QjxGfxLoader_GetAnimBank(u32 archiveId, u32 member, BOOL compressed, G2dAnimBank **out, u32 heapId);

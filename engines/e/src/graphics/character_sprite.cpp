@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 #include "g2d/g2d_data.h"
 
+#include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/system.h"
@@ -72,7 +73,7 @@ static void *CharacterSprite_LoadSpriteData(u32 archiveId, u32 memberId, u32 hea
   G2dCharacterData *chars = nullptr;
   const char *fault = nullptr;
   if (!file) fault = "the member can't be read";
-  else if (!QVS_G2dGetUnpackedCharacterData(file, &chars) || !chars->pRawData || chars->szByte < PICTURE_BYTES ||
+  else if (!QjxGfxLoader_UnpackedChars(file, &chars) || !chars->pRawData || chars->szByte < PICTURE_BYTES ||
            chars->szByte < (u32)chars->W * chars->H * TILE_BYTES)
     fault = "the member is no picture";
   else if (!Fits(x, y, w, h, chars->W, chars->H)) fault = "the rectangle leaves the picture or a 10 x 10 frame";
@@ -167,7 +168,7 @@ u8 *sub_0201442C(u32 archiveId, u32 memberId, u32 heapId) {
 u16 *sub_02014450(u32 archiveId, u32 memberId, u32 heapId) {
   void *file = AllocAndReadWholeVarcMemberByIdPair(archiveId, memberId, heapId);
   G2dPaletteData *pltt = nullptr;
-  if (!file || !QVS_G2dGetUnpackedPaletteData(file, &pltt) || !pltt->pRawData) {
+  if (!file || !QjxGfxLoader_UnpackedPalette(file, &pltt) || !pltt->pRawData) {
     Refuse(archiveId, memberId, "the member is no palette");
     if (file) Heap_Free(file);
     return nullptr;

@@ -76,13 +76,19 @@ u32 BlockRoom(void *file, u32 kind, const void *data) {
   return p >= lo && p <= hi ? (u32)(hi - p) : 0;
 }
 
+void Cut(const char *what, u32 *bytes, u32 room) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": %s of %u bytes cut to the %u their block holds\n", what, (unsigned)*bytes,
+               (unsigned)room);
+  *bytes = room;
+}
+
 // The unpacked records' byte counts come from the file: each is cut to
 // what its block holds after the data, so no reader of them (the loads
 // here, the middleware's, the callers' of the kept resources) runs past.
 BOOL UnpackChars(void *file, G2dCharacterData **out, BOOL (*unpack)(void *, G2dCharacterData **)) {
   if (!unpack(file, out)) return FALSE;
   const u32 room = BlockRoom(file, G2D_BLK_CHAR, (*out)->pRawData);
-  if ((*out)->szByte > room) (*out)->szByte = room;
+  if ((*out)->szByte > room) Cut("characters", &(*out)->szByte, room);
   return TRUE;
 }
 BOOL UnpackBgChars(void *file, G2dCharacterData **out) {
@@ -94,7 +100,7 @@ BOOL UnpackObjChars(void *file, G2dCharacterData **out) {
 BOOL UnpackPalette(void *file, G2dPaletteData **out) {
   if (!QVS_G2dGetUnpackedPaletteData(file, out)) return FALSE;
   const u32 room = BlockRoom(file, G2D_BLK_PLTT, (*out)->pRawData);
-  if ((*out)->szByte > room) (*out)->szByte = room;
+  if ((*out)->szByte > room) Cut("colours", &(*out)->szByte, room);
   return TRUE;
 }
 
@@ -287,6 +293,9 @@ void *QjxGfxLoader_GetCharData(u32 archiveId, u32 member, BOOL compressed, G2dCh
 BOOL QjxGfxLoader_ScreenEntries(void *file, void **entries, u32 *bytes) {
   return file && ScreenData(file, entries, bytes);
 }
+
+BOOL QjxGfxLoader_UnpackedChars(void *file, G2dCharacterData **out) { return file && UnpackObjChars(file, out); }
+BOOL QjxGfxLoader_UnpackedPalette(void *file, G2dPaletteData **out) { return file && UnpackPalette(file, out); }
 
 void *QjxGfxLoader_GetScrnData(u32 archiveId, u32 member, BOOL compressed, void **out, u32 heapId) {
   return Keep(Load(archiveId, member, compressed, heapId, FALSE, nullptr), out, QVS_G2dGetUnpackedScreenData);

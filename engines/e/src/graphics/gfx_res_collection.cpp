@@ -45,14 +45,14 @@ void *BuildExtra(void *file, u32 type, u32 extra0, u32 extra1, u32 heapId) {
   switch (type) {
   case GFX_RES_CHAR: {
     G2dCharacterData *data = nullptr;
-    if (!QVS_G2dGetUnpackedCharacterData(file, &data) || !data) return nullptr;
+    if (!QjxGfxLoader_UnpackedChars(file, &data) || !data) return nullptr;
     CharExtra *e = static_cast<CharExtra *>(Heap_Alloc(heapId, sizeof(CharExtra)));
     if (e) *e = {data, extra0};
     return e;
   }
   case GFX_RES_PLTT: {
     G2dPaletteData *data = nullptr;
-    if (!QVS_G2dGetUnpackedPaletteData(file, &data) || !data) return nullptr;
+    if (!QjxGfxLoader_UnpackedPalette(file, &data) || !data) return nullptr;
     PlttExtra *e = static_cast<PlttExtra *>(Heap_Alloc(heapId, sizeof(PlttExtra)));
     if (e) *e = {data, extra0, extra1};
     return e;

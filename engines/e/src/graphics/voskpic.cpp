@@ -11,6 +11,7 @@
 #include "g3d/g3d_glb.h"
 #include "gx/g3.h"
 
+#include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/palette.h"
 #include "e/rom_table.h"
@@ -175,7 +176,7 @@ GXRgb Rgb(const Voskpic *p, int first) {
 void LoadColours(VoskpicManager *m, u32 archive, u32 member, u32 first) {
   void *file = AllocAtEndAndReadWholeVarcMemberByIdPair(archive, member, m->heapId);
   G2dPaletteData *pltt = nullptr;
-  if (file && QVS_G2dGetUnpackedPaletteData(file, &pltt) && pltt->szByte >= 32) {
+  if (file && QjxGfxLoader_UnpackedPalette(file, &pltt) && pltt->szByte >= 32) {
     m->plttData.fmt = pltt->fmt;
     std::memcpy(m->plttOrig + first, pltt->pRawData, 32);
     std::memcpy(m->plttWork + first, pltt->pRawData, 32);
@@ -275,7 +276,7 @@ VoskpicManager *VoskpicManager_Create(u32 heapId) {
   std::memset(m->charBuffer, 0, TEX_SIZE);
   void *file = AllocAtEndAndReadWholeVarcMemberByIdPair(SHADOW_ARCHIVE, SHADOW_IMAGE, heapId);
   G2dCharacterData *chars = nullptr;
-  if (file && QVS_G2dGetUnpackedCharacterData(file, &chars) && chars->szByte >= IMAGE_BYTES) {
+  if (file && QjxGfxLoader_UnpackedChars(file, &chars) && chars->szByte >= IMAGE_BYTES) {
     m->charData.pixelFmt = chars->pixelFmt;
     m->charData.mappingType = chars->mappingType;
     m->charData.characterFmt = chars->characterFmt;

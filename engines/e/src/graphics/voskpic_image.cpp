@@ -8,6 +8,7 @@
 #include "base/qz_formats.h"
 #include "g2d/g2d_data.h"
 
+#include "e/gfx_loader.h"
 #include "e/heap.h"
 #include "e/rom_table.h"
 #include "e/varc.h"
@@ -145,7 +146,7 @@ void VoskpicManager_RebuildImages(VoskpicManager *m) {
     p->flags &= ~(1u << 7);
     void *file = AllocAtEndAndReadWholeVarcMemberByIdPair(p->tmpl.archiveId, p->tmpl.charMember, m->heapId);
     G2dCharacterData *chars = nullptr;
-    if (file && QVS_G2dGetUnpackedCharacterData(file, &chars) && chars->szByte >= IMAGE_BYTES) {
+    if (file && QjxGfxLoader_UnpackedChars(file, &chars) && chars->szByte >= IMAGE_BYTES) {
       m->charData.pixelFmt = chars->pixelFmt;
       m->charData.mappingType = chars->mappingType;
       m->charData.characterFmt = chars->characterFmt;
