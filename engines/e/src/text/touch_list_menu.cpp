@@ -47,7 +47,7 @@ struct Transfer {
 void TransferTask(SysTask *task, void *data) {
   auto *t = static_cast<Transfer *>(data);
   const TouchscreenListMenuSpawner *s = t->spawner;
-  if (s->chars && s->chars->pRawData)
+  if (s->chars && s->chars->pRawData && s->chars->szByte)
     BG_LoadCharTilesData(t->bgConfig, t->layer, s->chars->pRawData, s->chars->szByte, t->tile);
   if (s->palette && s->palette->pRawData && s->palette->szByte >= 32) {
     BG_LoadPlttData(t->layer, s->palette->pRawData, 32, (u16)(t->palette * 32));

@@ -86,8 +86,10 @@ void sub_0200EB80(BgConfig *bgConfig, u8 layer, u16 tileOffset, u8 fillColour, u
   G2dCharacterData *chars = nullptr;
   void *block = QjxGfxLoader_GetCharData(FRAME_ARCHIVE, sub_0200E63C(style), FALSE, &chars, heapId);
   if (!block) return;
-  if (chars && chars->pRawData) {
-    const u32 bytes = chars->szByte < MESSAGE_BOX_BYTES ? chars->szByte : (u32)MESSAGE_BOX_BYTES;
+  u32 bytes = chars && chars->pRawData ? chars->szByte : 0;
+  if (bytes > MESSAGE_BOX_BYTES) bytes = MESSAGE_BOX_BYTES;
+  // A load of 0 bytes would read the tiles as packed data.
+  if (bytes) {
     u8 tiles[MESSAGE_BOX_BYTES];
     std::memcpy(tiles, chars->pRawData, bytes);
     const u8 fill = fillColour & 0xF;
