@@ -11,6 +11,7 @@
 #include "host/asset.h"
 #include "os/os_init.h"
 #include "base/machine_mem.h"
+#include "fnd/fnd_reslen.h"
 
 #include "m1/g2d_io.h"
 
@@ -264,6 +265,13 @@ s32 ClActSys_LoadPlttEx(QJL_ArcTool *arc, u32 file, u32 target, u32 offset, Heap
   if (!block) return -1;
   if (!QVS_G2dGetUnpackedPaletteCompressInfo(block, &info)) {
     std::fprintf(stderr, "qzport: sprite palette: member %u has no palette numbers, no slot given\n", file);
+    QJL_HeapFree(block);
+    return -1;
+  }
+  // The numbers' table is placed by an offset of the file's own.
+  if (!qvsres::Holding(block).Holds(info->pPlttIdxTbl, (u64)info->numPalette * sizeof(u16))) {
+    std::fprintf(stderr, "qzport: sprite palette: member %u's palette numbers lie past its file, no slot given\n",
+                 file);
     QJL_HeapFree(block);
     return -1;
   }
