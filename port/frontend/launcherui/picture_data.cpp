@@ -233,6 +233,25 @@ u8 *Bounded(bool ok, int w, int h, int maxSide, const char **why, u8 *(*load)(co
   if (!p) *why = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
   return p;
 }
+// stb_image grows its buffer to a chunk's stated length before it reads
+// the chunk: a PNG whose chunk claims more than the file holds would have it
+// ask for gigabytes. True for anything that is no PNG (stb checks those).
+template <class Read>
+bool PngChunksFit(u64 size, Read read) {
+  static const u8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  u8 b[8];
+  if (size < 8 || !read(0, b, 8) || std::memcmp(b, kSignature, 8) != 0) return true;
+  for (u64 at = 8; at + 8 <= size;) {
+    if (!read(at, b, 8)) return false;
+    const u64 length = (u64)b[0] << 24 | (u64)b[1] << 16 | (u64)b[2] << 8 | b[3];
+    if (length + 12 > size - at) return false;
+    if (std::memcmp(b + 4, "IEND", 4) == 0) break;
+    at += length + 12;
+  }
+  return true;
+}
+const char kChunkPastEnd[] = "a chunk runs past the end of the file";
+
 struct MemArg {
   const u8 *data;
   size_t size;
@@ -245,6 +264,18 @@ struct FileArg {
 }  // namespace
 
 u8 *DecodeBounded(const char *path, int channels, int maxSide, int *w, int *h, const char **why) {
+  if (FILE *f = std::fopen(path, "rb")) {
+    const bool sized = std::fseek(f, 0, SEEK_END) == 0;
+    const long end = sized ? std::ftell(f) : -1;
+    const bool fits = end < 0 || PngChunksFit((u64)end, [f](u64 at, u8 *out, size_t n) {
+                        return std::fseek(f, (long)at, SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+                      });
+    std::fclose(f);
+    if (!fits) {
+      *why = kChunkPastEnd;
+      return nullptr;
+    }
+  }
   int iw = 0, ih = 0, n = 0;
   const bool ok = stbi_info(path, &iw, &ih, &n) != 0;
   FileArg arg{path, channels};
@@ -260,6 +291,10 @@ u8 *DecodeBounded(const char *path, int channels, int maxSide, int *w, int *h, c
 u8 *DecodeBoundedMemory(const u8 *data, size_t size, int channels, int maxSide, int *w, int *h, const char **why) {
   int iw = 0, ih = 0, n = 0;
   if (size > 0x7fffffff) size = 0x7fffffff;
+  if (!PngChunksFit(size, [data](u64 at, u8 *out, size_t n) { return std::memcpy(out, data + at, n) != nullptr; })) {
+    *why = kChunkPastEnd;
+    return nullptr;
+  }
   const bool ok = stbi_info_from_memory(data, (int)size, &iw, &ih, &n) != 0;
   MemArg arg{data, size, channels};
   return Bounded(ok, iw, ih, maxSide, why,

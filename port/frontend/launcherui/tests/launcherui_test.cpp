@@ -272,6 +272,28 @@ TEST(UiPictures, DecodeRefusesPicturesThatClaimTooMuch) {
   EXPECT_NE(why, nullptr);
 }
 
+TEST(UiPictures, DecodeRefusesAChunkLongerThanTheFile) {
+  // The first data chunk claims 1.6 GB: the decoder would grow its buffer
+  // to that before finding the file ends.
+  const std::string encoded = Png(8, 2);
+  std::vector<u8> png(encoded.begin(), encoded.end());
+  const size_t idat = 8 + 25;
+  ASSERT_EQ(std::string((const char *)&png[idat + 4], 4), "IDAT");
+  const std::string dir = lctest::TempDir("uipngchunk");
+  ASSERT_TRUE(romfix::WriteFile(dir + "/whole.png", png));
+  int w, h;
+  const char *why;
+  u8 *p = DecodeBounded((dir + "/whole.png").c_str(), 3, 64, &w, &h, &why);
+  ASSERT_TRUE(p);
+  stbi_image_free(p);
+  png[idat] = 0x5f, png[idat + 1] = 0xad, png[idat + 2] = 0x00, png[idat + 3] = 0xa1;
+  ASSERT_TRUE(romfix::WriteFile(dir + "/long.png", png));
+  EXPECT_EQ(DecodeBoundedMemory(png.data(), png.size(), 3, 64, &w, &h, &why), nullptr);
+  EXPECT_STREQ(why, "a chunk runs past the end of the file");
+  EXPECT_EQ(DecodeBounded((dir + "/long.png").c_str(), 3, 64, &w, &h, &why), nullptr);
+  EXPECT_STREQ(why, "a chunk runs past the end of the file");
+}
+
 class UiCovers : public lctest::Library {
  protected:
   void SetUp() override {
