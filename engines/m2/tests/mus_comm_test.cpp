@@ -280,18 +280,22 @@ TEST_F(MusCommChildFiles, EachFileLandsOnlyAfterItsSizeAndAtThatSize) {
     u32 command;
     void *MusicalProgramData::*buffer;
     u32 MusCommWork::*received;
+    HeapID heap;
   };
   const File files[] = {
-      {"program", 4, 0x1106, &MusicalProgramData::definition, &MusCommWork::programReceived},
-      {"message archive", 5, 0x1107, &MusicalProgramData::message, &MusCommWork::messageReceived},
-      {"script", 6, 0x1108, &MusicalProgramData::script, &MusCommWork::scriptReceived},
+      {"program", 4, 0x1106, &MusicalProgramData::definition, &MusCommWork::programReceived, MUS_COMM_PROGRAM_HEAP},
+      {"message archive", 5, 0x1107, &MusicalProgramData::message, &MusCommWork::messageReceived,
+       MUS_COMM_FILES_HEAP},
+      {"script", 6, 0x1108, &MusicalProgramData::script, &MusCommWork::scriptReceived, MUS_COMM_FILES_HEAP},
   };
   for (const File &f : files) {
     SCOPED_TRACE(f.what);
     // Nothing lands before the size is known.
     EXPECT_FALSE(Deliver(f.command, Pattern(300, 1)));
     // Sizes nobody could hold, or none, make no buffer.
-    for (u32 bad : {0u, 0x7FFFFFFFu}) {
+    // The heap's largest free block can't hold a block of its own size
+    // with the block's header.
+    for (u32 bad : {0u, 0x7FFFFFFFu, QJL_HeapGetHighestAllocatableSize(f.heap)}) {
       Msg(f.op, bad);
       EXPECT_EQ(program->*f.buffer, nullptr) << bad;
     }

@@ -72,7 +72,10 @@ static BOOL MakeFileBuffer(void **buffer, u32 *size, u32 want, HeapID heap, u32 
   if (*buffer) QJL_HeapFree(*buffer);
   *buffer = nullptr;
   *size = 0;
-  if (want == 0 || want > limit || want > QJL_HeapGetHighestAllocatableSize(heap)) {
+  // The heap's largest free block holds the block's header too.
+  const u32 room = QJL_HeapGetHighestAllocatableSize(heap);
+  const u32 fits = room > sizeof(QJL_HeapBlockHeader) ? room - (u32)sizeof(QJL_HeapBlockHeader) : 0;
+  if (want == 0 || want > limit || want > fits) {
     std::fprintf(stderr, "qzport: musical link: %s of %u bytes refused\n", what, want);
     return FALSE;
   }
