@@ -118,7 +118,12 @@ void AddStartMenuTables(std::vector<Table> *t) {
                            "field_app_launchers_sPCHallOfFameTemplate", "field_app_launchers_sDiplomaTemplate",
                            "field_app_launchers_sFrontierRecordsTemplate", "field_app_launchers_sScratchCardsTemplate",
                            "field_app_launchers_sLibraryTVTemplate", "field_app_launchers_sDWWarpTemplate",
-                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate"})
+                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate",
+                           "field_app_launchers_sTowerRecordsTemplate", "field_app_launchers_sPhotoDressUpTemplate",
+                           "field_app_launchers_sPhotoViewerTemplate", "field_app_launchers_sDrawingBoardTemplate",
+                           "field_app_launchers_sRecordMixTemplate", "field_app_launchers_sQXTTemplate",
+                           "field_app_launchers_sOnlineTowerTemplate", "field_app_launchers_sOnlineLinkTemplate",
+                           "field_app_launchers_sMoveReminderTemplate"})
     t->push_back({name, "ptr*3,u32", battle});
   Bytes tileMoves;
   for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);
