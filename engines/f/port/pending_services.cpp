@@ -834,8 +834,6 @@ void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
 // Stands in for CommManager_IsInitializedNotVosktch: no link runs.
 BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
-// Stands in for the pilot's start menu report: nothing published.
-void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
 // Stand in for the evolution scene: it has ended at once, nothing evolved.
 struct EvolutionScene {
   u32 heapId;

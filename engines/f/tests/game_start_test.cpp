@@ -4,6 +4,9 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "host/pilot.h"
+#include "os/os_tick.h"
+
 #include "f/rankings.h"
 #include "f/text_printer.h"
 #include "f/rankings_machine.h"
@@ -907,6 +910,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  gZuraRizorMenu = {};
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->state, START_MENU_STATE_SELECT);
@@ -920,8 +924,19 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   Tap(0x40);  // up: wraps to exit
   EXPECT_EQ(menu->cursorRow, 5);
   EXPECT_EQ(fs->startMenuLastAction, 6u);
+  EXPECT_EQ(gZuraRizorMenu.cursor, 10) << "the pilot sees the row the frame began on";
   Tap(0x80);  // down: back to the party
   EXPECT_EQ(menu->cursorRow, 0);
+  // The pilot's record: rows twice over, the party first, the bag third
+  // and the save fourth.
+  EXPECT_EQ(gZuraRizorMenu.open, 1);
+  EXPECT_EQ(gZuraRizorMenu.slotsValid, 1);
+  EXPECT_EQ(gZuraRizorMenu.cursor, 0);
+  EXPECT_EQ(gZuraRizorMenu.partySlot, 0);
+  EXPECT_EQ(gZuraRizorMenu.bagSlot, 2);
+  EXPECT_EQ(gZuraRizorMenu.saveSlot, 6);
+  EXPECT_EQ(gZuraRizorMenu.onSave, 0);
+  EXPECT_EQ(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
 
   gFieldLeastPartyMenuResult = 3;  // give an item
   const u32 apps = gFieldLeastAppsRun;
@@ -965,6 +980,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   // menu is built again.
   Tap(0x80), Tap(0x80);
   ASSERT_EQ(menu->cursorRow, 3);
+  EXPECT_EQ(gZuraRizorMenu.onSave, 1);
   const u32 scripts = gFieldLeastScriptCount;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
