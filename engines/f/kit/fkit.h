@@ -417,7 +417,9 @@ constexpr uint8_t kWatchMapMarkers[6][2] = {{12, 40}, {57, 21}, {90, 66}, {133, 
 // (n, 30 + n), fly to map 200 + n at (32 n + 5, 50 + n); record 5 is no warp
 // target and shares its maps with record 12; record 9 flies to record 8's
 // map, one matrix cell further east; record 2 blacks out into building B
-// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n.
+// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n;
+// record 14 is map A's fly point, at (3 * 32 + 7, 3 * 32 + 9) in its cell
+// (3, 3), and no warp target, so arriving there records nothing new.
 struct KitSpawn {
   uint16_t blackOutMap, blackOutX, blackOutZ, flyMap, flyX, flyZ;
   uint8_t isWarpTarget, unlocks;
@@ -428,10 +430,10 @@ inline KitSpawn KitSpawnLocation(uint32_t n) {
   s.blackOutMap = (uint16_t)(n == 12 ? 105 : n == 2 ? 200 : 100 + n);
   s.blackOutX = (uint16_t)(n == 2 ? 4 : n);
   s.blackOutZ = (uint16_t)(n == 2 ? 6 : 30 + n);
-  s.flyMap = (uint16_t)(n == 12 ? 205 : n == 9 ? 208 : 200 + n);
-  s.flyX = (uint16_t)(32 * n + 5);
-  s.flyZ = (uint16_t)(n == 9 ? 58 : 50 + n);
-  s.isWarpTarget = n == 5 ? 0 : 1;
+  s.flyMap = (uint16_t)(n == 14 ? 100 : n == 12 ? 205 : n == 9 ? 208 : 200 + n);
+  s.flyX = (uint16_t)(n == 14 ? 3 * 32 + 7 : 32 * n + 5);
+  s.flyZ = (uint16_t)(n == 14 ? 3 * 32 + 9 : n == 9 ? 58 : 50 + n);
+  s.isWarpTarget = n == 5 || n == 14 ? 0 : 1;
   s.unlocks = n % 2;
   s.flag = (uint16_t)(40 + n);
   return s;

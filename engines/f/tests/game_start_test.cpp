@@ -6597,6 +6597,51 @@ TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
 
 namespace f_game_start_test {
 
+// The fly to a place the player has reached: the town map in fly mode
+// hovers map A's destination on the player's block, A chooses it, the
+// menu hands the field to the fly, and the player lands on map A's fly
+// point with the menu and its records gone.
+TEST_F(FieldItems, TheFlyToAReachedPlaceLandsThePlayerOnItsFlyPoint) {
+  constexpr uint16_t kMapAReached = 2480 + 41;  // first arrival at fly destination 0
+  ASSERT_NE(ContinueWithTheBag({2400, kMapAReached}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_NE(OpenTheMenu(), nullptr);
+  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
+  gFieldLeastPartyMenuSlot = 0;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool chosen = false, stopped = false;
+  for (u32 f = 0; f < 900 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    u32 keys = 0;
+    if (child && child->appTemplate.init == TownMap_Init && child->state == 2 && child->data) {
+      const auto *app = (const TownMapAppData *)child->data;
+      if (app->state == 4 && !chosen && app->context->mode == TOWN_MAP_MODE_FLY) keys = PAD_BUTTON_A, chosen = true;
+    }
+    stopped = stopped || !fs->runningFieldMap;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+  const fkit::KitSpawn point = fkit::KitSpawnLocation(14);
+  EXPECT_EQ(fs->location->mapId, (s32)point.flyMap);
+  ASSERT_NE(fs->playerAvatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), point.flyX);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), point.flyZ);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
 // The sign's script pushes the application tasks and goes on after them:
 // the player's name from the naming screen (a name applied: 0), the tablet
 // left unnamed (1), no nickname for an empty slot; the slot machine's visit
