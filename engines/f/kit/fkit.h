@@ -455,6 +455,20 @@ constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
+// The platform lifts: configuration i rises from 20.0 (above map A's
+// ground) by 8.0 + i, its plate
+// of 3 x 2 tiles at map A's (3 * 32 + 19, 3 * 32 + 7); configuration 1 is
+// one-way; 2 to 8 are loaded on their own; a map's own lift is map A's
+// mill (the second model never appears).
+constexpr uint32_t kLiftConfigurations = 9;
+struct KitLift {
+  int32_t low, high, plateX, plateZ, oneWay, separateModel;
+};
+inline KitLift KitLiftConfiguration(uint32_t i) {
+  return {20 * 4096, (int32_t)((28 + i) * 4096), (int32_t)(kMapACellX * 32 + 19), (int32_t)(kMapACellZ * 32 + 7),
+          i == 1 ? 1 : 0, i >= 2 ? 1 : 0};
+}
+constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 * 4096};
 // Land data (archive 67): member kLandB is building B's floor: walls on
 // its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
 // (kLandA, local tiles): walls along its west column and north row and at
