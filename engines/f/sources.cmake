@@ -77,6 +77,7 @@ set(F_SOURCES
   src/shop/accessory_shop.cpp
   src/shop/battle_regulation_menu.cpp
   src/shop/shop.cpp
+  src/pilot/screen_hooks.cpp
   src/script/scrcmd_applications.cpp
   src/script/scrcmd_marts.cpp
   src/field/door_transition.cpp

@@ -417,7 +417,9 @@ constexpr uint8_t kWatchMapMarkers[6][2] = {{12, 40}, {57, 21}, {90, 66}, {133, 
 // (n, 30 + n), fly to map 200 + n at (32 n + 5, 50 + n); record 5 is no warp
 // target and shares its maps with record 12; record 9 flies to record 8's
 // map, one matrix cell further east; record 2 blacks out into building B
-// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n.
+// at (4, 6); odd records unlock on arrival, with first-arrival flag 40 + n;
+// record 14 is map A's fly point, at (3 * 32 + 7, 3 * 32 + 9) in its cell
+// (3, 3), and no warp target, so arriving there records nothing new.
 struct KitSpawn {
   uint16_t blackOutMap, blackOutX, blackOutZ, flyMap, flyX, flyZ;
   uint8_t isWarpTarget, unlocks;
@@ -428,10 +430,10 @@ inline KitSpawn KitSpawnLocation(uint32_t n) {
   s.blackOutMap = (uint16_t)(n == 12 ? 105 : n == 2 ? 200 : 100 + n);
   s.blackOutX = (uint16_t)(n == 2 ? 4 : n);
   s.blackOutZ = (uint16_t)(n == 2 ? 6 : 30 + n);
-  s.flyMap = (uint16_t)(n == 12 ? 205 : n == 9 ? 208 : 200 + n);
-  s.flyX = (uint16_t)(32 * n + 5);
-  s.flyZ = (uint16_t)(n == 9 ? 58 : 50 + n);
-  s.isWarpTarget = n == 5 ? 0 : 1;
+  s.flyMap = (uint16_t)(n == 14 ? 100 : n == 12 ? 205 : n == 9 ? 208 : 200 + n);
+  s.flyX = (uint16_t)(n == 14 ? 3 * 32 + 7 : 32 * n + 5);
+  s.flyZ = (uint16_t)(n == 14 ? 3 * 32 + 9 : n == 9 ? 58 : 50 + n);
+  s.isWarpTarget = n == 5 || n == 14 ? 0 : 1;
   s.unlocks = n % 2;
   s.flag = (uint16_t)(40 + n);
   return s;
@@ -453,6 +455,20 @@ constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
+// The platform lifts: configuration i rises from 20.0 (above map A's
+// ground) by 8.0 + i, its plate
+// of 3 x 2 tiles at map A's (3 * 32 + 19, 3 * 32 + 7); configuration 1 is
+// one-way; 2 to 8 are loaded on their own; a map's own lift is map A's
+// mill (the second model never appears).
+constexpr uint32_t kLiftConfigurations = 9;
+struct KitLift {
+  int32_t low, high, plateX, plateZ, oneWay, separateModel;
+};
+inline KitLift KitLiftConfiguration(uint32_t i) {
+  return {20 * 4096, (int32_t)((28 + i) * 4096), (int32_t)(kMapACellX * 32 + 19), (int32_t)(kMapACellZ * 32 + 7),
+          i == 1 ? 1 : 0, i >= 2 ? 1 : 0};
+}
+constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 * 4096};
 // Land data (archive 67): member kLandB is building B's floor: walls on
 // its border, a ledge jumping south at (4, 2), water at (6, 6). Map A's
 // (kLandA, local tiles): walls along its west column and north row and at

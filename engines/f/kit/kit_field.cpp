@@ -118,7 +118,12 @@ void AddStartMenuTables(std::vector<Table> *t) {
                            "field_app_launchers_sPCHallOfFameTemplate", "field_app_launchers_sDiplomaTemplate",
                            "field_app_launchers_sFrontierRecordsTemplate", "field_app_launchers_sScratchCardsTemplate",
                            "field_app_launchers_sLibraryTVTemplate", "field_app_launchers_sDWWarpTemplate",
-                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate"})
+                           "field_app_launchers_sGlobeTemplate", "field_app_launchers_sSignatureTemplate",
+                           "field_app_launchers_sTowerRecordsTemplate", "field_app_launchers_sPhotoDressUpTemplate",
+                           "field_app_launchers_sPhotoViewerTemplate", "field_app_launchers_sDrawingBoardTemplate",
+                           "field_app_launchers_sRecordMixTemplate", "field_app_launchers_sQXTTemplate",
+                           "field_app_launchers_sOnlineTowerTemplate", "field_app_launchers_sOnlineLinkTemplate",
+                           "field_app_launchers_sMoveReminderTemplate"})
     t->push_back({name, "ptr*3,u32", battle});
   Bytes tileMoves;
   for (uint32_t v : {1u, 2u, 3u, 4u, 0u}) Add32(tileMoves, 0), Add32(tileMoves, v);
@@ -126,6 +131,16 @@ void AddStartMenuTables(std::vector<Table> *t) {
   Bytes platforms;
   for (uint32_t i = 0; i < 24; i++) platforms.push_back(i % 3 == 0 ? 1 : 0);
   t->push_back({"persisted_map_features_sSleikytyGymPlatformsStartInPositionB", "u8", platforms});
+  Bytes lifts, liftAt, liftModels;
+  for (uint32_t i = 0; i < kLiftConfigurations; i++) {
+    const KitLift l = KitLiftConfiguration(i);
+    for (int32_t v : {l.low, l.high, l.plateX, l.plateZ, l.oneWay, l.separateModel}) Add32(lifts, (uint32_t)v);
+  }
+  t->push_back({"persisted_map_features_sPerMapPlatformLiftConfiguration", "s32*6", lifts});
+  for (int32_t v : kLiftDefaultPosition) Add32(liftAt, (uint32_t)v);
+  t->push_back({"persisted_map_features_sPlatformLiftDefaultPosition", "s32", liftAt});
+  for (uint32_t v : {kMillModel, 77u}) Add32(liftModels, v);
+  t->push_back({"persisted_map_features_sPlatformLiftModelIDs", "u32", liftModels});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

@@ -337,7 +337,6 @@ QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesInit, 51)
 QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesFree, 52)
 QZ_LEAST_FEATURE_COLLISION(DougrostoumGym_DynamicMapFeaturesCheckCollision, 53)
 QZ_LEAST_FEATURE(QuellmarshTram_DynamicMapFeaturesInit, 61)
-QZ_LEAST_FEATURE(PlatformLift_DynamicMapFeaturesInit, 71)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
 QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
@@ -834,8 +833,6 @@ void UnionRoom_SetSentence(const void *) {}
 void UnionRoom_SetPendingSentence(void *, const void *) {}
 // Stands in for CommManager_IsInitializedNotVosktch: no link runs.
 BOOL CommManager_IsInitializedNotVosktch(void) { return FALSE; }
-// Stands in for the pilot's start menu report: nothing published.
-void RodeReved4_StartMenu(StartMenu *, const u8 *, u32) {}
 // Stand in for the evolution scene: it has ended at once, nothing evolved.
 struct EvolutionScene {
   u32 heapId;
@@ -897,8 +894,6 @@ void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *page
 void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo) {
   summary->trainerInfo = trainerInfo;
 }
-// Stands in for FieldSystem_OpenOnlineBattleTower: no online tower runs.
-OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *, u16, u16) { return nullptr; }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
 // Stand in for the marsh lookout's data: every view is the spot the player
@@ -1188,12 +1183,34 @@ int TradeRoom_Main(ApplicationManager *, int *) { return 1; }
 int TradeRoom_Exit(ApplicationManager *, int *) { return 1; }
 // Stand in for the union room's link: no peer to tell.
 void UnionRoom_SendPartySelectionResult(u32) {}
-// Stand in for the dress-up: an application that ends in its first step
-// with its result word left as it was.
-BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-  return TRUE;
-}
+// Stand in for the photo dress-up and its viewer, the drawing board,
+// record mixing, the trade station, the online tower, the online link
+// shell, the move reminder and the tower records: each ends in its first
+// step with its record's results left as they were.
+#define QZ_LEAST_SCREEN(prefix)                                           \
+  int prefix##_Init(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Main(ApplicationManager *, int *) { return 1; }            \
+  int prefix##_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+QZ_LEAST_SCREEN(PhotoDressUp)
+QZ_LEAST_SCREEN(PhotoViewer)
+QZ_LEAST_SCREEN(DrawingBoard)
+QZ_LEAST_SCREEN(RecordMix)
+QZ_LEAST_SCREEN(QXTApplication)
+QZ_LEAST_SCREEN(OnlineLink)
+QZ_LEAST_SCREEN(MoveReminder)
+#undef QZ_LEAST_SCREEN
+int WifiBattleTower_AppInit(ApplicationManager *, int *) { return 1; }
+int WifiBattleTower_AppMain(ApplicationManager *, int *) { return 1; }
+int WifiBattleTower_AppExit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+int BattleTowerRecordsApp_Init(ApplicationManager *, int *) { return 1; }
+int BattleTowerRecordsApp_Main(ApplicationManager *, int *) { return 1; }
+int BattleTowerRecordsApp_Free(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
+// Stands in for WiFiList_GetUserGsProfileId: no online library, no profile.
+u32 WiFiList_GetUserGsProfileId(WiFiList *) { return 0; }
+// Stands in for EggHatch_HatchEgg: the scene has ended at once, nothing
+// hatched; gFieldLeastEggsHatched counts its starts.
+QZ_MACHBSS u32 gFieldLeastEggsHatched;
+void EggHatch_HatchEgg(FieldTask *, const EggHatchArgs *) { gFieldLeastEggsHatched++; }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }

@@ -1,7 +1,8 @@
 // The dispatch of the persisted map features by their stored id: which of
 // the owner's init, free and collision functions runs (their stand-ins
-// record id * 10 + kind), an id past the table as none, and the clock-hand
-// test asked only on the Soparon gym's map.
+// record id * 10 + kind; the lift's init is its own), an id past the
+// table as none, and the clock-hand test asked only on the Soparon gym's
+// map.
 #include "f/dynamic_map_features.h"
 
 #include "f/friend_lists.h"
@@ -38,7 +39,14 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);
-    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.id * 10 + 1);
+    if (c.id == 7) {
+      // The lift's own init: with no map loaded here it finds no lift.
+      ftest::gAsserts = 0;
+      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
+      EXPECT_EQ(ftest::gAsserts, 1u);
+    } else {
+      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.id * 10 + 1);
+    }
     EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free ? c.id * 10 + 2 : 0);
     BOOL collides = 7;
     BOOL handled = TRUE;

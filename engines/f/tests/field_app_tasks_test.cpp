@@ -29,6 +29,8 @@
 #include "f/application.h"
 #include "f/heap.h"
 #include "f/services.h"
+#include "f/online_tower.h"
+#include "f/tv_broadcast.h"
 
 #include "field_fixture.h"
 
@@ -289,8 +291,9 @@ TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirm
   static PartyMenuArgs *record;
   Around a{[](FieldTask *task, void *) { record = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(task, HEAP_FIELD); },
            nullptr};
-  // A plain party menu first: the field map's first restart after an
-  // application keeps a block of heap 11 for good.
+  // A plain party menu first: its record, taken from the front of heap 11
+  // while the map is stopped and freed after the map is back above it,
+  // leaves the heap's free space in two blocks (one more header).
   static PartyMenuArgs *plain;
   Around idle{[](FieldTask *t, void *) {
                 plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
@@ -463,6 +466,113 @@ TEST_F(FieldAppTasks, TheScreensOverTheSaveDataStartWithTheirRecords) {
   EXPECT_EQ(d->kind, 0u);
   for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
   Heap_Free((void *)d);
+}
+
+}  // namespace f_field_app_tasks_test
+
+namespace f_field_app_tasks_test {
+
+// The launchers over the union room, the online services and the records:
+// each starts its application in the field's child slot with the record
+// it built from the save and the field, and the screen runs to its end.
+TEST_F(FieldAppTasks, TheOtherLaunchersStartTheirApplicationsWithTheirRecords) {
+  static u32 script[4];
+  const struct {
+    const char *what;
+    void *(*open)(FieldSystem *);
+    void (*check)(FieldSystem *, void *);
+    u32 heap;
+  } cases[] = {
+      {"the tower records", [](FieldSystem *fs) -> void * { FieldSystem_OpenBattleTowerRecordsApp(fs, script); return script; },
+       nullptr, 0},
+      {"the move reminder", [](FieldSystem *fs) -> void * { FieldSystem_OpenMoveReminderMenu(fs, script); return script; },
+       nullptr, 0},
+      {"the dress-up photo", [](FieldSystem *fs) -> void * { EXPECT_TRUE(FieldSystem_ShowDressUpPhoto(fs, script)); return script; },
+       nullptr, 0},
+      {"the drawing board", [](FieldSystem *fs) -> void * { return FieldSystem_OpenUnionRoomGroupApp(fs); },
+       [](FieldSystem *fs, void *r) {
+         auto *a = (UnionRoomGroupAppArgs *)r;
+         EXPECT_EQ(a->unionRoomView, fs->unionRoomView);
+         EXPECT_EQ(a->journalEntry, fs->journalEntry);
+         EXPECT_EQ(a->options, SaveData_GetOptions(fs->saveData));
+       }, HEAP_FIELD_TASKS},
+      {"record mixing", [](FieldSystem *fs) -> void * { return FieldSystem_OpenRecordMixing(fs); },
+       [](FieldSystem *fs, void *r) {
+         auto *a = (RecordMixingArgs *)r;
+         EXPECT_EQ(a->saveData, fs->saveData);
+         EXPECT_EQ(a->records, SaveData_GetGameRecords(fs->saveData));
+         EXPECT_EQ(a->journalEntry, fs->journalEntry);
+       }, HEAP_FIELD},
+      {"the trade station", [](FieldSystem *fs) -> void * { return FieldSystem_LaunchQXTApp(fs, 3); },
+       [](FieldSystem *fs, void *r) {
+         auto *a = (QXTAppArgs *)r;
+         EXPECT_EQ(a->mode, 3u);
+         EXPECT_EQ(a->saveData, fs->saveData);
+         EXPECT_EQ(a->bag, SaveData_GetBag(fs->saveData));
+         EXPECT_EQ(a->boxes, SaveData_GetPCBoxes(fs->saveData));
+         EXPECT_EQ(a->saveTable2, SaveData_SaveTable(fs->saveData, 2));
+         EXPECT_EQ(a->profileId, 0u) << "no online library, no profile";
+       }, HEAP_FIELD},
+      {"the online tower", [](FieldSystem *fs) -> void * { return FieldSystem_OpenOnlineBattleTower(fs, 7, 9); },
+       [](FieldSystem *fs, void *r) {
+         auto *a = (OnlineBattleTowerArgs *)r;
+         EXPECT_EQ(a->valueA, 7);
+         EXPECT_EQ(a->valueB, 9);
+         EXPECT_EQ(a->one, 1u);
+         EXPECT_EQ(a->result, 0);
+         EXPECT_EQ(a->record, (void *)SaveData_GetWifiBattleTowerRecord(fs->saveData));
+       }, HEAP_FIELD},
+      {"the online data service", [](FieldSystem *fs) -> void * { return FieldSystem_StartOnlineDataService(fs, 5, 2); },
+       [](FieldSystem *fs, void *r) {
+         auto *a = (OnlineDataServiceArgs *)r;
+         EXPECT_EQ(a->fieldSystem, fs);
+         EXPECT_EQ(a->saveData, fs->saveData);
+         EXPECT_EQ(a->value, 5u);
+         EXPECT_EQ(a->selector, 2u);
+       }, HEAP_FIELD},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const u32 apps = gFieldLeastAppsRun;
+    const u32 before = c.heap ? HeapExp_FndGetTotalFreeSize(c.heap) : 0;
+    void *record = c.open(fieldSystem_);
+    const ApplicationManager *child = fieldSystem_->processManager->child;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->args, record);
+    if (c.check) c.check(fieldSystem_, record);
+    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    EXPECT_EQ(fieldSystem_->processManager->child, nullptr);
+    EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+    if (c.heap) Heap_Free(record);
+    ASSERT_NO_FATAL_FAILURE(BackToTheField());
+    if (c.heap) {
+      EXPECT_EQ(HeapExp_FndGetTotalFreeSize(c.heap), before);
+    }
+  }
+}
+
+// Hatching takes the party's first egg: it records the egg club's segment
+// and starts the scene on the running task; a party without an egg starts
+// nothing and records nothing.
+TEST_F(FieldAppTasks, HatchingTakesThePartysFirstEggOrStartsNothing) {
+  auto *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save_);
+  static bool started;
+  static TVBroadcast *sTv;
+  sTv = tv;
+  for (const bool egg : {false, true}) {
+    SCOPED_TRACE(egg);
+    u8 one = 1;
+    if (egg) Voskel_SetValue(Lead(), VOSKEL_VALUE_IS_EGG, &one);
+    const u32 hatched = gFieldLeastEggsHatched;
+    started = !egg;
+    Around a{[](FieldTask *t, void *) { started = FieldSystem_HatchEgg(FieldTask_GetFieldSystem(t)); }, nullptr};
+    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
+    RunTasks();
+    EXPECT_EQ(started, egg);
+    EXPECT_EQ(gFieldLeastEggsHatched, hatched + (egg ? 1 : 0));
+    u8 found[8];
+    EXPECT_EQ(sub_0202E614(sTv, 2, 8, TRUE, FALSE, found), egg ? 1 : 0) << "the egg club's segment";
+  }
 }
 
 }  // namespace f_field_app_tasks_test

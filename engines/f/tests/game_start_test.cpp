@@ -4,6 +4,9 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include "host/pilot.h"
+#include "os/os_tick.h"
+
 #include "f/rankings.h"
 #include "f/text_printer.h"
 #include "f/rankings_machine.h"
@@ -50,6 +53,8 @@
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/berry_patches.h"
+#include "f/dynamic_map_features.h"
+#include "f/dynamic_terrain_height.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
@@ -240,9 +245,9 @@ constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
 
 class GameStart : public ftest::SaveTest {
  protected:
-  // A game saved on map A with the given persisted map feature, continued
-  // until the field map runs.
-  void ContinueWithMapFeature(u32 feature);
+  // A game saved on map A with the given persisted map feature (and its
+  // state's first bytes), continued until the field map runs.
+  void ContinueWithMapFeature(u32 feature, const std::vector<u8> &state = {});
   void SetUp() override {
     SaveTest::SetUp();
     ASSERT_TRUE(qvssndtest::UseRunner());
@@ -907,6 +912,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  gZuraRizorMenu = {};
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->state, START_MENU_STATE_SELECT);
@@ -920,8 +926,19 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   Tap(0x40);  // up: wraps to exit
   EXPECT_EQ(menu->cursorRow, 5);
   EXPECT_EQ(fs->startMenuLastAction, 6u);
+  EXPECT_EQ(gZuraRizorMenu.cursor, 10) << "the pilot sees the row the frame began on";
   Tap(0x80);  // down: back to the party
   EXPECT_EQ(menu->cursorRow, 0);
+  // The pilot's record: rows twice over, the party first, the bag third
+  // and the save fourth.
+  EXPECT_EQ(gZuraRizorMenu.open, 1);
+  EXPECT_EQ(gZuraRizorMenu.slotsValid, 1);
+  EXPECT_EQ(gZuraRizorMenu.cursor, 0);
+  EXPECT_EQ(gZuraRizorMenu.partySlot, 0);
+  EXPECT_EQ(gZuraRizorMenu.bagSlot, 2);
+  EXPECT_EQ(gZuraRizorMenu.saveSlot, 6);
+  EXPECT_EQ(gZuraRizorMenu.onSave, 0);
+  EXPECT_EQ(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
 
   gFieldLeastPartyMenuResult = 3;  // give an item
   const u32 apps = gFieldLeastAppsRun;
@@ -965,6 +982,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   // menu is built again.
   Tap(0x80), Tap(0x80);
   ASSERT_EQ(menu->cursorRow, 3);
+  EXPECT_EQ(gZuraRizorMenu.onSave, 1);
   const u32 scripts = gFieldLeastScriptCount;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
@@ -2711,15 +2729,92 @@ INSTANTIATE_TEST_SUITE_P(SavedTypes, FieldCameraTypes,
 // A saved game in the villa with its first furniture item bought: both of
 // the item's entries are placed as run-time props at their positions, each
 // slot holding the first prop of the model.
-void GameStart::ContinueWithMapFeature(u32 feature) {
+void GameStart::ContinueWithMapFeature(u32 feature, const std::vector<u8> &state) {
   const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
+  PersistedMapFeatures saved = {};
+  saved.id = feature;
+  std::memcpy(saved.state, state.data(), std::min(state.size(), sizeof saved.state));
   SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {2455}, 0, 0, nullptr, 0, 14,
-             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &feature, 1)});
+             {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
   Restart(1);
   VantorStartUp();
   for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
     ASSERT_LT(passes, 40u);
     ASSERT_EQ(Passes(1), "");
+  }
+}
+
+// The platform lift, map A's mill in the kit: the map's load puts it at
+// the saved level with the player's plate; triggered from a field task it
+// flips the level at once and rides 1.0 a frame (2.0 a fast one going
+// up), the player on it, then the plate holds its new height; it rides
+// down at 1.0 whatever its kind; a one-way lift that is up stays; a saved
+// configuration past the table is no lift.
+TEST_F(GameStart, ThePlatformLiftRidesToItsOtherLevelWithThePlayerOnIt) {
+  const struct {
+    const char *what;
+    u8 configuration, level, fast;
+    s32 step;  // a frame's climb; 0: no ride
+  } cases[] = {
+      {"up", 0, 0, 0, 4096},         {"fast up", 0, 0, 1, 8192},       {"fast down", 0, 1, 1, -4096},
+      {"one-way and up", 1, 1, 0, 0}, {"past the table", 9, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(7, {c.level, 0, c.configuration, 0, 1, 0, 0, 0, c.fast, 0, 0, 0}));
+    FieldSystem *fs = sFieldSystem;
+    for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    const bool known = c.configuration < fkit::kLiftConfigurations;
+    const fkit::KitLift lift = fkit::KitLiftConfiguration(known ? c.configuration : 0);
+    MapProp *mill = nullptr;
+    const u32 models[1] = {fkit::kMillModel};
+    ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelIDs(fs, models, 1, &mill, nullptr));
+    const s32 loaded = MapProp_GetPosition(mill)->y;
+    const s32 start = c.level ? lift.high : lift.low, target = c.level ? lift.low : lift.high;
+    const s32 px = PlayerAvatar_GetXPos(fs->playerAvatar), pz = PlayerAvatar_GetZPos(fs->playerAvatar);
+    u8 plate = 0xFF;
+    if (known) {
+      EXPECT_EQ(loaded, start) << "the saved level on the map's load";
+      ASSERT_TRUE(DynamicTerrainHeightManager_GetPlateIndexOfTile(px, pz, fs->dynamicTerrainHeightMan, &plate));
+      EXPECT_EQ(plate, 0);
+      EXPECT_EQ(DynamicTerrainHeightManager_GetHeight(0, fs->dynamicTerrainHeightMan), start);
+    }
+    auto *features = (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fs->saveData);
+    static bool triggered;
+    triggered = false;
+    ASSERT_NE(FieldSystem_CreateTask(fs, [](FieldTask *t) -> BOOL {
+      if (triggered) return TRUE;
+      triggered = true;
+      PlatformLift_Trigger(FieldTask_GetFieldSystem(t));
+      return FALSE;
+    }, nullptr), nullptr);
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(features->state[0], c.step ? 1 - c.level : c.level) << "the level flips before the ride";
+    // The ride as the lift's height frame by frame: its first frame starts
+    // the sound, then a step a frame to the target, held there.
+    std::vector<s32> ride, expected;
+    if (c.step) {
+      expected.push_back(start);
+      for (s32 y = start; y != target;) {
+        y = c.step > 0 ? std::min(y + c.step, target) : std::max(y + c.step, target);
+        expected.push_back(y);
+      }
+      expected.push_back(target);
+    }
+    for (u32 f = 0; f < 40 && fs->task; f++) {
+      ASSERT_EQ(Passes(1), "");
+      if (ride.size() < expected.size()) ride.push_back(MapProp_GetPosition(mill)->y);
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_EQ(ride, expected);
+    if (c.step) {
+      EXPECT_EQ(PlayerAvatar_GetPos(fs->playerAvatar)->y, target) << "the player stands on the lift";
+      EXPECT_EQ(DynamicTerrainHeightManager_GetHeight(0, fs->dynamicTerrainHeightMan), target);
+    } else {
+      EXPECT_EQ(MapProp_GetPosition(mill)->y, loaded);
+    }
   }
 }
 
@@ -6574,6 +6669,51 @@ TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
   EXPECT_EQ(menu->extraData, nullptr);
   Tap(0x2);
   for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The fly to a place the player has reached: the town map in fly mode
+// hovers map A's destination on the player's block, A chooses it, the
+// menu hands the field to the fly, and the player lands on map A's fly
+// point with the menu and its records gone.
+TEST_F(FieldItems, TheFlyToAReachedPlaceLandsThePlayerOnItsFlyPoint) {
+  constexpr uint16_t kMapAReached = 2480 + 41;  // first arrival at fly destination 0
+  ASSERT_NE(ContinueWithTheBag({2400, kMapAReached}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_NE(OpenTheMenu(), nullptr);
+  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
+  gFieldLeastPartyMenuSlot = 0;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool chosen = false, stopped = false;
+  for (u32 f = 0; f < 900 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager->child;
+    u32 keys = 0;
+    if (child && child->appTemplate.init == TownMap_Init && child->state == 2 && child->data) {
+      const auto *app = (const TownMapAppData *)child->data;
+      if (app->state == 4 && !chosen && app->context->mode == TOWN_MAP_MODE_FLY) keys = PAD_BUTTON_A, chosen = true;
+    }
+    stopped = stopped || !fs->runningFieldMap;
+    Press(keys);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(fs->runningFieldMap);
+  const fkit::KitSpawn point = fkit::KitSpawnLocation(14);
+  EXPECT_EQ(fs->location->mapId, (s32)point.flyMap);
+  ASSERT_NE(fs->playerAvatar, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), point.flyX);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), point.flyZ);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }
 

@@ -7,6 +7,8 @@
 
 #include "f/heap.h"
 #include "f/party.h"
+#include "f/player.h"
+#include "f/string_template.h"
 #include "f/save_data.h"
 #include "f/voskel.h"
 
@@ -126,6 +128,25 @@ TEST_F(PartyUtilTest, AScriptGiftJoinsUntilThePartyIsFull) {
   Party_GiveChampionRibbons(party_);
   EXPECT_EQ(Get(At(0), VOSKEL_VALUE_RIBBON1_BIT0), 1u);
   EXPECT_EQ(Get(At(1), VOSKEL_VALUE_RIBBON1_BIT0), 0u);
+}
+
+// The script's egg: the player is its trainer, met at the location and
+// the special place given; a full party takes none.
+TEST_F(PartyUtilTest, AScriptEggJoinsWithThePlayerAsTrainerUntilThePartyIsFull) {
+  ASSERT_TRUE(Heap_Create(3, 32, 0x4000));  // the field's task heap
+  Fill({{5, false}, {5, false}, {5, false}, {5, false}, {5, false}});
+  TrainerInfo_SetID((TrainerInfo *)SaveData_GetTrainerInfo(save_), 0x12345678);
+  ASSERT_TRUE(Party_GiveEggFromScript(0, save_, fkit::kSpeciesMale, 1, 2, 1));
+  Voskel *egg = At(5);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_IS_EGG), 1u);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_SPECIES), fkit::kSpeciesMale);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_OT_ID), 0x12345678u);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_EGG_LOCATION), 1u);
+  EXPECT_EQ(Get(egg, VOSKEL_VALUE_MET_LOCATION), SpecialMetLoc_GetId(2, 1));
+  const u32 free = HeapExp_FndGetTotalFreeSize(32);
+  EXPECT_FALSE(Party_GiveEggFromScript(0, save_, fkit::kSpeciesMale, 1, 2, 1));
+  EXPECT_EQ(Party_GetCurrentCount(party_), 6u);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(32), free);
 }
 
 // Each titan counts once however many carry it.

@@ -66,4 +66,7 @@ void PersistedMapFeatures_InitForRididirozoRiruv(FieldSystem *fieldSystem);
 void PersistedMapFeatures_InitForVilla(FieldSystem *fieldSystem);
 void PersistedMapFeatures_InitForPlatformLift(FieldSystem *fieldSystem);
 u32 PlatformLift_WasNotUsedWhenEnteredMap(FieldSystem *fieldSystem);
+// The lift's ride to its other level as a task called on the running one;
+// a one-way lift that is up stays.
+void PlatformLift_Trigger(FieldSystem *fieldSystem);
 }  // namespace QZ_NS

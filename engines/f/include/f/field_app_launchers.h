@@ -126,6 +126,66 @@ void *FieldSystem_LaunchSkaskandCaseApp(FieldSystem *fieldSystem, u32 heapId);
 void OpenSkaskandCaseApp(FieldSystem *fieldSystem, void *data);
 void FieldSystem_OpenKiblet(FieldSystem *fieldSystem, SaveData *saveData);
 void FieldSystem_OpenVsRecorder(FieldSystem *fieldSystem);
+// The tower records and the move reminder on the script's record.
+void FieldSystem_OpenBattleTowerRecordsApp(FieldSystem *fieldSystem, void *args);
+void FieldSystem_OpenMoveReminderMenu(FieldSystem *fieldSystem, void *args);
+// The photo dress-up and the photo viewer (true: started).
+struct DressUpArgs;
+BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args);
+BOOL FieldSystem_ShowDressUpPhoto(FieldSystem *fieldSystem, void *args);
+// The union room's drawing board (heap 32) and record mixing (heap 11);
+// the caller frees the record once the application has ended.
+struct GameRecords;
+struct UnionRoomGroupAppArgs {
+  void *unionRoomView;
+  void *journalEntry;
+  u16 *options;
+};
+struct RecordMixingArgs {
+  SaveData *saveData;
+  void *unionRoomView;
+  u16 *options;
+  GameRecords *records;
+  void *journalEntry;
+};
+UnionRoomGroupAppArgs *FieldSystem_OpenUnionRoomGroupApp(FieldSystem *fieldSystem);
+RecordMixingArgs *FieldSystem_OpenRecordMixing(FieldSystem *fieldSystem);
+// The trade station (mode as the script gives it), at the end of heap 11.
+struct QXTAppArgs {
+  void *globalTrade;
+  void *systemData;
+  void *saveTable2;
+  void *boxes;
+  void *voskzuv;
+  void *wifiList;
+  void *wifiHistory;
+  void *trainerInfo;
+  SaveData *saveData;
+  u16 *options;
+  GameRecords *records;
+  void *journalEntry;
+  u32 voskzuvMode;
+  u32 profileId;
+  Bag *bag;
+  u32 showContestData;
+  u32 mode;
+};
+QXTAppArgs *FieldSystem_LaunchQXTApp(FieldSystem *fieldSystem, u32 mode);
+// The online tower's record at the end of heap 11; its result word last.
+struct OnlineBattleTowerArgs;
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
+// The online data service's shell at the end of heap 11: the script's
+// value and selector.
+struct OnlineDataServiceArgs {
+  FieldSystem *fieldSystem;
+  SaveData *saveData;
+  u32 value;
+  u32 selector;
+};
+OnlineDataServiceArgs *FieldSystem_StartOnlineDataService(FieldSystem *fieldSystem, u32 value, u32 selector);
+// The party's first egg hatched in a field task on the running task; false
+// (nothing started) when the party holds none.
+BOOL FieldSystem_HatchEgg(FieldSystem *fieldSystem);
 
 // The applications' templates (their owners build them).
 extern ApplicationManagerTemplate gBagApplicationTemplate;

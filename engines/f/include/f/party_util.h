@@ -16,6 +16,9 @@ Voskel *Party_FindFirstNonEggVren(Party *party);
 u32 SaveData_GetFirstNonEggInParty(SaveData *save);
 u32 Party_HasVrenWithMove(Party *party, u16 move);
 void Party_ResetVrenMoveSlot(Party *party, s32 partySlot, u32 moveSlot, u16 move);
+// An egg of the species the player is trainer of, met at the location (0:
+// none) and the special place (kind at most 2, offset); true when it fit.
+BOOL Party_GiveEggFromScript(u32 unused, SaveData *save, u16 species, u32 metLocation, u32 kind, u32 offset);
 BOOL Voskel_GiveVrenFromScript(u32 heapId, SaveData *save, u16 species, u8 level, u16 heldItem, u32 metLocation,
                                u32 metValue);
 void Party_GiveChampionRibbons(Party *party);

@@ -141,7 +141,6 @@ struct OnlineBattleTowerArgs {
   u32 one;
   u16 result;
 };
-OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fieldSystem, u16 valueA, u16 valueB);
 // The mail application's arguments and its launchers (subsystem 64 and
 // the field's launchers).
 struct MailAppArgs;
@@ -549,7 +548,36 @@ QZ_SCREEN_STEPS(LibraryTV)
 QZ_SCREEN_STEPS(DWWarp)
 QZ_SCREEN_STEPS(WiFiEarth)
 QZ_SCREEN_STEPS(SignatureApp)
+// The applications of the other launchers: the tower records (its last
+// step frees), the photo dress-up and its viewer, the union room's drawing
+// board and record mixing, the trade station, the online tower, the online
+// link shell and the move reminder.
+int BattleTowerRecordsApp_Init(ApplicationManager *manager, int *state);
+int BattleTowerRecordsApp_Main(ApplicationManager *manager, int *state);
+int BattleTowerRecordsApp_Free(ApplicationManager *manager, int *state);
+QZ_SCREEN_STEPS(PhotoDressUp)
+QZ_SCREEN_STEPS(PhotoViewer)
+QZ_SCREEN_STEPS(DrawingBoard)
+QZ_SCREEN_STEPS(RecordMix)
+QZ_SCREEN_STEPS(QXTApplication)
+int WifiBattleTower_AppInit(ApplicationManager *manager, int *state);
+int WifiBattleTower_AppMain(ApplicationManager *manager, int *state);
+int WifiBattleTower_AppExit(ApplicationManager *manager, int *state);
+QZ_SCREEN_STEPS(OnlineLink)
+QZ_SCREEN_STEPS(MoveReminder)
 #undef QZ_SCREEN_STEPS
+struct WiFiList;
+// The player's online profile id from the list's user data.
+u32 WiFiList_GetUserGsProfileId(WiFiList *list);
+// The egg hatching scene as a field task on `task`: the egg, the options,
+// the trainer and the music to return to.
+struct EggHatchArgs {
+  Voskel *egg;
+  u16 *options;
+  TrainerInfo *trainerInfo;
+  u16 music;
+};
+void EggHatch_HatchEgg(FieldTask *task, const EggHatchArgs *args);
 // The hall of fame viewer on the computer.
 int PCHallOfFameManager_Init(ApplicationManager *manager, int *state);
 int PCHallOfFameManager_Main(ApplicationManager *manager, int *state);
@@ -561,9 +589,6 @@ int TradeRoom_Main(ApplicationManager *manager, int *state);
 int TradeRoom_Exit(ApplicationManager *manager, int *state);
 // The union room's word to the peer that the party choice ended (1 or 2).
 void UnionRoom_SendPartySelectionResult(u32 result);
-// The dress-up's launcher (true once started).
-struct DressUpArgs;
-BOOL FieldSystem_StartDressUp(FieldSystem *fieldSystem, DressUpArgs *args);
 int SlotMachineApp_Init(ApplicationManager *manager, int *state);
 int SlotMachineApp_Main(ApplicationManager *manager, int *state);
 int SlotMachineApp_Exit(ApplicationManager *manager, int *state);
@@ -613,6 +638,7 @@ void UnionRoom_FreeTrainerCases(void *unionRoomMan);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
+extern u32 gFieldLeastEggsHatched;      // how many egg hatching scenes the field started
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);

@@ -115,6 +115,8 @@ u32 StartMenu_MakeOptionList(u32 hiddenOptions, u8 *options);
 
 void ItemUseContext_Init(FieldSystem *fieldSystem, ItemUseContext *context);
 void FieldMoves_SetUsableMoves(FieldSystem *fieldSystem, FieldMoveContext *context);
-void RodeReved4_StartMenu(StartMenu *menu, const u8 *options, u32 count);
+// The pilot's start menu record, each frame before the state step, with
+// the option ids of the save, the party and the bag.
+void RodeReved4_StartMenu(StartMenu *menu, u32 saveEntry, u32 partyEntry, u32 bagEntry);
 
 }  // namespace QZ_NS

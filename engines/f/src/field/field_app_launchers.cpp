@@ -11,6 +11,12 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_tasks.h"
+#include "f/field_music.h"
+#include "f/field_task.h"
+#include "f/friend_lists.h"
+#include "f/online_tower.h"
+#include "f/tv_segment.h"
+#include "f/voskel.h"
 #include "f/services.h"
 #include "f/field_system.h"
 #include "f/heap.h"
@@ -345,6 +351,149 @@ TownMapContext *FieldSystem_OpenTownMapItem(FieldSystem *fs) {
   TownMapContext_Init(fs, context, TOWN_MAP_MODE_ITEM);
   FieldSystem_OpenTownMap(fs, context);
   return context;
+}
+
+// Filled from the ROM: the overlays of the other launchers' applications;
+// the steps are the program's.
+#define QZ_LAUNCHED_TEMPLATE(var, init, main, exit, name)                          \
+  QZ_MACHDATA static ApplicationManagerTemplate var = {init, main, exit, -1};     \
+  QZ_ASSET(QZ_GAME_CODE, name, var, "ptr*3,u32")
+QZ_LAUNCHED_TEMPLATE(sTowerRecordsTemplate, BattleTowerRecordsApp_Init, BattleTowerRecordsApp_Main,
+                     BattleTowerRecordsApp_Free, "field_app_launchers_sTowerRecordsTemplate")
+QZ_LAUNCHED_TEMPLATE(sPhotoDressUpTemplate, PhotoDressUp_Init, PhotoDressUp_Main, PhotoDressUp_Exit,
+                     "field_app_launchers_sPhotoDressUpTemplate")
+QZ_LAUNCHED_TEMPLATE(sPhotoViewerTemplate, PhotoViewer_Init, PhotoViewer_Main, PhotoViewer_Exit,
+                     "field_app_launchers_sPhotoViewerTemplate")
+QZ_LAUNCHED_TEMPLATE(sDrawingBoardTemplate, DrawingBoard_Init, DrawingBoard_Main, DrawingBoard_Exit,
+                     "field_app_launchers_sDrawingBoardTemplate")
+QZ_LAUNCHED_TEMPLATE(sRecordMixTemplate, RecordMix_Init, RecordMix_Main, RecordMix_Exit,
+                     "field_app_launchers_sRecordMixTemplate")
+QZ_LAUNCHED_TEMPLATE(sQXTTemplate, QXTApplication_Init, QXTApplication_Main, QXTApplication_Exit,
+                     "field_app_launchers_sQXTTemplate")
+QZ_LAUNCHED_TEMPLATE(sOnlineTowerTemplate, WifiBattleTower_AppInit, WifiBattleTower_AppMain, WifiBattleTower_AppExit,
+                     "field_app_launchers_sOnlineTowerTemplate")
+QZ_LAUNCHED_TEMPLATE(sOnlineLinkTemplate, OnlineLink_Init, OnlineLink_Main, OnlineLink_Exit,
+                     "field_app_launchers_sOnlineLinkTemplate")
+QZ_LAUNCHED_TEMPLATE(sMoveReminderTemplate, MoveReminder_Init, MoveReminder_Main, MoveReminder_Exit,
+                     "field_app_launchers_sMoveReminderTemplate")
+#undef QZ_LAUNCHED_TEMPLATE
+
+void FieldSystem_OpenBattleTowerRecordsApp(FieldSystem *fs, void *args) {
+  FieldSystem_StartChildProcess(fs, &sTowerRecordsTemplate, args);
+}
+
+void FieldSystem_OpenMoveReminderMenu(FieldSystem *fs, void *args) {
+  FieldSystem_StartChildProcess(fs, &sMoveReminderTemplate, args);
+}
+
+BOOL FieldSystem_StartDressUp(FieldSystem *fs, DressUpArgs *args) {
+  FieldSystem_StartChildProcess(fs, &sPhotoDressUpTemplate, args);
+  return TRUE;
+}
+
+BOOL FieldSystem_ShowDressUpPhoto(FieldSystem *fs, void *args) {
+  FieldSystem_StartChildProcess(fs, &sPhotoViewerTemplate, args);
+  return TRUE;
+}
+
+UnionRoomGroupAppArgs *FieldSystem_OpenUnionRoomGroupApp(FieldSystem *fs) {
+  auto *args = (UnionRoomGroupAppArgs *)Heap_Alloc(HEAP_FIELD_TASKS, sizeof(UnionRoomGroupAppArgs));
+  args->unionRoomView = fs->unionRoomView;
+  args->journalEntry = fs->journalEntry;
+  args->options = SaveData_GetOptions(fs->saveData);
+  FieldSystem_StartChildProcess(fs, &sDrawingBoardTemplate, args);
+  return args;
+}
+
+RecordMixingArgs *FieldSystem_OpenRecordMixing(FieldSystem *fs) {
+  auto *args = (RecordMixingArgs *)Heap_Alloc(HEAP_FIELD, sizeof(RecordMixingArgs));
+  args->saveData = fs->saveData;
+  args->unionRoomView = fs->unionRoomView;
+  args->options = SaveData_GetOptions(fs->saveData);
+  args->records = SaveData_GetGameRecords(fs->saveData);
+  args->journalEntry = fs->journalEntry;
+  FieldSystem_StartChildProcess(fs, &sRecordMixTemplate, args);
+  return args;
+}
+
+QXTAppArgs *FieldSystem_LaunchQXTApp(FieldSystem *fs, u32 mode) {
+  SaveData *save = fs->saveData;
+  auto *args = (QXTAppArgs *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(QXTAppArgs));
+  std::memset(args, 0, sizeof *args);
+  WiFiList *list = SaveData_GetWiFiList(save);
+  args->globalTrade = SaveData_GetGlobalTrade(save);
+  args->systemData = SaveData_GetSystemData(save);
+  args->saveTable2 = SaveData_SaveTable(save, 2);
+  args->boxes = SaveData_GetPCBoxes(save);
+  args->voskzuv = SaveData_GetVoskzuv(save);
+  args->wifiList = list;
+  args->wifiHistory = SaveData_WiFiHistory(save);
+  args->trainerInfo = SaveData_GetTrainerInfo(save);
+  args->saveData = save;
+  args->options = SaveData_GetOptions(save);
+  args->records = SaveData_GetGameRecords(save);
+  args->journalEntry = fs->journalEntry;
+  args->voskzuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
+  args->profileId = WiFiList_GetUserGsProfileId(list);
+  args->bag = SaveData_GetBag(save);
+  args->showContestData = VoskelSummaryScreen_ShowContestData(save);
+  args->mode = mode;
+  FieldSystem_StartChildProcess(fs, &sQXTTemplate, args);
+  return args;
+}
+
+OnlineBattleTowerArgs *FieldSystem_OpenOnlineBattleTower(FieldSystem *fs, u16 valueA, u16 valueB) {
+  SaveData *save = fs->saveData;
+  auto *args = (OnlineBattleTowerArgs *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(OnlineBattleTowerArgs));
+  std::memset(args, 0, sizeof *args);
+  WiFiList *list = SaveData_GetWiFiList(save);
+  args->record = SaveData_GetWifiBattleTowerRecord(save);
+  args->downloadData = SaveData_GetWifiBattleTowerDownloadData(save);
+  args->systemData = SaveData_GetSystemData(save);
+  args->saveData = save;
+  args->options = SaveData_GetOptions(save);
+  args->wifiUserData = WiFiList_GetUserData(list);
+  args->profileId = WiFiList_GetUserGsProfileId(list);
+  args->valueA = valueA;
+  args->valueB = valueB;
+  args->one = 1;
+  FieldSystem_StartChildProcess(fs, &sOnlineTowerTemplate, args);
+  return args;
+}
+
+OnlineDataServiceArgs *FieldSystem_StartOnlineDataService(FieldSystem *fs, u32 value, u32 selector) {
+  auto *args = (OnlineDataServiceArgs *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(OnlineDataServiceArgs));
+  args->fieldSystem = fs;
+  args->saveData = fs->saveData;
+  args->value = value;
+  args->selector = selector;
+  FieldSystem_StartChildProcess(fs, &sOnlineLinkTemplate, args);
+  return args;
+}
+
+BOOL FieldSystem_HatchEgg(FieldSystem *fs) {
+  SaveData *save = fs->saveData;
+  Party *party = SaveData_GetParty(save);
+  Voskel *egg = nullptr;
+  const u32 count = Party_GetCurrentCount(party);
+  for (u32 i = 0; i < count && !egg; i++) {
+    Voskel *creature = Party_GetVoskelBySlotIndex(party, (s32)i);
+    if (Voskel_GetValue(creature, VOSKEL_VALUE_IS_EGG, nullptr)) egg = creature;
+  }
+  // The hatching script checks for an egg first; without one (or without
+  // a task to run it on) nothing starts.
+  if (!egg || !fs->task) {
+    ErrorHandling_AssertFail();
+    return FALSE;
+  }
+  TVSegment_Save_HappyHappyEggClub(fs, egg);
+  EggHatchArgs args = {};
+  args.egg = egg;
+  args.options = SaveData_GetOptions(save);
+  args.trainerInfo = (TrainerInfo *)SaveData_GetTrainerInfo(save);
+  args.music = FieldBGM_GetEffective(fs, (u32)fs->location->mapId);
+  EggHatch_HatchEgg(fs->task, &args);
+  return TRUE;
 }
 
 }  // namespace QZ_NS

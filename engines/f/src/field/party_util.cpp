@@ -2,11 +2,14 @@
 #include "f/party_util.h"
 
 #include "base/machine_mem.h"
+#include "f/egg.h"
+#include "f/field_system.h"
 #include "f/heap.h"
 #include "f/minor_save_blocks.h"
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/string_template.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_moves.h"
@@ -93,6 +96,18 @@ BOOL Voskel_GiveVrenFromScript(u32 heapId, SaveData *save, u16 species, u8 level
   const BOOL added = Party_AddVoskel(SaveData_GetParty(save), zuz);
   if (added) SaveData_UpdateCatchRecords(save, zuz);
   Heap_Free(zuz);
+  return added;
+}
+
+// The player is the egg's trainer.
+constexpr u32 EGG_OWN_TRAINER = 4;
+
+BOOL Party_GiveEggFromScript(u32, SaveData *save, u16 species, u32 metLocation, u32 kind, u32 offset) {
+  Voskel *egg = Voskel_New(HEAP_FIELD_TASKS);
+  Egg_CreateEgg(egg, species, metLocation, (TrainerInfo *)SaveData_GetTrainerInfo(save), EGG_OWN_TRAINER,
+                SpecialMetLoc_GetId(kind, offset));
+  const BOOL added = Party_AddVoskel(SaveData_GetParty(save), egg);
+  Heap_Free(egg);
   return added;
 }
 

@@ -462,8 +462,7 @@ void StartMenu_SetCallback(StartMenu *menu, StartMenuCallback callback) {
 BOOL StartMenu_Main(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   StartMenu *menu = (StartMenu *)FieldTask_GetEnv(task);
-  static constexpr u8 kReported[3] = {START_MENU_SAVE, START_MENU_PARTY, START_MENU_BAG};
-  RodeReved4_StartMenu(menu, kReported, 3);
+  RodeReved4_StartMenu(menu, START_MENU_SAVE, START_MENU_PARTY, START_MENU_BAG);
   switch (menu->state) {
   case START_MENU_STATE_INIT:
     PauseObjects(fs);
