@@ -153,6 +153,11 @@ set(F_SOURCES
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/encounter_frontier.cpp
+  src/fieldmap/encounter_sprites.cpp
+  src/fieldmap/encounter_trainer.cpp
+  src/fieldmap/encounter_trainer_cave.cpp
+  src/fieldmap/encounter_villain.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
@@ -205,6 +210,7 @@ set(F_SOURCES
   src/fieldmap/sweet_scent.cpp
   src/fieldmap/rivalbell.cpp
   src/fieldmap/weather.cpp
+  src/fieldmap/window_fill.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp
   src/fieldmap/weather_fade.cpp

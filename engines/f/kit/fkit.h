@@ -498,6 +498,26 @@ constexpr uint32_t kTrainerEncounterBGMs = 79;
 // (0xFFFF).
 constexpr uint32_t kEncEffectPairs = 35;
 constexpr uint32_t kEncEffectArchive = 112;
+// Archive 112: palettes 0 and 1 (colour i of palette p is KitCutInColour),
+// and three sprite sets of tiles, animations and cells at 2-4, 5-7, 8-10.
+constexpr uint32_t kEncEffectMembers = 160;
+inline uint16_t KitCutInColour(uint32_t palette, uint32_t i) { return (uint16_t)(0x2400 + 0x40 * palette + i); }
+// The falling squares' column order and the fan's eight sectors in
+// degrees, {start, end}: four to the right of the vertical, four to its
+// left (past a turn).
+constexpr uint8_t kKitColumnOrder[8] = {3, 5, 1, 7, 0, 6, 2, 4};
+constexpr uint16_t kKitFanAngles[8][2] = {{0, 22},    {22, 45},   {45, 67},   {67, 89},
+                                          {360, 338}, {338, 315}, {315, 293}, {293, 271}};
+// The villain grunts' paths: x and y start, end and start velocity (fixed
+// point), the delay before the sprite starts (row 2's is 0) and its turn.
+inline std::array<int32_t, 8> KitGruntPath(uint32_t n) {
+  const int32_t one = 4096, side = n % 2 ? 1 : -1;
+  return {side * -40 * one + 128 * one, side * 200 * one + 128 * one, side * 8 * one,
+          (int32_t)(20 + 30 * n) * one,  (int32_t)(150 - 20 * n) * one,   -6 * one,
+          n == 2 ? 0 : (int32_t)n + 1,   side * 70000};
+}
+std::vector<Bytes> KitEncounterEffectMembers();
+void AddEncounterTables(std::vector<Table> *tables);
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision

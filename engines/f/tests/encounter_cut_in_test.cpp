@@ -1,0 +1,291 @@
+// The trainer, villain, frontier and double battles' entries run from a
+// field task on the kit's saved game, through the engine's own start and
+// loop, as the scripts start them: each ends its caller's wait once, draws
+// the archive's cut-in, pulls the camera as it says and gives back its
+// heap, H-blank slots, window and mosaic. The window painters they share
+// paint what lies on the screen only.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
+#include "hw/sim_hw.h"
+
+#include "f/application.h"
+#include "f/camera.h"
+#include "f/encounter_sprites.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/field_transition.h"
+#include "f/hblank_system.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/window.h"
+#include "f/window_fill.h"
+
+#include "f_frames.h"
+#include "field_fixture.h"
+#include "field_road.h"
+
+using namespace QZ_NS;
+
+namespace ftest {
+extern u32 gAsserts;
+}  // namespace ftest
+
+namespace f_encounter_cut_in_test {
+
+constexpr FX_fx32 ONE = 4096;
+
+struct EffectRun {
+  u32 state;
+  s32 effectId;
+  u32 ended;  // times the task came back from the effect
+};
+
+BOOL RunEffect(FieldTask *task) {
+  auto *run = (EffectRun *)FieldTask_GetEnv(task);
+  if (run->state == 0) {
+    FieldTransition_StartEncounterEffect(task, run->effectId, 3);
+    run->state = 1;
+    return FALSE;
+  }
+  run->ended++;
+  return TRUE;
+}
+
+// Whether the main sprite palettes hold the cut-in palette `p`.
+bool CutInPaletteLoaded(u32 p) {
+  for (u32 slot = 0; slot < 16; slot++) {
+    bool all = true;
+    for (u32 i = 1; i < 16 && all; i++) {
+      u16 c;
+      std::memcpy(&c, s_HW_OBJ_PLTT + slot * 32 + i * 2, 2);
+      all = c == fkit::KitCutInColour(p, i);
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+class CutInRoad : public ftest::FieldScreenTest {
+ protected:
+  void SetUp() override {
+    FieldScreenTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
+                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
+      UseKitFile(PathOf(a).c_str());
+    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
+    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  }
+  bool Continue() {
+    VantorStartUp();
+    InitApplication();
+    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
+    ftest::gFrameHook = [](u32) {};
+    for (u32 f = 0; f < 300; f++) {
+      MainLoopPass();
+      if (sFieldSystem && sFieldSystem->runningFieldMap && !sFieldSystem->task && f > 10) return true;
+    }
+    return false;
+  }
+  static HBlankSystem *HBlank() { return ((FieldMapWork *)sFieldSystem->fieldMapWork)->hBlankSystem; }
+};
+
+TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
+  ASSERT_TRUE(Continue());
+  struct Case {
+    s32 id;
+    u32 palette;          // the cut-in's palette member
+    FX_fx32 pull, slack;  // the camera's distance at the end from the start, and how near
+  } const cases[] = {
+      {6, 0, -500 * ONE, 64},  {7, 0, -500 * ONE, 64},      {8, 0, -500 * ONE, 64}, {9, 0, -500 * ONE, 400 * ONE},
+      {10, 0, -1000 * ONE, 64}, {11, 0, -1000 * ONE, 1000 * ONE}, {27, 0, 0, 0},        {28, 1, 0, 0},
+      {29, 0, 0, 0},            {30, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    Camera *camera = (Camera *)sFieldSystem->camera;
+    ASSERT_NE(camera, nullptr);
+    const FX_fx32 start = Camera_GetDistance(camera);
+    const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
+    EffectRun run{0, c.id, 0};
+    FieldSystem_CreateTask(sFieldSystem, RunEffect, &run);
+    bool drawn = false;
+    u32 frames = 0;
+    for (; frames < 600 && run.ended == 0; frames++) {
+      MainLoopPass();
+      drawn = drawn || CutInPaletteLoaded(c.palette);
+    }
+    ASSERT_EQ(run.ended, 1u) << "the wait ends after " << frames << " frames";
+    EXPECT_GT(frames, 20u) << "it ran its phases";
+    EXPECT_TRUE(drawn) << "the cut-in's palette reached sprite memory";
+    for (u32 f = 0; f < 3; f++) MainLoopPass();
+    EXPECT_EQ(run.ended, 1u);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "the records, sprites and window freed";
+    EXPECT_EQ(HBlank()->active, 1u) << "the H-blank system runs again";
+    for (const HBlankTask &t : HBlank()->tasks) EXPECT_EQ(t.active, 0u) << "no scanline task left";
+    EXPECT_EQ(GX_GetVisibleWnd(), 0u) << "no window left";
+    EXPECT_EQ(s_ioreg9[GX_REG_MOSAIC + 1], 0u) << "no object mosaic left";
+    EXPECT_NEAR(Camera_GetDistance(camera) - start, c.pull, c.slack);
+    Camera_SetDistance(start, camera);
+    SetColorBrightness(0x7FFF);
+  }
+}
+
+// ---------------------------------------------------------------- the painters
+
+class WindowFills : public ftest::FieldSystemTest {
+ protected:
+  void SetUp() override {
+    FieldSystemTest::SetUp();
+    std::memset(&window_, 0, sizeof window_);
+    window_.width = window_.height = 32;
+    window_.pixels = pixels_.data();
+    pixels_.assign(32 * 32 * 32, 0);
+    window_.pixels = pixels_.data();
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x8000));
+    free_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  }
+  void TearDown() override {
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free_);
+    FieldSystemTest::TearDown();
+  }
+  u8 At(u32 x, u32 y) const {
+    const u8 b = pixels_[((y / 8) * 32 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? b >> 4 : b & 0xF;
+  }
+  u32 Painted(u8 colour, u32 x0 = 0, u32 y0 = 0, u32 x1 = 256, u32 y1 = 256) const {
+    u32 n = 0;
+    for (u32 y = y0; y < y1; y++)
+      for (u32 x = x0; x < x1; x++) n += At(x, y) == colour;
+    return n;
+  }
+  void Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
+  Window window_;
+  std::vector<u8> pixels_;
+  u32 free_ = 0;
+};
+
+TEST_F(WindowFills, TheClippedFillPaintsOnlyWhatLiesOnTheScreen) {
+  struct Case {
+    int top, bottom, left, right;
+    u32 painted;
+  } const cases[] = {
+      {10, 20, 10, 20, 100},       {-5, 5, -5, 5, 25},      {250, 300, 250, 300, 36},
+      {0, 10, 0, 0, 0},            {5, 5, 0, 10, 0},        {0, 10, -20, 0, 0},
+      {-20, 0, 0, 10, 0},          {256, 300, 0, 10, 0},    {0, 10, 256, 300, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.top << "," << c.bottom << "," << c.left << "," << c.right);
+    Clear();
+    ov5_021DE89C(&window_, c.top, c.bottom, c.left, c.right, 15);
+    EXPECT_EQ(Painted(15), c.painted);
+  }
+}
+
+TEST_F(WindowFills, ATrailingRectangleRisingFromBelowPaintsAGrowingColumn) {
+  EncounterMovingRect *rect = ov5_021DE6A4(HEAP_FIELD_MAP);
+  ASSERT_NE(rect, nullptr);
+  ov5_021DE6C4(rect, 43, 43, 312, 0, 6, &window_, 86, 64, 15);
+  // Tops 280, 228, 176, 124, 72, 20, -32: the first paints nothing.
+  const u32 rows[] = {0, 28, 80, 132, 184, 236, 256};
+  for (u32 i = 0; i < 7; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ov5_021DE71C(rect), i == 6);
+    EXPECT_EQ(Painted(15, 43, 0, 44, 256), rows[i]) << "the trail stays";
+  }
+  EXPECT_EQ(Painted(15, 86, 0, 87, 256), 0u) << "86 wide from column 0";
+  EXPECT_EQ(ov5_021DE71C(rect), TRUE);
+  ftest::gAsserts = 0;
+  ov5_021DE6C4(rect, 0, 0, 0, 0, 1, &window_, 8, 8, 1);
+  EXPECT_EQ(ftest::gAsserts, 1u) << "started while still active";
+  ov5_021DE6BC(rect);
+}
+
+TEST_F(WindowFills, FallingSquaresFillTheScreenFromTheBottomRowOnTheir49thAdvance) {
+  EncounterFallingSquares *set = ov5_021DE8F8(HEAP_FIELD_MAP);
+  ASSERT_NE(set, nullptr);
+  ov5_021DE948(set, 1, 1, &window_, 15);
+  u32 calls = 0;
+  BOOL done = FALSE;
+  while (!done && calls < 100) {
+    done = ov5_021DE988(set);
+    calls++;
+    if (calls == 1) {
+      EXPECT_EQ(Painted(15), 0u) << "the first square starts above the screen";
+    }
+    if (calls == 2) {
+      // Block 0 in place: the bottom row's square of the table's first column.
+      const u32 x = fkit::kKitColumnOrder[0] * 32u;
+      EXPECT_EQ(Painted(15, x, 160, x + 32, 192), 32u * 32u);
+      EXPECT_EQ(Painted(15), 32u * 32u);
+    }
+  }
+  EXPECT_EQ(calls, 49u);
+  EXPECT_EQ(Painted(15, 0, 0, 256, 192), 256u * 192u);
+  EXPECT_EQ(Painted(15, 0, 192, 256, 256), 0u);
+  EXPECT_EQ(ov5_021DE988(set), TRUE);
+  ov5_021DE928(set);
+}
+
+TEST_F(WindowFills, TheFanPaintsTheCentreBandThenItsSectorsAndAnEqualAngleWedgeALine) {
+  EncounterFan *fan = ov5_021DEBEC(HEAP_FIELD_MAP);
+  ASSERT_NE(fan, nullptr);
+  ov5_021DEC38(fan, 16, &window_, 15);
+  EXPECT_EQ(Painted(15), 256u * 6u);
+  EXPECT_EQ(Painted(15, 0, 93, 256, 99), 256u * 6u);
+  u32 calls = 0;
+  while (calls < 40 && !ov5_021DECB8(fan)) calls++;
+  EXPECT_EQ(calls, 16u) << "17 advances";
+  // Next to the apex the sectors meet; far up the vertical is covered.
+  EXPECT_EQ(At(128, 0), 15u);
+  EXPECT_EQ(At(128, 191), 15u);
+  EXPECT_EQ(At(127, 90), 15u);
+  ov5_021DEC18(fan);
+
+  Clear();
+  EncounterFanWedge *wedge = ov5_021DEA80(HEAP_FIELD_MAP);
+  ASSERT_NE(wedge, nullptr);
+  LinearInterpolationTaskS32_Init(&wedge->angle, 0, 0, 3);
+  wedge->window = &window_, wedge->colour = 15, wedge->active = 1;
+  EXPECT_FALSE(ov5_021DEAC8(wedge));
+  EXPECT_EQ(Painted(15), 192u) << "one pixel a row";
+  EXPECT_EQ(Painted(15, 128, 0, 129, 192), 192u);
+  ov5_021DEA98(wedge);
+}
+
+// The stamps' timing, without sprites to show.
+TEST_F(WindowFills, StampsShowOnCalls1_4_7And10AndReportDoneFirstOnCall16) {
+  EncounterStampSprites group;
+  std::memset(&group, 0xEE, sizeof group);
+  EncounterSpriteCollection none{};
+  ftest::gAsserts = 0;
+  ov5_021E5128(&group, &none, nullptr, 0, 0, HEAP_FIELD_MAP);
+  std::vector<s32> shown;
+  u32 firstDone = 0;
+  for (u32 call = 1; call <= 20; call++) {
+    const BOOL done = ov5_021E51B4(&group);
+    shown.push_back(group.shown);
+    if (done && !firstDone) firstDone = call;
+    if (firstDone) {
+      EXPECT_TRUE(done) << "it keeps reporting done";
+    }
+  }
+  EXPECT_EQ(firstDone, 16u);
+  EXPECT_EQ(shown[0], 1);
+  EXPECT_EQ(shown[2], 1);
+  EXPECT_EQ(shown[3], 2);
+  EXPECT_EQ(shown[6], 3);
+  EXPECT_EQ(shown[9], 4);
+  EXPECT_EQ(group.scales[0].current, ONE);
+  EXPECT_EQ(group.scales[3].current, ONE);
+  ov5_021E519C(&group);
+}
+
+}  // namespace f_encounter_cut_in_test
