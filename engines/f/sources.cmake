@@ -187,6 +187,7 @@ set(F_SOURCES
   src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
+  src/fieldmap/motion_blur.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/object_marker.cpp
   src/fieldmap/player_avatar_requests.cpp

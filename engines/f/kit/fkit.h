@@ -516,6 +516,16 @@ inline std::array<int32_t, 8> KitGruntPath(uint32_t n) {
           (int32_t)(20 + 30 * n) * one,  (int32_t)(150 - 20 * n) * one,   -6 * one,
           n == 2 ? 0 : (int32_t)n + 1,   side * 70000};
 }
+// The mythical creature's entry cuts the camera through 16 rows; row 3
+// follows row 2 one frame later (delay 0).
+struct KitCameraCut {
+  int32_t distance;
+  uint16_t angleX, angleY, fieldOfView, delay;
+};
+inline KitCameraCut KitMythicalCameraCut(uint32_t n) {
+  return {(int32_t)(200 + 10 * n) * 4096, (uint16_t)(0xD000 + 0x100 * n), (uint16_t)(0x1000 * n),
+          (uint16_t)(0x05C1 + 16 * n), (uint16_t)(n == 3 ? 0 : 2)};
+}
 std::vector<Bytes> KitEncounterEffectMembers();
 void AddEncounterTables(std::vector<Table> *tables);
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }

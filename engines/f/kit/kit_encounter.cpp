@@ -35,6 +35,13 @@ void AddEncounterTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 6; n++)
     for (int32_t v : KitGruntPath(n)) Add32(paths, (uint32_t)v);
   t->push_back({"encounter_villain_sGruntPaths", "s32*8", paths});
+  Bytes cameras;
+  for (uint32_t n = 0; n < 16; n++) {
+    const KitCameraCut c = KitMythicalCameraCut(n);
+    Add32(cameras, (uint32_t)c.distance), Add16(cameras, c.angleX), Add16(cameras, c.angleY);
+    Add16(cameras, c.fieldOfView), Add16(cameras, c.delay);
+  }
+  t->push_back({"motion_blur_sLegendaryEncounterCameraParams", "s32,u16*4", cameras});
 }
 
 }  // namespace fkit

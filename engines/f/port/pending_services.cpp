@@ -467,8 +467,6 @@ QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGaetri)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_ChampionDroumaft)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Mythical)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Legendary)
 #undef QZ_LEAST_ENCOUNTER_EFFECT
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.

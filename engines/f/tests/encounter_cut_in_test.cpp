@@ -13,6 +13,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
+#include "gx/gx_vram.h"
 #include "hw/sim_hw.h"
 
 #include "f/application.h"
@@ -24,6 +25,9 @@
 #include "f/hblank_system.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/motion_blur.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/window.h"
 #include "f/window_fill.h"
 
@@ -98,20 +102,24 @@ class CutInRoad : public ftest::FieldScreenTest {
 
 TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
   ASSERT_TRUE(Continue());
+  constexpr s32 NONE = -1;
   struct Case {
     s32 id;
-    u32 palette;          // the cut-in's palette member
+    s32 palette;          // the cut-in's palette member
     FX_fx32 pull, slack;  // the camera's distance at the end from the start, and how near
   } const cases[] = {
       {6, 0, -500 * ONE, 64},  {7, 0, -500 * ONE, 64},      {8, 0, -500 * ONE, 64}, {9, 0, -500 * ONE, 400 * ONE},
       {10, 0, -1000 * ONE, 64}, {11, 0, -1000 * ONE, 1000 * ONE}, {27, 0, 0, 0},        {28, 1, 0, 0},
-      {29, 0, 0, 0},            {30, 0, 0, 0},
+      {29, 0, 0, 0},            {30, 0, 0, 0},                {26, NONE, -2350 * ONE, 64},
+      {25, NONE, fkit::KitMythicalCameraCut(15).distance, 0},  // the last row's, not a pull
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.id);
     Camera *camera = (Camera *)sFieldSystem->camera;
     ASSERT_NE(camera, nullptr);
     const FX_fx32 start = Camera_GetDistance(camera);
+    const u16 fov = Camera_GetFOV(camera);
+    const u32 bgBanks = GX_GetBankForBG();
     const u32 mapFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
     std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
     EffectRun run{0, c.id, 0};
@@ -120,7 +128,7 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     u32 frames = 0;
     for (; frames < 600 && run.ended == 0; frames++) {
       MainLoopPass();
-      drawn = drawn || CutInPaletteLoaded(c.palette);
+      drawn = drawn || c.palette == NONE || CutInPaletteLoaded((u32)c.palette);
     }
     ASSERT_EQ(run.ended, 1u) << "the wait ends after " << frames << " frames";
     EXPECT_GT(frames, 20u) << "it ran its phases";
@@ -132,8 +140,18 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     for (const HBlankTask &t : HBlank()->tasks) EXPECT_EQ(t.active, 0u) << "no scanline task left";
     EXPECT_EQ(GX_GetVisibleWnd(), 0u) << "no window left";
     EXPECT_EQ(s_ioreg9[GX_REG_MOSAIC + 1], 0u) << "no object mosaic left";
-    EXPECT_NEAR(Camera_GetDistance(camera) - start, c.pull, c.slack);
+    if (c.id == 25) {
+      EXPECT_EQ(Camera_GetDistance(camera), c.pull);
+      EXPECT_EQ(Camera_GetFOV(camera), fkit::KitMythicalCameraCut(15).fieldOfView) << "all 16 rows applied";
+    } else {
+      EXPECT_NEAR(Camera_GetDistance(camera) - start, c.pull, c.slack);
+      EXPECT_EQ(Camera_GetFOV(camera), c.id == 26 ? fov + 256 : fov);
+    }
+    // The blurred entries give the backgrounds their bank and display back.
+    EXPECT_EQ(GX_GetBankForBG() & GX_VRAM_C, bgBanks & GX_VRAM_C);
+    EXPECT_EQ(GXi_DispCnt(0) >> 16 & 3, 1u) << "the ordinary graphics display";
     Camera_SetDistance(start, camera);
+    Camera_SetFOV(fov, camera);
     SetColorBrightness(0x7FFF);
   }
 }
@@ -286,6 +304,79 @@ TEST_F(WindowFills, StampsShowOnCalls1_4_7And10AndReportDoneFirstOnCall16) {
   EXPECT_EQ(group.scales[0].current, ONE);
   EXPECT_EQ(group.scales[3].current, ONE);
   ov5_021E519C(&group);
+}
+
+// ---------------------------------------------------------------- the blur
+
+class MotionBlurs : public ftest::FieldSystemTest {
+ protected:
+  void SetUp() override {
+    FieldSystemTest::SetUp();
+    ASSERT_TRUE(Heap_Create(3, HEAP_FIELD_MAP, 0x4000));
+    after_.assign(SysTaskManager_GetRequiredSize(SYSTEM_POST_VBLANK_TASKS), 0);
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_POST_VBLANK_TASKS, after_.data());
+    free_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+  }
+  void TearDown() override {
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), free_);
+    gSystem.postVBlankTaskMgr = nullptr;
+    FieldSystemTest::TearDown();
+  }
+  static void Frame() {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+  }
+  static MotionBlurParams Params(s32 displayMode) {
+    return {displayMode, 0, 1, 3, 2, 0, 0, 2, 5, 13, HEAP_FIELD_MAP};
+  }
+  static u32 CaptureWeights() { return GXi_Reg32(GX_REG_DISPCAPCNT) & 0x1F1F; }
+  std::vector<u8> after_;
+  u32 free_ = 0;
+};
+
+TEST_F(MotionBlurs, ABlurCopiesOnceThenBlendsEveryFrameFromTheBankItShows) {
+  GX_DispOn();
+  GX_DisableBankForLCDC();
+  const MotionBlurParams p = Params(10);
+  MotionBlur *blur = MotionBlur_New(&p);
+  ASSERT_NE(blur, nullptr);
+  EXPECT_EQ(CaptureWeights(), 16u) << "a plain copy first";
+  EXPECT_FALSE(blur->ready);
+  Frame();
+  EXPECT_TRUE(blur->ready);
+  EXPECT_EQ(GX_GetBankForLCDC(), (u32)GX_VRAM_C);
+  EXPECT_EQ(GXi_DispCnt(0) >> 16 & 3, 2u) << "bank C shown directly";
+  Frame();
+  EXPECT_EQ(CaptureWeights(), 5u | 13u << 8);
+  MotionBlur_Delete(&blur, 1, 0, 1);
+  EXPECT_EQ(blur, nullptr);
+  EXPECT_EQ(GX_GetBankForLCDC(), (u32)GX_VRAM_C) << "the banks it found, and the one it showed";
+  EXPECT_EQ(GXi_DispCnt(0) >> 16 & 3, 1u);
+}
+
+TEST_F(MotionBlurs, ABlurShowingNoBankMapsNoneAndOneDeletedAtOnceNeverSetsUp) {
+  GX_DispOn();
+  GX_DisableBankForLCDC();
+  GX_SetBankForLCDC(GX_VRAM_D);
+  const MotionBlurParams none = Params(1);
+  MotionBlur *blur = MotionBlur_New(&none);
+  ASSERT_NE(blur, nullptr);
+  Frame();
+  EXPECT_EQ(GX_GetBankForLCDC(), (u32)GX_VRAM_D) << "none more";
+  MotionBlur_Delete(&blur, 1, 0, 1);
+  EXPECT_EQ(GX_GetBankForLCDC(), (u32)GX_VRAM_D);
+
+  // Deleted in the frame it was made: its set-up after the vertical blank
+  // goes with it, so nothing maps bank C or shows it afterwards.
+  GX_DisableBankForLCDC();
+  const MotionBlurParams c = Params(10);
+  blur = MotionBlur_New(&c);
+  ASSERT_NE(blur, nullptr);
+  MotionBlur_Delete(&blur, 1, 0, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(GX_GetBankForLCDC(), (u32)GX_VRAM_NONE);
+  EXPECT_EQ(GXi_DispCnt(0) >> 16 & 3, 1u);
 }
 
 }  // namespace f_encounter_cut_in_test

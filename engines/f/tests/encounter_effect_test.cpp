@@ -85,7 +85,7 @@ TEST_F(EncounterEffectFramework, TheIdComesFromTerrainLevelAndKind) {
 // starts nothing and sets the flag at once.
 TEST_F(EncounterEffectFramework, AnEffectRunsAsATaskUntilItSetsItsFlag) {
   BOOL done = 7;
-  EncounterEffect *effect = EncounterEffect_Start(12, fieldSystem_, &done);
+  EncounterEffect *effect = EncounterEffect_Start(20, fieldSystem_, &done);
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(done, FALSE);
   EXPECT_EQ(effect->fieldSystem, fieldSystem_);
@@ -95,7 +95,7 @@ TEST_F(EncounterEffectFramework, AnEffectRunsAsATaskUntilItSetsItsFlag) {
   Run();
   EXPECT_EQ(done, TRUE);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree_);
-  ASSERT_NE(EncounterEffect_Start(25, fieldSystem_, nullptr), nullptr);
+  ASSERT_NE(EncounterEffect_Start(24, fieldSystem_, nullptr), nullptr);
   Run();
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree_);
   done = FALSE;
