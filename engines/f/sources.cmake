@@ -154,6 +154,7 @@ set(F_SOURCES
   src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
   src/fieldmap/encounter_frontier.cpp
+  src/fieldmap/encounter_gym_leader.cpp
   src/fieldmap/encounter_sprites.cpp
   src/fieldmap/encounter_trainer.cpp
   src/fieldmap/encounter_trainer_cave.cpp

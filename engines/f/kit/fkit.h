@@ -526,6 +526,15 @@ inline KitCameraCut KitMythicalCameraCut(uint32_t n) {
   return {(int32_t)(200 + 10 * n) * 4096, (uint16_t)(0xD000 + 0x100 * n), (uint16_t)(0x1000 * n),
           (uint16_t)(0x05C1 + 16 * n), (uint16_t)(n == 3 ? 0 : 2)};
 }
+// The gym leaders' rows: leader i stops at x 180 - 12 i, leader 6 at 150
+// (its name scrolled to 92 - 150, below 0), leader 7 at the right edge
+// (272); each is trainer 3 of class 1, drawn from the set at 8-10 with
+// palette 1; the banner from members 12 (palette), 13 (tiles) and 14
+// (screen), the name window's palette member 11, the stamps' set 51-54.
+inline int32_t KitLeaderFinalX(uint32_t i) { return (i == 7 ? 272 : i == 6 ? 150 : (int32_t)(180 - 12 * i)) * 4096; }
+constexpr uint32_t kKitLeaderTrainer = 3, kKitLeaderClass = 1;
+constexpr uint32_t kKitNamePaletteMember = 11, kKitBannerMember = 12, kKitStampMember = 51;
+inline uint16_t KitBannerColour(uint32_t i) { return (uint16_t)(0x1800 + i); }
 std::vector<Bytes> KitEncounterEffectMembers();
 void AddEncounterTables(std::vector<Table> *tables);
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }

@@ -23,6 +23,17 @@ std::vector<Bytes> KitEncounterEffectMembers() {
     m[tiles + 1] = romfix::G2dFile({romfix::G2dAbnk(anims)});
     m[tiles + 2] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
   }
+  // The stamps: palette 51, tiles 52, cells 53, animations 54.
+  m[kKitStampMember] = m[0];
+  m[kKitStampMember + 1] = m[2];
+  m[kKitStampMember + 2] = m[4];
+  m[kKitStampMember + 3] = m[3];
+  m[kKitNamePaletteMember] = romfix::Palette16(0x0C00);
+  std::vector<uint16_t> banner(16);
+  for (uint32_t i = 0; i < 16; i++) banner[i] = KitBannerColour(i);
+  m[kKitBannerMember] = romfix::G2dFile({romfix::G2dPltt(3, banner)});
+  m[kKitBannerMember + 1] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x33))});
+  m[kKitBannerMember + 2] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
   return m;
 }
 
@@ -35,6 +46,14 @@ void AddEncounterTables(std::vector<Table> *t) {
   for (uint32_t n = 0; n < 6; n++)
     for (int32_t v : KitGruntPath(n)) Add32(paths, (uint32_t)v);
   t->push_back({"encounter_villain_sGruntPaths", "s32*8", paths});
+  Bytes leaders;
+  for (uint32_t i = 0; i < 8; i++) {
+    Add32(leaders, (uint32_t)KitLeaderFinalX(i)), Add32(leaders, kKitLeaderTrainer);
+    Add16(leaders, (uint16_t)kKitLeaderClass), Add16(leaders, 0);
+    for (uint32_t b : {1u, 8u, 10u, 9u, kKitBannerMember, kKitBannerMember + 1, kKitBannerMember + 2, 0u})
+      leaders.push_back((uint8_t)b);
+  }
+  t->push_back({"encounter_gym_leader_sGymLeaderEncounterParams", "s32*2,u16*2,u8*8", leaders});
   Bytes cameras;
   for (uint32_t n = 0; n < 16; n++) {
     const KitCameraCut c = KitMythicalCameraCut(n);

@@ -454,14 +454,6 @@ void FieldEffect_NewLandingDust(MapObject *) {}
     if (effect->done) *effect->done = TRUE;          \
     EncounterEffect_Finish(effect, task);            \
   }
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGraeth)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderRipreipre)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderDrask)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderBredaerk)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSloflu)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSkosnend)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGrethe)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSlyskorn)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourVubex)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
 QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)

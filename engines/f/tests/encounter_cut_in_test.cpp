@@ -17,6 +17,7 @@
 #include "hw/sim_hw.h"
 
 #include "f/application.h"
+#include "f/bg_config.h"
 #include "f/camera.h"
 #include "f/encounter_sprites.h"
 #include "f/field_system.h"
@@ -62,18 +63,28 @@ BOOL RunEffect(FieldTask *task) {
   return TRUE;
 }
 
-// Whether the main sprite palettes hold the cut-in palette `p`.
-bool CutInPaletteLoaded(u32 p) {
+// Whether a main sprite palette holds colours 1-15 of `colour`.
+template <typename F> bool SpritePaletteHolds(F colour) {
   for (u32 slot = 0; slot < 16; slot++) {
     bool all = true;
     for (u32 i = 1; i < 16 && all; i++) {
       u16 c;
       std::memcpy(&c, s_HW_OBJ_PLTT + slot * 32 + i * 2, 2);
-      all = c == fkit::KitCutInColour(p, i);
+      all = c == colour(i);
     }
     if (all) return true;
   }
   return false;
+}
+bool CutInPaletteLoaded(u32 p) {
+  return SpritePaletteHolds([p](u32 i) { return fkit::KitCutInColour(p, i); });
+}
+// The trainer class's picture palette darkened to 2/16 toward black, as
+// the palette blend makes it.
+u16 Silhouette(u32 i) {
+  const u16 c = fkit::KitTrainerColour(fkit::kKitLeaderClass, i);
+  const auto part = [c](u32 shift) { return (u32)(((c >> shift) & 31) * 2 / 16) << shift; };
+  return (u16)(part(0) | part(5) | part(10));
 }
 
 class CutInRoad : public ftest::FieldScreenTest {
@@ -81,7 +92,8 @@ class CutInRoad : public ftest::FieldScreenTest {
   void SetUp() override {
     FieldScreenTest::SetUp();
     for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
-                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
+                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u,
+                  60u})
       UseKitFile(PathOf(a).c_str());
     for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
     std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
@@ -112,6 +124,7 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
       {10, 0, -1000 * ONE, 64}, {11, 0, -1000 * ONE, 1000 * ONE}, {27, 0, 0, 0},        {28, 1, 0, 0},
       {29, 0, 0, 0},            {30, 0, 0, 0},                {26, NONE, -2350 * ONE, 64},
       {25, NONE, fkit::KitMythicalCameraCut(15).distance, 0},  // the last row's, not a pull
+      {12, 0, 0, 0},            {18, 0, 0, 0},                {19, 0, 0, 0},  // the stamps'
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.id);
@@ -124,15 +137,22 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
     EffectRun run{0, c.id, 0};
     FieldSystem_CreateTask(sFieldSystem, RunEffect, &run);
-    bool drawn = false;
+    const bool leader = c.id >= 12 && c.id <= 19;
+    bool drawn = false, dark = false;
     u32 frames = 0;
     for (; frames < 600 && run.ended == 0; frames++) {
       MainLoopPass();
       drawn = drawn || c.palette == NONE || CutInPaletteLoaded((u32)c.palette);
+      dark = dark || (leader && SpritePaletteHolds(Silhouette));
     }
     ASSERT_EQ(run.ended, 1u) << "the wait ends after " << frames << " frames";
     EXPECT_GT(frames, 20u) << "it ran its phases";
     EXPECT_TRUE(drawn) << "the cut-in's palette reached sprite memory";
+    if (leader) {
+      EXPECT_TRUE(dark) << "the leader's silhouette";
+      EXPECT_TRUE(SpritePaletteHolds([](u32 i) { return fkit::KitTrainerColour(fkit::kKitLeaderClass, i); }))
+          << "the leader's true colours, unblended";
+    }
     for (u32 f = 0; f < 3; f++) MainLoopPass();
     EXPECT_EQ(run.ended, 1u);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree) << "the records, sprites and window freed";
