@@ -153,6 +153,7 @@ set(F_SOURCES
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/encounter_elite_four.cpp
   src/fieldmap/encounter_frontier.cpp
   src/fieldmap/encounter_gym_leader.cpp
   src/fieldmap/encounter_sprites.cpp

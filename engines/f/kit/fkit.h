@@ -535,6 +535,10 @@ inline int32_t KitLeaderFinalX(uint32_t i) { return (i == 7 ? 272 : i == 6 ? 150
 constexpr uint32_t kKitLeaderTrainer = 3, kKitLeaderClass = 1;
 constexpr uint32_t kKitNamePaletteMember = 11, kKitBannerMember = 12, kKitStampMember = 51;
 inline uint16_t KitBannerColour(uint32_t i) { return (uint16_t)(0x1800 + i); }
+// The elite four's rows: opponent set 60-63, accents' palettes 43, the
+// leaders' class and trainer; row i trembles over 6 steps (row 4: 1).
+constexpr uint32_t kKitEliteOpponentMember = 60, kKitEliteAccentMember = 43;
+inline uint32_t KitEliteShakeSteps(uint32_t i) { return i == 4 ? 1 : 6; }
 std::vector<Bytes> KitEncounterEffectMembers();
 void AddEncounterTables(std::vector<Table> *tables);
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }

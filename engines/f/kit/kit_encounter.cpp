@@ -2,6 +2,8 @@
 // its window painters and villain paths.
 #include "fkit.h"
 
+#include "romfix/splfix.h"
+
 namespace fkit {
 
 std::vector<Bytes> KitEncounterEffectMembers() {
@@ -34,6 +36,27 @@ std::vector<Bytes> KitEncounterEffectMembers() {
   m[kKitBannerMember] = romfix::G2dFile({romfix::G2dPltt(3, banner)});
   m[kKitBannerMember + 1] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x33))});
   m[kKitBannerMember + 2] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 1))});
+  // The elite four's entry: the player's sets (gender 0 at 147-150, 1 at
+  // 151-154), the accents (12 palettes at 43; tiles, cells, animations at
+  // 40-42), the opponents' set at 60-63 and two particle files, of three
+  // and four emitters that end after 8 frames.
+  for (uint32_t base : {147u, 151u, kKitEliteOpponentMember}) {
+    m[base] = m[1];
+    m[base + 1] = m[8];
+    m[base + 2] = m[10];
+    m[base + 3] = m[9];
+  }
+  m[40] = m[2], m[41] = m[4], m[42] = m[3];
+  std::vector<uint16_t> accents(12 * 16);
+  for (uint32_t i = 0; i < accents.size(); i++) accents[i] = (uint16_t)(0x0400 + i);
+  m[kKitEliteAccentMember] = romfix::G2dFile({romfix::G2dPltt(3, accents)});
+  for (uint32_t file : {107u, 108u}) {
+    std::vector<romfix::SplEmitterDef> emitters(file == 107 ? 3 : 4);
+    for (romfix::SplEmitterDef &e : emitters) e.flags = 1u << 14, e.emitterLife = 8, e.particleLife = 6;  // deleted at the end of its life
+    const romfix::SplTextureDef texture{2 | 1u << 4 | 1u << 8, Bytes(64, 0x1B),
+                                        Bytes{0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C}};
+    m[file] = romfix::SplResource(emitters, {texture});
+  }
   return m;
 }
 
@@ -54,6 +77,24 @@ void AddEncounterTables(std::vector<Table> *t) {
       leaders.push_back((uint8_t)b);
   }
   t->push_back({"encounter_gym_leader_sGymLeaderEncounterParams", "s32*2,u16*2,u8*8", leaders});
+  Bytes elites;
+  for (uint32_t i = 0; i < 5; i++) {
+    Add16(elites, (uint16_t)kKitEliteOpponentMember);
+    elites.push_back((uint8_t)kKitEliteAccentMember), elites.push_back((uint8_t)KitEliteShakeSteps(i));
+    Add16(elites, (uint16_t)kKitLeaderClass), Add16(elites, (uint16_t)kKitLeaderTrainer);
+  }
+  t->push_back({"encounter_elite_four_sEliteFourChampionEncounterParams", "u16,u8*2,u16*2", elites});
+  Bytes modes;
+  for (uint32_t v : {1u, 5u, 0u, 1u}) Add32(modes, v);
+  t->push_back({"encounter_elite_four_sCaptureGraphicsModes", "u32*4", modes});
+  Bytes layer;
+  Add32(layer, 0), Add32(layer, 0), Add32(layer, 0x800), Add32(layer, 0);
+  layer.insert(layer.end(), {0, 0, 31, 1, 0, 1, 0, 0});
+  Add32(layer, 0);
+  t->push_back({"encounter_elite_four_sCaptureLayer2", "s32*2,u32*2,u8*8,u32", layer});
+  Bytes scale;
+  for (uint32_t i = 0; i < 3; i++) Add32(scale, 4096);
+  t->push_back({"encounter_elite_four_sParticleBaseScale", "s32*3", scale});
   Bytes cameras;
   for (uint32_t n = 0; n < 16; n++) {
     const KitCameraCut c = KitMythicalCameraCut(n);

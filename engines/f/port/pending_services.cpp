@@ -446,20 +446,6 @@ void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
-// Stand in for the battle entry's effects not built yet: each sets its
-// done flag and finishes in its first run.
-#define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
-  void name(SysTask *task, void *param) {            \
-    auto *effect = (EncounterEffect *)param;         \
-    if (effect->done) *effect->done = TRUE;          \
-    EncounterEffect_Finish(effect, task);            \
-  }
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourVubex)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGaetri)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_ChampionDroumaft)
-#undef QZ_LEAST_ENCOUNTER_EFFECT
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }

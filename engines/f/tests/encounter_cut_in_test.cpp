@@ -20,6 +20,7 @@
 #include "f/bg_config.h"
 #include "f/camera.h"
 #include "f/encounter_sprites.h"
+#include "f/field_map.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
@@ -125,6 +126,7 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
       {29, 0, 0, 0},            {30, 0, 0, 0},                {26, NONE, -2350 * ONE, 64},
       {25, NONE, fkit::KitMythicalCameraCut(15).distance, 0},  // the last row's, not a pull
       {12, 0, 0, 0},            {18, 0, 0, 0},                {19, 0, 0, 0},  // the stamps'
+      {20, 0, 0, 0},            {24, 0, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.id);
@@ -137,21 +139,25 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
     EffectRun run{0, c.id, 0};
     FieldSystem_CreateTask(sFieldSystem, RunEffect, &run);
-    const bool leader = c.id >= 12 && c.id <= 19;
-    bool drawn = false, dark = false;
+    const bool leader = c.id >= 12 && c.id <= 19, elite = c.id >= 20 && c.id <= 24;
+    const u32 drawFlags = sFieldSystem->fieldMapUpdateFlags;
+    bool drawn = false, dark = false, frozen = false;
     u32 frames = 0;
     for (; frames < 600 && run.ended == 0; frames++) {
       MainLoopPass();
+      frozen = frozen || (elite && !(sFieldSystem->fieldMapUpdateFlags & FIELD_MAP_UPDATE_DRAW));
       drawn = drawn || c.palette == NONE || CutInPaletteLoaded((u32)c.palette);
-      dark = dark || (leader && SpritePaletteHolds(Silhouette));
+      dark = dark || ((leader || elite) && SpritePaletteHolds(Silhouette));
     }
     ASSERT_EQ(run.ended, 1u) << "the wait ends after " << frames << " frames";
     EXPECT_GT(frames, 20u) << "it ran its phases";
     EXPECT_TRUE(drawn) << "the cut-in's palette reached sprite memory";
-    if (leader) {
-      EXPECT_TRUE(dark) << "the leader's silhouette";
+    EXPECT_EQ(frozen, elite) << "the field's 3D drawing held while the particles draw";
+    EXPECT_EQ(sFieldSystem->fieldMapUpdateFlags, drawFlags) << "and given back";
+    if (leader || elite) {
+      EXPECT_TRUE(dark) << "the silhouette";
       EXPECT_TRUE(SpritePaletteHolds([](u32 i) { return fkit::KitTrainerColour(fkit::kKitLeaderClass, i); }))
-          << "the leader's true colours, unblended";
+          << "the true colours, unblended";
     }
     for (u32 f = 0; f < 3; f++) MainLoopPass();
     EXPECT_EQ(run.ended, 1u);

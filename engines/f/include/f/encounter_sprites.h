@@ -74,6 +74,13 @@ void EncounterEffect_SetCameraDistance(const EncounterEffect *effect, FX_fx32 di
 Window *EncounterEffect_NewCoverWindow(const EncounterEffect *effect);
 void EncounterEffect_DeleteCoverWindow(const EncounterEffect *effect, Window *window);
 void EncounterEffect_ShowSprites(void);
+// The leader's name printed in a window of `width` x 2 tiles on main layer
+// 2 (palette 2, from tile 1), and the window removed again.
+Window *EncounterEffect_NewNameWindow(const EncounterEffect *effect, u8 x, u8 y, u8 width, int trainerId, int heapId);
+void EncounterEffect_DeleteNameWindow(Window *window);
+// The main screen's brightness a step further, written after the vertical
+// blank; true on the step that ends it.
+BOOL EncounterEffect_StepMainBrightness(LinearInterpolationTaskS32 *brightness);
 // Phases 1 and 2 of most cut-ins: the flash started, then waited for.
 void EncounterEffect_FlashPhases(EncounterEffect *effect, int flashBrightness, int otherBrightness, int flashCount);
 // A translucent sprite blended in over the backgrounds: started, then one

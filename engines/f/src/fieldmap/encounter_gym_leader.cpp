@@ -56,26 +56,6 @@ struct GymLeader {
 
 BgConfig *Bg(const EncounterEffect *e) { return e->fieldSystem ? e->fieldSystem->bgConfig : nullptr; }
 
-void AddName(EncounterEffect *e, GymLeader *d, const GymLeaderParams *p, int heapId) {
-  BgConfig *bg = Bg(e);
-  d->name = Window_New(HEAP_FIELD_MAP, 1);
-  if (!d->name) return;
-  if (bg) Window_Add(bg, d->name, 2, 0, 10, 16, 2, 2, 1);
-  Window_FillTilemap(d->name, 0);
-  if (String *name = EncounterEffect_GetGymLeaderName(p->trainerId, heapId)) {
-    Text_AddPrinterWithParamsAndColor(d->name, 0, name, 0, 0, TEXT_SPEED_INSTANT, 0x010200, nullptr);
-    String_Free(name);
-  }
-}
-
-// Phases 9 and 11: the main screen's brightness a step further, written
-// after the vertical blank; true on the step that ends it.
-BOOL StepBrightness(GymLeader *d) {
-  const BOOL finished = LinearInterpolationTaskS32_Update(&d->brightness);
-  ov5_021DEF8C(&d->brightness.current);
-  return finished;
-}
-
 }  // namespace
 
 QZ_MACHDATA static GymLeaderParams sGymLeaderEncounterParams[LEADERS];
@@ -97,7 +77,7 @@ int EncounterEffect_GymLeader(EncounterEffect *e, int heapId, const GymLeaderPar
   case 0:
     Graphics_LoadPaletteFromOpenVARC(e->archive, NAME_PALETTE_MEMBER, PAL_LOAD_MAIN_BG, 64, 32, (u32)heapId);
     GXLayers_EngineAToggleLayers(BG2, 0);
-    AddName(e, d, p, heapId);
+    d->name = EncounterEffect_NewNameWindow(e, 0, 10, 16, p->trainerId, heapId);
     EncounterEffect_InitSpriteCollection(&d->sprites, 8, 3);
     ov5_021DE4CC(e->archive, &d->sprites, &d->sets[0], p->spritePalette, 1, p->spriteTiles, p->spriteCells,
                  p->spriteAnims, ENCOUNTER_SPRITE_RESOURCE_ID);
@@ -154,7 +134,7 @@ int EncounterEffect_GymLeader(EncounterEffect *e, int heapId, const GymLeaderPar
     e->state++;
     break;
   case 9:
-    if (--d->countdown >= 0 || !StepBrightness(d)) break;
+    if (--d->countdown >= 0 || !EncounterEffect_StepMainBrightness(&d->brightness)) break;
     EncounterEffect_BlendTrainerSpritePltt(d->sprite, heapId, p->trainerClass, 0, 0);
     BrightnessController_SetScreenBrightness(-14, 0x21, 1);
     if (bg) Bg_ScheduleScroll(bg, 2, BG_OP_SET_X, 92 - (d->slide.current >> 12));
@@ -167,7 +147,7 @@ int EncounterEffect_GymLeader(EncounterEffect *e, int heapId, const GymLeaderPar
     e->state++;
     break;
   case 11:
-    if (StepBrightness(d)) {
+    if (EncounterEffect_StepMainBrightness(&d->brightness)) {
       d->countdown = 26;
       e->state++;
     }
@@ -191,10 +171,7 @@ int EncounterEffect_GymLeader(EncounterEffect *e, int heapId, const GymLeaderPar
     ov5_021DE5A4(&d->sprites, &d->sets[0]);
     ov5_021DE5A4(&d->sprites, &d->sets[1]);
     ov5_021DE4AC(&d->sprites);
-    if (d->name) {
-      Window_Remove(d->name);
-      Windows_Delete(d->name, 1);
-    }
+    EncounterEffect_DeleteNameWindow(d->name);
     d->name = nullptr;
     GX_SetVisibleWnd(0);
     BrightnessController_SetScreenBrightness(0, 0, 1);

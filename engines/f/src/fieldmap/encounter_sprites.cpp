@@ -25,6 +25,7 @@
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
+#include "f/text_printer.h"
 #include "f/voskel_sprite_data.h"
 #include "f/window.h"
 
@@ -286,6 +287,31 @@ void EncounterEffect_DeleteCoverWindow(const EncounterEffect *effect, Window *wi
 }
 
 void EncounterEffect_ShowSprites(void) { GXLayers_EngineAToggleLayers(16, 1); }
+
+Window *EncounterEffect_NewNameWindow(const EncounterEffect *effect, u8 x, u8 y, u8 width, int trainerId, int heapId) {
+  BgConfig *bg = effect->fieldSystem ? effect->fieldSystem->bgConfig : nullptr;
+  Window *window = Window_New(HEAP_FIELD_MAP, 1);
+  if (!window) return nullptr;
+  if (bg) Window_Add(bg, window, 2, x, y, width, 2, 2, 1);
+  Window_FillTilemap(window, 0);
+  if (String *name = EncounterEffect_GetGymLeaderName(trainerId, heapId)) {
+    Text_AddPrinterWithParamsAndColor(window, 0, name, 0, 0, TEXT_SPEED_INSTANT, 0x010200, nullptr);
+    String_Free(name);
+  }
+  return window;
+}
+
+void EncounterEffect_DeleteNameWindow(Window *window) {
+  if (!window) return;
+  Window_Remove(window);
+  Windows_Delete(window, 1);
+}
+
+BOOL EncounterEffect_StepMainBrightness(LinearInterpolationTaskS32 *brightness) {
+  const BOOL finished = LinearInterpolationTaskS32_Update(brightness);
+  ov5_021DEF8C(&brightness->current);
+  return finished;
+}
 
 void EncounterEffect_FlashPhases(EncounterEffect *effect, int flashBrightness, int otherBrightness, int flashCount) {
   if (effect->state == 1) {
