@@ -232,8 +232,9 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // messages in bank 617): trainer 1 of class 5 brings three creatures with
 // items and moves, battle type 1, and has messages of types 0 and 2;
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
-// two. Classes c with c % 4 == 1 are female.
-constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitTrainers = 8;
+// two; trainer 7 of class 72 (whose battles open with the lower-level
+// grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;
   switch (id) {
@@ -243,6 +244,7 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
   case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
   return t;
@@ -256,6 +258,7 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
   case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }
 }

@@ -19,6 +19,7 @@
 #include "f/application.h"
 #include "f/bg_config.h"
 #include "f/camera.h"
+#include "f/encounter.h"
 #include "f/encounter_sprites.h"
 #include "f/field_map.h"
 #include "f/field_system.h"
@@ -180,6 +181,43 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     Camera_SetFOV(fov, camera);
     SetColorBrightness(0x7FFF);
   }
+}
+
+struct TrainerRun {
+  u32 state;
+  s32 result;
+  bool ended;
+};
+
+BOOL RunTrainerBattle(FieldTask *task) {
+  auto *run = (TrainerRun *)FieldTask_GetEnv(task);
+  if (run->state++ == 0) {
+    Encounter_NewVsTrainer(task, (s32)fkit::kKitCutInTrainer, 0, 0, HEAP_FIELD, &run->result);
+    return FALSE;
+  }
+  run->ended = true;
+  return TRUE;
+}
+
+// As a script starts it: the trainer's class picks the grass entry, which
+// draws its cut-in before the battle, and the field comes back after.
+TEST_F(CutInRoad, ATrainerBattleOpensWithItsClasssEntryAndTheFieldComesBack) {
+  ASSERT_TRUE(Continue());
+  std::memset(s_HW_OBJ_PLTT, 0, GX_PLTT_SIZE);
+  TrainerRun run{0, -1, false};
+  FieldSystem_CreateTask(sFieldSystem, RunTrainerBattle, &run);
+  bool drawn = false, battled = false;
+  for (u32 f = 0; f < 1500 && !run.ended; f++) {
+    MainLoopPass();
+    drawn = drawn || CutInPaletteLoaded(0);
+    battled = battled || (drawn && !sFieldSystem->runningFieldMap);
+  }
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(drawn) << "the entry's cut-in";
+  EXPECT_TRUE(battled) << "the field map left for the battle after it";
+  EXPECT_EQ(run.result, 1) << "won";
+  for (u32 f = 0; f < 300 && !(sFieldSystem->runningFieldMap && !sFieldSystem->task); f++) MainLoopPass();
+  EXPECT_TRUE(sFieldSystem->runningFieldMap);
 }
 
 // ---------------------------------------------------------------- the painters
