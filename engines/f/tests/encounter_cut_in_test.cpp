@@ -6,6 +6,7 @@
 // paint what lies on the screen only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -81,6 +82,15 @@ template <typename F> bool SpritePaletteHolds(F colour) {
 bool CutInPaletteLoaded(u32 p) {
   return SpritePaletteHolds([p](u32 i) { return fkit::KitCutInColour(p, i); });
 }
+// Bytes of colour 15 in both pixels in the first 192 rows of layer 3's
+// full-screen window as it reached VRAM.
+u32 BlackCoverBytes() {
+  const u8 *chars = (const u8 *)Bg_GetCharPtr(3);
+  u32 n = 0;
+  for (u32 i = 0; chars && i < 32 * 24 * 32; i++) n += chars[i] == 0xFF;
+  return n;
+}
+
 // The trainer class's picture palette darkened to 2/16 toward black, as
 // the palette blend makes it.
 u16 Silhouette(u32 i) {
@@ -143,9 +153,11 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     const bool leader = c.id >= 12 && c.id <= 19, elite = c.id >= 20 && c.id <= 24;
     const u32 drawFlags = sFieldSystem->fieldMapUpdateFlags;
     bool drawn = false, dark = false, frozen = false;
-    u32 frames = 0;
+    u32 frames = 0, black = 0, mosaic = 0;
     for (; frames < 600 && run.ended == 0; frames++) {
       MainLoopPass();
+      black = std::max(black, BlackCoverBytes());
+      mosaic = std::max(mosaic, (u32)s_ioreg9[GX_REG_MOSAIC + 1]);
       frozen = frozen || (elite && !(sFieldSystem->fieldMapUpdateFlags & FIELD_MAP_UPDATE_DRAW));
       drawn = drawn || c.palette == NONE || CutInPaletteLoaded((u32)c.palette);
       dark = dark || ((leader || elite) && SpritePaletteHolds(Silhouette));
@@ -154,6 +166,14 @@ TEST_F(CutInRoad, EachEntryEndsItsCallersWaitOnceAndGivesBackWhatItTook) {
     EXPECT_GT(frames, 20u) << "it ran its phases";
     EXPECT_TRUE(drawn) << "the cut-in's palette reached sprite memory";
     EXPECT_EQ(frozen, elite) << "the field's 3D drawing held while the particles draw";
+    // The painted entries cover the screen black in layer 3's window: the
+    // columns and the squares all of it, the fan most.
+    if (c.id == 9 || c.id == 11) {
+      EXPECT_EQ(black, 256u * 192u / 2);
+    } else if (c.id == 28) {
+      EXPECT_GT(black, 256u * 192u / 4);
+    }
+    EXPECT_EQ(mosaic, c.id == 28 ? 0xEEu : 0u) << "the boss's mosaic grows to 14";
     EXPECT_EQ(sFieldSystem->fieldMapUpdateFlags, drawFlags) << "and given back";
     if (leader || elite) {
       EXPECT_TRUE(dark) << "the silhouette";
