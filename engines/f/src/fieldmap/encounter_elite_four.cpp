@@ -331,7 +331,8 @@ int EncounterEffect_EliteFourChampion(EncounterEffect *e, int heapId, const Elit
     if (e->flashDone) e->state++;
     break;
   case 4:
-    if (!ov5_021DF054()) break;
+    // Without its record (no room for it) nothing would ever be ready.
+    if (sCapture && !ov5_021DF054()) break;
     ov5_021DF0CC(e->archive, FIRST_PARTICLES);
     G2_SetBlendAlpha(1, 30, 0, 8);
     e->state++;
