@@ -154,6 +154,13 @@ set(F_SOURCES
   src/fieldmap/dynamic_terrain_height.cpp
   src/fieldmap/emote_bubble.cpp
   src/fieldmap/encounter_effect.cpp
+  src/fieldmap/encounter_elite_four.cpp
+  src/fieldmap/encounter_frontier.cpp
+  src/fieldmap/encounter_gym_leader.cpp
+  src/fieldmap/encounter_sprites.cpp
+  src/fieldmap/encounter_trainer.cpp
+  src/fieldmap/encounter_trainer_cave.cpp
+  src/fieldmap/encounter_villain.cpp
   src/fieldmap/encounter_wild.cpp
   src/fieldmap/field_effect_manager.cpp
   src/fieldmap/field_effect_objects.cpp
@@ -183,6 +190,7 @@ set(F_SOURCES
   src/fieldmap/map_object_walk_anims.cpp
   src/fieldmap/land_data_umbral.cpp
   src/fieldmap/map_prop.cpp
+  src/fieldmap/motion_blur.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/object_marker.cpp
   src/fieldmap/player_avatar_requests.cpp
@@ -206,6 +214,7 @@ set(F_SOURCES
   src/fieldmap/sweet_scent.cpp
   src/fieldmap/rivalbell.cpp
   src/fieldmap/weather.cpp
+  src/fieldmap/window_fill.cpp
   src/fieldmap/weather_darkness.cpp
   src/fieldmap/weather_drift.cpp
   src/fieldmap/weather_fade.cpp

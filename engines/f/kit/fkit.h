@@ -232,8 +232,9 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // messages in bank 617): trainer 1 of class 5 brings three creatures with
 // items and moves, battle type 1, and has messages of types 0 and 2;
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
-// two. Classes c with c % 4 == 1 are female.
-constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitTrainers = 8;
+// two; trainer 7 of class 72 (whose battles open with the lower-level
+// grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;
   switch (id) {
@@ -243,6 +244,7 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
   case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
   return t;
@@ -256,6 +258,7 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
   case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }
 }
@@ -514,6 +517,49 @@ constexpr uint32_t kTrainerEncounterBGMs = 79;
 // (0xFFFF).
 constexpr uint32_t kEncEffectPairs = 35;
 constexpr uint32_t kEncEffectArchive = 112;
+// Archive 112: palettes 0 and 1 (colour i of palette p is KitCutInColour),
+// and three sprite sets of tiles, animations and cells at 2-4, 5-7, 8-10.
+constexpr uint32_t kEncEffectMembers = 160;
+inline uint16_t KitCutInColour(uint32_t palette, uint32_t i) { return (uint16_t)(0x2400 + 0x40 * palette + i); }
+// The falling squares' column order and the fan's eight sectors in
+// degrees, {start, end}: four to the right of the vertical, four to its
+// left (past a turn).
+constexpr uint8_t kKitColumnOrder[8] = {3, 5, 1, 7, 0, 6, 2, 4};
+constexpr uint16_t kKitFanAngles[8][2] = {{0, 22},    {22, 45},   {45, 67},   {67, 89},
+                                          {360, 338}, {338, 315}, {315, 293}, {293, 271}};
+// The villain grunts' paths: x and y start, end and start velocity (fixed
+// point), the delay before the sprite starts (row 2's is 0) and its turn.
+inline std::array<int32_t, 8> KitGruntPath(uint32_t n) {
+  const int32_t one = 4096, side = n % 2 ? 1 : -1;
+  return {side * -40 * one + 128 * one, side * 200 * one + 128 * one, side * 8 * one,
+          (int32_t)(20 + 30 * n) * one,  (int32_t)(150 - 20 * n) * one,   -6 * one,
+          n == 2 ? 0 : (int32_t)n + 1,   side * 70000};
+}
+// The mythical creature's entry cuts the camera through 16 rows; row 3
+// follows row 2 one frame later (delay 0).
+struct KitCameraCut {
+  int32_t distance;
+  uint16_t angleX, angleY, fieldOfView, delay;
+};
+inline KitCameraCut KitMythicalCameraCut(uint32_t n) {
+  return {(int32_t)(200 + 10 * n) * 4096, (uint16_t)(0xD000 + 0x100 * n), (uint16_t)(0x1000 * n),
+          (uint16_t)(0x05C1 + 16 * n), (uint16_t)(n == 3 ? 0 : 2)};
+}
+// The gym leaders' rows: leader i stops at x 180 - 12 i, leader 6 at 150
+// (its name scrolled to 92 - 150, below 0), leader 7 at the right edge
+// (272); each is trainer 3 of class 1, drawn from the set at 8-10 with
+// palette 1; the banner from members 12 (palette), 13 (tiles) and 14
+// (screen), the name window's palette member 11, the stamps' set 51-54.
+inline int32_t KitLeaderFinalX(uint32_t i) { return (i == 7 ? 272 : i == 6 ? 150 : (int32_t)(180 - 12 * i)) * 4096; }
+constexpr uint32_t kKitLeaderTrainer = 3, kKitLeaderClass = 1;
+constexpr uint32_t kKitNamePaletteMember = 11, kKitBannerMember = 12, kKitStampMember = 51;
+inline uint16_t KitBannerColour(uint32_t i) { return (uint16_t)(0x1800 + i); }
+// The elite four's rows: opponent set 60-63, accents' palettes 43, the
+// leaders' class and trainer; row i trembles over 6 steps (row 4: 1).
+constexpr uint32_t kKitEliteOpponentMember = 60, kKitEliteAccentMember = 43;
+inline uint32_t KitEliteShakeSteps(uint32_t i) { return i == 4 ? 1 : 6; }
+std::vector<Bytes> KitEncounterEffectMembers();
+void AddEncounterTables(std::vector<Table> *tables);
 inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)((12 + i) % 31); }
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision

@@ -574,8 +574,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
     for (uint32_t slot = 0; slot < 6; slot++)
       Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
-  // The battle entry's graphics: the effects built so far draw none.
-  f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc({Bytes(4, 0)})});
+  f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc(KitEncounterEffectMembers())});
 }
 
 } // namespace fkit

@@ -297,6 +297,7 @@ std::vector<Table> Tables() {
   AddFieldTables(&t);
   AddScriptTables(&t);
   AddFieldMapTables(&t);
+  AddEncounterTables(&t);
   AddFieldWindowTables(&t);
   AddTitleTables(&t);
   AddBagTables(&t);

@@ -217,6 +217,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[465] = romfix::FMessageBank(Numbered("TREAT", 29));
   banks[619] = romfix::FMessageBank(Numbered("CLASS", 10));
   banks[618] = romfix::FMessageBank(Numbered("TR", kKitTrainers));
+  // The gym leaders' name in their battle entry: "LEADER " and the trainer's.
+  banks[359] = romfix::FMessageBank({WithSlots("LEADER ", 1)});
   banks[617] = romfix::FMessageBank(Numbered("TMSG", 8));
   // The predefined regulations' names: messages 70-74.
   Texts rules = Numbered("RULE", 102);

@@ -445,40 +445,6 @@ void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
 void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
 void FieldEffect_NewLandingDust(MapObject *) {}
-// Stand in for the battle entry's 31 effects: each sets its done flag and
-// finishes in its first run.
-#define QZ_LEAST_ENCOUNTER_EFFECT(name)              \
-  void name(SysTask *task, void *param) {            \
-    auto *effect = (EncounterEffect *)param;         \
-    if (effect->done) *effect->done = TRUE;          \
-    EncounterEffect_Finish(effect, task);            \
-  }
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Grass_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Water_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_LowerLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Trainer_Cave_HigherLevel)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGraeth)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderRipreipre)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderDrask)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderBredaerk)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSloflu)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSkosnend)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderGrethe)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_LeaderSlyskorn)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourVubex)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourFlegreil)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGoule)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_EliteFourGaetri)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_ChampionDroumaft)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Mythical)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Legendary)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerGrunt)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_KreitrerBoss)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Frontier)
-QZ_LEAST_ENCOUNTER_EFFECT(EncounterEffect_Double)
-#undef QZ_LEAST_ENCOUNTER_EFFECT
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }

@@ -4,6 +4,7 @@
 // linear and quadratic steps (0 steps acting as 1); the flash's brightness
 // on each screen and the run its done flag is set on.
 #include "f/encounter_effect.h"
+#include "f/screen_fade.h"
 
 #include <vector>
 
@@ -39,9 +40,11 @@ class EncounterEffectFramework : public ftest::FieldSystemTest {
     gSystem.postVBlankTaskMgr = nullptr;
     FieldSystemTest::TearDown();
   }
-  // One frame of the task lists: the main one, then after the V-blank.
+  // One frame of the task lists: the main one, the screen fade, then after
+  // the V-blank.
   static void Run() {
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ExecScreenFade();
     SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
   }
   FieldBattleDTO *Battle(u32 type, s32 terrain, u32 playerLevel, u32 opponentLevel) {
@@ -80,25 +83,29 @@ TEST_F(EncounterEffectFramework, TheIdComesFromTerrainLevelAndKind) {
 }
 
 // An effect's task takes its record on heap 4 and sets the caller's flag
-// to 0; the effect sets it (these ones in their first run) and its finish
-// gives heap 4 back. With no flag it still ends; an id past the table
+// to 0; the effect sets it in its last phase and its finish gives heap 4
+// back. With no flag it still ends; an id past the table
 // starts nothing and sets the flag at once.
 TEST_F(EncounterEffectFramework, AnEffectRunsAsATaskUntilItSetsItsFlag) {
   BOOL done = 7;
-  EncounterEffect *effect = EncounterEffect_Start(9, fieldSystem_, &done);
+  EncounterEffect *effect = EncounterEffect_Start(30, fieldSystem_, &done);
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(done, FALSE);
   EXPECT_EQ(effect->fieldSystem, fieldSystem_);
   EXPECT_EQ(effect->done, &done);
   EXPECT_FALSE(EncounterEffect_GetHBlankFlag(effect));
   EXPECT_LT(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree_);
-  Run();
+  const auto runToItsEnd = [this] {
+    for (u32 f = 0; f < 400 && HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP) != mapFree_; f++) Run();
+  };
+  runToItsEnd();
   EXPECT_EQ(done, TRUE);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree_);
   ASSERT_NE(EncounterEffect_Start(30, fieldSystem_, nullptr), nullptr);
-  Run();
+  runToItsEnd();
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), mapFree_);
   done = FALSE;
+  gAsserts = 0;  // those of sprites this case has no graphics for
   EXPECT_EQ(EncounterEffect_Start(ENCOUNTER_EFFECTS, fieldSystem_, &done), nullptr);
   EXPECT_EQ(done, TRUE);
   EXPECT_EQ(gAsserts, 1u);
