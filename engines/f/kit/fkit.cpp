@@ -69,7 +69,8 @@ void Build(const std::string &outDir) {
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);
   // The saved game beside the edition, for the cases that continue it.
-  if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()))
+  if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()) ||
+      !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)))
     throw std::runtime_error("the saved game can't be written");
 }
 

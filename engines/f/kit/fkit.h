@@ -847,9 +847,11 @@ constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
 // The saved weather: layered drift, with sprites and a background layer.
 constexpr uint16_t kSavedGameWeather = 9;
-Bytes KitSavedGame();
-// Where the kit program writes it, beside the edition.
+Bytes KitSavedGame(uint16_t weather = kSavedGameWeather);
+// Where the kit program writes it, beside the edition; and the same game
+// under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";
+constexpr const char *kClearSavedGamePath = "kit_save_clear.bin";
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

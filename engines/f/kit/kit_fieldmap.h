@@ -151,7 +151,10 @@ inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 4 : 0; }
 // its east neighbour (kLandEast), over their tiles: a one-model map model, the slope and two
 // props each (the sign at the map's centre, the mill a tile east of it on
 // map A, two tiles on the neighbour). The members between stay as they are.
+// Their map model draws the ground in kKitGroundColour (the other maps'
+// draws nothing).
 constexpr uint32_t kLandMapA = kLandA, kLandMapEast = kLandEast;
+constexpr uint16_t kKitGroundColour = 6 | 20 << 5 | 5 << 10;
 std::vector<romfix::FProp> KitMapProps(uint32_t member);
 // The archive's members with those two put in (and as many added before
 // them as the archive lacks, each as the first).
