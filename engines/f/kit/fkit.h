@@ -502,13 +502,13 @@ inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision
 // manager (the land data's tiles, heights and props), terrain attributes
-// of three blocks (the main matrix's distinct land data) and bottom
-// screen 1 (the watch); the others the full manager, bottom screen = type, 3D on
-// screen type % 2;
+// of three blocks (the main matrix's distinct land data), bottom
+// screen 1 (the watch) and the extension overlays (bit 20); the others the
+// full manager, bottom screen = type, 3D on screen type % 2;
 // every field map heap 0x50000 bytes.
 constexpr uint32_t kMapLoadHeapSize = 0x50000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
-  if (type == 0) return 1u << 16 | 3u << 24 | 1u;
+  if (type == 0) return 1u << 16 | 3u << 24 | 1u << 20 | 1u;
   return type | (type % 2) << 12;
 }
 // A new game starts on map A's tile (101, 102) facing down; clearing the

@@ -2745,6 +2745,57 @@ TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
   ASSERT_EQ(Passes(1), "");
 }
 
+// The field's load mode asks for the extension overlays: overlay 6 and
+// the one of the saved map feature (7 for none, 9 for the special world,
+// 8 for any other) are loaded while the field map runs.
+std::vector<u32> LoadedExtensionOverlays() {
+  std::vector<u32> ids;
+  for (u32 id = 6; id <= 9; id++)
+    if (PortOvl_IsLoaded(id)) ids.push_back(id);
+  return ids;
+}
+
+class ExtensionOverlays : public GameStart, public testing::WithParamInterface<std::pair<u32, u32>> {};
+
+TEST_P(ExtensionOverlays, TheFieldMapLoadsTheExtensionOverlayAndTheOneOfItsMapFeature) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(GetParam().first));
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, GetParam().second}));
+  ASSERT_EQ(Passes(1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, ExtensionOverlays,
+                         testing::Values(std::pair<u32, u32>{0, 7}, std::pair<u32, u32>{MAP_FEATURES_DISTORTION_WORLD, 9},
+                                         std::pair<u32, u32>{10, 8}),
+                         [](const testing::TestParamInfo<std::pair<u32, u32>> &i) {
+                           return "Feature" + std::to_string(i.param.first);
+                         });
+
+// A warp through map A's door ends the field map with all four unloaded
+// and starts it again in building B with the same two.
+TEST_F(GameStart, AWarpUnloadsTheExtensionOverlaysBetweenTheMaps) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 2), 0), nullptr);
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, 7}));
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool ended = false;
+  u32 passes = 0;
+  for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!FieldSystem_HasParentProcess(fs) && !ended) {
+      ended = true;
+      EXPECT_EQ(LoadedExtensionOverlays(), std::vector<u32>{}) << "between the maps";
+    }
+  }
+  ASSERT_LT(passes, 300u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, 7}));
+}
+
 TEST_F(GameStart, AGameSavedInTheSpecialWorldStartsItsFloorFixedAndWithoutMapProps) {
   ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(MAP_FEATURES_DISTORTION_WORLD));
   const LandDataManager *land = sFieldSystem->landDataMan;
