@@ -254,7 +254,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
     const uint32_t id = row < 193 ? KitBerryGfx(row) : row - 193 < gfx.size() ? gfx[row - 193] : 0xFFFF;
     Add32(anims, id), Add32(anims, kObjGfxModelID), Add32(anims, kObjGfxFrameSeqID), Add32(anims, 0);
   }
-  for (uint32_t id : gfx) Add32(details, id), Add32(details, 0x11);
+  for (uint32_t id : gfx) Add32(details, id), Add32(details, id == kObjGfxReflected ? kObjGfxReflectedDetails : kObjGfxDetails);
   Add32(details, 100), Add32(details, 1), Add32(details, 0x2000), Add32(details, 0);
   for (size_t i = gfx.size() + 2; i < 441; i++) Add32(details, 0xFFFF), Add32(details, 0);
   // Renderer rows 0-173 walk: the player, people, walkers and poses first.

@@ -295,9 +295,11 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
 // draw: their renderer rows give them the kind, their model rows the
 // walking set, whose 16 animations run frames 16n to 16n + 15 looping.
 // Ids 1000 + row are the renderer rows' other ids; 100 is the berry
-// patch's. Every id here casts a shadow and draws as a billboard.
+// patch's. Every id here casts a shadow and draws as a billboard; the last
+// walker (kObjGfxReflected) is mirrored on reflecting ground too.
 constexpr uint32_t kObjGfxArchive = 81, kObjGfxModelID = 1, kObjGfxFrameSeqID = 1, kObjGfxTextureFirst = 2;
-constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20;
+constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20, kObjGfxReflected = kObjGfxWalkers + 19;
+constexpr uint32_t kObjGfxDetails = 0x11, kObjGfxReflectedDetails = kObjGfxDetails | 1u << 10;
 constexpr uint32_t kObjGfxStill = 1174, kObjGfxLoop = 1220, kObjGfxBob = 1236, kObjGfxTwoSided = 1253,
                    kObjGfxIdlePause = 1254, kObjGfxFadeIn = 1255;
 // The player's poses walk too (his other forms' ids after the walkers).

@@ -4974,6 +4974,41 @@ TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArri
   ASSERT_EQ(Passes(4), "");
 }
 
+// A graphics change of an object mirrored in a puddle: placed north of it,
+// the object shows its reflection; the change mirrors the old look's copy
+// as a puddle's, behind the object's place, until the new billboard
+// arrives, and that reflection goes with the copy.
+TEST_F(MapObjectGraphics, AGraphicsChangeMirrorsTheOldLooksCopyUntilItGoes) {
+  Continue();
+  const s32 x = (s32)(fkit::kMapACellX * 32 + fkit::kMapAPuddleX), z = (s32)(fkit::kMapACellZ * 32 + fkit::kMapAPuddleZ);
+  MapObject *o = MapObjectMan_AddMapObject(man_, x, z - 1, 1, fkit::kObjGfxReflected, 0, fkit::kMapA);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(MapObject_IsReflectionShown(o)) << "placed beside the puddle";
+  ASSERT_NE(ov5_021EB1A0(o), nullptr);
+  Billboard *copy = ov5_021EE3FC(o, fkit::kObjGfxWalkers + 1, nullptr, nullptr);
+  ASSERT_NE(copy, nullptr) << "the old billboard's deletion holds the load back";
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  OverworldAnimManager *mirror = nullptr;
+  for (s32 i = 0; i < effects->animManagers->capacity && !mirror; i++) {
+    OverworldAnimManager *m = &effects->animManagers->slots[i];
+    const auto *r = (const BillboardReflection *)OverworldAnimManager_GetFuncsContext(m);
+    if (OverworldAnimManager_IsActive(m) && r->args.manager == effects && r->args.source == copy) mirror = m;
+  }
+  ASSERT_NE(mirror, nullptr) << "the copy's reflection";
+  EXPECT_EQ(OverworldAnimManager_GetUserInt(mirror), 0) << "a puddle's";
+  EXPECT_NE(((const BillboardReflection *)OverworldAnimManager_GetFuncsContext(mirror))->billboard, nullptr);
+  VEC_Vec at, pos;
+  OverworldAnimManager_GetPosition(mirror, &at);
+  MapObject_GetPosPtr(o, &pos);
+  EXPECT_EQ(at.x, pos.x);
+  EXPECT_EQ(at.z, pos.z - 0x7000);
+  for (u32 f = 0; f < 4 && ov5_021EDD94(o); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ov5_021EDD94(o));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(mirror)) << "gone with the copy";
+}
+
 // The simple kinds frame by frame: a still one never moves, a loop one a
 // cell a frame, the idle one 32 cells then holds, the fading one reaches
 // full alpha after 31 draws and keeps it over a push and pop, the bob
