@@ -70,7 +70,7 @@ namespace {
 // slope on the east half. Its vertices are in units of 128 (the model's
 // position scale), so the map's 512 units run from -2 to 2 on x and z.
 romfix::Bytes KitGroundModel() {
-  constexpr int32_t half = 0x2000, rise = half / 4;  // the slope's quarter unit a unit
+  constexpr int32_t half = 0x2000, rise = half / 16;  // the slope's sixteenth of a unit a unit
   g3dfix::Model m("land", {"root"});
   g3dfix::Material mat("ground");
   mat.polyAttr = 0x001F00C0;  // opaque, both faces, no lights

@@ -131,21 +131,23 @@ inline romfix::Bytes KitTextureAnimationFrames(uint8_t fill, uint32_t frames = 3
 
 
 // Height plates in a map's own frame (x and z from -256 to 256 units):
-// the west half flat at 0, the east half a slope rising a quarter unit a
-// unit eastwards (its normal (-0.25, 1, 0), constant 0), one strip.
+// the west half flat at 0, the east half a slope rising a sixteenth of a
+// unit a unit eastwards (its normal (-1/16, 1, 0), constant 0), one strip.
+// Its top, 16 units up at the east edge, is less than a step's 20 above
+// the next map's flat west half: the border is walked both ways.
 inline romfix::FHeights KitSlopeHeights() {
   romfix::FHeights h;
   const int32_t half = 256 * 4096;
   h.points = {{-half, -half}, {0, half}, {half, -half}};
-  h.normals = {{0, 4096, 0}, {-1024, 4096, 0}};
+  h.normals = {{0, 4096, 0}, {-256, 4096, 0}};
   h.constants = {0};
   h.plates = {{0, 1, 0, 0}, {1, 2, 1, 0}};
   h.strips = {{half, 2, 0}};
   h.access = {0, 1};
   return h;
 }
-// The height of the slope at x (raw units): x / 4 east of the middle, 0 west.
-inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 4 : 0; }
+// The height of the slope at x (raw units): x / 16 east of the middle, 0 west.
+inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 16 : 0; }
 
 // Land data of map A (cell (3, 3) of the main matrix, member kLandA) and
 // its east neighbour (kLandEast), over their tiles: a one-model map model, the slope and two

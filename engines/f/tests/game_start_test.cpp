@@ -2357,6 +2357,40 @@ TEST_F(GameStart, WalkingOverMapAsEastBorderChangesZone) {
   ASSERT_EQ(Passes(2), "");
 }
 
+// Back west over the border from the east map, as the player walked in:
+// the zone changes back to map A as the step begins, with map A's two
+// people from its events, its music and a history entry for its cell
+// facing west (the slope's top lies less than a step above the east map).
+TEST_F(GameStart, WalkingBackWestFromTheEastMapChangesZoneBackToMapA) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto Walk = [&](u32 key, s32 to) {
+    Press(key);
+    for (u32 f = 0; f < 16 && PlayerAvatar_GetXPos(avatar) != to; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(PlayerAvatar_GetXPos(avatar), to);
+    ASSERT_EQ(Passes(1), "");
+  };
+  ASSERT_NO_FATAL_FAILURE(Walk(0x10, x0 + 32));
+  ASSERT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  ASSERT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_EQ(Passes(16), "");
+  ASSERT_NO_FATAL_FAILURE(Walk(0x20, x0 + 31));
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 2u);
+  EXPECT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  EXPECT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  EXPECT_EQ(Sound_GetNextBGM(), FieldBGM_GetEffective(fs, fkit::kMapA));
+  const OverworldMapHistory *history = FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(fs->saveData));
+  const OverworldMapHistoryEntry &last = history->entries[(history->index + MAP_HISTORY_ENTRIES - 1) % MAP_HISTORY_ENTRIES];
+  EXPECT_EQ(last.x, fkit::kMapACellX);
+  EXPECT_EQ(last.z, fkit::kMapACellZ);
+  EXPECT_EQ(last.faceDirection, 2);
+  ASSERT_EQ(Passes(16), "");
+}
+
 // The east map's name slides down on layer 3 as the walk crosses: 4 pixels
 // a frame from 38, held 60 frames, 4 a frame back up, cleared at 38; its
 // window holds frame type 0 (label window 1) over its palette, loaded from
