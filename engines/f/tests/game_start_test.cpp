@@ -2697,6 +2697,47 @@ TEST_F(GameStartOnMapA, TheSignsWindowScrollsInAndOutAsItsCommandsRun) {
   EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 8) << "no window: nothing changes";
 }
 
+// A sign drawn on layer 3, for each kind: its frame's first 18 tiles from
+// 675 and a picture's 24 after the frame's 30 as the kit's sign archive
+// holds them; the frame's tiles 18-29 are the scroll cursor's three
+// frames, made over the sign's own right edge (tile 10) and the kit's
+// cursor image, as for a message box.
+TEST_F(GameStartOnMapA, ASignsFrameHoldsItsTilesAndTheScrollCursorsOverItsEdge) {
+  UseKitFile("a/0/3/6");  // the signs' graphics
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *sign = (Signpost *)fs->signpost;
+  ASSERT_NE(sign, nullptr);
+  const romfix::Bytes frame = romfix::PatternTiles(30, 7), picture = romfix::PatternTiles(24, 13 + 3),
+                      cursor = romfix::PatternTiles(12, 5);
+  auto pixel = [](const u8 *tiles, u32 stride, u32 x, u32 y) {
+    const u8 b = tiles[(y / 8) * stride * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return (x & 1) ? b >> 4 : b & 0xF;
+  };
+  for (u8 kind : {0, 2}) {
+    SCOPED_TRACE(kind);
+    Signpost_SetTypeAndVARCMemberIdx(sign, kind, 3);
+    Signpost_SetCommand(sign, SIGNPOST_CMD_DRAW);
+    ASSERT_EQ(Passes(2), "");
+    const u8 *chars = (const u8 *)Bg_GetCharPtr(3) + 32 * FIELD_SIGNPOST_TILES;
+    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 18 * 32, chars));
+    if (kind == 0) {
+      EXPECT_TRUE(std::equal(picture.begin(), picture.end(), chars + 30 * 32));
+    }
+    bool overEdge = true;
+    for (u32 f = 0; f < 3; f++)
+      for (u32 y = 0; y < 8; y++)
+        for (u32 x = 0; x < 8; x++) {
+          const u32 src = x >= 1 ? (u32)pixel(cursor.data(), 2, x + 3, 16 * f + y) : 0;
+          const u32 edge = pixel(chars + 32 * 10, 1, x, y);
+          overEdge &= (u32)pixel(chars + 32 * (18 + 4 * f), 1, x, y) == (src ? src : edge);
+        }
+    EXPECT_TRUE(overEdge);
+    Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+    ASSERT_EQ(Passes(1), "");
+  }
+}
+
 // The field camera at the map's start: the saved type's distance, angles,
 // field of view, projection and clipping around the player, following him
 // with a history that delays only the height, and the one the draw pass
