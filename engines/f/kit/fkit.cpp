@@ -27,10 +27,14 @@ constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM table
 
 // Overlay addresses: one page each, except a few pairs that touch, overlap
 // or enclose one another for the region cases, and a few in the
-// instruction (region 1) and data (region 2) memories.
+// instruction (region 1) and data (region 2) memories. The field's
+// extension overlay (6) takes the page past the others, beside the field
+// map's (5), and 224 takes its place inside 5.
 romfix::Overlay OverlayOf(uint32_t id) {
   romfix::Overlay o = romfix::KitOverlay(id, kSeed + 0x100);
   switch (id) {
+  case 6: o.ramAddr = romfix::KitOverlay(kOverlays, 0).ramAddr; break;
+  case 224: o.ramAddr = romfix::KitOverlay(6, 0).ramAddr; break;
   case 7: o.ramAddr = 0x01FF8000; break;  // region 1
   case 8: o.ramAddr = 0x01FF9000; break;  // region 1, after 7
   case 9: o.ramAddr = 0x027E0000; break;  // region 2
@@ -69,7 +73,8 @@ void Build(const std::string &outDir) {
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);
   // The saved game beside the edition, for the cases that continue it.
-  if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()))
+  if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()) ||
+      !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)))
     throw std::runtime_error("the saved game can't be written");
 }
 

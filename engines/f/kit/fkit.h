@@ -481,8 +481,10 @@ constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 
 // (1-3, 5) up to the west wall, a waterfall at (12, 16) south of the water,
 // north-south climbable rock over (6, 26-28), deep mud at (8, 26) and
 // deep mud with grass at (9, 26), an eastward slide tile at (10, 28), a
-// southward one at (12, 28) and a wall at (12, 30); the east neighbour's and the plain cells' floors are open.
+// southward one at (12, 28), a wall at (12, 30) and a puddle at
+// (22, 13); the east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
+constexpr uint32_t kMapAPuddleX = 22, kMapAPuddleZ = 13;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
   if (x == 4 && z == 2) return 0x3B;
@@ -503,6 +505,7 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == 10 && z == 28) return 0x40;
   if (x == 12 && z == 28) return 0x43;
   if (x == 12 && z == 30) return 0x8000;
+  if (x == kMapAPuddleX && z == kMapAPuddleZ) return 0x16;
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
@@ -564,13 +567,13 @@ inline uint16_t KitEncEffect(uint32_t i) { return i == 34 ? 0xFFFF : (uint16_t)(
 inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // The map load modes: the field (type 0) takes the full collision
 // manager (the land data's tiles, heights and props), terrain attributes
-// of three blocks (the main matrix's distinct land data) and bottom
-// screen 1 (the watch); the others the full manager, bottom screen = type, 3D on
-// screen type % 2;
+// of three blocks (the main matrix's distinct land data), bottom
+// screen 1 (the watch) and the extension overlays (bit 20); the others the
+// full manager, bottom screen = type, 3D on screen type % 2;
 // every field map heap 0x50000 bytes.
 constexpr uint32_t kMapLoadHeapSize = 0x50000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
-  if (type == 0) return 1u << 16 | 3u << 24 | 1u;
+  if (type == 0) return 1u << 16 | 3u << 24 | 1u << 20 | 1u;
   return type | (type % 2) << 12;
 }
 // A new game starts on map A's tile (101, 102) facing down; clearing the
@@ -909,9 +912,11 @@ constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
 // The saved weather: layered drift, with sprites and a background layer.
 constexpr uint16_t kSavedGameWeather = 9;
-Bytes KitSavedGame();
-// Where the kit program writes it, beside the edition.
+Bytes KitSavedGame(uint16_t weather = kSavedGameWeather);
+// Where the kit program writes it, beside the edition; and the same game
+// under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";
+constexpr const char *kClearSavedGamePath = "kit_save_clear.bin";
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

@@ -63,6 +63,42 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
   return props;
 }
 
+namespace {
+
+// The ground of maps A and East, drawn: one grass-green shape, untextured
+// and unlit (its vertex colour), over the whole map, flat on the west half and following the
+// slope on the east half. Its vertices are in units of 128 (the model's
+// position scale), so the map's 512 units run from -2 to 2 on x and z.
+romfix::Bytes KitGroundModel() {
+  constexpr int32_t half = 0x2000, rise = half / 16;  // the slope's sixteenth of a unit a unit
+  g3dfix::Model m("land", {"root"});
+  g3dfix::Material mat("ground");
+  mat.polyAttr = 0x001F00C0;  // opaque, both faces, no lights
+  m.materials = {mat};
+  // The colour is the list's own: the area's lights set the materials'.
+  g3dfix::DisplayList d;
+  d.Add(0x40, {1});  // quads
+  d.Add(0x20, {kKitGroundColour});
+  const int32_t none[4][2] = {};
+  d.Quad({{-half, 0, -half}, {-half, 0, half}, {0, 0, half}, {0, 0, -half}}, none);
+  d.Quad({{0, 0, -half}, {0, 0, half}, {half, rise, half}, {half, rise, -half}}, none);
+  d.Add(0x41);
+  m.shapes = {{"ground", d.Words()}};
+  m.sbc = {2, 0, 1, 0x0B, 4, 0, 5, 0, 1};  // node 0 shown, position scale, the material and its shape
+  m.posScale = 128 << 12;
+  m.invPosScale = (1 << 12) / 128;
+  m.numQuad = m.numPolygon = (uint16_t)d.quads;
+  m.numVertex = (uint16_t)(4 * d.quads);
+  m.box[0] = m.box[2] = -half;
+  m.box[3] = m.box[5] = 2 * half;
+  m.box[4] = rise;
+  m.boxPosScale = 128 << 12;
+  m.boxInvPosScale = (1 << 12) / 128;
+  return g3dfix::Bmd0({m});
+}
+
+} // namespace
+
 std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
   const Bytes filler = land.empty() ? Bytes{} : land[0];
   if (land.size() <= kLandMapEast) land.resize(kLandMapEast + 1, filler);
@@ -74,6 +110,7 @@ std::vector<romfix::Bytes> KitWithMapLand(std::vector<romfix::Bytes> land) {
       tiles.push_back((uint16_t)(had[at] | had[at + 1] << 8));
     romfix::FLand d = KitLandOver(tiles, KitSlopeHeights());
     d.props = romfix::FPropRecords(KitMapProps(member));
+    d.model = KitGroundModel();
     land[member] = romfix::FLandData(d);
   }
   return land;
@@ -217,7 +254,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
     const uint32_t id = row < 193 ? KitBerryGfx(row) : row - 193 < gfx.size() ? gfx[row - 193] : 0xFFFF;
     Add32(anims, id), Add32(anims, kObjGfxModelID), Add32(anims, kObjGfxFrameSeqID), Add32(anims, 0);
   }
-  for (uint32_t id : gfx) Add32(details, id), Add32(details, 0x11);
+  for (uint32_t id : gfx) Add32(details, id), Add32(details, id == kObjGfxReflected ? kObjGfxReflectedDetails : kObjGfxDetails);
   Add32(details, 100), Add32(details, 1), Add32(details, 0x2000), Add32(details, 0);
   for (size_t i = gfx.size() + 2; i < 441; i++) Add32(details, 0xFFFF), Add32(details, 0);
   // Renderer rows 0-173 walk: the player, people, walkers and poses first.

@@ -131,27 +131,32 @@ inline romfix::Bytes KitTextureAnimationFrames(uint8_t fill, uint32_t frames = 3
 
 
 // Height plates in a map's own frame (x and z from -256 to 256 units):
-// the west half flat at 0, the east half a slope rising a quarter unit a
-// unit eastwards (its normal (-0.25, 1, 0), constant 0), one strip.
+// the west half flat at 0, the east half a slope rising a sixteenth of a
+// unit a unit eastwards (its normal (-1/16, 1, 0), constant 0), one strip.
+// Its top, 16 units up at the east edge, is less than a step's 20 above
+// the next map's flat west half: the border is walked both ways.
 inline romfix::FHeights KitSlopeHeights() {
   romfix::FHeights h;
   const int32_t half = 256 * 4096;
   h.points = {{-half, -half}, {0, half}, {half, -half}};
-  h.normals = {{0, 4096, 0}, {-1024, 4096, 0}};
+  h.normals = {{0, 4096, 0}, {-256, 4096, 0}};
   h.constants = {0};
   h.plates = {{0, 1, 0, 0}, {1, 2, 1, 0}};
   h.strips = {{half, 2, 0}};
   h.access = {0, 1};
   return h;
 }
-// The height of the slope at x (raw units): x / 4 east of the middle, 0 west.
-inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 4 : 0; }
+// The height of the slope at x (raw units): x / 16 east of the middle, 0 west.
+inline int32_t KitSlopeHeightAt(int32_t x) { return x > 0 ? x / 16 : 0; }
 
 // Land data of map A (cell (3, 3) of the main matrix, member kLandA) and
 // its east neighbour (kLandEast), over their tiles: a one-model map model, the slope and two
 // props each (the sign at the map's centre, the mill a tile east of it on
 // map A, two tiles on the neighbour). The members between stay as they are.
+// Their map model draws the ground in kKitGroundColour (the other maps'
+// draws nothing).
 constexpr uint32_t kLandMapA = kLandA, kLandMapEast = kLandEast;
+constexpr uint16_t kKitGroundColour = 6 | 20 << 5 | 5 << 10;
 std::vector<romfix::FProp> KitMapProps(uint32_t member);
 // The archive's members with those two put in (and as many added before
 // them as the archive lacks, each as the first).
@@ -292,9 +297,11 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
 // draw: their renderer rows give them the kind, their model rows the
 // walking set, whose 16 animations run frames 16n to 16n + 15 looping.
 // Ids 1000 + row are the renderer rows' other ids; 100 is the berry
-// patch's. Every id here casts a shadow and draws as a billboard.
+// patch's. Every id here casts a shadow and draws as a billboard; the last
+// walker (kObjGfxReflected) is mirrored on reflecting ground too.
 constexpr uint32_t kObjGfxArchive = 81, kObjGfxModelID = 1, kObjGfxFrameSeqID = 1, kObjGfxTextureFirst = 2;
-constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20;
+constexpr uint32_t kObjGfxWalkers = 300, kObjGfxWalkerCount = 20, kObjGfxReflected = kObjGfxWalkers + 19;
+constexpr uint32_t kObjGfxDetails = 0x11, kObjGfxReflectedDetails = kObjGfxDetails | 1u << 10;
 constexpr uint32_t kObjGfxStill = 1174, kObjGfxLoop = 1220, kObjGfxBob = 1236, kObjGfxTwoSided = 1253,
                    kObjGfxIdlePause = 1254, kObjGfxFadeIn = 1255;
 // The player's poses walk too (his other forms' ids after the walkers).

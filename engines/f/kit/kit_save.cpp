@@ -84,7 +84,7 @@ void PutBoxes(Bytes &image, uint32_t at) {
 
 }  // namespace
 
-Bytes KitSavedGame() {
+Bytes KitSavedGame(uint16_t weather) {
   std::vector<uint32_t> sizes(std::begin(kSaveBlockBytes), std::end(kSaveBlockBytes));
   std::vector<int> regions(sizes.size(), 0);
   regions[kSaveBoxesBlock] = 1;
@@ -133,7 +133,7 @@ Bytes KitSavedGame() {
   // Blocks 4, 6, 11: the events, the place on map A, no saved objects.
   romfix::FOverworldState state;
   state.player = {kSavedGameAt[0], kSavedGameAt[1], kSavedGameAt[2], kSavedGameAt[3], kSavedGameAt[4]};
-  state.weather = kSavedGameWeather;
+  state.weather = weather;
   const Bytes vars = romfix::FVarsFlagsBlock(romfix::FVarsFlags{}), place = romfix::FOverworldStateBlock(state),
               objects = romfix::FOverworldSaveBlock({});
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);

@@ -84,7 +84,7 @@ TEST_F(Heights, TheSlopeAndTheFlatHalfAsWorkedByHand) {
     ASSERT_TRUE(HeightAt(x, 5 * kTile, &y)) << x;
     EXPECT_EQ(y, fkit::KitSlopeHeightAt(x)) << x;
   }
-  EXPECT_EQ(y, kHalf / 4);
+  EXPECT_EQ(y, kHalf / 16);
   // Outside every plate: false, the output untouched.
   y = 77;
   EXPECT_FALSE(HeightAt(kHalf + 1, 0, &y));
@@ -208,7 +208,7 @@ TEST_F(Heights, TheLazyLoadWaitsForTheModelReadsInOneFrameAndCanBeKilled) {
   EXPECT_EQ(loading, 0);
   FX_fx32 y = 0;
   EXPECT_TRUE(HeightAt(2 * kTile, 0, &y));
-  EXPECT_EQ(y, kTile / 2);
+  EXPECT_EQ(y, kTile / 8);
   // Killed before its header: never loaded, the flag cleared next frame.
   BDHC_Reset(bdhc_);
   loading = 1;

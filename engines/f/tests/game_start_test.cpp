@@ -2375,6 +2375,40 @@ TEST_F(GameStart, WalkingOverMapAsEastBorderChangesZone) {
   ASSERT_EQ(Passes(2), "");
 }
 
+// Back west over the border from the east map, as the player walked in:
+// the zone changes back to map A as the step begins, with map A's two
+// people from its events, its music and a history entry for its cell
+// facing west (the slope's top lies less than a step above the east map).
+TEST_F(GameStart, WalkingBackWestFromTheEastMapChangesZoneBackToMapA) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  PlayerAvatar *avatar = ContinueOnMapAAt((s16)(x0 + 31), (s16)(z0 + 8), 3);
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto Walk = [&](u32 key, s32 to) {
+    Press(key);
+    for (u32 f = 0; f < 16 && PlayerAvatar_GetXPos(avatar) != to; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_EQ(PlayerAvatar_GetXPos(avatar), to);
+    ASSERT_EQ(Passes(1), "");
+  };
+  ASSERT_NO_FATAL_FAILURE(Walk(0x10, x0 + 32));
+  ASSERT_EQ(fs->location->mapId, (s32)fkit::kMapEast);
+  ASSERT_EQ(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  ASSERT_EQ(Passes(16), "");
+  ASSERT_NO_FATAL_FAILURE(Walk(0x20, x0 + 31));
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+  EXPECT_EQ(MapHeaderData_GetNumObjectEvents(fs), 2u);
+  EXPECT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1), nullptr);
+  EXPECT_NE(MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 2), nullptr);
+  EXPECT_EQ(Sound_GetNextBGM(), FieldBGM_GetEffective(fs, fkit::kMapA));
+  const OverworldMapHistory *history = FieldOverworldState_GetMapHistory(SaveData_GetFieldOverworldState(fs->saveData));
+  const OverworldMapHistoryEntry &last = history->entries[(history->index + MAP_HISTORY_ENTRIES - 1) % MAP_HISTORY_ENTRIES];
+  EXPECT_EQ(last.x, fkit::kMapACellX);
+  EXPECT_EQ(last.z, fkit::kMapACellZ);
+  EXPECT_EQ(last.faceDirection, 2);
+  ASSERT_EQ(Passes(16), "");
+}
+
 // The east map's name slides down on layer 3 as the walk crosses: 4 pixels
 // a frame from 38, held 60 frames, 4 a frame back up, cleared at 38; its
 // window holds frame type 0 (label window 1) over its palette, loaded from
@@ -2681,6 +2715,47 @@ TEST_F(GameStartOnMapA, TheSignsWindowScrollsInAndOutAsItsCommandsRun) {
   EXPECT_EQ(Bg_GetYOffset(fs->bgConfig, 3), 8) << "no window: nothing changes";
 }
 
+// A sign drawn on layer 3, for each kind: its frame's first 18 tiles from
+// 675 and a picture's 24 after the frame's 30 as the kit's sign archive
+// holds them; the frame's tiles 18-29 are the scroll cursor's three
+// frames, made over the sign's own right edge (tile 10) and the kit's
+// cursor image, as for a message box.
+TEST_F(GameStartOnMapA, ASignsFrameHoldsItsTilesAndTheScrollCursorsOverItsEdge) {
+  UseKitFile("a/0/3/6");  // the signs' graphics
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *sign = (Signpost *)fs->signpost;
+  ASSERT_NE(sign, nullptr);
+  const romfix::Bytes frame = romfix::PatternTiles(30, 7), picture = romfix::PatternTiles(24, 13 + 3),
+                      cursor = romfix::PatternTiles(12, 5);
+  auto pixel = [](const u8 *tiles, u32 stride, u32 x, u32 y) {
+    const u8 b = tiles[(y / 8) * stride * 32 + (x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return (x & 1) ? b >> 4 : b & 0xF;
+  };
+  for (u8 kind : {0, 2}) {
+    SCOPED_TRACE(kind);
+    Signpost_SetTypeAndVARCMemberIdx(sign, kind, 3);
+    Signpost_SetCommand(sign, SIGNPOST_CMD_DRAW);
+    ASSERT_EQ(Passes(2), "");
+    const u8 *chars = (const u8 *)Bg_GetCharPtr(3) + 32 * FIELD_SIGNPOST_TILES;
+    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 18 * 32, chars));
+    if (kind == 0) {
+      EXPECT_TRUE(std::equal(picture.begin(), picture.end(), chars + 30 * 32));
+    }
+    bool overEdge = true;
+    for (u32 f = 0; f < 3; f++)
+      for (u32 y = 0; y < 8; y++)
+        for (u32 x = 0; x < 8; x++) {
+          const u32 src = x >= 1 ? (u32)pixel(cursor.data(), 2, x + 3, 16 * f + y) : 0;
+          const u32 edge = pixel(chars + 32 * 10, 1, x, y);
+          overEdge &= (u32)pixel(chars + 32 * (18 + 4 * f), 1, x, y) == (src ? src : edge);
+        }
+    EXPECT_TRUE(overEdge);
+    Signpost_DoCommand(fs, SIGNPOST_CMD_REMOVE);
+    ASSERT_EQ(Passes(1), "");
+  }
+}
+
 // The field camera at the map's start: the saved type's distance, angles,
 // field of view, projection and clipping around the player, following him
 // with a history that delays only the height, and the one the draw pass
@@ -2838,6 +2913,57 @@ TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
   }
   EXPECT_EQ(record->slots[2].inUse, 0);  // items 1 and 2 not bought
   ASSERT_EQ(Passes(1), "");
+}
+
+// The field's load mode asks for the extension overlays: overlay 6 and
+// the one of the saved map feature (7 for none, 9 for the special world,
+// 8 for any other) are loaded while the field map runs.
+std::vector<u32> LoadedExtensionOverlays() {
+  std::vector<u32> ids;
+  for (u32 id = 6; id <= 9; id++)
+    if (PortOvl_IsLoaded(id)) ids.push_back(id);
+  return ids;
+}
+
+class ExtensionOverlays : public GameStart, public testing::WithParamInterface<std::pair<u32, u32>> {};
+
+TEST_P(ExtensionOverlays, TheFieldMapLoadsTheExtensionOverlayAndTheOneOfItsMapFeature) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(GetParam().first));
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, GetParam().second}));
+  ASSERT_EQ(Passes(1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, ExtensionOverlays,
+                         testing::Values(std::pair<u32, u32>{0, 7}, std::pair<u32, u32>{MAP_FEATURES_DISTORTION_WORLD, 9},
+                                         std::pair<u32, u32>{10, 8}),
+                         [](const testing::TestParamInfo<std::pair<u32, u32>> &i) {
+                           return "Feature" + std::to_string(i.param.first);
+                         });
+
+// A warp through map A's door ends the field map with all four unloaded
+// and starts it again in building B with the same two.
+TEST_F(GameStart, AWarpUnloadsTheExtensionOverlaysBetweenTheMaps) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 2), 0), nullptr);
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, 7}));
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  bool ended = false;
+  u32 passes = 0;
+  for (; passes < 300 && (fs->task || !fs->runningFieldMap); passes++) {
+    ASSERT_EQ(Passes(1), "");
+    if (!FieldSystem_HasParentProcess(fs) && !ended) {
+      ended = true;
+      EXPECT_EQ(LoadedExtensionOverlays(), std::vector<u32>{}) << "between the maps";
+    }
+  }
+  ASSERT_LT(passes, 300u);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(LoadedExtensionOverlays(), (std::vector<u32>{6, 7}));
 }
 
 TEST_F(GameStart, AGameSavedInTheSpecialWorldStartsItsFloorFixedAndWithoutMapProps) {
@@ -5016,6 +5142,41 @@ TEST_F(MapObjectGraphics, AGraphicsChangeKeepsTheOldLookUntilTheNewBillboardArri
   EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
   EXPECT_EQ(calls, 2u);
   ASSERT_EQ(Passes(4), "");
+}
+
+// A graphics change of an object mirrored in a puddle: placed north of it,
+// the object shows its reflection; the change mirrors the old look's copy
+// as a puddle's, behind the object's place, until the new billboard
+// arrives, and that reflection goes with the copy.
+TEST_F(MapObjectGraphics, AGraphicsChangeMirrorsTheOldLooksCopyUntilItGoes) {
+  Continue();
+  const s32 x = (s32)(fkit::kMapACellX * 32 + fkit::kMapAPuddleX), z = (s32)(fkit::kMapACellZ * 32 + fkit::kMapAPuddleZ);
+  MapObject *o = MapObjectMan_AddMapObject(man_, x, z - 1, 1, fkit::kObjGfxReflected, 0, fkit::kMapA);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(MapObject_IsReflectionShown(o)) << "placed beside the puddle";
+  ASSERT_NE(ov5_021EB1A0(o), nullptr);
+  Billboard *copy = ov5_021EE3FC(o, fkit::kObjGfxWalkers + 1, nullptr, nullptr);
+  ASSERT_NE(copy, nullptr) << "the old billboard's deletion holds the load back";
+  auto *effects = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  OverworldAnimManager *mirror = nullptr;
+  for (s32 i = 0; i < effects->animManagers->capacity && !mirror; i++) {
+    OverworldAnimManager *m = &effects->animManagers->slots[i];
+    const auto *r = (const BillboardReflection *)OverworldAnimManager_GetFuncsContext(m);
+    if (OverworldAnimManager_IsActive(m) && r->args.manager == effects && r->args.source == copy) mirror = m;
+  }
+  ASSERT_NE(mirror, nullptr) << "the copy's reflection";
+  EXPECT_EQ(OverworldAnimManager_GetUserInt(mirror), 0) << "a puddle's";
+  EXPECT_NE(((const BillboardReflection *)OverworldAnimManager_GetFuncsContext(mirror))->billboard, nullptr);
+  VEC_Vec at, pos;
+  OverworldAnimManager_GetPosition(mirror, &at);
+  MapObject_GetPosPtr(o, &pos);
+  EXPECT_EQ(at.x, pos.x);
+  EXPECT_EQ(at.z, pos.z - 0x7000);
+  for (u32 f = 0; f < 4 && ov5_021EDD94(o); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ov5_021EDD94(o));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(mirror)) << "gone with the copy";
 }
 
 // The simple kinds frame by frame: a still one never moves, a loop one a

@@ -308,11 +308,11 @@ TEST_F(KitLand, MapAAndItsNeighbourStandOnTheSlopeWithTheirProps) {
     EXPECT_EQ(MapProp_GetModelID(MapPropManager_GetLoadedProp(props, 1)), fkit::kMillModel);
     EXPECT_EQ(MapProp_GetPosition(MapPropManager_GetLoadedProp(props, 1))->x,
               (slot == 2 ? 1 : 2) * kTile);
-    // Two tiles east of the map's centre the slope stands half a unit up
-    // each tile: 2 x 16 / 4 = 8 units.
+    // Two tiles east of the map's centre the slope stands a unit up each
+    // tile: 2 x 16 / 16 = 2 units.
     FX_fx32 y = 0;
     ASSERT_TRUE(CalculateObjectHeight(0, 2 * kTile, 0, LandDataManager_GetLoadedMapBDHC(manager_, slot), &y));
-    EXPECT_EQ(y, 8 * 4096);
+    EXPECT_EQ(y, 2 * 4096);
   }
 }
 

@@ -30,8 +30,8 @@ TEST_F(Overlays, RangesThatOnlyTouchLoadTogetherAndOthersAreRefused) {
       {2, 1, TRUE},
       {3, 4, FALSE},   // 3 runs into 4
       {4, 3, FALSE},
-      {5, 6, FALSE},   // 5 encloses 6
-      {6, 5, FALSE},
+      {5, 224, FALSE}, // 5 encloses 224
+      {224, 5, FALSE},
       {10, 10, FALSE}, // an overlay overlaps itself
       {7, 9, TRUE},    // other regions never meet
       {7, 8, TRUE},

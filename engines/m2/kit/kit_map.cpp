@@ -94,35 +94,7 @@ constexpr uint8_t kDaylight = 7;      // its lights
 constexpr int32_t kMapScale = 128 << 12, kTile = 512, kHalfChunk = 16 * kTile;
 constexpr int32_t kWallHeight = 768;  // 24 units
 
-// A display list: up to four commands a word, their parameters after it.
-struct DisplayList {
-  std::vector<std::pair<uint8_t, std::vector<uint32_t>>> commands;
-  void Add(uint8_t cmd, std::vector<uint32_t> params = {}) { commands.push_back({cmd, std::move(params)}); }
-  void TexCoord(int32_t s, int32_t t) { Add(0x22, {(uint32_t)(uint16_t)(s * 16) | (uint32_t)(t * 16) << 16}); }
-  void Vertex(int32_t x, int32_t y, int32_t z) {
-    Add(0x23, {(uint32_t)(uint16_t)x | (uint32_t)(uint16_t)y << 16, (uint32_t)(uint16_t)z});
-  }
-  // A quad of four corners, with texel coordinates for each.
-  void Quad(const int32_t (&v)[4][3], const int32_t (&st)[4][2]) {
-    for (int i = 0; i < 4; i++) {
-      TexCoord(st[i][0], st[i][1]);
-      Vertex(v[i][0], v[i][1], v[i][2]);
-    }
-    quads++;
-  }
-  std::vector<uint32_t> Words() const {
-    std::vector<uint32_t> w;
-    for (size_t i = 0; i < commands.size(); i += 4) {
-      uint32_t packed = 0;
-      for (size_t k = 0; k < 4 && i + k < commands.size(); k++) packed |= (uint32_t)commands[i + k].first << (8 * k);
-      w.push_back(packed);
-      for (size_t k = 0; k < 4 && i + k < commands.size(); k++)
-        w.insert(w.end(), commands[i + k].second.begin(), commands[i + k].second.end());
-    }
-    return w;
-  }
-  uint32_t quads = 0;
-};
+using g3dfix::DisplayList;
 
 // The ground of a chunk: 8 x 8 quads of 4 x 4 tiles, one texture per tile.
 DisplayList GroundList() {

@@ -5,6 +5,7 @@
 #include "f/field_map.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
@@ -83,6 +84,11 @@ namespace {
 
 enum : u32 {
   LOAD_MODE_EXTENSION_BITS = 0x00F00000u,
+  EXTENSION_OVERLAY = 6,
+  FEATURE_OVERLAY_NONE = 7,
+  FEATURE_OVERLAY_OTHER = 8,
+  FEATURE_OVERLAY_SPECIAL_WORLD = 9,
+  EXTENSION_OVERLAY_MODE = 2,
   GLOBAL_POLYGON_ATTRIBUTES = 4194304u,
   FOG_ENABLE = 32768u,
   VRAM_TRANSFER_TASKS = 128,
@@ -149,6 +155,24 @@ void StartMapObjectGraphics(FieldSystem *fs) {
   sub_02061C48(fs->mapObjMan);
 }
 
+bool NeedsExtensionOverlays(const FieldSystem *fs) {
+  const auto *mode = (const MapLoadMode *)fs->mapLoadMode;
+  return mode && (mode->flags & LOAD_MODE_EXTENSION_BITS);
+}
+
+// The field's extension overlay and the one for the map's persisted
+// feature: none, the special world, or any other.
+void LoadExtensionOverlays(FieldSystem *fs) {
+  Overlay_LoadByID(EXTENSION_OVERLAY, EXTENSION_OVERLAY_MODE);
+  const u32 feature = fs->saveData ? PersistedMapFeatures_GetID((const PersistedMapFeatures *)
+                                                                    MiscSaveBlock_GetPersistedMapFeatures(fs->saveData))
+                                   : DYNAMIC_MAP_FEATURE_NONE;
+  const s32 overlay = feature == DYNAMIC_MAP_FEATURE_NONE    ? FEATURE_OVERLAY_NONE
+                      : feature == MAP_FEATURES_DISTORTION_WORLD ? FEATURE_OVERLAY_SPECIAL_WORLD
+                                                                 : FEATURE_OVERLAY_OTHER;
+  Overlay_LoadByID(overlay, EXTENSION_OVERLAY_MODE);
+}
+
 void Stage0(FieldSystem *fs) {
   SetVBlankCallback(nullptr, nullptr);
   DisableHBlank();
@@ -158,6 +182,7 @@ void Stage0(FieldSystem *fs) {
   GXS_SetVisibleWnd(0);
   fs->fieldMapUpdateFlags = FIELD_MAP_UPDATE_ALL;
   FieldMapChange_Set3DDisplay(fs);
+  if (NeedsExtensionOverlays(fs)) LoadExtensionOverlays(fs);
   const MapLoadMode *mode = (const MapLoadMode *)fs->mapLoadMode;
   Heap_Create(3, HEAP_FIELD_MAP, mode ? mode->heapSize : 0);
   if (fs->fieldMapWork) ErrorHandling_AssertFail();
@@ -490,6 +515,9 @@ int FieldMap_Exit(ApplicationManager *manager, int *stage) {
     // on its end now, never read from the heap once it is gone.
     if (!IsScreenFadeDone()) FinishScreenFade();
     Heap_Destroy(HEAP_FIELD_MAP);
+    if (NeedsExtensionOverlays(fs))
+      for (s32 overlay : {EXTENSION_OVERLAY, FEATURE_OVERLAY_OTHER, FEATURE_OVERLAY_NONE, FEATURE_OVERLAY_SPECIAL_WORLD})
+        Overlay_UnloadByID(overlay);
     return 1;
   }
 }

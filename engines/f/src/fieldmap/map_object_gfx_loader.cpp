@@ -8,15 +8,18 @@
 #include "base/machine_mem.h"
 
 #include "f/billboard.h"
+#include "f/field_effect_manager.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_gfx_resources.h"
+#include "f/map_object_reflection.h"
 #include "f/map_object_renderer.h"
 #include "f/resource_collection.h"
 #include "f/services.h"
 #include "f/sys_task.h"
+#include "f/tile_behavior.h"
 #include "f/varc.h"
 #include "g3d/g3d_res.h"
 
@@ -254,6 +257,7 @@ void FinishSwap(SysTask *task, MapObjectGraphicsSwap *swap) {
       break;
     }
   if (swap->callback) swap->callback(swap->callbackData, swap->billboard);
+  if (swap->reflection) FieldEffectManager_FinishAnimManager((OverworldAnimManager *)swap->reflection);
   if (swap->billboard) Billboard_Delete(swap->billboard);
   for (void *block : {swap->model, swap->frameSeq, swap->texture})
     if (block) Heap_Free(block);
@@ -333,6 +337,15 @@ Billboard *ov5_021EE3FC(MapObject *object, u32 graphicsID, MapObjectGfxSwapCallb
     Billboard_TryRequestVRAMTransfer(swap->billboard);
   } else {
     ErrorHandling_AssertFail();
+  }
+  // The old look's reflection stays with the old look until the swap ends.
+  if (swap->billboard && MapObject_IsReflectionShown(object)) {
+    const u32 south = MapObject_GetTileBehaviorFromDir(object, 1);
+    const u32 kind = TileBehavior_IsReflective(south) ? 2 : TileBehavior_IsPuddle(south) ? 0 : 1;
+    VEC_Vec at;
+    MapObject_GetPosPtr(object, &at);
+    swap->reflection = ov5_021F1BA4(MapObject_GetFieldEffectManager(object), &swap->set, swap->billboard, &at, kind,
+                                    MapObject_CalculateTaskPriority(object, 2));
   }
   ChangeWithoutSwap(object, graphicsID);
   SysTask *task = SysTask_ExecuteAfterVBlank(RunSwap, swap, VBLANK_PRIORITY);

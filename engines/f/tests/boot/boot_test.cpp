@@ -1,8 +1,10 @@
 // The boot milestone: the kit program starts Ferrion from the kit's folder
 // by both roads, comes up to the opening application on overlay 77, steps
 // it once per two vertical blanks and leaves an erased save; the soft-reset
-// keys held on the first boot start it again and the trace goes on.
+// keys held on the first boot start it again and the trace goes on; a
+// continued game's field is seen in the window's own pictures.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_fieldmap.h"
 #include "romfix/romfix.h"
 #include "testsupport/build_files.h"
 #include "testsupport/child_process.h"
@@ -141,5 +144,77 @@ TEST_P(Boot, TheTitleLeadsThroughTheMainMenuToANewGame) {
 
 INSTANTIATE_TEST_SUITE_P(Kit, Boot, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// The window's own pictures of a continued kit game under clear weather, by
+// each renderer: the title's Start and the main menu's A continue on map
+// A, whose map model lays the ground in its colour over the whole upper
+// screen (the lower screen shows none of it); walking north brings the
+// map's north edge into view, past which the map north of it draws nothing.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool Load(const std::string &path) {
+    int n = 0;
+    uint8_t *p = stbi_load(path.c_str(), &width, &height, &n, 3);
+    if (!p) return false;
+    rgb.assign(p, p + (size_t)width * height * 3);
+    stbi_image_free(p);
+    return true;
+  }
+  // The share of the pixels in rows y0 to y1 and columns 0 to x1 (parts of
+  // the picture) that show the colour, each channel within 12.
+  double Share(double y0, double y1, double x1, uint16_t colour) const {
+    const int want[3] = {(colour & 31) << 3, (colour >> 5 & 31) << 3, (colour >> 10 & 31) << 3};
+    size_t n = 0, of = 0;
+    for (int y = (int)(y0 * height); y < (int)(y1 * height); y++)
+      for (int x = 0; x < (int)(x1 * width); x++, of++) {
+        const uint8_t *c = &rgb[((size_t)y * width + x) * 3];
+        bool same = true;
+        for (int k = 0; k < 3; k++) same = same && std::abs(c[k] - want[k]) <= 12;
+        n += same;
+      }
+    return of ? (double)n / of : 0;
+  }
+};
+
+class BootIntoTheField : public testing::TestWithParam<const char *> {};
+
+TEST_P(BootIntoTheField, TheUpperScreenShowsTheMapsGroundUpToItsEdge) {
+  std::string tmp = NewTempDir("qzfshots");
+  ASSERT_FALSE(tmp.empty());
+  std::vector<std::string> env = {"QZPORT_EXIT_FRAME=900", "QZPORT_OVL_LOG=1", "QZPORT_FRAMERATE=unlimited",
+                                  std::string("QZPORT_RENDERER=") + GetParam(),
+                                  "QZPORT_KEYS=start*f4@f420#0,a*f4@f510#0,up*f150@f720"};
+  const std::string game = qztest::CopyKitGame(Kit(""), "KXEE", "Voskel Ferrion", false, tmp, &env);
+  ASSERT_TRUE(romfix::WriteFile(game + "/save.bin", HostReadFile(Kit(std::string("/") + fkit::kClearSavedGamePath).c_str())));
+  const std::string shots = tmp + "/shots";
+  fs::create_directories(shots);
+  env.push_back("QZPORT_SHOTS=" + shots);
+  env.push_back("QZPORT_CFGSCRIPT=f700:shot=field;f890:shot=north");
+  ChildResult r = RunProgram(KitProgram(), env, tmp);
+  ASSERT_EQ(r.Code(), 0) << r.out;
+  const size_t field = r.out.find("] load ov005"), shot = r.out.find("qzport: shot ");
+  ASSERT_NE(field, std::string::npos) << r.out;
+  EXPECT_LT(field, shot) << r.out;
+  EXPECT_NE(r.out.find(std::string("Renderer=") + GetParam()), std::string::npos) << r.out;
+  Picture p;
+  ASSERT_TRUE(p.Load(shots + "/field.png")) << r.out;
+  // The screens fill the window's left half, the upper one below the menu bar.
+  EXPECT_GT(p.Share(0.08, 0.48, 0.48, fkit::kKitGroundColour), 0.95) << "the ground under the camera";
+  EXPECT_EQ(p.Share(0.55, 0.98, 0.48, fkit::kKitGroundColour), 0.0) << "the lower screen";
+  Picture north;
+  ASSERT_TRUE(north.Load(shots + "/north.png")) << r.out;
+  EXPECT_EQ(north.Share(0.05, 0.15, 0.48, fkit::kKitGroundColour), 0.0) << "past the map's north edge";
+  EXPECT_GT(north.Share(0.25, 0.48, 0.48, fkit::kKitGroundColour), 0.95) << "the ground up to it";
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BootIntoTheField, testing::Values("vcore", "gpu"),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 } // namespace

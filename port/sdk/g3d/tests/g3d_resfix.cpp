@@ -383,4 +383,30 @@ void FillRomTables() {
   g_QVSTextureSpaceConvMatrix.m[2][2] = g_QVSTextureSpaceConvMatrix.m[3][3] = 4096;
 }
 
+void DisplayList::Add(u8 cmd, std::vector<u32> params) { commands.push_back({cmd, std::move(params)}); }
+
+void DisplayList::TexCoord(s32 s, s32 t) { Add(0x22, {(u32)(u16)(s * 16) | (u32)(t * 16) << 16}); }
+
+void DisplayList::Vertex(s32 x, s32 y, s32 z) { Add(0x23, {(u32)(u16)x | (u32)(u16)y << 16, (u32)(u16)z}); }
+
+void DisplayList::Quad(const s32 (&v)[4][3], const s32 (&st)[4][2]) {
+  for (int i = 0; i < 4; i++) {
+    TexCoord(st[i][0], st[i][1]);
+    Vertex(v[i][0], v[i][1], v[i][2]);
+  }
+  quads++;
+}
+
+std::vector<u32> DisplayList::Words() const {
+  std::vector<u32> w;
+  for (size_t i = 0; i < commands.size(); i += 4) {
+    u32 packed = 0;
+    for (size_t k = 0; k < 4 && i + k < commands.size(); k++) packed |= (u32)commands[i + k].first << (8 * k);
+    w.push_back(packed);
+    for (size_t k = 0; k < 4 && i + k < commands.size(); k++)
+      w.insert(w.end(), commands[i + k].second.begin(), commands[i + k].second.end());
+  }
+  return w;
+}
+
 }  // namespace g3dfix

@@ -43,6 +43,19 @@ struct Bind {
   std::vector<u8> materials;
 };
 
+// A display list: up to four commands a word, their parameters after it.
+struct DisplayList {
+  std::vector<std::pair<u8, std::vector<u32>>> commands;
+  u32 quads = 0;
+  void Add(u8 cmd, std::vector<u32> params = {});
+  // Texel coordinates and a vertex of 16-bit coordinates.
+  void TexCoord(s32 s, s32 t);
+  void Vertex(s32 x, s32 y, s32 z);
+  // A quad of four corners, with texel coordinates for each.
+  void Quad(const s32 (&v)[4][3], const s32 (&st)[4][2]);
+  std::vector<u32> Words() const;
+};
+
 struct Shape {
   std::string name;
   std::vector<u32> list;  // display list words
