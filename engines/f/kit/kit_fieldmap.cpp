@@ -195,13 +195,34 @@ void AddFieldMapTables(std::vector<Table> *t) {
     t->push_back({name, "u32", words});
   }
   t->push_back({"field_effect_manager_sBillboardScale", "s32*3", scale});
-  // Each billboard kind's animations: the sequence's three frames looping,
-  // then the first frame held, the last held, and one frame looping.
-  Bytes ranges;
-  for (uint32_t v : {0u, 8u, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
-  for (const char *kind : {"sTallGrassAnimations", "sShallowWaterRippleAnimations", "sLandingDustAnimations",
-                           "sVeryTallGrassAnimations", "sMudGrassAnimations", "sTrainerRevealAnimations"})
+  // Each billboard kind's animations: the sequence looping over its first
+  // row's frames (the ground effects' as long as they play), then the first
+  // frame held, the last held, and one frame looping.
+  const std::pair<const char *, uint32_t> groundKinds[] = {
+      {"sTallGrassAnimations", kKitGrassSwayFrames},   {"sShallowWaterRippleAnimations", kKitGrassSwayFrames},
+      {"sLandingDustAnimations", kKitDustFrames},      {"sVeryTallGrassAnimations", kKitGrassSwayFrames},
+      {"sMudGrassAnimations", kKitMudGrassSwayFrames}, {"sTrainerRevealAnimations", 8}};
+  for (const auto &[kind, last] : groundKinds) {
+    Bytes ranges;
+    for (uint32_t v : {0u, (uint32_t)last, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
     t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
+  }
+  // The ground effects' templates, and the special world's landing dust
+  // (set by variant, raised by variant + 1).
+  for (const char *name : {"Unk_ov5_022004EC", "Unk_ov5_02200620", "Unk_ov5_0220064C", "Unk_ov5_02200588",
+                           "Unk_ov5_022005C4", "Unk_ov5_02200514"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({std::string("ground_step_effects_") + name, "s32,ptr*4", funcs});
+  }
+  Bytes dustOffsets, dustSets;
+  for (uint32_t v = 0; v < 4; v++) {
+    for (int32_t c : {0, KitUmbWorldDustLift(v), 0}) Add32(dustOffsets, (uint32_t)c);
+    Add32(dustSets, v == 0 ? 8u : 13u + v);
+  }
+  t->push_back({"ground_step_effects_sUmbWorldDustOffsets", "s32*3", dustOffsets});
+  t->push_back({"ground_step_effects_sLandingDustSets", "u32", dustSets});
   // The map objects' graphics.
   const std::vector<uint32_t> gfx = KitObjectGfx();
   Bytes textures, models, seqs, anims, details, renderers, preModels, preSeqs, fog, objScale;

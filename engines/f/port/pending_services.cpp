@@ -438,14 +438,6 @@ MapObject *sub_02069EB8(MapObject *object) {
 }
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
-// Stand in for the ground's field effects: none is shown.
-void FieldEffect_NewTallGrass(MapObject *, u32) {}
-void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
-void FieldEffect_NewMudGrass(MapObject *, u32) {}
-void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_NewLandingDust(MapObject *) {}
 // Stand in for the battle entry's 31 effects: each sets its done flag and
 // finishes in its first run.
 #define QZ_LEAST_ENCOUNTER_EFFECT(name)              \

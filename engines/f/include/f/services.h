@@ -428,15 +428,6 @@ BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
 struct Party;
-// The graphics record of an object's graphics id, and the ground's effects
-// the field map shows for an object.
-void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
-void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
-void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
-void FieldEffect_NewLandingDust(MapObject *object);
 // What the movement actions ask of the field effects: the hidden
 // trainer's reveal and its cover (the emote bubble is f/emote_bubble.h).
 struct OverworldAnimManager;

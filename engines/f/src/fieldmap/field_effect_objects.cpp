@@ -3,6 +3,7 @@
 // names its kind and freed with the manager; billboard kinds keep their
 // resources in the manager's billboard store under fixed ids.
 #include "f/field_effect_objects.h"
+#include "f/ground_step_effects.h"
 
 #include <cstring>
 #include <iterator>
@@ -280,6 +281,13 @@ void *ov5_021F348C(FieldEffectManager *manager) {
     context->withUmbWorld = TRUE;
   }
   return context;
+}
+// The special world's dust sets, once, for the floating platforms.
+void ov5_021F34B8(FieldEffectManager *manager) {
+  auto *billboards = (FieldEffectBillboardContext *)FieldEffectManager_GetRendererContext(manager, 23);
+  if (!billboards || billboards->withUmbWorld) return;
+  billboards->withUmbWorld = TRUE;
+  LoadBillboards(manager, &kKind23UmbWorld);
 }
 void ov5_021F34A8(void *context) {
   auto *billboards = (FieldEffectBillboardContext *)context;
