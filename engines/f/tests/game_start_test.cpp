@@ -57,6 +57,7 @@
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
 #include "f/field_effect_objects.h"
+#include "f/ground_step_effects.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
 #include "f/field_menu.h"
@@ -7384,6 +7385,211 @@ TEST_F(SignScripts, SurvivePoisonPastThePartyReadsZero) {
   EXPECT_EQ(Var(0x4072), 0);
   EXPECT_EQ(Var(0x4051), 1);
   RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The ground effects of one template among the field effect manager's
+// running objects, by their tick.
+std::vector<OverworldAnimManager *> EffectsTickingWith(OverworldAnimFunc tick) {
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  std::vector<OverworldAnimManager *> found;
+  OverworldAnimManagerList *list = manager->animManagers;
+  for (s32 i = 0; i < list->capacity; i++)
+    if (OverworldAnimManager_IsActive(&list->slots[i]) && list->slots[i].tick == tick) found.push_back(&list->slots[i]);
+  return found;
+}
+OverworldAnimFunc TickOf(OverworldAnimManager *sample) {
+  const OverworldAnimFunc tick = sample ? sample->tick : nullptr;
+  if (sample) FieldEffectManager_FinishAnimManager(sample);
+  return tick;
+}
+
+// Walking east through map A's tall grass: each tile stepped onto gets its
+// grass at the tile's corner moved (8.0, 0, 18.0), swaying to frame 12
+// though the player walks on, then ending; the last one stays still under
+// him.
+TEST_F(GameStart, TallGrassSwaysUnderEachStepToItsStillFrame) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 9), (s16)(z0 + 10), 3), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc grassTick = TickOf(ov5_021F2EA4(player, 1));
+  ASSERT_NE(grassTick, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(EffectsTickingWith(grassTick).empty()) << "no grass west of the patch";
+  struct Seen {
+    s32 tileX;
+    s32 maxFrame = 0;
+    bool ended = false, watched = false;
+  };
+  std::vector<std::pair<OverworldAnimManager *, Seen>> seen;
+  const auto watch = [&] {
+    for (auto &[anim, s] : seen) {
+      if (s.ended) continue;
+      if (!OverworldAnimManager_IsActive(anim)) {
+        s.ended = true;
+        continue;
+      }
+      auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(anim);
+      s.maxFrame = std::max(s.maxFrame, (s32)(Billboard_GetAnimFrameNum(g->billboard) / 4096));
+      s.watched = s.watched || g->state == GRASS_WATCH;
+    }
+    for (OverworldAnimManager *anim : EffectsTickingWith(grassTick)) {
+      if (std::any_of(seen.begin(), seen.end(), [&](auto &p) { return p.first == anim && !p.second.ended; })) continue;
+      auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(anim);
+      EXPECT_EQ(g->args.tileZ, z0 + 10);
+      VEC_Vec at;
+      OverworldAnimManager_GetPosition(anim, &at);
+      EXPECT_EQ(at.x, (g->args.tileX << 16) + 0x8000);
+      EXPECT_EQ(at.z, (g->args.tileZ << 16) + 0x12000);
+      EXPECT_TRUE(g->heightFound);
+      seen.push_back({anim, Seen{g->args.tileX}});
+    }
+  };
+  Press(0x10);
+  for (u32 f = 0; f < 200 && PlayerAvatar_GetXPos(fs->playerAvatar) < x0 + 13; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ASSERT_EQ(fs->task, nullptr) << "no battle from the kit's empty party";
+    watch();
+  }
+  Press(0);
+  for (u32 f = 0; f < 30; f++) {
+    ASSERT_EQ(Passes(1), "");
+    watch();
+  }
+  ASSERT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 13);
+  ASSERT_GE(seen.size(), 3u);
+  for (s32 i = 0; i < 3; i++) {
+    EXPECT_EQ(seen[i].second.tileX, x0 + 10 + i);
+    EXPECT_EQ(seen[i].second.maxFrame, 12) << "swayed to its still frame, tile " << i;
+    EXPECT_TRUE(seen[i].second.ended) << i;
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3].second.tileX, x0 + 13);
+  EXPECT_TRUE(seen[3].second.watched && !seen[3].second.ended) << "still under the player";
+}
+
+// Grass under a player placed on it stands still from its first tick and
+// ends when he steps off.
+TEST_F(GameStart, TallGrassUnderAPlacedPlayerStandsStillAndEndsAsHeLeaves) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 12), (s16)(z0 + 10), 3), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc grassTick = TickOf(ov5_021F2EA4(player, 1));
+  ASSERT_EQ(Passes(1), "");
+  std::vector<OverworldAnimManager *> placed = EffectsTickingWith(grassTick);
+  ASSERT_EQ(placed.size(), 1u);
+  auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(placed[0]);
+  EXPECT_EQ(g->state, GRASS_WATCH);
+  EXPECT_EQ(Billboard_GetFrameNum(g->billboard), 12u * 4096);
+  Press(0x10);
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetXPos(fs->playerAvatar) == x0 + 12; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(placed[0])) << "ended when he left its tile";
+}
+
+// A jump down map A's ledge lands in dust at the landing tile's centre,
+// 8.0 on in z, for nine frames; the dust stays where it was made.
+TEST_F(GameStart, AJumpDownTheLedgeLandsInDustThatPlaysNineFrames) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 10), (s16)(z0 + 11), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc dustTick = TickOf(ov5_021F3638(player));
+  ASSERT_NE(dustTick, nullptr);
+  Press(0x80);  // down
+  OverworldAnimManager *dust = nullptr;
+  u32 f = 0;
+  for (; f < 120 && !dust; f++) {
+    ASSERT_EQ(Passes(1), "");
+    std::vector<OverworldAnimManager *> found = EffectsTickingWith(dustTick);
+    if (!found.empty()) dust = found[0];
+  }
+  Press(0);
+  ASSERT_NE(dust, nullptr) << "no dust after the jump";
+  EXPECT_EQ(MapObject_GetZ(player), z0 + 13);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(dust, &at);
+  EXPECT_EQ(at.x, ((x0 + 10) << 16) + 0x8000);
+  EXPECT_EQ(at.z, ((z0 + 13) << 16) + 0x8000 + 0x8000);
+  u32 ticks = 0;
+  for (; ticks < 20 && OverworldAnimManager_IsActive(dust); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 9u) << "ends on its ninth tick after the landing's pass";
+}
+
+// Splashes, ripples, the special world's dust and the radar's patches as
+// their callers start them on the running map.
+TEST_F(GameStartOnMapA, SplashesRipplesAndPatchesFollowTheirRules) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  // The splash sits one height step under the object's previous height,
+  // its tile y pushing z by 8 raw units a step, a puddle's 1.0 more.
+  const FX_fx32 y = MapObject_GetYPrev(player) * 0x8000 - 0x8000;
+  using Start = OverworldAnimManager *(*)(MapObject *, s32, s32, s32);
+  const std::pair<Start, FX_fx32> splashes[] = {{ov5_021F2AE4, 4096}, {ov5_021F2C38, 0}};
+  for (auto [start, lift] : splashes) {
+    OverworldAnimManager *splash = start(player, 7, 3, 9);
+    ASSERT_NE(splash, nullptr);
+    VEC_Vec at;
+    OverworldAnimManager_GetPosition(splash, &at);
+    EXPECT_EQ(at.x, 7 * 0x10000 + 0x8000);
+    EXPECT_EQ(at.y, y);
+    EXPECT_EQ(at.z, 9 * 0x10000 + 0x8000 + 3 * 8 + lift);
+    u32 frames = 0;
+    for (; frames < 20 && OverworldAnimManager_IsActive(splash); frames++) ASSERT_EQ(Passes(1), "");
+    EXPECT_LT(frames, 20u) << "played once and ended";
+  }
+  EXPECT_EQ(MapObject_GetYPrev(player), 0);
+  EXPECT_EQ(y, -0x8000) << "previous y 0: -8.0";
+  // Mode 0 plays twelve frames once; mode 1 ends at once off shallow water.
+  OverworldAnimManager *once = ov5_021F331C(player, 0);
+  OverworldAnimManager *lasting = ov5_021F331C(player, 1);
+  ASSERT_NE(once, nullptr);
+  ASSERT_NE(lasting, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(lasting));
+  auto *r = (RippleEffect *)OverworldAnimManager_GetFuncsContext(once);
+  VEC_Vec pos;
+  MapObject_GetPosPtr(player, &pos);
+  EXPECT_EQ(Billboard_GetPos(r->billboard)->z, pos.z + 0x8000) << "on the object, 8.0 on";
+  u32 frames = 1;
+  for (; frames < 20 && OverworldAnimManager_IsActive(once); frames++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(frames, 12u);
+  // The special world's dust needs its sets: a failed check without them,
+  // loaded once by the first of two calls.
+  const u32 asserts = ftest::gAsserts;
+  EXPECT_EQ(ov5_021F3678(player, 2), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  ov5_021F34B8(manager);
+  ov5_021F34B8(manager);
+  OverworldAnimManager *umbral = ov5_021F3678(player, 2);
+  ASSERT_NE(umbral, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(umbral, &at);
+  EXPECT_EQ(at.x, (MapObject_GetX(player) << 16) + 0x8000);
+  EXPECT_EQ(at.y, pos.y + fkit::KitUmbWorldDustLift(2));
+  EXPECT_EQ(at.z, (MapObject_GetZ(player) << 16) + 0x8000);
+  FieldEffectManager_FinishAnimManager(umbral);
+  // A radar patch on a looping sequence never reports finished.
+  OverworldAnimManager *patch = ov5_021F3154(fs, 12, 10, 2);
+  ASSERT_NE(patch, nullptr);
+  OverworldAnimManager_GetPosition(patch, &at);
+  EXPECT_EQ(at.x, 12 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.z, 10 * 0x10000 + 0x9000);
+  ASSERT_EQ(Passes(40), "");
+  EXPECT_FALSE(ov5_021F31A8(patch));
+  FieldEffectManager_FinishAnimManager(patch);
 }
 
 }  // namespace f_game_start_test

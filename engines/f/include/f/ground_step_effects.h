@@ -41,17 +41,17 @@ struct GrassEffect {
   Billboard *billboard;
 };
 
-struct RadarPatchArgs {
+struct RadarGrassPatchArgs {
   s32 tileX, tileZ;
   FieldSystem *fieldSystem;
   FieldEffectManager *manager;
   void *context;
 };
-struct RadarPatch {
+struct RadarGrassPatch {
   BOOL stopped;
   BOOL finished;
   s32 kind;
-  RadarPatchArgs args;
+  RadarGrassPatchArgs args;
   Billboard *billboard;
 };
 

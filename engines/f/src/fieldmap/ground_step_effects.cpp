@@ -202,8 +202,8 @@ void DustExit(OverworldAnimManager *, void *work) {
 }
 
 BOOL PatchInit(OverworldAnimManager *anim, void *work) {
-  auto *p = (RadarPatch *)work;
-  p->args = *(const RadarPatchArgs *)OverworldAnimManager_GetUserData(anim);
+  auto *p = (RadarGrassPatch *)work;
+  p->args = *(const RadarGrassPatchArgs *)OverworldAnimManager_GetUserData(anim);
   p->kind = OverworldAnimManager_GetUserInt(anim);
   VEC_Vec at = {p->args.tileX * kTile + kHalfTile, 0, p->args.tileZ * kTile + 0x9000};
   MapObject_RecalculatePositionHeight(p->args.fieldSystem, &at);
@@ -214,7 +214,7 @@ BOOL PatchInit(OverworldAnimManager *anim, void *work) {
 }
 
 void PatchTick(OverworldAnimManager *, void *work) {
-  auto *p = (RadarPatch *)work;
+  auto *p = (RadarGrassPatch *)work;
   if (p->stopped) return;
   if (Billboard_AdvanceAnim(p->billboard, 4096)) p->finished = p->stopped = TRUE;
 }
@@ -222,11 +222,11 @@ void PatchTick(OverworldAnimManager *, void *work) {
 void PatchRender(OverworldAnimManager *anim, void *work) {
   VEC_Vec at;
   OverworldAnimManager_GetPosition(anim, &at);
-  Billboard_SetPos(((RadarPatch *)work)->billboard, &at);
+  Billboard_SetPos(((RadarGrassPatch *)work)->billboard, &at);
 }
 
 void PatchExit(OverworldAnimManager *, void *work) {
-  auto *p = (RadarPatch *)work;
+  auto *p = (RadarGrassPatch *)work;
   if (p->billboard) Billboard_Delete(p->billboard);
   p->billboard = nullptr;
 }
@@ -250,7 +250,7 @@ QZ_ASSET(QZ_GAME_CODE, "ground_step_effects_Unk_ov5_02200588", Unk_ov5_02200588,
 QZ_MACHDATA static OverworldAnimManagerFuncs Unk_ov5_022005C4 = {(s32)sizeof(LandingDustEffect), DustInit, DustExit,
                                                                  DustTick, DustRender};
 QZ_ASSET(QZ_GAME_CODE, "ground_step_effects_Unk_ov5_022005C4", Unk_ov5_022005C4, "s32,ptr*4")
-QZ_MACHDATA static OverworldAnimManagerFuncs Unk_ov5_02200514 = {(s32)sizeof(RadarPatch), PatchInit, PatchExit,
+QZ_MACHDATA static OverworldAnimManagerFuncs Unk_ov5_02200514 = {(s32)sizeof(RadarGrassPatch), PatchInit, PatchExit,
                                                                  PatchTick, PatchRender};
 QZ_ASSET(QZ_GAME_CODE, "ground_step_effects_Unk_ov5_02200514", Unk_ov5_02200514, "s32,ptr*4")
 
@@ -342,14 +342,14 @@ OverworldAnimManager *ov5_021F3678(MapObject *object, u32 variant) {
 OverworldAnimManager *ov5_021F3154(FieldSystem *fieldSystem, s32 tileX, s32 tileZ, s32 kind) {
   auto *manager = (FieldEffectManager *)fieldSystem->fieldEffMan;
   if (!manager || !FieldEffectManager_HasRenderer(manager, GRASS_RENDERER_KIND)) return nullptr;
-  RadarPatchArgs args = {tileX, tileZ, fieldSystem, manager,
+  RadarGrassPatchArgs args = {tileX, tileZ, fieldSystem, manager,
                          FieldEffectManager_GetRendererContext(manager, GRASS_RENDERER_KIND)};
   const VEC_Vec at = {tileX * kTile + kHalfTile, 0, tileZ * kTile + 0x9000};
   return FieldEffectManager_InitAnimManager(manager, &Unk_ov5_02200514, &at, kind, &args, 255);
 }
 
 BOOL ov5_021F31A8(OverworldAnimManager *patch) {
-  return patch ? ((RadarPatch *)OverworldAnimManager_GetFuncsContext(patch))->finished : FALSE;
+  return patch ? ((RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(patch))->finished : FALSE;
 }
 
 } // namespace QZ_NS
