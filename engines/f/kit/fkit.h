@@ -462,7 +462,8 @@ constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // (1-3, 5) up to the west wall, a waterfall at (12, 16) south of the water,
 // north-south climbable rock over (6, 26-28), deep mud at (8, 26) and
 // deep mud with grass at (9, 26), an eastward slide tile at (10, 28), a
-// southward one at (12, 28) and a wall at (12, 30); the east neighbour's and the plain cells' floors are open.
+// southward one at (12, 28), a wall at (12, 30) and a bicycle slope's top
+// and bottom at (14, 19-20); the east neighbour's and the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
@@ -484,6 +485,8 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == 10 && z == 28) return 0x40;
   if (x == 12 && z == 28) return 0x43;
   if (x == 12 && z == 30) return 0x8000;
+  if (x == 14 && z == 19) return 0xD9;
+  if (x == 14 && z == 20) return 0xDA;
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;

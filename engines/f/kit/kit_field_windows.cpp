@@ -76,6 +76,11 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   t->push_back({"object_marker_sArrowOffsets", "s32*3", arrowOffsets});
   t->push_back({"object_marker_sMarkerFuncs", "s32,ptr*4", markerFuncs});
   t->push_back({"object_marker_sWarpArrowFuncs", "s32,ptr*4", arrowFuncs});
+  // The bicycle slope watcher's task: priority 5, the two words of work.
+  Bytes slopeWatch;
+  Add32(slopeWatch, 5), Add16(slopeWatch, 8), Add16(slopeWatch, 0);
+  for (int i = 0; i < 4; i++) Add32(slopeWatch, 0);
+  t->push_back({"object_marker_sBicycleSlopeWatchTemplate", "u32,u16,ptr*4", slopeWatch});
   Bytes objectDepths, billboardDepths;
   for (uint32_t k = 0; k < 3; k++)
     Add32(objectDepths, (uint32_t)KitReflectionDepth(k, false)), Add32(billboardDepths, (uint32_t)KitReflectionDepth(k, true));

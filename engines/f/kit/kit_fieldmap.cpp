@@ -59,6 +59,11 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
     tree.position = {((int32_t)kMapAHoneyTreeX - 16) * 0x10000 + 0x8000, 0,
                      ((int32_t)kMapAHoneyTreeZ - 16) * 0x10000 + 0x8000};
     props.push_back(tree);
+    romfix::FProp slope;
+    slope.modelID = kSlopeModels[0];
+    slope.position = {((int32_t)kMapASlopeX - 16) * 0x10000 + 0x8000, 0,
+                      ((int32_t)kMapASlopeBottomZ - 16) * 0x10000 + 0x8000};
+    props.push_back(slope);
   }
   return props;
 }
@@ -381,7 +386,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
-                                                      (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel}),
+                                                      (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
+                                                      (uint16_t)kSlopeModels[0]}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -393,12 +399,15 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               // The honey tree's three shakes: members of its own, as every model's are.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}})})});
   // The door's two animations load only when it is walked through.
   std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});
+  animationLists[kSlopeModels[0]] = romfix::FPropAnimationList(true, 2, true, {6, 7});
   // List 3 plays the mill's animation once, for props that are told to.
   animationLists[3] = romfix::FPropAnimationList(true, 1, false, {0});
   f->push_back({ArchivePath(kPropAnimListArchive), romfix::Varc(animationLists)});

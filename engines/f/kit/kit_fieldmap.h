@@ -25,15 +25,18 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 5, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 6, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
 inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 // The edge colours: outdoors 0x1000 + i, indoors 0x2000 + i; a placed
 // prop's scale is 1.0.
-// The bicycle slope props' models (none of the kit's areas lists them).
+// The bicycle slope props' models; prop set 0 lists the first, which map A
+// places at (14, 20) over its slope's top tile (14, 19) and bottom tile
+// (14, 20). Its two ripples (bottom, top) are animations 6 and 7.
 constexpr uint32_t kSlopeModels[2] = {5, 6};
+constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 // One prop model: a root node and one material, with a texture of its own

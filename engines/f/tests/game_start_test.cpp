@@ -58,6 +58,7 @@
 #include "f/field_effect_manager.h"
 #include "f/field_effect_objects.h"
 #include "f/ground_step_effects.h"
+#include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
 #include "f/field_menu.h"
@@ -7590,6 +7591,58 @@ TEST_F(GameStartOnMapA, SplashesRipplesAndPatchesFollowTheirRules) {
   ASSERT_EQ(Passes(40), "");
   EXPECT_FALSE(ov5_021F31A8(patch));
   FieldEffectManager_FinishAnimManager(patch);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The map's start runs the bicycle slope watcher in its effect task slots:
+// walking south over map A's slope attaches the top's ripple to the prop on
+// the top tile and the bottom's on the bottom tile, each started once a
+// step onto the tile, so it plays on while the player stands there.
+TEST_F(GameStart, StepsOntoTheSlopesTopAndBottomStartTheirRipplesOnce) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const s32 topZ = z0 + (s32)fkit::kMapASlopeTopZ, bottomZ = z0 + (s32)fkit::kMapASlopeBottomZ;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + fkit::kMapASlopeX), (s16)(topZ - 1), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  FieldEffectTaskManager *tasks = ((FieldMapWork *)fs->fieldMapWork)->effectTasks;
+  u32 watchers = 0;
+  for (u32 i = 0; i < tasks->slotCount; i++) watchers += tasks->slots[i].taskTemplate == &sBicycleSlopeWatchTemplate;
+  EXPECT_EQ(watchers, 1u);
+  auto *props = (MapPropAnimationManager *)fs->mapPropAnimMan;
+  MapPropAnimation *ripples[2] = {MapPropAnimationManager_GetAnimation(fkit::kSlopeModels[0], 0, props),
+                                  MapPropAnimationManager_GetAnimation(fkit::kSlopeModels[0], 1, props)};
+  ASSERT_NE(ripples[0], nullptr);
+  ASSERT_NE(ripples[1], nullptr);
+  MapProp *prop = nullptr;
+  u32 index = 0;
+  ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelID(fs, fkit::kSlopeModels[0], &prop, &index));
+  QVS_G3dRenderObj *obj = MapProp_GetRenderObj(prop);
+  const auto attached = [&](u32 which) {
+    for (QVS_G3dAnmObj *a = obj->anmMat; a; a = a->next)
+      if (a == ripples[which]->animation) return true;
+    return false;
+  };
+  EXPECT_FALSE(attached(0) || attached(1)) << "nothing before the slope";
+  bool seen[2] = {false, false};
+  s32 furthest[2] = {0, 0};
+  Press(0x80);
+  for (u32 f = 0; f < 120 && PlayerAvatar_GetZPos(fs->playerAvatar) <= bottomZ; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const s32 z = PlayerAvatar_GetZPos(fs->playerAvatar);
+    for (u32 which : {0u, 1u}) {
+      if (z != (which ? topZ : bottomZ) || !attached(which)) continue;
+      seen[which] = true;
+      furthest[which] = std::max(furthest[which], (s32)ripples[which]->animation->frame);
+    }
+  }
+  Press(0);
+  EXPECT_TRUE(seen[1]) << "the top's ripple on the top tile";
+  EXPECT_TRUE(seen[0]) << "the bottom's ripple on the bottom tile";
+  EXPECT_GT(furthest[1], 0) << "played on, not started again, while he stood on the top";
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), bottomZ + 1);
 }
 
 }  // namespace f_game_start_test
