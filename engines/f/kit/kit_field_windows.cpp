@@ -58,7 +58,9 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   Bytes models, offsets;
   for (uint32_t i = 0; i < 9; i++) {
     Add32(models, kObjectModelGfx0 + i), Add32(models, kFootprintMember0 + i);
-    for (uint32_t v : {kObjectModelGfx0 + i, 0u, 0x1000u * i, 0u}) Add32(offsets, v);
+    const std::array<int32_t, 3> offset = KitObjectModelOffset(i);
+    for (uint32_t v : {kObjectModelGfx0 + i, (uint32_t)offset[0], (uint32_t)offset[1], (uint32_t)offset[2]})
+      Add32(offsets, v);
   }
   for (uint32_t v : {0xFFFFu, 0u, 0u, 0u}) Add32(offsets, v);
   t->push_back({"map_object_models_sObjectEventGfxModelEntries", "u32*2", models});

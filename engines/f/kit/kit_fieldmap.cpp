@@ -251,6 +251,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t row = 0; row < 259; row++) {
     uint32_t id = 1000 + row;
     if (row < walking.size()) id = walking[row];
+    if (row >= kObjectModelRendererRow0 && row < kObjectModelRendererRow0 + 9) id = kObjectModelGfx0 + row - kObjectModelRendererRow0;
     if (row == 257) id = 100;
     if (row == 258) id = 0xFFFF;
     Add32(renderers, id), Add32(renderers, 0);

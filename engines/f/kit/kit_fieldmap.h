@@ -235,8 +235,12 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
-// each raised by 1.0 n over its object.
-constexpr uint32_t kObjectModelGfx0 = 2000;
+// the model renderer's rows 211-219, id n moved by (0.125 n, 1.0 n,
+// -0.25 n) from its object.
+constexpr uint32_t kObjectModelGfx0 = 2000, kObjectModelRendererRow0 = 211;
+inline std::array<int32_t, 3> KitObjectModelOffset(uint32_t n) {
+  return {(int32_t)(0x200 * n), (int32_t)(0x1000 * n), -(int32_t)(0x400 * n)};
+}
 // The hidden trainer's four covers are members 121-124.
 constexpr uint32_t kTrainerCoverMember0 = 121;
 // Reflections sit 1.0, 2.0 and 3.0 under the ground by kind (objects), 4.0

@@ -5870,7 +5870,9 @@ TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
   EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a missing id is a failed check";
   const VEC_Vec *offset = MapObjectModels_OffsetOf(fkit::kObjectModelGfx0 + 2);
   ASSERT_NE(offset, nullptr);
-  EXPECT_EQ(offset->y, 0x2000);
+  EXPECT_EQ(offset->x, fkit::KitObjectModelOffset(2)[0]);
+  EXPECT_EQ(offset->y, fkit::KitObjectModelOffset(2)[1]);
+  EXPECT_EQ(offset->z, fkit::KitObjectModelOffset(2)[2]);
   MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
   const u32 gfx = MapObject_GetGraphicsID(player);
   EXPECT_EQ(ov5_021F11C0(manager, gfx, fkit::kFootprintMember0), nullptr);
@@ -5885,9 +5887,9 @@ TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
   OverworldAnimManager_GetPosition(follower, &at);
   MapObject_GetPosPtr(player, &pos);
   MapObject_GetSpriteJumpOffset(player, &jump);
-  EXPECT_EQ(at.x, pos.x + jump.x);
-  EXPECT_EQ(at.y, pos.y + jump.y + 0x2000);
-  EXPECT_EQ(at.z, pos.z + jump.z);
+  EXPECT_EQ(at.x, pos.x + jump.x + offset->x);
+  EXPECT_EQ(at.y, pos.y + jump.y + offset->y);
+  EXPECT_EQ(at.z, pos.z + jump.z + offset->z);
   FieldEffectManager_FinishAnimManager(follower);
 }
 
@@ -7643,6 +7645,38 @@ TEST_F(GameStart, StepsOntoTheSlopesTopAndBottomStartTheirRipplesOnce) {
   EXPECT_TRUE(seen[0]) << "the bottom's ripple on the bottom tile";
   EXPECT_GT(furthest[1], 0) << "played on, not started again, while he stood on the top";
   EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), bottomZ + 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A saved object whose graphics id is drawn as a model comes back with the
+// continue under the model renderer: its effect object rides the object by
+// the id's offset from the table.
+TEST_F(GameStart, ASavedModelObjectRidesItsObjectByItsIdsOffset) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject statue;
+  statue.localId = 1, statue.graphics = (u16)(fkit::kObjectModelGfx0 + 2), statue.map = (u16)fkit::kMapA;
+  statue.x = statue.initialX = (int16_t)(x0 + 8), statue.z = statue.initialZ = (int16_t)(z0 + 4);
+  statue.facing = statue.moving = 1;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {statue}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  MapObject *object = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 1);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(MapObject_GetGraphicsID(object), fkit::kObjectModelGfx0 + 2);
+  auto *work = (OverworldAnimManager **)MapObject_GetRendererData(object);
+  ASSERT_NE(work, nullptr);
+  OverworldAnimManager *model = *work;
+  ASSERT_NE(model, nullptr) << "the model renderer started its effect";
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(model, &at);
+  MapObject_GetPosPtr(object, &pos);
+  MapObject_GetSpriteJumpOffset(object, &jump);
+  const std::array<int32_t, 3> offset = fkit::KitObjectModelOffset(2);
+  EXPECT_EQ(at.x, pos.x + jump.x + offset[0]);
+  EXPECT_EQ(at.y, pos.y + jump.y + offset[1]);
+  EXPECT_EQ(at.z, pos.z + jump.z + offset[2]);
 }
 
 }  // namespace f_game_start_test
