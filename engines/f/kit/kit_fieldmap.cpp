@@ -228,6 +228,21 @@ void AddFieldMapTables(std::vector<Table> *t) {
   }
   t->push_back({"ground_step_effects_sUmbWorldDustOffsets", "s32*3", dustOffsets});
   t->push_back({"ground_step_effects_sLandingDustSets", "u32", dustSets});
+  // The gyms' props: the tire stacks' and bag's models, the bag's eight
+  // swings and the topple's four, on the one-model effects' members.
+  Bytes gymModels, gymAnims, toppleIndices;
+  for (uint32_t v : kKitGymModelMembers) Add32(gymModels, v);
+  for (uint32_t i = 0; i < 12; i++) Add32(gymAnims, 160 + i % 8);
+  for (uint32_t v : kKitToppleAnimIndices) Add32(toppleIndices, v);
+  t->push_back({"gym_props_sKofeslegleGymObjectModelIDs", "u32", gymModels});
+  t->push_back({"gym_props_sKofeslegleGymObjectAnimationsIDs", "u32", gymAnims});
+  t->push_back({"gym_props_sTireStackAnimIndices", "u32", toppleIndices});
+  for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({name, "s32,ptr*4", funcs});
+  }
   // The map objects' graphics.
   const std::vector<uint32_t> gfx = KitObjectGfx();
   Bytes textures, models, seqs, anims, details, renderers, preModels, preSeqs, fog, objScale;

@@ -220,6 +220,9 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The ground effects' first animation rows end at these frames: grass and
 // ripples play 12, muddy grass 2, the landing dust 9.
 constexpr uint32_t kKitGrassSwayFrames = 12, kKitMudGrassSwayFrames = 2, kKitDustFrames = 9;
+// The tire stacks' (toppling, standing) and the bag's models; the topple
+// plays animations 8-11 (members 160-163 again).
+constexpr uint32_t kKitGymModelMembers[3] = {21, 22, 23}, kKitToppleAnimIndices[4] = {8, 9, 10, 11};
 inline int32_t KitUmbWorldDustLift(uint32_t variant) { return (int32_t)(variant + 1) * 0x1000; }
 inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }

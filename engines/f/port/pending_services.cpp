@@ -488,10 +488,6 @@ void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
-void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
-void ov5_021F4034(void *) {}
-void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
-void KofeslegleGymObjectRenderer_Free(void *) {}
 void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
 void ov5_021F47CC(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.

@@ -58,6 +58,7 @@
 #include "f/field_effect_manager.h"
 #include "f/field_effect_objects.h"
 #include "f/ground_step_effects.h"
+#include "f/gym_props.h"
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
@@ -7677,6 +7678,107 @@ TEST_F(GameStart, ASavedModelObjectRidesItsObjectByItsIdsOffset) {
   EXPECT_EQ(at.x, pos.x + jump.x + offset[0]);
   EXPECT_EQ(at.y, pos.y + jump.y + offset[1]);
   EXPECT_EQ(at.z, pos.z + jump.z + offset[2]);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The flower clock's banks on the running map: bank A on tiles 1-4, bank B
+// on 18-21 of row 19; a closed bank plays its closing animation out and its
+// four flowers end while the other bank idles on.
+TEST_F(GameStartOnMapA, FlowerBanksIdleAndAClosedBankEndsAfterItsAnimation) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  ASSERT_FALSE(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND));
+  ov5_021F4098(fs, 0);
+  ASSERT_TRUE(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND));
+  auto *c = (FlowerContext *)FieldEffectManager_GetRendererContext(manager, FLOWER_RENDERER_KIND);
+  for (OverworldAnimManager *f : c->bankB) EXPECT_EQ(f, nullptr) << "bank A alone";
+  ov5_021F4098(fs, 1);
+  for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+    for (auto [bank, x0] : {std::pair{c->bankA, 1}, std::pair{c->bankB, 18}}) {
+      ASSERT_NE(bank[i], nullptr);
+      VEC_Vec at;
+      OverworldAnimManager_GetPosition(bank[i], &at);
+      EXPECT_EQ(at.x, ((x0 + (s32)i) << 16) + 0x8000);
+      EXPECT_EQ(at.z, (19 << 16) + 0x8000);
+    }
+  }
+  ASSERT_EQ(Passes(10), "");
+  for (OverworldAnimManager *f : c->bankA) EXPECT_TRUE(OverworldAnimManager_IsActive(f)) << "idling in a loop";
+  ov5_021F416C(fs, 0);
+  u32 passes = 0;
+  for (; passes < 20 && OverworldAnimManager_IsActive(c->bankA[3]); passes++) ASSERT_EQ(Passes(1), "");
+  EXPECT_LT(passes, 20u);
+  for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+    EXPECT_FALSE(OverworldAnimManager_IsActive(c->bankA[i])) << i;
+    EXPECT_TRUE(OverworldAnimManager_IsActive(c->bankB[i])) << i;
+  }
+}
+
+// Tire stacks and punching bags: a stack past the slots given makes
+// nothing, a toppled stack's four animations end it once and a second
+// topple changes nothing; a bag swings away from the hit, a new swing
+// clears its finished bit at once, and a step of 0 ends a swing at frame 0.
+TEST_F(GameStartOnMapA, TireStacksToppleOnceAndBagsSwingAwayFromTheHit) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  FieldEffectManager_InitRenderer(manager, KOFESLEGLE_RENDERER_KIND);
+  KofeslegleGymObjectRenderer *c = KofeslegleGymObjectRenderer_InitContext(manager, 2, 1);
+  ASSERT_NE(c, nullptr);
+  const u32 asserts = ftest::gAsserts;
+  OverworldAnimManager *stacks[2] = {KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 3, 4, 0x1000),
+                                     KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 5, 4, 0)};
+  ASSERT_NE(stacks[0], nullptr);
+  ASSERT_NE(stacks[1], nullptr);
+  EXPECT_EQ(c->tireStacks[0], stacks[0]);
+  EXPECT_EQ(KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 7, 4, 0), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "past the slots: a failed check";
+  VEC_Vec at, ground = {(3 << 16) + 0x8000, 0, (4 << 16) + 0x8000};
+  MapObject_RecalculatePositionHeight(fs, &ground);
+  OverworldAnimManager_GetPosition(stacks[0], &at);
+  EXPECT_EQ(at.x, ground.x);
+  EXPECT_EQ(at.y, ground.y + 0x1000 + 0x6000);
+  KofeslegleGymObjectRenderer_PlayToppleTireStackAnim(stacks[0]);
+  auto *t = (TireStack *)OverworldAnimManager_GetFuncsContext(stacks[0]);
+  ASSERT_NE(t->topple, nullptr);
+  EXPECT_EQ(t->state, 1);
+  EXPECT_FALSE(KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0]));
+  u32 passes = 0;
+  for (; passes < 20 && !KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0]); passes++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(passes, fkit::kFieldEffectAnimFrames) << "one frame a tick to the end";
+  EXPECT_EQ(t->state, 0);
+  ToppleBlock *block = t->topple;
+  KofeslegleGymObjectRenderer_PlayToppleTireStackAnim(stacks[0]);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "toppled again: a failed check";
+  EXPECT_EQ(t->topple, block);
+  EXPECT_EQ(t->state, 0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0])) << "stays finished";
+
+  OverworldAnimManager *bag = KofeslegleGymObjectRenderer_InitPunchingBagRenderer(fs, 6, 6, 0);
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(KofeslegleGymObjectRenderer_InitPunchingBagRenderer(fs, 7, 6, 0), nullptr);
+  auto *b = (PunchingBag *)OverworldAnimManager_GetFuncsContext(bag);
+  EXPECT_EQ(b->frameStep, 4096);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 0, 0);  // hit from the north
+  EXPECT_EQ(b->flags, BAG_BOUND | 1);
+  for (passes = 0; passes < 20 && !KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag); passes++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(passes, fkit::kFieldEffectAnimFrames);
+  EXPECT_EQ(b->flags, BAG_BOUND | BAG_FINISHED);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 2, 1);
+  EXPECT_FALSE(KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag)) << "cleared at once";
+  EXPECT_EQ(b->animation.frame, 0);
+  KofeslegleGymObjectRenderer_UpdateBagFrameDelta(bag, 0);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 1, 0);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag)) << "a step of 0 at frame 0 ends it";
+  EXPECT_EQ(ftest::gAsserts, asserts + 3);
 }
 
 }  // namespace f_game_start_test
