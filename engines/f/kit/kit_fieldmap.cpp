@@ -237,7 +237,25 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"gym_props_sKofeslegleGymObjectModelIDs", "u32", gymModels});
   t->push_back({"gym_props_sKofeslegleGymObjectAnimationsIDs", "u32", gymAnims});
   t->push_back({"gym_props_sTireStackAnimIndices", "u32", toppleIndices});
-  for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs"}) {
+  // The beam gym: the beam and eight props on one-model members, the
+  // beam's animation, and its tables by direction and step.
+  Bytes beamModels, beamAnim, beamOffsets, beamScales, beamAngles;
+  for (uint32_t v : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u}) Add32(beamModels, v);
+  Add32(beamAnim, 160);
+  for (uint32_t d = 0; d < 4; d++) {
+    for (uint32_t s = 0; s < 6; s++) {
+      for (int32_t v : KitBeamOffset(d, s)) Add32(beamOffsets, (uint32_t)v);
+      for (int32_t v : KitBeamScale(d, s)) Add32(beamScales, (uint32_t)v);
+    }
+    for (uint16_t v : KitBeamAngles(d)) Add16(beamAngles, v);
+  }
+  t->push_back({"gym_beams_Unk_ov5_0220079C", "u32", beamModels});
+  t->push_back({"gym_beams_Unk_ov5_02200750", "u32", beamAnim});
+  t->push_back({"gym_beams_Unk_ov5_022008E0", "s32*3", beamOffsets});
+  t->push_back({"gym_beams_Unk_ov5_022007C0", "s32*3", beamScales});
+  t->push_back({"gym_beams_Unk_ov5_0220077C", "u16*4", beamAngles});
+  for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs",
+                           "gym_beams_Unk_ov5_02200754", "gym_beams_Unk_ov5_02200768"}) {
     Bytes funcs;
     Add32(funcs, 512);
     for (int i = 0; i < 4; i++) Add32(funcs, 0);

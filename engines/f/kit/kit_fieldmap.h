@@ -223,6 +223,18 @@ constexpr uint32_t kKitGrassSwayFrames = 12, kKitMudGrassSwayFrames = 2, kKitDus
 // The tire stacks' (toppling, standing) and the bag's models; the topple
 // plays animations 8-11 (members 160-163 again).
 constexpr uint32_t kKitGymModelMembers[3] = {21, 22, 23}, kKitToppleAnimIndices[4] = {8, 9, 10, 11};
+// The beam's tables: step s of direction d moves it (0x1000 d + 0x10000 s,
+// 0, 0x100 s) and scales it (4096, 4096, 0x4000 s + 0x100 d); direction d
+// turns it (90 d, 370 + d, 0xFFF0 - d) degrees.
+inline std::array<int32_t, 3> KitBeamOffset(uint32_t d, uint32_t s) {
+  return {(int32_t)(0x1000 * d + 0x10000 * s), 0, (int32_t)(0x100 * s)};
+}
+inline std::array<int32_t, 3> KitBeamScale(uint32_t d, uint32_t s) {
+  return {4096, 4096, (int32_t)(0x4000 * s + 0x100 * d)};
+}
+inline std::array<uint16_t, 4> KitBeamAngles(uint32_t d) {
+  return {(uint16_t)(90 * d), (uint16_t)(370 + d), (uint16_t)(0xFFF0 - d), 0};
+}
 inline int32_t KitUmbWorldDustLift(uint32_t variant) { return (int32_t)(variant + 1) * 0x1000; }
 inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }

@@ -488,8 +488,6 @@ void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
-void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
-void ov5_021F47CC(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the fly animations and the field warps' arrival: each has

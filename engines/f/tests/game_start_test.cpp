@@ -59,6 +59,7 @@
 #include "f/field_effect_objects.h"
 #include "f/ground_step_effects.h"
 #include "f/gym_props.h"
+#include "f/gym_beams.h"
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
@@ -7779,6 +7780,74 @@ TEST_F(GameStartOnMapA, TireStacksToppleOnceAndBagsSwingAwayFromTheHit) {
   ASSERT_EQ(Passes(1), "");
   EXPECT_TRUE(KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag)) << "a step of 0 at frame 0 ends it";
   EXPECT_EQ(ftest::gAsserts, asserts + 3);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The beam gym on map A: a beam before a map object two tiles ahead stops
+// at the object (step 1 of the tables), one facing the north wall five
+// tiles off stops at the wall's centre (step 4), one with nothing in its
+// reach takes the reach's own step; props stand below and behind their
+// tile's centre, kind 7 on model 8, kind 8 placing nothing.
+TEST_F(GameStart, BeamsStopAtWhatStandsInTheirWayAndPropsTakeTheirModels) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person;
+  person.localId = 1, person.graphics = 3, person.map = (u16)fkit::kMapA;
+  person.x = person.initialX = (int16_t)(x0 + 6), person.z = person.initialZ = (int16_t)(z0 + 5);
+  person.facing = person.moving = 2;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 3, {person}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  FieldEffectManager_InitRenderer(manager, BEAM_RENDERER_KIND);
+  auto *c = (BeamContext *)FieldEffectManager_GetRendererContext(manager, BEAM_RENDERER_KIND);
+  ASSERT_NE(c, nullptr);
+  MapObject *trainer = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const auto expectAt = [&](OverworldAnimManager *anim, u32 d, u32 s, const char *what) {
+    const Beam *b = (const Beam *)OverworldAnimManager_GetFuncsContext(anim);
+    const std::array<int32_t, 3> offset = fkit::KitBeamOffset(d, s), scale = fkit::KitBeamScale(d, s);
+    EXPECT_EQ(b->step, (s8)s) << what;
+    EXPECT_EQ(b->offset.x, offset[0]) << what;
+    EXPECT_EQ(b->offset.z, offset[2]) << what;
+    EXPECT_EQ(b->scale.z, scale[2]) << what;
+    EXPECT_EQ(b->angles[0], fkit::KitBeamAngles(d)[0]) << what;
+    VEC_Vec at, p;
+    OverworldAnimManager_GetPosition(anim, &at);
+    MapObject_GetPosPtr(trainer, &p);
+    EXPECT_EQ(at.x, p.x + offset[0]) << what;
+    EXPECT_EQ(at.z, p.z + offset[2]) << what;
+  };
+  OverworldAnimManager *beam = ov5_021F4840(manager, trainer, 5, 1);
+  ASSERT_NE(beam, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(beam, 3, 1, "the object two tiles east");
+  MapObject_TryFace(trainer, 0);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(beam, 0, 4, "the wall five tiles north");
+  OverworldAnimManager *shorter = ov5_021F4840(manager, trainer, 3, 1);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(shorter, 0, 3, "nothing in three tiles");
+  VEC_Vec hit;
+  EXPECT_EQ(GymBeam_Scan(trainer, 5, &hit), 4);
+  EXPECT_EQ(hit.z, ((z0 + 0) << 16) + 0x8000);
+  EXPECT_EQ(hit.y, 0);
+
+  const u32 asserts = ftest::gAsserts;
+  OverworldAnimManager *prop = ov5_021F4CEC(manager, x0 + 8, z0 + 8, 7);
+  ASSERT_NE(prop, nullptr);
+  auto *p = (BeamProp *)OverworldAnimManager_GetFuncsContext(prop);
+  EXPECT_EQ(p->kind, 7);
+  EXPECT_EQ(p->renderObj.resMdl, c->models[8].model);
+  VEC_Vec at, ground = {((x0 + 8) << 16) + 0x8000, 0, ((z0 + 8) << 16) + 0x8000};
+  MapObject_RecalculatePositionHeight(fs, &ground);
+  OverworldAnimManager_GetPosition(prop, &at);
+  EXPECT_EQ(at.y, ground.y - 0x3000);
+  EXPECT_EQ(at.z, ground.z - 0x4000);
+  EXPECT_EQ(ov5_021F4CEC(manager, x0 + 8, z0 + 8, 8), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "kind 8: a failed check";
+  ASSERT_EQ(Passes(2), "");
 }
 
 }  // namespace f_game_start_test
