@@ -187,6 +187,7 @@ set(F_SOURCES
   src/fieldmap/ground_step_effects.cpp
   src/fieldmap/gym_props.cpp
   src/fieldmap/gym_beams.cpp
+  src/fieldmap/underground_effects.cpp
   src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/poison_effect.cpp
   src/fieldmap/pre_move_checks.cpp

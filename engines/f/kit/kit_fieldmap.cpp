@@ -254,8 +254,23 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"gym_beams_Unk_ov5_022008E0", "s32*3", beamOffsets});
   t->push_back({"gym_beams_Unk_ov5_022007C0", "s32*3", beamScales});
   t->push_back({"gym_beams_Unk_ov5_0220077C", "u16*4", beamAngles});
+  // The underground's floor textures (scale 1.0 on (1.0, 1.0, 2.0), growing
+  // by a quarter a tick) and the camera-facing kinds' scales.
+  Bytes floorScale, growth, facingScales;
+  for (int32_t v : {4096, 4096, 8192}) Add32(floorScale, (uint32_t)v);
+  uint64_t bits;
+  const double quarter = kKitFloorTextureGrowth;
+  std::memcpy(&bits, &quarter, 8);
+  Add32(growth, (uint32_t)bits), Add32(growth, (uint32_t)(bits >> 32));
+  for (uint32_t k = 0; k < 4; k++)
+    for (int32_t v : {4096 + 0x100 * (int32_t)k, 4096, 4096}) Add32(facingScales, (uint32_t)v);
+  t->push_back({"underground_effects_sFloorTextureScale", "s32*3", floorScale});
+  t->push_back({"underground_effects_sFloorTextureGrowth", "u32*2", growth});
+  t->push_back({"underground_effects_sCameraFacingScales", "s32*3", facingScales});
   for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs",
-                           "gym_beams_Unk_ov5_02200754", "gym_beams_Unk_ov5_02200768"}) {
+                           "gym_beams_Unk_ov5_02200754", "gym_beams_Unk_ov5_02200768", "underground_effects_Unk_ov5_02200A0C",
+                           "underground_effects_Unk_ov5_02200A50", "underground_effects_Unk_ov5_02200A94",
+                           "underground_effects_Unk_ov5_02200AD8", "underground_effects_Unk_ov5_02200B1C"}) {
     Bytes funcs;
     Add32(funcs, 512);
     for (int i = 0; i < 4; i++) Add32(funcs, 0);

@@ -235,6 +235,9 @@ inline std::array<int32_t, 3> KitBeamScale(uint32_t d, uint32_t s) {
 inline std::array<uint16_t, 4> KitBeamAngles(uint32_t d) {
   return {(uint16_t)(90 * d), (uint16_t)(370 + d), (uint16_t)(0xFFF0 - d), 0};
 }
+// The underground's floor textures grow by this a tick; their models are
+// members 25-57.
+constexpr double kKitFloorTextureGrowth = 0.25;
 inline int32_t KitUmbWorldDustLift(uint32_t variant) { return (int32_t)(variant + 1) * 0x1000; }
 inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
@@ -296,6 +299,7 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i = 25; i <= 57; i++) m[i] = g3dfix::Bmd0({g3dfix::Model("floor", {"root"}, {g3dfix::Material("mat")})});
   for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
     m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});
   // The berry patch: a tile-wide box round its foot, for the view test.

@@ -482,8 +482,6 @@ void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
-void ov5_021F4E28(void *) {}
 void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
 void BerryPatchGraphicsManager_Free(void *) {}
 void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }

@@ -60,6 +60,7 @@
 #include "f/ground_step_effects.h"
 #include "f/gym_props.h"
 #include "f/gym_beams.h"
+#include "f/underground_effects.h"
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
@@ -7848,6 +7849,77 @@ TEST_F(GameStart, BeamsStopAtWhatStandsInTheirWayAndPropsTakeTheirModels) {
   EXPECT_EQ(ov5_021F4CEC(manager, x0 + 8, z0 + 8, 8), nullptr);
   EXPECT_EQ(ftest::gAsserts, asserts + 1) << "kind 8: a failed check";
   ASSERT_EQ(Passes(2), "");
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The underground's effects on the running map's manager: floor textures
+// sit on their tile's edge and grow by steps to their target, never
+// shrinking; texture 32 draws member 25's model; the OK emote follows its
+// object 60 ticks and ends on the 61st; the puff ignores the tile's y; the
+// drill bores one tile ahead of its object.
+TEST_F(GameStartOnMapA, FloorTexturesGrowAndTheEmotesPuffAndDrillSitByTheirRules) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  for (u32 kind : {3u, 5u, 6u, 7u, 8u, 9u, 10u})
+    if (!FieldEffectManager_HasRenderer(manager, kind)) FieldEffectManager_InitRenderer(manager, kind);
+  auto *floors = (FloorTextureContext *)FieldEffectManager_GetRendererContext(manager, FLOOR_TEXTURE_RENDERER_KIND);
+  ASSERT_NE(floors, nullptr);
+  for (const Simple3DModel &m : floors->models) EXPECT_NE(m.model, nullptr);
+  OverworldAnimManager *still = ov5_DrawFloorTexture(fs, 3, 4, 2, 32);
+  OverworldAnimManager *growing = ov5_DrawGrowingFloorTexture(fs, 5, 4, 3, 31);
+  OverworldAnimManager *none = ov5_DrawGrowingFloorTexture(fs, 7, 4, 0, 0);
+  ASSERT_TRUE(still && growing && none);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(still, &at);
+  EXPECT_EQ(at.x, 3 * 0x10000 + 0x9000);
+  EXPECT_EQ(at.z, 4 * 0x10000) << "the tile's edge";
+  auto *g = (FloorTexture *)OverworldAnimManager_GetFuncsContext(growing);
+  std::vector<float> scales;
+  for (u32 i = 0; i < 16; i++) {
+    ASSERT_EQ(Passes(1), "");
+    scales.push_back(g->scale);
+  }
+  EXPECT_EQ(scales[0], 0.25f);
+  EXPECT_EQ(scales[11], 3.0f);
+  EXPECT_EQ(scales[15], 3.0f) << "held at its target";
+  EXPECT_EQ(((FloorTexture *)OverworldAnimManager_GetFuncsContext(still))->scale, 2.0f) << "never shrinks";
+  EXPECT_EQ(((FloorTexture *)OverworldAnimManager_GetFuncsContext(none))->scale, 0.0f) << "a target of 0 never grows";
+
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  OverworldAnimManager *ok = ov5_021F5488(player);
+  OverworldAnimManager *flag = ov5_021F511C(player);
+  ASSERT_TRUE(ok && flag);
+  u32 ticks = 0;
+  for (; ticks < 80 && OverworldAnimManager_IsActive(ok); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 61u) << "60 ticks of following, ended on the 61st";
+  VEC_Vec pos;
+  MapObject_GetPosPtr(player, &pos);
+  OverworldAnimManager_GetPosition(flag, &at);
+  EXPECT_EQ(at.z, pos.z - 0xA000);
+  EXPECT_EQ(at.x, pos.x);
+  FieldEffectManager_FinishAnimManager(flag);
+
+  ov5_021F5634(fs, 6, 9, 2);
+  MapObject_TryFace(player, 3);
+  OverworldAnimManager *drill = ov5_021F58FC(player, 0, 0, 0);
+  ASSERT_NE(drill, nullptr);
+  OverworldAnimManager_GetPosition(drill, &at);
+  EXPECT_EQ(at.x, pos.x + 0x10000);
+  EXPECT_EQ(at.z, pos.z);
+  OverworldAnimManager *puff = nullptr;
+  for (OverworldAnimManager *o : EffectsTickingWith(FieldEffectOneShot_Tick))
+    if (o->render != FieldEffectOneShot_Render) puff = o;
+  ASSERT_NE(puff, nullptr);
+  OverworldAnimManager_GetPosition(puff, &at);
+  EXPECT_EQ(at.x, 6 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.y, 0xA000) << "10.0 over y 0, whatever the tile's y";
+  EXPECT_EQ(at.z, 2 * 0x10000);
+  for (ticks = 0; ticks < 20 && OverworldAnimManager_IsActive(puff); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, fkit::kFieldEffectAnimFrames + 1) << "a tick longer than its animation";
 }
 
 }  // namespace f_game_start_test

@@ -153,7 +153,9 @@ void FreeBillboardContext(FieldEffectBillboardContext *context, const BillboardK
   FieldEffectManager_HeapFree(context);
 }
 
-BOOL OneShotInit(OverworldAnimManager *animManager, void *work) {
+}  // namespace
+
+BOOL FieldEffectOneShot_Init(OverworldAnimManager *animManager, void *work) {
   auto *oneShot = (FieldEffectOneShot *)work;
   const auto *args = (const FieldEffectOneShotArgs *)OverworldAnimManager_GetUserData(animManager);
   if (!args || !args->manager || !args->context) return FALSE;
@@ -165,11 +167,11 @@ BOOL OneShotInit(OverworldAnimManager *animManager, void *work) {
   return TRUE;
 }
 
-void OneShotExit(OverworldAnimManager *, void *work) {
+void FieldEffectOneShot_Exit(OverworldAnimManager *, void *work) {
   Simple3D_FreeAnimation(&((FieldEffectOneShot *)work)->animation);
 }
 
-void OneShotTick(OverworldAnimManager *animManager, void *work) {
+void FieldEffectOneShot_Tick(OverworldAnimManager *animManager, void *work) {
   auto *oneShot = (FieldEffectOneShot *)work;
   if (Simple3D_HasAnimationReachedEnd(&oneShot->animation)) {
     FieldEffectManager_FinishAnimManager(animManager);
@@ -178,16 +180,15 @@ void OneShotTick(OverworldAnimManager *animManager, void *work) {
   Simple3D_UpdateAnim(&oneShot->animation, 4096, FALSE);  // one frame
 }
 
-void OneShotRender(OverworldAnimManager *animManager, void *work) {
+void FieldEffectOneShot_Render(OverworldAnimManager *animManager, void *work) {
   VEC_Vec position;
   OverworldAnimManager_GetPosition(animManager, &position);
   Simple3D_DrawRenderObjWithPos(&((FieldEffectOneShot *)work)->renderObj, &position);
 }
 
-}  // namespace
-
-QZ_MACHDATA OverworldAnimManagerFuncs sFieldEffectOneShotFuncs = {(s32)sizeof(FieldEffectOneShot), OneShotInit,
-                                                                  OneShotExit, OneShotTick, OneShotRender};
+QZ_MACHDATA OverworldAnimManagerFuncs sFieldEffectOneShotFuncs = {
+    (s32)sizeof(FieldEffectOneShot), FieldEffectOneShot_Init, FieldEffectOneShot_Exit, FieldEffectOneShot_Tick,
+    FieldEffectOneShot_Render};
 
 u32 FieldEffectObject_OwnerMapID(const MapObject *owner) {
   return MapObject_CheckStatusFlag(owner, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(owner)
