@@ -188,6 +188,7 @@ set(F_SOURCES
   src/fieldmap/gym_props.cpp
   src/fieldmap/gym_beams.cpp
   src/fieldmap/underground_effects.cpp
+  src/fieldmap/berry_patch_effects.cpp
   src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/poison_effect.cpp
   src/fieldmap/pre_move_checks.cpp

@@ -267,10 +267,17 @@ void AddFieldMapTables(std::vector<Table> *t) {
   t->push_back({"underground_effects_sFloorTextureScale", "s32*3", floorScale});
   t->push_back({"underground_effects_sFloorTextureGrowth", "u32*2", growth});
   t->push_back({"underground_effects_sCameraFacingScales", "s32*3", facingScales});
+  Bytes moisture, sparkle;
+  for (uint32_t v : kKitMoistureMembers) Add32(moisture, v);
+  for (uint32_t v : {0u, 2u, 1u, 0u, 0u, 1u, 0u, 2u, 1u, 0u, 2u, 1u}) Add32(sparkle, v);
+  for (int32_t v : kKitSparkleSpeeds) Add32(sparkle, (uint32_t)v);
+  t->push_back({"berry_patch_effects_sBerryPatchMoistureResourceIDs", "u32", moisture});
+  t->push_back({"berry_patch_effects_sBerryPatchSparkleEffectData", "u32*12,s32*5", sparkle});
   for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs",
                            "gym_beams_Unk_ov5_02200754", "gym_beams_Unk_ov5_02200768", "underground_effects_Unk_ov5_02200A0C",
                            "underground_effects_Unk_ov5_02200A50", "underground_effects_Unk_ov5_02200A94",
-                           "underground_effects_Unk_ov5_02200AD8", "underground_effects_Unk_ov5_02200B1C"}) {
+                           "underground_effects_Unk_ov5_02200AD8", "underground_effects_Unk_ov5_02200B1C",
+                           "berry_patch_effects_sBerryMoistureFuncs", "berry_patch_effects_sBerrySparkleFuncs"}) {
     Bytes funcs;
     Add32(funcs, 512);
     for (int i = 0; i < 4; i++) Add32(funcs, 0);

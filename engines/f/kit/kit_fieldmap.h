@@ -238,8 +238,13 @@ inline std::array<uint16_t, 4> KitBeamAngles(uint32_t d) {
 // The underground's floor textures grow by this a tick; their models are
 // members 25-57.
 constexpr double kKitFloorTextureGrowth = 0.25;
+// The berry patches' moisture models (members 18, 19, 93) and the sparkle
+// (model 109, sequence 181, texture 14), which plays frames 0-2 and holds,
+// five times at these speeds.
+constexpr uint32_t kKitMoistureMembers[3] = {18, 19, 93};
+constexpr int32_t kKitSparkleSpeeds[5] = {4096, 8192, 4096, 0x800, 4096};
 inline int32_t KitUmbWorldDustLift(uint32_t variant) { return (int32_t)(variant + 1) * 0x1000; }
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -250,7 +255,7 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
 // The footprints' twenty pieces are members 112-131 (sand, then snow).
-constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 182, kFieldEffectAnimFrames = 3;
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
 // the model renderer's rows 211-219, id n moved by (0.125 n, 1.0 n,
@@ -299,6 +304,10 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i : kKitMoistureMembers) m[i] = g3dfix::Bmd0({g3dfix::Model("soil", {"root"}, {g3dfix::Material("mat")})});
+  m[14] = KitEffectFrames(0xC0 + 14);
+  m[109] = KitEffectBillboardModel();
+  m[181] = romfix::FBillboardSequence({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}});
   for (uint32_t i = 25; i <= 57; i++) m[i] = g3dfix::Bmd0({g3dfix::Model("floor", {"root"}, {g3dfix::Material("mat")})});
   for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
     m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});

@@ -411,11 +411,6 @@ void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
 BOOL CommManager_SetCommError(u32) { return FALSE; }
-// Stand in for the berry patch effects: the moisture effect is not shown;
-// sparkles are counted, none is shown.
-QZ_MACHBSS u32 gFieldLeastBerrySparkles;
-void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
-void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -482,10 +477,6 @@ void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stand in for the map objects' model effects: none is started.
 // Stand in for the field effect renderers whose kinds are not built yet:
 // no resources, no context.
-void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
-void BerryPatchGraphicsManager_Free(void *) {}
-void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
-void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the fly animations and the field warps' arrival: each has

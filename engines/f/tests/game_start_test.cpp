@@ -61,6 +61,7 @@
 #include "f/gym_props.h"
 #include "f/gym_beams.h"
 #include "f/underground_effects.h"
+#include "f/berry_patch_effects.h"
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
@@ -7920,6 +7921,46 @@ TEST_F(GameStartOnMapA, FloorTexturesGrowAndTheEmotesPuffAndDrillSitByTheirRules
   EXPECT_EQ(at.z, 2 * 0x10000);
   for (ticks = 0; ticks < 20 && OverworldAnimManager_IsActive(puff); ticks++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(ticks, fkit::kFieldEffectAnimFrames + 1) << "a tick longer than its animation";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Sparkles share one billboard set, loaded for the first and freed after
+// the last; each plays its animation five times at the five speeds (3, 2,
+// 3, 5 and 3 ticks to the end of frames 0-2) and ends on the tick after.
+TEST_F(GameStartOnMapA, SparklesShareTheirSetAndPlayFiveTimes) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *counter = (BerrySparkleCounter *)FieldEffectManager_GetRendererContext(manager, BERRY_SPARKLE_COUNTER_KIND);
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(FieldEffectManager_GetRendererContext(manager, BERRY_MOISTURE_RENDERER_KIND), nullptr);
+  EXPECT_FALSE(counter->enabled);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  OverworldAnimManager *first = BerryPatchGraphics_NewSparkleEffect(player);
+  ASSERT_NE(first, nullptr);
+  const auto *s = (const BerrySparkleEffect *)OverworldAnimManager_GetFuncsContext(first);
+  ASSERT_NE(s->billboard, nullptr);
+  EXPECT_TRUE(counter->enabled);
+  VEC_Vec at, drawn;
+  OverworldAnimManager_GetPosition(first, &at);
+  ov5_021ECDA0(player, &drawn);
+  EXPECT_EQ(at.z, drawn.z + 0x8000) << "8.0 on from the draw position";
+  ASSERT_EQ(Passes(4), "");
+  OverworldAnimManager *second = BerryPatchGraphics_NewSparkleEffect(player);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(counter->count, 2);
+  u32 ticks = 4;
+  for (; ticks < 40 && OverworldAnimManager_IsActive(first); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 17u);
+  EXPECT_EQ(counter->count, 1);
+  EXPECT_TRUE(counter->enabled) << "still in use by the second";
+  for (u32 f = 0; f < 40 && OverworldAnimManager_IsActive(second); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(counter->count, 0);
+  EXPECT_FALSE(counter->enabled) << "freed after the last";
+  EXPECT_NE(BerryPatchGraphics_NewSparkleEffect(player), nullptr);
+  EXPECT_TRUE(counter->enabled) << "loaded again for the next";
 }
 
 }  // namespace f_game_start_test

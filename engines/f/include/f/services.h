@@ -403,9 +403,10 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 // The resource a patch's billboard is drawn from, whatever its growth reads.
 u32 BerryPatchGraphics_GetDrawnGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
-void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
-void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
-extern u32 gFieldLeastBerrySparkles;
+// The patch's field effects (f/berry_patch_effects.h).
+struct OverworldAnimManager;
+OverworldAnimManager *BerryPatchGraphics_NewMoistureEffect(MapObject *object);
+OverworldAnimManager *BerryPatchGraphics_NewSparkleEffect(MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
