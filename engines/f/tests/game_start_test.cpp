@@ -62,6 +62,7 @@
 #include "f/gym_beams.h"
 #include "f/underground_effects.h"
 #include "f/berry_patch_effects.h"
+#include "f/berry_patch_manager.h"
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
@@ -7961,6 +7962,53 @@ TEST_F(GameStartOnMapA, SparklesShareTheirSetAndPlayFiveTimes) {
   EXPECT_FALSE(counter->enabled) << "freed after the last";
   EXPECT_NE(BerryPatchGraphics_NewSparkleEffect(player), nullptr);
   EXPECT_TRUE(counter->enabled) << "loaded again for the next";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A saved berry patch on map A: its soil shows the moisture model the
+// patch record reads while a berry grows there, follows the record each
+// frame, and hides while the patch is empty or the object hidden.
+TEST_F(GameStart, APlantedPatchShowsItsSoilsMoistureAndAnEmptyOneNone) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject patch;
+  patch.localId = 1, patch.graphics = BERRY_PATCH_GRAPHICS_ID, patch.movementType = 47, patch.map = (u16)fkit::kMapA;
+  patch.x = patch.initialX = (int16_t)(x0 + 6), patch.z = patch.initialZ = (int16_t)(z0 + 7);
+  patch.data[0] = 70;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {patch}), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto *patches = (BerryPatch *)MiscSaveBlock_GetBerryPatches(fs->saveData);
+  patches[70] = {1, 3, 100, 0, 0, 0, 0, 60, 0, 0, 1};
+  ASSERT_EQ(Passes(3), "");
+  MapObject *object = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1);
+  ASSERT_NE(object, nullptr);
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  OverworldAnimManagerList *list = manager->animManagers;
+  BerryMoistureEffect *soil = nullptr;
+  for (s32 i = 0; i < list->capacity && !soil; i++) {
+    OverworldAnimManager *a = &list->slots[i];
+    auto *m = (BerryMoistureEffect *)OverworldAnimManager_GetFuncsContext(a);
+    if (OverworldAnimManager_IsActive(a) && m->object == object && m->context ==
+        FieldEffectManager_GetRendererContext(manager, BERRY_MOISTURE_RENDERER_KIND))
+      soil = m;
+  }
+  ASSERT_NE(soil, nullptr) << "the patch's graphics started its soil";
+  const u32 moisture = BerryPatches_GetMoisture(fs, object);
+  EXPECT_FALSE(soil->hidden);
+  EXPECT_EQ((u32)soil->moisture, moisture);
+  EXPECT_EQ(moisture, 2u) << "60: the wettest model";
+  patches[70].growthStage = 0;
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(soil->hidden) << "an empty patch";
+  patches[70].growthStage = 3;
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(soil->hidden) << "a hidden patch";
+  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_HIDDEN);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(soil->hidden);
 }
 
 }  // namespace f_game_start_test
