@@ -200,16 +200,23 @@ void AddFieldMapTables(std::vector<Table> *t) {
     t->push_back({name, "u32", words});
   }
   t->push_back({"field_effect_manager_sBillboardScale", "s32*3", scale});
-  // Each billboard kind's animations: the sequence looping over its first
-  // row's frames (the ground effects' as long as they play), then the first
-  // frame held, the last held, and one frame looping.
-  const std::pair<const char *, uint32_t> groundKinds[] = {
-      {"sTallGrassAnimations", kKitGrassSwayFrames},   {"sShallowWaterRippleAnimations", kKitGrassSwayFrames},
-      {"sLandingDustAnimations", kKitDustFrames},      {"sVeryTallGrassAnimations", kKitGrassSwayFrames},
-      {"sMudGrassAnimations", kKitMudGrassSwayFrames}, {"sTrainerRevealAnimations", 8}};
-  for (const auto &[kind, last] : groundKinds) {
+  // Each billboard kind's animations: the sequence over its first row's
+  // frames (the ground effects' as long as they play; the tall grass's, which
+  // the radar's patches share, stopping at its end, the others looping),
+  // then the first frame held, the last held, and one frame looping.
+  struct GroundRow {
+    const char *kind;
+    uint32_t last, stop;
+  };
+  const GroundRow groundKinds[] = {{"sTallGrassAnimations", kKitGrassSwayFrames, 1},
+                                   {"sShallowWaterRippleAnimations", kKitGrassSwayFrames, 0},
+                                   {"sLandingDustAnimations", kKitDustFrames, 0},
+                                   {"sVeryTallGrassAnimations", kKitGrassSwayFrames, 0},
+                                   {"sMudGrassAnimations", kKitMudGrassSwayFrames, 0},
+                                   {"sTrainerRevealAnimations", 8, 0}};
+  for (const auto &[kind, last, stop] : groundKinds) {
     Bytes ranges;
-    for (uint32_t v : {0u, (uint32_t)last, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
+    for (uint32_t v : {0u, last, stop, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
     t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
   }
   // The ground effects' templates, and the special world's landing dust

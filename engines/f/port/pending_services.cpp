@@ -1182,10 +1182,6 @@ BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32,
   *out = GetNullTileBehaviorID();
   return FALSE;
 }
-// Stand in for the field map's shaking radar patch: no animation, so
-// the shake is done at once.
-OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
-BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 

@@ -7589,15 +7589,25 @@ TEST_F(GameStartOnMapA, SplashesRipplesAndPatchesFollowTheirRules) {
   EXPECT_EQ(at.y, pos.y + fkit::KitUmbWorldDustLift(2));
   EXPECT_EQ(at.z, (MapObject_GetZ(player) << 16) + 0x8000);
   FieldEffectManager_FinishAnimManager(umbral);
-  // A radar patch on a looping sequence never reports finished.
+  // A radar patch reports finished when its stopping sequence reaches its
+  // end and holds its last frame; on a looping one it never does.
   OverworldAnimManager *patch = ov5_021F3154(fs, 12, 10, 2);
   ASSERT_NE(patch, nullptr);
   OverworldAnimManager_GetPosition(patch, &at);
   EXPECT_EQ(at.x, 12 * 0x10000 + 0x8000);
   EXPECT_EQ(at.z, 10 * 0x10000 + 0x9000);
-  ASSERT_EQ(Passes(40), "");
-  EXPECT_FALSE(ov5_021F31A8(patch));
+  auto *shake = (RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(patch);
+  u32 ticks = 0;
+  for (; ticks < 40 && !ov5_021F31A8(patch); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, fkit::kKitGrassSwayFrames + 1);
+  EXPECT_EQ(Billboard_GetAnimFrameNum(shake->billboard), fkit::kKitGrassSwayFrames * 4096u);
   FieldEffectManager_FinishAnimManager(patch);
+  OverworldAnimManager *looping = ov5_021F3154(fs, 12, 10, 1);
+  ASSERT_NE(looping, nullptr);
+  Billboard_SetAnimNum(((RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(looping))->billboard, 3);
+  ASSERT_EQ(Passes(40), "");
+  EXPECT_FALSE(ov5_021F31A8(looping));
+  FieldEffectManager_FinishAnimManager(looping);
 }
 
 }  // namespace f_game_start_test

@@ -11,6 +11,7 @@
 #include "f/field_system.h"
 #include "f/map_object.h"
 #include "f/overworld_anim_manager.h"
+#include "f/radar_chain.h"
 #include "f/services.h"
 
 namespace QZ_NS {
@@ -351,5 +352,11 @@ OverworldAnimManager *ov5_021F3154(FieldSystem *fieldSystem, s32 tileX, s32 tile
 BOOL ov5_021F31A8(OverworldAnimManager *patch) {
   return patch ? ((RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(patch))->finished : FALSE;
 }
+
+// The radar's names for its shaking patches.
+OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *fieldSystem, s32 x, s32 z, u32 style) {
+  return ov5_021F3154(fieldSystem, x, z, (s32)style);
+}
+BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *anim) { return ov5_021F31A8(anim); }
 
 } // namespace QZ_NS
