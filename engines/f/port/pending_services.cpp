@@ -474,9 +474,6 @@ BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
 s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
-// Stand in for the map objects' model effects: none is started.
-// Stand in for the field effect renderers whose kinds are not built yet:
-// no resources, no context.
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the fly animations and the field warps' arrival: each has
