@@ -449,6 +449,8 @@ void AddSaveTables(std::vector<Table> *tables);
 // holds the events (member 0 none), 161 map A's wild encounters, 10 the
 // init scripts (member 0 the empty table).
 constexpr uint32_t kMapA = 100, kMapEast = 101, kMapB = 200;
+// The cell south of map A is a snowing zone of its own (weather 5).
+constexpr uint32_t kMapSnowZone = 102, kMapSnowZoneWeather = 5;
 constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
@@ -547,6 +549,10 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapEast:
     h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
     break;
+  case kMapSnowZone:
+    h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapEast, h.labelText = 14;
+    h.weather = (uint8_t)kMapSnowZoneWeather, h.camera = (uint8_t)(kMapA % 3);
+    break;
   case kMapB:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
@@ -570,6 +576,7 @@ inline romfix::FMatrix KitMainMatrix() {
   }
   m.headerIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = kMapA;
   m.headerIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = kMapEast;
+  m.headerIds[kMapACellX + (kMapACellZ + 1) * kMainMatrixWidth] = kMapSnowZone;
   m.landDataIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandA;
   m.landDataIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandEast;
   return m;

@@ -8022,3 +8022,50 @@ TEST_F(GameStart, APlantedPatchShowsItsSoilsMoistureAndAnEmptyOneNone) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Walking south out of map A's fog into the snowing zone: the weathers
+// change one after the other, the fog fading its density table out before
+// the snow loads and fades in.
+TEST_F(GameStart, WalkingIntoTheSnowZoneFadesTheFogOutThenTheSnowIn) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+  player.z = player.initialZ = (int16_t)(z0 + 31), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 31, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 18);
+  PlayerAvatar *avatar = ContinueOnSavedMap();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto *director = (WeatherDirector *)((FieldMapWork *)fs->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_EQ(ov5_021D5FE0(director), 18u) << "the saved fog";
+  const auto *fog = (const FogManager *)fs->fogMan;
+  Press(0x80);
+  for (u32 f = 0; f < 30 && PlayerAvatar_GetZPos(avatar) != z0 + 32; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 32);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapSnowZone);
+  EXPECT_NE(director->transitionTask, nullptr);
+  std::vector<u32> steps, far;
+  for (u32 f = 0; f < 2000 && director->transitionTask; f++) {
+    if (steps.empty() || steps.back() != director->step) steps.push_back(director->step);
+    if (ov5_021D5FE0(director) == 18u) far.push_back(fog->densities[31]);
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(director->transitionTask, nullptr) << "the transition ended";
+  EXPECT_EQ(ov5_021D5FE0(director), fkit::kMapSnowZoneWeather);
+  // Step 0 asks the fog to fade out in the zone change's own frame.
+  EXPECT_EQ(steps, (std::vector<u32>{1, 2, 3, 4, 5})) << "one weather after the other";
+  ASSERT_FALSE(far.empty());
+  EXPECT_TRUE(std::is_sorted(far.rbegin(), far.rend())) << "the fog only thins";
+  EXPECT_EQ(far.front(), 124u) << "from full density";
+  EXPECT_LE(far.back(), 8u) << "to nearly none before the fog unloads";
+  // 16 frames' wait, then a level every second frame over 127 levels.
+  EXPECT_GE(far.size(), 16u + 2 * 126);
+}
+
+}  // namespace f_game_start_test
