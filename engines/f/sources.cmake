@@ -193,6 +193,11 @@ set(F_SOURCES
   src/fieldmap/motion_blur.cpp
   src/fieldmap/map_prop_animation.cpp
   src/fieldmap/object_marker.cpp
+  src/fieldmap/ground_step_effects.cpp
+  src/fieldmap/gym_props.cpp
+  src/fieldmap/gym_beams.cpp
+  src/fieldmap/underground_effects.cpp
+  src/fieldmap/berry_patch_effects.cpp
   src/fieldmap/player_avatar_requests.cpp
   src/fieldmap/poison_effect.cpp
   src/fieldmap/pre_move_checks.cpp

@@ -454,6 +454,8 @@ void AddSaveTables(std::vector<Table> *tables);
 // holds the events (member 0 none), 161 map A's wild encounters, 10 the
 // init scripts (member 0 the empty table).
 constexpr uint32_t kMapA = 100, kMapEast = 101, kMapB = 200;
+// The cell south of map A is a snowing zone of its own (weather 5).
+constexpr uint32_t kMapSnowZone = 102, kMapSnowZoneWeather = 5;
 constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
@@ -481,8 +483,9 @@ constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 
 // (1-3, 5) up to the west wall, a waterfall at (12, 16) south of the water,
 // north-south climbable rock over (6, 26-28), deep mud at (8, 26) and
 // deep mud with grass at (9, 26), an eastward slide tile at (10, 28), a
-// southward one at (12, 28), a wall at (12, 30) and a puddle at
-// (22, 13); the east neighbour's and the plain cells' floors are open.
+// southward one at (12, 28), a wall at (12, 30), a puddle at (22, 13) and
+// a bicycle slope's top and bottom at (14, 19-20); the east neighbour's and
+// the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
 constexpr uint32_t kMapAPuddleX = 22, kMapAPuddleZ = 13;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
@@ -506,6 +509,8 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == 12 && z == 28) return 0x43;
   if (x == 12 && z == 30) return 0x8000;
   if (x == kMapAPuddleX && z == kMapAPuddleZ) return 0x16;
+  if (x == 14 && z == 19) return 0xD9;
+  if (x == 14 && z == 20) return 0xDA;
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;
@@ -609,6 +614,10 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapEast:
     h.mapType = 2, h.events = kMapEastEvents, h.labelText = 13, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
     break;
+  case kMapSnowZone:
+    h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapEast, h.labelText = 14;
+    h.weather = (uint8_t)kMapSnowZoneWeather, h.camera = (uint8_t)(kMapA % 3);
+    break;
   case kMapB:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
@@ -632,6 +641,7 @@ inline romfix::FMatrix KitMainMatrix() {
   }
   m.headerIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = kMapA;
   m.headerIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = kMapEast;
+  m.headerIds[kMapACellX + (kMapACellZ + 1) * kMainMatrixWidth] = kMapSnowZone;
   m.landDataIds[kMapACellX + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandA;
   m.landDataIds[kMapACellX + 1 + kMapACellZ * kMainMatrixWidth] = (uint16_t)kLandEast;
   return m;

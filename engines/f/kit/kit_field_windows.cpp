@@ -58,7 +58,9 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   Bytes models, offsets;
   for (uint32_t i = 0; i < 9; i++) {
     Add32(models, kObjectModelGfx0 + i), Add32(models, kFootprintMember0 + i);
-    for (uint32_t v : {kObjectModelGfx0 + i, 0u, 0x1000u * i, 0u}) Add32(offsets, v);
+    const std::array<int32_t, 3> offset = KitObjectModelOffset(i);
+    for (uint32_t v : {kObjectModelGfx0 + i, (uint32_t)offset[0], (uint32_t)offset[1], (uint32_t)offset[2]})
+      Add32(offsets, v);
   }
   for (uint32_t v : {0xFFFFu, 0u, 0u, 0u}) Add32(offsets, v);
   t->push_back({"map_object_models_sObjectEventGfxModelEntries", "u32*2", models});
@@ -76,6 +78,11 @@ void AddFieldWindowTables(std::vector<Table> *t) {
   t->push_back({"object_marker_sArrowOffsets", "s32*3", arrowOffsets});
   t->push_back({"object_marker_sMarkerFuncs", "s32,ptr*4", markerFuncs});
   t->push_back({"object_marker_sWarpArrowFuncs", "s32,ptr*4", arrowFuncs});
+  // The bicycle slope watcher's task: priority 5, the two words of work.
+  Bytes slopeWatch;
+  Add32(slopeWatch, 5), Add16(slopeWatch, 8), Add16(slopeWatch, 0);
+  for (int i = 0; i < 4; i++) Add32(slopeWatch, 0);
+  t->push_back({"object_marker_sBicycleSlopeWatchTemplate", "u32,u16,ptr*4", slopeWatch});
   Bytes objectDepths, billboardDepths;
   for (uint32_t k = 0; k < 3; k++)
     Add32(objectDepths, (uint32_t)KitReflectionDepth(k, false)), Add32(billboardDepths, (uint32_t)KitReflectionDepth(k, true));

@@ -59,6 +59,11 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
     tree.position = {((int32_t)kMapAHoneyTreeX - 16) * 0x10000 + 0x8000, 0,
                      ((int32_t)kMapAHoneyTreeZ - 16) * 0x10000 + 0x8000};
     props.push_back(tree);
+    romfix::FProp slope;
+    slope.modelID = kSlopeModels[0];
+    slope.position = {((int32_t)kMapASlopeX - 16) * 0x10000 + 0x8000, 0,
+                      ((int32_t)kMapASlopeBottomZ - 16) * 0x10000 + 0x8000};
+    props.push_back(slope);
   }
   return props;
 }
@@ -232,13 +237,96 @@ void AddFieldMapTables(std::vector<Table> *t) {
     t->push_back({name, "u32", words});
   }
   t->push_back({"field_effect_manager_sBillboardScale", "s32*3", scale});
-  // Each billboard kind's animations: the sequence's three frames looping,
+  // Each billboard kind's animations: the sequence over its first row's
+  // frames (the ground effects' as long as they play; the tall grass's, which
+  // the radar's patches share, stopping at its end, the others looping),
   // then the first frame held, the last held, and one frame looping.
-  Bytes ranges;
-  for (uint32_t v : {0u, 8u, 0u, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
-  for (const char *kind : {"sTallGrassAnimations", "sShallowWaterRippleAnimations", "sLandingDustAnimations",
-                           "sVeryTallGrassAnimations", "sMudGrassAnimations", "sTrainerRevealAnimations"})
+  struct GroundRow {
+    const char *kind;
+    uint32_t last, stop;
+  };
+  const GroundRow groundKinds[] = {{"sTallGrassAnimations", kKitGrassSwayFrames, 1},
+                                   {"sShallowWaterRippleAnimations", kKitGrassSwayFrames, 0},
+                                   {"sLandingDustAnimations", kKitDustFrames, 0},
+                                   {"sVeryTallGrassAnimations", kKitGrassSwayFrames, 0},
+                                   {"sMudGrassAnimations", kKitMudGrassSwayFrames, 0},
+                                   {"sTrainerRevealAnimations", 8, 0}};
+  for (const auto &[kind, last, stop] : groundKinds) {
+    Bytes ranges;
+    for (uint32_t v : {0u, last, stop, 0u, 0u, 1u, 0u, 8u, 1u, 4u, 4u, 0u}) Add32(ranges, v);
     t->push_back({std::string("field_effect_objects_") + kind, "u32*3", ranges});
+  }
+  // The ground effects' templates, and the special world's landing dust
+  // (set by variant, raised by variant + 1).
+  for (const char *name : {"Unk_ov5_022004EC", "Unk_ov5_02200620", "Unk_ov5_0220064C", "Unk_ov5_02200588",
+                           "Unk_ov5_022005C4", "Unk_ov5_02200514"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({std::string("ground_step_effects_") + name, "s32,ptr*4", funcs});
+  }
+  Bytes dustOffsets, dustSets;
+  for (uint32_t v = 0; v < 4; v++) {
+    for (int32_t c : {0, KitUmbWorldDustLift(v), 0}) Add32(dustOffsets, (uint32_t)c);
+    Add32(dustSets, v == 0 ? 8u : 13u + v);
+  }
+  t->push_back({"ground_step_effects_sUmbWorldDustOffsets", "s32*3", dustOffsets});
+  t->push_back({"ground_step_effects_sLandingDustSets", "u32", dustSets});
+  // The gyms' props: the tire stacks' and bag's models, the bag's eight
+  // swings and the topple's four, on the one-model effects' members.
+  Bytes gymModels, gymAnims, toppleIndices;
+  for (uint32_t v : kKitGymModelMembers) Add32(gymModels, v);
+  for (uint32_t i = 0; i < 12; i++) Add32(gymAnims, 160 + i % 8);
+  for (uint32_t v : kKitToppleAnimIndices) Add32(toppleIndices, v);
+  t->push_back({"gym_props_sKofeslegleGymObjectModelIDs", "u32", gymModels});
+  t->push_back({"gym_props_sKofeslegleGymObjectAnimationsIDs", "u32", gymAnims});
+  t->push_back({"gym_props_sTireStackAnimIndices", "u32", toppleIndices});
+  // The beam gym: the beam and eight props on one-model members, the
+  // beam's animation, and its tables by direction and step.
+  Bytes beamModels, beamAnim, beamOffsets, beamScales, beamAngles;
+  for (uint32_t v : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u}) Add32(beamModels, v);
+  Add32(beamAnim, 160);
+  for (uint32_t d = 0; d < 4; d++) {
+    for (uint32_t s = 0; s < 6; s++) {
+      for (int32_t v : KitBeamOffset(d, s)) Add32(beamOffsets, (uint32_t)v);
+      for (int32_t v : KitBeamScale(d, s)) Add32(beamScales, (uint32_t)v);
+    }
+    for (uint16_t v : KitBeamAngles(d)) Add16(beamAngles, v);
+  }
+  t->push_back({"gym_beams_Unk_ov5_0220079C", "u32", beamModels});
+  t->push_back({"gym_beams_Unk_ov5_02200750", "u32", beamAnim});
+  t->push_back({"gym_beams_Unk_ov5_022008E0", "s32*3", beamOffsets});
+  t->push_back({"gym_beams_Unk_ov5_022007C0", "s32*3", beamScales});
+  t->push_back({"gym_beams_Unk_ov5_0220077C", "u16*4", beamAngles});
+  // The underground's floor textures (scale 1.0 on (1.0, 1.0, 2.0), growing
+  // by a quarter a tick) and the camera-facing kinds' scales.
+  Bytes floorScale, growth, facingScales;
+  for (int32_t v : {4096, 4096, 8192}) Add32(floorScale, (uint32_t)v);
+  uint64_t bits;
+  const double quarter = kKitFloorTextureGrowth;
+  std::memcpy(&bits, &quarter, 8);
+  Add32(growth, (uint32_t)bits), Add32(growth, (uint32_t)(bits >> 32));
+  for (uint32_t k = 0; k < 4; k++)
+    for (int32_t v : {4096 + 0x100 * (int32_t)k, 4096, 4096}) Add32(facingScales, (uint32_t)v);
+  t->push_back({"underground_effects_sFloorTextureScale", "s32*3", floorScale});
+  t->push_back({"underground_effects_sFloorTextureGrowth", "u32*2", growth});
+  t->push_back({"underground_effects_sCameraFacingScales", "s32*3", facingScales});
+  Bytes moisture, sparkle;
+  for (uint32_t v : kKitMoistureMembers) Add32(moisture, v);
+  for (uint32_t v : {0u, 2u, 1u, 0u, 0u, 1u, 0u, 2u, 1u, 0u, 2u, 1u}) Add32(sparkle, v);
+  for (int32_t v : kKitSparkleSpeeds) Add32(sparkle, (uint32_t)v);
+  t->push_back({"berry_patch_effects_sBerryPatchMoistureResourceIDs", "u32", moisture});
+  t->push_back({"berry_patch_effects_sBerryPatchSparkleEffectData", "u32*12,s32*5", sparkle});
+  for (const char *name : {"gym_props_Unk_ov5_022006C8", "gym_props_sTireStackAnimFuncs", "gym_props_sPunchingBagAnimFuncs",
+                           "gym_beams_Unk_ov5_02200754", "gym_beams_Unk_ov5_02200768", "underground_effects_Unk_ov5_02200A0C",
+                           "underground_effects_Unk_ov5_02200A50", "underground_effects_Unk_ov5_02200A94",
+                           "underground_effects_Unk_ov5_02200AD8", "underground_effects_Unk_ov5_02200B1C",
+                           "berry_patch_effects_sBerryMoistureFuncs", "berry_patch_effects_sBerrySparkleFuncs"}) {
+    Bytes funcs;
+    Add32(funcs, 512);
+    for (int i = 0; i < 4; i++) Add32(funcs, 0);
+    t->push_back({name, "s32,ptr*4", funcs});
+  }
   // The map objects' graphics.
   const std::vector<uint32_t> gfx = KitObjectGfx();
   Bytes textures, models, seqs, anims, details, renderers, preModels, preSeqs, fog, objScale;
@@ -262,6 +350,7 @@ void AddFieldMapTables(std::vector<Table> *t) {
   for (uint32_t row = 0; row < 259; row++) {
     uint32_t id = 1000 + row;
     if (row < walking.size()) id = walking[row];
+    if (row >= kObjectModelRendererRow0 && row < kObjectModelRendererRow0 + 9) id = kObjectModelGfx0 + row - kObjectModelRendererRow0;
     if (row == 257) id = 100;
     if (row == 258) id = 0xFFFF;
     Add32(renderers, id), Add32(renderers, 0);
@@ -397,7 +486,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kAreaArchive), romfix::Varc(areas)});
   f->push_back({ArchivePath(kPropListArchive),
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
-                                                      (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel}),
+                                                      (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
+                                                      (uint16_t)kSlopeModels[0]}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -409,12 +499,15 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               // The honey tree's three shakes: members of its own, as every model's are.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}})})});
   // The door's two animations load only when it is walked through.
   std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});
+  animationLists[kSlopeModels[0]] = romfix::FPropAnimationList(true, 2, true, {6, 7});
   // List 3 plays the mill's animation once, for props that are told to.
   animationLists[3] = romfix::FPropAnimationList(true, 1, false, {0});
   f->push_back({ArchivePath(kPropAnimListArchive), romfix::Varc(animationLists)});

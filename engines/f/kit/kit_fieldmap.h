@@ -25,15 +25,18 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 5, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 6, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
 inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 // The edge colours: outdoors 0x1000 + i, indoors 0x2000 + i; a placed
 // prop's scale is 1.0.
-// The bicycle slope props' models (none of the kit's areas lists them).
+// The bicycle slope props' models; prop set 0 lists the first, which map A
+// places at (14, 20) over its slope's top tile (14, 19) and bottom tile
+// (14, 20). Its two ripples (bottom, top) are animations 6 and 7.
 constexpr uint32_t kSlopeModels[2] = {5, 6};
+constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();
 // One prop model: a root node and one material, with a texture of its own
@@ -219,7 +222,34 @@ constexpr uint16_t kWeatherColourBase = 0x500;
 // The field effect renderer kinds each kind of map loads: the ground's
 // effects and the two model-only kinds outside, the emotes and the
 // digger's effects underground.
-inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 34}; }
+// The ground effects' first animation rows end at these frames: grass and
+// ripples play 12, muddy grass 2, the landing dust 9.
+constexpr uint32_t kKitGrassSwayFrames = 12, kKitMudGrassSwayFrames = 2, kKitDustFrames = 9;
+// The tire stacks' (toppling, standing) and the bag's models; the topple
+// plays animations 8-11 (members 160-163 again).
+constexpr uint32_t kKitGymModelMembers[3] = {21, 22, 23}, kKitToppleAnimIndices[4] = {8, 9, 10, 11};
+// The beam's tables: step s of direction d moves it (0x1000 d + 0x10000 s,
+// 0, 0x100 s) and scales it (4096, 4096, 0x4000 s + 0x100 d); direction d
+// turns it (90 d, 370 + d, 0xFFF0 - d) degrees.
+inline std::array<int32_t, 3> KitBeamOffset(uint32_t d, uint32_t s) {
+  return {(int32_t)(0x1000 * d + 0x10000 * s), 0, (int32_t)(0x100 * s)};
+}
+inline std::array<int32_t, 3> KitBeamScale(uint32_t d, uint32_t s) {
+  return {4096, 4096, (int32_t)(0x4000 * s + 0x100 * d)};
+}
+inline std::array<uint16_t, 4> KitBeamAngles(uint32_t d) {
+  return {(uint16_t)(90 * d), (uint16_t)(370 + d), (uint16_t)(0xFFF0 - d), 0};
+}
+// The underground's floor textures grow by this a tick; their models are
+// members 25-57.
+constexpr double kKitFloorTextureGrowth = 0.25;
+// The berry patches' moisture models (members 18, 19, 93) and the sparkle
+// (model 109, sequence 181, texture 14), which plays frames 0-2 and holds,
+// five times at these speeds.
+constexpr uint32_t kKitMoistureMembers[3] = {18, 19, 93};
+constexpr int32_t kKitSparkleSpeeds[5] = {4096, 8192, 4096, 0x800, 4096};
+inline int32_t KitUmbWorldDustLift(uint32_t variant) { return (int32_t)(variant + 1) * 0x1000; }
+inline std::vector<uint32_t> KitDefaultEffectKinds() { return {0, 1, 2, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34}; }
 inline std::vector<uint32_t> KitUmbWorldEffectKinds() { return {2, 4, 23, 34}; }
 inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9, 10, 34}; }
 
@@ -230,11 +260,15 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
 // The footprints' twenty pieces are members 112-131 (sand, then snow).
-constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 181, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 182, kFieldEffectAnimFrames = 3;
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
-// each raised by 1.0 n over its object.
-constexpr uint32_t kObjectModelGfx0 = 2000;
+// the model renderer's rows 211-219, id n moved by (0.125 n, 1.0 n,
+// -0.25 n) from its object.
+constexpr uint32_t kObjectModelGfx0 = 2000, kObjectModelRendererRow0 = 211;
+inline std::array<int32_t, 3> KitObjectModelOffset(uint32_t n) {
+  return {(int32_t)(0x200 * n), (int32_t)(0x1000 * n), -(int32_t)(0x400 * n)};
+}
 // The hidden trainer's four covers are members 121-124.
 constexpr uint32_t kTrainerCoverMember0 = 121;
 // Reflections sit 1.0, 2.0 and 3.0 under the ground by kind (objects), 4.0
@@ -275,6 +309,11 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
     m[i] = romfix::FBillboardSequence({{0, 0, 0}, {4, 1, 0}, {8, 2, 0}});
   for (uint32_t i : {15u, 16u, 17u, 21u, 22u, 23u, 24u, 58u, 78u, 80u, 81u, 82u, 91u, 92u, 111u})
     m[i] = g3dfix::Bmd0({g3dfix::Model("effect", {"root"}, {g3dfix::Material("mat")})});
+  for (uint32_t i : kKitMoistureMembers) m[i] = g3dfix::Bmd0({g3dfix::Model("soil", {"root"}, {g3dfix::Material("mat")})});
+  m[14] = KitEffectFrames(0xC0 + 14);
+  m[109] = KitEffectBillboardModel();
+  m[181] = romfix::FBillboardSequence({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}});
+  for (uint32_t i = 25; i <= 57; i++) m[i] = g3dfix::Bmd0({g3dfix::Model("floor", {"root"}, {g3dfix::Material("mat")})});
   for (uint32_t i = kFootprintMember0; i < kFootprintMember0 + 20; i++)
     m[i] = g3dfix::Bmd0({g3dfix::Model("mark", {"root"}, {g3dfix::Material("mat")})});
   // The berry patch: a tile-wide box round its foot, for the view test.

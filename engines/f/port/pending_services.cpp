@@ -410,11 +410,6 @@ void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.
 BOOL CommManager_SetCommError(u32) { return FALSE; }
-// Stand in for the berry patch effects: the moisture effect is not shown;
-// sparkles are counted, none is shown.
-QZ_MACHBSS u32 gFieldLeastBerrySparkles;
-void BerryPatchGraphics_NewMoistureEffect(MapObject *) {}
-void BerryPatchGraphics_NewSparkleEffect(MapObject *) { gFieldLeastBerrySparkles++; }
 // Stands in for sub_02062D80, as its line says.
 void sub_02062D80(MapObject *object, u32 value) {
   if (value == 1) MapObject_SetStatusFlagOff(object, 0x40000);
@@ -437,14 +432,6 @@ MapObject *sub_02069EB8(MapObject *object) {
 }
 // Stands in for the gym's trainers: none gets a move of its own.
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
-// Stand in for the ground's field effects: none is shown.
-void FieldEffect_NewTallGrass(MapObject *, u32) {}
-void FieldEffect_NewVeryTallGrass(MapObject *, u32) {}
-void FieldEffect_NewMudGrass(MapObject *, u32) {}
-void FieldEffect_NewShallowWaterRipple(MapObject *, u32) {}
-void FieldEffect_NewPuddleSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_NewMudSplash(MapObject *, s32, s32, s32) {}
-void FieldEffect_NewLandingDust(MapObject *) {}
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
@@ -452,21 +439,6 @@ BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
 s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
 void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
-// Stand in for the map objects' model effects: none is started.
-// Stand in for the field effect renderers whose kinds are not built yet:
-// no resources, no context.
-void *ov5_021F4E08(FieldEffectManager *) { return nullptr; }
-void ov5_021F4E28(void *) {}
-void *BerryPatchGraphicsManager_New(FieldEffectManager *) { return nullptr; }
-void BerryPatchGraphicsManager_Free(void *) {}
-void *BerryPatchGraphicsManager_NewEffectCounter(FieldEffectManager *) { return nullptr; }
-void BerryPatchGraphicsManager_FreeEffectCounter(void *) {}
-void *ov5_021F4018(FieldEffectManager *) { return nullptr; }
-void ov5_021F4034(void *) {}
-void *KofeslegleGymObjectRenderer_New(FieldEffectManager *) { return nullptr; }
-void KofeslegleGymObjectRenderer_Free(void *) {}
-void *ov5_021F47B0(FieldEffectManager *) { return nullptr; }
-void ov5_021F47CC(void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the fly animations and the field warps' arrival: each has
@@ -1190,10 +1162,6 @@ BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32,
   *out = GetNullTileBehaviorID();
   return FALSE;
 }
-// Stand in for the field map's shaking radar patch: no animation, so
-// the shake is done at once.
-OverworldAnimManager *RadarPatch_StartShakeAnim(FieldSystem *, s32, s32, u32) { return nullptr; }
-BOOL RadarPatch_IsShakeAnimDone(OverworldAnimManager *) { return TRUE; }
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 

@@ -4,6 +4,13 @@
 // walk along a row; the patch scripts' commands.
 #include "f/berry_patch_manager.h"
 
+#include <set>
+#include <utility>
+
+#include "f/berry_patch_effects.h"
+#include "f/field_effect_manager.h"
+#include "f/overworld_anim_manager.h"
+
 #include "fx/fx_trig.h"
 #include "g3d/g3d_glb.h"
 
@@ -323,43 +330,70 @@ TEST_F(BerryPatchGraphicsIds, StagesGiveNothingTheSproutOrTheBerrysModel) {
 }
 
 // The object follows its patch frame by frame; changes sparkle, except
-// the first sight, planting and a harvest.
+// the first sight, planting and a harvest. The sparkles are the field
+// effect manager's (kind 28's counter), as the field map makes it.
 TEST_F(BerryPatchField, APatchObjectShowsItsStageAndSparklesOnChanges) {
   patches_[70] = {1, 4, 100, 0, 0, 0, 0, 100, 5, 0, 1};
+  FieldEffectManager *effects = FieldEffectManager_New(fieldSystem_, FIELD_EFFECT_RENDERER_SLOTS, HEAP_FIELD);
+  ASSERT_NE(effects, nullptr);
+  fieldSystem_->fieldEffMan = effects;
+  FieldEffectManager_InitAnimManagerList(effects, 16);
+  ov5_021DF488(effects, HEAP_FIELD, 4, 4, 4, 4, 0x800, 0x800);
+  FieldEffectManager_InitRenderer(effects, BERRY_SPARKLE_COUNTER_KIND);
+  auto *counter = (BerrySparkleCounter *)FieldEffectManager_GetRendererContext(effects, BERRY_SPARKLE_COUNTER_KIND);
+  ASSERT_NE(counter, nullptr);
   // The field map's drawing set up, as its own start will do.
   MapObjectMan_SetStatusFlagOn(fieldSystem_->mapObjMan, MAP_OBJ_MAN_STATUS_GRAPHICS_READY);
   MapObject *o = MapObjectMan_AddMapObject(fieldSystem_->mapObjMan, kX + 2, kZ - 2, 0, BERRY_PATCH_GRAPHICS_ID,
                                            kPatchMovement, fkit::kMapA);
   MapObject_SetDataAt(o, 70, 0);
-  const u32 sparkles = gFieldLeastBerrySparkles;
+  // Every sparkle outlives the two frames of a show: each started one is
+  // seen running by its slot and generation.
+  std::set<std::pair<const void *, u32>> sparkles;
+  OverworldAnimFunc sparkleTick = nullptr;
   auto Show = [&](u8 stage) {
     patches_[70].growthStage = stage;
     Frame();
     Frame();
+    OverworldAnimManagerList *list = effects->animManagers;
+    for (s32 i = 0; i < list->capacity; i++) {
+      OverworldAnimManager *a = &list->slots[i];
+      if (!OverworldAnimManager_IsActive(a)) continue;
+      if (!sparkleTick) sparkleTick = a->tick;
+      if (a->tick == sparkleTick) sparkles.insert({a, a->generation});
+    }
   };
   Show(4);
   ASSERT_TRUE(MapObject_CheckStatusFlag(o, MAP_OBJ_STATUS_GRAPHICS_READY));
   EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 5004u);  // berry 1, stage 4
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles);
+  EXPECT_EQ(sparkles.size(), 0u);
   Show(5);
   EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 5005u);
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 1);
+  EXPECT_EQ(sparkles.size(), 1u);
+  EXPECT_TRUE(counter->enabled) << "the shared sparkle loaded";
   Show(2);  // the berries fell and regrow
   EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), 4096u);
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 2);
+  EXPECT_EQ(sparkles.size(), 2u);
   Show(5);
   BerryPatches_HarvestBerry(fieldSystem_, o);
   Frame();
   Frame();
   EXPECT_EQ(BerryPatchGraphics_GetCurrentGraphicsResourceID(o), kNone);
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 3);  // the harvest did not sparkle
+  const size_t beforeHarvest = sparkles.size();
+  EXPECT_EQ(beforeHarvest, 3u);
+  Show(0);
+  EXPECT_EQ(sparkles.size(), beforeHarvest) << "the harvest did not sparkle";
   BerryPatches_PlantBerry(fieldSystem_, o, 149);
   Frame();
   Frame();
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 3);  // nor planting after it
+  Show(1);
+  EXPECT_EQ(sparkles.size(), beforeHarvest) << "nor planting after it";
   Show(2);
-  EXPECT_EQ(gFieldLeastBerrySparkles, sparkles + 4);
+  EXPECT_EQ(sparkles.size(), beforeHarvest + 1);
   EXPECT_NE(BerryPatchGraphics_GetGraphicsObject(o), nullptr);  // the sprout's billboard
+  EXPECT_EQ(counter->count, 4) << "all four still running";
+  FieldEffectManager_Free(effects);
+  fieldSystem_->fieldEffMan = nullptr;
 }
 
 } // namespace f_berry_patch_graphics_test

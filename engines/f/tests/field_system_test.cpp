@@ -125,6 +125,9 @@ class FieldSystemApp : public ftest::SaveTest {
     gWindows.clear();
     gRequest = false;
     ftest::gLoadMapTasks = false;  // the frame's cases start from no task
+    // The map's start queues its tasks (none runs here).
+    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
     app_ = ApplicationManager_New(&gFieldSystemContinueTemplate, &args_, 0);
     ASSERT_FALSE(ApplicationManager_Exec(app_));  // init: done at once
     fs_ = sFieldSystem;
@@ -136,6 +139,7 @@ class FieldSystemApp : public ftest::SaveTest {
   void TearDown() override {
     if (app_) ApplicationManager_Free(app_);
     ftest::gLoadMapTasks = true;
+    gSystem.mainTaskMgr = nullptr;  // its memory goes with the case
     SaveTest::TearDown();
   }
   BOOL Frame() { return HandleInputsEventsAndProcesses(fs_); }
@@ -151,6 +155,7 @@ class FieldSystemApp : public ftest::SaveTest {
   FieldSystem *fs_ = nullptr;
   MapObject player_ = {};
   PlayerAvatar avatar_ = {};
+  std::vector<u8> tasks_;
 };
 
 TEST_F(FieldSystemApp, TheRecordStandsOnTheSaveAndTheRestartFlagIsCleared) {

@@ -62,6 +62,13 @@
 #include "f/easy3d.h"
 #include "f/field_effect_manager.h"
 #include "f/field_effect_objects.h"
+#include "f/ground_step_effects.h"
+#include "f/gym_props.h"
+#include "f/gym_beams.h"
+#include "f/underground_effects.h"
+#include "f/berry_patch_effects.h"
+#include "f/berry_patch_manager.h"
+#include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
 #include "f/field_menu.h"
@@ -6124,7 +6131,9 @@ TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
   EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a missing id is a failed check";
   const VEC_Vec *offset = MapObjectModels_OffsetOf(fkit::kObjectModelGfx0 + 2);
   ASSERT_NE(offset, nullptr);
-  EXPECT_EQ(offset->y, 0x2000);
+  EXPECT_EQ(offset->x, fkit::KitObjectModelOffset(2)[0]);
+  EXPECT_EQ(offset->y, fkit::KitObjectModelOffset(2)[1]);
+  EXPECT_EQ(offset->z, fkit::KitObjectModelOffset(2)[2]);
   MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
   const u32 gfx = MapObject_GetGraphicsID(player);
   EXPECT_EQ(ov5_021F11C0(manager, gfx, fkit::kFootprintMember0), nullptr);
@@ -6139,9 +6148,9 @@ TEST_F(GameStartOnMapA, ModelObjectsShareTheirStoresModelAndFollowTheirOwner) {
   OverworldAnimManager_GetPosition(follower, &at);
   MapObject_GetPosPtr(player, &pos);
   MapObject_GetSpriteJumpOffset(player, &jump);
-  EXPECT_EQ(at.x, pos.x + jump.x);
-  EXPECT_EQ(at.y, pos.y + jump.y + 0x2000);
-  EXPECT_EQ(at.z, pos.z + jump.z);
+  EXPECT_EQ(at.x, pos.x + jump.x + offset->x);
+  EXPECT_EQ(at.y, pos.y + jump.y + offset->y);
+  EXPECT_EQ(at.z, pos.z + jump.z + offset->z);
   FieldEffectManager_FinishAnimManager(follower);
 }
 
@@ -7685,6 +7694,679 @@ TEST_F(SignScripts, SurvivePoisonPastThePartyReadsZero) {
   EXPECT_EQ(Var(0x4072), 0);
   EXPECT_EQ(Var(0x4051), 1);
   RunOut();
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The ground effects of one template among the field effect manager's
+// running objects, by their tick.
+std::vector<OverworldAnimManager *> EffectsTickingWith(OverworldAnimFunc tick) {
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  std::vector<OverworldAnimManager *> found;
+  OverworldAnimManagerList *list = manager->animManagers;
+  for (s32 i = 0; i < list->capacity; i++)
+    if (OverworldAnimManager_IsActive(&list->slots[i]) && list->slots[i].tick == tick) found.push_back(&list->slots[i]);
+  return found;
+}
+OverworldAnimFunc TickOf(OverworldAnimManager *sample) {
+  const OverworldAnimFunc tick = sample ? sample->tick : nullptr;
+  if (sample) FieldEffectManager_FinishAnimManager(sample);
+  return tick;
+}
+
+// Walking east through map A's tall grass: each tile stepped onto gets its
+// grass at the tile's corner moved (8.0, 0, 18.0), swaying to frame 12
+// though the player walks on, then ending; the last one stays still under
+// him.
+TEST_F(GameStart, TallGrassSwaysUnderEachStepToItsStillFrame) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 9), (s16)(z0 + 10), 3), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc grassTick = TickOf(ov5_021F2EA4(player, 1));
+  ASSERT_NE(grassTick, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(EffectsTickingWith(grassTick).empty()) << "no grass west of the patch";
+  struct Seen {
+    s32 tileX;
+    s32 maxFrame = 0;
+    bool ended = false, watched = false;
+  };
+  std::vector<std::pair<OverworldAnimManager *, Seen>> seen;
+  const auto watch = [&] {
+    for (auto &[anim, s] : seen) {
+      if (s.ended) continue;
+      if (!OverworldAnimManager_IsActive(anim)) {
+        s.ended = true;
+        continue;
+      }
+      auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(anim);
+      s.maxFrame = std::max(s.maxFrame, (s32)(Billboard_GetAnimFrameNum(g->billboard) / 4096));
+      s.watched = s.watched || g->state == GRASS_WATCH;
+    }
+    for (OverworldAnimManager *anim : EffectsTickingWith(grassTick)) {
+      if (std::any_of(seen.begin(), seen.end(), [&](auto &p) { return p.first == anim && !p.second.ended; })) continue;
+      auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(anim);
+      EXPECT_EQ(g->args.tileZ, z0 + 10);
+      VEC_Vec at;
+      OverworldAnimManager_GetPosition(anim, &at);
+      EXPECT_EQ(at.x, (g->args.tileX << 16) + 0x8000);
+      EXPECT_EQ(at.z, (g->args.tileZ << 16) + 0x12000);
+      EXPECT_TRUE(g->heightFound);
+      seen.push_back({anim, Seen{g->args.tileX}});
+    }
+  };
+  Press(0x10);
+  for (u32 f = 0; f < 200 && PlayerAvatar_GetXPos(fs->playerAvatar) < x0 + 13; f++) {
+    ASSERT_EQ(Passes(1), "");
+    ASSERT_EQ(fs->task, nullptr) << "no battle from the kit's empty party";
+    watch();
+  }
+  Press(0);
+  for (u32 f = 0; f < 30; f++) {
+    ASSERT_EQ(Passes(1), "");
+    watch();
+  }
+  ASSERT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), x0 + 13);
+  ASSERT_GE(seen.size(), 3u);
+  for (s32 i = 0; i < 3; i++) {
+    EXPECT_EQ(seen[i].second.tileX, x0 + 10 + i);
+    EXPECT_EQ(seen[i].second.maxFrame, 12) << "swayed to its still frame, tile " << i;
+    EXPECT_TRUE(seen[i].second.ended) << i;
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3].second.tileX, x0 + 13);
+  EXPECT_TRUE(seen[3].second.watched && !seen[3].second.ended) << "still under the player";
+}
+
+// Grass under a player placed on it stands still from its first tick and
+// ends when he steps off.
+TEST_F(GameStart, TallGrassUnderAPlacedPlayerStandsStillAndEndsAsHeLeaves) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 12), (s16)(z0 + 10), 3), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc grassTick = TickOf(ov5_021F2EA4(player, 1));
+  ASSERT_EQ(Passes(1), "");
+  std::vector<OverworldAnimManager *> placed = EffectsTickingWith(grassTick);
+  ASSERT_EQ(placed.size(), 1u);
+  auto *g = (GrassEffect *)OverworldAnimManager_GetFuncsContext(placed[0]);
+  EXPECT_EQ(g->state, GRASS_WATCH);
+  EXPECT_EQ(Billboard_GetFrameNum(g->billboard), 12u * 4096);
+  Press(0x10);
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetXPos(fs->playerAvatar) == x0 + 12; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(placed[0])) << "ended when he left its tile";
+}
+
+// A jump down map A's ledge lands in dust at the landing tile's centre,
+// 8.0 on in z, for nine frames; the dust stays where it was made.
+TEST_F(GameStart, AJumpDownTheLedgeLandsInDustThatPlaysNineFrames) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 10), (s16)(z0 + 11), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const OverworldAnimFunc dustTick = TickOf(ov5_021F3638(player));
+  ASSERT_NE(dustTick, nullptr);
+  Press(0x80);  // down
+  OverworldAnimManager *dust = nullptr;
+  u32 f = 0;
+  for (; f < 120 && !dust; f++) {
+    ASSERT_EQ(Passes(1), "");
+    std::vector<OverworldAnimManager *> found = EffectsTickingWith(dustTick);
+    if (!found.empty()) dust = found[0];
+  }
+  Press(0);
+  ASSERT_NE(dust, nullptr) << "no dust after the jump";
+  EXPECT_EQ(MapObject_GetZ(player), z0 + 13);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(dust, &at);
+  EXPECT_EQ(at.x, ((x0 + 10) << 16) + 0x8000);
+  EXPECT_EQ(at.z, ((z0 + 13) << 16) + 0x8000 + 0x8000);
+  u32 ticks = 0;
+  for (; ticks < 20 && OverworldAnimManager_IsActive(dust); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 9u) << "ends on its ninth tick after the landing's pass";
+}
+
+// Splashes, ripples, the special world's dust and the radar's patches as
+// their callers start them on the running map.
+TEST_F(GameStartOnMapA, SplashesRipplesAndPatchesFollowTheirRules) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  // The splash sits one height step under the object's previous height,
+  // its tile y pushing z by 8 raw units a step, a puddle's 1.0 more.
+  const FX_fx32 y = MapObject_GetYPrev(player) * 0x8000 - 0x8000;
+  using Start = OverworldAnimManager *(*)(MapObject *, s32, s32, s32);
+  const std::pair<Start, FX_fx32> splashes[] = {{ov5_021F2AE4, 4096}, {ov5_021F2C38, 0}};
+  for (auto [start, lift] : splashes) {
+    OverworldAnimManager *splash = start(player, 7, 3, 9);
+    ASSERT_NE(splash, nullptr);
+    VEC_Vec at;
+    OverworldAnimManager_GetPosition(splash, &at);
+    EXPECT_EQ(at.x, 7 * 0x10000 + 0x8000);
+    EXPECT_EQ(at.y, y);
+    EXPECT_EQ(at.z, 9 * 0x10000 + 0x8000 + 3 * 8 + lift);
+    u32 frames = 0;
+    for (; frames < 20 && OverworldAnimManager_IsActive(splash); frames++) ASSERT_EQ(Passes(1), "");
+    EXPECT_LT(frames, 20u) << "played once and ended";
+  }
+  EXPECT_EQ(MapObject_GetYPrev(player), 0);
+  EXPECT_EQ(y, -0x8000) << "previous y 0: -8.0";
+  // Mode 0 plays twelve frames once; mode 1 ends at once off shallow water.
+  OverworldAnimManager *once = ov5_021F331C(player, 0);
+  OverworldAnimManager *lasting = ov5_021F331C(player, 1);
+  ASSERT_NE(once, nullptr);
+  ASSERT_NE(lasting, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(OverworldAnimManager_IsActive(lasting));
+  auto *r = (RippleEffect *)OverworldAnimManager_GetFuncsContext(once);
+  VEC_Vec pos;
+  MapObject_GetPosPtr(player, &pos);
+  EXPECT_EQ(Billboard_GetPos(r->billboard)->z, pos.z + 0x8000) << "on the object, 8.0 on";
+  u32 frames = 1;
+  for (; frames < 20 && OverworldAnimManager_IsActive(once); frames++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(frames, 12u);
+  // The special world's dust needs its sets: a failed check without them,
+  // loaded once by the first of two calls.
+  const u32 asserts = ftest::gAsserts;
+  EXPECT_EQ(ov5_021F3678(player, 2), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  ov5_021F34B8(manager);
+  ov5_021F34B8(manager);
+  OverworldAnimManager *umbral = ov5_021F3678(player, 2);
+  ASSERT_NE(umbral, nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(umbral, &at);
+  EXPECT_EQ(at.x, (MapObject_GetX(player) << 16) + 0x8000);
+  EXPECT_EQ(at.y, pos.y + fkit::KitUmbWorldDustLift(2));
+  EXPECT_EQ(at.z, (MapObject_GetZ(player) << 16) + 0x8000);
+  FieldEffectManager_FinishAnimManager(umbral);
+  // A radar patch reports finished when its stopping sequence reaches its
+  // end and holds its last frame; on a looping one it never does.
+  OverworldAnimManager *patch = ov5_021F3154(fs, 12, 10, 2);
+  ASSERT_NE(patch, nullptr);
+  OverworldAnimManager_GetPosition(patch, &at);
+  EXPECT_EQ(at.x, 12 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.z, 10 * 0x10000 + 0x9000);
+  auto *shake = (RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(patch);
+  u32 ticks = 0;
+  for (; ticks < 40 && !ov5_021F31A8(patch); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, fkit::kKitGrassSwayFrames + 1);
+  EXPECT_EQ(Billboard_GetAnimFrameNum(shake->billboard), fkit::kKitGrassSwayFrames * 4096u);
+  FieldEffectManager_FinishAnimManager(patch);
+  OverworldAnimManager *looping = ov5_021F3154(fs, 12, 10, 1);
+  ASSERT_NE(looping, nullptr);
+  Billboard_SetAnimNum(((RadarGrassPatch *)OverworldAnimManager_GetFuncsContext(looping))->billboard, 3);
+  ASSERT_EQ(Passes(40), "");
+  EXPECT_FALSE(ov5_021F31A8(looping));
+  FieldEffectManager_FinishAnimManager(looping);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The map's start runs the bicycle slope watcher in its effect task slots:
+// walking south over map A's slope attaches the top's ripple to the prop on
+// the top tile and the bottom's on the bottom tile, each started once a
+// step onto the tile, so it plays on while the player stands there.
+TEST_F(GameStart, StepsOntoTheSlopesTopAndBottomStartTheirRipplesOnce) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  const s32 topZ = z0 + (s32)fkit::kMapASlopeTopZ, bottomZ = z0 + (s32)fkit::kMapASlopeBottomZ;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + fkit::kMapASlopeX), (s16)(topZ - 1), 1), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  FieldEffectTaskManager *tasks = ((FieldMapWork *)fs->fieldMapWork)->effectTasks;
+  u32 watchers = 0;
+  for (u32 i = 0; i < tasks->slotCount; i++) watchers += tasks->slots[i].taskTemplate == &sBicycleSlopeWatchTemplate;
+  EXPECT_EQ(watchers, 1u);
+  auto *props = (MapPropAnimationManager *)fs->mapPropAnimMan;
+  MapPropAnimation *ripples[2] = {MapPropAnimationManager_GetAnimation(fkit::kSlopeModels[0], 0, props),
+                                  MapPropAnimationManager_GetAnimation(fkit::kSlopeModels[0], 1, props)};
+  ASSERT_NE(ripples[0], nullptr);
+  ASSERT_NE(ripples[1], nullptr);
+  MapProp *prop = nullptr;
+  u32 index = 0;
+  ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelID(fs, fkit::kSlopeModels[0], &prop, &index));
+  QVS_G3dRenderObj *obj = MapProp_GetRenderObj(prop);
+  const auto attached = [&](u32 which) {
+    for (QVS_G3dAnmObj *a = obj->anmMat; a; a = a->next)
+      if (a == ripples[which]->animation) return true;
+    return false;
+  };
+  EXPECT_FALSE(attached(0) || attached(1)) << "nothing before the slope";
+  bool seen[2] = {false, false};
+  s32 furthest[2] = {0, 0};
+  Press(0x80);
+  for (u32 f = 0; f < 120 && PlayerAvatar_GetZPos(fs->playerAvatar) <= bottomZ; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const s32 z = PlayerAvatar_GetZPos(fs->playerAvatar);
+    for (u32 which : {0u, 1u}) {
+      if (z != (which ? topZ : bottomZ) || !attached(which)) continue;
+      seen[which] = true;
+      furthest[which] = std::max(furthest[which], (s32)ripples[which]->animation->frame);
+    }
+  }
+  Press(0);
+  EXPECT_TRUE(seen[1]) << "the top's ripple on the top tile";
+  EXPECT_TRUE(seen[0]) << "the bottom's ripple on the bottom tile";
+  EXPECT_GT(furthest[1], 0) << "played on, not started again, while he stood on the top";
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), bottomZ + 1);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A saved object whose graphics id is drawn as a model comes back with the
+// continue under the model renderer: its effect object rides the object by
+// the id's offset from the table.
+TEST_F(GameStart, ASavedModelObjectRidesItsObjectByItsIdsOffset) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject statue;
+  statue.localId = 1, statue.graphics = (u16)(fkit::kObjectModelGfx0 + 2), statue.map = (u16)fkit::kMapA;
+  statue.x = statue.initialX = (int16_t)(x0 + 8), statue.z = statue.initialZ = (int16_t)(z0 + 4);
+  statue.facing = statue.moving = 1;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {statue}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  MapObject *object = MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, 1);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(MapObject_GetGraphicsID(object), fkit::kObjectModelGfx0 + 2);
+  auto *work = (OverworldAnimManager **)MapObject_GetRendererData(object);
+  ASSERT_NE(work, nullptr);
+  OverworldAnimManager *model = *work;
+  ASSERT_NE(model, nullptr) << "the model renderer started its effect";
+  VEC_Vec at, pos, jump;
+  OverworldAnimManager_GetPosition(model, &at);
+  MapObject_GetPosPtr(object, &pos);
+  MapObject_GetSpriteJumpOffset(object, &jump);
+  const std::array<int32_t, 3> offset = fkit::KitObjectModelOffset(2);
+  EXPECT_EQ(at.x, pos.x + jump.x + offset[0]);
+  EXPECT_EQ(at.y, pos.y + jump.y + offset[1]);
+  EXPECT_EQ(at.z, pos.z + jump.z + offset[2]);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The flower clock's banks on the running map: bank A on tiles 1-4, bank B
+// on 18-21 of row 19; a closed bank plays its closing animation out and its
+// four flowers end while the other bank idles on.
+TEST_F(GameStartOnMapA, FlowerBanksIdleAndAClosedBankEndsAfterItsAnimation) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  ASSERT_FALSE(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND));
+  ov5_021F4098(fs, 0);
+  ASSERT_TRUE(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND));
+  auto *c = (FlowerContext *)FieldEffectManager_GetRendererContext(manager, FLOWER_RENDERER_KIND);
+  for (OverworldAnimManager *f : c->bankB) EXPECT_EQ(f, nullptr) << "bank A alone";
+  ov5_021F4098(fs, 1);
+  for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+    for (auto [bank, x0] : {std::pair{c->bankA, 1}, std::pair{c->bankB, 18}}) {
+      ASSERT_NE(bank[i], nullptr);
+      VEC_Vec at;
+      OverworldAnimManager_GetPosition(bank[i], &at);
+      EXPECT_EQ(at.x, ((x0 + (s32)i) << 16) + 0x8000);
+      EXPECT_EQ(at.z, (19 << 16) + 0x8000);
+    }
+  }
+  ASSERT_EQ(Passes(10), "");
+  for (OverworldAnimManager *f : c->bankA) EXPECT_TRUE(OverworldAnimManager_IsActive(f)) << "idling in a loop";
+  ov5_021F416C(fs, 0);
+  u32 passes = 0;
+  for (; passes < 20 && OverworldAnimManager_IsActive(c->bankA[3]); passes++) ASSERT_EQ(Passes(1), "");
+  EXPECT_LT(passes, 20u);
+  for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+    EXPECT_FALSE(OverworldAnimManager_IsActive(c->bankA[i])) << i;
+    EXPECT_TRUE(OverworldAnimManager_IsActive(c->bankB[i])) << i;
+  }
+}
+
+// Tire stacks and punching bags: a stack past the slots given makes
+// nothing, a toppled stack's four animations end it once and a second
+// topple changes nothing; a bag swings away from the hit, a new swing
+// clears its finished bit at once, and a step of 0 ends a swing at frame 0.
+TEST_F(GameStartOnMapA, TireStacksToppleOnceAndBagsSwingAwayFromTheHit) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  FieldEffectManager_InitRenderer(manager, KOFESLEGLE_RENDERER_KIND);
+  KofeslegleGymObjectRenderer *c = KofeslegleGymObjectRenderer_InitContext(manager, 2, 1);
+  ASSERT_NE(c, nullptr);
+  const u32 asserts = ftest::gAsserts;
+  OverworldAnimManager *stacks[2] = {KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 3, 4, 0x1000),
+                                     KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 5, 4, 0)};
+  ASSERT_NE(stacks[0], nullptr);
+  ASSERT_NE(stacks[1], nullptr);
+  EXPECT_EQ(c->tireStacks[0], stacks[0]);
+  EXPECT_EQ(KofeslegleGymObjectRenderer_InitTireStackRenderer(fs, 7, 4, 0), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "past the slots: a failed check";
+  VEC_Vec at, ground = {(3 << 16) + 0x8000, 0, (4 << 16) + 0x8000};
+  MapObject_RecalculatePositionHeight(fs, &ground);
+  OverworldAnimManager_GetPosition(stacks[0], &at);
+  EXPECT_EQ(at.x, ground.x);
+  EXPECT_EQ(at.y, ground.y + 0x1000 + 0x6000);
+  KofeslegleGymObjectRenderer_PlayToppleTireStackAnim(stacks[0]);
+  auto *t = (TireStack *)OverworldAnimManager_GetFuncsContext(stacks[0]);
+  ASSERT_NE(t->topple, nullptr);
+  EXPECT_EQ(t->state, 1);
+  EXPECT_FALSE(KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0]));
+  u32 passes = 0;
+  for (; passes < 20 && !KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0]); passes++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(passes, fkit::kFieldEffectAnimFrames) << "one frame a tick to the end";
+  EXPECT_EQ(t->state, 0);
+  ToppleBlock *block = t->topple;
+  KofeslegleGymObjectRenderer_PlayToppleTireStackAnim(stacks[0]);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "toppled again: a failed check";
+  EXPECT_EQ(t->topple, block);
+  EXPECT_EQ(t->state, 0);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_TRUE(KofeslegleGymObjectRenderer_IsTireStackAnimationFinished(stacks[0])) << "stays finished";
+
+  OverworldAnimManager *bag = KofeslegleGymObjectRenderer_InitPunchingBagRenderer(fs, 6, 6, 0);
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(KofeslegleGymObjectRenderer_InitPunchingBagRenderer(fs, 7, 6, 0), nullptr);
+  auto *b = (PunchingBag *)OverworldAnimManager_GetFuncsContext(bag);
+  EXPECT_EQ(b->frameStep, 4096);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 0, 0);  // hit from the north
+  EXPECT_EQ(b->flags, BAG_BOUND | 1);
+  for (passes = 0; passes < 20 && !KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag); passes++)
+    ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(passes, fkit::kFieldEffectAnimFrames);
+  EXPECT_EQ(b->flags, BAG_BOUND | BAG_FINISHED);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 2, 1);
+  EXPECT_FALSE(KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag)) << "cleared at once";
+  EXPECT_EQ(b->animation.frame, 0);
+  KofeslegleGymObjectRenderer_UpdateBagFrameDelta(bag, 0);
+  KofeslegleGymObjectRenderer_StartPunchingBagAnimation(bag, 1, 0);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(KofeslegleGymObjectRenderer_IsPunchingBagAnimFinished(bag)) << "a step of 0 at frame 0 ends it";
+  EXPECT_EQ(ftest::gAsserts, asserts + 3);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The beam gym on map A: a beam before a map object two tiles ahead stops
+// at the object (step 1 of the tables), one facing the north wall five
+// tiles off stops at the wall's centre (step 4), one with nothing in its
+// reach takes the reach's own step; props stand below and behind their
+// tile's centre, kind 7 on model 8, kind 8 placing nothing.
+TEST_F(GameStart, BeamsStopAtWhatStandsInTheirWayAndPropsTakeTheirModels) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject person;
+  person.localId = 1, person.graphics = 3, person.map = (u16)fkit::kMapA;
+  person.x = person.initialX = (int16_t)(x0 + 6), person.z = person.initialZ = (int16_t)(z0 + 5);
+  person.facing = person.moving = 2;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 3, {person}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  FieldEffectManager_InitRenderer(manager, BEAM_RENDERER_KIND);
+  auto *c = (BeamContext *)FieldEffectManager_GetRendererContext(manager, BEAM_RENDERER_KIND);
+  ASSERT_NE(c, nullptr);
+  MapObject *trainer = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  const auto expectAt = [&](OverworldAnimManager *anim, u32 d, u32 s, const char *what) {
+    const Beam *b = (const Beam *)OverworldAnimManager_GetFuncsContext(anim);
+    const std::array<int32_t, 3> offset = fkit::KitBeamOffset(d, s), scale = fkit::KitBeamScale(d, s);
+    EXPECT_EQ(b->step, (s8)s) << what;
+    EXPECT_EQ(b->offset.x, offset[0]) << what;
+    EXPECT_EQ(b->offset.z, offset[2]) << what;
+    EXPECT_EQ(b->scale.z, scale[2]) << what;
+    EXPECT_EQ(b->angles[0], fkit::KitBeamAngles(d)[0]) << what;
+    VEC_Vec at, p;
+    OverworldAnimManager_GetPosition(anim, &at);
+    MapObject_GetPosPtr(trainer, &p);
+    EXPECT_EQ(at.x, p.x + offset[0]) << what;
+    EXPECT_EQ(at.z, p.z + offset[2]) << what;
+  };
+  OverworldAnimManager *beam = ov5_021F4840(manager, trainer, 5, 1);
+  ASSERT_NE(beam, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(beam, 3, 1, "the object two tiles east");
+  MapObject_TryFace(trainer, 0);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(beam, 0, 4, "the wall five tiles north");
+  OverworldAnimManager *shorter = ov5_021F4840(manager, trainer, 3, 1);
+  ASSERT_EQ(Passes(1), "");
+  expectAt(shorter, 0, 3, "nothing in three tiles");
+  VEC_Vec hit;
+  EXPECT_EQ(GymBeam_Scan(trainer, 5, &hit), 4);
+  EXPECT_EQ(hit.z, ((z0 + 0) << 16) + 0x8000);
+  EXPECT_EQ(hit.y, 0);
+
+  const u32 asserts = ftest::gAsserts;
+  OverworldAnimManager *prop = ov5_021F4CEC(manager, x0 + 8, z0 + 8, 7);
+  ASSERT_NE(prop, nullptr);
+  auto *p = (BeamProp *)OverworldAnimManager_GetFuncsContext(prop);
+  EXPECT_EQ(p->kind, 7);
+  EXPECT_EQ(p->renderObj.resMdl, c->models[8].model);
+  VEC_Vec at, ground = {((x0 + 8) << 16) + 0x8000, 0, ((z0 + 8) << 16) + 0x8000};
+  MapObject_RecalculatePositionHeight(fs, &ground);
+  OverworldAnimManager_GetPosition(prop, &at);
+  EXPECT_EQ(at.y, ground.y - 0x3000);
+  EXPECT_EQ(at.z, ground.z - 0x4000);
+  EXPECT_EQ(ov5_021F4CEC(manager, x0 + 8, z0 + 8, 8), nullptr);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "kind 8: a failed check";
+  ASSERT_EQ(Passes(2), "");
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The underground's effects on the running map's manager: floor textures
+// sit on their tile's edge and grow by steps to their target, never
+// shrinking; texture 32 draws member 25's model; the OK emote follows its
+// object 60 ticks and ends on the 61st; the puff ignores the tile's y; the
+// drill bores one tile ahead of its object.
+TEST_F(GameStartOnMapA, FloorTexturesGrowAndTheEmotesPuffAndDrillSitByTheirRules) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  FieldSystem *fs = sFieldSystem;
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  for (u32 kind : {3u, 5u, 6u, 7u, 8u, 9u, 10u})
+    if (!FieldEffectManager_HasRenderer(manager, kind)) FieldEffectManager_InitRenderer(manager, kind);
+  auto *floors = (FloorTextureContext *)FieldEffectManager_GetRendererContext(manager, FLOOR_TEXTURE_RENDERER_KIND);
+  ASSERT_NE(floors, nullptr);
+  for (const Simple3DModel &m : floors->models) EXPECT_NE(m.model, nullptr);
+  OverworldAnimManager *still = ov5_DrawFloorTexture(fs, 3, 4, 2, 32);
+  OverworldAnimManager *growing = ov5_DrawGrowingFloorTexture(fs, 5, 4, 3, 31);
+  OverworldAnimManager *none = ov5_DrawGrowingFloorTexture(fs, 7, 4, 0, 0);
+  ASSERT_TRUE(still && growing && none);
+  VEC_Vec at;
+  OverworldAnimManager_GetPosition(still, &at);
+  EXPECT_EQ(at.x, 3 * 0x10000 + 0x9000);
+  EXPECT_EQ(at.z, 4 * 0x10000) << "the tile's edge";
+  auto *g = (FloorTexture *)OverworldAnimManager_GetFuncsContext(growing);
+  std::vector<float> scales;
+  for (u32 i = 0; i < 16; i++) {
+    ASSERT_EQ(Passes(1), "");
+    scales.push_back(g->scale);
+  }
+  EXPECT_EQ(scales[0], 0.25f);
+  EXPECT_EQ(scales[11], 3.0f);
+  EXPECT_EQ(scales[15], 3.0f) << "held at its target";
+  EXPECT_EQ(((FloorTexture *)OverworldAnimManager_GetFuncsContext(still))->scale, 2.0f) << "never shrinks";
+  EXPECT_EQ(((FloorTexture *)OverworldAnimManager_GetFuncsContext(none))->scale, 0.0f) << "a target of 0 never grows";
+
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  OverworldAnimManager *ok = ov5_021F5488(player);
+  OverworldAnimManager *flag = ov5_021F511C(player);
+  ASSERT_TRUE(ok && flag);
+  u32 ticks = 0;
+  for (; ticks < 80 && OverworldAnimManager_IsActive(ok); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 61u) << "60 ticks of following, ended on the 61st";
+  VEC_Vec pos;
+  MapObject_GetPosPtr(player, &pos);
+  OverworldAnimManager_GetPosition(flag, &at);
+  EXPECT_EQ(at.z, pos.z - 0xA000);
+  EXPECT_EQ(at.x, pos.x);
+  FieldEffectManager_FinishAnimManager(flag);
+
+  ov5_021F5634(fs, 6, 9, 2);
+  MapObject_TryFace(player, 3);
+  OverworldAnimManager *drill = ov5_021F58FC(player, 0, 0, 0);
+  ASSERT_NE(drill, nullptr);
+  OverworldAnimManager_GetPosition(drill, &at);
+  EXPECT_EQ(at.x, pos.x + 0x10000);
+  EXPECT_EQ(at.z, pos.z);
+  OverworldAnimManager *puff = nullptr;
+  for (OverworldAnimManager *o : EffectsTickingWith(FieldEffectOneShot_Tick))
+    if (o->render != FieldEffectOneShot_Render) puff = o;
+  ASSERT_NE(puff, nullptr);
+  OverworldAnimManager_GetPosition(puff, &at);
+  EXPECT_EQ(at.x, 6 * 0x10000 + 0x8000);
+  EXPECT_EQ(at.y, 0xA000) << "10.0 over y 0, whatever the tile's y";
+  EXPECT_EQ(at.z, 2 * 0x10000);
+  for (ticks = 0; ticks < 20 && OverworldAnimManager_IsActive(puff); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, fkit::kFieldEffectAnimFrames + 1) << "a tick longer than its animation";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Sparkles share one billboard set, loaded for the first and freed after
+// the last; each plays its animation five times at the five speeds (3, 2,
+// 3, 5 and 3 ticks to the end of frames 0-2) and ends on the tick after.
+TEST_F(GameStartOnMapA, SparklesShareTheirSetAndPlayFiveTimes) {
+  ASSERT_NO_FATAL_FAILURE(StartOnMapA());
+  auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+  auto *counter = (BerrySparkleCounter *)FieldEffectManager_GetRendererContext(manager, BERRY_SPARKLE_COUNTER_KIND);
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(FieldEffectManager_GetRendererContext(manager, BERRY_MOISTURE_RENDERER_KIND), nullptr);
+  EXPECT_FALSE(counter->enabled);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  OverworldAnimManager *first = BerryPatchGraphics_NewSparkleEffect(player);
+  ASSERT_NE(first, nullptr);
+  const auto *s = (const BerrySparkleEffect *)OverworldAnimManager_GetFuncsContext(first);
+  ASSERT_NE(s->billboard, nullptr);
+  EXPECT_TRUE(counter->enabled);
+  VEC_Vec at, drawn;
+  OverworldAnimManager_GetPosition(first, &at);
+  ov5_021ECDA0(player, &drawn);
+  EXPECT_EQ(at.z, drawn.z + 0x8000) << "8.0 on from the draw position";
+  ASSERT_EQ(Passes(4), "");
+  OverworldAnimManager *second = BerryPatchGraphics_NewSparkleEffect(player);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(counter->count, 2);
+  u32 ticks = 4;
+  for (; ticks < 40 && OverworldAnimManager_IsActive(first); ticks++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(ticks, 17u);
+  EXPECT_EQ(counter->count, 1);
+  EXPECT_TRUE(counter->enabled) << "still in use by the second";
+  for (u32 f = 0; f < 40 && OverworldAnimManager_IsActive(second); f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(counter->count, 0);
+  EXPECT_FALSE(counter->enabled) << "freed after the last";
+  EXPECT_NE(BerryPatchGraphics_NewSparkleEffect(player), nullptr);
+  EXPECT_TRUE(counter->enabled) << "loaded again for the next";
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// A saved berry patch on map A: its soil shows the moisture model the
+// patch record reads while a berry grows there, follows the record each
+// frame, and hides while the patch is empty or the object hidden.
+TEST_F(GameStart, APlantedPatchShowsItsSoilsMoistureAndAnEmptyOneNone) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject patch;
+  patch.localId = 1, patch.graphics = BERRY_PATCH_GRAPHICS_ID, patch.movementType = 47, patch.map = (u16)fkit::kMapA;
+  patch.x = patch.initialX = (int16_t)(x0 + 6), patch.z = patch.initialZ = (int16_t)(z0 + 7);
+  patch.data[0] = 70;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 5), 1, {patch}), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto *patches = (BerryPatch *)MiscSaveBlock_GetBerryPatches(fs->saveData);
+  patches[70] = {1, 3, 100, 0, 0, 0, 0, 60, 0, 0, 1};
+  ASSERT_EQ(Passes(3), "");
+  MapObject *object = MapObjMan_LocalMapObjByIndex(fs->mapObjMan, 1);
+  ASSERT_NE(object, nullptr);
+  auto *manager = (FieldEffectManager *)fs->fieldEffMan;
+  OverworldAnimManagerList *list = manager->animManagers;
+  BerryMoistureEffect *soil = nullptr;
+  for (s32 i = 0; i < list->capacity && !soil; i++) {
+    OverworldAnimManager *a = &list->slots[i];
+    auto *m = (BerryMoistureEffect *)OverworldAnimManager_GetFuncsContext(a);
+    if (OverworldAnimManager_IsActive(a) && m->object == object && m->context ==
+        FieldEffectManager_GetRendererContext(manager, BERRY_MOISTURE_RENDERER_KIND))
+      soil = m;
+  }
+  ASSERT_NE(soil, nullptr) << "the patch's graphics started its soil";
+  const u32 moisture = BerryPatches_GetMoisture(fs, object);
+  EXPECT_FALSE(soil->hidden);
+  EXPECT_EQ((u32)soil->moisture, moisture);
+  EXPECT_EQ(moisture, 2u) << "60: the wettest model";
+  patches[70].growthStage = 0;
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(soil->hidden) << "an empty patch";
+  patches[70].growthStage = 3;
+  MapObject_SetStatusFlagOn(object, MAP_OBJ_STATUS_HIDDEN);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(soil->hidden) << "a hidden patch";
+  MapObject_SetStatusFlagOff(object, MAP_OBJ_STATUS_HIDDEN);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_FALSE(soil->hidden);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// Walking south out of map A's fog into the snowing zone: the weathers
+// change one after the other, the fog fading its density table out before
+// the snow loads and fades in.
+TEST_F(GameStart, WalkingIntoTheSnowZoneFadesTheFogOutThenTheSnowIn) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (int16_t)(x0 + 4);
+  player.z = player.initialZ = (int16_t)(z0 + 31), player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 31, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 18);
+  PlayerAvatar *avatar = ContinueOnSavedMap();
+  ASSERT_NE(avatar, nullptr);
+  FieldSystem *fs = sFieldSystem;
+  auto *director = (WeatherDirector *)((FieldMapWork *)fs->fieldMapWork)->weatherDirector;
+  ASSERT_NE(director, nullptr);
+  ASSERT_EQ(Passes(2), "");
+  ASSERT_EQ(ov5_021D5FE0(director), 18u) << "the saved fog";
+  const auto *fog = (const FogManager *)fs->fogMan;
+  Press(0x80);
+  for (u32 f = 0; f < 30 && PlayerAvatar_GetZPos(avatar) != z0 + 32; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(PlayerAvatar_GetZPos(avatar), z0 + 32);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapSnowZone);
+  EXPECT_NE(director->transitionTask, nullptr);
+  std::vector<u32> steps, far;
+  for (u32 f = 0; f < 2000 && director->transitionTask; f++) {
+    if (steps.empty() || steps.back() != director->step) steps.push_back(director->step);
+    if (ov5_021D5FE0(director) == 18u) far.push_back(fog->densities[31]);
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_EQ(director->transitionTask, nullptr) << "the transition ended";
+  EXPECT_EQ(ov5_021D5FE0(director), fkit::kMapSnowZoneWeather);
+  // Step 0 asks the fog to fade out in the zone change's own frame.
+  EXPECT_EQ(steps, (std::vector<u32>{1, 2, 3, 4, 5})) << "one weather after the other";
+  ASSERT_FALSE(far.empty());
+  EXPECT_TRUE(std::is_sorted(far.rbegin(), far.rend())) << "the fog only thins";
+  EXPECT_EQ(far.front(), 124u) << "from full density";
+  EXPECT_LE(far.back(), 8u) << "to nearly none before the fog unloads";
+  // 16 frames' wait, then a level every second frame over 127 levels.
+  EXPECT_GE(far.size(), 16u + 2 * 126);
 }
 
 }  // namespace f_game_start_test

@@ -65,7 +65,12 @@ void FieldEffectModelAnimContext_Free(FieldEffectModelAnimContext *context);
 // object's own map's.
 u32 FieldEffectObject_OwnerMapID(const MapObject *owner);
 
-// The one-shot animated model's template (kinds 8, 9, 10, 17 and 18).
+// The one-shot animated model's template (kinds 8, 9, 10, 17 and 18), and
+// its operations for kinds that draw it their own way.
 extern OverworldAnimManagerFuncs sFieldEffectOneShotFuncs;
+BOOL FieldEffectOneShot_Init(OverworldAnimManager *animManager, void *work);
+void FieldEffectOneShot_Exit(OverworldAnimManager *animManager, void *work);
+void FieldEffectOneShot_Tick(OverworldAnimManager *animManager, void *work);
+void FieldEffectOneShot_Render(OverworldAnimManager *animManager, void *work);
 
 }  // namespace QZ_NS

@@ -10,6 +10,8 @@
 namespace QZ_NS {
 
 struct Billboard;
+struct FieldEffectTask;
+struct FieldEffectTaskTemplate;
 struct FieldEffectManager;
 struct FieldSystem;
 struct MapObject;
@@ -64,11 +66,19 @@ struct WarpArrow {
   PlayerAvatar *avatar;
 };
 
+// The bicycle slope watcher's work: the player's last tile.
+struct BicycleSlopeWatch {
+  u32 lastX;
+  u32 lastZ;
+};
+extern FieldEffectTaskTemplate sBicycleSlopeWatchTemplate;
+
 void *ov5_021F600C(FieldEffectManager *manager);
 void ov5_021F6028(void *context);
 OverworldAnimManager *ov5_021F6094(MapObject *object);
 void *ov5_021F61BC(FieldEffectManager *manager);
 void ov5_021F61D8(void *context);
 OverworldAnimManager *ov5_021F6218(PlayerAvatar *avatar);
+FieldEffectTask *ov5_021EE7C0(FieldSystem *fieldSystem);
 
 } // namespace QZ_NS

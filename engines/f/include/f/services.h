@@ -402,9 +402,10 @@ u32 BerryPatchGraphics_GetCurrentGraphicsResourceID(const MapObject *object);
 // The resource a patch's billboard is drawn from, whatever its growth reads.
 u32 BerryPatchGraphics_GetDrawnGraphicsResourceID(const MapObject *object);
 void BerryPatchGraphics_MarkForUpdate(MapObject *object);
-void BerryPatchGraphics_NewMoistureEffect(MapObject *object);
-void BerryPatchGraphics_NewSparkleEffect(MapObject *object);
-extern u32 gFieldLeastBerrySparkles;
+// The patch's field effects (f/berry_patch_effects.h).
+struct OverworldAnimManager;
+OverworldAnimManager *BerryPatchGraphics_NewMoistureEffect(MapObject *object);
+OverworldAnimManager *BerryPatchGraphics_NewSparkleEffect(MapObject *object);
 // The movement types' table and the trainer-type hooks.
 extern MapObjectMovementFuncs *gMovementTypeFuncs[];
 void MapObject_InitTrainerTypeBehavior(MapObject *object);
@@ -427,15 +428,6 @@ BOOL PersistedMapFeatures_IsCurrentDynamicMap(FieldSystem *fieldSystem, u32 id);
 BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *fieldSystem, MapObject *trainer);
 // Whether more than one of the party's creatures can battle.
 struct Party;
-// The graphics record of an object's graphics id, and the ground's effects
-// the field map shows for an object.
-void FieldEffect_NewTallGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewVeryTallGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewMudGrass(MapObject *object, u32 stepping);
-void FieldEffect_NewShallowWaterRipple(MapObject *object, u32 value);
-void FieldEffect_NewPuddleSplash(MapObject *object, s32 x, s32 y, s32 z);
-void FieldEffect_NewMudSplash(MapObject *object, s32 x, s32 y, s32 z);
-void FieldEffect_NewLandingDust(MapObject *object);
 // What the movement actions ask of the field effects: the hidden
 // trainer's reveal and its cover (the emote bubble is f/emote_bubble.h).
 struct OverworldAnimManager;

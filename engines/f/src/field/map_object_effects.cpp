@@ -5,6 +5,7 @@
 #include "base/machine_mem.h"
 
 #include "f/footprints.h"
+#include "f/ground_step_effects.h"
 #include "f/map_object_reflection.h"
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
@@ -42,13 +43,13 @@ void Bridge(MapObject *object) {
 }
 
 void Grass(MapObject *object, u32 stepping) {
-  if (TileBehavior_IsTallGrass(Current(object))) FieldEffect_NewTallGrass(object, stepping);
+  if (TileBehavior_IsTallGrass(Current(object))) ov5_021F2EA4(object, stepping);
 }
 void VeryTallGrass(MapObject *object, u32 stepping) {
-  if (TileBehavior_IsVeryTallGrass(Current(object))) FieldEffect_NewVeryTallGrass(object, stepping);
+  if (TileBehavior_IsVeryTallGrass(Current(object))) ov5_021F3844(object, stepping);
 }
 void MudGrass(MapObject *object, u32 stepping) {
-  if (TileBehavior_IsMudWithGrass(Current(object))) FieldEffect_NewMudGrass(object, stepping);
+  if (TileBehavior_IsMudWithGrass(Current(object))) ov5_021F3AEC(object, stepping);
 }
 
 void Ripple(MapObject *object) {
@@ -57,7 +58,7 @@ void Ripple(MapObject *object) {
     return;
   }
   if (MapObject_IsRippleShown(object)) return;
-  FieldEffect_NewShallowWaterRipple(object, 1);
+  ov5_021F331C(object, 1);
   MapObject_SetRippleShown(object, TRUE);
 }
 
@@ -129,9 +130,9 @@ void Footprints(MapObject *object) {
 
 void Splash(MapObject *object, u32 b, s32 x, s32 y, s32 z) {
   if (TileBehavior_IsPuddle(b))
-    FieldEffect_NewPuddleSplash(object, x, y, z);
+    ov5_021F2AE4(object, x, y, z);
   else if (TileBehavior_IsMud(b))
-    FieldEffect_NewMudSplash(object, x, y, z);
+    ov5_021F2C38(object, x, y, z);
 }
 void SplashLeaving(MapObject *object) {
   Splash(object, Previous(object), MapObject_GetXPrev(object), MapObject_GetYPrev(object), MapObject_GetZPrev(object));
@@ -161,7 +162,7 @@ void LandingDust(MapObject *object) {
   if (MapObject_IsOnWater(object, b) || TileBehavior_IsShallowWater(b) || TileBehavior_IsIce(b) ||
       TileBehavior_IsMud(b) || TileBehavior_IsMudWithGrass(b) || MapObject_IsOnSnow(object, b))
     return;
-  FieldEffect_NewLandingDust(object);
+  ov5_021F3638(object);
 }
 
 // Every list looks at the tiles anew, and at nothing without graphics.

@@ -3,6 +3,7 @@
 // names its kind and freed with the manager; billboard kinds keep their
 // resources in the manager's billboard store under fixed ids.
 #include "f/field_effect_objects.h"
+#include "f/ground_step_effects.h"
 
 #include <cstring>
 #include <iterator>
@@ -152,7 +153,9 @@ void FreeBillboardContext(FieldEffectBillboardContext *context, const BillboardK
   FieldEffectManager_HeapFree(context);
 }
 
-BOOL OneShotInit(OverworldAnimManager *animManager, void *work) {
+}  // namespace
+
+BOOL FieldEffectOneShot_Init(OverworldAnimManager *animManager, void *work) {
   auto *oneShot = (FieldEffectOneShot *)work;
   const auto *args = (const FieldEffectOneShotArgs *)OverworldAnimManager_GetUserData(animManager);
   if (!args || !args->manager || !args->context) return FALSE;
@@ -164,11 +167,11 @@ BOOL OneShotInit(OverworldAnimManager *animManager, void *work) {
   return TRUE;
 }
 
-void OneShotExit(OverworldAnimManager *, void *work) {
+void FieldEffectOneShot_Exit(OverworldAnimManager *, void *work) {
   Simple3D_FreeAnimation(&((FieldEffectOneShot *)work)->animation);
 }
 
-void OneShotTick(OverworldAnimManager *animManager, void *work) {
+void FieldEffectOneShot_Tick(OverworldAnimManager *animManager, void *work) {
   auto *oneShot = (FieldEffectOneShot *)work;
   if (Simple3D_HasAnimationReachedEnd(&oneShot->animation)) {
     FieldEffectManager_FinishAnimManager(animManager);
@@ -177,16 +180,15 @@ void OneShotTick(OverworldAnimManager *animManager, void *work) {
   Simple3D_UpdateAnim(&oneShot->animation, 4096, FALSE);  // one frame
 }
 
-void OneShotRender(OverworldAnimManager *animManager, void *work) {
+void FieldEffectOneShot_Render(OverworldAnimManager *animManager, void *work) {
   VEC_Vec position;
   OverworldAnimManager_GetPosition(animManager, &position);
   Simple3D_DrawRenderObjWithPos(&((FieldEffectOneShot *)work)->renderObj, &position);
 }
 
-}  // namespace
-
-QZ_MACHDATA OverworldAnimManagerFuncs sFieldEffectOneShotFuncs = {(s32)sizeof(FieldEffectOneShot), OneShotInit,
-                                                                  OneShotExit, OneShotTick, OneShotRender};
+QZ_MACHDATA OverworldAnimManagerFuncs sFieldEffectOneShotFuncs = {
+    (s32)sizeof(FieldEffectOneShot), FieldEffectOneShot_Init, FieldEffectOneShot_Exit, FieldEffectOneShot_Tick,
+    FieldEffectOneShot_Render};
 
 u32 FieldEffectObject_OwnerMapID(const MapObject *owner) {
   return MapObject_CheckStatusFlag(owner, MAP_OBJ_STATUS_BORROWED) ? MapObject_GetFlag(owner)
@@ -280,6 +282,13 @@ void *ov5_021F348C(FieldEffectManager *manager) {
     context->withUmbWorld = TRUE;
   }
   return context;
+}
+// The special world's dust sets, once, for the floating platforms.
+void ov5_021F34B8(FieldEffectManager *manager) {
+  auto *billboards = (FieldEffectBillboardContext *)FieldEffectManager_GetRendererContext(manager, 23);
+  if (!billboards || billboards->withUmbWorld) return;
+  billboards->withUmbWorld = TRUE;
+  LoadBillboards(manager, &kKind23UmbWorld);
 }
 void ov5_021F34A8(void *context) {
   auto *billboards = (FieldEffectBillboardContext *)context;

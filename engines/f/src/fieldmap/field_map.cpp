@@ -3,6 +3,7 @@
 // update flags allow, and its end frees them in reverse over three frames,
 // waiting for the land data's background loads before heap 4 goes.
 #include "f/field_map.h"
+#include "f/object_marker.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -287,6 +288,7 @@ void Stage1(FieldSystem *fs) {
   if (attributes && area) fs->areaLightMan = AreaLightManager_New(attributes, AreaDataManager_GetAreaLightArchiveID(area));
   if (Work(fs) && !FieldMap_InUmbralWorld(fs)) Work(fs)->weatherDirector = ov5_021D5EB8(fs);
   DynamicMapFeatures_Init(fs);
+  ov5_021EE7C0(fs);
   if (Work(fs)) {
     auto *textures = TextureResourceManager_Create();
     Work(fs)->textureAnimations = textures;

@@ -13,6 +13,7 @@
 #include "f/map_object.h"
 #include "f/map_object_draw.h"
 #include "f/map_object_gfx_resources.h"
+#include "f/map_object_models.h"
 #include "f/map_object_walk_anims.h"
 #include "f/math_util.h"
 #include "f/overworld_anim_manager.h"
@@ -285,10 +286,13 @@ template <Kind K> void Pop(MapObject *o) {
 
 // The model kinds hold an effect object.
 ModelWork *M(MapObject *o) { return (ModelWork *)MapObject_GetRendererData(o); }
+// A model rides its object by its graphics id's offset; an id without a
+// row is a failed check, and the model then rides with none.
 OverworldAnimManager *StartModel(MapObject *o, Kind k) {
   if (k == ANIMATED_MODEL) return ov5_021F2438(o);
-  const VEC_Vec offset = {0, 0, 0};
-  return ov5_021F121C(o, &offset);
+  const VEC_Vec *offset = MapObjectModels_OffsetOf(MapObject_GetEffectiveGraphicsID(o));
+  const VEC_Vec none = {0, 0, 0};
+  return ov5_021F121C(o, offset ? offset : &none);
 }
 template <Kind K> void ModelInit(MapObject *o) {
   MapObject_InitRendererData(o, sizeof(ModelWork));

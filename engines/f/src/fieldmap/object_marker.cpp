@@ -1,4 +1,4 @@
-// The object marker and the warp entrance arrow.
+// The object marker, the warp entrance arrow and the bicycle slope watcher.
 #include "f/object_marker.h"
 
 #include <cstring>
@@ -9,10 +9,14 @@
 #include "f/billboard.h"
 #include "f/field_effect_manager.h"
 #include "f/field_effect_objects.h"
+#include "f/field_map.h"
+#include "f/field_system.h"
 #include "f/map_object.h"
+#include "f/map_prop_animation.h"
 #include "f/overworld_anim_manager.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
+#include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
 
 namespace QZ_NS {
@@ -138,7 +142,31 @@ void ArrowRender(OverworldAnimManager *anim, void *work) {
 
 void ArrowExit(OverworldAnimManager *, void *) {}
 
+void SlopeWatchInit(FieldEffectTask *, FieldSystem *, void *work) {
+  if (work) *(BicycleSlopeWatch *)work = {};
+}
+
+void SlopeWatchExit(FieldEffectTask *, FieldSystem *, void *) {}
+
+// A slope's ripple starts once a step onto its top or bottom tile, however
+// long the player stands there.
+void SlopeWatchUpdate(FieldEffectTask *, FieldSystem *fs, void *work) {
+  auto *w = (BicycleSlopeWatch *)work;
+  if (!w || !fs->playerAvatar) return;
+  const s32 x = PlayerAvatar_GetXPos(fs->playerAvatar), z = PlayerAvatar_GetZPos(fs->playerAvatar);
+  if ((u32)x == w->lastX && (u32)z == w->lastZ) return;
+  w->lastX = (u32)x, w->lastZ = (u32)z;
+  const u32 behavior = TerrainCollisionManager_GetTileBehavior(fs, x, z);
+  if (TileBehavior_IsBikeSlopeBottom(behavior)) ov5_021D4D78(x, z, 0, fs);
+  else if (TileBehavior_IsBikeSlopeTop(behavior)) ov5_021D4D78(x, z, 1, fs);
+}
+
 } // namespace
+
+// Priority and work size from the ROM; the operations are the program's.
+QZ_MACHDATA FieldEffectTaskTemplate sBicycleSlopeWatchTemplate = {0, sizeof(BicycleSlopeWatch), SlopeWatchInit,
+                                                                  SlopeWatchExit, SlopeWatchUpdate, nullptr};
+QZ_ASSET(QZ_GAME_CODE, "object_marker_sBicycleSlopeWatchTemplate", sBicycleSlopeWatchTemplate, "u32,u16,ptr*4")
 
 // Work sizes from the ROM; the operations are the program's.
 QZ_MACHDATA static OverworldAnimManagerFuncs sMarkerFuncs = {(s32)sizeof(ObjectMarker), MarkerInit, MarkerExit,
@@ -204,6 +232,11 @@ OverworldAnimManager *ov5_021F6218(PlayerAvatar *avatar) {
   const VEC_Vec zero = {0, 0, 0};
   return FieldEffectManager_InitAnimManager(manager, &sWarpArrowFuncs, &zero, 0, &args,
                                             MapObject_CalculateTaskPriority(player, 2));
+}
+
+FieldEffectTask *ov5_021EE7C0(FieldSystem *fieldSystem) {
+  auto *work = (FieldMapWork *)fieldSystem->fieldMapWork;
+  return work && work->effectTasks ? ov5_021D1B6C(work->effectTasks, &sBicycleSlopeWatchTemplate) : nullptr;
 }
 
 } // namespace QZ_NS
