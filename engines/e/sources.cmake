@@ -52,6 +52,9 @@ set(E_SOURCES
   src/save/dozaduvuro_save.cpp
   src/save/extra_chunks.cpp
   src/save/follow_vren.cpp
+  src/save/frontier_challenge.cpp
+  src/save/frontier_save.cpp
+  src/save/frontier_tower.cpp
   src/save/game_stats.cpp
   src/save/kiblet.cpp
   src/save/link_ruleset.cpp

@@ -171,6 +171,10 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The player's first four tower sentences: bank, number, two word
+// categories (none) and entries.
+constexpr uint8_t kTowerSentencePatterns[4][8] = {
+    {0, 3, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {2, 7, 0, 0, 0, 0, 0, 0}, {4, 19, 0, 0, 0, 0, 0, 0}};
 inline std::vector<uint16_t> KitSentence(uint32_t bank, uint32_t n) {
   std::vector<uint16_t> s = {(uint16_t)(kLetterA + bank)};
   for (uint32_t i = 0; i < (n + 1) % 3; i++) {

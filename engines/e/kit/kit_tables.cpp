@@ -182,6 +182,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (const auto &row : kLanguageToGreeting) greetings.insert(greetings.end(), std::begin(row), std::end(row));
   t.push_back({"easy_chat_sLanguageToGreetingMap", "u8", greetings});
   t.push_back({"mail_msg_sMessageBanks", "u16", sentenceBanks});
+  Bytes towerSentences;
+  for (const auto &row : kTowerSentencePatterns) towerSentences.insert(towerSentences.end(), std::begin(row), std::end(row));
+  t.push_back({"frontier_tower_sTowerSentencePatterns", "u8*4,u16*2", towerSentences});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;

@@ -80,10 +80,6 @@ void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 19's size: its data size.
-u32 Save_Frontier_sizeof(void) { return 5672; }
-// Stands in for block 19's initial contents: zeroed.
-void Save_Frontier_Init(void *block) { std::memset(block, 0, 5672); }
 // Stands in for block 22's size: its data size.
 u32 sub_0202DB40(void) { return 248; }
 // Stands in for block 22's initial contents: zeroed.
@@ -161,10 +157,6 @@ void sub_02074128(void *storage) {
 void sub_0202C6FC(SaveData *) {}
 // Stands in for block 25's resident copy before a write: none kept.
 void sub_0202C714(SaveData *) {}
-// Stands in for block 19's resident copy at load: none kept.
-void Save_Frontier_Load(SaveData *) {}
-// Stands in for block 19's resident copy before a write: none kept.
-void Save_Frontier_Commit(SaveData *) {}
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",

@@ -10,6 +10,7 @@
 #include "card/card_backup.h"
 
 #include "e/extra_chunks.h"
+#include "e/frontier_save.h"
 #include "e/game_stats.h"
 #include "e/heap.h"
 #include "e/main.h"
@@ -267,6 +268,34 @@ TEST_F(SaveMilestone, ANewGamesBlocksComeBackAndAKeyedChunkGoesWithItsMainSave) 
   const Bytes file = etest::ReadSave();
   EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 0, 1, 2976));
   EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 1, 1, 2976));
+}
+
+// ---------------------------------------------------------------- the facilities' resident copy
+
+void WinStreak() {
+  FrontierSave *f = Save_Frontier_GetStatic(SaveData_Get());
+  sub_02031108(f, 7, FRONTIER_NO_FRIEND, 12000);
+  sub_0202D488(Save_FrontierData_Get(SaveData_Get()), 3);
+}
+void LoseStreak() { sub_02031108(Save_Frontier_GetStatic(SaveData_Get()), 7, FRONTIER_NO_FRIEND, 0); }
+
+TEST_F(SaveMilestone, TheFacilitiesChangesAreSavedFromTheirResidentCopy) {
+  SaveData *save = SaveData_Get();
+  const FrontierSave *f = Save_Frontier_GetStatic(save);
+  Pass(WinStreak);
+  Pass(SaveNormal);
+  EXPECT_EQ(sResult, 2);
+  const Bytes file = etest::ReadSave();
+  const u32 at = etest::KitSaveLayout().blockOffset[19];
+  const u32 base = 0x40000;  // the first save: mirror B
+  EXPECT_EQ(file[base + at + 14] | file[base + at + 15] << 8, 9999) << "statistic 7 in save.bin";
+  EXPECT_EQ(file[base + at + 2388 + 3], 2) << "the tower rank";
+  // A change not saved is gone after a reset.
+  Pass(LoseStreak);
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 7, FRONTIER_NO_FRIEND), 0);
+  VazSaveReload();
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 7, FRONTIER_NO_FRIEND), 9999);
+  EXPECT_EQ(f->tower.rank, 2);
 }
 
 } // namespace e_save_milestone_test
