@@ -56,6 +56,8 @@ set(E_SOURCES
   src/save/frontier_save.cpp
   src/save/frontier_tower.cpp
   src/save/game_stats.cpp
+  src/save/hall_of_fame.cpp
+  src/save/hall_records.cpp
   src/save/kiblet.cpp
   src/save/link_ruleset.cpp
   src/save/mail.cpp

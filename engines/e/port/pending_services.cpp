@@ -180,17 +180,6 @@ void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 
-// Stands in for the hall of fame's size.
-u32 Save_HOF_sizeof(void) { return 10928; }
-// Stands in for the hall of fame's fresh contents: all zero.
-void Save_HOF_Init(void *payload) { std::memset(payload, 0, 10928); }
-// Stands in for the battle hall records' size.
-u32 sub_020312A4(void) { return 2976; }
-// Stands in for the battle hall records' fresh contents: zero, no key.
-void sub_020312AC(void *payload) {
-  std::memset(payload, 0, 2976);
-  std::memset(payload, 0xFF, 4);
-}
 // Stands in for a battle recording's size.
 u32 sub_0202FBCC(void) { return 7504; }
 // Stands in for a battle recording's fresh contents: zero, no key.
@@ -205,6 +194,10 @@ void sub_0202FBD4(void *payload) {
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for a party creature's fields: all 0.
 u32 GetVrenData(Vren *, u32, void *) { return 0; }
+// Stands in for a creature record's lock: the record is never scrambled.
+BOOL AcquireVrenLock(Vren *) { return FALSE; }
+// Stands in for its release: nothing to scramble again.
+void ReleaseVrenLock(Vren *, BOOL) {}
 // Stands in for clearing a stored creature: its record zeroed.
 void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
 // Stands in for a creature's icon: file 0.

@@ -8,10 +8,12 @@
 
 #include "card/card.h"
 #include "card/card_backup.h"
+#include "rtc/rtc.h"
 
 #include "e/extra_chunks.h"
 #include "e/frontier_save.h"
 #include "e/game_stats.h"
+#include "e/hall_of_fame.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/player_data.h"
@@ -25,6 +27,10 @@
 
 using namespace QZ_NS;
 using etest::Bytes;
+
+namespace etest {
+extern u32 gAsserts;
+}
 
 namespace e_save_milestone_test {
 
@@ -296,6 +302,167 @@ TEST_F(SaveMilestone, TheFacilitiesChangesAreSavedFromTheirResidentCopy) {
   VazSaveReload();
   EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 7, FRONTIER_NO_FRIEND), 9999);
   EXPECT_EQ(f->tower.rank, 2);
+}
+
+// ---------------------------------------------------------------- the battle hall's records and the hall of fame
+
+u32 sStreak, sSpecies, sCarried, sStatus, sWriteStatus;
+void Carry() {
+  FrontierSave *f = Save_Frontier_GetStatic(SaveData_Get());
+  sub_02031108(f, 34, FRONTIER_NO_FRIEND, (u16)sStreak);
+  sub_02031108(f, 36, FRONTIER_NO_FRIEND, (u16)sSpecies);
+  sCarried = sub_020313C4(SaveData_Get(), 34, 36, FRONTIER_NO_FRIEND, 2, 3, &sStatus, &sWriteStatus);
+}
+u32 sBest, sOther;
+void ReadBest() {
+  u32 status;
+  BattleHallRecords *r = sub_020312C4(SaveData_Get(), 3, &status);
+  sBest = status == 1 ? sub_020312E0(SaveData_Get(), r, 2, sSpecies) : 0xDEAD;
+  sOther = status == 1 ? sub_020312E0(SaveData_Get(), r, 0, 7) : 0xDEAD;
+  Heap_Free(r);
+}
+void PutOther() {
+  u32 status;
+  BattleHallRecords *r = sub_020312C4(SaveData_Get(), 3, &status);
+  sub_0203132C(r, 0, 7, 55);
+  sub_02027158(SaveData_Get(), r);
+  Heap_Free(r);
+}
+
+TEST_F(SaveMilestone, TheHallsBestStreaksCarryOverFromTheStatistics) {
+  sStreak = 120, sSpecies = 25;
+  Pass(Carry);
+  EXPECT_FALSE(sCarried) << "no extra chunks yet";
+  EXPECT_EQ(sWriteStatus, 2u);
+  Pass(MakeChunks);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 0u) << "a fresh record";
+  Pass(Carry);
+  EXPECT_TRUE(sCarried);
+  EXPECT_EQ(sStatus, 1u);
+  EXPECT_EQ(sWriteStatus, 2u) << "the chunk and the save written";
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 120u);
+  // A lower streak keeps the best and still writes, as it differs.
+  sStreak = 80;
+  Pass(Carry);
+  EXPECT_TRUE(sCarried);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 120u);
+  sStreak = 120;
+  Pass(Carry);
+  EXPECT_FALSE(sCarried) << "the same streak writes nothing";
+
+  // Both copies of the chunk damaged: the carry starts from a fresh record,
+  // so the entry it did not raise comes back 0 rather than what failed.
+  Pass(PutOther);
+  Pass(ReadBest);
+  EXPECT_EQ(sOther, 55u);
+  Bytes file = etest::ReadSave();
+  for (u32 half : {0u, 0x40000u}) file[half + 38 * 0x1000 + 20] ^= 0xFF;
+  etest::WriteSave(file);
+  sStreak = 90;
+  Pass(Carry);
+  EXPECT_EQ(sStatus, 2u) << "the read failed";
+  EXPECT_TRUE(sCarried);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 90u);
+  EXPECT_EQ(sOther, 0u);
+}
+
+TEST_F(SaveMilestone, TheHallsRecordsCapTheirValuesAndTables) {
+  Pass(MakeChunks);
+  std::vector<u8> buffer(2976 + 16);
+  BattleHallRecords *r = reinterpret_cast<BattleHallRecords *>(buffer.data());
+  sub_020312AC(r);
+  EXPECT_EQ(r->key, 0xFFFFFFFFu);
+  SaveData *save = SaveData_Get();
+  r->best[1][4] = 10000;
+  EXPECT_EQ(sub_02031378(save, r, 1, 4, 5), 9999);
+  EXPECT_EQ(sub_0203132C(r, 0, 494, 70000), 4464) << "the value as a u16";
+  EXPECT_EQ(sub_0203132C(r, 0, 1, 12000), 9999);
+  const u32 before = etest::gAsserts;
+  EXPECT_EQ(sub_0203132C(r, 3, 0, 1), 0);
+  EXPECT_EQ(sub_020312E0(save, r, 3, 0), 0);
+  EXPECT_EQ(etest::gAsserts, before + 2);
+  EXPECT_EQ(sub_0203132C(r, 2, 495, 1), 0) << "a species past the table";
+  EXPECT_EQ(r->zero, 0);
+  sCarried = sub_020313C4(save, 70, 36, FRONTIER_NO_FRIEND, 0, 3, &sStatus, &sWriteStatus);
+  EXPECT_EQ(etest::gAsserts, before + 3) << "a streak statistic of 70 goes on";
+  EXPECT_FALSE(sub_020313C4(save, 34, 36, 5, 0, 3, &sStatus, &sWriteStatus)) << "a friend's statistic";
+}
+
+u32 sHofRecords, sHofNext, sHofNewest, sHofSlots, sHofResult;
+RTC_Date sHofDate;
+void EnterTheHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  if (result != 1) Save_HOF_Init(hof);  // none yet: the game clear starts one
+  for (u32 n = 0; n < 31; n++) {
+    const RTC_Date date = {10, 1 + n % 12, 1 + n, 0};
+    Save_HOF_RecordParty(hof, SaveArray_Party_Get(SaveData_Get()), &date);
+  }
+  sHofResult = SaveHallOfFame(SaveData_Get(), hof);
+  Heap_Free(hof);
+}
+void ViewTheHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  sHofRecords = Save_HOF_GetNumRecords(hof);
+  sHofNext = hof->next;
+  sHofNewest = Save_HOF_TranslateRecordIdx(hof, 0);
+  sHofSlots = Save_HOF_RecordCountVrens(hof, 0);
+  Save_HOF_GetClearDate(hof, 0, &sHofDate);
+  Heap_Free(hof);
+}
+
+TEST_F(SaveMilestone, TheHallOfFameKeepsTheLastThirtyEntries) {
+  // Never written: erased bytes, whose ring position reads nothing.
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofSlots, 0u);
+  EXPECT_EQ(sHofNewest, 0u);
+  Pass(EnterTheHall);
+  EXPECT_EQ(sHofResult, 2u);
+  VazSaveReload();
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofRecords, 30u);
+  EXPECT_EQ(sHofNext, 1u);
+  EXPECT_EQ(sHofNewest, 31u);
+  EXPECT_EQ(sHofSlots, 0u) << "the party as its stand-in answers: empty";
+  EXPECT_EQ(sHofDate.day, 31u);
+  EXPECT_EQ(sHofDate.month, 7u);
+  EXPECT_EQ(sHofDate.week, 0u);
+}
+
+TEST(HallOfFame, TheTotalStopsAndDamagedRingsReadNothing) {
+  std::vector<u8> bytes(sizeof(HallOfFame));
+  HallOfFame *hof = reinterpret_cast<HallOfFame *>(bytes.data());
+  hof->total = 9999;
+  hof->next = 4;
+  const RTC_Date date = {9, 9, 9, 0};
+  Save_HOF_RecordParty(hof, nullptr, &date);
+  EXPECT_EQ(hof->total, 9999u);
+  EXPECT_EQ(hof->next, 4u);
+  EXPECT_EQ(hof->entries[4].day, 0);
+  EXPECT_EQ(Save_HOF_TranslateRecordIdx(hof, 4), 9995u);
+  hof->entries[3].party[0].species = 25;
+  hof->entries[3].party[1].species = 26;
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 0), 2u);
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 4), 0u) << "ring index 29";
+  const u32 before = etest::gAsserts;
+  hof->next = 30;
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 0), 0u);
+  RTC_Date out = {1, 2, 3, 4};
+  Save_HOF_GetClearDate(hof, 0, &out);
+  EXPECT_EQ(out.year, 1u);
+  hof->next = 4;
+  EXPECT_EQ(Save_HOF_TranslateRecordIdx(hof, 30), 0u);
+  HOFDisplayVren v = {};
+  Save_HOF_GetVrenStatsByIndexPair(hof, 0, 6, &v);
+  EXPECT_EQ(v.species, 0);
+  Save_HOF_GetVrenStatsByIndexPair(hof, 0, 1, &v);
+  EXPECT_EQ(v.species, 26);
+  EXPECT_EQ(etest::gAsserts, before + 3);
 }
 
 } // namespace e_save_milestone_test

@@ -226,4 +226,24 @@ void sub_0202D8D0(const FrontierRooms *rooms, u8 *dest);
 u32 sub_0202D7B8(const FrontierRooms *rooms);
 u8 *sub_0202D8E4(const FrontierRooms *rooms, u32 heapId);
 
+// ---------------------------------------------------------------- the battle hall's win records
+
+enum : u32 { HALL_RECORD_TABLES = 3, HALL_RECORD_SPECIES = 495 };
+
+// Extra chunk 1: the best streak per species for three kinds of challenge.
+struct BattleHallRecords {
+  u32 key;
+  u16 best[HALL_RECORD_TABLES][HALL_RECORD_SPECIES];
+  u16 zero;
+};
+static_assert(sizeof(BattleHallRecords) == 2976);
+
+BattleHallRecords *sub_020312C4(SaveData *save, u32 heapId, u32 *status);
+u32 sub_020312CC(SaveData *save, BattleHallRecords *records);
+u16 sub_020312E0(SaveData *save, const BattleHallRecords *records, u32 table, u32 species);
+u16 sub_0203132C(BattleHallRecords *records, u32 table, u32 species, u32 value);
+u16 sub_02031378(SaveData *save, BattleHallRecords *records, u32 table, u32 species, u32 value);
+BOOL sub_020313C4(SaveData *save, u32 streakStat, u32 speciesStat, u32 friendIndex, u32 table, u32 heapId, u32 *status,
+                  u32 *writeStatus);
+
 } // namespace QZ_NS

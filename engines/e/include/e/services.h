@@ -37,25 +37,32 @@ FriendGroup *Save_FriendGroup_Get(SaveData *save);
 // The group's first name (which 0) or second name (which not 0).
 u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which);
 
-// A stored creature's field: 0 the personality, 5 the species, 12 the
-// language, 76 the egg flag, 111 the gender (0 male, 1 female, 2 none), 112
-// the form; 119 the nickname and 145 the first owner's name, written into
-// the String given as `out`.
+// A stored creature's field: 0 the personality, 5 the species, 7 the first
+// owner's id, 12 the language, 54-57 the moves, 76 the egg flag, 111 the
+// gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 119 the
+// nickname and 145 the first owner's name, written into the String given
+// as `out`.
 enum : u32 {
   VREN_PERSONALITY = 0,
   BOX_VREN_SPECIES = 5,
+  VREN_OT_ID = 7,
   VREN_LANGUAGE = 12,
+  VREN_MOVE1 = 54,
   VREN_IS_EGG = 76,
   VREN_GENDER = 111,
   VREN_FORM = 112,
   BOX_VREN_NICKNAME = 119,
   BOX_VREN_OT_NAME = 145,
+  VREN_LEVEL = 161,
 };
 u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
 // A party creature and the party.
 struct Vren;
 struct Party;
 u32 GetVrenData(Vren *vren, u32 field, void *out);
+// The record stays unscrambled from the lock to its release.
+BOOL AcquireVrenLock(Vren *vren);
+void ReleaseVrenLock(Vren *vren, BOOL token);
 void ZeroBoxVrenData(BoxVren *vren);
 // The creature's icon file index.
 u32 Voskel_GetIconVaix(Vren *vren);
