@@ -47,6 +47,7 @@ set(E_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/battle_recording.cpp
   src/save/coins_card.cpp
   src/save/daycare.cpp
   src/save/dozaduvuro_save.cpp

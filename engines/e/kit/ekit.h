@@ -171,6 +171,9 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The link slots whose parties fill a recording's header in a multi
+// battle, one row by the own slot's bit 0.
+constexpr uint8_t kHeaderLinkSlots[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
 // The player's first four tower sentences: bank, number, two word
 // categories (none) and entries.
 constexpr uint8_t kTowerSentencePatterns[4][8] = {

@@ -185,6 +185,9 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes towerSentences;
   for (const auto &row : kTowerSentencePatterns) towerSentences.insert(towerSentences.end(), std::begin(row), std::end(row));
   t.push_back({"frontier_tower_sTowerSentencePatterns", "u8*4,u16*2", towerSentences});
+  Bytes linkSlots;
+  for (const auto &row : kHeaderLinkSlots) linkSlots.insert(linkSlots.end(), std::begin(row), std::end(row));
+  t.push_back({"battle_recording_sHeaderLinkSlots", "u8", linkSlots});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;

@@ -12,6 +12,7 @@
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
+#include "e/battle_recording.h"
 #include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/string_util.h"
@@ -180,13 +181,11 @@ void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 
-// Stands in for a battle recording's size.
-u32 sub_0202FBCC(void) { return 7504; }
-// Stands in for a battle recording's fresh contents: zero, no key.
-void sub_0202FBD4(void *payload) {
-  std::memset(payload, 0, 7504);
-  std::memset(payload, 0xFF, 4);
-}
+// Stands in for capturing a battle setup into the recording: the setup's
+// fields are the field system's, not built.
+void sub_020302A4(const BattleSetup *) {}
+// Stands in for restoring a battle setup from the recording: as above.
+void sub_020304F0(BattleSetup *, SaveData *) {}
 
 // ---------------------------------------------------------------- the creatures
 

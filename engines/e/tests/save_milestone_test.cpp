@@ -52,18 +52,6 @@ bool AllErased(const Bytes &b, size_t from, size_t to) {
   return true;
 }
 
-// The application: each pass runs the action the case gave it, once.
-void (*sAction)();
-BOOL AppInit(OverlayManager *, u32 *) { return TRUE; }
-BOOL AppMain(OverlayManager *, u32 *) {
-  if (sAction) {
-    void (*action)() = sAction;
-    sAction = nullptr;
-    action();
-  }
-  return FALSE;
-}
-OverlayManagerTemplate sSaveApp = {AppInit, AppMain, AppInit, -1};
 
 s32 sResult;
 
@@ -74,8 +62,8 @@ class SaveMilestone : public etest::ETest {
     CARD_Enable(TRUE);
     CARDi_PortOpenSave = etest::CountingOpen;
     VantorStartUp();
-    RegisterMainOverlay(-1, &sSaveApp);
-    sAction = nullptr;
+    RegisterMainOverlay(-1, &etest::gActionApp);
+    etest::gAppAction = nullptr;
     MainLoopPass();
   }
   void TearDown() override {
@@ -85,9 +73,9 @@ class SaveMilestone : public etest::ETest {
   // One pass running `action`; the save writes it made.
   static int Pass(void (*action)()) {
     etest::gSaveWrites = 0;
-    sAction = action;
+    etest::gAppAction = action;
     MainLoopPass();
-    EXPECT_EQ(sAction, nullptr) << "the application ran";
+    EXPECT_EQ(etest::gAppAction, nullptr) << "the application ran";
     return etest::gSaveWrites;
   }
   static void SaveNormal() { sResult = SaveGameNormal(SaveData_Get()); }
