@@ -93,10 +93,6 @@ void sub_0202E424(void *block) { std::memset(block, 0, 3016); }
 u32 Save_Rankings_sizeof(void) { return 3744; }
 // Stands in for block 24's initial contents: zeroed.
 void Save_Rankings_Init(void *block) { std::memset(block, 0, 3744); }
-// Stands in for block 25's size: its data size.
-u32 sub_0202C034(void) { return 2240; }
-// Stands in for block 25's initial contents: zeroed.
-void sub_0202C03C(void *block) { std::memset(block, 0, 2240); }
 // Stands in for block 26's size: its data size.
 u32 Save_WiFiHistory_sizeof(void) { return 4088; }
 // Stands in for block 26's initial contents: zeroed.
@@ -154,10 +150,6 @@ void sub_02074128(void *storage) {
     std::memset(tail, 0, STORAGE_BOX_PADDING);
   }
 }
-// Stands in for block 25's resident copy at load: none kept.
-void sub_0202C6FC(SaveData *) {}
-// Stands in for block 25's resident copy before a write: none kept.
-void sub_0202C714(SaveData *) {}
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",
