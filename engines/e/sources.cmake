@@ -56,6 +56,7 @@ set(E_SOURCES
   src/save/frontier_challenge.cpp
   src/save/frontier_save.cpp
   src/save/frontier_tower.cpp
+  src/save/friend_groups.cpp
   src/save/friend_roster.cpp
   src/save/game_stats.cpp
   src/save/hall_of_fame.cpp

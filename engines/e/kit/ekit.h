@@ -171,6 +171,10 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The ranked records' facility statistics (0-4) and game statistics (6-9,
+// 12), and per rankings page its number of records and first record.
+constexpr uint32_t kRankingStatIds[13] = {20, 22, 24, 26, 28, 0, 11, 12, 13, 14, 0, 0, 15};
+constexpr uint8_t kRankingPages[8][2] = {{3, 0}, {2, 3}, {3, 5}, {2, 8}, {3, 10}, {0, 0}, {0, 0}, {0, 0}};
 // The link slots whose parties fill a recording's header in a multi
 // battle, one row by the own slot's bit 0.
 constexpr uint8_t kHeaderLinkSlots[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};

@@ -188,6 +188,11 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes linkSlots;
   for (const auto &row : kHeaderLinkSlots) linkSlots.insert(linkSlots.end(), std::begin(row), std::end(row));
   t.push_back({"battle_recording_sHeaderLinkSlots", "u8", linkSlots});
+  Bytes statIds, pages;
+  for (uint32_t id : kRankingStatIds) Add32(statIds, id);
+  for (const auto &row : kRankingPages) pages.insert(pages.end(), std::begin(row), std::end(row));
+  t.push_back({"friend_groups_sStatIDs", "u32", statIds});
+  t.push_back({"friend_groups_sPageOffsets", "u8", pages});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;

@@ -29,7 +29,6 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u16 { NAME_END = 0xFFFF };
 
 enum : u32 {
   BLOCK_TISLOUTH = 18,
@@ -89,10 +88,6 @@ void sub_0202DB44(void *block) { std::memset(block, 0, 248); }
 u32 sub_0202E41C(void) { return 3016; }
 // Stands in for block 23's initial contents: zeroed.
 void sub_0202E424(void *block) { std::memset(block, 0, 3016); }
-// Stands in for block 24's size: its data size.
-u32 Save_Rankings_sizeof(void) { return 3744; }
-// Stands in for block 24's initial contents: zeroed.
-void Save_Rankings_Init(void *block) { std::memset(block, 0, 3744); }
 // Stands in for block 26's size: its data size.
 u32 Save_WiFiHistory_sizeof(void) { return 4088; }
 // Stands in for block 26's initial contents: zeroed.
@@ -117,14 +112,6 @@ void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.
 void PCStorage_Init(void *block) { std::memset(block, 0, 74492); }
-// Stands in for block 14's size: six groups of two names.
-u32 Save_FriendGroup_sizeof(void) { return sizeof(FriendGroup); }
-// Stands in for block 14's initial contents: six groups of empty names.
-void Save_FriendGroup_Init(void *block) {
-  FriendGroup *groups = static_cast<FriendGroup *>(block);
-  std::memset(groups, 0, sizeof *groups);
-  for (FriendGroupEntry &e : groups->entries) e.names[0][0] = e.names[1][0] = NAME_END;
-}
 
 // Stands in for the storage block's box mask: the word after the boxes.
 u32 PCStorage_GetBoxModifiedFlags(void *storage) {
@@ -157,12 +144,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for the friend-group block: block 14.
-FriendGroup *Save_FriendGroup_Get(SaveData *save) { return reinterpret_cast<FriendGroup *>(Block(save, 14)); }
-// Stands in for a friend group's name: null for a group past the block.
-u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which) {
-  return group < FRIEND_GROUPS ? block->entries[group].names[which ? 1 : 0] : nullptr;
-}
 // Stands in for a stored creature's fields: no species, empty names.
 u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
   if (out && (field == BOX_VREN_NICKNAME || field == BOX_VREN_OT_NAME)) String_SetEmpty(static_cast<String *>(out));

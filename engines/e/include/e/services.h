@@ -22,21 +22,6 @@ struct BoxVren;
 struct PCStorage;
 
 
-// The friend-group block: records of 44 bytes, each beginning with two
-// 8-code names.
-enum : u32 { FRIEND_GROUP_NAME_LENGTH = 8, FRIEND_GROUPS = 6 };
-struct FriendGroupEntry {
-  u16 names[2][FRIEND_GROUP_NAME_LENGTH];
-  u8 rest[12];
-};
-static_assert(sizeof(FriendGroupEntry) == 44);
-struct FriendGroup {
-  FriendGroupEntry entries[FRIEND_GROUPS];
-};
-FriendGroup *Save_FriendGroup_Get(SaveData *save);
-// The group's first name (which 0) or second name (which not 0).
-u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which);
-
 // A stored creature's field: 0 the personality, 5 the species, 7 the first
 // owner's id, 12 the language, 54-57 the moves, 76 the egg flag, 111 the
 // gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 119 the
