@@ -79,6 +79,7 @@ set(E_SOURCES
   src/save/sys_info.cpp
   src/save/trainer_house.cpp
   src/save/voskgear_save.cpp
+  src/save/wifi_history.cpp
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp

@@ -80,18 +80,6 @@ void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 22's size: its data size.
-u32 sub_0202DB40(void) { return 248; }
-// Stands in for block 22's initial contents: zeroed.
-void sub_0202DB44(void *block) { std::memset(block, 0, 248); }
-// Stands in for block 23's size: its data size.
-u32 sub_0202E41C(void) { return 3016; }
-// Stands in for block 23's initial contents: zeroed.
-void sub_0202E424(void *block) { std::memset(block, 0, 3016); }
-// Stands in for block 26's size: its data size.
-u32 Save_WiFiHistory_sizeof(void) { return 4088; }
-// Stands in for block 26's initial contents: zeroed.
-void Save_WiFiHistory_Init(void *block) { std::memset(block, 0, 4088); }
 // Stands in for block 28's size: its data size.
 u32 MigratedVoskel_GetSize(void) { return 1672; }
 // Stands in for block 28's initial contents: zeroed.
