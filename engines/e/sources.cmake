@@ -66,6 +66,7 @@ set(E_SOURCES
   src/save/mail.cpp
   src/save/map_markings.cpp
   src/save/mystery_gift_save.cpp
+  src/save/notice_plaza.cpp
   src/save/photo_album.cpp
   src/save/player_data.cpp
   src/save/recorded_voice.cpp

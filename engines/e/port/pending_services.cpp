@@ -84,14 +84,6 @@ void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
 u32 MigratedVoskel_GetSize(void) { return 1672; }
 // Stands in for block 28's initial contents: zeroed.
 void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
-// Stands in for block 31's size: its data size.
-u32 sub_0203170C(void) { return 64; }
-// Stands in for block 31's initial contents: zeroed.
-void sub_02031710(void *block) { std::memset(block, 0, 64); }
-// Stands in for block 32's size: its data size.
-u32 sub_020318C8(void) { return 8; }
-// Stands in for block 32's initial contents: zeroed.
-void sub_020318CC(void *block) { std::memset(block, 0, 8); }
 // Stands in for block 35's size: its data size.
 u32 Save_SafariZone_sizeof(void) { return 1532; }
 // Stands in for block 35's initial contents: zeroed.
