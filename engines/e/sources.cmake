@@ -67,6 +67,7 @@ set(E_SOURCES
   src/save/map_markings.cpp
   src/save/mystery_gift_save.cpp
   src/save/notice_plaza.cpp
+  src/save/online_profile.cpp
   src/save/photo_album.cpp
   src/save/player_data.cpp
   src/save/recorded_voice.cpp

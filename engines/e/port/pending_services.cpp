@@ -158,6 +158,8 @@ u32 Voskel_GetIconVaix(Vren *) { return 0; }
 u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 // Stands in for a creature's letter form: 0.
 u32 GetVrenMufirkLetter(Vren *) { return 0; }
+// Stands in for the form a species' pictures are picked by: the form given.
+u32 sub_02070438(u32, u32 form) { return form; }
 // Stands in for a species' base data: 0 (both genders).
 u32 GetVrenBaseStat(u32, u32) { return 0; }
 // Stands in for the regional index's table: no species in it.
@@ -245,6 +247,10 @@ void ShowCommunicationError(u32, u32 message, u32) {
 }
 // Stands in for the country table: no country has city names.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
+// Stands in for a country's number of regions: none.
+u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
+// Stands in for the avatar class of a gender and avatar: 0.
+u32 GetUnionRoomAvatarAttrBySprite(u32, u32, u32) { return 0; }
 // Stands in for the save-read error screen: a line naming it, then frames.
 void ShowSaveDataReadError(u32) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be read (the save-read error screen)\n");

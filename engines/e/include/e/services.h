@@ -93,6 +93,12 @@ void PrintErrorMessageAndReset(void);
 
 // The bank of a country's city names, 0 for none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
+// The number of regions of a country.
+u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
+// The avatar class a profile record stores for a gender and avatar.
+u32 GetUnionRoomAvatarAttrBySprite(u32 gender, u32 avatar, u32 unused);
+// The form a species' pictures are picked by.
+u32 sub_02070438(u32 species, u32 form);
 
 // ---------------------------------------------------------------- the first applications
 
