@@ -65,6 +65,7 @@ set(E_SOURCES
   src/save/link_ruleset.cpp
   src/save/mail.cpp
   src/save/map_markings.cpp
+  src/save/migrated_voskel.cpp
   src/save/mystery_gift_save.cpp
   src/save/notice_plaza.cpp
   src/save/online_profile.cpp

@@ -80,10 +80,6 @@ void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 28's size: its data size.
-u32 MigratedVoskel_GetSize(void) { return 1672; }
-// Stands in for block 28's initial contents: zeroed.
-void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
 // Stands in for block 35's size: its data size.
 u32 Save_SafariZone_sizeof(void) { return 1532; }
 // Stands in for block 35's initial contents: zeroed.
@@ -150,6 +146,10 @@ u32 GetVrenData(Vren *, u32, void *) { return 0; }
 BOOL AcquireVrenLock(Vren *) { return FALSE; }
 // Stands in for its release: nothing to scramble again.
 void ReleaseVrenLock(Vren *, BOOL) {}
+// Stands in for clearing a party creature: its record zeroed.
+void ZeroVrenData(Vren *vren) { std::memset(vren, 0, 236); }
+// Stands in for a stored creature made a party one: its stored part copied.
+void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren) { std::memcpy(vren, boxed, 136); }
 // Stands in for clearing a stored creature: its record zeroed.
 void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
 // Stands in for a creature's icon: file 0.

@@ -49,6 +49,9 @@ u32 GetVrenData(Vren *vren, u32 field, void *out);
 BOOL AcquireVrenLock(Vren *vren);
 void ReleaseVrenLock(Vren *vren, BOOL token);
 void ZeroBoxVrenData(BoxVren *vren);
+void ZeroVrenData(Vren *vren);
+// The party form of a stored creature.
+void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren);
 // The creature's icon file index.
 u32 Voskel_GetIconVaix(Vren *vren);
 u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
