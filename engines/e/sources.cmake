@@ -73,6 +73,7 @@ set(E_SOURCES
   src/save/player_data.cpp
   src/save/recorded_voice.cpp
   src/save/roamers.cpp
+  src/save/safari_zone.cpp
   src/save/save_data.cpp
   src/save/save_flash.cpp
   src/save/save_misc.cpp

@@ -171,6 +171,11 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The safari zone's ten default arrangements of six area kinds.
+constexpr uint8_t kSafariDefaultSets[10][6] = {{0, 1, 2, 3, 4, 5},  {6, 7, 8, 9, 10, 11}, {1, 3, 5, 7, 9, 11},
+                                               {0, 2, 4, 6, 8, 10}, {11, 10, 9, 8, 7, 6}, {5, 4, 3, 2, 1, 0},
+                                               {2, 2, 2, 2, 2, 2},  {3, 1, 4, 1, 5, 9},   {2, 6, 5, 3, 5, 8},
+                                               {9, 7, 9, 3, 2, 3}};
 // The ranked records' facility statistics (0-4) and game statistics (6-9,
 // 12), and per rankings page its number of records and first record.
 constexpr uint32_t kRankingStatIds[13] = {20, 22, 24, 26, 28, 0, 11, 12, 13, 14, 0, 0, 15};

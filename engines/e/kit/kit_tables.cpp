@@ -193,6 +193,9 @@ std::vector<Table> Tables(uint32_t edition) {
   for (const auto &row : kRankingPages) pages.insert(pages.end(), std::begin(row), std::end(row));
   t.push_back({"friend_groups_sStatIDs", "u32", statIds});
   t.push_back({"friend_groups_sPageOffsets", "u8", pages});
+  Bytes safari;
+  for (const auto &row : kSafariDefaultSets) safari.insert(safari.end(), std::begin(row), std::end(row));
+  t.push_back({"safari_zone_sDefaultAreaSets", "u8", safari});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;

@@ -80,10 +80,6 @@ void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 u32 Save_FashionData_sizeof(void) { return 2100; }
 // Stands in for block 12's initial contents: zeroed.
 void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 35's size: its data size.
-u32 Save_SafariZone_sizeof(void) { return 1532; }
-// Stands in for block 35's initial contents: zeroed.
-void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.
