@@ -52,6 +52,7 @@ set(E_SOURCES
   src/save/daycare.cpp
   src/save/dozaduvuro_save.cpp
   src/save/extra_chunks.cpp
+  src/save/fashion_data.cpp
   src/save/follow_vren.cpp
   src/save/frontier_challenge.cpp
   src/save/frontier_save.cpp

@@ -76,10 +76,6 @@ void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
 u32 Save_MapObjects_sizeof(void) { return 5120; }
 // Stands in for block 10's initial contents: zeroed.
 void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
-// Stands in for block 12's size: its data size.
-u32 Save_FashionData_sizeof(void) { return 2100; }
-// Stands in for block 12's initial contents: zeroed.
-void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.
@@ -138,6 +134,10 @@ void sub_020304F0(BattleSetup *, SaveData *) {}
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for a party creature's fields: all 0.
 u32 GetVrenData(Vren *, u32, void *) { return 0; }
+// Stands in for setting a creature's field: nothing kept.
+void SetVrenData(Vren *, u32, const void *) {}
+// Stands in for building a creature: an empty record.
+void CreateVren(Vren *vren, u32, u32, u32, BOOL, u32, u32, u32) { std::memset(vren, 0, 236); }
 // Stands in for a creature record's lock: the record is never scrambled.
 BOOL AcquireVrenLock(Vren *) { return FALSE; }
 // Stands in for its release: nothing to scramble again.

@@ -24,9 +24,9 @@ struct PCStorage;
 
 // A stored creature's field: 0 the personality, 5 the species, 7 the first
 // owner's id, 12 the language, 54-57 the moves, 76 the egg flag, 111 the
-// gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 119 the
-// nickname and 145 the first owner's name, written into the String given
-// as `out`.
+// gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 117 the
+// nickname's units into the array given as `out`; 119 the nickname and 145
+// the first owner's name, written into the String given as `out`.
 enum : u32 {
   VREN_PERSONALITY = 0,
   BOX_VREN_SPECIES = 5,
@@ -36,6 +36,7 @@ enum : u32 {
   VREN_IS_EGG = 76,
   VREN_GENDER = 111,
   VREN_FORM = 112,
+  VREN_NICKNAME_UNITS = 117,
   BOX_VREN_NICKNAME = 119,
   BOX_VREN_OT_NAME = 145,
   VREN_LEVEL = 161,
@@ -45,6 +46,11 @@ u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
 struct Vren;
 struct Party;
 u32 GetVrenData(Vren *vren, u32 field, void *out);
+void SetVrenData(Vren *vren, u32 field, const void *value);
+// Builds a creature: species, level, fixed strengths, has-personality flag
+// and personality, trainer id kind and id.
+void CreateVren(Vren *vren, u32 species, u32 level, u32 ivs, BOOL hasPersonality, u32 personality, u32 otIdKind,
+                u32 otId);
 // The record stays unscrambled from the lock to its release.
 BOOL AcquireVrenLock(Vren *vren);
 void ReleaseVrenLock(Vren *vren, BOOL token);
