@@ -59,6 +59,7 @@ set(E_SOURCES
   src/save/frontier_tower.cpp
   src/save/friend_groups.cpp
   src/save/friend_roster.cpp
+  src/save/fruit_drinks.cpp
   src/save/game_stats.cpp
   src/save/hall_of_fame.cpp
   src/save/hall_records.cpp

@@ -171,6 +171,12 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The fixed drinks (share value, mildness, five flavours) and each fruit
+// colour's flavour changes.
+constexpr uint8_t kFixedDrinks[5][8] = {{0, 0, 0, 10, 0, 0, 0, 0}, {0, 0, 0, 0, 10, 0, 0, 0}, {0, 0, 0, 0, 0, 10, 0, 0},
+                                        {0, 0, 0, 0, 0, 0, 10, 0}, {0, 0, 0, 0, 0, 0, 0, 10}};
+constexpr int8_t kFlavourChanges[7][5] = {{10, 0, 0, 0, -2}, {0, 10, 0, -2, 0}, {0, 0, 10, 0, 0}, {-2, 0, 0, 10, 0},
+                                          {0, -2, 0, 0, 10}, {5, 5, 0, 0, 0},  {0, 0, 5, 5, 5}};
 // The safari zone's ten default arrangements of six area kinds.
 constexpr uint8_t kSafariDefaultSets[10][6] = {{0, 1, 2, 3, 4, 5},  {6, 7, 8, 9, 10, 11}, {1, 3, 5, 7, 9, 11},
                                                {0, 2, 4, 6, 8, 10}, {11, 10, 9, 8, 7, 6}, {5, 4, 3, 2, 1, 0},

@@ -196,6 +196,12 @@ std::vector<Table> Tables(uint32_t edition) {
   Bytes safari;
   for (const auto &row : kSafariDefaultSets) safari.insert(safari.end(), std::begin(row), std::end(row));
   t.push_back({"safari_zone_sDefaultAreaSets", "u8", safari});
+  Bytes drinks, changes;
+  for (const auto &row : kFixedDrinks) drinks.insert(drinks.end(), std::begin(row), std::end(row));
+  for (const auto &row : kFlavourChanges)
+    for (int8_t v : row) changes.push_back((uint8_t)v);
+  t.push_back({"fruit_drinks_sFixedRecipes", "u16,u8*6", drinks});
+  t.push_back({"fruit_drinks_sFlavourChanges", "u8", changes});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;
