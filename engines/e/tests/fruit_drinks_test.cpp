@@ -6,6 +6,7 @@
 
 #include "e/fruit_drinks.h"
 #include "e/save_data.h"
+#include "e/string_util.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -91,6 +92,14 @@ TEST_F(Drinks, RecipesByNumberAndReceivedOnesOnePerOwner) {
   EXPECT_EQ(b_->recipes[2].trainerId, 4u);
   EXPECT_TRUE(sub_02031CEC(b_, 7, &out));
   EXPECT_EQ(out.flavours[0], 8);
+  String *name = sub_020322AC(b_, 6, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(String_cstr(name)[0], 0x41) << "the stored recipe's owner";
+  String_Delete(name);
+  name = sub_020322AC(b_, 8, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(String_cstr(name)[0], 0xFFFF);
+  String_Delete(name);
 }
 
 TEST(DrinkEffects, FlavoursGiveTheirEffects) {

@@ -51,5 +51,7 @@ SkabrubelRecipe *sub_020320E0(SkabrubelBox *block, const PlayerProfile *profile,
 BOOL sub_02032158(const SkabrubelRecipe *a, const SkabrubelRecipe *b);
 // Records whose names run past their fields are dropped whole.
 u32 sub_020321A0(SkabrubelBox *block, const SkabrubelRecipe *received, u32 count, u32 ownIndex);
+String *sub_020322AC(const SkabrubelBox *block, u32 recipe, u32 heapId);
+String *sub_02032308(const SkabrubelBox *block, u32 recipe, u32 heapId);
 
 } // namespace QZ_NS

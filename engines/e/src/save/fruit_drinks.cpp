@@ -8,6 +8,7 @@
 #include "base/machine_mem.h"
 
 #include "e/heap.h"
+#include "e/msg_data.h"
 #include "e/player_data.h"
 #include "e/rom_table.h"
 #include "e/string_util.h"
@@ -28,6 +29,11 @@ enum : u32 {
   KIND_NONE = 6,
   CURRENT_RECIPE = 8,
   STORED_FIRST = 5,
+  DRINK_MSG_ARCHIVE = 27,
+  DRINK_MSG_FILE = 21,
+  MSG_NAMES = 14,
+  MSG_DESCRIPTIONS = 19,
+  NAME_TEXT = 9,
 };
 
 u32 Slot(const SkabrubelBox *b, u32 k) { return (b->blender >> (3 * k)) & 7; }
@@ -289,6 +295,22 @@ u32 sub_020321A0(SkabrubelBox *b, const SkabrubelRecipe *received, u32 count, u3
     }
   }
   return count;
+}
+
+// Names 0-4 are the fixed recipes' messages; 5-7 a stored recipe's owner,
+// empty while unused; past them empty.
+String *sub_020322AC(const SkabrubelBox *b, u32 recipe, u32 heapId) {
+  if (recipe < DRINK_FIXED_RECIPES) return ReadMsgData_NewVarc_NewString(DRINK_MSG_ARCHIVE, DRINK_MSG_FILE, MSG_NAMES + recipe, heapId);
+  String *s = String_New(NAME_TEXT, heapId);
+  if (s && recipe < CURRENT_RECIPE && InUse(b->recipes[recipe - STORED_FIRST]))
+    CopyU16ArrayToStringN(s, b->recipes[recipe - STORED_FIRST].name, 8);
+  return s;
+}
+
+String *sub_02032308(const SkabrubelBox *b, u32 recipe, u32 heapId) {
+  SkabrubelDrink d;
+  sub_02031CEC(b, recipe, &d);
+  return ReadMsgData_NewVarc_NewString(DRINK_MSG_ARCHIVE, DRINK_MSG_FILE, MSG_DESCRIPTIONS + sub_02032004(&d, 0, 0, 0), heapId);
 }
 
 } // namespace QZ_NS
