@@ -9,8 +9,18 @@
 #include "card/card.h"
 #include "card/card_backup.h"
 #include "rtc/rtc.h"
+#include "xnc/xnc_offline.h"
 
+#include "e/battle_recording.h"
+#include "e/coins_card.h"
 #include "e/extra_chunks.h"
+#include "e/fashion_data.h"
+#include "e/friend_groups.h"
+#include "e/friend_roster.h"
+#include "e/fruit_drinks.h"
+#include "e/notice_plaza.h"
+#include "e/safari_zone.h"
+#include "e/wifi_history.h"
 #include "e/frontier_save.h"
 #include "e/game_stats.h"
 #include "e/hall_of_fame.h"
@@ -451,6 +461,94 @@ TEST(HallOfFame, TheTotalStopsAndDamagedRingsReadNothing) {
   Save_HOF_GetVrenStatsByIndexPair(hof, 0, 1, &v);
   EXPECT_EQ(v.species, 26);
   EXPECT_EQ(etest::gAsserts, before + 3);
+}
+
+// ---------------------------------------------------------------- the whole game
+
+// Every block of this share set through its own operations in one pass.
+u16 sRecStep, sRecSubStep;
+u32 sRecWrite;
+void FillEveryBlock() {
+  SaveData *save = SaveData_Get();
+  u32 status;
+  sub_0202FBF0(save, 3, &status);
+  sub_02030260(0, 7, 0x77);
+  sub_02031108(Save_Frontier_GetStatic(save), 3, FRONTIER_NO_FRIEND, 321);
+  FriendRoster *roster = sub_0202C6F4(save);
+  XNC_CreateFriendKeyToken(sub_0202C23C(roster, 0), 777);
+  sub_0202C4F0(roster, 0, 2, 1, 1);
+  std::vector<Bytes> mixing = {romfix::FRankingsRecord(0, {0x51}, {400, 300})};
+  RankingsMixing *mixed = reinterpret_cast<RankingsMixing *>(mixing[0].data());
+  Save_UpdateRankingsFromMixing(save, 1, 1, &mixed, 3);
+  FashionPhoto photo;
+  std::memset(&photo, 0, sizeof photo);
+  photo.marker = FASHION_PHOTO_HELD, photo.vren.name[0] = 0xFFFF, photo.vren.nickname[0] = 0xFFFF;
+  const FashionPhoto *photos[] = {&photo};
+  sub_0202BF80(1, 1, Save_FashionData_Get(save), photos);
+  Coins_Add(Save_PlayerData_GetCoinsAddr(save), 4990);
+  WiFiHistory_SetPlayerGlobeInfo(Save_WiFiHistory_Get(save), 20, 1);
+  sub_0203175C(save, "player@example");
+  sub_0202F5F8(Save_SafariZone_Get(save), 1);
+  SkabrubelBox *box = Save_SkabrubelBox_Get(save);
+  SkabrubelBox_GiveSkabrubel(box, 2, 1);
+  sub_02031C30(box, 2, 100);
+  sub_02032058(box, 250);
+}
+void FinishRecording() { sRecWrite = sub_0202FE14(SaveData_Get(), 1, 5, 0, &sRecStep, &sRecSubStep); }
+u32 sChunks;
+void EnterHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  if (result != 1) Save_HOF_Init(hof);
+  const RTC_Date date = {10, 4, 2, 0};
+  Save_HOF_RecordParty(hof, SaveArray_Party_Get(SaveData_Get()), &date);
+  sChunks = SaveHallOfFame(SaveData_Get(), hof);
+  Heap_Free(hof);
+}
+
+TEST_F(SaveMilestone, EveryBlockOfTheGameSavedAndReadBack) {
+  SaveData *save = SaveData_Get();
+  Pass(MakeChunks);
+  Pass(FillEveryBlock);
+  Pass(EnterHall);
+  EXPECT_EQ(sChunks, 2u);
+  sRecStep = sRecSubStep = 0;
+  for (u32 n = 0; n < 200 && sRecWrite != 2 && sRecWrite != 3; n++) Pass(FinishRecording);
+  ASSERT_EQ(sRecWrite, 2u) << "the recording and the main save after it";
+  sub_0202FC24();
+  const Bytes image(save->dynamicRegion, save->dynamicRegion + 0xF618);
+  VazSaveReload();
+  EXPECT_EQ(Bytes(save->dynamicRegion, save->dynamicRegion + 0xF618), image) << "every block of slot 0 as saved";
+  const u32 before = etest::gAsserts;
+  for (u32 id : {23u, 24u, 26u, 27u, 30u, 31u}) EXPECT_TRUE(SaveSubstruct_AssertCRC(id)) << "block " << id;
+  EXPECT_EQ(etest::gAsserts, before);
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 3, FRONTIER_NO_FRIEND), 321) << "the resident copies";
+  EXPECT_EQ(sub_0202C090(sub_0202C6F4(save), 0, 1), 2u);
+  EXPECT_EQ(Save_Rankings_Get(save)->boards[0][0].value, 400u);
+  EXPECT_TRUE(sub_0202B9EC(Save_FashionData_Get(save), 1));
+  EXPECT_EQ(*Save_PlayerData_GetCoinsAddr(save), 4990);
+  EXPECT_EQ(sub_02031CE8(Save_SkabrubelBox_Get(save)), 3) << "the blend done over 150 steps";
+  u32 status;
+  EXPECT_TRUE(sub_0202FD28(save, 3, &status, 0)) << "the recording validates";
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofRecords, 1u);
+  const Bytes file = etest::ReadSave();
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 0, 0, 10928));
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 1, 0, 10928));
+  // A byte flipped inside the stored recording, its copy's footer made
+  // again: the chunk reads well and the recording loads as invalid.
+  u32 loaded;
+  sub_0202FC90(save, 3, &loaded, nullptr, 0);
+  ASSERT_EQ(loaded, RECORDING_VALID);
+  RecordedBattle *r = sub_0202FC5C();
+  r->body[600] ^= 1;
+  _VrenEncryptSegment(r->body, RECORDING_BODY_SIZE, (u32)r->bodyCrc | (u32)(u16)~r->bodyCrc << 16);
+  std::vector<u8> copy(reinterpret_cast<u8 *>(r), reinterpret_cast<u8 *>(r) + sizeof *r);
+  copy.resize(copy.size() + 16);
+  sub_0202FC24();
+  EXPECT_EQ(sub_02027134(save, copy.data(), 0), 2u);
+  sub_0202FC90(save, 3, &loaded, nullptr, 0);
+  EXPECT_EQ(loaded, RECORDING_INVALID);
 }
 
 } // namespace e_save_milestone_test
