@@ -6,13 +6,16 @@
 // gives its work list back to the heap. The same input read as up to five
 // received dress-up photos merged into a fresh photo history: the player's
 // own photo stays, and every photo kept has its names ended within their
-// fields and its accessories and backdrop within their lists.
+// fields and its accessories and backdrop within their lists. And read as
+// up to eight received drink recipes merged into a fresh fruit box: the
+// recipes kept are in use, first, one per owner, with names ended.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "e/heap.h"
 #include "e/fashion_data.h"
+#include "e/fruit_drinks.h"
 #include "e/kiblet.h"
 #include "e/save_blocks.h"
 #include "e_fuzz.h"
@@ -62,11 +65,34 @@ void MergePhotos(const uint8_t *data, size_t size) {
   }
 }
 
+void MergeRecipes(const uint8_t *data, size_t size) {
+  static SkabrubelBox box;
+  InitSkabrubelBox(&box);
+  std::vector<SkabrubelRecipe> received(8);
+  std::memset(received.data(), 0, received.size() * sizeof(SkabrubelRecipe));
+  const size_t room = received.size() * sizeof(SkabrubelRecipe);
+  if (size) std::memcpy(received.data(), data, size < room ? size : room);
+  sub_020321A0(&box, received.data(), 8, 8);
+  bool free = false;
+  for (u32 k = 0; k < SKABRUBEL_RECIPES; k++) {
+    const SkabrubelRecipe &r = box.recipes[k];
+    if (!sub_02031D6C(&r.drink)) {
+      free = true;
+      continue;
+    }
+    if (free) efuzz::Stop("records_fuzz", "a recipe kept after a free slot");
+    if (!Ends(r.name, 8)) efuzz::Stop("records_fuzz", "a recipe kept whose name runs past its field");
+    for (u32 j = 0; j < k; j++)
+      if (sub_02032158(&box.recipes[j], &r)) efuzz::Stop("records_fuzz", "two recipes of one owner");
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Once();
   MergePhotos(data, size);
+  MergeRecipes(data, size);
   Kiblet list;
   std::memset(&list, 0, sizeof list);
   for (KibletEntry &e : list.entries) e.name[0] = 0xFFFF;
