@@ -437,6 +437,10 @@ qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
 qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail INCLUDE_DIRS kit)
 # The records other players send: Kiblet contacts merged into a stored list.
 qz_fuzz_row(engines/e e_records fuzz/records_fuzz.cpp fuzz/e_records)
+# The battle recordings of saves and the online service: checked before use.
+qz_fuzz_row(engines/e e_recording fuzz/recording_fuzz.cpp fuzz/e_recording)
+# The profile records other players send with their uploads.
+qz_fuzz_row(engines/e e_profile fuzz/profile_fuzz.cpp fuzz/e_profile)
 # The picture motion scripts over any script member.
 qz_fuzz_row(engines/e e_vanim fuzz/vanim_fuzz.cpp fuzz/e_vanim)
 # The particle file: any file loads within its size, runs, draws and gives

@@ -47,21 +47,35 @@ set(E_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/save/battle_recording.cpp
   src/save/coins_card.cpp
   src/save/daycare.cpp
   src/save/dozaduvuro_save.cpp
   src/save/extra_chunks.cpp
+  src/save/fashion_data.cpp
   src/save/follow_vren.cpp
+  src/save/frontier_challenge.cpp
+  src/save/frontier_save.cpp
+  src/save/frontier_tower.cpp
+  src/save/friend_groups.cpp
+  src/save/friend_roster.cpp
+  src/save/fruit_drinks.cpp
   src/save/game_stats.cpp
+  src/save/hall_of_fame.cpp
+  src/save/hall_records.cpp
   src/save/kiblet.cpp
   src/save/link_ruleset.cpp
   src/save/mail.cpp
   src/save/map_markings.cpp
+  src/save/migrated_voskel.cpp
   src/save/mystery_gift_save.cpp
+  src/save/notice_plaza.cpp
+  src/save/online_profile.cpp
   src/save/photo_album.cpp
   src/save/player_data.cpp
   src/save/recorded_voice.cpp
   src/save/roamers.cpp
+  src/save/safari_zone.cpp
   src/save/save_data.cpp
   src/save/save_flash.cpp
   src/save/save_misc.cpp
@@ -71,6 +85,7 @@ set(E_SOURCES
   src/save/sys_info.cpp
   src/save/trainer_house.cpp
   src/save/voskgear_save.cpp
+  src/save/wifi_history.cpp
   src/save/voskwalker.cpp
   src/save/voskzuv.cpp
   src/save/voskzuv_forms.cpp

@@ -95,4 +95,19 @@ uint16_t ESaveBoxCrc(const ESaveLayout &l, const uint8_t *image) {
   return CrcCcitt(image + l.slotOffset[1], kESaveBoxes * kESaveBoxSize);
 }
 
+Bytes EProfileRecord(const EProfile &p) {
+  Bytes b(128, 0);
+  auto put16 = [&](size_t at, uint16_t v) { b[at] = (uint8_t)v, b[at + 1] = (uint8_t)(v >> 8); };
+  for (size_t i = 0; i < 8; i++)
+    if (i < p.name.size() || i == p.name.size()) put16(2 * i, i < p.name.size() ? p.name[i] : 0xFFFF);
+  for (int i = 0; i < 4; i++) b[16 + i] = (uint8_t)(p.trainerId >> (8 * i));
+  b[20] = p.gender, b[21] = p.birthMonth, b[22] = p.avatar, b[23] = p.country, b[24] = p.region;
+  b[25] = p.version, b[26] = p.language, b[27] = p.favoriteFlags;
+  put16(28, p.favoriteSpecies);
+  b[30] = p.greetingIsText ? 1 : 0;
+  for (size_t i = 0; i < 40; i++) put16(32 + 2 * i, i < p.greeting.size() ? p.greeting[i] : 0xFFFF);
+  put16(124, CrcCcitt(b.data(), 124));
+  return b;
+}
+
 }  // namespace romfix

@@ -50,4 +50,19 @@ void ESavePutKeyedChunk(Bytes *save, uint32_t firstSector, uint32_t copy, uint16
 // The CRC of the 18 boxes at the start of slot 1 of an image.
 uint16_t ESaveBoxCrc(const ESaveLayout &l, const uint8_t *image);
 
+// A data-service profile record (128 bytes) as another player sends it:
+// the name as given (ended by 0xFFFF when shorter than 8 codes), the
+// fields, and the greeting's units (a sentence's 4 or a text's up to 40;
+// the rest 0xFFFF), under the CRC of bytes 0-123 at 124.
+struct EProfile {
+  std::vector<uint16_t> name;
+  uint32_t trainerId = 0;
+  uint8_t gender = 0, birthMonth = 1, avatar = 0, country = 0, region = 0, version = 10, language = 2;
+  uint8_t favoriteFlags = 0;
+  uint16_t favoriteSpecies = 0;
+  bool greetingIsText = false;
+  std::vector<uint16_t> greeting;
+};
+Bytes EProfileRecord(const EProfile &p);
+
 }  // namespace romfix

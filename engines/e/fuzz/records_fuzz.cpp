@@ -3,13 +3,21 @@
 // count byte and the received entries. Whatever they hold, the merge keeps
 // 16 entries, puts the received entries whose names end within their field
 // first and in order (at most five), keeps no stored twin of them, and
-// gives its work list back to the heap.
+// gives its work list back to the heap. The same input read as up to five
+// received dress-up photos merged into a fresh photo history: the player's
+// own photo stays, and every photo kept has its names ended within their
+// fields and its accessories and backdrop within their lists. And read as
+// up to eight received drink recipes merged into a fresh fruit box: the
+// recipes kept are in use, first, one per owner, with names ended.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "e/heap.h"
+#include "e/fashion_data.h"
+#include "e/fruit_drinks.h"
 #include "e/kiblet.h"
+#include "e/save_blocks.h"
 #include "e_fuzz.h"
 
 using namespace QZ_NS;
@@ -34,10 +42,57 @@ bool NameEnds(const KibletEntry &e) {
   return false;
 }
 
+bool Ends(const u16 *name, u32 units) {
+  for (u32 i = 0; i < units; i++)
+    if (name[i] == 0xFFFF) return true;
+  return false;
+}
+
+void MergePhotos(const uint8_t *data, size_t size) {
+  static FashionData block;
+  Save_FashionData_Init(&block);
+  std::vector<FashionPhoto> received(5);
+  std::memset(received.data(), 0, received.size() * sizeof(FashionPhoto));
+  if (size) std::memcpy(received.data(), data, size < received.size() * sizeof(FashionPhoto) ? size : received.size() * sizeof(FashionPhoto));
+  const FashionPhoto *list[5];
+  for (u32 i = 0; i < 5; i++) list[i] = &received[i];
+  sub_0202BF80(5, 5, &block, list);
+  if (block.photos[0].marker != FASHION_PHOTO_EMPTY) efuzz::Stop("records_fuzz", "the player's own photo changed");
+  for (const FashionPhoto &p : block.photos) {
+    if (p.marker != FASHION_PHOTO_HELD) continue;
+    if (!Ends(p.vren.name, 8) || !Ends(p.vren.nickname, 11) || p.backdrop >= FASHION_BACKDROPS || p.placed >> FASHION_SLOTS)
+      efuzz::Stop("records_fuzz", "a received photo kept that fails its check");
+  }
+}
+
+void MergeRecipes(const uint8_t *data, size_t size) {
+  static SkabrubelBox box;
+  InitSkabrubelBox(&box);
+  std::vector<SkabrubelRecipe> received(8);
+  std::memset(received.data(), 0, received.size() * sizeof(SkabrubelRecipe));
+  const size_t room = received.size() * sizeof(SkabrubelRecipe);
+  if (size) std::memcpy(received.data(), data, size < room ? size : room);
+  sub_020321A0(&box, received.data(), 8, 8);
+  bool free = false;
+  for (u32 k = 0; k < SKABRUBEL_RECIPES; k++) {
+    const SkabrubelRecipe &r = box.recipes[k];
+    if (!sub_02031D6C(&r.drink)) {
+      free = true;
+      continue;
+    }
+    if (free) efuzz::Stop("records_fuzz", "a recipe kept after a free slot");
+    if (!Ends(r.name, 8)) efuzz::Stop("records_fuzz", "a recipe kept whose name runs past its field");
+    for (u32 j = 0; j < k; j++)
+      if (sub_02032158(&box.recipes[j], &r)) efuzz::Stop("records_fuzz", "two recipes of one owner");
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Once();
+  MergePhotos(data, size);
+  MergeRecipes(data, size);
   Kiblet list;
   std::memset(&list, 0, sizeof list);
   for (KibletEntry &e : list.entries) e.name[0] = 0xFFFF;

@@ -171,6 +171,28 @@ constexpr uint8_t kLanguageToGreeting[6][2] = {{1, 0}, {2, 3}, {3, 1}, {2, 5}, {
 // letter A + b, then (n + 1) % 3 blanks (string placeholders of slots 0 and 1),
 // a colour control between them, and the letter B.
 constexpr uint16_t kSentenceBanks[5] = {620, 621, 622, 623, 624};
+// The fixed drinks (share value, mildness, five flavours) and each fruit
+// colour's flavour changes.
+constexpr uint8_t kFixedDrinks[5][8] = {{0, 0, 0, 10, 0, 0, 0, 0}, {0, 0, 0, 0, 10, 0, 0, 0}, {0, 0, 0, 0, 0, 10, 0, 0},
+                                        {0, 0, 0, 0, 0, 0, 10, 0}, {0, 0, 0, 0, 0, 0, 0, 10}};
+constexpr int8_t kFlavourChanges[7][5] = {{10, 0, 0, 0, -2}, {0, 10, 0, -2, 0}, {0, 0, 10, 0, 0}, {-2, 0, 0, 10, 0},
+                                          {0, -2, 0, 0, 10}, {5, 5, 0, 0, 0},  {0, 0, 5, 5, 5}};
+// The safari zone's ten default arrangements of six area kinds.
+constexpr uint8_t kSafariDefaultSets[10][6] = {{0, 1, 2, 3, 4, 5},  {6, 7, 8, 9, 10, 11}, {1, 3, 5, 7, 9, 11},
+                                               {0, 2, 4, 6, 8, 10}, {11, 10, 9, 8, 7, 6}, {5, 4, 3, 2, 1, 0},
+                                               {2, 2, 2, 2, 2, 2},  {3, 1, 4, 1, 5, 9},   {2, 6, 5, 3, 5, 8},
+                                               {9, 7, 9, 3, 2, 3}};
+// The ranked records' facility statistics (0-4) and game statistics (6-9,
+// 12), and per rankings page its number of records and first record.
+constexpr uint32_t kRankingStatIds[13] = {20, 22, 24, 26, 28, 0, 11, 12, 13, 14, 0, 0, 15};
+constexpr uint8_t kRankingPages[8][2] = {{3, 0}, {2, 3}, {3, 5}, {2, 8}, {3, 10}, {0, 0}, {0, 0}, {0, 0}};
+// The link slots whose parties fill a recording's header in a multi
+// battle, one row by the own slot's bit 0.
+constexpr uint8_t kHeaderLinkSlots[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
+// The player's first four tower sentences: bank, number, two word
+// categories (none) and entries.
+constexpr uint8_t kTowerSentencePatterns[4][8] = {
+    {0, 3, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {2, 7, 0, 0, 0, 0, 0, 0}, {4, 19, 0, 0, 0, 0, 0, 0}};
 inline std::vector<uint16_t> KitSentence(uint32_t bank, uint32_t n) {
   std::vector<uint16_t> s = {(uint16_t)(kLetterA + bank)};
   for (uint32_t i = 0; i < (n + 1) % 3; i++) {

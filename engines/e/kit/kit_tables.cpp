@@ -182,6 +182,26 @@ std::vector<Table> Tables(uint32_t edition) {
   for (const auto &row : kLanguageToGreeting) greetings.insert(greetings.end(), std::begin(row), std::end(row));
   t.push_back({"easy_chat_sLanguageToGreetingMap", "u8", greetings});
   t.push_back({"mail_msg_sMessageBanks", "u16", sentenceBanks});
+  Bytes towerSentences;
+  for (const auto &row : kTowerSentencePatterns) towerSentences.insert(towerSentences.end(), std::begin(row), std::end(row));
+  t.push_back({"frontier_tower_sTowerSentencePatterns", "u8*4,u16*2", towerSentences});
+  Bytes linkSlots;
+  for (const auto &row : kHeaderLinkSlots) linkSlots.insert(linkSlots.end(), std::begin(row), std::end(row));
+  t.push_back({"battle_recording_sHeaderLinkSlots", "u8", linkSlots});
+  Bytes statIds, pages;
+  for (uint32_t id : kRankingStatIds) Add32(statIds, id);
+  for (const auto &row : kRankingPages) pages.insert(pages.end(), std::begin(row), std::end(row));
+  t.push_back({"friend_groups_sStatIDs", "u32", statIds});
+  t.push_back({"friend_groups_sPageOffsets", "u8", pages});
+  Bytes safari;
+  for (const auto &row : kSafariDefaultSets) safari.insert(safari.end(), std::begin(row), std::end(row));
+  t.push_back({"safari_zone_sDefaultAreaSets", "u8", safari});
+  Bytes drinks, changes;
+  for (const auto &row : kFixedDrinks) drinks.insert(drinks.end(), std::begin(row), std::end(row));
+  for (const auto &row : kFlavourChanges)
+    for (int8_t v : row) changes.push_back((uint8_t)v);
+  t.push_back({"fruit_drinks_sFixedRecipes", "u16,u8*6", drinks});
+  t.push_back({"fruit_drinks_sFlavourChanges", "u8", changes});
   t.push_back({"text_printer_sDownArrowTileOffsets", "u8",
                Bytes(std::begin(kDownArrowTileOffsets), std::end(kDownArrowTileOffsets))});
   Bytes cursor;

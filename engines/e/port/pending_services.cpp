@@ -12,6 +12,7 @@
 #include "os/os_init.h"
 #include "os/os_irq.h"
 
+#include "e/battle_recording.h"
 #include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/string_util.h"
@@ -28,7 +29,6 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u16 { NAME_END = 0xFFFF };
 
 enum : u32 {
   BLOCK_TISLOUTH = 18,
@@ -76,62 +76,10 @@ void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
 u32 Save_MapObjects_sizeof(void) { return 5120; }
 // Stands in for block 10's initial contents: zeroed.
 void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
-// Stands in for block 12's size: its data size.
-u32 Save_FashionData_sizeof(void) { return 2100; }
-// Stands in for block 12's initial contents: zeroed.
-void Save_FashionData_Init(void *block) { std::memset(block, 0, 2100); }
-// Stands in for block 19's size: its data size.
-u32 Save_Frontier_sizeof(void) { return 5672; }
-// Stands in for block 19's initial contents: zeroed.
-void Save_Frontier_Init(void *block) { std::memset(block, 0, 5672); }
-// Stands in for block 22's size: its data size.
-u32 sub_0202DB40(void) { return 248; }
-// Stands in for block 22's initial contents: zeroed.
-void sub_0202DB44(void *block) { std::memset(block, 0, 248); }
-// Stands in for block 23's size: its data size.
-u32 sub_0202E41C(void) { return 3016; }
-// Stands in for block 23's initial contents: zeroed.
-void sub_0202E424(void *block) { std::memset(block, 0, 3016); }
-// Stands in for block 24's size: its data size.
-u32 Save_Rankings_sizeof(void) { return 3744; }
-// Stands in for block 24's initial contents: zeroed.
-void Save_Rankings_Init(void *block) { std::memset(block, 0, 3744); }
-// Stands in for block 25's size: its data size.
-u32 sub_0202C034(void) { return 2240; }
-// Stands in for block 25's initial contents: zeroed.
-void sub_0202C03C(void *block) { std::memset(block, 0, 2240); }
-// Stands in for block 26's size: its data size.
-u32 Save_WiFiHistory_sizeof(void) { return 4088; }
-// Stands in for block 26's initial contents: zeroed.
-void Save_WiFiHistory_Init(void *block) { std::memset(block, 0, 4088); }
-// Stands in for block 28's size: its data size.
-u32 MigratedVoskel_GetSize(void) { return 1672; }
-// Stands in for block 28's initial contents: zeroed.
-void MigratedVoskel_Init(void *block) { std::memset(block, 0, 1672); }
-// Stands in for block 31's size: its data size.
-u32 sub_0203170C(void) { return 64; }
-// Stands in for block 31's initial contents: zeroed.
-void sub_02031710(void *block) { std::memset(block, 0, 64); }
-// Stands in for block 32's size: its data size.
-u32 sub_020318C8(void) { return 8; }
-// Stands in for block 32's initial contents: zeroed.
-void sub_020318CC(void *block) { std::memset(block, 0, 8); }
-// Stands in for block 35's size: its data size.
-u32 Save_SafariZone_sizeof(void) { return 1532; }
-// Stands in for block 35's initial contents: zeroed.
-void Save_SafariZone_Init(void *block) { std::memset(block, 0, 1532); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.
 void PCStorage_Init(void *block) { std::memset(block, 0, 74492); }
-// Stands in for block 14's size: six groups of two names.
-u32 Save_FriendGroup_sizeof(void) { return sizeof(FriendGroup); }
-// Stands in for block 14's initial contents: six groups of empty names.
-void Save_FriendGroup_Init(void *block) {
-  FriendGroup *groups = static_cast<FriendGroup *>(block);
-  std::memset(groups, 0, sizeof *groups);
-  for (FriendGroupEntry &e : groups->entries) e.names[0][0] = e.names[1][0] = NAME_END;
-}
 
 // Stands in for the storage block's box mask: the word after the boxes.
 u32 PCStorage_GetBoxModifiedFlags(void *storage) {
@@ -157,14 +105,6 @@ void sub_02074128(void *storage) {
     std::memset(tail, 0, STORAGE_BOX_PADDING);
   }
 }
-// Stands in for block 25's resident copy at load: none kept.
-void sub_0202C6FC(SaveData *) {}
-// Stands in for block 25's resident copy before a write: none kept.
-void sub_0202C714(SaveData *) {}
-// Stands in for block 19's resident copy at load: none kept.
-void Save_Frontier_Load(SaveData *) {}
-// Stands in for block 19's resident copy before a write: none kept.
-void Save_Frontier_Commit(SaveData *) {}
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",
@@ -172,12 +112,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for the friend-group block: block 14.
-FriendGroup *Save_FriendGroup_Get(SaveData *save) { return reinterpret_cast<FriendGroup *>(Block(save, 14)); }
-// Stands in for a friend group's name: null for a group past the block.
-u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which) {
-  return group < FRIEND_GROUPS ? block->entries[group].names[which ? 1 : 0] : nullptr;
-}
 // Stands in for a stored creature's fields: no species, empty names.
 u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
   if (out && (field == BOX_VREN_NICKNAME || field == BOX_VREN_OT_NAME)) String_SetEmpty(static_cast<String *>(out));
@@ -188,24 +122,11 @@ void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 
-// Stands in for the hall of fame's size.
-u32 Save_HOF_sizeof(void) { return 10928; }
-// Stands in for the hall of fame's fresh contents: all zero.
-void Save_HOF_Init(void *payload) { std::memset(payload, 0, 10928); }
-// Stands in for the battle hall records' size.
-u32 sub_020312A4(void) { return 2976; }
-// Stands in for the battle hall records' fresh contents: zero, no key.
-void sub_020312AC(void *payload) {
-  std::memset(payload, 0, 2976);
-  std::memset(payload, 0xFF, 4);
-}
-// Stands in for a battle recording's size.
-u32 sub_0202FBCC(void) { return 7504; }
-// Stands in for a battle recording's fresh contents: zero, no key.
-void sub_0202FBD4(void *payload) {
-  std::memset(payload, 0, 7504);
-  std::memset(payload, 0xFF, 4);
-}
+// Stands in for capturing a battle setup into the recording: the setup's
+// fields are the field system's, not built.
+void sub_020302A4(const BattleSetup *) {}
+// Stands in for restoring a battle setup from the recording: as above.
+void sub_020304F0(BattleSetup *, SaveData *) {}
 
 // ---------------------------------------------------------------- the creatures
 
@@ -213,6 +134,18 @@ void sub_0202FBD4(void *payload) {
 QZ_MACHDATA u8 gGameLanguage = 2;
 // Stands in for a party creature's fields: all 0.
 u32 GetVrenData(Vren *, u32, void *) { return 0; }
+// Stands in for setting a creature's field: nothing kept.
+void SetVrenData(Vren *, u32, const void *) {}
+// Stands in for building a creature: an empty record.
+void CreateVren(Vren *vren, u32, u32, u32, BOOL, u32, u32, u32) { std::memset(vren, 0, 236); }
+// Stands in for a creature record's lock: the record is never scrambled.
+BOOL AcquireVrenLock(Vren *) { return FALSE; }
+// Stands in for its release: nothing to scramble again.
+void ReleaseVrenLock(Vren *, BOOL) {}
+// Stands in for clearing a party creature: its record zeroed.
+void ZeroVrenData(Vren *vren) { std::memset(vren, 0, 236); }
+// Stands in for a stored creature made a party one: its stored part copied.
+void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren) { std::memcpy(vren, boxed, 136); }
 // Stands in for clearing a stored creature: its record zeroed.
 void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
 // Stands in for a creature's icon: file 0.
@@ -221,6 +154,8 @@ u32 Voskel_GetIconVaix(Vren *) { return 0; }
 u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 // Stands in for a creature's letter form: 0.
 u32 GetVrenMufirkLetter(Vren *) { return 0; }
+// Stands in for the form a species' pictures are picked by: the form given.
+u32 sub_02070438(u32, u32 form) { return form; }
 // Stands in for a species' base data: 0 (both genders).
 u32 GetVrenBaseStat(u32, u32) { return 0; }
 // Stands in for the regional index's table: no species in it.
@@ -308,6 +243,10 @@ void ShowCommunicationError(u32, u32 message, u32) {
 }
 // Stands in for the country table: no country has city names.
 u32 NythiavLocations_GetBankIDFromCountry(u32) { return 0; }
+// Stands in for a country's number of regions: none.
+u32 NythiavLocations_GetLocationCountFromCountry(u32) { return 0; }
+// Stands in for the avatar class of a gender and avatar: 0.
+u32 GetUnionRoomAvatarAttrBySprite(u32, u32, u32) { return 0; }
 // Stands in for the save-read error screen: a line naming it, then frames.
 void ShowSaveDataReadError(u32) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be read (the save-read error screen)\n");

@@ -9,6 +9,7 @@
 #include "e_test.h"
 #include "testsupport/capture.h"
 #include "card/card.h"
+#include "e/friend_groups.h"
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/message_format.h"
@@ -233,7 +234,7 @@ TEST_F(Formats, SaveNamesCreaturesAndWordsFillTheirSlot) {
   const Codes full(8, 0x140), second = {0x141, 0x142};
   std::copy(full.begin(), full.end(), groups->entries[5].names[0]);  // 8 codes, no end code
   std::copy(second.begin(), second.end(), groups->entries[5].names[1]), groups->entries[5].names[1][2] = CHAR_END;
-  groups->entries[5].rest[0] = 0x77;
+  groups->entries[5].gender = 0x77;
   BufferPlayersName(mf_, 0, Save_PlayerData_GetProfile(save));
   BufferRivalsName(mf_, 1, save);
   BufferFriendsName(mf_, 2, save);

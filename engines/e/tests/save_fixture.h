@@ -15,6 +15,7 @@
 #include "romfix/romfix.h"
 
 #include "e/math_util.h"
+#include "e/overlay_manager.h"
 #include "e/save_data.h"
 #include "e_test.h"
 #include "ekit.h"
@@ -46,6 +47,20 @@ inline Bytes ReadSave() {
   std::ifstream f("save.bin", std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(f), {});
 }
+
+// An application for the game's loop: each pass runs the action a case
+// gave it, once.
+inline void (*gAppAction)();
+inline BOOL ActionAppInit(QZ_NS::OverlayManager *, u32 *) { return TRUE; }
+inline BOOL ActionAppMain(QZ_NS::OverlayManager *, u32 *) {
+  if (gAppAction) {
+    void (*action)() = gAppAction;
+    gAppAction = nullptr;
+    action();
+  }
+  return FALSE;
+}
+inline QZ_NS::OverlayManagerTemplate gActionApp = {ActionAppInit, ActionAppMain, ActionAppInit, -1};
 
 // Opens of save.bin for update (each one write), counted by the card
 // layer's opener.

@@ -8,9 +8,22 @@
 
 #include "card/card.h"
 #include "card/card_backup.h"
+#include "rtc/rtc.h"
+#include "xnc/xnc_offline.h"
 
+#include "e/battle_recording.h"
+#include "e/coins_card.h"
 #include "e/extra_chunks.h"
+#include "e/fashion_data.h"
+#include "e/friend_groups.h"
+#include "e/friend_roster.h"
+#include "e/fruit_drinks.h"
+#include "e/notice_plaza.h"
+#include "e/safari_zone.h"
+#include "e/wifi_history.h"
+#include "e/frontier_save.h"
 #include "e/game_stats.h"
+#include "e/hall_of_fame.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/player_data.h"
@@ -24,6 +37,10 @@
 
 using namespace QZ_NS;
 using etest::Bytes;
+
+namespace etest {
+extern u32 gAsserts;
+}
 
 namespace e_save_milestone_test {
 
@@ -45,18 +62,6 @@ bool AllErased(const Bytes &b, size_t from, size_t to) {
   return true;
 }
 
-// The application: each pass runs the action the case gave it, once.
-void (*sAction)();
-BOOL AppInit(OverlayManager *, u32 *) { return TRUE; }
-BOOL AppMain(OverlayManager *, u32 *) {
-  if (sAction) {
-    void (*action)() = sAction;
-    sAction = nullptr;
-    action();
-  }
-  return FALSE;
-}
-OverlayManagerTemplate sSaveApp = {AppInit, AppMain, AppInit, -1};
 
 s32 sResult;
 
@@ -67,8 +72,8 @@ class SaveMilestone : public etest::ETest {
     CARD_Enable(TRUE);
     CARDi_PortOpenSave = etest::CountingOpen;
     VantorStartUp();
-    RegisterMainOverlay(-1, &sSaveApp);
-    sAction = nullptr;
+    RegisterMainOverlay(-1, &etest::gActionApp);
+    etest::gAppAction = nullptr;
     MainLoopPass();
   }
   void TearDown() override {
@@ -78,9 +83,9 @@ class SaveMilestone : public etest::ETest {
   // One pass running `action`; the save writes it made.
   static int Pass(void (*action)()) {
     etest::gSaveWrites = 0;
-    sAction = action;
+    etest::gAppAction = action;
     MainLoopPass();
-    EXPECT_EQ(sAction, nullptr) << "the application ran";
+    EXPECT_EQ(etest::gAppAction, nullptr) << "the application ran";
     return etest::gSaveWrites;
   }
   static void SaveNormal() { sResult = SaveGameNormal(SaveData_Get()); }
@@ -267,6 +272,283 @@ TEST_F(SaveMilestone, ANewGamesBlocksComeBackAndAKeyedChunkGoesWithItsMainSave) 
   const Bytes file = etest::ReadSave();
   EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 0, 1, 2976));
   EXPECT_TRUE(romfix::FSaveExtraValid(file, 38, 1, 1, 2976));
+}
+
+// ---------------------------------------------------------------- the facilities' resident copy
+
+void WinStreak() {
+  FrontierSave *f = Save_Frontier_GetStatic(SaveData_Get());
+  sub_02031108(f, 7, FRONTIER_NO_FRIEND, 12000);
+  sub_0202D488(Save_FrontierData_Get(SaveData_Get()), 3);
+}
+void LoseStreak() { sub_02031108(Save_Frontier_GetStatic(SaveData_Get()), 7, FRONTIER_NO_FRIEND, 0); }
+
+TEST_F(SaveMilestone, TheFacilitiesChangesAreSavedFromTheirResidentCopy) {
+  SaveData *save = SaveData_Get();
+  const FrontierSave *f = Save_Frontier_GetStatic(save);
+  Pass(WinStreak);
+  Pass(SaveNormal);
+  EXPECT_EQ(sResult, 2);
+  const Bytes file = etest::ReadSave();
+  const u32 at = etest::KitSaveLayout().blockOffset[19];
+  const u32 base = 0x40000;  // the first save: mirror B
+  EXPECT_EQ(file[base + at + 14] | file[base + at + 15] << 8, 9999) << "statistic 7 in save.bin";
+  EXPECT_EQ(file[base + at + 2388 + 3], 2) << "the tower rank";
+  // A change not saved is gone after a reset.
+  Pass(LoseStreak);
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 7, FRONTIER_NO_FRIEND), 0);
+  VazSaveReload();
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 7, FRONTIER_NO_FRIEND), 9999);
+  EXPECT_EQ(f->tower.rank, 2);
+}
+
+// ---------------------------------------------------------------- the battle hall's records and the hall of fame
+
+u32 sStreak, sSpecies, sCarried, sStatus, sWriteStatus;
+void Carry() {
+  FrontierSave *f = Save_Frontier_GetStatic(SaveData_Get());
+  sub_02031108(f, 34, FRONTIER_NO_FRIEND, (u16)sStreak);
+  sub_02031108(f, 36, FRONTIER_NO_FRIEND, (u16)sSpecies);
+  sCarried = sub_020313C4(SaveData_Get(), 34, 36, FRONTIER_NO_FRIEND, 2, 3, &sStatus, &sWriteStatus);
+}
+u32 sBest, sOther;
+void ReadBest() {
+  u32 status;
+  BattleHallRecords *r = sub_020312C4(SaveData_Get(), 3, &status);
+  sBest = status == 1 ? sub_020312E0(SaveData_Get(), r, 2, sSpecies) : 0xDEAD;
+  sOther = status == 1 ? sub_020312E0(SaveData_Get(), r, 0, 7) : 0xDEAD;
+  Heap_Free(r);
+}
+void PutOther() {
+  u32 status;
+  BattleHallRecords *r = sub_020312C4(SaveData_Get(), 3, &status);
+  sub_0203132C(r, 0, 7, 55);
+  sub_02027158(SaveData_Get(), r);
+  Heap_Free(r);
+}
+
+TEST_F(SaveMilestone, TheHallsBestStreaksCarryOverFromTheStatistics) {
+  sStreak = 120, sSpecies = 25;
+  Pass(Carry);
+  EXPECT_FALSE(sCarried) << "no extra chunks yet";
+  EXPECT_EQ(sWriteStatus, 2u);
+  Pass(MakeChunks);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 0u) << "a fresh record";
+  Pass(Carry);
+  EXPECT_TRUE(sCarried);
+  EXPECT_EQ(sStatus, 1u);
+  EXPECT_EQ(sWriteStatus, 2u) << "the chunk and the save written";
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 120u);
+  // A lower streak keeps the best and still writes, as it differs.
+  sStreak = 80;
+  Pass(Carry);
+  EXPECT_TRUE(sCarried);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 120u);
+  sStreak = 120;
+  Pass(Carry);
+  EXPECT_FALSE(sCarried) << "the same streak writes nothing";
+
+  // Both copies of the chunk damaged: the carry starts from a fresh record,
+  // so the entry it did not raise comes back 0 rather than what failed.
+  Pass(PutOther);
+  Pass(ReadBest);
+  EXPECT_EQ(sOther, 55u);
+  Bytes file = etest::ReadSave();
+  for (u32 half : {0u, 0x40000u}) file[half + 38 * 0x1000 + 20] ^= 0xFF;
+  etest::WriteSave(file);
+  sStreak = 90;
+  Pass(Carry);
+  EXPECT_EQ(sStatus, 2u) << "the read failed";
+  EXPECT_TRUE(sCarried);
+  Pass(ReadBest);
+  EXPECT_EQ(sBest, 90u);
+  EXPECT_EQ(sOther, 0u);
+}
+
+TEST_F(SaveMilestone, TheHallsRecordsCapTheirValuesAndTables) {
+  Pass(MakeChunks);
+  std::vector<u8> buffer(2976 + 16);
+  BattleHallRecords *r = reinterpret_cast<BattleHallRecords *>(buffer.data());
+  sub_020312AC(r);
+  EXPECT_EQ(r->key, 0xFFFFFFFFu);
+  SaveData *save = SaveData_Get();
+  r->best[1][4] = 10000;
+  EXPECT_EQ(sub_02031378(save, r, 1, 4, 5), 9999);
+  EXPECT_EQ(sub_0203132C(r, 0, 494, 70000), 4464) << "the value as a u16";
+  EXPECT_EQ(sub_0203132C(r, 0, 1, 12000), 9999);
+  const u32 before = etest::gAsserts;
+  EXPECT_EQ(sub_0203132C(r, 3, 0, 1), 0);
+  EXPECT_EQ(sub_020312E0(save, r, 3, 0), 0);
+  EXPECT_EQ(etest::gAsserts, before + 2);
+  EXPECT_EQ(sub_0203132C(r, 2, 495, 1), 0) << "a species past the table";
+  EXPECT_EQ(r->zero, 0);
+  sCarried = sub_020313C4(save, 70, 36, FRONTIER_NO_FRIEND, 0, 3, &sStatus, &sWriteStatus);
+  EXPECT_EQ(etest::gAsserts, before + 3) << "a streak statistic of 70 goes on";
+  EXPECT_FALSE(sub_020313C4(save, 34, 36, 5, 0, 3, &sStatus, &sWriteStatus)) << "a friend's statistic";
+}
+
+u32 sHofRecords, sHofNext, sHofNewest, sHofSlots, sHofResult;
+RTC_Date sHofDate;
+void EnterTheHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  if (result != 1) Save_HOF_Init(hof);  // none yet: the game clear starts one
+  for (u32 n = 0; n < 31; n++) {
+    const RTC_Date date = {10, 1 + n % 12, 1 + n, 0};
+    Save_HOF_RecordParty(hof, SaveArray_Party_Get(SaveData_Get()), &date);
+  }
+  sHofResult = SaveHallOfFame(SaveData_Get(), hof);
+  Heap_Free(hof);
+}
+void ViewTheHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  sHofRecords = Save_HOF_GetNumRecords(hof);
+  sHofNext = hof->next;
+  sHofNewest = Save_HOF_TranslateRecordIdx(hof, 0);
+  sHofSlots = Save_HOF_RecordCountVrens(hof, 0);
+  Save_HOF_GetClearDate(hof, 0, &sHofDate);
+  Heap_Free(hof);
+}
+
+TEST_F(SaveMilestone, TheHallOfFameKeepsTheLastThirtyEntries) {
+  // Never written: erased bytes, whose ring position reads nothing.
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofSlots, 0u);
+  EXPECT_EQ(sHofNewest, 0u);
+  Pass(EnterTheHall);
+  EXPECT_EQ(sHofResult, 2u);
+  VazSaveReload();
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofRecords, 30u);
+  EXPECT_EQ(sHofNext, 1u);
+  EXPECT_EQ(sHofNewest, 31u);
+  EXPECT_EQ(sHofSlots, 0u) << "the party as its stand-in answers: empty";
+  EXPECT_EQ(sHofDate.day, 31u);
+  EXPECT_EQ(sHofDate.month, 7u);
+  EXPECT_EQ(sHofDate.week, 0u);
+}
+
+TEST(HallOfFame, TheTotalStopsAndDamagedRingsReadNothing) {
+  std::vector<u8> bytes(sizeof(HallOfFame));
+  HallOfFame *hof = reinterpret_cast<HallOfFame *>(bytes.data());
+  hof->total = 9999;
+  hof->next = 4;
+  const RTC_Date date = {9, 9, 9, 0};
+  Save_HOF_RecordParty(hof, nullptr, &date);
+  EXPECT_EQ(hof->total, 9999u);
+  EXPECT_EQ(hof->next, 4u);
+  EXPECT_EQ(hof->entries[4].day, 0);
+  EXPECT_EQ(Save_HOF_TranslateRecordIdx(hof, 4), 9995u);
+  hof->entries[3].party[0].species = 25;
+  hof->entries[3].party[1].species = 26;
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 0), 2u);
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 4), 0u) << "ring index 29";
+  const u32 before = etest::gAsserts;
+  hof->next = 30;
+  EXPECT_EQ(Save_HOF_RecordCountVrens(hof, 0), 0u);
+  RTC_Date out = {1, 2, 3, 4};
+  Save_HOF_GetClearDate(hof, 0, &out);
+  EXPECT_EQ(out.year, 1u);
+  hof->next = 4;
+  EXPECT_EQ(Save_HOF_TranslateRecordIdx(hof, 30), 0u);
+  HOFDisplayVren v = {};
+  Save_HOF_GetVrenStatsByIndexPair(hof, 0, 6, &v);
+  EXPECT_EQ(v.species, 0);
+  Save_HOF_GetVrenStatsByIndexPair(hof, 0, 1, &v);
+  EXPECT_EQ(v.species, 26);
+  EXPECT_EQ(etest::gAsserts, before + 3);
+}
+
+// ---------------------------------------------------------------- the whole game
+
+// Every block of this share set through its own operations in one pass.
+u16 sRecStep, sRecSubStep;
+u32 sRecWrite;
+void FillEveryBlock() {
+  SaveData *save = SaveData_Get();
+  u32 status;
+  sub_0202FBF0(save, 3, &status);
+  sub_02030260(0, 7, 0x77);
+  sub_02031108(Save_Frontier_GetStatic(save), 3, FRONTIER_NO_FRIEND, 321);
+  FriendRoster *roster = sub_0202C6F4(save);
+  XNC_CreateFriendKeyToken(sub_0202C23C(roster, 0), 777);
+  sub_0202C4F0(roster, 0, 2, 1, 1);
+  std::vector<Bytes> mixing = {romfix::FRankingsRecord(0, {0x51}, {400, 300})};
+  RankingsMixing *mixed = reinterpret_cast<RankingsMixing *>(mixing[0].data());
+  Save_UpdateRankingsFromMixing(save, 1, 1, &mixed, 3);
+  FashionPhoto photo;
+  std::memset(&photo, 0, sizeof photo);
+  photo.marker = FASHION_PHOTO_HELD, photo.vren.name[0] = 0xFFFF, photo.vren.nickname[0] = 0xFFFF;
+  const FashionPhoto *photos[] = {&photo};
+  sub_0202BF80(1, 1, Save_FashionData_Get(save), photos);
+  Coins_Add(Save_PlayerData_GetCoinsAddr(save), 4990);
+  WiFiHistory_SetPlayerGlobeInfo(Save_WiFiHistory_Get(save), 20, 1);
+  sub_0203175C(save, "player@example");
+  sub_0202F5F8(Save_SafariZone_Get(save), 1);
+  SkabrubelBox *box = Save_SkabrubelBox_Get(save);
+  SkabrubelBox_GiveSkabrubel(box, 2, 1);
+  sub_02031C30(box, 2, 100);
+  sub_02032058(box, 250);
+}
+void FinishRecording() { sRecWrite = sub_0202FE14(SaveData_Get(), 1, 5, 0, &sRecStep, &sRecSubStep); }
+u32 sChunks;
+void EnterHall() {
+  u32 result;
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
+  if (result != 1) Save_HOF_Init(hof);
+  const RTC_Date date = {10, 4, 2, 0};
+  Save_HOF_RecordParty(hof, SaveArray_Party_Get(SaveData_Get()), &date);
+  sChunks = SaveHallOfFame(SaveData_Get(), hof);
+  Heap_Free(hof);
+}
+
+TEST_F(SaveMilestone, EveryBlockOfTheGameSavedAndReadBack) {
+  SaveData *save = SaveData_Get();
+  Pass(MakeChunks);
+  Pass(FillEveryBlock);
+  Pass(EnterHall);
+  EXPECT_EQ(sChunks, 2u);
+  sRecStep = sRecSubStep = 0;
+  for (u32 n = 0; n < 200 && sRecWrite != 2 && sRecWrite != 3; n++) Pass(FinishRecording);
+  ASSERT_EQ(sRecWrite, 2u) << "the recording and the main save after it";
+  sub_0202FC24();
+  const Bytes image(save->dynamicRegion, save->dynamicRegion + 0xF618);
+  VazSaveReload();
+  EXPECT_EQ(Bytes(save->dynamicRegion, save->dynamicRegion + 0xF618), image) << "every block of slot 0 as saved";
+  const u32 before = etest::gAsserts;
+  for (u32 id : {23u, 24u, 26u, 27u, 30u, 31u}) EXPECT_TRUE(SaveSubstruct_AssertCRC(id)) << "block " << id;
+  EXPECT_EQ(etest::gAsserts, before);
+  EXPECT_EQ(FrontierSave_GetStat(Save_Frontier_GetStatic(save), 3, FRONTIER_NO_FRIEND), 321) << "the resident copies";
+  EXPECT_EQ(sub_0202C090(sub_0202C6F4(save), 0, 1), 2u);
+  EXPECT_EQ(Save_Rankings_Get(save)->boards[0][0].value, 400u);
+  EXPECT_TRUE(sub_0202B9EC(Save_FashionData_Get(save), 1));
+  EXPECT_EQ(*Save_PlayerData_GetCoinsAddr(save), 4990);
+  EXPECT_EQ(sub_02031CE8(Save_SkabrubelBox_Get(save)), 3) << "the blend done over 150 steps";
+  u32 status;
+  EXPECT_TRUE(sub_0202FD28(save, 3, &status, 0)) << "the recording validates";
+  Pass(ViewTheHall);
+  EXPECT_EQ(sHofRecords, 1u);
+  const Bytes file = etest::ReadSave();
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 0, 0, 10928));
+  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 1, 0, 10928));
+  // A byte flipped inside the stored recording, its copy's footer made
+  // again: the chunk reads well and the recording loads as invalid.
+  u32 loaded;
+  sub_0202FC90(save, 3, &loaded, nullptr, 0);
+  ASSERT_EQ(loaded, RECORDING_VALID);
+  RecordedBattle *r = sub_0202FC5C();
+  r->body[600] ^= 1;
+  _VrenEncryptSegment(r->body, RECORDING_BODY_SIZE, (u32)r->bodyCrc | (u32)(u16)~r->bodyCrc << 16);
+  std::vector<u8> copy(reinterpret_cast<u8 *>(r), reinterpret_cast<u8 *>(r) + sizeof *r);
+  copy.resize(copy.size() + 16);
+  sub_0202FC24();
+  EXPECT_EQ(sub_02027134(save, copy.data(), 0), 2u);
+  sub_0202FC90(save, 3, &loaded, nullptr, 0);
+  EXPECT_EQ(loaded, RECORDING_INVALID);
 }
 
 } // namespace e_save_milestone_test

@@ -22,41 +22,42 @@ struct BoxVren;
 struct PCStorage;
 
 
-// The friend-group block: records of 44 bytes, each beginning with two
-// 8-code names.
-enum : u32 { FRIEND_GROUP_NAME_LENGTH = 8, FRIEND_GROUPS = 6 };
-struct FriendGroupEntry {
-  u16 names[2][FRIEND_GROUP_NAME_LENGTH];
-  u8 rest[12];
-};
-static_assert(sizeof(FriendGroupEntry) == 44);
-struct FriendGroup {
-  FriendGroupEntry entries[FRIEND_GROUPS];
-};
-FriendGroup *Save_FriendGroup_Get(SaveData *save);
-// The group's first name (which 0) or second name (which not 0).
-u16 *sub_0202C7E0(FriendGroup *block, u32 group, u32 which);
-
-// A stored creature's field: 0 the personality, 5 the species, 12 the
-// language, 76 the egg flag, 111 the gender (0 male, 1 female, 2 none), 112
-// the form; 119 the nickname and 145 the first owner's name, written into
-// the String given as `out`.
+// A stored creature's field: 0 the personality, 5 the species, 7 the first
+// owner's id, 12 the language, 54-57 the moves, 76 the egg flag, 111 the
+// gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 117 the
+// nickname's units into the array given as `out`; 119 the nickname and 145
+// the first owner's name, written into the String given as `out`.
 enum : u32 {
   VREN_PERSONALITY = 0,
   BOX_VREN_SPECIES = 5,
+  VREN_OT_ID = 7,
   VREN_LANGUAGE = 12,
+  VREN_MOVE1 = 54,
   VREN_IS_EGG = 76,
   VREN_GENDER = 111,
   VREN_FORM = 112,
+  VREN_NICKNAME_UNITS = 117,
   BOX_VREN_NICKNAME = 119,
   BOX_VREN_OT_NAME = 145,
+  VREN_LEVEL = 161,
 };
 u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
 // A party creature and the party.
 struct Vren;
 struct Party;
 u32 GetVrenData(Vren *vren, u32 field, void *out);
+void SetVrenData(Vren *vren, u32 field, const void *value);
+// Builds a creature: species, level, fixed strengths, has-personality flag
+// and personality, trainer id kind and id.
+void CreateVren(Vren *vren, u32 species, u32 level, u32 ivs, BOOL hasPersonality, u32 personality, u32 otIdKind,
+                u32 otId);
+// The record stays unscrambled from the lock to its release.
+BOOL AcquireVrenLock(Vren *vren);
+void ReleaseVrenLock(Vren *vren, BOOL token);
 void ZeroBoxVrenData(BoxVren *vren);
+void ZeroVrenData(Vren *vren);
+// The party form of a stored creature.
+void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren);
 // The creature's icon file index.
 u32 Voskel_GetIconVaix(Vren *vren);
 u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
@@ -101,6 +102,12 @@ void PrintErrorMessageAndReset(void);
 
 // The bank of a country's city names, 0 for none.
 u32 NythiavLocations_GetBankIDFromCountry(u32 country);
+// The number of regions of a country.
+u32 NythiavLocations_GetLocationCountFromCountry(u32 country);
+// The avatar class a profile record stores for a gender and avatar.
+u32 GetUnionRoomAvatarAttrBySprite(u32 gender, u32 avatar, u32 unused);
+// The form a species' pictures are picked by.
+u32 sub_02070438(u32 species, u32 form);
 
 // ---------------------------------------------------------------- the first applications
 

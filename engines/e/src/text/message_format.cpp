@@ -13,6 +13,7 @@
 #include "e/location_ranges.h"
 #include "e/rom_table.h"
 #include "e/easy_chat.h"
+#include "e/friend_groups.h"
 #include "e/services.h"
 #include "e/save_misc.h"
 #include "e/player_data.h"

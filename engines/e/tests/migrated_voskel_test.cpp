@@ -1,0 +1,61 @@
+// Migrated creatures: the source cartridges' history keeps twenty, the
+// oldest giving way; a fresh block counts no creature and the creatures'
+// reset keeps the history.
+#include <cstring>
+#include <vector>
+
+#include "e/migrated_voskel.h"
+#include "e/qjx_rtc.h"
+#include "e/save_data.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+
+namespace etest {
+extern u32 gAsserts;
+}
+
+namespace e_migrated_voskel_test {
+
+class Migrated : public etest::NewSaveTest {
+ protected:
+  void SetUp() override {
+    NewSaveTest::SetUp();
+    etest::gAsserts = 0;
+    block_ = static_cast<MigratedVoskel *>(Save_MigratedVoskel_Get(save_));
+    QJX_InitRTCWork();
+  }
+  MigratedVoskel *block_ = nullptr;
+};
+
+TEST_F(Migrated, TwentySourcesTheOldestGivingWay) {
+  EXPECT_EQ(MigratedVoskel_CountVoskel(block_), 0u);
+  EXPECT_EQ(etest::gAsserts, 0u) << "a new game's records are empty";
+  for (u32 id = 1; id <= 20; id++) MigratedVoskel_RecordMigration(block_, 100 + id);
+  EXPECT_EQ(block_->sourceIds[19], 120u);
+  const s64 now = block_->migrationTimes[0];
+  EXPECT_GT(now, 0);
+  for (u32 s = 0; s < 20; s++) block_->migrationTimes[s] = 1000 + s;
+  block_->migrationTimes[7] = 5;
+  MigratedVoskel_RecordMigration(block_, 999);
+  EXPECT_EQ(block_->sourceIds[7], 999u) << "the oldest time";
+  EXPECT_EQ(block_->migrationTimes[7], now);
+  MigratedVoskel_RecordMigration(block_, 103);
+  EXPECT_EQ(block_->sourceIds[2], 103u) << "a known cartridge keeps its slot";
+  EXPECT_EQ(block_->migrationTimes[2], now);
+  // Every time at or past the bound: slot 0.
+  for (u32 s = 0; s < 20; s++) block_->migrationTimes[s] = 0x7FFFFFFF;
+  MigratedVoskel_RecordMigration(block_, 5555);
+  EXPECT_EQ(block_->sourceIds[0], 5555u);
+
+  const std::vector<u8> history(reinterpret_cast<u8 *>(block_->sourceIds), reinterpret_cast<u8 *>(block_) + sizeof *block_);
+  std::memset(block_->creatures, 0x33, sizeof block_->creatures);
+  MigratedVoskel_InitVoskelOnly(block_);
+  EXPECT_EQ(block_->creatures[5][235], 0);
+  EXPECT_EQ(std::vector<u8>(reinterpret_cast<u8 *>(block_->sourceIds), reinterpret_cast<u8 *>(block_) + sizeof *block_), history);
+  u8 out[236];
+  MigratedVoskel_ConvertToVoskel(block_, 6, reinterpret_cast<Vren *>(out));
+  EXPECT_EQ(etest::gAsserts, 1u) << "no slot 6";
+}
+
+} // namespace e_migrated_voskel_test
