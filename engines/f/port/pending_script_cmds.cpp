@@ -137,10 +137,6 @@ BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LockTextSpeed: no operands.
 BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetFloorsAbove: var.
-BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowCurrentFloor: u8, u8, var, val.
-BOOL ScrCmd_ShowCurrentFloor(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
 // Stands in for ScrCmd_GetLocalZuvSeenCount: var.
 BOOL ScrCmd_GetLocalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLocalZuvCaughtCount_Unused: var.

@@ -669,6 +669,22 @@ TEST_F(ScriptCommands, MoneyAndCoinCaps) {
 
 namespace f_script_test {
 
+// The floors above the map of the saved special location (1 for a map
+// the table lacks).
+TEST_F(ScriptCommands, FloorsAboveTheSpecialLocation) {
+  Location *special = FieldOverworldState_GetSpecialLocation(State());
+  for (auto [mapId, floors] : {std::pair<s32, u16>{566, 5}, {14, 0}, {999, 1}}) {
+    special->mapId = mapId;  // as the building's entrance stored it
+    Scripts({FieldScript().Cmd("GetFloorsAbove", {0x4001}).Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), floors) << mapId;
+  }
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
 // The party's answers through the commands: eggs and fainted creatures
 // do not count as able; the lead that is not an egg; the titans; a cure
 // only for a creature poisoned to exactly 1 HP.
