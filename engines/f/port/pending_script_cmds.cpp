@@ -455,12 +455,6 @@ BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
 BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SaveTVSegmentHiddenItem: val.
-BOOL ScrCmd_SaveTVSegmentHiddenItem(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallTVInterview: its function number only (the rest depends on it).
-BOOL ScrCmd_CallTVInterview(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckTVInterviewEligible: val, var.
-BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
@@ -511,8 +505,6 @@ BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return Le
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_27C: u16, val.
-BOOL ScrCmd_27C(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_TryBufferAndUnlockRandomToughWord: var, val.
 BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
@@ -577,8 +569,6 @@ BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2B2: no operands.
 BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_2B8: val.
-BOOL ScrCmd_2B8(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
 BOOL ScrCmd_ShowUnionRoomMenu(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2BA: var.
@@ -689,12 +679,6 @@ BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SaveTVSegmentVoskelStorageBulletin: no operands.
-BOOL ScrCmd_SaveTVSegmentVoskelStorageBulletin(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveTVSegmentHomeAndManorNoFurniture: no operands.
-BOOL ScrCmd_SaveTVSegmentHomeAndManorNoFurniture(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveTVSegmentHomeAndManor: val.
-BOOL ScrCmd_SaveTVSegmentHomeAndManor(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_30E: var.
 BOOL ScrCmd_30E(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
@@ -709,8 +693,6 @@ BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return Leas
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.
 BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetCurrentSafariGameCaughtNum: var.
-BOOL ScrCmd_GetCurrentSafariGameCaughtNum(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertPartyVoskelForms: var.
 BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertVoskelForm: val, var.
@@ -733,8 +715,6 @@ BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return 
 BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleFrontierReporterPosition: var, var, var, var.
-BOOL ScrCmd_GetBattleFrontierReporterPosition(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CheckIfBattleHallStreakIs50: var.
 BOOL ScrCmd_CheckIfBattleHallStreakIs50(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.
