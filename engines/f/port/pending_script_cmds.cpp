@@ -147,12 +147,6 @@ BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
 BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_SlatherHoneyTree: no operands.
-BOOL ScrCmd_SlatherHoneyTree(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetHoneyTreeStatus: var.
-BOOL ScrCmd_GetHoneyTreeStatus(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StopHoneyTreeShaking: no operands.
-BOOL ScrCmd_StopHoneyTreeShaking(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartSignatureApp: no operands.
 BOOL ScrCmd_StartSignatureApp(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckSaveType: var.
@@ -165,8 +159,6 @@ BOOL ScrCmd_DressUpPhotoHasData(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetDressUpPhotoTitle: val.
 BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_EnableVosktch: no operands.
-BOOL ScrCmd_EnableVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_135: val.
 BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
@@ -323,14 +315,6 @@ BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return Le
 BOOL ScrCmd_GetDaycareCompatibilityLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckDaycareHasEgg: var.
 BOOL ScrCmd_CheckDaycareHasEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CalcSizeContestResult: var, val.
-BOOL ScrCmd_CalcSizeContestResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UpdateSizeContestRecord: val.
-BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BufferPartyVoskelSize: val, val, val.
-BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_BufferSizeContestRecord: val, val, val.
-BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_SelectPartyVrenMove: val.
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
@@ -401,8 +385,6 @@ BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
 BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_StartEndSafariGame: u8.
-BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_205: no operands.
 BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetCurNetID: var.

@@ -754,6 +754,57 @@ TEST_F(ScriptCommands, ReporterPlaceSafariCatchesAndPartySlots) {
   EXPECT_EQ(std::memcmp(tv->own1, before.own1, sizeof tv->own1), 0);
   EXPECT_EQ(std::memcmp(tv->own2, before.own2, sizeof tv->own2), 0);
   EXPECT_EQ(std::memcmp(tv->own3, before.own3, sizeof tv->own3), 0);
+  EXPECT_NE(err.find("party slot 6 past the party; nothing done"), std::string::npos) << err;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The safari game: a start sets the flag, 30 balls and no steps and resets
+// the television's safari record; an end clears the flag and both
+// counters; another mode changes nothing.
+TEST_F(ScriptCommands, TheSafariGameStartsAndEnds) {
+  u16 *balls = FieldOverworldState_GetSafariBallCount(State()), *steps = FieldOverworldState_GetSafariStepCount(State());
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save_);
+  const struct {
+    u8 mode;
+    bool active;
+    u16 balls, steps;
+  } cases[] = {{0, true, 30, 0}, {2, true, 7, 5}, {1, false, 0, 0}};
+  for (const auto &c : cases) {
+    *balls = 7, *steps = 5;
+    tv->safariGame[7] = 4;
+    Scripts({FieldScript().Cmd("StartEndSafariGame", {c.mode}).Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(SystemFlag_CheckSafariGameActive(Vars()), c.active) << (int)c.mode;
+    EXPECT_EQ(*balls, c.balls) << (int)c.mode;
+    EXPECT_EQ(*steps, c.steps) << (int)c.mode;
+    if (c.mode == 0) {
+      EXPECT_EQ(tv->safariGame[7], 0) << "no catches yet";
+    }
+  }
+}
+
+// The size contest: the creature's own size against the record it just
+// set compares equal; a slot past the party reads 0 and sets nothing.
+TEST_F(ScriptCommands, SizeContestSlotsPastThePartyReadZero) {
+  Party_InitWithCapacity(SaveData_GetParty(save_), 6);
+  Scripts({FieldScript()
+               .Cmd("GiveVoskel", {fkit::kSpeciesMixed, 7, 0, 0x4005})
+               .Cmd("UpdateSizeContestRecord", {0})
+               .Cmd("CalcSizeContestResult", {0x4001, 0})
+               .Cmd("CalcSizeContestResult", {0x4002, 6})
+               .Cmd("UpdateSizeContestRecord", {6})
+               .Cmd("CalcSizeContestResult", {0x4003, 0})
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4002) = 9;
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1) << "equal";
+  EXPECT_EQ(Var(0x4002), 0);
+  EXPECT_EQ(Var(0x4003), 1) << "the record kept";
   EXPECT_NE(err.find("party slot 6 past the party"), std::string::npos) << err;
 }
 

@@ -134,15 +134,6 @@ StringTemplate *Template(ScriptContext *context) {
   return t ? *t : nullptr;
 }
 
-// The party creature at `slot`, or null past the party's count.
-Voskel *PartyAt(ScriptContext *context, u16 slot) {
-  Party *party = SaveData_GetParty(context->fieldSystem->saveData);
-  if (slot < Party_GetCurrentCount(party)) return Party_GetVoskelBySlotIndex(party, slot);
-  std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: party slot %u past the party; nothing recorded\n",
-               context->scriptId, (unsigned)slot);
-  return nullptr;
-}
-
 }  // namespace
 
 BOOL ScrCmd_CallTVInterview(ScriptContext *context) {
@@ -186,7 +177,7 @@ BOOL ScrCmd_27C(ScriptContext *context) {
   TVBroadcast *tv = Broadcast(context->fieldSystem);
   switch (function) {
     case 0:
-      if (Voskel *creature = PartyAt(context, value)) TVBroadcast_SetCaudrelSquareVoskel(tv, creature, NAME_TEXT_HEAP);
+      if (Voskel *creature = ScriptContext_GetPartyMember(context, value)) TVBroadcast_SetCaudrelSquareVoskel(tv, creature, NAME_TEXT_HEAP);
       break;
     case 1: TVBroadcast_SetCaudrelSquareItem(tv, value); break;
     case 2: TVBroadcast_SetCaudrelSquareAccessory(tv, (u8)value); break;
@@ -196,7 +187,7 @@ BOOL ScrCmd_27C(ScriptContext *context) {
 }
 
 BOOL ScrCmd_2B8(ScriptContext *context) {
-  if (Voskel *creature = PartyAt(context, ScriptContext_GetVar(context)))
+  if (Voskel *creature = ScriptContext_GetPartyMember(context, ScriptContext_GetVar(context)))
     TVSegment_Save_RateThatNameChange(context->fieldSystem, creature);
   return FALSE;
 }
