@@ -681,8 +681,6 @@ BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ResetRididirozoRiruvPersistedCameraAngles: no operands.
 BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DoDWWarp: no operands.
-BOOL ScrCmd_DoDWWarp(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent: val.
 BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent: no operands.

@@ -9,6 +9,7 @@
 #include "f/main.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/services.h"
 #include "f/vars_flags.h"
 
 #include "field_road.h"
@@ -47,6 +48,15 @@ TEST_F(ScriptRoad, TheFloorWindowStaysUntilItsVariableReadsClose) {
   *Var(0x4002) = 0xFFFF;
   MainLoopPass();
   EXPECT_EQ(map[2 * 32 + 1], 0) << "closed";
+}
+
+// The special area's warp scene runs as the field's child application and
+// the script goes on once it has ended.
+TEST_F(ScriptRoad, TheSpecialAreaWarpSceneRunsBeforeTheScriptGoesOn) {
+  const u32 apps = gFieldLeastAppsRun;
+  ASSERT_TRUE(RunScript({FieldScript().Cmd("DoDWWarp").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}, 2000));
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_EQ(*Var(0x4001), 1);
 }
 
 }  // namespace f_script_road_test

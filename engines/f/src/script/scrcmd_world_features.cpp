@@ -7,6 +7,7 @@
 #include "base/machine_mem.h"
 
 #include "f/bottom_screen.h"
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/honey_tree.h"
@@ -307,6 +308,12 @@ BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) {
   }
   *FieldOverworldState_GetSafariStepCount(state) = 0;
   return FALSE;
+}
+
+BOOL ScrCmd_DoDWWarp(ScriptContext *context) {
+  FieldSystem_StartDWWarp(context->fieldSystem);
+  ScriptContext_Pause(context, ScriptContext_WaitForApplicationExit);
+  return TRUE;
 }
 
 }  // namespace QZ_NS
