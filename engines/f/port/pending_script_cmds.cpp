@@ -29,8 +29,6 @@ BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0A3: no operands.
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_0A4: var.
-BOOL ScrCmd_Unused_0A4(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_0A5: no operands.
 BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A6: val, var, val.
@@ -41,8 +39,6 @@ BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A8(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
 BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenRegionMap: no operands.
-BOOL ScrCmd_OpenRegionMap(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenVoskelStorage: u8.
 BOOL ScrCmd_OpenVoskelStorage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_0AC: no operands.
@@ -53,18 +49,10 @@ BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_0AE(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0AF: no operands.
 BOOL ScrCmd_0AF(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ClearGame: no operands.
-BOOL ScrCmd_ClearGame(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenPCHallOfFameScreen: no operands.
-BOOL ScrCmd_OpenPCHallOfFameScreen(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TryStartQXTApp: val, var.
 BOOL ScrCmd_TryStartQXTApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartChooseStarterScene: no operands.
-BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveChosenStarter: no operands.
-BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -147,8 +135,6 @@ BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
 BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_StartSignatureApp: no operands.
-BOOL ScrCmd_StartSignatureApp(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckSaveType: var.
 BOOL ScrCmd_CheckSaveType(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TrySaveGame: var.
@@ -307,8 +293,6 @@ BOOL ScrCmd_StorePartyVrenIntoDaycare(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CountMailInMailbox: var.
 BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartRankingsMachine: val.
-BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferDaycareNicknameLevelGender: val, val, val, val.
 BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_GetDaycareCompatibilityLevel: var.
@@ -367,10 +351,6 @@ BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return L
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
 BOOL ScrCmd_CheckNationalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowDiplomaTarsk: no operands.
-BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowDiplomaNationalZuv: no operands.
-BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetFossilCount: var.
 BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy_1F2: no operands.
@@ -571,8 +551,6 @@ BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) { return Lea
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenFrontierRecordsApp: val, val, val.
-BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
@@ -665,8 +643,6 @@ BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return Least
 BOOL ScrCmd_30E(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
 BOOL ScrCmd_CheckMetFurnitureRequirements(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartLibraryTV: no operands.
-BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AddRididirozoRiruvMapObject: val.
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.

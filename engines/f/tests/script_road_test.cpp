@@ -1,15 +1,18 @@
 // Scripts of the case run by the running game's own script machine: the
 // kit's saved game continued onto map A, a common script set as the
 // field's task and the frames passed through the main loop.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "f/bg_config.h"
 #include "f/field_system.h"
+#include "f/heap.h"
 #include "f/main.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
+#include "f/system_flags.h"
 #include "f/vars_flags.h"
 
 #include "field_road.h"
@@ -57,6 +60,54 @@ TEST_F(ScriptRoad, TheSpecialAreaWarpSceneRunsBeforeTheScriptGoesOn) {
   ASSERT_TRUE(RunScript({FieldScript().Cmd("DoDWWarp").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}, 2000));
   EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
   EXPECT_EQ(*Var(0x4001), 1);
+}
+
+// Each screen opens over the script and the script goes on once it has
+// closed; a screen that holds a block in member 19 gives it back, so the
+// heaps are as before.
+TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
+  const struct {
+    const char *command;
+    std::vector<romfix::ScriptArg> operands;
+    u32 apps;  // the stand-in screens that ended
+  } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
+               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}};
+  std::vector<FieldScript> scripts;
+  for (const auto &c : cases)
+    scripts.push_back(FieldScript().Cmd(c.command, c.operands).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End"));
+  ASSERT_TRUE(ftest::WriteCommonScripts(scripts));
+  ASSERT_TRUE(Continue());
+  for (u16 n = 0; n < std::size(cases); n++) {
+    SCOPED_TRACE(cases[n].command);
+    *Var(0x4001) = 0;
+    const u32 apps = gFieldLeastAppsRun, field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD),
+              records = HeapExp_FndGetTotalFreeSize(32);
+    ScriptManager_Set(sFieldSystem, 2000 + n, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(gFieldLeastAppsRun, apps + cases[n].apps);
+    EXPECT_EQ(*Var(0x4001), 1);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(32), records);
+  }
+}
+
+// Reading a screen's result with no block held reads 0 and says so, the
+// starter's save too.
+TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("SetVarFromValue", {0x4001, 9})
+                             .Cmd("Unused_0A4", {0x4001})
+                             .Cmd("SaveChosenStarter")
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 0);
+  EXPECT_EQ(SystemVars_GetPlayerStarter(SaveData_GetVarsFlags(sFieldSystem->saveData)), 0);
+  size_t lines = 0;
+  for (size_t at = 0; (at = err.find("with no block held", at)) != std::string::npos; at++) lines++;
+  EXPECT_EQ(lines, 2u) << err;
 }
 
 }  // namespace f_script_road_test

@@ -1,13 +1,157 @@
-// The commands that open the game's screens over the script.
+// The commands that open the game's screens over the script. Member 19
+// holds the one block of the screen a command opened (freed by the wait
+// or by the command that reads it), member 20 the starter choice's; a
+// block over a held one, or a read of an empty member, does nothing but
+// say so.
+#include <cstdio>
+#include <cstring>
+
 #include "f/battle_regulation_menu.h"
+#include "f/black_out.h"
+#include "f/field_app_launchers.h"
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/rankings_machine.h"
+#include "f/save_data.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/starter.h"
+#include "f/system_flags.h"
+#include "f/town_map.h"
+#include "f/vars_flags.h"
 
 namespace QZ_NS {
+
+namespace {
+
+enum : u32 {
+  APP_BLOCK_HEAP = HEAP_FIELD,
+  RECORDS_HEAP = 32,
+  TOWN_MAP_MODE_SCRIPT = 2,
+  DIPLOMA_REGIONAL = 0,
+  DIPLOMA_NATIONAL = 1,
+};
+
+void **Member(ScriptContext *context, u32 member) { return (void **)FieldSystem_GetScriptMemberPtr(context->fieldSystem, member); }
+
+void Refused(ScriptContext *context, const char *what) {
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: %s; nothing done\n", context->scriptId, what);
+}
+
+// Whether `member` is free for a new block; a held one stays as it is.
+bool Free(ScriptContext *context, u32 member) {
+  void **slot = Member(context, member);
+  if (slot && !*slot) return true;
+  Refused(context, "a screen's block over one still held");
+  return false;
+}
+
+// Holds the opened screen's block in member 19 until the screen has closed.
+BOOL HoldUntilClosed(ScriptContext *context, void *block) {
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) = block;
+  ScriptContext_Pause(context, sub_02041CC8);
+  return TRUE;
+}
+
+// Takes the block out of `member`, or null with a line.
+void *Take(ScriptContext *context, u32 member) {
+  void **slot = Member(context, member);
+  void *block = slot ? *slot : nullptr;
+  if (!block) {
+    Refused(context, "a screen's result read with no block held");
+    return nullptr;
+  }
+  *slot = nullptr;
+  return block;
+}
+
+BOOL WaitForScreen(ScriptContext *context) {
+  ScriptContext_Pause(context, ScriptContext_WaitForApplicationExit);
+  return TRUE;
+}
+
+BOOL ShowDiploma(ScriptContext *context, u32 kind) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldUntilClosed(context, FieldSystem_ShowDiploma(context->fieldSystem, RECORDS_HEAP, kind));
+}
+
+}  // namespace
 
 BOOL ScrCmd_OpenBattleRegulationMenu(ScriptContext *context) {
   OpenBattleRegulationMenu(context->task, ScriptContext_GetVarPointer(context));
   return TRUE;
 }
 
-} // namespace QZ_NS
+BOOL ScrCmd_Unused_0A4(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  u32 *block = (u32 *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *result = block ? (u16)block[2] : 0;
+  if (block) Heap_Free(block);
+  return FALSE;
+}
+
+BOOL ScrCmd_OpenRegionMap(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  auto *map = (TownMapContext *)Heap_Alloc(APP_BLOCK_HEAP, sizeof(TownMapContext));
+  if (!map) return FALSE;
+  TownMapContext_Init(context->fieldSystem, map, TOWN_MAP_MODE_SCRIPT);
+  FieldSystem_OpenTownMap(context->fieldSystem, map);
+  return HoldUntilClosed(context, map);
+}
+
+BOOL ScrCmd_ClearGame(ScriptContext *context) {
+  ClearGame(context->task);
+  return TRUE;
+}
+
+BOOL ScrCmd_OpenPCHallOfFameScreen(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldUntilClosed(context, FieldTask_OpenPCHallOfFameScreen(context->fieldSystem));
+}
+
+BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_FIELD_DATA)) return FALSE;
+  auto *args = (ChooseStarterArgs *)Heap_Alloc(APP_BLOCK_HEAP, sizeof(ChooseStarterArgs));
+  if (!args) return FALSE;
+  std::memset(args, 0, sizeof *args);
+  args->options = (Options *)SaveData_GetOptions(context->fieldSystem->saveData);
+  *Member(context, SCRIPT_MANAGER_FIELD_DATA) = args;
+  FieldSystem_LaunchChooseStarterApp(context->fieldSystem, args);
+  return WaitForScreen(context);
+}
+
+BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) {
+  auto *args = (ChooseStarterArgs *)Take(context, SCRIPT_MANAGER_FIELD_DATA);
+  if (!args) return FALSE;
+  SystemVars_SetPlayerStarter(SaveData_GetVarsFlags(context->fieldSystem->saveData), (u16)args->species);
+  Heap_Free(args);
+  return FALSE;
+}
+
+BOOL ScrCmd_StartSignatureApp(ScriptContext *context) {
+  FieldSystem_LaunchSignatureApp(context->fieldSystem);
+  return WaitForScreen(context);
+}
+
+BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) {
+  RankingsMachine_InitFieldTask(context->task, ScriptContext_GetVar(context));
+  return TRUE;
+}
+
+BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return ShowDiploma(context, DIPLOMA_REGIONAL); }
+BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return ShowDiploma(context, DIPLOMA_NATIONAL); }
+
+BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) {
+  const u16 a = ScriptContext_GetVar(context);
+  const u16 b = ScriptContext_GetVar(context);
+  const u16 c = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldUntilClosed(context, FieldSystem_OpenBattleFrontierRecord(context->fieldSystem, (u8)a, (u8)b, c, RECORDS_HEAP));
+}
+
+BOOL ScrCmd_StartLibraryTV(ScriptContext *context) {
+  FieldSystem_StartLibraryTV(context->fieldSystem);
+  return WaitForScreen(context);
+}
+
+}  // namespace QZ_NS
