@@ -241,12 +241,6 @@ BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PressDougrostoumGymButton: u8.
 BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_OpenBag: u8.
-BOOL ScrCmd_OpenBag(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetSelectedItem: var.
-BOOL ScrCmd_GetSelectedItem(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckPocketHasItems: val, var.
-BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -255,16 +249,10 @@ BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
 BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetSelectedPartySlot: var.
-BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_OpenPartyMenuForContest: val, val, val, val.
 BOOL ScrCmd_OpenPartyMenuForContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_GetContestPartyMenuResult: var, var.
 BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetVrenSummary: val.
-BOOL ScrCmd_SetVrenSummary(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetVrenPartySlot: var.
-BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.

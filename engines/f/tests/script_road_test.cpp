@@ -92,14 +92,18 @@ TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
   }
 }
 
-// Reading a screen's result with no block held reads 0 and says so, the
-// starter's save too.
+// Reading a screen's result with no block held reads 0 (255 for a party
+// slot) and says so, the starter's save too.
 TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
   testing::internal::CaptureStderr();
   ASSERT_TRUE(RunScript({FieldScript()
                              .Cmd("SetVarFromValue", {0x4001, 9})
                              .Cmd("Unused_0A4", {0x4001})
                              .Cmd("SaveChosenStarter")
+                             .Cmd("SetVarFromValue", {0x4002, 9})
+                             .Cmd("GetSelectedItem", {0x4002})
+                             .Cmd("GetSelectedPartySlot", {0x4003})
+                             .Cmd("GetVrenPartySlot", {0x4004})
                              .Cmd("End")},
                         2000));
   const std::string err = testing::internal::GetCapturedStderr();
@@ -107,7 +111,10 @@ TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
   EXPECT_EQ(SystemVars_GetPlayerStarter(SaveData_GetVarsFlags(sFieldSystem->saveData)), 0);
   size_t lines = 0;
   for (size_t at = 0; (at = err.find("with no block held", at)) != std::string::npos; at++) lines++;
-  EXPECT_EQ(lines, 2u) << err;
+  EXPECT_EQ(*Var(0x4002), 0);
+  EXPECT_EQ(*Var(0x4003), 255);
+  EXPECT_EQ(*Var(0x4004), 255);
+  EXPECT_EQ(lines, 5u) << err;
 }
 
 }  // namespace f_script_road_test

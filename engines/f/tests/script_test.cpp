@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "f/bag.h"
 #include "f/field_task.h"
 #include "f/game_records.h"
 #include "f/tv_broadcast.h"
@@ -784,6 +785,24 @@ TEST_F(ScriptCommands, TheSafariGameStartsAndEnds) {
       EXPECT_EQ(tv->safariGame[7], 0) << "no catches yet";
     }
   }
+}
+
+// An empty bag's pockets hold nothing; after one item is added exactly one
+// pocket holds it; a pocket past the bag's eight holds none.
+TEST_F(ScriptCommands, PocketsHoldTheirItems) {
+  Bag_Init(SaveData_GetBag(save_));
+  FieldScript script;
+  for (u16 p = 0; p <= 8; p++) script.Cmd("CheckPocketHasItems", {p, 0x4001 + p});
+  script.Cmd("AddItem", {4, 1, 0x4010});
+  for (u16 p = 0; p <= 8; p++) script.Cmd("CheckPocketHasItems", {p, 0x4011 + p});
+  Scripts({script.Cmd("End")});
+  Run(2000);
+  u32 before = 0, after = 0;
+  for (u16 p = 0; p <= 8; p++) before += Var(0x4001 + p), after += Var(0x4011 + p);
+  EXPECT_EQ(before, 0u);
+  EXPECT_EQ(Var(0x4010), 1) << "added";
+  EXPECT_EQ(after, 1u);
+  EXPECT_EQ(Var(0x4019), 0);
 }
 
 // The size contest: the creature's own size against the record it just

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "f/bag.h"
+#include "f/bag_context.h"
 #include "f/battle_regulation_menu.h"
 #include "f/black_out.h"
 #include "f/field_app_launchers.h"
@@ -18,6 +20,7 @@
 #include "f/starter.h"
 #include "f/system_flags.h"
 #include "f/town_map.h"
+#include "f/voskel_summary.h"
 #include "f/vars_flags.h"
 
 namespace QZ_NS {
@@ -30,6 +33,10 @@ enum : u32 {
   TOWN_MAP_MODE_SCRIPT = 2,
   DIPLOMA_REGIONAL = 0,
   DIPLOMA_NATIONAL = 1,
+  BAG_BERRIES = 0,
+  BAG_ITEMS = 1,
+  PARTY_MENU_CANCEL = 7,
+  NO_PARTY_SLOT = 255,
 };
 
 void **Member(ScriptContext *context, u32 member) { return (void **)FieldSystem_GetScriptMemberPtr(context->fieldSystem, member); }
@@ -152,6 +159,55 @@ BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) {
 BOOL ScrCmd_StartLibraryTV(ScriptContext *context) {
   FieldSystem_StartLibraryTV(context->fieldSystem);
   return WaitForScreen(context);
+}
+
+BOOL ScrCmd_OpenBag(ScriptContext *context) {
+  const u8 mode = ScriptContext_ReadByte(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) =
+      FieldSystem_CreateBagContext(context->fieldSystem, mode == 0 ? BAG_ITEMS : BAG_BERRIES);
+  return WaitForScreen(context);
+}
+
+BOOL ScrCmd_GetSelectedItem(ScriptContext *context) {
+  u16 *item = ScriptContext_GetVarPointer(context);
+  auto *bag = (BagContext *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *item = bag ? BagContext_GetItem(bag) : 0;
+  if (bag) Heap_Free(bag);
+  return FALSE;
+}
+
+BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) {
+  const u16 pocket = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = Bag_HasItemsInPocket(SaveData_GetBag(context->fieldSystem->saveData), pocket) ? 1 : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) {
+  u16 *slot = ScriptContext_GetVarPointer(context);
+  auto *menu = (PartyMenuArgs *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *slot = NO_PARTY_SLOT;
+  if (!menu) return FALSE;
+  const u8 chosen = PartyMenu_GetSelectedSlot(menu);
+  if (chosen != PARTY_MENU_CANCEL) *slot = chosen;
+  Heap_Free(menu);
+  return FALSE;
+}
+
+BOOL ScrCmd_SetVrenSummary(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) = FieldSystem_GetPartyMenuVrenSummary(context->fieldSystem, (u8)slot);
+  return WaitForScreen(context);
+}
+
+BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) {
+  u16 *slot = ScriptContext_GetVarPointer(context);
+  auto *summary = (VoskelSummary *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *slot = summary ? (u16)summary->pos : (u16)NO_PARTY_SLOT;
+  if (summary) Heap_Free(summary);
+  return FALSE;
 }
 
 }  // namespace QZ_NS
