@@ -77,6 +77,13 @@ BOOL WaitForScreen(ScriptContext *context) {
   return TRUE;
 }
 
+// Holds the block of a screen whose result a later command reads, and
+// waits until no screen runs.
+BOOL HoldForRead(ScriptContext *context, void *block) {
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) = block;
+  return WaitForScreen(context);
+}
+
 BOOL ShowDiploma(ScriptContext *context, u32 kind) {
   if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
   return HoldUntilClosed(context, FieldSystem_ShowDiploma(context->fieldSystem, RECORDS_HEAP, kind));
@@ -164,9 +171,7 @@ BOOL ScrCmd_StartLibraryTV(ScriptContext *context) {
 BOOL ScrCmd_OpenBag(ScriptContext *context) {
   const u8 mode = ScriptContext_ReadByte(context);
   if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
-  *Member(context, SCRIPT_MANAGER_DATA_PTR) =
-      FieldSystem_CreateBagContext(context->fieldSystem, mode == 0 ? BAG_ITEMS : BAG_BERRIES);
-  return WaitForScreen(context);
+  return HoldForRead(context, FieldSystem_CreateBagContext(context->fieldSystem, mode == 0 ? BAG_ITEMS : BAG_BERRIES));
 }
 
 BOOL ScrCmd_GetSelectedItem(ScriptContext *context) {
@@ -198,8 +203,7 @@ BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) {
 BOOL ScrCmd_SetVrenSummary(ScriptContext *context) {
   const u16 slot = ScriptContext_GetVar(context);
   if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
-  *Member(context, SCRIPT_MANAGER_DATA_PTR) = FieldSystem_GetPartyMenuVrenSummary(context->fieldSystem, (u8)slot);
-  return WaitForScreen(context);
+  return HoldForRead(context, FieldSystem_GetPartyMenuVrenSummary(context->fieldSystem, (u8)slot));
 }
 
 BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) {
