@@ -249,10 +249,6 @@ BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
 BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenPartyMenuForContest: val, val, val, val.
-BOOL ScrCmd_OpenPartyMenuForContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_GetContestPartyMenuResult: var, var.
-BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -475,10 +471,6 @@ BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLeagueVictories: var.
 BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenPartyMenuForDaycare: val.
-BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetDayCarePartyMenuResult: var, var.
-BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowBattlePoints: u8, u8.
 BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
 // Stands in for ScrCmd_HideBattlePoints: no operands.
@@ -499,8 +491,6 @@ BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return Leas
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
 BOOL ScrCmd_GetWiFListValidFriendsCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenPartyMenuForTrade: no operands.
-BOOL ScrCmd_OpenPartyMenuForTrade(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetGameCornerPrizeData: val, var, var.
 BOOL ScrCmd_GetGameCornerPrizeData(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckItemIsPlate: val, var.
@@ -587,10 +577,6 @@ BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.
 BOOL ScrCmd_ShowMoveTutorMoveSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_OpenSummaryScreenTeachMove: val, val.
-BOOL ScrCmd_OpenSummaryScreenTeachMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetSummarySelectedMoveSlot: var.
-BOOL ScrCmd_GetSummarySelectedMoveSlot(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ResetMoveSlot: val, val, val.
 BOOL ScrCmd_ResetMoveSlot(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckCanAffordMove: val, var.

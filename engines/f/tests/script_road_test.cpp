@@ -117,4 +117,40 @@ TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
   EXPECT_EQ(lines, 5u) << err;
 }
 
+// The party menus and summaries a script opens give back the slot chosen
+// (255 for a cancel) and the selection result, and their blocks.
+TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
+  const struct {
+    FieldScript script;
+    u32 slot, result;  // the menu's answer
+    u16 var1, var2;
+  } cases[] = {
+      {FieldScript().Cmd("OpenPartyMenuForTrade").Cmd("GetSelectedPartySlot", {0x4001}), 2, 1, 2, 0},
+      {FieldScript().Cmd("OpenPartyMenuForContest", {1, 2, 3, 0}).Cmd("GetContestPartyMenuResult", {0x4001, 0x4002}), 7,
+       1, 255, 1},
+      {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), 0, 2, 0, 0},
+      {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), 0xFF, 2, 1, 0},
+      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), 0xFF, 2, 0, 0},
+  };
+  std::vector<FieldScript> scripts;
+  for (const auto &c : cases) scripts.push_back(FieldScript(c.script).Cmd("End"));
+  ASSERT_TRUE(ftest::WriteCommonScripts(scripts));
+  ASSERT_TRUE(Continue());
+  for (u16 n = 0; n < std::size(cases); n++) {
+    SCOPED_TRACE(n);
+    *Var(0x4001) = 9, *Var(0x4002) = 9;
+    gFieldLeastPartyMenuSlot = cases[n].slot, gFieldLeastPartyMenuResult = cases[n].result;
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), records = HeapExp_FndGetTotalFreeSize(32);
+    ScriptManager_Set(sFieldSystem, 2000 + n, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(*Var(0x4001), cases[n].var1);
+    if (n == 1 || n == 2) {
+      EXPECT_EQ(*Var(0x4002), cases[n].var2);
+    }
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(32), records);
+  }
+}
+
 }  // namespace f_script_road_test

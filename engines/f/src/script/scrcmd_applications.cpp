@@ -189,17 +189,6 @@ BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) {
   return FALSE;
 }
 
-BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) {
-  u16 *slot = ScriptContext_GetVarPointer(context);
-  auto *menu = (PartyMenuArgs *)Take(context, SCRIPT_MANAGER_DATA_PTR);
-  *slot = NO_PARTY_SLOT;
-  if (!menu) return FALSE;
-  const u8 chosen = PartyMenu_GetSelectedSlot(menu);
-  if (chosen != PARTY_MENU_CANCEL) *slot = chosen;
-  Heap_Free(menu);
-  return FALSE;
-}
-
 BOOL ScrCmd_SetVrenSummary(ScriptContext *context) {
   const u16 slot = ScriptContext_GetVar(context);
   if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
@@ -212,6 +201,75 @@ BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) {
   *slot = summary ? (u16)summary->pos : (u16)NO_PARTY_SLOT;
   if (summary) Heap_Free(summary);
   return FALSE;
+}
+
+namespace {
+
+// The party menu's chosen slot (255 for none or cancel) and, with
+// `result`, whether its selection result is 1; frees the menu.
+void ReadPartyMenu(ScriptContext *context, u16 *slot, u16 *result) {
+  auto *menu = (PartyMenuArgs *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *slot = NO_PARTY_SLOT;
+  if (result) *result = 0;
+  if (!menu) return;
+  const u8 chosen = PartyMenu_GetSelectedSlot(menu);
+  if (chosen != PARTY_MENU_CANCEL) *slot = chosen;
+  if (result) *result = PartyMenu_GetMenuSelectionResult(menu) == 1 ? 1 : 0;
+  Heap_Free(menu);
+}
+
+BOOL ReadPartyMenuAndResult(ScriptContext *context) {
+  u16 *slot = ScriptContext_GetVarPointer(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  ReadPartyMenu(context, slot, result);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) {
+  ReadPartyMenu(context, ScriptContext_GetVarPointer(context), nullptr);
+  return FALSE;
+}
+
+BOOL ScrCmd_OpenPartyMenuForContest(ScriptContext *context) {
+  const u16 a = ScriptContext_GetVar(context);
+  const u16 b = ScriptContext_GetVar(context);
+  const u16 c = ScriptContext_GetVar(context);
+  const u16 d = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context,
+                     FieldSystem_OpenPartyMenu_SelectForContest(context->fieldSystem, (u8)c, (u8)b, d, (u8)a));
+}
+
+BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return ReadPartyMenuAndResult(context); }
+
+BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) {
+  const u16 mode = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenPartyMenu_SelectForDaycare(context->fieldSystem, (u8)mode));
+}
+
+BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return ReadPartyMenuAndResult(context); }
+
+BOOL ScrCmd_OpenPartyMenuForTrade(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenPartyMenu_SelectForTrade(context->fieldSystem));
+}
+
+BOOL ScrCmd_OpenSummaryScreenTeachMove(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  const u16 move = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenSummaryScreenTeachMove(context->fieldSystem, (u8)slot, move));
+}
+
+BOOL ScrCmd_GetSummarySelectedMoveSlot(ScriptContext *context) {
+  u16 *moveSlot = ScriptContext_GetVarPointer(context);
+  auto *summary = (VoskelSummary *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  *moveSlot = summary ? summary->selectedMoveSlot : 0;
+  if (summary) Heap_Free(summary);
+  return TRUE;
 }
 
 }  // namespace QZ_NS
