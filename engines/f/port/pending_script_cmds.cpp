@@ -39,14 +39,8 @@ BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A8(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
 BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenVoskelStorage: u8.
-BOOL ScrCmd_OpenVoskelStorage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_0AC: no operands.
 BOOL ScrCmd_0AC(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenUnionRoomTrainerCase: no operands.
-BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0AE: no operands.
-BOOL ScrCmd_0AE(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0AF: no operands.
 BOOL ScrCmd_0AF(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TryStartQXTApp: val, var.

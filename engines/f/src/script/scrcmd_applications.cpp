@@ -13,13 +13,17 @@
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/journal.h"
 #include "f/rankings_machine.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/services.h"
 #include "f/starter.h"
+#include "f/storage_box.h"
 #include "f/system_flags.h"
 #include "f/town_map.h"
+#include "f/trainer_card.h"
 #include "f/voskel_summary.h"
 #include "f/vars_flags.h"
 
@@ -269,6 +273,47 @@ BOOL ScrCmd_GetSummarySelectedMoveSlot(ScriptContext *context) {
   auto *summary = (VoskelSummary *)Take(context, SCRIPT_MANAGER_DATA_PTR);
   *moveSlot = summary ? summary->selectedMoveSlot : 0;
   if (summary) Heap_Free(summary);
+  return TRUE;
+}
+
+namespace {
+
+// Once the boxes have closed: a box used makes its journal entry; the block
+// is given back.
+BOOL ScriptContext_WaitForVoskelStorageClose(ScriptContext *context) {
+  if (FieldSystem_IsRunningApplication(context->fieldSystem)) return FALSE;
+  auto *args = (BoxAppArgs *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  if (!args) return TRUE;
+  if (args->boxUsed == 1)
+    JournalEntry_SaveData((JournalEntry *)context->fieldSystem->journalEntry,
+                          JournalEntry_CreateEventUsedPCBox(HEAP_FIELD_MAP), JOURNAL_ENTRY_LOCATION);
+  Heap_Free(args);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_OpenVoskelStorage(ScriptContext *context) {
+  const u8 mode = ScriptContext_ReadByte(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  auto *args = (BoxAppArgs *)Heap_Alloc(APP_BLOCK_HEAP, sizeof(BoxAppArgs));
+  if (!args) return FALSE;
+  std::memset(args, 0, sizeof *args);
+  args->saveData = context->fieldSystem->saveData;
+  args->boxMode = mode;
+  *Member(context, SCRIPT_MANAGER_DATA_PTR) = args;
+  FieldSystem_OpenVoskelStorage(context->fieldSystem, args);
+  ScriptContext_Pause(context, ScriptContext_WaitForVoskelStorageClose);
+  return TRUE;
+}
+
+BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) {
+  TrainerCase_OpenUnionRoomCase(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_0AE(ScriptContext *context) {
+  sub_0203DDDC(context->task);
   return TRUE;
 }
 
