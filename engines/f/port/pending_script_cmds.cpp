@@ -343,8 +343,6 @@ BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
 BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_205: no operands.
-BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
@@ -561,12 +559,6 @@ BOOL ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID(ScriptContext *contex
 BOOL ScrCmd_CheckPellowinSquareManGiftIsAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan: val, var.
 BOOL ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_OpenScratchOffCardsApp: no operands.
-BOOL ScrCmd_OpenScratchOffCardsApp(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_FreeScratchOffCardsArgs: no operands.
-BOOL ScrCmd_FreeScratchOffCardsArgs(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetScratchOffCardsWonItem: val, var, var.
-BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.

@@ -71,7 +71,7 @@ TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
     std::vector<romfix::ScriptArg> operands;
     u32 apps;  // the stand-in screens that ended
   } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
-               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}};
+               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1}};
   std::vector<FieldScript> scripts;
   for (const auto &c : cases)
     scripts.push_back(FieldScript().Cmd(c.command, c.operands).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End"));
@@ -151,6 +151,26 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(32), records);
   }
+}
+
+// The scratch cards' block stays for the reads after the game, which
+// answer each card's item and count (nothing past the third card), until
+// it is freed; a read then finds no block.
+TEST_F(ScriptRoad, TheScratchCardsBlockIsReadUntilFreed) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("OpenScratchOffCardsApp")
+                             .Cmd("GetScratchOffCardsWonItem", {2, 0x4001, 0x4002})
+                             .Cmd("GetScratchOffCardsWonItem", {3, 0x4003, 0x4004})
+                             .Cmd("FreeScratchOffCardsArgs")
+                             .Cmd("GetScratchOffCardsWonItem", {0, 0x4005, 0x4006})
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 0) << "the stand-in game wins nothing";
+  EXPECT_NE(err.find("a scratch card past the three"), std::string::npos) << err;
+  EXPECT_NE(err.find("the scratch cards read with no block held"), std::string::npos) << err;
+  EXPECT_EQ(*Var(0x4005), 0);
 }
 
 }  // namespace f_script_road_test

@@ -40,6 +40,7 @@ enum : u32 {
   BAG_BERRIES = 0,
   BAG_ITEMS = 1,
   PARTY_MENU_CANCEL = 7,
+  SCRATCH_CARDS = 3,
   NO_PARTY_SLOT = 255,
 };
 
@@ -315,6 +316,36 @@ BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) {
 BOOL ScrCmd_0AE(ScriptContext *context) {
   sub_0203DDDC(context->task);
   return TRUE;
+}
+
+BOOL ScrCmd_205(ScriptContext *context) {
+  FieldSystem_OpenGlobe(context->fieldSystem);
+  return WaitForScreen(context);
+}
+
+BOOL ScrCmd_OpenScratchOffCardsApp(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenScratchOffCardsApp(context->fieldSystem, RECORDS_HEAP));
+}
+
+BOOL ScrCmd_FreeScratchOffCardsArgs(ScriptContext *context) {
+  if (void *block = Take(context, SCRIPT_MANAGER_DATA_PTR)) Heap_Free(block);
+  return TRUE;
+}
+
+BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) {
+  const u16 card = ScriptContext_GetVar(context);
+  u16 *item = ScriptContext_GetVarPointer(context);
+  u16 *count = ScriptContext_GetVarPointer(context);
+  void **slot = Member(context, SCRIPT_MANAGER_DATA_PTR);
+  auto *cards = (const ScratchCardsArgs *)(slot ? *slot : nullptr);
+  *item = 0, *count = 0;
+  if (!cards || card >= SCRATCH_CARDS) {
+    Refused(context, cards ? "a scratch card past the three" : "the scratch cards read with no block held");
+    return FALSE;
+  }
+  *item = cards->items[card], *count = cards->counts[card];
+  return FALSE;
 }
 
 }  // namespace QZ_NS
