@@ -69,6 +69,7 @@ set(F_SOURCES
   src/field/catching_show.cpp
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
+  src/encounter/field_warp.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
@@ -312,6 +313,7 @@ set(F_SOURCES
   src/script/scrcmd_buffers.cpp
   src/script/scrcmd_battles.cpp
   src/script/scrcmd_trainers.cpp
+  src/script/scrcmd_tv.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp
   src/script/scrcmd_world_features.cpp

@@ -376,6 +376,18 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"berry_patch_manager_sBerryPatchViewScale", "s32*3", scale});
   t->push_back({"berry_patch_manager_BerryWatering_LeftAnimation", "u16*2", left});
   t->push_back({"berry_patch_manager_BerryWatering_RightAnimation", "u16*2", right});
+  // The field warp's spins: a turn to each side in a row, the closing one
+  // slower, each list ending facing south.
+  Bytes warpOut, warpSpin, warpIn;
+  for (uint32_t face : {3u, 0u, 2u, 1u}) {
+    Add16(warpOut, face), Add16(warpOut, 1);
+    Add16(warpSpin, face), Add16(warpSpin, 1);
+    Add16(warpIn, face), Add16(warpIn, 2);
+  }
+  for (Bytes *list : {&warpOut, &warpSpin, &warpIn}) Add16(*list, 0xFE), Add16(*list, 0);
+  t->push_back({"field_warp_sFadeOutWarpAnimation", "u16*2", warpOut});
+  t->push_back({"field_warp_sWarpFastSpinningAnimation", "u16*2", warpSpin});
+  t->push_back({"field_warp_sFadeInWarpAnimation", "u16*2", warpIn});
   // Berry n's models of stages 3-5: 5000 + 3n + the stage's place.
   Bytes berryGraphics;
   for (uint32_t n = 1; n <= 64; n++)

@@ -201,6 +201,10 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes offers;
   for (uint32_t i = 0; i < 22; i++) Add32(offers, i + 1), Add32(offers, i), Add32(offers, i % 3 + 1);
   t->push_back({"accessory_shop_sAccessoryShop_ItemLists", "u32*3", offers});
+  // The reporter's interviews: interview n asks question 100 + n.
+  Bytes interviews;
+  for (uint32_t n = 1; n <= 19; n++) Add32(interviews, 0), Add32(interviews, 0), Add32(interviews, 0), Add32(interviews, 100 + n);
+  t->push_back({"scrcmd_tv_sInterviews", "ptr,ptr,ptr,u32", interviews});
   t->push_back({"accessory_shop_listTemplate", "u16,u8*12", list});
   Bytes accessoryYesNo = {3, 25, 13, 6, 4, 13};
   Add16(accessoryYesNo, 400);

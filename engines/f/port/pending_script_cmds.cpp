@@ -29,8 +29,6 @@ BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0A3: no operands.
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_Unused_0A4: var.
-BOOL ScrCmd_Unused_0A4(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_0A5: no operands.
 BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A6: val, var, val.
@@ -41,30 +39,14 @@ BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A8(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
 BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenRegionMap: no operands.
-BOOL ScrCmd_OpenRegionMap(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenVoskelStorage: u8.
-BOOL ScrCmd_OpenVoskelStorage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_0AC: no operands.
 BOOL ScrCmd_0AC(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenUnionRoomTrainerCase: no operands.
-BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0AE: no operands.
-BOOL ScrCmd_0AE(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0AF: no operands.
 BOOL ScrCmd_0AF(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ClearGame: no operands.
-BOOL ScrCmd_ClearGame(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenPCHallOfFameScreen: no operands.
-BOOL ScrCmd_OpenPCHallOfFameScreen(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_TryStartQXTApp: val, var.
 BOOL ScrCmd_TryStartQXTApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartChooseStarterScene: no operands.
-BOOL ScrCmd_StartChooseStarterScene(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveChosenStarter: no operands.
-BOOL ScrCmd_SaveChosenStarter(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
 BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartBattleServer: val, val, val, varid.
@@ -137,10 +119,6 @@ BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LockTextSpeed: no operands.
 BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetFloorsAbove: var.
-BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowCurrentFloor: u8, u8, var, val.
-BOOL ScrCmd_ShowCurrentFloor(ScriptContext *context) { return LeastOperands(context, "bbhh"); }
 // Stands in for ScrCmd_GetLocalZuvSeenCount: var.
 BOOL ScrCmd_GetLocalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLocalZuvCaughtCount_Unused: var.
@@ -151,14 +129,6 @@ BOOL ScrCmd_GetNationalZuvSeenCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_GetNationalZuvCaughtCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_LoadVoskzuvRating: u8, var.
 BOOL ScrCmd_LoadVoskzuvRating(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_SlatherHoneyTree: no operands.
-BOOL ScrCmd_SlatherHoneyTree(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetHoneyTreeStatus: var.
-BOOL ScrCmd_GetHoneyTreeStatus(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StopHoneyTreeShaking: no operands.
-BOOL ScrCmd_StopHoneyTreeShaking(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartSignatureApp: no operands.
-BOOL ScrCmd_StartSignatureApp(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckSaveType: var.
 BOOL ScrCmd_CheckSaveType(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TrySaveGame: var.
@@ -169,8 +139,6 @@ BOOL ScrCmd_DressUpPhotoHasData(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_ContestPhotoHasData(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetDressUpPhotoTitle: val.
 BOOL ScrCmd_SetDressUpPhotoTitle(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_EnableVosktch: no operands.
-BOOL ScrCmd_EnableVosktch(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_135: val.
 BOOL ScrCmd_135(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ClearReceivedTempDataAllPlayers: no operands.
@@ -267,12 +235,6 @@ BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_PressDougrostoumGymButton: u8.
 BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_OpenBag: u8.
-BOOL ScrCmd_OpenBag(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_GetSelectedItem: var.
-BOOL ScrCmd_GetSelectedItem(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckPocketHasItems: val, var.
-BOOL ScrCmd_CheckPocketHasItems(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -281,16 +243,6 @@ BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
 BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetSelectedPartySlot: var.
-BOOL ScrCmd_GetSelectedPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenPartyMenuForContest: val, val, val, val.
-BOOL ScrCmd_OpenPartyMenuForContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_GetContestPartyMenuResult: var, var.
-BOOL ScrCmd_GetContestPartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetVrenSummary: val.
-BOOL ScrCmd_SetVrenSummary(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetVrenPartySlot: var.
-BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -319,22 +271,12 @@ BOOL ScrCmd_StorePartyVrenIntoDaycare(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_1B3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CountMailInMailbox: var.
 BOOL ScrCmd_CountMailInMailbox(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_StartRankingsMachine: val.
-BOOL ScrCmd_StartRankingsMachine(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferDaycareNicknameLevelGender: val, val, val, val.
 BOOL ScrCmd_BufferDaycareNicknameLevelGender(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_GetDaycareCompatibilityLevel: var.
 BOOL ScrCmd_GetDaycareCompatibilityLevel(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckDaycareHasEgg: var.
 BOOL ScrCmd_CheckDaycareHasEgg(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CalcSizeContestResult: var, val.
-BOOL ScrCmd_CalcSizeContestResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_UpdateSizeContestRecord: val.
-BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_BufferPartyVoskelSize: val, val, val.
-BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_BufferSizeContestRecord: val, val, val.
-BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_SelectPartyVrenMove: val.
 BOOL ScrCmd_SelectPartyVrenMove(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetSelectedPartyVrenMove: var.
@@ -387,10 +329,6 @@ BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return L
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
 BOOL ScrCmd_CheckNationalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowDiplomaTarsk: no operands.
-BOOL ScrCmd_ShowDiplomaTarsk(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ShowDiplomaNationalZuv: no operands.
-BOOL ScrCmd_ShowDiplomaNationalZuv(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetFossilCount: var.
 BOOL ScrCmd_GetFossilCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_Dummy_1F2: no operands.
@@ -405,10 +343,6 @@ BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
 BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
-// Stands in for ScrCmd_StartEndSafariGame: u8.
-BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_205: no operands.
-BOOL ScrCmd_205(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
@@ -459,12 +393,6 @@ BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOpera
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
 BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SaveTVSegmentHiddenItem: val.
-BOOL ScrCmd_SaveTVSegmentHiddenItem(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallTVInterview: its function number only (the rest depends on it).
-BOOL ScrCmd_CallTVInterview(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckTVInterviewEligible: val, var.
-BOOL ScrCmd_CheckTVInterviewEligible(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).
@@ -515,8 +443,6 @@ BOOL ScrCmd_TryGetRandomMassageGirlAccessory(ScriptContext *context) { return Le
 BOOL ScrCmd_BufferContestBackdropName(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_RemoveAccessory: val, val.
 BOOL ScrCmd_RemoveAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_27C: u16, val.
-BOOL ScrCmd_27C(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_TryBufferAndUnlockRandomToughWord: var, val.
 BOOL ScrCmd_TryBufferAndUnlockRandomToughWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckAllToughWordsUnlocked: var.
@@ -537,10 +463,6 @@ BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLeagueVictories: var.
 BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenPartyMenuForDaycare: val.
-BOOL ScrCmd_OpenPartyMenuForDaycare(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetDayCarePartyMenuResult: var, var.
-BOOL ScrCmd_GetDayCarePartyMenuResult(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ShowBattlePoints: u8, u8.
 BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
 // Stands in for ScrCmd_HideBattlePoints: no operands.
@@ -561,8 +483,6 @@ BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return Leas
 BOOL ScrCmd_CheckHasWiFiListValidLogin(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetWiFListValidFriendsCount: var.
 BOOL ScrCmd_GetWiFListValidFriendsCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenPartyMenuForTrade: no operands.
-BOOL ScrCmd_OpenPartyMenuForTrade(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetGameCornerPrizeData: val, var, var.
 BOOL ScrCmd_GetGameCornerPrizeData(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckItemIsPlate: val, var.
@@ -581,8 +501,6 @@ BOOL ScrCmd_2B0(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_DestroyNetworkIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2B2: no operands.
 BOOL ScrCmd_2B2(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_2B8: val.
-BOOL ScrCmd_2B8(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowUnionRoomMenu: no operands.
 BOOL ScrCmd_ShowUnionRoomMenu(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_2BA: var.
@@ -603,8 +521,6 @@ BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) { return Lea
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenFrontierRecordsApp: val, val, val.
-BOOL ScrCmd_OpenFrontierRecordsApp(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
@@ -643,20 +559,10 @@ BOOL ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID(ScriptContext *contex
 BOOL ScrCmd_CheckPellowinSquareManGiftIsAccessory(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan: val, var.
 BOOL ScrCmd_GetPellowinSquareBerryOrAccessoryIDFromMan(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_OpenScratchOffCardsApp: no operands.
-BOOL ScrCmd_OpenScratchOffCardsApp(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_FreeScratchOffCardsArgs: no operands.
-BOOL ScrCmd_FreeScratchOffCardsArgs(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetScratchOffCardsWonItem: val, var, var.
-BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckHasLearnableTutorMoves: val, val, var.
 BOOL ScrCmd_CheckHasLearnableTutorMoves(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_ShowMoveTutorMoveSelectionMenu: val, val, varid.
 BOOL ScrCmd_ShowMoveTutorMoveSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_OpenSummaryScreenTeachMove: val, val.
-BOOL ScrCmd_OpenSummaryScreenTeachMove(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetSummarySelectedMoveSlot: var.
-BOOL ScrCmd_GetSummarySelectedMoveSlot(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ResetMoveSlot: val, val, val.
 BOOL ScrCmd_ResetMoveSlot(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckCanAffordMove: val, var.
@@ -693,18 +599,10 @@ BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SaveTVSegmentVoskelStorageBulletin: no operands.
-BOOL ScrCmd_SaveTVSegmentVoskelStorageBulletin(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveTVSegmentHomeAndManorNoFurniture: no operands.
-BOOL ScrCmd_SaveTVSegmentHomeAndManorNoFurniture(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SaveTVSegmentHomeAndManor: val.
-BOOL ScrCmd_SaveTVSegmentHomeAndManor(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_30E: var.
 BOOL ScrCmd_30E(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
 BOOL ScrCmd_CheckMetFurnitureRequirements(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_StartLibraryTV: no operands.
-BOOL ScrCmd_StartLibraryTV(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_AddRididirozoRiruvMapObject: val.
 BOOL ScrCmd_AddRididirozoRiruvMapObject(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DeleteRididirozoRiruvMapObject: val.
@@ -713,16 +611,12 @@ BOOL ScrCmd_DeleteRididirozoRiruvMapObject(ScriptContext *context) { return Leas
 BOOL ScrCmd_Dummy316(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetSpeciesSeen: val.
 BOOL ScrCmd_SetSpeciesSeen(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetCurrentSafariGameCaughtNum: var.
-BOOL ScrCmd_GetCurrentSafariGameCaughtNum(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertPartyVoskelForms: var.
 BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_TryRevertVoskelForm: val, var.
 BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ResetRididirozoRiruvPersistedCameraAngles: no operands.
 BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DoDWWarp: no operands.
-BOOL ScrCmd_DoDWWarp(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent: val.
 BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent: no operands.
@@ -737,8 +631,6 @@ BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return 
 BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleFrontierReporterPosition: var, var, var, var.
-BOOL ScrCmd_GetBattleFrontierReporterPosition(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_CheckIfBattleHallStreakIs50: var.
 BOOL ScrCmd_CheckIfBattleHallStreakIs50(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.

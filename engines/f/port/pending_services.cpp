@@ -441,15 +441,10 @@ void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-// Stand in for the fly animations and the field warps' arrival: each has
-// ended at once.
-// Stand in for the warp and fly animations and the field warps' arrival:
-// each has ended at once.
+// Stand in for the fly landing: it has ended at once.
 void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
 BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
 void FlyLanding_SetTaskDone(void *) {}
-void *FieldWarp_InitFadeIn(FieldSystem *, u32, u32) { return nullptr; }
-BOOL FieldWarp_FadeIn(FieldTask *) { return TRUE; }
 // Stand in for the union room: no manager, no view.
 void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
 void *UnionRoomView_New(void *) { return nullptr; }
@@ -867,14 +862,6 @@ u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
-// Stand in for the teleport's and dig's warps and the escape rope's warp:
-// each has ended at once, its record freed.
-void *FieldWarp_InitTeleport(FieldSystem *, Voskel *, u32) { return nullptr; }
-BOOL FieldWarp_TeleportFadeOut(FieldTask *) { return TRUE; }
-void *FieldWarp_InitDig(FieldSystem *, Voskel *, u32) { return nullptr; }
-BOOL FieldWarp_DigFadeOut(FieldTask *) { return TRUE; }
-void *FieldWarp_InitEscapeRope(FieldSystem *, u32) { return nullptr; }
-BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *) { return TRUE; }
 // Stand in for the journal, the treat case, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
 // their exits); the treat case's data is a word on the heap given.

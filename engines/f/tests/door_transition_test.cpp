@@ -119,11 +119,11 @@ TEST_F(DoorTransitions, StairsPlaceThePlayerOffTheStepAndWalkHim) {
     FX_fx32 dx;
     int placedDir;
     std::vector<u32> actions;
-    u32 asserts;  // one for the step's sound, which the kit lacks
+    u32 asserts;
   } const cases[] = {
-      {5, 3, -0x10000, 3, {11, 11}, 1},
-      {9, 2, 0x10000, 2, {10, 10}, 1},
-      {7, 0, 0, 0, {}, 3},
+      {5, 3, -0x10000, 3, {11, 11}, 0},
+      {9, 2, 0x10000, 2, {10, 10}, 0},
+      {7, 0, 0, 0, {}, 2},
   };
   MapObject *player = PlayerAvatar_GetMapObject(fieldSystem_->playerAvatar);
   for (const Case &c : cases) {

@@ -3,7 +3,9 @@
 // task pushed once the field's map load has ended; each frame the keys
 // come from the case's player.
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "f/application.h"
 #include "f/field_system.h"
@@ -13,6 +15,7 @@
 #include "f/system.h"
 
 #include "f_frames.h"
+#include "field_fixture.h"
 #include "fkit.h"
 #include "font_fixture.h"
 
@@ -61,6 +64,33 @@ class FieldScreenTest : public FontFixture {
   void TearDown() override {
     gFrameHook = nullptr;
     FontFixture::TearDown();
+  }
+};
+
+// The kit's saved game continued onto map A through the game's own start
+// and loop: the field map's files and the save in the case's folder.
+class SavedFieldTest : public FieldScreenTest {
+ protected:
+  void SetUp() override {
+    FieldScreenTest::SetUp();
+    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
+                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
+      UseKitFile(PathOf(a).c_str());
+    for (const std::string &file : FieldMapKitFiles()) UseKitFile(file.c_str());
+    std::filesystem::copy_file(Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+  }
+  // The continue onto map A; whether the field runs with no task.
+  static bool Continue() {
+    using namespace QZ_NS;
+    VantorStartUp();
+    InitApplication();
+    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
+    gFrameHook = [](u32) {};
+    for (u32 f = 0; f < 300; f++) {
+      MainLoopPass();
+      if (sFieldSystem && sFieldSystem->runningFieldMap && !sFieldSystem->task && f > 10) return true;
+    }
+    return false;
   }
 };
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "f/bag.h"
 #include "f/field_task.h"
 #include "f/game_records.h"
+#include "f/tv_broadcast.h"
 #include "f/heap.h"
 #include "f/map_header_data.h"
 #include "f/map_header.h"
@@ -663,6 +665,166 @@ TEST_F(ScriptCommands, MoneyAndCoinCaps) {
   testing::internal::CaptureStderr();
   Run(2000);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("used before it was opened"), std::string::npos);
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The floors above the map of the saved special location (1 for a map
+// the table lacks).
+TEST_F(ScriptCommands, FloorsAboveTheSpecialLocation) {
+  Location *special = FieldOverworldState_GetSpecialLocation(State());
+  for (auto [mapId, floors] : {std::pair<s32, u16>{566, 5}, {14, 0}, {999, 1}}) {
+    special->mapId = mapId;  // as the building's entrance stored it
+    Scripts({FieldScript().Cmd("GetFloorsAbove", {0x4001}).Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), floors) << mapId;
+  }
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The reporter's interviews: eligible when the television block has room
+// and the interview's own record allows it; its question from bank 621;
+// an answer stored as the interview's segment (the second value never
+// reaches it), nothing stored for an interview without a save, the
+// trainer score raised either way; ids past 19 have nothing.
+TEST_F(ScriptCommands, InterviewsAskStoreAndScore) {
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save_);
+  GameRecords *records = SaveData_GetGameRecords(save_);
+  const struct {
+    u16 id, eligible, message;
+    bool stores;
+    u32 answerAt;
+  } cases[] = {{15, 1, 115, true, 0}, {10, 1, 110, true, 0}, {1, 1, 101, false, 0},
+               {2, 0, 102, true, 4},  // answered all the same, after the empty tower record
+               {20, 0, 0, false, 0}};
+  for (const auto &c : cases) {
+    Scripts({FieldScript()
+                 .Cmd("CheckTVInterviewEligible", {c.id, 0x4001})
+                 .Cmd("CallTVInterview", {0}).U16(c.id).U16(0x4002).U16(0x4003)
+                 .Cmd("CallTVInterview", {1}).U16(c.id).U16(77).U16(99)
+                 .Cmd("CheckTVInterviewEligible", {c.id, 0x4004})
+                 .Cmd("End")});
+    const u32 score = GameRecords_GetTrainerScore(records);
+    Run(2000);
+    EXPECT_EQ(Var(0x4001), c.eligible) << c.id;
+    EXPECT_EQ(Var(0x4002), 621) << c.id;
+    EXPECT_EQ(Var(0x4003), c.message) << c.id;
+    const TVSegment *stored = nullptr;
+    for (const TVSegment &segment : tv->own1)
+      if (segment.id == c.id) stored = &segment;
+    EXPECT_EQ(stored != nullptr, c.stores) << c.id;
+    if (stored) {
+      EXPECT_EQ(stored->content[c.answerAt] | stored->content[c.answerAt + 1] << 8, 77) << c.id;
+      EXPECT_EQ(Var(0x4004), 0) << "held until shown: " << c.id;
+    }
+    EXPECT_GT(GameRecords_GetTrainerScore(records), score) << c.id;
+  }
+}
+
+// The frontier reporter's place by the multi news record's facility; the
+// safari game's catches; a party slot past the party records nothing.
+TEST_F(ScriptCommands, ReporterPlaceSafariCatchesAndPartySlots) {
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save_);
+  const struct {
+    u8 facility;
+    u16 values[4];
+  } places[] = {{3, {72, 36, 0, 14}}, {4, {37, 61, 1, 15}}, {5, {25, 36, 0, 14}}, {6, {59, 61, 1, 15}}, {7, {47, 21, 0, 14}}};
+  for (const auto &p : places) {
+    tv->frontierMulti[1] = p.facility;
+    Scripts({FieldScript().Cmd("GetBattleFrontierReporterPosition", {0x4001, 0x4002, 0x4003, 0x4004}).Cmd("End")});
+    Run(2000);
+    for (u16 i = 0; i < 4; i++) EXPECT_EQ(Var(0x4001 + i), p.values[i]) << (int)p.facility << " " << i;
+  }
+  tv->safariGame[7] = 9;
+  Scripts({FieldScript().Cmd("GetCurrentSafariGameCaughtNum", {0x4001}).Cmd("27C", {1, 321}).Cmd("27C", {2, 5})
+               .Cmd("27C", {0, 6}).Cmd("2B8", {6}).Cmd("End")});
+  const TVBroadcast before = *tv;
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 9);
+  EXPECT_EQ(tv->squareSegment[31], 2) << "the last find: the accessory";
+  EXPECT_EQ(tv->squareSegment[32], 5);
+  EXPECT_EQ(tv->squareSegment[34] | tv->squareSegment[35] << 8, 321);
+  EXPECT_EQ(tv->squareSegment[0], before.squareSegment[0]) << "no creature from slot 6";
+  EXPECT_EQ(std::memcmp(tv->own1, before.own1, sizeof tv->own1), 0);
+  EXPECT_EQ(std::memcmp(tv->own2, before.own2, sizeof tv->own2), 0);
+  EXPECT_EQ(std::memcmp(tv->own3, before.own3, sizeof tv->own3), 0);
+  EXPECT_NE(err.find("party slot 6 past the party; nothing done"), std::string::npos) << err;
+}
+
+}  // namespace f_script_test
+
+namespace f_script_test {
+
+// The safari game: a start sets the flag, 30 balls and no steps and resets
+// the television's safari record; an end clears the flag and both
+// counters; another mode changes nothing.
+TEST_F(ScriptCommands, TheSafariGameStartsAndEnds) {
+  u16 *balls = FieldOverworldState_GetSafariBallCount(State()), *steps = FieldOverworldState_GetSafariStepCount(State());
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(save_);
+  const struct {
+    u8 mode;
+    bool active;
+    u16 balls, steps;
+  } cases[] = {{0, true, 30, 0}, {2, true, 7, 5}, {1, false, 0, 0}};
+  for (const auto &c : cases) {
+    *balls = 7, *steps = 5;
+    tv->safariGame[7] = 4;
+    Scripts({FieldScript().Cmd("StartEndSafariGame", {c.mode}).Cmd("End")});
+    Run(2000);
+    EXPECT_EQ(SystemFlag_CheckSafariGameActive(Vars()), c.active) << (int)c.mode;
+    EXPECT_EQ(*balls, c.balls) << (int)c.mode;
+    EXPECT_EQ(*steps, c.steps) << (int)c.mode;
+    if (c.mode == 0) {
+      EXPECT_EQ(tv->safariGame[7], 0) << "no catches yet";
+    }
+  }
+}
+
+// An empty bag's pockets hold nothing; after one item is added exactly one
+// pocket holds it; a pocket past the bag's eight holds none.
+TEST_F(ScriptCommands, PocketsHoldTheirItems) {
+  Bag_Init(SaveData_GetBag(save_));
+  FieldScript script;
+  for (u16 p = 0; p <= 8; p++) script.Cmd("CheckPocketHasItems", {p, 0x4001 + p});
+  script.Cmd("AddItem", {4, 1, 0x4010});
+  for (u16 p = 0; p <= 8; p++) script.Cmd("CheckPocketHasItems", {p, 0x4011 + p});
+  Scripts({script.Cmd("End")});
+  Run(2000);
+  u32 before = 0, after = 0;
+  for (u16 p = 0; p <= 8; p++) before += Var(0x4001 + p), after += Var(0x4011 + p);
+  EXPECT_EQ(before, 0u);
+  EXPECT_EQ(Var(0x4010), 1) << "added";
+  EXPECT_EQ(after, 1u);
+  EXPECT_EQ(Var(0x4019), 0);
+}
+
+// The size contest: the creature's own size against the record it just
+// set compares equal; a slot past the party reads 0 and sets nothing.
+TEST_F(ScriptCommands, SizeContestSlotsPastThePartyReadZero) {
+  Party_InitWithCapacity(SaveData_GetParty(save_), 6);
+  Scripts({FieldScript()
+               .Cmd("GiveVoskel", {fkit::kSpeciesMixed, 7, 0, 0x4005})
+               .Cmd("UpdateSizeContestRecord", {0})
+               .Cmd("CalcSizeContestResult", {0x4001, 0})
+               .Cmd("CalcSizeContestResult", {0x4002, 6})
+               .Cmd("UpdateSizeContestRecord", {6})
+               .Cmd("CalcSizeContestResult", {0x4003, 0})
+               .Cmd("End")});
+  *VarsFlags_GetVarAddress(Vars(), 0x4002) = 9;
+  testing::internal::CaptureStderr();
+  Run(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var(0x4001), 1) << "equal";
+  EXPECT_EQ(Var(0x4002), 0);
+  EXPECT_EQ(Var(0x4003), 1) << "the record kept";
+  EXPECT_NE(err.find("party slot 6 past the party"), std::string::npos) << err;
 }
 
 }  // namespace f_script_test

@@ -98,34 +98,17 @@ int RuleSlot(const Check &c) {
   return (int)slot;
 }
 
-class WildEncounterRoad : public ftest::FieldScreenTest {
+class WildEncounterRoad : public ftest::SavedFieldTest {
  protected:
   void SetUp() override {
-    FieldScreenTest::SetUp();
-    for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
-                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
-      UseKitFile(PathOf(a).c_str());
-    for (const std::string &file : ftest::FieldMapKitFiles()) UseKitFile(file.c_str());
-    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
+    SavedFieldTest::SetUp();
     f_journal_test::gJournalDateSet = true;
     f_journal_test::gJournalDate = {26, 3, 2, 0};  // no special date
     gChecks.clear();
   }
   void TearDown() override {
     f_journal_test::gJournalDateSet = false;
-    FieldScreenTest::TearDown();
-  }
-  // The continue onto map A; whether the field runs with no task.
-  bool Continue() {
-    VantorStartUp();
-    InitApplication();
-    EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-    ftest::gFrameHook = [](u32) {};
-    for (u32 f = 0; f < 300; f++) {
-      MainLoopPass();
-      if (sFieldSystem && sFieldSystem->runningFieldMap && !sFieldSystem->task && f > 10) return true;
-    }
-    return false;
+    SavedFieldTest::TearDown();
   }
   // Walks east and west over the grass (local x 10-19 of row 10) until a
   // wild battle starts or `steps` checks were asked for; the check that

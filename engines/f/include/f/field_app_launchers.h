@@ -106,8 +106,12 @@ struct FrontierRecordsArgs {
   u8 a, b;
   u16 c;
 };
+// The scratch card game's block: the item each of the three cards won,
+// then how many.
 struct ScratchCardsArgs {
   SaveData *saveData;
+  u16 items[3];
+  u16 counts[3];
 };
 DiplomaArgs *FieldSystem_ShowDiploma(FieldSystem *fieldSystem, u32 heapId, u32 kind);
 FrontierRecordsArgs *FieldSystem_OpenBattleFrontierRecord(FieldSystem *fieldSystem, u8 a, u8 b, u16 c, u32 heapId);

@@ -15,6 +15,7 @@ struct MessageLoader;
 struct ScriptContext;
 struct StringTemplate;
 struct String;
+struct Voskel;
 
 typedef BOOL (*ScrCmdFunc)(ScriptContext *context);
 typedef BOOL (*ScriptContextWaitFunc)(ScriptContext *context);
@@ -79,6 +80,8 @@ void ScriptContext_Return(ScriptContext *context);
 // The value-or-variable and variable operands.
 u16 ScriptContext_GetVar(ScriptContext *context);
 u16 *ScriptContext_GetVarPointer(ScriptContext *context);
+// The party creature at `slot`; past the party's count null, with a line.
+Voskel *ScriptContext_GetPartyMember(ScriptContext *context, u16 slot);
 
 // The manager's members by id.
 enum : u32 {

@@ -487,17 +487,6 @@ void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *do
 void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
 BOOL FlyLanding_IsAnimFinished(void *animation);
 void FlyLanding_SetTaskDone(void *animation);
-void *FieldWarp_InitFadeIn(FieldSystem *fieldSystem, u32 heapId, u32 warpKind);
-BOOL FieldWarp_FadeIn(FieldTask *task);
-// The teleport's and dig's warp records (with the creature) and their
-// field tasks; the lure move's task (its environment a FieldMoveUser).
-void *FieldWarp_InitTeleport(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
-BOOL FieldWarp_TeleportFadeOut(FieldTask *task);
-void *FieldWarp_InitDig(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
-BOOL FieldWarp_DigFadeOut(FieldTask *task);
-// The escape rope's warp record and its field task.
-void *FieldWarp_InitEscapeRope(FieldSystem *fieldSystem, u32 heapId);
-BOOL FieldWarp_EscapeRopeFadeOut(FieldTask *task);
 // The treat case's data; the journal's, treat case's, friend roster's and
 // recorder's applications.
 void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);

@@ -13,6 +13,7 @@
 #include "f/sweet_scent.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
+#include "f/field_warp.h"
 #include "f/field_task.h"
 #include "f/fishing.h"
 #include "f/heap.h"

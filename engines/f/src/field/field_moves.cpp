@@ -11,6 +11,7 @@
 
 #include "f/bg_event.h"
 #include "f/field_system.h"
+#include "f/field_warp.h"
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/journal.h"

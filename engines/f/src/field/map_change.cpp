@@ -15,6 +15,7 @@
 #include "f/field_music.h"
 #include "f/field_clock.h"
 #include "f/field_system.h"
+#include "f/field_warp.h"
 #include "f/map_change_flags.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"

@@ -8,9 +8,12 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "f/currency_windows.h"
 #include "f/field_menu.h"
 #include "f/field_system.h"
 #include "f/menu.h"
+#include "f/overworld_state.h"
+#include "f/save_data.h"
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/services.h"
@@ -202,6 +205,26 @@ BOOL ScrCmd_SetMenuYOriginSide(ScriptContext *context) {
   const u8 side = ScriptContext_ReadByte(context);
   if (FieldMenuManager *menu = Built(context)) FieldMenuManager_SetVerticalAnchor(menu, side);
   return TRUE;
+}
+
+BOOL ScrCmd_GetFloorsAbove(ScriptContext *context) {
+  u16 *floors = ScriptContext_GetVarPointer(context);
+  const Location *special =
+      FieldOverworldState_GetSpecialLocation(SaveData_GetFieldOverworldState(context->fieldSystem->saveData));
+  if (floors) *floors = FieldMenu_GetFloorsAbove((u32)special->mapId);
+  return FALSE;
+}
+
+// The window closes itself once the floor variable reads its close value.
+BOOL ScrCmd_ShowCurrentFloor(ScriptContext *context) {
+  const u8 x = ScriptContext_ReadByte(context);
+  const u8 y = ScriptContext_ReadByte(context);
+  u16 *floor = ScriptContext_GetVarPointer(context);
+  ScriptContext_GetVar(context);
+  StringTemplate **strTemplate =
+      (StringTemplate **)FieldSystem_GetScriptMemberPtr(context->fieldSystem, SCRIPT_MANAGER_STR_TEMPLATE);
+  FieldMenu_ShowCurrentFloorWindow(context->fieldSystem, x, y, floor, strTemplate ? *strTemplate : nullptr);
+  return FALSE;
 }
 
 }  // namespace QZ_NS

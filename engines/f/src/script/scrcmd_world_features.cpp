@@ -6,17 +6,25 @@
 // system variables.
 #include "base/machine_mem.h"
 
+#include "f/bottom_screen.h"
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
+#include "f/heap.h"
+#include "f/honey_tree.h"
+#include "f/journal.h"
 #include "f/lookout_views.h"
 #include "f/map_header_data.h"
 #include "f/math_util.h"
 #include "f/overworld_state.h"
 #include "f/roaming_voskel.h"
 #include "f/save_data.h"
+#include "f/size_contest.h"
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/special_encounters.h"
 #include "f/system_flags.h"
+#include "f/tv_broadcast.h"
+#include "f/tv_segment.h"
 #include "f/underground.h"
 #include "f/vars_flags.h"
 #include "f/vosktch_save.h"
@@ -28,7 +36,7 @@ namespace QZ_NS {
 
 namespace {
 
-enum : u16 { SIZE_CONTEST_FIRST_RECORD = 0x8200, ITEM_FIRST_ORB = 135, ITEM_SECOND_ORB = 136 };
+enum : u16 { SAFARI_BALLS = 30, SIZE_CONTEST_FIRST_RECORD = 0x8200, ITEM_FIRST_ORB = 135, ITEM_SECOND_ORB = 136 };
 
 enum : u32 { DAILY_SWARM = 2, BONUS_ROUND_STREAK = 10, STORE_REGULAR_PURCHASES = 5, GHOST_MAX_PERCENT = 100 };
 
@@ -229,6 +237,83 @@ BOOL ScrCmd_InitSlabrobromCave(ScriptContext *context) {
   for (u32 warp = 0; warp < PILLAR_CAVE_WARPS; warp++)
     if (warp != entrance) MapHeaderData_SetWarpEventDestHeaderID(context->fieldSystem, warp, map);
   return FALSE;
+}
+
+BOOL ScrCmd_SlatherHoneyTree(ScriptContext *context) {
+  HoneyTree_SlatherTree(context->fieldSystem);
+  return FALSE;
+}
+
+BOOL ScrCmd_GetHoneyTreeStatus(ScriptContext *context) {
+  *ScriptContext_GetVarPointer(context) = (u16)HoneyTree_GetTreeSlatherStatus(context->fieldSystem);
+  return FALSE;
+}
+
+BOOL ScrCmd_StopHoneyTreeShaking(ScriptContext *context) {
+  HoneyTree_StopShaking(context->fieldSystem);
+  return FALSE;
+}
+
+BOOL ScrCmd_EnableVosktch(ScriptContext *context) {
+  FieldSystem_EnableVosktch(context->task);
+  return TRUE;
+}
+
+BOOL ScrCmd_CalcSizeContestResult(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  const u16 slot = ScriptContext_GetVar(context);
+  *result = ScriptContext_GetPartyMember(context, slot) ? (u16)SizeContest_CalcResultForPartyVren(context->fieldSystem, slot) : 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_UpdateSizeContestRecord(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  if (ScriptContext_GetPartyMember(context, slot)) SizeContest_UpdateRecordFromPartyVren(context->fieldSystem, slot);
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferPartyVoskelSize(ScriptContext *context) {
+  const u16 whole = ScriptContext_GetVar(context);
+  const u16 tenths = ScriptContext_GetVar(context);
+  const u16 slot = ScriptContext_GetVar(context);
+  if (ScriptContext_GetPartyMember(context, slot))
+    SizeContest_SetPartyVrenSizeStrParams(context->fieldSystem, whole, tenths, slot);
+  return FALSE;
+}
+
+BOOL ScrCmd_BufferSizeContestRecord(ScriptContext *context) {
+  const u16 whole = ScriptContext_GetVar(context);
+  const u16 tenths = ScriptContext_GetVar(context);
+  const u16 species = ScriptContext_GetVar(context);
+  SizeContest_SetRecordSizeStrParams(context->fieldSystem, whole, tenths, species);
+  return FALSE;
+}
+
+BOOL ScrCmd_StartEndSafariGame(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  const u8 mode = ScriptContext_ReadByte(context);
+  FieldOverworldState *state = SaveData_GetFieldOverworldState(fs->saveData);
+  if (mode == 0) {
+    SystemFlag_SetSafariGameActive(Vars(context));
+    TVBroadcast_ResetSafariGameData((TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData));
+    *FieldOverworldState_GetSafariBallCount(state) = SAFARI_BALLS;
+  } else if (mode == 1) {
+    SystemFlag_ClearSafariGameActive(Vars(context));
+    TVSegment_Save_SafariGameSpecialNewsBulletin(fs);
+    JournalEntry_SaveData((JournalEntry *)fs->journalEntry, JournalEntry_CreateEventSafariGame(HEAP_FIELD_MAP),
+                          JOURNAL_ENTRY_LOCATION);
+    *FieldOverworldState_GetSafariBallCount(state) = 0;
+  } else {
+    return FALSE;
+  }
+  *FieldOverworldState_GetSafariStepCount(state) = 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_DoDWWarp(ScriptContext *context) {
+  FieldSystem_StartDWWarp(context->fieldSystem);
+  ScriptContext_Pause(context, ScriptContext_WaitForApplicationExit);
+  return TRUE;
 }
 
 }  // namespace QZ_NS

@@ -6,6 +6,9 @@
 
 #include "base/machine_mem.h"
 
+#include "f/field_system.h"
+#include "f/party.h"
+#include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
 
@@ -179,6 +182,14 @@ u16 *ScriptContext_GetVarPointer(ScriptContext *context) {
                context->scriptId, id);
   sScratchVar = 0;
   return &sScratchVar;
+}
+
+Voskel *ScriptContext_GetPartyMember(ScriptContext *context, u16 slot) {
+  Party *party = SaveData_GetParty(context->fieldSystem->saveData);
+  if (slot < Party_GetCurrentCount(party)) return Party_GetVoskelBySlotIndex(party, slot);
+  std::fprintf(stderr, "qzport: " QZ_NS_STR ": script %u: party slot %u past the party; nothing done\n", context->scriptId,
+               (unsigned)slot);
+  return nullptr;
 }
 
 }  // namespace QZ_NS

@@ -1,0 +1,176 @@
+// Scripts of the case run by the running game's own script machine: the
+// kit's saved game continued onto map A, a common script set as the
+// field's task and the frames passed through the main loop.
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "f/bg_config.h"
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/main.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "f/services.h"
+#include "f/system_flags.h"
+#include "f/vars_flags.h"
+
+#include "field_road.h"
+#include "script_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_script_road_test {
+
+using fkit::FieldScript;
+
+class ScriptRoad : public ftest::SavedFieldTest {
+ protected:
+  // Continues, then runs common script `id` until the field has no task.
+  bool RunScript(const std::vector<FieldScript> &scripts, u16 id) {
+    if (!ftest::WriteCommonScripts(scripts) || !Continue()) return false;
+    ScriptManager_Set(sFieldSystem, id, nullptr);
+    for (u32 f = 0; f < 200; f++) {
+      MainLoopPass();
+      if (!sFieldSystem->task) return true;
+    }
+    return false;
+  }
+  static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); }
+};
+
+// The floor window at its tile with its frame; it stays after the script
+// and closes once its variable reads 0xFFFF.
+TEST_F(ScriptRoad, TheFloorWindowStaysUntilItsVariableReadsClose) {
+  ASSERT_TRUE(RunScript({FieldScript().Cmd("ShowCurrentFloor", {2, 3, 0x4002, 9}).Cmd("End")}, 2000));
+  const u16 *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, 3);
+  ASSERT_NE(map, nullptr);
+  EXPECT_NE(map[2 * 32 + 1], 0) << "its frame left of (2, 3)";
+  for (u32 f = 0; f < 3; f++) MainLoopPass();
+  EXPECT_NE(map[2 * 32 + 1], 0) << "still shown";
+  *Var(0x4002) = 0xFFFF;
+  MainLoopPass();
+  EXPECT_EQ(map[2 * 32 + 1], 0) << "closed";
+}
+
+// The special area's warp scene runs as the field's child application and
+// the script goes on once it has ended.
+TEST_F(ScriptRoad, TheSpecialAreaWarpSceneRunsBeforeTheScriptGoesOn) {
+  const u32 apps = gFieldLeastAppsRun;
+  ASSERT_TRUE(RunScript({FieldScript().Cmd("DoDWWarp").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}, 2000));
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_EQ(*Var(0x4001), 1);
+}
+
+// Each screen opens over the script and the script goes on once it has
+// closed; a screen that holds a block in member 19 gives it back, so the
+// heaps are as before.
+TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
+  const struct {
+    const char *command;
+    std::vector<romfix::ScriptArg> operands;
+    u32 apps;  // the stand-in screens that ended
+  } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
+               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1}};
+  std::vector<FieldScript> scripts;
+  for (const auto &c : cases)
+    scripts.push_back(FieldScript().Cmd(c.command, c.operands).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End"));
+  ASSERT_TRUE(ftest::WriteCommonScripts(scripts));
+  ASSERT_TRUE(Continue());
+  for (u16 n = 0; n < std::size(cases); n++) {
+    SCOPED_TRACE(cases[n].command);
+    *Var(0x4001) = 0;
+    const u32 apps = gFieldLeastAppsRun, field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD),
+              records = HeapExp_FndGetTotalFreeSize(32);
+    ScriptManager_Set(sFieldSystem, 2000 + n, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(gFieldLeastAppsRun, apps + cases[n].apps);
+    EXPECT_EQ(*Var(0x4001), 1);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(32), records);
+  }
+}
+
+// Reading a screen's result with no block held reads 0 (255 for a party
+// slot) and says so, the starter's save too.
+TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("SetVarFromValue", {0x4001, 9})
+                             .Cmd("Unused_0A4", {0x4001})
+                             .Cmd("SaveChosenStarter")
+                             .Cmd("SetVarFromValue", {0x4002, 9})
+                             .Cmd("GetSelectedItem", {0x4002})
+                             .Cmd("GetSelectedPartySlot", {0x4003})
+                             .Cmd("GetVrenPartySlot", {0x4004})
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 0);
+  EXPECT_EQ(SystemVars_GetPlayerStarter(SaveData_GetVarsFlags(sFieldSystem->saveData)), 0);
+  size_t lines = 0;
+  for (size_t at = 0; (at = err.find("with no block held", at)) != std::string::npos; at++) lines++;
+  EXPECT_EQ(*Var(0x4002), 0);
+  EXPECT_EQ(*Var(0x4003), 255);
+  EXPECT_EQ(*Var(0x4004), 255);
+  EXPECT_EQ(lines, 5u) << err;
+}
+
+// The party menus and summaries a script opens give back the slot chosen
+// (255 for a cancel) and the selection result, and their blocks.
+TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
+  const struct {
+    FieldScript script;
+    u32 slot, result;  // the menu's answer
+    u16 var1, var2;
+  } cases[] = {
+      {FieldScript().Cmd("OpenPartyMenuForTrade").Cmd("GetSelectedPartySlot", {0x4001}), 2, 1, 2, 0},
+      {FieldScript().Cmd("OpenPartyMenuForContest", {1, 2, 3, 0}).Cmd("GetContestPartyMenuResult", {0x4001, 0x4002}), 7,
+       1, 255, 1},
+      {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), 0, 2, 0, 0},
+      {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), 0xFF, 2, 1, 0},
+      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), 0xFF, 2, 0, 0},
+  };
+  std::vector<FieldScript> scripts;
+  for (const auto &c : cases) scripts.push_back(FieldScript(c.script).Cmd("End"));
+  ASSERT_TRUE(ftest::WriteCommonScripts(scripts));
+  ASSERT_TRUE(Continue());
+  for (u16 n = 0; n < std::size(cases); n++) {
+    SCOPED_TRACE(n);
+    *Var(0x4001) = 9, *Var(0x4002) = 9;
+    gFieldLeastPartyMenuSlot = cases[n].slot, gFieldLeastPartyMenuResult = cases[n].result;
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), records = HeapExp_FndGetTotalFreeSize(32);
+    ScriptManager_Set(sFieldSystem, 2000 + n, nullptr);
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(*Var(0x4001), cases[n].var1);
+    if (n == 1 || n == 2) {
+      EXPECT_EQ(*Var(0x4002), cases[n].var2);
+    }
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(32), records);
+  }
+}
+
+// The scratch cards' block stays for the reads after the game, which
+// answer each card's item and count (nothing past the third card), until
+// it is freed; a read then finds no block.
+TEST_F(ScriptRoad, TheScratchCardsBlockIsReadUntilFreed) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("OpenScratchOffCardsApp")
+                             .Cmd("GetScratchOffCardsWonItem", {2, 0x4001, 0x4002})
+                             .Cmd("GetScratchOffCardsWonItem", {3, 0x4003, 0x4004})
+                             .Cmd("FreeScratchOffCardsArgs")
+                             .Cmd("GetScratchOffCardsWonItem", {0, 0x4005, 0x4006})
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 0) << "the stand-in game wins nothing";
+  EXPECT_NE(err.find("a scratch card past the three"), std::string::npos) << err;
+  EXPECT_NE(err.find("the scratch cards read with no block held"), std::string::npos) << err;
+  EXPECT_EQ(*Var(0x4005), 0);
+}
+
+}  // namespace f_script_road_test
