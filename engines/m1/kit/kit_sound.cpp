@@ -73,6 +73,32 @@ void SoundTables(std::vector<Table> &t) {
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8", Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
+  auto add16 = [](Bytes &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  t.push_back({"field_snd_sStatePermits", "u8", romfix::FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", romfix::FieldSndSuccessorTable()});
+  // Songs that may start while music loads: the resident effect and music A.
+  Bytes songs;
+  add16(songs, kSndSeResident);
+  add16(songs, kSndBgmA);
+  songs.resize(38 * 2, 0);
+  t.push_back({"field_snd_sSongList", "u16", songs});
+  // Zone 1 plays music C while flag kFieldSndOverrideFlag is set; the other rows name no zone.
+  Bytes overrides;
+  for (int i = 0; i < 8; i++) {
+    add16(overrides, i ? 0 : kFieldSndOverrideFlag);
+    add16(overrides, i ? 0xFFFF : 1);
+    add16(overrides, i ? 0 : kSndBgmC);
+    add16(overrides, 0);
+  }
+  t.push_back({"field_snd_sZoneBGMOverrides", "u16*2,u32", overrides});
+  // Trainer classes 3 and 7 have their own music; the list ends at class 105.
+  Bytes eyes;
+  for (uint16_t v : {3, 1001, 7, 1033, 105, 0, 9, 1000}) add16(eyes, v);
+  eyes.resize(106 * 4, 0);
+  t.push_back({"field_snd_sTrainerClassBGMs", "u16*2", eyes});
 }
 
 void SoundFiles(std::vector<romfix::File> &f) {

@@ -229,6 +229,8 @@ constexpr const char *kSndArcPath = "snd/sound.bin";
 constexpr uint16_t kSndBgmA = 1000, kSndBgmB = 1001, kSndBgmC = 1033, kSndSeResident = 1351, kSndSeOwnPlayer = 1500,
                    kSndRingtone = 1634;
 constexpr uint32_t kSndSeqCount = 1635;
+// The event flag under which zone 1 plays kSndBgmC (the field sound's overrides).
+constexpr uint16_t kFieldSndOverrideFlag = 100;
 // Its cries: wave archive n is species n's; see kit_sound.cpp. Archive 194
 // holds the cries' volumes, 20 + species % 100.
 constexpr uint32_t kCryTooLarge = 4, kCryNoRate = 5, kCryPastEnd = 6, kCryFive = 25, kCryFormWaveArc = 650,

@@ -199,14 +199,14 @@ ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
 void ISS_Update(ISS *) {}
 // Stands in for ISS_Free: nothing to free.
 void ISS_Free(ISS *) {}
-// Stands in for FieldSnd_Create: no field sound.
-FieldSnd *FieldSnd_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for FieldSnd_Free: nothing to free.
-void FieldSnd_Free(FieldSnd *) {}
-// Stands in for FieldSnd_Update: no field sound.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for FieldSnd_IsBusy: never busy.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
+// Stands in for ISS_Get3DSoundSys: no 3D sound system.
+ISS3DSoundSys *ISS_Get3DSoundSys(ISS *) { return nullptr; }
+// Stands in for ISS3DSoundSys_ReqChangeMasterVolume: no 3D sound to change.
+void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *, s32) {}
+// Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
+BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
+// Stands in for FieldAmbience_IsLooped: no ambience loops.
+BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // Stands in for BGMInfo_Create: no BGM table.
 void *BGMInfo_Create(HeapID) { return nullptr; }
 // Stands in for BGMInfo_Free: nothing to free.

@@ -8,32 +8,6 @@
 namespace m2kit {
 namespace {
 
-// The field sound's request tables. States by the requests they take (1
-// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
-// pop, change, prepare and play; Playing all; Idle the fade-in and play;
-// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
-// none. Any request may follow any other.
-Bytes FieldSndStateTable() {
-  Bytes b(15 * 8, 0);
-  auto allow = [&](int state, std::initializer_list<int> types) {
-    for (int t : types) b[size_t(state * 8 + t)] = 1;
-  };
-  allow(0, {4, 5, 6, 7});
-  allow(1, {1, 2, 3, 4, 5, 6, 7});
-  allow(2, {1, 7});
-  allow(8, {3, 5});
-  allow(9, {3, 5});
-  allow(10, {5});
-  return b;
-}
-
-Bytes FieldSndSuccessorTable() {
-  Bytes b(8 * 8, 0);
-  for (int r = 1; r < 8; r++)
-    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
-  return b;
-}
-
 // Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
 Bytes ZoneWorkBGM() {
   Bytes b;
@@ -198,8 +172,8 @@ std::vector<romfix::File> IssArchives() {
 // songs, cries, the microphone and the ringtone.
 void SoundTables(std::vector<Table> &t) {
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
-  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
-  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", romfix::FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", romfix::FieldSndSuccessorTable()});
   Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
   songs.resize(37 * 2, 0);
   t.push_back({"field_snd_song_list", "u16", songs});

@@ -4,6 +4,7 @@
 // port/pending_save_blocks.cpp.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/field_snd.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
@@ -46,10 +47,6 @@ BOOL Intrude_CanBootGameComm(GSYS *gsys);
 ISS *ISS_Create(GameData *gd, HeapID heap);
 void ISS_Update(ISS *iss);
 void ISS_Free(ISS *iss);
-FieldSnd *FieldSnd_Create(GameData *gd, HeapID heap);
-void FieldSnd_Free(FieldSnd *fsnd);
-void FieldSnd_Update(FieldSnd *fsnd);
-BOOL FieldSnd_IsBusy(FieldSnd *fsnd);
 void *BGMInfo_Create(HeapID heap);
 void BGMInfo_Free(void *info);
 BOOL QJL_SndIsLoadThreadRunning(void);
