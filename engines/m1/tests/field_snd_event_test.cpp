@@ -80,24 +80,10 @@ class FieldSoundEvents : public m1test::M1SoundTest {
     gSteps.clear();
     gPass = 0;
   }
-  m1test::ResetCaught reset_;
 };
 
 TEST_F(FieldSoundEvents, CarryOutTheirRequestsAndEndWhenTheMusicIsReady) {
-  m1test::ResetCaught::Seen().clear();
-  StartUp();
-  PortTest_EntryEvent = MakeEntry;
-  static const u8 location[12] = {};
-  GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS, GameSystem_CreateProcData(GAMESYS_ENTRY_NEW_GAME, 0, location, 0));
-  bool ended = false;
-  for (gPass = 1; gPass <= 800 && !ended; gPass++) {
-    try {
-      QJLAppMainLoopPass();
-    } catch (const qztest::Terminated &) {
-      ended = true;
-    }
-  }
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(RunNewGame(MakeEntry, 800, &gPass));
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 GameSystem_End");
   ASSERT_EQ(gSteps.size(), 8u);
   const std::string b = std::to_string(m1kit::kSndBgmB), c = std::to_string(m1kit::kSndBgmC);

@@ -114,24 +114,11 @@ class FieldSoundRun : public m1test::M1SoundTest {
     M1SoundTest::SetUp();
     gRun = SoundRun{};
   }
-  m1test::ResetCaught reset_;
 };
 
 TEST_F(FieldSoundRun, ServesTheGamesRequestsFrameByFrame) {
-  m1test::ResetCaught::Seen().clear();
-  StartUp();
-  PortTest_EntryEvent = MakeEntry;
-  static const u8 location[12] = {};
-  GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS, GameSystem_CreateProcData(GAMESYS_ENTRY_NEW_GAME, 0, location, 0));
-  bool ended = false;
-  for (int frame = 1; frame <= 800 && !ended; frame++) {
-    try {
-      QJLAppMainLoopPass();
-    } catch (const qztest::Terminated &) {
-      ended = true;
-    }
-  }
-  ASSERT_TRUE(ended);
+  int passes = 0;
+  ASSERT_TRUE(RunNewGame(MakeEntry, 800, &passes));
   EXPECT_EQ(m1test::ResetCaught::Seen(), "0 GameSystem_End");
   const std::string b = std::to_string(m1kit::kSndBgmB), c = std::to_string(m1kit::kSndBgmC);
   const std::vector<std::string> expected = {
