@@ -20,6 +20,8 @@ Bytes KitSoundArchive() {
   seq(kSndBgmA, 0, 0, 0);
   seq(kSndBgmB, 3, 1, 0);
   seq(kSndBgmC, 6, 2, 0);
+  // The interactive sound's city, 3D and dungeon music play music A's data.
+  for (uint32_t n : {kSndBgmCity, kSndBgm3D, kSndBgmDungeon}) seq(n, 0, 0, 0);
   seq(kSndSeResident, 9, 3, 1);
   seq(kSndSeOwnPlayer, 9, 3, 3);
   seq(kSndRingtone, 9, 3, 5);
@@ -99,10 +101,26 @@ void SoundTables(std::vector<Table> &t) {
   for (uint16_t v : {3, 1001, 7, 1033, 105, 0, 9, 1000}) add16(eyes, v);
   eyes.resize(106 * 4, 0);
   t.push_back({"field_snd_sTrainerClassBGMs", "u16*2", eyes});
+  // The interactive sound's subsystem rows: type i in row i.
+  Bytes rows;
+  for (uint32_t i = 0; i < 9; i++) add16(rows, i), add16(rows, 0), rows.resize(rows.size() + 8, 0);
+  t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", rows});
+  // The city's sound points lie half a unit on.
+  const double offset = 0.5;
+  Bytes offsetBytes(8);
+  std::memcpy(offsetBytes.data(), &offset, 8);
+  t.push_back({"iss_city_sOriginOffset", "u32*2", offsetBytes});
 }
 
 void SoundFiles(std::vector<romfix::File> &f) {
   f.push_back({kSndArcPath, KitSoundArchive()});
+  romfix::IssKit iss;
+  iss.infoArc = 87, iss.cityArc = 132, iss.zoneArc = 136, iss.dungeonArc = 146, iss.switchArc = 147,
+  iss.sound3dArc = 185;
+  iss.types = {{kSndBgmA, 2},      {kSndBgmB, 7},   {kSndBgmC, 8},          {kSndBgmA, 5},
+               {kSndSeOwnPlayer, 12}, {kSndBgmCity, 3}, {kSndBgm3D, 4}, {kSndBgmDungeon, 5}};
+  iss.switchBgmA = kSndBgmB, iss.switchBgmB = kSndRingtone, iss.sound3dBgm = kSndBgm3D;
+  for (romfix::File &file : romfix::IssArchives(iss)) f.push_back(file);
   // The cries' volumes, one 4-byte record per species 0-650: byte 2, 20 + species % 100.
   std::vector<Bytes> members;
   for (uint32_t n = 0; n <= kCryFormWaveArc; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});

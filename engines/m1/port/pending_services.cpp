@@ -193,24 +193,10 @@ void WihXnc_Pause(void) {}
 void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for ISS_Create: no ambient sound.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for ISS_Update: no ambient sound.
-void ISS_Update(ISS *) {}
-// Stands in for ISS_Free: nothing to free.
-void ISS_Free(ISS *) {}
-// Stands in for ISS_Get3DSoundSys: no 3D sound system.
-ISS3DSoundSys *ISS_Get3DSoundSys(ISS *) { return nullptr; }
-// Stands in for ISS3DSoundSys_ReqChangeMasterVolume: no 3D sound to change.
-void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *, s32) {}
 // Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
 BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
 // Stands in for FieldAmbience_IsLooped: no ambience loops.
 BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
-// Stands in for BGMInfo_Create: no BGM table.
-void *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for BGMInfo_Free: nothing to free.
-void BGMInfo_Free(void *) {}
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.

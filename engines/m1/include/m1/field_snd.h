@@ -127,11 +127,6 @@ BOOL FieldSnd_CanPlaySeqWhileLoading(u16 seq);
 void FieldSnd_BGMPush(FieldSnd *fsnd);
 void FieldSnd_BGMPop(FieldSnd *fsnd);
 
-// The interactive sound's 3D sound system.
-struct ISS3DSoundSys;
-ISS3DSoundSys *ISS_Get3DSoundSys(ISS *iss);
-void ISS3DSoundSys_ReqChangeMasterVolume(ISS3DSoundSys *sys, s32 volume);
-
 // The field's ambience tables.
 BOOL FieldAmbience_CheckSoundID(u32 seq);
 BOOL FieldAmbience_IsLooped(u32 seq);

@@ -6,6 +6,7 @@
 #include "base/qz_types.h"
 #include "m1/field_snd.h"
 #include "m1/game_system.h"
+#include "m1/iss.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
 
@@ -44,11 +45,6 @@ void WihXnc_Resume(void);
 BOOL Intrude_CanBootGameComm(GSYS *gsys);
 
 // Sound.
-ISS *ISS_Create(GameData *gd, HeapID heap);
-void ISS_Update(ISS *iss);
-void ISS_Free(ISS *iss);
-void *BGMInfo_Create(HeapID heap);
-void BGMInfo_Free(void *info);
 BOOL QJL_SndIsLoadThreadRunning(void);
 
 // Zones.

@@ -10,6 +10,7 @@
 
 #include "m1/event_work.h"
 #include "m1/game_data.h"
+#include "m1/iss.h"
 #include "m1/qjl_net.h"
 #include "m1/snd.h"
 #include "m1/zone_data.h"
