@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "m2_kit.h"
+#include "romfix/kitfix.h"
 #include "romfix/sndfix.h"
 
 namespace m2kit {

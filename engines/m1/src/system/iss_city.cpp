@@ -3,8 +3,6 @@
 // entering a city zone and falls on leaving it.
 #include "m1/iss.h"
 
-#include <cstdlib>
-
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
@@ -35,9 +33,13 @@ void ISSCityUnit_Load(ISSCityUnit *unit, const u8 *raw) {
 }
 
 static u8 AxisVolume(const ISSCityUnit *unit, u32 axis, FX_fx32 coord) {
-  const s32 p = coord >> 12;
-  const s32 origin = (s32)((double)unit->pos[axis] * 16 + sOriginOffset);
-  const s32 d = std::abs(p - origin);
+  const s64 p = coord >> 12;
+  // A point far out in a unit read from the file stays a far point.
+  double o = (double)unit->pos[axis] * 16 + sOriginOffset;
+  if (!(o > -1e12)) o = -1e12;
+  if (o > 1e12) o = 1e12;
+  const s64 origin = (s64)o;
+  const s64 d = p > origin ? p - origin : origin - p;
   const u8 *dist = unit->distance[axis];
   u32 key = 0;
   for (u32 k = 0; k < ISS_CITY_KEYS; k++) {
@@ -51,7 +53,7 @@ static u8 AxisVolume(const ISSCityUnit *unit, u32 axis, FX_fx32 coord) {
   const s32 nearV = unit->volume[key], farV = unit->volume[key - 1];
   // Keys out of order (the far one not beyond) give the near key's volume.
   if (farD <= nearD) return (u8)nearV;
-  return (u8)(nearV + (farV - nearV) * (d - nearD) / (farD - nearD));
+  return (u8)(nearV + (farV - nearV) * (s32)(d - nearD) / (farD - nearD));
 }
 
 s32 ISSCityUnit_CalcEmitterVolume(const ISSCityUnit *unit, const VEC_Vec *pos) {
