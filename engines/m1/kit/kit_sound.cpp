@@ -110,6 +110,14 @@ void SoundTables(std::vector<Table> &t) {
   Bytes offsetBytes(8);
   std::memcpy(offsetBytes.data(), &offset, 8);
   t.push_back({"iss_city_sOriginOffset", "u32*2", offsetBytes});
+  // The new game's preloads: the name entry's music A and B, the intro's C.
+  Bytes namePreload, introPreload;
+  for (uint32_t v : {2u, uint32_t(kSndBgmA), uint32_t(kSndBgmB)}) add16(namePreload, v);
+  for (uint32_t v : {1u, uint32_t(kSndBgmC)}) add16(introPreload, v);
+  namePreload.resize(31 * 2, 0);
+  introPreload.resize(31 * 2, 0);
+  t.push_back({"game_start_sNameEntryPreload", "u16", namePreload});
+  t.push_back({"game_start_sIntroPreload", "u16", introPreload});
 }
 
 void SoundFiles(std::vector<romfix::File> &f) {

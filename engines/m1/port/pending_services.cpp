@@ -15,6 +15,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/game_services.h"
+#include "m1/game_start.h"
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
@@ -334,5 +335,36 @@ u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
 // Stands in for fetchFileNumOfDividedCountry: no country has regions.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
+
+// Stands in for the intro scene's procedures: the scene ends at once and asks for no name again.
+static int PortIntro_Step(QJL_Proc *, int *, void *, void *) { return 1; }
+QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {PortIntro_Step, PortIntro_Step, PortIntro_Step};
+// Stands in for the name entry's procedures: the entered name is the kit's, "ABCDEFG".
+static int PortNameEntry_Main(QJL_Proc *, int *, void *param, void *) {
+  const u16 name[PLAYER_NAME_MAX] = {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47};
+  if (param) QJL_StrBufCopyString(((NameEntryParam *)param)->name, name, PLAYER_NAME_MAX);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {PortIntro_Step, PortNameEntry_Main, PortIntro_Step};
+// Stands in for setupNameEntry: the record and its name string.
+NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32, u32, u32 maxLength, const u16 *, void *) {
+  auto *p = (NameEntryParam *)QJL_HeapAllocate(heap, sizeof(NameEntryParam), TRUE, __FILE_NAME__, __LINE__);
+  p->mode = mode;
+  p->maxLength = maxLength;
+  p->name = QJL_StrBufCreate(maxLength + 1, heap);
+  return p;
+}
+// Stands in for NameEntryParam_Free: the string and the record.
+void NameEntryParam_Free(NameEntryParam *param) {
+  if (!param) return;
+  QJL_StrBufFree(param->name);
+  QJL_HeapFree(param);
+}
+// Stands in for SaveControlIntr_Create: no background save.
+SaveControlIntr *SaveControlIntr_Create(HeapID, SaveControl *) { return nullptr; }
+// Stands in for SaveControlIntr_Update: nothing to save, finished.
+u32 SaveControlIntr_Update(SaveControlIntr *) { return 2; }
+// Stands in for SaveControlIntr_Free: nothing to free.
+void SaveControlIntr_Free(SaveControlIntr *) {}
 
 } // namespace QZ_NS
