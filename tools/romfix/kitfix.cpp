@@ -278,4 +278,65 @@ G3dKitTables G3dTables() {
   return t;
 }
 
+std::vector<File> IssArchives(const IssKit &k) {
+  auto add16 = [](Bytes &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto add32 = [&](Bytes &b, uint32_t v) {
+    add16(b, v);
+    add16(b, v >> 16);
+  };
+  Bytes info{uint8_t(k.types.size())};
+  for (auto [bgm, type] : k.types) {
+    add16(info, bgm);
+    info.push_back(type);
+  }
+  auto city = [&](uint16_t zone, int32_t x) {
+    Bytes b;
+    add16(b, zone);
+    add16(b, 0);
+    add32(b, (uint32_t)x), add32(b, 0), add32(b, 0);
+    for (uint8_t v : {0, 20, 50, 80, 110, 127}) b.push_back(v);
+    for (int axis = 0; axis < 3; axis++)
+      for (uint8_t d : {40, 32, 24, 16, 8, 2}) b.push_back(d);
+    return b;
+  };
+  auto zone = [&](uint16_t z, uint16_t on, uint16_t off, uint16_t frames) {
+    Bytes b;
+    for (uint16_t v : {z, on, off, frames}) add16(b, v);
+    return b;
+  };
+  auto dungeon = [&](uint16_t z, std::initializer_list<int16_t> pitch, std::initializer_list<uint16_t> tempo) {
+    Bytes b;
+    add16(b, z);
+    add16(b, 0);
+    for (int16_t v : pitch) add16(b, (uint16_t)v);
+    for (uint16_t v : tempo) add16(b, v);
+    while (b.size() < 28) add16(b, 0);
+    return b;
+  };
+  auto set = [&](uint32_t bgm, uint16_t fade, std::initializer_list<uint16_t> zones) {
+    Bytes b;
+    add32(b, bgm);
+    for (uint32_t i = 0; i < 9; i++) add16(b, (uint16_t)(1u << i));
+    add16(b, fade);
+    b.push_back((uint8_t)zones.size());
+    for (uint16_t z : zones) add16(b, z);
+    return b;
+  };
+  Bytes sound3d;
+  add32(sound3d, k.sound3dBgm);
+  add16(sound3d, 0x00F0);
+  add16(sound3d, 0);
+  return {{ArchivePath(k.infoArc), Varc({info})},
+          {ArchivePath(k.cityArc), Varc({city(10, 0), city(11, 100)})},
+          {ArchivePath(k.zoneArc),
+           Varc({zone(20, 0x00FF, 0xFF00, 4), zone(21, 0x0F0F, 0xF0F0, 4), zone(22, 0x00FF, 0xFF00, 8)})},
+          {ArchivePath(k.dungeonArc), Varc({dungeon(30, {0, 64, -64, 128}, {256, 240, 272, 200}),
+                                            dungeon(31, {8, 16, 24, 32}, {250, 260, 270, 280})})},
+          {ArchivePath(k.switchArc), Varc({set(k.switchBgmA, 10, {40, 41}), set(k.switchBgmB, 0, {42})})},
+          {ArchivePath(k.sound3dArc), Varc({sound3d})}};
+}
+
 } // namespace romfix

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "romfix/romfix.h"
 
@@ -92,5 +94,20 @@ struct G3dKitTables {
   Bytes pixelFormats, sizeCodes, geomQuads, sceneConfig;
 };
 G3dKitTables G3dTables();
+
+// The interactive sound's archives, by their numbers: the BGM info's
+// records {music, type}; city units for zones 10 about (0, 0, 0) and 11
+// about (100, 0, 0), key distances 40 to 2 farthest first with volumes 0 to
+// 127; zone descriptions {zone, audible, silent, frames} 20 {0x00FF,
+// 0xFF00, 4}, 21 {0x0F0F, 0xF0F0, 4}, 22 {0x00FF, 0xFF00, 8}; dungeons 30
+// and 31 with their pitch and tempo by season; two switch sets (switch i on
+// track i): music A fading 10 frames in zones 40 and 41, music B fading 0
+// in zone 42; one 3D configuration silencing tracks 4-7 of its music.
+struct IssKit {
+  uint32_t infoArc = 0, cityArc = 0, zoneArc = 0, dungeonArc = 0, switchArc = 0, sound3dArc = 0;
+  std::vector<std::pair<uint16_t, uint8_t>> types;
+  uint32_t switchBgmA = 0, switchBgmB = 0, sound3dBgm = 0;
+};
+std::vector<File> IssArchives(const IssKit &kit);
 
 } // namespace romfix

@@ -378,4 +378,30 @@ Bytes SndLoopWaveArcFile(size_t n) {
   return SndWaveArcFile({{SndWave(0, true, 512, 0, uint32_t(n / 4), samples)}});
 }
 
+// The field sound's request tables. States by the requests they take (1
+// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
+// pop, change, prepare and play; Playing all; Idle the fade-in and play;
+// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
+// none. Any request may follow any other.
+Bytes FieldSndStateTable() {
+  Bytes b(15 * 8, 0);
+  auto allow = [&](int state, std::initializer_list<int> types) {
+    for (int t : types) b[size_t(state * 8 + t)] = 1;
+  };
+  allow(0, {4, 5, 6, 7});
+  allow(1, {1, 2, 3, 4, 5, 6, 7});
+  allow(2, {1, 7});
+  allow(8, {3, 5});
+  allow(9, {3, 5});
+  allow(10, {5});
+  return b;
+}
+
+Bytes FieldSndSuccessorTable() {
+  Bytes b(8 * 8, 0);
+  for (int r = 1; r < 8; r++)
+    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
+  return b;
+}
+
 }  // namespace romfix

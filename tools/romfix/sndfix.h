@@ -158,6 +158,11 @@ Bytes SndStrmFile(const SndStrmSpec &spec);
 SndStrmSpec SndStrmPcm16(const std::vector<std::vector<int16_t>> &channels, uint32_t samplesPerBlock,
                          uint16_t rate = 32728);
 
+// The field sound's request tables: which requests each of the 15 states
+// takes, and which request may follow which.
+Bytes FieldSndStateTable();
+Bytes FieldSndSuccessorTable();
+
 // Copies bytes into a 4 MiB window at a console address.
 void SndPut(uint8_t *window, uint32_t address, const Bytes &b);
 

@@ -20,6 +20,8 @@ Bytes KitSoundArchive() {
   seq(kSndBgmA, 0, 0, 0);
   seq(kSndBgmB, 3, 1, 0);
   seq(kSndBgmC, 6, 2, 0);
+  // The interactive sound's city, 3D and dungeon music play music A's data.
+  for (uint32_t n : {kSndBgmCity, kSndBgm3D, kSndBgmDungeon}) seq(n, 0, 0, 0);
   seq(kSndSeResident, 9, 3, 1);
   seq(kSndSeOwnPlayer, 9, 3, 3);
   seq(kSndRingtone, 9, 3, 5);
@@ -73,10 +75,60 @@ void SoundTables(std::vector<Table> &t) {
   // Ringtone states by event (stop, ring, lid open, lid close): 0 idle, 1
   // ringing, 2 silent with the lid closed, 3 ringing with the lid closed.
   t.push_back({"ringtone_sRingtoneStateTransitions", "u8", Bytes{0, 1, 0, 0, 0, 1, 1, 3, 2, 3, 0, 2, 2, 3, 1, 3}});
+  auto add16 = [](Bytes &b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  t.push_back({"field_snd_sStatePermits", "u8", romfix::FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", romfix::FieldSndSuccessorTable()});
+  // Songs that may start while music loads: the resident effect and music A.
+  Bytes songs;
+  add16(songs, kSndSeResident);
+  add16(songs, kSndBgmA);
+  songs.resize(38 * 2, 0);
+  t.push_back({"field_snd_sSongList", "u16", songs});
+  // Zone 1 plays music C while flag kFieldSndOverrideFlag is set; the other rows name no zone.
+  Bytes overrides;
+  for (int i = 0; i < 8; i++) {
+    add16(overrides, i ? 0 : kFieldSndOverrideFlag);
+    add16(overrides, i ? 0xFFFF : 1);
+    add16(overrides, i ? 0 : kSndBgmC);
+    add16(overrides, 0);
+  }
+  t.push_back({"field_snd_sZoneBGMOverrides", "u16*2,u32", overrides});
+  // Trainer classes 3 and 7 have their own music; the list ends at class 105.
+  Bytes eyes;
+  for (uint16_t v : {3, 1001, 7, 1033, 105, 0, 9, 1000}) add16(eyes, v);
+  eyes.resize(106 * 4, 0);
+  t.push_back({"field_snd_sTrainerClassBGMs", "u16*2", eyes});
+  // The interactive sound's subsystem rows: type i in row i.
+  Bytes rows;
+  for (uint32_t i = 0; i < 9; i++) add16(rows, i), add16(rows, 0), rows.resize(rows.size() + 8, 0);
+  t.push_back({"iss_ISS_SUBSYSTEM_FUNCS", "u8,ptr*2", rows});
+  // The city's sound points lie half a unit on.
+  const double offset = 0.5;
+  Bytes offsetBytes(8);
+  std::memcpy(offsetBytes.data(), &offset, 8);
+  t.push_back({"iss_city_sOriginOffset", "u32*2", offsetBytes});
+  // The new game's preloads: the name entry's music A and B, the intro's C.
+  Bytes namePreload, introPreload;
+  for (uint32_t v : {2u, uint32_t(kSndBgmA), uint32_t(kSndBgmB)}) add16(namePreload, v);
+  for (uint32_t v : {1u, uint32_t(kSndBgmC)}) add16(introPreload, v);
+  namePreload.resize(31 * 2, 0);
+  introPreload.resize(31 * 2, 0);
+  t.push_back({"game_start_sNameEntryPreload", "u16", namePreload});
+  t.push_back({"game_start_sIntroPreload", "u16", introPreload});
 }
 
 void SoundFiles(std::vector<romfix::File> &f) {
   f.push_back({kSndArcPath, KitSoundArchive()});
+  romfix::IssKit iss;
+  iss.infoArc = 87, iss.cityArc = 132, iss.zoneArc = 136, iss.dungeonArc = 146, iss.switchArc = 147,
+  iss.sound3dArc = 185;
+  iss.types = {{kSndBgmA, 2},      {kSndBgmB, 7},   {kSndBgmC, 8},          {kSndBgmA, 5},
+               {kSndSeOwnPlayer, 12}, {kSndBgmCity, 3}, {kSndBgm3D, 4}, {kSndBgmDungeon, 5}};
+  iss.switchBgmA = kSndBgmB, iss.switchBgmB = kSndRingtone, iss.sound3dBgm = kSndBgm3D;
+  for (romfix::File &file : romfix::IssArchives(iss)) f.push_back(file);
   // The cries' volumes, one 4-byte record per species 0-650: byte 2, 20 + species % 100.
   std::vector<Bytes> members;
   for (uint32_t n = 0; n <= kCryFormWaveArc; n++) members.push_back(Bytes{0, 0, uint8_t(20 + n % 100), 0});

@@ -229,6 +229,15 @@ constexpr const char *kSndArcPath = "snd/sound.bin";
 constexpr uint16_t kSndBgmA = 1000, kSndBgmB = 1001, kSndBgmC = 1033, kSndSeResident = 1351, kSndSeOwnPlayer = 1500,
                    kSndRingtone = 1634;
 constexpr uint32_t kSndSeqCount = 1635;
+// The interactive sound (archives 87, 132, 136, 146, 147, 185; see
+// romfix::IssArchives): music A uses the road (A's second record, the
+// dungeon, is never read), B the switch set of zones 40 and 41, C the zone
+// subsystem, kSndBgmCity, kSndBgm3D and kSndBgmDungeon (music A's data)
+// the city, 3D sound and dungeon; the record of kSndSeOwnPlayer names type
+// 12, which reads as none.
+constexpr uint16_t kSndBgmCity = 1002, kSndBgm3D = 1003, kSndBgmDungeon = 1004;
+// The event flag under which zone 1 plays kSndBgmC (the field sound's overrides).
+constexpr uint16_t kFieldSndOverrideFlag = 100;
 // Its cries: wave archive n is species n's; see kit_sound.cpp. Archive 194
 // holds the cries' volumes, 20 + species % 100.
 constexpr uint32_t kCryTooLarge = 4, kCryNoRate = 5, kCryPastEnd = 6, kCryFive = 25, kCryFormWaveArc = 650,

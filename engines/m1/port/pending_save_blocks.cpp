@@ -6,6 +6,7 @@
 #include "m1/field_status.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
+#include "m1/game_start.h"
 #include "m1/save_control.h"
 
 namespace QZ_NS {
@@ -54,6 +55,8 @@ SaveOutside *SaveOutside_Load(HeapID) { return nullptr; }
 BOOL SaveOutside_IsGiftsLoaded(SaveOutside *) { return FALSE; }
 // Stands in for SaveOutside_IsGiftsBroken: none.
 BOOL SaveOutside_IsGiftsBroken(SaveOutside *) { return FALSE; }
+// Stands in for SaveOutside_CopyGiftsToSave: no gifts to copy.
+void SaveOutside_CopyGiftsToSave(SaveOutside *, SaveControl *) {}
 // Stands in for SaveOutside_Free: nothing to free.
 void SaveOutside_Free(SaveOutside *) {}
 // Stands in for MusicalSave_SetHasDistProgram: no musical save.

@@ -15,6 +15,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/game_services.h"
+#include "m1/game_start.h"
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
@@ -193,24 +194,10 @@ void WihXnc_Pause(void) {}
 void WihXnc_Resume(void) {}
 // Stands in for the linked-world communication check: never in another world.
 BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
-// Stands in for ISS_Create: no ambient sound.
-ISS *ISS_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for ISS_Update: no ambient sound.
-void ISS_Update(ISS *) {}
-// Stands in for ISS_Free: nothing to free.
-void ISS_Free(ISS *) {}
-// Stands in for FieldSnd_Create: no field sound.
-FieldSnd *FieldSnd_Create(GameData *, HeapID) { return nullptr; }
-// Stands in for FieldSnd_Free: nothing to free.
-void FieldSnd_Free(FieldSnd *) {}
-// Stands in for FieldSnd_Update: no field sound.
-void FieldSnd_Update(FieldSnd *) {}
-// Stands in for FieldSnd_IsBusy: never busy.
-BOOL FieldSnd_IsBusy(FieldSnd *) { return FALSE; }
-// Stands in for BGMInfo_Create: no BGM table.
-void *BGMInfo_Create(HeapID) { return nullptr; }
-// Stands in for BGMInfo_Free: nothing to free.
-void BGMInfo_Free(void *) {}
+// Stands in for FieldAmbience_CheckSoundID: the field's ambience tables are not built, so no sound is ambience.
+BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
+// Stands in for FieldAmbience_IsLooped: no ambience loops.
+BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
 // Stands in for FieldmapProc_Init: no field map; it ends at once.
 int FieldmapProc_Init(QJL_Proc *, int *, void *, void *) { return 1; }
 // Stands in for FieldmapProc_Update: no field map.
@@ -348,5 +335,36 @@ u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
 // Stands in for fetchFileNumOfDividedCountry: no country has regions.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
+
+// Stands in for the intro scene's procedures: the scene ends at once and asks for no name again.
+static int PortIntro_Step(QJL_Proc *, int *, void *, void *) { return 1; }
+QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {PortIntro_Step, PortIntro_Step, PortIntro_Step};
+// Stands in for the name entry's procedures: the entered name is the kit's, "ABCDEFG".
+static int PortNameEntry_Main(QJL_Proc *, int *, void *param, void *) {
+  const u16 name[PLAYER_NAME_MAX] = {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47};
+  if (param) QJL_StrBufCopyString(((NameEntryParam *)param)->name, name, PLAYER_NAME_MAX);
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {PortIntro_Step, PortNameEntry_Main, PortIntro_Step};
+// Stands in for setupNameEntry: the record and its name string.
+NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32, u32, u32 maxLength, const u16 *, void *) {
+  auto *p = (NameEntryParam *)QJL_HeapAllocate(heap, sizeof(NameEntryParam), TRUE, __FILE_NAME__, __LINE__);
+  p->mode = mode;
+  p->maxLength = maxLength;
+  p->name = QJL_StrBufCreate(maxLength + 1, heap);
+  return p;
+}
+// Stands in for NameEntryParam_Free: the string and the record.
+void NameEntryParam_Free(NameEntryParam *param) {
+  if (!param) return;
+  QJL_StrBufFree(param->name);
+  QJL_HeapFree(param);
+}
+// Stands in for SaveControlIntr_Create: no background save.
+SaveControlIntr *SaveControlIntr_Create(HeapID, SaveControl *) { return nullptr; }
+// Stands in for SaveControlIntr_Update: nothing to save, finished.
+u32 SaveControlIntr_Update(SaveControlIntr *) { return 2; }
+// Stands in for SaveControlIntr_Free: nothing to free.
+void SaveControlIntr_Free(SaveControlIntr *) {}
 
 } // namespace QZ_NS

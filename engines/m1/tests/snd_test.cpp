@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "m1_test.h"
+#include "m1_sound_test.h"
 #include "testsupport/wait.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "m1/main.h"
@@ -17,8 +17,6 @@
 #include "m1/vosk_voice.h"
 #include "m1kit.h"
 
-void PORT_GameLock(void);
-void PORT_GameUnlock(void);
 
 using namespace QZ_NS;
 using m1test::M1Test;
@@ -28,25 +26,13 @@ namespace m1_snd_test {
 // The kit's files: music A's sequence, bank and waves, then B's and C's, then the effects'.
 constexpr u32 kSeqFileA = 0, kWaveFileA = 2, kWaveFileB = 5, kEffectSeqFile = 9;
 
-class Snd : public M1Test {
+class Snd : public m1test::M1SoundTest {
  protected:
   void SetUp() override {
-    M1Test::SetUp();
-    std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
-    UseKitArchive(m1kit::kSndArcPath);
-    // The sound lists go to the runner, which answers them at once.
-    ASSERT_TRUE(qvssndtest::UseRunner());
-    // The game thread holds the game lock: the load thread runs only in its sleeps.
-    PORT_GameLock();
+    M1SoundTest::SetUp();
     StartUp();
     // Every player reads as playing what it was given.
     SNDi_SharedWork->playerStatus = 0xFFFF;
-  }
-  void TearDown() override {
-    StopLoadThread();
-    PORT_GameUnlock();
-    qvssndtest::UseDriver();
-    M1Test::TearDown();
   }
   static int Volume(const QVS_SndHandle *h) { return h->player ? h->player->extVolume : -1; }
   // Loop passes until the change is over, at most `passes`; the volumes seen after each.

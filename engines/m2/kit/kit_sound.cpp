@@ -3,36 +3,11 @@
 #include <utility>
 
 #include "m2_kit.h"
+#include "romfix/kitfix.h"
 #include "romfix/sndfix.h"
 
 namespace m2kit {
 namespace {
-
-// The field sound's request tables. States by the requests they take (1
-// fade in, 2 fade out, 3 push, 4 pop, 5 change, 6 prepare, 7 play): Init the
-// pop, change, prepare and play; Playing all; Idle the fade-in and play;
-// ChangeOut and ChangeIn a push or a change; ChangeFinish a change; the rest
-// none. Any request may follow any other.
-Bytes FieldSndStateTable() {
-  Bytes b(15 * 8, 0);
-  auto allow = [&](int state, std::initializer_list<int> types) {
-    for (int t : types) b[size_t(state * 8 + t)] = 1;
-  };
-  allow(0, {4, 5, 6, 7});
-  allow(1, {1, 2, 3, 4, 5, 6, 7});
-  allow(2, {1, 7});
-  allow(8, {3, 5});
-  allow(9, {3, 5});
-  allow(10, {5});
-  return b;
-}
-
-Bytes FieldSndSuccessorTable() {
-  Bytes b(8 * 8, 0);
-  for (int r = 1; r < 8; r++)
-    for (int c = 1; c < 8; c++) b[size_t(r * 8 + c)] = 1;
-  return b;
-}
 
 // Zone 5 plays music 2 while flag 100 is set; the other rows name no zone.
 Bytes ZoneWorkBGM() {
@@ -134,72 +109,21 @@ Bytes IssSubsystemRows() {
 
 // The interactive sound archives. Music 1001 and 1009 use the road part,
 // 1002 the city, 1003 the 3D sources, 1004 the dungeon, 1005 and 1007 the
-// switch sets, 1006 the zone part; 1008 is listed with part 0.
+// switch sets, 1006 the zone part.
 std::vector<romfix::File> IssArchives() {
-  Bytes info{8};
-  for (auto [bgm, part] : {std::pair{1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 7}, {1006, 8}, {1007, 7},
-                           {1009, 2}}) {
-    Add16(info, (uint16_t)bgm);
-    info.push_back((uint8_t)part);
-  }
-  // City units: zone 10 about (0, 0, 0), zone 11 about (100, 0, 0); key
-  // distances farthest first, the nearest 2 so that the very centre lies
-  // below every key.
-  auto city = [](uint16_t zone, int32_t x) {
-    Bytes b;
-    Add16(b, zone);
-    Add16(b, 0);
-    Add32(b, (uint32_t)x), Add32(b, 0), Add32(b, 0);
-    for (uint8_t v : {0, 20, 50, 80, 110, 127}) b.push_back(v);
-    for (int axis = 0; axis < 3; axis++)
-      for (uint8_t d : {40, 32, 24, 16, 8, 2}) b.push_back(d);
-    return b;
-  };
-  // Zone descriptions: zone, tracks on, tracks off, fade frames.
-  auto zone = [](uint16_t z, uint16_t on, uint16_t off, uint16_t frames) {
-    Bytes b;
-    for (uint16_t v : {z, on, off, frames}) Add16(b, v);
-    return b;
-  };
-  // Dungeon entries: zone, pitch and tempo by season.
-  auto dungeon = [](uint16_t z, std::initializer_list<int16_t> pitch, std::initializer_list<uint16_t> tempo) {
-    Bytes b;
-    Add16(b, z);
-    Add16(b, 0);
-    for (int16_t v : pitch) Add16(b, (uint16_t)v);
-    for (uint16_t v : tempo) Add16(b, v);
-    while (b.size() < 28) Add16(b, 0);
-    return b;
-  };
-  // Switch sets: music, nine track masks, the fade length, the zones.
-  auto set = [](uint32_t bgm, uint16_t fade, std::initializer_list<uint16_t> zones) {
-    Bytes b;
-    Add32(b, bgm);
-    for (uint32_t i = 0; i < 9; i++) Add16(b, (uint16_t)(1u << i));
-    Add16(b, fade);
-    b.push_back((uint8_t)zones.size());
-    for (uint16_t z : zones) Add16(b, z);
-    return b;
-  };
-  Bytes sound3d = Words({1003});
-  Add16(sound3d, 0x00F0);
-  Add16(sound3d, 0);
-  return {{ArchivePath(86), romfix::Varc({info})},
-          {ArchivePath(133), romfix::Varc({city(10, 0), city(11, 100)})},
-          {ArchivePath(136), romfix::Varc({zone(20, 0x00FF, 0xFF00, 4), zone(21, 0x0F0F, 0xF0F0, 4),
-                                           zone(22, 0x00FF, 0xFF00, 8)})},
-          {ArchivePath(146), romfix::Varc({dungeon(30, {0, 64, -64, 128}, {256, 240, 272, 200}),
-                                           dungeon(31, {8, 16, 24, 32}, {250, 260, 270, 280})})},
-          {ArchivePath(147), romfix::Varc({set(1005, 10, {40, 41}), set(1007, 0, {42})})},
-          {ArchivePath(182), romfix::Varc({sound3d})}};
+  romfix::IssKit k;
+  k.infoArc = 86, k.cityArc = 133, k.zoneArc = 136, k.dungeonArc = 146, k.switchArc = 147, k.sound3dArc = 182;
+  k.types = {{1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 7}, {1006, 8}, {1007, 7}, {1009, 2}};
+  k.switchBgmA = 1005, k.switchBgmB = 1007, k.sound3dBgm = 1003;
+  return romfix::IssArchives(k);
 }
 
 // The sound's tables: the archive's path, the field sound's requests and
 // songs, cries, the microphone and the ringtone.
 void SoundTables(std::vector<Table> &t) {
   t.push_back({"snd_sSndArcPath", "u8", SoundArchivePath()});
-  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", FieldSndStateTable()});
-  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", FieldSndSuccessorTable()});
+  t.push_back({"field_snd_FIELD_SND_STATE_ALLOWS_COMMAND", "u8", romfix::FieldSndStateTable()});
+  t.push_back({"field_snd_FIELD_SND_COMMAND_ALLOWS_SUCCESSOR", "u8", romfix::FieldSndSuccessorTable()});
   Bytes songs = U16s({1351, 1352, 1356, 1357, 1361, 1362, 1605, 2});
   songs.resize(37 * 2, 0);
   t.push_back({"field_snd_song_list", "u16", songs});

@@ -4,7 +4,9 @@
 // port/pending_save_blocks.cpp.
 #pragma once
 #include "base/qz_types.h"
+#include "m1/field_snd.h"
 #include "m1/game_system.h"
+#include "m1/iss.h"
 #include "m1/heap.h"
 #include "m1/proc.h"
 
@@ -43,15 +45,6 @@ void WihXnc_Resume(void);
 BOOL Intrude_CanBootGameComm(GSYS *gsys);
 
 // Sound.
-ISS *ISS_Create(GameData *gd, HeapID heap);
-void ISS_Update(ISS *iss);
-void ISS_Free(ISS *iss);
-FieldSnd *FieldSnd_Create(GameData *gd, HeapID heap);
-void FieldSnd_Free(FieldSnd *fsnd);
-void FieldSnd_Update(FieldSnd *fsnd);
-BOOL FieldSnd_IsBusy(FieldSnd *fsnd);
-void *BGMInfo_Create(HeapID heap);
-void BGMInfo_Free(void *info);
 BOOL QJL_SndIsLoadThreadRunning(void);
 
 // Zones.

@@ -1,15 +1,67 @@
-// The start menu's road into the game: the continue procedure of overlay
-// 88, which takes the player's hub choice, reloads the save and enters the
-// game at the saved place, and its entry functions.
+// The start menu's road into the game, the procedures of overlay 88: the
+// continue, which takes the player's hub choice, reloads the save and
+// enters the game at the saved place; the new game, which runs the intro
+// and the name entry until the name is accepted, writes the first save in
+// the background and enters the game at its start; and their entry
+// functions.
 #pragma once
 #include "base/qz_types.h"
 #include "m1/halox_save.h"
 #include "m1/player_info.h"
 #include "m1/proc.h"
+#include "m1/save_control.h"
+#include "m1/snd.h"
+#include "m1/strbuf.h"
 
 namespace QZ_NS {
 
-enum : u32 { GAME_START_OVERLAY = 88, CONTINUE_HALOX_OFF = 1, CONTINUE_HALOX_ON = 2 };
+enum : u32 {
+  GAME_START_OVERLAY = 88,
+  CONTINUE_HALOX_OFF = 1,
+  CONTINUE_HALOX_ON = 2,
+  NAME_ENTRY_OVERLAY = 194,
+  INTRO_OVERLAY = 204,
+  SAVE_OUTSIDE_OVERLAY = 228,
+  INTRO_MODE_FIRST = 1,
+  INTRO_MODE_AFTER_NAME = 7,
+  NEW_GAME_PRELOAD_MAX = 30,
+  NEW_GAME_INTRO_CRY = 572,
+  PLAYER_NAME_MAX = 7,
+};
+
+struct SaveControlIntr;
+
+// What the intro scene is given; it sets askName to run the name entry again.
+struct IntroParam {
+  PlayerInfo *playerInfo;
+  Config *options;
+  u32 mode;
+  SaveControlIntr *intr;
+  u32 cry;
+  u32 askName;
+};
+
+// The name entry's record: the mode, the longest name, and what the run
+// reads (the gender, the background save) and gives (the entered name).
+struct NameEntryParam {
+  u32 mode;
+  u32 maxLength;
+  u16 gender;
+  QJL_StrBuf *name;
+  SaveControlIntr *intr;
+  u32 canceled;
+};
+
+struct NewGameWork {
+  IntroParam intro;
+  NameEntryParam *nameEntry;
+  SaveControlIntr *intr;
+  QJL_ProcMgr *child;
+  QJL_SndPreload *preload;
+  u32 cry;
+  PlayerInfo *playerInfo;
+  Config *options;
+};
 
 struct ContinueWork {
   u32 one;  // 1
@@ -19,11 +71,29 @@ struct ContinueWork {
 };
 
 extern PROC_FUNCTIONS CONTINUE_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS NEW_GAME_PROC_FUNCTIONS;
 
 int Continue_Init(QJL_Proc *proc, int *seq, void *param, void *work);
 int Continue_Main(QJL_Proc *proc, int *seq, void *param, void *work);
 int Continue_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+int NewGame_Init(QJL_Proc *proc, int *seq, void *param, void *work);
+int NewGame_Main(QJL_Proc *proc, int *seq, void *param, void *work);
+int NewGame_Exit(QJL_Proc *proc, int *seq, void *param, void *work);
+void NewGame_SetUpPlayer(PlayerInfo *info, const QJL_StrBuf *name, u32 gender);
+void GameStart_NewGame(void);
 void GameStart_ContinueHaloxOff(void);
 void GameStart_ContinueHaloxOn(void);
+
+// The intro scene's and the name entry's procedures and the background save
+// that the new game runs.
+extern PROC_FUNCTIONS INTRO_PROC_FUNCTIONS;
+extern PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS;
+NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32 kind, u32 unused, u32 maxLength, const u16 *initial,
+                               void *callback);
+void NameEntryParam_Free(NameEntryParam *param);
+SaveControlIntr *SaveControlIntr_Create(HeapID heap, SaveControl *save);
+u32 SaveControlIntr_Update(SaveControlIntr *intr);
+void SaveControlIntr_Free(SaveControlIntr *intr);
+void SaveOutside_CopyGiftsToSave(SaveOutside *reader, SaveControl *save);
 
 } // namespace QZ_NS

@@ -24,6 +24,8 @@ u32 QJL_STD_StrLen(const char *s);
 int _STD_CompareNString(const char *a, const char *b);
 void QJL_RandomUpdateMT(u32 seed);
 u32 QJL_RandomMT(void);
+// A draw below `limit` (any value for 0).
+u32 QJL_RandomMTRange(u32 limit);
 u16 getCRC16(const void *data, u32 size);
 void MATH_InitRand32(MATHRandContext32 *context, u64 seed);
 void buildSeed(MATHRandContext32 *context);

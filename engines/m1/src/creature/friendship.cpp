@@ -22,11 +22,6 @@ enum : u32 {
 QZ_MACHDATA static s8 sFriendshipEvents[FRIENDSHIP_EVENTS][3];
 QZ_ASSET(QZ_GAME_CODE, "friendship_sFriendshipEvents", sFriendshipEvents, "s8")
 
-static u32 QJL_RandomMTRange(u32 limit) {
-  const u32 v = QJL_RandomMT();
-  return limit ? (u32)(((u64)limit * v) >> 32) : v;
-}
-
 static u32 Get(PartyVsk *r, u32 id) { return VoskParty_GetParam(r, id, nullptr); }
 
 void happinessIncrement(PartyVsk *r, const s8 *amounts, u32 zone, HeapID heap) {

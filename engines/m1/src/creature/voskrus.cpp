@@ -10,11 +10,6 @@ namespace QZ_NS {
 
 enum : u32 { PARAM_VIRUS = 151, DAYS_MASK = 0x0F, STRAIN_MASK = 0xF0, CURED_MIN = 16 };
 
-static u32 QJL_RandomMTRange(u32 limit) {
-  const u32 v = QJL_RandomMT();
-  return limit ? (u32)(((u64)limit * v) >> 32) : v;
-}
-
 static u32 Virus(PartyVsk *r) { return VoskParty_GetParam(r, PARAM_VIRUS, nullptr) & 0xFF; }
 static BOOL Exists(PartyVsk *r) { return VoskParty_GetParam(r, 5, nullptr) != 0; }
 

@@ -46,11 +46,6 @@ QZ_ASSET(QZ_GAME_CODE, "vsk_create_sFomaendFormMoves", sFomaendFormMoves, "u16")
 QZ_MACHBSS static u16 g_QVLVskStringTemp[NAME_TEMP_CHARS];
 QZ_MACHBSS static u16 g_OTNameCompTemp[NAME_TEMP_CHARS];
 
-static u32 QJL_RandomMTRange(u32 limit) {
-  const u32 v = QJL_RandomMT();
-  return limit ? (u32)(((u64)limit * v) >> 32) : v;
-}
-
 static u32 Get(BoxVsk *r, u32 id) { return QVL_VskGetParam(r, id, nullptr); }
 static void Set(BoxVsk *r, u32 id, u64 v) { QVL_VskSetParam(r, id, v); }
 static u64 Ptr(const void *p) { return (u64)(uintptr_t)p; }

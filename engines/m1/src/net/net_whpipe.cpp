@@ -97,7 +97,9 @@ static BOOL ReadGameData(NetWhpipeWork *w) {
   const u32 size = init->getBeaconSize(w->userWork);
   if (size >= WHPIPE_BEACON_DATA_MAX) return FALSE;
   const void *data = init->getBeaconData ? init->getBeaconData(w->userWork) : nullptr;
-  if (data && size) std::memcpy(w->beacon + WHPIPE_BEACON_HEADER, data, size);
+  // The getter's data is mostly unchanged from frame to frame.
+  u8 *dst = w->beacon + WHPIPE_BEACON_HEADER;
+  if (data && size && std::memcmp(dst, data, size) != 0) std::memcpy(dst, data, size);
   return TRUE;
 }
 

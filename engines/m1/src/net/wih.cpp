@@ -96,6 +96,13 @@ struct WhWork {
   u32 ggid;
   const void *userInfo;
   u16 userInfoLength;
+  // The manager reads what a request hands it on its own thread until the
+  // request's callback: the parent parameters and their game info are this
+  // work's own copies, and neither they nor the manager's game info buffer
+  // are written again while their request is out.
+  alignas(4) u8 parentInfo[WM_GAMEINFO_USER_MAX];
+  u8 parentParamOut;
+  u8 gameInfoOut;
 };
 
 } // namespace
@@ -215,11 +222,16 @@ void WH_SetUserGameInfo(const void *data, u16 length) {
   sWh->userInfoLength = length;
 }
 static void WH_StateOutSetGameInfo(void *arg) {
+  if (sWh) sWh->gameInfoOut = 0;
   if (Code(arg) != WM_ERRCODE_SUCCESS) ReportError(Code(arg));
 }
+// A beacon refused while the last is out goes with the next refresh.
 BOOL WH_SetGameInfo(const void *data, u16 length, u32 ggid, u16 tgid) {
   if (!sWh || (sWh->state != WH_SYSSTATE_CONNECTED && sWh->state != WH_SYSSTATE_DATASHARING)) return FALSE;
-  return Taken(WM_SetGameInfo(WH_StateOutSetGameInfo, (const u16 *)data, length, ggid, tgid, 1));
+  if (sWh->gameInfoOut) return FALSE;
+  if (!Taken(WM_SetGameInfo(WH_StateOutSetGameInfo, (const u16 *)data, length, ggid, tgid, 1))) return FALSE;
+  sWh->gameInfoOut = 1;
+  return TRUE;
 }
 void WH_SetConnectFilter(WHJudgeFunc fn) {
   if (sWh) sWh->connectFilter = fn;
@@ -468,6 +480,7 @@ static void WH_StateOutStartParent(void *arg) {
 static void WH_StateOutSetParentParam(void *arg) {
   WhWork *w = sWh;
   if (!w) return;
+  w->parentParamOut = 0;
   if (Code(arg) != WM_ERRCODE_SUCCESS) {
     Fail(Code(arg));
     return;
@@ -484,7 +497,7 @@ static void WH_StateOutSetParentParam(void *arg) {
 
 BOOL WH_ParentConnect(u16 mode, u16 tgid, u16 channel, u16 maxEntries) {
   WhWork *w = sWh;
-  if (!w) return FALSE;
+  if (!w || w->parentParamOut) return FALSE;
   w->beaconCount = 0;
   w->mode = mode;
   w->state = WH_SYSSTATE_BUSY;
@@ -493,8 +506,10 @@ BOOL WH_ParentConnect(u16 mode, u16 tgid, u16 channel, u16 maxEntries) {
   u32 parentSize = init ? init->parentPacketSize : 0;
   if (parentSize == 0) parentSize = maxSend * (init ? init->maxConnections : 0) + 4;
   u8 *pp = w->parentParam;
-  wm_set<const void *>(pp, WM_PP_INFO, w->userInfo);
-  wm_set<u16>(pp, WM_PP_INFO_LEN, w->userInfoLength);
+  const u16 infoLength = w->userInfoLength < sizeof w->parentInfo ? w->userInfoLength : (u16)sizeof w->parentInfo;
+  if (w->userInfo && infoLength) std::memcpy(w->parentInfo, w->userInfo, infoLength);
+  wm_set<const void *>(pp, WM_PP_INFO, w->userInfo ? w->parentInfo : nullptr);
+  wm_set<u16>(pp, WM_PP_INFO_LEN, infoLength);
   wm_set<u32>(pp, WM_PP_GGID, w->ggid);
   wm_set<u16>(pp, WM_PP_TGID, tgid);
   wm_set<u16>(pp, WM_PP_ENTRY, 1);
@@ -509,7 +524,10 @@ BOOL WH_ParentConnect(u16 mode, u16 tgid, u16 channel, u16 maxEntries) {
   if (mode != WH_CONNECTMODE_MP_PARENT && mode != WH_CONNECTMODE_KS_PARENT && mode != WH_CONNECTMODE_DS_PARENT)
     return FALSE;
   const u16 rc = WM_SetParentParameter(WH_StateOutSetParentParam, pp);
-  if (Taken(rc)) return TRUE;
+  if (Taken(rc)) {
+    w->parentParamOut = 1;
+    return TRUE;
+  }
   Fail(rc);
   return FALSE;
 }
@@ -788,6 +806,8 @@ BOOL WH_SendData(const void *data, u16 size, WHSentFunc doneFn) {
 // ---------------------------------------------------------------- reset and finalisation
 
 static void WH_StateOutReset(void *arg) {
+  // The manager answers in order: nothing handed before the reset is out.
+  if (sWh) sWh->parentParamOut = sWh->gameInfoOut = 0;
   if (Code(arg) == WM_ERRCODE_SUCCESS) SetState(WH_SYSSTATE_IDLE);
   else Fail(Code(arg));
 }

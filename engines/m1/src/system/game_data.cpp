@@ -143,7 +143,7 @@ void GameData_Free(GameData *gd) {
   BeaconStatus_Free(gd->beaconStatus);
   CommPlayerSupport_Free(gd->commPlayerSupport);
   EncountState_Free(gd->encount);
-  BGMInfo_Free(gd->bgmInfo);
+  BGMInfo_Free((BGMInfo *)gd->bgmInfo);
   if (gd->wifiList) QJL_HeapFree(gd->wifiList);
   BoxSaveAccessor_Free(gd->boxAccessor);
   BagCursor_Free(gd->bagCursor);

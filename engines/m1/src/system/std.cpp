@@ -64,6 +64,11 @@ u32 QJL_RandomMT(void) {
   return y;
 }
 
+u32 QJL_RandomMTRange(u32 limit) {
+  const u32 v = QJL_RandomMT();
+  return limit ? (u32)(((u64)limit * v) >> 32) : v;
+}
+
 // Sizes 0 and 1 take the first byte twice, as the game's checksums expect.
 u16 getCRC16(const void *data, u32 size) {
   if (size <= 1) {

@@ -452,7 +452,10 @@ void WmspError(u16 id, u16 detail1, u16 detail2) {
   WMSP_Result(id, WM_ERRCODE_FAILED, {{4, detail1}, {6, detail2}});
 }
 
-void WMSP_ResetSizeVars(void) { std::memset(WMSP_Status() + WM_ST_MP_PARENT_SIZE, 0, 16); }
+// Field by field: the link's thread reads these sizes while a request ends MP.
+void WMSP_ResetSizeVars(void) {
+  for (u32 off = 0; off < 16; off += 2) wm_set<u16>(WMSP_Status(), WM_ST_MP_PARENT_SIZE + off, 0);
+}
 
 static bool IsChild() { return wm_get<u16>(WMSP_Status(), WM_ST_AID) != 0; }
 
