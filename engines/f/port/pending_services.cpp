@@ -84,6 +84,7 @@
 #include "f/fishing.h"
 #include "f/movement_types.h"
 #include "f/player.h"
+#include "f/easy_chat_editor.h"
 #include "f/player_avatar.h"
 #include "f/friend_lists.h"
 #include "f/friend_roster_task.h"
@@ -865,18 +866,12 @@ static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-static int LeastEasyChatExit(ApplicationManager *manager, int *) {
-  ((EasyChatArgs *)ApplicationManager_Args(manager))->unmodified = 1;
-  gFieldLeastAppsRun++;
-  return 1;
-}
 static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
 QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-QZ_MACHDATA ApplicationManagerTemplate gEasyChatAppTemplate = {LeastAppDone, LeastAppDone, LeastEasyChatExit, -1};
 int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int SkaskandCaseApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
@@ -1377,3 +1372,168 @@ void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
 void CapsuleGraphics_TaskStart(CapsuleManager *, u8, u32) {}
 
 } // namespace QZ_NS
+
+namespace QZ_NS {
+
+// Stands in for the sentence word list: group g below 11 lists word bank
+// g's words in bank order, group 11 and every letter none.
+struct EasyChatWordList {
+  EasyChatWordLoader *loader;
+  u16 groupFirst[EASY_CHAT_GROUPS];
+  u16 groupCount[EASY_CHAT_GROUPS];
+};
+EasyChatWordList *EasyChatWordList_New(u32 heapId, const EasyChatArgs *) {
+  EasyChatWordList *list = (EasyChatWordList *)Heap_Alloc(heapId, sizeof(EasyChatWordList));
+  if (!list) return nullptr;
+  std::memset(list, 0, sizeof *list);
+  list->loader = EasyChatWordLoader_New(heapId);
+  for (u16 w = 0; w < 1496; w++) {
+    u32 bank = 0, entry = 0;
+    if (!EasyChatWord_GetLoaderIndexAndEntry(w, &bank, &entry) || bank >= EASY_CHAT_WORD_BANKS) continue;
+    if (!list->groupCount[bank]++) list->groupFirst[bank] = w;
+  }
+  return list;
+}
+// Stands in for the word list's free.
+void EasyChatWordList_Free(EasyChatWordList *list) {
+  if (!list) return;
+  EasyChatWordLoader_Free(list->loader);
+  Heap_Free(list);
+}
+// Stands in for the group count: bank g's words.
+u32 EasyChatWordList_GetGroupWordCount(const EasyChatWordList *list, u32 group) {
+  return group < EASY_CHAT_GROUPS ? list->groupCount[group] : 0;
+}
+// Stands in for the letter count: none.
+u32 EasyChatWordList_GetLetterWordCount(const EasyChatWordList *, u32) { return 0; }
+// Stands in for a group's word: entry `index` of bank `group`.
+u16 EasyChatWordList_GetWordByGroupIndex(const EasyChatWordList *list, u32 group, u32 index) {
+  if (group >= EASY_CHAT_GROUPS || index >= list->groupCount[group]) return EASY_CHAT_WORD_NONE;
+  return (u16)(list->groupFirst[group] + index);
+}
+// Stands in for a letter's word: none.
+u16 EasyChatWordList_GetWordByLetterIndex(const EasyChatWordList *, u32, u32) { return EASY_CHAT_WORD_NONE; }
+// Stands in for a group word's text, through the word loader.
+void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 group, u32 index, String *dest) {
+  const u16 word = EasyChatWordList_GetWordByGroupIndex(list, group, index);
+  if (word != EASY_CHAT_WORD_NONE) EasyChatWordLoader_GetString(list->loader, word, dest);
+}
+// Stands in for a letter word's text: the string untouched.
+void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
+
+// Stands in for the sentence editor's entry panel: nothing drawn; the slot
+// count is one or two words, or the template's placeholders, two at most.
+struct EasyChatEntryPanel {
+  EasyChatApp *app;
+};
+EasyChatEntryPanel *EasyChatEntryPanel_New(EasyChatDisplay *, EasyChatApp *app, EasyChatWordList *) {
+  EasyChatEntryPanel *p = (EasyChatEntryPanel *)Heap_Alloc(EASY_CHAT_HEAP_DISPLAY, sizeof(EasyChatEntryPanel));
+  if (p) p->app = app;
+  return p;
+}
+// Stands in for the entry panel's free.
+void EasyChatEntryPanel_Free(EasyChatEntryPanel *panel) {
+  if (panel) Heap_Free(panel);
+}
+u32 EasyChatEntryPanel_GetWordSlotCount(const EasyChatEntryPanel *panel) {
+  if (EasyChat_GetType(panel->app) != EASY_CHAT_TYPE_SENTENCE) return EasyChat_GetType(panel->app) + 1;
+  String *t = EasyChat_GetTemplateString(panel->app, EASY_CHAT_HEAP_DISPLAY);
+  u32 n = 0;
+  for (u32 i = 0; t && i < t->size; i++) n += t->data[i] == 0xFFFE;
+  if (t) String_Free(t);
+  return n < 2 ? n : 2;
+}
+// Stand in for the entry panel's drawing: nothing drawn.
+void EasyChatEntryPanel_Draw(EasyChatEntryPanel *, VARC *) {}
+void EasyChatEntryPanel_RedrawEntry(EasyChatEntryPanel *) {}
+void EasyChatEntryPanel_ShowMessage(EasyChatEntryPanel *, u32) {}
+void EasyChatEntryPanel_MoveSlotCursor(EasyChatEntryPanel *, u32) {}
+void EasyChatEntryPanel_ShowSlotCursor(EasyChatEntryPanel *, BOOL) {}
+void EasyChatEntryPanel_DimSlotCursor(EasyChatEntryPanel *) {}
+void EasyChatEntryPanel_LightSlotCursor(EasyChatEntryPanel *) {}
+void EasyChatEntryPanel_HideTemplateArrows(EasyChatEntryPanel *) {}
+void EasyChatEntryPanel_ShowTemplateArrows(EasyChatEntryPanel *) {}
+void EasyChatEntryPanel_OpenYesNo(EasyChatEntryPanel *, u32) {}
+void EasyChatEntryPanel_MoveYesNoCursor(EasyChatEntryPanel *, u32) {}
+void EasyChatEntryPanel_CloseYesNo(EasyChatEntryPanel *) {}
+
+// Stand in for the editor's button row, category panel, word list panel
+// and touch panel: records of their own, nothing drawn, every animation
+// done at once.
+struct EasyChatButtonRow {
+  u8 unused;
+};
+struct EasyChatCategoriesContext {
+  u8 unused;
+};
+struct EasyChatWordListPanel {
+  u8 unused;
+};
+struct EasyChatTouchPanel {
+  u8 unused;
+};
+template <typename T>
+static T *LeastEasyChatPart() {
+  return (T *)Heap_Alloc(EASY_CHAT_HEAP_DISPLAY, sizeof(T));
+}
+static void LeastEasyChatFree(void *part) {
+  if (part) Heap_Free(part);
+}
+EasyChatButtonRow *EasyChatButtonRow_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
+  return LeastEasyChatPart<EasyChatButtonRow>();
+}
+void EasyChatButtonRow_Free(EasyChatButtonRow *row) { LeastEasyChatFree(row); }
+void EasyChatButtonRow_Draw(EasyChatButtonRow *, VARC *) {}
+void EasyChatButtonRow_MoveCursor(EasyChatButtonRow *, u32) {}
+void EasyChatButtonRow_ShowCursor(EasyChatButtonRow *, BOOL) {}
+BOOL EasyChatButtonRow_IsCursorShown(const EasyChatButtonRow *) { return FALSE; }
+void EasyChatButtonRow_DimCursor(EasyChatButtonRow *) {}
+void EasyChatButtonRow_LightCursor(EasyChatButtonRow *) {}
+void EasyChatButtonRow_ScrollAway(EasyChatButtonRow *) {}
+void EasyChatButtonRow_ScrollBack(EasyChatButtonRow *) {}
+EasyChatCategoriesContext *EasyChatCategoriesContext_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
+  return LeastEasyChatPart<EasyChatCategoriesContext>();
+}
+void EasyChatCategoriesContext_Free(EasyChatCategoriesContext *context) { LeastEasyChatFree(context); }
+void EasyChatCategories_DrawInterface(EasyChatCategoriesContext *, VARC *) {}
+void EasyChatCategories_DrawCursor(EasyChatCategoriesContext *, u32) {}
+void EasyChatCategories_ShowCursor(EasyChatCategoriesContext *, BOOL) {}
+void EasyChatCategories_StartUndim(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_RunOpen(EasyChatCategoriesContext *) { return TRUE; }
+void EasyChatCategories_StartClose(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_RunClose(EasyChatCategoriesContext *) { return TRUE; }
+void EasyChatCategories_ResetY(EasyChatCategoriesContext *) {}
+void EasyChatCategories_StartDim(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_IsDimDone(EasyChatCategoriesContext *) { return TRUE; }
+void EasyChatCategories_StartFadeOut(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_IsFadeOutDone(EasyChatCategoriesContext *) { return TRUE; }
+void EasyChatCategories_StartFadeIn(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_IsFadeInDone(EasyChatCategoriesContext *) { return TRUE; }
+void EasyChatCategories_SetModeOffset(EasyChatCategoriesContext *) {}
+void EasyChatCategories_StartModeSlide(EasyChatCategoriesContext *) {}
+BOOL EasyChatCategories_RunModeSlide(EasyChatCategoriesContext *) { return TRUE; }
+EasyChatWordListPanel *EasyChatWordListPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
+  return LeastEasyChatPart<EasyChatWordListPanel>();
+}
+void EasyChatWordListPanel_Free(EasyChatWordListPanel *panel) { LeastEasyChatFree(panel); }
+void EasyChatWordListPanel_Draw(EasyChatWordListPanel *) {}
+void EasyChatWordListPanel_DrawFirstPage(EasyChatWordListPanel *) {}
+void EasyChatWordListPanel_MoveCursor(EasyChatWordListPanel *, u32) {}
+void EasyChatWordListPanel_ShowSprites(EasyChatWordListPanel *, BOOL) {}
+void EasyChatWordListPanel_StartScroll(EasyChatWordListPanel *, s32) {}
+BOOL EasyChatWordListPanel_StepScroll(EasyChatWordListPanel *) { return TRUE; }
+void EasyChatWordListPanel_StartFadeIn(EasyChatWordListPanel *) {}
+BOOL EasyChatWordListPanel_IsFadeInDone(EasyChatWordListPanel *) { return TRUE; }
+void EasyChatWordListPanel_StartFadeOut(EasyChatWordListPanel *) {}
+BOOL EasyChatWordListPanel_IsFadeOutDone(EasyChatWordListPanel *) { return TRUE; }
+EasyChatTouchPanel *EasyChatTouchPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
+  return LeastEasyChatPart<EasyChatTouchPanel>();
+}
+void EasyChatTouchPanel_Free(EasyChatTouchPanel *panel) { LeastEasyChatFree(panel); }
+void EasyChatTouchPanel_Draw(EasyChatTouchPanel *, VARC *) {}
+void EasyChatTouchPanel_StartModeButtonAnim(EasyChatTouchPanel *) {}
+BOOL EasyChatTouchPanel_IsModeButtonAnimDone(const EasyChatTouchPanel *) { return TRUE; }
+void EasyChatTouchPanel_ShowArrows(EasyChatTouchPanel *, BOOL) {}
+void EasyChatTouchPanel_SetArrowPressed(EasyChatTouchPanel *, u32, BOOL) {}
+
+}  // namespace QZ_NS

@@ -1,0 +1,79 @@
+// Engine F's kit: the sentence editor's tables (its application template,
+// touch rectangles, the group grid's neighbours, the letter table, the
+// display's banks, modes and layers) and its graphics archive (76).
+#include "fkit.h"
+
+#include "romfix/fmsgfix.h"
+#include "romfix/romfix.h"
+
+namespace fkit {
+
+void AddEasyChatTables(std::vector<Table> *t) {
+  Bytes app;
+  for (uint32_t v : {0u, 0u, 0u, kEasyChatOverlay}) Add32(app, v);
+  t->push_back({"easy_chat_gEasyChatAppTemplate", "ptr*3,u32", app});
+  // {top, bottom, left, right}: the group and letter mode buttons, the word
+  // list's up and down arrows, and a strip along the foot.
+  Bytes rects;
+  for (const auto &r : kEasyChatTouchRects) rects.insert(rects.end(), {r[0], r[1], r[2], r[3]});
+  t->push_back({"easy_chat_EasyChatApp_New.rects", "u8*4", rects});
+  // Four rows of three groups: up from the top row and down from the foot
+  // row reach the cancel button, left and right wrap in the row.
+  Bytes groups;
+  for (uint32_t g = 0; g < 12; g++) {
+    const uint32_t row = g / 3, column = g % 3;
+    groups.push_back((uint8_t)(row == 0 ? 254 : g - 3));
+    groups.push_back((uint8_t)(row == 3 ? 254 : g + 3));
+    groups.push_back((uint8_t)(row * 3 + (column + 2) % 3));
+    groups.push_back((uint8_t)(row * 3 + (column + 1) % 3));
+  }
+  t->push_back({"easy_chat_EasyChat_HandleGroupModeCursorMovement.adjacentGroups", "u8*4", groups});
+  // Three rows of nine letters: up from the top row and down from the foot
+  // row reach the cancel button, no move past the row's ends; the cancel
+  // button leads back to the column's top or foot letter.
+  Bytes letters;
+  const std::vector<uint16_t> codes = romfix::FCodes("ABCDEFGHIJKLMNOPQRSTUVWXYZ?");
+  for (uint32_t i = 0; i < 27; i++) {
+    const uint32_t row = i / 9, column = i % 9;
+    Add16(letters, codes[i]);
+    letters.push_back((uint8_t)(8 + 24 * column));
+    letters.push_back((uint8_t)(8 + 24 * row));
+    letters.push_back((uint8_t)(row == 0 ? 254 : i - 9));
+    letters.push_back((uint8_t)(row == 2 ? 254 : i + 9));
+    letters.push_back((uint8_t)(column == 0 ? 255 : i - 1));
+    letters.push_back((uint8_t)(column == 8 ? 255 : i + 1));
+    letters.push_back((uint8_t)column);
+    letters.push_back((uint8_t)(18 + column));
+  }
+  t->push_back({"easy_chat_sABCModeChars", "u16,u8*8", letters});
+  // Main BG B, sub BG C, main objects E+F, sub objects I.
+  Bytes banks;
+  for (uint32_t v : {0x2u, 0u, 0x4u, 0u, 0x30u, 0u, 0x100u, 0u, 0u, 0u}) Add32(banks, v);
+  t->push_back({"easy_chat_sEasyChatVramBanks", "u32*10", banks});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"easy_chat_sEasyChatGraphicsModes", "u32*4", modes});
+  // Upper layers 0-3 (layer 1 two screens wide), the lower screen's layer 0.
+  Bytes layers;
+  const uint8_t places[5][3] = {{1, 1, 0}, {2, 2, 1}, {4, 3, 2}, {5, 4, 3}, {1, 1, 0}};
+  for (uint32_t i = 0; i < 5; i++) {
+    Bytes b = LayerTemplate(places[i][0], places[i][1], places[i][2]);
+    if (i == 1) b[16] = 3, b[8] = 0x00, b[9] = 0x10;
+    layers.insert(layers.end(), b.begin(), b.end());
+  }
+  t->push_back({"easy_chat_sEasyChatLayers", "s32*2,u32*2,u8*8,u32", layers});
+}
+
+void AddEasyChatFiles(std::vector<romfix::File> *f) {
+  // The upper screen's sprite cells, animations, tiles and palette.
+  std::vector<Bytes> members(34);
+  members[7] = romfix::LzLiterals(SpriteCells());
+  members[8] = romfix::LzLiterals(SpriteAnims());
+  members[9] = romfix::LzLiterals(SpriteChars(0x4C));
+  std::vector<uint16_t> colours(16);
+  for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x300 + i);
+  members[10] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  f->push_back({ArchivePath(76), romfix::Varc(members)});
+}
+
+}  // namespace fkit
