@@ -9,7 +9,9 @@ set(F_SOURCES
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
+  src/application/easy_chat/easy_chat_anim.cpp
   src/application/easy_chat/easy_chat_app.cpp
+  src/application/easy_chat/easy_chat_categories.cpp
   src/application/easy_chat/easy_chat_display.cpp
   src/application/easy_chat/easy_chat_words.cpp
   src/application/game_start/game_start.cpp

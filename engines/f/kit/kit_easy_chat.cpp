@@ -62,11 +62,19 @@ void AddEasyChatTables(std::vector<Table> *t) {
     layers.insert(layers.end(), b.begin(), b.end());
   }
   t->push_back({"easy_chat_sEasyChatLayers", "s32*2,u32*2,u8*8,u32", layers});
+  // The cancel buttons under the groups and under the letters.
+  t->push_back({"easy_chat_EasyChatCategories_PrintCancelText.windowPositions", "u8*2", Bytes{12, 19, 44, 19}});
 }
 
-void AddEasyChatFiles(std::vector<romfix::File> *f) {
-  // The upper screen's sprite cells, animations, tiles and palette.
+void AddEasyChatFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<Bytes> members(34);
+  // The category panel: two screens side by side (64 x 32 entries naming
+  // their column) and 16 tiles.
+  std::vector<uint16_t> panel(64 * 32);
+  for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(i % 64 % 16);
+  members[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(512, 256, 0, panel)}));
+  members[3] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 16, 3, Bytes(16 * 32, 0x21))}));
+  // The upper screen's sprite cells, animations, tiles and palette.
   members[7] = romfix::LzLiterals(SpriteCells());
   members[8] = romfix::LzLiterals(SpriteAnims());
   members[9] = romfix::LzLiterals(SpriteChars(0x4C));
@@ -74,6 +82,13 @@ void AddEasyChatFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x300 + i);
   members[10] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   f->push_back({ArchivePath(76), romfix::Varc(members)});
+  // The category panel's texts: the twelve groups, the greyed name of an
+  // empty one, the cancel button.
+  std::vector<std::vector<uint16_t>> categories;
+  for (uint32_t g = 0; g < 12; g++) categories.push_back(romfix::FCodes(("GROUP" + std::to_string(g)).c_str()));
+  categories.push_back(romfix::FCodes("NONE"));
+  categories.push_back(romfix::FCodes("CANCEL"));
+  (*banks)[kEasyChatCategoryBank] = romfix::FMessageBank(categories);
 }
 
 }  // namespace fkit

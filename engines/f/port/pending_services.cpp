@@ -1457,13 +1457,9 @@ void EasyChatEntryPanel_OpenYesNo(EasyChatEntryPanel *, u32) {}
 void EasyChatEntryPanel_MoveYesNoCursor(EasyChatEntryPanel *, u32) {}
 void EasyChatEntryPanel_CloseYesNo(EasyChatEntryPanel *) {}
 
-// Stand in for the editor's button row, category panel, word list panel
-// and touch panel: records of their own, nothing drawn, every animation
+// Stand in for the editor's button row, word list panel and touch panel: records of their own, nothing drawn, every animation
 // done at once.
 struct EasyChatButtonRow {
-  u8 unused;
-};
-struct EasyChatCategoriesContext {
   u8 unused;
 };
 struct EasyChatWordListPanel {
@@ -1491,27 +1487,6 @@ void EasyChatButtonRow_DimCursor(EasyChatButtonRow *) {}
 void EasyChatButtonRow_LightCursor(EasyChatButtonRow *) {}
 void EasyChatButtonRow_ScrollAway(EasyChatButtonRow *) {}
 void EasyChatButtonRow_ScrollBack(EasyChatButtonRow *) {}
-EasyChatCategoriesContext *EasyChatCategoriesContext_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
-  return LeastEasyChatPart<EasyChatCategoriesContext>();
-}
-void EasyChatCategoriesContext_Free(EasyChatCategoriesContext *context) { LeastEasyChatFree(context); }
-void EasyChatCategories_DrawInterface(EasyChatCategoriesContext *, VARC *) {}
-void EasyChatCategories_DrawCursor(EasyChatCategoriesContext *, u32) {}
-void EasyChatCategories_ShowCursor(EasyChatCategoriesContext *, BOOL) {}
-void EasyChatCategories_StartUndim(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_RunOpen(EasyChatCategoriesContext *) { return TRUE; }
-void EasyChatCategories_StartClose(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_RunClose(EasyChatCategoriesContext *) { return TRUE; }
-void EasyChatCategories_ResetY(EasyChatCategoriesContext *) {}
-void EasyChatCategories_StartDim(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_IsDimDone(EasyChatCategoriesContext *) { return TRUE; }
-void EasyChatCategories_StartFadeOut(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_IsFadeOutDone(EasyChatCategoriesContext *) { return TRUE; }
-void EasyChatCategories_StartFadeIn(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_IsFadeInDone(EasyChatCategoriesContext *) { return TRUE; }
-void EasyChatCategories_SetModeOffset(EasyChatCategoriesContext *) {}
-void EasyChatCategories_StartModeSlide(EasyChatCategoriesContext *) {}
-BOOL EasyChatCategories_RunModeSlide(EasyChatCategoriesContext *) { return TRUE; }
 EasyChatWordListPanel *EasyChatWordListPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
   return LeastEasyChatPart<EasyChatWordListPanel>();
 }

@@ -3,6 +3,7 @@
 // reads the record back once it has closed; the engine's start and frame
 // loop run it, the keys and touches played by the frame hook. And the word
 // cursor's rows, columns and pages on their own.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/system.h"
+#include "f/bg_config.h"
+#include "gx/gx_hw.h"
+#include "gx/gx_g2.h"
 #include "tp/tp.h"
 
 #include "f_frames.h"
@@ -371,6 +375,52 @@ TEST_F(EasyChatEditor, TheDisplayDropsAFifthCommandAndRefusesUnknownOnes) {
         {PAD_BUTTON_A}});
   EXPECT_TRUE(checked);
   EXPECT_TRUE(gRoad.ended);
+}
+
+// Whether `part` stands in `whole` as one run.
+bool HasRun(const std::vector<int> &whole, const std::vector<int> &part) {
+  return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+// The category panel, sampled at every vertical blank: opening it
+// brightens it from -10 to 0 over 16 blanks, then drops it 24 pixels in 6
+// (4 a blank, ending on its start + 24); the word list fades it out from
+// 124 to 0 eighths over 12 blanks and, on the way back to the entry, in
+// again from 0, then dims back to -10; a mode switch slides it by 256 to
+// 252 and back to -4.
+TEST_F(EasyChatEditor, TheCategoryPanelBrightensDropsFadesAndSlides) {
+  std::vector<int> levels, ys, alphas, xs;
+  bool hooked = false;
+  BgConfig *bg = nullptr;
+  const auto sample = [&](u32) {
+    const int y = GXi_Reg16(GX_REG_BLDY) & 0x1F;
+    levels.push_back((GXi_Reg16(GX_REG_BLDCNT) & 0xC0) == 0xC0 ? -y : y);
+    alphas.push_back(GXi_Reg16(GX_REG_BLDALPHA) & 0x1F);
+    ys.push_back(Bg_GetYOffset(bg, 1));
+    xs.push_back(Bg_GetXOffset(bg, 1));
+  };
+  Play({{PAD_BUTTON_A,
+         [&](EasyChatApp *app) {
+           bg = EasyChatDisplay_GetBgConfig(app->display);
+           ftest::gFrameHook = sample;
+           hooked = true;
+         }},
+        {PAD_BUTTON_A}, {PAD_BUTTON_A}, {PAD_BUTTON_SELECT}, {PAD_BUTTON_SELECT}, {PAD_BUTTON_B}, {PAD_KEY_UP},
+        {PAD_BUTTON_A, [&](EasyChatApp *) { ftest::gFrameHook = [](u32) {}; }}});
+  ASSERT_TRUE(hooked);
+  EXPECT_TRUE(gRoad.ended);
+  EXPECT_TRUE(HasRun(levels, {-10, -9, -9, -8, -7, -7, -6, -5, -5, -4, -4, -3, -2, -2, -1, 0}));
+  EXPECT_TRUE(HasRun(levels, {0, -1, -2, -2, -3, -4, -4, -5, -5, -6, -7, -7, -8, -9, -9, -10})) << "dimmed again";
+  EXPECT_TRUE(HasRun(ys, {2, 6, 10, 14, 18, 22, 26, 26}));
+  EXPECT_TRUE(HasRun(alphas, {14, 13, 11, 10, 9, 8, 6, 5, 4, 3, 1, 0}));
+  EXPECT_TRUE(HasRun(alphas, {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15}));
+  std::vector<int> slide;
+  for (int v = -4; v <= 252; v += 16) slide.push_back(v);
+  EXPECT_TRUE(HasRun(xs, slide));
+  std::reverse(slide.begin(), slide.end());
+  EXPECT_TRUE(HasRun(xs, slide));
+  EXPECT_EQ(xs.back(), -4);
+  EXPECT_EQ(gRoad.asserts, 0u);
 }
 
 // ---------------------------------------------------------------- the word cursor

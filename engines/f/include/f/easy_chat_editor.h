@@ -243,6 +243,41 @@ u16 EasyChatWordList_GetWordByLetterIndex(const EasyChatWordList *list, u32 lett
 void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 group, u32 index, String *dest);
 void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *list, u32 letter, u32 index, String *dest);
 
+// ---------------------------------------------------------------- panel animations
+
+// A layer's scroll over frames, moved in the vertical blank.
+struct EasyChatBgScroll {
+  BgConfig *bgConfig;
+  u32 layer;
+  u32 offsetKind;
+  s32 current;  // 20.12 fixed point
+  s32 end;      // 0-511
+  s32 step;     // 20.12 fixed point
+  u16 remaining;
+  u16 phase;
+  SysTask *task;
+};
+
+// An alpha blend in eighths of a step, or a brightness, over frames.
+struct EasyChatFade {
+  u32 planes1;
+  u32 planes2;
+  s32 current;
+  s32 end;
+  s32 step;
+  u32 remaining;
+  u32 finished;
+  SysTask *task;
+};
+
+void EasyChatBgScroll_Init(EasyChatBgScroll *scroll, BgConfig *bgConfig, u32 layer, BOOL vertical, s32 distance,
+                           u32 frames);
+BOOL EasyChatBgScroll_Run(EasyChatBgScroll *scroll);
+void EasyChatFade_StartAlpha(EasyChatFade *fade, u32 planes1, u32 planes2, s32 from, s32 to, u32 frames);
+BOOL EasyChatFade_IsAlphaDone(EasyChatFade *fade);
+void EasyChatFade_StartBrightness(EasyChatFade *fade, u32 planes, s32 from, s32 to, u32 frames);
+BOOL EasyChatFade_IsBrightnessDone(EasyChatFade *fade);
+
 // ---------------------------------------------------------------- panels
 
 EasyChatEntryPanel *EasyChatEntryPanel_New(EasyChatDisplay *display, EasyChatApp *app, EasyChatWordList *wordList);
