@@ -1457,12 +1457,9 @@ void EasyChatEntryPanel_OpenYesNo(EasyChatEntryPanel *, u32) {}
 void EasyChatEntryPanel_MoveYesNoCursor(EasyChatEntryPanel *, u32) {}
 void EasyChatEntryPanel_CloseYesNo(EasyChatEntryPanel *) {}
 
-// Stand in for the editor's button row, word list panel and touch panel: records of their own, nothing drawn, every animation
+// Stand in for the editor's button row and touch panel: records of their own, nothing drawn, every animation
 // done at once.
 struct EasyChatButtonRow {
-  u8 unused;
-};
-struct EasyChatWordListPanel {
   u8 unused;
 };
 struct EasyChatTouchPanel {
@@ -1487,20 +1484,6 @@ void EasyChatButtonRow_DimCursor(EasyChatButtonRow *) {}
 void EasyChatButtonRow_LightCursor(EasyChatButtonRow *) {}
 void EasyChatButtonRow_ScrollAway(EasyChatButtonRow *) {}
 void EasyChatButtonRow_ScrollBack(EasyChatButtonRow *) {}
-EasyChatWordListPanel *EasyChatWordListPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
-  return LeastEasyChatPart<EasyChatWordListPanel>();
-}
-void EasyChatWordListPanel_Free(EasyChatWordListPanel *panel) { LeastEasyChatFree(panel); }
-void EasyChatWordListPanel_Draw(EasyChatWordListPanel *) {}
-void EasyChatWordListPanel_DrawFirstPage(EasyChatWordListPanel *) {}
-void EasyChatWordListPanel_MoveCursor(EasyChatWordListPanel *, u32) {}
-void EasyChatWordListPanel_ShowSprites(EasyChatWordListPanel *, BOOL) {}
-void EasyChatWordListPanel_StartScroll(EasyChatWordListPanel *, s32) {}
-BOOL EasyChatWordListPanel_StepScroll(EasyChatWordListPanel *) { return TRUE; }
-void EasyChatWordListPanel_StartFadeIn(EasyChatWordListPanel *) {}
-BOOL EasyChatWordListPanel_IsFadeInDone(EasyChatWordListPanel *) { return TRUE; }
-void EasyChatWordListPanel_StartFadeOut(EasyChatWordListPanel *) {}
-BOOL EasyChatWordListPanel_IsFadeOutDone(EasyChatWordListPanel *) { return TRUE; }
 EasyChatTouchPanel *EasyChatTouchPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
   return LeastEasyChatPart<EasyChatTouchPanel>();
 }

@@ -423,6 +423,51 @@ TEST_F(EasyChatEditor, TheCategoryPanelBrightensDropsFadesAndSlides) {
   EXPECT_EQ(gRoad.asserts, 0u);
 }
 
+// The 32 words of group 9: R pages five rows down, the list scrolling 120
+// pixels in 20 vertical blanks (6 a blank); the down arrow's touch pages
+// again, and the last page is one row; B goes back to the groups on group 9.
+TEST_F(EasyChatEditor, TheWordListPagesByKeyAndByTheArrowsTouch) {
+  std::vector<int> ys;
+  BgConfig *bg = nullptr;
+  const auto sample = [&](u32) { ys.push_back(Bg_GetYOffset(bg, 2)); };
+  const u32 played = Play({{PAD_BUTTON_A},
+                           {PAD_KEY_DOWN},
+                           {PAD_KEY_DOWN},
+                           {PAD_KEY_DOWN},
+                           {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, 9); }},
+                           {PAD_BUTTON_R,
+                            [&](EasyChatApp *app) {
+                              EXPECT_EQ(app->wordCursor.maxTopRow, 11);
+                              EXPECT_FALSE(EasyChat_IsWordListScrollableUp(app));
+                              bg = EasyChatDisplay_GetBgConfig(app->display);
+                              ftest::gFrameHook = sample;
+                            }},
+                           Touch(3, [](EasyChatApp *app) { EXPECT_EQ(app->wordCursor.topRow, 5); }),
+                           {PAD_BUTTON_R, [](EasyChatApp *app) { EXPECT_EQ(app->wordCursor.topRow, 10); }},
+                           {PAD_BUTTON_B,
+                            [](EasyChatApp *app) {
+                              EXPECT_EQ(app->wordCursor.topRow, 11);
+                              EXPECT_FALSE(EasyChat_IsWordListScrollableDown(app));
+                              ftest::gFrameHook = [](u32) {};
+                            }},
+                           {PAD_BUTTON_B, [](EasyChatApp *app) {
+                              EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory);
+                              EXPECT_EQ(app->categoryCursor, 9);
+                            }},
+                           {PAD_BUTTON_B},
+                           {PAD_KEY_UP},
+                           {PAD_BUTTON_A}});
+  EXPECT_EQ(played, 13u);
+  EXPECT_TRUE(gRoad.ended);
+  std::vector<int> page;
+  for (int y = 0; y <= 120; y += 6) page.push_back(y);
+  EXPECT_TRUE(HasRun(ys, page));
+  for (int &y : page) y += 120;
+  EXPECT_TRUE(HasRun(ys, page)) << "the arrow pages the same way";
+  EXPECT_TRUE(HasRun(ys, {240, 246, 252, 258 & 511, 264})) << "the last row";
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
 // ---------------------------------------------------------------- the word cursor
 
 struct CursorCase {
