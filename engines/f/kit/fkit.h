@@ -709,8 +709,9 @@ constexpr uint32_t kEasyChatOverlay = 0xFFFFFFFF;
 constexpr uint8_t kEasyChatTouchRects[5][4] = {
     {24, 79, 24, 111}, {112, 167, 24, 111}, {40, 71, 176, 207}, {120, 151, 176, 207}, {176, 191, 0, 255}};
 void AddEasyChatTables(std::vector<Table> *tables);
-// The category panel's message bank.
-constexpr uint32_t kEasyChatCategoryBank = 436;
+// The category panel's message bank, the editor's messages and, after
+// them, its buttons' texts.
+constexpr uint32_t kEasyChatCategoryBank = 436, kEasyChatMessageBank = 437;
 void AddEasyChatFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);

@@ -62,6 +62,13 @@ void AddEasyChatTables(std::vector<Table> *t) {
     layers.insert(layers.end(), b.begin(), b.end());
   }
   t->push_back({"easy_chat_sEasyChatLayers", "s32*2,u32*2,u8*8,u32", layers});
+  // The confirm and quit buttons' windows on upper layer 3.
+  Bytes buttons;
+  for (uint32_t b = 0; b < 2; b++) {
+    buttons.insert(buttons.end(), {3, (uint8_t)(4 + 16 * b), 6, 8, 2, 11});
+    Add16(buttons, (uint16_t)(32 + 16 * b));
+  }
+  t->push_back({"easy_chat_sEasyChatButtonRowWindows", "u8*6,u16", buttons});
   // The cancel buttons under the groups and under the letters.
   t->push_back({"easy_chat_EasyChatCategories_PrintCancelText.windowPositions", "u8*2", Bytes{12, 19, 44, 19}});
 }
@@ -74,6 +81,16 @@ void AddEasyChatFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   for (uint32_t i = 0; i < panel.size(); i++) panel[i] = (uint16_t)(i % 64 % 16);
   members[2] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(512, 256, 0, panel)}));
   members[3] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 16, 3, Bytes(16 * 32, 0x21))}));
+  // The entry layer's and the button row's screens and tiles; ten entry
+  // palettes of colours 0x100 * palette + i and four more.
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 8);
+  for (uint32_t m : {0u, 4u}) members[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
+  for (uint32_t m : {1u, 5u})
+    members[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 8, 3, Bytes(8 * 32, (uint8_t)(0x11 * m)))}));
+  std::vector<uint16_t> palettes(14 * 16);
+  for (uint32_t i = 0; i < palettes.size(); i++) palettes[i] = (uint16_t)(0x100 * (i / 16) + i % 16);
+  members[6] = romfix::G2dFile({romfix::G2dPltt(3, palettes)});
   // The upper screen's sprite cells, animations, tiles and palette.
   members[7] = romfix::LzLiterals(SpriteCells());
   members[8] = romfix::LzLiterals(SpriteAnims());
@@ -89,6 +106,15 @@ void AddEasyChatFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   categories.push_back(romfix::FCodes("NONE"));
   categories.push_back(romfix::FCodes("CANCEL"));
   (*banks)[kEasyChatCategoryBank] = romfix::FMessageBank(categories);
+  // The messages: the instruction (entry 0), the confirm question, the
+  // incomplete notice, the quit question, yes and no, the mode buttons'
+  // labels; the two buttons.
+  std::vector<std::vector<uint16_t>> messages(13);
+  const char *texts[13] = {"PICK WORDS", "M1", "M2", "M3", "M4", "M5", "CONFIRM?", "NOT DONE", "QUIT?", "YES", "NO",
+                           "GROUPS", "LETTERS"};
+  for (uint32_t e = 0; e < 13; e++) messages[e] = romfix::FCodes(texts[e]);
+  (*banks)[kEasyChatMessageBank] = romfix::FMessageBank(messages);
+  (*banks)[kEasyChatMessageBank + 1] = romfix::FMessageBank({romfix::FCodes("OK"), romfix::FCodes("QUIT")});
 }
 
 }  // namespace fkit

@@ -1421,47 +1421,8 @@ void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 gr
 // Stands in for a letter word's text: the string untouched.
 void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
 
-// Stands in for the sentence editor's entry panel: nothing drawn; the slot
-// count is one or two words, or the template's placeholders, two at most.
-struct EasyChatEntryPanel {
-  EasyChatApp *app;
-};
-EasyChatEntryPanel *EasyChatEntryPanel_New(EasyChatDisplay *, EasyChatApp *app, EasyChatWordList *) {
-  EasyChatEntryPanel *p = (EasyChatEntryPanel *)Heap_Alloc(EASY_CHAT_HEAP_DISPLAY, sizeof(EasyChatEntryPanel));
-  if (p) p->app = app;
-  return p;
-}
-// Stands in for the entry panel's free.
-void EasyChatEntryPanel_Free(EasyChatEntryPanel *panel) {
-  if (panel) Heap_Free(panel);
-}
-u32 EasyChatEntryPanel_GetWordSlotCount(const EasyChatEntryPanel *panel) {
-  if (EasyChat_GetType(panel->app) != EASY_CHAT_TYPE_SENTENCE) return EasyChat_GetType(panel->app) + 1;
-  String *t = EasyChat_GetTemplateString(panel->app, EASY_CHAT_HEAP_DISPLAY);
-  u32 n = 0;
-  for (u32 i = 0; t && i < t->size; i++) n += t->data[i] == 0xFFFE;
-  if (t) String_Free(t);
-  return n < 2 ? n : 2;
-}
-// Stand in for the entry panel's drawing: nothing drawn.
-void EasyChatEntryPanel_Draw(EasyChatEntryPanel *, VARC *) {}
-void EasyChatEntryPanel_RedrawEntry(EasyChatEntryPanel *) {}
-void EasyChatEntryPanel_ShowMessage(EasyChatEntryPanel *, u32) {}
-void EasyChatEntryPanel_MoveSlotCursor(EasyChatEntryPanel *, u32) {}
-void EasyChatEntryPanel_ShowSlotCursor(EasyChatEntryPanel *, BOOL) {}
-void EasyChatEntryPanel_DimSlotCursor(EasyChatEntryPanel *) {}
-void EasyChatEntryPanel_LightSlotCursor(EasyChatEntryPanel *) {}
-void EasyChatEntryPanel_HideTemplateArrows(EasyChatEntryPanel *) {}
-void EasyChatEntryPanel_ShowTemplateArrows(EasyChatEntryPanel *) {}
-void EasyChatEntryPanel_OpenYesNo(EasyChatEntryPanel *, u32) {}
-void EasyChatEntryPanel_MoveYesNoCursor(EasyChatEntryPanel *, u32) {}
-void EasyChatEntryPanel_CloseYesNo(EasyChatEntryPanel *) {}
-
-// Stand in for the editor's button row and touch panel: records of their own, nothing drawn, every animation
-// done at once.
-struct EasyChatButtonRow {
-  u8 unused;
-};
+// Stand in for the editor's touch panel: a record of its own, nothing
+// drawn, the mode button's animation done at once.
 struct EasyChatTouchPanel {
   u8 unused;
 };
@@ -1472,18 +1433,6 @@ static T *LeastEasyChatPart() {
 static void LeastEasyChatFree(void *part) {
   if (part) Heap_Free(part);
 }
-EasyChatButtonRow *EasyChatButtonRow_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
-  return LeastEasyChatPart<EasyChatButtonRow>();
-}
-void EasyChatButtonRow_Free(EasyChatButtonRow *row) { LeastEasyChatFree(row); }
-void EasyChatButtonRow_Draw(EasyChatButtonRow *, VARC *) {}
-void EasyChatButtonRow_MoveCursor(EasyChatButtonRow *, u32) {}
-void EasyChatButtonRow_ShowCursor(EasyChatButtonRow *, BOOL) {}
-BOOL EasyChatButtonRow_IsCursorShown(const EasyChatButtonRow *) { return FALSE; }
-void EasyChatButtonRow_DimCursor(EasyChatButtonRow *) {}
-void EasyChatButtonRow_LightCursor(EasyChatButtonRow *) {}
-void EasyChatButtonRow_ScrollAway(EasyChatButtonRow *) {}
-void EasyChatButtonRow_ScrollBack(EasyChatButtonRow *) {}
 EasyChatTouchPanel *EasyChatTouchPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
   return LeastEasyChatPart<EasyChatTouchPanel>();
 }

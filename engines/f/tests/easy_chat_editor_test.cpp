@@ -468,6 +468,46 @@ TEST_F(EasyChatEditor, TheWordListPagesByKeyAndByTheArrowsTouch) {
   EXPECT_EQ(gRoad.asserts, 0u);
 }
 
+// The entry's layout of a sentence template: text runs advance by their
+// width, a box centred 50 further and 8 lower takes 100; a line break
+// starts again at x 0, 16 lower; a third box is laid out but takes no
+// slot; an argument claiming more than the text holds ends it.
+TEST_F(EasyChatEditor, TheEntryLaysOutRunsBoxesAndLinesAndOffersTwoSlotsAtMost) {
+  struct Token {
+    u32 kind;
+    s32 x, y;
+    u32 slot;
+    bool operator==(const Token &) const = default;
+  };
+  const auto layOut = [](const std::vector<u16> &chars, std::vector<Token> *tokens) {
+    String *text = String_Init((u32)chars.size() + 1, 0), *run = String_Init(128, 0);
+    String_CopyChars(text, std::vector<u16>(chars.begin(), chars.end()).data());
+    const u32 slots = EasyChatTemplate_LayOut(
+        text, run,
+        [](void *c, u32 kind, const String *, s32 x, s32 y, u32 slot) {
+          ((std::vector<Token> *)c)->push_back({kind, x, y, slot});
+        },
+        [](void *, const String *r) -> u32 { return 6 * r->size; }, tokens);
+    String_Free(run);
+    String_Free(text);
+    return slots;
+  };
+  constexpr u16 A = 0x0130, BOX0 = 0xFFFE, BR = 0xE000, END = 0xFFFF;
+  const std::vector<u16> arg = {BOX0, 0x0100, 1, 0};
+  std::vector<u16> chars = arg;
+  chars.insert(chars.end(), {A, A, BR, A});
+  chars.insert(chars.end(), arg.begin(), arg.end());
+  chars.insert(chars.end(), arg.begin(), arg.end());
+  chars.push_back(END);
+  std::vector<Token> tokens;
+  EXPECT_EQ(layOut(chars, &tokens), 2u);
+  const std::vector<Token> want = {{1, 50, 8, 0}, {0, 100, 0, 0}, {0, 0, 16, 0}, {1, 56, 24, 1}, {1, 156, 24, 2}};
+  EXPECT_EQ(tokens, want);
+  tokens.clear();
+  EXPECT_EQ(layOut({A, BOX0, 0x0100, 40, END}, &tokens), 1u);
+  EXPECT_EQ(tokens.size(), 2u) << "the run, then the box whose argument ends the text";
+}
+
 // ---------------------------------------------------------------- the word cursor
 
 struct CursorCase {

@@ -278,6 +278,19 @@ BOOL EasyChatFade_IsAlphaDone(EasyChatFade *fade);
 void EasyChatFade_StartBrightness(EasyChatFade *fade, u32 planes, s32 from, s32 to, u32 frames);
 BOOL EasyChatFade_IsBrightnessDone(EasyChatFade *fade);
 
+// ---------------------------------------------------------------- the entry's layout
+
+// A sentence template's tokens as the entry lays them out: a text run at
+// (x, y), or the box of placeholder `slot` centred at (x, y).
+enum : u32 { EASY_CHAT_TOKEN_TEXT = 0, EASY_CHAT_TOKEN_BOX = 1 };
+typedef void (*EasyChatTokenFunc)(void *context, u32 token, const String *run, s32 x, s32 y, u32 slot);
+typedef u32 (*EasyChatWidthFunc)(void *context, const String *run);
+// Walks `text` (its own length bounds every read, whatever its format
+// arguments claim), `run` holding each text run; the slots it offers: its
+// placeholders, two at most.
+u32 EasyChatTemplate_LayOut(const String *text, String *run, EasyChatTokenFunc onToken, EasyChatWidthFunc width,
+                            void *context);
+
 // ---------------------------------------------------------------- panels
 
 EasyChatEntryPanel *EasyChatEntryPanel_New(EasyChatDisplay *display, EasyChatApp *app, EasyChatWordList *wordList);
