@@ -14,6 +14,7 @@ set(F_SOURCES
   src/application/easy_chat/easy_chat_categories.cpp
   src/application/easy_chat/easy_chat_display.cpp
   src/application/easy_chat/easy_chat_entry.cpp
+  src/application/easy_chat/easy_chat_touch.cpp
   src/application/easy_chat/easy_chat_word_list.cpp
   src/application/easy_chat/easy_chat_words.cpp
   src/application/game_start/game_start.cpp

@@ -712,6 +712,8 @@ void AddEasyChatTables(std::vector<Table> *tables);
 // The category panel's message bank, the editor's messages and, after
 // them, its buttons' texts.
 constexpr uint32_t kEasyChatCategoryBank = 436, kEasyChatMessageBank = 437;
+// The first of the mode buttons' eight frames in the editor's archive.
+constexpr uint32_t kEasyChatFrameMember0 = 26;
 void AddEasyChatFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);

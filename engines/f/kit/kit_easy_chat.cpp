@@ -58,6 +58,7 @@ void AddEasyChatTables(std::vector<Table> *t) {
   const uint8_t places[5][3] = {{1, 1, 0}, {2, 2, 1}, {4, 3, 2}, {5, 4, 3}, {1, 1, 0}};
   for (uint32_t i = 0; i < 5; i++) {
     Bytes b = LayerTemplate(places[i][0], places[i][1], places[i][2]);
+    b[16] = 1;  // 32 x 32 entries
     if (i == 1) b[16] = 3, b[8] = 0x00, b[9] = 0x10;
     layers.insert(layers.end(), b.begin(), b.end());
   }
@@ -69,6 +70,16 @@ void AddEasyChatTables(std::vector<Table> *t) {
     Add16(buttons, (uint16_t)(32 + 16 * b));
   }
   t->push_back({"easy_chat_sEasyChatButtonRowWindows", "u8*6,u16", buttons});
+  // The mode buttons' frames, the pressed look from its second frame to the
+  // selected one with the other button released, and the labels' rows in
+  // the sheet, a frame's 56 pixels apart.
+  Bytes frames, anims, labelYs;
+  for (uint32_t f = 0; f < 8; f++) Add16(frames, (uint16_t)(kEasyChatFrameMember0 + f));
+  for (int16_t v : {1, 0, 3, 3, 4, 3, 14, 5, 0, 3, 14, 0, 3, 3}) Add16(anims, (uint16_t)v);
+  for (uint16_t y : {0, 56, 112, 168}) Add16(labelYs, y);
+  t->push_back({"easy_chat_sEasyChatModeButtonFrames", "u16", frames});
+  t->push_back({"easy_chat_sEasyChatModeButtonAnims", "s16*7", anims});
+  t->push_back({"easy_chat_sEasyChatModeButtonLabelYs", "s16", labelYs});
   // The cancel buttons under the groups and under the letters.
   t->push_back({"easy_chat_EasyChatCategories_PrintCancelText.windowPositions", "u8*2", Bytes{12, 19, 44, 19}});
 }
@@ -98,6 +109,22 @@ void AddEasyChatFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> colours(16);
   for (uint32_t i = 0; i < colours.size(); i++) colours[i] = (uint16_t)(0x300 + i);
   members[10] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  // The touch screen: its layer's screen, the button sheet (11 x 57
+  // tiles), the palette, the arrows' cells, animations, tiles and palette,
+  // and the buttons' eight frames (11 x 7 entries, frame f's naming it).
+  members[11] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)}));
+  members[20] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(11, 57, 3, Bytes(11 * 57 * 32, 0))}));
+  std::vector<uint16_t> lower(32);
+  for (uint32_t i = 0; i < lower.size(); i++) lower[i] = (uint16_t)(0x500 + i);
+  members[21] = romfix::G2dFile({romfix::G2dPltt(3, lower)});
+  members[22] = romfix::LzLiterals(SpriteCells());
+  members[23] = romfix::LzLiterals(SpriteAnims());
+  members[24] = romfix::LzLiterals(SpriteChars(0x5D));
+  members[25] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  for (uint32_t frame = 0; frame < 8; frame++) {
+    std::vector<uint16_t> entries(11 * 7, (uint16_t)(0x100 + frame));
+    members[kEasyChatFrameMember0 + frame] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(88, 56, 0, entries)}));
+  }
   f->push_back({ArchivePath(76), romfix::Varc(members)});
   // The category panel's texts: the twelve groups, the greyed name of an
   // empty one, the cancel button.

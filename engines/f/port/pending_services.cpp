@@ -1421,26 +1421,4 @@ void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 gr
 // Stands in for a letter word's text: the string untouched.
 void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
 
-// Stand in for the editor's touch panel: a record of its own, nothing
-// drawn, the mode button's animation done at once.
-struct EasyChatTouchPanel {
-  u8 unused;
-};
-template <typename T>
-static T *LeastEasyChatPart() {
-  return (T *)Heap_Alloc(EASY_CHAT_HEAP_DISPLAY, sizeof(T));
-}
-static void LeastEasyChatFree(void *part) {
-  if (part) Heap_Free(part);
-}
-EasyChatTouchPanel *EasyChatTouchPanel_New(EasyChatDisplay *, EasyChatApp *, EasyChatWordList *) {
-  return LeastEasyChatPart<EasyChatTouchPanel>();
-}
-void EasyChatTouchPanel_Free(EasyChatTouchPanel *panel) { LeastEasyChatFree(panel); }
-void EasyChatTouchPanel_Draw(EasyChatTouchPanel *, VARC *) {}
-void EasyChatTouchPanel_StartModeButtonAnim(EasyChatTouchPanel *) {}
-BOOL EasyChatTouchPanel_IsModeButtonAnimDone(const EasyChatTouchPanel *) { return TRUE; }
-void EasyChatTouchPanel_ShowArrows(EasyChatTouchPanel *, BOOL) {}
-void EasyChatTouchPanel_SetArrowPressed(EasyChatTouchPanel *, u32, BOOL) {}
-
 }  // namespace QZ_NS

@@ -508,6 +508,45 @@ TEST_F(EasyChatEditor, TheEntryLaysOutRunsBoxesAndLinesAndOffersTwoSlotsAtMost) 
   EXPECT_EQ(tokens.size(), 2u) << "the run, then the box whose argument ends the text";
 }
 
+// The touch screen's mode buttons: the group button shows its selected
+// frame and the letter button its released one; a switch to letters steps
+// the letter button through its pressed frames to the selected one, the
+// group button released, and the switch back the other way.
+TEST_F(EasyChatEditor, TheModeButtonsShowTheModeAndStepThroughTheirPressedFrames) {
+  const auto frameAt = [](EasyChatApp *app, u32 x, u32 y) -> u32 {
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(EasyChatDisplay_GetBgConfig(app->display), 4);
+    return map ? (u32)(map[y * 32 + x] & 0x3FF) - 0x100 : 99u;
+  };
+  std::vector<u32> letterFrames;
+  bool watching = false;
+  std::vector<std::pair<u32, u32>> shown;
+  const auto note = [&](EasyChatApp *app) {
+    shown.push_back({frameAt(app, 3, 3), frameAt(app, 3, 14)});
+  };
+  Play({{PAD_BUTTON_SELECT,
+         [&](EasyChatApp *app) {
+           note(app);
+           watching = true;
+         }},
+        {PAD_BUTTON_SELECT,
+         [&](EasyChatApp *app) {
+           note(app);
+           watching = false;
+         }},
+        {PAD_BUTTON_B, note},
+        {PAD_KEY_UP},
+        {PAD_BUTTON_A}},
+       [&](EasyChatApp *app) {
+         const u32 f = frameAt(app, 3, 14);
+         if (watching && (letterFrames.empty() || letterFrames.back() != f)) letterFrames.push_back(f);
+       });
+  EXPECT_TRUE(gRoad.ended);
+  const std::vector<std::pair<u32, u32>> want = {{3, 4}, {0, 7}, {3, 4}};
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(letterFrames, (std::vector<u32>{4, 5, 6, 7}));
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
 // ---------------------------------------------------------------- the word cursor
 
 struct CursorCase {
