@@ -385,6 +385,8 @@ void EasyChatDisplay_Free(EasyChatDisplay *d) {
       t = nullptr;
     }
   if (d->vBlankTask) SysTask_Done(d->vBlankTask);
+  // Parts a fade-out never freed (an editor ended before its finish).
+  if (d->entryPanel || d->buttonRow || d->categories || d->wordListPanel || d->touchPanel) FreeParts(d);
   RenderOam_Free();
   if (d->spriteList) SpriteList_Delete(d->spriteList);
   if (d->bgConfig) Heap_Free(d->bgConfig);
