@@ -547,6 +547,18 @@ TEST_F(EasyChatEditor, TheModeButtonsShowTheModeAndStepThroughTheirPressedFrames
   EXPECT_EQ(gRoad.asserts, 0u);
 }
 
+// The entry window's colours follow the sentence's type at every redraw:
+// entry palette type + 1 in the layer's palette 0 (the kit's palette p
+// holds 0x100 * p + i).
+TEST_F(EasyChatEditor, TheEntrysColoursFollowTheSentenceType) {
+  gEnv.type = EASY_CHAT_TYPE_SENTENCE;
+  std::vector<u16> colours;
+  const auto note = [&](EasyChatApp *) { colours.push_back(((const u16 *)s_HW_BG_PLTT)[1]); };
+  Play({{PAD_KEY_LEFT, note}, {PAD_KEY_RIGHT, note}, {PAD_BUTTON_B, note}, {PAD_KEY_UP}, {PAD_BUTTON_A}});
+  EXPECT_TRUE(gRoad.ended);
+  EXPECT_EQ(colours, (std::vector<u16>{0x401, 0x301, 0x401}));
+}
+
 // ---------------------------------------------------------------- the word cursor
 
 struct CursorCase {
