@@ -311,6 +311,8 @@ qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townm
 qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
 # The saved boxes and party through the box's opening box, wallpapers and thumbnail colours.
 qz_fuzz_row(engines/f f_box_view fuzz/box_view_fuzz.cpp fuzz/f_box_view)
+# A sentence template's characters through the sentence editor's entry layout.
+qz_fuzz_row(engines/f f_easy_chat fuzz/easy_chat_fuzz.cpp fuzz/f_easy_chat)
 # The TV block as record mixing fills it: every instance asked whether it may be shown and for its message.
 qz_fuzz_row(engines/f f_tvsegment fuzz/tvsegment_fuzz.cpp fuzz/f_tvsegment INCLUDE_DIRS kit)
 # A partner's trainer case record as it arrives over the link.

@@ -9,6 +9,14 @@ set(F_SOURCES
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
+  src/application/easy_chat/easy_chat_anim.cpp
+  src/application/easy_chat/easy_chat_app.cpp
+  src/application/easy_chat/easy_chat_categories.cpp
+  src/application/easy_chat/easy_chat_display.cpp
+  src/application/easy_chat/easy_chat_entry.cpp
+  src/application/easy_chat/easy_chat_touch.cpp
+  src/application/easy_chat/easy_chat_word_list.cpp
+  src/application/easy_chat/easy_chat_words.cpp
   src/application/game_start/game_start.cpp
   src/application/hall_of_fame/hall_of_fame.cpp
   src/application/hall_of_fame/hall_of_fame_3d.cpp

@@ -777,6 +777,19 @@ constexpr uint32_t kBoxWallpaperFirst = 30;
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The sentence editor runs without an overlay of its own in the kit; its
+// touch rectangles {top, bottom, left, right}: the group and letter mode
+// buttons, the word list's up and down arrows, a strip along the foot.
+constexpr uint32_t kEasyChatOverlay = 0xFFFFFFFF;
+constexpr uint8_t kEasyChatTouchRects[5][4] = {
+    {24, 79, 24, 111}, {112, 167, 24, 111}, {40, 71, 176, 207}, {120, 151, 176, 207}, {176, 191, 0, 255}};
+void AddEasyChatTables(std::vector<Table> *tables);
+// The category panel's message bank, the editor's messages and, after
+// them, its buttons' texts.
+constexpr uint32_t kEasyChatCategoryBank = 436, kEasyChatMessageBank = 437;
+// The first of the mode buttons' eight frames in the editor's archive.
+constexpr uint32_t kEasyChatFrameMember0 = 26;
+void AddEasyChatFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
 void AddTitleFiles(std::vector<romfix::File> *files);
 // The field's screens (kit_apps.cpp). The town map's block file: map A's

@@ -333,19 +333,22 @@ TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirm
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }
 
-// Words left unchanged report 0 and keep the variables; the dress-up's
-// result word not 1 reports 0; the accessory shop ends when it says so.
-// Each frees its records.
+// Words left unchanged (the player leaves the editor: B, Up to yes, A)
+// report 0 and keep the variables; the dress-up's result word not 1
+// reports 0; the accessory shop ends when it says so. Each frees its
+// records.
 TEST_F(FieldAppTasks, TheWordsTheDressUpAndTheShopAnswerAndFreeTheirRecords) {
   static u16 result, words[2];
   const struct {
     const char *what;
     void (*call)(FieldTask *, void *);
+    bool editor;
   } cases[] = {
-      {"one word", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], nullptr); }},
-      {"two words", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], &words[1]); }},
-      {"the dress-up", [](FieldTask *t, void *) { FieldTask_StartDressUp(t, &result, FieldTask_GetFieldSystem(t)->saveData, 0, 3); }},
-      {"the shop", [](FieldTask *t, void *) { AccessoryShop_Init(t); result = 0; }},
+      {"one word", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], nullptr); }, true},
+      {"two words", [](FieldTask *t, void *) { FieldTask_ChooseSentenceWords(t, &result, &words[0], &words[1]); },
+       true},
+      {"the dress-up", [](FieldTask *t, void *) { FieldTask_StartDressUp(t, &result, FieldTask_GetFieldSystem(t)->saveData, 0, 3); }, false},
+      {"the shop", [](FieldTask *t, void *) { AccessoryShop_Init(t); result = 0; }, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,7 +356,13 @@ TEST_F(FieldAppTasks, TheWordsTheDressUpAndTheShopAnswerAndFreeTheirRecords) {
     const u32 tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), map = HeapExp_FndGetTotalFreeSize(4);
     Around a{c.call, nullptr};
     ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
-    ASSERT_GT(RunTasks(), 0u);
+    const u32 leave[] = {PAD_BUTTON_B, PAD_KEY_UP, PAD_BUTTON_A};
+    for (u32 f = 1; f <= 300 && fieldSystem_->task; f++) {
+      gSystem.pressedKeys = c.editor && f % 30 == 0 && f / 30 <= 3 ? leave[f / 30 - 1] : 0;
+      Frame();
+    }
+    gSystem.pressedKeys = 0;
+    ASSERT_EQ(fieldSystem_->task, nullptr);
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(words[0], 0x1234);

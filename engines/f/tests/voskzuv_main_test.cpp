@@ -635,6 +635,37 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   EXPECT_TRUE(Frames(app, kListLeft));
 }
 
+// X over the full list leaves for the search with the shutters closing and
+// the upper screen fading to dark, the search's screens taking the first
+// two slots. The list's shutters-only road back (no fade) opens only on
+// the return from a search that found something, which only the search
+// sets; its stand-ins never hand back, so the road ends here.
+TEST_F(VoskzuvListPage, XLeavesForTheSearchThroughTheFade) {
+  VoskzuvApp *app = Running();
+  ASSERT_NE(app, nullptr);
+  Press(app, PAD_BUTTON_X);
+  Frames(app, 1);
+  ASSERT_TRUE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
+  EXPECT_EQ(app->switcher[0]->current->mask, 1u);
+  EXPECT_EQ(List(app)->skipFade, 0);
+  Frames(app, 1);
+  const auto *v = (const VoskzuvListDisplay *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->leaving, 1);
+  EXPECT_EQ(v->skipFade, 0);
+  EXPECT_EQ(v->loadingScreen.topStart + v->loadingScreen.topDelta, 0) << "the shutters close fully";
+  EXPECT_FALSE(BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN_SCREEN)) << "the fade runs";
+  Frames(app, kListLeft + kListUp);
+  EXPECT_EQ(app->updater[0]->dataFuncs[1], app->upperScreens[1].dataFuncs[1]) << "the search runs";
+  EXPECT_EQ(app->updater[1]->dataFuncs[1], app->touchScreens[1].dataFuncs[1]);
+  EXPECT_EQ(List(app)->fromSearch, 0);
+  EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0])) << "nothing asks for the list again";
+  EXPECT_EQ(gAsserts, 0u);
+  VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
+  app->request[0] = 4;
+  EXPECT_TRUE(Frames(app, kListLeft));
+}
+
 TEST_F(VoskzuvListPage, ABlankRowOpensNothing) {
   std::memset(index_->seen, 0, 62);
   // The first and third of the region's order (the kit's lists step by 37).
