@@ -257,6 +257,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp
   src/save/battle_recording.cpp

@@ -765,6 +765,8 @@ constexpr uint32_t kBoxIconMembers = 7 + 560;
 constexpr uint32_t kBoxWallpaperFirst = 30;
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+// The type icons of archive 27: 18 types and 5 contest categories.
+constexpr uint32_t kTypeIconCount = 23;
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddTitleTables(std::vector<Table> *tables);
