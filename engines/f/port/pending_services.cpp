@@ -821,7 +821,7 @@ QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
   PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  args->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  args->exitCode = (u8)gFieldLeastPartyMenuResult;
   if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
   gFieldLeastPartyMenuResult = 2;
   gFieldLeastPartyMenuSlot = 0xFF;

@@ -30,23 +30,26 @@ struct PartyMenuArgs {
   Bag *bag;
   void *mailbox;
   u16 *options;
-  void *tvBroadcast;
-  void *battleRegulation;
+  void *tvData;
+  void *regulation;
   FieldMoveContext *fieldMoveContext;
   FieldSystem *fieldSystem;
   u8 mode;
-  u8 screenType;
+  u8 layoutType;
   u8 slot;
-  u8 menuSelectionResult;
+  u8 exitCode;
   u16 item;
   u16 move;
   u8 moveSlot;
-  u8 selection[9];
-  u8 selectionLimits;
-  u8 maxLevel;
-  u32 learnState;
+  u8 reserved;
+  u8 contestType;
+  u8 contestRank;
+  u8 selectionOrder[6];  // slot + 1 in the order chosen, 0 empty
+  u8 selectionCounts;    // low nibble the entrants needed, high the most
+  u8 levelLimit;
+  u32 levelUpMoveState;
   u16 evolutionSpecies;
-  u32 evolutionMethod;
+  u32 evolutionType;
 };
 
 // The creature index's arguments.
@@ -66,7 +69,7 @@ int ApplicationExit_Battle(ApplicationManager *manager, int *state);
 int Battle_Main(ApplicationManager *manager, int *state);
 void FieldSystem_StartBagApplication(FieldSystem *fieldSystem, BagContext *bagContext);
 BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, ItemUseContext *itemUseContext);
-PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 screenType, u8 mode);
+PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 layoutType, u8 mode);
 PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fieldSystem, FieldMoveContext *usableFieldMoves, u8 slot);
 PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectVoskel(FieldSystem *fieldSystem);
 PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForTrade(FieldSystem *fieldSystem);

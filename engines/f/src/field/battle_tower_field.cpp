@@ -87,11 +87,11 @@ BOOL SubTask_SetupPartyMenu(FieldSystem *fs, SelectEnv *env) {
   args->bag = SaveData_GetBag(fs->saveData);
   args->options = SaveData_GetOptions(fs->saveData);
   args->mode = env->mode;
-  args->screenType = 0;
+  args->layoutType = 0;
   args->slot = env->cursor;
-  args->selectionLimits = (u8)((env->minimum & 0xF) | env->maximum << 4);
-  args->maxLevel = env->levelLimit;
-  std::memcpy(args->selection, env->order, ORDER_SLOTS);
+  args->selectionCounts = (u8)((env->minimum & 0xF) | env->maximum << 4);
+  args->levelLimit = env->levelLimit;
+  std::memcpy(args->selectionOrder, env->order, ORDER_SLOTS);
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   *env->argumentCell = args;
   return TRUE;
@@ -101,7 +101,7 @@ BOOL SubTask_SetupPartyMenu(FieldSystem *fs, SelectEnv *env) {
 u32 SubTask_ProcessPartyMenu(SelectEnv *env) {
   PartyMenuArgs *args = (PartyMenuArgs *)*env->argumentCell;
   if (args->slot == PARTY_MENU_CONFIRMED || args->slot == PARTY_MENU_CANCELLED) return SELECT_END;
-  std::memcpy(env->order, args->selection, ORDER_SLOTS);
+  std::memcpy(env->order, args->selectionOrder, ORDER_SLOTS);
   env->cursor = args->slot;
   Heap_Free(args);
   *env->argumentCell = nullptr;

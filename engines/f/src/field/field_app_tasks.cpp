@@ -201,8 +201,8 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(FieldTask *tas
   std::memset(t, 0, sizeof *t);
   t->heapId = heapId;
   t->partyMenu = PartyMenu_New(heapId, fs, 0, PARTY_MODE_UNION_ROOM_BATTLE);
-  t->partyMenu->selectionLimits = UNION_ROOM_PARTY_LIMITS;
-  t->partyMenu->maxLevel = UNION_ROOM_MAX_LEVEL;
+  t->partyMenu->selectionCounts = UNION_ROOM_PARTY_LIMITS;
+  t->partyMenu->levelLimit = UNION_ROOM_MAX_LEVEL;
   FieldTask_InitCall(task, FieldTask_SelectUnionRoomBattleParty, t);
   return t->partyMenu;
 }

@@ -93,7 +93,7 @@ void PartyMenuForItem(ItemMenuUseContext *m, u8 mode, BOOL withTV, BOOL withFiel
   FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
   StartMenu *menu = (StartMenu *)FieldTask_GetEnv(m->task);
   PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, mode);
-  if (withTV) args->tvBroadcast = SaveData_GetTVBroadcast(fs->saveData);
+  if (withTV) args->tvData = SaveData_GetTVBroadcast(fs->saveData);
   args->fieldMoveContext = &menu->fieldMoveContext;
   if (!withFieldSystem) args->fieldSystem = nullptr;
   args->item = m->item;

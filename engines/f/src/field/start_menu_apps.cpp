@@ -239,7 +239,7 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   StartMenu *menu = MenuOf(task);
   PartyMenuArgs *args = TakeRecord<PartyMenuArgs>(menu);
-  const u8 result = args->menuSelectionResult;
+  const u8 result = args->exitCode;
   switch (result) {
   case 3: {  // choose an item to give
     u8 *slot = (u8 *)Heap_Alloc(HEAP_MENU, 1);
@@ -263,7 +263,7 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
     MoveSummary(fs, menu, args->slot, Item_MoveForTMHM(args->item), args->item, 0);
     break;
   case 5:  // the move a level-up move replaces
-    MoveSummary(fs, menu, args->slot, args->move, 0, (u16)args->learnState);
+    MoveSummary(fs, menu, args->slot, args->move, 0, (u16)args->levelUpMoveState);
     break;
   case 6: {  // write the mail to give
     menu->taskData = FieldSystem_LaunchMailApp_Write(fs, MAILBOX_KIND_PARTY, args->slot, Item_GetMailType(args->item));
@@ -284,7 +284,7 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
     record->slot = args->slot;
     record->kind = result == 8 ? EVOLUTION_BY_ITEM : EVOLUTION_BY_LEVEL;
     record->species = args->evolutionSpecies;
-    record->method = args->evolutionMethod;
+    record->method = args->evolutionType;
     menu->taskData = record;
     menu->state = START_MENU_STATE_EVOLUTION_INIT;
     break;
@@ -430,7 +430,7 @@ BOOL StartMenu_ExitSummary(FieldTask *task) {
         PartyMenu_New(HEAP_MENU, fs, 0, extra.item ? PARTY_MODE_TEACH_MACHINE : PARTY_MODE_LEARN_MOVE);
     args->fieldMoveContext = &menu->fieldMoveContext;
     args->item = extra.item;
-    args->learnState = extra.item ? 0 : extra.learnState;
+    args->levelUpMoveState = extra.item ? 0 : extra.learnState;
     args->slot = summary->pos;
     args->move = summary->move;
     args->moveSlot = summary->selectedMoveSlot;
