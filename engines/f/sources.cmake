@@ -35,6 +35,7 @@ set(F_SOURCES
   src/application/storage_box/box_popup.cpp
   src/application/storage_box/box_preview.cpp
   src/application/storage_box/box_view.cpp
+  src/application/party_menu/party_menu.cpp
   src/application/starter/starter.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
