@@ -84,7 +84,7 @@ PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fs, u8 layoutType, u8 mode
 }
 
 PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usableFieldMoves, u8 slot) {
-  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_PLAIN);
+  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_FIELD);
   args->fieldMoveContext = usableFieldMoves;
   args->slot = slot;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
