@@ -775,6 +775,16 @@ constexpr uint32_t kBoxIconMembers = 7 + 560;
 constexpr uint32_t kBoxWallpaperFirst = 30;
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
+// The type icons of archive 27: 18 types and 5 contest categories.
+constexpr uint32_t kTypeIconCount = 23;
+// The party menu graphics: archive 20, the member panel frames at 22.
+constexpr uint32_t kPartyMenuArchive = 20, kPartyMenuMembers = 23, kPartyPanelMember = 22;
+// A panel frame's screen entry: the frame (0 the first member's, 1 normal,
+// 2 empty) in the palette bits, its row and column in the tile number.
+constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t column) {
+  return (uint16_t)(frame << 12 | row << 5 | column);
+}
+void AddPartyMenuFiles(std::vector<romfix::File> *files);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

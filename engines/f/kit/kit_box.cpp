@@ -103,6 +103,14 @@ void AddBoxTables(std::vector<Table> *t) {
   Bytes bodyColours;
   for (uint32_t c = 0; c < 24; c++) bodyColours.push_back((uint8_t)(c + 1));
   t->push_back({"storage_box_BoxPopupGraphics_LoadBoxThumbnail.bodyColorPlttIndices", "u8", bodyColours});
+  // The icons of archive 27 (written below): type t's characters are member
+  // t, category c's member 23 + c; the types take the three palettes in turn.
+  Bytes typeChars, typePalettes, categoryChars;
+  for (uint32_t type = 0; type < kTypeIconCount; type++) Add32(typeChars, type), typePalettes.push_back((uint8_t)(type % 3));
+  for (uint32_t category = 0; category < 3; category++) Add32(categoryChars, kTypeIconCount + category);
+  t->push_back({"type_icon_sMoveTypeIconIndex", "u32", typeChars});
+  t->push_back({"type_icon_sMoveTypeIconPaletteIndex", "u8", typePalettes});
+  t->push_back({"type_icon_sMoveCategoryIconIndex", "u32", categoryChars});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
@@ -189,11 +197,11 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // types from member 0, their three palettes (74), cells and animations
   // (242, 243).
   std::vector<Bytes> types(244);
-  for (uint32_t type = 0; type < 23; type++)
+  for (uint32_t type = 0; type < kTypeIconCount; type++)
     types[type] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (type % 15 + 1))))}));
   // The three move category icons stand after them.
   for (uint32_t category = 0; category < 3; category++)
-    types[23 + category] =
+    types[kTypeIconCount + category] =
         romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(4, 2, 3, Bytes(256, (uint8_t)(0x11 * (category + 4))))}));
   std::vector<uint16_t> typeColours(48);
   for (uint32_t i = 0; i < typeColours.size(); i++) typeColours[i] = (uint16_t)(0x4000 + i);

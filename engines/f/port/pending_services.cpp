@@ -789,7 +789,7 @@ QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
   PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  args->menuSelectionResult = (u8)gFieldLeastPartyMenuResult;
+  args->exitCode = (u8)gFieldLeastPartyMenuResult;
   if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
   gFieldLeastPartyMenuResult = 2;
   gFieldLeastPartyMenuSlot = 0xFF;
@@ -920,22 +920,6 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// Stands in for TypeIcon_GetCell: the icons' cell bank.
-u32 TypeIcon_GetCell(void) { return 242; }
-// Stands in for TypeIcon_GetChar: one member a type, from 0.
-u32 TypeIcon_GetChar(u32 type) { return type; }
-// Stands in for TypeIcon_GetPltt: the three palettes in turn.
-u32 TypeIcon_GetPltt(u32 type) { return type % 3; }
-// Stands in for TypeIcon_GetPlttSrc: the icons' palettes.
-u32 TypeIcon_GetPlttSrc(void) { return 74; }
-// Stands in for TypeIcon_GetVARC: the icons' archive.
-u32 TypeIcon_GetVARC(void) { return 27; }
-// Stands in for TypeIcon_GetAnim: the icons' animations.
-u32 TypeIcon_GetAnim(void) { return 243; }
-// Stands in for CategoryIcon_GetChar: one member a category, after the types'.
-u32 CategoryIcon_GetChar(u32 category) { return 23 + category; }
-// Stands in for CategoryIcon_GetPltt: the second palette for category 1.
-u32 CategoryIcon_GetPltt(u32 category) { return category == 1 ? 1 : 0; }
 // The storage box's actions of the next steps: refused.
 namespace {
 void BoxRefusedAction(BoxAppMan *app) {

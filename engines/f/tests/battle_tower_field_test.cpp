@@ -80,8 +80,8 @@ TEST_F(TowerTasks, ACancelledPartyMenuEndsTheSelectionWithItsRecordPublished) {
   const PartyMenuArgs *args = (const PartyMenuArgs *)cell;
   EXPECT_EQ(args->slot, 7);
   EXPECT_EQ(args->mode, 17);
-  EXPECT_EQ(args->selectionLimits, 0x33);
-  EXPECT_EQ(args->maxLevel, 100);
+  EXPECT_EQ(args->selectionCounts, 0x33);
+  EXPECT_EQ(args->levelLimit, 100);
   EXPECT_EQ(args->party, SaveData_GetParty(save_));
   Heap_Free(cell);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free_);
@@ -109,6 +109,13 @@ TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
     const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit &&
                          child->appTemplate.exit != gPartyMenuAppTemplate.exit;
     opened.push_back({summary, summary ? ((VoskelSummary *)cell)->pos : ((PartyMenuArgs *)cell)->slot});
+    // The sixth entrant chosen before the visit (as the menu writes it) is
+    // handed to the menu opened after it, in the order's own bytes.
+    if (!summary && opened.size() == 1) ((PartyMenuArgs *)cell)->selectionOrder[5] = 3;
+    if (!summary && opened.size() == 3) {
+      EXPECT_EQ(((PartyMenuArgs *)cell)->selectionOrder[5], 3);
+      EXPECT_EQ(((PartyMenuArgs *)cell)->reserved, 0);
+    }
     if (summary) {
       EXPECT_EQ(((VoskelSummary *)cell)->dataType, 1);
       EXPECT_EQ(((VoskelSummary *)cell)->max, Party_GetCurrentCount(SaveData_GetParty(save_)));
@@ -125,8 +132,8 @@ TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
   EXPECT_EQ(opened[2].slot, 4) << "back on the creature shown";
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(((PartyMenuArgs *)cell)->slot, 6) << "confirmed";
-  EXPECT_EQ(((PartyMenuArgs *)cell)->selectionLimits, 0x32);
-  EXPECT_EQ(((PartyMenuArgs *)cell)->maxLevel, 50);
+  EXPECT_EQ(((PartyMenuArgs *)cell)->selectionCounts, 0x32);
+  EXPECT_EQ(((PartyMenuArgs *)cell)->levelLimit, 50);
   Heap_Free(cell);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free_);
 }

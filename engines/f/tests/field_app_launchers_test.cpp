@@ -58,14 +58,14 @@ TEST_F(Launchers, EachPartyMenuCarriesItsModeAndSlotAndTheBagItsPockets) {
   }
   PartyMenuArgs *contest = FieldSystem_OpenPartyMenu_SelectForContest(fieldSystem_, 3, 2, TRUE, 1);
   EXPECT_EQ(contest->mode, 13);
-  EXPECT_EQ(contest->selection[0], 2);
-  EXPECT_EQ(contest->selection[1], 3);
-  EXPECT_EQ(contest->selection[2], 0);
+  EXPECT_EQ(contest->reserved, 2);
+  EXPECT_EQ(contest->contestType, 3);
+  EXPECT_EQ(contest->contestRank, 0);
   RunAndFree(contest);
   PartyMenuArgs *item = FieldSystem_OpenPartyMenu_SelectForItemUsage(fieldSystem_, HEAP_FIELD, 17);
   EXPECT_EQ(item->mode, 5);
   EXPECT_EQ(item->item, 17);
-  EXPECT_NE(item->tvBroadcast, nullptr);
+  EXPECT_NE(item->tvData, nullptr);
   RunAndFree(item);
   for (u8 kind : {0, 1}) {
     BagContext *bag = FieldSystem_CreateBagContext(fieldSystem_, kind);

@@ -326,9 +326,9 @@ TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirm
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->mode, 2);
   EXPECT_EQ(record->slot, 6);
-  EXPECT_EQ(record->selectionLimits, 0x22);
-  EXPECT_EQ(record->maxLevel, 30);
-  EXPECT_EQ(record->battleRegulation, nullptr);
+  EXPECT_EQ(record->selectionCounts, 0x22);
+  EXPECT_EQ(record->levelLimit, 30);
+  EXPECT_EQ(record->regulation, nullptr);
   Heap_Free(record);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }

@@ -18,11 +18,53 @@ struct ItemUseContext;
 struct Party;
 struct SaveData;
 
+// What the party menu is opened for; bit 7 on entry forbids cancelling.
 enum : u8 {
-  PARTY_MENU_MODE_PLAIN = 0,
+  PARTY_MENU_MODE_FIELD = 0,
+  PARTY_MENU_MODE_CHOOSE = 1,
+  PARTY_MENU_MODE_LINK_SELECTION = 2,
+  PARTY_MENU_MODE_CHOOSE_ANY = 3,
+  PARTY_MENU_MODE_CHOOSE_NO_BACK = 4,
+  PARTY_MENU_MODE_USE_ITEM = 5,
+  PARTY_MENU_MODE_TEACH_MACHINE = 6,
+  PARTY_MENU_MODE_MACHINE_MOVE_FORGOTTEN = 7,
+  PARTY_MENU_MODE_LEVEL_UP_MOVE_FORGOTTEN = 8,
   PARTY_MENU_MODE_GIVE_FROM_BAG = 9,
   PARTY_MENU_MODE_GIVE_ITEM = 10,
+  PARTY_MENU_MODE_ATTACH_MAIL_FROM_BAG = 11,
+  PARTY_MENU_MODE_ATTACH_MAIL_FROM_MENU = 12,
+  PARTY_MENU_MODE_CONTEST = 13,
+  PARTY_MENU_MODE_RECEIVE_MAIL = 14,
+  PARTY_MENU_MODE_BALL_SEAL = 15,
+  PARTY_MENU_MODE_EVOLUTION_ITEM = 16,
+  PARTY_MENU_MODE_FRONTIER_SELECTION = 17,
+  PARTY_MENU_MODE_DAYCARE = 18,
+  PARTY_MENU_MODE_TRADE = 19,
+  PARTY_MENU_MODE_NO_EGGS = 20,
+  PARTY_MENU_MODE_SPIN_TRADE = 21,
+  PARTY_MENU_MODE_HALL_SELECTION = 22,
+  PARTY_MENU_MODE_CASTLE_SELECTION = 23,
+  PARTY_MENU_MODE_NO_CANCEL = 0x80,
 };
+
+// What the caller does when the party menu has ended (`exitCode`); 11 and
+// up run field move (code - 11).
+enum : u8 {
+  PARTY_MENU_EXIT_DONE = 0,
+  PARTY_MENU_EXIT_SUMMARY = 1,
+  PARTY_MENU_EXIT_CHOOSE_ITEM_TO_GIVE = 3,
+  PARTY_MENU_EXIT_MACHINE_MOVE_TO_FORGET = 4,
+  PARTY_MENU_EXIT_LEVEL_UP_MOVE_TO_FORGET = 5,
+  PARTY_MENU_EXIT_WRITE_MAIL = 6,
+  PARTY_MENU_EXIT_READ_MAIL = 7,
+  PARTY_MENU_EXIT_ITEM_EVOLUTION = 8,
+  PARTY_MENU_EXIT_LEVEL_UP_EVOLUTION = 9,
+  PARTY_MENU_EXIT_BACK_TO_BAG = 10,
+  PARTY_MENU_EXIT_FIELD_MOVE_FIRST = 11,
+};
+
+// The cursor at the end (`slot`): 0-5 a member, then the two buttons.
+enum : u8 { PARTY_MENU_SLOT_CONFIRM = 6, PARTY_MENU_SLOT_CANCEL = 7 };
 
 // The party menu's argument and result record.
 struct PartyMenuArgs {
@@ -30,23 +72,26 @@ struct PartyMenuArgs {
   Bag *bag;
   void *mailbox;
   u16 *options;
-  void *tvBroadcast;
-  void *battleRegulation;
+  void *tvData;
+  void *regulation;
   FieldMoveContext *fieldMoveContext;
   FieldSystem *fieldSystem;
   u8 mode;
-  u8 screenType;
+  u8 layoutType;
   u8 slot;
-  u8 menuSelectionResult;
+  u8 exitCode;
   u16 item;
   u16 move;
   u8 moveSlot;
-  u8 selection[9];
-  u8 selectionLimits;
-  u8 maxLevel;
-  u32 learnState;
+  u8 reserved;
+  u8 contestType;
+  u8 contestRank;
+  u8 selectionOrder[6];  // slot + 1 in the order chosen, 0 empty
+  u8 selectionCounts;    // low nibble the entrants needed, high the most
+  u8 levelLimit;
+  u32 levelUpMoveState;
   u16 evolutionSpecies;
-  u32 evolutionMethod;
+  u32 evolutionType;
 };
 
 // The creature index's arguments.
@@ -66,7 +111,7 @@ int ApplicationExit_Battle(ApplicationManager *manager, int *state);
 int Battle_Main(ApplicationManager *manager, int *state);
 void FieldSystem_StartBagApplication(FieldSystem *fieldSystem, BagContext *bagContext);
 BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, ItemUseContext *itemUseContext);
-PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 screenType, u8 mode);
+PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 layoutType, u8 mode);
 PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fieldSystem, FieldMoveContext *usableFieldMoves, u8 slot);
 PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectVoskel(FieldSystem *fieldSystem);
 PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForTrade(FieldSystem *fieldSystem);

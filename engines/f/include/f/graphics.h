@@ -66,6 +66,9 @@ u32 Graphics_LoadImageMappingFromOpenVARC(VARC *varc, u32 memberIdx, BOOL compre
 
 void *Graphics_GetCharData(u32 archiveId, u32 memberIdx, BOOL compressed, G2dCharacterData **out, u32 heapId);
 void *Graphics_GetScrnData(u32 archiveId, u32 memberIdx, BOOL compressed, void **out, u32 heapId);
+// The entries of screen data from Graphics_GetScrnData and its size in
+// tiles, bounded by its block (null for a block too short or too wide).
+u16 *Graphics_GetScreenEntries(void *screen, u8 *width, u8 *height);
 void *Graphics_GetPlttData(u32 archiveId, u32 memberIdx, G2dPaletteData **out, u32 heapId);
 void *Graphics_GetCellBank(u32 archiveId, u32 memberIdx, BOOL compressed, G2dCellDataBank **out, u32 heapId);
 void *Graphics_GetAnimBank(u32 archiveId, u32 memberIdx, BOOL compressed, G2dAnimBank **out, u32 heapId);

@@ -36,7 +36,7 @@ QZ_ASSET(QZ_GAME_CODE, "battle_tower_field_SubTask_SetupVrenSummary.visiblePages
 namespace {
 
 enum : u32 { SELECT_PARTY_MENU, SELECT_WAIT_PARTY_MENU, SELECT_SUMMARY, SELECT_WAIT_SUMMARY, SELECT_END };
-enum : u8 { PARTY_MENU_CONFIRMED = 6, PARTY_MENU_CANCELLED = 7, ORDER_SLOTS = 6 };
+enum : u8 { ORDER_SLOTS = 6 };
 enum : u32 {
   PRIZE_50_GIVEN = 0,
   PRIZE_100_GIVEN = 1,
@@ -87,11 +87,11 @@ BOOL SubTask_SetupPartyMenu(FieldSystem *fs, SelectEnv *env) {
   args->bag = SaveData_GetBag(fs->saveData);
   args->options = SaveData_GetOptions(fs->saveData);
   args->mode = env->mode;
-  args->screenType = 0;
+  args->layoutType = 0;
   args->slot = env->cursor;
-  args->selectionLimits = (u8)((env->minimum & 0xF) | env->maximum << 4);
-  args->maxLevel = env->levelLimit;
-  std::memcpy(args->selection, env->order, ORDER_SLOTS);
+  args->selectionCounts = (u8)((env->minimum & 0xF) | env->maximum << 4);
+  args->levelLimit = env->levelLimit;
+  std::memcpy(args->selectionOrder, env->order, ORDER_SLOTS);
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   *env->argumentCell = args;
   return TRUE;
@@ -100,8 +100,8 @@ BOOL SubTask_SetupPartyMenu(FieldSystem *fs, SelectEnv *env) {
 // Confirmed or cancelled: the record stays for the tower's command.
 u32 SubTask_ProcessPartyMenu(SelectEnv *env) {
   PartyMenuArgs *args = (PartyMenuArgs *)*env->argumentCell;
-  if (args->slot == PARTY_MENU_CONFIRMED || args->slot == PARTY_MENU_CANCELLED) return SELECT_END;
-  std::memcpy(env->order, args->selection, ORDER_SLOTS);
+  if (args->slot == PARTY_MENU_SLOT_CONFIRM || args->slot == PARTY_MENU_SLOT_CANCEL) return SELECT_END;
+  std::memcpy(env->order, args->selectionOrder, ORDER_SLOTS);
   env->cursor = args->slot;
   Heap_Free(args);
   *env->argumentCell = nullptr;

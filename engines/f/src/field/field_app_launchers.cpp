@@ -70,21 +70,21 @@ BagContext *FieldSystem_OpenBag(FieldSystem *fs, ItemUseContext *itemUseContext)
   return context;
 }
 
-PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fs, u8 screenType, u8 mode) {
+PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fs, u8 layoutType, u8 mode) {
   PartyMenuArgs *args = (PartyMenuArgs *)Heap_Alloc(heapId, sizeof(PartyMenuArgs));
   std::memset(args, 0, sizeof *args);
   args->party = SaveData_GetParty(fs->saveData);
   args->bag = SaveData_GetBag(fs->saveData);
   args->mailbox = SaveData_GetMailbox(fs->saveData);
   args->options = SaveData_GetOptions(fs->saveData);
-  args->screenType = screenType;
+  args->layoutType = layoutType;
   args->mode = mode;
   args->fieldSystem = fs;
   return args;
 }
 
 PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usableFieldMoves, u8 slot) {
-  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_PLAIN);
+  PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_FIELD);
   args->fieldMoveContext = usableFieldMoves;
   args->slot = slot;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
@@ -112,16 +112,16 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForContest(FieldSystem *fs, u8 co
                                                           u8 slot) {
   PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, 13);
   args->slot = slot;
-  args->selection[0] = 2;
-  args->selection[1] = contestType;
-  args->selection[2] = rankOff ? 0 : rank;
+  args->reserved = 2;
+  args->contestType = contestType;
+  args->contestRank = rankOff ? 0 : rank;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   return args;
 }
 
 PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForItemUsage(FieldSystem *fs, u32 heapId, u16 item) {
   PartyMenuArgs *args = PartyMenu_New(heapId, fs, 0, 5);
-  args->tvBroadcast = SaveData_GetTVBroadcast(fs->saveData);
+  args->tvData = SaveData_GetTVBroadcast(fs->saveData);
   args->item = item;
   FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
   return args;
@@ -146,7 +146,7 @@ BagContext *FieldSystem_CreateBagContext(FieldSystem *fs, u8 kind) {
 }
 
 u8 PartyMenu_GetSelectedSlot(const PartyMenuArgs *args) { return args->slot; }
-u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args) { return args->menuSelectionResult; }
+u8 PartyMenu_GetMenuSelectionResult(const PartyMenuArgs *args) { return args->exitCode; }
 
 void *FieldSystem_OpenOptionsMenu(FieldSystem *fs) {
   void *block = Heap_AllocAtEnd(HEAP_FIELD, 2);

@@ -188,7 +188,7 @@ BOOL FieldTask_SlotMachine(FieldTask *task) {
 
 namespace {
 
-constexpr u8 PARTY_MODE_UNION_ROOM_BATTLE = 2, UNION_ROOM_PARTY_LIMITS = 0x22, UNION_ROOM_MAX_LEVEL = 30;
+constexpr u8 UNION_ROOM_PARTY_LIMITS = 0x22, UNION_ROOM_MAX_LEVEL = 30;
 constexpr u8 PARTY_SLOT_CONFIRMED = 6, PARTY_SLOT_CANCELLED = 7;
 constexpr u8 SENTENCE_KIND_ONE_WORD = 0, SENTENCE_KIND_TWO_WORDS = 1;
 constexpr u32 HEAP_SHOP = 4;
@@ -200,9 +200,9 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(FieldTask *tas
   auto *t = (UnionRoomBattleParty *)Heap_Alloc(heapId, sizeof(UnionRoomBattleParty));
   std::memset(t, 0, sizeof *t);
   t->heapId = heapId;
-  t->partyMenu = PartyMenu_New(heapId, fs, 0, PARTY_MODE_UNION_ROOM_BATTLE);
-  t->partyMenu->selectionLimits = UNION_ROOM_PARTY_LIMITS;
-  t->partyMenu->maxLevel = UNION_ROOM_MAX_LEVEL;
+  t->partyMenu = PartyMenu_New(heapId, fs, 0, PARTY_MENU_MODE_LINK_SELECTION);
+  t->partyMenu->selectionCounts = UNION_ROOM_PARTY_LIMITS;
+  t->partyMenu->levelLimit = UNION_ROOM_MAX_LEVEL;
   FieldTask_InitCall(task, FieldTask_SelectUnionRoomBattleParty, t);
   return t->partyMenu;
 }

@@ -80,7 +80,6 @@ namespace {
 
 constexpr s32 CHECK_OK = 0, CHECK_NO_DISMOUNT = 1, CHECK_PARTNER = 2, CHECK_NO_FISHING = 3, CHECK_NOT_NOW = -1;
 constexpr u32 MAP_RIRUV_FIRST = 573, MAP_RIRUV_LAST = 583;
-constexpr u8 PARTY_MODE_ITEM = 5, PARTY_MODE_TMHM = 6, PARTY_MODE_EVO_STONE = 16;
 constexpr u16 ITEM_SKETREIN = 466;
 constexpr u16 SCRIPT_PLANT_BERRY = 2801, SCRIPT_WATER_BERRY = 2802, SCRIPT_PUT_MULCH = 2803, SCRIPT_ZO_DEVUVE = 8950,
               SCRIPT_VADOD_AZEVI = 2039;
@@ -94,7 +93,7 @@ void PartyMenuForItem(ItemMenuUseContext *m, u8 mode, BOOL withTV, BOOL withFiel
   FieldSystem *fs = FieldTask_GetFieldSystem(m->task);
   StartMenu *menu = (StartMenu *)FieldTask_GetEnv(m->task);
   PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, mode);
-  if (withTV) args->tvBroadcast = SaveData_GetTVBroadcast(fs->saveData);
+  if (withTV) args->tvData = SaveData_GetTVBroadcast(fs->saveData);
   args->fieldMoveContext = &menu->fieldMoveContext;
   if (!withFieldSystem) args->fieldSystem = nullptr;
   args->item = m->item;
@@ -280,15 +279,15 @@ s32 CanUseVadodAzevi(const ItemUseContext *c) {
 // ---------------------------------------------------------------- uses from the bag
 
 void UseHealingItemFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
-  PartyMenuForItem(m, PARTY_MODE_ITEM, TRUE, TRUE, 0);
+  PartyMenuForItem(m, PARTY_MENU_MODE_USE_ITEM, TRUE, TRUE, 0);
 }
 
 void UseTMHMFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
-  PartyMenuForItem(m, PARTY_MODE_TMHM, FALSE, TRUE, Item_MoveForTMHM(m->item));
+  PartyMenuForItem(m, PARTY_MENU_MODE_TEACH_MACHINE, FALSE, TRUE, Item_MoveForTMHM(m->item));
 }
 
 void UseEvoStoneFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
-  PartyMenuForItem(m, PARTY_MODE_EVO_STONE, TRUE, FALSE, 0);
+  PartyMenuForItem(m, PARTY_MENU_MODE_EVOLUTION_ITEM, TRUE, FALSE, 0);
 }
 
 void UseSketreinFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
@@ -362,7 +361,7 @@ void UseEscapeRopeFromMenu(ItemMenuUseContext *m, const ItemUseContext *) {
 
 void UseBerryFromMenu(ItemMenuUseContext *m, const ItemUseContext *context) {
   if (BerryPatch_IsEmpty(context)) ItemUse_StartScriptFromMenu(m, SCRIPT_PLANT_BERRY);
-  else PartyMenuForItem(m, PARTY_MODE_ITEM, TRUE, TRUE, 0);
+  else PartyMenuForItem(m, PARTY_MENU_MODE_USE_ITEM, TRUE, TRUE, 0);
 }
 
 void UseMistrelleFromMenu(ItemMenuUseContext *m, const ItemUseContext *) { ItemUse_StartScriptFromMenu(m, SCRIPT_WATER_BERRY); }

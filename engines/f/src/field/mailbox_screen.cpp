@@ -521,7 +521,7 @@ PartyMenuArgs *OpenPartyMenu(MailboxScreen *s, u8 mode, u8 slot) {
 u8 PartyMenuDone(MailboxScreen *s, u8 *result) {
   if (FieldSystem_IsRunningApplication(s->fieldSystem)) return 0xFF;
   const u8 slot = s->partyArgs ? s->partyArgs->slot : (u8)NO_CREATURE;
-  if (result) *result = s->partyArgs ? s->partyArgs->menuSelectionResult : 0;
+  if (result) *result = s->partyArgs ? s->partyArgs->exitCode : 0;
   if (s->partyArgs) Heap_Free(s->partyArgs);
   s->partyArgs = nullptr;
   return slot;

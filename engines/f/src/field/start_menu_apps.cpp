@@ -57,8 +57,6 @@ constexpr u32 MAILBOX_KIND_PARTY = 2;
 constexpr u32 HEAP_EVOLUTION = 73, EVOLUTION_HEAP_SIZE = 0x30000;
 constexpr u16 MUSIC_EVOLUTION = 1141;
 constexpr u8 EVOLUTION_BY_LEVEL = 0, EVOLUTION_BY_ITEM = 3;
-constexpr u8 PARTY_MODE_TEACH_MACHINE = 7, PARTY_MODE_LEARN_MOVE = 8, PARTY_MODE_ATTACH_FROM_BAG = 11,
-             PARTY_MODE_ATTACH_FROM_PARTY = 12;
 
 // What the move summary hands back to the party menu: the machine and the
 // learn state.
@@ -239,9 +237,9 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   StartMenu *menu = MenuOf(task);
   PartyMenuArgs *args = TakeRecord<PartyMenuArgs>(menu);
-  const u8 result = args->menuSelectionResult;
+  const u8 result = args->exitCode;
   switch (result) {
-  case 3: {  // choose an item to give
+  case PARTY_MENU_EXIT_CHOOSE_ITEM_TO_GIVE: {
     u8 *slot = (u8 *)Heap_Alloc(HEAP_MENU, 1);
     *slot = args->slot;
     menu->extraData = slot;
@@ -252,39 +250,39 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
     StartMenu_SetCallback(menu, StartMenu_ExitBag);
     break;
   }
-  case 10:  // back to the bag
+  case PARTY_MENU_EXIT_BACK_TO_BAG:
     ReopenBag(fs, menu, args->slot);
     break;
-  case 1:  // the creature's summary
+  case PARTY_MENU_EXIT_SUMMARY:
     menu->taskData = FieldSystem_GetPartyMenuVrenSummary(fs, args->slot);
     StartMenu_SetCallback(menu, StartMenu_ExitSummary);
     break;
-  case 4:  // the move a machine replaces
+  case PARTY_MENU_EXIT_MACHINE_MOVE_TO_FORGET:
     MoveSummary(fs, menu, args->slot, Item_MoveForTMHM(args->item), args->item, 0);
     break;
-  case 5:  // the move a level-up move replaces
-    MoveSummary(fs, menu, args->slot, args->move, 0, (u16)args->learnState);
+  case PARTY_MENU_EXIT_LEVEL_UP_MOVE_TO_FORGET:
+    MoveSummary(fs, menu, args->slot, args->move, 0, (u16)args->levelUpMoveState);
     break;
-  case 6: {  // write the mail to give
+  case PARTY_MENU_EXIT_WRITE_MAIL: {
     menu->taskData = FieldSystem_LaunchMailApp_Write(fs, MAILBOX_KIND_PARTY, args->slot, Item_GetMailType(args->item));
     const u8 origin = args->mode == PARTY_MENU_MODE_GIVE_ITEM ? MAIL_ORIGIN_PARTY_GIVE : MAIL_ORIGIN_BAG_GIVE;
     menu->extraData = StartMenu_BuildMailData(args->item, origin, args->slot);
     StartMenu_SetCallback(menu, StartMenu_ExitMail);
     break;
   }
-  case 7:  // read the creature's mail
+  case PARTY_MENU_EXIT_READ_MAIL:
     menu->taskData = FieldSystem_LaunchMailApp_ReadHeld(
         fs, Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), args->slot), HEAP_MENU);
     menu->extraData = StartMenu_BuildMailData(args->item, MAIL_ORIGIN_PARTY_READ, args->slot);
     StartMenu_SetCallback(menu, StartMenu_ExitMail);
     break;
-  case 8:  // the item evolves it
-  case 9: {  // the level-up evolves it
+  case PARTY_MENU_EXIT_ITEM_EVOLUTION:
+  case PARTY_MENU_EXIT_LEVEL_UP_EVOLUTION: {
     auto *record = (EvolutionRecord *)Heap_Alloc(HEAP_MENU, sizeof(EvolutionRecord));
     record->slot = args->slot;
-    record->kind = result == 8 ? EVOLUTION_BY_ITEM : EVOLUTION_BY_LEVEL;
+    record->kind = result == PARTY_MENU_EXIT_ITEM_EVOLUTION ? EVOLUTION_BY_ITEM : EVOLUTION_BY_LEVEL;
     record->species = args->evolutionSpecies;
-    record->method = args->evolutionMethod;
+    record->method = args->evolutionType;
     menu->taskData = record;
     menu->state = START_MENU_STATE_EVOLUTION_INIT;
     break;
@@ -296,7 +294,9 @@ BOOL StartMenu_ExitPartyMenu(FieldTask *task) {
       break;
     }
     // Leave, and the results whose applications are not there yet.
-    if (args->mode == 5 || args->mode == 6 || args->mode == 7 || args->mode == 8 || args->mode == 16)
+    if (args->mode == PARTY_MENU_MODE_USE_ITEM || args->mode == PARTY_MENU_MODE_TEACH_MACHINE ||
+        args->mode == PARTY_MENU_MODE_MACHINE_MOVE_FORGOTTEN || args->mode == PARTY_MENU_MODE_LEVEL_UP_MOVE_FORGOTTEN ||
+        args->mode == PARTY_MENU_MODE_EVOLUTION_ITEM)
       ReopenBag(fs, menu, args->slot < 6 ? args->slot : 0);
     else if (args->mode == PARTY_MENU_MODE_GIVE_FROM_BAG)
       ReopenBag(fs, menu, 0);
@@ -339,7 +339,7 @@ BOOL StartMenu_ExitBag(FieldTask *task) {
       StartMenu_SetCallback(menu, StartMenu_ExitMail);
       break;
     }
-    OpenPartyMenuFor(fs, menu, slot, item, item ? PARTY_MENU_MODE_GIVE_ITEM : PARTY_MENU_MODE_PLAIN);
+    OpenPartyMenuFor(fs, menu, slot, item, item ? PARTY_MENU_MODE_GIVE_ITEM : PARTY_MENU_MODE_FIELD);
     break;
   }
   default:
@@ -427,10 +427,10 @@ BOOL StartMenu_ExitSummary(FieldTask *task) {
     Heap_Free(menu->extraData);
     menu->extraData = nullptr;
     PartyMenuArgs *args =
-        PartyMenu_New(HEAP_MENU, fs, 0, extra.item ? PARTY_MODE_TEACH_MACHINE : PARTY_MODE_LEARN_MOVE);
+        PartyMenu_New(HEAP_MENU, fs, 0, extra.item ? PARTY_MENU_MODE_MACHINE_MOVE_FORGOTTEN : PARTY_MENU_MODE_LEVEL_UP_MOVE_FORGOTTEN);
     args->fieldMoveContext = &menu->fieldMoveContext;
     args->item = extra.item;
-    args->learnState = extra.item ? 0 : extra.learnState;
+    args->levelUpMoveState = extra.item ? 0 : extra.learnState;
     args->slot = summary->pos;
     args->move = summary->move;
     args->moveSlot = summary->selectedMoveSlot;

@@ -345,6 +345,28 @@ void *Graphics_GetCharData(u32 archiveId, u32 memberIdx, BOOL compressed, G2dCha
               UnpackChars);
 }
 
+namespace {
+constexpr u32 SCREEN_DATA_HEADER = 12, SCREEN_BLOCK_HEADER = 8;
+}  // namespace
+
+u16 *Graphics_GetScreenEntries(void *screen, u8 *width, u8 *height) {
+  if (!screen) return nullptr;
+  u32 blockSize;
+  std::memcpy(&blockSize, (u8 *)screen - 4, 4);
+  if (blockSize < SCREEN_BLOCK_HEADER + SCREEN_DATA_HEADER) return nullptr;
+  u16 w, h;
+  u32 size;
+  std::memcpy(&w, screen, 2);
+  std::memcpy(&h, (u8 *)screen + 2, 2);
+  std::memcpy(&size, (u8 *)screen + 8, 4);
+  const u32 room = blockSize - SCREEN_BLOCK_HEADER - SCREEN_DATA_HEADER, bytes = size < room ? size : room;
+  const u32 tiles = (u32)(w / 8) * (h / 8);
+  if (tiles == 0 || tiles * 2 > bytes || w / 8 > 32 || h / 8 > 32) return nullptr;
+  *width = (u8)(w / 8);
+  *height = (u8)(h / 8);
+  return (u16 *)((u8 *)screen + SCREEN_DATA_HEADER);
+}
+
 void *Graphics_GetScrnData(u32 archiveId, u32 memberIdx, BOOL compressed, void **out, u32 heapId) {
   return Keep(LoadMemberFromVARC(archiveId, memberIdx, compressed, heapId, FALSE), out, QVS_G2dGetUnpackedScreenData);
 }

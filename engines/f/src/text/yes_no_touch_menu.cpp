@@ -31,8 +31,6 @@ enum : u32 {
   BUTTON_GAP = 40,
   BUTTON_HEIGHT = 32,
   BUTTON_WIDTH = 48,
-  SCREEN_HEADER = 12,
-  BLOCK_HEADER = 8,
 };
 constexpr FX_fx32 FX_ONE = 4096;
 
@@ -86,25 +84,6 @@ static void QueueLoad(SysTaskFunc func, BgConfig *config, u32 layer, u32 offset,
   }
 }
 
-// The entries of a screen member and its size in tiles, bounded by the file.
-static u16 *ScreenEntries(void *screen, u8 *width, u8 *height) {
-  if (!screen) return nullptr;
-  u32 blockSize;
-  std::memcpy(&blockSize, (u8 *)screen - 4, 4);
-  if (blockSize < BLOCK_HEADER + SCREEN_HEADER) return nullptr;
-  u16 w, h;
-  u32 size;
-  std::memcpy(&w, screen, 2);
-  std::memcpy(&h, (u8 *)screen + 2, 2);
-  std::memcpy(&size, (u8 *)screen + 8, 4);
-  const u32 room = blockSize - BLOCK_HEADER - SCREEN_HEADER, bytes = size < room ? size : room;
-  const u32 tiles = (u32)(w / 8) * (h / 8);
-  if (tiles == 0 || tiles * 2 > bytes || w / 8 > 32 || h / 8 > 32) return nullptr;
-  *width = (u8)(w / 8);
-  *height = (u8)(h / 8);
-  return (u16 *)((u8 *)screen + SCREEN_HEADER);
-}
-
 static void DrawButtonFrame(YesNoTouchMenuButton *button, u32 frame) {
   const u16 *entries = button->screens[frame];
   if (!entries) return;
@@ -128,7 +107,7 @@ static void InitButton(YesNoTouchMenu *menu, u32 i, const YesNoTouchMenuTemplate
     button->screenData[f] =
         Graphics_GetScrnData(TOUCH_MENU_ARCHIVE, MEMBER_SCREENS + i + 2 * f, TRUE, &screen, menu->heapID);
     u8 w = 0, h = 0;
-    u16 *entries = ScreenEntries(screen, &w, &h);
+    u16 *entries = Graphics_GetScreenEntries(screen, &w, &h);
     button->screens[f] = entries;
     if (!entries) continue;
     if (f == 0) button->width = w, button->height = h;

@@ -1,0 +1,16 @@
+// The party menu: the six members' panels on both screens, chosen from for
+// the caller's purpose.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+// A member panel's frame: 16 x 6 tiles.
+constexpr u32 PARTY_PANEL_WIDTH = 16, PARTY_PANEL_HEIGHT = 6, PARTY_PANEL_TILES = PARTY_PANEL_WIDTH * PARTY_PANEL_HEIGHT;
+
+// The three panel frames (the wide first member's, the normal and the
+// empty slot's) from the party menu graphics, each PARTY_PANEL_TILES
+// entries.
+void PartyMenu_LoadMemberPanelTilemaps(u32 heapID, u16 *firstMemberFrame, u16 *normalFrame, u16 *emptyFrame);
+
+}  // namespace QZ_NS

@@ -1,0 +1,40 @@
+// The party menu application.
+#include "f/party_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "f/graphics.h"
+#include "f/heap.h"
+
+namespace QZ_NS {
+
+namespace {
+constexpr u32 PARTY_MENU_ARCHIVE = 20, MEMBER_PANEL_FRAMES = 22, PANEL_SCREEN_WIDTH = 32, PANEL_FRAMES = 3;
+}  // namespace
+
+// The member holds the three frames one below the other on the left of a
+// 32-tile-wide screen. A member too small for them leaves the frames
+// empty rather than reading past it.
+void PartyMenu_LoadMemberPanelTilemaps(u32 heapID, u16 *firstMemberFrame, u16 *normalFrame, u16 *emptyFrame) {
+  u16 *frames[PANEL_FRAMES] = {firstMemberFrame, normalFrame, emptyFrame};
+  for (u16 *frame : frames) std::memset(frame, 0, PARTY_PANEL_TILES * sizeof(u16));
+  void *screen = nullptr;
+  void *file = Graphics_GetScrnData(PARTY_MENU_ARCHIVE, MEMBER_PANEL_FRAMES, FALSE, &screen, heapID);
+  u8 width = 0, height = 0;
+  const u16 *entries = Graphics_GetScreenEntries(screen, &width, &height);
+  if (!entries || width != PANEL_SCREEN_WIDTH || height < PANEL_FRAMES * PARTY_PANEL_HEIGHT) {
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": member %u of the party menu graphics (%u) is no screen of %u x %u tiles or "
+                 "more; the member panels are empty\n",
+                 MEMBER_PANEL_FRAMES, PARTY_MENU_ARCHIVE, PANEL_SCREEN_WIDTH, PANEL_FRAMES * PARTY_PANEL_HEIGHT);
+  } else {
+    for (u32 f = 0; f < PANEL_FRAMES; f++)
+      for (u32 row = 0; row < PARTY_PANEL_HEIGHT; row++)
+        std::memcpy(frames[f] + row * PARTY_PANEL_WIDTH, entries + (f * PARTY_PANEL_HEIGHT + row) * PANEL_SCREEN_WIDTH,
+                    PARTY_PANEL_WIDTH * sizeof(u16));
+  }
+  if (file) Heap_Free(file);
+}
+
+}  // namespace QZ_NS
