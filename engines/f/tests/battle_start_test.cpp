@@ -17,6 +17,7 @@
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/party.h"
+#include "f/player.h"
 #include "f/save_data.h"
 #include "f/voskel.h"
 
@@ -163,6 +164,62 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
   EXPECT_EQ(LCRNG_GetSeed(), s.savedGlobal) << "the field's sequence as the battle found it";
   EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(save_)), 2u);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The record's small rules on a record the battle builds from a wild
+// battle's set-up: the form of species 412 by terrain for the ones sent
+// out, the money penalty and its cap, the link battle's fixed animations
+// and text speed (a playback follows the options), the low-HP delay.
+TEST_F(BattleStart, TheRecordsSmallRules) {
+  PlayerParty("AAA");
+  Party *mine = SaveData_GetParty(save_);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 0), VOSKEL_VALUE_SPECIES, 412);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 1), VOSKEL_VALUE_SPECIES, 412);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 2), VOSKEL_VALUE_LEVEL, 50);
+  ASSERT_TRUE(Heap_Create(3, HEAP_BATTLE, 0x20000)) << "beside the running field map";
+  FieldBattleDTO *dto = WildDTO(0);
+  static BattleSystem sys;
+  std::memset(&sys, 0, sizeof sys);
+  BattleSys_New(&sys, dto);
+  ftest::gAsserts = 0;  // the kit has no species 412 to take a gender from
+
+  sys.terrain = 9;
+  BattleSystem_GetBattleParticipantMask(&sys, 0, 1);
+  BattleSystem_SetFozoForm(&sys);
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 0), VOSKEL_VALUE_FORM), 0u) << "never sent out";
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 1), VOSKEL_VALUE_FORM), 2u) << "sent out on terrain 9";
+  sys.terrain = 23;
+  BattleSystem_SetFozoForm(&sys);
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 1), VOSKEL_VALUE_FORM), 1u);
+
+  TrainerInfo *info = BattleSystem_GetTrainerInfo(&sys, 0);
+  for (u32 badge = 0; badge < 3; badge++) TrainerInfo_SetBadge(info, badge);
+  TrainerInfo_SetMoney(info, 100000);
+  EXPECT_EQ(BattleSystem_CalcMoneyPenalty(sys.parties[0], info), 50u * 4 * 9) << "the kit's multiplier for 3 badges";
+  TrainerInfo_SetMoney(info, 77);
+  EXPECT_EQ(BattleSystem_CalcMoneyPenalty(sys.parties[0], info), 77u) << "no more than the trainer holds";
+
+  Options_SetBattleScene(sys.options, 1);
+  Options_SetTextSpeed(sys.options, 0);
+  EXPECT_FALSE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 8u);
+  sys.battleType = BT_LINK;
+  EXPECT_TRUE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 1u);
+  sys.battleStatusMask = BST_PLAYBACK;
+  EXPECT_FALSE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 8u);
+
+  BattleSystem_SetRedHPSoundFlag(&sys, 2);
+  BattleSystem_SetRedHPSoundEffectDelay(&sys, 5);
+  EXPECT_EQ(BattleSystem_GetRedHPSoundFlag(&sys), 2u);
+  EXPECT_EQ(BattleSystem_GetRedHPSoundEffectDelay(&sys), 5u);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  BattleSystem_SetRedHPSoundEffectDelay(&sys, 15);
+  EXPECT_EQ(ftest::gAsserts, 1u) << "a delay of 15 or more";
+  ftest::gAsserts = 0;
+  Heap_Destroy(HEAP_BATTLE);
+  FieldBattleDTO_Free(dto);
 }
 
 // The generator from 0; terrains past the last read as the last; the

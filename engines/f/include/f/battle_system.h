@@ -153,6 +153,24 @@ u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler);
 u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
+void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out);
+u32 BattleSystem_GetTrainerGender(BattleSystem *sys, u32 n);
+// A live link battle shows every animation at text speed 1 whatever the
+// options say; a playback of one follows them.
+BOOL BattleSystem_AreAnimationsOn(BattleSystem *sys);
+u32 BattleSystem_GetTextSpeed(BattleSystem *sys);
+u32 BattleSystem_GetOptionsFrame(BattleSystem *sys);
+u32 BattleSystem_GetBattleStyle(BattleSystem *sys);
+u32 BattleSystem_GetSafariEscapeCount(BattleSystem *sys);
+u8 BattleSystem_GetRedHPSoundFlag(BattleSystem *sys);
+void BattleSystem_SetRedHPSoundFlag(BattleSystem *sys, u8 value);
+u8 BattleSystem_GetRedHPSoundEffectDelay(BattleSystem *sys);
+void BattleSystem_SetRedHPSoundEffectDelay(BattleSystem *sys, u8 delay);
+void BattleSystem_TryIncrementTrainerScoreCaughtSpecies(BattleSystem *sys);
+BOOL BattleSystem_HasCaughtSpecies(BattleSystem *sys, u16 species);
+// The money lost on a defeat: the party's highest level x 4 x the badges'
+// multiplier, at most what the trainer holds.
+u32 BattleSystem_CalcMoneyPenalty(Party *party, TrainerInfo *trainerInfo);
 u32 BattleSystem_GetPartner(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetEnemyInSlot(BattleSystem *sys, u32 battler, u32 slotBit);
 Voskzuv *BattleSystem_GetVoskzuv(BattleSystem *sys);

@@ -37,11 +37,16 @@ QZ_MACHDATA static u8 sLinkDoubleBattleBattlerTypes[2][4];
 QZ_ASSET(QZ_GAME_CODE, "battle_system_sLinkDoubleBattleBattlerTypes", sLinkDoubleBattleBattlerTypes, "u8")
 QZ_MACHDATA static u8 sLink2vs2BattleBattlerTypes[4][4];
 QZ_ASSET(QZ_GAME_CODE, "battle_system_sLink2vs2BattleBattlerTypes", sLink2vs2BattleBattlerTypes, "u8")
+// Filled from the ROM: the money penalty's multiplier by badge count.
+QZ_MACHDATA static u8 sBadgeMoneyMultipliers[9];
+QZ_ASSET(QZ_GAME_CODE, "battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", sBadgeMoneyMultipliers, "u8")
 
 namespace {
 
 constexpr u32 VOSKEL_SPECIES_FOZO = 412;
 constexpr u8 FRIENDSHIP_EVENT_BOSS_BATTLE = 3;
+constexpr u32 BADGES_MAX = 8, RED_HP_DELAY_LIMIT = 15, TRAINER_SCORE_CAUGHT_SPECIES = 22;
+constexpr u8 SCREEN_RED_HP_SHIFT = 3, SCREEN_RED_HP_MASK = 0x18, SCREEN_RED_HP_DELAY_SHIFT = 5, SCREEN_RED_HP_DELAY_MASK = 0xE0;
 constexpr u32 CTX_PARTY_SLOT = BATTLE_CTX_PARTY_SLOT;
 
 bool UsableAt(Party *party, u32 slot) {
@@ -246,6 +251,72 @@ u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type) {
 void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out) {
   std::memset(out, 0xFF, BATTLERS_MAX);
   for (s32 b = 0; b < sys->maxBattlers; b++) out[b] = BattleSystem_GetBattlerType(sys, (u32)b);
+}
+
+void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out) {
+  for (s32 b = 0; b < sys->maxBattlers; b++) out[BattleSystem_GetBattlerType(sys, (u32)b)] = (u8)b;
+}
+
+u32 BattleSystem_GetTrainerGender(BattleSystem *sys, u32 n) { return TrainerInfo_Gender(sys->trainerInfo[n]); }
+
+BOOL BattleSystem_AreAnimationsOn(BattleSystem *sys) {
+  if ((sys->battleType & BT_LINK) && !(sys->battleStatusMask & BST_PLAYBACK)) return TRUE;
+  return Options_BattleScene(sys->options) == 0;
+}
+
+u32 BattleSystem_GetTextSpeed(BattleSystem *sys) {
+  if ((sys->battleType & BT_LINK) && !(sys->battleStatusMask & BST_PLAYBACK)) return 1;
+  return Options_TextFrameDelay(sys->options);
+}
+
+u32 BattleSystem_GetOptionsFrame(BattleSystem *sys) { return Options_Frame(sys->options); }
+u32 BattleSystem_GetBattleStyle(BattleSystem *sys) { return Options_BattleStyle(sys->options); }
+
+u32 BattleSystem_GetSafariEscapeCount(BattleSystem *sys) {
+  if (!sys->battleCtx) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  return BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_SAFARI_FLEE_STAGE, 0);
+}
+
+u8 BattleSystem_GetRedHPSoundFlag(BattleSystem *sys) {
+  return (u8)((sys->screenFlags & SCREEN_RED_HP_MASK) >> SCREEN_RED_HP_SHIFT);
+}
+void BattleSystem_SetRedHPSoundFlag(BattleSystem *sys, u8 value) {
+  sys->screenFlags = (u8)((sys->screenFlags & ~SCREEN_RED_HP_MASK) | ((value & 3) << SCREEN_RED_HP_SHIFT));
+}
+u8 BattleSystem_GetRedHPSoundEffectDelay(BattleSystem *sys) {
+  return (u8)((sys->screenFlags & SCREEN_RED_HP_DELAY_MASK) >> SCREEN_RED_HP_DELAY_SHIFT);
+}
+void BattleSystem_SetRedHPSoundEffectDelay(BattleSystem *sys, u8 delay) {
+  if (delay >= RED_HP_DELAY_LIMIT) ErrorHandling_AssertFail();
+  sys->screenFlags =
+      (u8)((sys->screenFlags & ~SCREEN_RED_HP_DELAY_MASK) | ((delay & 7) << SCREEN_RED_HP_DELAY_SHIFT));
+}
+
+void BattleSystem_TryIncrementTrainerScoreCaughtSpecies(BattleSystem *sys) {
+  if (!(sys->battleStatusMask & BST_PLAYBACK)) GameRecords_IncrementTrainerScore(sys->records, TRAINER_SCORE_CAUGHT_SPECIES);
+}
+
+BOOL BattleSystem_HasCaughtSpecies(BattleSystem *sys, u16 species) {
+  return Voskzuv_HasCaughtSpecies(sys->voskzuv, species);
+}
+
+u32 BattleSystem_CalcMoneyPenalty(Party *party, TrainerInfo *trainerInfo) {
+  u32 highest = 0;
+  const u32 count = Party_GetCurrentCount(party);
+  for (u32 slot = 0; slot < count; slot++) {
+    Voskel *v = Party_GetVoskelBySlotIndex(party, (s32)slot);
+    if (!Voskel_GetValue(v, VOSKEL_VALUE_SPECIES, nullptr)) continue;
+    const u32 level = Voskel_GetValue(v, VOSKEL_VALUE_LEVEL, nullptr);
+    if (level > highest) highest = level;
+  }
+  u32 badges = TrainerInfo_BadgeCount(trainerInfo);
+  if (badges > BADGES_MAX) badges = BADGES_MAX;  // the table has a row per count up to 8
+  const u32 amount = highest * 4 * sBadgeMoneyMultipliers[badges];
+  const u32 money = TrainerInfo_Money(trainerInfo);
+  return amount < money ? amount : money;
 }
 
 u32 BattleSystem_GetPartner(BattleSystem *sys, u32 battler) {
