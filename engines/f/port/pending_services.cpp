@@ -542,7 +542,7 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *) { return TRUE; }
 void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
 BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
 BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
-BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *) { return FALSE; }
+BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
 void BattleMain_InitGraphics(ApplicationManager *) {}
 void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.

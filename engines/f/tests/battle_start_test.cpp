@@ -14,6 +14,7 @@
 #include "f/battle_system.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
+#include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/party.h"
@@ -163,6 +164,21 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
   EXPECT_EQ(s.randState, seed);
   EXPECT_EQ(LCRNG_GetSeed(), s.savedGlobal) << "the field's sequence as the battle found it";
   EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(save_)), 2u);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A link battle counts itself and its result in the link records, once
+// each, and goes to its result screen, never to an evolution.
+TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
+  GameRecords *records = SaveData_GetGameRecords(save_);
+  const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
+  const u32 losses = GameRecords_GetRecordValue(records, 22);
+  ASSERT_GT(FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); }), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  EXPECT_EQ(gSteps[0].battlers, 2u);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 20), battles + 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 21), wins + 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 22), losses);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
 

@@ -20,6 +20,8 @@ BOOL BattleMain_InitPartnerIntro(ApplicationManager *app);
 BOOL BattleMain_InitTrainerIntro(ApplicationManager *app);
 u8 BattleMain_ExecuteBattlerCommands(ApplicationManager *app);
 void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app);
+// A live link battle's result screen and its records; 1 if one started.
+BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *app);
 // The species the next grown party member evolves into, or 0.
 u16 Battle_FindEvolvingPartyMember(FieldBattleDTO *dto, u8 *slotOut, u32 *methodOut);
 
@@ -29,7 +31,7 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app);
 void BattleMain_FreeeLinkCommScreen(ApplicationManager *app);
 BOOL BattleMain_StartIntro(ApplicationManager *app, BattleSystem *sys, u32 mode);
 BOOL BattleMain_WaitIntro(ApplicationManager *app);
-BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *app);
+BOOL BattleMain_StartResultDisplay(ApplicationManager *app);
 void BattleMain_InitGraphics(ApplicationManager *app);
 void BattleMain_FreeGraphics(BattleSystem *sys);
 

@@ -18,6 +18,7 @@
 #include "f/battler_data.h"
 #include "f/evolution.h"
 #include "f/field_battle_dto.h"
+#include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/party.h"
@@ -39,6 +40,12 @@ enum : u32 {
   BATTLE_OVERLAY_B = 12,
   BATTLE_OVERLAY_MODE = 2,
   LEVEL_UP_MASK_BITS = 6,
+  // Game records of link battles: local, then Wi-Fi.
+  RECORD_LINK_BATTLES = 20,
+  RECORD_LINK_WINS = 21,
+  RECORD_LINK_LOSSES = 22,
+  RECORD_LINK_DRAWS = 23,
+  RECORD_WIFI_OFFSET = 5,
 };
 
 // The evolution running in state 14.
@@ -136,6 +143,22 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   Overlay_UnloadByID(BATTLE_OVERLAY_B);
 }
 
+BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *app) {
+  auto *dto = (FieldBattleDTO *)ApplicationManager_Args(app);
+  if (!LiveLink(dto->battleType, dto->battleStatusMask) || (dto->battleType & BT_FACILITY)) return FALSE;
+  const u32 wifi = CommManager_IsConnectedToWifi() ? (u32)RECORD_WIFI_OFFSET : 0u;
+  u32 record = 0;
+  switch (dto->resultMask) {
+    case BR_WIN: record = RECORD_LINK_WINS; break;
+    case BR_LOSS: record = RECORD_LINK_LOSSES; break;
+    case BR_DRAW:
+    case BR_ESCAPED: record = RECORD_LINK_DRAWS; break;
+    default: break;
+  }
+  if (record && dto->records) GameRecords_IncrementRecordValue(dto->records, record + wifi);
+  return BattleMain_StartResultDisplay(app);
+}
+
 u16 Battle_FindEvolvingPartyMember(FieldBattleDTO *dto, u8 *slotOut, u32 *methodOut) {
   const u32 result = dto->resultMask;
   if (result != BR_WIN && result != BR_CAUGHT && result != BR_ESCAPED) return 0;
@@ -168,6 +191,9 @@ int Battle_Main(ApplicationManager *app, int *state) {
       break;
     case 1:
       BattleMain_InitLinkCommScreen(app, dto);
+      if (dto->records)
+        GameRecords_IncrementRecordValue(dto->records,
+                                         RECORD_LINK_BATTLES + (CommManager_IsConnectedToWifi() ? (u32)RECORD_WIFI_OFFSET : 0u));
       *state = 2;
       break;
     case 2:
