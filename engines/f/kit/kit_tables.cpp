@@ -111,6 +111,13 @@ std::vector<Table> Tables() {
     for (const auto &h : kHeaps) Add32(b, h[0]), Add32(b, h[1]);
     t.push_back({"heap_sHeapInitParams", "u32", b});
   }
+  // Battler types: the player's side even, the first slots 2 and 3.
+  t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
+  t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
+  t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});
+  t.push_back({"battle_system_sLinkDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4}});
+  t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
+  t.push_back({"battle_system_sLink2vs2BattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4, 4, 5, 2, 3, 5, 4, 3, 2}});
   {
     Bytes b;
     for (uint32_t n = 0; n < kArchives; n++) {

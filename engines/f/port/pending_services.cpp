@@ -22,6 +22,10 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_context.h"
+#include "f/battle_main.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
 #include "f/voskel_summary.h"
 #include "f/start_menu.h"
 #include "f/start_menu_apps.h"
@@ -226,17 +230,6 @@ void ShowBackupErrorScreen(u32) {
 
 // ---------------------------------------------------------------- the battle
 
-// Stands in for the battle system: no battle exists, so it has no rings, no
-// status bits and takes no link state.
-u8 *BattleSystem_GetServerMessage(BattleSystem *) { return nullptr; }
-u8 *BattleSystem_GetClientMessage(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetServerReadIndex(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetServerWriteIndex(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetServerEndIndex(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetClientReadIndex(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetClientWriteIndex(BattleSystem *) { return nullptr; }
-u16 *BattleSystem_GetClientEndIndex(BattleSystem *) { return nullptr; }
-u32 BattleSystem_GetBattleStatusMask(BattleSystem *) { return 0; }
 void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
@@ -457,21 +450,69 @@ BOOL FieldTask_CaveExitArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkInArrival(FieldTask *) { return TRUE; }
 BOOL FieldTask_WalkOutArrival(FieldTask *) { return TRUE; }
 void FieldMap_FadeScreen(u32) {}
-// Stands in for Battle_Main: the battle ends in its first step with the
-// result cases choose (1, won, unless set); with balls thrown set, the wild
-// creature is seen and the capture attempt filled as the battle engine does.
+// The battle stand-ins' choices: the result (1, won, unless a case sets
+// it) and, with balls thrown set, a wild creature seen (and caught, with
+// the capture attempt filled as the catching task fills it).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
-int Battle_Main(ApplicationManager *manager, int *) {
-  FieldBattleDTO *dto = (FieldBattleDTO *)ApplicationManager_Args(manager);
-  dto->resultMask = gFieldLeastBattleResult;
-  if (gFieldLeastBattleBalls && dto->captureAttempt && Party_GetCurrentCount(dto->parties[1]) > 0) {
-    Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0);
-    Voskzuv_Encounter(dto->voskzuv, wild);
-    CaptureAttempt_Init(dto->captureAttempt, wild, gFieldLeastBattleResult, gFieldLeastBattleBalls, 5);
+// Stands in for the battle context: the battlers' party slots and nothing
+// else; the turn controller ends the battle in its first step.
+struct BattleContext {
+  u32 partySlot[BATTLERS_MAX];
+};
+BattleContext *BattleContext_New(BattleSystem *) {
+  auto *ctx = (BattleContext *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleContext));
+  std::memset(ctx, 0, sizeof *ctx);
+  return ctx;
+}
+void BattleContext_Free(BattleContext *ctx) { Heap_Free(ctx); }
+int BattleContext_Main(BattleSystem *sys, BattleContext *) {
+  sys->resultMask = (u8)gFieldLeastBattleResult;
+  sys->ballsThrown = (u16)gFieldLeastBattleBalls;
+  if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
+    BattleSystem_ZuvFlagSeen(sys, 1);
+    if (sys->resultMask == BR_CAUGHT) BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
   }
+  sys->battleFinished = 1;
   return 1;
 }
+u32 BattleContext_Get(BattleSystem *, BattleContext *ctx, u32 id, u32 battler) {
+  return id == BATTLE_CTX_PARTY_SLOT && battler < BATTLERS_MAX ? ctx->partySlot[battler] : 0;
+}
+void BattleContext_Set(BattleSystem *, BattleContext *ctx, u32 id, u32 battler, u32 value) {
+  if (id == BATTLE_CTX_PARTY_SLOT && battler < BATTLERS_MAX) ctx->partySlot[battler] = value;
+}
+void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
+// Stands in for the battlers' display records: each keeps its battler and
+// type, and no command ever arrives.
+struct BattlerData {
+  u8 battler;
+  u8 battlerType;
+};
+BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
+  auto *data = (BattlerData *)Heap_Alloc(HEAP_BATTLE, sizeof(BattlerData));
+  data->battler = param->battler;
+  data->battlerType = param->battlerType;
+  return data;
+}
+void BattlerData_Delete(BattleSystem *, BattlerData *data, u32) { Heap_Free(data); }
+u8 BattlerData_GetBattlerType(BattlerData *data) { return data->battlerType; }
+void BattleSystem_ExecuteBattlerCommand(BattleSystem *, BattlerData *) {}
+void BattleController_TryRecvLocalMessage(BattleSystem *, int) {}
+// Stands in for the link exchange's share of the battle record: net id 0
+// runs the server.
+void BattleSystem_StartLinkExchange(BattleSystem *) {}
+void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
+// Stands in for the link waiting screen and its handshake, the intro and
+// result displays and the battle screen: nothing shown, done at once.
+void BattleMain_InitLinkCommScreen(ApplicationManager *, FieldBattleDTO *) {}
+BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *) { return TRUE; }
+void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
+BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
+BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
+BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
+void BattleMain_InitGraphics(ApplicationManager *) {}
+void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }

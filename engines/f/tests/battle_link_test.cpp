@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "f/battle_link.h"
+#include "f/battle_system.h"
 #include "f/battle_recording.h"
 #include "f/friend_lists.h"
 #include "f/heap.h"
@@ -36,10 +37,14 @@ struct LinkComm {
   bool sync = true, sendOK = true;
   std::vector<std::pair<int, std::vector<u8>>> sent;
 };
+// A battle record first, so the exchange reaches its rings through the
+// record's own accessors; the rest stands in for the link's states.
 struct LinkBattle {
-  u8 server[BATTLE_LINK_RING_SIZE] = {}, client[BATTLE_LINK_RING_SIZE] = {};
-  u16 sr = 0, sw = 0, se = 0, cr = 0, cw = 0, ce = 0;
-  u32 status = 0;
+  BattleSystem sys{};
+  u8 *server = sys.serverMessages, *client = sys.clientMessages;
+  u16 &sr = sys.serverReadIndex, &sw = sys.serverWriteIndex, &se = sys.serverEndIndex;
+  u16 &cr = sys.clientReadIndex, &cw = sys.clientWriteIndex, &ce = sys.clientEndIndex;
+  u32 &status = sys.battleStatusMask;
   u8 *senderState = nullptr, *receiverState = nullptr;
   u8 endWait = 0;
   bool accept = true;
@@ -81,16 +86,7 @@ int __wrap__ZN3kov29CommSys_SendRingRemainingSizeEv(void) {
 BOOL __wrap__ZN3kov22CommTiming_IsSyncStateEi(int point) {
   return gLinkComm ? gLinkComm->sync : __real__ZN3kov22CommTiming_IsSyncStateEi(point);
 }
-// The battle system's accessors: the tests' battle systems only.
-u8 *__wrap__ZN3kov29BattleSystem_GetServerMessageEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->server; }
-u8 *__wrap__ZN3kov29BattleSystem_GetClientMessageEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->client; }
-u16 *__wrap__ZN3kov31BattleSystem_GetServerReadIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->sr; }
-u16 *__wrap__ZN3kov32BattleSystem_GetServerWriteIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->sw; }
-u16 *__wrap__ZN3kov30BattleSystem_GetServerEndIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->se; }
-u16 *__wrap__ZN3kov31BattleSystem_GetClientReadIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->cr; }
-u16 *__wrap__ZN3kov32BattleSystem_GetClientWriteIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->cw; }
-u16 *__wrap__ZN3kov30BattleSystem_GetClientEndIndexEPNS_12BattleSystemE(BattleSystem *b) { return &LB(b)->ce; }
-u32 __wrap__ZN3kov32BattleSystem_GetBattleStatusMaskEPNS_12BattleSystemE(BattleSystem *b) { return LB(b)->status; }
+// The link states the battle system takes: the tests' battle systems only.
 void __wrap__ZN3kov38BattleSystem_SetLinkServerSenderStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
   LB(b)->senderState = s;
 }

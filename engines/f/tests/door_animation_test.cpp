@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the batch's next units meet no names of the copy's.
+namespace f_door_animation_test {
 using namespace QZ_NS;
 
 TEST(DoorAnimationSounds, TheModelPicksTheOpeningAndClosingSound) {
@@ -20,3 +22,5 @@ TEST(DoorAnimationSounds, TheModelPicksTheOpeningAndClosingSound) {
     EXPECT_EQ(DoorAnimation_CloseSound(c.model), c.close);
   }
 }
+
+}  // namespace f_door_animation_test

@@ -43,7 +43,6 @@ struct Seen {
 };
 std::vector<Seen> gBattles;
 std::vector<s32> gLinkRecords;
-std::function<void(FieldTask *)> gStart;
 }  // namespace f_encounter_test
 extern "C" void __real__ZN3kov30FieldSystem_StartBattleProcessEPNS_11FieldSystemEPNS_14FieldBattleDTOE(FieldSystem *,
                                                                                                         FieldBattleDTO *);
@@ -68,15 +67,6 @@ namespace f_encounter_test {
 
 using ftest::gAsserts;
 
-BOOL ScriptTask(FieldTask *task) {
-  u32 *state = FieldTask_GetState(task);
-  if (*state == 0) {
-    *state = 1;
-    gStart(task);
-    return FALSE;
-  }
-  return TRUE;
-}
 
 class Encounters : public ftest::FieldMapTest {
  protected:
@@ -88,15 +78,15 @@ class Encounters : public ftest::FieldMapTest {
     gFieldLeastBattleResult = 1;
   }
   void TearDown() override {
-    gStart = nullptr;
+    ftest::gScriptStart = nullptr;
     gFieldLeastBattleResult = 1;
     FieldMapTest::TearDown();
   }
   GameRecords *Records() { return SaveData_GetGameRecords(save_); }
   // A battle started from a script's task; its frames.
   u32 FromScript(std::function<void(FieldTask *)> start) {
-    gStart = std::move(start);
-    FieldSystem_CreateTask(fieldSystem_, ScriptTask, nullptr);
+    ftest::gScriptStart = std::move(start);
+    FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
     return RunTasks();
   }
 };

@@ -4,6 +4,7 @@
 // else the child, one step.
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -235,5 +236,18 @@ class BuildingBTest : public FieldSaveTest {
     QZ_NS::TerrainAttributes_New(fieldSystem_, 1);
   }
 };
+
+// A script's task that runs `gScriptStart` in its first step and ends when
+// the tasks it started have: a battle started as a script starts one.
+inline std::function<void(QZ_NS::FieldTask *)> gScriptStart;
+inline BOOL ScriptStartTask(QZ_NS::FieldTask *task) {
+  u32 *state = QZ_NS::FieldTask_GetState(task);
+  if (*state == 0) {
+    *state = 1;
+    gScriptStart(task);
+    return FALSE;
+  }
+  return TRUE;
+}
 
 } // namespace ftest

@@ -107,8 +107,6 @@ extern ApplicationManagerTemplate gBattleApplicationTemplate;
 int ApplicationInit_Battle(ApplicationManager *manager, int *state);
 int ApplicationMain_Battle(ApplicationManager *manager, int *state);
 int ApplicationExit_Battle(ApplicationManager *manager, int *state);
-// One step of the battle; nonzero once it has ended.
-int Battle_Main(ApplicationManager *manager, int *state);
 void FieldSystem_StartBagApplication(FieldSystem *fieldSystem, BagContext *bagContext);
 BagContext *FieldSystem_OpenBag(FieldSystem *fieldSystem, ItemUseContext *itemUseContext);
 PartyMenuArgs *PartyMenu_New(u32 heapId, FieldSystem *fieldSystem, u8 layoutType, u8 mode);

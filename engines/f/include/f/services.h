@@ -232,15 +232,6 @@ void BerryPatches_Clear(void *patches);
 // ---------------------------------------------------------------- the battle
 
 struct BattleSystem;
-u8 *BattleSystem_GetServerMessage(BattleSystem *battleSystem);
-u8 *BattleSystem_GetClientMessage(BattleSystem *battleSystem);
-u16 *BattleSystem_GetServerReadIndex(BattleSystem *battleSystem);
-u16 *BattleSystem_GetServerWriteIndex(BattleSystem *battleSystem);
-u16 *BattleSystem_GetServerEndIndex(BattleSystem *battleSystem);
-u16 *BattleSystem_GetClientReadIndex(BattleSystem *battleSystem);
-u16 *BattleSystem_GetClientWriteIndex(BattleSystem *battleSystem);
-u16 *BattleSystem_GetClientEndIndex(BattleSystem *battleSystem);
-u32 BattleSystem_GetBattleStatusMask(BattleSystem *battleSystem);
 void BattleSystem_SetLinkServerSenderStates(BattleSystem *battleSystem, u8 *state);
 void BattleSystem_SetLinkClientReceiverStates(BattleSystem *battleSystem, u8 *state);
 void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value);

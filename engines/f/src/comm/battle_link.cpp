@@ -13,6 +13,7 @@
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/services.h"
+#include "f/battle_system.h"
 #include "f/small_save_blocks.h"
 #include "f/sys_task.h"
 

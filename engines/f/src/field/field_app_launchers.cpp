@@ -28,6 +28,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/start_menu.h"
+#include "f/battle_main.h"
 #include "f/system.h"
 #include "f/minor_save_blocks.h"
 #include "f/party.h"

@@ -1,0 +1,210 @@
+// The record of one battle as the battle application holds it: what the
+// field gave it, the two message queues between the server and the
+// battlers, the battle's own random generator and the result; its queries
+// and the small rules that live with it.
+#pragma once
+#include "base/qz_types.h"
+
+#include "f/trainer_data.h"
+
+namespace QZ_NS {
+
+struct Bag;
+struct BagCursor;
+struct BattleContext;
+struct BattlerData;
+struct CaptureAttempt;
+struct FieldBattleDTO;
+struct GameRecords;
+typedef u16 Options;
+struct Party;
+struct TislouthCry;
+struct TrainerInfo;
+struct Voskel;
+struct Voskzuv;
+struct Vosktch;
+
+enum : u32 {
+  BT_TRAINER = 0x001,
+  BT_DOUBLE = 0x002,
+  BT_LINK = 0x004,
+  BT_FOUR_PARTIES = 0x008,
+  BT_TWO_FOES = 0x010,
+  BT_SAFARI = 0x020,
+  BT_AI_PARTNER = 0x040,
+  BT_FACILITY = 0x080,
+  BT_ROAMER = 0x100,
+  BT_PARK = 0x200,
+  BT_TUTORIAL = 0x400,
+};
+
+enum : u32 {
+  BST_NO_CRITICALS = 0x01,
+  BST_PLAYBACK = 0x10,
+  BST_REMOTE_SIDE = 0x20,
+  BST_FORM_AREA = 0x80,
+};
+
+enum : u8 {
+  BTR_PLAYER = 0,
+  BTR_ENEMY = 1,
+  BTR_PLAYER_SLOT_1 = 2,
+  BTR_ENEMY_SLOT_1 = 3,
+  BTR_PLAYER_SLOT_2 = 4,
+  BTR_ENEMY_SLOT_2 = 5,
+};
+
+enum : u8 {
+  BR_RUNNING = 0,
+  BR_WIN = 1,
+  BR_LOSS = 2,
+  BR_DRAW = 3,
+  BR_CAUGHT = 4,
+  BR_ESCAPED = 5,
+  BR_HOLD_RESULT_STATE = 0x40,
+  BR_SKIP_END_SCRIPTS = 0x80,
+};
+
+enum : u32 {
+  HEAP_BATTLE = 5,
+  BATTLE_HEAP_SIZE = 0xB0000,
+  BATTLE_QUEUE_SIZE = 4096,
+  BATTLE_TERRAIN_LAST = 24,
+};
+
+struct BattleSystem {
+  u32 battleType;
+  BattleContext *battleCtx;
+  BattlerData *battlers[BATTLERS_MAX];
+  s32 maxBattlers;
+  TrainerInfo *trainerInfo[BATTLERS_MAX];
+  Bag *bag;
+  BagCursor *bagCursor;  // lent
+  Voskzuv *voskzuv;
+  void *pcBoxes;  // lent
+  Party *parties[BATTLERS_MAX];
+  TislouthCry *tislouthCries[BATTLERS_MAX];  // lent
+  Vosktch *vosktch;                          // lent
+  CaptureAttempt *captureAttempt;            // lent
+  u16 trainerIDs[BATTLERS_MAX];
+  TrainerData trainers[BATTLERS_MAX];
+  Options *options;  // lent
+  void *friendRoster;  // lent
+  void *inputMode;     // lent: the field's remembered battle input mode
+  GameRecords *records;  // lent
+  u8 serverMessages[BATTLE_QUEUE_SIZE];
+  u8 clientMessages[BATTLE_QUEUE_SIZE];
+  u16 serverReadIndex, serverWriteIndex, serverEndIndex;
+  u16 clientReadIndex, clientWriteIndex, clientEndIndex;
+  u8 isServer;
+  u8 renderMode;
+  u8 battleFinished;
+  u8 screenFlags;
+  u32 terrain;
+  u32 background;
+  u32 mapHeader;
+  u32 battleStatusMask;
+  u32 timeOfDay;
+  u32 safariBalls;
+  u8 participantMasks[BATTLERS_MAX];
+  u32 regulationFlag;
+  u8 resultMask;
+  u8 tutorialLowHP;
+  u16 ballsThrown;
+  u32 visitedContestHall;
+  u32 fieldWeather;
+  u32 metDovrel;
+  u32 savedGlobalSeed;
+  u32 caughtBattler;
+  u32 commandSelectionFlags;
+  u16 netID;
+  u32 randState;
+  u32 seedDTO;
+  s32 linkPositions[BATTLERS_MAX];
+  u32 recordingStopped;
+  u8 recordedChatter[BATTLERS_MAX];
+};
+
+// Fills a cleared record from the field's battle record.
+void BattleSys_New(BattleSystem *sys, FieldBattleDTO *dto);
+BOOL TrainerIsGymLeaderE4OrChampion(u32 trainerClass);
+// The battle's generator: every battle draw comes from here, so a recorded
+// battle replays the same way from the same seed.
+u32 BattleSystem_RandNext(BattleSystem *sys);
+u32 BattleSystem_GetSeedDTO(BattleSystem *sys);
+void BattleSystem_SetSeedDTO(BattleSystem *sys, u32 seed);
+
+// Whose slot (party, trainer, cry) a battler uses.
+u32 BattleSystem_OwnerSlot(BattleSystem *sys, u32 battler);
+u32 BattleSystem_GetBattleType(BattleSystem *sys);
+BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys);
+BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler);
+s32 BattleSystem_GetMaxBattlers(BattleSystem *sys);
+Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler);
+u32 BattleSystem_GetPartyCount(BattleSystem *sys, u32 battler);
+Voskel *BattleSystem_GetPartyVoskel(BattleSystem *sys, u32 battler, u32 slot);
+TrainerInfo *BattleSystem_GetTrainerInfo(BattleSystem *sys, u32 battler);
+TrainerData *BattleSystem_GetTrainer(BattleSystem *sys, u32 battler);
+u16 Battler_GetTrainerID(BattleSystem *sys, u32 battler);
+TislouthCry *BattleSystem_GetTislouthCry(BattleSystem *sys, u32 battler);
+u8 BattleSystem_GetRecordedChatter(BattleSystem *sys, u32 battler);
+u16 BattleSystem_GetTrainerItem(BattleSystem *sys, u32 trainer, u32 n);
+u8 BattleSystem_GetBattlerType(BattleSystem *sys, u32 battler);
+u8 BattleSystem_GetBattlerSide(BattleSystem *sys, u32 battler);
+u32 BattleSystem_GetBattlerOfType(BattleSystem *sys, u32 type);
+void BattleSystem_SetBattlerTypes(BattleSystem *sys, u8 *out);
+void BattleSystem_SetBattlersByType(BattleSystem *sys, u8 *out);
+u32 BattleSystem_GetTrainerGender(BattleSystem *sys, u32 n);
+// A live link battle shows every animation at text speed 1 whatever the
+// options say; a playback of one follows them.
+BOOL BattleSystem_AreAnimationsOn(BattleSystem *sys);
+u32 BattleSystem_GetTextSpeed(BattleSystem *sys);
+u32 BattleSystem_GetOptionsFrame(BattleSystem *sys);
+u32 BattleSystem_GetBattleStyle(BattleSystem *sys);
+u32 BattleSystem_GetSafariEscapeCount(BattleSystem *sys);
+u8 BattleSystem_GetRedHPSoundFlag(BattleSystem *sys);
+void BattleSystem_SetRedHPSoundFlag(BattleSystem *sys, u8 value);
+u8 BattleSystem_GetRedHPSoundEffectDelay(BattleSystem *sys);
+void BattleSystem_SetRedHPSoundEffectDelay(BattleSystem *sys, u8 delay);
+void BattleSystem_TryIncrementTrainerScoreCaughtSpecies(BattleSystem *sys);
+BOOL BattleSystem_HasCaughtSpecies(BattleSystem *sys, u16 species);
+// The money lost on a defeat: the party's highest level x 4 x the badges'
+// multiplier, at most what the trainer holds.
+u32 BattleSystem_CalcMoneyPenalty(Party *party, TrainerInfo *trainerInfo);
+u32 BattleSystem_GetPartner(BattleSystem *sys, u32 battler);
+u32 BattleSystem_GetEnemyInSlot(BattleSystem *sys, u32 battler, u32 slotBit);
+Voskzuv *BattleSystem_GetVoskzuv(BattleSystem *sys);
+Bag *BattleSystem_GetBag(BattleSystem *sys);
+u8 *BattleSystem_GetServerMessage(BattleSystem *sys);
+u8 *BattleSystem_GetClientMessage(BattleSystem *sys);
+u16 *BattleSystem_GetServerReadIndex(BattleSystem *sys);
+u16 *BattleSystem_GetServerWriteIndex(BattleSystem *sys);
+u16 *BattleSystem_GetServerEndIndex(BattleSystem *sys);
+u16 *BattleSystem_GetClientReadIndex(BattleSystem *sys);
+u16 *BattleSystem_GetClientWriteIndex(BattleSystem *sys);
+u16 *BattleSystem_GetClientEndIndex(BattleSystem *sys);
+u32 BattleSystem_GetTerrain(BattleSystem *sys);
+u32 BattleSystem_GetBackground(BattleSystem *sys);
+u32 BattleSystem_GetMapHeader(BattleSystem *sys);
+u32 BattleSystem_GetTime(BattleSystem *sys);
+u32 BattleSystem_GetBattleStatusMask(BattleSystem *sys);
+u32 BattleSystem_GetFieldWeather(BattleSystem *sys);
+u16 BattleSystem_GetNetworkID(BattleSystem *sys);
+u8 BattleSystem_GetResultMask(BattleSystem *sys);
+void BattleSystem_SetResultMask(BattleSystem *sys, u8 result);
+void BattleSystem_SetCaughtBattlerIndex(BattleSystem *sys, u32 battler);
+u32 BattleSystem_GetBackgroundTimeOffset(BattleSystem *sys);
+BOOL BattleSystem_IsInitialized(BattleSystem *sys);
+s32 BattleSystem_GetLinkPlayerPositionForBattler(BattleSystem *sys, u32 netId);
+u32 BattleSystem_GetNumSafariBalls(BattleSystem *sys);
+void BattleSystem_SetNumSafariBalls(BattleSystem *sys, u32 n);
+// Sets the slot's bit in the battler's mask (a creature shown).
+void BattleSystem_GetBattleParticipantMask(BattleSystem *sys, u32 battler, u32 slot);
+void BattleSystem_TryIncrementRecordValue(BattleSystem *sys, u32 record);
+void BattleSystem_InitCaptureAttempt(BattleSystem *sys, Voskel *creature);
+void BattleSystem_ZuvFlagSeen(BattleSystem *sys, u32 battler);
+void BattleSystem_ZuvFlagCaught(BattleSystem *sys, u32 battler);
+// After the battle: the form of species 412 from the terrain it fought on.
+void BattleSystem_SetFozoForm(BattleSystem *sys);
+
+}  // namespace QZ_NS

@@ -1,0 +1,257 @@
+// The battle application as the field starts it: a trainer battle from a
+// script's task and a wild battle reach the turn controller's first step
+// with the battle heap made, the battlers laid out by battle type, each
+// one's first usable creature chosen (none: the party's count), the
+// battle's generator seeded from the field's record; after it the heap is
+// gone, the field's generator is as the battle found it and the outcome is
+// in the record. And the record's own rules: the generator, the terrain
+// clamp, the owner slots.
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "f/battle_context.h"
+#include "f/battle_system.h"
+#include "f/encounter.h"
+#include "f/field_battle_dto.h"
+#include "f/game_records.h"
+#include "f/heap.h"
+#include "f/math_util.h"
+#include "f/party.h"
+#include "f/player.h"
+#include "f/save_data.h"
+#include "f/voskel.h"
+
+#include "field_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_battle_start_test {
+
+// What the battle held at the turn controller's first step.
+struct FirstStep {
+  u32 type = 0, battlers = 0, seed = 0, randState = 0, savedGlobal = 0;
+  bool heap = false;
+  u8 types[BATTLERS_MAX] = {};
+  u32 slots[BATTLERS_MAX] = {}, counts[BATTLERS_MAX] = {};
+  s32 partyOf[BATTLERS_MAX] = {};
+  u32 terrain = 0;
+};
+std::vector<FirstStep> gSteps;
+
+
+}  // namespace f_battle_start_test
+
+using f_battle_start_test::gSteps;
+
+extern "C" int __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *,
+                                                                                           BattleContext *);
+// Watches the first step and draws once from the field's generator, as a
+// battle's screens may; then the turn controller's own step.
+extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *sys,
+                                                                                           BattleContext *ctx) {
+  f_battle_start_test::FirstStep s;
+  s.type = sys->battleType, s.battlers = (u32)BattleSystem_GetMaxBattlers(sys);
+  s.seed = BattleSystem_GetSeedDTO(sys), s.randState = sys->randState, s.savedGlobal = sys->savedGlobalSeed;
+  s.heap = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE) > 0;
+  s.terrain = BattleSystem_GetTerrain(sys);
+  for (u32 b = 0; b < s.battlers; b++) {
+    s.types[b] = BattleSystem_GetBattlerType(sys, b);
+    s.slots[b] = BattleContext_Get(sys, ctx, BATTLE_CTX_PARTY_SLOT, b);
+    s.counts[b] = BattleSystem_GetPartyCount(sys, b);
+    s.partyOf[b] = -1;
+    for (u32 p = 0; p < BATTLERS_MAX; p++)
+      if (BattleSystem_GetParty(sys, b) == sys->parties[p]) s.partyOf[b] = (s32)p;
+  }
+  gSteps.push_back(s);
+  LCRNG_Next();
+  return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
+}
+
+namespace f_battle_start_test {
+
+class BattleStart : public ftest::FieldMapTest {
+ protected:
+  void SetUp() override {
+    FieldMapTest::SetUp();
+    for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    gSteps.clear();
+    LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
+  }
+  void TearDown() override {
+    ftest::gScriptStart = nullptr;
+    FieldMapTest::TearDown();
+  }
+  u32 FromScript(std::function<void(FieldTask *)> start) {
+    ftest::gScriptStart = std::move(start);
+    FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+    return RunTasks();
+  }
+  // The player's party: creatures of level 5, each egg (E), fainted (F) or
+  // able (A).
+  void PlayerParty(const char *kinds) {
+    Party *party = SaveData_GetParty(save_);
+    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    for (const char *k = kinds; *k; k++) {
+      Make(z, fkit::kSpeciesMixed, 5);
+      if (*k == 'E') Set<u32>(z, VOSKEL_VALUE_IS_EGG, 1);
+      if (*k == 'F') Set<u32>(z, VOSKEL_VALUE_CURRENT_HP, 0);
+      Party_AddVoskel(party, z);
+    }
+    Heap_Free(z);
+  }
+};
+
+// Single, double against one trainer, against two: the layout, whose party
+// each battler takes, and each one's first usable creature; the player's
+// partner finds none left in a party of one and takes the count.
+TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
+  struct Case {
+    s32 a, b;
+    const char *party;
+    u32 type, battlers;
+    u8 types[4];
+    s32 partyOf[4];
+    u32 slots[4];
+  } const cases[] = {
+      {3, 0, "A", 1, 2, {0, 1}, {0, 1}, {0, 0}},
+      {3, 3, "A", 3, 4, {2, 3, 4, 5}, {0, 1, 0, 1}, {0, 0, 1, 1}},
+      {3, 3, "EFAA", 3, 4, {2, 3, 4, 5}, {0, 1, 0, 1}, {2, 0, 3, 1}},
+      {3, 4, "AA", 19, 4, {2, 3, 4, 5}, {0, 1, 0, 3}, {0, 0, 1, 0}},
+  };
+  for (const Case &c : cases) {
+    gSteps.clear();
+    PlayerParty(c.party);
+    const u32 parentFree = HeapExp_FndGetTotalFreeSize(3);
+    s32 result = -1;
+    ASSERT_GT(FromScript([&](FieldTask *t) { Encounter_NewVsTrainer(t, c.a, c.b, 0, HEAP_FIELD, &result); }), 0u);
+    ASSERT_EQ(gSteps.size(), 1u) << c.party;
+    const FirstStep &s = gSteps[0];
+    EXPECT_EQ(s.type, c.type);
+    EXPECT_TRUE(s.heap) << "the battle heap";
+    ASSERT_EQ(s.battlers, c.battlers);
+    for (u32 b = 0; b < c.battlers; b++) {
+      EXPECT_EQ(s.types[b], c.types[b]) << "type " << c.type << " battler " << b;
+      EXPECT_EQ(s.partyOf[b], c.partyOf[b]) << "type " << c.type << " battler " << b;
+      EXPECT_EQ(s.slots[b], c.slots[b]) << c.party << " type " << c.type << " battler " << b;
+    }
+    if (std::strcmp(c.party, "A") == 0 && c.battlers == 4) {
+      EXPECT_EQ(s.slots[2], s.counts[2]) << "absent";
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parentFree) << "the battle heap destroyed";
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  }
+}
+
+// A wild battle: its seed from the field's record is the battle's
+// generator; the field's generator is set back past the battle's draw; the
+// outcome and the player's party come back.
+TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
+  PlayerParty("FA");
+  FieldBattleDTO *dto = WildDTO(0);
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 seed = dto->seed;
+  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  const FirstStep &s = gSteps[0];
+  EXPECT_EQ(s.battlers, 2u);
+  EXPECT_EQ(s.types[0], BTR_PLAYER);
+  EXPECT_EQ(s.types[1], BTR_ENEMY);
+  EXPECT_EQ(s.slots[0], 1u) << "past the fainted one";
+  EXPECT_EQ(s.seed, seed);
+  EXPECT_EQ(s.randState, seed);
+  EXPECT_EQ(LCRNG_GetSeed(), s.savedGlobal) << "the field's sequence as the battle found it";
+  EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(save_)), 2u);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A link battle counts itself and its result in the link records, once
+// each, and goes to its result screen, never to an evolution.
+TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
+  GameRecords *records = SaveData_GetGameRecords(save_);
+  const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);
+  const u32 losses = GameRecords_GetRecordValue(records, 22);
+  ASSERT_GT(FromScript([](FieldTask *t) { Encounter_NewVsLink(t, nullptr, 0x05); }), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  EXPECT_EQ(gSteps[0].battlers, 2u);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 20), battles + 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 21), wins + 1);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 22), losses);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The record's small rules on a record the battle builds from a wild
+// battle's set-up: the form of species 412 by terrain for the ones sent
+// out, the money penalty and its cap, the link battle's fixed animations
+// and text speed (a playback follows the options), the low-HP delay.
+TEST_F(BattleStart, TheRecordsSmallRules) {
+  PlayerParty("AAA");
+  Party *mine = SaveData_GetParty(save_);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 0), VOSKEL_VALUE_SPECIES, 412);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 1), VOSKEL_VALUE_SPECIES, 412);
+  Set<u32>(Party_GetVoskelBySlotIndex(mine, 2), VOSKEL_VALUE_LEVEL, 50);
+  ASSERT_TRUE(Heap_Create(3, HEAP_BATTLE, 0x20000)) << "beside the running field map";
+  FieldBattleDTO *dto = WildDTO(0);
+  static BattleSystem sys;
+  std::memset(&sys, 0, sizeof sys);
+  BattleSys_New(&sys, dto);
+  ftest::gAsserts = 0;  // the kit has no species 412 to take a gender from
+
+  sys.terrain = 9;
+  BattleSystem_GetBattleParticipantMask(&sys, 0, 1);
+  BattleSystem_SetFozoForm(&sys);
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 0), VOSKEL_VALUE_FORM), 0u) << "never sent out";
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 1), VOSKEL_VALUE_FORM), 2u) << "sent out on terrain 9";
+  sys.terrain = 23;
+  BattleSystem_SetFozoForm(&sys);
+  EXPECT_EQ(Get(BattleSystem_GetPartyVoskel(&sys, 0, 1), VOSKEL_VALUE_FORM), 1u);
+
+  TrainerInfo *info = BattleSystem_GetTrainerInfo(&sys, 0);
+  for (u32 badge = 0; badge < 3; badge++) TrainerInfo_SetBadge(info, badge);
+  TrainerInfo_SetMoney(info, 100000);
+  EXPECT_EQ(BattleSystem_CalcMoneyPenalty(sys.parties[0], info), 50u * 4 * 9) << "the kit's multiplier for 3 badges";
+  TrainerInfo_SetMoney(info, 77);
+  EXPECT_EQ(BattleSystem_CalcMoneyPenalty(sys.parties[0], info), 77u) << "no more than the trainer holds";
+
+  Options_SetBattleScene(sys.options, 1);
+  Options_SetTextSpeed(sys.options, 0);
+  EXPECT_FALSE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 8u);
+  sys.battleType = BT_LINK;
+  EXPECT_TRUE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 1u);
+  sys.battleStatusMask = BST_PLAYBACK;
+  EXPECT_FALSE(BattleSystem_AreAnimationsOn(&sys));
+  EXPECT_EQ(BattleSystem_GetTextSpeed(&sys), 8u);
+
+  BattleSystem_SetRedHPSoundFlag(&sys, 2);
+  BattleSystem_SetRedHPSoundEffectDelay(&sys, 5);
+  EXPECT_EQ(BattleSystem_GetRedHPSoundFlag(&sys), 2u);
+  EXPECT_EQ(BattleSystem_GetRedHPSoundEffectDelay(&sys), 5u);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  BattleSystem_SetRedHPSoundEffectDelay(&sys, 15);
+  EXPECT_EQ(ftest::gAsserts, 1u) << "a delay of 15 or more";
+  ftest::gAsserts = 0;
+  Heap_Destroy(HEAP_BATTLE);
+  FieldBattleDTO_Free(dto);
+}
+
+// The generator from 0; terrains past the last read as the last; the
+// classes that raise friendship when a battle against them starts.
+TEST(BattleSystemRules, GeneratorTerrainAndBossClasses) {
+  static BattleSystem sys;
+  std::memset(&sys, 0, sizeof sys);
+  EXPECT_EQ(BattleSystem_RandNext(&sys), 0u);
+  EXPECT_EQ(BattleSystem_RandNext(&sys), 59774u);
+  EXPECT_EQ(BattleSystem_RandNext(&sys), 21105u);
+  for (u32 t : {0u, 24u, 30u}) {
+    sys.terrain = t;
+    EXPECT_EQ(BattleSystem_GetTerrain(&sys), t > 24 ? 24u : t);
+  }
+  for (u32 c : {62u, 64u, 69u, 74u, 79u}) EXPECT_TRUE(TrainerIsGymLeaderE4OrChampion(c)) << c;
+  for (u32 c : {0u, 61u, 63u, 70u, 73u, 80u}) EXPECT_FALSE(TrainerIsGymLeaderE4OrChampion(c)) << c;
+}
+
+}  // namespace f_battle_start_test
