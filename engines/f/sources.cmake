@@ -72,6 +72,8 @@ set(F_SOURCES
   src/encounter/radar_chain_records.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
+  src/encounter/tv_episode.cpp
+  src/encounter/tv_schedule.cpp
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
   src/shop/accessory_shop.cpp

@@ -134,4 +134,21 @@ Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count)
   return b;
 }
 
+Bytes FTVScheduleMember(const std::vector<std::array<uint8_t, 7>> &rows) {
+  Bytes b;
+  for (const auto &r : rows) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+Bytes FTVProgramsMember(const std::vector<FTVProgram> &programs) {
+  Bytes b;
+  for (const FTVProgram &p : programs) {
+    Bytes record(12, 0);
+    record[0] = p.type;
+    for (size_t i = 0; i < p.segments.size() && i < 11; i++) record[1 + i] = p.segments[i];
+    b.insert(b.end(), record.begin(), record.end());
+  }
+  return b;
+}
+
 } // namespace romfix

@@ -541,43 +541,6 @@ int Battle_Main(ApplicationManager *manager, int *) {
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
-// Stand in for the television's episodes: the instance a broadcast id names,
-// the player's own or a received one with its sender, or none for the
-// generated programs.
-TVEpisode *TVEpisode_New(FieldSystem *fieldSystem, u32 programType, u8 segmentId) {
-  TVEpisode *episode = (TVEpisode *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(TVEpisode));
-  std::memset(episode, 0, sizeof *episode);
-  const TrainerInfo *player = (const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData);
-  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(fieldSystem->saveData);
-  const bool generated = programType > 3, own = sub_0202E7C0(segmentId);
-  if (generated || own) {
-    std::memcpy(episode->trainerName, player->name, sizeof episode->trainerName);
-    episode->gender = player->gender, episode->language = 2, episode->gameVersion = 12;
-  }
-  if (generated) {
-    episode->segmentId = segmentId;
-  } else if (own) {
-    episode->instance = sub_0202E768(tv, (int)programType, segmentId);
-  } else if (TVReceivedSegment *r = sub_0202E794(tv, (int)programType, segmentId)) {
-    std::memcpy(episode->trainerName, r->name, sizeof episode->trainerName);
-    episode->language = r->language, episode->gameVersion = r->version;
-    episode->instance = &r->segment;
-  }
-  if (episode->instance) episode->segmentId = episode->instance->id;
-  return episode;
-}
-void TVEpisode_Free(TVEpisode *episode) { Heap_Free(episode); }
-u8 TVEpisode_GetSegmentID(const TVEpisode *episode) { return episode->segmentId; }
-u8 TVEpisode_GetGender(const TVEpisode *episode) { return episode->gender; }
-u8 TVEpisode_GetLanguage(const TVEpisode *episode) { return episode->language; }
-const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode) { return episode->trainerName; }
-QZ_MACHBSS static u8 sNoPayload[TV_SEGMENT_CONTENT];
-u8 *TVEpisode_GetSegment(TVEpisode *episode) {
-  if (episode->instance) return episode->instance->content;
-  ErrorHandling_AssertFail();
-  std::memset(sNoPayload, 0, sizeof sNoPayload);
-  return sNoPayload;
-}
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
 // Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
