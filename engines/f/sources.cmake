@@ -70,6 +70,7 @@ set(F_SOURCES
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/radar_chain_records.cpp
+  src/encounter/roamer_after_battle.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/tv_episode.cpp

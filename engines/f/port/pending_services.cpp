@@ -543,8 +543,6 @@ u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
-// Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
-void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}

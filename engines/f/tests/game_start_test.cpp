@@ -4017,6 +4017,84 @@ TEST_F(GameStart, TheContinueScattersARoamerAndAWarpMovesThePlayersMapsOn) {
   EXPECT_EQ(SpecialEncounter_GetRoamerRouteIndex(block, 0), to);
 }
 
+// Two roamers of species 144 (slots 0 and 1) and a wild battle against one
+// from a field task, ending with the creature's hit points and status as
+// the battle left them: a win above 0 or an escape keeps them in the first
+// slot only; a win at 0 retires it as defeated, a capture as caught; the
+// second slot stays as saved.
+TEST_F(GameStart, AFoughtRoamerKeepsItsHitPointsOrIsRetiredAsTheBattleEnded) {
+  struct Case {
+    u32 result, hp;
+    bool retired;
+    u16 state;
+  };
+  for (const Case &c : {Case{1, 7, false, 0}, Case{5, 9, false, 0}, Case{1, 0, true, 2}, Case{4, 5, true, 1}}) {
+    TearDown();
+    SetUp();
+    const Roamer saved[2] = {{304, 0, 0, 144, 100, 60, 0, 1, 0}, {305, 0, 0, 144, 90, 60, 0, 1, 0}};
+    const u8 routes[2] = {4, 5};
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), saved, 2),
+                Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), routes, 2)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+    FieldBattleDTO_Init(dto, fs);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, 144, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    const u32 hp = c.hp, status = 0x108;  // the status's low byte is kept
+    Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp);
+    Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &status);
+    Party_AddVoskel(dto->parties[1], z);
+    Heap_Free(z);
+    gFieldLeastBattleResult = c.result;
+    Encounter_NewVsWild(fs, dto);
+    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    gFieldLeastBattleResult = 1;
+    ASSERT_EQ(fs->task, nullptr);
+    SpecialEncounter *block = SaveData_GetSpecialEncounters(fs->saveData);
+    const Roamer *first = SpecialEncounter_GetRoamer(block, 0), *second = SpecialEncounter_GetRoamer(block, 1);
+    EXPECT_EQ(SpecialEncounter_IsRoamerActive(block, 0), !c.retired) << c.result << " " << c.hp;
+    if (!c.retired) {
+      EXPECT_EQ(first->hp, c.hp);
+      EXPECT_EQ(first->status, 0x08);
+    } else {
+      EXPECT_EQ(first->species, 0);
+    }
+    EXPECT_EQ(*VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fs->saveData), 16480), c.state);
+    EXPECT_TRUE(SpecialEncounter_IsRoamerActive(block, 1));
+    EXPECT_EQ(second->hp, 90);
+    EXPECT_EQ(second->status, 0);
+  }
+}
+
+// A roamer whose route is the player's map (the route table's row made map
+// A after the continue scattered it): fought and escaped from, it leaves
+// the map.
+TEST_F(GameStart, AFoughtRoamerOnThePlayersMapLeavesIt) {
+  const Roamer saved = {304, 0, 0, 144, 100, 60, 0, 1, 0};
+  const u8 route = 4;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+             {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), &saved, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), &route, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
+  const u32 here = SpecialEncounter_GetRoamerRouteIndex(block, 0);
+  auto *routes = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "roaming_voskel_RoamingVoskelRoutes", nullptr);
+  ASSERT_NE(routes, nullptr);
+  routes[here] = fkit::kMapA;
+  gFieldLeastBattleResult = BATTLE_RESULT_RAN;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(144));
+  gFieldLeastBattleResult = 1;
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_NE(SpecialEncounter_GetRoamerRouteIndex(block, 0), here);
+  EXPECT_NE(Roamer_GetData(SpecialEncounter_GetRoamer(block, 0), ROAMER_DATA_MAP), fkit::kMapA);
+}
+
 // A game saved with strength, flash, defog and the cycling road on: a
 // warp from map A into building B (no cave) from a field task ends them
 // all; building B's own matrix keeps the map history as it was.
