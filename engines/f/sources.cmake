@@ -69,6 +69,7 @@ set(F_SOURCES
   src/field/catching_show.cpp
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
+  src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp
   src/encounter/sarvendel.cpp

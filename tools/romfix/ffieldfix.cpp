@@ -151,4 +151,18 @@ Bytes FTVProgramsMember(const std::vector<FTVProgram> &programs) {
   return b;
 }
 
+Bytes FNPCTradeRecord(const FNPCTrade &t) {
+  Bytes b;
+  auto put = [&b](uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  };
+  put(t.species);
+  for (uint32_t v : t.ivs) put(v);
+  put(0);
+  put(t.otId);
+  for (uint32_t v : t.conditions) put(v);
+  for (uint32_t v : {t.personality, t.heldItem, t.otGender, 0u, t.language, t.requestedSpecies}) put(v);
+  return b;
+}
+
 } // namespace romfix

@@ -119,4 +119,11 @@ struct FTVProgram {
 Bytes FTVScheduleMember(const std::vector<std::array<uint8_t, 7>> &rows);
 Bytes FTVProgramsMember(const std::vector<FTVProgram> &programs);
 
+// An in-game trade record (archive 115, 80 bytes of 32-bit fields).
+struct FNPCTrade {
+  uint32_t species = 0, ivs[6] = {}, otId = 0, conditions[5] = {}, personality = 0, heldItem = 0, otGender = 0,
+           language = 0, requestedSpecies = 0;
+};
+Bytes FNPCTradeRecord(const FNPCTrade &t);
+
 } // namespace romfix

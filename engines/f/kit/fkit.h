@@ -339,6 +339,20 @@ constexpr uint32_t kTVBank0 = 600;
 // (1, 2, 3; 1, 2), 6 the catch show listed twice, 7 the catch show, 8
 // records (1), 9 interviews (2). Program p's framing message k is
 // 100 p + k; commercial c unlocks by condition c % 12.
+// The in-game trades (archive 115): trade n offers species 10 + n with
+// individual values n + 1 ... n + 6, conditions 5 n + 1 ..., item 20 + n,
+// trainer id 1000 + n, personality 0x100 + n and the trainer's gender
+// n % 2, for the kit's male species; bank 370 names it "TRADEn" and its
+// trainer "OTn".
+inline romfix::FNPCTrade KitNPCTrade(uint32_t n) {
+  romfix::FNPCTrade t;
+  t.species = 10 + n;
+  for (uint32_t i = 0; i < 6; i++) t.ivs[i] = n + 1 + i;
+  for (uint32_t i = 0; i < 5; i++) t.conditions[i] = 5 * n + 1 + i;
+  t.otId = 1000 + n, t.personality = 0x100 + n, t.heldItem = 20 + n, t.otGender = n % 2, t.language = 2;
+  t.requestedSpecies = kSpeciesMale;
+  return t;
+}
 constexpr uint32_t kTVScheduleArchive = 126;
 inline uint8_t KitTVProgramAt(uint32_t row, uint32_t column) { return (uint8_t)(1 + (row + column) % 9); }
 inline std::vector<romfix::FTVProgram> KitTVPrograms() {

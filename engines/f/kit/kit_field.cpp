@@ -552,6 +552,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);
+  std::vector<Bytes> trades;
+  for (uint32_t n = 0; n < 4; n++) trades.push_back(romfix::FNPCTradeRecord(KitNPCTrade(n)));
+  f->push_back({ArchivePath(115), romfix::Varc(trades)});
   std::vector<std::array<uint8_t, 7>> schedule(96);
   for (uint32_t r = 0; r < 96; r++)
     for (uint32_t d = 0; d < 7; d++) schedule[r][d] = KitTVProgramAt(r, d);

@@ -1096,22 +1096,6 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
-// Stand in for the in-game trade records: no creature is made, the party
-// is left as it is, the scene's arguments stay clear.
-void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
-void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
-// The record a script holds: its number only; no species offered or asked.
-struct NPCTrade {
-  u32 number;
-};
-NPCTrade *NPCTrade_Init(u32 heapId, u32 number) {
-  NPCTrade *trade = (NPCTrade *)Heap_Alloc(heapId, sizeof(NPCTrade));
-  if (trade) trade->number = number;
-  return trade;
-}
-u32 NPCTrade_GetSpecies(const NPCTrade *) { return 0; }
-u32 NPCTrade_GetRequestedSpecies(const NPCTrade *) { return 0; }
-void NPCTrade_Free(NPCTrade *trade) { Heap_Free(trade); }
 // Stand in for the trade scene: it starts and ends in its first step.
 QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
                                                                     TradeSequence_Exit, -1};
