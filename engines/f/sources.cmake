@@ -81,9 +81,13 @@ set(F_SOURCES
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/field_warp.cpp
+  src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
+  src/encounter/roamer_after_battle.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
+  src/encounter/tv_episode.cpp
+  src/encounter/tv_schedule.cpp
   src/encounter/wild_battles.cpp
   src/encounter/wild_encounters.cpp
   src/shop/accessory_shop.cpp

@@ -134,4 +134,35 @@ Bytes FTownMapBlockFile(const std::vector<FTownMapBlock> &blocks, int64_t count)
   return b;
 }
 
+Bytes FTVScheduleMember(const std::vector<std::array<uint8_t, 7>> &rows) {
+  Bytes b;
+  for (const auto &r : rows) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+Bytes FTVProgramsMember(const std::vector<FTVProgram> &programs) {
+  Bytes b;
+  for (const FTVProgram &p : programs) {
+    Bytes record(12, 0);
+    record[0] = p.type;
+    for (size_t i = 0; i < p.segments.size() && i < 11; i++) record[1 + i] = p.segments[i];
+    b.insert(b.end(), record.begin(), record.end());
+  }
+  return b;
+}
+
+Bytes FNPCTradeRecord(const FNPCTrade &t) {
+  Bytes b;
+  auto put = [&b](uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+  };
+  put(t.species);
+  for (uint32_t v : t.ivs) put(v);
+  put(0);
+  put(t.otId);
+  for (uint32_t v : t.conditions) put(v);
+  for (uint32_t v : {t.personality, t.heldItem, t.otGender, 0u, t.language, t.requestedSpecies}) put(v);
+  return b;
+}
+
 } // namespace romfix

@@ -2,6 +2,7 @@
 // matrices (archive 41), map events (archive 32) and the raw wild
 // encounter and init-script members, all little-endian.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,5 +108,22 @@ struct FTownMapDescription {
   uint8_t kind1 = 0, id1 = 0, kind2 = 0, id2 = 0;
 };
 Bytes FTownMapDescriptionFile(const std::vector<FTownMapDescription> &entries, int64_t count = -1);
+
+// The television's schedule archive: member 0 the 96 quarter hours from
+// 05:00, seven weekday bytes each (a program id), member 1 one 12-byte
+// record a program (its type, then up to 11 segment ids ended by 0).
+struct FTVProgram {
+  uint8_t type = 0;
+  std::vector<uint8_t> segments;
+};
+Bytes FTVScheduleMember(const std::vector<std::array<uint8_t, 7>> &rows);
+Bytes FTVProgramsMember(const std::vector<FTVProgram> &programs);
+
+// An in-game trade record (archive 115, 80 bytes of 32-bit fields).
+struct FNPCTrade {
+  uint32_t species = 0, ivs[6] = {}, otId = 0, conditions[5] = {}, personality = 0, heldItem = 0, otGender = 0,
+           language = 0, requestedSpecies = 0;
+};
+Bytes FNPCTradeRecord(const FNPCTrade &t);
 
 } // namespace romfix

@@ -28,7 +28,7 @@
 #include "f/string_template.h"
 #include "f/tv_broadcast.h"
 #include "f/tv_segment.h"
-#include "f_save_setup.h"
+#include "tv_fuzz.h"
 
 using namespace QZ_NS;
 
@@ -44,29 +44,11 @@ void Stop(const char *what) {
 SaveData *sSave;
 FieldSystem sField;
 
-struct ProgramRow {
-  u32 id;
-  u16 bank, limit;
-  const void *segments;
-};
-
 void Once() {
   static bool done = false;
   if (done) return;
   done = true;
-  ffuzz::StartSave("qz_f_tvsegment_fuzz", 0x40000);
-  if (!Heap_Create(HEAP_TEMP, HEAP_FIELD, 0x1C000) || !Heap_Create(HEAP_TEMP, HEAP_FIELD_TASKS, 0x4000) ||
-      !Heap_Create(HEAP_TEMP, HEAP_FIELD_MAP, 0x8000))
-    Stop("no field heaps");
-  // The program types as the ROM gives them: ids in order, the segment
-  // limits one past the rows.
-  u32 size = 0;
-  auto *programs = (ProgramRow *)PORT_AssetTestFind("KXEE", "tv_segment_messages_sProgramTypes", &size);
-  if (!programs || size != TV_PROGRAM_TYPES * sizeof(ProgramRow)) Stop("no program types");
-  const u16 rows[TV_PROGRAM_TYPES] = {19, 26, 11, 17, 8};
-  for (u32 k = 0; k < TV_PROGRAM_TYPES; k++) programs[k].id = k + 1, programs[k].limit = (u16)(rows[k] + 1);
-  if (!romfix::WriteFile("save.bin", romfix::FSaveErased())) Stop("no save file");
-  sSave = SaveData_Init();
+  sSave = ffuzz::StartTVSave("qz_f_tvsegment_fuzz");
   if (!sSave) Stop("no save object");
   sField.saveData = sSave;
   sField.location = FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(sSave));

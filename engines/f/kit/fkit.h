@@ -335,6 +335,35 @@ constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.
 constexpr uint32_t kTVBank0 = 600;
+// The television's schedule (archive 126): the quarter hour r after 05:00
+// of column d (the clock's weekday + 6, mod 7) shows program
+// 1 + (r + d) % 9. Programs: 1 catch shows (type 2, segments 1 and 3),
+// 2 interviews (2, 4), 3 records (1, 3), 4 and 5 without stored data
+// (1, 2, 3; 1, 2), 6 the catch show listed twice, 7 the catch show, 8
+// records (1), 9 interviews (2). Program p's framing message k is
+// 100 p + k; commercial c unlocks by condition c % 12.
+// The in-game trades (archive 115): trade n offers species 10 + n with
+// individual values n + 1 ... n + 6, conditions 5 n + 1 ..., item 20 + n,
+// trainer id 1000 + n, personality 0x100 + n and the trainer's gender
+// n % 2, for the kit's male species; bank 370 names it "TRADEn" and its
+// trainer "OTn".
+inline romfix::FNPCTrade KitNPCTrade(uint32_t n) {
+  romfix::FNPCTrade t;
+  t.species = 10 + n;
+  for (uint32_t i = 0; i < 6; i++) t.ivs[i] = n + 1 + i;
+  for (uint32_t i = 0; i < 5; i++) t.conditions[i] = 5 * n + 1 + i;
+  t.otId = 1000 + n, t.personality = 0x100 + n, t.heldItem = 20 + n, t.otGender = n % 2, t.language = 2;
+  t.requestedSpecies = kSpeciesMale;
+  return t;
+}
+constexpr uint32_t kTVScheduleArchive = 126;
+inline uint8_t KitTVProgramAt(uint32_t row, uint32_t column) { return (uint8_t)(1 + (row + column) % 9); }
+inline std::vector<romfix::FTVProgram> KitTVPrograms() {
+  return {{2, {1, 3}}, {1, {2, 4}}, {3, {1, 3}}, {4, {1, 2, 3}}, {5, {1, 2}},
+          {2, {1, 1}}, {2, {1}},    {3, {1}},    {1, {2}}};
+}
+inline uint16_t KitTVFramingMessage(uint32_t program, uint32_t kind) { return (uint16_t)(100 * program + kind); }
+inline uint8_t KitTVCommercialCondition(uint32_t commercial) { return (uint8_t)(commercial % 12); }
 constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 4, 4, 32, 4};
 inline std::vector<uint16_t> KitSpeciesName(uint32_t species) {
   return romfix::FCodes(("VSK" + std::to_string(species)).c_str());

@@ -425,6 +425,12 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"tv_segment_messages_sOnTheSpotWeatherLocations", "u16", tvWeather});
   t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
   t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
+  Bytes framing, commercials;
+  for (uint32_t p = 1; p <= 9; p++)
+    for (uint32_t k = 0; k < 7; k++) Add16(framing, KitTVFramingMessage(p, k));
+  for (uint32_t c = 0; c < 35; c++) commercials.push_back(KitTVCommercialCondition(c));
+  t->push_back({"tv_schedule_sProgramFramingMessages", "u16*7", framing});
+  t->push_back({"tv_schedule_sTVCommercialMessageUnlockConditions", "u8", commercials});
   // The goods: good g is (g % 3 + 1) wide and (g % 2 + 1) deep, its grid's
   // byte k set when k is odd, sphere type g % 4 of sizes 1-g % 5 + 1,
   // 100 g money, message g + 1000, and goods 100 on need the national index.
@@ -558,6 +564,14 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);
+  std::vector<Bytes> trades;
+  for (uint32_t n = 0; n < 4; n++) trades.push_back(romfix::FNPCTradeRecord(KitNPCTrade(n)));
+  f->push_back({ArchivePath(115), romfix::Varc(trades)});
+  std::vector<std::array<uint8_t, 7>> schedule(96);
+  for (uint32_t r = 0; r < 96; r++)
+    for (uint32_t d = 0; d < 7; d++) schedule[r][d] = KitTVProgramAt(r, d);
+  f->push_back({ArchivePath(kTVScheduleArchive),
+                romfix::Varc({romfix::FTVScheduleMember(schedule), romfix::FTVProgramsMember(KitTVPrograms())})});
   romfix::FMatrix b;
   b.width = b.height = 1;
   b.prefix = "b";

@@ -169,6 +169,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The preset rival names fit the name's seven characters.
   for (uint32_t i = 0; i < 4; i++) intro[kIntroRivalPresetFirst + i] = Codes(("RIVAL" + std::to_string(i + 1)).c_str());
   banks[389] = romfix::FMessageBank(intro);
+  Texts trades;
+  for (const char *who : {"TRADE", "OT"})
+    for (uint32_t n = 0; n < 4; n++) trades.push_back(Codes((who + std::to_string(n)).c_str()));
+  banks[370] = romfix::FMessageBank(trades);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
   banks[624] = romfix::FMessageBank(Numbered("TYPE", 18));
   // The rankings machine's bank: statistic names, the rank line (rank and

@@ -516,47 +516,8 @@ void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
-// Stand in for the television's episodes: the instance a broadcast id names,
-// the player's own or a received one with its sender, or none for the
-// generated programs.
-TVEpisode *TVEpisode_New(FieldSystem *fieldSystem, u32 programType, u8 segmentId) {
-  TVEpisode *episode = (TVEpisode *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(TVEpisode));
-  std::memset(episode, 0, sizeof *episode);
-  const TrainerInfo *player = (const TrainerInfo *)SaveData_GetTrainerInfo(fieldSystem->saveData);
-  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(fieldSystem->saveData);
-  const bool generated = programType > 3, own = sub_0202E7C0(segmentId);
-  if (generated || own) {
-    std::memcpy(episode->trainerName, player->name, sizeof episode->trainerName);
-    episode->gender = player->gender, episode->language = 2, episode->gameVersion = 12;
-  }
-  if (generated) {
-    episode->segmentId = segmentId;
-  } else if (own) {
-    episode->instance = sub_0202E768(tv, (int)programType, segmentId);
-  } else if (TVReceivedSegment *r = sub_0202E794(tv, (int)programType, segmentId)) {
-    std::memcpy(episode->trainerName, r->name, sizeof episode->trainerName);
-    episode->language = r->language, episode->gameVersion = r->version;
-    episode->instance = &r->segment;
-  }
-  if (episode->instance) episode->segmentId = episode->instance->id;
-  return episode;
-}
-void TVEpisode_Free(TVEpisode *episode) { Heap_Free(episode); }
-u8 TVEpisode_GetSegmentID(const TVEpisode *episode) { return episode->segmentId; }
-u8 TVEpisode_GetGender(const TVEpisode *episode) { return episode->gender; }
-u8 TVEpisode_GetLanguage(const TVEpisode *episode) { return episode->language; }
-const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode) { return episode->trainerName; }
-QZ_MACHBSS static u8 sNoPayload[TV_SEGMENT_CONTENT];
-u8 *TVEpisode_GetSegment(TVEpisode *episode) {
-  if (episode->instance) return episode->instance->content;
-  ErrorHandling_AssertFail();
-  std::memset(sNoPayload, 0, sizeof sNoPayload);
-  return sNoPayload;
-}
 // Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
 u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
-// Stands in for RoamerAfterBattle_UpdateRoamers: no creature roams.
-void RoamerAfterBattle_UpdateRoamers(FieldSystem *, FieldBattleDTO *) {}
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}
@@ -1080,22 +1041,6 @@ void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);
 }
 
-// Stand in for the in-game trade records: no creature is made, the party
-// is left as it is, the scene's arguments stay clear.
-void NPCTrade_FillAnimationTemplate(FieldSystem *, NPCTrade *, s32, TradeAnimationTemplate *, Voskel *, Voskel *) {}
-void NPCTrade_ReceiveVren(FieldSystem *, NPCTrade *, s32) {}
-// The record a script holds: its number only; no species offered or asked.
-struct NPCTrade {
-  u32 number;
-};
-NPCTrade *NPCTrade_Init(u32 heapId, u32 number) {
-  NPCTrade *trade = (NPCTrade *)Heap_Alloc(heapId, sizeof(NPCTrade));
-  if (trade) trade->number = number;
-  return trade;
-}
-u32 NPCTrade_GetSpecies(const NPCTrade *) { return 0; }
-u32 NPCTrade_GetRequestedSpecies(const NPCTrade *) { return 0; }
-void NPCTrade_Free(NPCTrade *trade) { Heap_Free(trade); }
 // Stand in for the trade scene: it starts and ends in its first step.
 QZ_MACHDATA ApplicationManagerTemplate gTradeSequenceAppTemplate = {TradeSequence_Init, TradeSequence_Main,
                                                                     TradeSequence_Exit, -1};

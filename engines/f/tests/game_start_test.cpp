@@ -12,6 +12,7 @@
 #include "f/rankings_machine.h"
 #include "f/string_template.h"
 #include "f/tv_broadcast.h"
+#include "f/tv_schedule.h"
 #include "f/tv_segment.h"
 #include "f/voskzuv.h"
 #include "f/game_start.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <set>
 #include <vector>
@@ -289,6 +291,17 @@ class GameStart : public ftest::SaveTest {
   };
   // The camera type's byte in the overworld state block.
   static constexpr u32 kSavedCameraTypeOffset = 106;
+  // A catch show received from "ANN" about the species (caught with 2 balls).
+  static TVReceivedSegment ReceivedCatch(u32 species) {
+    TVReceivedSegment r{};
+    const std::vector<u16> ann = romfix::FCodes("ANN");
+    for (u32 i = 0; i < 8; i++) r.name[i] = i < ann.size() ? ann[i] : 0xFFFF;
+    r.language = 2, r.version = 12;
+    r.segment.id = 1;
+    u8 *p = r.segment.content;
+    p[0] = 4, p[4] = 2, p[6] = (u8)species, p[34] = 4;
+    return r;
+  }
   template <typename T> static SavedBytes Saved(u32 block, u32 offset, const T *records, size_t count) {
     const auto *b = (const u8 *)records;
     return {block, offset, Bytes(b, b + count * sizeof(T))};
@@ -3244,13 +3257,8 @@ TEST_F(GameStart, AWildCatchFromAFieldTaskStoresTheCatchShowWhichASaveKeeps) {
 // the player never saw: it is not shown until a wild battle against that
 // species has shown it to him; then its message names her and it.
 TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) {
-  TVReceivedSegment received{};
+  const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
   const std::vector<u16> ann = romfix::FCodes("ANN");
-  for (u32 i = 0; i < 8; i++) received.name[i] = i < ann.size() ? ann[i] : 0xFFFF;
-  received.language = 2, received.version = 12;
-  received.segment.id = 1;
-  u8 *p = received.segment.content;
-  p[0] = 4, p[4] = 2, p[6] = (u8)fkit::kSpeciesMale, p[34] = 4;
   const u32 kIndexMagic = VOSKZUV_MAGIC;  // a saved creature index, nothing seen
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
@@ -3277,6 +3285,247 @@ TEST_F(GameStart, AReceivedCatchShowIsShownOnlyAfterAWildBattleShowsItsSpecies) 
   EXPECT_EQ(std::vector<u16>(who->data, who->data + who->size), ann);
   EXPECT_EQ(std::vector<u16>(what->data, what->data + what->size), fkit::KitSpeciesName(fkit::kSpeciesMale));
   StringTemplate_Free(t);
+}
+
+// The television over a game continued on map A: the schedule's archive
+// in the case's folder, the host clock pinned.
+class Television : public GameStart {
+ protected:
+  void SetUp() override {
+    GameStart::SetUp();
+    UseKitFile(kSchedulePath);
+  }
+  static constexpr const char *kSchedulePath = "a/1/2/6";
+  // The game saved on map A with those television records and the rest,
+  // continued at the host clock's minute of January 2027.
+  static void ContinueAt(u32 day, u32 hour, u32 minute, const std::vector<SavedBytes> &more = {}) {
+    RTC_SetHostClock(2027, 1, day, hour, minute, 0);
+    static const u32 kIndexMagic = VOSKZUV_MAGIC;  // a saved creature index, nothing seen
+    std::vector<SavedBytes> saved = {Saved(7, 0, &kIndexMagic, 1)};
+    saved.insert(saved.end(), more.begin(), more.end());
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14, saved);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(12), "");  // the clock's cache reads the host clock
+  }
+  // A wild battle that shows the player the species.
+  static void SeeSpecies(u32 species) {
+    gFieldLeastBattleBalls = 1;
+    RunWildBattle(species);
+    gFieldLeastBattleBalls = 0;
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+  }
+  // The next case's continue starts from a new machine.
+  void Again() {
+    TearDown();
+    SetUp();
+  }
+  static void SetClock(u32 day, u32 hour, u32 minute) {
+    RTC_SetHostClock(2027, 1, day, hour, minute, 0);
+    ASSERT_EQ(Passes(12), "");
+  }
+  static std::vector<u16> Slot(const StringTemplate *t, u32 slot) {
+    const String *s = t->args[slot].string;
+    return std::vector<u16>(s->data, s->data + s->size);
+  }
+  static void WriteSchedule(const Bytes &schedule, const Bytes &programs) {
+    const Bytes file = romfix::Varc({schedule, programs});
+    std::ofstream(kSchedulePath, std::ios::binary | std::ios::trunc).write((const char *)file.data(), (std::streamsize)file.size());
+  }
+  static Bytes KitSchedule() {
+    std::vector<std::array<uint8_t, 7>> rows(96);
+    for (u32 r = 0; r < 96; r++)
+      for (u32 d = 0; d < 7; d++) rows[r][d] = fkit::KitTVProgramAt(r, d);
+    return romfix::FTVScheduleMember(rows);
+  }
+};
+
+// Monday 05:00, the catch show program: a catch show received from "ANN"
+// about a species the player never saw is not chosen; a wild catch of that
+// species records the player's own and shows the species; then the other
+// player's news comes first, naming her, the player's own next, then
+// nothing in this program; finished, the broadcast has nothing pending.
+// The showings survive a save.
+TEST_F(Television, AtFiveAnotherPlayersCatchShowComesBeforeTheOwnAndTheSaveKeepsTheShowings) {
+  const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, received2), &received, 1)}));
+  FieldSystem *fs = sFieldSystem;
+  EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 0) << "an unseen species, no own record";
+  gFieldLeastBattleResult = 4;
+  gFieldLeastBattleBalls = 3;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
+  gFieldLeastBattleResult = 1;
+  gFieldLeastBattleBalls = 0;
+  ASSERT_EQ(fs->task, nullptr);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
+  ASSERT_EQ(tv->own2[0].id, 1) << "the own catch show";
+
+  EXPECT_EQ(TVBroadcast_GetPendingBroadcastType(fs), 2u);
+  EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(fs, 1), fkit::KitTVFramingMessage(1, 3));
+  ASSERT_EQ(TVBroadcast_GetNextSegmentID(fs), 0x81) << "the other player's, unseen";
+  StringTemplate *t = StringTemplate_Default(HEAP_FIELD);
+  u16 bank = 0, message = 0;
+  EXPECT_TRUE(TVBroadcast_LoadSegmentMessage(fs, t, 0x81, &bank, &message));
+  EXPECT_EQ(bank, fkit::kTVBank0 + 1);
+  EXPECT_EQ(message, 1);
+  EXPECT_EQ(Slot(t, 0), romfix::FCodes("ANN"));
+  EXPECT_EQ(Slot(t, 1), fkit::KitSpeciesName(fkit::kSpeciesMale));
+  EXPECT_EQ(tv->received2[0].segment.timesShown, 1);
+  EXPECT_EQ(TVBroadcast_GetPendingBroadcastType(fs), 3u);
+  EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(fs, 1), fkit::KitTVFramingMessage(1, 4));
+  ASSERT_EQ(TVBroadcast_GetNextSegmentID(fs), 1) << "the player's own, unseen";
+  EXPECT_TRUE(TVBroadcast_LoadSegmentMessage(fs, t, 1, &bank, &message));
+  EXPECT_EQ(bank, fkit::kTVBank0 + 1);
+  EXPECT_EQ(tv->own2[0].timesShown, 1);
+  EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 0) << "both shown in this program";
+  FieldSystem_SetTVProgramFinished(fs);
+  EXPECT_EQ(TVBroadcast_GetPendingBroadcastType(fs), 0u);
+  StringTemplate_Free(t);
+
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  const TVBroadcast *again = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(again->received2[0].segment.timesShown, 1);
+  EXPECT_EQ(again->own2[0].timesShown, 1);
+}
+
+// In the next quarter hour's catch show program, segments seen before are
+// shown again only when no unseen one of either origin qualifies.
+TEST_F(Television, SeenSegmentsComeBackOnlyWhenNoUnseenOneQualifies) {
+  TVReceivedSegment received[2] = {ReceivedCatch(fkit::kSpeciesMale), ReceivedCatch(fkit::kSpeciesMale)};
+  received[0].segment.timesShown = 2;  // seen, first in its list
+  TVSegment own{};
+  own.id = 1, own.timesShown = 1;
+  own.content[0] = 4, own.content[4] = 2, own.content[6] = (u8)fkit::kSpeciesMale, own.content[34] = 4;
+  // Sunday 05:07 is program 7, the catch show alone.
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(10, 5, 7, {Saved(27, offsetof(TVBroadcast, received2), received, 2),
+                                                Saved(27, offsetof(TVBroadcast, own2), &own, 1)}));
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_NO_FATAL_FAILURE(SeeSpecies(fkit::kSpeciesMale));
+  EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 0x82) << "the unseen one";
+  TVBroadcast *tv = (TVBroadcast *)SaveData_GetTVBroadcast(fs->saveData);
+  TVBroadcast_SetPlayedSegment(tv, 0x82);
+  EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 0x81) << "the other player's seen one before the own";
+  TVBroadcast_SetPlayedSegment(tv, 0x81);
+  EXPECT_EQ(TVBroadcast_GetNextSegmentID(fs), 1);
+}
+
+// The clock's weekday and quarter hour pick the schedule's cell: 05:00 is
+// the first row and 04:59 the last; Monday is the first column and Sunday
+// the last. Each cell's program answers its own framing message.
+TEST_F(Television, TheClocksWeekdayAndQuarterHourPickTheScheduleCell) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0));
+  struct Case {
+    u32 day, hour, minute, row, column;
+  };
+  for (const Case &c : {Case{11, 5, 0, 0, 0}, Case{11, 4, 59, 95, 0}, Case{10, 5, 0, 0, 6}, Case{13, 12, 44, 30, 2},
+                        Case{16, 0, 15, 77, 5}, Case{12, 5, 15, 1, 1}}) {
+    ASSERT_NO_FATAL_FAILURE(SetClock(c.day, c.hour, c.minute));
+    const u32 program = fkit::KitTVProgramAt(c.row, c.column);
+    EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(sFieldSystem, 2), fkit::KitTVFramingMessage(program, 5))
+        << c.day << " " << c.hour << ":" << c.minute;
+    EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(sFieldSystem, 3), fkit::KitTVFramingMessage(program, 6));
+  }
+}
+
+// The opening follows the time of day (phases 0, 1 and later); a kind past
+// the four is an assertion answered as the opening.
+TEST_F(Television, TheOpeningFollowsTheTimeOfDayAndAnUnknownKindIsTheOpening) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0));
+  std::set<u32> phases;
+  for (u32 hour : {2u, 5u, 9u, 12u, 17u, 21u}) {
+    ASSERT_NO_FATAL_FAILURE(SetClock(11, hour, 0));
+    const u32 row = (hour + 19) % 24 * 4, program = fkit::KitTVProgramAt(row, 0), phase = TimeOfDayForHour(hour);
+    phases.insert(phase);
+    EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(sFieldSystem, 0),
+              fkit::KitTVFramingMessage(program, phase == 0 ? 0 : phase == 1 ? 1 : 2))
+        << hour;
+    const u32 asserts = ftest::gAsserts;
+    EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(sFieldSystem, 9), TVBroadcast_GetProgramFramingMessage(sFieldSystem, 0));
+    EXPECT_EQ(ftest::gAsserts, asserts + 1);
+  }
+  EXPECT_GE(phases.size(), 3u) << "phase 0, 1 and a later one";
+}
+
+// Commercials: with no condition but "always" holding, only those of
+// condition 0 run; five badges add those of condition 7.
+TEST_F(Television, OnlyUnlockedCommercialsRun) {
+  for (const u8 badges : {(u8)0x00, (u8)0x1F}) {
+    Again();
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(1, 4 + offsetof(TrainerInfo, badges), &badges, 1)}));
+    std::set<u32> run;
+    for (u32 i = 0; i < 400; i++) run.insert(TVBroadcast_GetProgramCommercialMessage(sFieldSystem));
+    const std::set<u32> expected = badges ? std::set<u32>{0, 7, 12, 19, 24, 31} : std::set<u32>{0, 12, 24};
+    EXPECT_EQ(run, expected) << (int)badges;
+  }
+}
+
+// A program listing the catch show twice over sixteen received catch shows:
+// the second listing's sixteen are dropped with one line, and the pick is
+// among the list's first eleven.
+TEST_F(Television, CandidatesPastSixteenAreDroppedAndThePickIsAmongTheFirstEleven) {
+  std::vector<TVReceivedSegment> received(16, ReceivedCatch(fkit::kSpeciesMale));
+  // Monday 04:59 is program 6, the catch show listed twice.
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 4, 59, {Saved(27, offsetof(TVBroadcast, received2), received.data(), 16)}));
+  ASSERT_NO_FATAL_FAILURE(SeeSpecies(fkit::kSpeciesMale));
+  testing::internal::CaptureStderr();
+  std::set<u32> picked;
+  for (u32 i = 0; i < 200; i++) picked.insert(TVBroadcast_GetNextSegmentID(sFieldSystem));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the TV program 6 has 16 candidates past 16; dropped"), std::string::npos) << err;
+  ASSERT_GE(picked.size(), 2u);
+  EXPECT_GE(*picked.begin(), 0x81u);
+  EXPECT_LE(*picked.rbegin(), 0x8Bu) << "the first eleven";
+}
+
+// A damaged schedule archive: a short schedule, a program id outside 1-9,
+// a program record past its member or a type above 5 is no program (one
+// line naming the member; a damaged schedule has no framing either); a
+// segment id the type has none of is skipped, and the program's other
+// segments still run. The kit's own shows the player's catch.
+TEST_F(Television, ADamagedScheduleIsNoProgramAndABadSegmentIdIsSkipped) {
+  TVSegment own{};
+  own.id = 1;
+  own.content[0] = 4, own.content[4] = 2, own.content[6] = (u8)fkit::kSpeciesMale, own.content[34] = 4;
+  const Bytes kitSchedule = KitSchedule(), kitPrograms = romfix::FTVProgramsMember(fkit::KitTVPrograms());
+  Bytes shortSchedule(kitSchedule.begin(), kitSchedule.end() - 1), zero = kitSchedule, ten = kitSchedule;
+  zero[0] = 0, ten[0] = 10;
+  const Bytes shortPrograms(kitPrograms.begin(), kitPrograms.begin() + 11);
+  Bytes typeSix = kitPrograms, badSegment = kitPrograms;
+  typeSix[0] = 6;
+  badSegment[1] = 200, badSegment[2] = 1;
+  struct Case {
+    const char *what;
+    Bytes schedule, programs;
+    u8 next;
+    const char *line;
+  };
+  const Case cases[] = {
+      {"the kit's", kitSchedule, kitPrograms, 1, nullptr},
+      {"a short schedule", shortSchedule, kitPrograms, 0, "member 0: shorter than its rows"},
+      {"program 0", zero, kitPrograms, 0, "member 0: a program id outside 1-9"},
+      {"program 10", ten, kitPrograms, 0, "member 0: a program id outside 1-9"},
+      {"a short record", kitSchedule, shortPrograms, 0, "member 1: ends before the program's record"},
+      {"type 6", kitSchedule, typeSix, 0, "member 1: a program type above 5"},
+      {"segment 200", kitSchedule, badSegment, 1, "member 1: a segment id its type has none of; skipped (1, 200)"},
+  };
+  for (const Case &c : cases) {
+    Again();
+    WriteSchedule(c.schedule, c.programs);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, own2), &own, 1)}));
+    ASSERT_NO_FATAL_FAILURE(SeeSpecies(fkit::kSpeciesMale));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TVBroadcast_GetNextSegmentID(sFieldSystem), c.next) << c.what;
+    if (c.schedule != kitSchedule) {  // no program on the air: no framing either
+      EXPECT_EQ(TVBroadcast_GetProgramFramingMessage(sFieldSystem, 2), 0u) << c.what;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.line) {
+      EXPECT_NE(err.find(c.line), std::string::npos) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(err.find("TV schedule"), std::string::npos) << err;
+    }
+  }
 }
 
 // The rankings machine from a field task over a saved game whose first
@@ -3899,6 +4148,84 @@ TEST_F(GameStart, TheContinueScattersARoamerAndAWarpMovesThePlayersMapsOn) {
   EXPECT_EQ(block->currentMap, fkit::kMapB);
   EXPECT_EQ(block->previousMap, fkit::kMapA);
   EXPECT_EQ(SpecialEncounter_GetRoamerRouteIndex(block, 0), to);
+}
+
+// Two roamers of species 144 (slots 0 and 1) and a wild battle against one
+// from a field task, ending with the creature's hit points and status as
+// the battle left them: a win above 0 or an escape keeps them in the first
+// slot only; a win at 0 retires it as defeated, a capture as caught; the
+// second slot stays as saved.
+TEST_F(GameStart, AFoughtRoamerKeepsItsHitPointsOrIsRetiredAsTheBattleEnded) {
+  struct Case {
+    u32 result, hp;
+    bool retired;
+    u16 state;
+  };
+  for (const Case &c : {Case{1, 7, false, 0}, Case{5, 9, false, 0}, Case{1, 0, true, 2}, Case{4, 5, true, 1}}) {
+    TearDown();
+    SetUp();
+    const Roamer saved[2] = {{304, 0, 0, 144, 100, 60, 0, 1, 0}, {305, 0, 0, 144, 90, 60, 0, 1, 0}};
+    const u8 routes[2] = {4, 5};
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), saved, 2),
+                Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), routes, 2)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+    FieldBattleDTO_Init(dto, fs);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Voskel_InitWith(z, 144, 5, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+    const u32 hp = c.hp, status = 0x108;  // the status's low byte is kept
+    Voskel_SetValue(z, VOSKEL_VALUE_CURRENT_HP, &hp);
+    Voskel_SetValue(z, VOSKEL_VALUE_STATUS, &status);
+    Party_AddVoskel(dto->parties[1], z);
+    Heap_Free(z);
+    gFieldLeastBattleResult = c.result;
+    Encounter_NewVsWild(fs, dto);
+    for (u32 f = 0; f < 300 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+    gFieldLeastBattleResult = 1;
+    ASSERT_EQ(fs->task, nullptr);
+    SpecialEncounter *block = SaveData_GetSpecialEncounters(fs->saveData);
+    const Roamer *first = SpecialEncounter_GetRoamer(block, 0), *second = SpecialEncounter_GetRoamer(block, 1);
+    EXPECT_EQ(SpecialEncounter_IsRoamerActive(block, 0), !c.retired) << c.result << " " << c.hp;
+    if (!c.retired) {
+      EXPECT_EQ(first->hp, c.hp);
+      EXPECT_EQ(first->status, 0x08);
+    } else {
+      EXPECT_EQ(first->species, 0);
+    }
+    EXPECT_EQ(*VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fs->saveData), 16480), c.state);
+    EXPECT_TRUE(SpecialEncounter_IsRoamerActive(block, 1));
+    EXPECT_EQ(second->hp, 90);
+    EXPECT_EQ(second->status, 0);
+  }
+}
+
+// A roamer whose route is the player's map (the route table's row made map
+// A after the continue scattered it): fought and escaped from, it leaves
+// the map.
+TEST_F(GameStart, AFoughtRoamerOnThePlayersMapLeavesIt) {
+  const Roamer saved = {304, 0, 0, 144, 100, 60, 0, 1, 0};
+  const u8 route = 4;
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {}, 1, {}, 0, 0, nullptr, 0, 14,
+             {Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamers), &saved, 1),
+              Saved(kSpecialEncountersBlock, offsetof(SpecialEncounter, roamerRoute), &route, 1)});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  SpecialEncounter *block = SaveData_GetSpecialEncounters(sFieldSystem->saveData);
+  const u32 here = SpecialEncounter_GetRoamerRouteIndex(block, 0);
+  auto *routes = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "roaming_voskel_RoamingVoskelRoutes", nullptr);
+  ASSERT_NE(routes, nullptr);
+  routes[here] = fkit::kMapA;
+  gFieldLeastBattleResult = BATTLE_RESULT_RAN;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(144));
+  gFieldLeastBattleResult = 1;
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_NE(SpecialEncounter_GetRoamerRouteIndex(block, 0), here);
+  EXPECT_NE(Roamer_GetData(SpecialEncounter_GetRoamer(block, 0), ROAMER_DATA_MAP), fkit::kMapA);
 }
 
 // A game saved with strength, flash, defog and the cycling road on: a

@@ -2,6 +2,7 @@
 // catch show shown once its species is seen, with its sender's name;
 // damaged received payloads never shown; rows without a segment and ids
 // past the limits; the entries chosen by result, treat, size and map.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,8 +147,8 @@ TEST_F(TVSegments, RowsWithoutASegmentAndIdsPastTheLimitAreNeverShown) {
   Own(2, 27);
   EXPECT_FALSE(Eligible(2, kOwn1));
   EXPECT_FALSE(Eligible(5, 0));
-  EXPECT_FALSE(Eligible(6, 1));
-  EXPECT_EQ(gAsserts, 3u);
+  EXPECT_FALSE(Eligible(6, 1));  // the episode asks the block for a type it has no list of
+  EXPECT_EQ(gAsserts, 4u);
   EXPECT_TRUE(Eligible(5, 6)) << "a generated segment without a test";
 }
 
@@ -205,6 +206,35 @@ TEST_F(TVSegments, TheGroupNewsOfOneEntryDrawsOnlyTheTypeAndSkipsTypeNine) {
     EXPECT_EQ(MTRNG_Next(), firstTwister) << "no twister draw for one entry";
     EXPECT_EQ(Slot(2), romfix::FCodes(("TYPE" + std::to_string(named)).c_str())) << draw;
   }
+}
+
+// Episodes: another player's reports gender 0 and the sender's language and
+// edition; a segment without stored data has no payload to ask for (an
+// assertion, zeros) and no showings to count; a stored one counts up to 3.
+TEST_F(TVSegments, EpisodesCarryTheirTrainerAndOnlyStoredOnesCountShowings) {
+  TVSegment *received = Received(2, 1);
+  TVReceivedSegment *r = &tv_->received2[0];
+  r->gender = 1, r->language = 5, r->version = 11;
+  SaveData_SetChecksum(27);  // the case writes the block in place
+  TVEpisode *ep = TVEpisode_New(fieldSystem_, 2, kReceived1);
+  EXPECT_EQ(TVEpisode_GetGender(ep), 0);
+  EXPECT_EQ(TVEpisode_GetLanguage(ep), 5);
+  EXPECT_EQ(TVEpisode_GetSegmentID(ep), 1);
+  EXPECT_EQ(std::vector<u16>(TVEpisode_GetTrainerName(ep), TVEpisode_GetTrainerName(ep) + 3), romfix::FCodes("ANN"));
+  for (int i = 0; i < 4; i++) TVEpisode_IncrementTimesPlayed(ep);
+  EXPECT_EQ(received->timesShown, 3);
+  TVEpisode_Free(ep);
+
+  ep = TVEpisode_New(fieldSystem_, 4, 7);
+  EXPECT_EQ(TVEpisode_GetSegmentID(ep), 7);
+  EXPECT_EQ(TVEpisode_GetLanguage(ep), 2) << "the player's own";
+  const u32 asserts = gAsserts;
+  TVEpisode_IncrementTimesPlayed(ep);
+  EXPECT_EQ(gAsserts, asserts);
+  const u8 *payload = TVEpisode_GetSegment(ep);
+  EXPECT_EQ(gAsserts, asserts + 1);
+  EXPECT_EQ(std::count(payload, payload + TV_SEGMENT_CONTENT, 0), (long)TV_SEGMENT_CONTENT);
+  TVEpisode_Free(ep);
 }
 
 }  // namespace f_tv_segment_messages_test

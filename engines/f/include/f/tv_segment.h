@@ -59,6 +59,8 @@ u8 TVEpisode_GetGender(const TVEpisode *episode);
 u8 TVEpisode_GetLanguage(const TVEpisode *episode);
 const u16 *TVEpisode_GetTrainerName(const TVEpisode *episode);
 u8 *TVEpisode_GetSegment(TVEpisode *episode);
+// Up to three showings, only for an episode with a stored instance.
+void TVEpisode_IncrementTimesPlayed(TVEpisode *episode);
 
 // Little-endian fields of a payload, wherever they lie.
 u32 TVPayload_Get16(const u8 *at);
@@ -66,6 +68,8 @@ u32 TVPayload_Get32(const u8 *at);
 
 // Dispatch for the broadcast.
 BOOL TVSegment_IsEligible(u32 programType, FieldSystem *fieldSystem, TVEpisode *episode);
+// Whether the program type has a segment of the id (no assertion).
+BOOL TVSegment_HasSegment(u32 programType, u32 segmentId);
 u32 TVSegment_LoadMessage(u32 programType, FieldSystem *fieldSystem, StringTemplate *strTemplate, TVEpisode *episode,
                           u32 *bank);
 

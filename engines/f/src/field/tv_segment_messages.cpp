@@ -878,6 +878,13 @@ static const TVSegmentRow *TVProgramType_GetSegment(const TVProgramType *program
   return &program->segments[id - 1];
 }
 
+BOOL TVSegment_HasSegment(u32 programType, u32 segmentId) {
+  if (programType < 1 || programType > TV_PROGRAM_TYPES) return FALSE;
+  const TVProgramType &program = sProgramTypes[programType - 1];
+  return program.id == programType && segmentId >= 1 && segmentId < program.limit &&
+         segmentId <= kRows[programType - 1];
+}
+
 // What a stored payload must hold for its loader to read only within the
 // tables: species 1-493, items, natures and answer words inside their
 // tables, and names ended inside their fields.
