@@ -227,8 +227,6 @@ BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
 BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SelectMoveTutorVoskel: no operands.
-BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -387,12 +385,6 @@ BOOL ScrCmd_Dummy240(ScriptContext *context) { return LeastOperands(context, "")
 BOOL ScrCmd_Dummy241(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy242: no operands.
 BOOL ScrCmd_Dummy242(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ChooseCustomMessageWord: val, var, var.
-BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_ChooseTwoCustomMessageWords: val, var, var, var.
-BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_BufferCustomMessageWord: val, val.
-BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_GetKravrupenLotteryTrainerID: var.

@@ -132,6 +132,7 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
       {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), 0, 2, 0, 0},
       {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), 0xFF, 2, 1, 0},
       {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), 0xFF, 2, 0, 0},
+      {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), 3, 0, 3, 0},
       {FieldScript().Cmd("OpenPartyMenuForUnionRoomBattle").Cmd("GetBattleHallSelectedSlots", {0x4001, 0x4002}), 7, 0,
        255, 9},
       {FieldScript()
@@ -152,7 +153,7 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
     for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
     ASSERT_EQ(sFieldSystem->task, nullptr);
     EXPECT_EQ(*Var(0x4001), cases[n].var1);
-    if (n == 1 || n == 2 || n >= 5) {
+    if (n == 1 || n == 2 || n >= 6) {
       EXPECT_EQ(*Var(0x4002), cases[n].var2);
     }
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
@@ -211,6 +212,25 @@ TEST_F(ScriptRoad, TheEggHatchesWhileEmptyPhotosAndNoLoginOpenNothing) {
   ASSERT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
   EXPECT_EQ(*Var(0x4005), 0);
+}
+
+// The sentence editor opens over the script for two words, which read none
+// while it runs.
+TEST_F(ScriptRoad, TheWordsReadNoneWhileTheSentenceEditorRuns) {
+  UseKitFile(fkit::kSoundArchivePath);
+  UseKitFile(fkit::kSpriteAnimPath);
+  for (u32 archive : {26u, 76u, 191u}) UseKitFile(PathOf(archive).c_str());
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("ChooseTwoCustomMessageWords", {0, 0x4001, 0x4002, 0x4003}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  for (u16 v = 0x4001; v <= 0x4003; v++) *Var(v) = 9;
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 60; f++) MainLoopPass();
+  EXPECT_NE(sFieldSystem->task, nullptr) << "the editor waits for the player";
+  EXPECT_TRUE(FieldSystem_IsRunningApplication(sFieldSystem));
+  EXPECT_EQ(*Var(0x4001), 9);
+  EXPECT_EQ(*Var(0x4002), 0xFFFF);
+  EXPECT_EQ(*Var(0x4003), 0xFFFF);
 }
 
 }  // namespace f_script_road_test

@@ -23,6 +23,7 @@
 #include "f/services.h"
 #include "f/starter.h"
 #include "f/storage_box.h"
+#include "f/string_template.h"
 #include "f/system_flags.h"
 #include "f/town_map.h"
 #include "f/trainer_card.h"
@@ -477,5 +478,40 @@ BOOL ScrCmd_OpenBattleTowerRecordsApp(ScriptContext *context) {
 BOOL ScrCmd_GetBattleHallSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 2); }
 BOOL ScrCmd_GetBattleCastleSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 3); }
 BOOL ScrCmd_GetBattleArcadeSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 3); }
+
+BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenPartyMenu_SelectVoskel(context->fieldSystem));
+}
+
+namespace {
+
+constexpr u16 NO_WORD = 0xFFFF;
+
+// The sentence editor choosing one word, or two with `two`; the words read
+// none until it has changed them.
+BOOL ChooseWords(ScriptContext *context, bool two) {
+  ScriptContext_GetVar(context);
+  u16 *status = ScriptContext_GetVarPointer(context);
+  u16 *first = ScriptContext_GetVarPointer(context);
+  u16 *second = two ? ScriptContext_GetVarPointer(context) : nullptr;
+  *first = NO_WORD;
+  if (second) *second = NO_WORD;
+  FieldTask_ChooseSentenceWords(context->task, status, first, second);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return ChooseWords(context, false); }
+BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return ChooseWords(context, true); }
+
+BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  const u16 word = ScriptContext_GetVar(context);
+  auto **strTemplate = (StringTemplate **)Member(context, SCRIPT_MANAGER_STR_TEMPLATE);
+  StringTemplate_SetEasyChatWord(*strTemplate, slot, word);
+  return FALSE;
+}
 
 }  // namespace QZ_NS
