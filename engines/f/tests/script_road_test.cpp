@@ -12,6 +12,8 @@
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
+#include "f/string.h"
+#include "f/string_template.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 
@@ -231,6 +233,20 @@ TEST_F(ScriptRoad, TheWordsReadNoneWhileTheSentenceEditorRuns) {
   EXPECT_EQ(*Var(0x4001), 9);
   EXPECT_EQ(*Var(0x4002), 0xFFFF);
   EXPECT_EQ(*Var(0x4003), 0xFFFF);
+}
+
+// A sentence word put into the message template holds the word's text.
+TEST_F(ScriptRoad, ASentenceWordGoesIntoTheTemplate) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("BufferCustomMessageWord", {1, 13}).Cmd("WaitTime", {30, 0x4001}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 5; f++) MainLoopPass();
+  ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting";
+  auto **strTemplate = (StringTemplate **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_STR_TEMPLATE);
+  ASSERT_TRUE(strTemplate && *strTemplate);
+  const String *text = (*strTemplate)->args[1].string;
+  EXPECT_EQ(std::vector<u16>(text->data, text->data + text->size), romfix::FCodes("W2_2")) << "the kit's word 13";
 }
 
 }  // namespace f_script_road_test
