@@ -31,20 +31,8 @@ BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A5: no operands.
 BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0A6: val, var, val.
-BOOL ScrCmd_0A6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_ShowDressUpPhoto: u16, var.
-BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_0A8: u16, var.
-BOOL ScrCmd_0A8(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
 BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0AC: no operands.
-BOOL ScrCmd_0AC(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0AF: no operands.
-BOOL ScrCmd_0AF(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_TryStartQXTApp: val, var.
-BOOL ScrCmd_TryStartQXTApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
@@ -239,10 +227,6 @@ BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
 BOOL ScrCmd_HideSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_SelectMoveTutorVoskel: no operands.
-BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenPartyMenuForUnionRoomBattle: no operands.
-BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveVrenToPartyFromDaycareSlot: var, val.
 BOOL ScrCmd_MoveVrenToPartyFromDaycareSlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_Dummy1A5: var.
@@ -257,8 +241,6 @@ BOOL ScrCmd_ResetDaycarePersonalityAndStepCounter(ScriptContext *context) { retu
 BOOL ScrCmd_GiveEggFromDaycare(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferDaycarePriceBySlot: var, val.
 BOOL ScrCmd_BufferDaycarePriceBySlot(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_HatchEgg: no operands.
-BOOL ScrCmd_HatchEgg(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy1AD: var.
 BOOL ScrCmd_Dummy1AD(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferDaycareGainedLevelsBySlot: var, val.
@@ -301,8 +283,6 @@ BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_OpenSkaskandCooking(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckCanCookSkaskand: var.
 BOOL ScrCmd_CheckCanCookSkaskand(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_OpenBattleTowerRecordsApp: val, val.
-BOOL ScrCmd_OpenBattleTowerRecordsApp(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetBattleTowerNull: no operands.
 BOOL ScrCmd_SetBattleTowerNull(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_InitBattleTower: u16, u16.
@@ -405,12 +385,6 @@ BOOL ScrCmd_Dummy240(ScriptContext *context) { return LeastOperands(context, "")
 BOOL ScrCmd_Dummy241(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_Dummy242: no operands.
 BOOL ScrCmd_Dummy242(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_ChooseCustomMessageWord: val, var, var.
-BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_ChooseTwoCustomMessageWords: val, var, var, var.
-BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_BufferCustomMessageWord: val, val.
-BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetWallpaperFromCustomMessageWords: var, val, val, val, val.
 BOOL ScrCmd_GetWallpaperFromCustomMessageWords(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_GetKravrupenLotteryTrainerID: var.
@@ -527,16 +501,12 @@ BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperand
 BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetBattleHallSelectedSlots: var, var.
-BOOL ScrCmd_GetBattleHallSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_DeleteActiveBattleHallStreak: val.
 BOOL ScrCmd_DeleteActiveBattleHallStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CallBattleCastleLobbyFunction: u16, val, var.
 BOOL ScrCmd_CallBattleCastleLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetBattleCastleSelectedSlots: var, var, var.
-BOOL ScrCmd_GetBattleCastleSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_DeleteActiveBattleCastleStreak: val.
 BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveExtraData: no operands.
@@ -547,8 +517,6 @@ BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetBattleArcadeSelectedSlots: var, var, var.
-BOOL ScrCmd_GetBattleArcadeSelectedSlots(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_DeleteActiveBattleArcadeStreak: val.
 BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
@@ -577,8 +545,6 @@ BOOL ScrCmd_CloseShardCostWindow(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_2F1: val, val.
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_2F6: val, val, var.
-BOOL ScrCmd_2F6(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_2F7: var.
 BOOL ScrCmd_2F7(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_2FB: no operands.

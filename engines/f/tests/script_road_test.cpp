@@ -12,6 +12,8 @@
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
+#include "f/string.h"
+#include "f/string_template.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 
@@ -71,7 +73,8 @@ TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
     std::vector<romfix::ScriptArg> operands;
     u32 apps;  // the stand-in screens that ended
   } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
-               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1}};
+               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1},
+               {"0AC", {}, 1},                     {"0AF", {}, 1},                    {"OpenBattleTowerRecordsApp", {4, 5}, 1}};
   std::vector<FieldScript> scripts;
   for (const auto &c : cases)
     scripts.push_back(FieldScript().Cmd(c.command, c.operands).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End"));
@@ -131,6 +134,13 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
       {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), 0, 2, 0, 0},
       {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), 0xFF, 2, 1, 0},
       {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), 0xFF, 2, 0, 0},
+      {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), 3, 0, 3, 0},
+      {FieldScript().Cmd("OpenPartyMenuForUnionRoomBattle").Cmd("GetBattleHallSelectedSlots", {0x4001, 0x4002}), 7, 0,
+       255, 9},
+      {FieldScript()
+           .Cmd("OpenPartyMenuForUnionRoomBattle")
+           .Cmd("GetBattleCastleSelectedSlots", {0x4001, 0x4002, 0x4003}),
+       6, 0, 0, 0},
   };
   std::vector<FieldScript> scripts;
   for (const auto &c : cases) scripts.push_back(FieldScript(c.script).Cmd("End"));
@@ -145,7 +155,7 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
     for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
     ASSERT_EQ(sFieldSystem->task, nullptr);
     EXPECT_EQ(*Var(0x4001), cases[n].var1);
-    if (n == 1 || n == 2) {
+    if (n == 1 || n == 2 || n >= 6) {
       EXPECT_EQ(*Var(0x4002), cases[n].var2);
     }
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
@@ -171,6 +181,72 @@ TEST_F(ScriptRoad, TheScratchCardsBlockIsReadUntilFreed) {
   EXPECT_NE(err.find("a scratch card past the three"), std::string::npos) << err;
   EXPECT_NE(err.find("the scratch cards read with no block held"), std::string::npos) << err;
   EXPECT_EQ(*Var(0x4005), 0);
+}
+
+// The party's egg hatches; an empty photo slot answers 1 and shows
+// nothing, and without an online login the trade station and the online
+// tower answer 0 and start nothing; the dress-up runs and answers 0 for
+// a dress-up that did not end with 1.
+TEST_F(ScriptRoad, TheEggHatchesWhileEmptyPhotosAndNoLoginOpenNothing) {
+  const u32 eggs = gFieldLeastEggsHatched;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("HatchEgg")
+                                             .Cmd("ShowDressUpPhoto", {0, 0x4001})
+                                             .Cmd("0A8", {1, 0x4002})
+                                             .Cmd("TryStartQXTApp", {1, 0x4003})
+                                             .Cmd("2F6", {1, 2, 0x4004})
+                                             .Cmd("End"),
+                                         FieldScript().Cmd("0A6", {0, 0x4005, 5}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  for (u16 v = 0x4001; v <= 0x4005; v++) *Var(v) = 9;
+  const u32 apps = gFieldLeastAppsRun;
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(gFieldLeastEggsHatched, eggs + 1);
+  EXPECT_EQ(gFieldLeastAppsRun, apps);
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_EQ(*Var(0x4003), 0);
+  EXPECT_EQ(*Var(0x4004), 0);
+  ScriptManager_Set(sFieldSystem, 2001, nullptr);
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(gFieldLeastAppsRun, apps + 1);
+  EXPECT_EQ(*Var(0x4005), 0);
+}
+
+// The sentence editor opens over the script for two words, which read none
+// while it runs.
+TEST_F(ScriptRoad, TheWordsReadNoneWhileTheSentenceEditorRuns) {
+  UseKitFile(fkit::kSoundArchivePath);
+  UseKitFile(fkit::kSpriteAnimPath);
+  for (u32 archive : {26u, 76u, 191u}) UseKitFile(PathOf(archive).c_str());
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("ChooseTwoCustomMessageWords", {0, 0x4001, 0x4002, 0x4003}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  for (u16 v = 0x4001; v <= 0x4003; v++) *Var(v) = 9;
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 60; f++) MainLoopPass();
+  EXPECT_NE(sFieldSystem->task, nullptr) << "the editor waits for the player";
+  EXPECT_TRUE(FieldSystem_IsRunningApplication(sFieldSystem));
+  EXPECT_EQ(*Var(0x4001), 9);
+  EXPECT_EQ(*Var(0x4002), 0xFFFF);
+  EXPECT_EQ(*Var(0x4003), 0xFFFF);
+}
+
+// A sentence word put into the message template holds the word's text.
+TEST_F(ScriptRoad, ASentenceWordGoesIntoTheTemplate) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("BufferCustomMessageWord", {1, 13}).Cmd("WaitTime", {30, 0x4001}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 5; f++) MainLoopPass();
+  ASSERT_NE(sFieldSystem->task, nullptr) << "still waiting";
+  auto **strTemplate = (StringTemplate **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_STR_TEMPLATE);
+  ASSERT_TRUE(strTemplate && *strTemplate);
+  const String *text = (*strTemplate)->args[1].string;
+  EXPECT_EQ(std::vector<u16>(text->data, text->data + text->size), romfix::FCodes("W2_2")) << "the kit's word 13";
 }
 
 }  // namespace f_script_road_test

@@ -11,8 +11,10 @@
 #include "f/battle_regulation_menu.h"
 #include "f/black_out.h"
 #include "f/field_app_launchers.h"
+#include "f/field_app_tasks.h"
 #include "f/field_system.h"
 #include "f/heap.h"
+#include "f/image_clips.h"
 #include "f/journal.h"
 #include "f/rankings_machine.h"
 #include "f/save_data.h"
@@ -21,11 +23,13 @@
 #include "f/services.h"
 #include "f/starter.h"
 #include "f/storage_box.h"
+#include "f/string_template.h"
 #include "f/system_flags.h"
 #include "f/town_map.h"
 #include "f/trainer_card.h"
 #include "f/voskel_summary.h"
 #include "f/vars_flags.h"
+#include "f/wifi_user_data.h"
 
 namespace QZ_NS {
 
@@ -345,6 +349,168 @@ BOOL ScrCmd_GetScratchOffCardsWonItem(ScriptContext *context) {
     return FALSE;
   }
   *item = cards->items[card], *count = cards->counts[card];
+  return FALSE;
+}
+
+namespace {
+
+enum : u32 { PHOTO_DRESS_UP = 0, PHOTO_CONTEST = 1 };
+
+// The photo viewer's block: which photos and the one shown.
+struct PhotoViewerArgs {
+  ImageClips *clips;
+  u32 kind;
+  u32 slot;
+};
+
+// Shows the photo in `slot` (result 0), or answers 1 when it is empty.
+BOOL ShowPhoto(ScriptContext *context, u32 kind) {
+  const u16 slot = ScriptContext_ReadHalfWord(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  ImageClips *clips = SaveData_GetImageClips(context->fieldSystem->saveData);
+  const BOOL held = kind == PHOTO_DRESS_UP ? ImageClips_DressUpPhotoHasData(clips, slot) : sub_02029D2C(clips, slot);
+  *result = 1;
+  if (!held || !Free(context, SCRIPT_MANAGER_DATA_PTR)) return TRUE;
+  auto *args = (PhotoViewerArgs *)Heap_Alloc(APP_BLOCK_HEAP, sizeof(PhotoViewerArgs));
+  if (!args) return TRUE;
+  std::memset(args, 0, sizeof *args);
+  args->clips = clips, args->kind = kind, args->slot = slot;
+  *result = 0;
+  FieldSystem_ShowDressUpPhoto(context->fieldSystem, args);
+  return HoldUntilClosed(context, args);
+}
+
+// The tower records' block: the save and the script's two values.
+struct TowerRecordsArgs {
+  SaveData *saveData;
+  u16 a, b;
+};
+
+// The chosen positions of a frontier party menu as 0-based slots: a
+// cancel gives the first 255 and leaves the rest.
+BOOL ReadFrontierSelection(ScriptContext *context, u32 count) {
+  u16 *slots[3] = {};
+  for (u32 i = 0; i < count; i++) slots[i] = ScriptContext_GetVarPointer(context);
+  auto *menu = (PartyMenuArgs *)Take(context, SCRIPT_MANAGER_DATA_PTR);
+  if (!menu) return FALSE;
+  const u8 chosen = PartyMenu_GetSelectedSlot(menu);
+  if (chosen == PARTY_MENU_SLOT_CANCEL) {
+    *slots[0] = NO_PARTY_SLOT;
+  } else if (chosen == PARTY_MENU_SLOT_CONFIRM) {
+    for (u32 i = 0; i < count; i++) {
+      const u8 position = menu->selectionOrder[i];
+      *slots[i] = position ? (u16)(position - 1) : 0;
+    }
+  }
+  Heap_Free(menu);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_0A6(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  const u16 value = ScriptContext_GetVar(context);
+  FieldTask_StartDressUp(context->task, result, context->fieldSystem->saveData, slot, value);
+  return TRUE;
+}
+
+BOOL ScrCmd_ShowDressUpPhoto(ScriptContext *context) { return ShowPhoto(context, PHOTO_DRESS_UP); }
+BOOL ScrCmd_0A8(ScriptContext *context) { return ShowPhoto(context, PHOTO_CONTEST); }
+
+BOOL ScrCmd_0AC(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  // The launcher leaves its record to the caller: freed once it has ended.
+  return HoldUntilClosed(context, FieldSystem_OpenUnionRoomGroupApp(context->fieldSystem));
+}
+
+BOOL ScrCmd_0AF(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldUntilClosed(context, FieldSystem_OpenRecordMixing(context->fieldSystem));
+}
+
+BOOL ScrCmd_TryStartQXTApp(ScriptContext *context) {
+  const u16 value = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = 0;
+  if (!WiFiList_HasValidLogin(context->fieldSystem->saveData) || !Free(context, SCRIPT_MANAGER_DATA_PTR)) return TRUE;
+  *result = 1;
+  return HoldUntilClosed(context, FieldSystem_LaunchQXTApp(context->fieldSystem, value));
+}
+
+BOOL ScrCmd_2F6(ScriptContext *context) {
+  const u16 a = ScriptContext_GetVar(context);
+  const u16 b = ScriptContext_GetVar(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = 0;
+  if (!WiFiList_HasValidLogin(context->fieldSystem->saveData) || !Free(context, SCRIPT_MANAGER_DATA_PTR)) return TRUE;
+  *result = 1;
+  return HoldUntilClosed(context, FieldSystem_OpenOnlineBattleTower(context->fieldSystem, b, a));
+}
+
+BOOL ScrCmd_OpenPartyMenuForUnionRoomBattle(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  // The member is found through the running task: taken before the menu's
+  // task is pushed over the script.
+  void **slot = Member(context, SCRIPT_MANAGER_DATA_PTR);
+  *slot = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(context->task, RECORDS_HEAP);
+  return TRUE;
+}
+
+BOOL ScrCmd_HatchEgg(ScriptContext *context) {
+  FieldSystem_HatchEgg(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_OpenBattleTowerRecordsApp(ScriptContext *context) {
+  const u16 a = ScriptContext_GetVar(context);
+  const u16 b = ScriptContext_GetVar(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  auto *args = (TowerRecordsArgs *)Heap_Alloc(APP_BLOCK_HEAP, sizeof(TowerRecordsArgs));
+  if (!args) return FALSE;
+  std::memset(args, 0, sizeof *args);
+  args->saveData = context->fieldSystem->saveData, args->a = a, args->b = b;
+  FieldSystem_OpenBattleTowerRecordsApp(context->fieldSystem, args);
+  return HoldUntilClosed(context, args);
+}
+
+BOOL ScrCmd_GetBattleHallSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 2); }
+BOOL ScrCmd_GetBattleCastleSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 3); }
+BOOL ScrCmd_GetBattleArcadeSelectedSlots(ScriptContext *context) { return ReadFrontierSelection(context, 3); }
+
+BOOL ScrCmd_SelectMoveTutorVoskel(ScriptContext *context) {
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldForRead(context, FieldSystem_OpenPartyMenu_SelectVoskel(context->fieldSystem));
+}
+
+namespace {
+
+constexpr u16 NO_WORD = 0xFFFF;
+
+// The sentence editor choosing one word, or two with `two`; the words read
+// none until it has changed them.
+BOOL ChooseWords(ScriptContext *context, bool two) {
+  ScriptContext_GetVar(context);
+  u16 *status = ScriptContext_GetVarPointer(context);
+  u16 *first = ScriptContext_GetVarPointer(context);
+  u16 *second = two ? ScriptContext_GetVarPointer(context) : nullptr;
+  *first = NO_WORD;
+  if (second) *second = NO_WORD;
+  FieldTask_ChooseSentenceWords(context->task, status, first, second);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL ScrCmd_ChooseCustomMessageWord(ScriptContext *context) { return ChooseWords(context, false); }
+BOOL ScrCmd_ChooseTwoCustomMessageWords(ScriptContext *context) { return ChooseWords(context, true); }
+
+BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) {
+  const u16 slot = ScriptContext_GetVar(context);
+  const u16 word = ScriptContext_GetVar(context);
+  auto **strTemplate = (StringTemplate **)Member(context, SCRIPT_MANAGER_STR_TEMPLATE);
+  StringTemplate_SetEasyChatWord(*strTemplate, slot, word);
   return FALSE;
 }
 
