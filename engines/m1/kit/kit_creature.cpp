@@ -265,7 +265,29 @@ Bytes U16s(std::initializer_list<uint32_t> values) {
 }
 } // namespace
 
+// The map types' rows: a 32-unit chunk, a 2 x 2 window, the area's
+// textures, one early-drawn chunk and the matrix's size and ids; each type's
+// field heap 320 KiB plus 4 KiB a type. The controllers' type ids 0, 1, 2.
+static void MapConfigTables(std::vector<Table> &t) {
+  const auto Add32 = [](Bytes &b, uint32_t v) { Add16(b, v & 0xFFFF), Add16(b, v >> 16); };
+  Bytes rows;
+  for (uint32_t type = 0; type < 21; type++) {
+    Add32(rows, 0x200000), Add32(rows, 0x80000);
+    Add16(rows, 2), Add16(rows, 2);
+    Add32(rows, 1), Add32(rows, 304);
+    Add16(rows, 2), Add16(rows, 2);
+    for (uint32_t w : {4u, 0u, 1u, 14u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000u}) Add32(rows, w);
+    rows.insert(rows.end(), {1, 0, 0, 0});
+    Add32(rows, 0), Add32(rows, 1), Add32(rows, 0x50000 + type * 0x1000);
+  }
+  t.push_back({"fieldmap_ctrl_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", rows});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32", Bytes{0, 0, 0, 0}});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_NOGRID", "u32", Bytes{1, 0, 0, 0}});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_HYBRID", "u32", Bytes{2, 0, 0, 0}});
+}
+
 void ZoneTables(std::vector<Table> &t) {
+  MapConfigTables(t);
   t.push_back({"zone_data_sReplacements", "u16", U16s({10, 11, 12, 13})});
   t.push_back({"zone_data_sRailZones", "u16", U16s({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})});
   Bytes rails = U16s({20 | 3 << 11});
@@ -289,7 +311,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
   for (uint32_t n = 0; n < 427; n++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(n % 3);
+    h[0] = (uint8_t)(n == 426 ? 25 : n % 3);  // the last zone's map type is past the rows
     h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;

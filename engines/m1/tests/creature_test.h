@@ -13,6 +13,7 @@
 #include "m1/personal.h"
 #include "m1/save_control.h"
 #include "m1/vsk.h"
+#include "m1/zone_data.h"
 
 namespace m1test {
 
@@ -46,6 +47,19 @@ class CreatureTest : public M1Test {
       s.push_back(c);
     }
     return s;
+  }
+};
+
+// The same with the kit's zone headers and side tables loaded.
+class ZoneDataTest : public CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    QZ_NS::InitZoneDataSystem(0);
+  }
+  void TearDown() override {
+    QZ_NS::FreeZoneDataSystem();
+    CreatureTest::TearDown();
   }
 };
 

@@ -9,17 +9,7 @@ using namespace QZ_NS;
 
 namespace m1_zone_data_test {
 
-class ZoneData : public m1test::CreatureTest {
- protected:
-  void SetUp() override {
-    CreatureTest::SetUp();
-    InitZoneDataSystem(0);
-  }
-  void TearDown() override {
-    FreeZoneDataSystem();
-    CreatureTest::TearDown();
-  }
-};
+using ZoneData = m1test::ZoneDataTest;
 
 TEST_F(ZoneData, HeadersMusicPlacesAndPositions) {
   EXPECT_EQ(GetZoneMatrixId(9), 2u);

@@ -1,0 +1,58 @@
+// Map types: each zone's map type picks its row of the map configurations,
+// which give the 3D map's set-up, the field heap's size and the controller
+// that moves the player.
+#pragma once
+#include "base/qz_types.h"
+#include "fx/fx_vec.h"
+
+namespace QZ_NS {
+
+enum : u32 {
+  MAP_CONFIG_ROWS = 21,
+  FIELDMAP_CTRL_TYPE_GRID = 0,
+  FIELDMAP_CTRL_TYPE_NOGRID = 1,
+  FIELDMAP_CTRL_TYPE_HYBRID = 2,
+};
+
+// The 3D map's set-up, as a map configuration row holds it.
+struct FieldMapSetup {
+  FX_fx32 chunkSize;
+  u32 layerHeight;
+  u16 windowWidth, windowDepth;
+  u32 kind;
+  u32 arcId;
+  u16 width, height;
+  u32 chunkCount;
+  u32 *chunkIds;  // the program's: empty in the ROM's rows
+  u32 texMode, texArcId, texSetId;
+  s32 srtAnmId, patAnmId;
+  u32 bufferSize;
+  u8 earlyDraw;
+};
+
+// A map controller; its type id comes from the ROM.
+struct FieldmapCtrlFuncs {
+  u32 typeId;
+};
+
+// One map type's row.
+struct MapConfig {
+  FieldMapSetup setup;
+  const FieldmapCtrlFuncs *ctrl;  // the program's
+  u32 fromMatrix;
+  u32 heapSize;
+};
+
+extern MapConfig MAP_CONFIGS[MAP_CONFIG_ROWS];
+extern FieldmapCtrlFuncs FIELDMAP_CTRL_GRID;
+extern FieldmapCtrlFuncs FIELDMAP_CTRL_NOGRID;
+extern FieldmapCtrlFuncs FIELDMAP_CTRL_HYBRID;
+
+// The zone header's first byte.
+u32 GetZoneMapType2(u32 zone);
+// The zone's row; a map type past the rows reads the first, with a line.
+const MapConfig *GetZoneMapConfig(u32 zone);
+const FieldmapCtrlFuncs *GetZoneFieldmapCtrlVTable(u32 zone);
+u32 GetFieldmapZoneHeapSize(u32 zone);
+
+}  // namespace QZ_NS
