@@ -117,11 +117,11 @@ TEST_F(NPCTradeTaskTest, ThePartyIsFilledBeforeTheSceneThatPlaysWithTheMapStoppe
 // A trade number past the four, or a record shorter than its 80 bytes, is
 // no trade: species 0, with one line.
 TEST_F(NPCTradeTaskTest, ATradePastTheFourOrAShortRecordIsNoTrade) {
-  const u32 asserts = gAsserts;
+  const u32 asserts = ftest::gAsserts;
   testing::internal::CaptureStderr();
   NPCTrade *past = NPCTrade_Init(HEAP_FIELD, 4);
   EXPECT_EQ(NPCTrade_GetSpecies(past), 0u);
-  EXPECT_EQ(gAsserts, asserts + 1);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1);
   NPCTrade_Free(past);
   const romfix::Bytes record = romfix::FNPCTradeRecord(fkit::KitNPCTrade(0));
   romfix::WriteFile(PathOf(115).c_str(), romfix::Varc({romfix::Bytes(record.begin(), record.end() - 1)}));

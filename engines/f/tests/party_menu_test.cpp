@@ -8,6 +8,8 @@
 
 #include "romfix/romfix.h"
 
+#include "fkit.h"
+
 #include "f/heap.h"
 #include "f/party_menu.h"
 
