@@ -1,5 +1,6 @@
 // Engine F's save.bin writer and checker for tests.
 #include "romfix/fsavefix.h"
+#include "romfix/fvoskfix.h"
 
 #include <algorithm>
 
@@ -214,6 +215,21 @@ Bytes FHoneyTreeRecords(uint8_t lastSlathered, const std::vector<FHoneyTree> &tr
     Le(b, (uint32_t)t.minutes, 4);
     b.insert(b.end(), {t.slot, t.table, t.group, t.shakes});
   }
+  return b;
+}
+
+Bytes FDaycareBlock(const FDaycareSlot &first, const FDaycareSlot &second, uint32_t eggPersonality,
+                    uint8_t stepCounter) {
+  Bytes b;
+  for (const FDaycareSlot *slot : {&first, &second}) {
+    Bytes creature = slot->creature.empty() ? FBoxVoskel(0, 0, Bytes(128, 0)) : slot->creature;
+    creature.resize(136, 0);
+    b.insert(b.end(), creature.begin(), creature.end());
+    b.resize(b.size() + 96, 0);
+    Le(b, slot->steps, 4);
+  }
+  Le(b, eggPersonality, 4);
+  b.insert(b.end(), {stepCounter, 0, 0, 0});
   return b;
 }
 

@@ -140,6 +140,17 @@ struct FHoneyTree {
 };
 constexpr uint32_t kFHoneyTreesBlock = 25, kFHoneyTreesAt = 16, kFHoneyTrees = 21;
 Bytes FHoneyTreeRecords(uint8_t lastSlathered, const std::vector<FHoneyTree> &trees);
+// Save block 8 by field, the day care (480 bytes): two slots of a stored
+// creature record (136 bytes; none given: the empty record, zero blocks
+// scrambled), a mail entry (96 bytes, zero) and the steps, then the
+// waiting egg's personality (0: none) and the step counter.
+struct FDaycareSlot {
+  Bytes creature;
+  uint32_t steps = 0;
+};
+constexpr uint32_t kFDaycareBlock = 8, kFDaycareBytes = 480;
+Bytes FDaycareBlock(const FDaycareSlot &first, const FDaycareSlot &second, uint32_t eggPersonality,
+                    uint8_t stepCounter);
 // Save block 11 by field: up to 64 saved map objects of 80 bytes each
 // (status words, ids, directions, tiles, height, both work areas), the
 // rest zero; 5,120 bytes.

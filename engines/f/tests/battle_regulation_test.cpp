@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qvssnd/qvssnd_testing.h"
+#include "romfix/fsavefix.h"
 
 #include "f/battle_regulation.h"
 #include "f/port.h"
@@ -177,6 +178,49 @@ TEST_F(RegulationBlocks, DaycareSlotsAndCounters) {
   EXPECT_EQ(m->name8[0], 0xFFFF);
   EXPECT_EQ(m->name11[0], 0xFFFF);
   EXPECT_EQ(m->name11[4], 0);
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+// The fixture builder's day care block as the engine reads it: each slot's
+// creature, steps and language, the egg and the step counter; a record
+// whose bytes changed after its checksum reads as failed, each access
+// reporting it.
+TEST_F(RegulationBlocks, TheBuildersDaycareBlockReadsBackByField) {
+  const auto stored = [](u16 species, u8 language, u32 personality) {
+    romfix::Bytes blocks(128, 0);
+    blocks[0] = (u8)species, blocks[1] = (u8)(species >> 8), blocks[15] = language;
+    return romfix::FBoxVoskel(personality, 0, blocks);
+  };
+  romfix::Bytes damaged = stored((u16)fkit::kSpeciesMale, 5, 0x00C0FFEEu);
+  damaged[40] ^= 0x10;
+  const romfix::Bytes block = romfix::FDaycareBlock({stored((u16)fkit::kSpeciesMixed, 2, 0x00A0B010u), 511},
+                                                    {damaged, 255}, 0x12345678u, 200);
+  ASSERT_EQ(block.size(), (size_t)romfix::kFDaycareBytes);
+  ASSERT_EQ(Daycare_SaveSize(), romfix::kFDaycareBytes);
+  Daycare *d = SaveData_GetDaycare(save_);
+  std::memcpy(d, block.data(), block.size());
+  BoxVoskel *first = DaycareVren_GetBoxVren(Daycare_GetDaycareVren(d, 0));
+  BoxVoskel *second = DaycareVren_GetBoxVren(Daycare_GetDaycareVren(d, 1));
+  EXPECT_EQ(BoxVoskel_GetValue(first, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(BoxVoskel_GetValue(first, VOSKEL_VALUE_LANGUAGE, nullptr), 2u);
+  EXPECT_EQ(BoxVoskel_GetValue(first, VOSKEL_VALUE_CHECKSUM_FAILED, nullptr), 0u);
+  EXPECT_EQ(DaycareVren_GetSteps(Daycare_GetDaycareVren(d, 0)), 511u);
+  EXPECT_EQ(DaycareVren_GetSteps(Daycare_GetDaycareVren(d, 1)), 255u);
+  EXPECT_TRUE(Daycare_HasEgg(d));
+  EXPECT_EQ(Daycare_GetOffspringPersonality(d), 0x12345678u);
+  EXPECT_EQ(Daycare_GetStepCounter(d), 200u);
+  EXPECT_EQ(BoxVoskel_GetValue(second, VOSKEL_VALUE_CHECKSUM_FAILED, nullptr), 1u);
+  const u8 other = 7;
+  BoxVoskel_SetValue(second, VOSKEL_VALUE_LANGUAGE, &other);
+  EXPECT_EQ(BoxVoskel_GetValue(second, VOSKEL_VALUE_CHECKSUM_FAILED, nullptr), 1u);
+  EXPECT_EQ(gAsserts, 3u);  // each access of the damaged record reports it
+  gAsserts = 0;
+  // An empty slot given: the empty record, no creature.
+  const romfix::Bytes one = romfix::FDaycareBlock({stored((u16)fkit::kSpeciesMixed, 2, 1), 3}, {}, 0, 0);
+  std::memcpy(d, one.data(), one.size());
+  EXPECT_EQ(BoxVoskel_GetValue(second, VOSKEL_VALUE_SPECIES, nullptr), 0u);
+  EXPECT_EQ(BoxVoskel_GetValue(second, VOSKEL_VALUE_CHECKSUM_FAILED, nullptr), 0u);
+  EXPECT_FALSE(Daycare_HasEgg(d));
   EXPECT_EQ(gAsserts, 0u);
 }
 
