@@ -1,0 +1,57 @@
+// The records fuzz entry's Kiblet seeds: stored lists and received entries
+// of trainers met in link play.
+#include <string>
+
+#include "ekit.h"
+#include "romfix/esavefix.h"
+
+namespace ekit {
+namespace {
+
+using romfix::EKibletEntry;
+
+// A trainer of edition 10, language 2, whose 16 contacts are numbered from
+// 100 times its id, each contact's version, language and gender its index.
+EKibletEntry Met(const std::string &name, uint32_t trainerId, uint8_t language = 2) {
+  EKibletEntry e;
+  for (char c : name) e.name.push_back((uint16_t)c);
+  e.trainerId = trainerId, e.language = language, e.version = 10;
+  for (uint32_t i = 0; i < romfix::kEKibletEntries; i++) {
+    e.contactIds.push_back(trainerId * 100 + i);
+    e.contactVersions.push_back((uint8_t)i);
+    e.contactLanguages.push_back((uint8_t)i);
+    e.contactGenders.push_back((uint8_t)i);
+  }
+  return e;
+}
+
+// Ten stored trainers S0-S9 (ids 50-59), the rest of the list free.
+std::vector<EKibletEntry> TenStored() {
+  std::vector<EKibletEntry> list;
+  for (uint32_t i = 0; i < 10; i++) list.push_back(Met("S" + std::to_string(i), 50 + i));
+  return list;
+}
+
+} // namespace
+
+std::vector<Seed> RecordsSeeds() {
+  std::vector<Seed> seeds;
+  std::vector<EKibletEntry> full;
+  for (uint32_t i = 0; i < romfix::kEKibletEntries; i++) full.push_back(Met("F" + std::to_string(i), 200 + i));
+  seeds.push_back({"full_list", romfix::EKibletMergeInput(full, 1, {Met("Z", 1)})});
+  // S7 met again (now of language 5) and one new trainer.
+  seeds.push_back({"met_again", romfix::EKibletMergeInput(TenStored(), 2, {Met("S7", 57, 5), Met("NEW", 99)})});
+  seeds.push_back({"one_into_empty", romfix::EKibletMergeInput({}, 1, {Met("ANN", 1)})});
+  // Seven received, more than a merge takes; the second one's name unended.
+  std::vector<EKibletEntry> seven;
+  for (uint32_t i = 0; i < 7; i++) seven.push_back(Met("P" + std::to_string(i), 10 + i));
+  seven[1].ended = false;
+  seeds.push_back({"seven_with_unended", romfix::EKibletMergeInput(TenStored(), 7, seven)});
+  // Cut inside the first stored entry's name.
+  romfix::Bytes cut = romfix::EKibletEntryBytes({});
+  cut.resize(3);
+  seeds.push_back({"short", cut});
+  return seeds;
+}
+
+} // namespace ekit
