@@ -8,17 +8,26 @@
 // own photo stays, and every photo kept has its names ended within their
 // fields and its accessories and backdrop within their lists. And read as
 // up to eight received drink recipes merged into a fresh fruit box: the
-// recipes kept are in use, first, one per owner, with names ended.
+// recipes kept are in use, first, one per owner, with names ended. And read
+// as up to five rankings mixing records (the first the player's own) merged
+// twice into a new game's rankings: every board's entries in use are best
+// first, with names ended.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "card/card.h"
 #include "e/heap.h"
+#include "e/math_util.h"
+#include "e/friend_groups.h"
 #include "e/fashion_data.h"
 #include "e/fruit_drinks.h"
 #include "e/kiblet.h"
 #include "e/save_blocks.h"
+#include "testsupport/temp_folder.h"
 #include "e_fuzz.h"
+#include "e_fuzz_save.h"
 
 using namespace QZ_NS;
 
@@ -26,14 +35,23 @@ namespace {
 
 enum : u32 { HEAP = 0 };
 
+SaveData *sSave;
+
+// A new game's save in a folder of the process's own (no save.bin there).
 void Once() {
   static bool done = false;
   if (done) return;
   done = true;
+  std::filesystem::current_path(NewScratchDir("qz_e_records_fuzz"));
   OS_InitArena();
   PortArena_Init();
-  static HeapTemplate templates[1] = {{0x2000, 0}};
-  Heap_InitSystem(templates, 1, HEAP_IDS, 0);
+  CARD_Init();
+  efuzz::FillSaveBlockTable();
+  static HeapTemplate templates[4] = {{0x2000, 0}, {0x12000, 0}, {0x1000, 0}, {0x24000, 0}};
+  Heap_InitSystem(templates, 4, HEAP_IDS, 0);
+  QJX_CRC16Init(0);
+  sSave = SaveData_New();
+  if (!sSave) efuzz::Stop("records_fuzz", "no save object");
 }
 
 bool NameEnds(const KibletEntry &e) {
@@ -87,12 +105,35 @@ void MergeRecipes(const uint8_t *data, size_t size) {
   }
 }
 
+void MergeRankings(const uint8_t *data, size_t size) {
+  SaveRankings *block = Save_Rankings_Get(sSave);
+  for (auto &board : block->boards)
+    for (SaveRankingsEntry &e : board) SaveRankingsEntry_Init(&e);
+  std::vector<RankingsMixing> received(RANKING_MIXED_MAX);
+  const size_t room = received.size() * sizeof(RankingsMixing);
+  std::memset(received.data(), 0, room);
+  if (size) std::memcpy(received.data(), data, size < room ? size : room);
+  RankingsMixing *list[RANKING_MIXED_MAX];
+  for (u32 i = 0; i < RANKING_MIXED_MAX; i++) list[i] = &received[i];
+  for (int round = 0; round < 2; round++) Save_UpdateRankingsFromMixing(sSave, 0, RANKING_MIXED_MAX, list, HEAP);
+  for (const auto &board : block->boards) {
+    const SaveRankingsEntry *before = nullptr;
+    for (const SaveRankingsEntry &e : board) {
+      if (!SaveRankingsEntry_IsInit(&e)) continue;
+      if (!Ends(e.name, FRIEND_GROUP_NAME_LENGTH)) efuzz::Stop("records_fuzz", "a ranking kept whose name runs past its field");
+      if (before && before->value < e.value) efuzz::Stop("records_fuzz", "a board not best first");
+      before = &e;
+    }
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Once();
   MergePhotos(data, size);
   MergeRecipes(data, size);
+  MergeRankings(data, size);
   Kiblet list;
   std::memset(&list, 0, sizeof list);
   for (KibletEntry &e : list.entries) e.name[0] = 0xFFFF;

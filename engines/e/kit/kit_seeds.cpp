@@ -1,9 +1,10 @@
-// The records fuzz entry's Kiblet seeds: stored lists and received entries
-// of trainers met in link play.
+// The records fuzz entry's seeds: Kiblet lists and received entries of
+// trainers met in link play, and rankings mixing records.
 #include <string>
 
 #include "ekit.h"
 #include "romfix/esavefix.h"
+#include "romfix/fsavefix.h"
 
 namespace ekit {
 namespace {
@@ -51,6 +52,17 @@ std::vector<Seed> RecordsSeeds() {
   romfix::Bytes cut = romfix::EKibletEntryBytes({});
   cut.resize(3);
   seeds.push_back({"short", cut});
+  // Rankings mixing records: the player's own first (left out of the
+  // merge), two others with values on every statistic, the second met
+  // twice under a new value, and one whose name runs past its field.
+  romfix::Bytes mixing;
+  auto add = [&](const romfix::Bytes &r) { mixing.insert(mixing.end(), r.begin(), r.end()); };
+  add(romfix::FRankingsRecord(0, {'O', 'W', 'N'}, std::vector<uint32_t>(13, 9999)));
+  add(romfix::FRankingsRecord(0, {'A'}, {400, 300, 20, 1, 0, 7, 12000, 5, 5, 5, 5, 5, 5}));
+  add(romfix::FRankingsRecord(3, {'B', 'O'}, {500, 100, 20, 2, 3, 7, 11, 6, 6, 6, 6, 6, 6}));
+  add(romfix::FRankingsRecord(3, {'B', 'O'}, {50, 150, 25, 2, 3, 8, 12, 7, 7, 7, 7, 7, 7}));
+  add(romfix::FRankingsRecord(0, {'L', 'O', 'N', 'G', 'N', 'A', 'M', 'E'}, std::vector<uint32_t>(13, 800)));
+  seeds.push_back({"rankings_two_others_and_a_long_name", mixing});
   return seeds;
 }
 
