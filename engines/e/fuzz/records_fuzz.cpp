@@ -11,7 +11,10 @@
 // recipes kept are in use, first, one per owner, with names ended. And read
 // as up to five rankings mixing records (the first the player's own) merged
 // twice into a new game's rankings: every board's entries in use are best
-// first, with names ended.
+// first, with names ended. And read as a stored friend roster whose first
+// two bytes name the slots of a duplicate merged (past the roster too):
+// the counters merged stay within 9,999 and packing keeps every friend,
+// in the first slots.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "e/heap.h"
 #include "e/math_util.h"
 #include "e/friend_groups.h"
+#include "e/friend_roster.h"
 #include "e/fashion_data.h"
 #include "e/fruit_drinks.h"
 #include "e/kiblet.h"
@@ -127,6 +131,27 @@ void MergeRankings(const uint8_t *data, size_t size) {
   }
 }
 
+s32 SlotOf(u8 byte) { return (s32)(byte % (ROSTER_SLOTS + 2)) - 1; }
+
+void MergeRoster(const uint8_t *data, size_t size) {
+  static FriendRoster roster;
+  std::memset(&roster, 0, sizeof roster);
+  if (size) std::memcpy(&roster, data, size < sizeof roster ? size : sizeof roster);
+  const s32 from = SlotOf(size > 0 ? data[0] : 0), into = SlotOf(size > 1 ? data[1] : 0);
+  sub_0202C5E4(&roster, from, into);
+  if (from != into && from >= 0 && into >= 0 && from < (s32)ROSTER_SLOTS && into < (s32)ROSTER_SLOTS) {
+    const RosterFriend &b = roster.friends[into];
+    if (b.won > ROSTER_COUNTER_MAX || b.lost > ROSTER_COUNTER_MAX || b.trades > ROSTER_COUNTER_MAX ||
+        b.records > ROSTER_COUNTER_MAX)
+      efuzz::Stop("records_fuzz", "a merged counter past 9,999");
+  }
+  u32 used = 0;
+  for (s32 i = 0; i < (s32)ROSTER_SLOTS; i++) used += sub_0202C2DC(&roster, i) ? 1 : 0;
+  sub_0202C46C(&roster);
+  for (s32 i = 0; i < (s32)ROSTER_SLOTS; i++)
+    if ((bool)sub_0202C2DC(&roster, i) != (i < (s32)used)) efuzz::Stop("records_fuzz", "the packed roster lost or left a gap");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -134,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   MergePhotos(data, size);
   MergeRecipes(data, size);
   MergeRankings(data, size);
+  MergeRoster(data, size);
   Kiblet list;
   std::memset(&list, 0, sizeof list);
   for (KibletEntry &e : list.entries) e.name[0] = 0xFFFF;

@@ -5,6 +5,7 @@
 #include "ekit.h"
 #include "romfix/esavefix.h"
 #include "romfix/fsavefix.h"
+#include "xnc/xnc_offline.h"
 
 namespace ekit {
 namespace {
@@ -31,6 +32,21 @@ std::vector<EKibletEntry> TenStored() {
   std::vector<EKibletEntry> list;
   for (uint32_t i = 0; i < 10; i++) list.push_back(Met("S" + std::to_string(i), 50 + i));
   return list;
+}
+
+// A stored friend roster (2240 bytes: 64 of user data, 32 slots' 12 bytes
+// of friend data, 32 friends of 56) with friends in slots 2, 5 and 9, near
+// their counters' cap; its first two bytes name slot 9 merged into slot 2.
+romfix::Bytes RosterWithGaps() {
+  romfix::Bytes b(2240, 0);
+  b[0] = 10, b[1] = 3;
+  const uint32_t kFriendData = 64, kFriends = 64 + 32 * 12;
+  for (uint32_t slot : {2u, 5u, 9u}) {
+    XNC_CreateFriendKeyToken(&b[kFriendData + 12 * slot], StubXnc_MakeFriendKey((int)(100 + slot), 0x4546584B));
+    uint8_t *f = &b[kFriends + 56 * slot];
+    for (uint32_t at : {36u, 38u, 40u, 48u}) f[at] = 0x0F, f[at + 1] = 0x27;  // 9,999
+  }
+  return b;
 }
 
 } // namespace
@@ -63,6 +79,7 @@ std::vector<Seed> RecordsSeeds() {
   add(romfix::FRankingsRecord(3, {'B', 'O'}, {50, 150, 25, 2, 3, 8, 12, 7, 7, 7, 7, 7, 7}));
   add(romfix::FRankingsRecord(0, {'L', 'O', 'N', 'G', 'N', 'A', 'M', 'E'}, std::vector<uint32_t>(13, 800)));
   seeds.push_back({"rankings_two_others_and_a_long_name", mixing});
+  seeds.push_back({"roster_gaps_and_a_duplicate", RosterWithGaps()});
   return seeds;
 }
 
