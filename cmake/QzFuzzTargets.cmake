@@ -445,8 +445,9 @@ qz_fuzz_row(engines/e e_save fuzz/save_fuzz.cpp fuzz/e_save INCLUDE_DIRS kit)
 qz_fuzz_row(engines/e e_sprres fuzz/sprres_fuzz.cpp fuzz/e_sprres)
 # The letters of a mailbox, as saves and peers hold them.
 qz_fuzz_row(engines/e e_mail fuzz/mail_fuzz.cpp fuzz/e_mail INCLUDE_DIRS kit)
-# The records other players send: Kiblet contacts merged into a stored list.
-qz_fuzz_row(engines/e e_records fuzz/records_fuzz.cpp fuzz/e_records)
+# The records other players send: Kiblet contacts merged into a stored list,
+# dress-up photos, drink recipes and rankings mixing records.
+qz_fuzz_row(engines/e e_records fuzz/records_fuzz.cpp fuzz/e_records INCLUDE_DIRS kit)
 # The battle recordings of saves and the online service: checked before use.
 qz_fuzz_row(engines/e e_recording fuzz/recording_fuzz.cpp fuzz/e_recording)
 # The profile records other players send with their uploads.

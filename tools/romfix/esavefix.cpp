@@ -110,4 +110,36 @@ Bytes EProfileRecord(const EProfile &p) {
   return b;
 }
 
+Bytes EKibletEntryBytes(const EKibletEntry &e) {
+  Bytes b(kEKibletEntrySize, 0);
+  for (size_t i = 0; i < 8; i++) {
+    const uint16_t unit = i < e.name.size() ? e.name[i] : i == e.name.size() && e.ended ? 0xFFFF : 0;
+    b[2 * i] = (uint8_t)unit, b[2 * i + 1] = (uint8_t)(unit >> 8);
+  }
+  Put32(&b[16], e.trainerId);
+  b[20] = e.language, b[21] = e.version, b[22] = e.gender;
+  for (size_t i = 0; i < kEKibletEntries; i++) {
+    if (i < e.contactIds.size()) Put32(&b[24 + 4 * i], e.contactIds[i]);
+    if (i < e.contactVersions.size()) b[88 + i] = e.contactVersions[i];
+    if (i < e.contactLanguages.size()) b[104 + i] = e.contactLanguages[i];
+    if (i < e.contactGenders.size()) b[120 + i] = e.contactGenders[i];
+  }
+  return b;
+}
+
+Bytes EKibletMergeInput(const std::vector<EKibletEntry> &stored, uint8_t count,
+                        const std::vector<EKibletEntry> &received) {
+  Bytes b;
+  for (size_t i = 0; i < kEKibletEntries; i++) {
+    const Bytes e = EKibletEntryBytes(i < stored.size() ? stored[i] : EKibletEntry{});
+    b.insert(b.end(), e.begin(), e.end());
+  }
+  b.push_back(count);
+  for (const EKibletEntry &r : received) {
+    const Bytes e = EKibletEntryBytes(r);
+    b.insert(b.end(), e.begin(), e.end());
+  }
+  return b;
+}
+
 }  // namespace romfix

@@ -65,4 +65,24 @@ struct EProfile {
 };
 Bytes EProfileRecord(const EProfile &p);
 
+// A Kiblet entry (136 bytes) as another player's game sends it: the name's
+// units (ended by 0xFFFF when shorter than 8 codes and `ended`), the
+// trainer's fields, and up to 16 contacts' trainer ids, versions, languages
+// and genders (the rest 0). An entry of no trainer has only its name ended.
+struct EKibletEntry {
+  std::vector<uint16_t> name;
+  bool ended = true;
+  uint32_t trainerId = 0;
+  uint8_t language = 0, version = 0, gender = 0;
+  std::vector<uint32_t> contactIds;
+  std::vector<uint8_t> contactVersions, contactLanguages, contactGenders;
+};
+constexpr uint32_t kEKibletEntries = 16, kEKibletEntrySize = 136;
+Bytes EKibletEntryBytes(const EKibletEntry &e);
+// A merge's input as the records fuzz entry reads it: the stored list (16
+// entries, the missing ones of no trainer), the count byte and the received
+// entries.
+Bytes EKibletMergeInput(const std::vector<EKibletEntry> &stored, uint8_t count,
+                        const std::vector<EKibletEntry> &received);
+
 }  // namespace romfix

@@ -35,6 +35,7 @@
 #include "e/save_misc.h"
 #include "e/save_data.h"
 #include "ekit.h"
+#include "e_fuzz_save.h"
 
 using namespace QZ_NS;
 
@@ -65,13 +66,7 @@ void Once() {
   OS_InitArena();
   PortArena_Init();
   CARD_Init();
-  // The kit's rows of the block table, as the host fills them at start.
-  for (u32 i = 0; i < SAVE_BLOCKS; i++) {
-    gSaveChunkHeaders[i].id = i;
-    gSaveChunkHeaders[i].slot = i == ekit::kSaveBoxesBlock;
-  }
-  gNumSaveChunkHeaders = ekit::kSaveBlocks;
-  for (u32 i = 0; i < EXTRA_CHUNKS; i++) gExtraSaveChunkHeaders[i].sector = ekit::kExtraChunkSectors[i];
+  efuzz::FillSaveBlockTable();
   static HeapTemplate templates[4] = {{0x1000, 0}, {0x12000, 0}, {0x1000, 0}, {0x24000, 0}};
   Heap_InitSystem(templates, 4, HEAP_IDS, 0);
   QJX_CRC16Init(0);

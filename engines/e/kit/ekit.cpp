@@ -1,7 +1,8 @@
 // The synthetic kit of engine E: for each edition (Emberoak, Frostvane) a
 // ROM image whose main program holds every ROM table the engine registers,
 // the map of those tables and a game folder (header.bin, the extracted
-// tree, the image); and one library root with both editions' folders.
+// tree, the image); one library root with both editions' folders; and the
+// fuzz seeds its writers make (seeds/<entry>/).
 //   ekit <out-dir>
 #include <filesystem>
 #include <stdexcept>
@@ -64,6 +65,11 @@ void BuildEdition(const fs::path &out, uint32_t e) {
 
 void Build(const std::string &outDir) {
   for (uint32_t e = 0; e < 2; e++) BuildEdition(fs::path(outDir), e);
+  const fs::path seeds = fs::path(outDir) / "seeds" / "e_records";
+  fs::create_directories(seeds);
+  for (const Seed &s : RecordsSeeds())
+    if (!romfix::WriteFile((seeds / s.name).string(), s.bytes))
+      throw std::runtime_error("can't write the seed " + s.name);
 }
 
 } // namespace

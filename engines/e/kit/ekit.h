@@ -424,4 +424,12 @@ inline std::string ArchivePath(uint32_t n) {
 // The edition's files.
 std::vector<romfix::File> Files(uint32_t edition);
 
+// The records fuzz entry's seeds that the kit's writers make, by file name
+// (checked against the ones under engines/e/fuzz/e_records).
+struct Seed {
+  std::string name;
+  Bytes bytes;
+};
+std::vector<Seed> RecordsSeeds();
+
 } // namespace ekit

@@ -1,7 +1,8 @@
 // Engine E's benchmarks: the heap among many live blocks, a sprite pass, a
 // member read by id pair against one through an open archive, one loop pass
 // with the intro running, the host's frame left out, the CRC-16 of save
-// slot 0 by the engine's table against the SDK's, a whole save, and a page
+// slot 0 by the engine's table against the SDK's, a whole save, the whole
+// game's save with every block filled and a hall of fame entry, and a page
 // of 64 glyphs with the host's instant text against 64 single glyph steps,
 // a picture's unscramble and draw, and 32 billboards' frame step, draw and
 // copies.
@@ -19,6 +20,7 @@
 #include "math/math_crc.h"
 
 #include "e/bg_config.h"
+#include "e/extra_chunks.h"
 #include "e/billboard.h"
 #include "e/heap.h"
 #include "e/main.h"
@@ -36,6 +38,7 @@
 #include "e/vram_transfer.h"
 #include "e_kit.h"
 #include "ekit.h"
+#include "whole_game_fill.h"
 
 #include "os/tests/raise_vblank.h"
 
@@ -188,6 +191,31 @@ void WholeSave(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(SaveGameNormal(save));
 }
 BENCHMARK(WholeSave);
+
+// The whole game's save: every block set through its own operations and the
+// extra chunks made, then each round the main save; and a hall of fame
+// entry, its chunk written and the main save after it.
+void FilledOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Save_WipeExtraChunks(SaveData_Get());
+  etest::FillEveryBlock();
+}
+void WholeGameSaveEveryBlockFilled(benchmark::State &state) {
+  Started();
+  FilledOnce();
+  SaveData *save = SaveData_Get();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveGameNormal(save));
+}
+BENCHMARK(WholeGameSaveEveryBlockFilled);
+void HallOfFameEntryWithItsSave(benchmark::State &state) {
+  Started();
+  FilledOnce();
+  for (auto _ : state)
+    if (etest::EnterHallOfFame() != 2) state.SkipWithError("the hall of fame chunk wasn't saved");
+}
+BENCHMARK(HallOfFameEntryWithItsSave);
 
 // A 30 x 4 window and a page of 64 glyphs ended by a wait; each round prints
 // the page with "textspeed" at `setting`, by single steps of the print queue.

@@ -34,6 +34,7 @@
 #include "e/save_data.h"
 #include "e/system.h"
 #include "save_fixture.h"
+#include "whole_game_fill.h"
 
 using namespace QZ_NS;
 using etest::Bytes;
@@ -465,46 +466,12 @@ TEST(HallOfFame, TheTotalStopsAndDamagedRingsReadNothing) {
 
 // ---------------------------------------------------------------- the whole game
 
-// Every block of this share set through its own operations in one pass.
 u16 sRecStep, sRecSubStep;
 u32 sRecWrite;
-void FillEveryBlock() {
-  SaveData *save = SaveData_Get();
-  u32 status;
-  sub_0202FBF0(save, 3, &status);
-  sub_02030260(0, 7, 0x77);
-  sub_02031108(Save_Frontier_GetStatic(save), 3, FRONTIER_NO_FRIEND, 321);
-  FriendRoster *roster = sub_0202C6F4(save);
-  XNC_CreateFriendKeyToken(sub_0202C23C(roster, 0), 777);
-  sub_0202C4F0(roster, 0, 2, 1, 1);
-  std::vector<Bytes> mixing = {romfix::FRankingsRecord(0, {0x51}, {400, 300})};
-  RankingsMixing *mixed = reinterpret_cast<RankingsMixing *>(mixing[0].data());
-  Save_UpdateRankingsFromMixing(save, 1, 1, &mixed, 3);
-  FashionPhoto photo;
-  std::memset(&photo, 0, sizeof photo);
-  photo.marker = FASHION_PHOTO_HELD, photo.vren.name[0] = 0xFFFF, photo.vren.nickname[0] = 0xFFFF;
-  const FashionPhoto *photos[] = {&photo};
-  sub_0202BF80(1, 1, Save_FashionData_Get(save), photos);
-  Coins_Add(Save_PlayerData_GetCoinsAddr(save), 4990);
-  WiFiHistory_SetPlayerGlobeInfo(Save_WiFiHistory_Get(save), 20, 1);
-  sub_0203175C(save, "player@example");
-  sub_0202F5F8(Save_SafariZone_Get(save), 1);
-  SkabrubelBox *box = Save_SkabrubelBox_Get(save);
-  SkabrubelBox_GiveSkabrubel(box, 2, 1);
-  sub_02031C30(box, 2, 100);
-  sub_02032058(box, 250);
-}
+void FillEveryBlock() { etest::FillEveryBlock(); }
 void FinishRecording() { sRecWrite = sub_0202FE14(SaveData_Get(), 1, 5, 0, &sRecStep, &sRecSubStep); }
 u32 sChunks;
-void EnterHall() {
-  u32 result;
-  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(SaveData_Get(), 3, &result));
-  if (result != 1) Save_HOF_Init(hof);
-  const RTC_Date date = {10, 4, 2, 0};
-  Save_HOF_RecordParty(hof, SaveArray_Party_Get(SaveData_Get()), &date);
-  sChunks = SaveHallOfFame(SaveData_Get(), hof);
-  Heap_Free(hof);
-}
+void EnterHall() { sChunks = etest::EnterHallOfFame(); }
 
 TEST_F(SaveMilestone, EveryBlockOfTheGameSavedAndReadBack) {
   SaveData *save = SaveData_Get();

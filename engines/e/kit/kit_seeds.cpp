@@ -1,0 +1,86 @@
+// The records fuzz entry's seeds: Kiblet lists and received entries of
+// trainers met in link play, and rankings mixing records.
+#include <string>
+
+#include "ekit.h"
+#include "romfix/esavefix.h"
+#include "romfix/fsavefix.h"
+#include "xnc/xnc_offline.h"
+
+namespace ekit {
+namespace {
+
+using romfix::EKibletEntry;
+
+// A trainer of edition 10, language 2, whose 16 contacts are numbered from
+// 100 times its id, each contact's version, language and gender its index.
+EKibletEntry Met(const std::string &name, uint32_t trainerId, uint8_t language = 2) {
+  EKibletEntry e;
+  for (char c : name) e.name.push_back((uint16_t)c);
+  e.trainerId = trainerId, e.language = language, e.version = 10;
+  for (uint32_t i = 0; i < romfix::kEKibletEntries; i++) {
+    e.contactIds.push_back(trainerId * 100 + i);
+    e.contactVersions.push_back((uint8_t)i);
+    e.contactLanguages.push_back((uint8_t)i);
+    e.contactGenders.push_back((uint8_t)i);
+  }
+  return e;
+}
+
+// Ten stored trainers S0-S9 (ids 50-59), the rest of the list free.
+std::vector<EKibletEntry> TenStored() {
+  std::vector<EKibletEntry> list;
+  for (uint32_t i = 0; i < 10; i++) list.push_back(Met("S" + std::to_string(i), 50 + i));
+  return list;
+}
+
+// A stored friend roster (2240 bytes: 64 of user data, 32 slots' 12 bytes
+// of friend data, 32 friends of 56) with friends in slots 2, 5 and 9, near
+// their counters' cap; its first two bytes name slot 9 merged into slot 2.
+romfix::Bytes RosterWithGaps() {
+  romfix::Bytes b(2240, 0);
+  b[0] = 10, b[1] = 3;
+  const uint32_t kFriendData = 64, kFriends = 64 + 32 * 12;
+  for (uint32_t slot : {2u, 5u, 9u}) {
+    XNC_CreateFriendKeyToken(&b[kFriendData + 12 * slot], StubXnc_MakeFriendKey((int)(100 + slot), 0x4546584B));
+    uint8_t *f = &b[kFriends + 56 * slot];
+    for (uint32_t at : {36u, 38u, 40u, 48u}) f[at] = 0x0F, f[at + 1] = 0x27;  // 9,999
+  }
+  return b;
+}
+
+} // namespace
+
+std::vector<Seed> RecordsSeeds() {
+  std::vector<Seed> seeds;
+  std::vector<EKibletEntry> full;
+  for (uint32_t i = 0; i < romfix::kEKibletEntries; i++) full.push_back(Met("F" + std::to_string(i), 200 + i));
+  seeds.push_back({"full_list", romfix::EKibletMergeInput(full, 1, {Met("Z", 1)})});
+  // S7 met again (now of language 5) and one new trainer.
+  seeds.push_back({"met_again", romfix::EKibletMergeInput(TenStored(), 2, {Met("S7", 57, 5), Met("NEW", 99)})});
+  seeds.push_back({"one_into_empty", romfix::EKibletMergeInput({}, 1, {Met("ANN", 1)})});
+  // Seven received, more than a merge takes; the second one's name unended.
+  std::vector<EKibletEntry> seven;
+  for (uint32_t i = 0; i < 7; i++) seven.push_back(Met("P" + std::to_string(i), 10 + i));
+  seven[1].ended = false;
+  seeds.push_back({"seven_with_unended", romfix::EKibletMergeInput(TenStored(), 7, seven)});
+  // Cut inside the first stored entry's name.
+  romfix::Bytes cut = romfix::EKibletEntryBytes({});
+  cut.resize(3);
+  seeds.push_back({"short", cut});
+  // Rankings mixing records: the player's own first (left out of the
+  // merge), two others with values on every statistic, the second met
+  // twice under a new value, and one whose name runs past its field.
+  romfix::Bytes mixing;
+  auto add = [&](const romfix::Bytes &r) { mixing.insert(mixing.end(), r.begin(), r.end()); };
+  add(romfix::FRankingsRecord(0, {'O', 'W', 'N'}, std::vector<uint32_t>(13, 9999)));
+  add(romfix::FRankingsRecord(0, {'A'}, {400, 300, 20, 1, 0, 7, 12000, 5, 5, 5, 5, 5, 5}));
+  add(romfix::FRankingsRecord(3, {'B', 'O'}, {500, 100, 20, 2, 3, 7, 11, 6, 6, 6, 6, 6, 6}));
+  add(romfix::FRankingsRecord(3, {'B', 'O'}, {50, 150, 25, 2, 3, 8, 12, 7, 7, 7, 7, 7, 7}));
+  add(romfix::FRankingsRecord(0, {'L', 'O', 'N', 'G', 'N', 'A', 'M', 'E'}, std::vector<uint32_t>(13, 800)));
+  seeds.push_back({"rankings_two_others_and_a_long_name", mixing});
+  seeds.push_back({"roster_gaps_and_a_duplicate", RosterWithGaps()});
+  return seeds;
+}
+
+} // namespace ekit
