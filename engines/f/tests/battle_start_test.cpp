@@ -21,6 +21,7 @@
 #include "f/player.h"
 #include "f/save_data.h"
 #include "f/voskel.h"
+#include "f/wild_encounters.h"
 
 #include "field_fixture.h"
 
@@ -162,7 +163,12 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
   EXPECT_EQ(s.slots[0], 1u) << "past the fainted one";
   EXPECT_EQ(s.seed, seed);
   EXPECT_EQ(s.randState, seed);
-  EXPECT_EQ(LCRNG_GetSeed(), s.savedGlobal) << "the field's sequence as the battle found it";
+  // The field's sequence goes on as the battle found it: the roamers'
+  // check after a battle with no roamer draws from it once.
+  const u32 after = LCRNG_GetSeed();
+  LCRNG_SetSeed(s.savedGlobal);
+  (void)LCRNG_RandMod(100);
+  EXPECT_EQ(after, LCRNG_GetSeed()) << "the field's sequence as the battle found it";
   EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(save_)), 2u);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }
