@@ -53,7 +53,8 @@ FieldSystem *TVField() {
   if (done) return &gTVField;
   done = true;
   ftest::BenchInKitHeaps();
-  if (!Heap_Create(3, HEAP_FIELD_MAP, 0x8000)) std::abort();
+  // Another bench of this program may have made the heap already.
+  if (HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP) == 0 && !Heap_Create(3, HEAP_FIELD_MAP, 0x8000)) std::abort();
   std::memset(&gTVField, 0, sizeof gTVField);
   gTVField.saveData = f_save_bench::PrepareSave();
   gTVField.location = FieldOverworldState_GetPlayerLocation(SaveData_GetFieldOverworldState(gTVField.saveData));
