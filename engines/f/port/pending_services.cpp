@@ -96,6 +96,7 @@
 #include "f/trainer_data.h"
 #include "f/trainer_sight.h"
 #include "f/party.h"
+#include "f/party_menu.h"
 #include "f/tv_broadcast.h"
 #include "f/voskzuv.h"
 #include "f/tv_segment.h"
@@ -789,10 +790,20 @@ QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
 QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
+// Takes the caller's record as the real menu will; a mode it lacks ends it cancelled, whatever the case chose.
+QZ_MACHBSS static u32 sLeastPartyMenuRefused;
+static int LeastPartyMenuInit(ApplicationManager *manager, int *) {
+  BOOL noCancel = FALSE;
+  sLeastPartyMenuRefused = !PartyMenu_TakeArgs((PartyMenuArgs *)ApplicationManager_Args(manager), &noCancel);
+  return 1;
+}
 static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
   PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  args->exitCode = (u8)gFieldLeastPartyMenuResult;
-  if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
+  if (!sLeastPartyMenuRefused) {
+    args->exitCode = (u8)gFieldLeastPartyMenuResult;
+    if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
+  }
+  sLeastPartyMenuRefused = 0;
   gFieldLeastPartyMenuResult = 2;
   gFieldLeastPartyMenuSlot = 0xFF;
   gFieldLeastAppsRun++;
@@ -802,7 +813,7 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastPartyMenuExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit, -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }

@@ -4,6 +4,7 @@
 // loop run it, the keys and touches played by the frame hook. And the word
 // cursor's rows, columns and pages on their own.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/sprite.h"
 #include "f/system.h"
 #include "f/bg_config.h"
 #include "gx/gx_hw.h"
@@ -176,6 +178,39 @@ TEST_F(EasyChatEditor, AWordByGroupConfirmedIsWrittenBackAsAChange) {
   EXPECT_FALSE(EasyChatArgs_IsUnmodified(&gRoad.result));
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+// Without the editor's graphics archive (a game folder missing it) each
+// member it can't read is named on one line; the editor runs without its
+// sprites and a word chosen and confirmed is still written back.
+TEST_F(EasyChatEditor, WithoutItsGraphicsArchiveTheEditorRunsWithoutSpritesAndKeepsTheWord) {
+  ASSERT_TRUE(std::filesystem::remove(PathOf(76)));
+  gEnv.type = EASY_CHAT_TYPE_ONE_WORD;
+  testing::internal::CaptureStderr();
+  const u32 played = Play(
+      {
+          {PAD_BUTTON_A},
+          {PAD_KEY_RIGHT},
+          {PAD_BUTTON_A},
+          {PAD_KEY_DOWN},
+          {PAD_KEY_RIGHT},
+          {PAD_BUTTON_A},
+          {PAD_BUTTON_START},
+          {PAD_BUTTON_A},
+          {PAD_BUTTON_A},
+      },
+      [](EasyChatApp *app) {
+        if (SpriteList *list = EasyChatDisplay_GetSpriteList(app->display)) {
+          EXPECT_EQ(list->used, 0) << "no sprite made";
+        }
+      });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(played, 9u);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.result.words[0], Word(1, 3));
+  EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
+  for (const char *member : {"member 7:", "member 8:", "member 9:", "member 10:"})
+    EXPECT_NE(err.find(std::string("archive 76 (a/0/7/6), ") + member), std::string::npos) << member << "\n" << err;
 }
 
 // Two words: Right on slot 1 changes nothing; B asks to quit on no, A on

@@ -13,4 +13,12 @@ constexpr u32 PARTY_PANEL_WIDTH = 16, PARTY_PANEL_HEIGHT = 6, PARTY_PANEL_TILES 
 // entries.
 void PartyMenu_LoadMemberPanelTilemaps(u32 heapID, u16 *firstMemberFrame, u16 *normalFrame, u16 *emptyFrame);
 
+struct PartyMenuArgs;
+// The caller's record as the menu starts on it: the no-cancel bit taken
+// out of `mode` into *noCancel (mode 21 sets it too), a start slot, chosen
+// entrants and a move slot out of range made the first slot, empty and
+// none. FALSE for a mode the menu does not have: the menu ends at once,
+// cancelled, with exit code 0.
+BOOL PartyMenu_TakeArgs(PartyMenuArgs *args, BOOL *noCancel);
+
 }  // namespace QZ_NS

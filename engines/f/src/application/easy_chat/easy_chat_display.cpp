@@ -434,6 +434,9 @@ void EasyChatDisplay_InitSpriteResources(EasyChatDisplay *d, SpriteResourcesHead
 
 Sprite *EasyChatDisplay_AddSprite(EasyChatDisplay *d, SpriteResourcesHeader *h, s32 x, s32 y, u32 listPriority,
                                   u32 screen) {
+  // A member of the archive that couldn't be read has been named already;
+  // the panels run without the sprite.
+  if (!d->cellBank || !d->animBank) return nullptr;
   const SpriteSetup setup = {d->spriteList, h, {x * FX_ONE, y * FX_ONE, 0}, listPriority,
                              screen == 1 ? (u32)G2D_VRAM_TYPE_2DMAIN : (u32)G2D_VRAM_TYPE_2DSUB, (s32)HEAP};
   Sprite *s = SpriteList_Add(&setup);

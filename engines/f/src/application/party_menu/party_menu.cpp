@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "f/field_app_launchers.h"
 #include "f/graphics.h"
 #include "f/heap.h"
 
@@ -11,7 +12,29 @@ namespace QZ_NS {
 
 namespace {
 constexpr u32 PARTY_MENU_ARCHIVE = 20, MEMBER_PANEL_FRAMES = 22, PANEL_SCREEN_WIDTH = 32, PANEL_FRAMES = 3;
+constexpr u8 LAST_MODE = PARTY_MENU_MODE_CASTLE_SELECTION, LAST_MEMBER_SLOT = 5, NO_MOVE_SLOT = 4;
+constexpr u8 LAST_SELECTION_ENTRY = 6;
 }  // namespace
+
+// Scripts hand some of these fields over as they stand, so each is kept
+// inside what the menu's tables and the party have.
+BOOL PartyMenu_TakeArgs(PartyMenuArgs *args, BOOL *noCancel) {
+  *noCancel = (args->mode & PARTY_MENU_MODE_NO_CANCEL) != 0;
+  args->mode &= (u8)~PARTY_MENU_MODE_NO_CANCEL;
+  if (args->mode > LAST_MODE) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the party menu has no mode %u; it ends at once, cancelled\n",
+                 (unsigned)args->mode);
+    args->exitCode = PARTY_MENU_EXIT_DONE;
+    args->slot = PARTY_MENU_SLOT_CANCEL;
+    return FALSE;
+  }
+  if (args->mode == PARTY_MENU_MODE_SPIN_TRADE) *noCancel = TRUE;
+  if (args->slot > LAST_MEMBER_SLOT) args->slot = 0;
+  for (u8 &entry : args->selectionOrder)
+    if (entry > LAST_SELECTION_ENTRY) entry = 0;
+  if (args->moveSlot > NO_MOVE_SLOT) args->moveSlot = NO_MOVE_SLOT;
+  return TRUE;
+}
 
 // The member holds the three frames one below the other on the left of a
 // 32-tile-wide screen. A member too small for them leaves the frames
