@@ -29,6 +29,7 @@ void GameBeaconSys_SetGameData(GameData *gd);
 GameCommSys *GameCommSys_Create(HeapID heap, GameData *gd);
 void GameCommSys_Main(GameCommSys *comm);
 BOOL GameCommSys_BootCheck(GameCommSys *comm);
+void GameCommSys_ExitReq(GameCommSys *comm);
 void GameCommSys_Boot(GameCommSys *comm, u32 kind, GSYS *gsys);
 void FreeGameComm(GameCommSys *comm);
 BOOL QJL_NetErrShow(u32 variant);
@@ -54,10 +55,6 @@ BOOL IsZoneGameCommDisabled(u32 zone);
 void SetAllowVersionSpecificZone(u32 index, BOOL on);
 
 // The field map and its events.
-extern PROC_FUNCTIONS FIELDMAP_PROC_FUNCTIONS;
-int FieldmapProc_Init(QJL_Proc *proc, int *seq, void *param, void *work);
-int FieldmapProc_Update(QJL_Proc *proc, int *seq, void *param, void *work);
-int FieldmapProc_End(QJL_Proc *proc, int *seq, void *param, void *work);
 BOOL Field_CheckMapLoadFinished(void *field);
 void Field_RequestClose(void *field);
 int EventSave_Callback(GameEvent *event, int *state, void *work);

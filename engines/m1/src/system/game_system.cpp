@@ -10,6 +10,7 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
+#include "m1/fieldmap_proc.h"
 #include "m1/halox_save.h"
 #include "m1/net_state.h"
 #include "m1/ovl.h"
@@ -39,7 +40,6 @@ enum : u32 {
 
 QZ_MACHBSS GameSysProcData g_GameSysProcData;
 QZ_MACHDATA PROC_FUNCTIONS GAMESYSTEM_PROC_FUNCTIONS = {GameSystem_Init, GameSystem_MainLoop, GameSystem_End};
-QZ_MACHDATA PROC_FUNCTIONS FIELDMAP_PROC_FUNCTIONS = {FieldmapProc_Init, FieldmapProc_Update, FieldmapProc_End};
 
 GameSysProcData *GameSystem_CreateProcData(u32 kind, u16 valueA, const void *location, u16 valueB) {
   std::memset(&g_GameSysProcData, 0, sizeof g_GameSysProcData);
@@ -140,7 +140,7 @@ void GSYS_Free(GSYS *gsys) {
   gsys->gameComm = nullptr;
 }
 
-void GSYS_StartFieldmapProc(GSYS *gsys) { GSYS_QueueProc(gsys, OVL_FIELDMAP, &FIELDMAP_PROC_FUNCTIONS, gsys); }
+void GSYS_StartFieldmapProc(GSYS *gsys) { GSYS_QueueProc(gsys, OVL_FIELDMAP, &FIELDMAP_PROC_FUNCS, gsys); }
 
 void GSYS_QueueProc(GSYS *gsys, s32 ovl, const PROC_FUNCTIONS *funcs, void *param) {
   QueueGameProc(gsys->procMgr, ovl, funcs, param);
