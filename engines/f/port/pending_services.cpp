@@ -826,25 +826,7 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
-// Stand in for the marsh lookout's data: every view is the spot the player
-// started from; no creature, and no sprite to show.
-struct VothmireBinocularsData {
-  Location start;
-  Location next;
-};
-VothmireBinocularsData *VothmireBinoculars_InitData(u32 heapId, FieldSystem *fieldSystem) {
-  auto *data = (VothmireBinocularsData *)Heap_AllocAtEnd(heapId, sizeof(VothmireBinocularsData));
-  if (data) data->start = data->next = *fieldSystem->location;
-  return data;
-}
-void VothmireBinoculars_FreeData(VothmireBinocularsData *data) { Heap_Free(data); }
-void VothmireBinoculars_SetNextLocationWithCoords(u32, VothmireBinocularsData *data) {
-  data->next = data->start;
-  data->next.warpId = -1;
-  data->next.faceDirection = 0;
-}
-Location *VothmireBinoculars_GetLocation(VothmireBinocularsData *data) { return &data->next; }
-u16 VothmireBinoculars_GetVrenSpecies(FieldSystem *) { return 0; }
+// Stand in for the marsh lookout's creature sprite: nothing is drawn.
 VothmireLookoutSprites *VothmireLookout_AllocSpriteManager(u32) { return nullptr; }
 void VothmireLookout_FreeSpriteManager(VothmireLookoutSprites *) {}
 void VothmireLookout_CreateVrenSprite(VothmireLookoutSprites *, u16) {}

@@ -4,6 +4,8 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include <array>
+
 #include "host/pilot.h"
 #include "os/os_tick.h"
 
@@ -4865,12 +4867,13 @@ class SignScripts : public GameStart {
   s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
 };
 
-// The marsh lookout opened by map A's sign script (its views all on the
-// player's own spot here): five views, each closing after 60 frames
+// The marsh lookout opened by map A's sign script: five views, each on a
+// spot of the kit's table, closing after 60 frames
 // without input, on A at once and never on B; the watch hidden from the first view to the
 // way home; the player hidden in the views and back on his tile after.
 TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  UseKitFile("a/1/0/6");  // the spot table
   StartOneCommand("StartVothmireLookout");
   FieldSystem *fs = sFieldSystem;
   VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
@@ -4878,6 +4881,7 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
   // on its 20th; the rest run out.
   std::vector<u32> viewFrames;
+  std::vector<std::array<s32, 3>> viewSpots;
   u32 inView = 0, frames = 0;
   bool watchHiddenInViews = true;
   while (fs->task && frames++ < 3000) {
@@ -4885,7 +4889,8 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
     const bool viewing = player && MapObject_IsHidden(player);
     u32 keys = 0;
     if (viewing) {
-      inView++;
+      if (inView++ == 0) viewSpots.push_back({fs->location->mapId, PlayerAvatar_GetXPos(fs->playerAvatar),
+                                              PlayerAvatar_GetZPos(fs->playerAvatar)});
       const u32 view = (u32)viewFrames.size();
       if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
       if (inView == 20 && view == 2) keys = 0x2;
@@ -4901,6 +4906,17 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   Press(0);
   EXPECT_EQ(fs->task, nullptr);
   ASSERT_EQ(viewFrames.size(), 5u);
+  ASSERT_EQ(viewSpots.size(), 5u);
+  for (const auto &spot : viewSpots) {
+    EXPECT_EQ(spot[0], (s32)fkit::kMapA) << "the spot's cell on the lookout's matrix and on the main one";
+    bool inTable = false;
+    for (u32 i = 0; i < fkit::kLookoutSpots; i++) {
+      u16 x, z;
+      fkit::KitLookoutSpot(i, &x, &z);
+      inTable = inTable || (spot[1] == x && spot[2] == z);
+    }
+    EXPECT_TRUE(inTable) << spot[1] << "," << spot[2] << " view " << (&spot - viewSpots.data());
+  }
   EXPECT_TRUE(watchHiddenInViews);
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
   EXPECT_FALSE(fs->temporaryMapChange);
