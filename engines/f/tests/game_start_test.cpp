@@ -4931,6 +4931,34 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   EXPECT_EQ(viewFrames[0], viewFrames[3]);
 }
 
+// Without the spot table (archive 106 missing here) the lookout says so in
+// one line and every view is the player's own tile; he still comes home.
+TEST_F(SignScripts, TheLookoutWithoutItsSpotTableViewsThePlayersOwnTile) {
+  const s32 home[2] = {(s32)fkit::kMapACellX * 32 + 4, (s32)fkit::kMapACellZ * 32 + 3};
+  testing::internal::CaptureStderr();
+  StartOneCommand("StartVothmireLookout");
+  FieldSystem *fs = sFieldSystem;
+  u32 views = 0;
+  bool wasHidden = false;
+  for (u32 frames = 0; fs->task && frames < 3000; frames++) {
+    const bool hidden = fs->runningFieldMap && MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar));
+    if (hidden && !wasHidden) {
+      views++;
+      EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+      EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), home[0]);
+      EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), home[1]);
+    }
+    wasHidden = hidden;
+    ASSERT_EQ(Passes(1), "");
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(views, 5u);
+  EXPECT_NE(err.find("the lookout's spot table (member 11, 0 bytes) is short"), std::string::npos) << err;
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), home[0]);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), home[1]);
+}
+
 // The lighthouse binoculars opened by map A's sign script: the view on
 // map 172 stays open under other keys and closes on B; the player comes back on map 164 at
 // the tile he stood on, facing up, shown, with the watch back.
