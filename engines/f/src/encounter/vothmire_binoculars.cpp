@@ -10,8 +10,8 @@
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
-#include "f/special_encounters.h"
 #include "f/services.h"
+#include "f/special_encounters.h"
 #include "f/varc.h"
 #include "f/voskzuv.h"
 #include "f/wild_encounters.h"
@@ -50,7 +50,9 @@ VothmireBinocularsData *VothmireBinoculars_InitData(u32 heapId, FieldSystem *fie
   if (haveSpots)
     VARC_ReadFromMemberByIndexPair(spots, ENCOUNTER_DATA_ARCHIVE, SPOT_TABLE_MEMBER, 0, sizeof spots);
   else
-    std::fprintf(stderr, "qzport: " QZ_NS_STR ": the lookout's spot table (member %u, %u bytes) is short; every view is the player's own tile\n",
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR
+                 ": the lookout's spot table (member %u, %u bytes) is short; every view is the player's own tile\n",
                  (unsigned)SPOT_TABLE_MEMBER, (unsigned)size);
   for (u32 i = 0; i < HOME_LOCATION; i++) data->locations[i] = haveSpots ? spots[LCRNG_RandMod(SPOT_COUNT)] : home;
   data->locations[HOME_LOCATION] = home;
@@ -67,9 +69,12 @@ void VothmireBinoculars_SetNextLocationWithCoords(u32 index, VothmireBinocularsD
   const s32 cellX = spot.x / 32, cellZ = spot.z / 32;
   u32 mapId;
   // The first view leaves the lookout building, whose matrix is not the marsh's.
-  if (index == 0) mapId = MapMatrixData_GetMapHeaderIDAtCoords(LOOKOUT_MATRIX, cellX, cellZ);
-  else if (index == HOME_LOCATION) mapId = data->startMap;
-  else mapId = MapMatrix_GetMapHeaderIDAtCoords(data->fieldSystem->mapMatrix, cellX, cellZ);
+  if (index == 0)
+    mapId = MapMatrixData_GetMapHeaderIDAtCoords(LOOKOUT_MATRIX, cellX, cellZ);
+  else if (index == HOME_LOCATION)
+    mapId = data->startMap;
+  else
+    mapId = MapMatrix_GetMapHeaderIDAtCoords(data->fieldSystem->mapMatrix, cellX, cellZ);
   data->current = Location{(s32)mapId, -1, spot.x, spot.z, 0};
 }
 
@@ -81,8 +86,10 @@ u16 VothmireBinoculars_GetVrenSpecies(FieldSystem *fieldSystem) {
   EncounterSlot slots[ENCOUNTER_MAX_SLOTS];
   WildEncounters_BuildGrassSlots(&record, slots);
   const BOOL national = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(fieldSystem->saveData));
-  const u32 daily = SpecialEncounter_GetDailyVren(SaveData_GetSpecialEncounters(fieldSystem->saveData), DAILY_SEED_MARSH);
-  ReplaceVothmireDailyEncounters(daily, national, (u32)fieldSystem->location->mapId, &slots[6].species, &slots[7].species);
+  const u32 daily =
+      SpecialEncounter_GetDailyVren(SaveData_GetSpecialEncounters(fieldSystem->saveData), DAILY_SEED_MARSH);
+  ReplaceVothmireDailyEncounters(daily, national, (u32)fieldSystem->location->mapId, &slots[6].species,
+                                 &slots[7].species);
   WildEncounters_ReplaceTimedEncounters(&record, &slots[2].species, &slots[3].species);
   WildEncounters_ReplaceDualSlotEncounters(&record, national, &slots[8].species, &slots[9].species);
   return (u16)slots[LCRNG_RandMod(ENCOUNTER_GRASS_SLOTS)].species;
