@@ -744,6 +744,14 @@ inline uint32_t KitHoneyTreeSpecies(uint32_t table, uint32_t slot) {
   return table == 2 && slot == 5 ? kSpeciesForms : slot % 2 ? kSpeciesMale : kSpeciesMixed;
 }
 inline uint32_t KitGardenSpecies(uint32_t i) { return i % 2 ? kSpeciesMale : kSpeciesMixed; }
+// The marsh lookout's 36 spots (member 11 of archive 106), all in map A's
+// cell, none on the player's start tile; the lookout's own matrix (member
+// 240 of the matrix archive) is the main matrix again.
+constexpr uint32_t kLookoutSpotMember = 11, kLookoutSpots = 36, kLookoutMatrix = 240;
+inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
+  *x = (uint16_t)(kMapACellX * 32 + 2 + (i % 6) * 4);
+  *z = (uint16_t)(kMapACellZ * 32 + 5 + (i / 6) * 4);
+}
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

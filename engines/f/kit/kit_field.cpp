@@ -576,7 +576,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   b.width = b.height = 1;
   b.prefix = "b";
   b.landDataIds = {(uint16_t)kLandB};
-  f->push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(KitMainMatrix()), romfix::FMatrixMember(b)})});
+  std::vector<Bytes> matrices(kLookoutMatrix + 1, romfix::FMatrixMember(b));
+  matrices[0] = matrices[kLookoutMatrix] = romfix::FMatrixMember(KitMainMatrix());
+  f->push_back({ArchivePath(kMatrixArchive), romfix::Varc(matrices)});
   // Every map has its model and heights; building B and map A their tiles.
   std::vector<Bytes> land(kLandMembers, KitLandMember(std::vector<uint16_t>(1024, 0)));
   std::vector<uint16_t> floor;
@@ -590,7 +592,13 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});
   f->push_back({ArchivePath(kWildArchive), romfix::Varc({romfix::FWildEncountersMember(KitMapAWild())})});
-  std::vector<Bytes> encounterData(11);
+  std::vector<Bytes> encounterData(kLookoutSpotMember + 1);
+  for (uint32_t i = 0; i < kLookoutSpots; i++) {
+    uint16_t x, z;
+    KitLookoutSpot(i, &x, &z);
+    Add16(encounterData[kLookoutSpotMember], x);
+    Add16(encounterData[kLookoutSpotMember], z);
+  }
   Add32(encounterData[0], kKitFishingSpecies);
   encounterData[1] = romfix::FFishingTilesMember(KitFishingTiles());
   for (uint32_t i = 0; i < 16; i++) Add32(encounterData[8], KitGardenSpecies(i));

@@ -837,32 +837,14 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
-// Stand in for the marsh lookout's data: every view is the spot the player
-// started from; no creature, and no sprite to show.
-struct QuellmarshBinocularsData {
-  Location start;
-  Location next;
-};
-QuellmarshBinocularsData *QuellmarshBinoculars_InitData(u32 heapId, FieldSystem *fieldSystem) {
-  auto *data = (QuellmarshBinocularsData *)Heap_AllocAtEnd(heapId, sizeof(QuellmarshBinocularsData));
-  if (data) data->start = data->next = *fieldSystem->location;
-  return data;
-}
-void QuellmarshBinoculars_FreeData(QuellmarshBinocularsData *data) { Heap_Free(data); }
-void QuellmarshBinoculars_SetNextLocationWithCoords(u32, QuellmarshBinocularsData *data) {
-  data->next = data->start;
-  data->next.warpId = -1;
-  data->next.faceDirection = 0;
-}
-Location *QuellmarshBinoculars_GetLocation(QuellmarshBinocularsData *data) { return &data->next; }
-u16 QuellmarshBinoculars_GetVrenSpecies(FieldSystem *) { return 0; }
-QuellmarshLookoutSprites *QuellmarshLookout_AllocSpriteManager(u32) { return nullptr; }
-void QuellmarshLookout_FreeSpriteManager(QuellmarshLookoutSprites *) {}
-void QuellmarshLookout_CreateVrenSprite(QuellmarshLookoutSprites *, u16) {}
-void QuellmarshLookout_ShowVrenSprite(QuellmarshLookoutSprites *) {}
-void QuellmarshLookout_StopShowingVrenSprite(QuellmarshLookoutSprites *) {}
-BOOL QuellemarshLookout_IsSpriteTaskFinished(QuellmarshLookoutSprites *) { return TRUE; }
-void QuellmarshLookout_FreeSpriteResources(QuellmarshLookoutSprites *) {}
+// Stand in for the marsh lookout's creature sprite: nothing is drawn.
+VothmireLookoutSprites *VothmireLookout_AllocSpriteManager(u32) { return nullptr; }
+void VothmireLookout_FreeSpriteManager(VothmireLookoutSprites *) {}
+void VothmireLookout_CreateVrenSprite(VothmireLookoutSprites *, u16) {}
+void VothmireLookout_ShowVrenSprite(VothmireLookoutSprites *) {}
+void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *) {}
+BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *) { return TRUE; }
+void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *) {}
 // Stand in for the tower's link answers: nothing taken, answer 0.
 u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }

@@ -4,6 +4,8 @@
 // its record over the save's overworld block and the error-restart road
 // once. A save that can't be loaded resets; a new game starts from the
 // start location with its money and bag.
+#include <array>
+
 #include "host/pilot.h"
 #include "os/os_tick.h"
 
@@ -4865,12 +4867,13 @@ class SignScripts : public GameStart {
   s32 layerX_ = 0, layerY_ = 0;  // layer 3's offsets before the script
 };
 
-// The marsh lookout opened by map A's sign script (its views all on the
-// player's own spot here): five views, each closing after 60 frames
+// The marsh lookout opened by map A's sign script: five views, each on a
+// spot of the kit's table, closing after 60 frames
 // without input, on A at once and never on B; the watch hidden from the first view to the
 // way home; the player hidden in the views and back on his tile after.
 TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  UseKitFile("a/1/0/6");  // the spot table
   StartOneCommand("StartVothmireLookout");
   FieldSystem *fs = sFieldSystem;
   VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
@@ -4878,6 +4881,7 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   // Views 1 and 4 get A on their 20th and 30th hidden frame, view 2 B
   // on its 20th; the rest run out.
   std::vector<u32> viewFrames;
+  std::vector<std::array<s32, 3>> viewSpots;
   u32 inView = 0, frames = 0;
   bool watchHiddenInViews = true;
   while (fs->task && frames++ < 3000) {
@@ -4885,7 +4889,8 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
     const bool viewing = player && MapObject_IsHidden(player);
     u32 keys = 0;
     if (viewing) {
-      inView++;
+      if (inView++ == 0) viewSpots.push_back({fs->location->mapId, PlayerAvatar_GetXPos(fs->playerAvatar),
+                                              PlayerAvatar_GetZPos(fs->playerAvatar)});
       const u32 view = (u32)viewFrames.size();
       if ((inView == 20 && view == 1) || (inView == 30 && view == 4)) keys = 0x1;
       if (inView == 20 && view == 2) keys = 0x2;
@@ -4901,6 +4906,17 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   Press(0);
   EXPECT_EQ(fs->task, nullptr);
   ASSERT_EQ(viewFrames.size(), 5u);
+  ASSERT_EQ(viewSpots.size(), 5u);
+  for (const auto &spot : viewSpots) {
+    EXPECT_EQ(spot[0], (s32)fkit::kMapA) << "the spot's cell on the lookout's matrix and on the main one";
+    bool inTable = false;
+    for (u32 i = 0; i < fkit::kLookoutSpots; i++) {
+      u16 x, z;
+      fkit::KitLookoutSpot(i, &x, &z);
+      inTable = inTable || (spot[1] == x && spot[2] == z);
+    }
+    EXPECT_TRUE(inTable) << spot[1] << "," << spot[2] << " view " << (&spot - viewSpots.data());
+  }
   EXPECT_TRUE(watchHiddenInViews);
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
   EXPECT_FALSE(fs->temporaryMapChange);
@@ -4913,6 +4929,34 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   EXPECT_EQ(viewFrames[4], viewFrames[1] + 10) << "in the frame A comes";
   EXPECT_EQ(viewFrames[0], viewFrames[2]) << "B does not close it";
   EXPECT_EQ(viewFrames[0], viewFrames[3]);
+}
+
+// Without the spot table (archive 106 missing here) the lookout says so in
+// one line and every view is the player's own tile; he still comes home.
+TEST_F(SignScripts, TheLookoutWithoutItsSpotTableViewsThePlayersOwnTile) {
+  const s32 home[2] = {(s32)fkit::kMapACellX * 32 + 4, (s32)fkit::kMapACellZ * 32 + 3};
+  testing::internal::CaptureStderr();
+  StartOneCommand("StartVothmireLookout");
+  FieldSystem *fs = sFieldSystem;
+  u32 views = 0;
+  bool wasHidden = false;
+  for (u32 frames = 0; fs->task && frames < 3000; frames++) {
+    const bool hidden = fs->runningFieldMap && MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar));
+    if (hidden && !wasHidden) {
+      views++;
+      EXPECT_EQ(fs->location->mapId, (s32)fkit::kMapA);
+      EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), home[0]);
+      EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), home[1]);
+    }
+    wasHidden = hidden;
+    ASSERT_EQ(Passes(1), "");
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(views, 5u);
+  EXPECT_NE(err.find("the lookout's spot table (member 11, 0 bytes) is short"), std::string::npos) << err;
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), home[0]);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), home[1]);
 }
 
 // The lighthouse binoculars opened by map A's sign script: the view on

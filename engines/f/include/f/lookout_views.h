@@ -12,9 +12,9 @@ struct FieldTask;
 enum : u32 { LIGHTHOUSE_VIEW_MAP = 172, LIGHTHOUSE_MAP = 164, LOOKOUT_VIEW_FRAMES = 60, LOOKOUT_VIEWS = 5 };
 
 FieldTask *UseKelwickLighthouseBinoculars(FieldSystem *fieldSystem);
-FieldTask *QuellmarshLookout_Init(FieldSystem *fieldSystem);
+FieldTask *VothmireLookout_Init(FieldSystem *fieldSystem);
 
 BOOL Task_UseKelwickLighthouseBinoculars(FieldTask *task);
-BOOL Task_QuellmarshLookout(FieldTask *task);
+BOOL Task_VothmireLookout(FieldTask *task);
 
 }  // namespace QZ_NS

@@ -43,8 +43,8 @@ struct BinocularsEnv {
 };
 
 struct LookoutEnv {
-  QuellmarshLookoutSprites *sprites;
-  QuellmarshBinocularsData *data;
+  VothmireLookoutSprites *sprites;
+  VothmireBinocularsData *data;
   Location *next;
   u8 step;
   u8 counter;
@@ -130,14 +130,14 @@ FieldTask *UseKelwickLighthouseBinoculars(FieldSystem *fieldSystem) {
                            : FieldSystem_CreateTask(fieldSystem, Task_UseKelwickLighthouseBinoculars, env);
 }
 
-BOOL Task_QuellmarshLookout(FieldTask *task) {
+BOOL Task_VothmireLookout(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   LookoutEnv *env = (LookoutEnv *)FieldTask_GetEnv(task);
   switch (env->step) {
     case 0:
       FieldSystem_SetTemporaryMapChange(fs, TRUE);
-      QuellmarshBinoculars_SetNextLocationWithCoords(env->counter, env->data);
-      env->next = QuellmarshBinoculars_GetLocation(env->data);
+      VothmireBinoculars_SetNextLocationWithCoords(env->counter, env->data);
+      env->next = VothmireBinoculars_GetLocation(env->data);
       FieldTransition_FadeOut(task);
       env->step = 1;
       break;
@@ -164,10 +164,10 @@ BOOL Task_QuellmarshLookout(FieldTask *task) {
         break;
       }
       {
-        const u16 species = QuellmarshBinoculars_GetVrenSpecies(fs);
+        const u16 species = VothmireBinoculars_GetVrenSpecies(fs);
         KelwickLighthouseBinoculars_SetPlayerHidden(fs, TRUE);
-        QuellmarshLookout_CreateVrenSprite(env->sprites, species);
-        QuellmarshLookout_ShowVrenSprite(env->sprites);
+        VothmireLookout_CreateVrenSprite(env->sprites, species);
+        VothmireLookout_ShowVrenSprite(env->sprites);
       }
       env->frames = 0;
       ViewFade(task, VIEW_OPEN);
@@ -175,38 +175,38 @@ BOOL Task_QuellmarshLookout(FieldTask *task) {
       break;
     case 5:
       if (++env->frames < LOOKOUT_VIEW_FRAMES && !NewlyPressed(PAD_BUTTON_A)) break;
-      QuellmarshBinoculars_SetNextLocationWithCoords(env->counter, env->data);
-      env->next = QuellmarshBinoculars_GetLocation(env->data);
+      VothmireBinoculars_SetNextLocationWithCoords(env->counter, env->data);
+      env->next = VothmireBinoculars_GetLocation(env->data);
       ViewFade(task, VIEW_CLOSE);
       env->step = 6;
       break;
     case 6:
-      QuellmarshLookout_StopShowingVrenSprite(env->sprites);
+      VothmireLookout_StopShowingVrenSprite(env->sprites);
       env->step = 7;
       break;
     case 7:
-      if (!QuellemarshLookout_IsSpriteTaskFinished(env->sprites)) break;
-      QuellmarshLookout_FreeSpriteResources(env->sprites);
+      if (!VothmireeLookout_IsSpriteTaskFinished(env->sprites)) break;
+      VothmireLookout_FreeSpriteResources(env->sprites);
       env->step = 1;
       break;
     default:
       FieldSystem_SetTemporaryMapChange(fs, FALSE);
-      QuellmarshBinoculars_FreeData(env->data);
-      QuellmarshLookout_FreeSpriteManager(env->sprites);
+      VothmireBinoculars_FreeData(env->data);
+      VothmireLookout_FreeSpriteManager(env->sprites);
       Heap_Free(env);
       return TRUE;
   }
   return FALSE;
 }
 
-FieldTask *QuellmarshLookout_Init(FieldSystem *fieldSystem) {
+FieldTask *VothmireLookout_Init(FieldSystem *fieldSystem) {
   LookoutEnv *env = (LookoutEnv *)Heap_AllocAtEnd(HEAP_FIELD, sizeof(LookoutEnv));
   if (!env) return nullptr;
   std::memset(env, 0, sizeof *env);
-  env->sprites = QuellmarshLookout_AllocSpriteManager(HEAP_FIELD);
-  env->data = QuellmarshBinoculars_InitData(HEAP_FIELD, fieldSystem);
-  return fieldSystem->task ? FieldTask_InitCall(fieldSystem->task, Task_QuellmarshLookout, env)
-                           : FieldSystem_CreateTask(fieldSystem, Task_QuellmarshLookout, env);
+  env->sprites = VothmireLookout_AllocSpriteManager(HEAP_FIELD);
+  env->data = VothmireBinoculars_InitData(HEAP_FIELD, fieldSystem);
+  return fieldSystem->task ? FieldTask_InitCall(fieldSystem->task, Task_VothmireLookout, env)
+                           : FieldSystem_CreateTask(fieldSystem, Task_VothmireLookout, env);
 }
 
 }  // namespace QZ_NS

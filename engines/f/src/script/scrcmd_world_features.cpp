@@ -84,7 +84,7 @@ BOOL WithVars(ScriptContext *context, void (*change)(VarsFlags *)) {
 QZ_MACHDATA static u16 pillarRooms[PILLAR_ROWS][PILLAR_COLUMNS];
 QZ_ASSET(QZ_GAME_CODE, "scrcmd_world_features_pillarRooms", pillarRooms, "u16")
 
-BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return View(context, QuellmarshLookout_Init); }
+BOOL ScrCmd_StartVothmireLookout(ScriptContext *context) { return View(context, VothmireLookout_Init); }
 BOOL ScrCmd_UseQuellmarkLighthouseBinoculars(ScriptContext *context) {
   return View(context, UseKelwickLighthouseBinoculars);
 }
