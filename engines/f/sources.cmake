@@ -64,6 +64,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_context.cpp
   src/battle/battle_main.cpp
   src/battle/battle_system.cpp
   src/comm/battle_link.cpp
