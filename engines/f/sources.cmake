@@ -67,6 +67,7 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_main.cpp
   src/battle/battle_system.cpp
+  src/battle/battler.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

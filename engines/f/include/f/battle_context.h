@@ -5,6 +5,7 @@
 
 #include "base/qz_types.h"
 #include "f/battle_system.h"
+#include "f/battler.h"
 #include "f/item.h"
 #include "f/move_table.h"
 
@@ -171,6 +172,7 @@ struct BattleContext {
   u32 speedValue[BATTLERS_MAX];
   u8 ioBuffer[BATTLERS_MAX][BATTLE_IO_BUFFER_BYTES];
   s32 scriptBuffer[BATTLE_SCRIPT_WORDS];
+  BattleVren battlers[BATTLERS_MAX];
   // Move memory
   u32 moveChosen;
   u32 moveCurrent;
