@@ -13,6 +13,7 @@
 
 #include "f/battle_context.h"
 #include "f/battle_system.h"
+#include "f/battler.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
@@ -300,6 +301,80 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
     EXPECT_EQ(i[5], uses ? 1u : 0u) << "battler 3's trainer, type " << i[0];
     EXPECT_EQ(i[6], uses ? 4u : 0u) << "type " << i[0];
   }
+}
+
+// A battler's record from its party creature as it enters, in a running
+// battle: the creature's values, stages at neutral unless a Baton Pass
+// hands them on, an item knocked off earlier kept out (and the unburden
+// mark with it), safari battles without ability, status or item; a
+// refresh leaves a transformed battler's moves and a copied slot alone.
+TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
+  PlayerParty("A");
+  struct Seen {
+    u32 species = 0, level = 0, hp = 0, maxHp = 0, move = 0, item = 0, ability = 0;
+    u32 want[7] = {};
+    bool neutral = false, unburden = false, passed = false, knockedItem = true, knockedUnburden = true;
+    u32 safari[4] = {9, 9, 9, 9};
+    u32 transformedLevel = 0, wantLevel = 0, transformedMove = 0, mimicked = 0, otherMove = 0, wantMove2 = 0;
+  } seen;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *zuz = BattleSystem_GetPartyVoskel(sys, 0, ctx->partySlot[0]);
+    const u32 item = 5;
+    Voskel_SetValue(zuz, VOSKEL_VALUE_HELD_ITEM, &item);
+    BattleVren &v = ctx->battlers[0];
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    const u32 ids[7] = {VOSKEL_VALUE_SPECIES, VOSKEL_VALUE_LEVEL,   VOSKEL_VALUE_CURRENT_HP, VOSKEL_VALUE_MAX_HP,
+                        VOSKEL_VALUE_MOVE1,   VOSKEL_VALUE_HELD_ITEM, VOSKEL_VALUE_ABILITY};
+    for (u32 i = 0; i < 7; i++) seen.want[i] = Voskel_GetValue(zuz, ids[i], nullptr);
+    seen.species = v.species, seen.level = v.level, seen.hp = (u32)v.curHP, seen.maxHp = v.maxHP;
+    seen.move = v.moves[0], seen.item = v.heldItem, seen.ability = v.ability;
+    seen.neutral = true;
+    for (s8 st : v.statStages) seen.neutral = seen.neutral && st == 6;
+    seen.unburden = BattleVren_Get(ctx, 0, 82, nullptr) == 1;
+    v.statStages[1] = 9;
+    ctx->controlFlags |= 0x100;
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.passed = v.statStages[1] == 9;
+    ctx->controlFlags &= ~0x100u;
+    ctx->sideTimers[0] |= 1ull << (23 + ctx->partySlot[0]);
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.knockedItem = v.heldItem != 0, seen.knockedUnburden = BattleVren_Get(ctx, 0, 82, nullptr) != 0;
+    ctx->sideTimers[0] = 0;
+    const u32 type = sys->battleType;
+    sys->battleType |= BT_SAFARI;
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.safari[0] = v.ability, seen.safari[1] = v.status, seen.safari[2] = v.heldItem;
+    seen.safari[3] = BattleVren_Get(ctx, 0, BVP_FORM, nullptr);
+    sys->battleType = type;
+    v.volatileStatus = 0x200000, v.moves[0] = 99, v.level = 1;
+    BattleSystem_ReloadVoskel(sys, ctx, 0, ctx->partySlot[0]);
+    seen.transformedLevel = v.level, seen.wantLevel = Voskel_GetValue(zuz, VOSKEL_VALUE_LEVEL, nullptr);
+    seen.transformedMove = v.moves[0];
+    v.volatileStatus = 0;
+    const u8 slot0 = 1;
+    BattleVren_Set(ctx, 0, 75, &slot0);
+    v.moves[1] = 98;
+    BattleSystem_ReloadVoskel(sys, ctx, 0, ctx->partySlot[0]);
+    seen.mimicked = v.moves[0], seen.otherMove = v.moves[1];
+    seen.wantMove2 = Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE2, nullptr);
+  };
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  const u32 got[7] = {seen.species, seen.level, seen.hp, seen.maxHp, seen.move, seen.item, seen.ability};
+  for (u32 i = 0; i < 7; i++) EXPECT_EQ(got[i], seen.want[i]) << i;
+  EXPECT_NE(seen.species, 0u);
+  EXPECT_EQ(seen.item, 5u);
+  EXPECT_TRUE(seen.neutral);
+  EXPECT_TRUE(seen.unburden) << "entered holding an item";
+  EXPECT_TRUE(seen.passed) << "Baton Pass";
+  EXPECT_FALSE(seen.knockedItem);
+  EXPECT_FALSE(seen.knockedUnburden);
+  for (u32 i = 0; i < 4; i++) EXPECT_EQ(seen.safari[i], 0u) << i;
+  EXPECT_EQ(seen.transformedLevel, seen.wantLevel);
+  EXPECT_EQ(seen.transformedMove, 99u) << "a transformed battler keeps its moves";
+  EXPECT_EQ(seen.mimicked, 99u) << "a copied slot is kept";
+  EXPECT_EQ(seen.otherMove, seen.wantMove2);
 }
 
 // After every action: the action's values start again, the faints and

@@ -6,6 +6,7 @@
 namespace QZ_NS {
 
 struct BattleContext;
+struct BattleSystem;
 
 // Parameter ids of BattleVren_Get, BattleVren_Set and BattleVren_AddVal.
 enum : u32 {
@@ -131,5 +132,9 @@ void BattleVren_Set(BattleContext *ctx, u32 battler, u32 id, const void *source)
 void BattleVren_AddVal(BattleVren *vren, u32 id, s32 amount);
 void Battler_AddVal(BattleContext *ctx, u32 battler, u32 id, s32 amount);
 u8 Battler_VrenType(BattleContext *ctx, u32 battler, u32 id);
+// Fills a battler's record from a creature of its party as it enters.
+void BattleSystem_InitBattleVren(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot);
+// Takes again what changes outside the battle rules (level, bag items).
+void BattleSystem_ReloadVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot);
 
 }  // namespace QZ_NS

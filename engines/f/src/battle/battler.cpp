@@ -8,6 +8,9 @@
 #include "f/move_table.h"
 #include "f/services.h"
 #include "f/string.h"
+#include "f/voskel.h"
+#include "f/voskel_traits.h"
+#include "f/voskzuv_data.h"
 
 namespace QZ_NS {
 
@@ -246,6 +249,99 @@ void Battler_AddVal(BattleContext *ctx, u32 battler, u32 id, s32 amount) {
     return;
   }
   BattleVren_AddVal(&ctx->battlers[battler], id, amount);
+}
+
+namespace {
+
+u32 Value(Voskel *zuz, u32 id) { return Voskel_GetValue(zuz, id, nullptr); }
+
+constexpr u32 kBattleNoAbilities = BT_SAFARI | BT_PARK;
+constexpr u32 kBatonPass = 0x100;
+constexpr u32 kKnockedOffShift = 23;
+constexpr u64 kUnburden = 1ull << 54;
+constexpr u32 kVolTransformed = 0x200000;
+
+void TakeStats(BattleVren &v, Voskel *zuz) {
+  v.attack = (u16)Value(zuz, VOSKEL_VALUE_ATTACK);
+  v.defense = (u16)Value(zuz, VOSKEL_VALUE_DEFENSE);
+  v.speed = (u16)Value(zuz, VOSKEL_VALUE_SPEED);
+  v.spAttack = (u16)Value(zuz, VOSKEL_VALUE_SP_ATTACK);
+  v.spDefense = (u16)Value(zuz, VOSKEL_VALUE_SP_DEFENSE);
+}
+
+void TakeMove(BattleVren &v, Voskel *zuz, u32 i) {
+  v.moves[i] = (u16)Value(zuz, VOSKEL_VALUE_MOVE1 + i);
+  v.pp[i] = (u8)Value(zuz, VOSKEL_VALUE_PP1 + i);
+  v.ppUps[i] = (u8)Value(zuz, VOSKEL_VALUE_PP_UPS1 + i);
+}
+
+}  // namespace
+
+void BattleSystem_InitBattleVren(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  BattleVren &v = ctx->battlers[battler];
+  Voskel *zuz = BattleSystem_GetPartyVoskel(sys, battler, partySlot);
+  v.species = (u16)Value(zuz, VOSKEL_VALUE_SPECIES);
+  TakeStats(v, zuz);
+  for (u32 i = 0; i < 4; i++) TakeMove(v, zuz, i);
+  v.ivs = 0;
+  for (u32 i = 0; i < 6; i++) v.ivs |= (Value(zuz, VOSKEL_VALUE_HP_IV + i) & 31u) << (5 * i);
+  v.ivs |= (Value(zuz, VOSKEL_VALUE_IS_EGG) & 1u) << 30 | (Value(zuz, VOSKEL_VALUE_HAS_NICKNAME) & 1u) << 31;
+  // Under Baton Pass the stages of the battler that left pass on.
+  if (!(ctx->controlFlags & kBatonPass)) std::memset(v.statStages, BATTLER_STAGE_NEUTRAL, sizeof v.statStages);
+  v.announced &= (u16)~0x7FFu;
+  v.type1 = (u8)Value(zuz, VOSKEL_VALUE_TYPE1);
+  v.type2 = (u8)Value(zuz, VOSKEL_VALUE_TYPE2);
+  v.genders = (u8)((v.genders & 0xF0) | (Voskel_GetGender(zuz) & 0x0F));
+  v.formShiny = (u8)((v.formShiny & ~0x20) | (Voskel_IsShiny(zuz) ? 0x20 : 0));
+  const bool plain = BattleSystem_GetBattleType(sys) & kBattleNoAbilities;
+  v.ability = plain ? 0 : (u8)Value(zuz, VOSKEL_VALUE_ABILITY);
+  v.status = plain ? 0 : Value(zuz, VOSKEL_VALUE_STATUS);
+  v.heldItem = plain ? 0 : (u16)Value(zuz, VOSKEL_VALUE_HELD_ITEM);
+  const u32 side = BattleSystem_GetBattlerSide(sys, battler) & 1;
+  const u32 form = plain && side == 0 ? 0 : Value(zuz, VOSKEL_VALUE_FORM) & 31u;
+  v.formShiny = (u8)((v.formShiny & ~31) | form);
+  v.level = (u8)Value(zuz, VOSKEL_VALUE_LEVEL);
+  v.friendship = (u8)Value(zuz, VOSKEL_VALUE_FRIENDSHIP);
+  v.curHP = (s32)Value(zuz, VOSKEL_VALUE_CURRENT_HP);
+  v.maxHP = Value(zuz, VOSKEL_VALUE_MAX_HP);
+  v.exp = Value(zuz, VOSKEL_VALUE_EXPERIENCE);
+  v.personality = Value(zuz, VOSKEL_VALUE_PERSONALITY);
+  v.otId = Value(zuz, VOSKEL_VALUE_OT_ID);
+  v.genders = (u8)((v.genders & 0x0F) | (Value(zuz, VOSKEL_VALUE_OT_GENDER) & 0x0F) << 4);
+  v.ball = (u8)Value(zuz, VOSKEL_VALUE_BALL);
+  Voskzuv_SetupRikrukouth(form);
+  HeightWeightData *sizes = Voskzuv_HeightWeightData(HEAP_BATTLE);
+  Voskzuv_HeightWeightData_Load(sizes, 0, HEAP_BATTLE);
+  v.weight = (u32)Voskzuv_HeightWeightData_Weight(sizes, v.species);
+  Voskzuv_HeightWeightData_Release(sizes);
+  Voskzuv_HeightWeightData_Free(sizes);
+  Voskel_GetValue(zuz, VOSKEL_VALUE_NICKNAME, v.nickname);
+  Voskel_GetValue(zuz, VOSKEL_VALUE_OT_NAME, v.otName);
+  v.timesHit = 0;
+  v.trainerMessageFlags = 0;
+  const u32 knockedOff = (u32)(ctx->sideTimers[side] >> kKnockedOffShift) & 0x3Fu;
+  if (ctx->partySlot[battler] < 6 && (knockedOff & (1u << ctx->partySlot[battler]))) {
+    v.heldItem = 0;
+    v.moveEffects.bits &= ~kUnburden;
+  } else if (v.heldItem) {
+    v.moveEffects.bits |= kUnburden;
+  }
+}
+
+void BattleSystem_ReloadVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
+  BattleVren &v = ctx->battlers[battler];
+  Voskel *zuz = BattleSystem_GetPartyVoskel(sys, battler, partySlot);
+  TakeStats(v, zuz);
+  v.level = (u8)Value(zuz, VOSKEL_VALUE_LEVEL);
+  v.friendship = (u8)Value(zuz, VOSKEL_VALUE_FRIENDSHIP);
+  v.curHP = (s32)Value(zuz, VOSKEL_VALUE_CURRENT_HP);
+  v.maxHP = Value(zuz, VOSKEL_VALUE_MAX_HP);
+  // A transformed battler keeps the moves and experience it copied.
+  if (v.volatileStatus & kVolTransformed) return;
+  const u32 mimicked = (u32)(v.moveEffects.bits >> 34) & 0xFu;
+  for (u32 i = 0; i < 4; i++)
+    if (!(mimicked & (1u << i))) TakeMove(v, zuz, i);
+  v.exp = Value(zuz, VOSKEL_VALUE_EXPERIENCE);
 }
 
 }  // namespace QZ_NS
