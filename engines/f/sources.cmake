@@ -68,6 +68,7 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_system.cpp
   src/battle/battler.cpp
+  src/battle/battler_queries.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

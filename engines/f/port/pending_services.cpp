@@ -23,6 +23,7 @@
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
 #include "f/battle_context.h"
+#include "f/battler_queries.h"
 #include "f/battle_main.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -467,6 +468,8 @@ int BattleContext_Main(BattleSystem *sys, BattleContext *) {
   sys->battleFinished = 1;
   return 1;
 }
+// Stands in for the items kept from a battler: it always has its own.
+u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // Stands in for the party order: nothing kept.
 void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
 // Stands in for the battlers' display records: each keeps its battler and

@@ -14,6 +14,7 @@
 #include "f/battle_context.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/battler_queries.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
@@ -132,6 +133,23 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
       {3, 3, "EFAA", 3, 4, {2, 3, 4, 5}, {0, 1, 0, 1}, {2, 0, 3, 1}},
       {3, 4, "AA", 19, 4, {2, 3, 4, 5}, {0, 1, 0, 3}, {0, 0, 1, 0}},
   };
+  // Who on a four-battler field has an ability, by each way of counting.
+  std::vector<u32> counts;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    if (BattleSystem_GetMaxBattlers(sys) != 4 || !counts.empty()) return;
+    static BattleContext saved;
+    saved = *ctx;
+    for (u32 b = 0; b < 4; b++) ctx->battlers[b].ability = b & 1 ? 13 : 1, ctx->battlers[b].curHP = b == 3 ? 0 : 9;
+    for (u32 mode = 0; mode <= 10; mode++) counts.push_back(BattleSystem_CountAbility(sys, ctx, mode, 1, 13));
+    counts.push_back(BattleSystem_CountAbility(sys, ctx, 4, 0, 13));  // the foes with HP: bit of 1
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 0, 1));
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 1, 1));
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 2, 1));
+    ctx->battlers[2].moveEffectsMask = 0x40;
+    counts.push_back(BattleSystem_AnyBattlersWithMoveEffect(sys, ctx, 0x200400C0));
+    counts.push_back(BattleSystem_AnyBattlersWithMoveEffect(sys, ctx, 0x4));
+    *ctx = saved;
+  };
   for (const Case &c : cases) {
     gSteps.clear();
     PlayerParty(c.party);
@@ -156,6 +174,10 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parentFree) << "the battle heap destroyed";
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
+  // Battlers 1 and 3 have ability 13 (3 without HP); asked for 1, of
+  // the enemy side with 3.
+  const std::vector<u32> want = {2, 1, 0, 0, 0, 2, 1, 4, 1, 0, 0, 0x2, 2, 1, 0, 1, 0};
+  EXPECT_EQ(counts, want);
 }
 
 // A wild battle: its seed from the field's record is the battle's

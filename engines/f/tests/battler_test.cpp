@@ -5,6 +5,7 @@
 
 #include "f/battle_context.h"
 #include "f/battler.h"
+#include "f/battler_queries.h"
 #include "f/move_table.h"
 
 #include "field_fixture.h"
@@ -129,6 +130,45 @@ TEST_F(BattlerValues, RefusedIdsAssertAndChangeNothing) {
   EXPECT_EQ(Battler_VrenType(&ctx_, 0, BVP_SPECIES), 0u);
   EXPECT_EQ(gAsserts, ++n);
   EXPECT_EQ(std::memcmp(&before, &V(), sizeof before), 0);
+}
+
+// The ability in effect, the status as one number, the failed-move test
+// without the heal-block bit, the substitute mark and the name tag.
+TEST_F(BattlerValues, QueriesAnswerFromTheRecordAndTheField) {
+  struct Case {
+    u8 ability;
+    u32 effects, field, expected;
+  } const abilities[] = {
+      {13, MEF_ABILITY_SUPPRESSED, 0, 0},
+      {ABILITY_VOVEREROD, MEF_ABILITY_SUPPRESSED, 0, ABILITY_VOVEREROD},
+      {ABILITY_LEVITATE, 0, 0x1000, 0},
+      {ABILITY_LEVITATE, MEF_INGRAIN, 0, 0},
+      {ABILITY_LEVITATE, 0, 0x10000, ABILITY_LEVITATE},  // Trick Room is not gravity
+      {13, MEF_INGRAIN, 0x7000, 13},
+  };
+  for (const Case &c : abilities) {
+    V().ability = c.ability, V().moveEffectsMask = c.effects, ctx_.fieldFlags = c.field;
+    EXPECT_EQ(Battler_Ability(&ctx_, 0), c.expected) << (u32)c.ability << " " << c.effects << " " << c.field;
+  }
+  const u32 statuses[][2] = {{0, 0},    {0x3, 1},  {0x8, 2},  {0x50, 3}, {0x20, 4},
+                             {0x40, 5}, {0x80, 2}, {0x188, 2}, {0xF00, 0}};
+  for (const auto &st : statuses) {
+    V(2).status = st[0];
+    EXPECT_EQ(Battler_StatusCondition(&ctx_, 2), st[1]) << st[0];
+  }
+  ctx_.moveFailFlags[1] = 0x200;
+  EXPECT_FALSE(BattleContext_MoveFailed(&ctx_, 1)) << "heal block";
+  ctx_.moveFailFlags[1] = 0x300;
+  EXPECT_TRUE(BattleContext_MoveFailed(&ctx_, 1));
+  ctx_.actionInfo[3][5] = 0x8;
+  EXPECT_TRUE(Battler_SubstituteWasHit(&ctx_, 3));
+  EXPECT_FALSE(Battler_SubstituteWasHit(&ctx_, 2));
+  ctx_.partySlot[3] = 4;
+  EXPECT_EQ(BattleSystem_NicknameTag(&ctx_, 3), 0x403u);
+  // Under an embargo the raw item's parameter is not even looked up.
+  V(1).heldItem = 5;
+  V(1).moveEffects.bits = 1ull << 51;
+  EXPECT_EQ(Battler_HeldItemPower(&ctx_, 1, 2), 0);
 }
 
 }  // namespace f_battler_test
