@@ -6,6 +6,7 @@
 #include "f/battle_context.h"
 #include "f/battler.h"
 #include "f/battler_queries.h"
+#include "f/item.h"
 #include "f/move_table.h"
 
 #include "field_fixture.h"
@@ -169,6 +170,27 @@ TEST_F(BattlerValues, QueriesAnswerFromTheRecordAndTheField) {
   V(1).heldItem = 5;
   V(1).moveEffects.bits = 1ull << 51;
   EXPECT_EQ(Battler_HeldItemPower(&ctx_, 1, 2), 0);
+}
+
+// The one species that takes its type from its plate, by the raw held
+// item's hold effect, for both type ids; with another ability (or none
+// of the plates) its own types or Normal.
+TEST_F(BattlerValues, ThePlateSpeciesTakesItsTypeFromItsItem) {
+  static ItemData items[ITEM_COUNT];
+  ctx_.ai.itemTable = items;
+  const u32 item = 5, index = Item_FileID(item, 0);
+  ASSERT_LT(index, (u32)ITEM_COUNT);
+  V().species = 493, V().heldItem = item, V().type1 = 3, V().type2 = 4;
+  V().moveEffects.bits = 1ull << 51;  // an embargo changes nothing
+  const u32 cases[][3] = {{121, 126, 10}, {121, 141, 8}, {121, 133, 4}, {121, 125, 0}, {121, 142, 0}, {120, 126, 3}};
+  for (const auto &c : cases) {
+    V().ability = (u8)c[0];
+    items[index].holdEffect = (u8)c[1];
+    EXPECT_EQ(BattleVren_Get(&ctx_, 0, BVP_TYPE1, nullptr), c[2]) << c[0] << " " << c[1];
+    const u32 second = c[0] == 121 ? c[2] : 4u;
+    EXPECT_EQ(BattleVren_Get(&ctx_, 0, BVP_TYPE2, nullptr), second) << c[0] << " " << c[1];
+  }
+  EXPECT_EQ(gAsserts, 0u);
 }
 
 }  // namespace f_battler_test

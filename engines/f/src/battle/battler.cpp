@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "f/battle_context.h"
+#include "f/battler_queries.h"
+#include "f/item.h"
 #include "f/move_table.h"
 #include "f/services.h"
 #include "f/string.h"
@@ -149,12 +151,27 @@ u32 Resolve(BattleContext *ctx, u32 id) { return id == BVP_INDIRECT ? ctx->scrip
 
 }  // namespace
 
+namespace {
+
+constexpr u32 kSpeciesVovererod = 493;
+constexpr u32 kPlateFirst = 126;
+// The type each plate's hold effect gives the species that takes it on.
+constexpr u8 kPlateTypes[] = {10, 11, 13, 12, 15, 1, 3, 4, 2, 14, 6, 5, 7, 16, 17, 8};
+
+}  // namespace
+
 u8 Battler_VrenType(BattleContext *ctx, u32 battler, u32 id) {
   const BattleVren &v = ctx->battlers[battler];
-  if (id == BVP_TYPE1) return v.type1;
-  if (id == BVP_TYPE2) return v.type2;
-  ErrorHandling_AssertFail();
-  return 0;
+  if (id != BVP_TYPE1 && id != BVP_TYPE2) {
+    ErrorHandling_AssertFail();
+    return 0;
+  }
+  // The raw item counts, whatever keeps it from its holder.
+  if (v.species == kSpeciesVovererod && v.ability == ABILITY_VOVEREROD) {
+    const u32 effect = (u32)BattleSystem_GetItemData(ctx, v.heldItem, ITEM_PARAM_HOLD_EFFECT);
+    return effect >= kPlateFirst && effect < kPlateFirst + sizeof kPlateTypes ? kPlateTypes[effect - kPlateFirst] : 0;
+  }
+  return id == BVP_TYPE1 ? v.type1 : v.type2;
 }
 
 u32 BattleVren_Get(BattleContext *ctx, u32 battler, u32 id, void *buffer) {
