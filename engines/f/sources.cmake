@@ -64,8 +64,11 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_context.cpp
   src/battle/battle_main.cpp
   src/battle/battle_system.cpp
+  src/battle/battler.cpp
+  src/battle/battler_queries.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -23,6 +23,7 @@
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
 #include "f/battle_context.h"
+#include "f/battler_queries.h"
 #include "f/battle_main.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -456,17 +457,8 @@ void FieldMap_FadeScreen(u32) {}
 // the capture attempt filled as the catching task fills it).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
-// Stands in for the battle context: the battlers' party slots and nothing
-// else; the turn controller ends the battle in its first step.
-struct BattleContext {
-  u32 partySlot[BATTLERS_MAX];
-};
-BattleContext *BattleContext_New(BattleSystem *) {
-  auto *ctx = (BattleContext *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleContext));
-  std::memset(ctx, 0, sizeof *ctx);
-  return ctx;
-}
-void BattleContext_Free(BattleContext *ctx) { Heap_Free(ctx); }
+// Stands in for the turn controller: the battle ends in its first step
+// with the stand-ins' result.
 int BattleContext_Main(BattleSystem *sys, BattleContext *) {
   sys->resultMask = (u8)gFieldLeastBattleResult;
   sys->ballsThrown = (u16)gFieldLeastBattleBalls;
@@ -477,12 +469,9 @@ int BattleContext_Main(BattleSystem *sys, BattleContext *) {
   sys->battleFinished = 1;
   return 1;
 }
-u32 BattleContext_Get(BattleSystem *, BattleContext *ctx, u32 id, u32 battler) {
-  return id == BATTLE_CTX_PARTY_SLOT && battler < BATTLERS_MAX ? ctx->partySlot[battler] : 0;
-}
-void BattleContext_Set(BattleSystem *, BattleContext *ctx, u32 id, u32 battler, u32 value) {
-  if (id == BATTLE_CTX_PARTY_SLOT && battler < BATTLERS_MAX) ctx->partySlot[battler] = value;
-}
+// Stands in for the items kept from a battler: it always has its own.
+u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
+// Stands in for the party order: nothing kept.
 void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
 // Stands in for the battlers' display records: each keeps its battler and
 // type, and no command ever arrives.

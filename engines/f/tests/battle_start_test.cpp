@@ -6,12 +6,15 @@
 // gone, the field's generator is as the battle found it and the outcome is
 // in the record. And the record's own rules: the generator, the terrain
 // clamp, the owner slots.
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "f/battle_context.h"
 #include "f/battle_system.h"
+#include "f/battler.h"
+#include "f/battler_queries.h"
 #include "f/encounter.h"
 #include "f/field_battle_dto.h"
 #include "f/game_records.h"
@@ -37,13 +40,18 @@ struct FirstStep {
   u32 slots[BATTLERS_MAX] = {}, counts[BATTLERS_MAX] = {};
   s32 partyOf[BATTLERS_MAX] = {};
   u32 terrain = 0;
+  u16 turnRandom[BATTLERS_MAX] = {};
+  u32 absent = 0;
 };
 std::vector<FirstStep> gSteps;
+// A case's look at the context in the first step, before the controller's.
+std::function<void(BattleSystem *, BattleContext *)> gAtFirstStep;
 
 
 }  // namespace f_battle_start_test
 
 using f_battle_start_test::gSteps;
+using ftest::gAsserts;
 
 extern "C" int __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *,
                                                                                            BattleContext *);
@@ -56,6 +64,8 @@ extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
   s.seed = BattleSystem_GetSeedDTO(sys), s.randState = sys->randState, s.savedGlobal = sys->savedGlobalSeed;
   s.heap = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE) > 0;
   s.terrain = BattleSystem_GetTerrain(sys);
+  std::memcpy(s.turnRandom, ctx->turnRandom, sizeof s.turnRandom);
+  s.absent = BattleContext_Get(sys, ctx, BATTLE_CTX_ABSENT_MASK, 0);
   for (u32 b = 0; b < s.battlers; b++) {
     s.types[b] = BattleSystem_GetBattlerType(sys, b);
     s.slots[b] = BattleContext_Get(sys, ctx, BATTLE_CTX_PARTY_SLOT, b);
@@ -65,6 +75,7 @@ extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
       if (BattleSystem_GetParty(sys, b) == sys->parties[p]) s.partyOf[b] = (s32)p;
   }
   gSteps.push_back(s);
+  if (f_battle_start_test::gAtFirstStep) f_battle_start_test::gAtFirstStep(sys, ctx);
   LCRNG_Next();
   return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
 }
@@ -81,6 +92,7 @@ class BattleStart : public ftest::FieldMapTest {
   }
   void TearDown() override {
     ftest::gScriptStart = nullptr;
+    gAtFirstStep = nullptr;
     FieldMapTest::TearDown();
   }
   u32 FromScript(std::function<void(FieldTask *)> start) {
@@ -121,6 +133,23 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
       {3, 3, "EFAA", 3, 4, {2, 3, 4, 5}, {0, 1, 0, 1}, {2, 0, 3, 1}},
       {3, 4, "AA", 19, 4, {2, 3, 4, 5}, {0, 1, 0, 3}, {0, 0, 1, 0}},
   };
+  // Who on a four-battler field has an ability, by each way of counting.
+  std::vector<u32> counts;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    if (BattleSystem_GetMaxBattlers(sys) != 4 || !counts.empty()) return;
+    static BattleContext saved;
+    saved = *ctx;
+    for (u32 b = 0; b < 4; b++) ctx->battlers[b].ability = b & 1 ? 13 : 1, ctx->battlers[b].curHP = b == 3 ? 0 : 9;
+    for (u32 mode = 0; mode <= 10; mode++) counts.push_back(BattleSystem_CountAbility(sys, ctx, mode, 1, 13));
+    counts.push_back(BattleSystem_CountAbility(sys, ctx, 4, 0, 13));  // the foes with HP: bit of 1
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 0, 1));
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 1, 1));
+    counts.push_back(BattleSystem_CountAliveBattlers(sys, ctx, 2, 1));
+    ctx->battlers[2].moveEffectsMask = 0x40;
+    counts.push_back(BattleSystem_AnyBattlersWithMoveEffect(sys, ctx, 0x200400C0));
+    counts.push_back(BattleSystem_AnyBattlersWithMoveEffect(sys, ctx, 0x4));
+    *ctx = saved;
+  };
   for (const Case &c : cases) {
     gSteps.clear();
     PlayerParty(c.party);
@@ -130,6 +159,7 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
     ASSERT_EQ(gSteps.size(), 1u) << c.party;
     const FirstStep &s = gSteps[0];
     EXPECT_EQ(s.type, c.type);
+    EXPECT_EQ(s.absent, c.battlers == 2 ? 0xCu : 0u) << "type " << c.type;
     EXPECT_TRUE(s.heap) << "the battle heap";
     ASSERT_EQ(s.battlers, c.battlers);
     for (u32 b = 0; b < c.battlers; b++) {
@@ -144,6 +174,10 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parentFree) << "the battle heap destroyed";
     EXPECT_TRUE(fieldSystem_->runningFieldMap);
   }
+  // Battlers 1 and 3 have ability 13 (3 without HP); asked for 1, of
+  // the enemy side with 3.
+  const std::vector<u32> want = {2, 1, 0, 0, 0, 2, 1, 4, 1, 0, 0, 0x2, 2, 1, 0, 1, 0};
+  EXPECT_EQ(counts, want);
 }
 
 // A wild battle: its seed from the field's record is the battle's
@@ -162,7 +196,13 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
   EXPECT_EQ(s.types[1], BTR_ENEMY);
   EXPECT_EQ(s.slots[0], 1u) << "past the fainted one";
   EXPECT_EQ(s.seed, seed);
-  EXPECT_EQ(s.randState, seed);
+  // The context's first draws are the battlers' turn numbers, from the
+  // record's seed.
+  static BattleSystem fresh;
+  fresh.randState = seed;
+  for (u32 b = 0; b < BATTLERS_MAX; b++) EXPECT_EQ(s.turnRandom[b], (u16)BattleSystem_RandNext(&fresh)) << b;
+  EXPECT_EQ(s.randState, fresh.randState);
+  EXPECT_EQ(s.absent, 0xCu) << "a single battle's positions 2 and 3";
   // The field's sequence goes on as the battle found it: the roamers'
   // check after a battle with no roamer draws from it once.
   const u32 after = LCRNG_GetSeed();
@@ -175,6 +215,221 @@ TEST_F(BattleStart, AWildBattleKeepsTheFieldsGeneratorAndGivesTheOutcomeBack) {
 
 // A link battle counts itself and its result in the link records, once
 // each, and goes to its result screen, never to an evolution.
+// The context as the battle made it, and its values by id in a running
+// battle: side values per side (the Mist counter's three bits only, the
+// other bits of the side's word kept), per-battler values, and an unknown
+// id refused with an assertion, read as 0 and writing nothing.
+TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
+  PlayerParty("A");
+  struct Seen {
+    u32 prize = 0, turn = 0, catchStage = 0, flee = 0, critMultiplier = 0, power = 0, fainted = 0;
+    u32 hitBy[BATTLERS_MAX] = {}, switchSlot[BATTLERS_MAX] = {}, aiSwitch[BATTLERS_MAX] = {};
+    u32 mist0 = 0, mist1 = 0, side0 = 0, side1 = 0, slot1 = 0, state1 = 0, choice1 = 0, control = 0, resume = 0;
+    u32 aiDefender = 0, aiTarget = 0, unknown = 0, asserts = 0;
+    u64 timers0 = 0;
+    bool moves = false;
+    std::vector<std::array<u32, 7>> items;
+  } seen;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    seen.prize = ctx->prizeMultiplier, seen.turn = ctx->turnNumber;
+    seen.catchStage = ctx->safariCatchStage, seen.flee = BattleContext_Get(sys, ctx, BATTLE_CTX_SAFARI_FLEE_STAGE, 0);
+    seen.critMultiplier = ctx->critMultiplier, seen.power = ctx->powerMultiplier, seen.fainted = ctx->faintedBattler;
+    for (u32 b = 0; b < BATTLERS_MAX; b++) {
+      seen.hitBy[b] = ctx->battlerHitBy[b], seen.switchSlot[b] = ctx->switchSlot[b];
+      seen.aiSwitch[b] = ctx->aiSwitchSlot[b];
+    }
+    // The move table was read into the AI's memory: the kit's move 1 has
+    // a power.
+    seen.moves = ctx->ai.moveTable[1].power != 0 || ctx->ai.moveTable[1].type != 0;
+    ctx->sideTimers[0] = ~0ull;
+    BattleContext_Set(sys, ctx, BATTLE_CTX_MIST_TURNS, 0, 9);
+    seen.mist0 = BattleContext_Get(sys, ctx, BATTLE_CTX_MIST_TURNS, 0);
+    seen.mist1 = BattleContext_Get(sys, ctx, BATTLE_CTX_MIST_TURNS, 1);
+    seen.timers0 = ctx->sideTimers[0];
+    BattleContext_Set(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 1, 0x401);
+    seen.side0 = BattleContext_Get(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 0);
+    seen.side1 = BattleContext_Get(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 1);
+    ctx->actions[1].state = 13, ctx->actions[1].choice = 2, ctx->controlState = 7, ctx->resumeState = 9;
+    seen.state1 = BattleContext_Get(sys, ctx, BATTLE_CTX_ACTION_STATE, 1);
+    seen.choice1 = BattleContext_Get(sys, ctx, BATTLE_CTX_ACTION_CHOICE, 1);
+    seen.control = BattleContext_Get(sys, ctx, BATTLE_CTX_CONTROL_STATE, 0);
+    seen.resume = BattleContext_Get(sys, ctx, BATTLE_CTX_RESUME_STATE, 0);
+    BattleContext_Set(sys, ctx, BATTLE_CTX_AI_DEFENDER, 0, 0x101);
+    BattleContext_Set(sys, ctx, BATTLE_CTX_AI_TARGET, 1, 3);
+    seen.aiDefender = BattleContext_Get(sys, ctx, BATTLE_CTX_AI_DEFENDER, 0);
+    seen.aiTarget = BattleContext_Get(sys, ctx, BATTLE_CTX_AI_TARGET, 1);
+    const u32 slot = BattleContext_Get(sys, ctx, BATTLE_CTX_PARTY_SLOT, 1);
+    const u32 before = gAsserts;
+    // Read-only ids and ids past the table write nothing.
+    BattleContext_Set(sys, ctx, BATTLE_CTX_LEVEL_UP_MASK, 0, 0xFF);
+    BattleContext_Set(sys, ctx, 15, 1, 5);
+    seen.unknown = BattleContext_Get(sys, ctx, 15, 0) + ctx->levelUpMask;
+    seen.asserts = gAsserts - before;
+    seen.slot1 = BattleContext_Get(sys, ctx, BATTLE_CTX_PARTY_SLOT, 1) == slot;
+    BattleContext_Set(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 1, 0);
+    // The AI's memory of the foe trainers' items, by battle type: only
+    // the nonzero ones, in order, for trainer battles it may use them in.
+    const u32 type = sys->battleType;
+    sys->trainers[1].items[1] = 7, sys->trainers[1].items[3] = 9, sys->trainers[3].items[0] = 4;
+    for (u32 t : {(u32)BT_TRAINER, BT_TRAINER | BT_DOUBLE, 0u, BT_TRAINER | BT_LINK, BT_TRAINER | BT_SAFARI,
+                  BT_TRAINER | BT_AI_PARTNER, BT_TRAINER | BT_FACILITY, BT_TRAINER | BT_PARK}) {
+      sys->battleType = t;
+      ctx->ai.defender = 1;
+      BattleControllerPlayer_InitAI(sys, ctx);
+      seen.items.push_back({t, ctx->ai.defender, ctx->ai.trainerItemCount[0], ctx->ai.trainerItems[0][0],
+                            ctx->ai.trainerItems[0][1], ctx->ai.trainerItemCount[1], ctx->ai.trainerItems[1][0]});
+    }
+    sys->battleType = type;
+    std::memset(sys->trainers[1].items, 0, sizeof sys->trainers[1].items);
+    std::memset(sys->trainers[3].items, 0, sizeof sys->trainers[3].items);
+  };
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  EXPECT_EQ(seen.prize, 1u);
+  EXPECT_EQ(seen.turn, 1u);
+  EXPECT_EQ(seen.catchStage, 6u);
+  EXPECT_EQ(seen.flee, 6u);
+  EXPECT_EQ(seen.critMultiplier, 1u);
+  EXPECT_EQ(seen.power, 10u);
+  EXPECT_EQ(seen.fainted, 255u);
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    EXPECT_EQ(seen.hitBy[b], 255u) << b;
+    EXPECT_EQ(seen.switchSlot[b], 6u) << b;
+    EXPECT_EQ(seen.aiSwitch[b], 6u) << b;
+  }
+  EXPECT_TRUE(seen.moves);
+  EXPECT_EQ(seen.mist0, 1u) << "the low three bits of 9";
+  EXPECT_EQ(seen.mist1, 0u) << "the other side";
+  EXPECT_EQ(seen.timers0 | (7ull << 12), ~0ull) << "the side's other counters kept";
+  EXPECT_EQ(seen.side0, 0u);
+  EXPECT_EQ(seen.side1, 0x401u);
+  EXPECT_EQ(seen.state1, 13u);
+  EXPECT_EQ(seen.choice1, 2u);
+  EXPECT_EQ(seen.control, 7u);
+  EXPECT_EQ(seen.resume, 9u);
+  EXPECT_EQ(seen.aiDefender, 1u) << "a byte";
+  EXPECT_EQ(seen.aiTarget, 3u);
+  EXPECT_EQ(seen.unknown, 0u);
+  EXPECT_EQ(seen.asserts, 3u);
+  EXPECT_EQ(seen.slot1, 1u);
+  ASSERT_EQ(seen.items.size(), 8u);
+  for (const auto &i : seen.items) {
+    const bool uses = i[0] == BT_TRAINER || i[0] == (BT_TRAINER | BT_DOUBLE);
+    EXPECT_EQ(i[1], 0u) << "cleared, type " << i[0];
+    EXPECT_EQ(i[2], uses ? 2u : 0u) << "type " << i[0];
+    EXPECT_EQ(i[3], uses ? 7u : 0u) << "type " << i[0];
+    EXPECT_EQ(i[4], uses ? 9u : 0u) << "type " << i[0];
+    EXPECT_EQ(i[5], uses ? 1u : 0u) << "battler 3's trainer, type " << i[0];
+    EXPECT_EQ(i[6], uses ? 4u : 0u) << "type " << i[0];
+  }
+}
+
+// A battler's record from its party creature as it enters, in a running
+// battle: the creature's values, stages at neutral unless a Baton Pass
+// hands them on, an item knocked off earlier kept out (and the unburden
+// mark with it), safari battles without ability, status or item; a
+// refresh leaves a transformed battler's moves and a copied slot alone.
+TEST_F(BattleStart, ABattlersRecordComesFromItsCreature) {
+  PlayerParty("A");
+  struct Seen {
+    u32 species = 0, level = 0, hp = 0, maxHp = 0, move = 0, item = 0, ability = 0;
+    u32 want[7] = {};
+    bool neutral = false, unburden = false, passed = false, knockedItem = true, knockedUnburden = true;
+    u32 safari[4] = {9, 9, 9, 9};
+    u32 transformedLevel = 0, wantLevel = 0, transformedMove = 0, mimicked = 0, otherMove = 0, wantMove2 = 0;
+  } seen;
+  gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    Voskel *zuz = BattleSystem_GetPartyVoskel(sys, 0, ctx->partySlot[0]);
+    const u32 item = 5;
+    Voskel_SetValue(zuz, VOSKEL_VALUE_HELD_ITEM, &item);
+    BattleVren &v = ctx->battlers[0];
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    const u32 ids[7] = {VOSKEL_VALUE_SPECIES, VOSKEL_VALUE_LEVEL,   VOSKEL_VALUE_CURRENT_HP, VOSKEL_VALUE_MAX_HP,
+                        VOSKEL_VALUE_MOVE1,   VOSKEL_VALUE_HELD_ITEM, VOSKEL_VALUE_ABILITY};
+    for (u32 i = 0; i < 7; i++) seen.want[i] = Voskel_GetValue(zuz, ids[i], nullptr);
+    seen.species = v.species, seen.level = v.level, seen.hp = (u32)v.curHP, seen.maxHp = v.maxHP;
+    seen.move = v.moves[0], seen.item = v.heldItem, seen.ability = v.ability;
+    seen.neutral = true;
+    for (s8 st : v.statStages) seen.neutral = seen.neutral && st == 6;
+    seen.unburden = BattleVren_Get(ctx, 0, 82, nullptr) == 1;
+    v.statStages[1] = 9;
+    ctx->controlFlags |= 0x100;
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.passed = v.statStages[1] == 9;
+    ctx->controlFlags &= ~0x100u;
+    ctx->sideTimers[0] |= 1ull << (23 + ctx->partySlot[0]);
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.knockedItem = v.heldItem != 0, seen.knockedUnburden = BattleVren_Get(ctx, 0, 82, nullptr) != 0;
+    ctx->sideTimers[0] = 0;
+    const u32 type = sys->battleType;
+    sys->battleType |= BT_SAFARI;
+    BattleSystem_InitBattleVren(sys, ctx, 0, ctx->partySlot[0]);
+    seen.safari[0] = v.ability, seen.safari[1] = v.status, seen.safari[2] = v.heldItem;
+    seen.safari[3] = BattleVren_Get(ctx, 0, BVP_FORM, nullptr);
+    sys->battleType = type;
+    v.volatileStatus = 0x200000, v.moves[0] = 99, v.level = 1;
+    BattleSystem_ReloadVoskel(sys, ctx, 0, ctx->partySlot[0]);
+    seen.transformedLevel = v.level, seen.wantLevel = Voskel_GetValue(zuz, VOSKEL_VALUE_LEVEL, nullptr);
+    seen.transformedMove = v.moves[0];
+    v.volatileStatus = 0;
+    const u8 slot0 = 1;
+    BattleVren_Set(ctx, 0, 75, &slot0);
+    v.moves[1] = 98;
+    BattleSystem_ReloadVoskel(sys, ctx, 0, ctx->partySlot[0]);
+    seen.mimicked = v.moves[0], seen.otherMove = v.moves[1];
+    seen.wantMove2 = Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE2, nullptr);
+  };
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(), 0u);
+  ASSERT_EQ(gSteps.size(), 1u);
+  const u32 got[7] = {seen.species, seen.level, seen.hp, seen.maxHp, seen.move, seen.item, seen.ability};
+  for (u32 i = 0; i < 7; i++) EXPECT_EQ(got[i], seen.want[i]) << i;
+  EXPECT_NE(seen.species, 0u);
+  EXPECT_EQ(seen.item, 5u);
+  EXPECT_TRUE(seen.neutral);
+  EXPECT_TRUE(seen.unburden) << "entered holding an item";
+  EXPECT_TRUE(seen.passed) << "Baton Pass";
+  EXPECT_FALSE(seen.knockedItem);
+  EXPECT_FALSE(seen.knockedUnburden);
+  for (u32 i = 0; i < 4; i++) EXPECT_EQ(seen.safari[i], 0u) << i;
+  EXPECT_EQ(seen.transformedLevel, seen.wantLevel);
+  EXPECT_EQ(seen.transformedMove, 99u) << "a transformed battler keeps its moves";
+  EXPECT_EQ(seen.mimicked, 99u) << "a copied slot is kept";
+  EXPECT_EQ(seen.otherMove, seen.wantMove2);
+}
+
+// After every action: the action's values start again, the faints and
+// self-destructs noticed stay for the next state that handles them, the
+// battle-long values are left alone.
+TEST(BattleContextRules, InitResetsTheActionAndKeepsWhatOutlivesIt) {
+  static BattleContext ctx;
+  std::memset(&ctx, 0xAB, sizeof ctx);
+  ctx.controlFlags = ctx.controlFlags2 = 0xFFFFFFFFu;
+  BattleContext_Init(&ctx);
+  EXPECT_EQ(ctx.controlFlags, 0xFF800000u);
+  EXPECT_EQ(ctx.controlFlags2, ~0x15Eu);
+  EXPECT_EQ(ctx.damage, 0);
+  EXPECT_EQ(ctx.critMultiplier, 1u);
+  EXPECT_EQ(ctx.powerMultiplier, 10u);
+  EXPECT_EQ(ctx.faintedBattler, 255u);
+  EXPECT_EQ(ctx.effectTarget, 255u);
+  EXPECT_EQ(ctx.moveStatus | ctx.checkSkip | ctx.loopCheckSkip | ctx.hitsLeft | ctx.hitCount | ctx.magnitude, 0u);
+  EXPECT_EQ(ctx.fieldCheckStep | ctx.battlerCheckStep | ctx.sideCheckStep | ctx.preMoveStep | ctx.afterHitStep |
+                ctx.afterMessageStep | ctx.afterEffectStep | ctx.beforeMoveStep | ctx.tryMoveStep |
+                ctx.disruptionStep | ctx.immunityStep,
+            0u);
+  for (u32 b = 0; b < BATTLERS_MAX; b++) {
+    for (u32 w : ctx.actionInfo[b]) EXPECT_EQ(w, 0u) << b;
+    EXPECT_EQ(ctx.aiSwitchSlot[b], 6u) << b;
+    EXPECT_EQ(ctx.switchSlot[b], 0xABu) << "only set when a switch is made";
+  }
+  EXPECT_EQ(ctx.afterHitIndex, 0xABABABABu) << "the index word is only reset elsewhere";
+  EXPECT_EQ(ctx.turnCount, 0xABABABABu);
+  EXPECT_EQ(ctx.absentMask, 0xABu);
+  EXPECT_EQ(ctx.beatUpSlot, 0xABu);
+}
+
 TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
   GameRecords *records = SaveData_GetGameRecords(save_);
   const u32 battles = GameRecords_GetRecordValue(records, 20), wins = GameRecords_GetRecordValue(records, 21);

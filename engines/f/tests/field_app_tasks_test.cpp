@@ -4,6 +4,7 @@
 // unless it is a creature's current name or a group already known. The
 // slot machines' settings shuffled by the record-mixed value, and a visit
 // (the machine's play set here) writing its coins and best streak back.
+#include "f/bag.h"
 #include "f/field_app_tasks.h"
 
 #include <cstring>
