@@ -2830,7 +2830,7 @@ void GameStart::ContinueWithMapFeature(u32 feature, const std::vector<u8> &state
   const s16 x = fkit::kMapACellX * 32 + 20, z = fkit::kMapACellZ * 32 + 8;
   PersistedMapFeatures saved = {};
   saved.id = feature;
-  std::memcpy(saved.state, state.data(), std::min(state.size(), sizeof saved.state));
+  if (!state.empty()) std::memcpy(saved.state, state.data(), std::min(state.size(), sizeof saved.state));
   SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, {2455}, 0, 0, nullptr, 0, 14,
              {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
   Restart(1);
