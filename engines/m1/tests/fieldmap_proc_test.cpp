@@ -4,10 +4,13 @@
 // deletes every heap it made, the field heap's blocks back.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "m1_test.h"
 #include "m1/actor_save.h"
+#include "m1/field_status.h"
 #include "m1/fieldmap.h"
+#include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -30,6 +33,7 @@ struct FieldRun {
   int mapLoadTicks = 0;
   std::array<u32, 7> seen{};
   u16 allocsAtCreate = 0, allocsAtClose = 0;
+  u8 continueAtSpawn = 0xFF, newLoadAtSpawn = 0xFF;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -67,7 +71,13 @@ class FieldmapProcTest : public m1test::M1Test {
         run.ended = run.fieldSeen;
         continue;
       }
-      if (!run.fieldSeen) run.allocsAtCreate = QJL_HeapGetAllocationCount(FIELDMAP_HEAP);
+      FieldStatus *status = GameData_GetFieldStatus(GSYS_GetGameData(gGsys));
+      if (!run.fieldSeen) {
+        run.allocsAtCreate = QJL_HeapGetAllocationCount(FIELDMAP_HEAP);
+        // As a continued game's field would open.
+        FieldStatus_SetContinueFlag(status, 1);
+        FieldStatus_SetNewLoadFlag(status, 1);
+      }
       run.fieldSeen = true;
       // Map-load steps run so far; spawn finish comes the tick after the last.
       const int done = field->stage == FIELD_STAGE_MAP_LOAD       ? field->step
@@ -78,7 +88,11 @@ class FieldmapProcTest : public m1test::M1Test {
         Field_RequestClose(field);
         closed = true;
       }
-      run.spawned |= Field_CheckMapLoadFinished(field) != FALSE;
+      if (!run.spawned && Field_CheckMapLoadFinished(field)) {
+        run.spawned = true;
+        run.continueAtSpawn = FieldStatus_CheckContinueFlag(status);
+        run.newLoadAtSpawn = FieldStatus_GetNewLoadFlag(status);
+      }
       if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys)) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
         closed = true;
@@ -94,6 +108,8 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
   ASSERT_TRUE(run.fieldSeen) << "the process handed its field to the game system";
   EXPECT_EQ(run.mapLoadTicks, (int)FIELD_MAP_LOAD_STEPS) << "one map-load step a tick";
   EXPECT_TRUE(run.spawned);
+  EXPECT_EQ(run.continueAtSpawn, 0) << "spawn finish clears the continue flag";
+  EXPECT_EQ(run.newLoadAtSpawn, 0);
   EXPECT_TRUE(run.ended) << "the close event ended the routine and the process took the field back";
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the map unload gave back what the map load made";
   // Child heaps get twice the asked size, as every child heap does here;
@@ -105,6 +121,12 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
     EXPECT_LE(run.seen[i], size) << kHeaps[i];
   }
   for (u16 heap : kHeaps) EXPECT_EQ(QJL_HeapGetSize(heap), 0u) << "heap " << heap << " deleted";
+}
+
+TEST_F(FieldmapProcTest, OnlyZones63And140To142LoadInTwoPasses) {
+  const std::pair<u32, bool> cases[] = {{0, false},  {62, false},  {63, true},   {64, false},
+                                        {139, false}, {140, true}, {142, true}, {143, false}};
+  for (auto [zone, twoPass] : cases) EXPECT_EQ(IsZoneTwoPassLoad(zone) != FALSE, twoPass) << zone;
 }
 
 // A close before spawn finish unloads a map only partly made.

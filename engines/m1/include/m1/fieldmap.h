@@ -47,6 +47,8 @@ int Field_CallRoutines(GSYS *gsys, Field *field);
 // From the next tick on the routine unloads the map, whatever stage it is in.
 void Field_RequestClose(Field *field);
 BOOL Field_CheckMapLoadFinished(Field *field);
+// Zones whose music loads in two passes; a continue waits for the second.
+BOOL IsZoneTwoPassLoad(u32 zone);
 
 u16 Field_GetHeapID(Field *field);
 GSYS *Field_GetGameSystem(Field *field);

@@ -4,9 +4,11 @@
 
 #include "base/machine_mem.h"
 #include "m1/field_async_proc.h"
+#include "m1/field_status.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/snd.h"
 
 namespace QZ_NS {
 
@@ -38,12 +40,21 @@ int FieldRoutine_MapSpawnFinish(Field *field) {
   } else if (field->step != 1) {
     return FIELD_ROUTINE_NEXT;
   }
+  FieldStatus *status = GameData_GetFieldStatus(field->gameData);
+  // A continued game in these zones needs their music's second part loaded.
+  if (FieldStatus_CheckContinueFlag(status) && IsZoneTwoPassLoad(field->openingZoneId) && QJL_SndIsLoadThreadRunning())
+    return FIELD_ROUTINE_AGAIN;
+  if (FieldStatus_GetNewLoadFlag(status)) FieldStatus_SetNewLoadFlag(status, 0);
+  FieldStatus_SetContinueFlag(status, 0);
   field->mapState = FIELD_MAP_SPAWNED;
   GameData_Set30FPSMode(field->gameData, 1);
   return FIELD_ROUTINE_NEXT;
 }
 
 int FieldRoutine_Run(Field *field) {
+  if (!GSYS_CheckNowEvent(field->gsys)) FieldStatus_SetBusyFlag(GameData_GetFieldStatus(field->gameData), 0);
+  // While a save runs nothing of the field moves or draws.
+  if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
   FieldAsyncProcManager_Update(field->asyncProcs);
   return FIELD_ROUTINE_AGAIN;
 }
@@ -119,6 +130,8 @@ void Field_RequestClose(Field *field) {
   field->step = 0;
   field->alternate = 0;
 }
+
+BOOL IsZoneTwoPassLoad(u32 zone) { return zone == 63 || (zone >= 140 && zone <= 142); }
 
 BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_MAP_SPAWNED; }
 
