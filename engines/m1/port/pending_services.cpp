@@ -199,18 +199,8 @@ BOOL Intrude_CanBootGameComm(GSYS *) { return TRUE; }
 BOOL FieldAmbience_CheckSoundID(u32) { return FALSE; }
 // Stands in for FieldAmbience_IsLooped: no ambience loops.
 BOOL FieldAmbience_IsLooped(u32) { return FALSE; }
-// Stands in for Field_Create: a cleared word on the field heap, no sub-systems.
-Field *Field_Create(GSYS *, HeapID heap) { return (Field *)QJL_HeapAllocate(heap, 4, TRUE, __FILE_NAME__, __LINE__); }
-// Stands in for Field_Free: the record freed.
-void Field_Free(Field *field) { QJL_HeapFree(field); }
-// Stands in for Field_CallRoutines: no routine; it has finished at once.
-int Field_CallRoutines(GSYS *, Field *) { return 1; }
 // Stands in for GameCommSys_ExitReq: no communication system to stop.
 void GameCommSys_ExitReq(GameCommSys *) {}
-// Stands in for Field_CheckMapLoadFinished: no map loads.
-BOOL Field_CheckMapLoadFinished(void *) { return FALSE; }
-// Stands in for Field_RequestClose: no field map to close.
-void Field_RequestClose(void *) {}
 // Stands in for EventGameClear_GiveMonotypeMedals: overlay 20, then the entry event.
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param) {
   QJL_OvlLoad(20);

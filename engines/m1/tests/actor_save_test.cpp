@@ -8,6 +8,7 @@
 
 #include "m1_test.h"
 #include "m1/actor_save.h"
+#include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
 
@@ -114,10 +115,11 @@ class FieldEventTest : public M1Test {
   }
   GSYS gsys_{};
   GameData gd_{};
+  Field field_{};  // the field being closed; its routine does not run here
 };
 
 TEST_F(FieldEventTest, TheCallClosesTheFieldRunsTheApplicationToItsEndThenOpensTheField) {
-  GameEvent *call = EventFieldSubprocessCall_Create(&gsys_, nullptr, -1, &gApp, nullptr);
+  GameEvent *call = EventFieldSubprocessCall_Create(&gsys_, &field_, -1, &gApp, nullptr);
   GSYS_SetNowEvent(&gsys_, call);
   int frames = 0;
   // The application runs its three phases of two steps; the event waits.

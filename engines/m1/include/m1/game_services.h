@@ -55,8 +55,6 @@ BOOL IsZoneGameCommDisabled(u32 zone);
 void SetAllowVersionSpecificZone(u32 index, BOOL on);
 
 // The field map and its events.
-BOOL Field_CheckMapLoadFinished(void *field);
-void Field_RequestClose(void *field);
 int EventSave_Callback(GameEvent *event, int *state, void *work);
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param);
 GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param);

@@ -6,6 +6,7 @@
 
 #include "m1/actor_save.h"
 #include "m1/game_data.h"
+#include "m1/fieldmap.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 
@@ -40,7 +41,7 @@ static int FieldClose(GameEvent *event, int *state, void *work, BOOL keepSound) 
   auto *w = (FieldCloseWork *)work;
   GSYS *gsys = GameEvent_GetGameSystem(event);
   if (*state == 0) {
-    Field_RequestClose(w->field);
+    Field_RequestClose((Field *)w->field);
     *state = 1;
     return GAME_EVENT_CONTINUE;
   }
@@ -80,7 +81,7 @@ static int EventFieldOpen_Callback(GameEvent *event, int *state, void *) {
       *state = 1;
       return GAME_EVENT_CONTINUE;
     case 1:
-      if (GSYS_CheckField(gsys) && Field_CheckMapLoadFinished(GSYS_GetField(gsys))) *state = 2;
+      if (GSYS_CheckField(gsys) && Field_CheckMapLoadFinished((Field *)GSYS_GetField(gsys))) *state = 2;
       return GAME_EVENT_CONTINUE;
     default:
       return GAME_EVENT_FINISHED;

@@ -8,6 +8,7 @@
 #include "host/host_services.h"
 
 #include "m1/game_data.h"
+#include "m1/fieldmap.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/fieldmap_proc.h"
@@ -202,7 +203,7 @@ BOOL GSYS_TryBootGameComm(GSYS *gsys) {
 
 void GSYS_UpdateGameCommBoot(GSYS *gsys) {
   if (gsys->eventRunning || !gsys->field) return;
-  if (Field_CheckMapLoadFinished(gsys->field)) GSYS_TryBootGameComm(gsys);
+  if (Field_CheckMapLoadFinished((Field *)gsys->field)) GSYS_TryBootGameComm(gsys);
 }
 
 // The battery fell low: the hub goes off, and the flag says why.
