@@ -66,6 +66,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_context.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_script.cpp
   src/battle/battle_system.cpp
   src/battle/battler.cpp
   src/battle/battler_queries.cpp

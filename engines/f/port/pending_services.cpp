@@ -239,6 +239,10 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
+// Stands in for BattleController_EmitUpdatePartyVren: no presentation side queues it.
+void BattleController_EmitUpdatePartyVren(BattleSystem *, BattleContext *, u32) {}
+// Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
+void BattleAI_ClearKnownItem(BattleContext *, u32) {}
 
 // ---------------------------------------------------------------- the field
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "f/battle_context.h"
+#include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/battler_queries.h"
@@ -135,7 +136,27 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
   };
   // Who on a four-battler field has an ability, by each way of counting.
   std::vector<u32> counts;
+  // The battlers the script selectors name, in the first single and the
+  // first double battle: attacker 1 and defender 0, or 2 and 1.
+  const u32 selectors[] = {0, 2, 3, 4, 9, 10, 11, 12, 16, 17, 19, 20, 13, 18, 99, 22, 255};
+  std::vector<u32> selected[2];
+  u32 selectAsserts = 0, noBattler = 0;
+  auto select = [&](BattleSystem *sys, BattleContext *ctx) {
+    const bool doubles = BattleSystem_GetMaxBattlers(sys) == 4;
+    if (!selected[doubles].empty()) return;
+    const BattleContext before = *ctx;
+    ctx->attacker = doubles ? 2 : 1, ctx->defender = doubles ? 1 : 0;
+    ctx->switchingBattler = 1, ctx->scriptBattler = 0;
+    for (u32 sel : selectors) selected[doubles].push_back(BattleScript_Battler(sys, ctx, sel));
+    const u32 asserts = gAsserts;
+    ctx->effectTarget = BATTLE_NO_BATTLER;
+    noBattler = BattleScript_Battler(sys, ctx, BTLSEL_EFFECT_TARGET);
+    selectAsserts = gAsserts - asserts;
+    gAsserts = asserts;
+    *ctx = before;
+  };
   gAtFirstStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    select(sys, ctx);
     if (BattleSystem_GetMaxBattlers(sys) != 4 || !counts.empty()) return;
     static BattleContext saved;
     saved = *ctx;
@@ -178,6 +199,11 @@ TEST_F(BattleStart, TrainerBattlesLayTheirBattlersOutAndChooseFirstCreatures) {
   // the enemy side with 3.
   const std::vector<u32> want = {2, 1, 0, 0, 0, 2, 1, 4, 1, 0, 0, 0x2, 2, 1, 0, 1, 0};
   EXPECT_EQ(counts, want);
+  // A single battle has no partners (battler 0) and no second slots.
+  EXPECT_EQ(selected[0], (std::vector<u32>{1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(selected[1], (std::vector<u32>{2, 1, 0, 1, 0, 1, 2, 3, 0, 3, 1, 0, 2, 2, 2, 1, 0}));
+  EXPECT_EQ(noBattler, BATTLE_NO_BATTLER) << "returned as it is";
+  EXPECT_EQ(selectAsserts, 1u);
 }
 
 // A wild battle: its seed from the field's record is the battle's

@@ -172,6 +172,7 @@ struct BattleContext {
   u32 speedValue[BATTLERS_MAX];
   u8 ioBuffer[BATTLERS_MAX][BATTLE_IO_BUFFER_BYTES];
   s32 scriptBuffer[BATTLE_SCRIPT_WORDS];
+  u32 scriptWords;  // how many of scriptBuffer the current script fills
   BattleVren battlers[BATTLERS_MAX];
   // Move memory
   u32 moveChosen;

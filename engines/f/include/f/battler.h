@@ -136,5 +136,8 @@ u8 Battler_VrenType(BattleContext *ctx, u32 battler, u32 id);
 void BattleSystem_InitBattleVren(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot);
 // Takes again what changes outside the battle rules (level, bag items).
 void BattleSystem_ReloadVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot);
+// Sends what the battle changed (HP, item, moves, status) back to the
+// battler's party creature; with no item left the AI forgets the one it saw.
+void BattleVren_CopyToParty(BattleSystem *sys, BattleContext *ctx, u32 battler);
 
 }  // namespace QZ_NS

@@ -238,6 +238,12 @@ void BattleSystem_SetLinkServerSenderState(BattleSystem *battleSystem, u8 value)
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *battleSystem, u8 value);
 void BattleSystem_SetCommandIsEndWait(BattleSystem *battleSystem, u8 flag);
 BOOL BattleController_RecvCommMessage(BattleSystem *battleSystem, void *message);
+struct BattleContext;
+// Queues the battler's values for its presentation side, which writes them
+// into its party creature.
+void BattleController_EmitUpdatePartyVren(BattleSystem *battleSystem, BattleContext *context, u32 battler);
+// The trainer AI forgets the item it has seen the battler hold.
+void BattleAI_ClearKnownItem(BattleContext *context, u32 battler);
 // The capture attempt record a battle set-up owns (36 bytes, zeroed).
 struct CaptureAttempt;
 CaptureAttempt *CaptureAttempt_New(u32 heapId);

@@ -361,4 +361,13 @@ void BattleSystem_ReloadVoskel(BattleSystem *sys, BattleContext *ctx, u32 battle
   v.exp = Value(zuz, VOSKEL_VALUE_EXPERIENCE);
 }
 
+void BattleVren_CopyToParty(BattleSystem *sys, BattleContext *ctx, u32 battler) {
+  if (battler >= BATTLERS_MAX) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  if (!ctx->battlers[battler].heldItem) BattleAI_ClearKnownItem(ctx, battler);
+  BattleController_EmitUpdatePartyVren(sys, ctx, battler);
+}
+
 }  // namespace QZ_NS
