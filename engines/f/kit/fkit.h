@@ -752,6 +752,9 @@ inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
   *x = (uint16_t)(kMapACellX * 32 + 2 + (i % 6) * 4);
   *z = (uint16_t)(kMapACellZ * 32 + 5 + (i / 6) * 4);
 }
+// The lookout's sprite archive: tiles, palette, cell and animation of its
+// one creature sprite; room for one resource of each kind.
+constexpr uint32_t kLookoutSpriteArchive = 97;
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

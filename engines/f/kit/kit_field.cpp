@@ -425,6 +425,7 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"tv_segment_messages_sOnTheSpotWeatherLocations", "u16", tvWeather});
   t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
   t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
+  t->push_back({"vothmire_lookout_sprites_sCapacities", "u8*4", Bytes{1, 1, 1, 1}});
   Bytes framing, commercials;
   for (uint32_t p = 1; p <= 9; p++)
     for (uint32_t k = 0; k < 7; k++) Add16(framing, KitTVFramingMessage(p, k));
@@ -608,6 +609,21 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
     for (uint32_t slot = 0; slot < 6; slot++)
       Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
+  std::vector<Bytes> lookout(13);
+  romfix::G2dBlock tiles = romfix::G2dChar(10, 10, 3, Bytes(3200, 0));
+  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
+  for (uint32_t i = 0; i < 4; i++) tiles.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  lookout[5] = romfix::G2dFile({tiles});
+  lookout[3] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0))});
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-40 & 0xFF), (uint16_t)(3 << 14 | (-40 & 0x1FF)), 0}};
+  cell.rect = {40, 40, -40, -40};
+  lookout[6] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  lookout[12] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  f->push_back({ArchivePath(kLookoutSpriteArchive), romfix::Varc(lookout)});
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc(KitEncounterEffectMembers())});
 }
 

@@ -830,14 +830,6 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
-// Stand in for the marsh lookout's creature sprite: nothing is drawn.
-VothmireLookoutSprites *VothmireLookout_AllocSpriteManager(u32) { return nullptr; }
-void VothmireLookout_FreeSpriteManager(VothmireLookoutSprites *) {}
-void VothmireLookout_CreateVrenSprite(VothmireLookoutSprites *, u16) {}
-void VothmireLookout_ShowVrenSprite(VothmireLookoutSprites *) {}
-void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *) {}
-BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *) { return TRUE; }
-void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *) {}
 // Stand in for the tower's link answers: nothing taken, answer 0.
 u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }

@@ -4861,6 +4861,15 @@ class SignScripts : public GameStart {
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "heap 11 is back";
   }
   static constexpr u32 kCommonFile = 211;
+  // A shown object on the main screen: the kit's 64 x 64 cell centred on
+  // (128, 96).
+  static bool LookoutCreatureInOam() {
+    for (u32 i = 0; i < 128; i++) {
+      const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+      if ((a0 & 0x300) != 0x200 && (a0 & 0xFF) == 56 && (a1 & 0x1FF) == 88 && a1 >> 14 == 3) return true;
+    }
+    return false;
+  }
   FieldMenuManager *Menu0() { return *(FieldMenuManager **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_MENU); }
   u16 Var(u16 id) { return FieldSystem_TryGetVar(sFieldSystem, id); }
   u32 fieldFree_ = 0;
@@ -4870,10 +4879,12 @@ class SignScripts : public GameStart {
 // The marsh lookout opened by map A's sign script: five views, each on a
 // spot of the kit's table, closing after 60 frames
 // without input, on A at once and never on B; the watch hidden from the first view to the
-// way home; the player hidden in the views and back on his tile after.
+// way home; the player hidden in the views and back on his tile after;
+// each view's creature drawn in the middle of the screen and freed again.
 TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
   UseKitFile("a/1/0/6");  // the spot table
+  UseKitFile("a/0/9/7");  // the creature sprite's cell, tiles and palette
   StartOneCommand("StartVothmireLookout");
   FieldSystem *fs = sFieldSystem;
   VarsFlags *vars = SaveData_GetVarsFlags(fs->saveData);
@@ -4882,7 +4893,7 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
   // on its 20th; the rest run out.
   std::vector<u32> viewFrames;
   std::vector<std::array<s32, 3>> viewSpots;
-  u32 inView = 0, frames = 0;
+  u32 inView = 0, frames = 0, creatureShown = 0;
   bool watchHiddenInViews = true;
   while (fs->task && frames++ < 3000) {
     const MapObject *player = fs->runningFieldMap ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr;
@@ -4896,6 +4907,7 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
       if (inView == 20 && view == 2) keys = 0x2;
       watchHiddenInViews = watchHiddenInViews && SystemFlag_CheckVosktchHidden(vars);
       EXPECT_TRUE(fs->temporaryMapChange);
+      if (inView == 10) creatureShown += LookoutCreatureInOam();
     } else if (inView) {
       viewFrames.push_back(inView);
       inView = 0;
@@ -4918,6 +4930,8 @@ TEST_F(SignScripts, TheLookoutShowsFiveViewsAndBringsThePlayerBackToHisTile) {
     EXPECT_TRUE(inTable) << spot[1] << "," << spot[2] << " view " << (&spot - viewSpots.data());
   }
   EXPECT_TRUE(watchHiddenInViews);
+  EXPECT_EQ(creatureShown, 5u) << "every view's creature in the middle of the screen";
+  EXPECT_FALSE(LookoutCreatureInOam()) << "and gone after";
   EXPECT_FALSE(SystemFlag_CheckVosktchHidden(vars));
   EXPECT_FALSE(fs->temporaryMapChange);
   EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));

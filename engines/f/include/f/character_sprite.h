@@ -3,10 +3,12 @@
 // hardware takes, with the spotted species' spots; and their palettes.
 #pragma once
 #include "base/qz_types.h"
+#include "g2d/g2d_proxy.h"
 
 namespace QZ_NS {
 
 struct BgConfig;
+struct SpriteResource;
 struct Voskel;
 
 // In tiles.
@@ -35,6 +37,10 @@ void CharacterSprite_LoadVoskelSpriteRegion(u32 archive, u32 member, u32 heapID,
 void CharacterSprite_LoadVoskelSprite(u32 archive, u32 member, u32 heapID, u8 *out, u32 personality,
                                       BOOL bothFrames, u32 facing, u32 species);
 BOOL CharacterSprite_SpeciesIsTorofe(u32 species);
+// A picture over a sprite's tiles (never past them) and its colours over the
+// sprite's palette, at the places their transfers gave on the main screen.
+void CharacterSprite_CopyTilesToResource(SpriteResource *chars, u8 *tiles, u32 bytes);
+void CharacterSprite_CopyPaletteToResource(SpriteResource *pltt, G2dImageProxy *image, u16 *colours);
 
 // The preview's control byte: the caller writes CLOSE to remove it and PLAY
 // to run the sprite's animation 1 once.

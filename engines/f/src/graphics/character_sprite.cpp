@@ -321,22 +321,32 @@ static void DrawVoskelPreviewSprite(VoskelPreview *p, const VoskelSpriteTemplate
     }
     CharacterSprite_LoadSpriteRegion(tmpl->archive, tmpl->character, heapID, &r, buf + i * CHARACTER_SPRITE_FRAME_BYTES);
   }
-  DC_FlushRange(buf, bytes);
+  CharacterSprite_CopyTilesToResource(chars, buf, bytes);
+  Heap_Free(buf);
+  u16 *colours = CharacterSprite_LoadPalette(tmpl->archive, tmpl->palette, heapID);
+  if (!colours) return;
+  CharacterSprite_CopyPaletteToResource(pltt, image, colours);
+  Heap_Free(colours);
+}
+
+void CharacterSprite_CopyTilesToResource(SpriteResource *chars, u8 *tiles, u32 bytes) {
+  G2dImageProxy *image = chars ? SpriteTransfer_GetImageProxy(chars) : nullptr;
+  if (!image || !tiles) return;
+  DC_FlushRange(tiles, bytes);
   const u32 at = QVS_G2dGetImageLocation(image, G2D_VRAM_TYPE_2DMAIN);
   // Never past the sprite's own tiles.
   const G2dCharacterData *data = SpriteResource_GetTileData(chars);
   const u32 room = data ? data->szByte : 0;
-  if (at != G2D_VRAM_ADDR_NONE) GX_LoadOBJ(buf, at, room < bytes ? room : bytes);
-  Heap_Free(buf);
-  u16 *colours = CharacterSprite_LoadPalette(tmpl->archive, tmpl->palette, heapID);
-  if (!colours) return;
-  G2dPaletteProxy *proxy = pltt ? SpriteTransfer_GetPaletteProxy(pltt, image) : nullptr;
+  if (at != G2D_VRAM_ADDR_NONE) GX_LoadOBJ(tiles, at, room < bytes ? room : bytes);
+}
+
+void CharacterSprite_CopyPaletteToResource(SpriteResource *pltt, G2dImageProxy *image, u16 *colours) {
+  G2dPaletteProxy *proxy = pltt && colours ? SpriteTransfer_GetPaletteProxy(pltt, image) : nullptr;
   const u32 palAt = proxy ? QVS_G2dGetImagePaletteLocation(proxy, G2D_VRAM_TYPE_2DMAIN) : G2D_VRAM_ADDR_NONE;
   if (palAt != G2D_VRAM_ADDR_NONE) {
     DC_FlushRange(colours, 32);
     GX_LoadOBJPltt(colours, palAt, 32);
   }
-  Heap_Free(colours);
 }
 
 // The frame's nine pieces around the 10 x 10 inside.
