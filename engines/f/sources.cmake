@@ -45,6 +45,7 @@ set(F_SOURCES
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_screen.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
