@@ -99,7 +99,7 @@ BOOL OpenTask(FieldTask *task) {
     gArgs->slot = gCase->slot;
     std::memcpy(gArgs->selectionOrder, gCase->order, 6);
     gArgs->moveSlot = gCase->moveSlot;
-    FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, gArgs);
+    FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, gArgs);
     *state = 1;
     return FALSE;
   }

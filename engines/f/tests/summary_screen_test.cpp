@@ -2,6 +2,7 @@
 // condition pick, the first matching one winning.
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
+
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -16,14 +17,22 @@ TEST_F(SummaryStatusIcon, FaintingThenPoisonSleepBurnFreezeParalysisInThatOrder)
     u32 status;
     u32 icon;
   } kCases[] = {
-      {0, 0, SUMMARY_STATUS_ICON_FAINTED},         {0, 0x8, SUMMARY_STATUS_ICON_FAINTED},
-      {5, 0, SUMMARY_STATUS_ICON_NONE},            {5, 0x8, SUMMARY_STATUS_ICON_POISONED},
-      {5, 0x80, SUMMARY_STATUS_ICON_POISONED},     {5, 0x80 | 0xF00, SUMMARY_STATUS_ICON_POISONED},
-      {5, 0x1, SUMMARY_STATUS_ICON_ASLEEP},        {5, 0x7, SUMMARY_STATUS_ICON_ASLEEP},
-      {5, 0x2 | 0x8, SUMMARY_STATUS_ICON_POISONED}, {5, 0x10, SUMMARY_STATUS_ICON_BURNED},
-      {5, 0x4 | 0x10, SUMMARY_STATUS_ICON_ASLEEP}, {5, 0x20, SUMMARY_STATUS_ICON_FROZEN},
-      {5, 0x10 | 0x20, SUMMARY_STATUS_ICON_BURNED}, {5, 0x40, SUMMARY_STATUS_ICON_PARALYSED},
-      {5, 0x20 | 0x40, SUMMARY_STATUS_ICON_FROZEN}, {5, 0x300, SUMMARY_STATUS_ICON_NONE},
+      {0, 0, SUMMARY_STATUS_ICON_FAINTED},
+      {0, 0x8, SUMMARY_STATUS_ICON_FAINTED},
+      {5, 0, SUMMARY_STATUS_ICON_NONE},
+      {5, 0x8, SUMMARY_STATUS_ICON_POISONED},
+      {5, 0x80, SUMMARY_STATUS_ICON_POISONED},
+      {5, 0x80 | 0xF00, SUMMARY_STATUS_ICON_POISONED},
+      {5, 0x1, SUMMARY_STATUS_ICON_ASLEEP},
+      {5, 0x7, SUMMARY_STATUS_ICON_ASLEEP},
+      {5, 0x2 | 0x8, SUMMARY_STATUS_ICON_POISONED},
+      {5, 0x10, SUMMARY_STATUS_ICON_BURNED},
+      {5, 0x4 | 0x10, SUMMARY_STATUS_ICON_ASLEEP},
+      {5, 0x20, SUMMARY_STATUS_ICON_FROZEN},
+      {5, 0x10 | 0x20, SUMMARY_STATUS_ICON_BURNED},
+      {5, 0x40, SUMMARY_STATUS_ICON_PARALYSED},
+      {5, 0x20 | 0x40, SUMMARY_STATUS_ICON_FROZEN},
+      {5, 0x300, SUMMARY_STATUS_ICON_NONE},
   };
   Voskel z;
   Make(&z, fkit::kSpeciesMixed, 20);
