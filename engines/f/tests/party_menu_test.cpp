@@ -75,6 +75,13 @@ TEST_F(PartyPanels, AMemberTooSmallOrMissingLeavesTheFramesEmpty) {
   }
 }
 
+TEST(PartyMenuHeldItemIcon, NamesItsCharactersPaletteCellsAndAnimationsMembers) {
+  EXPECT_EQ(sub_02081930(), 20u);
+  EXPECT_EQ(sub_02081934(), 21u);
+  EXPECT_EQ(sub_02081938(), 19u);
+  EXPECT_EQ(sub_0208193C(), 18u);
+}
+
 }  // namespace f_party_menu_test
 
 namespace f_party_menu_args_test {
