@@ -284,6 +284,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/resident/contest_effect.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp
