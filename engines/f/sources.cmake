@@ -44,7 +44,9 @@ set(F_SOURCES
   src/application/storage_box/box_preview.cpp
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
+  src/application/party_menu/party_menu_panels.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_screen.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
@@ -284,6 +286,7 @@ set(F_SOURCES
   src/particle/spl_emitter.cpp
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
+  src/resident/contest_effect.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp

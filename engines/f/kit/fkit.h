@@ -817,6 +817,8 @@ constexpr uint32_t kBoxWallpaperFirst = 30;
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 // The type icons of archive 27: 18 types and 5 contest categories.
 constexpr uint32_t kTypeIconCount = 23;
+// The rows of the contest effect table.
+constexpr uint32_t kContestEffectCount = 24;
 // The party menu graphics: archive 20, the member panel frames at 22.
 constexpr uint32_t kPartyMenuArchive = 20, kPartyMenuMembers = 23, kPartyPanelMember = 22;
 // A panel frame's screen entry: the frame (0 the first member's, 1 normal,

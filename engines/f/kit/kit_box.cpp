@@ -111,6 +111,19 @@ void AddBoxTables(std::vector<Table> *t) {
   t->push_back({"type_icon_sMoveTypeIconIndex", "u32", typeChars});
   t->push_back({"type_icon_sMoveTypeIconPaletteIndex", "u8", typePalettes});
   t->push_back({"type_icon_sMoveCategoryIconIndex", "u32", categoryChars});
+  // Contest effect e: messages 100 + 2e and 101 + 2e, appeal 10 + e,
+  // application value e; selector s's entry message 200 + 10e + s, value
+  // 20 + s.
+  Bytes contestEffects;
+  for (uint32_t e = 0; e < kContestEffectCount; e++) {
+    Add16(contestEffects, (uint16_t)(100 + 2 * e)), Add16(contestEffects, (uint16_t)(101 + 2 * e));
+    contestEffects.push_back((uint8_t)(10 + e)), contestEffects.push_back((uint8_t)e);
+    for (uint32_t s = 0; s < 5; s++)
+      Add16(contestEffects, (uint16_t)(200 + 10 * e + s)), contestEffects.push_back((uint8_t)(20 + s)),
+          contestEffects.push_back(0);
+  }
+  t->push_back({"contest_effect_sContestEffects", "u16*2,u8*2,u16,u8*2,u16,u8*2,u16,u8*2,u16,u8*2,u16,u8*2",
+                contestEffects});
 }
 
 void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {

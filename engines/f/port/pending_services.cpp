@@ -806,7 +806,8 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gPartyMenuAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit,
+                                                                  -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }

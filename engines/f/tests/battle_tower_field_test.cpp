@@ -107,7 +107,7 @@ TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
     if (!started) continue;
     ASSERT_EQ(ApplicationManager_Args(child), cell) << "the running application's record is published";
     const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit &&
-                         child->appTemplate.exit != gPartyMenuAppTemplate.exit;
+                         child->appTemplate.exit != gVoskelPartyAppTemplate.exit;
     opened.push_back({summary, summary ? ((VoskelSummary *)cell)->pos : ((PartyMenuArgs *)cell)->slot});
     // The sixth entrant chosen before the visit (as the menu writes it) is
     // handed to the menu opened after it, in the order's own bytes.

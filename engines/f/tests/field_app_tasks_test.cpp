@@ -298,7 +298,7 @@ TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirm
   static PartyMenuArgs *plain;
   Around idle{[](FieldTask *t, void *) {
                 plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
-                FieldTask_RunApplication(t, &gPartyMenuAppTemplate, plain);
+                FieldTask_RunApplication(t, &gVoskelPartyAppTemplate, plain);
               },
               nullptr};
   ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &idle), nullptr);

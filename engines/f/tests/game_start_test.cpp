@@ -7208,7 +7208,7 @@ TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
       flyMap = flyMap || app->context->mode == TOWN_MAP_MODE_FLY;
       if (app->state == 4 && !leftByB) keys = PAD_BUTTON_B, leftByB = true;
     }
-    if (child && child->appTemplate.init == gPartyMenuAppTemplate.init && flyMap)
+    if (child && child->appTemplate.init == gVoskelPartyAppTemplate.init && flyMap)
       partyAgainOn = ((const PartyMenuArgs *)child->args)->slot;
     Press(keys);
     ASSERT_EQ(Passes(1), "");
@@ -7406,7 +7406,7 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
         last = child;
         App app{'o', 0, 0};
         // The stand-ins share their first steps: their last tells them apart.
-        if (child->appTemplate.exit == gPartyMenuAppTemplate.exit) {
+        if (child->appTemplate.exit == gVoskelPartyAppTemplate.exit) {
           const auto *a = (const PartyMenuArgs *)child->args;
           app = {'p', a->mode, a->slot};
         } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {

@@ -75,6 +75,13 @@ TEST_F(PartyPanels, AMemberTooSmallOrMissingLeavesTheFramesEmpty) {
   }
 }
 
+TEST(PartyMenuHeldItemIcon, NamesItsCharactersPaletteCellsAndAnimationsMembers) {
+  EXPECT_EQ(sub_02081930(), 20u);
+  EXPECT_EQ(sub_02081934(), 21u);
+  EXPECT_EQ(sub_02081938(), 19u);
+  EXPECT_EQ(sub_0208193C(), 18u);
+}
+
 }  // namespace f_party_menu_test
 
 namespace f_party_menu_args_test {
@@ -99,7 +106,7 @@ BOOL OpenTask(FieldTask *task) {
     gArgs->slot = gCase->slot;
     std::memcpy(gArgs->selectionOrder, gCase->order, 6);
     gArgs->moveSlot = gCase->moveSlot;
-    FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, gArgs);
+    FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, gArgs);
     *state = 1;
     return FALSE;
   }

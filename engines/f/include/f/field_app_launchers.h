@@ -236,7 +236,7 @@ BOOL FieldSystem_HatchEgg(FieldSystem *fieldSystem);
 
 // The applications' templates (their owners build them).
 extern ApplicationManagerTemplate gBagApplicationTemplate;
-extern ApplicationManagerTemplate gPartyMenuAppTemplate;
+extern ApplicationManagerTemplate gVoskelPartyAppTemplate;
 extern ApplicationManagerTemplate gOptionsMenuAppTemplate;
 extern ApplicationManagerTemplate gVoskzuvAppTemplate;
 extern ApplicationManagerTemplate gEasyChatAppTemplate;

@@ -13,6 +13,13 @@ constexpr u32 PARTY_PANEL_WIDTH = 16, PARTY_PANEL_HEIGHT = 6, PARTY_PANEL_TILES 
 // entries.
 void PartyMenu_LoadMemberPanelTilemaps(u32 heapID, u16 *firstMemberFrame, u16 *normalFrame, u16 *emptyFrame);
 
+// The held-item icon's members of the party menu graphics (characters,
+// palette, cells, cell animations), for the other screens that show it.
+u32 sub_02081930(void);
+u32 sub_02081934(void);
+u32 sub_02081938(void);
+u32 sub_0208193C(void);
+
 struct PartyMenuArgs;
 // The caller's record as the menu starts on it: the no-cancel bit taken
 // out of `mode` into *noCancel (mode 21 sets it too), a start slot, chosen

@@ -5,6 +5,7 @@
 namespace QZ_NS {
 
 struct ApplicationManagerTemplate;
+struct Voskel;
 
 enum : u32 { VOSKEL_SUMMARY_PAGES = 8 };
 
@@ -30,5 +31,23 @@ extern ApplicationManagerTemplate gVoskelSummaryScreenApp;
 // The page list: page ids up to the first 0xFF.
 void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages);
 void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo);
+
+// The status icon's frame for a creature, which the party menu and the
+// battle screens show too.
+enum : u32 {
+  SUMMARY_STATUS_ICON_PARALYSED = 1,
+  SUMMARY_STATUS_ICON_FROZEN,
+  SUMMARY_STATUS_ICON_ASLEEP,
+  SUMMARY_STATUS_ICON_POISONED,
+  SUMMARY_STATUS_ICON_BURNED,
+  SUMMARY_STATUS_ICON_FAINTED,
+  SUMMARY_STATUS_ICON_NONE,
+};
+u32 VoskelSummaryScreen_StatusIconAnimIdx(Voskel *zuz);
+// The status icon's members of the summary graphics archive.
+u32 VoskelSummaryScreen_StatusIconChar(void);
+u32 VoskelSummaryScreen_StatusIconPltt(void);
+u32 VoskelSummaryScreen_StatusIconCell(void);
+u32 VoskelSummaryScreen_StatusIconAnim(void);
 
 }  // namespace QZ_NS

@@ -92,7 +92,7 @@ BOOL SubTask_SetupPartyMenu(FieldSystem *fs, SelectEnv *env) {
   args->selectionCounts = (u8)((env->minimum & 0xF) | env->maximum << 4);
   args->levelLimit = env->levelLimit;
   std::memcpy(args->selectionOrder, env->order, ORDER_SLOTS);
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   *env->argumentCell = args;
   return TRUE;
 }

@@ -88,7 +88,7 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usab
   PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, PARTY_MENU_MODE_FIELD);
   args->fieldMoveContext = usableFieldMoves;
   args->slot = slot;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   return args;
 }
 
@@ -96,7 +96,7 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu(FieldSystem *fs, FieldMoveContext *usab
 static PartyMenuArgs *OpenPartyMenuInMode(FieldSystem *fs, u8 mode, u8 slot) {
   PartyMenuArgs *args = PartyMenu_New(HEAP_FIELD, fs, 0, mode);
   args->slot = slot;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   return args;
 }
 
@@ -116,7 +116,7 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForContest(FieldSystem *fs, u8 co
   args->reserved = 2;
   args->contestType = contestType;
   args->contestRank = rankOff ? 0 : rank;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   return args;
 }
 
@@ -124,7 +124,7 @@ PartyMenuArgs *FieldSystem_OpenPartyMenu_SelectForItemUsage(FieldSystem *fs, u32
   PartyMenuArgs *args = PartyMenu_New(heapId, fs, 0, 5);
   args->tvData = SaveData_GetTVBroadcast(fs->saveData);
   args->item = item;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   return args;
 }
 

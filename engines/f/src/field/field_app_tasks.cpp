@@ -213,7 +213,7 @@ BOOL FieldTask_SelectUnionRoomBattleParty(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   switch (*state) {
   case 0:
-    FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, t->partyMenu);
+    FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, t->partyMenu);
     *state = 1;
     break;
   case 1: {

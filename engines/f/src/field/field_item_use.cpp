@@ -99,7 +99,7 @@ void PartyMenuForItem(ItemMenuUseContext *m, u8 mode, BOOL withTV, BOOL withFiel
   args->item = m->item;
   args->slot = m->slot;
   args->move = move;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   menu->taskData = args;
   StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
 }

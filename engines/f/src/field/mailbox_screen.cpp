@@ -513,7 +513,7 @@ PartyMenuArgs *OpenPartyMenu(MailboxScreen *s, u8 mode, u8 slot) {
   if (!args) return nullptr;
   args->item = Chosen(s)->item;
   args->slot = slot;
-  FieldSystem_StartChildProcess(s->fieldSystem, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(s->fieldSystem, &gVoskelPartyAppTemplate, args);
   return args;
 }
 

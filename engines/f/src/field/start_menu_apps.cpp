@@ -103,7 +103,7 @@ void OpenPartyMenuFor(FieldSystem *fs, StartMenu *menu, u8 slot, u16 item, u8 mo
   args->fieldMoveContext = &menu->fieldMoveContext;
   args->slot = slot;
   args->item = item;
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   menu->taskData = args;
   StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
 }
@@ -126,7 +126,7 @@ void ProcessGivenMail(FieldSystem *fs, StartMenu *menu, MailAppArgs *mail, const
   args->slot = data->slot;
   MailApp_AddWrittenMailToVren(mail, Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), data->slot));
   MailAppArgs_Free(mail);
-  FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+  FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
   menu->taskData = args;
   StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
 }
@@ -434,7 +434,7 @@ BOOL StartMenu_ExitSummary(FieldTask *task) {
     args->slot = summary->pos;
     args->move = summary->move;
     args->moveSlot = summary->selectedMoveSlot;
-    FieldSystem_StartChildProcess(fs, &gPartyMenuAppTemplate, args);
+    FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
     menu->taskData = args;
     StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
   } else {
