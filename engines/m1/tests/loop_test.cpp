@@ -24,12 +24,6 @@ using m1test::M1Test;
 
 namespace m1_loop_test {
 
-std::string gReset;
-[[noreturn]] void CatchReset(int kind, const char *from) {
-  gReset = std::to_string(kind) + " " + (from ? from : "?");
-  throw m1test::Terminated{};
-}
-
 struct Seen {
   std::vector<u8> member;
   std::vector<u16> message;
@@ -67,20 +61,14 @@ class Loop : public M1Test {
     M1Test::SetUp();
     std::filesystem::copy(m1test::Kit("/game/KXAO/a"), "a", std::filesystem::copy_options::recursive);
     PortOvl_Reset();
-    saved_ = PORT_HostServices();
-    HostServices s = saved_;
-    s.ResetSystem = CatchReset;
-    PORT_InstallHostServices(s);
-    gReset.clear();
     gSeen = Seen{};
     Press(0);
   }
   void TearDown() override {
     Press(0);
-    PORT_InstallHostServices(saved_);
     M1Test::TearDown();
   }
-  HostServices saved_{};
+  m1test::ResetCaught reset_;
 };
 
 TEST_F(Loop, ATestProcessOnTheGamesManagerReadsMembersMessagesAndKeysUntilTheSoftReset) {
@@ -104,7 +92,7 @@ TEST_F(Loop, ATestProcessOnTheGamesManagerReadsMembersMessagesAndKeysUntilTheSof
   } catch (const m1test::Terminated &) {
   }
   EXPECT_LT(passes, 10);
-  EXPECT_EQ(gReset, "0 QJL_HIDDoSoftReset");
+  EXPECT_EQ(m1test::ResetCaught::Seen(), "0 QJL_HIDDoSoftReset");
 }
 
 std::vector<u16> gPriorityInWait;
