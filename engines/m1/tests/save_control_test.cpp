@@ -68,9 +68,7 @@ class SaveControlBoot : public M1Test {
   SaveControl *SaveAndRestart(SaveControl *sc) {
     SaveControl_StartSave(sc);
     for (u32 r = 0; r < SAVE_STEP_DONE;) r = SaveControl_ContinueSave(sc);
-    SIM_OsStopThreads();
-    MachineMemoryTest::SetUp();
-    SIM_OsMarkSnapshot();
+    RestoreMachine();
     return Boot();
   }
   m1test::ResetCaught reset_;
@@ -100,8 +98,7 @@ TEST_F(SaveControlBoot, TheKitsSaveLoadsIntoTheBlocks) {
 TEST_F(SaveControlBoot, OneDamagedCopyLoadsTheOtherWithErrorBitZero) {
   for (bool inBlock : {false, true}) {
     SCOPED_TRACE(inBlock ? "a block" : "the footer");
-    MachineMemoryTest::SetUp();
-    SIM_OsMarkSnapshot();
+    RestoreMachine();
     std::vector<romfix::Bytes> newer = Blocks(false);
     newer[3].assign(kSizes[3], 0x77);
     romfix::Bytes a = romfix::SaveCopy(kSizes, newer, m1kit::kGameSaveMagic, 5);
@@ -127,8 +124,7 @@ TEST_F(SaveControlBoot, NoUsableSaveStartsANewGamesBlocks) {
   } cases[] = {{"intro save", 0, 0}, {"fresh card", 1, 0}, {"both damaged", 2, SAVE_ERROR_NO_COPY}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    MachineMemoryTest::SetUp();
-    SIM_OsMarkSnapshot();
+    RestoreMachine();
     std::filesystem::remove("save.bin");
     if (c.card == 0)
       WriteCard(romfix::SaveCopy(kSizes, Blocks(true), m1kit::kGameSaveMagic, 2),
