@@ -329,9 +329,19 @@ u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
 // Stands in for fetchFileNumOfDividedCountry: no country has regions.
 u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 
-// Stands in for the intro scene's procedures: the scene ends at once and asks for no name again.
+// Stands in for the intro scene's procedures: the first run starts the background save, the run
+// after the name entry waits for it; no name is asked again.
 static int PortIntro_Step(QJL_Proc *, int *, void *, void *) { return 1; }
-QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {PortIntro_Step, PortIntro_Step, PortIntro_Step};
+static int PortIntro_Init(QJL_Proc *, int *, void *param, void *) {
+  auto *p = (IntroParam *)param;
+  if (p && p->mode == INTRO_MODE_FIRST && p->intr) SaveControlIntr_Start(p->intr);
+  return 1;
+}
+static int PortIntro_Main(QJL_Proc *, int *, void *param, void *) {
+  auto *p = (IntroParam *)param;
+  return !p || p->mode != INTRO_MODE_AFTER_NAME || !p->intr || SaveControlIntr_IsDone(p->intr);
+}
+QZ_MACHDATA PROC_FUNCTIONS INTRO_PROC_FUNCTIONS = {PortIntro_Init, PortIntro_Main, PortIntro_Step};
 // Stands in for the name entry's procedures: the entered name is the kit's, "ABCDEFG".
 static int PortNameEntry_Main(QJL_Proc *, int *, void *param, void *) {
   const u16 name[PLAYER_NAME_MAX] = {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47};
@@ -353,11 +363,5 @@ void NameEntryParam_Free(NameEntryParam *param) {
   QJL_StrBufFree(param->name);
   QJL_HeapFree(param);
 }
-// Stands in for SaveControlIntr_Create: no background save.
-SaveControlIntr *SaveControlIntr_Create(HeapID, SaveControl *) { return nullptr; }
-// Stands in for SaveControlIntr_Update: nothing to save, finished.
-u32 SaveControlIntr_Update(SaveControlIntr *) { return 2; }
-// Stands in for SaveControlIntr_Free: nothing to free.
-void SaveControlIntr_Free(SaveControlIntr *) {}
 
 } // namespace QZ_NS

@@ -29,7 +29,19 @@ enum : u32 {
   PLAYER_NAME_MAX = 7,
 };
 
-struct SaveControlIntr;
+enum : u8 { SAVE_INTR_IDLE = 0, SAVE_INTR_SAVING = 1, SAVE_INTR_PAUSED = 2, SAVE_INTR_DONE = 3 };
+
+// The new game's first save, written a step a frame behind the intro and the
+// name entry; disabled over an existing save or after a soft reset.
+struct SaveControlIntr {
+  SaveControl *save;
+  u8 state;
+  u8 stateBeforePause;
+  u8 pauseRequest;
+  u8 disabled;
+  u32 giftsLoaded;
+  u32 giftsBroken;
+};
 
 // What the intro scene is given; it sets askName to run the name entry again.
 struct IntroParam {
@@ -92,8 +104,15 @@ NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32 kind, u32 unused, u32 
                                void *callback);
 void NameEntryParam_Free(NameEntryParam *param);
 SaveControlIntr *SaveControlIntr_Create(HeapID heap, SaveControl *save);
-u32 SaveControlIntr_Update(SaveControlIntr *intr);
 void SaveControlIntr_Free(SaveControlIntr *intr);
+void SaveControlIntr_Start(SaveControlIntr *intr);
+u32 SaveControlIntr_Update(SaveControlIntr *intr);
+void SaveControlIntr_Pause(SaveControlIntr *intr);
+void SaveControlIntr_Resume(SaveControlIntr *intr);
+BOOL SaveControlIntr_IsPausedOrDone(const SaveControlIntr *intr);
+BOOL SaveControlIntr_IsDone(const SaveControlIntr *intr);
+void SaveControlIntr_Nop(SaveControlIntr *intr);
+void SaveControlIntr_OnSoftReset(void *intr);
 void SaveOutside_CopyGiftsToSave(SaveOutside *reader, SaveControl *save);
 
 } // namespace QZ_NS
