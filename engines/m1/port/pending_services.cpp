@@ -17,6 +17,7 @@
 #include "m1/fieldmap.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
+#include "m1/game_sync_settings.h"
 #include "m1/xnc_rap.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
@@ -349,6 +350,21 @@ static int PortNameEntry_Main(QJL_Proc *, int *, void *param, void *) {
   return 1;
 }
 QZ_MACHDATA PROC_FUNCTIONS NAME_ENTRY_PROC_FUNCTIONS = {PortIntro_Step, PortNameEntry_Main, PortIntro_Step};
+
+// Stands in for the online login of overlay 115: logged in at once.
+static int PortSyncLogin_Step(QJL_Proc *, int *, void *param, void *) {
+  if (param && ((GameSyncLoginParam *)param)->result) *((GameSyncLoginParam *)param)->result = 0;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS WIFILOGIN_PROC_FUNCTIONS = {PortSyncLogin_Step, PortIntro_Step, PortIntro_Step};
+// Stands in for the online logout of overlay 115: ends at once.
+QZ_MACHDATA PROC_FUNCTIONS WIFILOGOUT_PROC_FUNCTIONS = {PortIntro_Step, PortIntro_Step, PortIntro_Step};
+// Stands in for the sync process of overlay 123: done at once.
+static int PortSync_Step(QJL_Proc *, int *, void *param, void *) {
+  if (param && ((GameSyncParam *)param)->done) *((GameSyncParam *)param)->done = 1;
+  return 1;
+}
+QZ_MACHDATA PROC_FUNCTIONS GAMESYNC_PROC_FUNCTIONS = {PortSync_Step, PortIntro_Step, PortIntro_Step};
 // Stands in for setupNameEntry: the record and its name string.
 NameEntryParam *setupNameEntry(HeapID heap, u32 mode, u32, u32, u32 maxLength, const u16 *, void *) {
   auto *p = (NameEntryParam *)QJL_HeapAllocate(heap, sizeof(NameEntryParam), TRUE, __FILE_NAME__, __LINE__);
