@@ -413,6 +413,8 @@ qz_fuzz_row(engines/m1 m1_vsk fuzz/vsk_fuzz.cpp fuzz/m1_vsk HELPERS kit/kit_crea
 qz_fuzz_row(engines/m1 m1_trainer fuzz/trainer_fuzz.cpp fuzz/m1_trainer HELPERS kit/kit_creature.cpp INCLUDE_DIRS kit)
 # A cry's wave archive file, its first wave read.
 qz_fuzz_row(engines/m1 m1_cry fuzz/cry_fuzz.cpp fuzz/m1_cry)
+# A light file of the field, its records chosen by time and season.
+qz_fuzz_row(engines/m1 m1_field_light fuzz/field_light_fuzz.cpp fuzz/m1_field_light)
 # A member of the interactive sound's archives, every subsystem made from it and run.
 qz_fuzz_row(engines/m1 m1_iss fuzz/iss_fuzz.cpp fuzz/m1_iss)
 # The frames the infrared transmitter hands to the link and device.

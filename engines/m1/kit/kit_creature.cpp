@@ -301,11 +301,59 @@ void ZoneTables(std::vector<Table> &t) {
   t.push_back({"zone_data_sStadiumZones", "u16", U16s({260, 261, 262, 263, 264})});
 }
 
+namespace {
+// The subdivided countries: row r is country 10 + 10 r, the home country
+// 105 in row 9; regions in message file 285; rows 3, 9, 12 and 15 have
+// the four long order lists, the rest 3 + r % 5 regions in the short table,
+// row r's list r * 10 + k.
+void CountryTables(std::vector<Table> &t) {
+  Bytes rows, shortLists;
+  for (uint32_t r = 0; r < 19; r++) {
+    const uint32_t length = r == 3 ? 33 : r == 9 ? 50 : r == 12 ? 35 : r == 15 ? 51 : 3 + r % 5;
+    rows.push_back((uint8_t)(r == 9 ? 105 : 10 + 10 * r)), rows.push_back((uint8_t)r);
+    Add16(rows, kRegionNames), rows.push_back((uint8_t)length), rows.resize(rows.size() + 3, 0);
+    if (r != 0 && length < 33)
+      for (uint32_t k = 0; k < length; k++) shortLists.push_back((uint8_t)(r * 10 + k));
+  }
+  shortLists.resize(480, 0);
+  t.push_back({"area_data_sSubdividedCountries", "u8*2,u16,u8*4", rows});
+  t.push_back({"area_data_sShortRegionOrders", "u8", shortLists});
+  for (uint32_t n : {33u, 35u, 50u, 51u}) {
+    Bytes list;
+    for (uint32_t k = 0; k < n; k++) list.push_back((uint8_t)(n - k));
+    t.push_back({"area_data_sRegionOrder" + std::to_string(n), "u8", list});
+  }
+  Bytes weather(60, 0);
+  weather[3 * 2] = 4;
+  t.push_back({"area_data_sWeatherLights", "u16", weather});
+}
+} // namespace
+
 void WeatherTables(std::vector<Table> &t) {
+  CountryTables(t);
   Bytes rows;
   for (uint32_t i = 0; i < 25; i++) Add16(rows, 289 + i), Add16(rows, 2000 + i);
   t.push_back({"weather_sForestWeather", "u16", rows});
 }
+
+namespace {
+// A light file of 52-byte records {end hour, end minute, values from
+// `first`: first..first + 7}, each light pointing down z.
+struct LightRow {
+  uint32_t endHour, endMinute, first;
+};
+Bytes LightFile(std::initializer_list<LightRow> rows) {
+  Bytes b;
+  for (const LightRow &r : rows) {
+    Add16(b, r.endHour), Add16(b, r.endMinute), b.resize(b.size() + 4, 0);
+    for (uint32_t i = 0; i < 4; i++) Add16(b, r.first + i);
+    for (uint32_t i = 0; i < 4; i++) Add16(b, 0), Add16(b, 0), Add16(b, 0x800);
+    for (uint32_t i = 4; i < 8; i++) Add16(b, r.first + i);
+    b.resize(b.size() + 4, 0);
+  }
+  return b;
+}
+} // namespace
 
 void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
@@ -328,7 +376,29 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> fog(14);
   fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
   f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
-  f.push_back({romfix::ArchivePath(82), romfix::Varc({Bytes{}, romfix::LzLiterals(U16s({5, 9}))})});
+  // Area records: area n's texture set 1000 + n, its animations every other
+  // area, its light file n % 3.
+  Bytes areas;
+  for (uint32_t n = 0; n < 282; n++) {
+    Add16(areas, 0), Add16(areas, 1000 + n);
+    areas.push_back((uint8_t)(n % 2 ? n : 255)), areas.push_back((uint8_t)(n % 2 ? 255 : n));
+    areas.push_back((uint8_t)(n % 2)), areas.push_back((uint8_t)(n % 3));
+    areas.push_back((uint8_t)(n % 5)), areas.push_back((uint8_t)(n % 7));
+  }
+  f.push_back({romfix::ArchivePath(13), romfix::Varc({areas})});
+  // Light files: area light 0 changes at the seasons' first day part 30
+  // minutes on, at the third and at the fifth (values 10.., 20.., 30..);
+  // area light 1 is short of a record.
+  f.push_back({romfix::ArchivePath(61),
+               romfix::Varc({LightFile({{0, 30, 10}, {2, 0, 20}, {4, 0, 30}}), Bytes(51, 1), LightFile({{4, 0, 60}})})});
+  std::vector<Bytes> weatherLights(5);
+  weatherLights[4] = LightFile({{4, 0, 40}});
+  f.push_back({romfix::ArchivePath(62), romfix::Varc(weatherLights)});
+  // Member 1 lists zone 5's static light, member 9.
+  std::vector<Bytes> staticLights(10);
+  staticLights[1] = romfix::LzLiterals(U16s({5, 9}));
+  staticLights[9] = LightFile({{4, 0, 90}});
+  f.push_back({romfix::ArchivePath(82), romfix::Varc(staticLights)});
   f.push_back({romfix::ArchivePath(149), romfix::Varc({romfix::LzLiterals(U16s({6, 3}))})});
 }
 

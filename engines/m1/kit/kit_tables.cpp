@@ -280,6 +280,7 @@ std::vector<romfix::File> Files(const Edition &e) {
     messages[kMonthNames] = romfix::MessageFile(months, romfix::M1MessageKey());
   }
   messages[kTextPatterns] = romfix::MessageFile(KitTextPatterns(), romfix::M1MessageKey());
+  messages.push_back(romfix::MessageFile(Numbered("REGION", 8), romfix::M1MessageKey()));
   f.push_back({romfix::ArchivePath(kMessageArchive), romfix::Varc(messages)});
   f.push_back({romfix::ArchivePath(kWarningArchive), romfix::Varc({KitWarningMember(0), KitWarningMember(1),
                                                                    KitWarningMember(2)})});

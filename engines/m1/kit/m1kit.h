@@ -178,8 +178,9 @@ constexpr uint32_t kBoxNames = 9;
 // (231, "COUNTRY n" for n < 3), months (278, "MONTH n" for n 1-12), and the
 // text patterns (284): 0 "HELLO " slot 0 "!", 1 the packed "HI" ended by
 // 0x1FF, 2 packed "OK!" without its end (27 bits in two units), 3 "A" slot 1 "B" and a colour code,
-// 4 "HI " slot 0, a page break (clear) and "BYE".
-constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284;
+// 4 "HI " slot 0, a page break (clear) and "BYE"; the subdivided countries'
+// regions (285, "REGION n" for n < 8).
+constexpr uint32_t kItemNames = 54, kCountryNames = 231, kMonthNames = 278, kTextPatterns = 284, kRegionNames = 285;
 std::vector<std::vector<std::vector<uint16_t>>> KitTextPatterns();
 std::vector<std::vector<std::vector<uint16_t>>> KitBoxNames();
 uint32_t KitGrowth(uint32_t group, uint32_t level);

@@ -327,8 +327,6 @@ void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBloc
 u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
-// Stands in for fetchFileNumOfDividedCountry: no country has regions.
-u32 fetchFileNumOfDividedCountry(u32) { return 0; }
 
 // Stands in for the intro scene's procedures: the first run starts the background save, the run
 // after the name entry waits for it; no name is asked again.

@@ -148,8 +148,12 @@ TEST_F(WordSets, LoadersFillSlotsFromTheirFilesAndCatchTheirBounds) {
   EXPECT_EQ(Slot(2), U("COUNTRY 2"));
   loadCountryToStrbuf(set_, 2, 3);
   EXPECT_EQ(Slot(2), u"") << "past the file's entries";
-  loadCountryAreaToStrbuf(set_, 2, 1, 1);
-  EXPECT_EQ(Slot(2), u"") << "no country has regions yet";
+  loadCountryAreaToStrbuf(set_, 2, 20, 3);
+  EXPECT_EQ(Slot(2), U("REGION 3")) << "a subdivided country's region";
+  loadCountryAreaToStrbuf(set_, 2, 20, 0);
+  EXPECT_EQ(Slot(2), u"") << "area 0 names no region";
+  loadCountryAreaToStrbuf(set_, 2, 20, 8);
+  EXPECT_EQ(Slot(2), u"") << "past the file's entries";
   loadHobbyNameToStrbuf(set_, 3, 0x109);  // as a byte 9: past the hobbies
   EXPECT_EQ(Slot(3), u"");
   loadQuestionnaireAnswerToStrbuf(set_, 3, 146);

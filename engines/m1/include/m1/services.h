@@ -86,7 +86,5 @@ void *getSomnarWorldStuffAddress(SaveControl *save);
 u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;
 u32 getSeasonFromPlayerData(GameCommSys *comm);
-// The message file of a country's regions, 0 for none.
-u32 fetchFileNumOfDividedCountry(u32 country);
 
 } // namespace QZ_NS

@@ -6,6 +6,7 @@
 #include "host/asset.h"
 #include "base/machine_mem.h"
 
+#include "m1/area_data.h"
 #include "m1/msgdata.h"
 #include "m1/personal.h"
 #include "m1/qms_data.h"
