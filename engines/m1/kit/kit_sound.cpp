@@ -110,9 +110,12 @@ void SoundTables(std::vector<Table> &t) {
   Bytes offsetBytes(8);
   std::memcpy(offsetBytes.data(), &offset, 8);
   t.push_back({"iss_city_sOriginOffset", "u32*2", offsetBytes});
-  // The new game's preloads: the name entry's music A and B, the intro's C.
+  // The new game's preloads: the name entry's music A and B over all 30 rows
+  // with a count of 40 that claims more (cut to the rows), the intro's C
+  // (past the 30 the two lists may hold together, so left out).
   Bytes namePreload, introPreload;
-  for (uint32_t v : {2u, uint32_t(kSndBgmA), uint32_t(kSndBgmB)}) add16(namePreload, v);
+  add16(namePreload, 40);
+  for (uint32_t i = 0; i < 30; i++) add16(namePreload, i % 2 ? kSndBgmB : kSndBgmA);
   for (uint32_t v : {1u, uint32_t(kSndBgmC)}) add16(introPreload, v);
   namePreload.resize(31 * 2, 0);
   introPreload.resize(31 * 2, 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "m1_sound_test.h"
 #include "m1/game_data.h"
@@ -20,6 +21,14 @@
 using namespace QZ_NS;
 
 namespace m1_game_start_new_game_test {
+
+// The sequences each preload was asked for, the real preload then run.
+std::vector<std::vector<u16>> gPreloads;
+extern "C" QJL_SndPreload *__real__ZN3kmv23QJL_SndBGMStack_PreloadEPKtj(const u16 *seqs, u32 count);
+extern "C" QJL_SndPreload *__wrap__ZN3kmv23QJL_SndBGMStack_PreloadEPKtj(const u16 *seqs, u32 count) {
+  gPreloads.emplace_back(seqs, seqs + count);
+  return __real__ZN3kmv23QJL_SndBGMStack_PreloadEPKtj(seqs, count);
+}
 
 struct NewGameRun {
   std::u16string name;
@@ -63,6 +72,7 @@ class NewGameStart : public m1test::M1SoundTest {
   void SetUp() override {
     M1SoundTest::SetUp();
     gRun = NewGameRun{};
+    gPreloads.clear();
   }
   // The start menu's new game run a pass at a time, `keysAt(pass)` held,
   // until the machine resets; what the reset said ("" when none came).
@@ -93,6 +103,12 @@ TEST_F(NewGameStart, RunsTheIntroAndTheNameEntryAndEntersTheGameWithTheNewPlayer
   EXPECT_EQ(gRun.name, u"ABCDEFG");
   EXPECT_EQ(gRun.gender, 0u);
   EXPECT_LT(gRun.view, 8u) << "the first gender's link-room views are 0-7";
+  // The name entry's list claims 40 of its 30 rows: its 30 fill the preload,
+  // and the intro's music finds no room left.
+  ASSERT_EQ(gPreloads.size(), 1u);
+  ASSERT_EQ(gPreloads[0].size(), 30u);
+  EXPECT_EQ(gPreloads[0][0], m1kit::kSndBgmA);
+  EXPECT_EQ(gPreloads[0][29], m1kit::kSndBgmB);
   // The blank card got the first save in both copies, marked as made during
   // the intro (so a start-up offers no continue until the player saves).
   const romfix::Bytes card = Card();
