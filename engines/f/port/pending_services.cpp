@@ -25,6 +25,7 @@
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
+#include "f/battle_speed_order.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/voskel_summary.h"
@@ -243,6 +244,8 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 void BattleController_EmitUpdatePartyVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+// Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
+void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 
 // ---------------------------------------------------------------- the field
 
