@@ -1014,6 +1014,8 @@ constexpr uint8_t kKitTypeBoostHoldEffect = 140, kKitLateBoostHoldEffect = 141;
 constexpr uint16_t kKitPunchingMoves[15] = {4, 5, 7, 8, 9, 146, 183, 223, 264, 309, 325, 327, 359, 409, 418};
 constexpr uint8_t kKitStatStageRatios[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
                                                 {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
+constexpr uint8_t kKitHitRateRatios[13][2] = {{3, 9}, {3, 8}, {3, 7}, {3, 6}, {3, 5}, {3, 4}, {3, 3},
+                                             {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}};
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

@@ -142,6 +142,9 @@ std::vector<Table> Tables() {
     t.push_back({"battle_damage_sStatStageBoosts", "u8", stages});
     t.push_back({"battle_damage_sCriticalStageRates", "u8", {16, 8, 4, 3, 2}});
     t.push_back({"battle_speed_order_sSpeedHalvingItemEffects", "u8", {108, 109, 110, 111, 112, 113, 114, 116}});
+    Bytes hits;
+    for (const auto &r : kKitHitRateRatios) hits.push_back(r[0]), hits.push_back(r[1]);
+    t.push_back({"battle_move_checks_HitRateByStage", "u8", hits});
   }
   {
     Bytes b;

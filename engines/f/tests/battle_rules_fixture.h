@@ -93,7 +93,7 @@ class BattleRulesTest : public FieldMapTest {
                       u16 range = 0, s8 priority = 0) {
     QZ_NS::MoveTable &m = ctx->ai.moveTable[move];
     m.power = power, m.type = type, m.moveClass = moveClass, m.effect = effect, m.range = range;
-    m.priority = priority;
+    m.priority = priority, m.flags = 0, m.accuracy = 0;
   }
   static void Calm(QZ_NS::BattleContext *ctx) {
     ctx->fieldFlags = 0, ctx->sideFlags[0] = ctx->sideFlags[1] = 0;

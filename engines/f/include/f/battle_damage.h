@@ -30,6 +30,9 @@ s32 BattleSystem_CalcDamageVariance(BattleSystem *sys, BattleContext *ctx, s32 d
 // 1 for no critical hit, 2 for one, 3 for one under Sniper.
 s32 BattleSystem_CalcCriticalMulti(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender,
                                    u32 criticalStage, u32 sideConditions);
+// Whether weather counts: no battler with HP keeps it away (Cloud Nine,
+// Air Lock).
+BOOL BattleSystem_WeatherCounts(BattleSystem *sys, BattleContext *ctx);
 // A stat at a stage 0..12 (6 neutral), as the stage table scales it.
 u32 BattleSystem_StagedStat(u32 stat, u32 stage);
 

@@ -97,13 +97,12 @@ bool Oneof(u32 type, u32 a, u32 b) { return type == a || type == b; }
 
 s32 ClampStage(s32 stage) { return stage < -6 ? -6 : stage > 6 ? 6 : stage; }
 
-// No living battler keeps the weather from counting.
-bool WeatherCounts(BattleSystem *sys, BattleContext *ctx) {
+}  // namespace
+
+BOOL BattleSystem_WeatherCounts(BattleSystem *sys, BattleContext *ctx) {
   return !BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityCloudNine) &&
          !BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityAirLock);
 }
-
-}  // namespace
 
 u32 BattleSystem_StagedStat(u32 stat, u32 stage) {
   const u8 *ratio = sStatStageBoosts[stage < BATTLE_STAGE_STEPS ? stage : BATTLER_STAGE_NEUTRAL];
@@ -204,7 +203,7 @@ s32 BattleSystem_CalcMoveDamage(BattleSystem *sys, BattleContext *ctx, u32 move,
       }
     }
   }
-  const bool weather = WeatherCounts(sys, ctx);
+  const bool weather = BattleSystem_WeatherCounts(sys, ctx);
   if (weather) {
     const bool sun = (fieldConditions & FIELD_SUN) != 0;
     if (sun && attackerAbility == kAbilitySolarPower) spAttack = (u16)(spAttack * 15 / 10);

@@ -22,10 +22,8 @@ QZ_ASSET(QZ_GAME_CODE, "battle_speed_order_sSpeedHalvingItemEffects", sSpeedHalv
 namespace {
 
 enum : u32 {
-  kAbilityCloudNine = 13,
   kAbilitySwiftSwim = 33,
   kAbilityChlorophyll = 34,
-  kAbilityAirLock = 76,
   kAbilityGluttony = 82,
   kAbilityUnburden = 84,
   kAbilityQuickFeet = 95,
@@ -143,8 +141,7 @@ u8 BattleSystem_CompareBattlerSpeed(BattleSystem *sys, BattleContext *ctx, u32 b
   const bool down1 = ctx->battlers[battler1].curHP == 0, down2 = ctx->battlers[battler2].curHP == 0;
   if (down1 && !down2) return SPEED_SECOND_ACTS;
   if (down2 && !down1) return SPEED_FIRST_ACTS;
-  const bool weather = !BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityCloudNine) &&
-                       !BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityAirLock);
+  const bool weather = BattleSystem_WeatherCounts(sys, ctx);
   Speed a = EffectiveSpeed(sys, ctx, battler1, weather, ignorePriority);
   Speed b = EffectiveSpeed(sys, ctx, battler2, weather, ignorePriority);
   RodeReved4_CheatSpeed(sys, battler1, battler2, &a.speed, &b.speed);
