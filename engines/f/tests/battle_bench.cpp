@@ -22,8 +22,9 @@ constexpr u32 kMove = 10, kCalculations = 10000;
 BattleSystem *sys;
 BattleContext *ctx;
 
+// The battle heap lives only while a benchmark runs: the ones after it
+// want heap 3 whole.
 void Prepare() {
-  if (sys) return;
   ftest::BenchInKitHeaps();
   Heap_Create(3, HEAP_BATTLE, 0x20000);
   static BattleSystem s;
@@ -46,6 +47,11 @@ void Prepare() {
   c.ai.moveTable[kMove].power = 60, c.ai.moveTable[kMove].type = 10;
 }
 
+void Finish() {
+  for (u32 b = 0; b < 2; b++) BattlerData_Delete(sys, sys->battlers[b], 0);
+  Heap_Destroy(HEAP_BATTLE);
+}
+
 void DamageFormula(benchmark::State &state) {
   Prepare();
   for (auto _ : state) {
@@ -57,6 +63,7 @@ void DamageFormula(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed((int64_t)state.iterations() * kCalculations);
+  Finish();
 }
 BENCHMARK(DamageFormula);
 
@@ -77,6 +84,7 @@ void DamageInline(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed((int64_t)state.iterations() * kCalculations);
+  Finish();
 }
 BENCHMARK(DamageInline);
 
