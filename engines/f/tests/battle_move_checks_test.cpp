@@ -496,4 +496,38 @@ TEST_F(BattleRulesTest, FixesTriesAndBranches) {
   });
 }
 
+// Magic Coat sends the move back, Snatch takes it: each once, its mark
+// cleared, the attacker's move memory as if it had not moved.
+TEST_F(BattleRulesTest, MovesStolen) {
+  InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Ready(ctx);
+    ctx->ai.moveTable[kMove].flags = 0x4 | 0x8;
+    ctx->turnInfo[1][0] = 0x10 | 0x20;
+    ctx->speedOrder[0] = 1, ctx->speedOrder[1] = 0;
+    ctx->moveUsedLast[0] = 5, ctx->movePrevious[0] = 0, ctx->moveLastInBattle = 0;
+    ctx->controlState = 22;
+    EXPECT_TRUE(BattleControllerPlayer_MoveStolen(sys, ctx));
+    EXPECT_EQ(ctx->scriptId, 139u);
+    EXPECT_EQ(ctx->resumeState, 22u);
+    EXPECT_EQ(ctx->controlFlags, 0x100000u);
+    EXPECT_EQ(ctx->turnInfo[1][0], 0x20u);
+    EXPECT_EQ(ctx->moveUsedLast[0], 0u);
+    EXPECT_EQ(ctx->movePrevious[0], kMove);
+    EXPECT_EQ(ctx->moveLastInBattle, kMove);
+    ctx->movePrevious[0] = 0;
+    EXPECT_TRUE(BattleControllerPlayer_MoveStolen(sys, ctx)) << "then Snatch";
+    EXPECT_EQ(ctx->scriptId, 146u);
+    EXPECT_EQ(ctx->scriptBattler, 1u);
+    EXPECT_EQ(ctx->turnInfo[1][0], 0u);
+    EXPECT_EQ(ctx->movePrevious[0], 0u) << "already remembered by the reflection";
+    EXPECT_FALSE(BattleControllerPlayer_MoveStolen(sys, ctx));
+    // A move that already failed is not taken.
+    Ready(ctx);
+    ctx->ai.moveTable[kMove].flags = 0x8;
+    ctx->turnInfo[1][0] = 0x20, ctx->moveStatus = 0x1;
+    EXPECT_FALSE(BattleControllerPlayer_MoveStolen(sys, ctx));
+    EXPECT_EQ(ctx->turnInfo[1][0], 0x20u);
+  });
+}
+
 }  // namespace f_battle_move_checks_test
