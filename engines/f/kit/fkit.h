@@ -1004,8 +1004,8 @@ std::string ArchivePath(uint32_t n);
 
 // The battle rules' tables: the type chart (its separator, then the
 // immunities Foresight and Scrappy see through, then the end), the item
-// type boosts' hold effects, the punching moves and the stage ratios by
-// stage 0..12.
+// type boosts' hold effects, the punching moves, the stat stage ratios and
+// the accuracy ratios by stage 0..12.
 constexpr uint8_t kKitTypeChart[][3] = {
     {10, 12, 20}, {10, 10, 5},  {11, 10, 20}, {12, 10, 5},  {12, 3, 5},  {3, 12, 20},  {4, 10, 20},
     {4, 12, 5},   {4, 5, 20},   {4, 2, 0},    {13, 4, 0},   {13, 2, 20}, {14, 3, 20},  {14, 17, 0},
