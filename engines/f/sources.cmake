@@ -67,9 +67,13 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_context.cpp
+  src/battle/battle_damage.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_move_checks.cpp
   src/battle/battle_script.cpp
+  src/battle/battle_speed_order.cpp
   src/battle/battle_system.cpp
+  src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
   src/battle/battler_queries.cpp
   src/comm/battle_link.cpp

@@ -1002,6 +1002,21 @@ Bytes ParticleFile();
 // Archive n's path: a/<n/100>/<(n/10)%10>/<n%10>.
 std::string ArchivePath(uint32_t n);
 
+// The battle rules' tables: the type chart (its separator, then the
+// immunities Foresight and Scrappy see through, then the end), the item
+// type boosts' hold effects, the punching moves, the stat stage ratios and
+// the accuracy ratios by stage 0..12.
+constexpr uint8_t kKitTypeChart[][3] = {
+    {10, 12, 20}, {10, 10, 5},  {11, 10, 20}, {12, 10, 5},  {12, 3, 5},  {3, 12, 20},  {4, 10, 20},
+    {4, 12, 5},   {4, 5, 20},   {4, 2, 0},    {13, 4, 0},   {13, 2, 20}, {14, 3, 20},  {14, 17, 0},
+    {1, 5, 20},   {0, 5, 5},    {11, 12, 15}, {254, 254, 0}, {0, 7, 0},  {1, 7, 0},    {255, 255, 0}};
+constexpr uint8_t kKitTypeBoostHoldEffect = 140, kKitLateBoostHoldEffect = 141;
+constexpr uint16_t kKitPunchingMoves[15] = {4, 5, 7, 8, 9, 146, 183, 223, 264, 309, 325, 327, 359, 409, 418};
+constexpr uint8_t kKitStatStageRatios[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
+                                                {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
+constexpr uint8_t kKitHitRateRatios[13][2] = {{3, 9}, {3, 8}, {3, 7}, {3, 6}, {3, 5}, {3, 4}, {3, 3},
+                                             {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}};
+
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);
 void Add16(Bytes &b, uint16_t v);

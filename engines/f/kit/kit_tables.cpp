@@ -119,6 +119,34 @@ std::vector<Table> Tables() {
   t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
   t.push_back({"battle_system_sLink2vs2BattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4, 4, 5, 2, 3, 5, 4, 3, 2}});
   {
+    // The type chart: attacking type, defending type, tenths; the Ghost
+    // immunities after the separator, then the end. The rest stays 0.
+    Bytes chart;
+    for (const auto &e : kKitTypeChart) chart.insert(chart.end(), e, e + 3);
+    chart.resize(112 * 3, 0);
+    t.push_back({"battle_type_chart_sTypeMatchupMultipliers", "u8", chart});
+  }
+  {
+    // One item type boost in the searched part, one past it; the rest
+    // match no hold effect.
+    Bytes boosts(80, 255);
+    boosts[0] = kKitTypeBoostHoldEffect, boosts[1] = 12;
+    boosts[2] = kKitTypeBoostHoldEffect, boosts[3] = 12;
+    boosts[66] = kKitLateBoostHoldEffect, boosts[67] = 11;
+    t.push_back({"battle_damage_sTypeBoostingItems", "u8", boosts});
+    Bytes punches;
+    for (uint16_t m : kKitPunchingMoves) Add16(punches, m);
+    t.push_back({"battle_damage_sPunchingMoves", "u16", punches});
+    Bytes stages;
+    for (const auto &r : kKitStatStageRatios) stages.push_back(r[0]), stages.push_back(r[1]);
+    t.push_back({"battle_damage_sStatStageBoosts", "u8", stages});
+    t.push_back({"battle_damage_sCriticalStageRates", "u8", {16, 8, 4, 3, 2}});
+    t.push_back({"battle_speed_order_sSpeedHalvingItemEffects", "u8", {108, 109, 110, 111, 112, 113, 114, 116}});
+    Bytes hits;
+    for (const auto &r : kKitHitRateRatios) hits.push_back(r[0]), hits.push_back(r[1]);
+    t.push_back({"battle_move_checks_HitRateByStage", "u8", hits});
+  }
+  {
     Bytes b;
     for (uint32_t n = 0; n < kArchives; n++) {
       std::string p = ArchivePath(n);

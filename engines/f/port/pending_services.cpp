@@ -25,6 +25,9 @@
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
+#include "f/battle_move_checks.h"
+#include "f/battle_speed_order.h"
+#include "f/battle_type_chart.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/voskel_summary.h"
@@ -243,6 +246,79 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 void BattleController_EmitUpdatePartyVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+// Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
+void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
+// Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
+BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
+// Stands in for BattleController_EmitClearMessageBox: no presentation side.
+void BattleController_EmitClearMessageBox(BattleSystem *) {}
+// Stands in for BattleSystem_Defender: the battler at the chosen position,
+// else the first foe with HP.
+u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32, BOOL, u32) {
+  const u32 chosen = ctx->actions[attacker & 3].target;
+  if (chosen < (u32)BattleSystem_GetMaxBattlers(sys) && ctx->battlers[chosen].curHP &&
+      BattleSystem_GetBattlerSide(sys, chosen) != BattleSystem_GetBattlerSide(sys, attacker))
+    return chosen;
+  return BattleSystem_RandomOpponent(sys, ctx, attacker);
+}
+// Stands in for BattleSystem_RandomOpponent: the first foe with HP, else
+// the first foe.
+u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attacker) {
+  u32 first = BATTLE_NO_BATTLER;
+  for (u32 b = 0; b < (u32)BattleSystem_GetMaxBattlers(sys); b++) {
+    if (BattleSystem_GetBattlerSide(sys, b) == BattleSystem_GetBattlerSide(sys, attacker)) continue;
+    if (ctx->battlers[b].curHP) return b;
+    if (first == BATTLE_NO_BATTLER) first = b;
+  }
+  return first;
+}
+// Stand in for the redirection, Last Resort and repeat-count rules: none.
+void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
+BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
+void BattleSystem_UpdateLastResort(BattleSystem *, BattleContext *) {}
+void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
+// Stands in for Battler_CanPickCommand: not while it recharges, rampages,
+// keeps an uproar or is locked into its move.
+BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
+  return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
+}
+// Stand in for the ability and usability rules: every move usable, no
+// loafing.
+BOOL Battler_CheckTruant(BattleContext *, u32) { return FALSE; }
+BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
+BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
+BOOL Move_HealBlocked(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
+// Stands in for BattleSystem_CheckInvalidMoves: only empty slots.
+u32 BattleSystem_CheckInvalidMoves(BattleSystem *, BattleContext *ctx, u32 battler, u32 invalid, u32) {
+  for (u32 i = 0; i < 4; i++)
+    if (!ctx->battlers[battler & 3].moves[i]) invalid |= 1u << i;
+  return invalid;
+}
+// Stands in for BattleSystem_TrainerIsOT: the player's ID against the
+// attacker's first trainer's.
+BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx) {
+  return ctx->battlers[ctx->attacker & 3].otId == TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
+}
+// Stands in for Battler_SlotForMove: the first slot holding the move, or 4.
+u32 Battler_SlotForMove(BattleVren *record, u32 move) {
+  for (u32 i = 0; i < 4; i++)
+    if (record->moves[i] == move) return i;
+  return 4;
+}
+// Stands in for Move_IsMultiTurn: the two-turn moves' effects.
+BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
+  switch (BattleContext_MoveRecord(ctx, move)->effect) {
+    case 26: case 39: case 75: case 145: case 151: case 155: case 255: case 256: case 263: case 272: return TRUE;
+    default: return FALSE;
+  }
+}
+// Stand in for the ability, item and effect triggers: none.
+void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
+u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
+BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+void Battler_UnlockMoveChoice(BattleSystem *, BattleContext *, u32) {}
+// Stands in for Battler_MovedThisTurn: its action has reached its end.
+BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
 
 // ---------------------------------------------------------------- the field
 

@@ -18,16 +18,9 @@ using namespace QZ_NS;
 
 namespace {
 
-// The kit's tables, its game folder as the working directory, the heaps.
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ftest::BenchInKitFolder();
-  OS_InitArena();
-  PortArena_Init();
-  InitHeapSystem();
-}
+// The kit's tables, its game folder as the working directory, the heaps,
+// unless a benchmark before has made them.
+void Prepare() { ftest::BenchInKitHeaps(); }
 
 void HeapBlocks(benchmark::State &state) {
   Prepare();

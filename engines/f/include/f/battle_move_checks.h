@@ -1,0 +1,78 @@
+// The checks a fight action goes through before its hit: the move fixed,
+// the attacker's condition and obedience, PP, stealing, then per target
+// accuracy, protection, reach, the type chart and immunity abilities.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct BattleContext;
+struct BattleSystem;
+struct BattleVren;
+
+enum : u32 {
+  BATTLE_STATE_FIGHT = 13,
+  BATTLE_STATE_EXEC_SCRIPT = 21,
+  BATTLE_STATE_BEFORE_MOVE = 22,
+  BATTLE_STATE_TRY_MOVE = 23,
+  BATTLE_STATE_PRIMARY_EFFECT = 24,
+  BATTLE_STATE_CHECK_FAILURE = 25,
+  BATTLE_STATE_MOVE_HIT = 26,
+  BATTLE_STATE_LOOP_END = 28,
+  BATTLE_STATE_AFTER_MOVE = 33,
+  BATTLE_STATE_FAILED_ENTIRELY = 34,
+  BATTLE_STATE_MOVE_END = 38,
+  BATTLE_HIT_RATE_STAGES = 13,
+};
+
+// Controller states 13, 22-25.
+void BattleControllerPlayer_FightCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_BeforeMove(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_TryMove(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_PrimaryEffect(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckMoveFailure(BattleSystem *sys, BattleContext *ctx);
+
+// The accuracy roll, then what makes a move hit or miss whatever the roll.
+int BattleControllerPlayer_CheckMoveHit(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender, u32 move);
+int BattleControllerPlayer_CheckMoveHitAccuracy(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender,
+                                                u32 move);
+int BattleControllerPlayer_CheckMoveHitOverrides(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender,
+                                                 u32 move);
+u32 CalcMoveType(BattleContext *ctx, u32 battler, u32 move);
+u32 CalcCurrentMoveType(BattleContext *ctx);
+
+// Each returns TRUE when it started a script.
+BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_HasNoTarget(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_MoveStolen(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_TriggerImmunityAbilities(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_DecrementPP(BattleSystem *sys, BattleContext *ctx);
+// 0 obeys; 1 loafs (the move ends); 2 uses another move; 3 hurts itself.
+int BattleControllerPlayer_CheckObedience(BattleSystem *sys, BattleContext *ctx, u32 *subscript);
+void BattleControllerPlayer_LoadQuickClawCheck(BattleSystem *sys, BattleContext *ctx);
+
+// The rules these checks ask.
+u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 move, BOOL randomTarget, u32 inRange);
+u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attacker);
+void BattleSystem_CheckRedirectionAbilities(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 move);
+BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *sys, BattleContext *ctx);
+void BattleSystem_UpdateLastResort(BattleSystem *sys, BattleContext *ctx);
+void BattleSystem_UpdateMetronomeCount(BattleSystem *sys, BattleContext *ctx);
+BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler);
+BOOL Battler_CheckTruant(BattleContext *ctx, u32 battler);
+BOOL Move_Imprisoned(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move);
+BOOL Move_FailsInHighGravity(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move);
+BOOL Move_HealBlocked(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move);
+BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx);
+u32 BattleSystem_CheckInvalidMoves(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 invalid, u32 mask);
+u32 Battler_SlotForMove(BattleVren *record, u32 move);
+BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move);
+void BattleSystem_DecPPForPressure(BattleContext *ctx, u32 attacker, u32 defender);
+u32 BattleSystem_TriggerImmunityAbility(BattleContext *ctx, u32 attacker, u32 defender);
+BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *sys, BattleContext *ctx, u32 *subscript);
+void Battler_UnlockMoveChoice(BattleSystem *sys, BattleContext *ctx, u32 battler);
+BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler);
+BOOL RodeReved4_CheatSide(BattleSystem *sys, u32 battler);
+void BattleController_EmitClearMessageBox(BattleSystem *sys);
+
+}  // namespace QZ_NS
