@@ -162,8 +162,11 @@ TEST_F(BattleRulesTest, BareEffectivenessForTheAI) {
 }
 
 // 40 scaled by the chart, the Ghost immunities always counted; entries by
-// index, a random one past the chart; the division that never gives 0.
-TEST(BattleTypeChart, LookupsAndTheDivision) {
+// index, a random one past the chart; the division that never gives 0. The
+// chart is the kit's, filled before the case.
+class BattleTypeChart : public ftest::FTest {};
+
+TEST_F(BattleTypeChart, LookupsAndTheDivision) {
   EXPECT_EQ(BattleSystem_TypeMatchupMultiplier(4, 10, 5), 160);
   EXPECT_EQ(BattleSystem_TypeMatchupMultiplier(4, 10, 2), 0);
   EXPECT_EQ(BattleSystem_TypeMatchupMultiplier(0, 10, 11), 40);
