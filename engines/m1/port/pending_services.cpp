@@ -231,10 +231,6 @@ void EventData_Free(void *) {}
 void *EncountState_Create(HeapID) { return nullptr; }
 // Stands in for EncountState_Free: nothing to free.
 void EncountState_Free(void *) {}
-// Stands in for InitMapMatrix: no map matrix.
-void *InitMapMatrix(HeapID) { return nullptr; }
-// Stands in for FreeMapMatrix: nothing to free.
-void FreeMapMatrix(void *) {}
 // Stands in for Calendar_Create: no calendar.
 void *Calendar_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for Calendar_Free: nothing to free.

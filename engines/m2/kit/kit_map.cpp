@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "g3d_resfix.h"
+#include "romfix/mapfix.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -475,34 +476,19 @@ std::vector<romfix::File> CameraArchives() {
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
 std::vector<romfix::File> MapMatrixArchives() {
-  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
-                   std::initializer_list<uint32_t> zones) {
-    Bytes b = U16s({layout, 0, w, h});
-    Bytes c = Words(chunks), z = Words(zones);
-    b.insert(b.end(), c.begin(), c.end());
-    b.insert(b.end(), z.begin(), z.end());
-    return b;
-  };
-  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
-                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
-                                 matrix(1, 2, 1, {300, 301}, {10, 30}),
-                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {}),
-                                 matrix(0, 1, 3, {10, 12, 10}, {})};
+  using romfix::MapMatrixFile;
+  std::vector<Bytes> matrices = {MapMatrixFile(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 MapMatrixFile(0, 3, 1, {100, 101, 100}, {}), MapMatrixFile(0, 1, 1, {200}, {}),
+                                 MapMatrixFile(1, 2, 1, {300, 301}, {10, 30}),
+                                 MapMatrixFile(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {}),
+                                 MapMatrixFile(0, 1, 3, {10, 12, 10}, {})};
   Bytes table;
-  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
-    Add16(table, key);
-    table.push_back(kind);
-    table.push_back(cond);
-    Bytes b = U16s(ids);
-    b.resize(12, 0);
-    table.insert(table.end(), b.begin(), b.end());
-  };
-  entry(1, 0, 0, {100, 110, 120, 130});
-  entry(1, 1, 3, {1, 2});
-  entry(1, 0, 0, {101, 111, 121, 131});
-  entry(2, 0, 1, {200, 201});
-  entry(3, 0, 2, {300, 310, 311, 312, 313});
-  entry(3, 7, 4, {301, 999});
+  romfix::AddMapReplaceEntry(table, 1, 0, 0, {100, 110, 120, 130});
+  romfix::AddMapReplaceEntry(table, 1, 1, 3, {1, 2});
+  romfix::AddMapReplaceEntry(table, 1, 0, 0, {101, 111, 121, 131});
+  romfix::AddMapReplaceEntry(table, 2, 0, 1, {200, 201});
+  romfix::AddMapReplaceEntry(table, 3, 0, 2, {300, 310, 311, 312, 313});
+  romfix::AddMapReplaceEntry(table, 3, 7, 4, {301, 999});
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
 }
 
