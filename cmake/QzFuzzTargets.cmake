@@ -394,6 +394,8 @@ qz_fuzz_row(engines/m1 m1_wordset fuzz/wordset_fuzz.cpp fuzz/m1_wordset)
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
 # The map matrix and the replacement table that patches it.
 qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
+# The map block files of the four kinds: streamed, built and asked for their ground.
+qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
             kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp

@@ -15,7 +15,74 @@ Bytes KitMatrixFile(uint32_t matrix) {
   }
 }
 
+namespace {
+
+using romfix::MapHeightSplit;
+using romfix::MapHeightTile;
+
+void Put32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+std::vector<MapHeightTile> Level(uint32_t attr) { return std::vector<MapHeightTile>(32 * 32, {1, 0, attr}); }
+
+Bytes Block(uint32_t id) {
+  const Bytes model = KitG3dMember(kG3dModel);
+  switch (id) {
+    case 1:
+      return romfix::MapBlockFile(romfix::MapBlockKind('G', 'C'),
+                                  {romfix::MapHeightLayer(32, 32, Level(1)),
+                                   romfix::MapHeightLayer(32, 32, std::vector<MapHeightTile>(32 * 32, {0, 1, 2}))},
+                                  {}, model);
+    case 2: return romfix::MapBlockFile(romfix::MapBlockKind('N', 'G'), {}, {}, model);
+    case 3: {
+      Bytes grid = {32, 0, 32, 0};
+      for (uint32_t row = 0; row < 32; row++)
+        for (uint32_t col = 0; col < 32; col++) {
+          for (uint32_t v : {0u, 4096u, 0u, 0u, 4096u, 0u}) grid.push_back((uint8_t)v), grid.push_back((uint8_t)(v >> 8));
+          Put32(grid, 4 * 4096 * col);
+          Put32(grid, 4 * 4096 * col);
+          Put32(grid, 3);
+        }
+      return romfix::MapBlockFile(romfix::MapBlockKind('R', 'D'), {grid}, {}, model);
+    }
+    default: {
+      std::vector<MapHeightTile> tiles = Level(0);
+      tiles[1] = {1 << 2, 1, 0};
+      tiles[2] = {2, 0, kSplitAttr};
+      tiles[3] = {400 << 2, 0, 0};
+      return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
+                                  {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
+    }
+  }
+}
+
+}  // namespace
+
 void FieldTables(std::vector<Table> &t) {
+  Bytes slopes;
+  for (uint32_t r = 0; r < 329; r++) {
+    const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
+    const int16_t *n = r == 1 ? rows[1] : r == 2 ? rows[2] : rows[0];
+    for (int i = 0; i < 3; i++) slopes.push_back((uint8_t)n[i]), slopes.push_back((uint8_t)((uint16_t)n[i] >> 8));
+  }
+  t.push_back({"field_map_chunk_height_map_height_slope_table", "s16", slopes});
+  Bytes offsets;
+  for (uint32_t i = 0; i < 1314; i++) Put32(offsets, i < 8 ? (uint32_t)(-(int32_t)(i * 8 * 4096)) : 0);
+  t.push_back({"field_map_chunk_height_map_height_offset_table", "s32", offsets});
+  Bytes rows_;
+  // The loader rows' kind codes; the functions are the program's.
+  for (uint32_t code : {romfix::MapBlockKind('W', 'B'), romfix::MapBlockKind('G', 'C'), romfix::MapBlockKind('N', 'G'),
+                        romfix::MapBlockKind('R', 'D')}) {
+    Put32(rows_, code);
+    rows_.resize(rows_.size() + 12, 0);
+  }
+  Put32(rows_, 0xFFFFFFFF);
+  rows_.resize(rows_.size() + 12, 0);
+  t.push_back({"field_chunk_accessor_FIELD_CHUNK_VTABLES", "u32,ptr*3", rows_});
+  Bytes anime;
+  for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
+  t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
   Bytes rows;
   const auto row = [&rows](uint8_t cond, uint8_t uid, uint16_t work, uint16_t value) {
     rows.insert(rows.end(), {cond, uid, (uint8_t)work, (uint8_t)(work >> 8), (uint8_t)value, (uint8_t)(value >> 8)});
@@ -35,6 +102,10 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
   f.push_back({romfix::ArchivePath(10), romfix::Varc({table})});
+  std::vector<Bytes> blocks;
+  for (uint32_t id = 0; id < 37; id++)
+    blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
+  f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
 }
 
 }  // namespace m1kit

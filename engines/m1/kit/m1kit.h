@@ -147,7 +147,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -258,6 +258,18 @@ void SoundFiles(std::vector<romfix::File> &f);
 // set; the others uid 100 + i.
 constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
 constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceEventZeroWork = 0x4006;
+// Map blocks (archive 11), each with the box model set of archive 8's
+// member 1: block 0 a WB block of 32 x 32 level tiles of attribute 0 but
+// tile (1, 0) on slope row 1 with offset 1, tile (2, 0) split (entry 0:
+// slopes 0x0009 and 9, offsets 2 and 3, attribute kSplitAttr) and tile
+// (3, 0) on slope row 400 (past the table); block 1 a GC block whose layer
+// 0 is level ground of attribute 1 and layer 1 a bridge at offset 1 of
+// attribute 2; block 2 an NG block; block 3 an RD block of 32 x 32 cells
+// (both triangles up, offset 4 * 4096 * column, attribute 3); blocks 10, 11,
+// 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
+// 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
+// offsets n * -8.0 for n < 8, 0 after.
+constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005;
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

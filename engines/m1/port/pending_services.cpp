@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
@@ -356,4 +357,42 @@ u32 SaveControlIntr_Update(SaveControlIntr *) { return 2; }
 // Stands in for SaveControlIntr_Free: nothing to free.
 void SaveControlIntr_Free(SaveControlIntr *) {}
 
+// ---------------------------------------------------------------- the field's props, visitor town and terrain animation
+// Stands in for FieldPropSystem_Create: no prop system.
+FieldPropSystem *FieldPropSystem_Create(HeapID, FieldG3DMapper *, u32) { return nullptr; }
+// Stands in for FieldPropSystem_Free: nothing to free.
+void FieldPropSystem_Free(FieldPropSystem *) {}
+// Stands in for FieldPropSystem_GetResBank: no bank.
+FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *) { return nullptr; }
+// Stands in for FieldPropSystem_InstantiateProps: no prop placed.
+u32 FieldPropSystem_InstantiateProps(FieldPropSystem *, FieldChunk *, const void *, u32) { return 0; }
+// Stands in for FieldPropSystem_UnlinkChunk: no holders.
+void FieldPropSystem_UnlinkChunk(FieldPropSystem *, FieldChunk *) {}
+// Stands in for FieldPropSystem_Update: nothing moves.
+void FieldPropSystem_Update(FieldPropSystem *) {}
+// Stands in for FieldPropSystem_DrawAllHandles: no handles.
+void FieldPropSystem_DrawAllHandles(FieldPropSystem *) {}
+// Stands in for ResortMap_Create: no visitor town.
+ResortMap *ResortMap_Create(HeapID) { return nullptr; }
+// Stands in for ResortMap_Free: nothing to free.
+void ResortMap_Free(ResortMap *) {}
+// Stands in for ResortMap_ApplyCellToChunk: no building placed.
+u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32, u32, HeapID) {
+  return propCount;
+}
+// Stands in for FieldTerrainAnimator_Create: no terrain animation.
+FieldTerrainAnimator *FieldTerrainAnimator_Create(const GndAnimeWork *, QJL_G3DRes *, HeapID) { return nullptr; }
+// Stands in for FieldTerrainAnimator_Free: nothing to free.
+void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
+// Stands in for FieldTerrainAnimator_Update: nothing animates.
+void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
+// Stands in for FieldTerrainAnimator_GetChunkState: no state.
+FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
+// Stands in for FieldTerrainSRTAnimatorChunkState_Bind: nothing bound.
+void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
+                                            QVS_G3dRenderObj *) {}
+// Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
+void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
+// Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
+BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
 } // namespace QZ_NS

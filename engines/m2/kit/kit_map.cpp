@@ -230,38 +230,20 @@ Bytes PropModel() {
 // on chunk 10 the walls of its walking ground); chunk 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
 // are empty.
 Bytes MapBlockFile(bool prop) {
-  auto put32 = [](Bytes &b, uint32_t v) {
-    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
-  };
-  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  Bytes f = {'G', 'C', 0, 0};
-  f.resize(24, 0);
+  std::vector<Bytes> layers;
   for (uint32_t layer = 0; layer < 2; layer++) {
-    set32(f, 8 + 4 * layer, (uint32_t)f.size());
-    Add16(f, 32);
-    Add16(f, 32);
-    for (uint32_t t = 0; t < 32 * 32; t++) {
-      Add16(f, 1);
-      Add16(f, 0);
-      put32(f, layer ? 0xFF : prop ? WalkTileAttr(t % 32, t / 32) : 0);
-    }
+    std::vector<romfix::MapHeightTile> tiles;
+    for (uint32_t t = 0; t < 32 * 32; t++) tiles.push_back({1, 0, layer ? 0xFFu : prop ? WalkTileAttr(t % 32, t / 32) : 0u});
+    layers.push_back(romfix::MapHeightLayer(32, 32, tiles));
   }
-  set32(f, 16, (uint32_t)f.size());
+  Bytes props;
   if (prop) {
-    put32(f, 1);
-    for (uint32_t v : {0u, 0u, 0u}) put32(f, v);
-    Add16(f, 0);
-    f.push_back(0);
-    f.push_back(5);
+    props = Words({1, 0, 0, 0});
+    Add16(props, 0);
+    props.push_back(0);
+    props.push_back(5);
   }
-  set32(f, 20, (uint32_t)f.size());
-  while (f.size() & 3) f.push_back(0);
-  set32(f, 4, (uint32_t)f.size());
-  const Bytes model = ChunkModel(prop);
-  f.insert(f.end(), model.begin(), model.end());
-  return f;
+  return romfix::MapBlockFile(romfix::MapBlockKind('G', 'C'), layers, props, ChunkModel(prop));
 }
 
 // A prop bundle: the area kind's default resource (21 exterior, 20
