@@ -80,6 +80,37 @@ void FieldTables(std::vector<Table> &t) {
   Put32(rows_, 0xFFFFFFFF);
   rows_.resize(rows_.size() + 12, 0);
   t.push_back({"field_chunk_accessor_FIELD_CHUNK_VTABLES", "u32,ptr*3", rows_});
+  // The field's screens and 3D: a grey ramp, 3D on BG0, fog ramp, edge
+  // colours 1-8, the wild billboards at half scale, the camera 128 units
+  // behind and above the origin, one white light straight down.
+  Bytes palette;
+  for (uint32_t i = 0; i < 16; i++) palette.push_back((uint8_t)(i * 0x421)), palette.push_back((uint8_t)((i * 0x421) >> 8));
+  t.push_back({"FIELD_STD_PALETTE", "u16", palette});
+  Bytes lcd;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Put32(lcd, v);
+  t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", lcd});
+  Bytes fog;
+  for (uint32_t i = 0; i < 8; i++) Put32(fog, 0x03020100u + 0x04040404u * i);
+  t.push_back({"field_g3d_FIELD_DEFAULT_FOG_TABLE", "u32", fog});
+  Bytes edges;
+  for (uint16_t i = 1; i <= 8; i++) edges.push_back((uint8_t)i), edges.push_back(0);
+  t.push_back({"field_g3d_FIELD_DEFAULT_EDGE_COLOR_TABLE", "u16", edges});
+  const auto vec = [](int32_t x, int32_t y, int32_t z) {
+    Bytes b;
+    for (int32_t v : {x, y, z}) Put32(b, (uint32_t)v);
+    return b;
+  };
+  t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", vec(2048, 2048, 2048)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", vec(0, 128 * 4096, 128 * 4096)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", vec(0, 0, 0)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_UP", "s32", vec(0, 4096, 0)});
+  Bytes light(41, 0);
+  light[0] = 0;                            // light 0
+  light[2] = 0, light[3] = 0;              // direction x
+  light[4] = 0x01, light[5] = 0xF0;        // y -4095
+  light[8] = 0xFF, light[9] = 0x7F;        // white
+  light[40] = 1;                           // one row
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
   Bytes anime;
   for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
   t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
@@ -106,6 +137,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
+  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
 }
 
 }  // namespace m1kit

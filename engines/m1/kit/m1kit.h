@@ -147,7 +147,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -269,7 +269,8 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
-constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005;
+// Archive 14, the map textures: set 0 is archive 8's texture.
+constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

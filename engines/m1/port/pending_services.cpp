@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/game_services.h"
@@ -395,4 +396,29 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
 BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
+// ---------------------------------------------------------------- the area data, actor colours and 3D objects
+// Stands in for AreaData_GetActorMatColorID: preset 0.
+u8 AreaData_GetActorMatColorID(AreaData *) { return 0; }
+// Stands in for AreaData_GetEdgeColorTableID: no edge colour table.
+u8 AreaData_GetEdgeColorTableID(AreaData *) { return FIELD_EDGE_COLOR_NONE; }
+// Stands in for AreaData_GetTexSetID: texture set 0.
+u32 AreaData_GetTexSetID(AreaData *) { return 0; }
+// Stands in for AreaData_GetSRTAnmID: no animation.
+s32 AreaData_GetSRTAnmID(AreaData *) { return -1; }
+// Stands in for AreaData_GetPatAnmID: no animation.
+s32 AreaData_GetPatAnmID(AreaData *) { return -1; }
+// Stands in for FldActMatColorPreset_Create: no preset.
+FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
+// Stands in for FldActMatColorPreset_Load: nothing to load.
+void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
+// Stands in for FldActMatColorPreset_Apply: the scene's colours stay.
+void FldActMatColorPreset_Apply(FldActMatColorPreset *, BlActScene *) {}
+// Stands in for FldActMatColorPreset_Free: nothing to free.
+void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
+// Stands in for FieldG3DObjSystem_Create: no 3D objects.
+FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
+// Stands in for FieldG3DObjSystem_Free: nothing to free.
+void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
+// Stands in for FieldG3DObjSystem_Draw: nothing to draw.
+void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 } // namespace QZ_NS
