@@ -11,7 +11,9 @@
 #include "hw/sim_hw.h"
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
+#include "fx/fx_trig.h"
 #include "m1/field_chunk.h"
+#include "m1/g3d_sys.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/map_matrix.h"
 
@@ -195,6 +197,28 @@ TEST_F(FieldChunkTest, PropSlotsOutsideTheTableAreIgnored) {
   EXPECT_NE(FieldChunk_GetPropInstance(c, 31), nullptr);
   FieldChunk_ReleasePropInstance(c, 31);
   EXPECT_EQ(FieldChunk_GetPropInstance(c, 31), nullptr);
+}
+
+TEST_F(FieldChunkTest, ABlockInFrontIsDrawnAndOneBehindTheCameraIsNot) {
+  QJL_G3DSysCreate(0, 1, 0, 1, 4096, 0, nullptr);
+  const VEC_Vec eye = {0, 0x8000, 0x40000}, up = {0, 4096, 0}, target = {0, 0, 0};
+  QJL_G3DCamera *camera = QJL_G3DCameraCreate(0, FX_SinIdx(3640), FX_CosIdx(3640), 5461, 0, 4096, 0x400000, 0, &eye,
+                                              &up, &target, 0);
+  QJL_G3DSysReset();
+  QJL_G3DCameraFlush(camera);
+  QJL_G3DSysMtxViewFlush();
+  FieldChunk *c = Chunk(0);
+  FieldChunk_LoadFullSync(c);
+  const VEC_Vec front = {0, 0, 0}, behind = {0, 0, 0x800000};
+  FieldChunk_SetWorldPos(c, &front);
+  EXPECT_TRUE(FieldChunk_Draw(c, camera)) << "no prop bank: the block alone";
+  FieldChunk_SetWorldPos(c, &behind);
+  EXPECT_FALSE(FieldChunk_Draw(c, camera));
+  FieldChunk_SetActive(c, FALSE);
+  FieldChunk_SetWorldPos(c, &front);
+  EXPECT_FALSE(FieldChunk_Draw(c, camera)) << "an inactive chunk draws nothing";
+  QJL_G3DCameraFree(camera);
+  QJL_G3DSysFree();
 }
 
 // ------------------------------------------------------------------ mapper
