@@ -4,6 +4,7 @@
 // pattern, slots kept or moved, the ground chosen across blocks and extra
 // height areas, and the render-pass split.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "creature_test.h"
@@ -181,6 +182,23 @@ TEST_F(FieldChunkTest, BlocksThatDoNotFitGiveNoGround) {
     OnlyBlock(c.file);
     FieldChunk_LoadFullSync(Chunk(0, c.buffer));
     EXPECT_EQ(At(4, 4).count, 0) << c.what;
+    FieldChunk_Free(chunk_);
+    chunk_ = nullptr;
+  }
+}
+
+TEST_F(FieldChunkTest, APropListPastItsSectionPlacesNoProps) {
+  const romfix::Bytes model = m1kit::KitG3dMember(m1kit::kG3dModel);
+  const romfix::Bytes layer = romfix::MapHeightLayer(32, 32, std::vector<romfix::MapHeightTile>(32 * 32, {1, 0, 0}));
+  const romfix::Bytes lists[] = {{5, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {1, 0}};
+  for (const romfix::Bytes &list : lists) {
+    OnlyBlock(romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'), {layer}, list, model));
+    testing::internal::CaptureStderr();
+    FieldChunk_LoadFullSync(Chunk(0));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the prop list runs past its section; no props"),
+              std::string::npos)
+        << list.size();
+    EXPECT_EQ(At(4, 4).count, 1) << "the ground is still there";
     FieldChunk_Free(chunk_);
     chunk_ = nullptr;
   }

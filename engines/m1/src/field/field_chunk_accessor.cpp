@@ -217,8 +217,9 @@ u32 PlaceProps(FieldChunk *chunk, const FieldChunkContext *ctx, u32 kind) {
   const u8 *f = chunk->buffer;
   const u32 at = PropListAt(kind), list = Read32(f + at), end = Read32(f + at + 4);
   if (list == end) return 0;
-  const u64 count = end - list >= 4 ? Read32(f + list) : ~0ull;
-  if (count * MAP_PROP_PLACEMENT_SIZE > (u64)end - list - 4) {
+  // The header check put the list before its end, both inside the member.
+  const u64 count = end - list >= 4 ? Read32(f + list) : 0;
+  if (end - list < 4 || count * MAP_PROP_PLACEMENT_SIZE > (u64)end - list - 4) {
     std::fprintf(stderr, "qzport: map block %u: the prop list runs past its section; no props\n", chunk->datId);
     return 0;
   }
