@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "gx/g3x.h"
 #include "m1_test.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "g3d/g3d_glb.h"
 #include "m1/g3d_sys.h"
 #include "m1/actor_save.h"
 #include "m1/field_status.h"
@@ -46,6 +48,9 @@ struct FieldRun {
   bool billboards = false, mapper = false;
   FX_fx32 depthOffset = 0;
   u32 texturesBound = 0;
+  // The projection's depth term after each tick once spawned: the first
+  // phase sets it, the second shifts it for billboards and puts it back.
+  std::vector<FX_fx32> depthTerms;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -114,7 +119,9 @@ class FieldmapProcTest : public m1test::M1Test {
         run.depthOffset = field->objDepthOffset;
         run.texturesBound = field->g3dMapper->mapTextures != nullptr;
       }
-      if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys)) {
+      if (run.spawned && run.depthTerms.size() < 6) run.depthTerms.push_back(QVS_G3dGlbGetProjectionMtx()->m[3][2]);
+      if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
+          run.depthTerms.size() >= 6) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
         closed = true;
       }
@@ -158,6 +165,8 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   EXPECT_TRUE(run.mapper);
   EXPECT_TRUE(run.texturesBound) << "the map's texture set from archive 14";
   EXPECT_EQ(run.depthOffset, GetObjectProjectionMatrixOffset(0));
+  ASSERT_EQ(run.depthTerms.size(), 6u);
+  for (FX_fx32 t : run.depthTerms) EXPECT_EQ(t, run.depthTerms[0]) << "the billboards' shift is undone";
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
 }
