@@ -392,9 +392,13 @@ qz_fuzz_row(engines/m1 m1_wordset fuzz/wordset_fuzz.cpp fuzz/m1_wordset)
 # The 3D files: models, textures and animations, bound, drawn and used as
 # billboard materials.
 qz_fuzz_row(engines/m1 m1_g3d fuzz/g3d_fuzz.cpp fuzz/m1_g3d)
+# The map matrix and the replacement table that patches it.
+qz_fuzz_row(engines/m1 m1_matrix fuzz/matrix_fuzz.cpp fuzz/m1_matrix)
+# The map block files of the four kinds: streamed, built and asked for their ground.
+qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
-            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
+            kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp
             INCLUDE_DIRS kit ../../port/sdk/g3d/tests)
 # The particle resource files, bound into a particle system and run.
 qz_fuzz_row(engines/m1 m1_spl fuzz/spl_fuzz.cpp fuzz/m1_spl)

@@ -274,7 +274,7 @@ static void MapConfigTables(std::vector<Table> &t) {
   for (uint32_t type = 0; type < 21; type++) {
     Add32(rows, 0x200000), Add32(rows, 0x80000);
     Add16(rows, 2), Add16(rows, 2);
-    Add32(rows, 1), Add32(rows, 304);
+    Add32(rows, 1), Add32(rows, kMapBlockArchive);
     Add16(rows, 2), Add16(rows, 2);
     for (uint32_t w : {4u, 0u, 1u, 14u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x8000u}) Add32(rows, w);
     rows.insert(rows.end(), {1, 0, 0, 0});

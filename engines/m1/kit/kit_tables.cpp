@@ -249,6 +249,7 @@ std::vector<Table> Tables(const Edition &e) {
   ZoneTables(t);
   WeatherTables(t);
   SoundTables(t);
+  FieldTables(t);
   return t;
 }
 
@@ -311,6 +312,7 @@ std::vector<romfix::File> Files(const Edition &e) {
   TrainerFiles(f);
   ZoneFiles(f);
   SoundFiles(f);
+  FieldFiles(f);
   return f;
 }
 

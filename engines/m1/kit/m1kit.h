@@ -102,13 +102,13 @@ Bytes KitG3dMember(uint32_t member);
 void G3dTables(std::vector<Table> &t);
 void G3dFiles(std::vector<romfix::File> &f);
 
-// Archive 9: the particle resource (kit_particle.cpp): emitter 0 emits
+// Archive 5: the particle resource (kit_particle.cpp): emitter 0 emits
 // kSplGravityCount (fixed point) particles a frame at its position, moving
 // up the Y axis at kSplGravitySpeed and pulled down by kSplGravityPull,
 // each living kSplGravityLife frames; emitter 1 spawns on a sphere and its
 // particles have children; emitter 2 animates textures 0 and 1 and its
 // alpha. Texture 0 is 8 x 8 of four colours, texture 1 16 x 8 of sixteen.
-constexpr uint32_t kParticleArchive = 9, kParticleResource = 0;
+constexpr uint32_t kParticleArchive = 5, kParticleResource = 0;
 constexpr int32_t kSplGravityCount = 4096, kSplGravitySpeed = 256, kSplGravityPull = 16;
 constexpr uint16_t kSplGravityLife = 10;
 Bytes KitParticleResource();
@@ -147,7 +147,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -247,6 +247,34 @@ Bytes KitSoundArchive();
 Bytes KitCryWaveArc();  // five samples (1-5) at 8000 per second
 void SoundTables(std::vector<Table> &t);
 void SoundFiles(std::vector<romfix::File> &f);
+
+// The field's maps (kit_field.cpp). Matrix archive 9: matrix 0 is zone
+// A's 2 x 2 cells (blocks 0-3, the east column zone A2); matrix 1 is 3 x 1
+// without zones (blocks 10, 11, 10); matrix 2 1 x 1 (block 20); matrices
+// 3-6 1 x 1 of block 30 + n. Replacement archive 10: on matrix 1 block 10
+// by season (10 + 100 s); on matrix 2 the whole matrix 3 while replacement
+// event 1 is set, then on matrix 3 block 33 by replacement event 2 (133
+// while it is set). Event rows: uid 1 (condition 10) is set by work 0x4005
+// holding 7, uid 2 (condition 11) by work 0x4006 holding 0, so it starts
+// set; the others uid 100 + i.
+constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
+constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceEventZeroWork = 0x4006;
+// Map blocks (archive 11), each with the box model set of archive 8's
+// member 1: block 0 a WB block of 32 x 32 level tiles of attribute 0 but
+// tile (1, 0) on slope row 1 with offset 1, tile (2, 0) split (entry 0:
+// slopes 0x0009 and 9, offsets 2 and 3, attribute kSplitAttr) and tile
+// (3, 0) on slope row 400 (past the table); block 1 a GC block whose layer
+// 0 is level ground of attribute 1 and layer 1 a bridge at offset 1 of
+// attribute 2; block 2 an NG block; block 3 an RD block of 32 x 32 cells
+// (both triangles up, offset 4 * 4096 * column, attribute 3); blocks 10, 11,
+// 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
+// 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
+// offsets n * -8.0 for n < 8, 0 after.
+// Archive 14, the map textures: set 0 is archive 8's texture.
+constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
+void FieldTables(std::vector<Table> &t);
+void FieldFiles(std::vector<romfix::File> &f);
+Bytes KitMatrixFile(uint32_t matrix);
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables(const Edition &e);

@@ -14,6 +14,8 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/field_g3d.h"
+#include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
@@ -232,10 +234,6 @@ void EventData_Free(void *) {}
 void *EncountState_Create(HeapID) { return nullptr; }
 // Stands in for EncountState_Free: nothing to free.
 void EncountState_Free(void *) {}
-// Stands in for InitMapMatrix: no map matrix.
-void *InitMapMatrix(HeapID) { return nullptr; }
-// Stands in for FreeMapMatrix: nothing to free.
-void FreeMapMatrix(void *) {}
 // Stands in for Calendar_Create: no calendar.
 void *Calendar_Create(GameData *, HeapID) { return nullptr; }
 // Stands in for Calendar_Free: nothing to free.
@@ -378,4 +376,67 @@ void NameEntryParam_Free(NameEntryParam *param) {
   QJL_HeapFree(param);
 }
 
+// ---------------------------------------------------------------- the field's props, visitor town and terrain animation
+// Stands in for FieldPropSystem_Create: no prop system.
+FieldPropSystem *FieldPropSystem_Create(HeapID, FieldG3DMapper *, u32) { return nullptr; }
+// Stands in for FieldPropSystem_Free: nothing to free.
+void FieldPropSystem_Free(FieldPropSystem *) {}
+// Stands in for FieldPropSystem_GetResBank: no bank.
+FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *) { return nullptr; }
+// Stands in for FieldPropSystem_InstantiateProps: no prop placed.
+u32 FieldPropSystem_InstantiateProps(FieldPropSystem *, FieldChunk *, const void *, u32) { return 0; }
+// Stands in for FieldPropSystem_UnlinkChunk: no holders.
+void FieldPropSystem_UnlinkChunk(FieldPropSystem *, FieldChunk *) {}
+// Stands in for FieldPropSystem_Update: nothing moves.
+void FieldPropSystem_Update(FieldPropSystem *) {}
+// Stands in for FieldPropSystem_DrawAllHandles: no handles.
+void FieldPropSystem_DrawAllHandles(FieldPropSystem *) {}
+// Stands in for ResortMap_Create: no visitor town.
+ResortMap *ResortMap_Create(HeapID) { return nullptr; }
+// Stands in for ResortMap_Free: nothing to free.
+void ResortMap_Free(ResortMap *) {}
+// Stands in for ResortMap_ApplyCellToChunk: no building placed.
+u32 ResortMap_ApplyCellToChunk(ResortMap *, void *, FieldPropSystem *, FieldChunk *, u32 propCount, u32, u32, HeapID) {
+  return propCount;
+}
+// Stands in for FieldTerrainAnimator_Create: no terrain animation.
+FieldTerrainAnimator *FieldTerrainAnimator_Create(const GndAnimeWork *, QJL_G3DRes *, HeapID) { return nullptr; }
+// Stands in for FieldTerrainAnimator_Free: nothing to free.
+void FieldTerrainAnimator_Free(FieldTerrainAnimator *) {}
+// Stands in for FieldTerrainAnimator_Update: nothing animates.
+void FieldTerrainAnimator_Update(FieldTerrainAnimator *) {}
+// Stands in for FieldTerrainAnimator_GetChunkState: no state.
+FieldTerrainSRTAnimatorChunkState *FieldTerrainAnimator_GetChunkState(FieldTerrainAnimator *, u32) { return nullptr; }
+// Stands in for FieldTerrainSRTAnimatorChunkState_Bind: nothing bound.
+void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *, QJL_G3DRes *, QJL_G3DRes *,
+                                            QVS_G3dRenderObj *) {}
+// Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
+void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
+// Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
+BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
+// ---------------------------------------------------------------- the area data, actor colours and 3D objects
+// Stands in for AreaData_GetActorMatColorID: preset 0.
+u8 AreaData_GetActorMatColorID(AreaData *) { return 0; }
+// Stands in for AreaData_GetEdgeColorTableID: no edge colour table.
+u8 AreaData_GetEdgeColorTableID(AreaData *) { return FIELD_EDGE_COLOR_NONE; }
+// Stands in for AreaData_GetTexSetID: texture set 0.
+u32 AreaData_GetTexSetID(AreaData *) { return 0; }
+// Stands in for AreaData_GetSRTAnmID: no animation.
+s32 AreaData_GetSRTAnmID(AreaData *) { return -1; }
+// Stands in for AreaData_GetPatAnmID: no animation.
+s32 AreaData_GetPatAnmID(AreaData *) { return -1; }
+// Stands in for FldActMatColorPreset_Create: no preset.
+FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
+// Stands in for FldActMatColorPreset_Load: nothing to load.
+void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
+// Stands in for FldActMatColorPreset_Apply: the scene's colours stay.
+void FldActMatColorPreset_Apply(FldActMatColorPreset *, BlActScene *) {}
+// Stands in for FldActMatColorPreset_Free: nothing to free.
+void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
+// Stands in for FieldG3DObjSystem_Create: no 3D objects.
+FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
+// Stands in for FieldG3DObjSystem_Free: nothing to free.
+void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
+// Stands in for FieldG3DObjSystem_Draw: nothing to draw.
+void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 } // namespace QZ_NS

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
+#include "gx/g3x.h"
 #include "m1_test.h"
+#include "m1/field_g3d.h"
+#include "m1/field_g3d_mapper.h"
+#include "g3d/g3d_glb.h"
+#include "m1/g3d_sys.h"
 #include "m1/actor_save.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap.h"
@@ -15,6 +21,7 @@
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/services.h"
+#include "m1/zone_data.h"
 
 using namespace QZ_NS;
 
@@ -34,6 +41,16 @@ struct FieldRun {
   std::array<u32, 7> seen{};
   u16 allocsAtCreate = 0, allocsAtClose = 0;
   u8 continueAtSpawn = 0xFF, newLoadAtSpawn = 0xFF;
+  // Seen once the field had spawned.
+  u16 disp3d = 0;
+  u32 fogColor = 0, clearColor = 0;
+  VEC_Vec eye{}, target{};
+  bool billboards = false, mapper = false;
+  FX_fx32 depthOffset = 0;
+  u32 texturesBound = 0;
+  // The projection's depth term after each tick once spawned: the first
+  // phase sets it, the second shifts it for billboards and puts it back.
+  std::vector<FX_fx32> depthTerms;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -92,8 +109,19 @@ class FieldmapProcTest : public m1test::M1Test {
         run.spawned = true;
         run.continueAtSpawn = FieldStatus_CheckContinueFlag(status);
         run.newLoadAtSpawn = FieldStatus_GetNewLoadFlag(status);
+        run.disp3d = GXi_Reg16(GX_REG_DISP3DCNT);
+        run.fogColor = GXi_Reg32(G3X_REG_FOG_COLOR);
+        run.clearColor = GXi_Reg32(G3X_REG_CLEAR_COLOR);
+        run.eye = field->g3dCamera->lookAt.position;
+        run.target = field->g3dCamera->lookAt.target;
+        run.billboards = field->actorBillboards && field->effectBillboards && field->wildBillboards && field->g3dLight;
+        run.mapper = Field_GetG3DMapper(field) != nullptr;
+        run.depthOffset = field->objDepthOffset;
+        run.texturesBound = field->g3dMapper->mapTextures != nullptr;
       }
-      if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys)) {
+      if (run.spawned && run.depthTerms.size() < 6) run.depthTerms.push_back(QVS_G3dGlbGetProjectionMtx()->m[3][2]);
+      if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
+          run.depthTerms.size() >= 6) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
         closed = true;
       }
@@ -121,6 +149,38 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
     EXPECT_LE(run.seen[i], size) << kHeaps[i];
   }
   for (u16 heap : kHeaps) EXPECT_EQ(QJL_HeapGetSize(heap), 0u) << "heap " << heap << " deleted";
+}
+
+TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
+  const FieldRun run = RunTheField(-1);
+  ASSERT_TRUE(run.spawned);
+  // Toon shading, anti-aliasing and alpha blending on, edge marking off.
+  EXPECT_EQ(run.disp3d & 0x3E, 0x18);
+  EXPECT_EQ(run.fogColor, 0x7FFFu) << "white fog of alpha 0";
+  EXPECT_EQ(run.clearColor & 0x1F1F7FFF, 31u << 16) << "black, alpha 31";
+  EXPECT_EQ(run.eye.z, DEFAULT_FIELDCAMERA_POS.z);
+  EXPECT_EQ(run.eye.y, DEFAULT_FIELDCAMERA_POS.y);
+  EXPECT_EQ(run.target.y, DEFAULT_FIELDCAMERA_TGT.y);
+  EXPECT_TRUE(run.billboards) << "three billboard systems and the light";
+  EXPECT_TRUE(run.mapper);
+  EXPECT_TRUE(run.texturesBound) << "the map's texture set from archive 14";
+  EXPECT_EQ(run.depthOffset, GetObjectProjectionMatrixOffset(0));
+  ASSERT_EQ(run.depthTerms.size(), 6u);
+  for (FX_fx32 t : run.depthTerms) EXPECT_EQ(t, run.depthTerms[0]) << "the billboards' shift is undone";
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
+}
+
+TEST_F(FieldmapProcTest, BillboardsKeepTheirDepthOffsetByProjectionType) {
+  // Offsets of 494 or 310 (the effect billboards half of it), and render
+  // modes without a map pass draw none.
+  u32 far = 0, near = 0;
+  for (u32 zone = 0; zone < 40; zone++) (ZoneData_GetObjectProjectionMatrixType(zone) == 1 ? far : near)++;
+  EXPECT_GT(near, 0u);
+  for (u32 zone = 0; zone < 40; zone++)
+    EXPECT_EQ(GetObjectProjectionMatrixOffset(zone), ZoneData_GetObjectProjectionMatrixType(zone) == 1 ? 494 : 310);
+  EXPECT_EQ(FIELD_RENDER_FUNCS_PHASE1[FIELD_RENDER_FIELD_EFFECT], nullptr);
+  EXPECT_EQ(FIELD_RENDER_FUNCS_PHASE1[FIELD_RENDER_ENCOUNT_EFFECT], nullptr);
 }
 
 TEST_F(FieldmapProcTest, OnlyZones63And140To142LoadInTwoPasses) {

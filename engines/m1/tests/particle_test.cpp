@@ -598,7 +598,7 @@ TEST_F(ParticleSystems, AResourceRunningPastItsMemberIsNotLoaded) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Particle_ReadResource(m1kit::kParticleArchive, 1, HEAP), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "qzport: particle resource (archive 9, member 1): a texture's image runs past the file's end; not loaded\n");
+            "qzport: particle resource (archive 5, member 1): a texture's image runs past the file's end; not loaded\n");
   EXPECT_EQ(QJL_HeapGetAllocationCount(HEAP), blocks);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "g3d_resfix.h"
+#include "romfix/mapfix.h"
 #include "m2_kit.h"
 
 namespace m2kit {
@@ -229,38 +230,20 @@ Bytes PropModel() {
 // on chunk 10 the walls of its walking ground); chunk 10 places prop 5 (which brings its door, 7) at its centre. Members 0-9
 // are empty.
 Bytes MapBlockFile(bool prop) {
-  auto put32 = [](Bytes &b, uint32_t v) {
-    for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
-  };
-  auto set32 = [](Bytes &b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
-  };
-  Bytes f = {'G', 'C', 0, 0};
-  f.resize(24, 0);
+  std::vector<Bytes> layers;
   for (uint32_t layer = 0; layer < 2; layer++) {
-    set32(f, 8 + 4 * layer, (uint32_t)f.size());
-    Add16(f, 32);
-    Add16(f, 32);
-    for (uint32_t t = 0; t < 32 * 32; t++) {
-      Add16(f, 1);
-      Add16(f, 0);
-      put32(f, layer ? 0xFF : prop ? WalkTileAttr(t % 32, t / 32) : 0);
-    }
+    std::vector<romfix::MapHeightTile> tiles;
+    for (uint32_t t = 0; t < 32 * 32; t++) tiles.push_back({1, 0, layer ? 0xFFu : prop ? WalkTileAttr(t % 32, t / 32) : 0u});
+    layers.push_back(romfix::MapHeightLayer(32, 32, tiles));
   }
-  set32(f, 16, (uint32_t)f.size());
+  Bytes props;
   if (prop) {
-    put32(f, 1);
-    for (uint32_t v : {0u, 0u, 0u}) put32(f, v);
-    Add16(f, 0);
-    f.push_back(0);
-    f.push_back(5);
+    props = Words({1, 0, 0, 0});
+    Add16(props, 0);
+    props.push_back(0);
+    props.push_back(5);
   }
-  set32(f, 20, (uint32_t)f.size());
-  while (f.size() & 3) f.push_back(0);
-  set32(f, 4, (uint32_t)f.size());
-  const Bytes model = ChunkModel(prop);
-  f.insert(f.end(), model.begin(), model.end());
-  return f;
+  return romfix::MapBlockFile(romfix::MapBlockKind('G', 'C'), layers, props, ChunkModel(prop));
 }
 
 // A prop bundle: the area kind's default resource (21 exterior, 20
@@ -475,34 +458,19 @@ std::vector<romfix::File> CameraArchives() {
 // chunk 200 by edition (201 where the edition has seasons); on matrix 3,
 // chunk 300 by edition and season (310 + s), and an entry of kind 7.
 std::vector<romfix::File> MapMatrixArchives() {
-  auto matrix = [](uint16_t layout, uint16_t w, uint16_t h, std::initializer_list<uint32_t> chunks,
-                   std::initializer_list<uint32_t> zones) {
-    Bytes b = U16s({layout, 0, w, h});
-    Bytes c = Words(chunks), z = Words(zones);
-    b.insert(b.end(), c.begin(), c.end());
-    b.insert(b.end(), z.begin(), z.end());
-    return b;
-  };
-  std::vector<Bytes> matrices = {matrix(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
-                                 matrix(0, 3, 1, {100, 101, 100}, {}), matrix(0, 1, 1, {200}, {}),
-                                 matrix(1, 2, 1, {300, 301}, {10, 30}),
-                                 matrix(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {}),
-                                 matrix(0, 1, 3, {10, 12, 10}, {})};
+  using romfix::MapMatrixFile;
+  std::vector<Bytes> matrices = {MapMatrixFile(1, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {3, 4, 5, 6}),
+                                 MapMatrixFile(0, 3, 1, {100, 101, 100}, {}), MapMatrixFile(0, 1, 1, {200}, {}),
+                                 MapMatrixFile(1, 2, 1, {300, 301}, {10, 30}),
+                                 MapMatrixFile(0, 2, 2, {10, 11, 12, 0xFFFFFFFF}, {}),
+                                 MapMatrixFile(0, 1, 3, {10, 12, 10}, {})};
   Bytes table;
-  auto entry = [&table](uint16_t key, uint8_t kind, uint8_t cond, std::initializer_list<uint32_t> ids) {
-    Add16(table, key);
-    table.push_back(kind);
-    table.push_back(cond);
-    Bytes b = U16s(ids);
-    b.resize(12, 0);
-    table.insert(table.end(), b.begin(), b.end());
-  };
-  entry(1, 0, 0, {100, 110, 120, 130});
-  entry(1, 1, 3, {1, 2});
-  entry(1, 0, 0, {101, 111, 121, 131});
-  entry(2, 0, 1, {200, 201});
-  entry(3, 0, 2, {300, 310, 311, 312, 313});
-  entry(3, 7, 4, {301, 999});
+  romfix::AddMapReplaceEntry(table, 1, 0, 0, {100, 110, 120, 130});
+  romfix::AddMapReplaceEntry(table, 1, 1, 3, {1, 2});
+  romfix::AddMapReplaceEntry(table, 1, 0, 0, {101, 111, 121, 131});
+  romfix::AddMapReplaceEntry(table, 2, 0, 1, {200, 201});
+  romfix::AddMapReplaceEntry(table, 3, 0, 2, {300, 310, 311, 312, 313});
+  romfix::AddMapReplaceEntry(table, 3, 7, 4, {301, 999});
   return {{ArchivePath(9), romfix::Varc(matrices)}, {ArchivePath(10), romfix::Varc({table})}};
 }
 

@@ -2,6 +2,8 @@
 // by the field's process and driven by it once a tick.
 #pragma once
 #include "base/qz_types.h"
+#include "fx/fx_vec.h"
+#include "m1/fieldmap_ctrl.h"
 #include "m1/heap.h"
 
 namespace QZ_NS {
@@ -10,6 +12,12 @@ struct GSYS;
 struct GameData;
 struct FieldmapCtrlFuncs;
 struct FieldAsyncProcManager;
+struct FieldG3DMapper;
+struct AreaData;
+struct BlActSys;
+struct QJL_G3DCamera;
+struct QJL_G3DLight;
+struct FieldG3DObjSystem;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -38,6 +46,17 @@ struct Field {
   s32 ticks;
   u16 openingZoneId;
   const FieldmapCtrlFuncs *ctrl;
+  AreaData *areaData;
+  FieldG3DMapper *g3dMapper;
+  FieldMapSetup mapSetup;
+  VEC_Vec playerPos;
+  u32 renderMode;
+  FX_fx32 objDepthOffset;
+  FX_fx32 actorYOffset;
+  QJL_G3DCamera *g3dCamera;
+  QJL_G3DLight *g3dLight;
+  BlActSys *actorBillboards, *effectBillboards, *wildBillboards;
+  FieldG3DObjSystem *g3dObjSys;
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -53,5 +72,9 @@ BOOL IsZoneTwoPassLoad(u32 zone);
 u16 Field_GetHeapID(Field *field);
 GSYS *Field_GetGameSystem(Field *field);
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field);
+FieldG3DMapper *Field_GetG3DMapper(Field *field);
+u32 Field_GetRenderMode(Field *field);
+void Field_SetRenderMode(Field *field, u32 mode);
+void Field_RenderStart(Field *field);
 
 }  // namespace QZ_NS

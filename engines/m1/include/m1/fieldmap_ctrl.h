@@ -7,6 +7,9 @@
 
 namespace QZ_NS {
 
+struct AreaData;
+struct MapMatrix;
+
 enum : u32 {
   MAP_CONFIG_ROWS = 21,
   FIELDMAP_CTRL_TYPE_GRID = 0,
@@ -54,5 +57,12 @@ u32 GetZoneMapType2(u32 zone);
 const MapConfig *GetZoneMapConfig(u32 zone);
 const FieldmapCtrlFuncs *GetZoneFieldmapCtrlVTable(u32 zone);
 u32 GetFieldmapZoneHeapSize(u32 zone);
+// The zone's map set-up, its size and blocks from the matrix where the row
+// says so, with the area's textures and animations.
+void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
+// The area data's texture set and animations (-1 none).
+u32 AreaData_GetTexSetID(AreaData *area);
+s32 AreaData_GetSRTAnmID(AreaData *area);
+s32 AreaData_GetPatAnmID(AreaData *area);
 
 }  // namespace QZ_NS

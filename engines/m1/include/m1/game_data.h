@@ -12,6 +12,7 @@ namespace QZ_NS {
 
 struct SaveControl;
 struct EventWork;
+struct MapMatrix;
 struct BoxSaveAccessor;
 struct CommPlayerSupport;
 
@@ -67,7 +68,7 @@ struct GameData {
   void *bgmInfo;
   void *actors;
   EventWork *eventWork;
-  void *mapMatrix;
+  MapMatrix *mapMatrix;
   void *fieldSound;
   FieldStatus *fieldStatus;
   u32 lastBattleResult;
@@ -137,7 +138,7 @@ BoxSaveAccessor *GameData_GetBoxSaveAccessor(GameData *gd);
 void *GameData_GetWifiList(GameData *gd);
 void *GameData_GetBGMInfo(GameData *gd);
 void *GameData_GetMMSys(GameData *gd);
-void *GetMapMatrixSystem(GameData *gd);
+MapMatrix *GetMapMatrixSystem(GameData *gd);
 void *GetCalendar(GameData *gd);
 void *GameData_GetFieldSoundSystem(GameData *gd);
 FieldStatus *GameData_GetFieldStatus(GameData *gd);

@@ -69,8 +69,6 @@ void EventData_Reset(void *data);
 void EventData_Free(void *data);
 void *EncountState_Create(HeapID heap);
 void EncountState_Free(void *state);
-void *InitMapMatrix(HeapID heap);
-void FreeMapMatrix(void *matrix);
 void *Calendar_Create(GameData *gd, HeapID heap);
 void Calendar_Free(void *calendar);
 void CityState_Init(u8 *state);

@@ -4,10 +4,14 @@
 
 #include "base/machine_mem.h"
 #include "m1/field_async_proc.h"
+#include "m1/field_g3d.h"
+#include "m1/field_g3d_mapper.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
+#include "m1/g3d_sys.h"
+#include "m1/map_matrix.h"
 #include "m1/snd.h"
 
 namespace QZ_NS {
@@ -19,22 +23,54 @@ enum : int {
   FIELD_ROUTINE_NEXT = 1,
   FIELD_ROUTINE_END = 2,
   FIELD_ASYNC_PROC_SLOTS = 32,
+  FIELD_G3D_TEX_SLOTS = 3,
+  FIELD_G3D_PLTT_SLOTS = 1,
+  FIELD_G3D_GEOMETRY_BUFFER = 4096,
 };
 
 typedef int (*FieldRoutine)(Field *field);
 
-int FieldRoutine_Open(Field *) { return FIELD_ROUTINE_NEXT; }
+int FieldRoutine_Open(Field *field) {
+  FieldG2D_Init(field);
+  // Linked texture and palette managers over 3 and 1 slots.
+  QJL_G3DSysCreate(0, FIELD_G3D_TEX_SLOTS, 0, FIELD_G3D_PLTT_SLOTS, FIELD_G3D_GEOMETRY_BUFFER, field->heapId,
+                   FieldG3D_InitCallback);
+  FieldG3D_Init(field);
+  field->g3dMapper = FieldG3DMapper_Create(field->heapId, GameData_GetSeason(field->gameData));
+  return FIELD_ROUTINE_NEXT;
+}
 
 int FieldRoutine_MapLoad(Field *field) {
   const u8 step = field->step;
-  if (step == FIELD_MAP_LOAD_STEPS - 1)
-    field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
+  switch (step) {
+    case 1:
+      SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
+                               GetMapMatrixSystem(field->gameData));
+      break;
+    case 2:
+      FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, nullptr);
+      field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
+      break;
+    case 4:
+      field->playerPos = GSYS_GetPlayerState(field->gsys)->pos;
+      FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      break;
+    case FIELD_MAP_LOAD_STEPS - 1:
+      field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
+      break;
+    default: break;
+  }
   field->step++;
+  field->renderMode = FIELD_RENDER_MAP;
   return step == FIELD_MAP_LOAD_STEPS - 1 ? FIELD_ROUTINE_NEXT : FIELD_ROUTINE_AGAIN;
 }
 
 int FieldRoutine_MapSpawnFinish(Field *field) {
   if (field->step == 0) {
+    FieldG3DMapper_UpdateSync(field->g3dMapper);
+    FieldG3D_Update(field);
+    FieldG3D_RenderPhase1(field);
+    FieldG3D_RenderPhase2(field);
     FieldAsyncProcManager_Update(field->asyncProcs);
     field->step = 1;
   } else if (field->step != 1) {
@@ -46,6 +82,7 @@ int FieldRoutine_MapSpawnFinish(Field *field) {
     return FIELD_ROUTINE_AGAIN;
   if (FieldStatus_GetNewLoadFlag(status)) FieldStatus_SetNewLoadFlag(status, 0);
   FieldStatus_SetContinueFlag(status, 0);
+  FieldG3DMapper_UpdateSync(field->g3dMapper);
   field->mapState = FIELD_MAP_SPAWNED;
   GameData_Set30FPSMode(field->gameData, 1);
   return FIELD_ROUTINE_NEXT;
@@ -56,12 +93,19 @@ int FieldRoutine_Run(Field *field) {
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
   FieldAsyncProcManager_Update(field->asyncProcs);
+  FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+  FieldG3D_Update(field);
+  Field_RenderStart(field);
   return FIELD_ROUTINE_AGAIN;
 }
 
 // The game system skips its events every other tick in 30-per-second mode
 // until this frame says the pair is done.
 int FieldRoutine_RunAltFrame(Field *field) {
+  if (!GameData_CheckEventsPaused(field->gameData)) {
+    FieldG3DMapper_CallAllLoaderUpdate(field->g3dMapper);
+    FieldG3D_RenderPhase2(field);
+  }
   GameData_ResetSkipFrame(field->gameData);
   return FIELD_ROUTINE_AGAIN;
 }
@@ -73,11 +117,18 @@ int FieldRoutine_MapUnload(Field *field) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
   }
+  if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
   return FIELD_ROUTINE_NEXT;
 }
 
-int FieldRoutine_Close(Field *) { return FIELD_ROUTINE_END; }
+int FieldRoutine_Close(Field *field) {
+  if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
+  field->g3dMapper = nullptr;
+  FieldG3D_Free(field);
+  Field_FreeGraphicsSystems();
+  return FIELD_ROUTINE_END;
+}
 
 }  // namespace
 
@@ -138,5 +189,13 @@ BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_
 u16 Field_GetHeapID(Field *field) { return field->heapId; }
 GSYS *Field_GetGameSystem(Field *field) { return field->gsys; }
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->asyncProcs; }
+FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
+u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
+void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
+
+void Field_RenderStart(Field *field) {
+  QJL_G3DSysResetGeometryCounter();
+  FieldG3D_RenderPhase1(field);
+}
 
 }  // namespace QZ_NS

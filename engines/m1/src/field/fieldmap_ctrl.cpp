@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m1/map_matrix.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
@@ -46,5 +47,21 @@ const MapConfig *GetZoneMapConfig(u32 zone) {
 const FieldmapCtrlFuncs *GetZoneFieldmapCtrlVTable(u32 zone) { return GetZoneMapConfig(zone)->ctrl; }
 
 u32 GetFieldmapZoneHeapSize(u32 zone) { return GetZoneMapConfig(zone)->heapSize; }
+
+void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix) {
+  const MapConfig &c = *GetZoneMapConfig(zone);
+  *out = c.setup;
+  if (c.fromMatrix && matrix) {
+    out->width = GetMapMatrixWidth(matrix);
+    out->height = GetMapMatrixHeight(matrix);
+    out->chunkCount = GetMapMatrixChunkIDCount(matrix);
+    out->chunkIds = GetMapMatrixChunkIDs(matrix);
+  }
+  out->texMode = 1;
+  out->texArcId = 14;
+  out->texSetId = AreaData_GetTexSetID(area);
+  out->srtAnmId = AreaData_GetSRTAnmID(area);
+  out->patAnmId = AreaData_GetPatAnmID(area);
+}
 
 }  // namespace QZ_NS

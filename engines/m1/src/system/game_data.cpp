@@ -14,6 +14,7 @@
 #include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
+#include "m1/map_matrix.h"
 #include "m1/save_control.h"
 #include "m1/ui.h"
 
@@ -245,7 +246,7 @@ BoxSaveAccessor *GameData_GetBoxSaveAccessor(GameData *gd) { return gd->boxAcces
 void *GameData_GetWifiList(GameData *gd) { return gd->wifiList; }
 void *GameData_GetBGMInfo(GameData *gd) { return gd->bgmInfo; }
 void *GameData_GetMMSys(GameData *gd) { return gd->mapMatrix; }
-void *GetMapMatrixSystem(GameData *gd) { return gd->mapMatrix; }
+MapMatrix *GetMapMatrixSystem(GameData *gd) { return gd->mapMatrix; }
 void *GetCalendar(GameData *gd) { return gd->calendar; }
 void *GameData_GetFieldSoundSystem(GameData *gd) { return gd->fieldSound; }
 FieldStatus *GameData_GetFieldStatus(GameData *gd) { return gd->fieldStatus; }

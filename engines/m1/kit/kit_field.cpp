@@ -1,0 +1,143 @@
+// The field's maps: the matrices and the replacement table.
+#include "m1kit.h"
+#include "romfix/kitfix.h"
+#include "romfix/mapfix.h"
+
+namespace m1kit {
+
+Bytes KitMatrixFile(uint32_t matrix) {
+  using romfix::MapMatrixFile;
+  switch (matrix) {
+    case 0: return MapMatrixFile(1, 2, 2, {0, 1, 2, 3}, {kZoneA, kZoneA2, kZoneA, kZoneA2});
+    case 1: return MapMatrixFile(0, 3, 1, {10, 11, 10}, {});
+    case 2: return MapMatrixFile(0, 1, 1, {20}, {});
+    default: return MapMatrixFile(0, 1, 1, {30 + matrix}, {});
+  }
+}
+
+namespace {
+
+using romfix::MapHeightSplit;
+using romfix::MapHeightTile;
+
+void Put32(Bytes &b, uint32_t v) {
+  for (int i = 0; i < 4; i++) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+std::vector<MapHeightTile> Level(uint32_t attr) { return std::vector<MapHeightTile>(32 * 32, {1, 0, attr}); }
+
+Bytes Block(uint32_t id) {
+  const Bytes model = KitG3dMember(kG3dModel);
+  switch (id) {
+    case 1:
+      return romfix::MapBlockFile(romfix::MapBlockKind('G', 'C'),
+                                  {romfix::MapHeightLayer(32, 32, Level(1)),
+                                   romfix::MapHeightLayer(32, 32, std::vector<MapHeightTile>(32 * 32, {0, 1, 2}))},
+                                  {}, model);
+    case 2: return romfix::MapBlockFile(romfix::MapBlockKind('N', 'G'), {}, {}, model);
+    case 3: {
+      Bytes grid = {32, 0, 32, 0};
+      for (uint32_t row = 0; row < 32; row++)
+        for (uint32_t col = 0; col < 32; col++) {
+          for (uint32_t v : {0u, 4096u, 0u, 0u, 4096u, 0u}) grid.push_back((uint8_t)v), grid.push_back((uint8_t)(v >> 8));
+          Put32(grid, 4 * 4096 * col);
+          Put32(grid, 4 * 4096 * col);
+          Put32(grid, 3);
+        }
+      return romfix::MapBlockFile(romfix::MapBlockKind('R', 'D'), {grid}, {}, model);
+    }
+    default: {
+      std::vector<MapHeightTile> tiles = Level(0);
+      tiles[1] = {1 << 2, 1, 0};
+      tiles[2] = {2, 0, kSplitAttr};
+      tiles[3] = {400 << 2, 0, 0};
+      return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
+                                  {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
+    }
+  }
+}
+
+}  // namespace
+
+void FieldTables(std::vector<Table> &t) {
+  Bytes slopes;
+  for (uint32_t r = 0; r < 329; r++) {
+    const int16_t rows[4][3] = {{0, 4096, 0}, {0, 2896, 2896}, {2896, 2896, 0}, {0, 4096, 0}};
+    const int16_t *n = r == 1 ? rows[1] : r == 2 ? rows[2] : rows[0];
+    for (int i = 0; i < 3; i++) slopes.push_back((uint8_t)n[i]), slopes.push_back((uint8_t)((uint16_t)n[i] >> 8));
+  }
+  t.push_back({"field_map_chunk_height_map_height_slope_table", "s16", slopes});
+  Bytes offsets;
+  for (uint32_t i = 0; i < 1314; i++) Put32(offsets, i < 8 ? (uint32_t)(-(int32_t)(i * 8 * 4096)) : 0);
+  t.push_back({"field_map_chunk_height_map_height_offset_table", "s32", offsets});
+  Bytes rows_;
+  // The loader rows' kind codes; the functions are the program's.
+  for (uint32_t code : {romfix::MapBlockKind('W', 'B'), romfix::MapBlockKind('G', 'C'), romfix::MapBlockKind('N', 'G'),
+                        romfix::MapBlockKind('R', 'D')}) {
+    Put32(rows_, code);
+    rows_.resize(rows_.size() + 12, 0);
+  }
+  Put32(rows_, 0xFFFFFFFF);
+  rows_.resize(rows_.size() + 12, 0);
+  t.push_back({"field_chunk_accessor_FIELD_CHUNK_VTABLES", "u32,ptr*3", rows_});
+  // The field's screens and 3D: a grey ramp, 3D on BG0, fog ramp, edge
+  // colours 1-8, the wild billboards at half scale, the camera 128 units
+  // behind and above the origin, one white light straight down.
+  Bytes palette;
+  for (uint32_t i = 0; i < 16; i++) palette.push_back((uint8_t)(i * 0x421)), palette.push_back((uint8_t)((i * 0x421) >> 8));
+  t.push_back({"FIELD_STD_PALETTE", "u16", palette});
+  Bytes lcd;
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Put32(lcd, v);
+  t.push_back({"field_g3d_FIELD_LCD_CONFIG", "s32", lcd});
+  Bytes fog;
+  for (uint32_t i = 0; i < 8; i++) Put32(fog, 0x03020100u + 0x04040404u * i);
+  t.push_back({"field_g3d_FIELD_DEFAULT_FOG_TABLE", "u32", fog});
+  Bytes edges;
+  for (uint16_t i = 1; i <= 8; i++) edges.push_back((uint8_t)i), edges.push_back(0);
+  t.push_back({"field_g3d_FIELD_DEFAULT_EDGE_COLOR_TABLE", "u16", edges});
+  const auto vec = [](int32_t x, int32_t y, int32_t z) {
+    Bytes b;
+    for (int32_t v : {x, y, z}) Put32(b, (uint32_t)v);
+    return b;
+  };
+  t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", vec(2048, 2048, 2048)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", vec(0, 128 * 4096, 128 * 4096)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", vec(0, 0, 0)});
+  t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_UP", "s32", vec(0, 4096, 0)});
+  Bytes light(41, 0);
+  light[0] = 0;                            // light 0
+  light[2] = 0, light[3] = 0;              // direction x
+  light[4] = 0x01, light[5] = 0xF0;        // y -4095
+  light[8] = 0xFF, light[9] = 0x7F;        // white
+  light[40] = 1;                           // one row
+  t.push_back({"field_g3d_FIELD_LIGHT_SETUP", "u8", light});
+  Bytes anime;
+  for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
+  t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
+  Bytes rows;
+  const auto row = [&rows](uint8_t cond, uint8_t uid, uint16_t work, uint16_t value) {
+    rows.insert(rows.end(), {cond, uid, (uint8_t)work, (uint8_t)(work >> 8), (uint8_t)value, (uint8_t)(value >> 8)});
+  };
+  row(10, 1, kReplaceEventWork, kReplaceEventValue);
+  row(11, 2, kReplaceEventZeroWork, 0);
+  for (uint8_t i = 2; i < 10; i++) row((uint8_t)(200 + i), (uint8_t)(100 + i), (uint16_t)(0x4010 + i), 1);
+  t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "u8,u8,u16,u16", rows});
+}
+
+void FieldFiles(std::vector<romfix::File> &f) {
+  std::vector<Bytes> matrices;
+  for (uint32_t m = 0; m < 7; m++) matrices.push_back(KitMatrixFile(m));
+  Bytes table;
+  romfix::AddMapReplaceEntry(table, 1, 0, 0, {10, 110, 210, 310});
+  romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
+  romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
+  f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
+  f.push_back({romfix::ArchivePath(10), romfix::Varc({table})});
+  std::vector<Bytes> blocks;
+  for (uint32_t id = 0; id < 37; id++)
+    blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
+  f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
+  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
+}
+
+}  // namespace m1kit

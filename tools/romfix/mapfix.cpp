@@ -1,0 +1,80 @@
+#include "romfix/mapfix.h"
+
+namespace romfix {
+
+namespace {
+void Put16(Bytes &b, uint32_t v) {
+  b.push_back((uint8_t)v);
+  b.push_back((uint8_t)(v >> 8));
+}
+void Put32(Bytes &b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+}  // namespace
+
+Bytes MapMatrixFile(uint16_t layout, uint16_t width, uint16_t height, const std::vector<uint32_t> &chunks,
+                    const std::vector<uint32_t> &zones) {
+  Bytes b;
+  Put16(b, layout);
+  Put16(b, 0);
+  Put16(b, width);
+  Put16(b, height);
+  for (uint32_t c : chunks) Put32(b, c);
+  for (uint32_t z : zones) Put32(b, z);
+  return b;
+}
+
+void AddMapReplaceEntry(Bytes &table, uint16_t matrixId, uint8_t kind, uint8_t cond,
+                        std::initializer_list<uint32_t> values) {
+  Put16(table, matrixId);
+  table.push_back(kind);
+  table.push_back(cond);
+  uint32_t n = 0;
+  for (uint32_t v : values)
+    if (n++ < 6) Put16(table, v);
+  for (; n < 6; n++) Put16(table, 0);
+}
+
+Bytes MapHeightLayer(uint16_t width, uint16_t height, const std::vector<MapHeightTile> &tiles,
+                     const std::vector<MapHeightSplit> &splits) {
+  Bytes b;
+  Put16(b, width);
+  Put16(b, height);
+  for (const MapHeightTile &t : tiles) {
+    Put16(b, t.shape);
+    Put16(b, t.index);
+    Put32(b, t.attr);
+  }
+  for (const MapHeightSplit &s : splits) {
+    Put16(b, s.slopeA);
+    Put16(b, s.slopeB);
+    Put16(b, s.offsetA);
+    Put16(b, s.offsetB);
+  }
+  return b;
+}
+
+Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Bytes &props, const Bytes &model) {
+  const auto set32 = [](Bytes &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  Bytes f;
+  Put16(f, kind);
+  Put16(f, 0);
+  f.resize(8 + 4 * sections.size() + 8, 0);
+  for (size_t i = 0; i < sections.size(); i++) {
+    set32(f, 8 + 4 * i, (uint32_t)f.size());
+    f.insert(f.end(), sections[i].begin(), sections[i].end());
+  }
+  const size_t listAt = 8 + 4 * sections.size();
+  set32(f, listAt, (uint32_t)f.size());
+  f.insert(f.end(), props.begin(), props.end());
+  set32(f, listAt + 4, (uint32_t)f.size());
+  while (f.size() & 3) f.push_back(0);
+  set32(f, 4, (uint32_t)f.size());
+  f.insert(f.end(), model.begin(), model.end());
+  return f;
+}
+
+}  // namespace romfix

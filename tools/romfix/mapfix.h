@@ -1,0 +1,44 @@
+// The map matrix and map replacement files of the family's field engines
+// (the same bytes in both): a matrix of chunk ids with an optional zone
+// layer, and the replacement table's 16-byte entries.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "romfix/romfix.h"
+
+namespace romfix {
+
+// Layout 1 carries the zone layer (one 32-bit word per cell); any other
+// layout none, and `zones` is then left out.
+Bytes MapMatrixFile(uint16_t layout, uint16_t width, uint16_t height, const std::vector<uint32_t> &chunks,
+                    const std::vector<uint32_t> &zones);
+// One replacement entry: the matrix it applies to, its kind, its condition
+// and up to six values (value 0 the base), padded with zeros.
+void AddMapReplaceEntry(Bytes &table, uint16_t matrixId, uint8_t kind, uint8_t cond,
+                        std::initializer_list<uint32_t> values);
+
+// A height tile: bits 0-1 of `shape` the shape, bits 2-15 the slope index;
+// `index` the offset index or the split entry; `attr` with bit 31 the
+// diagonal of a split tile.
+struct MapHeightTile {
+  uint16_t shape, index;
+  uint32_t attr;
+};
+// A split tile's two triangles: slope A (bits 2-15), slope B, offsets A, B.
+struct MapHeightSplit {
+  uint16_t slopeA, slopeB, offsetA, offsetB;
+};
+// A height layer of width x height tiles (row by row) and its split entries.
+Bytes MapHeightLayer(uint16_t width, uint16_t height, const std::vector<MapHeightTile> &tiles,
+                     const std::vector<MapHeightSplit> &splits = {});
+// A map block file: the kind code, the offsets of the model and of each
+// height section, the prop list and its end; the sections follow the
+// header in order, then the prop list (`props` the whole list, its count
+// first, or empty), then the model, 4-byte aligned.
+Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Bytes &props, const Bytes &model);
+// The kind code of two letters, as a block file starts with it.
+constexpr uint16_t MapBlockKind(char a, char b) { return (uint16_t)((uint8_t)a | (uint8_t)b << 8); }
+
+}  // namespace romfix
