@@ -376,11 +376,12 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> fog(14);
   fog[13] = romfix::LzLiterals(U16s({5, 7, 8, 1}));
   f.push_back({romfix::ArchivePath(81), romfix::Varc(fog)});
-  // Area records: area n's texture set 1000 + n, its animations every other
+  // Area records: area n's texture set n (archive 14's members), its
+  // animations every other
   // area, its light file n % 3.
   Bytes areas;
   for (uint32_t n = 0; n < 282; n++) {
-    Add16(areas, 0), Add16(areas, 1000 + n);
+    Add16(areas, 0), Add16(areas, n);
     areas.push_back((uint8_t)(n % 2 ? n : 255)), areas.push_back((uint8_t)(n % 2 ? 255 : n));
     areas.push_back((uint8_t)(n % 2)), areas.push_back((uint8_t)(n % 3));
     areas.push_back((uint8_t)(n % 5)), areas.push_back((uint8_t)(n % 7));

@@ -415,16 +415,6 @@ void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChun
 // Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
 BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
-// Stands in for AreaData_GetActorMatColorID: preset 0.
-u8 AreaData_GetActorMatColorID(AreaData *) { return 0; }
-// Stands in for AreaData_GetEdgeColorTableID: no edge colour table.
-u8 AreaData_GetEdgeColorTableID(AreaData *) { return FIELD_EDGE_COLOR_NONE; }
-// Stands in for AreaData_GetTexSetID: texture set 0.
-u32 AreaData_GetTexSetID(AreaData *) { return 0; }
-// Stands in for AreaData_GetSRTAnmID: no animation.
-s32 AreaData_GetSRTAnmID(AreaData *) { return -1; }
-// Stands in for AreaData_GetPatAnmID: no animation.
-s32 AreaData_GetPatAnmID(AreaData *) { return -1; }
 // Stands in for FldActMatColorPreset_Create: no preset.
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
 // Stands in for FldActMatColorPreset_Load: nothing to load.

@@ -29,7 +29,7 @@ TEST_F(AreaLight, SeasonalAreasReadTheirSeasonsRecordAndOthersTheirOwn) {
   for (const Case &c : cases) {
     const u32 free = QJL_HeapGetFreeSize(kHeap);
     AreaData *a = AreaData_Create(kHeap, c.area, c.season);
-    EXPECT_EQ(AreaData_GetTexSetID(a), 1000 + c.record) << "area " << c.area << " season " << c.season;
+    EXPECT_EQ(AreaData_GetTexSetID(a), c.record) << "area " << c.area << " season " << c.season;
     EXPECT_EQ(AreaData_GetSRTAnmID(a), c.record % 2 ? (s32)c.record : -1);
     EXPECT_EQ(AreaData_GetPatAnmID(a), c.record % 2 ? -1 : (s32)c.record);
     EXPECT_EQ(AreaData_IsExterior(a), (BOOL)(c.record % 2));

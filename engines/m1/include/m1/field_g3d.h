@@ -76,8 +76,6 @@ void FieldRenderPhase2_FieldEffect(Field *field);
 void FieldRenderPhase2_EncountEffect(Field *field);
 
 // The neighbours these call.
-u8 AreaData_GetActorMatColorID(AreaData *area);
-u8 AreaData_GetEdgeColorTableID(AreaData *area);
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);
 void FldActMatColorPreset_Apply(FldActMatColorPreset *preset, BlActScene *scene);

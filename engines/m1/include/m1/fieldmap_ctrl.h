@@ -60,9 +60,5 @@ u32 GetFieldmapZoneHeapSize(u32 zone);
 // The zone's map set-up, its size and blocks from the matrix where the row
 // says so, with the area's textures and animations.
 void SetupLoadZoneMapTypeData(u32 zone, AreaData *area, FieldMapSetup *out, MapMatrix *matrix);
-// The area data's texture set and animations (-1 none).
-u32 AreaData_GetTexSetID(AreaData *area);
-s32 AreaData_GetSRTAnmID(AreaData *area);
-s32 AreaData_GetPatAnmID(AreaData *area);
 
 }  // namespace QZ_NS

@@ -17,6 +17,7 @@
 #include "gx/gx_queue.h"
 #include "host/asset.h"
 #include "m1/arc.h"
+#include "m1/area_data.h"
 #include "m1/bg_sys.h"
 #include "m1/billboard_scene.h"
 #include "m1/field_g3d_mapper.h"

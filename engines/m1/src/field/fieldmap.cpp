@@ -3,6 +3,7 @@
 #include "m1/fieldmap.h"
 
 #include "base/machine_mem.h"
+#include "m1/area_data.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
@@ -13,6 +14,7 @@
 #include "m1/g3d_sys.h"
 #include "m1/map_matrix.h"
 #include "m1/snd.h"
+#include "m1/zone_data.h"
 
 namespace QZ_NS {
 
@@ -149,12 +151,15 @@ Field *Field_Create(GSYS *gsys, HeapID heap) {
   field->stage = FIELD_STAGE_OPEN;
   field->mapState = FIELD_MAP_LOADING;
   field->openingZoneId = GSYS_GetPlayerState(gsys)->zoneId;
+  field->areaData =
+      AreaData_Create(heap, ZoneData_GetAreaID(field->openingZoneId), GameData_GetSeason(field->gameData));
   field->ctrl = GetZoneFieldmapCtrlVTable(field->openingZoneId);
   return field;
 }
 
 void Field_Free(Field *field) {
   GSYS *gsys = field->gsys;
+  AreaData_Free(field->areaData);
   QJL_HeapFree(field);
   GSYS_SetField(gsys, nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "m1/area_data.h"
 #include "m1/map_matrix.h"
 #include "m1/zone_data.h"
 
