@@ -827,6 +827,12 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
   return (uint16_t)(frame << 12 | row << 5 | column);
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
+void AddPartyMenuTables(std::vector<Table> *tables);
+// The party menu's message bank, its count and the first slot's name.
+constexpr uint32_t kPartyMenuBank = 453, kPartyMenuMessages = 206, kPartySlotNameMessage = 200;
+// A party ball's 5 x 5 tile button on the touch screen, in tiles.
+constexpr uint8_t kPartyBallButtonX(uint32_t slot) { return (uint8_t)(4 + (slot % 2) * 18); }
+constexpr uint8_t kPartyBallButtonY(uint32_t slot) { return (uint8_t)(2 + (slot / 2) * 7); }
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

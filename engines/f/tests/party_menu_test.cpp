@@ -3,21 +3,37 @@
 // menu takes it.
 #include "system_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "gx/gx_vram.h"
 
 #include "romfix/romfix.h"
 
 #include "fkit.h"
 
+#include "f/app_util.h"
+#include "f/bg_config.h"
 #include "f/field_app_launchers.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/menu.h"
+#include "f/message_bank.h"
+#include "f/party.h"
 #include "f/party_menu.h"
 #include "f/services.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/system.h"
+#include "f/voskel.h"
+#include "f/voskel_summary.h"
 #include "field_fixture.h"
+#include "voskel_fixture.h"
+#include "romfix/fmsgfix.h"
 
 using namespace QZ_NS;
 
@@ -157,3 +173,388 @@ TEST_F(PartyMenuArguments, OutOfRangeFieldsAreKeptInsideAndAnUnknownModeEndsCanc
 }
 
 }  // namespace f_party_menu_args_test
+
+namespace f_party_menu_input_test {
+
+// The kit's grid: slots in two columns of three, the back button under
+// the right column, the confirm button above it in the selection modes.
+struct Menu {
+  PartyMenuArgs args{};
+  PartyMenuApplication app{};
+  void Set(u32 members, u8 mode, u8 cursor, u8 lastPanel, u8 layoutType = 0) {
+    args.mode = mode, args.layoutType = layoutType;
+    app.args = &args;
+    app.cursorTable = PartyMenu_CursorTable(mode, layoutType);
+    for (u32 i = 0; i < PARTY_MENU_SLOTS; i++) app.members[i].loaded = i < members;
+    app.cursor = cursor, app.lastPanel = lastPanel;
+  }
+};
+
+// Background setup on heap 0 with one 32 x 32 text layer of either screen.
+BgConfig *TextLayer(u8 layer, u8 screenBase, u8 charBase) {
+  GX_SetBankForBG(GX_VRAM_A);
+  GX_SetBankForSubBG(GX_VRAM_C);
+  const GraphicsModes modes = {1, 1, 1, 0};
+  SetAllGraphicsModes(&modes);
+  BgConfig *config = BgConfig_New(0);
+  BgTemplate t = {};
+  t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = screenBase, t.charBase = charBase;
+  if (config) Bg_InitFromTemplate(config, layer, &t, 0);
+  return config;
+}
+
+enum : u8 { kUp, kDown, kLeft, kRight };
+constexpr u8 kBack = PARTY_MENU_POS_BACK, kConfirm = PARTY_MENU_POS_CONFIRM, kNone = PARTY_MENU_POS_NONE;
+
+class PartyMenuCursor : public ftest::FTest {};
+
+TEST_F(PartyMenuCursor, TheDirectionPadPassesEmptySlotsAndLeavesAButtonByTheLastMember) {
+  const struct Case {
+    const char *what;
+    u32 members;
+    u8 mode, cursor, lastPanel, direction, want;
+  } cases[] = {
+      {"right along a row", 3, PARTY_MENU_MODE_FIELD, 0, 0, kRight, 1},
+      {"down from slot 2 of three passes 4 to back", 3, PARTY_MENU_MODE_FIELD, 2, 0, kDown, kBack},
+      {"down from slot 1 of three passes 3 and 5", 3, PARTY_MENU_MODE_FIELD, 1, 0, kDown, kBack},
+      {"right from slot 2 to an empty 3 and on to nothing", 3, PARTY_MENU_MODE_FIELD, 2, 0, kRight, kNone},
+      {"up from the top row", 6, PARTY_MENU_MODE_FIELD, 1, 0, kUp, kNone},
+      {"back down by an even last member", 6, PARTY_MENU_MODE_FIELD, kBack, 4, kDown, 0},
+      {"back down by an odd last member", 6, PARTY_MENU_MODE_FIELD, kBack, 3, kDown, 1},
+      {"back up passes the empty slot 4", 3, PARTY_MENU_MODE_FIELD, kBack, 2, kUp, 2},
+      {"back up by an odd last member", 3, PARTY_MENU_MODE_FIELD, kBack, 1, kUp, 1},
+      {"back up in a selection follows the grid", 6, PARTY_MENU_MODE_LINK_SELECTION, kBack, 5, kUp, kConfirm},
+      {"confirm up by the last member", 6, PARTY_MENU_MODE_HALL_SELECTION, kConfirm, 3, kUp, 5},
+      {"confirm down", 6, PARTY_MENU_MODE_CASTLE_SELECTION, kConfirm, 3, kDown, kBack},
+      {"slot 4 down to confirm in a selection", 6, PARTY_MENU_MODE_FRONTIER_SELECTION, 4, 0, kDown, kConfirm},
+      {"back with no member loaded goes to slot 0", 0, PARTY_MENU_MODE_FIELD, kBack, 1, kDown, 0},
+      {"back sideways leads nowhere", 6, PARTY_MENU_MODE_FIELD, kBack, 1, kLeft, kNone},
+  };
+  for (const Case &c : cases) {
+    Menu m;
+    m.Set(c.members, c.mode, c.cursor, c.lastPanel);
+    EXPECT_EQ(PartyMenu_CursorTarget(&m.app, c.direction), c.want) << c.what;
+  }
+}
+
+TEST_F(PartyMenuCursor, AGridOfEmptySlotsLeadingToEachOtherOrPastTheTableLeadsNowhere) {
+  GridMenuCursorPosition table[8] = {};
+  for (GridMenuCursorPosition &p : table) p.up = p.down = p.left = p.right = kNone;
+  table[0].right = 1, table[1].right = 2, table[2].right = 1;  // 1 and 2 empty, leading to each other
+  table[0].down = 9;                                          // past the table
+  table[3].up = 3;                                            // to itself
+  Menu m;
+  m.Set(1, PARTY_MENU_MODE_FIELD, 0, 0);
+  m.app.members[3].loaded = 1;
+  m.app.cursorTable = table;
+  EXPECT_EQ(PartyMenu_CursorTarget(&m.app, kRight), kNone);
+  EXPECT_EQ(PartyMenu_CursorTarget(&m.app, kDown), kNone);
+  m.app.cursor = 3;
+  EXPECT_EQ(PartyMenu_CursorTarget(&m.app, kUp), kNone);
+}
+
+TEST_F(PartyMenuCursor, TheLayoutPicksTheWidePanelsAndTheMultiBattleTableWinsOverTheMode) {
+  const struct {
+    u8 layoutType, slot, wide;
+  } panels[] = {{0, 0, 1}, {0, 1, 0}, {1, 1, 1}, {2, 1, 1}, {2, 2, 0}, {1, 5, 0}};
+  for (const auto &p : panels)
+    EXPECT_EQ(PartyMenu_GetMemberPanelAnim(p.layoutType, p.slot), p.wide) << (int)p.layoutType << " " << (int)p.slot;
+  const GridMenuCursorPosition *basic = PartyMenu_CursorTable(PARTY_MENU_MODE_FIELD, 0);
+  const GridMenuCursorPosition *order = PartyMenu_CursorTable(PARTY_MENU_MODE_LINK_SELECTION, 0);
+  const GridMenuCursorPosition *egg = PartyMenu_CursorTable(PARTY_MENU_MODE_SPIN_TRADE, 1);
+  const GridMenuCursorPosition *multi = PartyMenu_CursorTable(PARTY_MENU_MODE_LINK_SELECTION, 2);
+  EXPECT_EQ(PartyMenu_CursorTable(PARTY_MENU_MODE_CASTLE_SELECTION, 1), order);
+  EXPECT_EQ(PartyMenu_CursorTable(PARTY_MENU_MODE_SPIN_TRADE, 2), multi);
+  EXPECT_EQ(std::set<const void *>({basic, order, egg, multi}).size(), 4u);
+  EXPECT_EQ(order[4].down, kConfirm) << "the selection table is the kit's";
+  EXPECT_EQ(basic[4].down, kBack);
+}
+
+// The touch layer as the menu sets it: tile 0 empty, every button tile
+// drawn in colour 1 except the top-left one of each look, left clear.
+class PartyMenuTouch : public ftest::SystemTest {
+ protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    Heaps();
+    m_.app.bgConfig = TextLayer(4, 31, 0);
+    ASSERT_NE(m_.app.bgConfig, nullptr);
+    std::vector<u8> tiles(80 * 32, 0x11);
+    for (u32 look = 0; look < 3; look++) std::fill_n(tiles.begin() + (5 + 25 * look) * 32, 32, 0);
+    std::fill_n(tiles.begin(), 32, 0);
+    Bg_LoadTiles(m_.app.bgConfig, 4, tiles.data(), (u32)tiles.size(), 0);
+    gSystem.touchPressed = 0;
+  }
+  void TearDown() override {
+    gSystem.touchPressed = 0;
+    Bg_FreeTilemapBuffer(m_.app.bgConfig, 4);
+    Heap_Free(m_.app.bgConfig);
+    SystemTest::TearDown();
+  }
+  u16 Entry(u32 x, u32 y) const { return ((const u16 *)Bg_GetTilemapBuffer(m_.app.bgConfig, 4))[y * 32 + x]; }
+  s32 Touch(u32 x, u32 y) {
+    gSystem.touchPressed = 1, gSystem.touchX = (u16)x, gSystem.touchY = (u16)y;
+    const s32 slot = PartyMenu_GetTouchScreenPartyBallPressed(&m_.app);
+    gSystem.touchPressed = 0;
+    return slot;
+  }
+  f_party_menu_input_test::Menu m_;
+};
+
+TEST_F(PartyMenuTouch, AButtonsLooksAreItsTwentyFiveTilesAtItsPlace) {
+  m_.Set(6, PARTY_MENU_MODE_FIELD, 0, 0);
+  for (u8 look : {PARTY_TOUCH_BUTTON_PRESSED, PARTY_TOUCH_BUTTON_NORMAL}) {
+    PartyMenu_DrawTouchButton(&m_.app, 3, look);
+    const u32 x0 = fkit::kPartyBallButtonX(3), y0 = fkit::kPartyBallButtonY(3);
+    for (u32 row = 0; row < 5; row++)
+      for (u32 column = 0; column < 5; column++)
+        ASSERT_EQ(Entry(x0 + column, y0 + row), (1 << 12) | (5 + 25 * look + 5 * row + column)) << row << column;
+    EXPECT_EQ(Entry(x0 - 1, y0), 0u);
+    EXPECT_EQ(Entry(x0 + 5, y0 + 4), 0u);
+  }
+  PartyMenu_DrawTouchButton(&m_.app, 6, 0);  // no such slot
+  PartyMenu_DrawTouchButton(&m_.app, 0, 3);  // no such look
+  EXPECT_EQ(Entry(fkit::kPartyBallButtonX(0), fkit::kPartyBallButtonY(0)), 0u);
+}
+
+TEST_F(PartyMenuTouch, ABallCountsOnItsDrawnPixelsOutsideTheTopScreenModes) {
+  m_.Set(6, PARTY_MENU_MODE_FIELD, 0, 0);
+  for (u8 slot = 0; slot < 6; slot++) PartyMenu_DrawTouchButton(&m_.app, slot, 0);
+  const u32 x4 = fkit::kPartyBallButtonX(4) * 8, y4 = fkit::kPartyBallButtonY(4) * 8;
+  const struct {
+    const char *what;
+    u8 mode;
+    u32 x, y;
+    s32 want;
+  } cases[] = {
+      {"the centre of ball 4", PARTY_MENU_MODE_FIELD, x4 + 20, y4 + 20, 4},
+      {"a clear corner of ball 4", PARTY_MENU_MODE_FIELD, x4 + 3, y4 + 3, -1},
+      {"beside the balls", PARTY_MENU_MODE_FIELD, x4 + 60, y4 + 20, -1},
+      {"ball 1's last pixel", PARTY_MENU_MODE_TRADE, fkit::kPartyBallButtonX(1) * 8 + 39u, fkit::kPartyBallButtonY(1) * 8 + 39u,
+       1},
+      {"the item use keeps to the top screen", PARTY_MENU_MODE_USE_ITEM, x4 + 20, y4 + 20, -1},
+      {"the mail choice keeps to the top screen", PARTY_MENU_MODE_RECEIVE_MAIL, x4 + 20, y4 + 20, -1},
+  };
+  for (const auto &c : cases) {
+    m_.args.mode = c.mode;
+    EXPECT_EQ(Touch(c.x, c.y), c.want) << c.what;
+  }
+  m_.args.mode = PARTY_MENU_MODE_FIELD;
+  EXPECT_EQ(PartyMenu_GetTouchScreenPartyBallPressed(&m_.app), -1) << "no press this frame";
+}
+
+TEST_F(PartyMenuTouch, ASlidingPanelIsCutAtTheSideItLeavesBy) {
+  std::vector<u16> saved(PARTY_PANEL_TILES);
+  for (u32 i = 0; i < saved.size(); i++) saved[i] = (u16)(0x100 + i);
+  struct {
+    u8 shift;
+    bool right;
+  } cases[] = {{0, true}, {3, true}, {3, false}, {15, false}, {16, true}};
+  for (const auto &c : cases) {
+    Bg_ClearTilemap(m_.app.bgConfig, 4);
+    PartyMenu_DrawSlidingPanel(m_.app.bgConfig, 4, saved.data(), 8, 2, c.shift, c.right);
+    for (u32 row = 0; row < 8; row++)
+      for (u32 x = 0; x < 32; x++) {
+        u16 want = 0;
+        const s32 column = c.right ? (s32)x - 8 - c.shift : (s32)x - 8 + c.shift;
+        const bool inside = x >= 8 && x < 24 && row >= 2 && row < 8;
+        if (inside && column >= 0 && column < 16 && (c.right ? x >= 8u + c.shift : x < 24u - c.shift))
+          want = saved[(row - 2) * 16 + column];
+        ASSERT_EQ(Entry(x, row), want) << (int)c.shift << c.right << " " << x << "," << row;
+      }
+  }
+}
+
+}  // namespace f_party_menu_input_test
+
+namespace f_party_menu_panels_test {
+
+// Four creatures of the kit, the third fainted; each variant's colours
+// marked with its number.
+class PartyMenuPanels : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    Heaps();
+    party_ = Party_New(0);
+    Voskel *zuz = Voskel_New(0);
+    for (u32 i = 0; i < 4; i++) {
+      Make(zuz, 1 + i, 10);
+      if (i == 2) Set<u32>(zuz, VOSKEL_VALUE_CURRENT_HP, 0);
+      Party_AddVoskel(party_, zuz);
+    }
+    Heap_Free(zuz);
+    m_.args.party = party_;
+    m_.app.args = &m_.args;
+    for (u32 v = 0; v < PARTY_PANEL_VARIANTS; v++)
+      for (u32 c = 0; c < 16; c++) m_.app.panelPalettes[v][c] = (u16)(v << 8 | c);
+  }
+  void TearDown() override {
+    Heap_Free(party_);
+    VoskelTest::TearDown();
+  }
+  Party *party_ = nullptr;
+  f_party_menu_input_test::Menu m_;
+};
+
+TEST_F(PartyMenuPanels, ThePaletteFollowsTheCursorFaintingThePartnerAndTheSwitch) {
+  const struct Case {
+    const char *what;
+    u8 layoutType, cursor, flags, slot, want;
+  } cases[] = {
+      {"normal", 0, 0, 0, 1, PARTY_PANEL_NORMAL},
+      {"under the cursor", 0, 1, 0, 1, PARTY_PANEL_SELECTED},
+      {"fainted", 0, 0, 0, 2, PARTY_PANEL_FAINTED},
+      {"fainted under the cursor", 0, 2, 0, 2, 6},
+      {"the partner's living member", 2, 0, 0, 3, PARTY_PANEL_PARTNER},
+      {"the partner's member under the cursor", 2, 3, 0, 3, 5},
+      {"the partner's fainted member", 2, 0, 0, 2, PARTY_PANEL_FAINTED},
+      {"an odd slot of the two-leader layout", 1, 0, 0, 3, PARTY_PANEL_NORMAL},
+      {"the slot chosen first for a switch", 0, 0, PARTY_MENU_FLAG_FIRST_CHOSEN | 3, 3, PARTY_PANEL_SWITCHING},
+      {"the cursor while switching", 0, 2, PARTY_MENU_FLAG_FIRST_CHOSEN | 3, 2, PARTY_PANEL_SWITCHING},
+      {"another slot while switching", 0, 2, PARTY_MENU_FLAG_FIRST_CHOSEN | 3, 1, PARTY_PANEL_NORMAL},
+      {"a slot kept without the chosen bit", 0, 0, 3, 3, PARTY_PANEL_NORMAL},
+      {"an empty slot", 0, 0, 0, 5, PARTY_PANEL_FAINTED},
+  };
+  const u16 *pltt = (const u16 *)s_HW_BG_PLTT;
+  for (const Case &c : cases) {
+    m_.args.layoutType = c.layoutType;
+    m_.app.cursor = c.cursor, m_.app.flags = c.flags;
+    EXPECT_EQ(PartyMenu_SlotPaletteVariant(&m_.app, c.slot), c.want) << c.what;
+    PartyMenu_UpdateSlotPalette(&m_.app, c.slot);
+    for (u32 colour = 0; colour < 16; colour++)
+      ASSERT_EQ(pltt[(c.slot + 3) * 16 + colour], colour < 8 ? (c.want << 8 | colour) : 0u) << c.what << colour;
+    std::memset((void *)s_HW_BG_PLTT, 0, 512);
+  }
+}
+
+TEST_F(PartyMenuPanels, TheIconStandsStillFaintedOrSwitchedAndElseShowsTheHPBarsColour) {
+  const struct Case {
+    const char *what;
+    u16 cur, max, status;
+    bool switching;
+    u32 want;
+  } cases[] = {
+      {"full", 48, 48, SUMMARY_STATUS_ICON_NONE, false, 1},
+      {"above half", 25, 48, SUMMARY_STATUS_ICON_NONE, false, 2},
+      {"half", 24, 48, SUMMARY_STATUS_ICON_NONE, false, 3},
+      {"above a fifth", 10, 48, SUMMARY_STATUS_ICON_NONE, false, 3},
+      {"a fifth", 9, 48, SUMMARY_STATUS_ICON_NONE, false, 4},
+      {"one point of 500", 1, 500, SUMMARY_STATUS_ICON_NONE, false, 4},
+      {"fainted", 0, 48, SUMMARY_STATUS_ICON_FAINTED, false, 0},
+      {"asleep", 30, 48, SUMMARY_STATUS_ICON_ASLEEP, false, 5},
+      {"burned at full HP", 48, 48, SUMMARY_STATUS_ICON_BURNED, false, 5},
+      {"being switched", 48, 48, SUMMARY_STATUS_ICON_NONE, true, 0},
+  };
+  for (const Case &c : cases) {
+    PartyMenuMember &member = m_.app.members[4];
+    member.curHP = c.cur, member.maxHP = c.max;
+    member.statusBits = (u16)(PARTY_MEMBER_NO_GENDER_SYMBOL | c.status);
+    m_.app.switchActive = c.switching;
+    m_.app.switchSlot[0] = 1, m_.app.switchSlot[1] = 4;
+    EXPECT_EQ(PartyMenu_MemberIconAnim(&m_.app, 4), c.want) << c.what;
+  }
+}
+
+TEST_F(PartyMenuPanels, AMemberIsReadFromItsCreatureAndAnEmptySlotIsNotLoaded) {
+  Voskel *egg = Party_GetVoskelBySlotIndex(party_, 1);
+  Set<u32>(egg, VOSKEL_VALUE_IS_EGG, 1);
+  Voskel *third = Party_GetVoskelBySlotIndex(party_, 3);
+  Set<u32>(third, VOSKEL_VALUE_HELD_ITEM, 17);
+  Set<u32>(third, VOSKEL_VALUE_BALL_CAPSULE_ID, 5);
+  Set<u32>(third, VOSKEL_VALUE_STATUS, 1 << 3);  // poisoned
+  m_.app.messageLoader = MessageLoader_Init(0, 26, fkit::kPartyMenuBank, 0);
+  m_.app.strTemplate = StringTemplate_New(8, 64, 0);
+  m_.app.message = String_Init(256, 0);
+  for (PartyMenuMember &member : m_.app.members) member.name = String_Init(11, 0);
+  m_.app.members[4].loaded = m_.app.members[4].species = 1;  // left from a longer party
+  m_.app.members[3].statusBits = PARTY_MEMBER_CONTEST_ELIGIBLE;
+  for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
+    const BOOL loaded = PartyMenu_LoadMember(&m_.app, slot);
+    const PartyMenuMember &m = m_.app.members[slot];
+    EXPECT_EQ(loaded, slot < 4) << (int)slot;
+    EXPECT_EQ(m.loaded, slot < 4) << (int)slot;
+    if (!loaded) {
+      EXPECT_EQ(m.species, 0) << (int)slot;
+      continue;
+    }
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party_, slot);
+    EXPECT_EQ(m.species, Get(zuz, VOSKEL_VALUE_SPECIES));
+    EXPECT_EQ(m.curHP, Get(zuz, VOSKEL_VALUE_CURRENT_HP));
+    EXPECT_EQ(m.maxHP, Get(zuz, VOSKEL_VALUE_MAX_HP));
+    EXPECT_EQ(m.level, 10);
+    EXPECT_EQ(m.isEgg, slot == 1);
+    EXPECT_EQ(m.heldItem, slot == 3 ? 17 : 0);
+    EXPECT_EQ(m.ballSeal, slot == 3 ? 5 : 0);
+    const u16 gender = (u16)(Get(zuz, VOSKEL_VALUE_GENDER) << 13);
+    const u16 noSymbol = Get(zuz, VOSKEL_VALUE_SHOWS_GENDER) == 1 ? 0 : PARTY_MEMBER_NO_GENDER_SYMBOL;
+    const u16 status = slot == 2   ? SUMMARY_STATUS_ICON_FAINTED
+                       : slot == 3 ? SUMMARY_STATUS_ICON_POISONED
+                                   : SUMMARY_STATUS_ICON_NONE;
+    EXPECT_EQ(m.statusBits, (slot == 3 ? PARTY_MEMBER_CONTEST_ELIGIBLE : 0) | gender | noSymbol | status)
+        << (int)slot;
+    // The slot's own name message with the nickname.
+    std::vector<u16> want;
+    for (uint16_t c : romfix::FCodes(("N" + std::to_string(slot) + " ").c_str())) want.push_back(c);
+    String *nickname = String_Init(11, 0);
+    Voskel_GetValue(zuz, VOSKEL_VALUE_NICKNAME_STRING, nickname);
+    want.insert(want.end(), String_GetData(nickname), String_GetData(nickname) + String_Length(nickname));
+    String_Free(nickname);
+    EXPECT_EQ(std::vector<u16>(String_GetData(m.name), String_GetData(m.name) + String_Length(m.name)), want)
+        << (int)slot;
+  }
+  for (PartyMenuMember &member : m_.app.members) String_Free(member.name);
+  String_Free(m_.app.message);
+  StringTemplate_Free(m_.app.strTemplate);
+  MessageLoader_Free(m_.app.messageLoader);
+}
+
+TEST_F(PartyMenuPanels, TheHPBarIsItsLengthInTheColoursOfItsClassOverACleanWindow) {
+  m_.app.bgConfig = f_party_menu_input_test::TextLayer(1, 30, 1);
+  Window *bar = &m_.app.windows[4 * PARTY_MEMBER_WINDOWS + PARTY_MEMBER_WINDOW_HP_BAR];
+  Window_Add(m_.app.bgConfig, bar, 1, 10, 10, 6, 1, 7, 100);
+  for (u32 v = 0; v < 3; v++) m_.app.panelPalettes[v][9] = (u16)(0x100 + v), m_.app.panelPalettes[v][10] = (u16)(0x200 + v);
+  const u8 *pixels = (const u8 *)bar->pixels;
+  const auto at = [&](u32 x, u32 y) { return (pixels[(x / 8) * 32 + y * 4 + (x % 8) / 2] >> (4 * (x & 1))) & 0xF; };
+  const u16 *pltt = (const u16 *)s_HW_BG_PLTT;
+  const struct {
+    u16 cur, max;
+    u32 pixels, variant;
+  } cases[] = {{48, 48, 48, 0}, {25, 48, 25, 0}, {10, 48, 10, 1}, {1, 500, 1, 2}, {0, 48, 0, 9}};
+  for (const auto &c : cases) {
+    m_.app.members[4].curHP = c.cur, m_.app.members[4].maxHP = c.max;
+    std::memset((void *)s_HW_BG_PLTT, 0, 512);
+    PartyMenu_DrawMemberHealthbar(&m_.app, 4);
+    for (u32 y = 0; y < 8; y++)
+      for (u32 x = 0; x < 48; x++) {
+        const u32 want = x >= c.pixels ? 0 : y == 2 || y == 5 ? 10 : y == 3 || y == 4 ? 9 : 0;
+        ASSERT_EQ(at(x, y), want) << c.cur << "/" << c.max << " at " << x << "," << y;
+      }
+    EXPECT_EQ(pltt[7 * 16 + 9], c.variant < 3 ? 0x100 + c.variant : 0u) << c.cur;
+    EXPECT_EQ(pltt[7 * 16 + 10], c.variant < 3 ? 0x200 + c.variant : 0u) << c.cur;
+  }
+  Window_Remove(bar);
+  Bg_FreeTilemapBuffer(m_.app.bgConfig, 1);
+  Heap_Free(m_.app.bgConfig);
+}
+
+TEST(AppBars, TheFilledPixelsAndTheColourClass) {
+  const struct {
+    u32 value, max;
+    u8 width, pixels;
+  } pixels[] = {{1, 500, 48, 1}, {0, 500, 48, 0}, {0, 0, 48, 0}, {250, 500, 48, 24}, {500, 500, 48, 48},
+                {100, 1, 48, (u8)4800}};
+  for (const auto &p : pixels) EXPECT_EQ(App_PixelCount(p.value, p.max, p.width), p.pixels) << p.value << "/" << p.max;
+  const struct {
+    u32 filled;
+    u8 colour;
+  } colours[] = {{25, HEALTH_BAR_GREEN}, {24, HEALTH_BAR_YELLOW}, {10, HEALTH_BAR_YELLOW}, {9, HEALTH_BAR_RED},
+                 {1, HEALTH_BAR_RED}, {0, HEALTH_BAR_EMPTY}};
+  for (const auto &c : colours) EXPECT_EQ(App_BarColor(c.filled, 48), c.colour) << c.filled;
+  EXPECT_EQ(HealthBar_Color(7, 7, 48), HEALTH_BAR_FULL);
+  EXPECT_EQ(HealthBar_Color(7, 7, 3), HEALTH_BAR_FULL);
+  EXPECT_EQ(HealthBar_Color(0, 7, 48), HEALTH_BAR_EMPTY);
+  EXPECT_EQ(HealthBar_Color(0, 0, 48), HEALTH_BAR_FULL) << "nothing of nothing is all of it";
+}
+
+}  // namespace f_party_menu_panels_test

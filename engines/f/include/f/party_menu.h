@@ -3,7 +3,63 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/window.h"
+
 namespace QZ_NS {
+
+struct BgConfig;
+struct GridMenuCursorPosition;
+struct ManagedSprite;
+struct MessageLoader;
+struct PartyMenuArgs;
+struct String;
+struct StringTemplate;
+
+enum : u32 { HEAP_PARTY_MENU = 12, PARTY_MENU_SLOTS = 6 };
+
+// The windows: five per member (name, level, HP numbers, HP bar,
+// comment), the two buttons' and the five message windows.
+enum : u32 {
+  PARTY_MEMBER_WINDOW_NAME = 0,
+  PARTY_MEMBER_WINDOW_LEVEL = 1,
+  PARTY_MEMBER_WINDOW_HP = 2,
+  PARTY_MEMBER_WINDOW_HP_BAR = 3,
+  PARTY_MEMBER_WINDOW_COMMENT = 4,
+  PARTY_MEMBER_WINDOWS = 5,
+  PARTY_MENU_WINDOWS = PARTY_MENU_SLOTS * PARTY_MEMBER_WINDOWS + 7,
+  PARTY_MENU_HP_BAR_WIDTH = 48,
+};
+
+// Cursor positions past the members, and a navigation that leads nowhere.
+enum : u8 { PARTY_MENU_POS_CONFIRM = 6, PARTY_MENU_POS_BACK = 7, PARTY_MENU_POS_NONE = 0xFF };
+
+// The flags byte: the slot chosen first for a switch or an HP transfer,
+// whether one is chosen, and that the player may not cancel.
+enum : u8 { PARTY_MENU_FLAG_FIRST_SLOT = 0x3F, PARTY_MENU_FLAG_FIRST_CHOSEN = 0x40, PARTY_MENU_FLAG_NO_CANCEL = 0x80 };
+
+// A member's statusBits: the status icon index, no gender symbol, the
+// gender, eligible for the contest.
+enum : u16 {
+  PARTY_MEMBER_STATUS_INDEX = 0x0FFF,
+  PARTY_MEMBER_NO_GENDER_SYMBOL = 0x1000,
+  PARTY_MEMBER_GENDER_SHIFT = 13,
+  PARTY_MEMBER_GENDER = 0x6000,
+  PARTY_MEMBER_CONTEST_ELIGIBLE = 0x8000,
+};
+
+// The panel palette variants; colours 9 and 10 of the first three are the
+// HP bar's green, yellow and red.
+enum : u8 {
+  PARTY_PANEL_NORMAL = 0,
+  PARTY_PANEL_PARTNER = 1,
+  PARTY_PANEL_FAINTED = 2,
+  PARTY_PANEL_SELECTED = 4,
+  PARTY_PANEL_SWITCHING = 7,
+  PARTY_PANEL_VARIANTS = 8,
+};
+
+// A touch button's looks: normal, and the two steps of a press.
+enum : u8 { PARTY_TOUCH_BUTTON_NORMAL = 0, PARTY_TOUCH_BUTTON_RELEASING = 1, PARTY_TOUCH_BUTTON_PRESSED = 2 };
 
 // A member panel's frame: 16 x 6 tiles.
 constexpr u32 PARTY_PANEL_WIDTH = 16, PARTY_PANEL_HEIGHT = 6, PARTY_PANEL_TILES = PARTY_PANEL_WIDTH * PARTY_PANEL_HEIGHT;
@@ -20,12 +76,98 @@ u32 sub_02081934(void);
 u32 sub_02081938(void);
 u32 sub_0208193C(void);
 
-struct PartyMenuArgs;
 // The caller's record as the menu starts on it: the no-cancel bit taken
 // out of `mode` into *noCancel (mode 21 sets it too), a start slot, chosen
 // entrants and a move slot out of range made the first slot, empty and
 // none. FALSE for a mode the menu does not have: the menu ends at once,
 // cancelled, with exit code 0.
 BOOL PartyMenu_TakeArgs(PartyMenuArgs *args, BOOL *noCancel);
+
+// What the menu shows of one slot.
+struct PartyMenuMember {
+  String *name;
+  u16 species;  // 0: the slot is empty
+  u16 curHP;    // as shown, counted by the HP animations
+  u16 maxHP;
+  u16 level;
+  u16 heldItem;
+  u16 statusBits;
+  u8 isEgg;
+  u8 form;
+  u16 ballSeal;
+  u8 panelX, panelY;  // tiles
+  s16 iconX, iconY;
+  s16 statusX, statusY;
+  s16 itemX, itemY;
+  ManagedSprite *icon;
+  u8 loaded;
+};
+
+// The party menu's own record: the parts its panels, cursor and switch
+// work on.
+struct PartyMenuApplication {
+  BgConfig *bgConfig;
+  Window windows[PARTY_MENU_WINDOWS];
+  u16 panelPalettes[PARTY_PANEL_VARIANTS][16];
+  PartyMenuArgs *args;
+  MessageLoader *messageLoader;  // the party menu's bank
+  StringTemplate *strTemplate;
+  String *message;  // 256 characters
+  PartyMenuMember members[PARTY_MENU_SLOTS];
+  const GridMenuCursorPosition *cursorTable;
+  // The switch: slot A (the cursor's) and B (the one chosen first), which
+  // of them slides right (odd slots), its step and frame, and the panel
+  // areas of layers 2 and 1 for A and B.
+  u8 switchSlot[2];
+  u8 switchRight[2];
+  u8 switchActive;
+  u8 switchStep;
+  u8 switchFrame;
+  u16 switchTiles[4][PARTY_PANEL_TILES];
+  u8 touchStep;
+  u8 touchSlot;
+  u8 flags;
+  u8 cursor;     // 0-5 a member, 6 confirm, 7 back
+  u8 lastPanel;  // the member the cursor last left
+};
+
+// Modes that choose an ordered selection (confirm and back buttons), and
+// those that keep to the top screen (no touch buttons, touches ignored).
+BOOL PartyMenu_IsSelectionMode(u32 mode);
+BOOL PartyMenu_IsTopScreenOnlyMode(u32 mode);
+
+// 1 when the slot has the wide panel: slot 0, or slot 1 in the two-leader
+// layouts.
+u8 PartyMenu_GetMemberPanelAnim(u8 layoutType, u8 slot);
+// The cursor table of the layout and mode: the multi-battle layout's
+// first, then the selection modes', the egg choice's, the basic one.
+const GridMenuCursorPosition *PartyMenu_CursorTable(u8 mode, u8 layoutType);
+// Where the direction pad (0 up, 1 down, 2 left, 3 right) takes the
+// cursor, PARTY_MENU_POS_NONE for nowhere.
+u8 PartyMenu_CursorTarget(const PartyMenuApplication *app, u8 direction);
+// The member whose party ball was pressed this frame on a drawn pixel of
+// the touch buttons, -1 for none (and always in the top-screen modes).
+s32 PartyMenu_GetTouchScreenPartyBallPressed(PartyMenuApplication *app);
+// A slot's 5 x 5 tile party-ball button drawn on the touch layer.
+void PartyMenu_DrawTouchButton(PartyMenuApplication *app, u8 slot, u8 style);
+// A panel area saved at (x, y) drawn pushed `shift` tiles to the right
+// (its right part cut) or to the left (its left part cut).
+void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, u8 x, u8 y, u8 shift, BOOL right);
+
+// A slot's display record read from its creature; 0 for an empty slot.
+BOOL PartyMenu_LoadMember(PartyMenuApplication *app, u8 slot);
+// The contest check of a member loaded in the contest mode: bit 15 of its
+// status bits.
+void CheckContestEligibility(PartyMenuApplication *app, u8 slot);
+// A member's HP bar: its length and colour by the shown HP.
+void PartyMenu_DrawMemberHealthbar(PartyMenuApplication *app, u8 slot);
+
+// The palette variant a slot's panel shows, and that variant loaded into
+// the slot's palette.
+u8 PartyMenu_SlotPaletteVariant(PartyMenuApplication *app, u8 slot);
+void PartyMenu_UpdateSlotPalette(PartyMenuApplication *app, u8 slot);
+// The species icon's animation: still for a fainted member or one being
+// switched, 5 for a status condition, else by the HP bar's colour.
+u32 PartyMenu_MemberIconAnim(const PartyMenuApplication *app, u8 slot);
 
 }  // namespace QZ_NS
