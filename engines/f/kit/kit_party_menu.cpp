@@ -65,6 +65,16 @@ void AddPartyMenuTables(std::vector<Table> *t) {
   }
   rects.insert(rects.end(), {0xFF, 0, 0, 0});
   t->push_back({"party_menu_input_sTouchScreenButtonCoords", "u8*2", at});
+  // Panels in two columns, the right one a tile lower in the normal layout;
+  // the icon and the ball inside the panel's top left.
+  Bytes panels;
+  for (uint32_t layout = 0; layout < 2; layout++)
+    for (uint32_t slot = 0; slot < 6; slot++) {
+      const uint16_t x = kPartyPanelX(slot), y = kPartyPanelY(layout, slot);
+      for (uint16_t v : {x, y, (uint16_t)(x * 8 + 16), (uint16_t)(y * 8 + 16), (uint16_t)(x * 8 + 8), (uint16_t)(y * 8 + 8)})
+        Add16(panels, v);
+    }
+  t->push_back({"party_menu_panels_sMemberPanelTemplates", "u16*6", panels});
   Bytes names;
   for (uint32_t slot = 0; slot < 6; slot++) Add16(names, (uint16_t)(kPartySlotNameMessage + slot));
   t->push_back({"party_menu_panels_sPartySlotNicknameTemplates", "u16", names});

@@ -32,6 +32,7 @@
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
 #include "field_fixture.h"
+#include "font_fixture.h"
 #include "voskel_fixture.h"
 #include "romfix/fmsgfix.h"
 
@@ -190,13 +191,16 @@ struct Menu {
   }
 };
 
-// Background setup on heap 0 with one 32 x 32 text layer of either screen.
-BgConfig *TextLayer(u8 layer, u8 screenBase, u8 charBase) {
-  GX_SetBankForBG(GX_VRAM_A);
-  GX_SetBankForSubBG(GX_VRAM_C);
-  const GraphicsModes modes = {1, 1, 1, 0};
-  SetAllGraphicsModes(&modes);
-  BgConfig *config = BgConfig_New(0);
+// Background setup on heap 0 with a 32 x 32 text layer of either screen.
+// A further layer is added to `config` when one is given.
+BgConfig *TextLayer(u8 layer, u8 screenBase, u8 charBase, BgConfig *config = nullptr) {
+  if (!config) {
+    GX_SetBankForBG(GX_VRAM_A);
+    GX_SetBankForSubBG(GX_VRAM_C);
+    const GraphicsModes modes = {1, 1, 1, 0};
+    SetAllGraphicsModes(&modes);
+    config = BgConfig_New(0);
+  }
   BgTemplate t = {};
   t.bufferSize = 0x800, t.screenSize = 1, t.screenBase = screenBase, t.charBase = charBase;
   if (config) Bg_InitFromTemplate(config, layer, &t, 0);
@@ -456,6 +460,114 @@ TEST_F(PartyMenuPanels, TheIconStandsStillFaintedOrSwitchedAndElseShowsTheHPBars
   }
 }
 
+class PartyMenuFrames : public PartyMenuPanels {
+ protected:
+  void SetUp() override {
+    PartyMenuPanels::SetUp();
+    m_.app.bgConfig = f_party_menu_input_test::TextLayer(2, 30, 1);
+    f_party_menu_input_test::TextLayer(1, 29, 2, m_.app.bgConfig);
+    for (u32 f = 0; f < 3; f++)
+      for (u32 i = 0; i < PARTY_PANEL_TILES; i++) m_.app.panelFrames[f][i] = (u16)(0x100 * (f + 1) + i);
+  }
+  void TearDown() override {
+    for (u8 layer : {1, 2}) Bg_FreeTilemapBuffer(m_.app.bgConfig, layer);
+    Heap_Free(m_.app.bgConfig);
+    PartyMenuPanels::TearDown();
+  }
+  u16 Entry(u8 layer, u32 x, u32 y) const {
+    return ((const u16 *)Bg_GetTilemapBuffer(m_.app.bgConfig, layer))[y * 32 + x];
+  }
+  // The panel of a slot as drawn: each entry of the frame in the palette.
+  void ExpectPanel(u8 slot, u32 frame, u16 palette, bool hpBarHidden, const char *what) {
+    const PartyMenuMember &m = m_.app.members[slot];
+    for (u32 row = 0; row < 6; row++)
+      for (u32 column = 0; column < 16; column++) {
+        const bool hidden = hpBarHidden && row == 3 && column >= 6 && column < 15;
+        const u16 tile = hidden ? 23 : m_.app.panelFrames[frame][row * 16 + column];
+        ASSERT_EQ(Entry(2, m.panelX + column, m.panelY + row), tile | palette << 12) << what << " " << row << column;
+      }
+  }
+};
+
+TEST_F(PartyMenuFrames, APanelIsItsLayoutsFrameAtItsPlaceInItsPaletteWithTheHPBarFrameHiddenOrNot) {
+  const struct Case {
+    const char *what;
+    u8 layoutType, slot;
+    bool hide;
+    u32 frame;
+  } cases[] = {
+      {"the first member's wide frame", 0, 0, false, 0}, {"slot 1 alone is normal", 0, 1, true, 1},
+      {"slot 1 of two leaders is wide", 1, 1, false, 0}, {"slot 3 of the multi battle", 2, 3, true, 1},
+      {"slot 3 of the normal layout", 0, 3, false, 1},
+  };
+  for (const Case &c : cases) {
+    Bg_ClearTilemap(m_.app.bgConfig, 2);
+    m_.args.layoutType = c.layoutType;
+    DrawMemberPanel(&m_.app, c.slot, c.hide);
+    EXPECT_EQ(m_.app.members[c.slot].panelX, fkit::kPartyPanelX(c.slot)) << c.what;
+    EXPECT_EQ(m_.app.members[c.slot].panelY, fkit::kPartyPanelY(c.layoutType == 2, c.slot)) << c.what;
+    ExpectPanel(c.slot, c.frame, (u16)(c.slot + 3), c.hide, c.what);
+    EXPECT_EQ(Entry(2, m_.app.members[c.slot].panelX + 16 < 32 ? m_.app.members[c.slot].panelX + 16 : 0,
+                    m_.app.members[c.slot].panelY + 6),
+              0u)
+        << c.what << ": nothing beside or below";
+  }
+  m_.args.layoutType = 0;
+  DrawEmptyMemberPanel(&m_.app, 5);
+  ExpectPanel(5, 2, 1, false, "an empty slot");
+}
+
+TEST_F(PartyMenuFrames, ASwitchSlidesBothPanelsOutAndBackInWithTheHPBarFramesOfTheirNewMembers) {
+  DrawMemberPanel(&m_.app, 0, FALSE);
+  DrawMemberPanel(&m_.app, 3, FALSE);
+  for (u8 slot : {0, 3})
+    for (u32 row = 0; row < 6; row++)
+      for (u32 column = 0; column < 16; column++)
+        ((u16 *)Bg_GetTilemapBuffer(m_.app.bgConfig, 1))[(m_.app.members[slot].panelY + row) * 32 +
+                                                         m_.app.members[slot].panelX + column] =
+            (u16)(0x800 + slot * 0x100 + row * 16 + column);
+  // A is the cursor's slot 3 (odd: out to the right), B the first chosen, 0.
+  m_.app.switchSlot[0] = 3, m_.app.switchSlot[1] = 0;
+  m_.app.switchRight[0] = 1, m_.app.switchRight[1] = 0;
+  PartyMenu_SaveSwitchAreas(&m_.app);
+  const u8 slots[2] = {3, 0};
+  for (u32 area = 0; area < 4; area++)
+    for (u32 i = 0; i < PARTY_PANEL_TILES; i++) {
+      const PartyMenuMember &m = m_.app.members[slots[area & 1]];
+      ASSERT_EQ(m_.app.switchTiles[area][i], Entry(area < 2 ? 2 : 1, m.panelX + i % 16, m.panelY + i / 16)) << area;
+    }
+  const auto expectSlid = [&](u8 shift, bool back) {
+    for (u32 area = 0; area < 4; area++) {
+      const PartyMenuMember &m = m_.app.members[slots[area & 1]];
+      const bool right = (area & 1) == 0 ? !back : back;
+      for (u32 row = 0; row < 6; row++)
+        for (u32 x = 0; x < 16; x++) {
+          const s32 column = right ? (s32)x - shift : (s32)x + shift;
+          const u16 want = column >= 0 && column < 16 ? m_.app.switchTiles[area][row * 16 + column] : 0;
+          ASSERT_EQ(Entry(area < 2 ? 2 : 1, m.panelX + x, m.panelY + row), want)
+              << "area " << area << " shift " << (int)shift << " back " << back << " at " << x << "," << row;
+        }
+    }
+  };
+  PartyMenu_DrawSwitchSlide(&m_.app, 4, FALSE);
+  expectSlid(4, false);
+  // Halfway the records are exchanged: slot 0 now shows an egg.
+  m_.app.members[0].isEgg = 1, m_.app.members[3].isEgg = 0;
+  std::vector<u16> before[2] = {{m_.app.switchTiles[0], m_.app.switchTiles[0] + PARTY_PANEL_TILES},
+                                {m_.app.switchTiles[1], m_.app.switchTiles[1] + PARTY_PANEL_TILES}};
+  PartyMenu_SwapSwitchHPBarFrames(&m_.app);
+  for (u32 area = 0; area < 2; area++)
+    for (u32 i = 0; i < PARTY_PANEL_TILES; i++) {
+      const bool bar = i / 16 == 3 && i % 16 >= 6 && i % 16 < 15;
+      const u16 tile = area == 1 ? 23 : m_.app.panelFrames[1][i];
+      ASSERT_EQ(m_.app.switchTiles[area][i], bar ? (before[area][i] & 0xF000) | tile : before[area][i]) << area << " " << i;
+    }
+  PartyMenu_DrawSwitchSlide(&m_.app, 4, TRUE);
+  expectSlid(4, true);
+  PartyMenu_DrawSwitchSlide(&m_.app, 0, TRUE);
+  expectSlid(0, true);
+}
+
 TEST_F(PartyMenuPanels, AMemberIsReadFromItsCreatureAndAnEmptySlotIsNotLoaded) {
   Voskel *egg = Party_GetVoskelBySlotIndex(party_, 1);
   Set<u32>(egg, VOSKEL_VALUE_IS_EGG, 1);
@@ -558,3 +670,143 @@ TEST(AppBars, TheFilledPixelsAndTheColourClass) {
 }
 
 }  // namespace f_party_menu_panels_test
+
+namespace f_party_menu_texts_test {
+
+// A member's windows all on the fixture's one window, cleared to 0 before
+// each print; the party menu's bank and the party screen's digits.
+class PartyMenuTexts : public ftest::FontFixture {
+ protected:
+  void SetUp() override {
+    FontFixture::SetUp();
+    UseKitFile(PathOf(15).c_str());
+    Screen(0, 0, 12, 2, 0);
+    for (u32 w = 0; w < PARTY_MEMBER_WINDOWS; w++) app_.windows[2 * PARTY_MEMBER_WINDOWS + w] = window_;
+    app_.messageLoader = MessageLoader_Init(0, 26, fkit::kPartyMenuBank, kHeap);
+    app_.scratch = String_Init(256, kHeap);
+    app_.specialChars = FontSpecialChars_Init(1, 2, 0, kHeap);
+    PartyMenuMember &m = member();
+    m.name = String_Init(11, kHeap);
+    const std::vector<u16> codes = romfix::FCodes("AB");
+    for (u16 c : codes) String_AppendChar(m.name, c);
+    m.level = 42, m.curHP = 7, m.maxHP = 120, m.loaded = 1;
+  }
+  void TearDown() override {
+    String_Free(member().name);
+    String_Free(app_.scratch);
+    FontSpecialChars_Free(app_.specialChars);
+    MessageLoader_Free(app_.messageLoader);
+    FontFixture::TearDown();
+  }
+  PartyMenuMember &member() { return app_.members[2]; }
+  // What one print leaves in the cleared window.
+  template <typename F>
+  std::vector<u8> Printed(F print) {
+    Window_FillTilemap(&window_, 0);
+    print(&app_, 2);
+    return Pixels();
+  }
+  static std::set<u8> ColoursIn(const std::vector<u8> &pixels, u32 width, u32 fromX, u32 toX) {
+    std::set<u8> colours;
+    for (u32 i = 0; i < pixels.size(); i++)
+      if (i % width >= fromX && i % width < toX && pixels[i]) colours.insert(pixels[i]);
+    return colours;
+  }
+  PartyMenuApplication app_{};
+};
+
+TEST_F(PartyMenuTexts, TheNameTakesTheGenderSymbolOfItsColoursUnlessAnEggOrANameThatCarriesOne) {
+  const std::vector<u8> name = Expected(0, romfix::FCodes("AB"), 0, 0, 0, 15, 14, 0);
+  const u16 male = 0, female = 1 << PARTY_MEMBER_GENDER_SHIFT, none = 2 << PARTY_MEMBER_GENDER_SHIFT;
+  const struct Case {
+    const char *what;
+    u16 bits;
+    u8 egg;
+    std::set<u8> symbol;
+  } cases[] = {
+      {"male", male, 0, {3, 4}},
+      {"female", female, 0, {5, 6}},
+      {"genderless", none, 0, {}},
+      {"an egg", female, 1, {}},
+      {"a name that carries its symbol", (u16)(male | PARTY_MEMBER_NO_GENDER_SYMBOL), 0, {}},
+  };
+  const u32 width = window_.width * 8u;
+  for (const Case &c : cases) {
+    member().statusBits = (u16)(c.bits | SUMMARY_STATUS_ICON_NONE), member().isEgg = c.egg;
+    const std::vector<u8> pixels = Printed(PartyMenu_PrintMemberName);
+    for (u32 i = 0; i < pixels.size(); i++)
+      if (i % width < 64) {
+        ASSERT_EQ(pixels[i], name[i]) << c.what << " at " << i % width << "," << i / width;
+      }
+    EXPECT_EQ(ColoursIn(pixels, width, 64, width), c.symbol) << c.what;
+  }
+}
+
+TEST_F(PartyMenuTexts, TheLevelOnlyWithoutAStatusIconAndTheHPNumbersInTheirPlaces) {
+  const u32 width = window_.width * 8u;
+  member().statusBits = SUMMARY_STATUS_ICON_NONE;
+  EXPECT_FALSE(ColoursIn(Printed(PartyMenu_PrintMemberLevel), width, 0, width).empty());
+  member().statusBits = SUMMARY_STATUS_ICON_ASLEEP;
+  EXPECT_TRUE(ColoursIn(Printed(PartyMenu_PrintMemberLevel), width, 0, width).empty());
+  // Current HP right-aligned in 3 digits from x 4, the slash and the
+  // maximum from x 28; clearing takes the current HP's 24 x 16 only.
+  const std::vector<u8> current = Printed(PartyMenu_PrintMemberCurrentHP);
+  EXPECT_FALSE(ColoursIn(current, width, 20, 28).empty()) << "the last digit";
+  EXPECT_TRUE(ColoursIn(current, width, 28, width).empty());
+  const std::vector<u8> max = Printed(PartyMenu_PrintMemberMaxHP);
+  EXPECT_TRUE(ColoursIn(max, width, 0, 28).empty());
+  EXPECT_FALSE(ColoursIn(max, width, 36, 60).empty()) << "three digits";
+  Window_FillTilemap(&window_, 0);
+  PartyMenu_PrintMemberCurrentHP(&app_, 2);
+  PartyMenu_PrintMemberMaxHP(&app_, 2);
+  PartyMenu_ClearMemberHP(&app_, 2);
+  const std::vector<u8> cleared = Pixels();
+  EXPECT_TRUE(ColoursIn(cleared, width, 0, 28).empty());
+  for (u32 i = 0; i < cleared.size(); i++)
+    if (i % width >= 28) {
+      ASSERT_EQ(cleared[i], max[i]) << i % width << "," << i / width;
+    }
+}
+
+TEST_F(PartyMenuTexts, AnEggsStandardPanelShowsOnlyItsName) {
+  const u32 width = window_.width * 8u;
+  member().statusBits = SUMMARY_STATUS_ICON_NONE | 1 << PARTY_MEMBER_GENDER_SHIFT;
+  member().isEgg = 1;
+  const std::vector<u8> egg = Printed(PartyMenu_DrawMemberPanelData);
+  EXPECT_EQ(egg, Expected(0, romfix::FCodes("AB"), 0, 0, 0, 15, 14, 0));
+  // A creature's ends with its HP bar (here over the same window): 7 of
+  // 120 is 2 pixels.
+  member().isEgg = 0;
+  const std::vector<u8> creature = Printed(PartyMenu_DrawMemberPanelData);
+  EXPECT_EQ(creature[2 * width + 1], 10);
+  EXPECT_EQ(creature[3 * width + 1], 9);
+  EXPECT_EQ(creature[3 * width + 2], 0);
+}
+
+TEST_F(PartyMenuTexts, ShortAndMediumMessagesPrintAtOnceAndTheLongOneAtTheTextSpeed) {
+  app_.message = String_Init(256, kHeap);
+  PartyMenuArgs args{};
+  u16 options = 0;
+  args.options = &options;
+  app_.args = &args;
+  for (u32 w : {PARTY_MENU_WINDOW_SHORT_MESSAGE, PARTY_MENU_WINDOW_MEDIUM_MESSAGE, PARTY_MENU_WINDOW_LONG_MESSAGE})
+    app_.windows[w] = window_;
+  const std::vector<u16> pm29 = romfix::FCodes("PM29"), pm30 = romfix::FCodes("PM30");
+  Window_FillTilemap(&window_, 3);
+  PartyMenu_PrintShortMessage(&app_, 29, FALSE);
+  EXPECT_EQ(Pixels(), Expected(1, pm29, 0, 0)) << "over a window filled with colour 15";
+  Window_FillTilemap(&window_, 3);
+  PartyMenu_PrintMediumMessage(&app_, -1, FALSE);
+  EXPECT_EQ(Pixels(), Expected(1, pm29, 0, 0)) << "-1 prints the message as it stands";
+  Window_FillTilemap(&window_, 3);
+  PartyMenu_PrintLongMessage(&app_, 30, FALSE);
+  ASSERT_LT(app_.textPrinterId, TEXT_PRINTERS);
+  EXPECT_TRUE(Text_IsPrinterActive(app_.textPrinterId));
+  EXPECT_NE(Pixels(), Expected(1, pm30, 0, 0)) << "not all at once";
+  for (u32 f = 0; f < 200 && Text_IsPrinterActive(app_.textPrinterId); f++) PrintFrame();
+  EXPECT_FALSE(Text_IsPrinterActive(app_.textPrinterId));
+  EXPECT_EQ(Pixels(), Expected(1, pm30, 0, 0));
+  String_Free(app_.message);
+}
+
+}  // namespace f_party_menu_texts_test

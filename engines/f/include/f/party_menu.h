@@ -8,6 +8,7 @@
 namespace QZ_NS {
 
 struct BgConfig;
+struct FontSpecialChars;
 struct GridMenuCursorPosition;
 struct ManagedSprite;
 struct MessageLoader;
@@ -26,7 +27,14 @@ enum : u32 {
   PARTY_MEMBER_WINDOW_HP_BAR = 3,
   PARTY_MEMBER_WINDOW_COMMENT = 4,
   PARTY_MEMBER_WINDOWS = 5,
-  PARTY_MENU_WINDOWS = PARTY_MENU_SLOTS * PARTY_MEMBER_WINDOWS + 7,
+  PARTY_MENU_WINDOW_BACK = PARTY_MENU_SLOTS * PARTY_MEMBER_WINDOWS,
+  PARTY_MENU_WINDOW_CONFIRM,
+  PARTY_MENU_WINDOW_SHORT_MESSAGE,
+  PARTY_MENU_WINDOW_MEDIUM_MESSAGE,
+  PARTY_MENU_WINDOW_LONG_MESSAGE,
+  PARTY_MENU_WINDOW_SUBMENU,
+  PARTY_MENU_WINDOW_MOVES,
+  PARTY_MENU_WINDOWS,
   PARTY_MENU_HP_BAR_WIDTH = 48,
 };
 
@@ -108,11 +116,16 @@ struct PartyMenuMember {
 struct PartyMenuApplication {
   BgConfig *bgConfig;
   Window windows[PARTY_MENU_WINDOWS];
+  // The wide first member's frame, the normal and the empty slot's.
+  u16 panelFrames[3][PARTY_PANEL_TILES];
   u16 panelPalettes[PARTY_PANEL_VARIANTS][16];
   PartyMenuArgs *args;
   MessageLoader *messageLoader;  // the party menu's bank
   StringTemplate *strTemplate;
   String *message;  // 256 characters
+  String *scratch;  // 256 characters
+  FontSpecialChars *specialChars;
+  u8 textPrinterId;  // the long message's
   PartyMenuMember members[PARTY_MENU_SLOTS];
   const GridMenuCursorPosition *cursorTable;
   // The switch: slot A (the cursor's) and B (the one chosen first), which
@@ -154,13 +167,45 @@ void PartyMenu_DrawTouchButton(PartyMenuApplication *app, u8 slot, u8 style);
 // (its right part cut) or to the left (its left part cut).
 void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, u8 x, u8 y, u8 shift, BOOL right);
 
+// A slot's panel frame at its place in the layout on the frames' layer,
+// its HP bar frame hidden or not, in the slot's palette and variant; an
+// empty slot's frame in palette 1.
+void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame);
+void DrawEmptyMemberPanel(PartyMenuApplication *app, u8 slot);
+
+// A switch's panel areas of both slots taken from the frames' and the
+// texts' layers; each frame of the slide draws them `shift` tiles out
+// (back: the other way round); halfway, the saved frames' HP bar tiles
+// are made those of the members they now show.
+void PartyMenu_SaveSwitchAreas(PartyMenuApplication *app);
+void PartyMenu_DrawSwitchSlide(PartyMenuApplication *app, u8 shift, BOOL back);
+void PartyMenu_SwapSwitchHPBarFrames(PartyMenuApplication *app);
+
 // A slot's display record read from its creature; 0 for an empty slot.
 BOOL PartyMenu_LoadMember(PartyMenuApplication *app, u8 slot);
 // The contest check of a member loaded in the contest mode: bit 15 of its
 // status bits.
 void CheckContestEligibility(PartyMenuApplication *app, u8 slot);
+// A member's texts: the name with its gender symbol (none for an egg or
+// a name that carries one), the level (only with no status icon), the
+// current HP (and its clearing), the slash with the maximum; and the
+// standard panel's texts with the HP bar, only the name for an egg.
+void PartyMenu_PrintMemberName(PartyMenuApplication *app, u8 slot);
+void PartyMenu_PrintMemberLevel(PartyMenuApplication *app, u8 slot);
+void PartyMenu_PrintMemberCurrentHP(PartyMenuApplication *app, u8 slot);
+void PartyMenu_ClearMemberHP(PartyMenuApplication *app, u8 slot);
+void PartyMenu_PrintMemberMaxHP(PartyMenuApplication *app, u8 slot);
+void PartyMenu_DrawMemberPanelData(PartyMenuApplication *app, u8 slot);
 // A member's HP bar: its length and colour by the shown HP.
 void PartyMenu_DrawMemberHealthbar(PartyMenuApplication *app, u8 slot);
+
+// The message windows: the message (loaded first unless the id is -1)
+// printed at once in the short and medium ones, at the player's text
+// speed in the long one, over the message box frame when asked.
+void PartyMenu_PrintShortMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame);
+void PartyMenu_PrintMediumMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame);
+void PartyMenu_PrintLongMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame);
+void PartyMenu_AddLongMessagePrinter(PartyMenuApplication *app);
 
 // The palette variant a slot's panel shows, and that variant loaded into
 // the slot's palette.

@@ -4,13 +4,18 @@
 #include "f/app_util.h"
 #include "f/bg_config.h"
 #include "f/field_app_launchers.h"
+#include "f/font.h"
 #include "f/message_bank.h"
 #include "f/party.h"
 #include "f/party_menu.h"
+#include "f/player.h"
+#include "f/sound_effects.h"
 #include "f/string_template.h"
+#include "f/text_printer.h"
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
 #include "f/window.h"
+#include "f/window_frame.h"
 
 #include "host/asset.h"
 
@@ -20,6 +25,13 @@ namespace QZ_NS {
 // template slot 0.
 QZ_MACHDATA static u16 sPartySlotNicknameTemplates[PARTY_MENU_SLOTS];
 QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sPartySlotNicknameTemplates", sPartySlotNicknameTemplates, "u16")
+// Filled from the ROM: each slot's panel (tiles), species icon and ball
+// (pixels), in the normal and the multi-battle layout.
+struct MemberPanelTemplate {
+  u16 panelX, panelY, iconX, iconY, ballX, ballY;
+};
+QZ_MACHDATA static MemberPanelTemplate sMemberPanelTemplates[2][PARTY_MENU_SLOTS];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sMemberPanelTemplates", sMemberPanelTemplates, "u16*6")
 
 namespace {
 // The held-item icon's members of the party menu graphics.
@@ -30,8 +42,125 @@ constexpr u32 ICON_STILL = 0, ICON_STATUS = 5;
 // The HP bar's two colours in a palette: the edge and the middle.
 constexpr u8 HP_BAR_EDGE = 10, HP_BAR_MIDDLE = 9;
 
+constexpr u8 FRAME_LAYER = 2, TEXT_LAYER = 1, FIRST_FRAME = 0, NORMAL_FRAME = 1, EMPTY_FRAME = 2, EMPTY_PALETTE = 1;
+// The HP bar's frame in a panel: 9 tiles of row 3 from column 6, hidden
+// by the blank tile.
+constexpr u8 HP_BAR_FRAME_X = 6, HP_BAR_FRAME_Y = 3, HP_BAR_FRAME_TILES = 9;
+constexpr u16 BLANK_TILE = 23;
+
 u32 Get(Voskel *zuz, u32 id) { return Voskel_GetValue(zuz, id, nullptr); }
+
+constexpr u32 Colour(u32 letter, u32 shadow, u32 background) { return letter << 16 | shadow << 8 | background; }
+constexpr u32 MEMBER_TEXT = Colour(15, 14, 0), MALE_TEXT = Colour(3, 4, 0), FEMALE_TEXT = Colour(5, 6, 0);
+constexpr u32 MEMBER_FONT = 0, GENDER_X = 64, MALE_SYMBOL = 27, FEMALE_SYMBOL = 28, GENDER_MALE = 0, GENDER_FEMALE = 1;
+constexpr u32 LEVEL_GLYPH = 1, SLASH_GLYPH = 0, DIGITS = 3, LEFT_ALIGNED = 0, RIGHT_ALIGNED = 1;
+
+constexpr u32 MESSAGE_FONT = 1, MESSAGE_FILL = 15, MESSAGE_BOX_TILE = 10, MESSAGE_BOX_PALETTE = 15;
+constexpr u16 SE_TEXT_PAGE = 1510, FANFARE_TEXT = 1155;
+
+// Prints a message window's text at once.
+void PrintMessageNow(PartyMenuApplication *app, u32 which, s32 messageId, BOOL drawFrame) {
+  Window *window = &app->windows[which];
+  if (drawFrame) Window_DrawMessageBox(window, MESSAGE_BOX_TILE, MESSAGE_BOX_PALETTE);
+  Window_FillTilemap(window, MESSAGE_FILL);
+  if (messageId != -1) MessageLoader_GetString(app->messageLoader, (u32)messageId, app->message);
+  Text_AddPrinterWithParams(window, MESSAGE_FONT, app->message, 0, 0, TEXT_SPEED_NO_TRANSFER, nullptr);
+  Window_ScheduleCopyToVRAM(window);
+}
+
+// The long message's text commands: waits on the sounds and the page's
+// sound and fanfare.
+BOOL LongMessageCommand(TextPrinterTemplate *, u16 command) {
+  switch (command) {
+  case 1: return Sound_IsAnyEffectPlaying();
+  case 2: return Sound_IsBGMPausedByFanfare();
+  case 3: Sound_PlayEffect(SE_TEXT_PAGE); return FALSE;
+  case 4: Sound_PlayFanfare(FANFARE_TEXT); return FALSE;
+  case 5: return Sound_IsEffectPlaying(SE_TEXT_PAGE) != 0;
+  default: return FALSE;
+  }
+}
+
+Window *MemberWindow(PartyMenuApplication *app, u8 slot, u32 which) {
+  return &app->windows[slot * PARTY_MEMBER_WINDOWS + which];
+}
+
+const MemberPanelTemplate &PanelOf(const PartyMenuApplication *app, u8 slot) {
+  return sMemberPanelTemplates[app->args->layoutType == 2][slot];
+}
+
+void PlacePanel(PartyMenuApplication *app, u8 slot) {
+  const MemberPanelTemplate &t = PanelOf(app, slot);
+  app->members[slot].panelX = (u8)t.panelX, app->members[slot].panelY = (u8)t.panelY;
+}
+
+// A saved area's layer and slot: A's and B's frames, then their texts.
+u8 AreaLayer(u32 area) { return area < 2 ? FRAME_LAYER : TEXT_LAYER; }
+u8 AreaSlot(const PartyMenuApplication *app, u32 area) { return app->switchSlot[area & 1]; }
 }  // namespace
+
+void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  PlacePanel(app, slot);
+  const u8 x = app->members[slot].panelX, y = app->members[slot].panelY;
+  const u16 *frame = app->panelFrames[PartyMenu_GetMemberPanelAnim(app->args->layoutType, slot) ? FIRST_FRAME
+                                                                                                  : NORMAL_FRAME];
+  Bg_LoadToTilemapRect(app->bgConfig, FRAME_LAYER, frame, x, y, PARTY_PANEL_WIDTH, PARTY_PANEL_HEIGHT);
+  if (hideHPBarFrame)
+    Bg_FillTilemapRect(app->bgConfig, FRAME_LAYER, BLANK_TILE, (u8)(x + HP_BAR_FRAME_X), (u8)(y + HP_BAR_FRAME_Y),
+                       HP_BAR_FRAME_TILES, 1, BG_TILEMAP_FILL_VALUE);
+  Bg_ChangeTilemapRectPalette(app->bgConfig, FRAME_LAYER, x, y, PARTY_PANEL_WIDTH, PARTY_PANEL_HEIGHT,
+                              (u8)(slot + PANEL_PALETTE_SLOT));
+  PartyMenu_UpdateSlotPalette(app, slot);
+}
+
+void DrawEmptyMemberPanel(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  PlacePanel(app, slot);
+  const u8 x = app->members[slot].panelX, y = app->members[slot].panelY;
+  Bg_LoadToTilemapRect(app->bgConfig, FRAME_LAYER, app->panelFrames[EMPTY_FRAME], x, y, PARTY_PANEL_WIDTH,
+                       PARTY_PANEL_HEIGHT);
+  Bg_ChangeTilemapRectPalette(app->bgConfig, FRAME_LAYER, x, y, PARTY_PANEL_WIDTH, PARTY_PANEL_HEIGHT, EMPTY_PALETTE);
+}
+
+void PartyMenu_SaveSwitchAreas(PartyMenuApplication *app) {
+  for (u32 area = 0; area < 4; area++) {
+    const PartyMenuMember &m = app->members[AreaSlot(app, area)];
+    // The map is read as 32 tiles wide, as far as the layer's buffer goes.
+    const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, AreaLayer(area));
+    const u32 entries = map ? app->bgConfig->layers[AreaLayer(area)].bufferSize / sizeof(u16) : 0;
+    u16 *saved = app->switchTiles[area];
+    for (u32 row = 0; row < PARTY_PANEL_HEIGHT; row++)
+      for (u32 column = 0; column < PARTY_PANEL_WIDTH; column++) {
+        const u32 x = m.panelX + column, index = (m.panelY + row) * 32 + x;
+        saved[row * PARTY_PANEL_WIDTH + column] = x < 32 && index < entries ? map[index] : 0;
+      }
+  }
+}
+
+void PartyMenu_DrawSwitchSlide(PartyMenuApplication *app, u8 shift, BOOL back) {
+  for (u32 area = 0; area < 4; area++) {
+    const u8 slot = AreaSlot(app, area);
+    const PartyMenuMember &m = app->members[slot];
+    Bg_FillTilemapRect(app->bgConfig, AreaLayer(area), 0, m.panelX, m.panelY, PARTY_PANEL_WIDTH, PARTY_PANEL_HEIGHT,
+                       BG_TILEMAP_FILL_VALUE);
+    const BOOL right = app->switchRight[area & 1] ? !back : back;
+    PartyMenu_DrawSlidingPanel(app->bgConfig, AreaLayer(area), app->switchTiles[area], m.panelX, m.panelY, shift,
+                               right);
+  }
+  Bg_ScheduleTilemapTransfer(app->bgConfig, FRAME_LAYER);
+  Bg_ScheduleTilemapTransfer(app->bgConfig, TEXT_LAYER);
+}
+
+void PartyMenu_SwapSwitchHPBarFrames(PartyMenuApplication *app) {
+  for (u32 area = 0; area < 2; area++) {
+    const PartyMenuMember &m = app->members[AreaSlot(app, area)];
+    u16 *saved = app->switchTiles[area] + HP_BAR_FRAME_Y * PARTY_PANEL_WIDTH + HP_BAR_FRAME_X;
+    const u16 *normal = app->panelFrames[NORMAL_FRAME] + HP_BAR_FRAME_Y * PARTY_PANEL_WIDTH + HP_BAR_FRAME_X;
+    for (u32 i = 0; i < HP_BAR_FRAME_TILES; i++)
+      saved[i] = (u16)((saved[i] & 0xF000) | ((m.isEgg ? BLANK_TILE : normal[i]) & 0x0FFF));
+  }
+}
 
 u32 sub_02081930(void) { return HELD_ITEM_ICON_CHARS; }
 u32 sub_02081934(void) { return HELD_ITEM_ICON_PALETTE; }
@@ -65,6 +194,80 @@ BOOL PartyMenu_LoadMember(PartyMenuApplication *app, u8 slot) {
   m.statusBits = (u16)(bits | (VoskelSummaryScreen_StatusIconAnimIdx(zuz) & PARTY_MEMBER_STATUS_INDEX));
   CheckContestEligibility(app, slot);
   return TRUE;
+}
+
+void PartyMenu_PrintMemberName(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  const PartyMenuMember &m = app->members[slot];
+  Window *window = MemberWindow(app, slot, PARTY_MEMBER_WINDOW_NAME);
+  Text_AddPrinterWithParamsAndColor(window, MEMBER_FONT, m.name, 0, 0, TEXT_SPEED_NO_TRANSFER, MEMBER_TEXT, nullptr);
+  if (m.isEgg || (m.statusBits & PARTY_MEMBER_NO_GENDER_SYMBOL)) return;
+  const u32 gender = (m.statusBits & PARTY_MEMBER_GENDER) >> PARTY_MEMBER_GENDER_SHIFT;
+  if (gender != GENDER_MALE && gender != GENDER_FEMALE) return;
+  MessageLoader_GetString(app->messageLoader, gender == GENDER_MALE ? MALE_SYMBOL : FEMALE_SYMBOL, app->scratch);
+  Text_AddPrinterWithParamsAndColor(window, MEMBER_FONT, app->scratch, GENDER_X, 0, TEXT_SPEED_NO_TRANSFER,
+                                    gender == GENDER_MALE ? MALE_TEXT : FEMALE_TEXT, nullptr);
+}
+
+void PartyMenu_PrintMemberLevel(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  const PartyMenuMember &m = app->members[slot];
+  if ((m.statusBits & PARTY_MEMBER_STATUS_INDEX) != SUMMARY_STATUS_ICON_NONE) return;
+  FontSpecialChars_DrawPartyScreenText(app->specialChars, LEVEL_GLYPH, m.level, DIGITS, LEFT_ALIGNED,
+                                       MemberWindow(app, slot, PARTY_MEMBER_WINDOW_LEVEL), 5, 2);
+}
+
+void PartyMenu_PrintMemberCurrentHP(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  FontSpecialChars_DrawPartyScreenHPText(app->specialChars, app->members[slot].curHP, DIGITS, RIGHT_ALIGNED,
+                                         MemberWindow(app, slot, PARTY_MEMBER_WINDOW_HP), 4, 2);
+}
+
+void PartyMenu_ClearMemberHP(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  Window_FillRectWithColor(MemberWindow(app, slot, PARTY_MEMBER_WINDOW_HP), 0, 4, 0, 24, 16);
+}
+
+void PartyMenu_PrintMemberMaxHP(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  Window *window = MemberWindow(app, slot, PARTY_MEMBER_WINDOW_HP);
+  FontSpecialChars_DrawPartyScreenLevelText(app->specialChars, SLASH_GLYPH, window, 28, 2);
+  FontSpecialChars_DrawPartyScreenHPText(app->specialChars, app->members[slot].maxHP, DIGITS, LEFT_ALIGNED, window,
+                                         36, 2);
+}
+
+void PartyMenu_DrawMemberPanelData(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  PartyMenu_PrintMemberName(app, slot);
+  if (app->members[slot].isEgg) return;
+  PartyMenu_PrintMemberMaxHP(app, slot);
+  PartyMenu_PrintMemberLevel(app, slot);
+  PartyMenu_PrintMemberCurrentHP(app, slot);
+  PartyMenu_DrawMemberHealthbar(app, slot);
+}
+
+void PartyMenu_PrintShortMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame) {
+  PrintMessageNow(app, PARTY_MENU_WINDOW_SHORT_MESSAGE, messageId, drawFrame);
+}
+
+void PartyMenu_PrintMediumMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame) {
+  PrintMessageNow(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE, messageId, drawFrame);
+}
+
+void PartyMenu_PrintLongMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame) {
+  Window *window = &app->windows[PARTY_MENU_WINDOW_LONG_MESSAGE];
+  if (drawFrame) Window_DrawMessageBox(window, MESSAGE_BOX_TILE, MESSAGE_BOX_PALETTE);
+  Window_FillTilemap(window, MESSAGE_FILL);
+  if (messageId != -1) MessageLoader_GetString(app->messageLoader, (u32)messageId, app->message);
+  PartyMenu_AddLongMessagePrinter(app);
+}
+
+void PartyMenu_AddLongMessagePrinter(PartyMenuApplication *app) {
+  RenderControlFlags_SetCanABSpeedUpPrint(TRUE);
+  RenderControlFlags_SetAutoScrollFlags(0);
+  app->textPrinterId =
+      Text_AddPrinterWithParams(&app->windows[PARTY_MENU_WINDOW_LONG_MESSAGE], MESSAGE_FONT, app->message, 0, 0,
+                                Options_TextFrameDelay(app->args->options), LongMessageCommand);
 }
 
 // The bar is drawn over a cleared window, so a shorter bar leaves nothing
