@@ -75,6 +75,9 @@ void AddPartyMenuTables(std::vector<Table> *t) {
         Add16(panels, v);
     }
   t->push_back({"party_menu_panels_sMemberPanelTemplates", "u16*6", panels});
+  Bytes yesNo = {0, 23, 13, 6, 4, 3};
+  Add16(yesNo, 700);
+  t->push_back({"party_menu_panels_sYesNoChoiceTemplate", "u8*6,u16", yesNo});
   Bytes names;
   for (uint32_t slot = 0; slot < 6; slot++) Add16(names, (uint16_t)(kPartySlotNameMessage + slot));
   t->push_back({"party_menu_panels_sPartySlotNicknameTemplates", "u16", names});

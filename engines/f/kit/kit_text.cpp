@@ -145,6 +145,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts partyMenu = Numbered("PM", kPartyMenuMessages);
   for (uint32_t slot = 0; slot < 6; slot++)
     partyMenu[kPartySlotNameMessage + slot] = WithSlots("N" + std::to_string(slot) + " ", 1);
+  partyMenu[191] = WithSlots("R", 1);  // a level-up's rise of a stat
+  partyMenu[192] = WithSlots("", 1);   // and its new value
   banks[kPartyMenuBank] = romfix::FMessageBank(partyMenu);
   // The shop's messages; those that print numbers or names carry their slots.
   Texts shop = Numbered("SHOP", 39);

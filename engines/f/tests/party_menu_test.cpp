@@ -809,4 +809,77 @@ TEST_F(PartyMenuTexts, ShortAndMediumMessagesPrintAtOnceAndTheLongOneAtTheTextSp
   String_Free(app_.message);
 }
 
+TEST_F(PartyMenuTexts, TheLevelUpBoxShowsEachStatsRiseAndThenTheNewValues) {
+  for (u32 archive : {2u, 3u, 5u, 9u, 33u, 34u, 109u, 121u, 145u, 167u, 168u}) UseKitFile(PathOf(archive).c_str());
+  UseKitFile(fkit::kBaseSpeciesPath);
+  Party *party = Party_New(kHeap);
+  Voskel *zuz = Voskel_New(kHeap);
+  Voskel_InitWith(zuz, 1, 30, 10, TRUE, 0x00A0B0C0, OTID_SET, 0x12345678);
+  Party_AddVoskel(party, zuz);
+  Heap_Free(zuz);
+  PartyMenuArgs args{};
+  args.party = party;
+  app_.args = &args;
+  app_.bgConfig = config_;
+  app_.cursor = 0;
+  app_.message = String_Init(256, kHeap);
+  app_.strTemplate = StringTemplate_New(8, 64, kHeap);
+  zuz = Party_GetVoskelBySlotIndex(party, 0);
+  const u32 fields[6] = {VOSKEL_VALUE_MAX_HP,    VOSKEL_VALUE_ATTACK,     VOSKEL_VALUE_DEFENSE,
+                         VOSKEL_VALUE_SP_ATTACK, VOSKEL_VALUE_SP_DEFENSE, VOSKEL_VALUE_SPEED};
+  u16 stats[6];
+  for (u32 i = 0; i < 6; i++) {
+    stats[i] = (u16)Voskel_GetValue(zuz, fields[i], nullptr);
+    app_.scratchValues[i] = (u16)(stats[i] - (i + 1));  // risen by 1 .. 6
+  }
+  // The box as drawn by hand: the label at the row's left, the number's
+  // message ending at x 104.
+  const auto box = [&](bool values) {
+    Window &w = app_.contextWindow;
+    std::vector<u8> out(w.width * 8u * w.height * 8u, 15);
+    const auto put = [&](const std::vector<u16> &codes, u32 x, u32 y) {
+      window_.width = w.width, window_.height = w.height;
+      const std::vector<u8> one = Expected(0, codes, x, y);
+      for (u32 i = 0; i < out.size(); i++)
+        if (one[i] != 15) out[i] = one[i];
+    };
+    for (u32 i = 0; i < 6; i++) {
+      put(romfix::FCodes(("PM" + std::to_string(185 + i)).c_str()), 0, 16 * i);
+      // The number in the template's digits.
+      String *s = String_Init(16, kHeap), *digits = String_Init(8, kHeap);
+      if (!values) String_AppendChar(s, romfix::FCodes("R")[0]);
+      String_FormatInt(digits, values ? stats[i] : (s32)(i + 1), values ? 3 : 2, PADDING_NONE, 1);
+      String_Concat(s, digits);
+      put(std::vector<u16>(String_GetData(s), String_GetData(s) + String_Length(s)),
+          104 - Font_CalcStringWidth(0, s, 0), 16 * i);
+      String_Free(digits);
+      String_Free(s);
+    }
+    return out;
+  };
+  const auto pixels = [&] {
+    const Window saved = window_;
+    window_ = app_.contextWindow;
+    const std::vector<u8> p = Pixels();
+    window_ = saved;
+    return p;
+  };
+  PartyMenu_DrawLevelUpStatIncreases(&app_);
+  ASSERT_TRUE(Window_IsInUse(&app_.contextWindow));
+  EXPECT_EQ(app_.contextWindow.xPos, 1);
+  EXPECT_EQ(app_.contextWindow.width, 14);
+  EXPECT_EQ(app_.contextWindow.height, 12);
+  EXPECT_EQ(app_.contextWindow.baseTile, 576);
+  EXPECT_EQ(pixels(), box(false));
+  EXPECT_EQ(std::vector<u16>(app_.scratchValues, app_.scratchValues + 6), std::vector<u16>(stats, stats + 6));
+  PartyMenu_DrawLevelUpNewStatValues(&app_);
+  EXPECT_EQ(pixels(), box(true));
+  PartyMenu_RemoveContextWindow(&app_);
+  EXPECT_FALSE(Window_IsInUse(&app_.contextWindow));
+  PartyMenu_RemoveContextWindow(&app_);  // not shown: nothing
+  StringTemplate_Free(app_.strTemplate);
+  String_Free(app_.message);
+  Heap_Free(party);
+}
+
 }  // namespace f_party_menu_texts_test

@@ -11,6 +11,7 @@ struct BgConfig;
 struct FontSpecialChars;
 struct GridMenuCursorPosition;
 struct ManagedSprite;
+struct Menu;
 struct MessageLoader;
 struct PartyMenuArgs;
 struct String;
@@ -126,6 +127,11 @@ struct PartyMenuApplication {
   String *scratch;  // 256 characters
   FontSpecialChars *specialChars;
   u8 textPrinterId;  // the long message's
+  // Shown only while a context menu or the level-up stat box is.
+  Window contextWindow;
+  Menu *menu;
+  // HP transfer counters, or the stats before a level-up.
+  u16 scratchValues[6];
   PartyMenuMember members[PARTY_MENU_SLOTS];
   const GridMenuCursorPosition *cursorTable;
   // The switch: slot A (the cursor's) and B (the one chosen first), which
@@ -206,6 +212,14 @@ void PartyMenu_PrintShortMessage(PartyMenuApplication *app, s32 messageId, BOOL 
 void PartyMenu_PrintMediumMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame);
 void PartyMenu_PrintLongMessage(PartyMenuApplication *app, s32 messageId, BOOL drawFrame);
 void PartyMenu_AddLongMessagePrinter(PartyMenuApplication *app);
+
+// The yes/no menu; the level-up stat box of the cursor's member, first
+// each stat's rise (the stats then kept as the new ones), then the new
+// values; the context window taken away.
+void PartyMenu_DrawYesNoChoice(PartyMenuApplication *app);
+void PartyMenu_DrawLevelUpStatIncreases(PartyMenuApplication *app);
+void PartyMenu_DrawLevelUpNewStatValues(PartyMenuApplication *app);
+void PartyMenu_RemoveContextWindow(PartyMenuApplication *app);
 
 // The palette variant a slot's panel shows, and that variant loaded into
 // the slot's palette.

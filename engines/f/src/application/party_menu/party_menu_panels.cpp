@@ -5,11 +5,13 @@
 #include "f/bg_config.h"
 #include "f/field_app_launchers.h"
 #include "f/font.h"
+#include "f/menu.h"
 #include "f/message_bank.h"
 #include "f/party.h"
 #include "f/party_menu.h"
 #include "f/player.h"
 #include "f/sound_effects.h"
+#include "f/string.h"
 #include "f/string_template.h"
 #include "f/text_printer.h"
 #include "f/voskel.h"
@@ -25,6 +27,9 @@ namespace QZ_NS {
 // template slot 0.
 QZ_MACHDATA static u16 sPartySlotNicknameTemplates[PARTY_MENU_SLOTS];
 QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sPartySlotNicknameTemplates", sPartySlotNicknameTemplates, "u16")
+// Filled from the ROM: the yes/no menu's window.
+QZ_MACHDATA static WindowTemplate sYesNoChoiceTemplate;
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sYesNoChoiceTemplate", sYesNoChoiceTemplate, "u8*6,u16")
 // Filled from the ROM: each slot's panel (tiles), species icon and ball
 // (pixels), in the normal and the multi-battle layout.
 struct MemberPanelTemplate {
@@ -57,6 +62,40 @@ constexpr u32 LEVEL_GLYPH = 1, SLASH_GLYPH = 0, DIGITS = 3, LEFT_ALIGNED = 0, RI
 
 constexpr u32 MESSAGE_FONT = 1, MESSAGE_FILL = 15, MESSAGE_BOX_TILE = 10, MESSAGE_BOX_PALETTE = 15;
 constexpr u16 SE_TEXT_PAGE = 1510, FANFARE_TEXT = 1155;
+
+constexpr u16 FRAME_TILE = 1;
+constexpr u8 FRAME_PALETTE = 14;
+// The level-up stat box: its place, the stats in the order shown, their
+// labels and the rise's and the new value's messages, right-aligned to x
+// 104 in rows of 16 pixels.
+constexpr u8 STAT_BOX_X = 1, STAT_BOX_Y = 1, STAT_BOX_WIDTH = 14, STAT_BOX_HEIGHT = 12;
+constexpr u16 STAT_BOX_TILE = 576;
+constexpr u32 STAT_LABEL = 185, STAT_RISE = 191, STAT_VALUE = 192, STAT_RIGHT = 104, STAT_ROW = 16, STATS = 6;
+constexpr u32 STAT_FONT = 0, STAT_VALUES_X = 80, STAT_VALUES_WIDTH = 32, CHARSET_EN = 1;
+u32 StatField(u32 i) {
+  switch (i) {
+  case 0: return VOSKEL_VALUE_MAX_HP;
+  case 1: return VOSKEL_VALUE_ATTACK;
+  case 2: return VOSKEL_VALUE_DEFENSE;
+  case 3: return VOSKEL_VALUE_SP_ATTACK;
+  case 4: return VOSKEL_VALUE_SP_DEFENSE;
+  default: return VOSKEL_VALUE_SPEED;
+  }
+}
+
+// A number put into a message, printed ending at x 104 of row i.
+void PrintStatNumber(PartyMenuApplication *app, u32 message, s32 value, u32 digits, u32 row) {
+  MessageLoader_GetString(app->messageLoader, message, app->scratch);
+  StringTemplate_SetNumber(app->strTemplate, 0, value, digits, PADDING_NONE, CHARSET_EN);
+  StringTemplate_Format(app->strTemplate, app->message, app->scratch);
+  const u32 width = Font_CalcStringWidth(STAT_FONT, app->message, 0);
+  Text_AddPrinterWithParams(&app->contextWindow, STAT_FONT, app->message, width < STAT_RIGHT ? STAT_RIGHT - width : 0,
+                            row * STAT_ROW, TEXT_SPEED_NO_TRANSFER, nullptr);
+}
+
+Voskel *CursorCreature(PartyMenuApplication *app) {
+  return app->cursor < PARTY_MENU_SLOTS ? Party_GetVoskelBySlotIndex(app->args->party, app->cursor) : nullptr;
+}
 
 // Prints a message window's text at once.
 void PrintMessageNow(PartyMenuApplication *app, u32 which, s32 messageId, BOOL drawFrame) {
@@ -268,6 +307,41 @@ void PartyMenu_AddLongMessagePrinter(PartyMenuApplication *app) {
   app->textPrinterId =
       Text_AddPrinterWithParams(&app->windows[PARTY_MENU_WINDOW_LONG_MESSAGE], MESSAGE_FONT, app->message, 0, 0,
                                 Options_TextFrameDelay(app->args->options), LongMessageCommand);
+}
+
+void PartyMenu_DrawYesNoChoice(PartyMenuApplication *app) {
+  app->menu = Menu_MakeYesNoChoice(app->bgConfig, &sYesNoChoiceTemplate, FRAME_TILE, FRAME_PALETTE, HEAP_PARTY_MENU);
+}
+
+void PartyMenu_DrawLevelUpStatIncreases(PartyMenuApplication *app) {
+  Voskel *zuz = CursorCreature(app);
+  if (!zuz) return;
+  Window *window = &app->contextWindow;
+  Window_Add(app->bgConfig, window, 0, STAT_BOX_X, STAT_BOX_Y, STAT_BOX_WIDTH, STAT_BOX_HEIGHT, 0, STAT_BOX_TILE);
+  Window_DrawStandardFrame(window, TRUE, FRAME_TILE, FRAME_PALETTE);
+  Window_FillTilemap(window, MESSAGE_FILL);
+  for (u32 i = 0; i < STATS; i++) {
+    MessageLoader_GetString(app->messageLoader, STAT_LABEL + i, app->message);
+    Text_AddPrinterWithParams(window, STAT_FONT, app->message, 0, i * STAT_ROW, TEXT_SPEED_NO_TRANSFER, nullptr);
+    const u16 now = (u16)Get(zuz, StatField(i));
+    PrintStatNumber(app, STAT_RISE, (s32)now - app->scratchValues[i], 2, i);
+    app->scratchValues[i] = now;
+  }
+  Window_ScheduleCopyToVRAM(window);
+}
+
+void PartyMenu_DrawLevelUpNewStatValues(PartyMenuApplication *app) {
+  Voskel *zuz = CursorCreature(app);
+  if (!zuz || !Window_IsInUse(&app->contextWindow)) return;
+  Window_FillRectWithColor(&app->contextWindow, MESSAGE_FILL, STAT_VALUES_X, 0, STAT_VALUES_WIDTH, STATS * STAT_ROW);
+  for (u32 i = 0; i < STATS; i++) PrintStatNumber(app, STAT_VALUE, (s32)Get(zuz, StatField(i)), 3, i);
+  Window_ScheduleCopyToVRAM(&app->contextWindow);
+}
+
+void PartyMenu_RemoveContextWindow(PartyMenuApplication *app) {
+  if (!Window_IsInUse(&app->contextWindow)) return;
+  Window_EraseStandardFrame(&app->contextWindow, FALSE);
+  Window_Remove(&app->contextWindow);
 }
 
 // The bar is drawn over a cleared window, so a shorter bar leaves nothing
