@@ -177,6 +177,39 @@ TEST_F(PartyMenuArguments, OutOfRangeFieldsAreKeptInsideAndAnUnknownModeEndsCanc
 
 namespace f_party_menu_input_test {
 
+TEST(PartyMenuModes, EachModesFirstStateAndPrompt) {
+  constexpr s32 kGrey = PARTY_MENU_NO_PROMPT;
+  const struct {
+    u8 mode;
+    bool revivesAll;
+    u32 state;
+    s32 prompt;
+  } cases[] = {
+      {PARTY_MENU_MODE_FIELD, false, 1, 29},
+      {PARTY_MENU_MODE_LINK_SELECTION, false, 1, 34},
+      {PARTY_MENU_MODE_USE_ITEM, false, 4, 32},
+      {PARTY_MENU_MODE_USE_ITEM, true, 7, kGrey},
+      {PARTY_MENU_MODE_EVOLUTION_ITEM, false, 4, 32},
+      {PARTY_MENU_MODE_EVOLUTION_ITEM, true, 7, kGrey},
+      {PARTY_MENU_MODE_TEACH_MACHINE, false, 21, 33},
+      {PARTY_MENU_MODE_MACHINE_MOVE_FORGOTTEN, false, 1, kGrey},
+      {PARTY_MENU_MODE_GIVE_FROM_BAG, false, 8, 31},
+      {PARTY_MENU_MODE_GIVE_ITEM, false, 16, kGrey},
+      {PARTY_MENU_MODE_ATTACH_MAIL_FROM_BAG, false, 14, kGrey},
+      {PARTY_MENU_MODE_ATTACH_MAIL_FROM_MENU, false, 14, kGrey},
+      {PARTY_MENU_MODE_CONTEST, false, 1, 29},
+      {PARTY_MENU_MODE_RECEIVE_MAIL, false, 1, 31},
+      {PARTY_MENU_MODE_BALL_SEAL, false, 1, 34},
+      {PARTY_MENU_MODE_TRADE, true, 1, 29},
+      {PARTY_MENU_MODE_SPIN_TRADE, false, 1, 197},
+      {PARTY_MENU_MODE_CASTLE_SELECTION, false, 1, 34},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(PartyMenu_FirstState(c.mode, c.revivesAll), c.state) << (int)c.mode << " " << c.revivesAll;
+    EXPECT_EQ(PartyMenu_FirstPrompt(c.mode, c.revivesAll), c.prompt) << (int)c.mode << " " << c.revivesAll;
+  }
+}
+
 // The kit's grid: slots in two columns of three, the back button under
 // the right column, the confirm button above it in the selection modes.
 struct Menu {

@@ -92,6 +92,27 @@ u32 sub_0208193C(void);
 // cancelled, with exit code 0.
 BOOL PartyMenu_TakeArgs(PartyMenuArgs *args, BOOL *noCancel);
 
+// The states of the menu's main loop that the modes start in.
+enum : u32 {
+  PARTY_MENU_STATE_FADE_IN = 0,
+  PARTY_MENU_STATE_MAIN_INPUT = 1,
+  PARTY_MENU_STATE_CHOOSE_FOR_ITEM = 4,
+  PARTY_MENU_STATE_REVIVE_ALL = 7,
+  PARTY_MENU_STATE_CHOOSE_FOR_GIFT = 8,
+  PARTY_MENU_STATE_ATTACH_MAIL = 14,
+  PARTY_MENU_STATE_GIVE_ITEM = 16,
+  PARTY_MENU_STATE_CHOOSE_TO_TEACH = 21,
+};
+// No prompt: the cursor only turns grey.
+constexpr s32 PARTY_MENU_NO_PROMPT = -1;
+
+// The state a mode starts in once the fade-in has ended; an item that
+// revives every fainted member starts its own sequence. The two modes
+// back from the summary screen finish their move instead (their own step).
+u32 PartyMenu_FirstState(u8 mode, BOOL revivesAll);
+// The first prompt of a mode in the short message window.
+s32 PartyMenu_FirstPrompt(u8 mode, BOOL revivesAll);
+
 // What the menu shows of one slot.
 struct PartyMenuMember {
   String *name;
