@@ -842,6 +842,42 @@ TEST_F(PartyMenuTexts, ShortAndMediumMessagesPrintAtOnceAndTheLongOneAtTheTextSp
   String_Free(app_.message);
 }
 
+TEST_F(PartyMenuTexts, TheButtonsTextsAreCentredAndShownByTheMode) {
+  app_.message = String_Init(256, kHeap);
+  PartyMenuArgs args{};
+  app_.args = &args;
+  // Two windows of their own: back on the fixture's, confirm beside it.
+  Window confirm;
+  Window_Init(&confirm);
+  Window_Add(config_, &confirm, 0, 0, 4, 12, 2, 0, 200);
+  app_.windows[PARTY_MENU_WINDOW_BACK] = window_;
+  app_.windows[PARTY_MENU_WINDOW_CONFIRM] = confirm;
+  const auto centred = [&](const char *text) {
+    String *s = String_Init(16, kHeap);
+    for (u16 c : romfix::FCodes(text)) String_AppendChar(s, c);
+    const u32 x = (96 - Font_CalcStringWidth(0, s, 0)) / 2;
+    String_Free(s);
+    return Expected(0, romfix::FCodes(text), x, 0, 0, 15, 14, 0);
+  };
+  const std::vector<u8> blank(96 * 16, 0);
+  const struct {
+    u8 mode;
+    bool confirm, back;
+  } cases[] = {{PARTY_MENU_MODE_LINK_SELECTION, true, true}, {PARTY_MENU_MODE_HALL_SELECTION, true, true},
+               {PARTY_MENU_MODE_FIELD, false, true},         {PARTY_MENU_MODE_TRADE, false, true},
+               {PARTY_MENU_MODE_CHOOSE_NO_BACK, false, false}, {PARTY_MENU_MODE_SPIN_TRADE, false, false}};
+  for (const auto &c : cases) {
+    args.mode = c.mode;
+    Window_FillTilemap(&window_, 0);
+    Window_FillTilemap(&confirm, 0);
+    PartyMenu_PrintButtonTexts(&app_);
+    EXPECT_EQ(Pixels(), c.back ? centred("PM1") : blank) << (int)c.mode;
+    EXPECT_EQ(Pixels((const u8 *)confirm.pixels), c.confirm ? centred("PM0") : blank) << (int)c.mode;
+  }
+  Window_Remove(&confirm);
+  String_Free(app_.message);
+}
+
 TEST_F(PartyMenuTexts, TheLevelUpBoxShowsEachStatsRiseAndThenTheNewValues) {
   for (u32 archive : {2u, 3u, 5u, 9u, 33u, 34u, 109u, 121u, 145u, 167u, 168u}) UseKitFile(PathOf(archive).c_str());
   UseKitFile(fkit::kBaseSpeciesPath);

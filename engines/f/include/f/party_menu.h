@@ -182,6 +182,10 @@ u8 PartyMenu_GetMemberPanelAnim(u8 layoutType, u8 slot);
 // The cursor table of the layout and mode: the multi-battle layout's
 // first, then the selection modes', the egg choice's, the basic one.
 const GridMenuCursorPosition *PartyMenu_CursorTable(u8 mode, u8 layoutType);
+// The buttons' texts, each centred in its window: confirm and back in the
+// selection modes, back alone in the others, none where the back button
+// is hidden (modes 4 and 21).
+void PartyMenu_PrintButtonTexts(PartyMenuApplication *app);
 // Where the direction pad (0 up, 1 down, 2 left, 3 right) takes the
 // cursor, PARTY_MENU_POS_NONE for nowhere.
 u8 PartyMenu_CursorTarget(const PartyMenuApplication *app, u8 direction);

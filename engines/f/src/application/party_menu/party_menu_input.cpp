@@ -6,10 +6,14 @@
 
 #include "f/bg_config.h"
 #include "f/field_app_launchers.h"
+#include "f/font.h"
 #include "f/menu.h"
+#include "f/message_bank.h"
 #include "f/party_menu.h"
 #include "f/system.h"
+#include "f/text_printer.h"
 #include "f/touch_screen.h"
+#include "f/window.h"
 
 #include "host/asset.h"
 
@@ -49,6 +53,17 @@ enum : u8 {
   BUTTON_PALETTE = 1,
   BUTTON_STYLES = 3,
 };
+
+constexpr u32 BUTTON_FONT = 0, BUTTON_TEXT = 15 << 16 | 14 << 8 | 0, CONFIRM_TEXT = 0, BACK_TEXT = 1;
+
+void PrintCentred(PartyMenuApplication *app, u32 which, u32 message) {
+  Window *window = &app->windows[which];
+  MessageLoader_GetString(app->messageLoader, message, app->message);
+  const u32 width = window->width * 8u, text = Font_CalcStringWidth(BUTTON_FONT, app->message, 0);
+  Text_AddPrinterWithParamsAndColor(window, BUTTON_FONT, app->message, text < width ? (width - text) / 2 : 0, 0,
+                                    TEXT_SPEED_NO_TRANSFER, BUTTON_TEXT, nullptr);
+  Window_ScheduleCopyToVRAM(window);
+}
 
 BOOL IsMember(const PartyMenuApplication *app, u8 position) {
   return position < PARTY_MENU_SLOTS && app->members[position].loaded;
@@ -92,6 +107,13 @@ BOOL PartyMenu_IsTopScreenOnlyMode(u32 mode) {
   case PARTY_MENU_MODE_NO_EGGS: return TRUE;
   default: return FALSE;
   }
+}
+
+void PartyMenu_PrintButtonTexts(PartyMenuApplication *app) {
+  const u8 mode = app->args->mode;
+  if (mode == PARTY_MENU_MODE_CHOOSE_NO_BACK || mode == PARTY_MENU_MODE_SPIN_TRADE) return;
+  if (PartyMenu_IsSelectionMode(mode)) PrintCentred(app, PARTY_MENU_WINDOW_CONFIRM, CONFIRM_TEXT);
+  PrintCentred(app, PARTY_MENU_WINDOW_BACK, BACK_TEXT);
 }
 
 u8 PartyMenu_GetMemberPanelAnim(u8 layoutType, u8 slot) { return slot == 0 || (slot == 1 && layoutType != 0); }
