@@ -44,6 +44,7 @@ set(F_SOURCES
   src/application/storage_box/box_preview.cpp
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
+  src/application/party_menu/party_menu_input.cpp
   src/application/party_menu/party_menu_panels.cpp
   src/application/starter/starter.cpp
   src/application/summary/summary_screen.cpp

@@ -827,6 +827,18 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
   return (uint16_t)(frame << 12 | row << 5 | column);
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
+void AddPartyMenuTables(std::vector<Table> *tables);
+// The party menu's message bank, its count and the first slot's name.
+constexpr uint32_t kPartyMenuBank = 453, kPartyMenuMessages = 206, kPartySlotNameMessage = 200;
+// A member panel's place in tiles, in the normal (0) or multi-battle (1)
+// layout.
+constexpr uint16_t kPartyPanelX(uint32_t slot) { return (uint16_t)((slot % 2) * 16); }
+constexpr uint16_t kPartyPanelY(uint32_t layout, uint32_t slot) {
+  return (uint16_t)((slot / 2) * 6 + (layout == 0 ? slot % 2 : 0));
+}
+// A party ball's 5 x 5 tile button on the touch screen, in tiles.
+constexpr uint8_t kPartyBallButtonX(uint32_t slot) { return (uint8_t)(4 + (slot % 2) * 18); }
+constexpr uint8_t kPartyBallButtonY(uint32_t slot) { return (uint8_t)(2 + (slot / 2) * 7); }
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

@@ -140,6 +140,14 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   bag[97] = WithSlots("BP ", 1);
   banks[7] = romfix::FMessageBank(bag);
   banks[414] = romfix::FMessageBank(Numbered("MONTH", 12));
+  // The party menu's messages; each slot's name message "N<slot> " and the
+  // nickname.
+  Texts partyMenu = Numbered("PM", kPartyMenuMessages);
+  for (uint32_t slot = 0; slot < 6; slot++)
+    partyMenu[kPartySlotNameMessage + slot] = WithSlots("N" + std::to_string(slot) + " ", 1);
+  partyMenu[191] = WithSlots("R", 1);  // a level-up's rise of a stat
+  partyMenu[192] = WithSlots("", 1);   // and its new value
+  banks[kPartyMenuBank] = romfix::FMessageBank(partyMenu);
   // The shop's messages; those that print numbers or names carry their slots.
   Texts shop = Numbered("SHOP", 39);
   for (uint32_t i : {4u, 9u, 11u, 13u, 19u, 20u, 21u, 22u, 32u, 33u, 34u, 38u})

@@ -84,6 +84,7 @@
 #include "f/hall_of_fame.h"
 #include "f/trainer_card.h"
 #include "host/asset.h"
+#include "host/divzero.h"
 #include "f/map_object.h"
 #include "f/map_object_renderer.h"
 #include "f/player_avatar_requests.h"
@@ -802,6 +803,23 @@ void sub_02015760(SysTask *) {}
 void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
   StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
+}
+// Stand in for the party menu's contest check: the contest bit is left.
+void CheckContestEligibility(PartyMenuApplication *, u8) {}
+// Stand in for the bar helpers: a bar's filled pixels and its colour.
+u8 App_PixelCount(u32 value, u32 max, u8 width) {
+  const u8 filled = (u8)_u32_div_f(value * width, max);
+  return filled == 0 && value != 0 ? 1 : filled;
+}
+u8 App_BarColor(u32 filled, u32 width) {
+  filled <<= 8, width <<= 8;
+  if (filled > width / 2) return HEALTH_BAR_GREEN;
+  if (filled > width / 5) return HEALTH_BAR_YELLOW;
+  return filled > 0 ? HEALTH_BAR_RED : HEALTH_BAR_EMPTY;
+}
+u8 HealthBar_Color(u16 current, u16 max, u32 width) {
+  if (current == max) return HEALTH_BAR_FULL;
+  return App_BarColor(App_PixelCount(current, max, (u8)width), width);
 }
 // Stands in for sub_0208C15C: Up and Down wrap, Left and Right stop.
 u32 sub_0208C15C(s16 *count, u16 maximum) {

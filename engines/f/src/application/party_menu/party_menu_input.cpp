@@ -1,0 +1,185 @@
+// The party menu's cursor over the six panels and the two buttons, the
+// touch screen's party-ball buttons, and the panels sliding for a switch.
+#include <cstring>
+
+#include "base/machine_mem.h"
+
+#include "f/bg_config.h"
+#include "f/field_app_launchers.h"
+#include "f/font.h"
+#include "f/menu.h"
+#include "f/message_bank.h"
+#include "f/party_menu.h"
+#include "f/system.h"
+#include "f/text_printer.h"
+#include "f/touch_screen.h"
+#include "f/window.h"
+
+#include "host/asset.h"
+
+namespace QZ_NS {
+
+// Filled from the ROM: the four cursor tables (positions 0-7), the rows of
+// candidate members a button's cursor goes back to (down from back by an
+// even or odd last member, then up from a button), the party balls' touch
+// rectangles with their end mark, and the balls' tile positions on the
+// touch layer.
+QZ_MACHDATA static GridMenuCursorPosition sCursorPosTable_MultiBattle[8];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sCursorPosTable_MultiBattle", sCursorPosTable_MultiBattle, "u8*8")
+QZ_MACHDATA static GridMenuCursorPosition sCursorPosTable_SelectOrder[8];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sCursorPosTable_SelectOrder", sCursorPosTable_SelectOrder, "u8*8")
+QZ_MACHDATA static GridMenuCursorPosition sCursorPosTable_SelectEgg[8];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sCursorPosTable_SelectEgg", sCursorPosTable_SelectEgg, "u8*8")
+QZ_MACHDATA static GridMenuCursorPosition sCursorPosTable_Basic[8];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sCursorPosTable_Basic", sCursorPosTable_Basic, "u8*8")
+QZ_MACHDATA static u8 sButtonExitCandidateRows[4][PARTY_MENU_SLOTS];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sButtonExitCandidateRows", sButtonExitCandidateRows, "u8")
+QZ_MACHDATA static TouchScreenHitTable TouchScreenPartyBalls[PARTY_MENU_SLOTS + 1];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_TouchScreenPartyBalls", TouchScreenPartyBalls, "u8*4")
+QZ_MACHDATA static u8 sTouchScreenButtonCoords[PARTY_MENU_SLOTS][2];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_input_sTouchScreenButtonCoords", sTouchScreenButtonCoords, "u8*2")
+
+namespace {
+
+enum : u8 {
+  DIRECTION_UP = 0,
+  DIRECTION_DOWN = 1,
+  ROW_DOWN_FROM_BACK = 0,
+  ROW_UP_FROM_BUTTON = 2,
+  POSITIONS = 8,
+  TOUCH_LAYER = 4,
+  BUTTON_TILES = 5,
+  BUTTON_FIRST_TILE = 5,
+  BUTTON_PALETTE = 1,
+  BUTTON_STYLES = 3,
+};
+
+constexpr u32 BUTTON_FONT = 0, BUTTON_TEXT = 15 << 16 | 14 << 8 | 0, CONFIRM_TEXT = 0, BACK_TEXT = 1;
+
+void PrintCentred(PartyMenuApplication *app, u32 which, u32 message) {
+  Window *window = &app->windows[which];
+  MessageLoader_GetString(app->messageLoader, message, app->message);
+  const u32 width = window->width * 8u, text = Font_CalcStringWidth(BUTTON_FONT, app->message, 0);
+  Text_AddPrinterWithParamsAndColor(window, BUTTON_FONT, app->message, text < width ? (width - text) / 2 : 0, 0,
+                                    TEXT_SPEED_NO_TRANSFER, BUTTON_TEXT, nullptr);
+  Window_ScheduleCopyToVRAM(window);
+}
+
+BOOL IsMember(const PartyMenuApplication *app, u8 position) {
+  return position < PARTY_MENU_SLOTS && app->members[position].loaded;
+}
+
+// The grid's neighbour; one past the table's positions leads nowhere.
+u8 Neighbour(const GridMenuCursorPosition *table, u8 position, u8 direction) {
+  if (position >= POSITIONS) return PARTY_MENU_POS_NONE;
+  const GridMenuCursorPosition &at = table[position];
+  const u8 next = direction == DIRECTION_UP ? at.up : direction == DIRECTION_DOWN ? at.down : direction == 2 ? at.left
+                                                                                                        : at.right;
+  return next < POSITIONS ? next : (u8)PARTY_MENU_POS_NONE;
+}
+
+// The first loaded member of the candidate row, by the parity of the
+// member the cursor last left; none loaded gives the first slot.
+u8 FirstCandidate(const PartyMenuApplication *app, u8 row) {
+  const u8 *candidates = sButtonExitCandidateRows[row + (app->lastPanel & 1)];
+  for (u32 i = 0; i < PARTY_MENU_SLOTS; i++)
+    if (IsMember(app, candidates[i])) return candidates[i];
+  return 0;
+}
+
+}  // namespace
+
+BOOL PartyMenu_IsSelectionMode(u32 mode) {
+  return mode == PARTY_MENU_MODE_LINK_SELECTION || mode == PARTY_MENU_MODE_FRONTIER_SELECTION ||
+         mode == PARTY_MENU_MODE_HALL_SELECTION || mode == PARTY_MENU_MODE_CASTLE_SELECTION;
+}
+
+BOOL PartyMenu_IsTopScreenOnlyMode(u32 mode) {
+  switch (mode) {
+  case PARTY_MENU_MODE_USE_ITEM:
+  case PARTY_MENU_MODE_TEACH_MACHINE:
+  case PARTY_MENU_MODE_MACHINE_MOVE_FORGOTTEN:
+  case PARTY_MENU_MODE_LEVEL_UP_MOVE_FORGOTTEN:
+  case PARTY_MENU_MODE_GIVE_FROM_BAG:
+  case PARTY_MENU_MODE_ATTACH_MAIL_FROM_BAG:
+  case PARTY_MENU_MODE_RECEIVE_MAIL:
+  case PARTY_MENU_MODE_EVOLUTION_ITEM:
+  case PARTY_MENU_MODE_NO_EGGS: return TRUE;
+  default: return FALSE;
+  }
+}
+
+void PartyMenu_PrintButtonTexts(PartyMenuApplication *app) {
+  const u8 mode = app->args->mode;
+  if (mode == PARTY_MENU_MODE_CHOOSE_NO_BACK || mode == PARTY_MENU_MODE_SPIN_TRADE) return;
+  if (PartyMenu_IsSelectionMode(mode)) PrintCentred(app, PARTY_MENU_WINDOW_CONFIRM, CONFIRM_TEXT);
+  PrintCentred(app, PARTY_MENU_WINDOW_BACK, BACK_TEXT);
+}
+
+u8 PartyMenu_GetMemberPanelAnim(u8 layoutType, u8 slot) { return slot == 0 || (slot == 1 && layoutType != 0); }
+
+const GridMenuCursorPosition *PartyMenu_CursorTable(u8 mode, u8 layoutType) {
+  if (layoutType == 2) return sCursorPosTable_MultiBattle;
+  if (PartyMenu_IsSelectionMode(mode)) return sCursorPosTable_SelectOrder;
+  if (mode == PARTY_MENU_MODE_SPIN_TRADE) return sCursorPosTable_SelectEgg;
+  return sCursorPosTable_Basic;
+}
+
+u8 PartyMenu_CursorTarget(const PartyMenuApplication *app, u8 direction) {
+  const GridMenuCursorPosition *table = app->cursorTable;
+  const u8 from = app->cursor;
+  u8 to = PARTY_MENU_POS_NONE;
+  if (from < PARTY_MENU_SLOTS) {
+    // Empty slots are passed over; the walk ends after the table's
+    // positions, so a table whose empty slots lead to each other ends.
+    to = from;
+    for (u32 steps = 0; steps < POSITIONS; steps++) {
+      to = Neighbour(table, to, direction);
+      if (to >= PARTY_MENU_SLOTS || app->members[to].loaded) break;
+    }
+    if (to < PARTY_MENU_SLOTS && !app->members[to].loaded) to = PARTY_MENU_POS_NONE;
+  } else if (from == PARTY_MENU_POS_CONFIRM && direction == DIRECTION_UP) {
+    to = FirstCandidate(app, ROW_UP_FROM_BUTTON);
+  } else if (from == PARTY_MENU_POS_BACK && direction == DIRECTION_DOWN) {
+    to = FirstCandidate(app, ROW_DOWN_FROM_BACK);
+  } else if (from == PARTY_MENU_POS_BACK && direction == DIRECTION_UP && !PartyMenu_IsSelectionMode(app->args->mode)) {
+    to = FirstCandidate(app, ROW_UP_FROM_BUTTON);
+  } else {
+    to = Neighbour(table, from, direction);
+  }
+  return to == from ? (u8)PARTY_MENU_POS_NONE : to;
+}
+
+s32 PartyMenu_GetTouchScreenPartyBallPressed(PartyMenuApplication *app) {
+  if (PartyMenu_IsTopScreenOnlyMode(app->args->mode)) return -1;
+  const s32 slot = TouchScreen_CheckRectanglePressed(TouchScreenPartyBalls);
+  if (slot < 0 || slot >= (s32)PARTY_MENU_SLOTS) return -1;
+  static constexpr u16 kDrawn = 0xFFFE;  // any colour but 0
+  if (!Bg_DoesPixelAtXYMatchVal(app->bgConfig, TOUCH_LAYER, gSystem.touchX, gSystem.touchY, &kDrawn)) return -1;
+  return slot;
+}
+
+void PartyMenu_DrawTouchButton(PartyMenuApplication *app, u8 slot, u8 style) {
+  if (slot >= PARTY_MENU_SLOTS || style >= BUTTON_STYLES) return;
+  u16 tiles[BUTTON_TILES * BUTTON_TILES];
+  for (u32 row = 0; row < BUTTON_TILES; row++)
+    for (u32 column = 0; column < BUTTON_TILES; column++)
+      tiles[row * BUTTON_TILES + column] =
+          (u16)((BUTTON_FIRST_TILE + BUTTON_TILES * BUTTON_TILES * style + BUTTON_TILES * row + column) |
+                (BUTTON_PALETTE << 12));
+  Bg_LoadToTilemapRect(app->bgConfig, TOUCH_LAYER, tiles, sTouchScreenButtonCoords[slot][0],
+                       sTouchScreenButtonCoords[slot][1], BUTTON_TILES, BUTTON_TILES);
+}
+
+void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, u8 x, u8 y, u8 shift, BOOL right) {
+  if (shift >= PARTY_PANEL_WIDTH) return;
+  const u8 width = (u8)(PARTY_PANEL_WIDTH - shift);
+  if (right)
+    Bg_CopyToTilemapRect(bgConfig, layer, (u8)(x + shift), y, width, PARTY_PANEL_HEIGHT, saved, 0, 0,
+                         PARTY_PANEL_WIDTH, PARTY_PANEL_HEIGHT);
+  else
+    Bg_CopyToTilemapRect(bgConfig, layer, x, y, width, PARTY_PANEL_HEIGHT, saved, shift, 0, PARTY_PANEL_WIDTH,
+                         PARTY_PANEL_HEIGHT);
+}
+
+}  // namespace QZ_NS
