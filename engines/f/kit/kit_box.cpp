@@ -75,6 +75,11 @@ void AddBoxTables(std::vector<Table> *t) {
   Bytes party;
   for (uint32_t i = 0; i < 6; i++) Add16(party, (uint16_t)(i % 2 ? 182 : 142)), Add16(party, (uint16_t)(64 + 16 * i));
   t->push_back({"storage_box_sPartyIconPositions", "u16*2", party});
+  // The item icons' three slots: characters past the others' in the 80 KB
+  // of main object memory, and three palettes of their own.
+  Bytes itemSlots;
+  for (uint32_t v : {0x12000u, 9u, 0x12200u, 14u, 0x12400u, 15u}) Add32(itemSlots, v);
+  t->push_back({"storage_box_sItemIconVramSlots", "u32*2", itemSlots});
   // The message window along the foot, clear of the menu; the menu window
   // where its tilemap entries are written.
   Bytes windows{1, 2, 21, 26, 2, 6};
@@ -140,10 +145,17 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   for (uint32_t i = 0; i < objects.size(); i++) objects[i] = (uint16_t)(0x200 + i);
   box[26] = romfix::G2dFile({romfix::G2dPltt(3, objects), romfix::G2dPcmp({0, 1, 2, 3})});
   // The buttons' tiles, cells and animations; the icons' and the item
-  // icons' cells and animations.
+  // icons' cells and the icons' animations.
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
-  for (uint32_t m : {11u, 14u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {11u, 14u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The item icons' animations: 0 (carried) loops, the six others play once.
+  std::vector<romfix::G2dSequence> itemAnims(7);
+  for (uint32_t i = 0; i < 7; i++) {
+    itemAnims[i].mode = i == 0 ? 2 : 1;
+    itemAnims[i].frames = {{0, 2}, {0, 2}, {0, 2}};
+  }
+  box[24] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(itemAnims)}));
   // The hand cursor's tiles and cells; the party panel, 15 x 26 entries
   // that name their own row.
   box[12] = romfix::LzLiterals(SpriteChars(0x78));

@@ -76,6 +76,23 @@ BoxAppMan *Running() {
   return (BoxAppMan *)child->data;
 }
 
+// True once the box has stood settled for three frames (nothing drawn, the
+// same action, step and handler step; at the first, the log-in over),
+// then counting starts again.
+struct Settle {
+  const void *action = nullptr;
+  u32 step = ~0u, handlerStep = ~0u, still = 0;
+  bool Settled(BoxAppMan *app, bool first) {
+    const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
+    const bool same = (const void *)app->action == action && app->actionStep == step && app->handlerStep == handlerStep;
+    still = same && idle ? still + 1 : 0;
+    action = (const void *)app->action, step = app->actionStep, handlerStep = app->handlerStep;
+    if (still < 3 || (first && app->action == BoxAppMan_LogInAction)) return false;
+    still = 0;
+    return true;
+  }
+};
+
 // The player: a key for the box's state, one press every other frame.
 using Player = std::function<u32(BoxAppMan *)>;
 
@@ -117,20 +134,11 @@ class StorageBox : public ftest::FieldChildFixture {
     std::function<void(BoxAppMan *)> check = nullptr;
   };
   u32 Play(const std::vector<Press> &script, const std::function<void(BoxAppMan *)> &watch = nullptr) {
-    u32 at = 0, still = 0;
-    const void *lastAction = nullptr;
-    u32 lastStep = ~0u, lastHandlerStep = ~0u;
+    u32 at = 0;
+    Settle settle;
     Run([&](BoxAppMan *app) -> u32 {
       if (watch) watch(app);
-      const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
-      const void *action = (const void *)app->action;
-      if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
-        still++;
-      else
-        still = 0;
-      lastAction = action, lastStep = app->actionStep, lastHandlerStep = app->handlerStep;
-      if (still < 3 || (at == 0 && app->action == BoxAppMan_LogInAction)) return 0;
-      still = 0;
+      if (!settle.Settled(app, at == 0)) return 0;
       if (at == script.size()) return PAD_BUTTON_B;
       if (script[at].check) script[at].check(app);
       return script[at++].keys;
@@ -835,8 +843,8 @@ TEST_F(StorageBox, TheHandPicksUpAndPlacesDownSingleAndGroups) {
         seen.followsHand = c->carriesVren && c->heldIcons[3].sprite &&
                            At(c->heldIcons[3].sprite).x == At(c->cursorSprite).x + 24 * kFx &&
                            At(c->heldIcons[3].sprite).y == At(c->cursorSprite).y + 28 * kFx;
-        // Put back from slot 0 as lifted.
-        app->boxSlot = 0;
+        // Put back from slot 0 as lifted: the hand on the end corner.
+        app->boxCol = 2, app->boxRow = 1, app->boxSlot = 8;
         app->selection.topLeftAtLifting = 0;
         const u8 lifted[] = {0, 1, 7, 8};
         for (u32 j = 0; j < 4; j++) app->selection.groupSlots[j] = lifted[j];
@@ -1763,4 +1771,338 @@ TEST_F(StorageBox, ThePartyPanelSlidesShiftsAndGlides) {
   EXPECT_TRUE(seen.closedGone);
 }
 
+// ---------------------------------------------------------------- the box's actions
+
+// The box's effects as the game starts them, in order.
+std::vector<u16> gEffects;
+
+// A creature of `species` knowing `moves`, stored in `box` at `slot`.
+void StoreKnower(FieldSystem *fs, u32 box, u32 slot, u32 species, std::initializer_list<u16> moves, bool egg = false,
+                 u16 item = 0) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  BoxVoskel creature;
+  BoxVoskel_InitWith(&creature, species, 12, 0, TRUE, 0x1234 + slot, 0, 0);
+  u32 i = 0;
+  for (u16 move : moves) BoxVoskel_SetValue(&creature, VOSKEL_VALUE_MOVE1 + i++, &move);
+  const u8 isEgg = egg;
+  BoxVoskel_SetValue(&creature, VOSKEL_VALUE_IS_EGG, &isEgg);
+  BoxVoskel_SetValue(&creature, VOSKEL_VALUE_HELD_ITEM, &item);
+  ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, box, slot, &creature));
+}
+
+u32 SpeciesAt(PCBoxes *boxes, u32 box, u32 slot) {
+  BoxVoskel *c = PCBoxes_GetBoxVrenAt(boxes, box, slot);
+  return BoxVoskel_GetValue(c, VOSKEL_VALUE_SPECIES_EXISTS, nullptr) ? BoxVoskel_GetValue(c, VOSKEL_VALUE_SPECIES, nullptr)
+                                                                     : 0;
+}
+
+std::vector<u16> EffectsOf(std::initializer_list<u16> kept) {
+  std::vector<u16> out;
+  for (u16 e : gEffects)
+    for (u16 k : kept)
+      if (e == k) out.push_back(e);
+  return out;
+}
+
+class BoxActions : public StorageBox {
+ protected:
+  void SetUp() override {
+    StorageBox::SetUp();
+    gEffects.clear();
+  }
+  // Keys held over frames: each segment waits until the box has settled
+  // (nothing drawn, the same action, step and handler step for three
+  // frames), holding the segment before's `keep`, runs its check, then
+  // holds its keys for its frames. After the last, B leaves. The box's
+  // message as it changes (from the 0 it starts with) goes to `messages`.
+  struct Hold {
+    u32 keys;
+    u32 frames = 1;
+    u32 keep = 0;
+    std::function<void(BoxAppMan *)> check = nullptr;
+  };
+  u32 PlayHeld(const std::vector<Hold> &script) {
+    u32 at = 0, left = 0, holding = 0, keep = 0, lastMessage = ~0u;
+    bool toggle = false;
+    Settle settle;
+    messages.clear();
+    PlayOverTheField(BoxTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      BoxAppMan *app = Running();
+      if (!app) return 0;
+      if (app->boxMessage != lastMessage) messages.push_back(lastMessage = app->boxMessage);
+      if (left) {
+        left--;
+        return holding;
+      }
+      if (!settle.Settled(app, at == 0)) return keep;
+      if (at == script.size()) return (toggle = !toggle) ? (u32)PAD_BUTTON_B : 0u;
+      if (script[at].check) script[at].check(app);
+      holding = script[at].keys;
+      left = script[at].frames - 1;
+      keep = script[at].keep;
+      at++;
+      return holding;
+    });
+    return at;
+  }
+  std::vector<u32> messages;
+  // Reads the boxes back after a save and a reload.
+  PCBoxes *SavedAndReloaded() {
+    EXPECT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+    KovatSaveReload();
+    return (PCBoxes *)SaveData_GetPCBoxes(SaveData_Ptr());
+  }
+};
+
+constexpr u32 kA = PAD_BUTTON_A, kB = PAD_BUTTON_B;
+
+// In fast mode a held A spans 3 x 2 slots (Up against the top sounds once
+// while held), its release lifts the three occupied ones; the group goes
+// down against the foot (refused), past the right edge into box 1 with
+// the cursor's column kept, on to box 2 with R; B and an occupied target
+// are refused, one column left it goes down as it was lifted.
+TEST_F(BoxActions, AGroupIsSpannedCarriedToBoxTwoAndPutDownWhereAllItsSlotsAreFree) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    StoreKnower(fs, 0, 2, 8, {});
+    StoreKnower(fs, 0, 7, 9, {});
+    StoreKnower(fs, 2, 28, 10, {});
+  };
+  struct {
+    u32 spanEnd = 0, lifted = 0, source = 0, boxAfterEdge = 99, colAfterEdge = 99, boxAfterR = 99;
+    std::vector<u32> liftedSlots;
+    bool emptied = false;
+  } seen;
+  const u32 played = PlayHeld({
+      {PAD_BUTTON_Y},
+      {kA, 1, kA},
+      {kA | PAD_KEY_UP, 3, kA},
+      {kA | PAD_KEY_RIGHT, 1, kA},
+      {kA | PAD_KEY_RIGHT, 1, kA},
+      {kA | PAD_KEY_DOWN, 1, kA},
+      {0, 1, 0,
+       [&](BoxAppMan *app) { seen.spanEnd = app->selection.endCol + 6u * app->selection.endRow; }},
+      {PAD_KEY_DOWN, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.lifted = app->selection.groupCount;
+         seen.source = app->previewSource;
+         seen.liftedSlots.assign(app->selection.groupSlots, app->selection.groupSlots + app->selection.groupCount);
+         seen.emptied = !SpeciesAt(app->pcBoxes, 0, 0) && !SpeciesAt(app->pcBoxes, 0, 2) && !SpeciesAt(app->pcBoxes, 0, 7);
+       }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_KEY_DOWN},  // against the foot
+      {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},  // past the right edge
+      {PAD_BUTTON_R, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.boxAfterEdge = PCBoxes_GetCurrentBoxID(app->pcBoxes);
+         seen.colAfterEdge = (u32)app->boxCol;
+       }},
+      {kB, 1, 0, [&](BoxAppMan *app) { seen.boxAfterR = PCBoxes_GetCurrentBoxID(app->pcBoxes); }},
+      {kA},  // onto the occupied slot 28
+      {PAD_KEY_LEFT},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 20u);
+  EXPECT_EQ(seen.spanEnd, 8u);
+  EXPECT_EQ(seen.lifted, 3u);
+  EXPECT_EQ(seen.liftedSlots, (std::vector<u32>{0, 2, 7}));
+  EXPECT_EQ(seen.source, PREVIEW_GROUP_FOLLOW);
+  EXPECT_TRUE(seen.emptied);
+  EXPECT_EQ(seen.boxAfterEdge, 1u);
+  EXPECT_EQ(seen.colAfterEdge, 5u);
+  EXPECT_EQ(seen.boxAfterR, 2u);
+  // The top once while held, the foot, B, the occupied slot.
+  EXPECT_EQ(EffectsOf({1514, 1515, 1523}), (std::vector<u16>{1523, 1515, 1523, 1523, 1523, 1514}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(SpeciesAt(boxes, 2, 20), 7u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 22), 8u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 27), 9u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 28), 10u);
+  EXPECT_EQ(SpeciesAt(boxes, 0, 0) + SpeciesAt(boxes, 0, 2) + SpeciesAt(boxes, 0, 7), 0u);
+}
+
+// In fast mode a tapped A, or one held still and let go, lifts the one
+// creature under the cursor.
+TEST_F(BoxActions, ATapOrAStillHoldLiftsOneCreature) {
+  for (u32 frames : {1u, 8u}) {
+    SCOPED_TRACE(frames);
+    gEnv.setUp = [](FieldSystem *fs) {
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 0, 7, {});
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 1, 8, {});
+    };
+    u32 source = 0, held = 0, group = 99, left = 99;
+    PlayHeld({{PAD_BUTTON_Y},
+              {kA, frames},
+              {0, 1, 0, [&](BoxAppMan *app) {
+                 source = app->previewSource;
+                 held = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_SPECIES, nullptr);
+                 group = app->selection.groupCount;
+                 left = SpeciesAt(app->pcBoxes, (u32)-1, 1);
+               }},
+              {kA}});  // placed back
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(source, PREVIEW_HELD);
+    EXPECT_EQ(held, 7u);
+    EXPECT_EQ(group, 0u);
+    EXPECT_EQ(left, 8u);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Two party creatures that know only move 33.
+void PlainParty(FieldSystem *fs) {
+  FillParty(fs, 2);
+  Party *party = SaveData_GetParty(fs->saveData);
+  for (u32 i = 0; i < 2; i++) {
+    Voskel *v = Party_GetVoskelBySlotIndex(party, (s32)i);
+    for (u32 m = 0; m < 4; m++) {
+      const u16 move = m == 0 ? 33 : 0;
+      Voskel_SetValue(v, VOSKEL_VALUE_MOVE1 + m, &move);
+    }
+  }
+}
+
+// A release from box slot 0 through the menu: the scan over every box,
+// the party and the cursor refuses the last knower of a travel move (an
+// egg that knows it doesn't count, a held one does) and the creature comes
+// back; one of two knowers goes; a creature knowing none goes without a
+// scan; an egg is refused at once.
+TEST_F(BoxActions, AReleaseIsRefusedForTheLastKnowerOfATravelMove) {
+  const std::vector<Hold> release = {{kA}, {PAD_KEY_UP}, {PAD_KEY_UP}, {kA}, {PAD_KEY_UP}, {kA}, {kA}, {kA}};
+  std::vector<Hold> held = {{kA}, {kA}};  // lifted first
+  held.insert(held.end(), release.begin(), release.end());
+  held.push_back({kA}), held.push_back({kA});  // and put back
+  const struct Case {
+    const char *name;
+    std::function<void(FieldSystem *)> setUp;
+    std::vector<Hold> script;
+    std::vector<u32> messages;
+    u32 speciesLeft, scannedBoxes, boxUsed;
+  } cases[] = {
+      {"the only surfer",
+       [](FieldSystem *fs) {
+         StoreKnower(fs, 0, 0, 7, {33, 57});
+         StoreKnower(fs, 0, 1, 8, {57}, true);
+       },
+       release, {0, 2, 32, 33, 12}, 7, 18, 0},
+      {"one of two surfers",
+       [](FieldSystem *fs) {
+         StoreKnower(fs, 0, 0, 7, {57});
+         StoreKnower(fs, 5, 29, 8, {57});
+       },
+       release, {0, 2, 3, 4, 12}, 0, 18, 1},
+      {"knowing none", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {33}); }, release, {0, 2, 3, 4, 12}, 0, 0, 1},
+      {"an egg", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {57}, true); },
+       {{kA}, {PAD_KEY_UP}, {PAD_KEY_UP}, {kA}, {kA}}, {0, 31, 12}, 7, 0, 0},
+      {"a held waterfall knower", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {127}); }, held,
+       {0, 2, 32, 33, 0, 12}, 7, 18, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gEnv.setUp = [&](FieldSystem *fs) {
+      PlainParty(fs);
+      PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+      c.setUp(fs);
+    };
+    u32 scanned = 99;
+    std::vector<Hold> script = c.script;
+    script.push_back({0, 1, 0, [&](BoxAppMan *app) { scanned = app->releaseCheck.box; }});
+    const u32 played = PlayHeld(script);
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(played, script.size());
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(scanned, c.scannedBoxes);
+    EXPECT_EQ(gRoad.boxUsed, c.boxUsed);
+    EXPECT_EQ(SpeciesAt(SavedAndReloaded(), 0, 0), c.speciesLeft);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The markings menu: two marks toggled and confirmed are written to the
+// creature (and kept by the save); toggled and cancelled, nothing is.
+TEST_F(BoxActions, MarksConfirmedAreWrittenAndCancelledAreNot) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    const u8 marks = 0x20;
+    BoxVoskel_SetValue(PCBoxes_GetBoxVrenAt((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0, 0), VOSKEL_VALUE_MARKINGS,
+                       &marks);
+  };
+  u32 afterConfirm = 99, preview = 99, afterCancel = 99;
+  const auto marks = [](BoxAppMan *app) {
+    return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_MARKINGS, nullptr);
+  };
+  const std::vector<Hold> toMarks = {{kA}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {kA}};
+  std::vector<Hold> script = toMarks;
+  for (u32 k : {kA, (u32)PAD_KEY_DOWN, (u32)PAD_KEY_DOWN, kA}) script.push_back({k});
+  for (u32 i = 0; i < 4; i++) script.push_back({PAD_KEY_DOWN});
+  script.push_back({kA});  // confirm
+  script.insert(script.end(), toMarks.begin(), toMarks.end());
+  script.back().check = [&](BoxAppMan *app) {
+    afterConfirm = marks(app);
+    preview = app->preview.markings;
+  };
+  script.push_back({kA});
+  script.push_back({kB, 1, 0, nullptr});
+  script.push_back({0, 1, 0, [&](BoxAppMan *app) { afterCancel = marks(app); }});
+  PlayHeld(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(afterConfirm, 0x25u);
+  EXPECT_EQ(preview, 0x25u);
+  EXPECT_EQ(afterCancel, 0x25u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(SavedAndReloaded(), 0, 0), VOSKEL_VALUE_MARKINGS, nullptr), 0x25u);
+}
+
+// The summary from box slot 8: the box's graphics go and come back, the
+// summary is given the box's 30 records from slot 0 and the kit's pages,
+// the cursor stays on slot 8 and the box counts as used.
+TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 8, 7, {});
+  };
+  struct {
+    u32 slot = 99, kind = 99, max = 0, pos = 99;
+    bool fromSlotZero = false, graphicsBack = false;
+    std::vector<u8> pages;
+  } seen;
+  PlayHeld({{PAD_KEY_RIGHT},
+            {PAD_KEY_RIGHT},
+            {PAD_KEY_DOWN},
+            {kA},
+            {PAD_KEY_DOWN},
+            {kA},
+            {0, 1, 0, [&](BoxAppMan *app) {
+               const VoskelSummary &s = app->summaryArgs;
+               seen.slot = (u32)app->boxSlot;
+               seen.kind = s.dataType, seen.max = s.max, seen.pos = s.pos;
+               seen.fromSlotZero = s.monData == PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0);
+               seen.pages.assign(s.pages, s.pages + VOSKEL_SUMMARY_PAGES);
+               seen.graphicsBack = app->graphics != nullptr;
+             }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.slot, 8u);
+  EXPECT_EQ(seen.kind, 2u);
+  EXPECT_EQ(seen.max, 30u);
+  EXPECT_EQ(seen.pos, 8u);
+  EXPECT_TRUE(seen.fromSlotZero);
+  EXPECT_EQ(seen.pages, (std::vector<u8>{0, 1, 2, 3, 4, 5, 6, 8}));
+  EXPECT_TRUE(seen.graphicsBack);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+}
+
 }  // namespace f_storage_box_test
+
+extern "C" {
+BOOL __real__ZN3kov16Sound_PlayEffectEt(u16);
+BOOL __wrap__ZN3kov16Sound_PlayEffectEt(u16 sequence) {
+  f_storage_box_test::gEffects.push_back(sequence);
+  return __real__ZN3kov16Sound_PlayEffectEt(sequence);
+}
+}

@@ -7,6 +7,7 @@
 #include "f/application.h"
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
+#include "f/voskel_summary.h"
 
 struct G2dPaletteProxy;
 
@@ -269,8 +270,9 @@ struct BoxAppMan {
   PCBoxes *pcBoxes;
   Party *partyLink;
   NamingScreenArgs *namingArgs;
-  u8 summaryArgs[64];  // the summary screen's record, filled before each summary
+  VoskelSummary summaryArgs;  // filled before each summary
   ReleaseMoveCheck releaseCheck;
+  u8 releasedFrom;  // the release's place: held, box or party
   TouchScreenActions *mainButtons;
   TouchScreenActions *markingsButtons;
   u32 pressedMainButton;
@@ -625,8 +627,27 @@ struct BoxPartyGraphics {
   u8 releaseState;
 };
 struct BoxDialGraphics;
-struct BoxItemIconGraphics;
 struct BoxCompareGraphics;
+
+enum : u32 { BOX_ITEM_ICON_SLOTS = 3 };
+
+// The item icons of item mode: three sprites, each slot with its role
+// (0 free, 1 the previewed creature's item, 2 that item leaving, 3 the
+// cursor's); made only in item mode.
+struct BoxItemIconGraphics {
+  BOOL enabled;
+  BoxGraphics *boxGraphics;
+  BoxAppMan *boxAppMan;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  VrenIconHelper *iconHelper;
+  BoxCursorGraphics *cursorGraphics;
+  Sprite *sprites[BOX_ITEM_ICON_SLOTS];
+  s32 roles[BOX_ITEM_ICON_SLOTS];
+  s32 activeMoves;
+  s32 shrinkSlot;
+  G2dImageProxy imageProxies[BOX_ITEM_ICON_SLOTS];  // the slots' tiles, kept for the sprites
+};
 
 struct BoxGraphics {
   SysTask *drawSceneTask;
@@ -981,6 +1002,27 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+
+// Release, markings and summary.
+BOOL BoxVoskel_HasMove(BoxVoskel *creature, u16 move);
+BOOL BoxAppMan_CheckReleaseVrenValid(BoxAppMan *app, u32 *message);
+void BoxAppMan_CheckShouldVrenReturn(BoxAppMan *app);
+void CheckLastVrenWithReleaseBlockingMove(SysTask *task, void *check);
+void BoxAppMan_RemoveCursorVren(BoxAppMan *app);
+void BoxAppMan_RemoveVrenUnderCursor(BoxAppMan *app);
+void BoxApp_UpdatePreviewVrenMarkings(BoxAppMan *app);
+void BoxAppMan_InitSummary(BoxAppMan *app);
+void BoxApp_SetCursorPosToSummaryVrenPos(BoxAppMan *app, VoskelSummary *summary);
+
+// Multi-select: the rectangle, the moves of the cursor with a group (1
+// moved, 2 blocked, 3 and 4 past the left and right edges) and the group.
+void BoxAppMan_ResetMultiSelectLocation(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_SetMultiSelectionEndLocation(BoxAppMan *app, BoxVrenSelection *selection);
+u32 BoxAppMan_TryMoveSelectionFromUserInput(u32 keys, BoxAppMan *app);
+u32 BoxApp_TryMoveSelection(BoxAppMan *app, s32 dx, s32 dy);
+void BoxAppMan_PickUpMultiSelectedVrens(BoxAppMan *app, BoxVrenSelection *selection);
+BOOL BoxApp_IsBoxUnderSelectedVrensEmpty(BoxAppMan *app);
+void BoxAppMan_PutDownSelectedVrens(BoxAppMan *app, BoxVrenSelection *selection);
 BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *app);
 
 // The field's launcher.

@@ -42,8 +42,6 @@ QZ_MACHDATA static TouchScreenHitTable sCompareVoskelButtons[4];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sCompareVoskelButtons", sCompareVoskelButtons, "u8*4")
 QZ_MACHDATA static TouchScreenHitTable sVoskelMarkingsButtons[7];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sVoskelMarkingsButtons", sVoskelMarkingsButtons, "u8*4")
-QZ_MACHDATA static u8 summaryPages[8];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_summaryPages", summaryPages, "u8")
 QZ_MACHDATA static u8 bagPockets[9];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
 
