@@ -37,6 +37,7 @@ set(F_SOURCES
   src/application/storage_box/box_icons.cpp
   src/application/storage_box/box_input.cpp
   src/application/storage_box/box_item_icons.cpp
+  src/application/storage_box/box_items.cpp
   src/application/storage_box/box_menu.cpp
   src/application/storage_box/box_menu_graphics.cpp
   src/application/storage_box/box_moves.cpp

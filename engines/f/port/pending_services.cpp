@@ -908,14 +908,6 @@ void BoxRefusedAction(BoxAppMan *app) {
   BoxAppMan_ClearBoxApplicationAction(app);
 }
 }  // namespace
-// Stands in for BoxAppMan_VrenItemMenuAction: refused.
-void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
-void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_VrenItemHeldAction: refused.
-void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_PutAwayItemAction: refused.
-void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
 // Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
 void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
 // Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "f/bag.h"
+#include "f/bag_app.h"
 #include "f/bg_config.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -1830,6 +1832,8 @@ class BoxActions : public StorageBox {
       BoxAppMan *app = Running();
       if (!app) return 0;
       if (app->boxMessage != lastMessage) messages.push_back(lastMessage = app->boxMessage);
+      if (watch) watch(app);
+      if (!app->graphics) return away ? away(app) : 0;
       if (left) {
         left--;
         return holding;
@@ -1846,6 +1850,9 @@ class BoxActions : public StorageBox {
     return at;
   }
   std::vector<u32> messages;
+  // Each frame; and the keys while the box has left for another screen.
+  std::function<void(BoxAppMan *)> watch;
+  std::function<u32(BoxAppMan *)> away;
   // Reads the boxes back after a save and a reload.
   PCBoxes *SavedAndReloaded() {
     EXPECT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
@@ -2095,6 +2102,207 @@ TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
   EXPECT_EQ(seen.pages, (std::vector<u8>{0, 1, 2, 3, 4, 5, 6, 8}));
   EXPECT_TRUE(seen.graphicsBack);
   EXPECT_EQ(gRoad.boxUsed, 1u);
+}
+
+u32 ItemAt(PCBoxes *boxes, u32 box, u32 slot) {
+  return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, box, slot), VOSKEL_VALUE_HELD_ITEM, nullptr);
+}
+
+// The bag in give mode: A on its first row, every other frame.
+u32 ChooseFirstInBag(BoxAppMan *app) {
+  static bool toggle;
+  ApplicationManager *bag = app->subApplication;
+  if (!bag || bag->state != 2 || bag->subState != (int)BAG_STATE_GIVE_LIST) return 0;
+  return (toggle = !toggle) ? (u32)PAD_BUTTON_A : 0u;
+}
+
+s32 IconWithRole(const BoxItemIconGraphics *icons, s32 role) {
+  for (s32 i = 0; i < (s32)BOX_ITEM_ICON_SLOTS; i++)
+    if (icons->sprites[i] && icons->roles[i] == role) return i;
+  return -1;
+}
+
+// Item mode over box 0: A takes slot 0's item into the cursor (its icon
+// glides under the hand), swaps it with slot 1's, is refused on the mail
+// holder (24), gives the cursor's item to slot 3 (its icon lands at 122 +
+// 24 column, 48 with background priority 2), and with an empty cursor
+// gives one item from the real bag (16). Moving the cursor with an item
+// shows the leaving and the new icon beside the carried one. After a save
+// the items read back moved and the bag holds one less.
+TEST_F(BoxActions, ItemModeTakesSwapsGivesFromTheCursorAndTheBagAndRefusesMail) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {}, false, 17);
+    StoreKnower(fs, 0, 1, 8, {}, false, 18);
+    StoreKnower(fs, 0, 2, 9, {}, false, fkit::kSavedGameBoxMail);
+    StoreKnower(fs, 0, 3, 10, {});
+    ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), fkit::kBagItemUsable, 2, HEAP_FIELD));
+  };
+  struct {
+    u16 cursorAfterTake = 0, cursorAfterSwap = 0;
+    bool carriedUnderHand = false, landed = false;
+    u32 mostIcons = 0;
+    u32 bagLeft = 99;
+  } seen;
+  watch = [&](BoxAppMan *app) {
+    if (!app->graphics || !app->graphics->itemIconGraphics) return;
+    const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+    u32 used = 0;
+    for (u32 i = 0; i < BOX_ITEM_ICON_SLOTS; i++) used += icons->sprites[i] && icons->roles[i] != 0;
+    seen.mostIcons = std::max(seen.mostIcons, used);
+  };
+  away = ChooseFirstInBag;
+  PlayHeld({
+      {kA},
+      {kA},  // take
+      {PAD_KEY_RIGHT, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.cursorAfterTake = app->cursorItem;
+         const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+         const s32 carried = IconWithRole(icons, 3);
+         VEC_Vec hand;
+         BoxCursorGraphics_GetPosition(&app->graphics->cursorGraphics, &hand);
+         seen.carriedUnderHand = carried >= 0 && At(icons->sprites[carried]).x == hand.x &&
+                                 At(icons->sprites[carried]).y == hand.y + 8 * kFx;
+       }},
+      {kA},
+      {kA},  // swap
+      {PAD_KEY_RIGHT, 1, 0, [&](BoxAppMan *app) { seen.cursorAfterSwap = app->cursorItem; }},
+      {kA},
+      {kA},  // swap with the mail: refused
+      {kA},
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give
+      {PAD_KEY_LEFT, 1, 0,
+       [&](BoxAppMan *app) {
+         const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+         const s32 shown = IconWithRole(icons, 1);
+         seen.landed = shown >= 0 && At(icons->sprites[shown]).x == 194 * kFx &&
+                       At(icons->sprites[shown]).y == 48 * kFx &&
+                       Sprite_GetExplicitPriority(icons->sprites[shown]) == 2;
+       }},
+      {PAD_KEY_LEFT},
+      {PAD_KEY_LEFT},
+      {kA},
+      {kA},  // give: the bag
+      {kA},  // closes "given"
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.bagLeft = Bag_GetItemQuantity(SaveData_GetBag(app->saveData), fkit::kBagItemUsable, HEAP_BOX_APP);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.cursorAfterTake, 17);
+  EXPECT_EQ(seen.cursorAfterSwap, 18);
+  EXPECT_TRUE(seen.carriedUnderHand);
+  EXPECT_TRUE(seen.landed);
+  EXPECT_EQ(seen.mostIcons, 3u);
+  EXPECT_EQ(seen.bagLeft, 1u);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 25, 24, 25, 28, 16, 12}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0), fkit::kBagItemUsable);
+  EXPECT_EQ(ItemAt(boxes, 0, 1), 17u);
+  EXPECT_EQ(ItemAt(boxes, 0, 2), fkit::kSavedGameBoxMail);
+  EXPECT_EQ(ItemAt(boxes, 0, 3), 18u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), fkit::kBagItemUsable, HEAP_FIELD), 1u);
+}
+
+// Item 112 goes only to species 487: from the cursor to another creature
+// it is refused (45), given to 487 it sets form 1 and taken back form 0;
+// B with it in the cursor asks and puts it into the bag (27); chosen in
+// the bag for another creature it stays in the bag (45).
+TEST_F(BoxActions, ItemOneHundredTwelveGoesOnlyToItsSpeciesAndSetsItsForm) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, fkit::kSpeciesForms, {});
+    StoreKnower(fs, 0, 1, 7, {}, false, 112);
+    StoreKnower(fs, 0, 2, 7, {});
+  };
+  u32 formGiven = 99, formTaken = 99;
+  std::vector<u16> giftedName;
+  const auto form = [](BoxAppMan *app) {
+    return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_FORM, nullptr);
+  };
+  away = ChooseFirstInBag;
+  PlayHeld({
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // take 112
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give: refused
+      {kA},
+      {PAD_KEY_LEFT},
+      {PAD_KEY_LEFT},
+      {kA},
+      {kA},  // give to 487
+      {kA, 1, 0, [&](BoxAppMan *app) { formGiven = form(app); }},
+      {kA},  // take it back
+      {kB, 1, 0, [&](BoxAppMan *app) { formTaken = form(app); }},  // put away?
+      {kA},  // yes
+      {kA},  // closes "put away"
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give: the bag, 112 chosen
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(formGiven, 1u);
+  EXPECT_EQ(formTaken, 0u);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 25, 45, 25, 26, 27, 28, 45, 12}));
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0) + ItemAt(boxes, 0, 1) + ItemAt(boxes, 0, 2), 0u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), 112, HEAP_FIELD), 1u);
+}
+
+// The item menu on an egg is refused (34) before any menu, in fast mode too.
+TEST_F(BoxActions, AnEggsItemMenuIsRefusedEvenInFastMode) {
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast);
+    gEnv.mode = BOX_MODE_ITEMS;
+    gEnv.setUp = [](FieldSystem *fs) {
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 0, 7, {}, true);
+    };
+    std::vector<Hold> script = {{kA}, {kA}};
+    if (fast) script.insert(script.begin(), Hold{PAD_BUTTON_Y});
+    PlayHeld(script);
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(messages, (std::vector<u32>{0, 34, 12}));
+    EXPECT_EQ(EffectsOf({1523}).size(), 1u);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Move mode's item entry: a held item asked about (23) goes into the bag
+// (15); a creature without one is given one from the bag (16).
+TEST_F(BoxActions, TheCreatureMenusItemEntryTakesIntoAndGivesFromTheBag) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {}, false, 17);
+    StoreKnower(fs, 0, 1, 8, {});
+  };
+  away = ChooseFirstInBag;
+  const std::vector<Hold> itemEntry = {{kA}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {kA}};
+  std::vector<Hold> script = itemEntry;
+  script.push_back({kA});  // yes
+  script.push_back({kA});  // closes "put in the bag"
+  script.push_back({PAD_KEY_RIGHT});
+  script.insert(script.end(), itemEntry.begin(), itemEntry.end());  // the bag: 17 chosen
+  script.push_back({kA});
+  PlayHeld(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 23, 15, 0, 16, 12}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0), 0u);
+  EXPECT_EQ(ItemAt(boxes, 0, 1), 17u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), 17, HEAP_FIELD), 0u);
 }
 
 }  // namespace f_storage_box_test

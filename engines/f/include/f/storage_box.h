@@ -293,6 +293,8 @@ struct BoxAppMan {
   BoxDialState dial;
   ApplicationManager *subApplication;
   void *bagContext;
+  u16 bagItem;         // chosen in the bag, 0 for none
+  u8 bagItemRefused;   // ... and not given (item 112 on another species)
 };
 
 extern ApplicationManagerTemplate boxAppManTemplate;
@@ -953,6 +955,9 @@ void BoxMenu_FillWallpaperSelectionMenu(BoxAppMan *app, u32 pageItem);
 void BoxMenu_FillMarkingsMenu(BoxAppMan *app);
 void BoxMenu_ToggleMarking(BoxAppMan *app, u32 bit);
 s32 BoxMenu_GetMenuNavigation(BoxAppMan *app);
+// A yes/no menu once nothing is drawn: yes, no (B too) or nothing yet; a
+// cursor move is drawn.
+s32 BoxMenu_PollYesNo(BoxAppMan *app);
 u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app);
 u32 BoxMenu_GetDefaultMenuItem(const BoxAppMan *app);
 
@@ -1002,6 +1007,14 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+
+// Held items: the item's moves between creature, cursor and bag.
+void BoxAppMan_DisplayItemInfoAction(BoxAppMan *app, u32 *step);
+void BoxApp_GiveItemToSelectedVren(BoxAppMan *app, u16 item);
+void BoxApp_GiveItemFromCursor(BoxAppMan *app);
+void BoxApp_PickUpHeldItem(BoxAppMan *app);
+void BoxApp_SwapVrenAndCursorItems(BoxAppMan *app);
+void BoxApp_RemoveCursorItem(BoxAppMan *app);
 
 // Release, markings and summary.
 BOOL BoxVoskel_HasMove(BoxVoskel *creature, u16 move);

@@ -35,15 +35,13 @@ namespace QZ_NS {
 QZ_MACHDATA ApplicationManagerTemplate boxAppManTemplate = {BoxAppMan_Init, BoxAppMan_Main, BoxAppMan_Exit, 0};
 QZ_ASSET(QZ_GAME_CODE, "storage_box_boxAppManTemplate", boxAppManTemplate, "ptr*3,u32")
 
-// Touch rectangles and the lists the other screens are opened with.
+// The touch rectangles.
 QZ_MACHDATA static TouchScreenHitTable sMainPcButtons[3];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sMainPcButtons", sMainPcButtons, "u8*4")
 QZ_MACHDATA static TouchScreenHitTable sCompareVoskelButtons[4];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sCompareVoskelButtons", sCompareVoskelButtons, "u8*4")
 QZ_MACHDATA static TouchScreenHitTable sVoskelMarkingsButtons[7];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sVoskelMarkingsButtons", sVoskelMarkingsButtons, "u8*4")
-QZ_MACHDATA static u8 bagPockets[9];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
 
 // The saved box number, box 0 for one past the boxes.
 u8 BoxApp_SavedCurrentBox(const PCBoxes *boxes) {

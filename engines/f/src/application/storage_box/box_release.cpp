@@ -185,16 +185,10 @@ void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *step) {
       *step = END;
       return;
     case ASKING: {
-      if (!Idle(app)) return;
-      const s32 choice = BoxMenu_GetMenuNavigation(app);
-      if (choice == BOX_MENU_CURSOR_MOVED) return Task(app, BOX_TASK_UpdateMenuCursor);
-      if (choice == BOX_MENU_NO || choice == BOX_MENU_CANCELLED) {
-        Task(app, BOX_TASK_CloseMessageBox);
-        *step = END;
-      } else if (choice == BOX_MENU_YES) {
-        Task(app, BOX_TASK_CloseMessageBox);
-        *step = CLOSING;
-      }
+      const s32 choice = BoxMenu_PollYesNo(app);
+      if (choice == BOX_MENU_NOTHING) return;
+      Task(app, BOX_TASK_CloseMessageBox);
+      *step = choice == BOX_MENU_YES ? CLOSING : END;
       return;
     }
     case CLOSING:
