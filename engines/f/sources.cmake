@@ -35,6 +35,7 @@ set(F_SOURCES
   src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
+  src/application/storage_box/box_header.cpp
   src/application/storage_box/box_input.cpp
   src/application/storage_box/box_item_icons.cpp
   src/application/storage_box/box_items.cpp

@@ -30,7 +30,8 @@ void AddBoxTables(std::vector<Table> *t) {
   // The party and close buttons and the header, along the touch screen's foot.
   BoxRect(main, 160, 191, 0, 79), BoxRect(main, 160, 191, 176, 255), BoxRect(main, 0, 31, 64, 191);
   for (uint32_t i = 0; i < 4; i++) BoxRect(compare, 160, 191, i * 64, i * 64 + 63);
-  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 120, 151, i * 32, i * 32 + 31);
+  // The markings filter's seven buttons along the top, clear of the dials.
+  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 40, 71, i * 32, i * 32 + 31);
   t->push_back({"storage_box_sMainPcButtons", "u8*4", main});
   t->push_back({"storage_box_sCompareVoskelButtons", "u8*4", compare});
   t->push_back({"storage_box_sVoskelMarkingsButtons", "u8*4", markings});

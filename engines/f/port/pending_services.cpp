@@ -901,23 +901,6 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's actions of the next steps: refused.
-namespace {
-void BoxRefusedAction(BoxAppMan *app) {
-  Sound_PlayEffect(1523);
-  BoxAppMan_ClearBoxApplicationAction(app);
-}
-}  // namespace
-// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
-void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
-BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
-// Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
-void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
-// Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.
-void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
-// Stands in for BoxApp_LoadBoxVrenIntoComparison: the slots stay empty.
-void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;

@@ -35,6 +35,10 @@
 
 using namespace QZ_NS;
 
+namespace ftest {
+extern u32 gAsserts;
+}
+
 namespace f_storage_box_test {
 
 struct Road {
@@ -1812,23 +1816,34 @@ class BoxActions : public StorageBox {
     StorageBox::SetUp();
     gEffects.clear();
   }
+  void TearDown() override {
+    s_tpData = TP_Point{};
+    StorageBox::TearDown();
+  }
   // Keys held over frames: each segment waits until the box has settled
   // (nothing drawn, the same action, step and handler step for three
   // frames), holding the segment before's `keep`, runs its check, then
   // holds its keys for its frames. After the last, B leaves. The box's
   // message as it changes (from the 0 it starts with) goes to `messages`.
+ public:
   struct Hold {
     u32 keys;
     u32 frames = 1;
     u32 keep = 0;
     std::function<void(BoxAppMan *)> check = nullptr;
+    TP_Point touch = {};    // the finger through the segment's frames
+    bool keepTouch = false;  // and on while the next waits
   };
+
+ protected:
   u32 PlayHeld(const std::vector<Hold> &script) {
     u32 at = 0, left = 0, holding = 0, keep = 0, lastMessage = ~0u;
-    bool toggle = false;
+    bool toggle = false, keepTouch = false;
+    TP_Point touch = {};
     Settle settle;
     messages.clear();
     PlayOverTheField(BoxTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      s_tpData = TP_Point{};
       BoxAppMan *app = Running();
       if (!app) return 0;
       if (app->boxMessage != lastMessage) messages.push_back(lastMessage = app->boxMessage);
@@ -1836,14 +1851,19 @@ class BoxActions : public StorageBox {
       if (!app->graphics) return away ? away(app) : 0;
       if (left) {
         left--;
+        s_tpData = touch;
         return holding;
       }
+      if (keepTouch) s_tpData = touch;
       if (!settle.Settled(app, at == 0)) return keep;
       if (at == script.size()) return (toggle = !toggle) ? (u32)PAD_BUTTON_B : 0u;
       if (script[at].check) script[at].check(app);
       holding = script[at].keys;
       left = script[at].frames - 1;
       keep = script[at].keep;
+      touch = script[at].touch;
+      keepTouch = script[at].keepTouch;
+      s_tpData = touch;
       at++;
       return holding;
     });
@@ -2303,6 +2323,223 @@ TEST_F(BoxActions, TheCreatureMenusItemEntryTakesIntoAndGivesFromTheBag) {
   EXPECT_EQ(ItemAt(boxes, 0, 0), 0u);
   EXPECT_EQ(ItemAt(boxes, 0, 1), 17u);
   EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), 17, HEAP_FIELD), 0u);
+}
+
+// A finger at (x, y) for `frames`, kept on while the next segment waits
+// when `stays`.
+BoxActions::Hold Touch(u16 x, u16 y, u32 frames = 1, bool stays = false,
+                       std::function<void(BoxAppMan *)> check = nullptr) {
+  BoxActions::Hold h{0, frames, 0, std::move(check)};
+  h.touch = TP_Point{x, y, 1, 0};
+  h.keepTouch = stays;
+  return h;
+}
+
+// The header menu: the jump popup moved three boxes on shows box 3; B in
+// the popup and, in fast mode, A on the shown box change nothing; the page
+// menu comes back after a wallpaper item outside the wallpapers (reported)
+// and with its cursor on the page left with B; wallpaper 1 chosen on the
+// third page is the shown box's; renaming comes back with the name the
+// naming screen left.
+TEST_F(BoxActions, TheHeaderJumpsChangesTheWallpaperAndRenames) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    PCBoxes_SetWallpaper(boxes, 3, 5);
+  };
+  struct {
+    u32 afterJump = 99, afterB = 99, afterFast = 99, pageCursor = 99, asserts = 0;
+    u32 wallpaper = 99, graphicsBack = 0;
+    std::vector<u16> nameBefore, nameAfter;
+  } seen;
+  const auto shown = [](BoxAppMan *app) { return PCBoxes_GetCurrentBoxID(app->pcBoxes) * 100 + app->customization.boxId; };
+  const auto name = [](BoxAppMan *app) {
+    const String *n = app->customization.name;
+    return std::vector<u16>(String_GetData(n), String_GetData(n) + String_Length(n));
+  };
+  PlayHeld({
+      {PAD_KEY_UP},
+      {kA},  // the header menu
+      {kA},  // jump
+      {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT},
+      {kA},
+      {kA, 1, 0, [&](BoxAppMan *app) { seen.afterJump = shown(app); }},
+      {kA},
+      {kB},  // out of the popup
+      {PAD_BUTTON_Y, 1, 0, [&](BoxAppMan *app) { seen.afterB = shown(app); }},
+      {kA},  // fast: the popup at once
+      {kA},  // the shown box
+      {PAD_BUTTON_Y, 1, 0, [&](BoxAppMan *app) { seen.afterFast = shown(app); }},
+      {kA},
+      {PAD_KEY_DOWN},
+      {kA},  // wallpaper: the pages
+      {kA},  // page 4
+      {kA, 1, 0, [&](BoxAppMan *) { seen.asserts = ftest::gAsserts; }},  // its first item, past the wallpapers
+      {PAD_KEY_DOWN, 1, 0, [&](BoxAppMan *) { seen.asserts = ftest::gAsserts - seen.asserts; }},
+      {PAD_KEY_DOWN},
+      {kA},  // the third page
+      {kB},
+      {kA, 1, 0, [&](BoxAppMan *app) { seen.pageCursor = app->menu.cursor; }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {kA},  // item 11: wallpaper 1
+      {kA, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.wallpaper = PCBoxes_GetWallpaper(app->pcBoxes, 3) * 100 + app->customization.wallpaper;
+         seen.nameBefore = name(app);
+       }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {kA},  // name
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.nameAfter = name(app);
+         seen.graphicsBack = app->graphics != nullptr;
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.afterJump, 303u);
+  EXPECT_EQ(seen.afterB, 303u);
+  EXPECT_EQ(seen.afterFast, 303u);
+  EXPECT_EQ(seen.asserts, 1u);
+  EXPECT_EQ(seen.pageCursor, 2u);
+  EXPECT_EQ(seen.wallpaper, 101u);
+  EXPECT_FALSE(seen.nameBefore.empty());
+  EXPECT_EQ(seen.nameAfter, seen.nameBefore);
+  EXPECT_TRUE(seen.graphicsBack);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 7, 8, 7, 8, 7, 8, 7, 9, 10, 9, 10, 9, 10, 7, 12}));
+}
+
+// The dial's steps by the sweep: below 768 none, from 768 one, from 6144
+// two, each way; the right-hand dial turns the other way.
+TEST(BoxDialSteps, SweepsOf767768And6144) {
+  const struct {
+    s32 centreX, start, angle, steps;
+  } cases[] = {{0, 50000, 50767, 0}, {0, 50000, 50768, 1}, {0, 50000, 56143, 1}, {0, 50000, 56144, 2},
+               {0, 50000, 49232, -1}, {0, 50000, 40000, -2}, {255, 40000, 40768, -1}, {255, 40000, 33856, 2}};
+  for (const auto &c : cases) {
+    BoxDial dial;
+    BoxDial_Init(&dial, c.centreX, 192, 56, 88);
+    EXPECT_EQ(BoxDial_CalcScrollAmountFromAngle(&dial, c.start, c.angle), c.steps) << c.start << " " << c.angle;
+  }
+}
+
+// The box jump dial by touch: a sweep of two boxes, lifted, is cancelled
+// by touching the ring again; one box back, lifted, shows box 1 21 frames
+// later; two more back wrap to box 17. A closes the dial.
+TEST_F(BoxActions, TheBoxJumpDialSwitchesTwentyOneFramesAfterTheFingerLeaves) {
+  gEnv.setUp = [](FieldSystem *fs) { PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0); };
+  std::vector<u32> shownBoxes;
+  u32 framesToSwitch = 0, sinceLift = 0;
+  bool lifted = false;
+  watch = [&](BoxAppMan *app) {
+    if (shownBoxes.empty() || shownBoxes.back() != app->customization.boxId) {
+      shownBoxes.push_back(app->customization.boxId);
+      if (lifted) framesToSwitch = sinceLift, lifted = false;
+    }
+    if (lifted) sinceLift++;
+  };
+  const auto lift = [&](BoxAppMan *) { lifted = true, sinceLift = 0; };
+  PlayHeld({
+      Touch(40, 176),  // the box jump button
+      Touch(25, 124, 3, true),
+      Touch(33, 128, 3, true),
+      Touch(62, 156, 3, true),
+      {0, 5},
+      Touch(62, 156, 3, true),  // again: the jump to box 2 is off
+      Touch(58, 149, 3, true),
+      {0, 40, 0, lift},
+      Touch(62, 156, 3, true),
+      Touch(25, 124, 3, true),
+      {0, 40},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(shownBoxes, (std::vector<u32>{0, 1, 17}));
+  EXPECT_EQ(framesToSwitch, 21u);
+  EXPECT_EQ(EffectsOf({1508}).size(), 1u);
+}
+
+// The markings filter dial: the entry 2 button asks for marking 1, entry 0
+// clears the mask; turned one step its buttons show the entries one on, so
+// the button of entry 1 now gives entry 0 (the entries wrap at 8). In item
+// mode it can't be opened.
+TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
+  std::vector<u32> masks;
+  u32 scroll = 99;
+  PlayHeld({
+      Touch(216, 176),  // the markings button
+      Touch(80, 56),    // entry 2
+      Touch(48, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),  // entry 1
+      Touch(16, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),  // entry 0
+      Touch(80, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),
+      Touch(204, 141, 3, true, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),
+      Touch(211, 135, 3, true),
+      {0, 3},
+      Touch(48, 56, 1, false, [&](BoxAppMan *app) { scroll = app->dials.markingsScroll; }),  // now entry 0
+      {kB, 1, 0, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(masks, (std::vector<u32>{2, 3, 0, 2, 0}));
+  EXPECT_EQ(scroll, 7u);
+
+  TearDown();
+  SetUp();
+  gEnv.mode = BOX_MODE_ITEMS;
+  u32 dial = 99;
+  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) { dial = app->dials.openDial; }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(dial, 0u);
+  EXPECT_EQ(EffectsOf({1508, 1523}), (std::vector<u16>{1523}));
+}
+
+// Compare mode: the active slot follows the cursor; its tab button
+// freezes it and fills the other; the inactive slot's button or an empty
+// cursor is refused; the page button cycles 0, 1, 2, 0 and shows held
+// while touched.
+TEST_F(BoxActions, CompareModeFreezesASlotAndCyclesItsPages) {
+  gEnv.mode = BOX_MODE_COMPARE;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {33});
+    StoreKnower(fs, 0, 1, 8, {});
+  };
+  struct {
+    std::vector<u32> pages;
+    u32 slot0 = 0, slot1 = 0, active = 99, move0 = 0;
+    bool held = false, heldAfter = true, filled = false;
+  } seen;
+  const auto page = [&](BoxAppMan *app) { seen.pages.push_back(app->compare.page); };
+  PlayHeld({
+      {PAD_KEY_DOWN},   // onto slot 0
+      Touch(32, 176),   // slot 0's button: frozen, slot 1 active
+      {PAD_KEY_RIGHT},  // slot 1 follows: species 8
+      Touch(32, 176),   // slot 0's button, inactive: refused
+      Touch(96, 176, 1, false,
+            [&](BoxAppMan *app) {
+              seen.slot0 = app->compare.slots[0].species, seen.slot1 = app->compare.slots[1].species;
+              seen.move0 = app->compare.slots[0].moves[0];
+              seen.filled = app->compare.slotFilled[0] && app->compare.slotFilled[1];
+            }),  // slot 1's: slot 0 active
+      {PAD_KEY_RIGHT, 1, 0, [&](BoxAppMan *app) { seen.active = app->compare.activeSlot; }},  // an empty slot
+      Touch(32, 176),   // refused: nothing under the cursor
+      Touch(160, 176, 1, false, page),
+      Touch(160, 176, 1, false, page),
+      Touch(160, 176, 4, false, page),
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         page(app);
+         seen.heldAfter = BoxApp_IsCompareButtonPressed(app);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.slot0, 7u);
+  EXPECT_EQ(seen.slot1, 8u);
+  EXPECT_EQ(seen.move0, 33u);
+  EXPECT_TRUE(seen.filled);
+  EXPECT_EQ(seen.active, 0u);
+  EXPECT_EQ(seen.pages, (std::vector<u32>{0, 1, 2, 0}));
+  EXPECT_FALSE(seen.heldAfter);
+  // The last two are the leaving question's.
+  EXPECT_EQ(EffectsOf({1501, 1523}), (std::vector<u16>{1501, 1523, 1501, 1523, 1501, 1501, 1501, 1501, 1501}));
 }
 
 }  // namespace f_storage_box_test

@@ -7,6 +7,7 @@
 #include "f/application.h"
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
+#include "f/touch_screen.h"
 #include "f/voskel_summary.h"
 
 struct G2dPaletteProxy;
@@ -236,6 +237,27 @@ struct BoxDialState {
   s32 lastScrollAmount;
 };
 
+// A quarter-ring dial on the touch screen: what its touch does each frame.
+enum : u32 {
+  BOX_DIAL_NOTHING,
+  BOX_DIAL_TOUCH_BEGAN,
+  BOX_DIAL_TOUCH_HELD,
+  BOX_DIAL_TOUCH_ENDED,
+};
+struct BoxDial;
+typedef u32 (*BoxDialAction)(BoxDial *dial, BOOL touching, BOOL isNew);
+struct BoxDial {
+  s32 startX, startY;  // where the touch began
+  s32 centreX, centreY;
+  s32 lastX, lastY;  // the latest touch on the ring
+  s32 onRing;        // last frame's touch was on the ring
+  s32 startAngle;
+  s32 direction;  // +1 left of the screen's middle, -1 right of it
+  TouchScreenHitTable inner[2];
+  TouchScreenHitTable outer[2];
+  BoxDialAction state;
+};
+
 struct BoxAppMan;
 struct BoxGraphics;
 typedef BOOL (*BoxInputHandler)(BoxAppMan *app);
@@ -291,6 +313,7 @@ struct BoxAppMan {
   u32 menuChoice;
   BoxSelectorPopup popup;
   BoxDialState dial;
+  BoxDial touchDial;
   ApplicationManager *subApplication;
   void *bagContext;
   u16 bagItem;         // chosen in the bag, 0 for none
@@ -315,6 +338,12 @@ void BoxApp_LoadBoxVrenIntoPreview(BoxAppMan *app, void *creature);
 void BoxAppMan_LogInAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_ReturnToBoxFadeAction(BoxAppMan *app, u32 *step);
 BOOL BoxAppMan_LogOffScreenFade(BoxAppMan *app);
+// Another screen in the box's place: the graphics and their heap go while
+// it runs on the box's logic heap (a null template starts none); each
+// frame it runs until it has ended, then it is freed and the graphics heap
+// made again: true, with whether it ran at all.
+void BoxAppMan_StartOtherApplication(BoxAppMan *app, const ApplicationManagerTemplate *appTemplate, void *args);
+BOOL BoxAppMan_RunOtherApplication(BoxAppMan *app, BOOL *ran);
 
 // The handlers of the cursor's places, the touch callbacks and the
 // comparison fill.
@@ -1007,6 +1036,34 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+
+// The header menu's actions, the touch buttons, the dials and compare mode.
+void BoxAppMan_BoxJumpAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_RenameBoxAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_WallpaperMenu(BoxAppMan *app, u32 *step);
+void BoxApp_LoadCustomizationsFor(BoxAppMan *app, u32 box);
+void BoxApp_LoadWallpaper(BoxAppMan *app, PCBoxes *boxes);
+BOOL BoxAppMan_TryPressTouchScreenButton(BoxAppMan *app);
+BOOL BoxAppMan_TryPressMarkingsButton(BoxAppMan *app);
+void BoxApp_SetVrenSpriteTransparencyMask(BoxAppMan *app, u32 entry);
+void BoxAppMan_TouchScreenBoxJump(BoxAppMan *app, u32 *step);
+void BoxAppMan_MarkingsFilterAction(BoxAppMan *app, u32 *step);
+void BoxApp_SetDialSelected(BoxAppMan *app, u32 dial);
+void BoxApp_SetDialOffset(BoxAppMan *app, u32 offset);
+void BoxApp_SetDialScrollDelta(BoxAppMan *app, s32 delta);
+void BoxApp_SetMarkingsButtonsScrollOffset(BoxAppMan *app, u32 offset);
+void BoxDial_Init(BoxDial *dial, s32 centreX, s32 centreY, u32 innerRadius, u32 outerRadius);
+u32 BoxDial_HandleAction(BoxDial *dial);
+s32 BoxDial_CalcScrollAmount(BoxDial *dial);
+s32 BoxDial_GetTouchAngle(BoxDial *dial, s32 x, s32 y);
+s32 BoxDial_CalcScrollAmountFromAngle(BoxDial *dial, s32 startAngle, s32 angle);
+u32 BoxDial_TrySetInitialTouchAction(BoxDial *dial, BOOL touching, BOOL isNew);
+u32 BoxDial_WaitForReleaseAction(BoxDial *dial, BOOL touching, BOOL isNew);
+void BoxDial_RegisterAction(BoxDial *dial, BoxDialAction action);
+void BoxApp_ToggleCompareVrenSlot(BoxAppMan *app);
+void BoxAppMan_PreviewCompareVren(BoxAppMan *app);
+void BoxApp_NextCompareMode(BoxAppMan *app);
+void BoxApp_SetCompareButtonPressed(BoxAppMan *app, BOOL held);
 
 // Held items: the item's moves between creature, cursor and bag.
 void BoxAppMan_DisplayItemInfoAction(BoxAppMan *app, u32 *step);

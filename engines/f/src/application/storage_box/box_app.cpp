@@ -258,6 +258,23 @@ void BoxApp_SetBoxMessage(BoxAppMan *app, u32 entry) { app->boxMessage = entry; 
 
 void BoxAppMan_FlagRecordBoxUseInJournal(BoxAppMan *app) { app->args->boxUsed = 1; }
 
+void BoxAppMan_StartOtherApplication(BoxAppMan *app, const ApplicationManagerTemplate *appTemplate, void *args) {
+  BoxGraphics_Free(app->graphics);
+  app->graphics = nullptr;
+  Heap_Destroy(HEAP_BOX_GRAPHICS);
+  app->subApplication = appTemplate ? ApplicationManager_New(appTemplate, args, HEAP_BOX_APP) : nullptr;
+}
+
+BOOL BoxAppMan_RunOtherApplication(BoxAppMan *app, BOOL *ran) {
+  ApplicationManager *other = app->subApplication;
+  if (other && !ApplicationManager_Exec(other)) return FALSE;
+  if (other) ApplicationManager_Free(other);
+  app->subApplication = nullptr;
+  *ran = other != nullptr;
+  Heap_Create(3, HEAP_BOX_GRAPHICS, BOX_GRAPHICS_HEAP_SIZE);
+  return TRUE;
+}
+
 void BoxAppMan_LogInAction(BoxAppMan *app, u32 *step) { ShowThenFade(app, step, BOX_TASK_ScreenFadeBothToBlackLogIn); }
 
 void BoxAppMan_ReturnToBoxFadeAction(BoxAppMan *app, u32 *step) {

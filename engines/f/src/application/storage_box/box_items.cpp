@@ -249,29 +249,23 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step) {
       return;
     case LEAVING: {
       if (!Done(app, BOX_TASK_ScreenFadeOutToOtherApp)) return;
-      BoxGraphics_Free(app->graphics);
-      app->graphics = nullptr;
-      Heap_Destroy(HEAP_BOX_GRAPHICS);
       app->bagItem = 0;
       BagContext *context = BagContext_CreateWithPockets(TheBag(app), bagPockets, HEAP_BOX_APP);
       app->bagContext = context;
       if (context) {
         BagContext_Init(context, app->saveData, BAG_MODE_GIVE_TO_CREATURE, nullptr);
         if (ownOverlay) Overlay_LoadByID(BAG_OVERLAY, OVERLAY_LOAD_NO_INIT_ASYNC);
-        app->subApplication = ApplicationManager_New(&gBagApplicationTemplate, context, HEAP_BOX_APP);
       }
+      BoxAppMan_StartOtherApplication(app, context ? &gBagApplicationTemplate : nullptr, context);
       *step = IN_BAG;
       return;
     }
     case IN_BAG: {
-      if (app->subApplication && !ApplicationManager_Exec(app->subApplication)) return;
+      BOOL ran;
+      if (!BoxAppMan_RunOtherApplication(app, &ran)) return;
       BagContext *context = (BagContext *)app->bagContext;
-      const u16 chosen = context && app->subApplication ? BagContext_GetItem(context) : 0;
-      if (app->subApplication) {
-        ApplicationManager_Free(app->subApplication);
-        if (ownOverlay) Overlay_UnloadByID(BAG_OVERLAY);
-      }
-      app->subApplication = nullptr;
+      const u16 chosen = ran ? BagContext_GetItem(context) : 0;
+      if (context && ownOverlay) Overlay_UnloadByID(BAG_OVERLAY);
       Heap_Free(context);
       app->bagContext = nullptr;
       app->bagItem = chosen;
@@ -283,7 +277,6 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step) {
       } else if (!app->bagItemRefused) {
         app->bagItem = 0;
       }
-      Heap_Create(3, HEAP_BOX_GRAPHICS, BOX_GRAPHICS_HEAP_SIZE);
       BoxGraphics_Load(&app->graphics, app, app);
       Task(app, BOX_TASK_ShowBoxScreen);
       *step = SHOWING;

@@ -6,7 +6,6 @@
 #include "base/machine_mem.h"
 
 #include "f/application.h"
-#include "f/heap.h"
 #include "f/item.h"
 #include "f/minor_save_blocks.h"
 #include "f/party.h"
@@ -339,23 +338,19 @@ void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *step) {
       return;
     case 1:
       if (!Done(app, BOX_TASK_ScreenFadeOutToOtherApp)) return;
-      BoxGraphics_Free(app->graphics);
-      app->graphics = nullptr;
-      Heap_Destroy(HEAP_BOX_GRAPHICS);
       BoxAppMan_InitSummary(app);
-      app->subApplication = ApplicationManager_New(&gVoskelSummaryScreenApp, &app->summaryArgs, HEAP_BOX_APP);
+      BoxAppMan_StartOtherApplication(app, &gVoskelSummaryScreenApp, &app->summaryArgs);
       *step = 2;
       return;
-    default:
-      if (app->subApplication && !ApplicationManager_Exec(app->subApplication)) return;
-      if (app->subApplication) ApplicationManager_Free(app->subApplication);
-      app->subApplication = nullptr;
-      Heap_Create(3, HEAP_BOX_GRAPHICS, BOX_GRAPHICS_HEAP_SIZE);
-      if (app->previewSource == PREVIEW_SLOT) BoxApp_SetCursorPosToSummaryVrenPos(app, &app->summaryArgs);
+    default: {
+      BOOL ran;
+      if (!BoxAppMan_RunOtherApplication(app, &ran)) return;
+      if (ran && app->previewSource == PREVIEW_SLOT) BoxApp_SetCursorPosToSummaryVrenPos(app, &app->summaryArgs);
       BoxGraphics_Load(&app->graphics, app, app);
       BoxAppMan_RegisterBoxApplicationAction(app, BoxAppMan_ReturnToBoxFadeAction);
       BoxAppMan_FlagRecordBoxUseInJournal(app);
       return;
+    }
   }
 }
 
