@@ -3,6 +3,7 @@
 // engine's start and frame loop running it and the keys pressed by the
 // frame hook; and the graphics frame's own rules (colour blends, the
 // scroll direction, the task slots and the deferred frees).
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -2540,6 +2541,34 @@ TEST_F(BoxActions, CompareModeFreezesASlotAndCyclesItsPages) {
   EXPECT_FALSE(seen.heldAfter);
   // The last two are the leaving question's.
   EXPECT_EQ(EffectsOf({1501, 1523}), (std::vector<u16>{1501, 1523, 1501, 1523, 1501, 1501, 1501, 1501, 1501}));
+}
+
+// In the party panel a creature's item icon sits 10 right and 8 down of
+// its slot with background priority 1; B with nothing carried leaves item
+// mode without asking to put anything away.
+TEST_F(BoxActions, APartyCreaturesItemIconSitsBesideItsSlot) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PlainParty(fs);
+    const u16 item = 17;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), 0), VOSKEL_VALUE_HELD_ITEM, &item);
+  };
+  bool beside = false;
+  PlayHeld({{PAD_KEY_UP},
+            {PAD_KEY_UP},
+            {kA},  // the party button: into slot 0
+            {kB, 1, 0, [&](BoxAppMan *app) {
+               const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+               const s32 shown = IconWithRole(icons, 1);
+               s32 x = 0, y = 0;
+               BoxPartyGraphics_GetCursorSlotPosition(&app->graphics->partyGraphics, 0, &x, &y);
+               beside = app->location == CURSOR_IN_PARTY && shown >= 0 &&
+                        At(icons->sprites[shown]).x == (x + 10) * kFx && At(icons->sprites[shown]).y == (y + 8) * kFx &&
+                        Sprite_GetExplicitPriority(icons->sprites[shown]) == 1;
+             }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(beside);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), 26u), 0);
 }
 
 }  // namespace f_storage_box_test
