@@ -2407,6 +2407,9 @@ TEST_F(BoxActions, TheHeaderJumpsChangesTheWallpaperAndRenames) {
   EXPECT_EQ(seen.nameAfter, seen.nameBefore);
   EXPECT_TRUE(seen.graphicsBack);
   EXPECT_EQ(messages, (std::vector<u32>{0, 7, 8, 7, 8, 7, 8, 7, 9, 10, 9, 10, 9, 10, 7, 12}));
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), 3u);
+  EXPECT_EQ(PCBoxes_GetWallpaper(boxes, 3), 1u);
 }
 
 // The dial's steps by the sweep: below 768 none, from 768 one, from 6144
