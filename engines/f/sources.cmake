@@ -32,6 +32,7 @@ set(F_SOURCES
   src/application/bag/bag_list.cpp
   src/application/bag/bag_pockets.cpp
   src/application/storage_box/box_app.cpp
+  src/application/storage_box/box_compare.cpp
   src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp

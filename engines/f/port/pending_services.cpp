@@ -924,25 +924,6 @@ void BoxDialGraphics_RotateDial(BoxDialGraphics *) {}
 BOOL BoxDialGraphics_IsRotateDone(BoxDialGraphics *) { return TRUE; }
 // Stands in for BoxDialGraphics_UpdateMarkingButtons: nothing drawn.
 void BoxDialGraphics_UpdateMarkingButtons(BoxDialGraphics *) {}
-// Stands in for BoxCompareGraphics_Init: nothing made.
-BOOL BoxCompareGraphics_Init(BoxCompareGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) {
-  *out = nullptr;
-  return TRUE;
-}
-// Stands in for BoxCompareGraphics_Free: nothing drawn.
-void BoxCompareGraphics_Free(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_LoadGraphics: nothing drawn.
-void BoxCompareGraphics_LoadGraphics(BoxCompareGraphics *, VARC *) {}
-// Stands in for BoxCompareGraphics_RefreshSelectedSlot: nothing drawn.
-void BoxCompareGraphics_RefreshSelectedSlot(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_ReturnTrue: done at once.
-BOOL BoxCompareGraphics_ReturnTrue(BoxCompareGraphics *) { return TRUE; }
-// Stands in for BoxCompareGraphics_UpdateSlotTabs: nothing drawn.
-void BoxCompareGraphics_UpdateSlotTabs(BoxCompareGraphics *, BOOL) {}
-// Stands in for BoxCompareGraphics_StartPageChange: nothing drawn.
-void BoxCompareGraphics_StartPageChange(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_IsPageChangeDone: done at once.
-BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *) { return TRUE; }
 // Stands in for FieldSystem_OpenVoskelStorage: the box runs as the field's child.
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);

@@ -26,6 +26,7 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_icon.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 
 #include "romfix/romfix.h"
@@ -1815,6 +1816,7 @@ class BoxActions : public StorageBox {
  protected:
   void SetUp() override {
     StorageBox::SetUp();
+    UseKitFile(PathOf(19).c_str());  // the creature icons
     gEffects.clear();
   }
   void TearDown() override {
@@ -2572,6 +2574,77 @@ TEST_F(BoxActions, APartyCreaturesItemIconSitsBesideItsSlot) {
   ASSERT_TRUE(gRoad.ended);
   EXPECT_TRUE(beside);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), 26u), 0);
+}
+
+// Compare mode's screen: the active slot's icon shows with its creature's
+// palette; on the contest page the dots sit along their axes by the
+// conditions (0 at the start, 255 at 255/256 of the way), only the page's
+// layer on; the frozen slot keeps its dots while an egg in the active one
+// shows none; the highlight follows the active slot in the top screen's
+// outer columns; the page button shows held while touched.
+TEST_F(BoxActions, CompareModeDrawsTheSlotsPagesAndHighlight) {
+  gEnv.mode = BOX_MODE_COMPARE;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    BoxVoskel *c = PCBoxes_GetBoxVrenAt((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0, 0);
+    const u8 conditions[5] = {0, 255, 16, 32, 128};
+    for (u32 i = 0; i < 5; i++) BoxVoskel_SetValue(c, VOSKEL_VALUE_CONDITION1 + i, &conditions[i]);
+    StoreKnower(fs, 0, 1, 8, {}, true);
+  };
+  struct {
+    bool iconShown = false, iconPalette = false, dotsAlong = false, otherHidden = false, layers = false;
+    bool frozenKept = false, eggHidden = false, highlight = false, buttonHeld = false, buttonBack = false;
+  } seen;
+  const auto dotAt = [](BoxAppMan *app, u32 slot, u32 i, s32 v) {
+    const BoxCompareGraphics *c = app->graphics->compareGraphics;
+    const Sprite *dot = c->dotSprites[slot][i];
+    const s32 x = (128 + fkit::kCompareAxisDx[i]) * kFx, y = (480 + fkit::kCompareAxisDy[i]) * kFx;
+    return dot && Sprite_GetDrawFlag(dot) && At(dot).x == 128 * kFx + (x - 128 * kFx) / 256 * v &&
+           At(dot).y == 480 * kFx + (y - 480 * kFx) / 256 * v;
+  };
+  PlayHeld({
+      {PAD_KEY_DOWN},  // onto slot 0
+      Touch(160, 176, 1, false,
+            [&](BoxAppMan *app) {
+              const BoxCompareGraphics *c = app->graphics->compareGraphics;
+              seen.iconShown = c->iconSprites[0] && Sprite_GetDrawFlag(c->iconSprites[0]);
+              seen.iconPalette = c->iconSprites[0] &&
+                                 Sprite_GetExplicitPalette(c->iconSprites[0]) == VoskIconPaletteIndex(7, 0, 0) + 4;
+            }),  // the page button: contest conditions
+      Touch(32, 176, 1, false,
+            [&](BoxAppMan *app) {
+              const BoxCompareGraphics *c = app->graphics->compareGraphics;
+              seen.dotsAlong = dotAt(app, 0, 0, 0) && dotAt(app, 0, 1, 255) && dotAt(app, 0, 4, 128);
+              seen.otherHidden = !Sprite_GetDrawFlag(c->dotSprites[1][0]);
+              seen.layers = (GXS_GetDispCnt() >> 8 & 0xE) == 0x4;
+            }),  // slot 0 frozen, slot 1 active
+      {PAD_KEY_RIGHT, 1, 0,
+       [&](BoxAppMan *app) {
+         const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 2);
+         seen.highlight = map[0] == 0x2000 && map[31] == (0x2000 | 31) && map[5 * 32 + 5] == (0x2000 | 5) &&
+                          (map[10] & 0xF000) != 0x2000;
+       }},  // onto the egg
+      Touch(160, 176, 4, false,
+            [&](BoxAppMan *app) {
+              seen.frozenKept = dotAt(app, 0, 1, 255);
+              seen.eggHidden = !Sprite_GetDrawFlag(app->graphics->compareGraphics->dotSprites[1][0]);
+            }),
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.buttonBack = Sprite_GetActiveAnim(app->graphics->compareGraphics->buttonSprite) == 3;
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(seen.iconShown);
+  EXPECT_TRUE(seen.iconPalette);
+  EXPECT_TRUE(seen.dotsAlong);
+  EXPECT_TRUE(seen.otherHidden);
+  EXPECT_TRUE(seen.layers);
+  EXPECT_TRUE(seen.highlight);
+  EXPECT_TRUE(seen.frozenKept);
+  EXPECT_TRUE(seen.eggHidden);
+  EXPECT_TRUE(seen.buttonBack);
 }
 
 }  // namespace f_storage_box_test

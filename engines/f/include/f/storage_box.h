@@ -658,9 +658,42 @@ struct BoxPartyGraphics {
   u8 releaseState;
 };
 struct BoxDialGraphics;
-struct BoxCompareGraphics;
+struct Window;
 
-enum : u32 { BOX_ITEM_ICON_SLOTS = 3 };
+enum : u32 { BOX_ITEM_ICON_SLOTS = 3, BOX_COMPARE_WINDOWS = 7 };
+
+// Compare mode's touch screen: the two slots' tabs, icons and names, the
+// page shown (0 battle stats, 1 contest conditions, 2 moves) and its
+// button; made only in compare mode.
+struct BoxCompareGraphics {
+  BoxGraphics *boxGraphics;
+  BoxAppMan *boxAppMan;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  VrenIconHelper *iconHelper;
+  u32 iconCharOffsets[2];
+  Sprite *iconSprites[2];
+  Sprite *tabSprites[2];
+  Sprite *buttonSprite;
+  Sprite *dotSprites[2][5];
+  void *cellBankBlock;
+  G2dCellDataBank *cellBank;
+  void *animBankBlock;
+  G2dAnimBank *animBank;
+  MessageLoader *boxMessages;
+  MessageLoader *moveNames;
+  String *text;
+  Window *windows;  // 0, 1 the names; 2 the labels; 3, 4 the stats; 5, 6 the moves
+  u8 iconBuffer[VREN_ICON_FILE_READ];
+  void *highlightScreen0, *highlightScreen1;
+  void *highlightBlock0, *highlightBlock1;
+  s32 shownPage;
+  s32 pageStep;
+  SysTask *buttonTask;
+  G2dPaletteProxy *paletteProxy;
+  G2dImageProxy imageProxy;  // the tabs', dots' and button's tiles
+  G2dImageProxy iconProxies[2];
+};
 
 // The item icons of item mode: three sprites, each slot with its role
 // (0 free, 1 the previewed creature's item, 2 that item leaving, 3 the
