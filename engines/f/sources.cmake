@@ -32,16 +32,22 @@ set(F_SOURCES
   src/application/bag/bag_list.cpp
   src/application/bag/bag_pockets.cpp
   src/application/storage_box/box_app.cpp
+  src/application/storage_box/box_compare.cpp
   src/application/storage_box/box_cursor.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
+  src/application/storage_box/box_header.cpp
   src/application/storage_box/box_input.cpp
+  src/application/storage_box/box_item_icons.cpp
+  src/application/storage_box/box_items.cpp
   src/application/storage_box/box_menu.cpp
   src/application/storage_box/box_menu_graphics.cpp
   src/application/storage_box/box_moves.cpp
+  src/application/storage_box/box_multi_select.cpp
   src/application/storage_box/box_party.cpp
   src/application/storage_box/box_popup.cpp
   src/application/storage_box/box_preview.cpp
+  src/application/storage_box/box_release.cpp
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
   src/application/party_menu/party_menu_input.cpp

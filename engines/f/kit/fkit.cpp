@@ -21,6 +21,7 @@ constexpr uint32_t kTablesAt = 0x1000;       // the engine's tables in the main 
 constexpr uint32_t kSinCosAt = 0x10000;      // the SDK's sine and cosine table
 constexpr uint32_t kDecibelAt = 0x14000;     // the sound middleware's decibel table
 constexpr uint32_t kDayOfYearAt = 0x15000;   // the SDK's month table
+constexpr uint32_t kAtanAt = 0x15400;        // and its arctangent table
 constexpr uint32_t kMoreTablesAt = 0x16000;  // the tables past the sine table's place
 constexpr uint32_t kDriverTablesAt = 0x100;  // the sound driver's tables in the second program
 constexpr uint32_t kAdpcmTablesAt = 0x600;   // and the sound unit's ADPCM tables
@@ -69,6 +70,8 @@ void Build(const std::string &outDir) {
   map += romfix::SinCosTable(&s.arm9, kSinCosAt);
   // And its month table: the clock's dates and day numbers read it.
   map += romfix::DayOfYearTable(&s.arm9, kDayOfYearAt);
+  // And its arctangent table: the storage box's dials read touch angles.
+  map += romfix::AtanIdxTable(&s.arm9, kAtanAt);
   for (uint32_t id = 0; id < kOverlays; id++) s.overlays.push_back(OverlayOf(id));
   for (const romfix::File &f : Files()) s.files.push_back(f);
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);

@@ -813,6 +813,8 @@ Bytes SpriteAnims();
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
 constexpr uint32_t kBoxWallpaperFirst = 30;
+// Compare mode's contest axes: from (128, 480) by these pixels.
+constexpr int32_t kCompareAxisDx[5] = {0, 64, 40, -40, -64}, kCompareAxisDy[5] = {-64, -20, 52, 52, -20};
 // The storage box runs without an overlay of its own in the kit.
 constexpr uint32_t kBoxOverlay = 0xFFFFFFFF;
 // The type icons of archive 27: 18 types and 5 contest categories.

@@ -4,6 +4,8 @@
 // messages, 202 natures, 610 abilities).
 #include "fkit.h"
 
+#include <array>
+
 #include "romfix/fmsgfix.h"
 #include "romfix/romfix.h"
 
@@ -30,7 +32,8 @@ void AddBoxTables(std::vector<Table> *t) {
   // The party and close buttons and the header, along the touch screen's foot.
   BoxRect(main, 160, 191, 0, 79), BoxRect(main, 160, 191, 176, 255), BoxRect(main, 0, 31, 64, 191);
   for (uint32_t i = 0; i < 4; i++) BoxRect(compare, 160, 191, i * 64, i * 64 + 63);
-  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 120, 151, i * 32, i * 32 + 31);
+  // The markings filter's seven buttons along the top, clear of the dials.
+  for (uint32_t i = 0; i < 7; i++) BoxRect(markings, 40, 71, i * 32, i * 32 + 31);
   t->push_back({"storage_box_sMainPcButtons", "u8*4", main});
   t->push_back({"storage_box_sCompareVoskelButtons", "u8*4", compare});
   t->push_back({"storage_box_sVoskelMarkingsButtons", "u8*4", markings});
@@ -75,6 +78,35 @@ void AddBoxTables(std::vector<Table> *t) {
   Bytes party;
   for (uint32_t i = 0; i < 6; i++) Add16(party, (uint16_t)(i % 2 ? 182 : 142)), Add16(party, (uint16_t)(64 + 16 * i));
   t->push_back({"storage_box_sPartyIconPositions", "u16*2", party});
+  // The item icons' three slots: characters past the others' in the 80 KB
+  // of main object memory, and three palettes of their own.
+  Bytes itemSlots;
+  for (uint32_t v : {0x12000u, 9u, 0x12200u, 14u, 0x12400u, 15u}) Add32(itemSlots, v);
+  t->push_back({"storage_box_sItemIconVramSlots", "u32*2", itemSlots});
+  // Compare mode: the names, labels, stats and moves windows on sub layer
+  // 4, each on tiles of its own; the tabs and icons; the labels' entries;
+  // five axes from (128, 480) whose lengths divide by 256.
+  const auto compareWindows = [&](const char *name, std::initializer_list<std::array<uint16_t, 5>> places) {
+    Bytes b;
+    for (const auto &w : places) {
+      b.insert(b.end(), {4, (uint8_t)w[0], (uint8_t)w[1], (uint8_t)w[2], (uint8_t)w[3], 2});
+      Add16(b, w[4]);
+    }
+    t->push_back({std::string("storage_box_BoxCompareGraphics_") + name + ".windowTemplate", "u8*6,u16", b});
+  };
+  compareWindows("InitWindows", {{1, 1, 12, 2, 1}, {19, 1, 12, 2, 25}, {12, 4, 8, 16, 49}});
+  compareWindows("CreateBattleStatsWindows", {{2, 4, 8, 16, 177}, {22, 4, 8, 16, 305}});
+  compareWindows("CreateMovesWindows", {{1, 4, 10, 12, 433}, {21, 4, 10, 12, 553}});
+  Bytes tabs, icons, labels, axes;
+  for (int16_t v : {40, 392, 216, 392}) Add16(tabs, (uint16_t)v);
+  for (int16_t v : {40, 420, 216, 420}) Add16(icons, (uint16_t)v);
+  for (uint16_t e = 60; e < 68; e++) Add16(labels, e);
+  for (uint32_t i = 0; i < 5; i++)
+    for (int32_t v : {128, 480, 128 + kCompareAxisDx[i], 480 + kCompareAxisDy[i]}) Add32(axes, (uint32_t)(v * 4096));
+  t->push_back({"storage_box_BoxCompareGraphics_CreateSprites.tabPositions", "s16*2", tabs});
+  t->push_back({"storage_box_BoxCompareGraphics_CreateVrenIconSprites.tabPositions", "s16*2", icons});
+  t->push_back({"storage_box_BoxCompareGraphics_DrawLabels.compareMessages", "u16", labels});
+  t->push_back({"storage_box_BoxCompareGraphics_DrawContestStats.axes", "s32*4", axes});
   // The message window along the foot, clear of the menu; the menu window
   // where its tilemap entries are written.
   Bytes windows{1, 2, 21, 26, 2, 6};
@@ -140,10 +172,17 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   for (uint32_t i = 0; i < objects.size(); i++) objects[i] = (uint16_t)(0x200 + i);
   box[26] = romfix::G2dFile({romfix::G2dPltt(3, objects), romfix::G2dPcmp({0, 1, 2, 3})});
   // The buttons' tiles, cells and animations; the icons' and the item
-  // icons' cells and animations.
+  // icons' cells and the icons' animations.
   box[9] = romfix::LzLiterals(SpriteChars(0x56));
   for (uint32_t m : {10u, 21u, 23u}) box[m] = romfix::LzLiterals(SpriteCells());
-  for (uint32_t m : {11u, 14u, 24u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {11u, 14u}) box[m] = romfix::LzLiterals(SpriteAnims());
+  // The item icons' animations: 0 (carried) loops, the six others play once.
+  std::vector<romfix::G2dSequence> itemAnims(7);
+  for (uint32_t i = 0; i < 7; i++) {
+    itemAnims[i].mode = i == 0 ? 2 : 1;
+    itemAnims[i].frames = {{0, 2}, {0, 2}, {0, 2}};
+  }
+  box[24] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(itemAnims)}));
   // The hand cursor's tiles and cells; the party panel, 15 x 26 entries
   // that name their own row.
   box[12] = romfix::LzLiterals(SpriteChars(0x78));
@@ -192,6 +231,23 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     for (uint32_t i = 0; i < 16; i++) paper[i] = (uint16_t)(0x400 * (w % 8) + i);
     box[kBoxWallpaperFirst + 3 * w + 2] = romfix::G2dFile({romfix::G2dPltt(3, paper)});
   }
+  // Compare mode: the slot highlights (entries 0x1000 or 0x2000 and their
+  // column), the pages' maps, tiles and colours, the sprites' tiles, cells,
+  // animations and colours.
+  box.resize(138);
+  for (uint32_t h = 0; h < 2; h++) {
+    std::vector<uint16_t> entries(32 * 32);
+    for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(0x1000 * (h + 1) | i % 32);
+    box[7 + h] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, entries)}));
+  }
+  for (uint32_t m = 129; m < 132; m++)
+    box[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, (uint16_t)m))}));
+  box[132] = BoxPicture(8, 0x21, true);
+  box[133] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(64, 0x0421))});
+  box[134] = romfix::LzLiterals(SpriteChars(0xAB));
+  box[135] = romfix::LzLiterals(SpriteCells());
+  box[136] = romfix::LzLiterals(SpriteAnims());
+  box[137] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x0842))});
   f->push_back({ArchivePath(18), romfix::Varc(box)});
   // The creature icons (archive 19): the icon palettes first (three
   // palettes of 16), then a 32 x 32 picture for every icon number.

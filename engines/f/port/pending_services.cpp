@@ -995,41 +995,6 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// The storage box's actions of the next steps: refused.
-namespace {
-void BoxRefusedAction(BoxAppMan *app) {
-  Sound_PlayEffect(1523);
-  BoxAppMan_ClearBoxApplicationAction(app);
-}
-}  // namespace
-// Stands in for BoxAppMan_ReleaseVrenAction: refused.
-void BoxAppMan_ReleaseVrenAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_MarkAction: refused.
-void BoxAppMan_MarkAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_OpenSummaryAction: refused.
-void BoxAppMan_OpenSummaryAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_MultiSelectAction: refused.
-void BoxAppMan_MultiSelectAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_VrenItemMenuAction: refused.
-void BoxAppMan_VrenItemMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_GiveItemFromBagAction: refused.
-void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_VrenItemHeldAction: refused.
-void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_PutAwayItemAction: refused.
-void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_BoxHeaderMenuAction: refused.
-void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *) { BoxRefusedAction(app); }
-// Stands in for BoxAppMan_TryHandleMainTouchScreenButton: no button acts.
-BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *) { return FALSE; }
-// Stands in for BoxAppMan_BoxTouchScreenButtonHandler: no button acts.
-void BoxAppMan_BoxTouchScreenButtonHandler(u32, u32, void *) {}
-// Stands in for BoxApp_BoxTouchScreenMarkingsButtonHandler: no button acts.
-void BoxApp_BoxTouchScreenMarkingsButtonHandler(u32, u32, void *) {}
-// Stands in for BoxApp_LoadBoxVrenIntoComparison: the slots stay empty.
-void BoxApp_LoadBoxVrenIntoComparison(BoxAppMan *, void *) {}
-// Stands in for BoxApp_GetMultiSelectTopLeftPos: the cursor's slot.
-u32 BoxApp_GetMultiSelectTopLeftPos(const BoxAppMan *app) { return BoxApp_GetCursorBoxPosition(app); }
 // Stands in for BoxDialGraphics_Init: nothing made.
 BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
   *out = nullptr;
@@ -1053,62 +1018,6 @@ void BoxDialGraphics_RotateDial(BoxDialGraphics *) {}
 BOOL BoxDialGraphics_IsRotateDone(BoxDialGraphics *) { return TRUE; }
 // Stands in for BoxDialGraphics_UpdateMarkingButtons: nothing drawn.
 void BoxDialGraphics_UpdateMarkingButtons(BoxDialGraphics *) {}
-// Stands in for BoxItemIconGraphics_Init: nothing made.
-BOOL BoxItemIconGraphics_Init(BoxItemIconGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
-  *out = nullptr;
-  return TRUE;
-}
-// Stands in for BoxItemIconGraphics_Free: nothing drawn.
-void BoxItemIconGraphics_Free(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_ShowInitialIcons: nothing drawn.
-void BoxItemIconGraphics_ShowInitialIcons(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_HidePreviewIcon: nothing drawn.
-void BoxItemIconGraphics_HidePreviewIcon(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsPreviewIconHidden: done at once.
-BOOL BoxItemIconGraphics_IsPreviewIconHidden(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxItemIconGraphics_UpdatePreviewIcon: nothing drawn.
-void BoxItemIconGraphics_UpdatePreviewIcon(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsPreviewUpdateDone: done at once.
-BOOL BoxItemIconGraphics_IsPreviewUpdateDone(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxItemIconGraphics_StartShrinkItem: nothing drawn.
-void BoxItemIconGraphics_StartShrinkItem(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsShrinkItemDone: done at once.
-BOOL BoxItemIconGraphics_IsShrinkItemDone(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxItemIconGraphics_SetHeldIconPosition: nothing drawn.
-void BoxItemIconGraphics_SetHeldIconPosition(BoxItemIconGraphics *, const VEC_Vec *) {}
-// Stands in for BoxItemIconGraphics_SetHeldIconBgPriority: nothing drawn.
-void BoxItemIconGraphics_SetHeldIconBgPriority(BoxItemIconGraphics *, u32) {}
-// Stands in for BoxItemIconGraphics_StartTakeItem: nothing drawn.
-void BoxItemIconGraphics_StartTakeItem(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsTakeItemDone: done at once.
-BOOL BoxItemIconGraphics_IsTakeItemDone(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxItemIconGraphics_StartGiveItem: nothing drawn.
-void BoxItemIconGraphics_StartGiveItem(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsTakeItemDone2: done at once.
-BOOL BoxItemIconGraphics_IsTakeItemDone2(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxItemIconGraphics_StartSwapItems: nothing drawn.
-void BoxItemIconGraphics_StartSwapItems(BoxItemIconGraphics *) {}
-// Stands in for BoxItemIconGraphics_IsTakeItemDone3: done at once.
-BOOL BoxItemIconGraphics_IsTakeItemDone3(BoxItemIconGraphics *) { return TRUE; }
-// Stands in for BoxCompareGraphics_Init: nothing made.
-BOOL BoxCompareGraphics_Init(BoxCompareGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *, MessageLoader *, VARC *) {
-  *out = nullptr;
-  return TRUE;
-}
-// Stands in for BoxCompareGraphics_Free: nothing drawn.
-void BoxCompareGraphics_Free(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_LoadGraphics: nothing drawn.
-void BoxCompareGraphics_LoadGraphics(BoxCompareGraphics *, VARC *) {}
-// Stands in for BoxCompareGraphics_RefreshSelectedSlot: nothing drawn.
-void BoxCompareGraphics_RefreshSelectedSlot(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_ReturnTrue: done at once.
-BOOL BoxCompareGraphics_ReturnTrue(BoxCompareGraphics *) { return TRUE; }
-// Stands in for BoxCompareGraphics_UpdateSlotTabs: nothing drawn.
-void BoxCompareGraphics_UpdateSlotTabs(BoxCompareGraphics *, BOOL) {}
-// Stands in for BoxCompareGraphics_StartPageChange: nothing drawn.
-void BoxCompareGraphics_StartPageChange(BoxCompareGraphics *) {}
-// Stands in for BoxCompareGraphics_IsPageChangeDone: done at once.
-BOOL BoxCompareGraphics_IsPageChangeDone(BoxCompareGraphics *) { return TRUE; }
 // Stands in for FieldSystem_OpenVoskelStorage: the box runs as the field's child.
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);

@@ -3,10 +3,13 @@
 // engine's start and frame loop running it and the keys pressed by the
 // frame hook; and the graphics frame's own rules (colour blends, the
 // scroll direction, the task slots and the deferred frees).
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "f/bag.h"
+#include "f/bag_app.h"
 #include "f/bg_config.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
@@ -23,6 +26,7 @@
 #include "f/voskel.h"
 #include "f/voskel_create.h"
 #include "f/voskel_icon.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_g2.h"
 
 #include "romfix/romfix.h"
@@ -32,6 +36,10 @@
 #include "field_child_fixture.h"
 
 using namespace QZ_NS;
+
+namespace ftest {
+extern u32 gAsserts;
+}
 
 namespace f_storage_box_test {
 
@@ -76,6 +84,23 @@ BoxAppMan *Running() {
   return (BoxAppMan *)child->data;
 }
 
+// True once the box has stood settled for three frames (nothing drawn, the
+// same action, step and handler step; at the first, the log-in over),
+// then counting starts again.
+struct Settle {
+  const void *action = nullptr;
+  u32 step = ~0u, handlerStep = ~0u, still = 0;
+  bool Settled(BoxAppMan *app, bool first) {
+    const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
+    const bool same = (const void *)app->action == action && app->actionStep == step && app->handlerStep == handlerStep;
+    still = same && idle ? still + 1 : 0;
+    action = (const void *)app->action, step = app->actionStep, handlerStep = app->handlerStep;
+    if (still < 3 || (first && app->action == BoxAppMan_LogInAction)) return false;
+    still = 0;
+    return true;
+  }
+};
+
 // The player: a key for the box's state, one press every other frame.
 using Player = std::function<u32(BoxAppMan *)>;
 
@@ -117,20 +142,11 @@ class StorageBox : public ftest::FieldChildFixture {
     std::function<void(BoxAppMan *)> check = nullptr;
   };
   u32 Play(const std::vector<Press> &script, const std::function<void(BoxAppMan *)> &watch = nullptr) {
-    u32 at = 0, still = 0;
-    const void *lastAction = nullptr;
-    u32 lastStep = ~0u, lastHandlerStep = ~0u;
+    u32 at = 0;
+    Settle settle;
     Run([&](BoxAppMan *app) -> u32 {
       if (watch) watch(app);
-      const bool idle = app->graphics && BoxGraphics_CheckAllTasksDone(app->graphics);
-      const void *action = (const void *)app->action;
-      if (action == lastAction && app->actionStep == lastStep && app->handlerStep == lastHandlerStep && idle)
-        still++;
-      else
-        still = 0;
-      lastAction = action, lastStep = app->actionStep, lastHandlerStep = app->handlerStep;
-      if (still < 3 || (at == 0 && app->action == BoxAppMan_LogInAction)) return 0;
-      still = 0;
+      if (!settle.Settled(app, at == 0)) return 0;
       if (at == script.size()) return PAD_BUTTON_B;
       if (script[at].check) script[at].check(app);
       return script[at++].keys;
@@ -835,8 +851,8 @@ TEST_F(StorageBox, TheHandPicksUpAndPlacesDownSingleAndGroups) {
         seen.followsHand = c->carriesVren && c->heldIcons[3].sprite &&
                            At(c->heldIcons[3].sprite).x == At(c->cursorSprite).x + 24 * kFx &&
                            At(c->heldIcons[3].sprite).y == At(c->cursorSprite).y + 28 * kFx;
-        // Put back from slot 0 as lifted.
-        app->boxSlot = 0;
+        // Put back from slot 0 as lifted: the hand on the end corner.
+        app->boxCol = 2, app->boxRow = 1, app->boxSlot = 8;
         app->selection.topLeftAtLifting = 0;
         const u8 lifted[] = {0, 1, 7, 8};
         for (u32 j = 0; j < 4; j++) app->selection.groupSlots[j] = lifted[j];
@@ -1763,4 +1779,880 @@ TEST_F(StorageBox, ThePartyPanelSlidesShiftsAndGlides) {
   EXPECT_TRUE(seen.closedGone);
 }
 
+// ---------------------------------------------------------------- the box's actions
+
+// The box's effects as the game starts them, in order.
+std::vector<u16> gEffects;
+
+// A creature of `species` knowing `moves`, stored in `box` at `slot`.
+void StoreKnower(FieldSystem *fs, u32 box, u32 slot, u32 species, std::initializer_list<u16> moves, bool egg = false,
+                 u16 item = 0) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  BoxVoskel creature;
+  BoxVoskel_InitWith(&creature, species, 12, 0, TRUE, 0x1234 + slot, 0, 0);
+  u32 i = 0;
+  for (u16 move : moves) BoxVoskel_SetValue(&creature, VOSKEL_VALUE_MOVE1 + i++, &move);
+  const u8 isEgg = egg;
+  BoxVoskel_SetValue(&creature, VOSKEL_VALUE_IS_EGG, &isEgg);
+  BoxVoskel_SetValue(&creature, VOSKEL_VALUE_HELD_ITEM, &item);
+  ASSERT_TRUE(PCBoxes_TryStoreBoxVrenAt(boxes, box, slot, &creature));
+}
+
+u32 SpeciesAt(PCBoxes *boxes, u32 box, u32 slot) {
+  BoxVoskel *c = PCBoxes_GetBoxVrenAt(boxes, box, slot);
+  return BoxVoskel_GetValue(c, VOSKEL_VALUE_SPECIES_EXISTS, nullptr) ? BoxVoskel_GetValue(c, VOSKEL_VALUE_SPECIES, nullptr)
+                                                                     : 0;
+}
+
+std::vector<u16> EffectsOf(std::initializer_list<u16> kept) {
+  std::vector<u16> out;
+  for (u16 e : gEffects)
+    for (u16 k : kept)
+      if (e == k) out.push_back(e);
+  return out;
+}
+
+class BoxActions : public StorageBox {
+ protected:
+  void SetUp() override {
+    StorageBox::SetUp();
+    UseKitFile(PathOf(19).c_str());  // the creature icons
+    gEffects.clear();
+  }
+  void TearDown() override {
+    s_tpData = TP_Point{};
+    StorageBox::TearDown();
+  }
+  // Keys held over frames: each segment waits until the box has settled
+  // (nothing drawn, the same action, step and handler step for three
+  // frames), holding the segment before's `keep`, runs its check, then
+  // holds its keys for its frames. After the last, B leaves. The box's
+  // message as it changes (from the 0 it starts with) goes to `messages`.
+ public:
+  struct Hold {
+    u32 keys;
+    u32 frames = 1;
+    u32 keep = 0;
+    std::function<void(BoxAppMan *)> check = nullptr;
+    TP_Point touch = {};    // the finger through the segment's frames
+    bool keepTouch = false;  // and on while the next waits
+  };
+
+ protected:
+  u32 PlayHeld(const std::vector<Hold> &script) {
+    u32 at = 0, left = 0, holding = 0, keep = 0, lastMessage = ~0u;
+    bool toggle = false, keepTouch = false;
+    TP_Point touch = {};
+    Settle settle;
+    messages.clear();
+    PlayOverTheField(BoxTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      s_tpData = TP_Point{};
+      BoxAppMan *app = Running();
+      if (!app) return 0;
+      if (app->boxMessage != lastMessage) messages.push_back(lastMessage = app->boxMessage);
+      if (watch) watch(app);
+      if (!app->graphics) return away ? away(app) : 0;
+      if (left) {
+        left--;
+        s_tpData = touch;
+        return holding;
+      }
+      if (keepTouch) s_tpData = touch;
+      if (!settle.Settled(app, at == 0)) return keep;
+      if (at == script.size()) return (toggle = !toggle) ? (u32)PAD_BUTTON_B : 0u;
+      if (script[at].check) script[at].check(app);
+      holding = script[at].keys;
+      left = script[at].frames - 1;
+      keep = script[at].keep;
+      touch = script[at].touch;
+      keepTouch = script[at].keepTouch;
+      s_tpData = touch;
+      at++;
+      return holding;
+    });
+    return at;
+  }
+  std::vector<u32> messages;
+  // Each frame; and the keys while the box has left for another screen.
+  std::function<void(BoxAppMan *)> watch;
+  std::function<u32(BoxAppMan *)> away;
+  // Reads the boxes back after a save and a reload.
+  PCBoxes *SavedAndReloaded() {
+    EXPECT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+    KovatSaveReload();
+    return (PCBoxes *)SaveData_GetPCBoxes(SaveData_Ptr());
+  }
+};
+
+constexpr u32 kA = PAD_BUTTON_A, kB = PAD_BUTTON_B;
+
+// In fast mode a held A spans 3 x 2 slots (Up against the top sounds once
+// while held), its release lifts the three occupied ones; the group goes
+// down against the foot (refused), past the right edge into box 1 with
+// the cursor's column kept, on to box 2 with R; B and an occupied target
+// are refused, one column left it goes down as it was lifted.
+TEST_F(BoxActions, AGroupIsSpannedCarriedToBoxTwoAndPutDownWhereAllItsSlotsAreFree) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    StoreKnower(fs, 0, 2, 8, {});
+    StoreKnower(fs, 0, 7, 9, {});
+    StoreKnower(fs, 2, 28, 10, {});
+  };
+  struct {
+    u32 spanEnd = 0, lifted = 0, source = 0, boxAfterEdge = 99, colAfterEdge = 99, boxAfterR = 99;
+    std::vector<u32> liftedSlots;
+    bool emptied = false;
+  } seen;
+  const u32 played = PlayHeld({
+      {PAD_BUTTON_Y},
+      {kA, 1, kA},
+      {kA | PAD_KEY_UP, 3, kA},
+      {kA | PAD_KEY_RIGHT, 1, kA},
+      {kA | PAD_KEY_RIGHT, 1, kA},
+      {kA | PAD_KEY_DOWN, 1, kA},
+      {0, 1, 0,
+       [&](BoxAppMan *app) { seen.spanEnd = app->selection.endCol + 6u * app->selection.endRow; }},
+      {PAD_KEY_DOWN, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.lifted = app->selection.groupCount;
+         seen.source = app->previewSource;
+         seen.liftedSlots.assign(app->selection.groupSlots, app->selection.groupSlots + app->selection.groupCount);
+         seen.emptied = !SpeciesAt(app->pcBoxes, 0, 0) && !SpeciesAt(app->pcBoxes, 0, 2) && !SpeciesAt(app->pcBoxes, 0, 7);
+       }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {PAD_KEY_DOWN},  // against the foot
+      {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},  // past the right edge
+      {PAD_BUTTON_R, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.boxAfterEdge = PCBoxes_GetCurrentBoxID(app->pcBoxes);
+         seen.colAfterEdge = (u32)app->boxCol;
+       }},
+      {kB, 1, 0, [&](BoxAppMan *app) { seen.boxAfterR = PCBoxes_GetCurrentBoxID(app->pcBoxes); }},
+      {kA},  // onto the occupied slot 28
+      {PAD_KEY_LEFT},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(played, 20u);
+  EXPECT_EQ(seen.spanEnd, 8u);
+  EXPECT_EQ(seen.lifted, 3u);
+  EXPECT_EQ(seen.liftedSlots, (std::vector<u32>{0, 2, 7}));
+  EXPECT_EQ(seen.source, PREVIEW_GROUP_FOLLOW);
+  EXPECT_TRUE(seen.emptied);
+  EXPECT_EQ(seen.boxAfterEdge, 1u);
+  EXPECT_EQ(seen.colAfterEdge, 5u);
+  EXPECT_EQ(seen.boxAfterR, 2u);
+  // The top once while held, the foot, B, the occupied slot.
+  EXPECT_EQ(EffectsOf({1514, 1515, 1523}), (std::vector<u16>{1523, 1515, 1523, 1523, 1523, 1514}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(SpeciesAt(boxes, 2, 20), 7u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 22), 8u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 27), 9u);
+  EXPECT_EQ(SpeciesAt(boxes, 2, 28), 10u);
+  EXPECT_EQ(SpeciesAt(boxes, 0, 0) + SpeciesAt(boxes, 0, 2) + SpeciesAt(boxes, 0, 7), 0u);
+}
+
+// In fast mode a tapped A, or one held still and let go, lifts the one
+// creature under the cursor.
+TEST_F(BoxActions, ATapOrAStillHoldLiftsOneCreature) {
+  for (u32 frames : {1u, 8u}) {
+    SCOPED_TRACE(frames);
+    gEnv.setUp = [](FieldSystem *fs) {
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 0, 7, {});
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 1, 8, {});
+    };
+    u32 source = 0, held = 0, group = 99, left = 99;
+    PlayHeld({{PAD_BUTTON_Y},
+              {kA, frames},
+              {0, 1, 0, [&](BoxAppMan *app) {
+                 source = app->previewSource;
+                 held = BoxVoskel_GetValue(app->selection.buffer, VOSKEL_VALUE_SPECIES, nullptr);
+                 group = app->selection.groupCount;
+                 left = SpeciesAt(app->pcBoxes, (u32)-1, 1);
+               }},
+              {kA}});  // placed back
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(source, PREVIEW_HELD);
+    EXPECT_EQ(held, 7u);
+    EXPECT_EQ(group, 0u);
+    EXPECT_EQ(left, 8u);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Two party creatures that know only move 33.
+void PlainParty(FieldSystem *fs) {
+  FillParty(fs, 2);
+  Party *party = SaveData_GetParty(fs->saveData);
+  for (u32 i = 0; i < 2; i++) {
+    Voskel *v = Party_GetVoskelBySlotIndex(party, (s32)i);
+    for (u32 m = 0; m < 4; m++) {
+      const u16 move = m == 0 ? 33 : 0;
+      Voskel_SetValue(v, VOSKEL_VALUE_MOVE1 + m, &move);
+    }
+  }
+}
+
+// A release from box slot 0 through the menu: the scan over every box,
+// the party and the cursor refuses the last knower of a travel move (an
+// egg that knows it doesn't count, a held one does) and the creature comes
+// back; one of two knowers goes; a creature knowing none goes without a
+// scan; an egg is refused at once.
+TEST_F(BoxActions, AReleaseIsRefusedForTheLastKnowerOfATravelMove) {
+  const std::vector<Hold> release = {{kA}, {PAD_KEY_UP}, {PAD_KEY_UP}, {kA}, {PAD_KEY_UP}, {kA}, {kA}, {kA}};
+  std::vector<Hold> held = {{kA}, {kA}};  // lifted first
+  held.insert(held.end(), release.begin(), release.end());
+  held.push_back({kA}), held.push_back({kA});  // and put back
+  const struct Case {
+    const char *name;
+    std::function<void(FieldSystem *)> setUp;
+    std::vector<Hold> script;
+    std::vector<u32> messages;
+    u32 speciesLeft, scannedBoxes, boxUsed;
+  } cases[] = {
+      {"the only surfer",
+       [](FieldSystem *fs) {
+         StoreKnower(fs, 0, 0, 7, {33, 57});
+         StoreKnower(fs, 0, 1, 8, {57}, true);
+       },
+       release, {0, 2, 32, 33, 12}, 7, 18, 0},
+      {"one of two surfers",
+       [](FieldSystem *fs) {
+         StoreKnower(fs, 0, 0, 7, {57});
+         StoreKnower(fs, 5, 29, 8, {57});
+       },
+       release, {0, 2, 3, 4, 12}, 0, 18, 1},
+      {"knowing none", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {33}); }, release, {0, 2, 3, 4, 12}, 0, 0, 1},
+      {"an egg", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {57}, true); },
+       {{kA}, {PAD_KEY_UP}, {PAD_KEY_UP}, {kA}, {kA}}, {0, 31, 12}, 7, 0, 0},
+      {"a held waterfall knower", [](FieldSystem *fs) { StoreKnower(fs, 0, 0, 7, {127}); }, held,
+       {0, 2, 32, 33, 0, 12}, 7, 18, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gEnv.setUp = [&](FieldSystem *fs) {
+      PlainParty(fs);
+      PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+      c.setUp(fs);
+    };
+    u32 scanned = 99;
+    std::vector<Hold> script = c.script;
+    script.push_back({0, 1, 0, [&](BoxAppMan *app) { scanned = app->releaseCheck.box; }});
+    const u32 played = PlayHeld(script);
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(played, script.size());
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(scanned, c.scannedBoxes);
+    EXPECT_EQ(gRoad.boxUsed, c.boxUsed);
+    EXPECT_EQ(SpeciesAt(SavedAndReloaded(), 0, 0), c.speciesLeft);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The markings menu: two marks toggled and confirmed are written to the
+// creature (and kept by the save); toggled and cancelled, nothing is.
+TEST_F(BoxActions, MarksConfirmedAreWrittenAndCancelledAreNot) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    const u8 marks = 0x20;
+    BoxVoskel_SetValue(PCBoxes_GetBoxVrenAt((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0, 0), VOSKEL_VALUE_MARKINGS,
+                       &marks);
+  };
+  u32 afterConfirm = 99, preview = 99, afterCancel = 99;
+  const auto marks = [](BoxAppMan *app) {
+    return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_MARKINGS, nullptr);
+  };
+  const std::vector<Hold> toMarks = {{kA}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {kA}};
+  std::vector<Hold> script = toMarks;
+  for (u32 k : {kA, (u32)PAD_KEY_DOWN, (u32)PAD_KEY_DOWN, kA}) script.push_back({k});
+  for (u32 i = 0; i < 4; i++) script.push_back({PAD_KEY_DOWN});
+  script.push_back({kA});  // confirm
+  script.insert(script.end(), toMarks.begin(), toMarks.end());
+  script.back().check = [&](BoxAppMan *app) {
+    afterConfirm = marks(app);
+    preview = app->preview.markings;
+  };
+  script.push_back({kA});
+  script.push_back({kB, 1, 0, nullptr});
+  script.push_back({0, 1, 0, [&](BoxAppMan *app) { afterCancel = marks(app); }});
+  PlayHeld(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(afterConfirm, 0x25u);
+  EXPECT_EQ(preview, 0x25u);
+  EXPECT_EQ(afterCancel, 0x25u);
+  EXPECT_EQ(BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(SavedAndReloaded(), 0, 0), VOSKEL_VALUE_MARKINGS, nullptr), 0x25u);
+}
+
+// The summary from box slot 8: the box's graphics go and come back, the
+// summary is given the box's 30 records from slot 0 and the kit's pages,
+// the cursor stays on slot 8 and the box counts as used.
+TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 8, 7, {});
+  };
+  struct {
+    u32 slot = 99, kind = 99, max = 0, pos = 99;
+    bool fromSlotZero = false, graphicsBack = false;
+    std::vector<u8> pages;
+  } seen;
+  PlayHeld({{PAD_KEY_RIGHT},
+            {PAD_KEY_RIGHT},
+            {PAD_KEY_DOWN},
+            {kA},
+            {PAD_KEY_DOWN},
+            {kA},
+            {0, 1, 0, [&](BoxAppMan *app) {
+               const VoskelSummary &s = app->summaryArgs;
+               seen.slot = (u32)app->boxSlot;
+               seen.kind = s.dataType, seen.max = s.max, seen.pos = s.pos;
+               seen.fromSlotZero = s.monData == PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0);
+               seen.pages.assign(s.pages, s.pages + VOSKEL_SUMMARY_PAGES);
+               seen.graphicsBack = app->graphics != nullptr;
+             }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.slot, 8u);
+  EXPECT_EQ(seen.kind, 2u);
+  EXPECT_EQ(seen.max, 30u);
+  EXPECT_EQ(seen.pos, 8u);
+  EXPECT_TRUE(seen.fromSlotZero);
+  EXPECT_EQ(seen.pages, (std::vector<u8>{0, 1, 2, 3, 4, 5, 6, 8}));
+  EXPECT_TRUE(seen.graphicsBack);
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+}
+
+u32 ItemAt(PCBoxes *boxes, u32 box, u32 slot) {
+  return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(boxes, box, slot), VOSKEL_VALUE_HELD_ITEM, nullptr);
+}
+
+// The bag in give mode: A on its first row, every other frame.
+u32 ChooseFirstInBag(BoxAppMan *app) {
+  static bool toggle;
+  ApplicationManager *bag = app->subApplication;
+  if (!bag || bag->state != 2 || bag->subState != (int)BAG_STATE_GIVE_LIST) return 0;
+  return (toggle = !toggle) ? (u32)PAD_BUTTON_A : 0u;
+}
+
+s32 IconWithRole(const BoxItemIconGraphics *icons, s32 role) {
+  for (s32 i = 0; i < (s32)BOX_ITEM_ICON_SLOTS; i++)
+    if (icons->sprites[i] && icons->roles[i] == role) return i;
+  return -1;
+}
+
+// Item mode over box 0: A takes slot 0's item into the cursor (its icon
+// glides under the hand), swaps it with slot 1's, is refused on the mail
+// holder (24), gives the cursor's item to slot 3 (its icon lands at 122 +
+// 24 column, 48 with background priority 2), and with an empty cursor
+// gives one item from the real bag (16). Moving the cursor with an item
+// shows the leaving and the new icon beside the carried one. After a save
+// the items read back moved and the bag holds one less.
+TEST_F(BoxActions, ItemModeTakesSwapsGivesFromTheCursorAndTheBagAndRefusesMail) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {}, false, 17);
+    StoreKnower(fs, 0, 1, 8, {}, false, 18);
+    StoreKnower(fs, 0, 2, 9, {}, false, fkit::kSavedGameBoxMail);
+    StoreKnower(fs, 0, 3, 10, {});
+    ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), fkit::kBagItemUsable, 2, HEAP_FIELD));
+  };
+  struct {
+    u16 cursorAfterTake = 0, cursorAfterSwap = 0;
+    bool carriedUnderHand = false, landed = false;
+    u32 mostIcons = 0;
+    u32 bagLeft = 99;
+  } seen;
+  watch = [&](BoxAppMan *app) {
+    if (!app->graphics || !app->graphics->itemIconGraphics) return;
+    const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+    u32 used = 0;
+    for (u32 i = 0; i < BOX_ITEM_ICON_SLOTS; i++) used += icons->sprites[i] && icons->roles[i] != 0;
+    seen.mostIcons = std::max(seen.mostIcons, used);
+  };
+  away = ChooseFirstInBag;
+  PlayHeld({
+      {kA},
+      {kA},  // take
+      {PAD_KEY_RIGHT, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.cursorAfterTake = app->cursorItem;
+         const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+         const s32 carried = IconWithRole(icons, 3);
+         VEC_Vec hand;
+         BoxCursorGraphics_GetPosition(&app->graphics->cursorGraphics, &hand);
+         seen.carriedUnderHand = carried >= 0 && At(icons->sprites[carried]).x == hand.x &&
+                                 At(icons->sprites[carried]).y == hand.y + 8 * kFx;
+       }},
+      {kA},
+      {kA},  // swap
+      {PAD_KEY_RIGHT, 1, 0, [&](BoxAppMan *app) { seen.cursorAfterSwap = app->cursorItem; }},
+      {kA},
+      {kA},  // swap with the mail: refused
+      {kA},
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give
+      {PAD_KEY_LEFT, 1, 0,
+       [&](BoxAppMan *app) {
+         const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+         const s32 shown = IconWithRole(icons, 1);
+         seen.landed = shown >= 0 && At(icons->sprites[shown]).x == 194 * kFx &&
+                       At(icons->sprites[shown]).y == 48 * kFx &&
+                       Sprite_GetExplicitPriority(icons->sprites[shown]) == 2;
+       }},
+      {PAD_KEY_LEFT},
+      {PAD_KEY_LEFT},
+      {kA},
+      {kA},  // give: the bag
+      {kA},  // closes "given"
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.bagLeft = Bag_GetItemQuantity(SaveData_GetBag(app->saveData), fkit::kBagItemUsable, HEAP_BOX_APP);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.cursorAfterTake, 17);
+  EXPECT_EQ(seen.cursorAfterSwap, 18);
+  EXPECT_TRUE(seen.carriedUnderHand);
+  EXPECT_TRUE(seen.landed);
+  EXPECT_EQ(seen.mostIcons, 3u);
+  EXPECT_EQ(seen.bagLeft, 1u);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 25, 24, 25, 28, 16, 12}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0), fkit::kBagItemUsable);
+  EXPECT_EQ(ItemAt(boxes, 0, 1), 17u);
+  EXPECT_EQ(ItemAt(boxes, 0, 2), fkit::kSavedGameBoxMail);
+  EXPECT_EQ(ItemAt(boxes, 0, 3), 18u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), fkit::kBagItemUsable, HEAP_FIELD), 1u);
+}
+
+// Item 112 goes only to species 487: from the cursor to another creature
+// it is refused (45), given to 487 it sets form 1 and taken back form 0;
+// B with it in the cursor asks and puts it into the bag (27); chosen in
+// the bag for another creature it stays in the bag (45).
+TEST_F(BoxActions, ItemOneHundredTwelveGoesOnlyToItsSpeciesAndSetsItsForm) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, fkit::kSpeciesForms, {});
+    StoreKnower(fs, 0, 1, 7, {}, false, 112);
+    StoreKnower(fs, 0, 2, 7, {});
+  };
+  u32 formGiven = 99, formTaken = 99;
+  std::vector<u16> giftedName;
+  const auto form = [](BoxAppMan *app) {
+    return BoxVoskel_GetValue(PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0), VOSKEL_VALUE_FORM, nullptr);
+  };
+  away = ChooseFirstInBag;
+  PlayHeld({
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // take 112
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give: refused
+      {kA},
+      {PAD_KEY_LEFT},
+      {PAD_KEY_LEFT},
+      {kA},
+      {kA},  // give to 487
+      {kA, 1, 0, [&](BoxAppMan *app) { formGiven = form(app); }},
+      {kA},  // take it back
+      {kB, 1, 0, [&](BoxAppMan *app) { formTaken = form(app); }},  // put away?
+      {kA},  // yes
+      {kA},  // closes "put away"
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {kA},
+      {kA},  // give: the bag, 112 chosen
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(formGiven, 1u);
+  EXPECT_EQ(formTaken, 0u);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 25, 45, 25, 26, 27, 28, 45, 12}));
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0) + ItemAt(boxes, 0, 1) + ItemAt(boxes, 0, 2), 0u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), 112, HEAP_FIELD), 1u);
+}
+
+// The item menu on an egg is refused (34) before any menu, in fast mode too.
+TEST_F(BoxActions, AnEggsItemMenuIsRefusedEvenInFastMode) {
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast);
+    gEnv.mode = BOX_MODE_ITEMS;
+    gEnv.setUp = [](FieldSystem *fs) {
+      StoreKnower(fs, PCBoxes_GetCurrentBoxID((PCBoxes *)SaveData_GetPCBoxes(fs->saveData)), 0, 7, {}, true);
+    };
+    std::vector<Hold> script = {{kA}, {kA}};
+    if (fast) script.insert(script.begin(), Hold{PAD_BUTTON_Y});
+    PlayHeld(script);
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_EQ(messages, (std::vector<u32>{0, 34, 12}));
+    EXPECT_EQ(EffectsOf({1523}).size(), 1u);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Move mode's item entry: a held item asked about (23) goes into the bag
+// (15); a creature without one is given one from the bag (16).
+TEST_F(BoxActions, TheCreatureMenusItemEntryTakesIntoAndGivesFromTheBag) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {}, false, 17);
+    StoreKnower(fs, 0, 1, 8, {});
+  };
+  away = ChooseFirstInBag;
+  const std::vector<Hold> itemEntry = {{kA}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {kA}};
+  std::vector<Hold> script = itemEntry;
+  script.push_back({kA});  // yes
+  script.push_back({kA});  // closes "put in the bag"
+  script.push_back({PAD_KEY_RIGHT});
+  script.insert(script.end(), itemEntry.begin(), itemEntry.end());  // the bag: 17 chosen
+  script.push_back({kA});
+  PlayHeld(script);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 23, 15, 0, 16, 12}));
+  EXPECT_EQ(gRoad.boxUsed, 1u);
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(ItemAt(boxes, 0, 0), 0u);
+  EXPECT_EQ(ItemAt(boxes, 0, 1), 17u);
+  EXPECT_EQ(Bag_GetItemQuantity(SaveData_GetBag(SaveData_Ptr()), 17, HEAP_FIELD), 0u);
+}
+
+// A finger at (x, y) for `frames`, kept on while the next segment waits
+// when `stays`.
+BoxActions::Hold Touch(u16 x, u16 y, u32 frames = 1, bool stays = false,
+                       std::function<void(BoxAppMan *)> check = nullptr) {
+  BoxActions::Hold h{0, frames, 0, std::move(check)};
+  h.touch = TP_Point{x, y, 1, 0};
+  h.keepTouch = stays;
+  return h;
+}
+
+// The header menu: the jump popup moved three boxes on shows box 3; B in
+// the popup and, in fast mode, A on the shown box change nothing; the page
+// menu comes back after a wallpaper item outside the wallpapers (reported)
+// and with its cursor on the page left with B; wallpaper 1 chosen on the
+// third page is the shown box's; renaming comes back with the name the
+// naming screen left.
+TEST_F(BoxActions, TheHeaderJumpsChangesTheWallpaperAndRenames) {
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+    PCBoxes_SetCurrentBox(boxes, 0);
+    PCBoxes_SetWallpaper(boxes, 3, 5);
+  };
+  struct {
+    u32 afterJump = 99, afterB = 99, afterFast = 99, pageCursor = 99, asserts = 0;
+    u32 wallpaper = 99, graphicsBack = 0;
+    std::vector<u16> nameBefore, nameAfter;
+  } seen;
+  const auto shown = [](BoxAppMan *app) { return PCBoxes_GetCurrentBoxID(app->pcBoxes) * 100 + app->customization.boxId; };
+  const auto name = [](BoxAppMan *app) {
+    const String *n = app->customization.name;
+    return std::vector<u16>(String_GetData(n), String_GetData(n) + String_Length(n));
+  };
+  PlayHeld({
+      {PAD_KEY_UP},
+      {kA},  // the header menu
+      {kA},  // jump
+      {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT}, {PAD_KEY_RIGHT},
+      {kA},
+      {kA, 1, 0, [&](BoxAppMan *app) { seen.afterJump = shown(app); }},
+      {kA},
+      {kB},  // out of the popup
+      {PAD_BUTTON_Y, 1, 0, [&](BoxAppMan *app) { seen.afterB = shown(app); }},
+      {kA},  // fast: the popup at once
+      {kA},  // the shown box
+      {PAD_BUTTON_Y, 1, 0, [&](BoxAppMan *app) { seen.afterFast = shown(app); }},
+      {kA},
+      {PAD_KEY_DOWN},
+      {kA},  // wallpaper: the pages
+      {kA},  // page 4
+      {kA, 1, 0, [&](BoxAppMan *) { seen.asserts = ftest::gAsserts; }},  // its first item, past the wallpapers
+      {PAD_KEY_DOWN, 1, 0, [&](BoxAppMan *) { seen.asserts = ftest::gAsserts - seen.asserts; }},
+      {PAD_KEY_DOWN},
+      {kA},  // the third page
+      {kB},
+      {kA, 1, 0, [&](BoxAppMan *app) { seen.pageCursor = app->menu.cursor; }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {kA},  // item 11: wallpaper 1
+      {kA, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.wallpaper = PCBoxes_GetWallpaper(app->pcBoxes, 3) * 100 + app->customization.wallpaper;
+         seen.nameBefore = name(app);
+       }},
+      {PAD_KEY_DOWN}, {PAD_KEY_DOWN},
+      {kA},  // name
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.nameAfter = name(app);
+         seen.graphicsBack = app->graphics != nullptr;
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.afterJump, 303u);
+  EXPECT_EQ(seen.afterB, 303u);
+  EXPECT_EQ(seen.afterFast, 303u);
+  EXPECT_EQ(seen.asserts, 1u);
+  EXPECT_EQ(seen.pageCursor, 2u);
+  EXPECT_EQ(seen.wallpaper, 101u);
+  EXPECT_FALSE(seen.nameBefore.empty());
+  EXPECT_EQ(seen.nameAfter, seen.nameBefore);
+  EXPECT_TRUE(seen.graphicsBack);
+  EXPECT_EQ(messages, (std::vector<u32>{0, 7, 8, 7, 8, 7, 8, 7, 9, 10, 9, 10, 9, 10, 7, 12}));
+  PCBoxes *boxes = SavedAndReloaded();
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), 3u);
+  EXPECT_EQ(PCBoxes_GetWallpaper(boxes, 3), 1u);
+}
+
+// The dial's steps by the sweep: below 768 none, from 768 one, from 6144
+// two, each way; the right-hand dial turns the other way.
+TEST(BoxDialSteps, SweepsOf767768And6144) {
+  const struct {
+    s32 centreX, start, angle, steps;
+  } cases[] = {{0, 50000, 50767, 0}, {0, 50000, 50768, 1}, {0, 50000, 56143, 1}, {0, 50000, 56144, 2},
+               {0, 50000, 49232, -1}, {0, 50000, 40000, -2}, {255, 40000, 40768, -1}, {255, 40000, 33856, 2}};
+  for (const auto &c : cases) {
+    BoxDial dial;
+    BoxDial_Init(&dial, c.centreX, 192, 56, 88);
+    EXPECT_EQ(BoxDial_CalcScrollAmountFromAngle(&dial, c.start, c.angle), c.steps) << c.start << " " << c.angle;
+  }
+}
+
+// The box jump dial by touch: a sweep of two boxes, lifted, is cancelled
+// by touching the ring again; one box back, lifted, shows box 1 21 frames
+// later; two more back wrap to box 17. A closes the dial.
+TEST_F(BoxActions, TheBoxJumpDialSwitchesTwentyOneFramesAfterTheFingerLeaves) {
+  gEnv.setUp = [](FieldSystem *fs) { PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0); };
+  std::vector<u32> shownBoxes;
+  u32 framesToSwitch = 0, sinceLift = 0;
+  bool lifted = false;
+  watch = [&](BoxAppMan *app) {
+    if (shownBoxes.empty() || shownBoxes.back() != app->customization.boxId) {
+      shownBoxes.push_back(app->customization.boxId);
+      if (lifted) framesToSwitch = sinceLift, lifted = false;
+    }
+    if (lifted) sinceLift++;
+  };
+  const auto lift = [&](BoxAppMan *) { lifted = true, sinceLift = 0; };
+  PlayHeld({
+      Touch(40, 176),  // the box jump button
+      Touch(25, 124, 3, true),
+      Touch(33, 128, 3, true),
+      Touch(62, 156, 3, true),
+      {0, 5},
+      Touch(62, 156, 3, true),  // again: the jump to box 2 is off
+      Touch(58, 149, 3, true),
+      {0, 40, 0, lift},
+      Touch(62, 156, 3, true),
+      Touch(25, 124, 3, true),
+      {0, 40},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(shownBoxes, (std::vector<u32>{0, 1, 17}));
+  EXPECT_EQ(framesToSwitch, 21u);
+  EXPECT_EQ(EffectsOf({1508}).size(), 1u);
+}
+
+// The markings filter dial: the entry 2 button asks for marking 1, entry 0
+// clears the mask; turned one step its buttons show the entries one on, so
+// the button of entry 1 now gives entry 0 (the entries wrap at 8). In item
+// mode it can't be opened.
+TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
+  std::vector<u32> masks;
+  u32 scroll = 99;
+  PlayHeld({
+      Touch(216, 176),  // the markings button
+      Touch(80, 56),    // entry 2
+      Touch(48, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),  // entry 1
+      Touch(16, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),  // entry 0
+      Touch(80, 56, 1, false, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),
+      Touch(204, 141, 3, true, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }),
+      Touch(211, 135, 3, true),
+      {0, 3},
+      Touch(48, 56, 1, false, [&](BoxAppMan *app) { scroll = app->dials.markingsScroll; }),  // now entry 0
+      {kB, 1, 0, [&](BoxAppMan *app) { masks.push_back(app->settings.transparencyMask); }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(masks, (std::vector<u32>{2, 3, 0, 2, 0}));
+  EXPECT_EQ(scroll, 7u);
+
+  TearDown();
+  SetUp();
+  gEnv.mode = BOX_MODE_ITEMS;
+  u32 dial = 99;
+  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) { dial = app->dials.openDial; }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(dial, 0u);
+  EXPECT_EQ(EffectsOf({1508, 1523}), (std::vector<u16>{1523}));
+}
+
+// Compare mode: the active slot follows the cursor; its tab button
+// freezes it and fills the other; the inactive slot's button or an empty
+// cursor is refused; the page button cycles 0, 1, 2, 0 and shows held
+// while touched.
+TEST_F(BoxActions, CompareModeFreezesASlotAndCyclesItsPages) {
+  gEnv.mode = BOX_MODE_COMPARE;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {33});
+    StoreKnower(fs, 0, 1, 8, {});
+  };
+  struct {
+    std::vector<u32> pages;
+    u32 slot0 = 0, slot1 = 0, active = 99, move0 = 0;
+    bool held = false, heldAfter = true, filled = false;
+  } seen;
+  const auto page = [&](BoxAppMan *app) { seen.pages.push_back(app->compare.page); };
+  PlayHeld({
+      {PAD_KEY_DOWN},   // onto slot 0
+      Touch(32, 176),   // slot 0's button: frozen, slot 1 active
+      {PAD_KEY_RIGHT},  // slot 1 follows: species 8
+      Touch(32, 176),   // slot 0's button, inactive: refused
+      Touch(96, 176, 1, false,
+            [&](BoxAppMan *app) {
+              seen.slot0 = app->compare.slots[0].species, seen.slot1 = app->compare.slots[1].species;
+              seen.move0 = app->compare.slots[0].moves[0];
+              seen.filled = app->compare.slotFilled[0] && app->compare.slotFilled[1];
+            }),  // slot 1's: slot 0 active
+      {PAD_KEY_RIGHT, 1, 0, [&](BoxAppMan *app) { seen.active = app->compare.activeSlot; }},  // an empty slot
+      Touch(32, 176),   // refused: nothing under the cursor
+      Touch(160, 176, 1, false, page),
+      Touch(160, 176, 1, false, page),
+      Touch(160, 176, 4, false, page),
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         page(app);
+         seen.heldAfter = BoxApp_IsCompareButtonPressed(app);
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(seen.slot0, 7u);
+  EXPECT_EQ(seen.slot1, 8u);
+  EXPECT_EQ(seen.move0, 33u);
+  EXPECT_TRUE(seen.filled);
+  EXPECT_EQ(seen.active, 0u);
+  EXPECT_EQ(seen.pages, (std::vector<u32>{0, 1, 2, 0}));
+  EXPECT_FALSE(seen.heldAfter);
+  // The last two are the leaving question's.
+  EXPECT_EQ(EffectsOf({1501, 1523}), (std::vector<u16>{1501, 1523, 1501, 1523, 1501, 1501, 1501, 1501, 1501}));
+}
+
+// In the party panel a creature's item icon sits 10 right and 8 down of
+// its slot with background priority 1; B with nothing carried leaves item
+// mode without asking to put anything away.
+TEST_F(BoxActions, APartyCreaturesItemIconSitsBesideItsSlot) {
+  gEnv.mode = BOX_MODE_ITEMS;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PlainParty(fs);
+    const u16 item = 17;
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), 0), VOSKEL_VALUE_HELD_ITEM, &item);
+  };
+  bool beside = false;
+  PlayHeld({{PAD_KEY_UP},
+            {PAD_KEY_UP},
+            {kA},  // the party button: into slot 0
+            {kB, 1, 0, [&](BoxAppMan *app) {
+               const BoxItemIconGraphics *icons = app->graphics->itemIconGraphics;
+               const s32 shown = IconWithRole(icons, 1);
+               s32 x = 0, y = 0;
+               BoxPartyGraphics_GetCursorSlotPosition(&app->graphics->partyGraphics, 0, &x, &y);
+               beside = app->location == CURSOR_IN_PARTY && shown >= 0 &&
+                        At(icons->sprites[shown]).x == (x + 10) * kFx && At(icons->sprites[shown]).y == (y + 8) * kFx &&
+                        Sprite_GetExplicitPriority(icons->sprites[shown]) == 1;
+             }}});
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(beside);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), 26u), 0);
+}
+
+// Compare mode's screen: the active slot's icon shows with its creature's
+// palette; on the contest page the dots sit along their axes by the
+// conditions (0 at the start, 255 at 255/256 of the way), only the page's
+// layer on; the frozen slot keeps its dots while an egg in the active one
+// shows none; the highlight follows the active slot in the top screen's
+// outer columns; the page button shows held while touched.
+TEST_F(BoxActions, CompareModeDrawsTheSlotsPagesAndHighlight) {
+  gEnv.mode = BOX_MODE_COMPARE;
+  gEnv.setUp = [](FieldSystem *fs) {
+    PCBoxes_SetCurrentBox((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0);
+    StoreKnower(fs, 0, 0, 7, {});
+    BoxVoskel *c = PCBoxes_GetBoxVrenAt((PCBoxes *)SaveData_GetPCBoxes(fs->saveData), 0, 0);
+    const u8 conditions[5] = {0, 255, 16, 32, 128};
+    for (u32 i = 0; i < 5; i++) BoxVoskel_SetValue(c, VOSKEL_VALUE_CONDITION1 + i, &conditions[i]);
+    StoreKnower(fs, 0, 1, 8, {}, true);
+  };
+  struct {
+    bool iconShown = false, iconPalette = false, dotsAlong = false, otherHidden = false, layers = false;
+    bool frozenKept = false, eggHidden = false, highlight = false, buttonHeld = false, buttonBack = false;
+  } seen;
+  const auto dotAt = [](BoxAppMan *app, u32 slot, u32 i, s32 v) {
+    const BoxCompareGraphics *c = app->graphics->compareGraphics;
+    const Sprite *dot = c->dotSprites[slot][i];
+    const s32 x = (128 + fkit::kCompareAxisDx[i]) * kFx, y = (480 + fkit::kCompareAxisDy[i]) * kFx;
+    return dot && Sprite_GetDrawFlag(dot) && At(dot).x == 128 * kFx + (x - 128 * kFx) / 256 * v &&
+           At(dot).y == 480 * kFx + (y - 480 * kFx) / 256 * v;
+  };
+  PlayHeld({
+      {PAD_KEY_DOWN},  // onto slot 0
+      Touch(160, 176, 1, false,
+            [&](BoxAppMan *app) {
+              const BoxCompareGraphics *c = app->graphics->compareGraphics;
+              seen.iconShown = c->iconSprites[0] && Sprite_GetDrawFlag(c->iconSprites[0]);
+              seen.iconPalette = c->iconSprites[0] &&
+                                 Sprite_GetExplicitPalette(c->iconSprites[0]) == VoskIconPaletteIndex(7, 0, 0) + 4;
+            }),  // the page button: contest conditions
+      Touch(32, 176, 1, false,
+            [&](BoxAppMan *app) {
+              const BoxCompareGraphics *c = app->graphics->compareGraphics;
+              seen.dotsAlong = dotAt(app, 0, 0, 0) && dotAt(app, 0, 1, 255) && dotAt(app, 0, 4, 128);
+              seen.otherHidden = !Sprite_GetDrawFlag(c->dotSprites[1][0]);
+              seen.layers = (GXS_GetDispCnt() >> 8 & 0xE) == 0x4;
+            }),  // slot 0 frozen, slot 1 active
+      {PAD_KEY_RIGHT, 1, 0,
+       [&](BoxAppMan *app) {
+         const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, 2);
+         seen.highlight = map[0] == 0x2000 && map[31] == (0x2000 | 31) && map[5 * 32 + 5] == (0x2000 | 5) &&
+                          (map[10] & 0xF000) != 0x2000;
+       }},  // onto the egg
+      Touch(160, 176, 4, false,
+            [&](BoxAppMan *app) {
+              seen.frozenKept = dotAt(app, 0, 1, 255);
+              seen.eggHidden = !Sprite_GetDrawFlag(app->graphics->compareGraphics->dotSprites[1][0]);
+            }),
+      {0, 1, 0,
+       [&](BoxAppMan *app) {
+         seen.buttonBack = Sprite_GetActiveAnim(app->graphics->compareGraphics->buttonSprite) == 3;
+       }},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(seen.iconShown);
+  EXPECT_TRUE(seen.iconPalette);
+  EXPECT_TRUE(seen.dotsAlong);
+  EXPECT_TRUE(seen.otherHidden);
+  EXPECT_TRUE(seen.layers);
+  EXPECT_TRUE(seen.highlight);
+  EXPECT_TRUE(seen.frozenKept);
+  EXPECT_TRUE(seen.eggHidden);
+  EXPECT_TRUE(seen.buttonBack);
+}
+
 }  // namespace f_storage_box_test
+
+extern "C" {
+BOOL __real__ZN3kov16Sound_PlayEffectEt(u16);
+BOOL __wrap__ZN3kov16Sound_PlayEffectEt(u16 sequence) {
+  f_storage_box_test::gEffects.push_back(sequence);
+  return __real__ZN3kov16Sound_PlayEffectEt(sequence);
+}
+}

@@ -7,6 +7,8 @@
 #include "f/application.h"
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
+#include "f/touch_screen.h"
+#include "f/voskel_summary.h"
 
 struct G2dPaletteProxy;
 
@@ -235,6 +237,27 @@ struct BoxDialState {
   s32 lastScrollAmount;
 };
 
+// A quarter-ring dial on the touch screen: what its touch does each frame.
+enum : u32 {
+  BOX_DIAL_NOTHING,
+  BOX_DIAL_TOUCH_BEGAN,
+  BOX_DIAL_TOUCH_HELD,
+  BOX_DIAL_TOUCH_ENDED,
+};
+struct BoxDial;
+typedef u32 (*BoxDialAction)(BoxDial *dial, BOOL touching, BOOL isNew);
+struct BoxDial {
+  s32 startX, startY;  // where the touch began
+  s32 centreX, centreY;
+  s32 lastX, lastY;  // the latest touch on the ring
+  s32 onRing;        // last frame's touch was on the ring
+  s32 startAngle;
+  s32 direction;  // +1 left of the screen's middle, -1 right of it
+  TouchScreenHitTable inner[2];
+  TouchScreenHitTable outer[2];
+  BoxDialAction state;
+};
+
 struct BoxAppMan;
 struct BoxGraphics;
 typedef BOOL (*BoxInputHandler)(BoxAppMan *app);
@@ -269,8 +292,9 @@ struct BoxAppMan {
   PCBoxes *pcBoxes;
   Party *partyLink;
   NamingScreenArgs *namingArgs;
-  u8 summaryArgs[64];  // the summary screen's record, filled before each summary
+  VoskelSummary summaryArgs;  // filled before each summary
   ReleaseMoveCheck releaseCheck;
+  u8 releasedFrom;  // the release's place: held, box or party
   TouchScreenActions *mainButtons;
   TouchScreenActions *markingsButtons;
   u32 pressedMainButton;
@@ -289,8 +313,11 @@ struct BoxAppMan {
   u32 menuChoice;
   BoxSelectorPopup popup;
   BoxDialState dial;
+  BoxDial touchDial;
   ApplicationManager *subApplication;
   void *bagContext;
+  u16 bagItem;         // chosen in the bag, 0 for none
+  u8 bagItemRefused;   // ... and not given (item 112 on another species)
 };
 
 extern ApplicationManagerTemplate boxAppManTemplate;
@@ -311,6 +338,12 @@ void BoxApp_LoadBoxVrenIntoPreview(BoxAppMan *app, void *creature);
 void BoxAppMan_LogInAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_ReturnToBoxFadeAction(BoxAppMan *app, u32 *step);
 BOOL BoxAppMan_LogOffScreenFade(BoxAppMan *app);
+// Another screen in the box's place: the graphics and their heap go while
+// it runs on the box's logic heap (a null template starts none); each
+// frame it runs until it has ended, then it is freed and the graphics heap
+// made again: true, with whether it ran at all.
+void BoxAppMan_StartOtherApplication(BoxAppMan *app, const ApplicationManagerTemplate *appTemplate, void *args);
+BOOL BoxAppMan_RunOtherApplication(BoxAppMan *app, BOOL *ran);
 
 // The handlers of the cursor's places, the touch callbacks and the
 // comparison fill.
@@ -625,8 +658,60 @@ struct BoxPartyGraphics {
   u8 releaseState;
 };
 struct BoxDialGraphics;
-struct BoxItemIconGraphics;
-struct BoxCompareGraphics;
+struct Window;
+
+enum : u32 { BOX_ITEM_ICON_SLOTS = 3, BOX_COMPARE_WINDOWS = 7 };
+
+// Compare mode's touch screen: the two slots' tabs, icons and names, the
+// page shown (0 battle stats, 1 contest conditions, 2 moves) and its
+// button; made only in compare mode.
+struct BoxCompareGraphics {
+  BoxGraphics *boxGraphics;
+  BoxAppMan *boxAppMan;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  VrenIconHelper *iconHelper;
+  u32 iconCharOffsets[2];
+  Sprite *iconSprites[2];
+  Sprite *tabSprites[2];
+  Sprite *buttonSprite;
+  Sprite *dotSprites[2][5];
+  void *cellBankBlock;
+  G2dCellDataBank *cellBank;
+  void *animBankBlock;
+  G2dAnimBank *animBank;
+  MessageLoader *boxMessages;
+  MessageLoader *moveNames;
+  String *text;
+  Window *windows;  // 0, 1 the names; 2 the labels; 3, 4 the stats; 5, 6 the moves
+  u8 iconBuffer[VREN_ICON_FILE_READ];
+  void *highlightScreen0, *highlightScreen1;
+  void *highlightBlock0, *highlightBlock1;
+  s32 shownPage;
+  s32 pageStep;
+  SysTask *buttonTask;
+  G2dPaletteProxy *paletteProxy;
+  G2dImageProxy imageProxy;  // the tabs', dots' and button's tiles
+  G2dImageProxy iconProxies[2];
+};
+
+// The item icons of item mode: three sprites, each slot with its role
+// (0 free, 1 the previewed creature's item, 2 that item leaving, 3 the
+// cursor's); made only in item mode.
+struct BoxItemIconGraphics {
+  BOOL enabled;
+  BoxGraphics *boxGraphics;
+  BoxAppMan *boxAppMan;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  VrenIconHelper *iconHelper;
+  BoxCursorGraphics *cursorGraphics;
+  Sprite *sprites[BOX_ITEM_ICON_SLOTS];
+  s32 roles[BOX_ITEM_ICON_SLOTS];
+  s32 activeMoves;
+  s32 shrinkSlot;
+  G2dImageProxy imageProxies[BOX_ITEM_ICON_SLOTS];  // the slots' tiles, kept for the sprites
+};
 
 struct BoxGraphics {
   SysTask *drawSceneTask;
@@ -932,6 +1017,9 @@ void BoxMenu_FillWallpaperSelectionMenu(BoxAppMan *app, u32 pageItem);
 void BoxMenu_FillMarkingsMenu(BoxAppMan *app);
 void BoxMenu_ToggleMarking(BoxAppMan *app, u32 bit);
 s32 BoxMenu_GetMenuNavigation(BoxAppMan *app);
+// A yes/no menu once nothing is drawn: yes, no (B too) or nothing yet; a
+// cursor move is drawn.
+s32 BoxMenu_PollYesNo(BoxAppMan *app);
 u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app);
 u32 BoxMenu_GetDefaultMenuItem(const BoxAppMan *app);
 
@@ -981,6 +1069,63 @@ void BoxAppMan_GiveItemFromBagAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_VrenItemHeldAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_PutAwayItemAction(BoxAppMan *app, u32 *step);
 void BoxAppMan_BoxHeaderMenuAction(BoxAppMan *app, u32 *step);
+
+// The header menu's actions, the touch buttons, the dials and compare mode.
+void BoxAppMan_BoxJumpAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_RenameBoxAction(BoxAppMan *app, u32 *step);
+void BoxAppMan_WallpaperMenu(BoxAppMan *app, u32 *step);
+void BoxApp_LoadCustomizationsFor(BoxAppMan *app, u32 box);
+void BoxApp_LoadWallpaper(BoxAppMan *app, PCBoxes *boxes);
+BOOL BoxAppMan_TryPressTouchScreenButton(BoxAppMan *app);
+BOOL BoxAppMan_TryPressMarkingsButton(BoxAppMan *app);
+void BoxApp_SetVrenSpriteTransparencyMask(BoxAppMan *app, u32 entry);
+void BoxAppMan_TouchScreenBoxJump(BoxAppMan *app, u32 *step);
+void BoxAppMan_MarkingsFilterAction(BoxAppMan *app, u32 *step);
+void BoxApp_SetDialSelected(BoxAppMan *app, u32 dial);
+void BoxApp_SetDialOffset(BoxAppMan *app, u32 offset);
+void BoxApp_SetDialScrollDelta(BoxAppMan *app, s32 delta);
+void BoxApp_SetMarkingsButtonsScrollOffset(BoxAppMan *app, u32 offset);
+void BoxDial_Init(BoxDial *dial, s32 centreX, s32 centreY, u32 innerRadius, u32 outerRadius);
+u32 BoxDial_HandleAction(BoxDial *dial);
+s32 BoxDial_CalcScrollAmount(BoxDial *dial);
+s32 BoxDial_GetTouchAngle(BoxDial *dial, s32 x, s32 y);
+s32 BoxDial_CalcScrollAmountFromAngle(BoxDial *dial, s32 startAngle, s32 angle);
+u32 BoxDial_TrySetInitialTouchAction(BoxDial *dial, BOOL touching, BOOL isNew);
+u32 BoxDial_WaitForReleaseAction(BoxDial *dial, BOOL touching, BOOL isNew);
+void BoxDial_RegisterAction(BoxDial *dial, BoxDialAction action);
+void BoxApp_ToggleCompareVrenSlot(BoxAppMan *app);
+void BoxAppMan_PreviewCompareVren(BoxAppMan *app);
+void BoxApp_NextCompareMode(BoxAppMan *app);
+void BoxApp_SetCompareButtonPressed(BoxAppMan *app, BOOL held);
+
+// Held items: the item's moves between creature, cursor and bag.
+void BoxAppMan_DisplayItemInfoAction(BoxAppMan *app, u32 *step);
+void BoxApp_GiveItemToSelectedVren(BoxAppMan *app, u16 item);
+void BoxApp_GiveItemFromCursor(BoxAppMan *app);
+void BoxApp_PickUpHeldItem(BoxAppMan *app);
+void BoxApp_SwapVrenAndCursorItems(BoxAppMan *app);
+void BoxApp_RemoveCursorItem(BoxAppMan *app);
+
+// Release, markings and summary.
+BOOL BoxVoskel_HasMove(BoxVoskel *creature, u16 move);
+BOOL BoxAppMan_CheckReleaseVrenValid(BoxAppMan *app, u32 *message);
+void BoxAppMan_CheckShouldVrenReturn(BoxAppMan *app);
+void CheckLastVrenWithReleaseBlockingMove(SysTask *task, void *check);
+void BoxAppMan_RemoveCursorVren(BoxAppMan *app);
+void BoxAppMan_RemoveVrenUnderCursor(BoxAppMan *app);
+void BoxApp_UpdatePreviewVrenMarkings(BoxAppMan *app);
+void BoxAppMan_InitSummary(BoxAppMan *app);
+void BoxApp_SetCursorPosToSummaryVrenPos(BoxAppMan *app, VoskelSummary *summary);
+
+// Multi-select: the rectangle, the moves of the cursor with a group (1
+// moved, 2 blocked, 3 and 4 past the left and right edges) and the group.
+void BoxAppMan_ResetMultiSelectLocation(BoxAppMan *app, BoxVrenSelection *selection);
+void BoxAppMan_SetMultiSelectionEndLocation(BoxAppMan *app, BoxVrenSelection *selection);
+u32 BoxAppMan_TryMoveSelectionFromUserInput(u32 keys, BoxAppMan *app);
+u32 BoxApp_TryMoveSelection(BoxAppMan *app, s32 dx, s32 dy);
+void BoxAppMan_PickUpMultiSelectedVrens(BoxAppMan *app, BoxVrenSelection *selection);
+BOOL BoxApp_IsBoxUnderSelectedVrensEmpty(BoxAppMan *app);
+void BoxAppMan_PutDownSelectedVrens(BoxAppMan *app, BoxVrenSelection *selection);
 BOOL BoxAppMan_TryHandleMainTouchScreenButton(BoxAppMan *app);
 
 // The field's launcher.

@@ -35,17 +35,13 @@ namespace QZ_NS {
 QZ_MACHDATA ApplicationManagerTemplate boxAppManTemplate = {BoxAppMan_Init, BoxAppMan_Main, BoxAppMan_Exit, 0};
 QZ_ASSET(QZ_GAME_CODE, "storage_box_boxAppManTemplate", boxAppManTemplate, "ptr*3,u32")
 
-// Touch rectangles and the lists the other screens are opened with.
+// The touch rectangles.
 QZ_MACHDATA static TouchScreenHitTable sMainPcButtons[3];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sMainPcButtons", sMainPcButtons, "u8*4")
 QZ_MACHDATA static TouchScreenHitTable sCompareVoskelButtons[4];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sCompareVoskelButtons", sCompareVoskelButtons, "u8*4")
 QZ_MACHDATA static TouchScreenHitTable sVoskelMarkingsButtons[7];
 QZ_ASSET(QZ_GAME_CODE, "storage_box_sVoskelMarkingsButtons", sVoskelMarkingsButtons, "u8*4")
-QZ_MACHDATA static u8 summaryPages[8];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_summaryPages", summaryPages, "u8")
-QZ_MACHDATA static u8 bagPockets[9];
-QZ_ASSET(QZ_GAME_CODE, "storage_box_bagPockets", bagPockets, "u8")
 
 // The saved box number, box 0 for one past the boxes.
 u8 BoxApp_SavedCurrentBox(const PCBoxes *boxes) {
@@ -261,6 +257,23 @@ BoxInputHandler BoxAppMan_GetCursorLocationInputHandler(BoxAppMan *app) {
 void BoxApp_SetBoxMessage(BoxAppMan *app, u32 entry) { app->boxMessage = entry; }
 
 void BoxAppMan_FlagRecordBoxUseInJournal(BoxAppMan *app) { app->args->boxUsed = 1; }
+
+void BoxAppMan_StartOtherApplication(BoxAppMan *app, const ApplicationManagerTemplate *appTemplate, void *args) {
+  BoxGraphics_Free(app->graphics);
+  app->graphics = nullptr;
+  Heap_Destroy(HEAP_BOX_GRAPHICS);
+  app->subApplication = appTemplate ? ApplicationManager_New(appTemplate, args, HEAP_BOX_APP) : nullptr;
+}
+
+BOOL BoxAppMan_RunOtherApplication(BoxAppMan *app, BOOL *ran) {
+  ApplicationManager *other = app->subApplication;
+  if (other && !ApplicationManager_Exec(other)) return FALSE;
+  if (other) ApplicationManager_Free(other);
+  app->subApplication = nullptr;
+  *ran = other != nullptr;
+  Heap_Create(3, HEAP_BOX_GRAPHICS, BOX_GRAPHICS_HEAP_SIZE);
+  return TRUE;
+}
 
 void BoxAppMan_LogInAction(BoxAppMan *app, u32 *step) { ShowThenFade(app, step, BOX_TASK_ScreenFadeBothToBlackLogIn); }
 

@@ -109,13 +109,6 @@ void AskYesNo(BoxAppMan *app, u32 message, u32 cursor) {
 }
 
 
-void LoadShownBox(BoxAppMan *app, u32 box) {
-  BoxCustomization *c = &app->customization;
-  c->boxId = (u8)box;
-  c->wallpaper = (u8)PCBoxes_GetWallpaper(app->pcBoxes, box);
-  PCBoxes_BufferBoxName(app->pcBoxes, box, c->name);
-}
-
 }  // namespace
 
 void BoxApp_SetCursorBoxLocation(BoxAppMan *app, u32 column, u32 row) {
@@ -212,12 +205,12 @@ BOOL BoxAppMan_TryMoveCursorFromUserInput(u32 keys, BoxAppMan *app) {
 
 void BoxApp_LoadLeftBoxCustomization(BoxAppMan *app) {
   const u32 box = app->customization.boxId;
-  LoadShownBox(app, box == 0 || box >= BOX_COUNT ? BOX_COUNT - 1 : box - 1);
+  BoxApp_LoadCustomizationsFor(app, box == 0 || box >= BOX_COUNT ? BOX_COUNT - 1 : box - 1);
 }
 
 void BoxApp_LoadRightBoxCustomization(BoxAppMan *app) {
   const u32 box = app->customization.boxId;
-  LoadShownBox(app, box + 1 >= BOX_COUNT ? 0 : box + 1);
+  BoxApp_LoadCustomizationsFor(app, box + 1 >= BOX_COUNT ? 0 : box + 1);
 }
 
 void BoxAppMan_MoveCursorToParty(BoxAppMan *app) {

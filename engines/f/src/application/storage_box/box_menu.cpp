@@ -188,6 +188,17 @@ s32 BoxMenu_GetMenuNavigation(BoxAppMan *app) {
   return (s32)BoxMenu_GetSelectedMenuItem(app);
 }
 
+s32 BoxMenu_PollYesNo(BoxAppMan *app) {
+  if (!BoxGraphics_CheckAllTasksDone(app->graphics)) return BOX_MENU_NOTHING;
+  const s32 choice = BoxMenu_GetMenuNavigation(app);
+  if (choice == BOX_MENU_CURSOR_MOVED) {
+    BoxGraphics_TaskHandler(app->graphics, BOX_TASK_UpdateMenuCursor);
+    return BOX_MENU_NOTHING;
+  }
+  if (choice == BOX_MENU_NO || choice == BOX_MENU_CANCELLED) return BOX_MENU_NO;
+  return choice == BOX_MENU_YES ? (s32)BOX_MENU_YES : (s32)BOX_MENU_NOTHING;
+}
+
 u32 BoxMenu_GetSelectedMenuItem(const BoxAppMan *app) {
   const BoxMenu *m = &app->menu;
   return m->cursor < m->count ? m->items[m->cursor] : (u32)BOX_MENU_CANCEL;
