@@ -1973,6 +1973,13 @@ TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) 
   EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
   EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), 0u) << "the name was kept";
   EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
+  // Saved and continued, the party holds the creature, not the egg.
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  Party *again = SaveData_GetParty(sFieldSystem->saveData);
+  ASSERT_EQ(Party_GetCurrentCount(again), 2u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
 }
 
 // The shrine cut-scene from a field task as its script command starts it:

@@ -45,6 +45,22 @@ class ScriptRoad : public ftest::SavedFieldTest {
   static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); }
 };
 
+// Kind 2 breaks in front of local object 0, which map A has none of: the
+// effect shows nothing and is finished at once (one line), so the scene
+// still ends and the script goes on.
+TEST_F(ScriptRoad, AnObstacleOfKindTwoWithoutItsMapObjectShowsNothingAndEnds) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("StartDestroyObstacleAnimation", {2, 0x4001})
+                             .Cmd("SetVarFromValue", {0x4002, 1})
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the obstacle effect has no map object to face"), std::string::npos) << err;
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 1);
+}
+
 // The obstacle scenes of kinds 0 and 1 break in front of the player: the
 // effect plays its animations to their ends (kind 0's longest 6 frames,
 // kind 1's 3), hides and is finished; the scene's result turns 1 only on
