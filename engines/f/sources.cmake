@@ -99,6 +99,7 @@ set(F_SOURCES
   src/encounter/encounter_slots.cpp
   src/encounter/field_warp.cpp
   src/encounter/npc_trade.cpp
+  src/encounter/obstacle_effects.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp
   src/encounter/vothmire_binoculars.cpp
@@ -298,6 +299,7 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
+  src/resident/egg_hatch.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp

@@ -486,6 +486,18 @@ constexpr uint32_t kMapA = 100, kMapEast = 101, kMapB = 200;
 // The cell south of map A is a snowing zone of its own (weather 5).
 constexpr uint32_t kMapSnowZone = 102, kMapSnowZoneWeather = 5;
 constexpr uint32_t kMatrixB = 1, kMainMatrixWidth = 30, kMainMatrixHeight = 7;
+// The falls (map 103, on a 1 x 1 matrix of its own, land data kLandFalls):
+// water down column 10, over rows 12-15 kFallsHeight up, a waterfall at
+// (10, 16), and rows 17-21 at 0 below it; land on both shores, walls on
+// the border.
+constexpr uint32_t kMapFalls = 103, kMatrixFalls = 241, kFallsX = 10, kFallsZ = 16;
+constexpr int32_t kFallsHeight = 32 * 4096;
+inline uint16_t KitLandFallsTile(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
+  if (x == kFallsX && z == kFallsZ) return 0x13;
+  if (x == kFallsX && z >= kFallsZ - 4 && z <= kFallsZ + 5) return 0x15;
+  return 0;
+}
 constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
@@ -515,7 +527,8 @@ constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 
 // southward one at (12, 28), a wall at (12, 30), a puddle at (22, 13) and
 // a bicycle slope's top and bottom at (14, 19-20); the east neighbour's and
 // the plain cells' floors are open.
-constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandMembers = 4;
+constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandFalls = 4,
+                   kLandMembers = 5;
 constexpr uint32_t kMapAPuddleX = 22, kMapAPuddleZ = 13;
 inline uint16_t KitLandBTile(uint32_t x, uint32_t z) {
   if (x == 0 || z == 0 || x == 31 || z == 31) return 0x8000;
@@ -646,6 +659,10 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapSnowZone:
     h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapEast, h.labelText = 14;
     h.weather = (uint8_t)kMapSnowZoneWeather, h.camera = (uint8_t)(kMapA % 3);
+    break;
+  case kMapFalls:
+    h.mapType = 2, h.matrix = kMatrixFalls, h.events = 0, h.scripts = h.messages = (uint16_t)kMapEast;
+    h.labelText = 15, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
     break;
   case kMapB:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
@@ -921,7 +938,7 @@ inline Bytes KitFieldLayers() {
 void AddFieldFiles(std::vector<romfix::File> *files);
 // The field scripts (kit_script.cpp): the command count, 257 hidden items
 // (record i is hidden item 10 + i: item 1 + i, quantity 1 + i % 3, range
-// i % 4), and the script files of archive 10, each script ending at once: the maps' own (ids 1-20), the common file (2000-2029), id 0's,
+// i % 4), and the script files of archive 10, each script ending at once: the maps' own (ids 1-20), the common file (2000-2031), id 0's,
 // the new game's (9600), the safari's (8800-8829) and the trainers' (3000-3928).
 constexpr uint32_t kScriptCommandCount = 840, kHiddenItems = 257, kScriptMembers = 1117;
 struct KitHiddenItem {
@@ -935,7 +952,7 @@ inline KitHiddenItem KitHiddenItemRecord(uint32_t i) {
 struct KitScriptFile {
   uint32_t member, scripts;
 };
-constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 30},
+constexpr KitScriptFile kKitScriptFiles[] = {{kMapA, 20}, {kMapEast, 20}, {kMapB, 20}, {211, 32},
                                              {402, 1},    {412, 1},       {497, 30},  {1114, 929}};
 // Map A's person (local id 1, script 20) faces the player, turns north
 // (movement action 0) and waits for it, sets flag 300, adds 1 to variable
@@ -968,6 +985,12 @@ constexpr uint16_t kKitWarpScript = 2008, kKitWarpVars = 0x404A, kKitWarpX = 4, 
 // Common script 2009 gets on the bicycle and off again, reading whether he
 // rides into 0x404F and 0x4050.
 constexpr uint16_t kKitBikeScript = 2009, kKitBikeOnVar = 0x404F, kKitBikeOffVar = 0x4050;
+// Common script 2031, run when a party egg's cycles have ended on a step,
+// hatches it.
+constexpr uint16_t kKitEggHatchScript = 2031;
+// The field moves' scripts (file 409 from id 10000): 10006, A facing a
+// waterfall, rides it with party slot 0.
+constexpr uint16_t kKitFieldMovesFile = 409, kKitFieldMovesFirst = 10000, kKitWaterfallScript = 10006;
 // The branch conditions by comparison result (less, equal, greater): 0 less,
 // 1 equal, 2 greater, 3 less or equal, 4 greater or equal, 5 not equal.
 enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGreaterOrEqual, kCondNotEqual };

@@ -579,6 +579,11 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   b.landDataIds = {(uint16_t)kLandB};
   std::vector<Bytes> matrices(kLookoutMatrix + 1, romfix::FMatrixMember(b));
   matrices[0] = matrices[kLookoutMatrix] = romfix::FMatrixMember(KitMainMatrix());
+  romfix::FMatrix falls = b;
+  falls.prefix = "f";
+  falls.landDataIds = {(uint16_t)kLandFalls};
+  matrices.resize(kMatrixFalls + 1, romfix::FMatrixMember(b));
+  matrices[kMatrixFalls] = romfix::FMatrixMember(falls);
   f->push_back({ArchivePath(kMatrixArchive), romfix::Varc(matrices)});
   // Every map has its model and heights; building B and map A their tiles.
   std::vector<Bytes> land(kLandMembers, KitLandMember(std::vector<uint16_t>(1024, 0)));
@@ -588,6 +593,9 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> mapA;
   for (uint32_t i = 0; i < 1024; i++) mapA.push_back(KitLandATile(i % 32, i / 32));
   land[kLandA] = romfix::FLandDataMember(mapA);
+  std::vector<uint16_t> fallsTiles;
+  for (uint32_t i = 0; i < 1024; i++) fallsTiles.push_back(KitLandFallsTile(i % 32, i / 32));
+  land[kLandFalls] = romfix::FLandData(KitLandOver(fallsTiles, KitFallsHeights()));
   f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
   for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));

@@ -159,6 +159,13 @@ void AddFieldMapTables(std::vector<Table> *t) {
   Bytes chars;
   for (uint32_t v : {32u, 0x8000u, 0x4000u, 4u}) Add32(chars, v);
   t->push_back({"field_map_sCharTransferTemplate", "s32,u32*3", chars});
+  Bytes obstacles;
+  for (uint32_t kind = 1; kind <= 2; kind++) {
+    Add32(obstacles, kObstaclePriority);
+    Add16(obstacles, (uint16_t)kObstacleWork), Add16(obstacles, 0);
+    obstacles.resize(obstacles.size() + 16, 0);  // the four functions
+  }
+  t->push_back({"obstacle_effects_sObstacleTemplates", "u32,u16,ptr*4", obstacles});
   t->push_back({"weather_sRomKindColumns", "u16*2,u32", kinds});
   for (uint32_t set = 0; set < kWeatherBgSets; set++)
     for (uint32_t part = 0; part < 3; part++) Add32(bgSets, KitWeatherBgMember(set, part));
@@ -502,6 +509,12 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}})})});
+  std::vector<Bytes> effectObjects;
+  for (uint32_t m = 0; m < kEffectObjectMembers; m++)
+    effectObjects.push_back(KitEffectObjectIsModel(m)
+                                ? KitPropModel("effect" + std::to_string(m), false)
+                                : g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, KitEffectObjectFrames(m)}}));
+  f->push_back({ArchivePath(kEffectObjectArchive), romfix::Varc(effectObjects)});
   // The door's two animations load only when it is walked through.
   std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});

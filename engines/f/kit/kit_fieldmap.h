@@ -176,6 +176,20 @@ inline romfix::FHeights KitFlatHeights() {
   h.access = {0};
   return h;
 }
+// The falls' heights: north of the map's middle row (z < 0 in its own
+// frame, rows 0-15) a plate kFallsHeight up, south of it one at 0; two
+// strips split at the middle.
+inline romfix::FHeights KitFallsHeights() {
+  romfix::FHeights h;
+  const int32_t half = 256 * 4096;
+  h.points = {{-half, -half}, {half, 0}, {-half, 0}, {half, half}};
+  h.normals = {{0, 4096, 0}};
+  h.constants = {-kFallsHeight, 0};
+  h.plates = {{0, 1, 0, 0}, {2, 3, 0, 1}};
+  h.strips = {{0, 1, 0}, {half, 1, 1}};
+  h.access = {0, 1};
+  return h;
+}
 // Land data over `attributes` with the one-model map model and the given
 // heights (flat ones for the maps without props, building B's among them).
 inline romfix::FLand KitLandOver(const std::vector<uint16_t> &attributes, const romfix::FHeights &heights) {
@@ -260,6 +274,24 @@ inline std::vector<uint32_t> KitUndergroundEffectKinds() { return {5, 6, 7, 8, 9
 // one-model effects' models (15-17, 21-24, 58, 78, 81, 82, 91, 92, 111) and
 // animations (160-167, 3 frames); the members between are empty.
 // The footprints' twenty pieces are members 112-131 (sand, then snow).
+// The field moves' effect objects (archive 141): the rock's model 3 with
+// animations 0-2, the broken obstacle's (and the climb's dust) model 8
+// with 4-7, the waterfall's spray 11 with 9-10 and splash 14 with 12-13;
+// each animation's frame count is KitEffectObjectFrames. The obstacle
+// kinds 1 and 2 run at priority 1024 on 384 bytes of work.
+constexpr uint32_t kEffectObjectArchive = 141, kEffectObjectMembers = 15, kObstaclePriority = 1024, kObstacleWork = 384;
+inline bool KitEffectObjectIsModel(uint32_t member) { return member == 3 || member == 8 || member == 11 || member == 14; }
+inline uint16_t KitEffectObjectFrames(uint32_t member) {
+  switch (member) {
+  case 0: return 4;
+  case 1: return 6;
+  case 2: return 5;
+  case 12: return 5;
+  case 13: return 8;
+  case 9: case 10: return 4;
+  default: return 3;
+  }
+}
 constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 182, kFieldEffectAnimFrames = 3;
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,

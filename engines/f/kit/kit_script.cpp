@@ -56,10 +56,11 @@ Bytes MapAFile() {
 
 // The common file: 2002 marks its variable and returns; 2005 answers its
 // caller with the save answer variable; 2006 and 2007 start battles; 2008
-// warps; 2009 rides the bicycle; the rest end.
+// warps; 2009 rides the bicycle; 2031 hatches the party's egg; the rest end.
 Bytes CommonFile() {
-  std::vector<FieldScript> entries(30);
+  std::vector<FieldScript> entries(kKitEggHatchScript - 2000 + 1);
   for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitEggHatchScript - 2000] = FieldScript().Cmd("HatchEgg").Cmd("End");
   entries[kKitTalkCommon - 2000] =
       FieldScript().Cmd("SetVarFromValue", {kKitCommonVar, 1}).Cmd("ReturnCommonScript").Cmd("End");
   entries[kKitSaveScript - 2000] = FieldScript().Cmd("StoreSaveResult", {kKitSaveAnswerVar}).Cmd("End");
@@ -87,6 +88,15 @@ Bytes CommonFile() {
                                             .Cmd("StartWildBattle", {kKitWildSpecies, kKitWildLevel})
                                             .Cmd("GetBattleResult", {kKitWildResultVar})
                                             .Cmd("End");
+  return romfix::ScriptFile(entries);
+}
+
+// The field moves' file (ids 10000-10006): A facing a waterfall (10006)
+// rides it with the party's first creature; the rest end.
+Bytes FieldMovesFile() {
+  std::vector<FieldScript> entries(kKitWaterfallScript - kKitFieldMovesFirst + 1);
+  for (FieldScript &s : entries) s.Cmd("End");
+  entries[kKitWaterfallScript - kKitFieldMovesFirst] = FieldScript().Cmd("UseWaterfall", {0}).Cmd("End");
   return romfix::ScriptFile(entries);
 }
 
@@ -217,6 +227,7 @@ void AddScriptFiles(std::vector<romfix::File> *f) {
   for (const KitScriptFile &file : kKitScriptFiles) members[file.member] = EndFile(file.scripts);
   members[kMapA] = MapAFile();
   members[211] = CommonFile();
+  members[kKitFieldMovesFile] = FieldMovesFile();
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc(members)});
 }
 

@@ -17,6 +17,7 @@
 #include "base/machine_mem.h"
 #include "host/host_services.h"
 
+#include "f/egg_hatch.h"
 #include "f/text_printer.h"
 #include "f/app_util.h"
 #include "f/application.h"
@@ -638,8 +639,6 @@ void FieldSystem_PlayPCShutDownAnimation(FieldSystem *, u32) {}
 void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *, u32) {}
 void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *, u32) {}
 void FieldSystem_PlayElevatorAnimation(FieldSystem *, u32, u32) {}
-// Stand in for the obstacle scenes: ended at once.
-void ov6_0224899C(FieldSystem *, u16 *result, u32, u32) { *result = 1; }
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
@@ -1079,10 +1078,25 @@ int BattleTowerRecordsApp_Main(ApplicationManager *, int *) { return 1; }
 int BattleTowerRecordsApp_Free(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 // Stands in for WiFiList_GetUserGsProfileId: no online library, no profile.
 u32 WiFiList_GetUserGsProfileId(WiFiList *) { return 0; }
-// Stands in for EggHatch_HatchEgg: the scene has ended at once, nothing
-// hatched; gFieldLeastEggsHatched counts its starts.
-QZ_MACHBSS u32 gFieldLeastEggsHatched;
-void EggHatch_HatchEgg(FieldTask *, const EggHatchArgs *) { gFieldLeastEggsHatched++; }
+// Stand in for the hatching scene's own routines: nothing is set up or
+// drawn, and the scene ends at once, the player asking for a nickname.
+G3DPipelineBuffers *EggHatch_InitG3DPipeline(void) { return nullptr; }
+BOOL EggHatch_PlayCutscene(EggHatch *app) {
+  app->env->nicknameAnswer = 1;
+  return FALSE;
+}
+void EggHatch_InitGraphicsPlane(void) {}
+void EggHatch_SetBlendAlphas(void) {}
+void EggHatch_ZeroParticleSystem(void) {}
+void EggHatch_InitBackgrounds(BgConfig *) {}
+void EggHatch_InitSpriteSystem(EggHatch *) {}
+void EggHatch_FreeSpriteSystem(EggHatch *) {}
+void EggHatch_VBlankCallback(void *) {}
+void EggHatchParticleSystem_Update(void) {}
+// Stand in for the shrine cut-scene: it ends in its first step.
+int FlygronenouCutscene_Init(ApplicationManager *, int *) { return 1; }
+int FlygronenouCutscene_Main(ApplicationManager *, int *) { return 1; }
+int FlygronenouCutscene_Exit(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
@@ -1116,11 +1130,6 @@ u32 Ribbon_GetData(u32 ribbon, u32 field) {
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
-// Stand in for the waterfall ride's and the rock climb dust's effects: none is shown.
-void *ov6_022485F4(FieldSystem *) { return nullptr; }
-void ov6_02248608(void *) {}
-void *ov6_0224892C(RockClimbTask *) { return nullptr; }
-void ov6_02248940(void *) {}
 // Stand in for the field-move cut-in: none starts, and none is left to wait for.
 SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
 BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }

@@ -573,13 +573,12 @@ TEST_F(FieldAppTasks, HatchingTakesThePartysFirstEggOrStartsNothing) {
     SCOPED_TRACE(egg);
     u8 one = 1;
     if (egg) Voskel_SetValue(Lead(), VOSKEL_VALUE_IS_EGG, &one);
-    const u32 hatched = gFieldLeastEggsHatched;
     started = !egg;
     Around a{[](FieldTask *t, void *) { started = FieldSystem_HatchEgg(FieldTask_GetFieldSystem(t)); }, nullptr};
     ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
     RunTasks();
     EXPECT_EQ(started, egg);
-    EXPECT_EQ(gFieldLeastEggsHatched, hatched + (egg ? 1 : 0));
+    EXPECT_EQ(Voskel_GetValue(Lead(), VOSKEL_VALUE_IS_EGG, nullptr), 0u) << "hatched";
     u8 found[8];
     EXPECT_EQ(sub_0202E614(sTv, 2, 8, TRUE, FALSE, found), egg ? 1 : 0) << "the egg club's segment";
   }

@@ -49,7 +49,8 @@ inline std::vector<std::string> FieldMapKitFiles() {
   for (u32 a : {fkit::kPropModelArchive, fkit::kAreaArchive, fkit::kPropListArchive, fkit::kMapTextureArchive,
                 fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
                 fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive, fkit::kWeatherArchive,
-                kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive, fkit::kMapNameFrameArchive})
+                kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive, fkit::kMapNameFrameArchive,
+                fkit::kEffectObjectArchive})
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }

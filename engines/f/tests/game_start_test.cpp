@@ -31,6 +31,9 @@
 #include "f/math_util.h"
 #include "f/surf_mount.h"
 #include "f/surf_task.h"
+#include "f/egg_hatch.h"
+#include "f/intro.h"
+#include "f/obstacle_effects.h"
 #include "f/rock_climb_waterfall.h"
 #include "f/pre_move_checks.h"
 #include "f/poison_effect.h"
@@ -1530,6 +1533,138 @@ TEST_F(FieldMoves, SurfingSouthOntoAFlatWaterfallEndsItsDescentAndKeepsThePlayer
   EXPECT_NE(PlayerAvatar_GetSurfMountAnimManager(avatar), nullptr);
 }
 
+// A waterfall ride followed pass by pass: the avatar's position, and the
+// ride effect's splash and spray while the waterfall task runs.
+struct WaterfallRide {
+  VEC_Vec from;
+  std::vector<VEC_Vec> positions;
+  struct Shown {
+    bool splash, spray;
+    FX_fx32 splashFrame;  // of its longer animation
+  };
+  std::vector<Shown> shown;
+  bool effectEnded = false;
+  // How many passes of the move it took the value (y or z) to reach its
+  // last one.
+  size_t Reached(FX_fx32 VEC_Vec::*axis) const {
+    size_t moved = 0;
+    while (moved < positions.size() && positions[moved].x == from.x && positions[moved].y == from.y &&
+           positions[moved].z == from.z)
+      moved++;
+    for (size_t i = moved; i < positions.size(); i++)
+      if (positions[i].*axis == positions.back().*axis) return i - moved + 1;
+    return 0;
+  }
+  // The splash plays until its longer animation (8 frames) has ended; the
+  // spray takes its place from that pass to the end.
+  bool SprayReplacesSplash() const {
+    size_t i = 0;
+    while (i < shown.size() && shown[i].splash && !shown[i].spray) i++;
+    if (i == 0 || i == shown.size() || shown[i].splashFrame != 8 * 4096 || shown[i - 1].splashFrame != 7 * 4096)
+      return false;
+    for (; i < shown.size(); i++)
+      if (shown[i].splash || !shown[i].spray) return false;
+    return true;
+  }
+};
+
+// The falls, saved at the top of their water (10, 11) facing south, kit
+// creature 1 the lead with the waterfall's move.
+class Falls : public FieldMoves {
+ protected:
+  static PlayerAvatar *AtTheTop() {
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapFalls, player.x = player.initialX = (s16)fkit::kFallsX;
+    player.z = player.initialZ = (s16)(fkit::kFallsZ - 5), player.facing = player.moving = 1;
+    player.y = player.initialY = (s16)(fkit::kFallsHeight / 8 / 4096), player.height = fkit::kFallsHeight;
+    SaveOnMapA({(s32)fkit::kMapFalls, -1, (s32)fkit::kFallsX, (s32)fkit::kFallsZ - 5, 1}, {player});
+    PlayerAvatar *avatar = ContinueOnSavedMap();
+    if (!avatar || Passes(2) != "") return nullptr;
+    Voskel *lead = Lead(1);
+    const u16 waterfallMove = 127;
+    if (!lead) return nullptr;
+    Voskel_SetValue(lead, VOSKEL_VALUE_MOVE2, &waterfallMove);
+    return avatar;
+  }
+  // Passes while the waterfall task runs (it starts within `start`
+  // passes, the keys then let go), at most 200.
+  static WaterfallRide Ride(u32 start) {
+    FieldSystem *fs = sFieldSystem;
+    MapObject *object = PlayerAvatar_GetMapObject(fs->playerAvatar);
+    WaterfallRide ride;
+    MapObject_GetPosPtr(object, &ride.from);
+    const auto riding = [&] { return fs->task && fs->task->func == FieldTask_UseWaterfall; };
+    for (u32 f = 0; f < start && !riding(); f++)
+      if (Passes(1) != "") return ride;
+    Press(0);
+    FieldEffectTask *effect = nullptr;
+    for (u32 f = 0; f < 200 && riding(); f++) {
+      if (Passes(1) != "") return ride;
+      VEC_Vec pos;
+      MapObject_GetPosPtr(object, &pos);
+      ride.positions.push_back(pos);
+      const auto *t = riding() ? (const WaterfallTask *)FieldTask_GetEnv(fs->task) : nullptr;
+      if (t && t->effect) effect = t->effect;
+      if (const auto *e = effect && effect->updateTask ? (const WaterfallEffect *)ov5_021D1C2C(effect) : nullptr)
+        ride.shown.push_back({(bool)Easy3DObject_IsVisible(&e->splash.object),
+                              (bool)Easy3DObject_IsVisible(&e->spray.object), e->splash.anims[1].frame});
+    }
+    ride.effectEnded = effect && !effect->updateTask;
+    return ride;
+  }
+};
+
+// Surfing south from the falls' top onto the waterfall starts the descent
+// without a cut-in: two tiles down, the depth reached after 64 frames of
+// the ride, the height after 96; its splash plays, then the spray loops
+// until the ride ends. From the foot, A facing the waterfall runs the
+// field moves' script, whose ride climbs back with the lead creature: the
+// height after 64 frames, the depth after 96. He surfs on at either end.
+TEST_F(Falls, TheWaterfallIsRiddenDownSurfingSouthAndUpWithItsMoveFromTheFoot) {
+  PlayerAvatar *avatar = AtTheTop();
+  ASSERT_NE(avatar, nullptr);
+  MapObject *object = PlayerAvatar_GetMapObject(avatar);
+  VEC_Vec top;
+  MapObject_GetPosPtr(object, &top);
+  ASSERT_EQ(top.y, fkit::kFallsHeight);
+  ASSERT_TRUE(RunFieldMove(FieldTask_StartUseSurf));
+  ASSERT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+  ASSERT_EQ(MapObject_GetZ(object), (s32)fkit::kFallsZ - 4);
+
+  Press(PAD_KEY_DOWN);
+  const WaterfallRide down = Ride(80);
+  ASSERT_FALSE(down.positions.empty());
+  EXPECT_EQ(down.positions.back().y, 0);
+  EXPECT_EQ(down.Reached(&VEC_Vec::z), 64u);
+  EXPECT_EQ(down.Reached(&VEC_Vec::y), 96u);
+  EXPECT_EQ(MapObject_GetX(object), (s32)fkit::kFallsX);
+  EXPECT_EQ(MapObject_GetZ(object), (s32)fkit::kFallsZ + 1);
+  EXPECT_EQ(MapObject_GetY(object), 0);
+  EXPECT_TRUE(down.SprayReplacesSplash());
+  EXPECT_TRUE(down.effectEnded);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+
+  Tap(PAD_KEY_UP);
+  ASSERT_EQ(Passes(4), "");
+  ASSERT_EQ(PlayerAvatar_GetFacingDir(avatar), 0);
+  ASSERT_EQ(MapObject_GetZ(object), (s32)fkit::kFallsZ + 1) << "the waterfall can't be swum up";
+  Press(PAD_BUTTON_A);
+  const WaterfallRide up = Ride(20);
+  ASSERT_FALSE(up.positions.empty());
+  EXPECT_EQ(up.positions.back().y, fkit::kFallsHeight);
+  EXPECT_EQ(up.Reached(&VEC_Vec::y), 64u);
+  EXPECT_EQ(up.Reached(&VEC_Vec::z), 96u);
+  EXPECT_EQ(up.positions.back().z, top.z + 4 * 16 * 4096) << "two tiles below where he started";
+  EXPECT_EQ(MapObject_GetZ(object), (s32)fkit::kFallsZ - 1);
+  EXPECT_EQ(MapObject_GetY(object), fkit::kFallsHeight / 8 / 4096);
+  EXPECT_TRUE(up.SprayReplacesSplash());
+  EXPECT_TRUE(up.effectEnded);
+  ASSERT_EQ(Passes(10), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
+}
+
 // Rock climb from a script, south over map A's three climbable tiles: the
 // mount comes, the player hops onto the first, climbs a step onto each of
 // the others and hops off past the last.
@@ -1544,11 +1679,22 @@ TEST_F(FieldMoves, RockClimbCarriesThePlayerOverTheClimbableRunAndHopsOffPastIt)
   gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseRockClimb;
   ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
   MapObject *object = PlayerAvatar_GetMapObject(avatar);
-  std::vector<u32> actions;
+  std::vector<u32> actions, spawns;
   u32 steps = 0;
   bool counted = false;
+  FieldEffectTask *dust = nullptr;
+  u32 dustAt = 0;
+  VEC_Vec firstCloud = {}, climber = {};
   for (u32 f = 0; f < 200 && fs->task; f++) {
     ASSERT_EQ(Passes(1), "");
+    // The dust: a cloud the first update and every fifth after.
+    const auto *climb = fs->task && fs->task->func == FieldTask_UseRockClimb ? (const RockClimbTask *)FieldTask_GetEnv(fs->task) : nullptr;
+    if (climb && climb->dust && !dust) dust = climb->dust, dustAt = f, MapObject_GetPosPtr(object, &climber);
+    if (dust && dust->updateTask) {
+      const auto *d = (const RockClimbDust *)ov5_021D1C2C(dust);
+      if (d->countdown == 4) spawns.push_back(f);
+      if (spawns.size() == 1 && d->countdown == 4) Easy3DObject_GetPosition(&d->clouds[0].object, &firstCloud.x, &firstCloud.y, &firstCloud.z);
+    }
     const u32 a = (u32)MapObject_GetMovementAction(object);
     if (a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object) && !counted) steps++;
     counted = a == 16 + 1 && LocalMapObj_CheckAnimationFinished(object);
@@ -1558,6 +1704,13 @@ TEST_F(FieldMoves, RockClimbCarriesThePlayerOverTheClimbableRunAndHopsOffPastIt)
   EXPECT_EQ(gFieldMoveScriptSteps, 2u);
   EXPECT_EQ(actions, (std::vector<u32>{52 + 1, 16 + 1, 52 + 1})) << "a hop on, the steps, a hop off";
   EXPECT_EQ(steps, 2u) << "three tiles: on the first, a step onto each of the two others";
+  ASSERT_GE(spawns.size(), 3u);
+  EXPECT_LE(spawns[0], dustAt + 1) << "a cloud on its first update";
+  EXPECT_EQ(dust->updateTask, nullptr) << "the dust ends with the hop off";
+  for (size_t i = 1; i < spawns.size(); i++) EXPECT_EQ(spawns[i] - spawns[i - 1], 5u);
+  EXPECT_EQ(firstCloud.x, climber.x);
+  EXPECT_EQ(firstCloud.y, climber.y + 32 * 4096) << "above him: he has not come down";
+  EXPECT_EQ(firstCloud.z, climber.z + 16 * 4096);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 6);
   EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 29);
   EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 0);
@@ -1733,6 +1886,137 @@ TEST_F(FieldMoves, WalkingWithAPairInTheDayCareRollsTheEggOnTheirStep255AndCount
   EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
   EXPECT_EQ(Voskel_GetValue(given, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
   EXPECT_EQ(Daycare_GetState(daycare), (u32)DAYCARE_STATE_TWO);
+}
+
+// Walking map A with a day care egg of 0 cycles: the step that ends the
+// day care's cycle starts the hatching script, whose task hatches it: the
+// field map makes way for the hatching scene, which (asking for a
+// nickname) is followed by the naming screen; keeping the species name
+// counts no nickname. The creature is hatched here, at level 1 and
+// friendship 120, caught in the index, and the field map runs again.
+TEST_F(FieldMoves, ADayCareEggHatchesOnTheStepItsCyclesEndAndTheFieldComesBack) {
+  const auto stored = [](u32 personality) {
+    romfix::Bytes blocks(128, 0);
+    blocks[0] = (u8)fkit::kSpeciesMixed, blocks[1] = (u8)(fkit::kSpeciesMixed >> 8), blocks[15] = 2;
+    return romfix::FBoxVoskel(personality, 0, blocks);
+  };
+  // A male and a female of one species, an egg waiting.
+  const romfix::Bytes daycare = romfix::FDaycareBlock({stored(0x00A0B0C0u), 10}, {stored(0x00A0B010u), 10}, 0x1234u, 0);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  romfix::FSavedMapObject player;
+  player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+  player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 5), player.z = player.initialZ = (s16)(z0 + 5);
+  player.facing = player.moving = 1;
+  SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 5, z0 + 5, 1}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+             {{romfix::kFDaycareBlock, 0, daycare}});
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  SaveData *save = fs->saveData;
+  ASSERT_NE(Lead(fkit::kSpeciesMale), nullptr);
+  Daycare *daycare_ = SaveData_GetDaycare(save);
+  ASSERT_TRUE(Daycare_HasEgg(daycare_));
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, GiveDaycareEggTask, nullptr));
+  ASSERT_EQ(Passes(2), "");
+  Party *party = SaveData_GetParty(save);
+  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+  Voskel *egg = Party_GetVoskelBySlotIndex(party, 1);
+  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 1u);
+  ASSERT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_FRIENDSHIP, nullptr), 0u) << "the kit species hatches in 0 cycles";
+  const u32 personality = Voskel_GetValue(egg, VOSKEL_VALUE_PERSONALITY, nullptr);
+  GameRecords *records = SaveData_GetGameRecords(save);
+  GameRecords_Init(records);
+  Voskzuv_Init(SaveData_GetVoskzuv(save));
+  ASSERT_FALSE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+
+  bool hatching = false, scene = false, naming = false;
+  u32 stepsToHatch = 0;
+  const auto watch = [&] {
+    hatching = hatching || (fs->task && fs->task->func == FieldTask_HatchEgg);
+    const ApplicationManager *child = fs->processManager->child;
+    scene = scene || (child && child->appTemplate.init == EggHatch_Init);
+    naming = naming || (child && child->appTemplate.init == gNamingScreenAppTemplate.init && scene);
+    return hatching;
+  };
+  const auto x = [&] { return PlayerAvatar_GetXPos(fs->playerAvatar) - kX0; };
+  bool right = true;
+  for (u32 legs = 0; legs < 120 && !hatching; legs++, right = !right) {
+    const u32 before = Daycare_GetStepCounter(daycare_);
+    HoldUntil(right ? PAD_KEY_RIGHT : PAD_KEY_LEFT, 120, [&] { return watch() || x() == (right ? 8 : 5); });
+    stepsToHatch += hatching ? 0 : Daycare_GetStepCounter(daycare_) - before;
+  }
+  ASSERT_TRUE(hatching);
+  for (u32 f = 0; f < 300 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    watch();
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(scene);
+  EXPECT_TRUE(naming) << "the scene's answer asked for a name";
+  EXPECT_TRUE(fs->runningFieldMap);
+  EXPECT_EQ(Daycare_GetStepCounter(daycare_), 0u) << "the cycle ended on the hatching step";
+  EXPECT_GE(stepsToHatch, 250u);
+  ASSERT_EQ(Party_GetCurrentCount(party), 2u);
+  Voskel *hatched = Party_GetVoskelBySlotIndex(party, 1);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMixed);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_PERSONALITY, nullptr), personality);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_LEVEL, nullptr), 1u);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
+  EXPECT_EQ(Voskel_GetValue(hatched, VOSKEL_VALUE_MET_LOCATION, nullptr), MapHeader_GetMapLabelTextID(fkit::kMapA));
+  u16 name[11] = {}, want[11] = {};
+  Voskel_GetValue(hatched, VOSKEL_VALUE_NICKNAME, name);
+  MessageLoader_GetSpeciesName(fkit::kSpeciesMixed, HEAP_FIELD, want, 11);
+  const size_t length = std::find(want, want + 11, 0xFFFF) - want + 1;
+  EXPECT_EQ(std::vector<u16>(name, name + length), std::vector<u16>(want, want + length)) << "the species name";
+  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(save), fkit::kSpeciesMixed));
+  EXPECT_EQ(GameRecords_GetRecordValue(records, RECORD_NICKNAMED), 0u) << "the name was kept";
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 11), 1u) << "eggs hatched";
+  // Saved and continued, the party holds the creature, not the egg.
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  Party *again = SaveData_GetParty(sFieldSystem->saveData);
+  ASSERT_EQ(Party_GetCurrentCount(again), 2u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_IS_EGG, nullptr), 0u);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(again, 1), VOSKEL_VALUE_FRIENDSHIP, nullptr), 120u);
+}
+
+// The shrine cut-scene from a field task as its script command starts it:
+// the field fades out, the scene runs as the field's child application
+// with the player's gender, options and trainer, then the field map runs
+// again and the task ends, its records freed.
+BOOL ShrineCutsceneTask(FieldTask *task) {
+  u32 *state = FieldTask_GetState(task);
+  if ((*state)++ > 0) return TRUE;
+  FieldTask_StartFlygronenouCutscene(task, FieldTask_GetFieldSystem(task)->saveData);
+  return FALSE;
+}
+TEST_F(FieldMoves, TheShrineCutsceneRunsAfterTheFadeAndTheTaskEndsOnceTheFieldMapRunsAgain) {
+  ASSERT_NE(OnMapA(2, 2), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, ShrineCutsceneTask, nullptr));
+  bool scene = false, fieldMapDuringScene = false;
+  FlygronenouCutsceneArgs seen = {};
+  for (u32 f = 0; f < 200 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const ApplicationManager *child = fs->processManager->child;
+    if (child && child->appTemplate.init == FlygronenouCutscene_Init) {
+      if (!scene) seen = *(const FlygronenouCutsceneArgs *)child->args;
+      scene = true;
+      fieldMapDuringScene = fieldMapDuringScene || fs->runningFieldMap;
+    }
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(scene);
+  EXPECT_FALSE(fieldMapDuringScene);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  const auto *trainer = (const TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData);
+  EXPECT_EQ(seen.trainerInfo, trainer);
+  EXPECT_EQ(seen.gender, TrainerInfo_Gender(trainer));
+  EXPECT_EQ((const void *)seen.options, (const void *)SaveData_GetOptions(fs->saveData));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
 }
 
 // Fishing with the old rod from map A's shore, as the bag starts it: the

@@ -7,8 +7,12 @@
 
 #include "f/bg_config.h"
 #include "f/field_system.h"
+#include "f/field_map.h"
 #include "f/heap.h"
 #include "f/main.h"
+#include "f/map_object.h"
+#include "f/obstacle_effects.h"
+#include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
@@ -40,6 +44,75 @@ class ScriptRoad : public ftest::SavedFieldTest {
   }
   static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); }
 };
+
+// Kind 2 breaks in front of local object 0, which map A has none of: the
+// effect shows nothing and is finished at once (one line), so the scene
+// still ends and the script goes on.
+TEST_F(ScriptRoad, AnObstacleOfKindTwoWithoutItsMapObjectShowsNothingAndEnds) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(RunScript({FieldScript()
+                             .Cmd("StartDestroyObstacleAnimation", {2, 0x4001})
+                             .Cmd("SetVarFromValue", {0x4002, 1})
+                             .Cmd("End")},
+                        2000));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the obstacle effect has no map object to face"), std::string::npos) << err;
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 1);
+}
+
+// The obstacle scenes of kinds 0 and 1 break in front of the player: the
+// effect plays its animations to their ends (kind 0's longest 6 frames,
+// kind 1's 3), hides and is finished; the scene's result turns 1 only on
+// the pass after, once the effect has been ended, and the script goes on.
+class ObstacleScenes : public ScriptRoad {
+ protected:
+  void Break(u16 kind);
+};
+void ObstacleScenes::Break(u16 kind) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("StartDestroyObstacleAnimation", {kind, 0x4001})
+                                             .Cmd("SetVarFromValue", {0x4002, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  *Var(0x4001) = 9, *Var(0x4002) = 0;
+  const FieldEffectTaskManager *tasks = ((const FieldMapWork *)sFieldSystem->fieldMapWork)->effectTasks;
+  std::vector<bool> busy;
+  for (u32 i = 0; i < tasks->slotCount; i++) busy.push_back(tasks->slots[i].updateTask != nullptr);
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  const FieldEffectTask *effect = nullptr;
+  u32 startedAt = 0, finishedAt = 0, resultAt = 0;
+  VEC_Vec placed = {};
+  for (u32 f = 1; f < 40 && sFieldSystem->task; f++) {
+    MainLoopPass();
+    for (u32 i = 0; i < tasks->slotCount && !effect; i++)
+      if (!busy[i] && tasks->slots[i].updateTask) effect = &tasks->slots[i], startedAt = f;
+    if (effect && effect->updateTask) {
+      const auto *e = (const ObstacleEffect *)effect->work;
+      if (!finishedAt && e->object.state == 1) finishedAt = f;
+      if (f == startedAt) Easy3DObject_GetPosition(&e->object.object, &placed.x, &placed.y, &placed.z);
+      EXPECT_EQ(e->object.state == 1, !Easy3DObject_IsVisible(&e->object.object));
+      EXPECT_EQ(*Var(0x4001), 0) << "pass " << f;
+    }
+    if (!resultAt && *Var(0x4001) == 1) resultAt = f;
+  }
+  ASSERT_NE(effect, nullptr);
+  const MapObject *player = PlayerAvatar_GetConstMapObject(sFieldSystem->playerAvatar);
+  const s32 facing = MapObject_GetFacingDir(player);
+  const s32 x = MapObject_GetX(player) + MapObject_GetDxFromDir(facing), z = MapObject_GetZ(player) + MapObject_GetDzFromDir(facing);
+  VEC_Vec pos;
+  MapObject_GetPosPtr(player, &pos);
+  EXPECT_EQ(placed.x, (x * 16 + 8) * 4096);
+  EXPECT_EQ(placed.z, (z * 16 + 8) * 4096);
+  EXPECT_EQ(placed.y, pos.y);
+  EXPECT_EQ(effect->updateTask, nullptr) << "ended";
+  EXPECT_EQ(finishedAt - startedAt, kind == 0 ? 6u : 3u) << "its first update the pass after the start";
+  EXPECT_EQ(resultAt, finishedAt + 1);
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+}
+TEST_F(ObstacleScenes, TheRockBreaksInFrontOfThePlayerAndTheScriptWaitsUntilItsEffectHasEnded) { Break(0); }
+TEST_F(ObstacleScenes, TheObstacleOfKindOneBreaksAsTheRockDoes) { Break(1); }
 
 // The floor window at its tile with its frame; it stays after the script
 // and closes once its variable reads 0xFFFF.
@@ -188,7 +261,6 @@ TEST_F(ScriptRoad, TheScratchCardsBlockIsReadUntilFreed) {
 // tower answer 0 and start nothing; the dress-up runs and answers 0 for
 // a dress-up that did not end with 1.
 TEST_F(ScriptRoad, TheEggHatchesWhileEmptyPhotosAndNoLoginOpenNothing) {
-  const u32 eggs = gFieldLeastEggsHatched;
   ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
                                              .Cmd("HatchEgg")
                                              .Cmd("ShowDressUpPhoto", {0, 0x4001})
@@ -199,11 +271,17 @@ TEST_F(ScriptRoad, TheEggHatchesWhileEmptyPhotosAndNoLoginOpenNothing) {
                                          FieldScript().Cmd("0A6", {0, 0x4005, 5}).Cmd("End")}));
   ASSERT_TRUE(Continue());
   for (u16 v = 0x4001; v <= 0x4005; v++) *Var(v) = 9;
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  Voskel *egg = nullptr;
+  for (u32 i = 0; i < Party_GetCurrentCount(party) && !egg; i++)
+    if (Voskel_GetValue(Party_GetVoskelBySlotIndex(party, (s32)i), VOSKEL_VALUE_IS_EGG, nullptr))
+      egg = Party_GetVoskelBySlotIndex(party, (s32)i);
+  ASSERT_NE(egg, nullptr);
   const u32 apps = gFieldLeastAppsRun;
   ScriptManager_Set(sFieldSystem, 2000, nullptr);
   for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
   ASSERT_EQ(sFieldSystem->task, nullptr);
-  EXPECT_EQ(gFieldLeastEggsHatched, eggs + 1);
+  EXPECT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 0u) << "hatched";
   EXPECT_EQ(gFieldLeastAppsRun, apps);
   EXPECT_EQ(*Var(0x4001), 1);
   EXPECT_EQ(*Var(0x4002), 1);

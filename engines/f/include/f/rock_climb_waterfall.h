@@ -9,6 +9,7 @@
 
 namespace QZ_NS {
 
+struct FieldEffectTask;
 struct FieldSystem;
 struct FieldTask;
 struct MapObject;
@@ -31,7 +32,7 @@ struct RockClimbTask {
   MapObject *object;
   OverworldAnimManager *mount;
   VrenRideTask ride;
-  void *dust;
+  FieldEffectTask *dust;
 };
 
 struct WaterfallTask {
@@ -45,7 +46,7 @@ struct WaterfallTask {
   PlayerAvatar *avatar;
   MapObject *object;
   VrenRideTask ride;
-  void *effect;
+  FieldEffectTask *effect;
 };
 
 void RockClimbTask_Start(FieldSystem *fieldSystem, s32 direction, const VrenRideTask *ride);
@@ -53,11 +54,5 @@ BOOL FieldTask_UseRockClimb(FieldTask *task);
 WaterfallTask *WaterfallTaskEnv_New(FieldSystem *fieldSystem, s32 direction, const VrenRideTask *ride);
 BOOL FieldTask_UseWaterfall(FieldTask *task);
 void ov5_021E097C(FieldSystem *fieldSystem, s32 direction);
-
-// The waterfall ride's and the rock climb dust's effects.
-void *ov6_022485F4(FieldSystem *fieldSystem);
-void ov6_02248608(void *effect);
-void *ov6_0224892C(RockClimbTask *task);
-void ov6_02248940(void *effect);
 
 }  // namespace QZ_NS

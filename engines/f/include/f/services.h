@@ -164,9 +164,6 @@ void FieldSystem_PlayPCShutDownAnimation(FieldSystem *fieldSystem, u32 animation
 void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *fieldSystem, u32 ballCount);
 void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *fieldSystem, u32 ballCount);
 void FieldSystem_PlayElevatorAnimation(FieldSystem *fieldSystem, u32 direction, u32 loops);
-// An obstacle's destruction scene of `kind` (0-2); *result reads 1 once
-// it has ended.
-void ov6_0224899C(FieldSystem *fieldSystem, u16 *result, u32 kind, u32 heapId);
 // The voyage scenes' applications (the field's launchers).
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
 void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
@@ -616,7 +613,6 @@ void UnionRoom_FreeTrainerCases(void *unionRoomMan);
 extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
 extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
-extern u32 gFieldLeastEggsHatched;      // how many egg hatching scenes the field started
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
 void MapObjectMan_UnpauseAllMovement(MapObjectManager *manager);

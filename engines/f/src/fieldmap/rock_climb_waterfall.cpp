@@ -12,6 +12,7 @@
 #include "f/field_task.h"
 #include "f/map_object.h"
 #include "f/movement_action.h"
+#include "f/obstacle_effects.h"
 #include "f/player_avatar.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
@@ -52,7 +53,7 @@ u32 RockClimb_Mount(RockClimbTask *t) {
   const s32 dir = (s32)t->direction;
   t->mount = ov5_021F28F4(t->object, PlayerAvatar_GetXPos(t->avatar) + MapObject_GetDxFromDir(dir),
                           PlayerAvatar_GetZPos(t->avatar) + MapObject_GetDzFromDir(dir), dir, 0);
-  t->dust = ov6_0224892C(t);
+  t->dust = ov6_0224892C(t->fieldSystem);
   Sound_PlayEffect(SE_MOUNT);
   t->subStep++;
   return SUBSTEP_WAIT;
@@ -137,8 +138,9 @@ u32 Waterfall_SetUp(WaterfallTask *t, s32 direction) {
     return SUBSTEP_DONE;
   }
   t->stepX = 0;
-  t->stepY = (t->target.y - pos.y) / RIDE_DIVISOR;
-  t->stepZ = (t->target.z - pos.z) / RIDE_DIVISOR;
+  // Signed: the descent's steps are negative.
+  t->stepY = (t->target.y - pos.y) / (s32)RIDE_DIVISOR;
+  t->stepZ = (t->target.z - pos.z) / (s32)RIDE_DIVISOR;
   t->effect = ov6_022485F4(t->fieldSystem);
   t->subStep++;
   return SUBSTEP_WAIT;

@@ -12,6 +12,7 @@
 #include "f/hw_window.h"
 #include "f/land_data_manager.h"
 #include "f/map_object.h"
+#include "f/obstacle_effects.h"
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
@@ -32,7 +33,6 @@ enum : u32 {
   PLAYER_LOCAL_ID = 255,
   WEATHER_FOG_TASK = 26,  // what command 717's task switches to
   WEATHER_TASK_PRIORITY = 128,
-  OBSTACLE_KINDS = 3,
   OBSTACLE_HEAP = 32,
 };
 
