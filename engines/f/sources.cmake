@@ -92,6 +92,7 @@ set(F_SOURCES
   src/encounter/roamer_after_battle.cpp
   src/encounter/vothmire_binoculars.cpp
   src/encounter/vothmire_lookout_sprites.cpp
+  src/encounter/vothmire_tram.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/tv_episode.cpp

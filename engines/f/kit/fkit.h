@@ -755,6 +755,12 @@ inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
 // The lookout's sprite archive: tiles, palette, cell and animation of its
 // one creature sprite; room for one resource of each kind.
 constexpr uint32_t kLookoutSpriteArchive = 97;
+// The marsh tram: the called tram's step by speed level (2 tiles a frame
+// down to a sixteenth), two frames a level past the threshold, and the
+// riding player's walk north and south at every level.
+constexpr int32_t kTramSpeeds[7] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000, 0x1000};
+constexpr uint8_t kTramFramesPerLevel[6] = {2, 2, 2, 2, 2, 2};
+constexpr uint32_t kTramWalkNorth = 12, kTramWalkSouth = 13;
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

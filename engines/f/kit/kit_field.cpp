@@ -1,6 +1,8 @@
 // The field's tables and files: the map headers, the second-floor centres
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
+#include <iterator>
+
 #include "fkit.h"
 #include "kit_fieldmap.h"
 
@@ -141,6 +143,13 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"persisted_map_features_sPlatformLiftDefaultPosition", "s32", liftAt});
   for (uint32_t v : {kMillModel, 77u}) Add32(liftModels, v);
   t->push_back({"persisted_map_features_sPlatformLiftModelIDs", "u32", liftModels});
+  Bytes tramSpeeds, tramFrames(std::begin(kTramFramesPerLevel), std::end(kTramFramesPerLevel)), north, south;
+  for (int32_t v : kTramSpeeds) Add32(tramSpeeds, (uint32_t)v);
+  for (uint32_t i = 0; i < 7; i++) Add32(north, kTramWalkNorth), Add32(south, kTramWalkSouth);
+  t->push_back({"vothmire_tram_sCalledTramSpeeds", "s32", tramSpeeds});
+  t->push_back({"vothmire_tram_sCalledTramFramesPerSpeedLevel", "u8", tramFrames});
+  t->push_back({"vothmire_tram_sRidingTramNorthMovements", "u32", north});
+  t->push_back({"vothmire_tram_sRidingTramSouthMovements", "u32", south});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

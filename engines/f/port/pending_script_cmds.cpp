@@ -333,10 +333,6 @@ BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(c
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_20D: u8, var.
 BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_MoveVothmireTram: var, u16.
-BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
-BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.

@@ -5058,6 +5058,86 @@ TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
   EXPECT_EQ(tram, 5) << "the tram's own record is kept";
 }
 
+// The marsh tram, saved at a stop, stands there on the map's load; the
+// script calls it (mode 3) to a stop by the trip table: the saved stop
+// changes before the tram moves, which it does each frame at the kit's
+// speeds in one direction with its one-shot animation playing, ending on
+// the stop's z; the script then sees it there. A saved stop past the three
+// reads as stop 0.
+class MarshTram : public SignScripts {
+ protected:
+  void ContinueWithTram(u16 stop, const fkit::FieldScript &script) {
+    SignScript(script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 4);
+    player.z = player.initialZ = (s16)(z0 + 3), player.facing = player.moving = 0;
+    PersistedMapFeatures saved = {};
+    saved.id = 6;
+    std::memcpy(saved.state, &stop, 2);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 3, 0}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static MapProp *Tram() {
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    return props ? MapPropManager_FindLoadedPropByModelID(props, fkit::kTramModel) : nullptr;
+  }
+  static u16 SavedStop() {
+    u16 stop;
+    std::memcpy(&stop, PersistedMapFeatures_GetBuffer(
+                           (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 6), 2);
+    return stop;
+  }
+  static constexpr s32 kTile = 0x10000;
+  static constexpr s32 kStopZ[3] = {40 * kTile, 82 * kTile, 108 * kTile};
+};
+
+TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
+  const struct {
+    u16 saved, destination, stop;
+  } cases[] = {{0, 1, 1}, {0, 2, 2}, {0, 0, 2}, {1, 1, 2}, {1, 0, 0}, {2, 5, 1}, {2, 0, 0}, {7, 1, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.saved << " to " << c.destination);
+    TearDown();
+    SetUp();
+    fkit::FieldScript script;
+    script.Cmd("SetVarFromValue", {0x4001, c.destination}).Cmd("MoveVothmireTram", {0x4001, 3});
+    for (u16 s = 0; s < 3; s++) script.Cmd("CheckVothmireTramLocation", {s, (u16)(0x4002 + s)});
+    ASSERT_NO_FATAL_FAILURE(ContinueWithTram(c.saved, script.Cmd("End")));
+    MapProp *tram = Tram();
+    ASSERT_NE(tram, nullptr) << "placed on the map's load";
+    const u16 from = c.saved < 3 ? c.saved : 0;
+    EXPECT_EQ(MapProp_GetPosition(tram)->x, 66 * kTile);
+    EXPECT_EQ(MapProp_GetPosition(tram)->y, 1 * kTile);
+    EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[from]);
+    Keys({0x1});
+    ASSERT_NE(sFieldSystem->task, nullptr);
+    EXPECT_EQ(SavedStop(), c.stop) << "saved before the tram moves";
+    auto *oneShots = (MapPropOneShotAnimationManager *)sFieldSystem->mapPropOneShotAnimMan;
+    EXPECT_NE(MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 16), nullptr);
+    const s32 sign = c.stop > from ? 1 : -1;
+    s32 last = MapProp_GetPosition(tram)->z, firstStep = 0;
+    u32 frames = 0;
+    bool oneWay = true;
+    for (; sFieldSystem->task && frames < 200; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      const s32 z = MapProp_GetPosition(tram)->z;
+      oneWay = oneWay && (z - last) * sign >= 0 && (z - kStopZ[c.stop]) * sign <= 0;
+      if (!firstStep) firstStep = z - last;
+      last = z;
+    }
+    EXPECT_EQ(firstStep, sign * fkit::kTramSpeeds[0]) << "the first level's step";
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "the script ended after " << frames << " frames";
+    EXPECT_TRUE(oneWay) << "towards the stop, never past it";
+    EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[c.stop]);
+    EXPECT_EQ(MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 16), nullptr) << "unloaded";
+    for (u16 s = 0; s < 3; s++) EXPECT_EQ(Var((u16)(0x4002 + s)), s == c.stop ? 1 : 0) << s;
+  }
+}
+
 // The pillar cave's exits: a first count of 3 always leads to map 270, a
 // second of 30 to 268, otherwise the draw picks the empty room 269 or a
 // room of the first count's row. Map A's three warps all change: the

@@ -5,10 +5,14 @@
 #include "f/field_system.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/sound_bgm.h"
+#include "f/vothmire_tram.h"
 
 namespace QZ_NS {
 
 namespace {
+
+enum : u32 { TRAM_MUSIC_SCENE = 65, TRAM_AT_STOP = 5 };
 
 BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
   init(context->fieldSystem);
@@ -35,6 +39,22 @@ BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) {
   return FALSE;
 }
 BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return Claim(context, PersistedMapFeatures_InitForQuellmarsh); }
+
+// The script goes on once the tram's trip is over.
+BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) {
+  const u16 destination = ScriptContext_GetVar(context);
+  const u16 mode = ScriptContext_ReadHalfWord(context);
+  Sound_SetSceneAndPlayBGM(TRAM_MUSIC_SCENE, 0, 0);
+  VothmireTram_MoveToLocation(context->fieldSystem, destination, mode);
+  return TRUE;
+}
+
+BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) {
+  const u16 stop = ScriptContext_ReadHalfWord(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = VothmireTram_CheckLocation(context->fieldSystem, stop) == TRAM_AT_STOP ? 1 : 0;
+  return FALSE;
+}
 BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForPlatformLift);
 }
