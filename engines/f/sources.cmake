@@ -86,7 +86,9 @@ set(F_SOURCES
   src/field/catching_show.cpp
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
+  src/encounter/field_cutscenes.cpp
   src/encounter/field_warp.cpp
+  src/encounter/flickering_overlay.cpp
   src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp
@@ -95,6 +97,7 @@ set(F_SOURCES
   src/encounter/vothmire_tram.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
+  src/encounter/three_visitors.cpp
   src/encounter/tv_episode.cpp
   src/encounter/tv_schedule.cpp
   src/encounter/wild_battles.cpp

@@ -761,6 +761,15 @@ constexpr uint32_t kLookoutSpriteArchive = 97;
 constexpr int32_t kTramSpeeds[7] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000, 0x1000};
 constexpr uint8_t kTramFramesPerLevel[6] = {2, 2, 2, 2, 2, 2};
 constexpr uint32_t kTramWalkNorth = 12, kTramWalkSouth = 13;
+// The field cut-scenes' figures. Archive 98: the camera views' model
+// (member 0, its animations 1-3) and the ring (6); archive 172: the
+// flickering overlay's figure (6, its animations 4 and 5) and picture
+// (tiles 74, palette 75, map 76), the visitors' figures and animations
+// (7-12). Every animation runs kCutsceneFrames frames; the visitors appear
+// at x 500, 510 and 520, the third leaving for (470, 300).
+constexpr uint32_t kCutsceneFrames = 20;
+constexpr int32_t kVisitorStartX[3] = {500, 510, 520}, kVisitorEndX = 470, kVisitorEndZ = 300;
+constexpr uint16_t kOverlayPictureColour = 0x4210;
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

@@ -222,6 +222,39 @@ void AddCatchingShowFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(131), romfix::Varc({park})});
 }
 
+void AddCutsceneFiles(std::vector<romfix::File> *f) {
+  const Bytes model = KitPropModel("figure", false);
+  const Bytes animation = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kCutsceneFrames}});
+  f->push_back({ArchivePath(98), romfix::Varc({model, animation, animation, animation, Bytes{}, Bytes{}, model})});
+  std::vector<Bytes> figures = {Bytes{}, Bytes{}, Bytes{}, Bytes{}, animation, animation, model};
+  for (uint32_t v = 0; v < 3; v++) figures.push_back(model), figures.push_back(animation);
+  figures.resize(77);
+  figures[74] = romfix::G2dFile({romfix::G2dChar(4, 4, 3, romfix::PatternTiles(16, 3))});
+  figures[75] = romfix::Palette16(kOverlayPictureColour);
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 16);
+  figures[76] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  f->push_back({ArchivePath(172), romfix::Varc(figures)});
+}
+
+// The cut-scenes' tables: the visitors' members and places; the scenes'
+// priorities (their work sizes are the program's).
+void AddCutsceneTables(std::vector<Table> *t) {
+  Bytes visitors;
+  for (uint32_t v = 0; v < 3; v++) {
+    Add32(visitors, 7 + 2 * v), Add32(visitors, 8 + 2 * v), Add32(visitors, (uint32_t)kVisitorStartX[v]);
+    Add32(visitors, (uint32_t)kVisitorEndX), Add32(visitors, (uint32_t)kVisitorEndZ);
+  }
+  t->push_back({"three_visitors_sVisitors", "u32*2,s32*3", visitors});
+  for (const char *name : {"field_cutscenes_sRisingRingsTemplate", "field_cutscenes_sCameraViewTemplate",
+                           "flickering_overlay_sFlickeringOverlayTemplate"}) {
+    Bytes ops;
+    Add32(ops, 10), Add16(ops, 0), Add16(ops, 0);
+    for (int i = 0; i < 4; i++) Add32(ops, 0);
+    t->push_back({name, "u32,u16,ptr*4", ops});
+  }
+}
+
 // The drawbridge's halves: models 40 and 41 (no area of the kit lists
 // them), each raised by the one-shot list 3 (the mill's animation).
 void AddBoatCutsceneTables(std::vector<Table> *t) {
@@ -542,6 +575,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddBattleTowerTables(t);
   AddMailboxTables(t);
   AddBoatCutsceneTables(t);
+  AddCutsceneTables(t);
   AddMovementTypeTables(t);
   AddRiruvMovementTables(t);
   Bytes slotSettings;  // the slot machines' settings: machine i plays setting 10 + i before the shuffle
@@ -574,6 +608,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);
+  AddCutsceneFiles(f);
   std::vector<Bytes> trades;
   for (uint32_t n = 0; n < 4; n++) trades.push_back(romfix::FNPCTradeRecord(KitNPCTrade(n)));
   f->push_back({ArchivePath(115), romfix::Varc(trades)});

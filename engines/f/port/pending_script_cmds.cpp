@@ -331,8 +331,6 @@ BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_20D: u8, var.
-BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.

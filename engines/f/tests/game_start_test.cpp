@@ -75,6 +75,7 @@
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
+#include "f/field_cutscenes.h"
 #include "f/field_menu.h"
 #include "f/field_message.h"
 #include "f/menu.h"
@@ -96,6 +97,7 @@
 #include "f/voskzuv_entry.h"
 #include "f/voskzuv_entry_sub.h"
 #include "f/sprite.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -5135,6 +5137,219 @@ TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
     EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[c.stop]);
     EXPECT_EQ(MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 16), nullptr) << "unloaded";
     for (u16 s = 0; s < 3; s++) EXPECT_EQ(Var((u16)(0x4002 + s)), s == c.stop ? 1 : 0) << s;
+  }
+}
+
+// The field cut-scenes played by the sign's script through the cut-scene
+// command, with map A's first two people saved beside the player.
+class FieldCutscenes : public SignScripts {
+ protected:
+  void Start(const fkit::FieldScript &script) {
+    for (const char *archive : {"a/0/9/8", "a/1/7/2"}) UseKitFile(archive);  // the figures and rings
+    SignScript(script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    std::vector<romfix::FSavedMapObject> people;
+    for (u8 id : {0, 1}) {
+      romfix::FSavedMapObject o;
+      o.localId = id, o.map = (u16)fkit::kMapA, o.graphics = 3;
+      if (id == 1) o.status |= MAP_OBJ_STATUS_HIDDEN;  // the stand-in waits out of sight
+      o.x = o.initialX = (s16)(x0 + 8 + 2 * id), o.z = o.initialZ = (s16)(z0 + 6);
+      o.facing = o.moving = 3;
+      people.push_back(o);
+    }
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, people), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    heap4_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    before_.clear();
+    for (u32 i = 0; i < Effects()->slotCount; i++) before_.push_back(Effects()->slots[i].updateTask != nullptr);
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  // The action, then the polling action until the scene answers 1.
+  static fkit::FieldScript PlayAndPoll(u8 start, u8 poll, u32 waitBefore = 0) {
+    fkit::FieldScript script;
+    script.Cmd("20D", {start, 0x4001});
+    if (waitBefore) script.Cmd("WaitTime", {waitBefore, 0x4003}).Cmd("20D", {5, 0x4001});
+    return script.Label("poll").Cmd("20D", {poll, 0x4001}).Cmd("CompareVarToValue", {0x4001, 0})
+        .Cmd("GoToIf", {fkit::kCondEqual, "poll"}).Cmd("End");
+  }
+  static FieldEffectTaskManager *Effects() { return ((FieldMapWork *)sFieldSystem->fieldMapWork)->effectTasks; }
+  static u32 RunningEffects() {
+    u32 n = 0;
+    for (u32 i = 0; i < Effects()->slotCount; i++) n += Effects()->slots[i].updateTask != nullptr;
+    return n;
+  }
+  static MapObject *Person(u32 id) { return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, id); }
+  // The scene the script started: the effect task that was not running before.
+  FieldEffectTask *Scene() {
+    for (u32 i = 0; i < Effects()->slotCount && i < before_.size(); i++)
+      if (Effects()->slots[i].updateTask && !before_[i]) return &Effects()->slots[i];
+    return nullptr;
+  }
+  u32 heap4_ = 0;
+  std::vector<bool> before_;
+};
+
+// The overlay scene: the first update shows the figure at the second
+// person's place; the picture's blend holds at each step's goals in turn
+// (the 3D layer sinking to 16, then pulses between (8, 8) and the lower
+// goals) and fades to nothing; the figure, whose animations end first,
+// waits hidden; the script's polls answer 0 until the scene is over, then 1
+// and the scene and its memory are gone.
+TEST_F(FieldCutscenes, TheOverlayPulsesThroughItsStepsAndEndsOnThePoll) {
+  ASSERT_NO_FATAL_FAILURE(Start(PlayAndPoll(0, 1)));
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  const u32 running = RunningEffects();
+  std::vector<std::pair<u32, u32>> held;
+  u16 last = GXi_Reg16(GX_REG_BLDALPHA);
+  u32 frames = 0;
+  for (; sFieldSystem->task && frames < 2000; frames++) {
+    ASSERT_EQ(Passes(1), "");
+    const u16 now = GXi_Reg16(GX_REG_BLDALPHA);
+    if (now == last && (held.empty() || held.back() != std::make_pair<u32, u32>(now & 0xFF, now >> 8)))
+      held.push_back({now & 0xFF, now >> 8});
+    last = now;
+  }
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the poll answered 1 after " << frames << " frames";
+  EXPECT_EQ(Var(0x4001), 1);
+  const std::vector<std::pair<u32, u32>> goals = {{0, 31}, {0, 16}, {8, 8}, {2, 14}, {8, 8}, {2, 14}, {8, 8},
+                                                  {3, 13}, {8, 8}, {3, 13}, {8, 8}, {4, 12}, {8, 8}, {0, 0}};
+  EXPECT_EQ(held, goals);
+  EXPECT_EQ(RunningEffects(), running - 1) << "the scene's task ended";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "heap 4 is back";
+}
+
+// The rings at the first person's tile: the first ring launched on the
+// scene's first frame at (16 x + 8, 10, 16 z + 16), growing from nothing
+// to full width over 96 frames and then staying, the next ones every 65
+// frames, never more than two growing; the rings end with their command.
+TEST_F(FieldCutscenes, TheRisingRingsGrowAtTheFirstPersonsTileUntilEnded) {
+  ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript().Cmd("20D", {2, 0x4001}).Cmd("End")));
+  const u32 tileX = (u32)MapObject_GetX(Person(0)), tileZ = (u32)MapObject_GetZ(Person(0));
+  FieldEffectTask *scene = Scene();
+  ASSERT_NE(scene, nullptr);
+  RingEmitter *emitter = *(RingEmitter **)scene->work;  // the scene's work holds its emitter
+  ASSERT_NE(emitter, nullptr);
+  // The first ring went up on the scene's first frame, the one the script ran in.
+  EXPECT_TRUE(emitter->slots[0].active);
+  EXPECT_EQ(emitter->slots[0].frame, 1u);
+  std::vector<u32> launches;  // the frames after the first a slot was launched on
+  u32 mostGrowing = 0;
+  std::string off;
+  for (u32 frame = 1; frame <= 300; frame++) {
+    ASSERT_EQ(Passes(1), "");
+    u32 growing = 0;
+    for (const RingSlot &slot : emitter->slots) {
+      if (!slot.active) continue;
+      growing++;
+      if (slot.frame == 1) launches.push_back(frame);
+      FX_fx32 x, y, z;
+      Easy3DObject_GetScale(&slot.object, &x, &y, &z);
+      const FX_fx32 width = (FX_fx32)(4096 * slot.frame / 96);
+      if (x != z || y != 4096 || std::abs(x - width) > 1) off += " scale " + std::to_string(x) + " at " + std::to_string(slot.frame);
+      Easy3DObject_GetPosition(&slot.object, &x, &y, &z);
+      if (x != (FX_fx32)(16 * tileX + 8) * 4096 || y != 10 * 4096 || z != (FX_fx32)(16 * tileZ + 16) * 4096)
+        off += " place " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+      if (off.size() > 200) break;
+    }
+    mostGrowing = std::max(mostGrowing, growing);
+    if (frame == 120) {
+      FX_fx32 x, y, z;
+      Easy3DObject_GetScale(&emitter->slots[0].object, &x, &y, &z);
+      EXPECT_FALSE(emitter->slots[0].active);
+      EXPECT_TRUE(Easy3DObject_IsVisible(&emitter->slots[0].object));
+      EXPECT_EQ(x, 4096) << "the first ring stays at full width";
+    }
+  }
+  EXPECT_EQ(launches, (std::vector<u32>{65, 130, 195, 260}));
+  EXPECT_EQ(mostGrowing, 2u);
+  EXPECT_EQ(off, "") << "each ring at the emitter, growing on time";
+  const u32 running = RunningEffects();
+  SignScript(fkit::FieldScript().Cmd("20D", {3, 0x4001}).Cmd("End"));
+  Keys({0x1});
+  RunOut();
+  EXPECT_EQ(RunningEffects(), running - 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "heap 4 is back";
+}
+
+// The camera views: each sets the field camera to its fixed view and stops
+// it following the player; an action for a scene that is not running (the
+// overlay's poll, the visitors' close) does nothing and answers 0.
+TEST_F(FieldCutscenes, EachCameraViewHoldsItsFixedView) {
+  const struct {
+    u8 action;
+    u16 fieldOfView;
+    FX_fx32 distance;
+    VEC_Vec target;
+  } cases[] = {{7, 5889, 821845, {2261231, 828452, 2526288}},
+               {8, 3969, 1566002, {16358744, 808194, 42792265}},
+               {9, 1217, 2539201, {31415805, 473612, 45741218}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.action);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript()
+                                      .Cmd("20D", {c.action, 0x4001})
+                                      .Cmd("20D", {1, 0x4002})
+                                      .Cmd("20D", {6, 0x4003})
+                                      .Cmd("End")));
+    for (u32 f = 0; f < 10; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    auto *camera = (Camera *)sFieldSystem->camera;
+    EXPECT_EQ(camera->fovY, c.fieldOfView);
+    EXPECT_EQ(camera->distance, c.distance);
+    EXPECT_EQ(camera->trackTarget, nullptr);
+    EXPECT_EQ(Camera_GetTarget(camera).x, c.target.x);
+    EXPECT_EQ(Camera_GetTarget(camera).z, c.target.z);
+    EXPECT_EQ(Var(0x4002), 0);
+    EXPECT_EQ(Var(0x4003), 0);
+  }
+}
+
+// The three visitors: the screen only ever rises by 2 and falls by 1 a
+// frame between 0 and 16; the first visit starts after 30 frames; during
+// the third the second person stands in (then hides) and the first person turns west,
+// south, west and north; the scene ends on the poll with the screen normal.
+// Closed early (action 5 after 100 frames) the screen comes back to normal
+// and the scene ends with its figure let go.
+TEST_F(FieldCutscenes, TheThreeVisitorsComeAndGoAndTheScreenReturnsToNormal) {
+  for (const u32 closeAfter : {0u, 100u}) {
+    SCOPED_TRACE(closeAfter);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start(PlayAndPoll(4, 6, closeAfter)));
+    MapObject *second = Person(1), *first = Person(0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, nullptr);
+    std::vector<s32> facings = {MapObject_GetFacingDir(first)};
+    bool steady = true;
+    std::vector<bool> secondHidden = {(bool)MapObject_IsHidden(second)};
+    s32 last = GX_GetMasterBrightness(), firstBright = -1;
+    u32 frames = 0;
+    for (; sFieldSystem->task && frames < 3000; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      const s32 b = GX_GetMasterBrightness();
+      steady = steady && b >= 0 && b <= 16 && (b == last || b == last - 1 || b == last + 2 || b == 16);
+      if (firstBright < 0 && b > 0) firstBright = (s32)frames;
+      last = b;
+      if ((bool)MapObject_IsHidden(second) != secondHidden.back()) secondHidden.push_back(MapObject_IsHidden(second));
+      if (MapObject_GetFacingDir(first) != facings.back()) facings.push_back(MapObject_GetFacingDir(first));
+    }
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "the poll answered 1 after " << frames << " frames";
+    EXPECT_EQ(Var(0x4001), 1);
+    EXPECT_TRUE(steady);
+    EXPECT_EQ(GX_GetMasterBrightness(), 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "the figure was let go";
+    if (closeAfter) {
+      EXPECT_EQ(facings.size(), 1u) << "no third visit";
+      EXPECT_EQ(secondHidden, std::vector<bool>{false});
+      continue;
+    }
+    EXPECT_GT(firstBright, 30) << "the first visit began after 30 frames";
+    EXPECT_EQ(secondHidden, (std::vector<bool>{false, true})) << "shown for the stand-in, then hidden";
+    EXPECT_EQ(facings, (std::vector<s32>{3, 2, 1, 2, 0}));
   }
 }
 

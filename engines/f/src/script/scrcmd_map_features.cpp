@@ -1,7 +1,9 @@
 // The commands by which a puzzle or machine map's scripts claim the saved
 // map-feature area for their feature and set its starting state, and ask
-// the platform lift how the player came in.
+// the platform lift how the player came in; the marsh tram's moves; and
+// the field cut-scenes, which a script plays and polls.
 #include "f/dynamic_map_features.h"
+#include "f/field_cutscenes.h"
 #include "f/field_system.h"
 #include "f/script.h"
 #include "f/script_commands.h"
@@ -39,6 +41,14 @@ BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) {
   return FALSE;
 }
 BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return Claim(context, PersistedMapFeatures_InitForQuellmarsh); }
+
+// The script polls the scene with the same command until its answer says so.
+BOOL ScrCmd_20D(ScriptContext *context) {
+  const u8 action = ScriptContext_ReadByte(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = (u16)ov6_02243004(context->fieldSystem, action);
+  return TRUE;
+}
 
 // The script goes on once the tram's trip is over.
 BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) {
