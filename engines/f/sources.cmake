@@ -89,6 +89,7 @@ set(F_SOURCES
   src/encounter/field_cutscenes.cpp
   src/encounter/field_warp.cpp
   src/encounter/flickering_overlay.cpp
+  src/encounter/link_contest_exchange.cpp
   src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp

@@ -186,6 +186,8 @@ BOOL CommSys_Update(void) { return TRUE; }
 void CommCmd_Init(const CommCmdTable *, int, void *) {}
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+// Stands in for the link's large transfers: none is taken.
+BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 int CommSys_SendRingRemainingSize(void) { return 0; }
 BOOL CommTiming_IsSyncState(int) { return FALSE; }
 // Stands in for CommManager_GetUnk00: no manager, no status records.
