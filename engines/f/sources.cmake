@@ -90,6 +90,7 @@ set(F_SOURCES
   src/encounter/field_warp.cpp
   src/encounter/flickering_overlay.cpp
   src/encounter/link_contest_exchange.cpp
+  src/encounter/link_contest_records.cpp
   src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp
@@ -327,6 +328,7 @@ set(F_SOURCES
   src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
+  src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_journal.cpp

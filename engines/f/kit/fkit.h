@@ -770,6 +770,13 @@ constexpr uint32_t kTramWalkNorth = 12, kTramWalkSouth = 13;
 constexpr uint32_t kCutsceneFrames = 20;
 constexpr int32_t kVisitorStartX[3] = {500, 510, 520}, kVisitorEndX = 470, kVisitorEndZ = 300;
 constexpr uint16_t kOverlayPictureColour = 0x4210;
+// The link contest record window: bank 208's title (the player's name in
+// slot 0), subtitle, five kind labels (2-6), four placing labels (7-10)
+// and the count (11, slot 0); kinds down from y 40 at x 8, placings across
+// y 24 from x 128, 32 apart.
+constexpr uint32_t kContestRecordBank = 208, kContestKindLabel = 2, kContestPlaceLabel = 7, kContestCount = 11;
+inline int16_t KitContestPlaceX(uint32_t placing) { return (int16_t)(128 + 32 * placing); }
+inline int16_t KitContestKindY(uint32_t kind) { return (int16_t)(40 + 16 * kind); }
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

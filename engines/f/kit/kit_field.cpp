@@ -246,6 +246,17 @@ void AddCutsceneTables(std::vector<Table> *t) {
     Add32(visitors, (uint32_t)kVisitorEndX), Add32(visitors, (uint32_t)kVisitorEndZ);
   }
   t->push_back({"three_visitors_sVisitors", "u32*2,s32*3", visitors});
+  Bytes kinds, places, counts;
+  auto row = [](Bytes &b, uint32_t message, int16_t x, int16_t y) {
+    Add32(b, message), Add16(b, (uint16_t)x), Add16(b, (uint16_t)y);
+  };
+  for (uint32_t k = 0; k < 5; k++) row(kinds, kContestKindLabel + k, 8, KitContestKindY(k));
+  for (uint32_t p = 0; p < 4; p++) row(places, kContestPlaceLabel + p, KitContestPlaceX(p), 24);
+  for (uint32_t k = 0; k < 5; k++)
+    for (uint32_t p = 0; p < 4; p++) row(counts, kContestCount, KitContestPlaceX(p), KitContestKindY(k));
+  t->push_back({"link_contest_records_sRecordMessageContestTypes", "u32,s16*2", kinds});
+  t->push_back({"link_contest_records_sRecordMessagePlaces", "u32,s16*2", places});
+  t->push_back({"link_contest_records_sRecordMessageRecords", "u32,s16*2", counts});
   for (const char *name : {"field_cutscenes_sRisingRingsTemplate", "field_cutscenes_sCameraViewTemplate",
                            "flickering_overlay_sFlickeringOverlayTemplate"}) {
     Bytes ops;

@@ -5353,6 +5353,67 @@ TEST_F(FieldCutscenes, TheThreeVisitorsComeAndGoAndTheScreenReturnsToNormal) {
   }
 }
 
+// The link contest records from the sign's script: a framed window on
+// layer 3 at (1, 3), 30 x 17 tiles in palette 12 from tile 11, its frame
+// in palette 11; A held on from the sign does not close it, a new press
+// does, and the window, its frame and heap 11 are gone; the script goes on.
+TEST_F(SignScripts, TheLinkContestRecordsShowUntilANewPress) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SignScript(fkit::FieldScript().Cmd("ShowLinkContestRecords").Cmd("SetVarFromValue", {0x4001, 7}).Cmd("End"));
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const auto *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, 3);
+  ASSERT_NE(map, nullptr);
+  auto at = [&](u32 x, u32 y) { return map[y * 32 + x]; };
+  Press(0x1);
+  ASSERT_EQ(Passes(10), "") << "A held from the sign";
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  EXPECT_EQ(at(1, 3), (12u << 12) | 11u) << "the window's first tile";
+  EXPECT_EQ(at(30, 19), (12u << 12) | (11u + 30 * 17 - 1)) << "its last";
+  EXPECT_EQ(at(0, 2) >> 12, 11) << "the frame's corner";
+  Press(0);
+  ASSERT_EQ(Passes(3), "");
+  ASSERT_NE(sFieldSystem->task, nullptr) << "letting go does not close it";
+  EXPECT_EQ(Var(0x4001), 0);
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(Var(0x4001), 7) << "the script went on";
+  EXPECT_EQ(at(1, 3), 0);
+  EXPECT_EQ(at(0, 2), 0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "heap 11 is back";
+}
+
+// The contest commands without a contest module: the new contest makes
+// none, so the waits end at once and the queries leave their variables;
+// the ceremony is not skipped; the registration number goes into the
+// template as one digit; SetTrue writes 1.
+TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("NewContest", {1, 2, 0, 0})
+                 .Cmd("StartContestCommSync", {3})
+                 .Cmd("WaitForCommSyncState", {3})
+                 .Cmd("WaitForLinkContestSetup")
+                 .Cmd("StartContestCameraFlashTask", {1})
+                 .Cmd("WaitForContestCameraFlashTask")
+                 .Cmd("SetVarFromValue", {0x4002, 9})
+                 .Cmd("GetShouldSkipAwardCeremony", {0x4002})
+                 .Cmd("SetTrue", {0x4003})
+                 .Cmd("BufferContestRegistrationEntryNumber", {3, 0})
+                 .Cmd("StopHBlank")
+                 .Cmd("StartHBlank")
+                 .Cmd("LockTextSpeed")
+                 .Cmd("EndContest", {0})
+                 .Cmd("End"));
+  StartAtTheSign();
+  RunOut();
+  EXPECT_EQ(Var(0x4002), 0);
+  EXPECT_EQ(Var(0x4003), 1);
+}
+
 // The pillar cave's exits: a first count of 3 always leads to map 270, a
 // second of 30 to 268, otherwise the draw picks the empty room 269 or a
 // room of the first count's row. Map A's three warps all change: the

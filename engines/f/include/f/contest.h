@@ -41,6 +41,45 @@ struct Contest {
   u8 sendBuffer[CONTEST_SEND_BUFFER_SIZE];
 };
 
+struct ImageClips;
+struct TrainerInfo;
+struct SaveData;
+struct FieldTask;
+
+// What a contest is made from: its parameters as a script gives them, the
+// player's entered creature and what the contest reads of the save.
+struct ContestCreation {
+  u8 category;
+  u8 rank;
+  u8 mode;
+  u8 storyCompleted;
+  u8 nationalIndex;
+  u8 partySlot;
+  Voskel *voskel;
+  const String *playerName;
+  const TrainerInfo *trainerInfo;
+  ImageClips *imageClips;
+  const u16 *options;
+  SaveData *saveData;
+  TislouthCry *cry;
+};
+
+// The contest module's operations the field's scripts call.
+Contest *Contest_Init(const ContestCreation *creation);
+void Contest_Free(Contest *contest);
+void Contest_EndContest(Contest *contest, SaveData *saveData, u32 placeNameId, void *journal);
+void Contest_StartCommSync(Contest *contest, u32 state);
+BOOL Contest_IsSyncState(Contest *contest, u32 state);
+void Contest_SetUpLinkContest(Contest *contest);
+BOOL Contest_IsCommTaskDone(Contest *contest);
+void FieldTask_InitRunContestTask(FieldTask *task, Contest *contest);
+void Contest_LockAutoScrollForLinkContests(Contest *contest);
+void Contest_LockTextSpeed(void);
+void Contest_StartCameraFlashTask(Contest *contest, u32 entry);
+BOOL Contest_CameraFlashTaskDone(Contest *contest);
+// The award ceremony's four skip conditions, each true or false.
+void sub_02094BB4(Contest *contest, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB);
+
 // The send functions: true when the link took the message (else the set-up
 // task asks again on a later frame).
 BOOL ov6_02248A64(Contest *contest);
