@@ -5064,8 +5064,8 @@ TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
 // script calls it (mode 3) to a stop by the trip table: the saved stop
 // changes before the tram moves, which it does each frame at the kit's
 // speeds in one direction with its one-shot animation playing, ending on
-// the stop's z; the script then sees it there. A saved stop past the three
-// reads as stop 0.
+// the stop's z (a step that would pass it ends there); the script then
+// sees it there. A saved stop past the three reads as stop 0.
 class MarshTram : public SignScripts {
  protected:
   void ContinueWithTram(u16 stop, const fkit::FieldScript &script) {
@@ -5100,11 +5100,19 @@ class MarshTram : public SignScripts {
 TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
   const struct {
     u16 saved, destination, stop;
-  } cases[] = {{0, 1, 1}, {0, 2, 2}, {0, 0, 2}, {1, 1, 2}, {1, 0, 0}, {2, 5, 1}, {2, 0, 0}, {7, 1, 1}};
+    s32 step;  // every level's step in place of the kit's; 0: the kit's
+  } cases[] = {{0, 1, 1, 0}, {0, 2, 2, 0}, {0, 0, 2, 0}, {1, 1, 2, 0}, {1, 0, 0, 0},
+               {2, 5, 1, 0}, {2, 0, 0, 0}, {7, 1, 1, 0},
+               {1, 1, 2, 3 * kTile}};  // 26 tiles in steps of 3: the last one would pass the stop
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.saved << " to " << c.destination);
+    SCOPED_TRACE(testing::Message() << c.saved << " to " << c.destination << " step " << c.step);
     TearDown();
     SetUp();
+    if (c.step) {
+      auto *speeds = (s32 *)PORT_AssetTestFind(QZ_GAME_CODE, "vothmire_tram_sCalledTramSpeeds", nullptr);
+      ASSERT_NE(speeds, nullptr);
+      for (u32 i = 0; i < 7; i++) speeds[i] = c.step;
+    }
     fkit::FieldScript script;
     script.Cmd("SetVarFromValue", {0x4001, c.destination}).Cmd("MoveVothmireTram", {0x4001, 3});
     for (u16 s = 0; s < 3; s++) script.Cmd("CheckVothmireTramLocation", {s, (u16)(0x4002 + s)});
@@ -5131,7 +5139,7 @@ TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
       if (!firstStep) firstStep = z - last;
       last = z;
     }
-    EXPECT_EQ(firstStep, sign * fkit::kTramSpeeds[0]) << "the first level's step";
+    EXPECT_EQ(firstStep, sign * (c.step ? c.step : fkit::kTramSpeeds[0])) << "the first level's step";
     EXPECT_EQ(sFieldSystem->task, nullptr) << "the script ended after " << frames << " frames";
     EXPECT_TRUE(oneWay) << "towards the stop, never past it";
     EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[c.stop]);
