@@ -5316,6 +5316,24 @@ TEST_F(FieldCutscenes, EachCameraViewHoldsItsFixedView) {
   }
 }
 
+// A scene started before a warp goes with the field map: its poll and
+// its end afterwards find no scene, say so and answer 0.
+TEST_F(FieldCutscenes, AScenesActionsAfterAWarpFindNoScene) {
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript()
+                                    .Cmd("20D", {0, 0x4001})
+                                    .Cmd("Warp", {fkit::kMapB, 0, fkit::kKitWarpX, fkit::kKitWarpZ, fkit::kKitWarpDir})
+                                    .Cmd("SetVarFromValue", {0x4001, 9})
+                                    .Cmd("20D", {1, 0x4001})
+                                    .Cmd("End")));
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(Var(0x4001), 0);
+  EXPECT_NE(lines.find("cut-scene action 1: its scene is not running"), std::string::npos) << lines;
+}
+
 // The three visitors: the screen only ever rises by 2 and falls by 1 a
 // frame between 0 and 16; the first visit starts after 30 frames; during
 // the third the second person stands in (then hides) and the first person turns west,

@@ -2,6 +2,7 @@
 // started; the simple 3D objects the scenes share; the ring emitter; the
 // rising rings at the first person's tile; and the three fixed camera views
 // with their animated model and rings.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,21 +38,35 @@ enum : u32 {
 
 }  // namespace
 
-// The last scene started and its kind: an action for another kind, or
-// after its end, finds none.
+// The last scene started, its kind and its operations: an action for
+// another kind, after its end, or once the field map that ran it has gone
+// (and its tasks with it), finds none.
 QZ_MACHBSS static FieldEffectTask *sCutsceneTask;
 QZ_MACHBSS static u32 sCutsceneKind;
+QZ_MACHBSS static const FieldEffectTaskTemplate *sCutsceneOps;
 
 namespace {
 
 FieldEffectTask *Remember(FieldEffectTask *task, u32 kind) {
   sCutsceneTask = task;
   sCutsceneKind = task ? kind : SCENE_NONE;
+  sCutsceneOps = task ? task->taskTemplate : nullptr;
   return task;
 }
 
-FieldEffectTask *Current(u32 kind, u8 action) {
-  if (sCutsceneTask && sCutsceneKind == kind) return sCutsceneTask;
+// Whether the handle is still a running slot of the field map's own tasks
+// (compared as addresses: a gone manager's slots are never read).
+bool Live(FieldSystem *fs) {
+  const auto *work = (const FieldMapWork *)fs->fieldMapWork;
+  const FieldEffectTaskManager *m = work ? work->effectTasks : nullptr;
+  if (!m || !m->slots || !sCutsceneTask) return false;
+  const uintptr_t at = (uintptr_t)sCutsceneTask, first = (uintptr_t)m->slots;
+  if (at < first || at >= first + m->slotCount * sizeof(FieldEffectTask)) return false;
+  return sCutsceneTask->updateTask && sCutsceneTask->taskTemplate == sCutsceneOps;
+}
+
+FieldEffectTask *Current(FieldSystem *fs, u32 kind, u8 action) {
+  if (sCutsceneKind == kind && Live(fs)) return sCutsceneTask;
   ErrorHandling_AssertFail();
   std::fprintf(stderr, "qzport: " QZ_NS_STR ": cut-scene action %u: its scene is not running; nothing done\n",
                (unsigned)action);
@@ -66,7 +81,7 @@ u32 ov6_02243004(FieldSystem *fs, u8 action) {
   switch (action) {
   case 0: Remember(ov6_0223E6EC(fs), SCENE_OVERLAY); return 0;
   case 1: {
-    FieldEffectTask *task = Current(SCENE_OVERLAY, action);
+    FieldEffectTask *task = Current(fs, SCENE_OVERLAY, action);
     if (!task || !ov6_0223E708(task)) return 0;
     ov6_0223E700(task);
     Forget();
@@ -74,17 +89,17 @@ u32 ov6_02243004(FieldSystem *fs, u8 action) {
   }
   case 2: Remember(ov6_0223E814(fs), SCENE_RINGS); return 0;
   case 3:
-    if (FieldEffectTask *task = Current(SCENE_RINGS, action)) {
+    if (FieldEffectTask *task = Current(fs, SCENE_RINGS, action)) {
       ov6_0223E828(task);
       Forget();
     }
     return 0;
   case 4: Remember(ov6_0223FCCC(fs), SCENE_VISITORS); return 0;
   case 5:
-    if (FieldEffectTask *task = Current(SCENE_VISITORS, action)) ov6_0223FCE8(task);
+    if (FieldEffectTask *task = Current(fs, SCENE_VISITORS, action)) ov6_0223FCE8(task);
     return 0;
   case 6: {
-    FieldEffectTask *task = Current(SCENE_VISITORS, action);
+    FieldEffectTask *task = Current(fs, SCENE_VISITORS, action);
     if (!task || ov6_0223FCF4(task) != VISITORS_FINISHED) return 0;
     ov6_0223FCE0(task);
     Forget();
