@@ -757,10 +757,12 @@ inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
 constexpr uint32_t kLookoutSpriteArchive = 97;
 // The marsh tram: the called tram's step by speed level (2 tiles a frame
 // down to a sixteenth), two frames a level past the threshold, and the
-// riding player's walk north and south at every level.
+// riding player's walk north and south by level, each level its own
+// walk, slowest (32 frames a tile) to fastest (2).
 constexpr int32_t kTramSpeeds[7] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000, 0x1000};
 constexpr uint8_t kTramFramesPerLevel[6] = {2, 2, 2, 2, 2, 2};
-constexpr uint32_t kTramWalkNorth = 12, kTramWalkSouth = 13;
+constexpr uint32_t kTramWalkNorth[7] = {4, 8, 12, 76, 16, 80, 20};
+inline uint32_t KitTramWalkSouth(uint32_t level) { return kTramWalkNorth[level] + 1; }
 // The field cut-scenes' figures. Archive 98: the camera views' model
 // (member 0, its animations 1-3) and the ring (6); archive 172: the
 // flickering overlay's figure (6, its animations 4 and 5) and picture

@@ -145,7 +145,7 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"persisted_map_features_sPlatformLiftModelIDs", "u32", liftModels});
   Bytes tramSpeeds, tramFrames(std::begin(kTramFramesPerLevel), std::end(kTramFramesPerLevel)), north, south;
   for (int32_t v : kTramSpeeds) Add32(tramSpeeds, (uint32_t)v);
-  for (uint32_t i = 0; i < 7; i++) Add32(north, kTramWalkNorth), Add32(south, kTramWalkSouth);
+  for (uint32_t i = 0; i < 7; i++) Add32(north, kTramWalkNorth[i]), Add32(south, KitTramWalkSouth(i));
   t->push_back({"vothmire_tram_sCalledTramSpeeds", "s32", tramSpeeds});
   t->push_back({"vothmire_tram_sCalledTramFramesPerSpeedLevel", "u8", tramFrames});
   t->push_back({"vothmire_tram_sRidingTramNorthMovements", "u32", north});

@@ -5148,6 +5148,61 @@ TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
   }
 }
 
+// Ridden (mode 4) from stop 2 north, the player first walked onto the
+// tram's stop tile: the tram stays under him, half a tile ahead; each
+// movement he gets is his level's, one level faster a movement until the
+// threshold (tile 88) and one slower a movement after it; he arrives a tile
+// short of stop 1, the tram on it.
+TEST_F(MarshTram, TheRiddenTramSpeedsUpToTheThresholdAndSlowsAfterIt) {
+  const u32 z0 = fkit::kMapACellZ * 32;
+  fkit::FieldScript script;
+  script.Cmd("ApplyMovement", {PLAYER_LOCAL_ID, "onto the tram"}).Cmd("WaitMovement")
+      .Cmd("SetVarFromValue", {0x4001, 1}).Cmd("MoveVothmireTram", {0x4001, 4}).Cmd("End")
+      .Label("onto the tram").U16(21).U16(8).U16(254).U16(0);
+  ASSERT_NO_FATAL_FAILURE(ContinueWithTram(2, script));
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  Keys({0x1});
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetZPos(fs->playerAvatar) != (s32)z0 + 11; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), (s32)z0 + 11) << "on the stop's tile";
+  MapProp *tram = Tram();
+  ASSERT_NE(tram, nullptr);
+  std::vector<u32> levels;  // the level of each movement, by its code
+  std::vector<s32> tiles;   // the tile it began on
+  s32 lastTile = MapObject_GetZ(player);
+  bool under = true;
+  u32 frames = 0;
+  for (; fs->task && frames < 2000; frames++) {
+    ASSERT_EQ(Passes(1), "");
+    const s32 tile = MapObject_GetZ(player);
+    if (tile != lastTile) {  // a movement began this frame
+      const s32 action = MapObject_GetMovementAction(player);
+      u32 level = 7;
+      for (u32 l = 7; l-- > 0;)
+        if ((u32)action == fkit::kTramWalkNorth[l]) level = l;
+      levels.push_back(level);
+      tiles.push_back(lastTile);
+      lastTile = tile;
+    }
+    const s32 z = MapProp_GetPosition(tram)->z;
+    if (MapObject_IsMoving(player)) under = under && z == PlayerAvatar_GetPos(fs->playerAvatar)->z + kTile / 2;
+  }
+  EXPECT_EQ(fs->task, nullptr) << "arrived after " << frames << " frames";
+  EXPECT_TRUE(under);
+  EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[1]);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), 81);
+  ASSERT_FALSE(levels.empty());
+  std::string seen;
+  for (size_t i = 0; i < levels.size(); i++) seen += std::to_string(tiles[i]) + ":" + std::to_string(levels[i]) + " ";
+  SCOPED_TRACE(seen);
+  EXPECT_EQ(levels.front(), 0u);
+  for (size_t i = 1; i < levels.size(); i++) {
+    const s32 step = (s32)levels[i] - (s32)levels[i - 1];
+    if (tiles[i - 1] > 88) EXPECT_TRUE(step == 1 || (step == 0 && levels[i] == 6)) << i << " at " << tiles[i - 1];
+    else EXPECT_TRUE(step == -1 || (step == 0 && levels[i] == 0)) << i << " at " << tiles[i - 1];
+  }
+}
+
 // The field cut-scenes played by the sign's script through the cut-scene
 // command, with map A's first two people saved beside the player.
 class FieldCutscenes : public SignScripts {
