@@ -325,6 +325,7 @@ qz_fuzz_row(engines/f f_npc_trade fuzz/npc_trade_fuzz.cpp fuzz/f_npc_trade INCLU
 qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_case)
 # The cooking game's commands from any peer, any sender, size and bytes.
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
+qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
 # A map's events, wild encounters and init scripts loaded, read and changed.

@@ -97,15 +97,21 @@ set(F_SOURCES
   src/field/catching_show.cpp
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
+  src/encounter/field_cutscenes.cpp
   src/encounter/field_warp.cpp
+  src/encounter/flickering_overlay.cpp
+  src/encounter/link_contest_exchange.cpp
+  src/encounter/link_contest_records.cpp
   src/encounter/npc_trade.cpp
   src/encounter/obstacle_effects.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp
   src/encounter/vothmire_binoculars.cpp
   src/encounter/vothmire_lookout_sprites.cpp
+  src/encounter/vothmire_tram.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
+  src/encounter/three_visitors.cpp
   src/encounter/tv_episode.cpp
   src/encounter/tv_schedule.cpp
   src/encounter/wild_battles.cpp
@@ -335,6 +341,7 @@ set(F_SOURCES
   src/script/scrcmd_bg_scroll.cpp
   src/script/scrcmd_camera.cpp
   src/script/scrcmd_catching_show.cpp
+  src/script/scrcmd_contests.cpp
   src/script/scrcmd_flow.cpp
   src/script/scrcmd_items.cpp
   src/script/scrcmd_journal.cpp

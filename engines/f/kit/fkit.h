@@ -772,6 +772,30 @@ inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
 // The lookout's sprite archive: tiles, palette, cell and animation of its
 // one creature sprite; room for one resource of each kind.
 constexpr uint32_t kLookoutSpriteArchive = 97;
+// The marsh tram: the called tram's step by speed level (2 tiles a frame
+// down to a sixteenth), two frames a level past the threshold, and the
+// riding player's walk north and south by level, each level its own
+// walk, slowest (32 frames a tile) to fastest (2).
+constexpr int32_t kTramSpeeds[7] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000, 0x1000};
+constexpr uint8_t kTramFramesPerLevel[6] = {2, 2, 2, 2, 2, 2};
+constexpr uint32_t kTramWalkNorth[7] = {4, 8, 12, 76, 16, 80, 20};
+inline uint32_t KitTramWalkSouth(uint32_t level) { return kTramWalkNorth[level] + 1; }
+// The field cut-scenes' figures. Archive 98: the camera views' model
+// (member 0, its animations 1-3) and the ring (6); archive 172: the
+// flickering overlay's figure (6, its animations 4 and 5) and picture
+// (tiles 74, palette 75, map 76), the visitors' figures and animations
+// (7-12). Every animation runs kCutsceneFrames frames; the visitors appear
+// at x 500, 510 and 520, the third leaving for (470, 300).
+constexpr uint32_t kCutsceneFrames = 20;
+constexpr int32_t kVisitorStartX[3] = {500, 510, 520}, kVisitorEndX = 470, kVisitorEndZ = 300;
+constexpr uint16_t kOverlayPictureColour = 0x4210;
+// The link contest record window: bank 208's title (the player's name in
+// slot 0), subtitle, five kind labels (2-6), four placing labels (7-10)
+// and the count (11, slot 0); kinds down from y 40 at x 8, placings across
+// y 24 from x 128, 32 apart.
+constexpr uint32_t kContestRecordBank = 208, kContestKindLabel = 2, kContestPlaceLabel = 7, kContestCount = 11;
+inline int16_t KitContestPlaceX(uint32_t placing) { return (int16_t)(128 + 32 * placing); }
+inline int16_t KitContestKindY(uint32_t kind) { return (int16_t)(40 + 16 * kind); }
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

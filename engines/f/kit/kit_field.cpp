@@ -1,6 +1,8 @@
 // The field's tables and files: the map headers, the second-floor centres
 // and the map evolution methods; the matrices, events, wild encounters and
 // init scripts of maps A, its east neighbour and building B.
+#include <iterator>
+
 #include "fkit.h"
 #include "kit_fieldmap.h"
 
@@ -141,6 +143,13 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"persisted_map_features_sPlatformLiftDefaultPosition", "s32", liftAt});
   for (uint32_t v : {kMillModel, 77u}) Add32(liftModels, v);
   t->push_back({"persisted_map_features_sPlatformLiftModelIDs", "u32", liftModels});
+  Bytes tramSpeeds, tramFrames(std::begin(kTramFramesPerLevel), std::end(kTramFramesPerLevel)), north, south;
+  for (int32_t v : kTramSpeeds) Add32(tramSpeeds, (uint32_t)v);
+  for (uint32_t i = 0; i < 7; i++) Add32(north, kTramWalkNorth[i]), Add32(south, KitTramWalkSouth(i));
+  t->push_back({"vothmire_tram_sCalledTramSpeeds", "s32", tramSpeeds});
+  t->push_back({"vothmire_tram_sCalledTramFramesPerSpeedLevel", "u8", tramFrames});
+  t->push_back({"vothmire_tram_sRidingTramNorthMovements", "u32", north});
+  t->push_back({"vothmire_tram_sRidingTramSouthMovements", "u32", south});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and
@@ -211,6 +220,50 @@ void AddCatchingShowFiles(std::vector<romfix::File> *f) {
   for (uint32_t s = 1; s <= 493; s++)
     park.insert(park.end(), {(uint8_t)(s <= 4 ? 4 : s <= 8 ? 1 : 0), 4, (uint8_t)(10 + s), (uint8_t)(10 * (1 + s % 3)), 0, 0});
   f->push_back({ArchivePath(131), romfix::Varc({park})});
+}
+
+void AddCutsceneFiles(std::vector<romfix::File> *f) {
+  const Bytes model = KitPropModel("figure", false);
+  const Bytes animation = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kCutsceneFrames}});
+  f->push_back({ArchivePath(98), romfix::Varc({model, animation, animation, animation, Bytes{}, Bytes{}, model})});
+  std::vector<Bytes> figures = {Bytes{}, Bytes{}, Bytes{}, Bytes{}, animation, animation, model};
+  for (uint32_t v = 0; v < 3; v++) figures.push_back(model), figures.push_back(animation);
+  figures.resize(77);
+  figures[74] = romfix::G2dFile({romfix::G2dChar(4, 4, 3, romfix::PatternTiles(16, 3))});
+  figures[75] = romfix::Palette16(kOverlayPictureColour);
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 16);
+  figures[76] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  f->push_back({ArchivePath(172), romfix::Varc(figures)});
+}
+
+// The cut-scenes' tables: the visitors' members and places; the scenes'
+// priorities (their work sizes are the program's).
+void AddCutsceneTables(std::vector<Table> *t) {
+  Bytes visitors;
+  for (uint32_t v = 0; v < 3; v++) {
+    Add32(visitors, 7 + 2 * v), Add32(visitors, 8 + 2 * v), Add32(visitors, (uint32_t)kVisitorStartX[v]);
+    Add32(visitors, (uint32_t)kVisitorEndX), Add32(visitors, (uint32_t)kVisitorEndZ);
+  }
+  t->push_back({"three_visitors_sVisitors", "u32*2,s32*3", visitors});
+  Bytes kinds, places, counts;
+  auto row = [](Bytes &b, uint32_t message, int16_t x, int16_t y) {
+    Add32(b, message), Add16(b, (uint16_t)x), Add16(b, (uint16_t)y);
+  };
+  for (uint32_t k = 0; k < 5; k++) row(kinds, kContestKindLabel + k, 8, KitContestKindY(k));
+  for (uint32_t p = 0; p < 4; p++) row(places, kContestPlaceLabel + p, KitContestPlaceX(p), 24);
+  for (uint32_t k = 0; k < 5; k++)
+    for (uint32_t p = 0; p < 4; p++) row(counts, kContestCount, KitContestPlaceX(p), KitContestKindY(k));
+  t->push_back({"link_contest_records_sRecordMessageContestTypes", "u32,s16*2", kinds});
+  t->push_back({"link_contest_records_sRecordMessagePlaces", "u32,s16*2", places});
+  t->push_back({"link_contest_records_sRecordMessageRecords", "u32,s16*2", counts});
+  for (const char *name : {"field_cutscenes_sRisingRingsTemplate", "field_cutscenes_sCameraViewTemplate",
+                           "flickering_overlay_sFlickeringOverlayTemplate"}) {
+    Bytes ops;
+    Add32(ops, 10), Add16(ops, 0), Add16(ops, 0);
+    for (int i = 0; i < 4; i++) Add32(ops, 0);
+    t->push_back({name, "u32,u16,ptr*4", ops});
+  }
 }
 
 // The drawbridge's halves: models 40 and 41 (no area of the kit lists
@@ -533,6 +586,7 @@ void AddFieldTables(std::vector<Table> *t) {
   AddBattleTowerTables(t);
   AddMailboxTables(t);
   AddBoatCutsceneTables(t);
+  AddCutsceneTables(t);
   AddMovementTypeTables(t);
   AddRiruvMovementTables(t);
   Bytes slotSettings;  // the slot machines' settings: machine i plays setting 10 + i before the shuffle
@@ -565,6 +619,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);
+  AddCutsceneFiles(f);
   std::vector<Bytes> trades;
   for (uint32_t n = 0; n < 4; n++) trades.push_back(romfix::FNPCTradeRecord(KitNPCTrade(n)));
   f->push_back({ArchivePath(115), romfix::Varc(trades)});

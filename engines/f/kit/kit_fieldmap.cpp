@@ -41,6 +41,8 @@ std::vector<romfix::Bytes> KitPropModels() {
   models.resize(KitVillaModel(0) + 1, models[0]);
   models[kDoorModel] = KitPropModel("door", false);
   models[KitVillaModel(0)] = KitPropModel("table", false);
+  models.resize(kTramModel + 1);
+  models[kTramModel] = KitPropModel("tram", false);
   return models;
 }
 
@@ -494,7 +496,7 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropListArchive),
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
                                                       (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
-                                                      (uint16_t)kSlopeModels[0]}),
+                                                      (uint16_t)kSlopeModels[0], (uint16_t)kTramModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -516,7 +518,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                 : g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, KitEffectObjectFrames(m)}}));
   f->push_back({ArchivePath(kEffectObjectArchive), romfix::Varc(effectObjects)});
   // The door's two animations load only when it is walked through.
-  std::vector<Bytes> animationLists(kDoorModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  std::vector<Bytes> animationLists(kTramModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  animationLists[kTramModel] = romfix::FPropAnimationList(true, 1, false, {0});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});

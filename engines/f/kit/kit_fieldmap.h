@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 6, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 7, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -36,6 +36,9 @@ inline uint16_t KitAreaLightSet(uint32_t area) { return area == kMapB ? 1 : 0; }
 // places at (14, 20) over its slope's top tile (14, 19) and bottom tile
 // (14, 20). Its two ripples (bottom, top) are animations 6 and 7.
 constexpr uint32_t kSlopeModels[2] = {5, 6};
+// The marsh tram (prop set 0's last model): no map places it; its one-shot
+// list names the mill's animation.
+constexpr uint32_t kTramModel = 475;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();

@@ -101,6 +101,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint16_t c : Codes("BYE")) message.push_back(c);
   banks[kMessageBank] = romfix::FMessageBank({message, Codes("YES"), Codes("NO")}, 0x0100);
   banks[412] = romfix::FMessageBank(species, 0x0412);
+  Texts records = {WithSlotList("RECORDS ", {0}), Codes("LINK")};
+  for (const char *kind : {"COOL", "BEAUTY", "CUTE", "SMART", "TOUGH"}) records.push_back(Codes(kind));
+  for (const char *place : {"1ST", "2ND", "3RD", "4TH"}) records.push_back(Codes(place));
+  records.push_back(WithSlotList("", {0}));
+  banks[kContestRecordBank] = romfix::FMessageBank(records);
   banks[413] = romfix::FMessageBank(Numbered("a VSK", kSpeciesMembers), 0x0413);
   banks[647] = romfix::FMessageBank(Numbered("MOVE", kMoves));
   banks[392] = romfix::FMessageBank(Numbered("ITEM", kItems));

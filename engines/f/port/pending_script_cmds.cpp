@@ -41,34 +41,18 @@ BOOL ScrCmd_StartBattleClient(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_StartBattleServer(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
 // Stands in for ScrCmd_StartLinkBattle: no operands.
 BOOL ScrCmd_StartLinkBattle(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartContestCommSync: val.
-BOOL ScrCmd_StartContestCommSync(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_WaitForCommSyncState: val.
-BOOL ScrCmd_WaitForCommSyncState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_NewContest: val, val, val, val.
-BOOL ScrCmd_NewContest(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_EndContest: val.
-BOOL ScrCmd_EndContest(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferJudgeName: val, val.
 BOOL ScrCmd_BufferJudgeName(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BufferContestantTrainerName: val, val.
 BOOL ScrCmd_BufferContestantTrainerName(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_BufferContestantVrenName: val, val.
 BOOL ScrCmd_BufferContestantVrenName(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BufferContestRegistrationEntryNumber: val, val.
-BOOL ScrCmd_BufferContestRegistrationEntryNumber(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_WaitForLinkContestSetup: no operands.
-BOOL ScrCmd_WaitForLinkContestSetup(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_RunContestApplication: no operands.
-BOOL ScrCmd_RunContestApplication(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_BufferContestRank: val.
 BOOL ScrCmd_BufferContestRank(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferContestType: val.
 BOOL ScrCmd_BufferContestType(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferWinningContestantTrainerName: val.
 BOOL ScrCmd_BufferWinningContestantTrainerName(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_SetTrue: var.
-BOOL ScrCmd_SetTrue(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BufferWinningContestantVrenName: val.
 BOOL ScrCmd_BufferWinningContestantVrenName(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPlayerContestPlacement: var.
@@ -91,22 +75,6 @@ BOOL ScrCmd_SetRibbonName(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_GetFirstTimeVictoryAccessory(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetContestInfo: var, var, var, var.
 BOOL ScrCmd_GetContestInfo(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_StartContestCameraFlashTask: val.
-BOOL ScrCmd_StartContestCameraFlashTask(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_WaitForContestCameraFlashTask: no operands.
-BOOL ScrCmd_WaitForContestCameraFlashTask(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StopHBlank: no operands.
-BOOL ScrCmd_StopHBlank(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartHBlank: no operands.
-BOOL ScrCmd_StartHBlank(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetShouldSkipAwardCeremony: var.
-BOOL ScrCmd_GetShouldSkipAwardCeremony(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowLinkContestRecords: no operands.
-BOOL ScrCmd_ShowLinkContestRecords(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LockAutoScrollForLinkContests: no operands.
-BOOL ScrCmd_LockAutoScrollForLinkContests(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_LockTextSpeed: no operands.
-BOOL ScrCmd_LockTextSpeed(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetLocalZuvSeenCount: var.
 BOOL ScrCmd_GetLocalZuvSeenCount(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLocalZuvCaughtCount_Unused: var.
@@ -331,12 +299,6 @@ BOOL ScrCmd_DrawVoskelPreview(ScriptContext *context) { return LeastOperands(con
 BOOL ScrCmd_RemoveVoskelPreview(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_SetMoveCodeForFacingDirection: no operands.
 BOOL ScrCmd_SetMoveCodeForFacingDirection(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_20D: u8, var.
-BOOL ScrCmd_20D(ScriptContext *context) { return LeastOperands(context, "bh"); }
-// Stands in for ScrCmd_MoveVothmireTram: var, u16.
-BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CheckVothmireTramLocation: u16, var.
-BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ClearPellowinSquareStepCount: no operands.
 BOOL ScrCmd_ClearPellowinSquareStepCount(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetPellowinSquareStepCount: var.

@@ -19,6 +19,7 @@
 
 #include "f/egg_hatch.h"
 #include "f/text_printer.h"
+#include "f/contest.h"
 #include "f/app_util.h"
 #include "f/application.h"
 #include "f/bag_context.h"
@@ -191,6 +192,25 @@ BOOL CommSys_Update(void) { return TRUE; }
 void CommCmd_Init(const CommCmdTable *, int, void *) {}
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+// Stands in for the link's large transfers: none is taken.
+BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
+// Stand in for the contest module: no contest is made, so the hall's
+// commands find none; its link and flash tasks are done at once.
+Contest *Contest_Init(const ContestCreation *) { return nullptr; }
+void Contest_Free(Contest *) {}
+void Contest_EndContest(Contest *, SaveData *, u32, void *) {}
+void Contest_StartCommSync(Contest *, u32) {}
+BOOL Contest_IsSyncState(Contest *, u32) { return TRUE; }
+void Contest_SetUpLinkContest(Contest *) {}
+BOOL Contest_IsCommTaskDone(Contest *) { return TRUE; }
+void FieldTask_InitRunContestTask(FieldTask *, Contest *) {}
+void Contest_LockAutoScrollForLinkContests(Contest *) {}
+void Contest_LockTextSpeed(void) {}
+void Contest_StartCameraFlashTask(Contest *, u32) {}
+BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
+void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
+  *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
+}
 int CommSys_SendRingRemainingSize(void) { return 0; }
 BOOL CommTiming_IsSyncState(int) { return FALSE; }
 // Stands in for CommManager_GetUnk00: no manager, no status records.
@@ -414,7 +434,6 @@ QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
 QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesInit, 51)
 QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesFree, 52)
 QZ_LEAST_FEATURE_COLLISION(DougrostoumGym_DynamicMapFeaturesCheckCollision, 53)
-QZ_LEAST_FEATURE(QuellmarshTram_DynamicMapFeaturesInit, 61)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
 QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)

@@ -1,6 +1,6 @@
 // The dispatch of the persisted map features by their stored id: which of
 // the owner's init, free and collision functions runs (their stand-ins
-// record id * 10 + kind; the lift's init is its own), an id past the
+// record id * 10 + kind; the tram's and the lift's inits are their own), an id past the
 // table as none, and the clock-hand test asked only on the Soparon gym's
 // map.
 #include "f/dynamic_map_features.h"
@@ -39,7 +39,10 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);
-    if (c.id == 7) {
+    if (c.id == 6) {
+      // The tram's own init: with no map loaded here there is nothing to place.
+      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
+    } else if (c.id == 7) {
       // The lift's own init: with no map loaded here it finds no lift.
       ftest::gAsserts = 0;
       EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);

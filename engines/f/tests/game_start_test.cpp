@@ -78,6 +78,7 @@
 #include "f/object_marker.h"
 #include "f/resource_collection.h"
 #include "f/field_map.h"
+#include "f/field_cutscenes.h"
 #include "f/field_menu.h"
 #include "f/field_message.h"
 #include "f/menu.h"
@@ -99,6 +100,7 @@
 #include "f/voskzuv_entry.h"
 #include "f/voskzuv_entry_sub.h"
 #include "f/sprite.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -5340,6 +5342,441 @@ TEST_F(SignScripts, MapFeatureCommandsClaimTheSavedArea) {
   RunOut();
   std::memcpy(&tram, PersistedMapFeatures_GetBuffer(features(), 6), 2);
   EXPECT_EQ(tram, 5) << "the tram's own record is kept";
+}
+
+// The marsh tram, saved at a stop, stands there on the map's load; the
+// script calls it (mode 3) to a stop by the trip table: the saved stop
+// changes before the tram moves, which it does each frame at the kit's
+// speeds in one direction with its one-shot animation playing, ending on
+// the stop's z (a step that would pass it ends there); the script then
+// sees it there. A saved stop past the three reads as stop 0.
+class MarshTram : public SignScripts {
+ protected:
+  void ContinueWithTram(u16 stop, const fkit::FieldScript &script) {
+    SignScript(script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 4);
+    player.z = player.initialZ = (s16)(z0 + 3), player.facing = player.moving = 0;
+    PersistedMapFeatures saved = {};
+    saved.id = 6;
+    std::memcpy(saved.state, &stop, 2);
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 3, 0}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static MapProp *Tram() {
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    return props ? MapPropManager_FindLoadedPropByModelID(props, fkit::kTramModel) : nullptr;
+  }
+  static u16 SavedStop() {
+    u16 stop;
+    std::memcpy(&stop, PersistedMapFeatures_GetBuffer(
+                           (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 6), 2);
+    return stop;
+  }
+  static constexpr s32 kTile = 0x10000;
+  static constexpr s32 kStopZ[3] = {40 * kTile, 82 * kTile, 108 * kTile};
+};
+
+TEST_F(MarshTram, TheCalledTramRunsToItsNextStopAndTheScriptSeesItThere) {
+  const struct {
+    u16 saved, destination, stop;
+    s32 step;  // every level's step in place of the kit's; 0: the kit's
+  } cases[] = {{0, 1, 1, 0}, {0, 2, 2, 0}, {0, 0, 2, 0}, {1, 1, 2, 0}, {1, 0, 0, 0},
+               {2, 5, 1, 0}, {2, 0, 0, 0}, {7, 1, 1, 0},
+               {1, 1, 2, 3 * kTile}};  // 26 tiles in steps of 3: the last one would pass the stop
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.saved << " to " << c.destination << " step " << c.step);
+    TearDown();
+    SetUp();
+    if (c.step) {
+      auto *speeds = (s32 *)PORT_AssetTestFind(QZ_GAME_CODE, "vothmire_tram_sCalledTramSpeeds", nullptr);
+      ASSERT_NE(speeds, nullptr);
+      for (u32 i = 0; i < 7; i++) speeds[i] = c.step;
+    }
+    fkit::FieldScript script;
+    script.Cmd("SetVarFromValue", {0x4001, c.destination}).Cmd("MoveVothmireTram", {0x4001, 3});
+    for (u16 s = 0; s < 3; s++) script.Cmd("CheckVothmireTramLocation", {s, (u16)(0x4002 + s)});
+    ASSERT_NO_FATAL_FAILURE(ContinueWithTram(c.saved, script.Cmd("End")));
+    MapProp *tram = Tram();
+    ASSERT_NE(tram, nullptr) << "placed on the map's load";
+    const u16 from = c.saved < 3 ? c.saved : 0;
+    EXPECT_EQ(MapProp_GetPosition(tram)->x, 66 * kTile);
+    EXPECT_EQ(MapProp_GetPosition(tram)->y, 1 * kTile);
+    EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[from]);
+    Keys({0x1});
+    ASSERT_NE(sFieldSystem->task, nullptr);
+    EXPECT_EQ(SavedStop(), c.stop) << "saved before the tram moves";
+    auto *oneShots = (MapPropOneShotAnimationManager *)sFieldSystem->mapPropOneShotAnimMan;
+    EXPECT_NE(MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 16), nullptr);
+    const s32 sign = c.stop > from ? 1 : -1;
+    s32 last = MapProp_GetPosition(tram)->z, firstStep = 0;
+    u32 frames = 0;
+    bool oneWay = true;
+    for (; sFieldSystem->task && frames < 200; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      const s32 z = MapProp_GetPosition(tram)->z;
+      oneWay = oneWay && (z - last) * sign >= 0 && (z - kStopZ[c.stop]) * sign <= 0;
+      if (!firstStep) firstStep = z - last;
+      last = z;
+    }
+    EXPECT_EQ(firstStep, sign * (c.step ? c.step : fkit::kTramSpeeds[0])) << "the first level's step";
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "the script ended after " << frames << " frames";
+    EXPECT_TRUE(oneWay) << "towards the stop, never past it";
+    EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[c.stop]);
+    EXPECT_EQ(MapPropOneShotAnimationManager_GetCurrentAnimation(oneShots, 16), nullptr) << "unloaded";
+    for (u16 s = 0; s < 3; s++) EXPECT_EQ(Var((u16)(0x4002 + s)), s == c.stop ? 1 : 0) << s;
+  }
+}
+
+// Ridden (mode 4) from stop 2 north, the player first walked onto the
+// tram's stop tile: the tram stays under him, half a tile ahead; each
+// movement he gets is his level's, one level faster a movement until the
+// threshold (tile 88) and one slower a movement after it; he arrives a tile
+// short of stop 1, the tram on it.
+TEST_F(MarshTram, TheRiddenTramSpeedsUpToTheThresholdAndSlowsAfterIt) {
+  const u32 z0 = fkit::kMapACellZ * 32;
+  fkit::FieldScript script;
+  script.Cmd("ApplyMovement", {PLAYER_LOCAL_ID, "onto the tram"}).Cmd("WaitMovement")
+      .Cmd("SetVarFromValue", {0x4001, 1}).Cmd("MoveVothmireTram", {0x4001, 4}).Cmd("End")
+      .Label("onto the tram").U16(21).U16(8).U16(254).U16(0);
+  ASSERT_NO_FATAL_FAILURE(ContinueWithTram(2, script));
+  FieldSystem *fs = sFieldSystem;
+  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
+  Keys({0x1});
+  for (u32 f = 0; f < 60 && PlayerAvatar_GetZPos(fs->playerAvatar) != (s32)z0 + 11; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), (s32)z0 + 11) << "on the stop's tile";
+  MapProp *tram = Tram();
+  ASSERT_NE(tram, nullptr);
+  std::vector<u32> levels;  // the level of each movement, by its code
+  std::vector<s32> tiles;   // the tile it began on
+  s32 lastTile = MapObject_GetZ(player);
+  bool under = true;
+  u32 frames = 0;
+  for (; fs->task && frames < 2000; frames++) {
+    ASSERT_EQ(Passes(1), "");
+    const s32 tile = MapObject_GetZ(player);
+    if (tile != lastTile) {  // a movement began this frame
+      const s32 action = MapObject_GetMovementAction(player);
+      u32 level = 7;
+      for (u32 l = 7; l-- > 0;)
+        if ((u32)action == fkit::kTramWalkNorth[l]) level = l;
+      levels.push_back(level);
+      tiles.push_back(lastTile);
+      lastTile = tile;
+    }
+    const s32 z = MapProp_GetPosition(tram)->z;
+    if (MapObject_IsMoving(player)) under = under && z == PlayerAvatar_GetPos(fs->playerAvatar)->z + kTile / 2;
+  }
+  EXPECT_EQ(fs->task, nullptr) << "arrived after " << frames << " frames";
+  EXPECT_TRUE(under);
+  EXPECT_EQ(MapProp_GetPosition(tram)->z, kStopZ[1]);
+  EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), 81);
+  ASSERT_FALSE(levels.empty());
+  std::string seen;
+  for (size_t i = 0; i < levels.size(); i++) seen += std::to_string(tiles[i]) + ":" + std::to_string(levels[i]) + " ";
+  SCOPED_TRACE(seen);
+  EXPECT_EQ(levels.front(), 0u);
+  for (size_t i = 1; i < levels.size(); i++) {
+    const s32 step = (s32)levels[i] - (s32)levels[i - 1];
+    if (tiles[i - 1] > 88) EXPECT_TRUE(step == 1 || (step == 0 && levels[i] == 6)) << i << " at " << tiles[i - 1];
+    else EXPECT_TRUE(step == -1 || (step == 0 && levels[i] == 0)) << i << " at " << tiles[i - 1];
+  }
+}
+
+// The field cut-scenes played by the sign's script through the cut-scene
+// command, with map A's first two people saved beside the player.
+class FieldCutscenes : public SignScripts {
+ protected:
+  void Start(const fkit::FieldScript &script) {
+    for (const char *archive : {"a/0/9/8", "a/1/7/2"}) UseKitFile(archive);  // the figures and rings
+    SignScript(script);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    std::vector<romfix::FSavedMapObject> people;
+    for (u8 id : {0, 1}) {
+      romfix::FSavedMapObject o;
+      o.localId = id, o.map = (u16)fkit::kMapA, o.graphics = 3;
+      if (id == 1) o.status |= MAP_OBJ_STATUS_HIDDEN;  // the stand-in waits out of sight
+      o.x = o.initialX = (s16)(x0 + 8 + 2 * id), o.z = o.initialZ = (s16)(z0 + 6);
+      o.facing = o.moving = 3;
+      people.push_back(o);
+    }
+    ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, people), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    heap4_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    before_.clear();
+    for (u32 i = 0; i < Effects()->slotCount; i++) before_.push_back(Effects()->slots[i].updateTask != nullptr);
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+  }
+  // The action, then the polling action until the scene answers 1.
+  static fkit::FieldScript PlayAndPoll(u8 start, u8 poll, u32 waitBefore = 0) {
+    fkit::FieldScript script;
+    script.Cmd("20D", {start, 0x4001});
+    if (waitBefore) script.Cmd("WaitTime", {waitBefore, 0x4003}).Cmd("20D", {5, 0x4001});
+    return script.Label("poll").Cmd("20D", {poll, 0x4001}).Cmd("CompareVarToValue", {0x4001, 0})
+        .Cmd("GoToIf", {fkit::kCondEqual, "poll"}).Cmd("End");
+  }
+  static FieldEffectTaskManager *Effects() { return ((FieldMapWork *)sFieldSystem->fieldMapWork)->effectTasks; }
+  static u32 RunningEffects() {
+    u32 n = 0;
+    for (u32 i = 0; i < Effects()->slotCount; i++) n += Effects()->slots[i].updateTask != nullptr;
+    return n;
+  }
+  static MapObject *Person(u32 id) { return MapObjMan_LocalMapObjByIndex(sFieldSystem->mapObjMan, id); }
+  // The scene the script started: the effect task that was not running before.
+  FieldEffectTask *Scene() {
+    for (u32 i = 0; i < Effects()->slotCount && i < before_.size(); i++)
+      if (Effects()->slots[i].updateTask && !before_[i]) return &Effects()->slots[i];
+    return nullptr;
+  }
+  u32 heap4_ = 0;
+  std::vector<bool> before_;
+};
+
+// The overlay scene: the first update shows the figure at the second
+// person's place; the picture's blend holds at each step's goals in turn
+// (the 3D layer sinking to 16, then pulses between (8, 8) and the lower
+// goals) and fades to nothing; the figure, whose animations end first,
+// waits hidden; the script's polls answer 0 until the scene is over, then 1
+// and the scene and its memory are gone.
+TEST_F(FieldCutscenes, TheOverlayPulsesThroughItsStepsAndEndsOnThePoll) {
+  ASSERT_NO_FATAL_FAILURE(Start(PlayAndPoll(0, 1)));
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  const u32 running = RunningEffects();
+  std::vector<std::pair<u32, u32>> held;
+  u16 last = GXi_Reg16(GX_REG_BLDALPHA);
+  u32 frames = 0;
+  for (; sFieldSystem->task && frames < 2000; frames++) {
+    ASSERT_EQ(Passes(1), "");
+    const u16 now = GXi_Reg16(GX_REG_BLDALPHA);
+    if (now == last && (held.empty() || held.back() != std::make_pair<u32, u32>(now & 0xFF, now >> 8)))
+      held.push_back({now & 0xFF, now >> 8});
+    last = now;
+  }
+  EXPECT_EQ(sFieldSystem->task, nullptr) << "the poll answered 1 after " << frames << " frames";
+  EXPECT_EQ(Var(0x4001), 1);
+  const std::vector<std::pair<u32, u32>> goals = {{0, 31}, {0, 16}, {8, 8}, {2, 14}, {8, 8}, {2, 14}, {8, 8},
+                                                  {3, 13}, {8, 8}, {3, 13}, {8, 8}, {4, 12}, {8, 8}, {0, 0}};
+  EXPECT_EQ(held, goals);
+  EXPECT_EQ(RunningEffects(), running - 1) << "the scene's task ended";
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "heap 4 is back";
+}
+
+// The rings at the first person's tile: the first ring launched on the
+// scene's first frame at (16 x + 8, 10, 16 z + 16), growing from nothing
+// to full width over 96 frames and then staying, the next ones every 65
+// frames, never more than two growing; the rings end with their command.
+TEST_F(FieldCutscenes, TheRisingRingsGrowAtTheFirstPersonsTileUntilEnded) {
+  ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript().Cmd("20D", {2, 0x4001}).Cmd("End")));
+  const u32 tileX = (u32)MapObject_GetX(Person(0)), tileZ = (u32)MapObject_GetZ(Person(0));
+  FieldEffectTask *scene = Scene();
+  ASSERT_NE(scene, nullptr);
+  RingEmitter *emitter = *(RingEmitter **)scene->work;  // the scene's work holds its emitter
+  ASSERT_NE(emitter, nullptr);
+  // The first ring went up on the scene's first frame, the one the script ran in.
+  EXPECT_TRUE(emitter->slots[0].active);
+  EXPECT_EQ(emitter->slots[0].frame, 1u);
+  std::vector<u32> launches;  // the frames after the first a slot was launched on
+  u32 mostGrowing = 0;
+  std::string off;
+  for (u32 frame = 1; frame <= 300; frame++) {
+    ASSERT_EQ(Passes(1), "");
+    u32 growing = 0;
+    for (const RingSlot &slot : emitter->slots) {
+      if (!slot.active) continue;
+      growing++;
+      if (slot.frame == 1) launches.push_back(frame);
+      FX_fx32 x, y, z;
+      Easy3DObject_GetScale(&slot.object, &x, &y, &z);
+      const FX_fx32 width = (FX_fx32)(4096 * slot.frame / 96);
+      if (x != z || y != 4096 || std::abs(x - width) > 1) off += " scale " + std::to_string(x) + " at " + std::to_string(slot.frame);
+      Easy3DObject_GetPosition(&slot.object, &x, &y, &z);
+      if (x != (FX_fx32)(16 * tileX + 8) * 4096 || y != 10 * 4096 || z != (FX_fx32)(16 * tileZ + 16) * 4096)
+        off += " place " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+      if (off.size() > 200) break;
+    }
+    mostGrowing = std::max(mostGrowing, growing);
+    if (frame == 120) {
+      FX_fx32 x, y, z;
+      Easy3DObject_GetScale(&emitter->slots[0].object, &x, &y, &z);
+      EXPECT_FALSE(emitter->slots[0].active);
+      EXPECT_TRUE(Easy3DObject_IsVisible(&emitter->slots[0].object));
+      EXPECT_EQ(x, 4096) << "the first ring stays at full width";
+    }
+  }
+  EXPECT_EQ(launches, (std::vector<u32>{65, 130, 195, 260}));
+  EXPECT_EQ(mostGrowing, 2u);
+  EXPECT_EQ(off, "") << "each ring at the emitter, growing on time";
+  const u32 running = RunningEffects();
+  SignScript(fkit::FieldScript().Cmd("20D", {3, 0x4001}).Cmd("End"));
+  Keys({0x1});
+  RunOut();
+  EXPECT_EQ(RunningEffects(), running - 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "heap 4 is back";
+}
+
+// The camera views: each sets the field camera to its fixed view and stops
+// it following the player; an action for a scene that is not running (the
+// overlay's poll, the visitors' close) does nothing and answers 0.
+TEST_F(FieldCutscenes, EachCameraViewHoldsItsFixedView) {
+  const struct {
+    u8 action;
+    u16 fieldOfView;
+    FX_fx32 distance;
+    VEC_Vec target;
+  } cases[] = {{7, 5889, 821845, {2261231, 828452, 2526288}},
+               {8, 3969, 1566002, {16358744, 808194, 42792265}},
+               {9, 1217, 2539201, {31415805, 473612, 45741218}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.action);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript()
+                                      .Cmd("20D", {c.action, 0x4001})
+                                      .Cmd("20D", {1, 0x4002})
+                                      .Cmd("20D", {6, 0x4003})
+                                      .Cmd("End")));
+    for (u32 f = 0; f < 10; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    auto *camera = (Camera *)sFieldSystem->camera;
+    EXPECT_EQ(camera->fovY, c.fieldOfView);
+    EXPECT_EQ(camera->distance, c.distance);
+    EXPECT_EQ(camera->trackTarget, nullptr);
+    EXPECT_EQ(Camera_GetTarget(camera).x, c.target.x);
+    EXPECT_EQ(Camera_GetTarget(camera).z, c.target.z);
+    EXPECT_EQ(Var(0x4002), 0);
+    EXPECT_EQ(Var(0x4003), 0);
+  }
+}
+
+// A scene started before a warp goes with the field map: its poll and
+// its end afterwards find no scene, say so and answer 0.
+TEST_F(FieldCutscenes, AScenesActionsAfterAWarpFindNoScene) {
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(Start(fkit::FieldScript()
+                                    .Cmd("20D", {0, 0x4001})
+                                    .Cmd("Warp", {fkit::kMapB, 0, fkit::kKitWarpX, fkit::kKitWarpZ, fkit::kKitWarpDir})
+                                    .Cmd("SetVarFromValue", {0x4001, 9})
+                                    .Cmd("20D", {1, 0x4001})
+                                    .Cmd("End")));
+  for (u32 f = 0; f < 300 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  const std::string lines = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapB);
+  EXPECT_EQ(Var(0x4001), 0);
+  EXPECT_NE(lines.find("cut-scene action 1: its scene is not running"), std::string::npos) << lines;
+}
+
+// The three visitors: the screen only ever rises by 2 and falls by 1 a
+// frame between 0 and 16; the first visit starts after 30 frames; during
+// the third the second person stands in (then hides) and the first person turns west,
+// south, west and north; the scene ends on the poll with the screen normal.
+// Closed early (action 5 after 100 frames) the screen comes back to normal
+// and the scene ends with its figure let go.
+TEST_F(FieldCutscenes, TheThreeVisitorsComeAndGoAndTheScreenReturnsToNormal) {
+  for (const u32 closeAfter : {0u, 100u}) {
+    SCOPED_TRACE(closeAfter);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Start(PlayAndPoll(4, 6, closeAfter)));
+    MapObject *second = Person(1), *first = Person(0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, nullptr);
+    std::vector<s32> facings = {MapObject_GetFacingDir(first)};
+    bool steady = true;
+    std::vector<bool> secondHidden = {(bool)MapObject_IsHidden(second)};
+    s32 last = GX_GetMasterBrightness(), firstBright = -1;
+    u32 frames = 0;
+    for (; sFieldSystem->task && frames < 3000; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      const s32 b = GX_GetMasterBrightness();
+      steady = steady && b >= 0 && b <= 16 && (b == last || b == last - 1 || b == last + 2 || b == 16);
+      if (firstBright < 0 && b > 0) firstBright = (s32)frames;
+      last = b;
+      if ((bool)MapObject_IsHidden(second) != secondHidden.back()) secondHidden.push_back(MapObject_IsHidden(second));
+      if (MapObject_GetFacingDir(first) != facings.back()) facings.push_back(MapObject_GetFacingDir(first));
+    }
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "the poll answered 1 after " << frames << " frames";
+    EXPECT_EQ(Var(0x4001), 1);
+    EXPECT_TRUE(steady);
+    EXPECT_EQ(GX_GetMasterBrightness(), 0);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_MAP), heap4_) << "the figure was let go";
+    if (closeAfter) {
+      EXPECT_EQ(facings.size(), 1u) << "no third visit";
+      EXPECT_EQ(secondHidden, std::vector<bool>{false});
+      continue;
+    }
+    EXPECT_GT(firstBright, 30) << "the first visit began after 30 frames";
+    EXPECT_EQ(secondHidden, (std::vector<bool>{false, true})) << "shown for the stand-in, then hidden";
+    EXPECT_EQ(facings, (std::vector<s32>{3, 2, 1, 2, 0}));
+  }
+}
+
+// The link contest records from the sign's script: a framed window on
+// layer 3 at (1, 3), 30 x 17 tiles in palette 12 from tile 11, its frame
+// in palette 11; A held on from the sign does not close it, a new press
+// does, and the window, its frame and heap 11 are gone; the script goes on.
+TEST_F(SignScripts, TheLinkContestRecordsShowUntilANewPress) {
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  SignScript(fkit::FieldScript().Cmd("ShowLinkContestRecords").Cmd("SetVarFromValue", {0x4001, 7}).Cmd("End"));
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 4), (s16)(z0 + 3), 0, {}), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  const auto *map = (const u16 *)Bg_GetTilemapBuffer(sFieldSystem->bgConfig, 3);
+  ASSERT_NE(map, nullptr);
+  auto at = [&](u32 x, u32 y) { return map[y * 32 + x]; };
+  Press(0x1);
+  ASSERT_EQ(Passes(10), "") << "A held from the sign";
+  ASSERT_NE(sFieldSystem->task, nullptr);
+  EXPECT_EQ(at(1, 3), (12u << 12) | 11u) << "the window's first tile";
+  EXPECT_EQ(at(30, 19), (12u << 12) | (11u + 30 * 17 - 1)) << "its last";
+  EXPECT_EQ(at(0, 2) >> 12, 11) << "the frame's corner";
+  Press(0);
+  ASSERT_EQ(Passes(3), "");
+  ASSERT_NE(sFieldSystem->task, nullptr) << "letting go does not close it";
+  EXPECT_EQ(Var(0x4001), 0);
+  Press(0x2);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 10 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(Var(0x4001), 7) << "the script went on";
+  EXPECT_EQ(at(1, 3), 0);
+  EXPECT_EQ(at(0, 2), 0);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "heap 11 is back";
+}
+
+// The contest commands without a contest module: the new contest makes
+// none, so the waits end at once and the queries leave their variables;
+// the ceremony is not skipped; the registration number goes into the
+// template as one digit; SetTrue writes 1.
+TEST_F(SignScripts, TheContestCommandsGoOnWithoutAContest) {
+  SignScript(fkit::FieldScript()
+                 .Cmd("NewContest", {1, 2, 0, 0})
+                 .Cmd("StartContestCommSync", {3})
+                 .Cmd("WaitForCommSyncState", {3})
+                 .Cmd("WaitForLinkContestSetup")
+                 .Cmd("StartContestCameraFlashTask", {1})
+                 .Cmd("WaitForContestCameraFlashTask")
+                 .Cmd("SetVarFromValue", {0x4002, 9})
+                 .Cmd("GetShouldSkipAwardCeremony", {0x4002})
+                 .Cmd("SetTrue", {0x4003})
+                 .Cmd("BufferContestRegistrationEntryNumber", {3, 0})
+                 .Cmd("StopHBlank")
+                 .Cmd("StartHBlank")
+                 .Cmd("LockTextSpeed")
+                 .Cmd("EndContest", {0})
+                 .Cmd("End"));
+  StartAtTheSign();
+  RunOut();
+  EXPECT_EQ(Var(0x4002), 0);
+  EXPECT_EQ(Var(0x4003), 1);
 }
 
 // The pillar cave's exits: a first count of 3 always leads to map 270, a

@@ -39,7 +39,7 @@ BOOL KofeslegleGym_DynamicMapFeaturesCheckCollision(FieldSystem *fieldSystem, s3
 void DougrostoumGym_DynamicMapFeaturesInit(FieldSystem *fieldSystem);
 void DougrostoumGym_DynamicMapFeaturesFree(FieldSystem *fieldSystem);
 BOOL DougrostoumGym_DynamicMapFeaturesCheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
-void QuellmarshTram_DynamicMapFeaturesInit(FieldSystem *fieldSystem);
+void VothmireTram_DynamicMapFeaturesInit(FieldSystem *fieldSystem);
 void PlatformLift_DynamicMapFeaturesInit(FieldSystem *fieldSystem);
 void SoparonGym_DynamicMapFeaturesInit(FieldSystem *fieldSystem);
 void SoparonGym_DynamicMapFeaturesFree(FieldSystem *fieldSystem);

@@ -206,6 +206,7 @@ const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
 u32 UndergroundMan_GetSecretBaseXCoordinate(void);
 u32 UndergroundMan_GetSecretBaseZCoordinate(void);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
+BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
 // The Wi-Fi status records, this player's first, then one per friend; the

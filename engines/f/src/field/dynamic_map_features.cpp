@@ -21,7 +21,7 @@ QZ_MACHDATA static DynamicMapFeaturesFunc sInitFuncs[DYNAMIC_MAP_FEATURES] = {
     SleikytyGym_DynamicMapFeaturesInit,
     KofeslegleGym_DynamicMapFeaturesInit,
     DougrostoumGym_DynamicMapFeaturesInit,
-    QuellmarshTram_DynamicMapFeaturesInit,
+    VothmireTram_DynamicMapFeaturesInit,
     PlatformLift_DynamicMapFeaturesInit,
     SoparonGym_DynamicMapFeaturesInit,
     VizuRidid_DynamicMapFeaturesInit,

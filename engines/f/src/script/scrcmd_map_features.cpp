@@ -1,14 +1,20 @@
 // The commands by which a puzzle or machine map's scripts claim the saved
 // map-feature area for their feature and set its starting state, and ask
-// the platform lift how the player came in.
+// the platform lift how the player came in; the marsh tram's moves; and
+// the field cut-scenes, which a script plays and polls.
 #include "f/dynamic_map_features.h"
+#include "f/field_cutscenes.h"
 #include "f/field_system.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/sound_bgm.h"
+#include "f/vothmire_tram.h"
 
 namespace QZ_NS {
 
 namespace {
+
+enum : u32 { TRAM_MUSIC_SCENE = 65, TRAM_AT_STOP = 5 };
 
 BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
   init(context->fieldSystem);
@@ -35,6 +41,30 @@ BOOL ScrCmd_InitPersistedMapFeaturesForDougrostoumGym(ScriptContext *context) {
   return FALSE;
 }
 BOOL ScrCmd_InitVothmireTram(ScriptContext *context) { return Claim(context, PersistedMapFeatures_InitForQuellmarsh); }
+
+// The script polls the scene with the same command until its answer says so.
+BOOL ScrCmd_20D(ScriptContext *context) {
+  const u8 action = ScriptContext_ReadByte(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = (u16)ov6_02243004(context->fieldSystem, action);
+  return TRUE;
+}
+
+// The script goes on once the tram's trip is over.
+BOOL ScrCmd_MoveVothmireTram(ScriptContext *context) {
+  const u16 destination = ScriptContext_GetVar(context);
+  const u16 mode = ScriptContext_ReadHalfWord(context);
+  Sound_SetSceneAndPlayBGM(TRAM_MUSIC_SCENE, 0, 0);
+  VothmireTram_MoveToLocation(context->fieldSystem, destination, mode);
+  return TRUE;
+}
+
+BOOL ScrCmd_CheckVothmireTramLocation(ScriptContext *context) {
+  const u16 stop = ScriptContext_ReadHalfWord(context);
+  u16 *result = ScriptContext_GetVarPointer(context);
+  *result = VothmireTram_CheckLocation(context->fieldSystem, stop) == TRAM_AT_STOP ? 1 : 0;
+  return FALSE;
+}
 BOOL ScrCmd_InitPersistedMapFeaturesForPlatformLift(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForPlatformLift);
 }
