@@ -755,6 +755,17 @@ inline void KitLookoutSpot(uint32_t i, uint16_t *x, uint16_t *z) {
 // The lookout's sprite archive: tiles, palette, cell and animation of its
 // one creature sprite; room for one resource of each kind.
 constexpr uint32_t kLookoutSpriteArchive = 97;
+// The cut-in's graphics in the same archive: the band (members 0-2), the
+// female palette (4), the bird (7, 8), the wind streak's resources (9-12)
+// and the portraits (13-15 male, 16-18 female), whose animations have seven
+// still sequences. The portrait starts at (64, 96), the creature at
+// (300, 96); streak i at (40 i, 50 + 7 i) blowing left at 8 + i pixels a
+// frame.
+constexpr uint32_t kCutInParticleMembers[4] = {9, 10, 11, 12};
+constexpr int32_t kCutInPortraitStart[2] = {64, 96}, kCutInVrenStart[2] = {300, 96};
+inline int32_t KitWindX(uint32_t i) { return (int32_t)(40 * i); }
+inline int32_t KitWindY(uint32_t i) { return (int32_t)(50 + 7 * i); }
+inline int32_t KitWindSpeed(uint32_t i) { return -(int32_t)(8 + i); }
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and

@@ -426,6 +426,26 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
   t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
   t->push_back({"vothmire_lookout_sprites_sCapacities", "u8*4", Bytes{1, 1, 1, 1}});
+  Bytes wind;
+  for (uint32_t i = 0; i < 13; i++) {
+    for (int32_t v : {KitWindX(i), KitWindY(i), KitWindSpeed(i)}) Add32(wind, (uint32_t)(v * 4096));
+    Add32(wind, 1 + i), Add32(wind, 0);
+  }
+  t->push_back({"hm_cut_in_sWindParticleAnimConfigs", "s32*5", wind});
+  const char *particle[4] = {"hm_cut_in_sCutInWindParticleChar", "hm_cut_in_sCutInWindParticlePalette",
+                             "hm_cut_in_sCutInWindParticleCell", "hm_cut_in_sCutInWindParticleAnim"};
+  const uint32_t ids[4] = {1, 0, 1, 0};
+  for (uint32_t k = 0; k < 4; k++) {
+    Bytes entry;
+    Add32(entry, ids[k]), Add32(entry, kCutInParticleMembers[k]);
+    t->push_back({particle[k], "u32*2", entry});
+  }
+  for (const auto &[name, at] : {std::pair{"hm_cut_in_sPlayerSpriteStartPos", kCutInPortraitStart},
+                                 std::pair{"hm_cut_in_sVrenSpriteStartPos", kCutInVrenStart}}) {
+    Bytes v;
+    Add32(v, (uint32_t)(at[0] * 4096)), Add32(v, (uint32_t)(at[1] * 4096)), Add32(v, 0);
+    t->push_back({name, "s32*3", v});
+  }
   Bytes framing, commercials;
   for (uint32_t p = 1; p <= 9; p++)
     for (uint32_t k = 0; k < 7; k++) Add16(framing, KitTVFramingMessage(p, k));
@@ -561,6 +581,61 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"special_dates_sEncounterRateModifiers", "s32", modifiers});
 }
 
+namespace {
+
+// Sprite tiles of w x h tiles in one colour, mapped one-dimensionally.
+Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill) {
+  romfix::G2dBlock tiles = romfix::G2dChar(w, h, 3, Bytes((size_t)w * h * 32, fill));
+  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
+  for (uint32_t i = 0; i < 4; i++) tiles.data[8 + i] = (uint8_t)(mapping >> (8 * i));
+  return romfix::G2dFile({tiles});
+}
+
+// One square object of `size` (0: 8, 2: 32, 3: 64 pixels) centred on the sprite.
+Bytes CutInCell(uint32_t size) {
+  const int32_t half = 4 << size;
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-half & 0xFF), (uint16_t)(size << 14 | (-half & 0x1FF)), 0}};
+  cell.rect = {(int16_t)half, (int16_t)half, (int16_t)-half, (int16_t)-half};
+  return romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+}
+
+Bytes SpriteStills(uint32_t sequences) {
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  return romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(sequences, still))});
+}
+
+Bytes CutInPalette(uint16_t base) {
+  std::vector<uint16_t> colours(16);
+  for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(base + i);
+  return romfix::G2dFile({romfix::G2dPltt(3, colours)});
+}
+
+void AddCutInMembers(std::vector<Bytes> *a) {
+  std::vector<Bytes> &m = *a;
+  if (m.size() < 19) m.resize(19);
+  m[0] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x11))});
+  std::vector<uint16_t> band(32 * 32, 1);
+  m[1] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, band)});
+  m[2] = CutInPalette(0x1000);
+  m[4] = CutInPalette(0x2000);
+  m[7] = SpriteChars(8, 8, 0x22);
+  m[8] = CutInCell(3);
+  m[9] = SpriteChars(1, 1, 0x33);
+  m[10] = CutInPalette(0x3000);
+  m[11] = CutInCell(0);
+  m[12] = SpriteStills(1);  // the lookout's too
+  for (uint32_t first : {13u, 16u}) {
+    m[first] = SpriteChars(4, 4, first == 13 ? 0x44 : 0x55);
+    m[first + 1] = CutInCell(2);
+    m[first + 2] = SpriteStills(7);
+  }
+}
+
+}  // namespace
+
 void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
@@ -610,19 +685,13 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
       Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   std::vector<Bytes> lookout(13);
-  romfix::G2dBlock tiles = romfix::G2dChar(10, 10, 3, Bytes(3200, 0));
-  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
-  for (uint32_t i = 0; i < 4; i++) tiles.data[8 + i] = (uint8_t)(mapping >> (8 * i));
-  lookout[5] = romfix::G2dFile({tiles});
+  lookout[5] = SpriteChars(10, 10, 0);
   lookout[3] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0))});
   romfix::G2dCell cell;
   cell.objects = {{(uint16_t)(-40 & 0xFF), (uint16_t)(3 << 14 | (-40 & 0x1FF)), 0}};
   cell.rect = {40, 40, -40, -40};
   lookout[6] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
-  romfix::G2dSequence still;
-  still.mode = 2;
-  still.frames = {{0, 1}};
-  lookout[12] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  AddCutInMembers(&lookout);
   f->push_back({ArchivePath(kLookoutSpriteArchive), romfix::Varc(lookout)});
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc(KitEncounterEffectMembers())});
 }

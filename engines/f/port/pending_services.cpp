@@ -1118,10 +1118,6 @@ void *ov6_022485F4(FieldSystem *) { return nullptr; }
 void ov6_02248608(void *) {}
 void *ov6_0224892C(RockClimbTask *) { return nullptr; }
 void ov6_02248940(void *) {}
-// Stand in for the field-move cut-in: none starts, and none is left to wait for.
-SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
-BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
-void HMCutIn_EndTask(SysTask *) {}
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 

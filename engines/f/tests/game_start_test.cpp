@@ -96,6 +96,7 @@
 #include "f/voskzuv_entry.h"
 #include "f/voskzuv_entry_sub.h"
 #include "f/sprite.h"
+#include "gx/gx_disp.h"
 #include "gx/gx_hw.h"
 #include "f/field_battle_dto.h"
 #include "f/field_clock.h"
@@ -271,6 +272,7 @@ class GameStart : public ftest::SaveTest {
     for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
     // The start menu's window frame and sprites.
     for (const char *file : {"a/0/3/8", "a/0/6/6", fkit::kSpriteAnimPath}) UseKitFile(file);
+    UseKitFile("a/0/9/7");  // the field-move cut-in's graphics
     // The bag's graphics, texts and items.
     for (const char *archive : {"a/0/0/4", "a/0/0/5", "a/0/0/9", "a/0/1/3", "a/0/1/5", "a/0/1/6", "a/0/3/3", "a/0/3/4", "a/0/6/2"})
       UseKitFile(archive);
@@ -1465,7 +1467,8 @@ TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
   }
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(gFieldMoveScriptSteps, 2u);
-  // The script's frame, the music's, the cut-in's (its stand-in done at once), then the mount.
+  // The script's frame, the music's, the cut-in's (with no creature in the
+  // party none is shown), then the mount.
   EXPECT_EQ(surfingFrom, 3);
   EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 12);
@@ -1475,6 +1478,31 @@ TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
   EXPECT_TRUE(((SurfMount *)OverworldAnimManager_GetFuncsContext(mount))->following);
   EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
   EXPECT_EQ(MapObject_GetGraphicsID(object), Player_GetSpriteFromStateAndGender(2, PlayerAvatar_GetGender(avatar)));
+}
+
+// Surf with a creature in the party: its cut-in opens the band over the
+// map and closes it again before the player hops onto the mount.
+TEST_F(FieldMoves, SurfWithACreatureShowsItsCutInBeforeTheMount) {
+  PlayerAvatar *avatar = OnMapA(12, 13);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_NE(Lead(1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseSurf;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  s32 open = -1, closed = -1, surfing = -1;
+  for (s32 f = 0; f < 400 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const bool window = (GXi_DispCnt(0) & 0xE000) != 0;
+    if (open < 0 && window && GXi_Reg16(GX_REG_WIN0V) == (56 << 8 | 136)) open = f;
+    if (open >= 0 && closed < 0 && !window) closed = f;
+    if (surfing < 0 && PlayerAvatar_GetPlayerState(avatar) == 2) surfing = f;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  ASSERT_GE(open, 0) << "the band opened";
+  EXPECT_GT(closed, open);
+  EXPECT_GT(surfing, closed);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 14);
 }
 
 // Surfing, east onto map A's shore: the pre-move check starts the exit in

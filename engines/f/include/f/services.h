@@ -729,16 +729,12 @@ void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
 // The rematch device: its field task and the trainer id it gives.
 void ZoDevuve_Start(FieldTask *task, StringTemplate *strTemplate, u16 *result);
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u16 trainerId);
-// The field moves a script starts with a party creature, their cut-in,
-// the costume change, the field map's multi-step task and the return to
-// the saved special location.
-struct SysTask;
+// The field moves a script starts with a party creature, the costume
+// change, the field map's multi-step task and the return to the saved
+// special location.
 FieldTask *FieldTask_StartUseRockClimb(FieldTask *task, s32 direction, u32 partySlot);
 FieldTask *FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot);
 FieldTask *FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
-SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender);
-BOOL HMCutIn_IsFinished(SysTask *task);
-void HMCutIn_EndTask(SysTask *task);
 void ov5_021EAF50(FieldSystem *fieldSystem);
 void sub_02054864(FieldTask *task);
 
