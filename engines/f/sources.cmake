@@ -87,7 +87,9 @@ set(F_SOURCES
   src/encounter/camera_shake.cpp
   src/encounter/encounter_slots.cpp
   src/encounter/field_warp.cpp
+  src/encounter/fly_landing.cpp
   src/encounter/hm_cut_in.cpp
+  src/encounter/hm_cut_in_fly.cpp
   src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp

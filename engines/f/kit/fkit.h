@@ -763,6 +763,12 @@ constexpr uint32_t kLookoutSpriteArchive = 97;
 // frame.
 constexpr uint32_t kCutInParticleMembers[4] = {9, 10, 11, 12};
 constexpr int32_t kCutInPortraitStart[2] = {64, 96}, kCutInVrenStart[2] = {300, 96};
+// The portrait's push-ups in whole pixels. The bird rises and comes down
+// about (128, 96) from a quarter and 1.25 of its size (the carried portrait
+// from 1.125); it lands at
+// (128, 110) from twice its size and goes into the ball at (100, 90).
+constexpr int32_t kKitStrongPush[12] = {-2, -4, -6, -8, -10, -12, -12, -10, -8, -6, -4, -2};
+constexpr int32_t kKitSlightPush[4] = {-1, -2, -2, -1};
 inline int32_t KitWindX(uint32_t i) { return (int32_t)(40 * i); }
 inline int32_t KitWindY(uint32_t i) { return (int32_t)(50 + 7 * i); }
 inline int32_t KitWindSpeed(uint32_t i) { return -(int32_t)(8 + i); }

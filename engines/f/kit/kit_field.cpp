@@ -440,12 +440,34 @@ void AddFieldTables(std::vector<Table> *t) {
     Add32(entry, ids[k]), Add32(entry, kCutInParticleMembers[k]);
     t->push_back({particle[k], "u32*2", entry});
   }
-  for (const auto &[name, at] : {std::pair{"hm_cut_in_sPlayerSpriteStartPos", kCutInPortraitStart},
-                                 std::pair{"hm_cut_in_sVrenSpriteStartPos", kCutInVrenStart}}) {
-    Bytes v;
-    Add32(v, (uint32_t)(at[0] * 4096)), Add32(v, (uint32_t)(at[1] * 4096)), Add32(v, 0);
-    t->push_back({name, "s32*3", v});
+  // Positions in pixels, scales in sixteenths.
+  const struct {
+    const char *name;
+    int32_t x, y, z;
+  } vectors[] = {{"hm_cut_in_sPlayerSpriteStartPos", kCutInPortraitStart[0] * 16, kCutInPortraitStart[1] * 16, 0},
+                 {"hm_cut_in_sVrenSpriteStartPos", kCutInVrenStart[0] * 16, kCutInVrenStart[1] * 16, 0},
+                 {"hm_cut_in_fly_sFlyRiseBase", 128 * 16, 96 * 16, 0},
+                 {"hm_cut_in_fly_sFlyRiseScale", 4, 4, 16},
+                 {"hm_cut_in_fly_sFlyDescendBase", 128 * 16, 96 * 16, 0},
+                 {"hm_cut_in_fly_sFlyDescendScale", 20, 20, 16},
+                 {"hm_cut_in_fly_sBirdStartScale", 4, 4, 16},
+                 {"hm_cut_in_fly_sPortraitAffineScale", 18, 18, 16},
+                 {"fly_landing_sLandingBase", 128 * 16, 110 * 16, 0},
+                 {"fly_landing_sLandingScale", 32, 32, 16},
+                 {"fly_landing_sBallBase", 100 * 16, 90 * 16, 0},
+                 {"fly_landing_sBallScale", 16, 16, 16},
+                 {"fly_landing_sBirdStartScale", 32, 32, 16},
+                 {"fly_landing_sPortraitAffineScale", 16, 16, 16}};
+  for (const auto &v : vectors) {
+    Bytes b;
+    for (int32_t c : {v.x, v.y, v.z}) Add32(b, (uint32_t)(c * 256));
+    t->push_back({v.name, "s32*3", b});
   }
+  Bytes strong, slight;
+  for (int32_t d : kKitStrongPush) Add32(strong, (uint32_t)(d * 4096));
+  for (int32_t d : kKitSlightPush) Add32(slight, (uint32_t)(d * 4096));
+  t->push_back({"hm_cut_in_fly_PushPlayer_MoveUpSignificantlyYDeltas", "s32", strong});
+  t->push_back({"hm_cut_in_fly_PushPlayer_MoveUpSlightlyYDeltas", "s32", slight});
   Bytes framing, commercials;
   for (uint32_t p = 1; p <= 9; p++)
     for (uint32_t k = 0; k < 7; k++) Add16(framing, KitTVFramingMessage(p, k));

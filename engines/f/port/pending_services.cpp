@@ -441,10 +441,6 @@ void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-// Stand in for the fly landing: it has ended at once.
-void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
-BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
-void FlyLanding_SetTaskDone(void *) {}
 // Stand in for the union room: no manager, no view.
 void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
 void *UnionRoomView_New(void *) { return nullptr; }

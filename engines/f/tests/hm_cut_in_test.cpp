@@ -13,14 +13,19 @@
 #include "f/bg_config.h"
 #include "f/field_moves.h"
 #include "f/field_system.h"
+#include "f/fly_landing.h"
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/hm_cut_in.h"
 #include "f/main.h"
+#include "f/map_object.h"
+#include "f/overworld_state.h"
 #include "f/overworld_anim_manager.h"
 #include "f/party.h"
 #include "f/player.h"
+#include "f/player_avatar.h"
 #include "f/save_data.h"
+#include "f/screen_fade.h"
 #include "f/script.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
@@ -240,6 +245,129 @@ TEST_F(CutIns, TheSweetScentsCutInShowsAFemalePortraitInHerPalette) {
   EXPECT_TRUE(female);
   EXPECT_TRUE(scent) << "the scent after it";
   EXPECT_EQ(fs->task, nullptr);
+}
+
+// What the fly shows in a frame: the cut-in's step and bird, or the
+// arrival's.
+struct FlyFrame {
+  s32 cutInState = -1, landingStep = -1;
+  u8 subState = 0;
+  FX_fx32 birdY = 0, birdScale = 0, portraitScale = 0;
+  bool birdDrawn = false, portraitDrawn = false, playerHidden = false, swoosh = false, fading = false;
+  u32 portraitSequence = 0;
+  s32 top = 0, bottom = 0;
+};
+
+// The fly map change's record, as the arrival's caller keeps it.
+struct FlyEnvView {
+  u32 state;
+  SysTask *landing;
+};
+
+// The fly from the party's lead to the kit's spawn point, as the town map
+// hands it over: the flying cut-in's band and slide, then the bird rises
+// off the top, comes down 20 frames after the portrait is back at its
+// first sequence, grows to 1.5 and carries the portrait (1.25, then 2.0)
+// off the bottom; the swoosh plays as it lifts off, with the band starting
+// to close, and the fade to white waits for the bird to leave the screen.
+// On the spawn's map the arrival hides the player from its first frame,
+// shows him 8 frames after the bird went into the ball and hides the
+// portrait 2 frames later; it ends with the camera back.
+TEST_F(CutIns, TheFlyCarriesThePortraitOffAndTheBirdLandsThePlayerAtTheSpawnPoint) {
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  Location spot;
+  Location_InitFly(FieldOverworldState_GetBlackOutWarpId(SaveData_GetFieldOverworldState(fs->saveData)), &spot);
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), 0);
+  FlyContext *fly = FlyContext_New(HEAP_FIELD, fs, lead, (u16)spot.mapId, (s16)spot.x, (s16)spot.z);
+  ASSERT_TRUE(FieldSystem_CreateTask(fs, FieldMoves_FlyTask, fly));
+  std::vector<FlyFrame> frames;
+  for (u32 f = 0; f < 1500 && fs->task; f++) {
+    MainLoopPass();
+    FlyFrame v;
+    v.fading = !IsScreenFadeDone();
+    v.swoosh = Sound_IsEffectPlaying(1609) != 0;
+    if (fs->playerAvatar) v.playerHidden = MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)) != 0;
+    FieldTask *top = fs->task, *bottom = top;
+    while (bottom && bottom->prev) bottom = bottom->prev;
+    if (top && top->func == FieldMoves_FlyTask && fly->cutIn) {
+      const HMCutIn *c = (const HMCutIn *)SysTask_GetParam(fly->cutIn);
+      v.cutInState = c->state;
+      v.top = c->bandTop / ONE, v.bottom = c->bandBottom / ONE;
+      if (c->playerSprite) {
+        v.portraitDrawn = Sprite_GetDrawFlag(c->playerSprite) != 0;
+        v.portraitSequence = Sprite_GetActiveAnim(c->playerSprite);
+        v.portraitScale = Sprite_GetAffineScale(c->playerSprite)->x;
+      }
+      if (c->birdAnim) {
+        const auto *b = (const HMCutInFlyAway *)c->birdAnim->funcsContext;
+        v.subState = b->motion.subState;
+        v.birdScale = b->motion.scale.x;
+        if (b->bird) v.birdY = Sprite_GetPosition(b->bird)->y, v.birdDrawn = Sprite_GetDrawFlag(b->bird) != 0;
+      }
+    } else if (top && top != bottom && *FieldTask_GetState(top) == 2 &&
+               ((const FlyEnvView *)FieldTask_GetEnv(bottom))->state == 3) {
+      const FlyLanding *l = (const FlyLanding *)SysTask_GetParam(((const FlyEnvView *)FieldTask_GetEnv(bottom))->landing);
+      if (l->landing) {
+        const auto *a = (const FlyLandingAnim *)l->landing->funcsContext;
+        v.landingStep = a->motion.step;
+        v.subState = a->motion.subState;
+        v.birdDrawn = a->bird && Sprite_GetDrawFlag(a->bird);
+      }
+      v.portraitDrawn = l->portrait && Sprite_GetDrawFlag(l->portrait);
+    }
+    frames.push_back(v);
+  }
+  ASSERT_EQ(fs->task, nullptr) << "the fly never ended";
+  auto first = [&](auto what, size_t from = 0) {
+    while (from < frames.size() && !what(frames[from])) from++;
+    return from;
+  };
+  // The take-off.
+  const size_t risen = first([](const FlyFrame &f) { return f.cutInState == 15; });
+  ASSERT_LT(risen, frames.size());
+  EXPECT_EQ(frames[risen].portraitSequence, 1u);
+  const size_t descent = first([](const FlyFrame &f) { return f.cutInState == 16; }, risen);
+  EXPECT_EQ(descent, risen + 20);
+  EXPECT_EQ(frames[descent].subState, FLY_ANIM_DESCENDING);
+  const size_t lifted = first([](const FlyFrame &f) { return f.cutInState == 17; }, descent);
+  ASSERT_LT(lifted, frames.size());
+  EXPECT_TRUE(frames[lifted].swoosh);
+  EXPECT_FALSE(frames[lifted - 1].swoosh);
+  EXPECT_EQ(frames[lifted].subState, FLY_ANIM_LIFTED_OFF);
+  EXPECT_EQ(frames[lifted - 1].birdScale, ONE + ONE / 2) << "grown to 1.5 coming down";
+  EXPECT_EQ(frames[lifted - 1].portraitScale, ONE + ONE / 4);
+  EXPECT_GT(frames[lifted + 1].top, frames[lifted].top) << "the band closes";
+  const size_t closed = first([](const FlyFrame &f) { return f.cutInState == 18; }, lifted);
+  const size_t faded = first([](const FlyFrame &f) { return f.fading; }, lifted);
+  ASSERT_LT(faded, frames.size());
+  EXPECT_LT(closed, faded) << "the band closed before the bird left";
+  // The bird leaves in the frame the fade starts: the frame before, it
+  // and the portrait were still on the screen at twice their size.
+  const FlyFrame &last = frames[faded - 1];
+  EXPECT_EQ(last.subState, FLY_ANIM_LIFTED_OFF);
+  EXPECT_LT(last.birdY, 240 * ONE);
+  EXPECT_GT(last.birdY, 200 * ONE);
+  EXPECT_EQ(last.birdScale, 2 * ONE);
+  EXPECT_EQ(last.portraitScale, 2 * ONE);
+  EXPECT_EQ(frames[faded].cutInState, 19);
+  EXPECT_LT(closed + 1, faded);
+  // The arrival.
+  const size_t landing = first([](const FlyFrame &f) { return f.landingStep >= 0; }, faded);
+  ASSERT_LT(landing, frames.size());
+  const size_t inBall = first([](const FlyFrame &f) { return f.landingStep == 6; }, landing);
+  ASSERT_LT(inBall, frames.size());
+  ASSERT_LT(inBall + 10, frames.size());
+  for (size_t i = landing; i < inBall + 8; i++) EXPECT_TRUE(frames[i].playerHidden) << i;
+  EXPECT_FALSE(frames[inBall + 8].playerHidden) << "8 frames after the bird went into the ball";
+  EXPECT_TRUE(frames[inBall + 9].portraitDrawn);
+  EXPECT_FALSE(frames[inBall + 10].portraitDrawn);
+  const size_t over = first([](const FlyFrame &f) { return f.landingStep == 7; }, inBall);
+  EXPECT_GE(over, inBall + 16);
+  EXPECT_EQ(fs->location->mapId, spot.mapId);
+  EXPECT_EQ(fs->location->x, spot.x);
+  EXPECT_EQ(fs->location->z, spot.z);
+  EXPECT_FALSE(MapObject_IsHidden(PlayerAvatar_GetMapObject(fs->playerAvatar)));
 }
 
 }  // namespace f_hm_cut_in_test

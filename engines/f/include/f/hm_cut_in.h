@@ -52,9 +52,6 @@ struct CutInResourceEntry {
   u32 member;
 };
 
-// The bird's work on the overworld animation list (the flying variant).
-struct HMCutInFlyAway;
-
 struct HMCutIn {
   s32 state;
   s32 finished;
@@ -94,6 +91,7 @@ struct HMCutIn {
   SysTask *transferTask;
   SysTask *windowTask;
   s32 fadeStarted;
+  SysTask *birdTask;  // the bird's upload
 };
 
 // A wind streak's own work.
@@ -102,6 +100,86 @@ struct WindParticleAnim {
   Sprite *sprite;
   FX_fx32 x, y, speed;
 };
+
+// The bird's motion, shared by the take-off and the arrival: each frame a
+// step moves it around `base` at `radius` and `angle`, scales and turns it.
+struct FlyAnimMotion {
+  u8 collection;
+  u8 step;
+  u8 subState;  // 0 rising, 1 descending, 3 lifted off, 2 left the screen
+  s32 frameCount;
+  VEC_Vec base;
+  FX_fx32 offsetX, offsetY;
+  VEC_Vec scale;
+  FX_fx32 rotation;  // degrees
+  FX_fx32 angle;     // degrees
+  FX_fx32 radius, radiusSpeed;
+  FX_fx32 scaleStep;
+};
+
+enum : u32 {
+  FLY_ANIM_RISING = 0,
+  FLY_ANIM_DESCENDING = 1,
+  FLY_ANIM_LEFT_SCREEN = 2,
+  FLY_ANIM_LIFTED_OFF = 3,
+  PUSH_PLAYER_IDLE = 0,
+  PUSH_PLAYER_STRONG = 1,
+  PUSH_PLAYER_SLIGHT = 2,
+};
+
+// The portrait's push-up: a few frames of y deltas from where it was.
+struct PushPlayerAnim {
+  s32 mode;
+  s32 frameCount;
+  s32 done;
+  FX_fx32 delta;
+  Sprite *portrait;
+  VEC_Vec position;
+};
+
+// The bird's work on the cut-in's animation list (the flying variant).
+struct HMCutInFlyAway {
+  FlyAnimMotion motion;
+  FX_fx32 portraitOffset;
+  Sprite *bird;
+  HMCutIn *cutIn;
+  OverworldAnimManager *push;
+  SysTask *camera;
+};
+
+// Offsets from the whole pixels of the radius: x by the cosine of
+// `xDegrees`, y by the sine of `yDegrees`.
+void FlyAnim_SetOffsets(FlyAnimMotion *motion, s32 xDegrees, s32 yDegrees);
+// The motion's scale and rotation (whole degrees) on an affine sprite.
+void FlyAnim_ScaleAndTurn(Sprite *sprite, const FlyAnimMotion *motion);
+void FlyAnim_Place(Sprite *sprite, FX_fx32 x, FX_fx32 y);
+// The sprite made affine with its scale and no turn.
+void FlyAnim_MakeAffine(Sprite *sprite, const VEC_Vec *scale);
+OverworldAnimManager *PushPlayer_Start(OverworldAnimManagerList *list, Sprite *portrait, u32 priority);
+void PushPlayer_SetMode(OverworldAnimManager *push, s32 mode);
+
+// The cut-in's steps: each returns TRUE to run the next at once.
+typedef BOOL (*HMCutInStep)(HMCutIn *cutIn);
+BOOL CutIn_Init(HMCutIn *cutIn);
+BOOL HMCutIn_InitSprites(HMCutIn *cutIn);
+BOOL HMCutIn_InitWindowAndPlayerSprite(HMCutIn *cutIn);
+BOOL HMCutIn_WindowExpandX(HMCutIn *cutIn);
+BOOL HMCutIn_WindowExpandY(HMCutIn *cutIn);
+BOOL HMCutIn_SlideInSpeedUp(HMCutIn *cutIn);
+BOOL HMCutIn_SlideVrenIn(HMCutIn *cutIn);
+BOOL HMCutIn_SlideVrenToCenter(HMCutIn *cutIn);
+BOOL HMCutIn_SlideOutSpeedUp(HMCutIn *cutIn);
+BOOL HMCutIn_SlideVrenOut(HMCutIn *cutIn);
+BOOL HMCutIn_DeleteSprites(HMCutIn *cutIn);
+BOOL HMCutIn_WindowTaskDone(HMCutIn *cutIn);
+BOOL HMCutIn_Done(HMCutIn *cutIn);
+void HMCutIn_SetBand(HMCutIn *cutIn, FX_fx32 left, FX_fx32 top, FX_fx32 right, FX_fx32 bottom);
+// A sprite of the cut-in's list over its resource ids (no animation: -1);
+// null when one of them is not loaded.
+Sprite *HMCutIn_AddSprite(HMCutIn *cutIn, s32 chars, s32 palette, s32 cell, s32 anim, const VEC_Vec &position,
+                          u32 priority);
+void HMCutIn_RunSteps(HMCutIn *cutIn, const HMCutInStep *steps, u32 count);
+void SysTask_CutInFly(SysTask *task, void *param);
 
 // Starts the cut-in as a system task; its creator polls the finished flag
 // and then ends it. A cut-in that can't be set up is finished at once.

@@ -481,9 +481,6 @@ void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
-void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
-BOOL FlyLanding_IsAnimFinished(void *animation);
-void FlyLanding_SetTaskDone(void *animation);
 // The treat case's data; the journal's, treat case's, friend roster's and
 // recorder's applications.
 void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);

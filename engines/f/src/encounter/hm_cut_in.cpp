@@ -90,15 +90,15 @@ enum : u32 {
   CRY_FACE = 2,
 };
 
-typedef BOOL (*CutInStep)(HMCutIn *cutIn);
+}  // namespace
 
-void SetBand(HMCutIn *c, FX_fx32 left, FX_fx32 top, FX_fx32 right, FX_fx32 bottom) {
+void HMCutIn_SetBand(HMCutIn *c, FX_fx32 left, FX_fx32 top, FX_fx32 right, FX_fx32 bottom) {
   c->windowValid = FALSE;
   c->bandLeft = left, c->bandTop = top, c->bandRight = right, c->bandBottom = bottom;
   c->windowValid = TRUE;
 }
 
-void SysTask_CutIn_ShowWindow(SysTask *, void *param) {
+static void SysTask_CutIn_ShowWindow(SysTask *, void *param) {
   const HMCutIn *c = (const HMCutIn *)param;
   if (c->windowValid != TRUE) return;
   GX_SetVisibleWnd((u32)c->windowMask);
@@ -108,7 +108,7 @@ void SysTask_CutIn_ShowWindow(SysTask *, void *param) {
                      (u32)Whole(c->bandBottom));
 }
 
-void StartWindowTask(HMCutIn *c) {
+static void StartWindowTask(HMCutIn *c) {
   if (c->windowTask) {
     ErrorHandling_AssertFail();
     return;
@@ -116,7 +116,7 @@ void StartWindowTask(HMCutIn *c) {
   c->windowTask = SysTask_ExecuteOnVBlank(SysTask_CutIn_ShowWindow, c, WINDOW_TASK_PRIORITY);
 }
 
-void EndWindowTask(HMCutIn *c) {
+static void EndWindowTask(HMCutIn *c) {
   if (!c->windowTask) {
     ErrorHandling_AssertFail();
     return;
@@ -127,29 +127,29 @@ void EndWindowTask(HMCutIn *c) {
 
 // ---------------------------------------------------------------- resources
 
-SpriteResource *AddChar(HMCutIn *c, VARC *varc, u32 member, u32 id) {
+static SpriteResource *AddChar(HMCutIn *c, VARC *varc, u32 member, u32 id) {
   if (id >= HM_CUT_IN_CHARS) return nullptr;
   return c->chars[id] = SpriteResourceCollection_AddTilesFrom(c->collections[SPRITE_RESOURCE_CHAR], varc, member, FALSE,
                                                               (s32)id, G2D_VRAM_TYPE_2DMAIN, HM_CUT_IN_HEAP);
 }
-SpriteResource *AddPalette(HMCutIn *c, VARC *varc, u32 member, u32 id) {
+static SpriteResource *AddPalette(HMCutIn *c, VARC *varc, u32 member, u32 id) {
   if (id >= HM_CUT_IN_PALETTES) return nullptr;
   return c->palettes[id] = SpriteResourceCollection_AddPaletteFrom(
              c->collections[SPRITE_RESOURCE_PALETTE], varc, member, FALSE, (s32)id, G2D_VRAM_TYPE_2DMAIN, 1,
              HM_CUT_IN_HEAP);
 }
-SpriteResource *AddCell(HMCutIn *c, VARC *varc, u32 member, u32 id) {
+static SpriteResource *AddCell(HMCutIn *c, VARC *varc, u32 member, u32 id) {
   if (id >= HM_CUT_IN_CELLS) return nullptr;
   return c->cells[id] = SpriteResourceCollection_AddFrom(c->collections[SPRITE_RESOURCE_CELL], varc, member, FALSE,
                                                          (s32)id, SPRITE_RESOURCE_CELL, HM_CUT_IN_HEAP);
 }
-SpriteResource *AddAnim(HMCutIn *c, VARC *varc, u32 member, u32 id) {
+static SpriteResource *AddAnim(HMCutIn *c, VARC *varc, u32 member, u32 id) {
   if (id >= HM_CUT_IN_ANIMS) return nullptr;
   return c->anims[id] = SpriteResourceCollection_AddFrom(c->collections[SPRITE_RESOURCE_ANIM], varc, member, FALSE,
                                                          (s32)id, SPRITE_RESOURCE_ANIM, HM_CUT_IN_HEAP);
 }
 
-void LoadSpriteResources(HMCutIn *c) {
+static void LoadSpriteResources(HMCutIn *c) {
   static const s32 capacities[4] = {HM_CUT_IN_CHARS, HM_CUT_IN_PALETTES, HM_CUT_IN_CELLS, HM_CUT_IN_ANIMS};
   c->spriteList = SpriteList_InitRendering(SPRITE_LIST_SIZE, &c->renderer, HM_CUT_IN_HEAP);
   SetSubScreenViewRect(&c->renderer, 0, Px(SUB_VIEW_Y));
@@ -174,7 +174,7 @@ void LoadSpriteResources(HMCutIn *c) {
 
 // After the upload: the loaded data goes (the VRAM copies stay), and so do
 // the creature's buffers.
-void SysTask_CutIn_ReleaseUploaded(SysTask *task, void *param) {
+static void SysTask_CutIn_ReleaseUploaded(SysTask *task, void *param) {
   HMCutIn *c = (HMCutIn *)param;
   for (SpriteResource *r : c->chars)
     if (r) SpriteResource_ReleaseData(r);
@@ -188,7 +188,7 @@ void SysTask_CutIn_ReleaseUploaded(SysTask *task, void *param) {
   SysTask_Done(task);
 }
 
-void SysTask_CutIn_Upload(SysTask *, void *param) {
+static void SysTask_CutIn_Upload(SysTask *, void *param) {
   HMCutIn *c = (HMCutIn *)param;
   if (c->transferDone) return;
   for (SpriteResource *r : c->chars)
@@ -203,7 +203,7 @@ void SysTask_CutIn_Upload(SysTask *, void *param) {
   SysTask_ExecuteAfterVBlank(SysTask_CutIn_ReleaseUploaded, c, TRANSFER_TASK_PRIORITY);
 }
 
-void ReleaseResources(HMCutIn *c) {
+static void ReleaseResources(HMCutIn *c) {
   for (SpriteResource *r : c->chars)
     if (r) SpriteTransfer_ResetCharTransfer(r);
   for (SpriteResource *r : c->palettes)
@@ -225,7 +225,7 @@ void ReleaseResources(HMCutIn *c) {
 
 // ---------------------------------------------------------------- sprites
 
-Sprite *AddSprite(HMCutIn *c, s32 chars, s32 palette, s32 cell, s32 anim, const VEC_Vec &position, u32 priority) {
+Sprite *HMCutIn_AddSprite(HMCutIn *c, s32 chars, s32 palette, s32 cell, s32 anim, const VEC_Vec &position, u32 priority) {
   if (!c->spriteList || chars < 0 || chars >= (s32)HM_CUT_IN_CHARS || !c->chars[chars] || palette < 0 ||
       palette >= (s32)HM_CUT_IN_PALETTES || !c->palettes[palette] || cell < 0 || cell >= (s32)HM_CUT_IN_CELLS ||
       !c->cells[cell] || (anim >= 0 && (anim >= (s32)HM_CUT_IN_ANIMS || !c->anims[anim])))
@@ -238,14 +238,14 @@ Sprite *AddSprite(HMCutIn *c, s32 chars, s32 palette, s32 cell, s32 anim, const 
   return SpriteList_Add(&setup);
 }
 
-BOOL WindParticleAnim_SetUpSprite(OverworldAnimManager *manager, void *context) {
+static BOOL WindParticleAnim_SetUpSprite(OverworldAnimManager *manager, void *context) {
   auto *w = (WindParticleAnim *)context;
   w->cutIn = (HMCutIn *)OverworldAnimManager_GetUserData(manager);
   const WindParticleAnimConfig &config = sWindParticleAnimConfigs[OverworldAnimManager_GetUserInt(manager)];
   VEC_Vec position;
   OverworldAnimManager_GetPosition(manager, &position);
   w->x = position.x, w->y = position.y, w->speed = config.speed;
-  w->sprite = AddSprite(w->cutIn, (s32)sCutInWindParticleChar[0].id, (s32)sCutInWindParticlePalette[0].id,
+  w->sprite = HMCutIn_AddSprite(w->cutIn, (s32)sCutInWindParticleChar[0].id, (s32)sCutInWindParticlePalette[0].id,
                         (s32)sCutInWindParticleCell[0].id, (s32)sCutInWindParticleAnim[0].id, position,
                         (u32)config.priority);
   if (w->sprite) {
@@ -255,13 +255,13 @@ BOOL WindParticleAnim_SetUpSprite(OverworldAnimManager *manager, void *context) 
   return TRUE;
 }
 
-void WindParticleAnim_DeleteSprite(OverworldAnimManager *, void *context) {
+static void WindParticleAnim_DeleteSprite(OverworldAnimManager *, void *context) {
   auto *w = (WindParticleAnim *)context;
   if (w->sprite) Sprite_Delete(w->sprite);
   w->sprite = nullptr;
 }
 
-void WindParticleAnim_AnimateParticle(OverworldAnimManager *, void *context) {
+static void WindParticleAnim_AnimateParticle(OverworldAnimManager *, void *context) {
   auto *w = (WindParticleAnim *)context;
   // The remainder of a truncating division: a streak past the left edge
   // keeps its negative x.
@@ -280,7 +280,7 @@ QZ_MACHDATA static OverworldAnimManagerFuncs sWindParticleAnimFuncs = {
     (s32)sizeof(WindParticleAnim), WindParticleAnim_SetUpSprite, WindParticleAnim_DeleteSprite,
     WindParticleAnim_AnimateParticle, OverworldAnimManager_DummyRenderFunc};
 
-void CreateWindParticleAnims(HMCutIn *c) {
+static void CreateWindParticleAnims(HMCutIn *c) {
   for (u32 i = 0; i < HM_CUT_IN_WIND_CONFIGS; i++) {
     const WindParticleAnimConfig &config = sWindParticleAnimConfigs[i];
     for (FX_fx32 shift : {0, Px(256)}) {
@@ -292,16 +292,18 @@ void CreateWindParticleAnims(HMCutIn *c) {
   c->particleMode = HM_CUT_IN_PARTICLES_IN_BAND;
 }
 
+namespace {
 struct PortraitShowHide {
   HMCutIn *cutIn;
 };
+}  // namespace
 
-BOOL ShowHidePlayerSprite_GetCutInFromContext(OverworldAnimManager *manager, void *context) {
+static BOOL ShowHidePlayerSprite_GetCutInFromContext(OverworldAnimManager *manager, void *context) {
   ((PortraitShowHide *)context)->cutIn = (HMCutIn *)OverworldAnimManager_GetUserData(manager);
   return TRUE;
 }
 
-void ShowHidePlayerSprite_ShowOrHide(OverworldAnimManager *, void *context) {
+static void ShowHidePlayerSprite_ShowOrHide(OverworldAnimManager *, void *context) {
   const HMCutIn *c = ((PortraitShowHide *)context)->cutIn;
   if (!c->playerSprite) return;
   const FX_fx32 y = Sprite_GetPosition(c->playerSprite)->y;
@@ -313,9 +315,9 @@ QZ_MACHDATA static OverworldAnimManagerFuncs sShowHidePlayerSpriteFuncs = {
     (s32)sizeof(PortraitShowHide), ShowHidePlayerSprite_GetCutInFromContext, OverworldAnimManager_DummyExitFunc,
     ShowHidePlayerSprite_ShowOrHide, OverworldAnimManager_DummyRenderFunc};
 
-FX_fx32 VrenX(const HMCutIn *c) { return c->vrenSprite ? Sprite_GetPosition(c->vrenSprite)->x : 0; }
+static FX_fx32 VrenX(const HMCutIn *c) { return c->vrenSprite ? Sprite_GetPosition(c->vrenSprite)->x : 0; }
 
-void SetVrenX(HMCutIn *c, FX_fx32 x) {
+static void SetVrenX(HMCutIn *c, FX_fx32 x) {
   if (!c->vrenSprite) return;
   VEC_Vec position = *Sprite_GetPosition(c->vrenSprite);
   position.x = x;
@@ -326,7 +328,7 @@ void SetVrenX(HMCutIn *c, FX_fx32 x) {
 
 BOOL CutIn_Init(HMCutIn *c) {
   BgConfig *bg = c->fieldSystem->bgConfig;
-  SetBand(c, 0, Px(192), Px(1), Px(192));
+  HMCutIn_SetBand(c, 0, Px(192), Px(1), Px(192));
   c->windowMask = 1;
   c->insidePlanes = INSIDE_PLANES, c->insideEffects = 0;
   c->outsidePlanes = OUTSIDE_PLANES, c->outsideEffects = 1;
@@ -355,13 +357,13 @@ BOOL CutIn_Init(HMCutIn *c) {
 BOOL HMCutIn_InitSprites(HMCutIn *c) {
   if (!c->resourcesReady) return FALSE;
   const s32 palette = c->gender == 1 ? (s32)ID_FEMALE_PALETTE : (s32)sCutInWindParticlePalette[0].id;
-  c->playerSprite = AddSprite(c, ID_PORTRAIT, palette, ID_PORTRAIT, ID_PORTRAIT_ANIM, sPlayerSpriteStartPos[0],
+  c->playerSprite = HMCutIn_AddSprite(c, ID_PORTRAIT, palette, ID_PORTRAIT, ID_PORTRAIT_ANIM, sPlayerSpriteStartPos[0],
                               PORTRAIT_PRIORITY);
   if (c->playerSprite) {
     Sprite_SetAnim(c->playerSprite, PORTRAIT_HIDDEN_SEQUENCE);
     Sprite_SetDrawFlag(c->playerSprite, FALSE);
   }
-  c->vrenSprite = AddSprite(c, ID_VREN, ID_VREN_PALETTE, ID_VREN, -1, sVrenSpriteStartPos[0], VREN_PRIORITY);
+  c->vrenSprite = HMCutIn_AddSprite(c, ID_VREN, ID_VREN_PALETTE, ID_VREN, -1, sVrenSpriteStartPos[0], VREN_PRIORITY);
   CreateWindParticleAnims(c);
   if (c->transferTask) SysTask_Done(c->transferTask);
   c->transferTask = nullptr;
@@ -374,7 +376,7 @@ BOOL HMCutIn_InitWindowAndPlayerSprite(HMCutIn *c) {
   const VEC_Vec origin = {0, 0, 0};
   c->portraitAnim = OverworldAnimManagerList_InitManager(c->animList, &sShowHidePlayerSpriteFuncs, &origin, 0, c,
                                                          PORTRAIT_ANIM_PRIORITY);
-  SetBand(c, Px(254), Px(95), Px(255), Px(97));
+  HMCutIn_SetBand(c, Px(254), Px(95), Px(255), Px(97));
   c->bandSpeed = Px(-64);
   c->state++;
   return FALSE;
@@ -387,7 +389,7 @@ BOOL HMCutIn_WindowExpandX(HMCutIn *c) {
     c->bandSpeed = Px(2);
     c->state++;
   }
-  SetBand(c, left, c->bandTop, c->bandRight, c->bandBottom);
+  HMCutIn_SetBand(c, left, c->bandTop, c->bandRight, c->bandBottom);
   return FALSE;
 }
 
@@ -397,7 +399,7 @@ BOOL HMCutIn_WindowExpandY(HMCutIn *c) {
   if (c->bandSpeed > Px(32)) c->bandSpeed = Px(32);
   if (top < Px(56)) top = Px(56);
   if (bottom > Px(136)) bottom = Px(136);
-  SetBand(c, c->bandLeft, top, c->bandRight, bottom);
+  HMCutIn_SetBand(c, c->bandLeft, top, c->bandRight, bottom);
   if (top == Px(56) && bottom == Px(136)) {
     if (c->playerSprite) {
       Sprite_SetAnimateFlag(c->playerSprite, TRUE);
@@ -459,13 +461,13 @@ BOOL HMCutIn_SlideVrenOut(HMCutIn *c) {
   return FALSE;
 }
 
-BOOL HMCutIn_WindowShrinkY(HMCutIn *c) {
+static BOOL HMCutIn_WindowShrinkY(HMCutIn *c) {
   FX_fx32 top = c->bandTop + c->bandSpeed, bottom = c->bandBottom - c->bandSpeed;
   c->bandSpeed += Px(4);
   if (c->bandSpeed > Px(32)) c->bandSpeed = Px(32);
   if (top > Px(88)) top = Px(88);
   if (bottom < Px(104)) bottom = Px(104);
-  SetBand(c, c->bandLeft, top, c->bandRight, bottom);
+  HMCutIn_SetBand(c, c->bandLeft, top, c->bandRight, bottom);
   if (top == Px(88) && bottom == Px(104)) {
     if (c->portraitAnim) OverworldAnimManager_Finish(c->portraitAnim);
     c->portraitAnim = nullptr;
@@ -503,13 +505,13 @@ BOOL HMCutIn_Done(HMCutIn *c) {
   return FALSE;
 }
 
-QZ_MACHDATA static CutInStep sCutInTaskFuncs[] = {
+QZ_MACHDATA static HMCutInStep sCutInTaskFuncs[] = {
     CutIn_Init,           HMCutIn_InitSprites,      HMCutIn_InitWindowAndPlayerSprite, HMCutIn_WindowExpandX,
     HMCutIn_WindowExpandY, HMCutIn_SlideInSpeedUp,  HMCutIn_SlideVrenIn,               HMCutIn_SlideVrenToCenter,
     HMCutIn_SlideOutSpeedUp, HMCutIn_SlideVrenOut,  HMCutIn_WindowShrinkY,             HMCutIn_DeleteSprites,
     HMCutIn_WindowTaskDone, HMCutIn_Done};
 
-void RunSteps(HMCutIn *c, const CutInStep *steps, u32 count) {
+void HMCutIn_RunSteps(HMCutIn *c, const HMCutInStep *steps, u32 count) {
   while ((u32)c->state < count && steps[c->state](c)) {
   }
   if (c->spritesLive) {
@@ -518,18 +520,14 @@ void RunSteps(HMCutIn *c, const CutInStep *steps, u32 count) {
   }
 }
 
-void SysTask_CutIn(SysTask *, void *param) {
-  RunSteps((HMCutIn *)param, sCutInTaskFuncs, sizeof sCutInTaskFuncs / sizeof sCutInTaskFuncs[0]);
-}
-
-void SysTask_CutInFly(SysTask *, void *param) {
-  RunSteps((HMCutIn *)param, sCutInTaskFuncs, sizeof sCutInTaskFuncs / sizeof sCutInTaskFuncs[0]);
+static void SysTask_CutIn(SysTask *, void *param) {
+  HMCutIn_RunSteps((HMCutIn *)param, sCutInTaskFuncs, sizeof sCutInTaskFuncs / sizeof sCutInTaskFuncs[0]);
 }
 
 // A finished cut-in's task: nothing to show, its creator ends it.
-void SysTask_CutInNone(SysTask *, void *) {}
+static void SysTask_CutInNone(SysTask *, void *) {}
 
-HMCutIn *CreateHMCutIn(FieldSystem *fieldSystem, u32 variant, Voskel *creature, u32 gender) {
+static HMCutIn *CreateHMCutIn(FieldSystem *fieldSystem, u32 variant, Voskel *creature, u32 gender) {
   auto *c = (HMCutIn *)Heap_AllocAtEnd(HM_CUT_IN_HEAP, sizeof(HMCutIn));
   if (!c) return nullptr;
   std::memset(c, 0, sizeof *c);
@@ -556,8 +554,6 @@ HMCutIn *CreateHMCutIn(FieldSystem *fieldSystem, u32 variant, Voskel *creature, 
   c->vrenPalette = CharacterSprite_LoadPalette(c->vrenTemplate.archive, c->vrenTemplate.palette, HM_CUT_IN_HEAP);
   return c;
 }
-
-}  // namespace
 
 SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender) {
   HMCutIn *c = CreateHMCutIn(fieldSystem, variant, zuz, gender);
