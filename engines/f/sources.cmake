@@ -90,6 +90,7 @@ set(F_SOURCES
   src/encounter/fly_landing.cpp
   src/encounter/hm_cut_in.cpp
   src/encounter/hm_cut_in_fly.cpp
+  src/encounter/machine_animations.cpp
   src/encounter/npc_trade.cpp
   src/encounter/radar_chain_records.cpp
   src/encounter/roamer_after_battle.cpp

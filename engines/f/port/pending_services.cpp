@@ -366,8 +366,6 @@ BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
-// Stands in for the heal task the transition hook looks for: it never runs.
-BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
@@ -549,14 +547,6 @@ void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
-// Stand in for the computer's animation: none loaded, none played.
-void FieldSystem_LoadPCAnimation(FieldSystem *, u32) {}
-void FieldSystem_PlayPCBootUpAnimation(FieldSystem *, u32) {}
-void FieldSystem_PlayPCShutDownAnimation(FieldSystem *, u32) {}
-// Stand in for the healing machines and the elevator: no task pushed.
-void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *, u32) {}
-void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *, u32) {}
-void FieldSystem_PlayElevatorAnimation(FieldSystem *, u32, u32) {}
 // Stand in for the obstacle scenes: ended at once.
 void ov6_0224899C(FieldSystem *, u16 *result, u32, u32) { *result = 1; }
 // Stand in for the voyage scenes: applications that end in their first step.

@@ -155,15 +155,6 @@ struct Voskel;
 MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
 // Stores the written mail in the creature.
 void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
-// The computer's one-shot prop animation.
-void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
-void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
-void FieldSystem_PlayPCShutDownAnimation(FieldSystem *fieldSystem, u32 animation);
-// The healing machines and the elevator: each pushes its task over the
-// running one.
-void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *fieldSystem, u32 ballCount);
-void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *fieldSystem, u32 ballCount);
-void FieldSystem_PlayElevatorAnimation(FieldSystem *fieldSystem, u32 direction, u32 loops);
 // An obstacle's destruction scene of `kind` (0-2); *result reads 1 once
 // it has ended.
 void ov6_0224899C(FieldSystem *fieldSystem, u16 *result, u32 kind, u32 heapId);
