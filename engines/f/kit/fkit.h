@@ -882,6 +882,15 @@ inline std::vector<romfix::FTownMapDescription> KitTownMapDescriptions() {
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;
+// The shop's background colours (archive 62 members 1 and 11), its sprite
+// resource lists (characters, palettes, cells, animations; no multi-cells,
+// no headers) and its sprites: the scroll arrows at (177, 8) and
+// (177, 132), the cursor at (12, 24) and the item icon at (20, 160).
+constexpr uint16_t kShopPaletteBase = 0x0A00, kShopFrontierPaletteBase = 0x0B00;
+constexpr const char *kShopResourceLists[7] = {"d/shop_chars.bin", "d/shop_pltt.bin", "d/shop_cell.bin",
+                                               "d/shop_anim.bin",  "",                "",
+                                               ""};
+constexpr int16_t kShopSpritePositions[4][2] = {{177, 8}, {177, 132}, {12, 24}, {20, 160}};
 // The town map's sprite resource lists (characters, palettes, cells,
 // animations, two unused, the headers).
 constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pltt.bin", "d/tmap_cell.bin",

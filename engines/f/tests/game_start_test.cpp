@@ -273,6 +273,8 @@ class GameStart : public ftest::SaveTest {
     // The start menu's window frame and sprites.
     for (const char *file : {"a/0/3/8", "a/0/6/6", fkit::kSpriteAnimPath}) UseKitFile(file);
     UseKitFile("a/0/9/7");  // the field-move cut-in's graphics
+    for (const char *list : fkit::kShopResourceLists)
+      if (*list) UseKitFile(list);
     // The bag's graphics, texts and items.
     for (const char *archive : {"a/0/0/4", "a/0/0/5", "a/0/0/9", "a/0/1/3", "a/0/1/5", "a/0/1/6", "a/0/3/3", "a/0/3/4", "a/0/6/2"})
       UseKitFile(archive);
@@ -8081,6 +8083,47 @@ namespace f_game_start_test {
 
 // The frontier's exchange counter has no sell entry and no way back to it:
 // leaving the list goes straight to its farewell, and the script goes on.
+// The buy screen's background in the shop's colours, its sprites drawn:
+// seven goods (eight rows) show the down arrow on the first screen, six
+// show none, and no list shows the up arrow there; the item's icon shows
+// beside the list; the sprites go with the screen (heap 11 is back).
+TEST_F(Shops, TheBuyScreenShowsTheArrowsTheStockNeedsAndTheItemsIcon) {
+  auto shown = [](s32 x, s32 y) {  // a 16 x 16 object centred there
+    for (u32 i = 0; i < 128; i++) {
+      const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+      if ((a0 & 0x300) != 0x200 && (a0 & 0xFF) == (u32)(y - 8) && (a1 & 0x1FF) == (u32)(x - 8)) return true;
+    }
+    return false;
+  };
+  const auto &at = fkit::kShopSpritePositions;
+  for (const auto &[list, arrow] : {std::pair{1, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(list);
+    OpenShop("GiveMoney", 1000, "VoskMartSpecialties", (u16)list);
+    ToTheList();
+    for (u32 i = 0; i < 16; i++)
+      EXPECT_EQ(SIM_Read<u16>(s_HW_BG_PLTT, i * 2), fkit::kShopPaletteBase + i) << i;
+    EXPECT_EQ(shown(at[1][0], at[1][1]), arrow) << "the down arrow";
+    EXPECT_FALSE(shown(at[0][0], at[0][1])) << "the up arrow";
+    EXPECT_TRUE(shown(at[2][0], at[2][1])) << "the cursor";
+    EXPECT_TRUE(shown(at[3][0], at[3][1])) << "the icon";
+    LeaveTheShop();
+    TearDown();
+    SetUp();
+  }
+}
+
+// In a seal shop no row shows an icon.
+TEST_F(Shops, TheSealShopShowsNoIcon) {
+  OpenShop("GiveMoney", 1000, "VoskMartSeal", 0);
+  ToTheList();
+  for (u32 i = 0; i < 128; i++) {
+    const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+    EXPECT_FALSE((a0 & 0x300) != 0x200 && (a0 & 0xFF) == (u32)(fkit::kShopSpritePositions[3][1] - 8) &&
+                 (a1 & 0x1FF) == (u32)(fkit::kShopSpritePositions[3][0] - 8));
+  }
+  LeaveTheShop();
+}
+
 TEST_F(Shops, TheExchangeCounterLeavesItsListForTheFarewell) {
   OpenShop("GiveMoney", 0, "VoskMartFrontier", 0);
   ToTheList();
