@@ -221,6 +221,7 @@
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
+#include "script_fixture.h"
 #include "script_ops.h"
 
 using namespace QZ_NS;
@@ -3419,6 +3420,51 @@ TEST_F(Television, AtFiveAnotherPlayersCatchShowComesBeforeTheOwnAndTheSaveKeeps
   const TVBroadcast *again = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
   EXPECT_EQ(again->received2[0].segment.timesShown, 1);
   EXPECT_EQ(again->own2[0].timesShown, 1);
+}
+
+// The broadcast asked by a script's command 565, at Monday 05:00 with the
+// other player's catch show and the player's own: the pending type, the
+// framing message of bank 622, the next segment and its message (its bank
+// and entry), the commercial of bank 623, the programme marked finished;
+// a function past the seven reads no operand.
+TEST_F(Television, AScriptAsksTheBroadcastForItsMessagesAndSegments) {
+  const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, received2), &received, 1)}));
+  gFieldLeastBattleResult = 4;
+  gFieldLeastBattleBalls = 3;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
+  gFieldLeastBattleResult = 1;
+  gFieldLeastBattleBalls = 0;
+  fkit::FieldScript script;
+  script.Cmd("CallTVBroadcast", {0}).U16(0x4001)
+      .Cmd("CallTVBroadcast", {1}).U16(1).U16(0x4002).U16(0x4003)
+      .Cmd("CallTVBroadcast", {6}).U16(0x4004)
+      .Cmd("CallTVBroadcast", {3}).U16(0x4004).U16(0x4005).U16(0x4006)
+      .Cmd("CallTVBroadcast", {5}).U16(1).U16(0).U16(0x4007)
+      .Cmd("CallTVBroadcast", {4}).U16(0x4008).U16(0x4009)
+      .Cmd("CallTVBroadcast", {2})
+      .Cmd("CallTVBroadcast", {0}).U16(0x400A)
+      .Cmd("CallTVBroadcast", {9})
+      .Cmd("SetVarFromValue", {0x400B, 1})
+      .Cmd("End");
+  ASSERT_TRUE(ftest::WriteCommonScripts({script}));
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 20 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  auto var = [](u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); };
+  EXPECT_EQ(var(0x4001), 2);
+  EXPECT_EQ(var(0x4002), 622);
+  EXPECT_EQ(var(0x4003), fkit::KitTVFramingMessage(1, 3));
+  EXPECT_EQ(var(0x4004), 0x81) << "the other player's, unseen";
+  EXPECT_EQ(var(0x4005), fkit::kTVBank0 + 1);
+  EXPECT_EQ(var(0x4006), 1);
+  EXPECT_EQ(var(0x4007), 1) << "the player's own, unseen";
+  EXPECT_EQ(var(0x4008), 623);
+  EXPECT_EQ(fkit::KitTVCommercialCondition(var(0x4009)), 0) << "a commercial always unlocked";
+  EXPECT_EQ(var(0x400A), 0) << "finished: nothing pending";
+  EXPECT_EQ(var(0x400B), 1);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(tv->received2[0].segment.timesShown, 1);
 }
 
 // In the next quarter hour's catch show program, segments seen before are
