@@ -42,7 +42,8 @@ std::vector<romfix::Bytes> KitPropModels() {
   models[kDoorModel] = KitPropModel("door", false);
   models[KitVillaModel(0)] = KitPropModel("table", false);
   models.resize(kHealBallModel + 1, models[0]);
-  for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel}) models[m] = KitPropModel("heal", false);
+  for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel})
+    models[m] = KitPropModel("heal", false);
   return models;
 }
 
@@ -72,6 +73,10 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
       heal.position = {((int32_t)(kMapAHealX + k) - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAHealZ - 16) * 0x10000 + 0x8000};
       props.push_back(heal);
     }
+    romfix::FProp car;
+    car.modelID = kElevatorModel;
+    car.position = {((int32_t)kMapAElevatorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAElevatorZ - 16) * 0x10000 + 0x8000};
+    props.push_back(car);
   }
   return props;
 }
@@ -508,7 +513,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
                                                       (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
                                                       (uint16_t)kSlopeModels[0], (uint16_t)kHealMachineModel,
-                                                      (uint16_t)kHealMonitorModel, (uint16_t)kHealBallModel}),
+                                                      (uint16_t)kHealMonitorModel, (uint16_t)kHealBallModel,
+                                                      (uint16_t)kElevatorModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -525,11 +531,15 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
                               // The healing ball's glow and the monitor's.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              // The elevator's two runs.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}})})});
   // The door's two animations load only when it is walked through.
   std::vector<Bytes> animationLists(kHealBallModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kHealBallModel] = romfix::FPropAnimationList(true, 1, false, {8});
   animationLists[kHealMonitorModel] = romfix::FPropAnimationList(true, 1, false, {9});
+  animationLists[kElevatorModel] = romfix::FPropAnimationList(true, 1, false, {10, 11});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});

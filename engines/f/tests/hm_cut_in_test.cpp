@@ -4,6 +4,7 @@
 // engine's own loop: the band opening and closing, the window registers,
 // the wind streaks, the creature's slide and cry, and everything given back.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gx/gx_disp.h"
@@ -245,6 +246,31 @@ TEST_F(CutIns, TheSweetScentsCutInShowsAFemalePortraitInHerPalette) {
   EXPECT_TRUE(female);
   EXPECT_TRUE(scent) << "the scent after it";
   EXPECT_EQ(fs->task, nullptr);
+}
+
+// A heap 4 too full for the creature's picture: the cut-in ends at once
+// with one failed check and a line, and the script goes on.
+TEST_F(CutIns, ACutInWithoutRoomForThePictureEndsAtOnce) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("PlayHMCutIn", {0}).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  // A hole for the record, none for the picture: filled with blocks
+  // smaller than the picture, one kept free for the record.
+  void *reserve = Heap_Alloc(HM_CUT_IN_HEAP, 1000);
+  ASSERT_NE(reserve, nullptr);
+  std::vector<void *> filler;
+  while (void *b = Heap_AllocAtEnd(HM_CUT_IN_HEAP, 1100)) filler.push_back(b);
+  Heap_Free(reserve);
+  gAsserts = 0;
+  testing::internal::CaptureStderr();
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 5 && sFieldSystem->task; f++) MainLoopPass();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_NE(err.find("picture could not be allocated"), std::string::npos) << err;
+  for (void *b : filler) Heap_Free(b);
 }
 
 // What the fly shows in a frame: the cut-in's step and bird, or the

@@ -103,4 +103,41 @@ TEST_F(Machines, TheCentresMachineTakesABallPerCreatureThenGlowsUntilTheFanfareE
   EXPECT_FALSE(PortSpeed4_IsHealTask(FieldTask_PlayElevatorAnimation));
 }
 
+// The elevator runs its loops with its sound, chimes when it has arrived
+// and lets the script go on once the chime is over: a loop more is the
+// run's frames more (the kit's runs are as long as the healing glow); no
+// loop at all is refused and runs once.
+TEST_F(Machines, TheElevatorRunsItsLoopsAndChimesBeforeTheScriptGoesOn) {
+  struct Run {
+    u32 frames = 0, runningFrames = 0, asserts = 0;
+    bool chimed = false;
+  };
+  auto ride = [&](u16 loops) {
+    Run r;
+    EXPECT_TRUE(ftest::WriteCommonScripts(
+        {FieldScript().Cmd("PlayElevatorAnimation", {1, loops}).Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+    if (!Continue()) return r;
+    ftest::gAsserts = 0;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 300 && sFieldSystem->task; f++) {
+      MainLoopPass();
+      r.frames++;
+      r.runningFrames += Sound_IsEffectPlaying(1554) != 0;
+      r.chimed |= Sound_IsEffectPlaying(1521) != 0;
+    }
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(*Var(0x4001), 1);
+    r.asserts = ftest::gAsserts;
+    TearDown();
+    SetUp();
+    return r;
+  };
+  const Run once = ride(1), twice = ride(2), none = ride(0);
+  EXPECT_TRUE(once.chimed);
+  EXPECT_GT(once.runningFrames, 0u);
+  EXPECT_EQ(twice.frames - once.frames, fkit::kHealFrames) << "one run more";
+  EXPECT_EQ(none.frames, once.frames);
+  EXPECT_EQ(none.asserts, once.asserts + 1);
+}
+
 }  // namespace f_machine_animations_test
