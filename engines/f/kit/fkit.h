@@ -824,6 +824,8 @@ Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 // one cell of a 16 x 16 object centred on the sprite, 16 looping
 // sequences of three frames.
 Bytes SpriteChars(uint8_t fill);
+// Sprite tiles of w x h tiles in one colour, in the same mapping.
+Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
 // The icon archive's members: palettes, banks, then one picture an icon.

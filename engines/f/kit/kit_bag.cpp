@@ -48,9 +48,11 @@ void Rect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right
 // A sprite's four members: 16 x 16 tiles in the 1D mapping the cells count
 // in, a palette of `palettes` rows, one cell of a 16 x 16 object centred on
 // the sprite, and 16 looping sequences of three frames.
-Bytes SpriteChars(uint8_t fill) {
-  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, fill));
-  const uint32_t mapping = 0x200010;
+Bytes SpriteChars(uint8_t fill) { return SpriteChars(2, 2, fill); }
+
+Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill) {
+  romfix::G2dBlock chars = romfix::G2dChar(h, w, 3, Bytes((size_t)w * h * 32, fill));
+  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
   for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
   return romfix::G2dFile({chars});
 }

@@ -605,14 +605,6 @@ void AddFieldTables(std::vector<Table> *t) {
 
 namespace {
 
-// Sprite tiles of w x h tiles in one colour, mapped one-dimensionally.
-Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill) {
-  romfix::G2dBlock tiles = romfix::G2dChar(w, h, 3, Bytes((size_t)w * h * 32, fill));
-  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
-  for (uint32_t i = 0; i < 4; i++) tiles.data[8 + i] = (uint8_t)(mapping >> (8 * i));
-  return romfix::G2dFile({tiles});
-}
-
 // One square object of `size` (0: 8, 2: 32, 3: 64 pixels) centred on the sprite.
 Bytes CutInCell(uint32_t size) {
   const int32_t half = 4 << size;
