@@ -102,6 +102,10 @@ set(F_SOURCES
   src/encounter/flickering_overlay.cpp
   src/encounter/link_contest_exchange.cpp
   src/encounter/link_contest_records.cpp
+  src/encounter/fly_landing.cpp
+  src/encounter/hm_cut_in.cpp
+  src/encounter/hm_cut_in_fly.cpp
+  src/encounter/machine_animations.cpp
   src/encounter/npc_trade.cpp
   src/encounter/obstacle_effects.cpp
   src/encounter/radar_chain_records.cpp

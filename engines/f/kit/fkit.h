@@ -796,6 +796,23 @@ constexpr uint16_t kOverlayPictureColour = 0x4210;
 constexpr uint32_t kContestRecordBank = 208, kContestKindLabel = 2, kContestPlaceLabel = 7, kContestCount = 11;
 inline int16_t KitContestPlaceX(uint32_t placing) { return (int16_t)(128 + 32 * placing); }
 inline int16_t KitContestKindY(uint32_t kind) { return (int16_t)(40 + 16 * kind); }
+// The cut-in's graphics in the same archive: the band (members 0-2), the
+// female palette (4), the bird (7, 8), the wind streak's resources (9-12)
+// and the portraits (13-15 male, 16-18 female), whose animations have seven
+// still sequences. The portrait starts at (64, 96), the creature at
+// (300, 96); streak i at (40 i, 50 + 7 i) blowing left at 8 + i pixels a
+// frame.
+constexpr uint32_t kCutInParticleMembers[4] = {9, 10, 11, 12};
+constexpr int32_t kCutInPortraitStart[2] = {64, 96}, kCutInVrenStart[2] = {300, 96};
+// The portrait's push-ups in whole pixels. The bird rises and comes down
+// about (128, 96) from a quarter and 1.25 of its size (the carried portrait
+// from 1.125); it lands at
+// (128, 110) from twice its size and goes into the ball at (100, 90).
+constexpr int32_t kKitStrongPush[12] = {-2, -4, -6, -8, -10, -12, -12, -10, -8, -6, -4, -2};
+constexpr int32_t kKitSlightPush[4] = {-1, -2, -2, -1};
+inline int32_t KitWindX(uint32_t i) { return (int32_t)(40 * i); }
+inline int32_t KitWindY(uint32_t i) { return (int32_t)(50 + 7 * i); }
+inline int32_t KitWindSpeed(uint32_t i) { return -(int32_t)(8 + i); }
 inline uint32_t KitMarshSpecies(uint32_t list) { return list == 9 ? kSpeciesMale : kSpeciesMixed; }
 // Letter set 0 of species 201, the swarm maps (map A on even days), the
 // special dates (the 1st of each month: modifier index = month - 1) and
@@ -848,6 +865,8 @@ Bytes LayerTemplate(uint8_t screenBase, uint8_t charBase, uint8_t priority);
 // one cell of a 16 x 16 object centred on the sprite, 16 looping
 // sequences of three frames.
 Bytes SpriteChars(uint8_t fill);
+// Sprite tiles of w x h tiles in one colour, in the same mapping.
+Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill);
 Bytes SpriteCells();
 Bytes SpriteAnims();
 // The icon archive's members: palettes, banks, then one picture an icon.
@@ -920,6 +939,15 @@ inline std::vector<romfix::FTownMapDescription> KitTownMapDescriptions() {
 constexpr uint32_t kTownMapHiddenX = 6, kTownMapHiddenZ = 3, kTownMapKindMap = 102;
 romfix::FTownMapBlock KitTownMapBlock(uint32_t i);
 constexpr uint32_t kTownMapBlocks = 5;
+// The shop's background colours (archive 62 members 1 and 11), its sprite
+// resource lists (characters, palettes, cells, animations; no multi-cells,
+// no headers) and its sprites: the scroll arrows at (177, 8) and
+// (177, 132), the cursor at (12, 24) and the item icon at (20, 160).
+constexpr uint16_t kShopPaletteBase = 0x0A00, kShopFrontierPaletteBase = 0x0B00;
+constexpr const char *kShopResourceLists[7] = {"d/shop_chars.bin", "d/shop_pltt.bin", "d/shop_cell.bin",
+                                               "d/shop_anim.bin",  "",                "",
+                                               ""};
+constexpr int16_t kShopSpritePositions[4][2] = {{177, 8}, {177, 132}, {12, 24}, {20, 160}};
 // The town map's sprite resource lists (characters, palettes, cells,
 // animations, two unused, the headers).
 constexpr const char *kTownMapResourceLists[7] = {"d/tmap_chars.bin", "d/tmap_pltt.bin", "d/tmap_cell.bin",

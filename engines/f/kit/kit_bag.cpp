@@ -5,6 +5,9 @@
 // sheets, and the pocket names (bank 395).
 #include "fkit.h"
 
+#include <array>
+
+#include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/romfix.h"
 
@@ -45,9 +48,11 @@ void Rect(Bytes &b, uint32_t top, uint32_t bottom, uint32_t left, uint32_t right
 // A sprite's four members: 16 x 16 tiles in the 1D mapping the cells count
 // in, a palette of `palettes` rows, one cell of a 16 x 16 object centred on
 // the sprite, and 16 looping sequences of three frames.
-Bytes SpriteChars(uint8_t fill) {
-  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, fill));
-  const uint32_t mapping = 0x200010;
+Bytes SpriteChars(uint8_t fill) { return SpriteChars(2, 2, fill); }
+
+Bytes SpriteChars(uint16_t w, uint16_t h, uint8_t fill) {
+  romfix::G2dBlock chars = romfix::G2dChar(h, w, 3, Bytes((size_t)w * h * 32, fill));
+  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
   for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(mapping >> (8 * i));
   return romfix::G2dFile({chars});
 }
@@ -176,13 +181,33 @@ void AddBagFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
     icons[m + 1] = Palette(16, (uint16_t)m);
   }
   f->push_back({ArchivePath(16), romfix::Varc(icons)});
-  // The count arrows (archive 62, members 4, 5, 6 and 10).
-  std::vector<Bytes> arrows(11);
+  // The count arrows (archive 62, members 4, 5, 6 and 10), also the shop's
+  // scroll arrows and cursor; the shop's background: tiles (0), palettes
+  // (1, the frontier's 11) and screens for items (2) and goods (3).
+  std::vector<Bytes> arrows(12);
   arrows[4] = SpriteChars(0x99);
   arrows[5] = SpriteCells();
   arrows[6] = SpriteAnims();
   arrows[10] = Palette(32, 0x700);
+  arrows[0] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(128, 0x66))});
+  arrows[1] = Palette(16, kShopPaletteBase);
+  arrows[11] = Palette(16, kShopFrontierPaletteBase);
+  for (uint32_t m : {2u, 3u}) {
+    std::vector<uint16_t> screen(32 * 32, (uint16_t)(m - 1));
+    arrows[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  }
   f->push_back({ArchivePath(62), romfix::Varc(arrows)});
+  // The shop's sprite resources: the arrows' and cursor's (id 0) of archive
+  // 62, the item icon's (tiles 2, palette 1, cell and animation 2) of
+  // archive 16.
+  const std::array<std::vector<std::array<uint32_t, 6>>, 4> shop = {{
+      {{62, 4, 0, 0, 1, 0}, {16, 707, 0, 2, 1, 0}},
+      {{62, 10, 0, 0, 1, 2}, {16, 708, 0, 1, 1, 1}},
+      {{62, 5, 0, 0, 0, 0}, {16, 1, 0, 2, 0, 0}},
+      {{62, 6, 0, 0, 0, 0}, {16, 0, 0, 2, 0, 0}},
+  }};
+  for (uint32_t kind = 0; kind < 4; kind++)
+    f->push_back({kShopResourceLists[kind], romfix::FSpriteResourceTable(kind, shop[kind])});
   std::vector<std::vector<uint16_t>> names;
   for (uint32_t i = 0; i < 8; i++) names.push_back(romfix::FCodes(("POCKET" + std::to_string(i)).c_str()));
   (*banks)[395] = romfix::FMessageBank(names);

@@ -479,6 +479,48 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"tv_segment_messages_sBerryLookoutArrivalFlags", "u16", places});
   t->push_back({"tv_segment_messages_sBerryLookoutPatchInfo", "u16*2", patches});
   t->push_back({"vothmire_lookout_sprites_sCapacities", "u8*4", Bytes{1, 1, 1, 1}});
+  Bytes wind;
+  for (uint32_t i = 0; i < 13; i++) {
+    for (int32_t v : {KitWindX(i), KitWindY(i), KitWindSpeed(i)}) Add32(wind, (uint32_t)(v * 4096));
+    Add32(wind, 1 + i), Add32(wind, 0);
+  }
+  t->push_back({"hm_cut_in_sWindParticleAnimConfigs", "s32*5", wind});
+  const char *particle[4] = {"hm_cut_in_sCutInWindParticleChar", "hm_cut_in_sCutInWindParticlePalette",
+                             "hm_cut_in_sCutInWindParticleCell", "hm_cut_in_sCutInWindParticleAnim"};
+  const uint32_t ids[4] = {1, 0, 1, 0};
+  for (uint32_t k = 0; k < 4; k++) {
+    Bytes entry;
+    Add32(entry, ids[k]), Add32(entry, kCutInParticleMembers[k]);
+    t->push_back({particle[k], "u32*2", entry});
+  }
+  // Positions in pixels, scales in sixteenths.
+  const struct {
+    const char *name;
+    int32_t x, y, z;
+  } vectors[] = {{"hm_cut_in_sPlayerSpriteStartPos", kCutInPortraitStart[0] * 16, kCutInPortraitStart[1] * 16, 0},
+                 {"hm_cut_in_sVrenSpriteStartPos", kCutInVrenStart[0] * 16, kCutInVrenStart[1] * 16, 0},
+                 {"hm_cut_in_fly_sFlyRiseBase", 128 * 16, 96 * 16, 0},
+                 {"hm_cut_in_fly_sFlyRiseScale", 4, 4, 16},
+                 {"hm_cut_in_fly_sFlyDescendBase", 128 * 16, 96 * 16, 0},
+                 {"hm_cut_in_fly_sFlyDescendScale", 20, 20, 16},
+                 {"hm_cut_in_fly_sBirdStartScale", 4, 4, 16},
+                 {"hm_cut_in_fly_sPortraitAffineScale", 18, 18, 16},
+                 {"fly_landing_sLandingBase", 128 * 16, 110 * 16, 0},
+                 {"fly_landing_sLandingScale", 32, 32, 16},
+                 {"fly_landing_sBallBase", 100 * 16, 90 * 16, 0},
+                 {"fly_landing_sBallScale", 16, 16, 16},
+                 {"fly_landing_sBirdStartScale", 32, 32, 16},
+                 {"fly_landing_sPortraitAffineScale", 16, 16, 16}};
+  for (const auto &v : vectors) {
+    Bytes b;
+    for (int32_t c : {v.x, v.y, v.z}) Add32(b, (uint32_t)(c * 256));
+    t->push_back({v.name, "s32*3", b});
+  }
+  Bytes strong, slight;
+  for (int32_t d : kKitStrongPush) Add32(strong, (uint32_t)(d * 4096));
+  for (int32_t d : kKitSlightPush) Add32(slight, (uint32_t)(d * 4096));
+  t->push_back({"hm_cut_in_fly_PushPlayer_MoveUpSignificantlyYDeltas", "s32", strong});
+  t->push_back({"hm_cut_in_fly_PushPlayer_MoveUpSlightlyYDeltas", "s32", slight});
   Bytes framing, commercials;
   for (uint32_t p = 1; p <= 9; p++)
     for (uint32_t k = 0; k < 7; k++) Add16(framing, KitTVFramingMessage(p, k));
@@ -615,6 +657,53 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"special_dates_sEncounterRateModifiers", "s32", modifiers});
 }
 
+namespace {
+
+// One square object of `size` (0: 8, 2: 32, 3: 64 pixels) centred on the sprite.
+Bytes CutInCell(uint32_t size) {
+  const int32_t half = 4 << size;
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-half & 0xFF), (uint16_t)(size << 14 | (-half & 0x1FF)), 0}};
+  cell.rect = {(int16_t)half, (int16_t)half, (int16_t)-half, (int16_t)-half};
+  return romfix::G2dFile({romfix::G2dCebk({cell}, true)});
+}
+
+Bytes SpriteStills(uint32_t sequences) {
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  return romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(sequences, still))});
+}
+
+Bytes CutInPalette(uint16_t base) {
+  std::vector<uint16_t> colours(16);
+  for (uint16_t i = 0; i < 16; i++) colours[i] = (uint16_t)(base + i);
+  return romfix::G2dFile({romfix::G2dPltt(3, colours)});
+}
+
+void AddCutInMembers(std::vector<Bytes> *a) {
+  std::vector<Bytes> &m = *a;
+  if (m.size() < 19) m.resize(19);
+  m[0] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x11))});
+  std::vector<uint16_t> band(32 * 32, 1);
+  m[1] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, band)});
+  m[2] = CutInPalette(0x1000);
+  m[4] = CutInPalette(0x2000);
+  m[7] = SpriteChars(8, 8, 0x22);
+  m[8] = CutInCell(3);
+  m[9] = SpriteChars(1, 1, 0x33);
+  m[10] = CutInPalette(0x3000);
+  m[11] = CutInCell(0);
+  m[12] = SpriteStills(1);  // the lookout's too
+  for (uint32_t first : {13u, 16u}) {
+    m[first] = SpriteChars(4, 4, first == 13 ? 0x44 : 0x55);
+    m[first + 1] = CutInCell(2);
+    m[first + 2] = SpriteStills(7);
+  }
+}
+
+}  // namespace
+
 void AddFieldFiles(std::vector<romfix::File> *f) {
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
@@ -673,19 +762,13 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
       Add32(encounterData[kHoneyTreeTableMembers[table]], KitHoneyTreeSpecies(table, slot));
   f->push_back({ArchivePath(kEncounterDataArchive), romfix::Varc(encounterData)});
   std::vector<Bytes> lookout(13);
-  romfix::G2dBlock tiles = romfix::G2dChar(10, 10, 3, Bytes(3200, 0));
-  const uint32_t mapping = 0x200010;  // 1D, 128-byte names
-  for (uint32_t i = 0; i < 4; i++) tiles.data[8 + i] = (uint8_t)(mapping >> (8 * i));
-  lookout[5] = romfix::G2dFile({tiles});
+  lookout[5] = SpriteChars(10, 10, 0);
   lookout[3] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0))});
   romfix::G2dCell cell;
   cell.objects = {{(uint16_t)(-40 & 0xFF), (uint16_t)(3 << 14 | (-40 & 0x1FF)), 0}};
   cell.rect = {40, 40, -40, -40};
   lookout[6] = romfix::G2dFile({romfix::G2dCebk({cell}, true)});
-  romfix::G2dSequence still;
-  still.mode = 2;
-  still.frames = {{0, 1}};
-  lookout[12] = romfix::G2dFile({romfix::G2dAbnk({still})});
+  AddCutInMembers(&lookout);
   f->push_back({ArchivePath(kLookoutSpriteArchive), romfix::Varc(lookout)});
   f->push_back({ArchivePath(kEncEffectArchive), romfix::Varc(KitEncounterEffectMembers())});
 }

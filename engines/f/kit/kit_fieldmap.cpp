@@ -43,6 +43,9 @@ std::vector<romfix::Bytes> KitPropModels() {
   models[KitVillaModel(0)] = KitPropModel("table", false);
   models.resize(kTramModel + 1);
   models[kTramModel] = KitPropModel("tram", false);
+  models.resize(kHealBallModel + 1, models[0]);
+  for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel})
+    models[m] = KitPropModel("heal", false);
   return models;
 }
 
@@ -66,6 +69,16 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
     slope.position = {((int32_t)kMapASlopeX - 16) * 0x10000 + 0x8000, 0,
                       ((int32_t)kMapASlopeBottomZ - 16) * 0x10000 + 0x8000};
     props.push_back(slope);
+    for (uint32_t k = 0; k < 2; k++) {
+      romfix::FProp heal;
+      heal.modelID = k ? kHealMonitorModel : kHealMachineModel;
+      heal.position = {((int32_t)(kMapAHealX + k) - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAHealZ - 16) * 0x10000 + 0x8000};
+      props.push_back(heal);
+    }
+    romfix::FProp car;
+    car.modelID = kElevatorModel;
+    car.position = {((int32_t)kMapAElevatorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAElevatorZ - 16) * 0x10000 + 0x8000};
+    props.push_back(car);
   }
   return props;
 }
@@ -168,6 +181,18 @@ void AddFieldMapTables(std::vector<Table> *t) {
     obstacles.resize(obstacles.size() + 16, 0);  // the four functions
   }
   t->push_back({"obstacle_effects_sObstacleTemplates", "u32,u16,ptr*4", obstacles});
+  // The healing balls: the centre's two rows of three a quarter tile apart
+  // above the machine, the hall's in one row; four PC models none of the
+  // kit's maps place.
+  Bytes centre, hall, pcs;
+  for (int32_t i = 0; i < 6; i++) {
+    for (int32_t v : {(i % 3 - 1) * 0x4000, 0x8000, (i / 3) * 0x4000}) Add32(centre, (uint32_t)v);
+    for (int32_t v : {(i - 3) * 0x4000, 0x8000, 0}) Add32(hall, (uint32_t)v);
+  }
+  for (uint32_t m : {200u, 201u, 202u, 203u}) Add32(pcs, m);
+  t->push_back({"machine_animations_VoskcenterHealingAnimation_VoskballOffsets", "s32*3", centre});
+  t->push_back({"machine_animations_HallOfFameHealingAnimation_VoskballOffsets", "s32*3", hall});
+  t->push_back({"machine_animations_sPCModelIDs", "u32", pcs});
   t->push_back({"weather_sRomKindColumns", "u16*2,u32", kinds});
   for (uint32_t set = 0; set < kWeatherBgSets; set++)
     for (uint32_t part = 0; part < 3; part++) Add32(bgSets, KitWeatherBgMember(set, part));
@@ -496,7 +521,9 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   f->push_back({ArchivePath(kPropListArchive),
                 romfix::Varc({romfix::FPropModelList({(uint16_t)kSignModel, (uint16_t)kMillModel, (uint16_t)kDoorModel,
                                                       (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
-                                                      (uint16_t)kSlopeModels[0], (uint16_t)kTramModel}),
+                                                      (uint16_t)kSlopeModels[0], (uint16_t)kTramModel,
+                                                      (uint16_t)kHealMachineModel, (uint16_t)kHealMonitorModel,
+                                                      (uint16_t)kHealBallModel, (uint16_t)kElevatorModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -510,7 +537,13 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kMillFrames}}),
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kSlopeFrames}}),
+                              // The healing ball's glow and the monitor's.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              // The elevator's two runs.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}})})});
   std::vector<Bytes> effectObjects;
   for (uint32_t m = 0; m < kEffectObjectMembers; m++)
     effectObjects.push_back(KitEffectObjectIsModel(m)
@@ -518,8 +551,11 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                 : g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, KitEffectObjectFrames(m)}}));
   f->push_back({ArchivePath(kEffectObjectArchive), romfix::Varc(effectObjects)});
   // The door's two animations load only when it is walked through.
-  std::vector<Bytes> animationLists(kTramModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
+  std::vector<Bytes> animationLists(kHealBallModel + 1, romfix::FPropAnimationList(false, 0, false, {}));
   animationLists[kTramModel] = romfix::FPropAnimationList(true, 1, false, {0});
+  animationLists[kHealBallModel] = romfix::FPropAnimationList(true, 1, false, {8});
+  animationLists[kHealMonitorModel] = romfix::FPropAnimationList(true, 1, false, {9});
+  animationLists[kElevatorModel] = romfix::FPropAnimationList(true, 1, false, {10, 11});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});

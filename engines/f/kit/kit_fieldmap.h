@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 7, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 11, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -83,6 +83,14 @@ inline KitCamera KitCameraType(uint32_t type) {
 // Map A's honey tree (model 26) stands north of (20, 8); its three
 // shaking animations are loaded with the area and attached when asked.
 constexpr uint32_t kHoneyTreeModel = 26, kMapAHoneyTreeX = 20, kMapAHoneyTreeZ = 7;
+// Map A's healing machine (model 123) at (28, 2) with its monitor (124)
+// east of it; prop set 0 lists them and the ball (517), whose glow and the
+// monitor's are one-shot animations 8 and 9 (kHealFrames frames each).
+constexpr uint32_t kHealMachineModel = 123, kHealMonitorModel = 124, kHealBallModel = 517, kMapAHealX = 28,
+                   kMapAHealZ = 2, kHealFrames = 5;
+// The elevator car (model 498) at (28, 4): its down and up runs are
+// one-shot animations 10 and 11.
+constexpr uint32_t kElevatorModel = 498, kMapAElevatorX = 28, kMapAElevatorZ = 4;
 constexpr uint32_t kDoorModel = 70, kSidewaysModel = 9, kMapADoorX = 5, kMapADoorZ = 1, kDoorFrames = 3;
 inline std::vector<uint32_t> KitDoorModelIDs() {
   std::vector<uint32_t> ids = {kDoorModel, 75, 298, 427, 442, 456, 484};

@@ -2,6 +2,9 @@
 // bytes) and the tables the script manager reads: the command count, the
 // hidden items and the daily hidden item flags.
 #include "fkit.h"
+
+#include <string>
+
 #include "script_ops.h"
 
 namespace fkit {
@@ -130,6 +133,22 @@ void AddShopTables(std::vector<Table> *t) {
   Bytes steps;
   for (int32_t v : {0, 0, -0x4000, 0, 0, 0x4000}) Add32(steps, (uint32_t)v);
   t->push_back({"shop_sShop_CameraSteps", "s32*3", steps});
+  Bytes sprites, paths;
+  for (uint32_t i = 0; i < 4; i++) {
+    Add16(sprites, (uint16_t)kShopSpritePositions[i][0]), Add16(sprites, (uint16_t)kShopSpritePositions[i][1]);
+    Add16(sprites, 0), Add16(sprites, 0);
+    for (uint32_t v : {0u, 0u, 1u}) Add32(sprites, v);
+    const uint32_t icon[4] = {2, 1, 2, 2};
+    for (uint32_t k = 0; k < 6; k++) Add32(sprites, k < 4 ? (i == 3 ? icon[k] : 0u) : 0xFFFFFFFFu);
+    Add32(sprites, 0), Add32(sprites, 0);
+  }
+  t->push_back({"shop_sShop_SpriteTemplates", "s16*3,u16,s32*11", sprites});
+  for (const char *path : kShopResourceLists) {
+    std::string p = path;
+    p.resize(32, '\0');
+    paths.insert(paths.end(), p.begin(), p.end());
+  }
+  t->push_back({"shop_sShop_SpriteResourcePaths", "u8", paths});
   Bytes common, prizes;
   for (uint16_t i = 0; i < 19; i++) Add16(common, (uint16_t)(kKitShopItem + i)), Add16(common, (uint16_t)(1 + i % 6));
   t->push_back({"scrcmd_marts_VoskMartCommonItems", "u16*2", common});
@@ -149,11 +168,12 @@ void AddShopTables(std::vector<Table> *t) {
                          "DougrostoumMarketStockSaturday", "DougrostoumMarketStockSunday",
                          "BattleFrontierRightExchangeServiceCorner", "BattleFrontierLeftExchangeServiceCorner"};
   for (const char *name : lists) {
-    // The first list sells the shop item and the one after it; the rest
-    // one item each; every list is 32 ids long with its end mark.
+    // The first list sells the shop item and the one after it, the second
+    // seven items from it and the third six; the rest one item each;
+    // every list is 32 ids long with its end mark.
     Bytes ids;
-    Add16(ids, kKitShopItem);
-    if (name == lists[0]) Add16(ids, (uint16_t)(kKitShopItem + 1));
+    const uint16_t count = name == lists[0] ? 2 : name == lists[1] ? 7 : name == lists[2] ? 6 : 1;
+    for (uint16_t i = 0; i < count; i++) Add16(ids, (uint16_t)(kKitShopItem + i));
     while (ids.size() < 64) Add16(ids, 0xFFFF);
     t->push_back({std::string("scrcmd_marts_") + name, "u16", ids});
   }

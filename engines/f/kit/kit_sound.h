@@ -42,8 +42,11 @@ inline Bytes SoundArchive() {
   s.seqs[1151] = {0, 0, 100, 64, 64, 1, false};
   for (uint32_t effect : {1552u, 1575u, 1613u, 1615u, 1616u, 1617u, 1618u, 1624u, 1627u})
     s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
-  // The field warps' spin effects.
-  for (uint32_t effect : {1539u, 1614u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
+  // The field warps' spin effects, the fly's swoosh, the healing
+  // machine's ball and the elevator's run and chime; the healing fanfare
+  // (player 2).
+  for (uint32_t effect : {1521u, 1534u, 1539u, 1554u, 1609u, 1614u}) s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};
+  s.seqs[1166] = {0, 0, 100, 64, 64, 2, false};
   s.banks.resize(704);
   for (auto &b : s.banks) b.absent = true;
   std::vector<romfix::SndArcSpec::GroupItem> resident = {{0, 1, 2}};

@@ -333,8 +333,6 @@ BOOL ScrCmd_TurnOnVoskzuvFormDetection(ScriptContext *context) { return LeastOpe
 BOOL ScrCmd_GetSetNationalZuvEnabled(ScriptContext *context) { return LeastOperands(context, "bh"); }
 // Stands in for ScrCmd_GetPartyVrenEVTotal: var, val.
 BOOL ScrCmd_GetPartyVrenEVTotal(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CallTVBroadcast: its function number only (the rest depends on it).
-BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetPartyVrenFootprintType: var, var, val.
 BOOL ScrCmd_GetPartyVrenFootprintType(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_MysteryGiftGive: its function number only (the rest depends on it).

@@ -463,8 +463,6 @@ BOOL CommPlayer_IsInputAllowed(void) { return TRUE; }
 void CommPlayer_UpdateFrame(FieldSystem *, BOOL) {}
 void CommSys_DisableSendMovementData(void) {}
 void CommSys_EnableSendMovementData(void) {}
-// Stands in for the heal task the transition hook looks for: it never runs.
-BOOL PortSpeed4_IsHealTask(FieldTaskFunc) { return FALSE; }
 // Stands in for the pilot's field hook: the autosave hook, first thing.
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
@@ -538,10 +536,6 @@ void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
 void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
-// Stand in for the fly landing: it has ended at once.
-void *FieldTask_FlyLanding_InitTask(FieldSystem *, u32) { return nullptr; }
-BOOL FlyLanding_IsAnimFinished(void *) { return 1; }
-void FlyLanding_SetTaskDone(void *) {}
 // Stand in for the union room: no manager, no view.
 void *FieldSystem_InitUnionRoom(FieldSystem *) { return nullptr; }
 void *UnionRoomView_New(void *) { return nullptr; }
@@ -650,14 +644,6 @@ void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
-// Stand in for the computer's animation: none loaded, none played.
-void FieldSystem_LoadPCAnimation(FieldSystem *, u32) {}
-void FieldSystem_PlayPCBootUpAnimation(FieldSystem *, u32) {}
-void FieldSystem_PlayPCShutDownAnimation(FieldSystem *, u32) {}
-// Stand in for the healing machines and the elevator: no task pushed.
-void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *, u32) {}
-void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *, u32) {}
-void FieldSystem_PlayElevatorAnimation(FieldSystem *, u32, u32) {}
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
@@ -1149,10 +1135,6 @@ u32 Ribbon_GetData(u32 ribbon, u32 field) {
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
-// Stand in for the field-move cut-in: none starts, and none is left to wait for.
-SysTask *HMCutIn_StartTask(FieldSystem *, u32, Voskel *, u32) { return nullptr; }
-BOOL HMCutIn_IsFinished(SysTask *) { return TRUE; }
-void HMCutIn_EndTask(SysTask *) {}
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 

@@ -74,7 +74,8 @@ class SavedFieldTest : public FieldScreenTest {
   void SetUp() override {
     FieldScreenTest::SetUp();
     for (u32 a : {fkit::kMatrixArchive, fkit::kEventsArchive, fkit::kWildArchive, fkit::kInitScriptArchive,
-                  fkit::kLandArchive, fkit::kEncounterDataArchive, 2u, 3u, 57u, 58u, 59u, 137u, 38u, 66u, 67u, 26u})
+                  fkit::kLandArchive, fkit::kEncounterDataArchive, fkit::kLookoutSpriteArchive, 2u, 3u, 57u, 58u, 59u,
+                  137u, 38u, 66u, 67u, 26u})
       UseKitFile(PathOf(a).c_str());
     for (const std::string &file : FieldMapKitFiles()) UseKitFile(file.c_str());
     std::filesystem::copy_file(Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");

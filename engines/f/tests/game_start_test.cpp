@@ -225,6 +225,7 @@
 #include "save_fixture.h"
 #include "battle_script.h"
 #include "script_manager_seen.h"
+#include "script_fixture.h"
 #include "script_ops.h"
 
 using namespace QZ_NS;
@@ -276,6 +277,9 @@ class GameStart : public ftest::SaveTest {
     for (const char *archive : {"a/0/0/2", "a/0/0/3", "a/0/5/7", "a/0/5/8", "a/0/5/9", "a/1/3/7"}) UseKitFile(archive);
     // The start menu's window frame and sprites.
     for (const char *file : {"a/0/3/8", "a/0/6/6", fkit::kSpriteAnimPath}) UseKitFile(file);
+    UseKitFile("a/0/9/7");  // the field-move cut-in's graphics
+    for (const char *list : fkit::kShopResourceLists)
+      if (*list) UseKitFile(list);
     // The bag's graphics, texts and items.
     for (const char *archive : {"a/0/0/4", "a/0/0/5", "a/0/0/9", "a/0/1/3", "a/0/1/5", "a/0/1/6", "a/0/3/3", "a/0/3/4", "a/0/6/2"})
       UseKitFile(archive);
@@ -1470,7 +1474,8 @@ TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
   }
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_EQ(gFieldMoveScriptSteps, 2u);
-  // The script's frame, the music's, the cut-in's (its stand-in done at once), then the mount.
+  // The script's frame, the music's, the cut-in's (with no creature in the
+  // party none is shown), then the mount.
   EXPECT_EQ(surfingFrom, 3);
   EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 2);
   EXPECT_EQ(PlayerAvatar_GetXPos(avatar), kX0 + 12);
@@ -1480,6 +1485,31 @@ TEST_F(FieldMoves, SurfFromTheShoreHopsOntoTheMountWhichFollowsThePlayer) {
   EXPECT_TRUE(((SurfMount *)OverworldAnimManager_GetFuncsContext(mount))->following);
   EXPECT_EQ(FieldBGM_GetOverride(fs), 0);
   EXPECT_EQ(MapObject_GetGraphicsID(object), Player_GetSpriteFromStateAndGender(2, PlayerAvatar_GetGender(avatar)));
+}
+
+// Surf with a creature in the party: its cut-in opens the band over the
+// map and closes it again before the player hops onto the mount.
+TEST_F(FieldMoves, SurfWithACreatureShowsItsCutInBeforeTheMount) {
+  PlayerAvatar *avatar = OnMapA(12, 13);
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_NE(Lead(1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  gFieldMoveScriptSteps = 0, gFieldMoveStart = FieldTask_StartUseSurf;
+  ASSERT_NE(FieldSystem_CreateTask(fs, FieldMoveFromAScript, nullptr), nullptr);
+  s32 open = -1, closed = -1, surfing = -1;
+  for (s32 f = 0; f < 400 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    const bool window = (GXi_DispCnt(0) & 0xE000) != 0;
+    if (open < 0 && window && GXi_Reg16(GX_REG_WIN0V) == (56 << 8 | 136)) open = f;
+    if (open >= 0 && closed < 0 && !window) closed = f;
+    if (surfing < 0 && PlayerAvatar_GetPlayerState(avatar) == 2) surfing = f;
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(gFieldMoveScriptSteps, 2u);
+  ASSERT_GE(open, 0) << "the band opened";
+  EXPECT_GT(closed, open);
+  EXPECT_GT(surfing, closed);
+  EXPECT_EQ(PlayerAvatar_GetZPos(avatar), kZ0 + 14);
 }
 
 // Surfing, east onto map A's shore: the pre-move check starts the exit in
@@ -3675,6 +3705,51 @@ TEST_F(Television, AtFiveAnotherPlayersCatchShowComesBeforeTheOwnAndTheSaveKeeps
   const TVBroadcast *again = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
   EXPECT_EQ(again->received2[0].segment.timesShown, 1);
   EXPECT_EQ(again->own2[0].timesShown, 1);
+}
+
+// The broadcast asked by a script's command 565, at Monday 05:00 with the
+// other player's catch show and the player's own: the pending type, the
+// framing message of bank 622, the next segment and its message (its bank
+// and entry), the commercial of bank 623, the programme marked finished;
+// a function past the seven reads no operand.
+TEST_F(Television, AScriptAsksTheBroadcastForItsMessagesAndSegments) {
+  const TVReceivedSegment received = ReceivedCatch(fkit::kSpeciesMale);
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 5, 0, {Saved(27, offsetof(TVBroadcast, received2), &received, 1)}));
+  gFieldLeastBattleResult = 4;
+  gFieldLeastBattleBalls = 3;
+  ASSERT_NO_FATAL_FAILURE(RunWildBattle(fkit::kSpeciesMale));
+  gFieldLeastBattleResult = 1;
+  gFieldLeastBattleBalls = 0;
+  fkit::FieldScript script;
+  script.Cmd("CallTVBroadcast", {0}).U16(0x4001)
+      .Cmd("CallTVBroadcast", {1}).U16(1).U16(0x4002).U16(0x4003)
+      .Cmd("CallTVBroadcast", {6}).U16(0x4004)
+      .Cmd("CallTVBroadcast", {3}).U16(0x4004).U16(0x4005).U16(0x4006)
+      .Cmd("CallTVBroadcast", {5}).U16(1).U16(0).U16(0x4007)
+      .Cmd("CallTVBroadcast", {4}).U16(0x4008).U16(0x4009)
+      .Cmd("CallTVBroadcast", {2})
+      .Cmd("CallTVBroadcast", {0}).U16(0x400A)
+      .Cmd("CallTVBroadcast", {9})
+      .Cmd("SetVarFromValue", {0x400B, 1})
+      .Cmd("End");
+  ASSERT_TRUE(ftest::WriteCommonScripts({script}));
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  for (u32 f = 0; f < 20 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  auto var = [](u16 id) { return *VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); };
+  EXPECT_EQ(var(0x4001), 2);
+  EXPECT_EQ(var(0x4002), 622);
+  EXPECT_EQ(var(0x4003), fkit::KitTVFramingMessage(1, 3));
+  EXPECT_EQ(var(0x4004), 0x81) << "the other player's, unseen";
+  EXPECT_EQ(var(0x4005), fkit::kTVBank0 + 1);
+  EXPECT_EQ(var(0x4006), 1);
+  EXPECT_EQ(var(0x4007), 1) << "the player's own, unseen";
+  EXPECT_EQ(var(0x4008), 623);
+  EXPECT_EQ(fkit::KitTVCommercialCondition(var(0x4009)), 0) << "a commercial always unlocked";
+  EXPECT_EQ(var(0x400A), 0) << "finished: nothing pending";
+  EXPECT_EQ(var(0x400B), 1);
+  const TVBroadcast *tv = (const TVBroadcast *)SaveData_GetTVBroadcast(sFieldSystem->saveData);
+  EXPECT_EQ(tv->received2[0].segment.timesShown, 1);
 }
 
 // In the next quarter hour's catch show program, segments seen before are
@@ -8774,6 +8849,47 @@ namespace f_game_start_test {
 
 // The frontier's exchange counter has no sell entry and no way back to it:
 // leaving the list goes straight to its farewell, and the script goes on.
+// The buy screen's background in the shop's colours, its sprites drawn:
+// seven goods (eight rows) show the down arrow on the first screen, six
+// show none, and no list shows the up arrow there; the item's icon shows
+// beside the list; the sprites go with the screen (heap 11 is back).
+TEST_F(Shops, TheBuyScreenShowsTheArrowsTheStockNeedsAndTheItemsIcon) {
+  auto shown = [](s32 x, s32 y) {  // a 16 x 16 object centred there
+    for (u32 i = 0; i < 128; i++) {
+      const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+      if ((a0 & 0x300) != 0x200 && (a0 & 0xFF) == (u32)(y - 8) && (a1 & 0x1FF) == (u32)(x - 8)) return true;
+    }
+    return false;
+  };
+  const auto &at = fkit::kShopSpritePositions;
+  for (const auto &[list, arrow] : {std::pair{1, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(list);
+    OpenShop("GiveMoney", 1000, "VoskMartSpecialties", (u16)list);
+    ToTheList();
+    for (u32 i = 0; i < 16; i++)
+      EXPECT_EQ(SIM_Read<u16>(s_HW_BG_PLTT, i * 2), fkit::kShopPaletteBase + i) << i;
+    EXPECT_EQ(shown(at[1][0], at[1][1]), arrow) << "the down arrow";
+    EXPECT_FALSE(shown(at[0][0], at[0][1])) << "the up arrow";
+    EXPECT_TRUE(shown(at[2][0], at[2][1])) << "the cursor";
+    EXPECT_TRUE(shown(at[3][0], at[3][1])) << "the icon";
+    LeaveTheShop();
+    TearDown();
+    SetUp();
+  }
+}
+
+// In a seal shop no row shows an icon.
+TEST_F(Shops, TheSealShopShowsNoIcon) {
+  OpenShop("GiveMoney", 1000, "VoskMartSeal", 0);
+  ToTheList();
+  for (u32 i = 0; i < 128; i++) {
+    const u16 a0 = SIM_Read<u16>(s_HW_OAM, i * 8), a1 = SIM_Read<u16>(s_HW_OAM, i * 8 + 2);
+    EXPECT_FALSE((a0 & 0x300) != 0x200 && (a0 & 0xFF) == (u32)(fkit::kShopSpritePositions[3][1] - 8) &&
+                 (a1 & 0x1FF) == (u32)(fkit::kShopSpritePositions[3][0] - 8));
+  }
+  LeaveTheShop();
+}
+
 TEST_F(Shops, TheExchangeCounterLeavesItsListForTheFarewell) {
   OpenShop("GiveMoney", 0, "VoskMartFrontier", 0);
   ToTheList();

@@ -155,15 +155,6 @@ struct Voskel;
 MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
 // Stores the written mail in the creature.
 void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
-// The computer's one-shot prop animation.
-void FieldSystem_LoadPCAnimation(FieldSystem *fieldSystem, u32 animation);
-void FieldSystem_PlayPCBootUpAnimation(FieldSystem *fieldSystem, u32 animation);
-void FieldSystem_PlayPCShutDownAnimation(FieldSystem *fieldSystem, u32 animation);
-// The healing machines and the elevator: each pushes its task over the
-// running one.
-void FieldSystem_PlayHealingAnimation_Voskcenter(FieldSystem *fieldSystem, u32 ballCount);
-void FieldSystem_PlayHealingAnimation_HallOfFame(FieldSystem *fieldSystem, u32 ballCount);
-void FieldSystem_PlayElevatorAnimation(FieldSystem *fieldSystem, u32 direction, u32 loops);
 // The voyage scenes' applications (the field's launchers).
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
 void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
@@ -479,9 +470,6 @@ void PlayerAvatar_Free(PlayerAvatar *avatar);
 void PlayerAvatar_SetPlayerState(PlayerAvatar *avatar, s32 state);
 void SystemVars_ResetZoDevuve(VarsFlags *vars);
 void FieldSystem_StartWarpAnimation(FieldSystem *fieldSystem, BOOL out, BOOL *done);
-void *FieldTask_FlyLanding_InitTask(FieldSystem *fieldSystem, u32 gender);
-BOOL FlyLanding_IsAnimFinished(void *animation);
-void FlyLanding_SetTaskDone(void *animation);
 // The treat case's data; the journal's, treat case's, friend roster's and
 // recorder's applications.
 void *SkaskandCaseAppData_New(SaveData *saveData, u32 heapId);
@@ -726,16 +714,12 @@ void TVSegment_Save_RibbonMaster(SaveData *save, Voskel *zuz, u32 ribbonValue);
 // The rematch device: its field task and the trainer id it gives.
 void ZoDevuve_Start(FieldTask *task, StringTemplate *strTemplate, u16 *result);
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *fieldSystem, MapObject *object, u16 trainerId);
-// The field moves a script starts with a party creature, their cut-in,
-// the costume change, the field map's multi-step task and the return to
-// the saved special location.
-struct SysTask;
+// The field moves a script starts with a party creature, the costume
+// change, the field map's multi-step task and the return to the saved
+// special location.
 FieldTask *FieldTask_StartUseRockClimb(FieldTask *task, s32 direction, u32 partySlot);
 FieldTask *FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot);
 FieldTask *FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
-SysTask *HMCutIn_StartTask(FieldSystem *fieldSystem, u32 variant, Voskel *zuz, u32 gender);
-BOOL HMCutIn_IsFinished(SysTask *task);
-void HMCutIn_EndTask(SysTask *task);
 void ov5_021EAF50(FieldSystem *fieldSystem);
 void sub_02054864(FieldTask *task);
 

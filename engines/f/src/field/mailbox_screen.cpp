@@ -22,6 +22,7 @@
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/list_menu.h"
+#include "f/machine_animations.h"
 #include "f/mail.h"
 #include "f/map_prop_animation.h"
 #include "f/menu.h"

@@ -19,6 +19,7 @@
 #include "f/map_change_flags.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
+#include "f/fly_landing.h"
 #include "f/heap.h"
 #include "f/journal.h"
 #include "f/map_header.h"
@@ -63,7 +64,7 @@ struct MapChangeEnv {
 };
 struct FlyEnv {
   u32 state;
-  void *landing;
+  SysTask *landing;
   Location destination;
 };
 struct FieldWarpEnv {

@@ -14,6 +14,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/hm_cut_in.h"
 #include "f/map_object.h"
 #include "f/movement_action.h"
 #include "f/party.h"

@@ -16,6 +16,7 @@
 #include "f/field_task.h"
 #include "f/graphics.h"
 #include "f/heap.h"
+#include "f/hm_cut_in.h"
 #include "f/map_header.h"
 #include "f/palette.h"
 #include "f/player_avatar.h"

@@ -11,6 +11,7 @@
 #include "f/graphics.h"
 #include "f/hw_window.h"
 #include "f/land_data_manager.h"
+#include "f/machine_animations.h"
 #include "f/map_object.h"
 #include "f/obstacle_effects.h"
 #include "f/overworld_state.h"

@@ -7,6 +7,7 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/field_transition.h"
+#include "f/hm_cut_in.h"
 #include "f/map_change.h"
 #include "f/map_change_flags.h"
 #include "f/map_object.h"

@@ -18,6 +18,7 @@
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/tv_broadcast.h"
+#include "f/tv_schedule.h"
 #include "f/tv_segment.h"
 #include "f/voskel.h"
 #include "f/vosktch_save.h"
@@ -44,6 +45,8 @@ namespace {
 enum : u32 {
   TV_INTERVIEWS = 19,
   BANK_INTERVIEW_QUESTIONS = 621,
+  BANK_TV_FRAMING = 622,
+  BANK_TV_COMMERCIALS = 623,
   TRAINER_SCORE_INTERVIEW = 3,
   TV_KIND_INTERVIEWS = 1,
   NAME_TEXT_LENGTH = 64,
@@ -135,6 +138,59 @@ StringTemplate *Template(ScriptContext *context) {
 }
 
 }  // namespace
+
+// The broadcast's questions and marks: the pending type, a framing or
+// commercial message (bank and entry), a segment's message with its
+// template filled, the next segment, the programme finished.
+BOOL ScrCmd_CallTVBroadcast(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  switch (ScriptContext_ReadHalfWord(context)) {
+    case 0:
+      *ScriptContext_GetVarPointer(context) = (u16)TVBroadcast_GetPendingBroadcastType(fs);
+      break;
+    case 1: {
+      const u16 part = ScriptContext_ReadHalfWord(context);
+      u16 *bank = ScriptContext_GetVarPointer(context);
+      u16 *message = ScriptContext_GetVarPointer(context);
+      *bank = BANK_TV_FRAMING;
+      *message = (u16)TVBroadcast_GetProgramFramingMessage(fs, part);
+      break;
+    }
+    case 2:
+      FieldSystem_SetTVProgramFinished(fs);
+      break;
+    case 3: {
+      const u16 segment = ScriptContext_GetVar(context);
+      u16 *bank = ScriptContext_GetVarPointer(context);
+      u16 *message = ScriptContext_GetVarPointer(context);
+      if (StringTemplate *t = Template(context)) {
+        TVBroadcast_LoadSegmentMessage(fs, t, (u8)segment, bank, message);
+      } else {
+        *bank = *message = 0;
+      }
+      break;
+    }
+    case 4: {
+      u16 *bank = ScriptContext_GetVarPointer(context);
+      u16 *message = ScriptContext_GetVarPointer(context);
+      *bank = BANK_TV_COMMERCIALS;
+      *message = (u16)TVBroadcast_GetProgramCommercialMessage(fs);
+      break;
+    }
+    case 5: {
+      const u16 own = ScriptContext_GetVar(context);
+      const u16 seenBefore = ScriptContext_GetVar(context);
+      *ScriptContext_GetVarPointer(context) = ov6_022468B0(fs, own, seenBefore);
+      break;
+    }
+    case 6:
+      *ScriptContext_GetVarPointer(context) = TVBroadcast_GetNextSegmentID(fs);
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
 
 BOOL ScrCmd_CallTVInterview(ScriptContext *context) {
   FieldSystem *fs = context->fieldSystem;

@@ -8,6 +8,7 @@
 
 #include "base/machine_mem.h"
 #include "fx/fx_vec.h"
+#include "gx/gx_hw.h"
 #include "host/asset.h"
 
 #include "f/app_util.h"
@@ -23,6 +24,7 @@
 #include "f/field_task.h"
 #include "f/font.h"
 #include "f/game_records.h"
+#include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/item.h"
@@ -38,6 +40,8 @@
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/sound_effects.h"
+#include "f/sprite_resource_manager.h"
+#include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system.h"
@@ -69,6 +73,13 @@ QZ_MACHDATA static u8 sShop_BagPockets[8];
 QZ_ASSET(QZ_GAME_CODE, "shop_sShop_BagPockets", sShop_BagPockets, "u8")
 QZ_MACHDATA static VEC_Vec sShop_CameraSteps[2];
 QZ_ASSET(QZ_GAME_CODE, "shop_sShop_CameraSteps", sShop_CameraSteps, "s32*3")
+// The buy screen's sprites: the scroll arrows, the list cursor and the item
+// icon, and the resource lists they come from (the six kinds' and the
+// headers' paths).
+QZ_MACHDATA static SpriteTemplate sShop_SpriteTemplates[4];
+QZ_ASSET(QZ_GAME_CODE, "shop_sShop_SpriteTemplates", sShop_SpriteTemplates, "s16*3,u16,s32*11")
+QZ_MACHDATA static char sShop_SpriteResourcePaths[SPRITE_RESOURCE_MAX + 1][32];
+QZ_ASSET(QZ_GAME_CODE, "shop_sShop_SpriteResourcePaths", sShop_SpriteResourcePaths, "u8")
 
 namespace {
 
@@ -86,6 +97,13 @@ enum : u32 {
   FRAME_PALETTE = 11,
   MESSAGE_FRAME_TILE = 1,
   MESSAGE_FRAME_PALETTE = 10,
+  SHOP_GRAPHICS_ARCHIVE = 62,
+  SHOP_OBJ_LAYER = 16,
+  SHOP_FX_ONE = 4096,
+  ITEM_ICON_ARCHIVE = 16,
+  ICON_CHAR_ID = 2,
+  ICON_PLTT_ID = 1,
+  SHOP_SPRITES = 4,
   SE_DECIDE = 1500,
   SE_MOVE = 1592,
   SE_BOUGHT = 1604,
@@ -106,6 +124,13 @@ enum : u32 {
   BP_READ = 0,
   BP_SUBTRACT = 6,
   BAG_MODE_SELL = 2,
+};
+
+enum : u8 {
+  SPRITE_UP_ARROW = 0,
+  SPRITE_DOWN_ARROW = 1,
+  SPRITE_CURSOR = 2,
+  SPRITE_ICON = 3,
 };
 
 enum : u8 {
@@ -183,6 +208,9 @@ struct ShopContext {
   u32 unitPrice;
   ListMenuTemplate listTemplate;
   FontSpecialChars *glyphs;  // the machines' number signs
+  SpriteResourceManager spriteManager;
+  ManagedSprite *sprites[SHOP_SPRITES];
+  u8 spritesUp;
 };
 
 namespace {
@@ -326,10 +354,73 @@ void LoadWindows(ShopContext *s) {
     if (i == WIN_MONEY && SoldForPoints(s)) t = &sShop_FrontierCurrMoneyWindowTemplate;
     Window_AddFromTemplate(s->bgConfig, &s->windows[i], t);
   }
+  s->windowsUp = 1;
+}
+
+Sprite *ShopSprite(const ShopContext *s, u32 i) { return s->sprites[i] ? s->sprites[i]->sprite : nullptr; }
+
+void DrawSprites(ShopContext *s) {
+  const char *paths[SPRITE_RESOURCE_MAX + 1];
+  for (u32 i = 0; i <= SPRITE_RESOURCE_MAX; i++) {
+    sShop_SpriteResourcePaths[i][31] = '\0';
+    paths[i] = sShop_SpriteResourcePaths[i][0] ? sShop_SpriteResourcePaths[i] : nullptr;
+  }
+  SpriteResourceManager_Init(&s->spriteManager, paths, SHOP_SPRITES, HEAP_FIELD);
+  for (u32 i = 0; i < SHOP_SPRITES; i++)
+    s->sprites[i] = SpriteResourceManager_CreateManagedSprite(&s->spriteManager, &sShop_SpriteTemplates[i]);
+  s->spritesUp = 1;
+  GXLayers_EngineAToggleLayers(SHOP_OBJ_LAYER, TRUE);
+}
+
+void DestroySprites(ShopContext *s) {
+  if (!s->spritesUp) return;
+  for (ManagedSprite *&sprite : s->sprites)
+    if (sprite) Sprite_DeleteAndFreeResources(sprite), sprite = nullptr;
+  SpriteResourceManager_Free(&s->spriteManager);
+  s->spritesUp = 0;
+}
+
+void LoadGraphics(ShopContext *s) {
+  const bool goods = s->kind == SHOP_KIND_DECOR || s->kind == SHOP_KIND_SEALS;
+  Graphics_LoadTilesToBgLayer(SHOP_GRAPHICS_ARCHIVE, 0, s->bgConfig, 1, 0, 0, FALSE, HEAP_FIELD);
+  Graphics_LoadTilemapToBgLayer(SHOP_GRAPHICS_ARCHIVE, goods ? 3 : 2, s->bgConfig, 1, 0, 0, FALSE, HEAP_FIELD);
+  Graphics_LoadPalette(SHOP_GRAPHICS_ARCHIVE, SoldForPoints(s) ? 11 : 1, PAL_LOAD_MAIN_BG, 0, 32, HEAP_FIELD);
   LoadStandardWindowGraphics(s->bgConfig, LAYER, LIST_FRAME_TILE, FRAME_PALETTE, 0, HEAP_FIELD);
   LoadMessageBoxGraphics(s->bgConfig, LAYER, MESSAGE_FRAME_TILE, MESSAGE_FRAME_PALETTE, (u8)Options_Frame(s->options),
                          HEAP_FIELD);
-  s->windowsUp = 1;
+}
+
+void SetScrollSpritesPositionXY(ShopContext *s, BOOL quantityMode) {
+  const VEC_Vec up = {(quantityMode ? 162 : 177) * (FX_fx32)SHOP_FX_ONE, (quantityMode ? 108 : 8) * (FX_fx32)SHOP_FX_ONE, 0};
+  const VEC_Vec down = {(quantityMode ? 162 : 177) * (FX_fx32)SHOP_FX_ONE, 132 * (FX_fx32)SHOP_FX_ONE, 0};
+  if (Sprite *arrow = ShopSprite(s, SPRITE_UP_ARROW)) Sprite_SetPosition(arrow, &up);
+  if (Sprite *arrow = ShopSprite(s, SPRITE_DOWN_ARROW)) Sprite_SetPosition(arrow, &down);
+}
+
+void SetCursorSpritePalette(ShopContext *s, u32 palette) {
+  if (Sprite *cursor = ShopSprite(s, SPRITE_CURSOR)) Sprite_SetExplicitPalette(cursor, palette);
+}
+
+// The item's icon (0xFFFF: the return icon) over the icon sprite's tiles
+// and colours; goods and seals show none.
+void ChangeItemIconGfx(ShopContext *s, u16 id) {
+  Sprite *icon = ShopSprite(s, SPRITE_ICON);
+  if (!IntoBag(s)) {
+    if (icon) Sprite_SetDrawFlag(icon, FALSE);
+    return;
+  }
+  SpriteResourceCollection *chars = s->spriteManager.collections[SPRITE_RESOURCE_CHAR];
+  SpriteResourceCollection *pltts = s->spriteManager.collections[SPRITE_RESOURCE_PALETTE];
+  SpriteResource *tiles = chars ? SpriteResourceCollection_Find(chars, ICON_CHAR_ID) : nullptr;
+  SpriteResource *colours = pltts ? SpriteResourceCollection_Find(pltts, ICON_PLTT_ID) : nullptr;
+  if (tiles) {
+    SpriteResourceCollection_ModifyTiles(chars, tiles, ITEM_ICON_ARCHIVE, Item_FileID(id, 1), FALSE, HEAP_FIELD);
+    SpriteTransfer_RetransferCharData(tiles);
+  }
+  if (colours) {
+    SpriteResourceCollection_ModifyPalette(pltts, colours, ITEM_ICON_ARCHIVE, Item_FileID(id, 2), FALSE, HEAP_FIELD);
+    SpriteTransfer_ReplacePlttData(colours);
+  }
 }
 
 void DestroyStaticWindows(ShopContext *s) {
@@ -425,6 +516,12 @@ void ListCursor(ListMenu *menu, u32 id, u8 onInit) {
     Text_AddPrinterWithParamsAndColor(w, FONT_SYSTEM, about, 0, 0, TEXT_SPEED_INSTANT, 0x0F0E00, nullptr);
     String_Free(about);
   }
+  ChangeItemIconGfx(s, id == (u32)LIST_CANCEL ? (u16)0xFFFF : (u16)id);
+  u16 scroll = 0, row = 0;
+  ListMenu_GetListAndCursorPos(menu, &scroll, &row);
+  const u32 rows = s->stockCount + 1u;
+  if (Sprite *up = ShopSprite(s, SPRITE_UP_ARROW)) Sprite_SetDrawFlag(up, scroll > 0);
+  if (Sprite *down = ShopSprite(s, SPRITE_DOWN_ARROW)) Sprite_SetDrawFlag(down, rows > LIST_ROWS && scroll + LIST_ROWS < rows);
   Window_ScheduleCopyToVRAM(w);
 }
 
@@ -486,6 +583,8 @@ void FreeList(ShopContext *s) {
 
 // Back to the list after a dialog.
 void BackToList(ShopContext *s) {
+  SetScrollSpritesPositionXY(s, FALSE);
+  SetCursorSpritePalette(s, 0);
   Window_EraseMessageBox(&s->windows[WIN_MESSAGE], FALSE);
   Window_ScheduleCopyToVRAM(&s->windows[WIN_DESC]);
   s->state = STATE_SELECT_BUY;
@@ -527,6 +626,7 @@ void SelectBuy(ShopContext *s) {
   if (answer == LIST_NOTHING_CHOSEN) return;
   if (answer == LIST_CANCEL) {
     FreeList(s);
+    DestroySprites(s);
     DestroyStaticWindows(s);
     RestoreBgPriorities(s);
     Bg_ClearTilemap(s->bgConfig, 1);
@@ -534,6 +634,7 @@ void SelectBuy(ShopContext *s) {
     s->state = STATE_MOVE_CAMERA_BACK;
     return;
   }
+  SetCursorSpritePalette(s, 1);
   Window_FillTilemap(&s->windows[WIN_MESSAGE], 15);
   Window_FillTilemap(&s->windows[WIN_DESC], 0);
   Window_DrawMessageBoxWithScrollCursor(&s->windows[WIN_MESSAGE], FALSE, MESSAGE_FRAME_TILE, MESSAGE_FRAME_PALETTE);
@@ -742,6 +843,7 @@ void Shop_Start(FieldTask *task, FieldSystem *fieldSystem, const u16 *stock, u8 
 BOOL FieldTask_InitShop(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   ShopContext *s = (ShopContext *)FieldTask_GetEnv(task);
+  if (s->spritesUp && s->spriteManager.spriteList) SpriteList_Update(s->spriteManager.spriteList);
   switch (s->state) {
     case STATE_CONTEXT_MENU:
       s->loader = MessageLoader_Init(0, MESSAGE_ARCHIVE, SHOP_BANK, HEAP_FIELD);
@@ -772,6 +874,9 @@ BOOL FieldTask_InitShop(FieldTask *task) {
       break;
     case STATE_MOVE_CAMERA:
       if (!MoveCamera(s, &sShop_CameraSteps[0])) break;
+      std::memset(s_HW_BG_VRAM, 0, GX_BG_VRAM_SIZE);
+      DrawSprites(s);
+      LoadGraphics(s);
       SetBgPriorities(s);
       InitItemsList(s);
       PrintCurrentMoney(s, FALSE);
@@ -782,6 +887,7 @@ BOOL FieldTask_InitShop(FieldTask *task) {
       break;
     case STATE_SHOW_PURCHASE:
       if (!Printed(s)) break;
+      SetScrollSpritesPositionXY(s, TRUE);
       ShowOwned(s);
       ShowQuantity(s, FALSE);
       s->state = STATE_SELECT_PURCHASE;
