@@ -1,6 +1,7 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
+  port/pending_battle_cmds.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -67,11 +68,13 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_context.cpp
+  src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_script.cpp
   src/battle/battle_system.cpp
   src/battle/battler.cpp
   src/battle/battler_queries.cpp
+  src/battle/btlcmd_flow.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -16,12 +16,14 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
+#include "host/divzero.h"
 
 #include "f/text_printer.h"
 #include "f/app_util.h"
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
@@ -243,6 +245,28 @@ BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
 void BattleController_EmitUpdatePartyVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+// Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
+void BattleAI_SetAbility(BattleContext *, u32, u32) {}
+// Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
+void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
+// Stands in for BattleSystem_Divide: toward zero, at least 1 in size.
+s32 BattleSystem_Divide(s32 dividend, s32 divisor) {
+  if (dividend == 0 || divisor == 0) return dividend;
+  const s32 q = (s32)(u32)_s32_div_f(dividend, divisor);
+  return q ? q : (dividend < 0) != (divisor < 0) ? -1 : 1;
+}
+// Stands in for BattleSystem_Defender: the chosen position's battler, else
+// the first living foe.
+u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32, BOOL, u32) {
+  const u32 count = (u32)BattleSystem_GetMaxBattlers(sys), chosen = ctx->actions[attacker & 3].target;
+  if (chosen < count && chosen != attacker && ctx->battlers[chosen].curHP > 0) return chosen;
+  for (u32 b = 0; b < count; b++)
+    if (BattleSystem_GetBattlerSide(sys, b) != BattleSystem_GetBattlerSide(sys, attacker) && ctx->battlers[b].curHP > 0)
+      return b;
+  return BATTLE_NO_BATTLER;
+}
+// Stands in for BattleSystem_CheckRedirectionAbilities: nothing redirects.
+void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 
 // ---------------------------------------------------------------- the field
 

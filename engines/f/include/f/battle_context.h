@@ -36,6 +36,9 @@ enum : u32 {
   BATTLE_AI_CLEARED_BYTES = 7656,
   BATTLE_SCRIPT_WORDS = 400,
   BATTLE_IO_BUFFER_BYTES = 256,
+  BATTLE_IO_CLIENTS = 4,
+  BATTLE_IO_SLOTS = 16,
+  BATTLE_IO_TIMEOUT_FRAMES = 1800,
   BATTLE_NO_BATTLER = 255,
   BATTLE_NO_SLOT = 6,
   BATTLE_TRAINER_ITEM_SLOTS = 4,
@@ -206,6 +209,8 @@ struct BattleContext {
   u8 partyOrder[BATTLERS_MAX][6];
   u32 victoryMusicStarted;
   u32 ioTimeout;
+  // Commands sent and not yet acknowledged, by client and battler.
+  u8 ioQueue[BATTLE_IO_CLIENTS][BATTLERS_MAX][BATTLE_IO_SLOTS];
   u8 selectFlags[BATTLERS_MAX];
   u32 actingCount;
   u32 scriptWait;

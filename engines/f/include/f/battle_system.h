@@ -108,7 +108,7 @@ struct BattleSystem {
   u32 safariBalls;
   u8 participantMasks[BATTLERS_MAX];
   u32 regulationFlag;
-  u8 resultMask;
+  u32 resultMask;  // a word: scripts read and write it as one
   u8 tutorialLowHP;
   u16 ballsThrown;
   u32 visitedContestHall;
@@ -123,6 +123,7 @@ struct BattleSystem {
   s32 linkPositions[BATTLERS_MAX];
   u32 recordingStopped;
   u8 recordedChatter[BATTLERS_MAX];
+  u32 partyOrderFlag;  // 1 when the field chose the party's order
 };
 
 // Fills a cleared record from the field's battle record.
