@@ -70,11 +70,14 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_message.cpp
   src/battle/battle_script.cpp
   src/battle/battle_system.cpp
   src/battle/battler.cpp
+  src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

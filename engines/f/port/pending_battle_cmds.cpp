@@ -14,112 +14,20 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
   return 0;
 }
 
-// A message operand: its id, its kind, then as many words as the kind takes.
-u32 LeastMessage(BattleContext *ctx, u32 before) {
-  LeastOperands(ctx, before);
-  BattleScript_Read(ctx);
-  const u32 kind = (u32)BattleScript_Read(ctx);
-  const u32 count = kind >= 1 && kind <= 8 ? 1 : kind <= 30 ? 2 : kind <= 51 ? 3 : kind <= 59 ? 4 : kind == 60 ? 6 : 0;
-  for (u32 i = 0; i < (kind ? count : 0); i++) BattleScript_Read(ctx);
-  return 0;
-}
-
 }  // namespace
 
-// Stands in for BtlCmd_PlayEncounterAnimation: no operands.
-u32 BtlCmd_PlayEncounterAnimation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_SetVoskelEncounter: battler.
-u32 BtlCmd_SetVoskelEncounter(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_VoskelSlideIn: battler.
-u32 BtlCmd_VoskelSlideIn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_VoskelSendOut: battler.
-u32 BtlCmd_VoskelSendOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_RecallVoskel: battler.
-u32 BtlCmd_RecallVoskel(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_DeleteVoskel: battler.
-u32 BtlCmd_DeleteVoskel(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetTrainerEncounter: battler.
-u32 BtlCmd_SetTrainerEncounter(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_ThrowVoskball: battler, kind.
-u32 BtlCmd_ThrowVoskball(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_TrainerSlideOut: battler.
-u32 BtlCmd_TrainerSlideOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrainerSlideIn: battler, position.
-u32 BtlCmd_TrainerSlideIn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_BackgroundSlideIn: no operands.
-u32 BtlCmd_BackgroundSlideIn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_HealthBoxSlideIn: battler.
-u32 BtlCmd_HealthBoxSlideIn(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_HealthBoxSlideInDelay: battler.
-u32 BtlCmd_HealthBoxSlideInDelay(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_HealthBoxSlideOut: battler.
-u32 BtlCmd_HealthBoxSlideOut(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Wait: no operands.
-u32 BtlCmd_Wait(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcDamage: no operands.
 u32 BtlCmd_CalcDamage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcMaxDamage: no operands.
 u32 BtlCmd_CalcMaxDamage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_PrintAttackMessage: no operands.
-u32 BtlCmd_PrintAttackMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_PrintMessage: message.
-u32 BtlCmd_PrintMessage(BattleSystem *, BattleContext *ctx) { return LeastMessage(ctx, 0); }
-// Stands in for BtlCmd_PrintGlobalMessage: message.
-u32 BtlCmd_PrintGlobalMessage(BattleSystem *, BattleContext *ctx) { return LeastMessage(ctx, 0); }
-// Stands in for BtlCmd_PrintBufferedMessage: no operands.
-u32 BtlCmd_PrintBufferedMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_BufferMessage: message.
-u32 BtlCmd_BufferMessage(BattleSystem *, BattleContext *ctx) { return LeastMessage(ctx, 0); }
-// Stands in for BtlCmd_BufferLocalMessage: battler, message.
-u32 BtlCmd_BufferLocalMessage(BattleSystem *, BattleContext *ctx) { return LeastMessage(ctx, 1); }
-// Stands in for BtlCmd_PlayMoveAnimation: which.
-u32 BtlCmd_PlayMoveAnimation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PlayMoveAnimationOnVrens: which, battler from, battler to.
-u32 BtlCmd_PlayMoveAnimationOnVrens(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_FlickerVren: battler.
-u32 BtlCmd_FlickerVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_UpdateHealthBarValue: battler.
-u32 BtlCmd_UpdateHealthBarValue(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_UpdateHealthBar: battler.
-u32 BtlCmd_UpdateHealthBar(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryFaintVren: battler.
-u32 BtlCmd_TryFaintVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PlayFaintAnimation: no operands.
-u32 BtlCmd_PlayFaintAnimation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WaitButtonABTime: frames.
-u32 BtlCmd_WaitButtonABTime(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PlaySound: battler, sound.
-u32 BtlCmd_PlaySound(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_FadeOutBattle: no operands.
-u32 BtlCmd_FadeOutBattle(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcCrit: no operands.
 u32 BtlCmd_CalcCrit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_CalcExpGain: jump.
 u32 BtlCmd_CalcExpGain(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_StartGetExpTask: no operands.
-u32 BtlCmd_StartGetExpTask(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WaitGetExpTask: no operands.
-u32 BtlCmd_WaitGetExpTask(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_Dummy2A: word.
-u32 BtlCmd_Dummy2A(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_ShowParty: no operands.
-u32 BtlCmd_ShowParty(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_WaitVrenSelection: no operands.
-u32 BtlCmd_WaitVrenSelection(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_SwitchAndUpdateVren: which.
-u32 BtlCmd_SwitchAndUpdateVren(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_GoToIfAnySwitches: jump.
-u32 BtlCmd_GoToIfAnySwitches(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_StartCatchVrenTask: kind.
-u32 BtlCmd_StartCatchVrenTask(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_WaitCatchVrenTask: no operands.
-u32 BtlCmd_WaitCatchVrenTask(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_SetMultiHit: count, skip.
 u32 BtlCmd_SetMultiHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_ChangeStatStage: jump A, jump B, jump C.
 u32 BtlCmd_ChangeStatStage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_ToggleVanish: battler, hidden.
-u32 BtlCmd_ToggleVanish(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_SetMirrorMove: no operands.
 u32 BtlCmd_SetMirrorMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_ResetAllStatChanges: no operands.
@@ -128,28 +36,8 @@ u32 BtlCmd_ResetAllStatChanges(BattleSystem *, BattleContext *ctx) { return Leas
 u32 BtlCmd_LockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_UnlockMoveChoice: battler.
 u32 BtlCmd_UnlockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetHealthBoxStatusIcon: battler, status.
-u32 BtlCmd_SetHealthBoxStatusIcon(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_PrintTrainerMessage: battler, kind.
-u32 BtlCmd_PrintTrainerMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_PayPrizeMoney: no operands.
 u32 BtlCmd_PayPrizeMoney(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_PlayBattleAnimation: battler, animation.
-u32 BtlCmd_PlayBattleAnimation(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_PlayBattleAnimationOnVrens: battler from, battler to, animation.
-u32 BtlCmd_PlayBattleAnimationOnVrens(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_PlayBattleAnimationFromVar: battler, variable.
-u32 BtlCmd_PlayBattleAnimationFromVar(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_PrintRecallMessage: battler.
-u32 BtlCmd_PrintRecallMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintSendOutMessage: battler.
-u32 BtlCmd_PrintSendOutMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintEncounterMessage: battler.
-u32 BtlCmd_PrintEncounterMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintFirstSendOutMessage: battler.
-u32 BtlCmd_PrintFirstSendOutMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PrintBufferedTrainerMessage: battler.
-u32 BtlCmd_PrintBufferedTrainerMessage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryConversion: jump.
 u32 BtlCmd_TryConversion(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_AddPayDayMoney: no operands.

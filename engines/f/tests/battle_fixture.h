@@ -35,7 +35,7 @@ class BattleScriptTest : public FieldMapTest {
  protected:
   void SetUp() override {
     FieldMapTest::SetUp();
-    for (u32 a : {14u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
+    for (u32 a : {14u, 26u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
     LoadSaved({(s32)fkit::kMapA, -1, 105, 106, 0});
     gAsserts = 0;
   }

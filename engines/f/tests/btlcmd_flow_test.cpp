@@ -143,6 +143,7 @@ TEST_F(BattleFlowCommands, BattlerValuesReachThePartyCreature) {
   WriteScripts(1, {{400, Script()
                              .Op("UpdateVrenDataFromVar", {BTLOP_GET, BTLSEL_ATTACKER, BVP_CUR_HP, kFree1})
                              .Op("UpdateVrenData", {BTLOP_SUB, BTLSEL_ATTACKER, BVP_CUR_HP, 3})
+                             .Op("Wait")
                              .Op("UpdateVrenData", {BTLOP_SET, BTLSEL_FAINTED, BVP_CUR_HP, 1})
                              .Op("CompareVrenDataToValue", {BTLCMP_EQUAL, BTLSEL_FAINTED, BVP_CUR_HP, 0, "bad"})
                              .Op("CompareVrenDataToVar", {BTLCMP_GREATER, BTLSEL_ATTACKER, BVP_CUR_HP, kFree1, "bad"})
@@ -150,17 +151,19 @@ TEST_F(BattleFlowCommands, BattlerValuesReachThePartyCreature) {
                              .Label("bad")
                              .Op("UpdateVar", {BTLOP_SET, kFree2, 1})
                              .Op("End")}});
-  u32 hp = 0, got = 0, battlerHP = 0, bad = 1, asserts = 0;
+  u32 hp = 0, got = 0, battlerHP = 0, partyHP = 0, bad = 1, asserts = 0;
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
     ctx->attacker = 0, ctx->faintedBattler = BATTLE_NO_BATTLER;
     hp = (u32)ctx->battlers[0].curHP;
     RunScript(sys, ctx, 1, 400);
     got = ctx->freeWord1, bad = ctx->freeWord2, asserts = gAsserts;
     battlerHP = (u32)ctx->battlers[0].curHP;
+    partyHP = Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, 0, ctx->partySlot[0]), VOSKEL_VALUE_CURRENT_HP, nullptr);
   });
   ASSERT_GT(hp, 3u);
   EXPECT_EQ(got, hp);
   EXPECT_EQ(battlerHP, hp - 3);
+  EXPECT_EQ(partyHP, hp - 3) << "through the presentation side";
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(asserts, 2u) << "each look-up of the fainted battler";
 }

@@ -8,6 +8,7 @@ namespace QZ_NS {
 
 struct BattleContext;
 struct BattleSystem;
+struct SysTask;
 
 enum : u32 { BATTLE_COMMANDS = 223 };
 
@@ -17,9 +18,32 @@ s32 BattleSystem_Divide(s32 dividend, s32 divisor);
 // The battler a move of the attacker's hits; 255 when there is none.
 u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 move, BOOL random, u32 inRange);
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 move);
+void BattleSystem_ClearSideExpGain(BattleContext *ctx, u32 battler);
+void BattleSystem_FlagBattlerExpGain(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleSystem_UpdateAfterSwitch(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleSystem_CleanupFaintedVren(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleSystem_SwitchSlots(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot);
+BOOL BattleSystem_ShouldShowStatusEffect(BattleContext *ctx, u32 battler, u32 effect);
+// One input byte of the battler's recording.
+void BattleSystem_Record(BattleSystem *sys, u32 battler, u32 value);
+// The test harness's say in an HP change; unchanged in normal play.
+s32 RodeReved4_CheatHpCalc(BattleSystem *sys, u32 battler, s32 hpChange);
 // What the trainer AI has seen of a battler.
 void BattleAI_SetAbility(BattleContext *ctx, u32 battler, u32 ability);
 void BattleAI_SetHeldItem(BattleContext *ctx, u32 battler, u32 item);
+
+// The work of the experience and the catch task, on the battle heap; the
+// task frees it and clears the context's pointer when it ends.
+enum : u32 { BATTLE_SCRIPT_TASK_BYTES = 120 };
+struct BattleScriptTask {
+  BattleSystem *battleSys;
+  BattleContext *battleCtx;
+  u32 step;
+  u32 kind;
+  u32 ball;
+};
+void BattleScript_GetExpTask(SysTask *task, void *work);
+void BattleScript_CatchVrenTask(SysTask *task, void *work);
 
 u32 BtlCmd_PlayEncounterAnimation(BattleSystem *sys, BattleContext *ctx);       // 0
 u32 BtlCmd_SetVoskelEncounter(BattleSystem *sys, BattleContext *ctx);           // 1

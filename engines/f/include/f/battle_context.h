@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "f/battle_message.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/item.h"
@@ -214,6 +215,7 @@ struct BattleContext {
   u8 selectFlags[BATTLERS_MAX];
   u32 actingCount;
   u32 scriptWait;
+  BattleMessage message;  // the buffered message one command builds, a later one sends
 };
 
 BattleContext *BattleContext_New(BattleSystem *sys);

@@ -17,7 +17,10 @@ struct CaptureAttempt;
 struct FieldBattleDTO;
 struct GameRecords;
 typedef u16 Options;
+struct MessageLoader;
 struct Party;
+struct String;
+struct StringTemplate;
 struct TislouthCry;
 struct TrainerInfo;
 struct Voskel;
@@ -70,9 +73,16 @@ enum : u32 {
   BATTLE_HEAP_SIZE = 0xB0000,
   BATTLE_QUEUE_SIZE = 4096,
   BATTLE_TERRAIN_LAST = 24,
+  BATTLE_MESSAGE_BANK = 368,
+  BATTLE_ATTACK_MESSAGE_BANK = 0,
+  BATTLE_MESSAGE_CHARS = 320,
 };
 
 struct BattleSystem {
+  MessageLoader *battleMessages;  // archive 26, bank 368
+  MessageLoader *attackMessages;  // archive 26, bank 0
+  StringTemplate *strTemplate;
+  String *msgBuffer;
   u32 battleType;
   BattleContext *battleCtx;
   BattlerData *battlers[BATTLERS_MAX];
