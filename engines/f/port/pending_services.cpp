@@ -549,10 +549,19 @@ bool QueuePut(u8 *q, u16 *read, u16 *write, u16 *end, u8 kind, u8 battler, const
 }
 
 // The next message, or none; the reader goes back to 0 at the end mark.
+// The rings cross the link: indexes past the ring or a message running past
+// what was written empty the queue.
 const u8 *QueuePeek(u8 *q, u16 *read, u16 *write, u16 *end) {
   if (*read == *write) return nullptr;
   if (*write < *read && *read >= *end) *read = 0;
   if (*read == *write) return nullptr;
+  const u32 at = *read, limit = at < *write ? *write : *end;
+  if (*write > BATTLE_QUEUE_SIZE || limit > BATTLE_QUEUE_SIZE || at + BATTLE_MSG_HEADER > limit ||
+      at + BATTLE_MSG_HEADER + (u32)(q[at + 2] | q[at + 3] << 8) > limit) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle message queue at %u of %u: emptied\n", (u32)*read, (u32)*write);
+    *read = *write = *end = 0;
+    return nullptr;
+  }
   return q + *read;
 }
 
@@ -770,7 +779,7 @@ void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) { LeastAckno
 void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
   BattleMessage message;
   std::memcpy(&message, data->commandBuffer, sizeof message);
-  if (sys->msgBuffer) {
+  if (sys->msgBuffer && sys->battleMessages) {
     BattleMessage_Expand(sys, sys->battleMessages, &message);
     String_ToChars(sys->msgBuffer, gLeastBattleText, BATTLE_MESSAGE_CHARS);
     gLeastBattleTextCount++;

@@ -138,7 +138,9 @@ void Fill(BattleSystem *sys, StringTemplate *t, u32 slot, char role, s32 arg) {
     case 'L':
       if (TrainerData *tr = Trainer(sys, arg)) StringTemplate_SetTrainerClassNameBattle(t, slot, tr);
       break;
-    case 'X': StringTemplate_SetPCBoxName(t, slot, (const PCBoxes *)sys->pcBoxes, (u32)arg); break;
+    case 'X':
+      if (sys->pcBoxes) StringTemplate_SetPCBoxName(t, slot, (const PCBoxes *)sys->pcBoxes, (u32)arg);
+      break;
     default: break;  // the battler role and the treat fill nothing
   }
 }

@@ -157,7 +157,8 @@ namespace QZ_NS {
 
 namespace {
 
-// Ids past the table name this word; it is cleared on every look-up.
+// Ids past the table (and the battler count) name this word, set afresh
+// on every look-up.
 QZ_MACHBSS u32 sScratchVar;
 
 QZ_MACHDATA u32 (*sBattleCommands[BATTLE_COMMANDS])(BattleSystem *, BattleContext *) = {
@@ -477,7 +478,9 @@ u32 *BattleScript_VarAddress(BattleSystem *sys, BattleContext *ctx, u32 id) {
     case 59: return &sys->partyOrderFlag;
     case 60: return &ctx->controlFlags2;
     case 61: return &ctx->actionIndex;
-    case 62: return word(sys->maxBattlers);
+    // The battler count bounds every walk over the battlers: a script reads
+    // it, and what it writes is kept nowhere.
+    case 62: return &(*Scratch() = (u32)sys->maxBattlers);
     case 63: return &ctx->freeWord2;
     case 64: return &ctx->freeWord3;
     case 65: return BattleScript_IsBattler(sys, d) ? &ctx->actionInfo[d][1] : Scratch();

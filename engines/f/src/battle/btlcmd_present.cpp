@@ -75,6 +75,11 @@ template <class F> void SideUpTo(BattleSystem *sys, u32 side, bool firstOnly, F 
 
 void Yield(BattleContext *ctx) { ctx->scriptWait |= BATTLE_SCRIPT_YIELD; }
 
+// An absent battler (its party had no creature to send) shows none.
+void Seen(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  if (ctx->partySlot[b] < BattleSystem_GetPartyCount(sys, b)) BattleSystem_ZuvFlagSeen(sys, b);
+}
+
 // Player's present battlers as participants against the enemy battler.
 void FaceEnemy(BattleSystem *sys, BattleContext *ctx, u32 enemy) {
   if (enemy < Count(sys)) BattleSystem_FlagBattlerExpGain(sys, ctx, enemy);
@@ -83,7 +88,7 @@ void FaceEnemy(BattleSystem *sys, BattleContext *ctx, u32 enemy) {
 void SlideInOrSendOut(BattleSystem *sys, BattleContext *ctx, u32 selector, void (*request)(BattleSystem *, u32)) {
   auto show = [&](u32 b) {
     request(sys, b);
-    BattleSystem_ZuvFlagSeen(sys, b);
+    Seen(sys, ctx, b);
   };
   if (selector == BTLSEL_ATTACKER || selector == BTLSEL_DEFENDER || selector == BTLSEL_SWITCHING) {
     const u32 b = One(sys, ctx, selector);
@@ -95,12 +100,12 @@ void SlideInOrSendOut(BattleSystem *sys, BattleContext *ctx, u32 selector, void 
       FaceEnemy(sys, ctx, 1);
       FaceEnemy(sys, ctx, 3);
     }
-    BattleSystem_ZuvFlagSeen(sys, b);
+    Seen(sys, ctx, b);
     request(sys, b);
   } else if (selector == BTLSEL_PLAYER_SIDE) {
     EachOfSide(sys, 0, [&](u32 b) {
       request(sys, b);
-      BattleSystem_ZuvFlagSeen(sys, b);
+      Seen(sys, ctx, b);
     });
     FaceEnemy(sys, ctx, 1);
     FaceEnemy(sys, ctx, 3);
@@ -244,7 +249,7 @@ u32 BtlCmd_SetVoskelEncounter(BattleSystem *sys, BattleContext *ctx) {
   const u32 selector = Read(ctx);
   auto set = [&](u32 b) {
     BattleController_EmitSetEncounter(sys, b);
-    BattleSystem_ZuvFlagSeen(sys, b);
+    Seen(sys, ctx, b);
   };
   if (selector == BTLSEL_ENEMY_SIDE) EachOfSide(sys, 1, set);
   else if (selector != BTLSEL_PLAYER_SIDE) Each(sys, set);
