@@ -1,9 +1,10 @@
 // Fuzz entry of the battle script machine: the input is one member of the
-// subscript archive (members 0-3 hold it, so calls nest), run from word 0
-// in a local single battle and a linked double one for up to 400 frames,
-// the battlers' records answering each frame. Whatever the words hold, the
-// machine reads nothing past the member, indexes no fifth battler, keeps
-// its call stack within four entries and gives heap 5 every block back.
+// subscript archive (members 0-3 hold it, so calls nest; the move script
+// archive is empty), run from word 0 in a local single battle and a linked
+// double one for up to 400 frames, the battlers' records answering each
+// frame. Whatever the words hold, the machine reads nothing past the
+// member, indexes no fifth battler, keeps its call stack within four
+// entries and gives heap 5 every block back.
 #include <cstdint>
 
 #include "romfix/romfix.h"
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!started) {
     if (!ffuzz::StartWithInputArchive("qz_f_battle_script", BATTLE_SCRIPT_SUBSCRIPTS))
       ffuzz::BattleStop(kEntry, "no path table registered");
+    // Archive 0 (the move scripts, named "x") holds no member.
+    if (!romfix::WriteFile("x", romfix::Varc({}))) ffuzz::BattleStop(kEntry, "no move script archive");
     started = true;
   }
   ffuzz::BattleOnce();

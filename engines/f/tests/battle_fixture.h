@@ -33,6 +33,27 @@ using Script = romfix::BattleScriptWriter;
 
 class BattleScriptTest : public FieldMapTest {
  protected:
+  using Look = std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *)>;
+  // The player's party of `n` creatures of level 5, and `look` once at the
+  // turn controller's first step, the battlers entered as its first state
+  // has them.
+  void Watch(u32 n, bool *ran, Look look) {
+    QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
+    QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
+    QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
+    for (u32 i = 0; i < n; i++) {
+      Make(z, fkit::kSpeciesMixed, 5);
+      QZ_NS::Party_AddVoskel(party, z);
+    }
+    QZ_NS::Heap_Free(z);
+    f_battle_start_test::gAtFirstStep = [ran, look](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      if (*ran) return;
+      *ran = true;
+      for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_InitBattleVren(sys, ctx, (u32)b, ctx->partySlot[b]);
+      gAsserts = 0;
+      look(sys, ctx);
+    };
+  }
   void SetUp() override {
     FieldMapTest::SetUp();
     for (u32 a : {14u, 26u, 57u, 58u, 59u, 137u}) UseKitFile(PathOf(a).c_str());
@@ -57,25 +78,23 @@ class BattleScriptTest : public FieldMapTest {
   // A wild battle of the player's creature of level 5 against one of the
   // same kind; `look` runs at the turn controller's first step, the
   // battlers' records filled from their first creatures.
-  void InWildBattle(std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *)> look) {
-    QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
-    QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
-    QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
-    Make(z, fkit::kSpeciesMixed, 5);
-    QZ_NS::Party_AddVoskel(party, z);
-    QZ_NS::Heap_Free(z);
+  void InWildBattle(Look look) {
     bool ran = false;
-    f_battle_start_test::gAtFirstStep = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
-      if (ran) return;
-      ran = true;
-      // The battlers enter as the turn controller's first state has them.
-      for (s32 b = 0; b < sys->maxBattlers; b++)
-        QZ_NS::BattleSystem_InitBattleVren(sys, ctx, (u32)b, ctx->partySlot[b]);
-      gAsserts = 0;
-      look(sys, ctx);
-    };
+    Watch(1, &ran, std::move(look));
     QZ_NS::Encounter_NewVsWild(fieldSystem_, WildDTO(0));
     ASSERT_GT(RunTasks(), 0u);
+    ASSERT_TRUE(ran);
+  }
+  // A double battle against the kit's trainer 3 on both sides, the player
+  // with two creatures.
+  void InDoubleBattle(Look look) {
+    bool ran = false;
+    Watch(2, &ran, std::move(look));
+    s32 result = 0;
+    gScriptStart = [&](QZ_NS::FieldTask *t) { QZ_NS::Encounter_NewVsTrainer(t, 3, 3, 0, QZ_NS::HEAP_FIELD, &result); };
+    QZ_NS::FieldSystem_CreateTask(fieldSystem_, ScriptStartTask, nullptr);
+    ASSERT_GT(RunTasks(), 0u);
+    gScriptStart = nullptr;
     ASSERT_TRUE(ran);
   }
   // Runs the member as the script state does until the outermost script

@@ -8,6 +8,7 @@
 #include "f/battle_io.h"
 #include "f/battler.h"
 #include "f/player.h"
+#include "f/voskel.h"
 
 #include "battle_fixture.h"
 
@@ -183,6 +184,59 @@ TEST_F(BattlePresentation, ReplacementsWaitForEveryChoice) {
   EXPECT_EQ(flags2, 0u);
   EXPECT_EQ(entered, 0u) << "battler 0 took the chosen slot";
   EXPECT_EQ(switchSlot, BATTLE_NO_SLOT);
+}
+
+// In a linked double trainer battle where battler 0 must be replaced, its
+// partner gets no wait message and the other pair one, its first.
+TEST_F(BattlePresentation, TheLinkWaitMessageGoesToOneOfEachOtherPair) {
+  WriteScripts(1, {{400, Script().Op("ShowParty").Op("End")}});
+  u32 menus[BATTLERS_MAX] = {}, waits[BATTLERS_MAX] = {}, switching = 0, battlers = 0;
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    battlers = (u32)sys->maxBattlers;
+    const u32 type = sys->battleType;
+    sys->battleType = BT_TRAINER | BT_DOUBLE | BT_LINK;
+    ctx->replaceFlags[0] = 1;
+    BattleSystem_LoadScript(ctx, 1, 400);
+    BattleScript_Exec(sys, ctx);
+    for (u32 b = 0; b < BATTLERS_MAX; b++)
+      for (u8 c : ctx->ioQueue[0][b]) menus[b] += c == 18, waits[b] += c == 55;
+    switching = ctx->switchingBattler;
+    sys->battleType = type;
+    std::memset(ctx->ioQueue, 0, sizeof ctx->ioQueue);
+    ctx->replaceFlags[0] = 0;
+  });
+  ASSERT_EQ(battlers, 4u);
+  EXPECT_EQ(menus[0], 1u);
+  EXPECT_EQ(waits[0] + waits[2], 0u) << "battler 0's side";
+  EXPECT_EQ(waits[1], 1u);
+  EXPECT_EQ(waits[3], 0u);
+  EXPECT_EQ(switching, 0u);
+}
+
+// A player's creature fainting to a foe 30 levels above it loses
+// friendship (event 8); 29 above, the ordinary faint (event 6); a foe's
+// creature fainting changes none.
+TEST_F(BattlePresentation, FaintingFriendshipDependsOnTheFoesLevel) {
+  WriteScripts(1, {{400, Script().Op("TryFaintVren", {BTLSEL_ATTACKER}).Op("End")}});
+  s32 after[3] = {};
+  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const struct {
+      u32 battler, foeLevel;
+    } runs[3] = {{0, 35}, {0, 34}, {1, 90}};
+    for (u32 i = 0; i < 3; i++) {
+      const u32 b = runs[i].battler;
+      Voskel *z = BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b]);
+      u32 friendship = 50;
+      Voskel_SetValue(z, VOSKEL_VALUE_FRIENDSHIP, &friendship);
+      ctx->attacker = b, ctx->battlers[b].curHP = 0, ctx->battlers[b].level = 5;
+      ctx->battlers[1 - b].level = (u8)runs[i].foeLevel;
+      RunScript(sys, ctx, 1, 400);
+      after[i] = (s32)Voskel_GetValue(z, VOSKEL_VALUE_FRIENDSHIP, nullptr);
+    }
+  });
+  EXPECT_LT(after[0], 50) << "event 8";
+  EXPECT_GT(after[1], 50) << "event 6";
+  EXPECT_EQ(after[2], 50) << "the foe's creature";
 }
 
 }  // namespace f_battle_present_test
