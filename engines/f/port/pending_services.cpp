@@ -631,6 +631,15 @@ void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
   }
   QueuePop(m, read);
 }
+// Stand in for the battle animations' ball throw: none is made.
+void *ov12_02237728(const BallThrowParams *) { return nullptr; }
+void ov12_02237E0C(void *, u32) {}
+void ov12_02237E30(void *, u32) {}
+void ov12_02237E34(void *, u32) {}
+void ov12_02237E40(void *, u32) {}
+// Stand in for the battle screen's sprite system and palettes: none yet.
+void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
+void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
 // Stands in for the health box's sprites: none are made.
 void Healthbox_DestroySprites(Healthbox *) {}
 // Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.

@@ -17,6 +17,15 @@ using ftest::gAsserts;
 using ftest::Script;
 
 namespace f_battle_present_test {
+std::vector<BallThrowParams> gBalls;
+}
+
+extern "C" void *__wrap__ZN3kov13ov12_02237728EPKNS_15BallThrowParamsE(const BallThrowParams *p) {
+  f_battle_present_test::gBalls.push_back(*p);
+  return nullptr;
+}
+
+namespace f_battle_present_test {
 
 constexpr u32 kFree1 = 56, kFree2 = 63;
 
@@ -237,6 +246,34 @@ TEST_F(BattlePresentation, FaintingFriendshipDependsOnTheFoesLevel) {
   EXPECT_LT(after[0], 50) << "event 8";
   EXPECT_GT(after[1], 50) << "event 6";
   EXPECT_EQ(after[2], 50) << "the foe's creature";
+}
+
+// The send-out ball: the player's creature gets one with its battler
+// type's throw; a wild foe none; no battler in a safari battle. In a
+// trainer battle every battler gets one.
+TEST_F(BattlePresentation, SendOutBallsForTrainersCreaturesOnly) {
+  std::vector<BallThrowParams> wild, safari, trainer;
+  auto prepare = [](BattleSystem *sys, std::vector<BallThrowParams> *out) {
+    gBalls.clear();
+    for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_InitSendOutBallThrow(sys, sys->battlers[b], 4, 0);
+    *out = gBalls;
+  };
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    prepare(sys, &wild);
+    sys->battleType |= BT_SAFARI;
+    prepare(sys, &safari);
+    sys->battleType &= ~BT_SAFARI;
+  });
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *) { prepare(sys, &trainer); });
+  ASSERT_EQ(wild.size(), 1u);
+  EXPECT_EQ(wild[0].battler, 0);
+  EXPECT_EQ(wild[0].kind, 1) << "the kit's throw for battler type 0";
+  EXPECT_EQ(wild[0].ballItem, 4);
+  EXPECT_EQ(wild[0].heapId, (s32)HEAP_BATTLE);
+  EXPECT_EQ(wild[0].mode, 4);
+  EXPECT_TRUE(safari.empty());
+  ASSERT_EQ(trainer.size(), 4u);
+  for (u32 b = 0; b < 4; b++) EXPECT_EQ(trainer[b].kind, (s32)(3 + b)) << "battler type " << 2 + b;
 }
 
 }  // namespace f_battle_present_test

@@ -11,6 +11,7 @@ namespace QZ_NS {
 struct BattleContext;
 struct BattleSystem;
 struct MessageLoader;
+struct TextPrinterTemplate;
 
 enum : u8 {
   BMSG_KIND_MASK = 0x3F,
@@ -54,5 +55,9 @@ void BattleMessage_Format(BattleSystem *sys, MessageLoader *loader, BattleMessag
 // The three steps of printing, short of the window: the text is then in
 // the battle's message buffer.
 void BattleMessage_Expand(BattleSystem *sys, MessageLoader *loader, BattleMessage *message);
+
+// The printer's callback for every battle text: the sound codes 1-5 wait
+// for or start the battle's sounds; true holds the printing.
+BOOL BattleMessage_Callback(TextPrinterTemplate *printer, u16 code);
 
 }  // namespace QZ_NS

@@ -51,6 +51,31 @@ void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue);
 void BattleSystem_StartLinkExchange(BattleSystem *sys);
 void BattleSystem_AssignLinkRoles(BattleSystem *sys);
 
+// Prepares the hidden ball the battler's creature is sent out from (none
+// for a wild foe, nor in safari and park battles).
+void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 ball, u32 partySlot);
+
+// The ball throw's parameters, zeroed first.
+struct BallThrowParams {
+  s32 kind;
+  s32 heapId;
+  s32 mode;
+  s32 battler;
+  s32 ballItem;
+  s32 flag1;
+  s32 flag2;
+  void *spriteSystem;
+  void *paletteData;
+};
+// The battle animations' ball throw.
+void *ov12_02237728(const BallThrowParams *params);
+void ov12_02237E0C(void *ballThrow, u32 shown);
+void ov12_02237E30(void *ballThrow, u32 state);
+void ov12_02237E34(void *ballThrow, u32 priority);
+void ov12_02237E40(void *ballThrow, u32 priority);
+void *BattleSystem_GetSpriteSystem(BattleSystem *sys);
+void *BattleSystem_GetPaletteData(BattleSystem *sys);
+
 // The presentation side's part of a display record.
 void Healthbox_DestroySprites(Healthbox *healthbox);
 void BattlerData_StopIdleBounceAnim(BattlerData *data);

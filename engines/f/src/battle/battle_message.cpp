@@ -15,6 +15,7 @@
 #include "f/message_bank.h"
 #include "f/party.h"
 #include "f/services.h"
+#include "f/sound_effects.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/voskel.h"
@@ -52,6 +53,7 @@ constexpr Kind kKinds[BMSG_LAST_KIND + 1] = {
 };
 
 constexpr u32 kSelectorSwitchingIn = 22, kSelectorScript = 255;
+constexpr u16 kCode3Fanfare = 1156, kCode5Fanfare = 1155, kCode4Effect = 1510;
 constexpr u32 kItemAttacker = 1, kItemDefender = 2, kItemScriptBattler = 21, kMoveCurrent = 1;
 
 u32 Selected(BattleSystem *sys, BattleContext *ctx, u32 selector) { return BattleScript_Battler(sys, ctx, selector); }
@@ -229,6 +231,18 @@ void BattleMessage_Expand(BattleSystem *sys, MessageLoader *loader, BattleMessag
   BattleMessage_CheckSide(sys, message);
   BattleMessage_FillFormatBuffers(sys, message);
   BattleMessage_Format(sys, loader, message);
+}
+
+BOOL BattleMessage_Callback(TextPrinterTemplate *, u16 code) {
+  switch (code) {
+    case 1: return Sound_IsAnyEffectPlaying();
+    case 2: return Sound_IsBGMPausedByFanfare();
+    case 3: Sound_PlayFanfare(kCode3Fanfare); break;
+    case 4: Sound_PlayEffect(kCode4Effect); break;
+    case 5: Sound_PlayFanfare(kCode5Fanfare); break;
+    default: break;
+  }
+  return FALSE;
 }
 
 }  // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "host/asset.h"
 #include "f/battle_system.h"
 #include "f/heap.h"
 #include "f/sprite_system.h"
@@ -16,6 +17,11 @@
 namespace QZ_NS {
 
 namespace {
+
+enum : u32 { BALL_THROW_MODE = 4, BALL_SPRITE_PRIORITY = 100, BALL_EXPLICIT_PRIORITY = 2 };
+
+QZ_MACHDATA u8 sBallThrowTypes[6];
+QZ_ASSET(QZ_GAME_CODE, "battler_data_sBallThrowTypes", sBallThrowTypes, "u8")
 
 QZ_MACHDATA void (*sBattlerIOCommands[BATTLER_IO_COMMANDS])(BattleSystem *, BattlerData *) = {
     BtlIOCmd_None,
@@ -104,6 +110,27 @@ void BattlerData_Delete(BattleSystem *, BattlerData *data, u32 mode) {
   BattlerData_StopIdleBounceAnim(data);
   VARC_dtor(data->archive);
   Heap_Free(data);
+}
+
+void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 ball, u32) {
+  const u32 type = BattleSystem_GetBattleType(sys);
+  if (type & (BT_SAFARI | BT_PARK)) return;
+  if ((data->battlerType & 1) && !(type & BT_TRAINER)) return;
+  BallThrowParams p;
+  std::memset(&p, 0, sizeof p);
+  p.kind = data->battlerType < sizeof sBallThrowTypes ? sBallThrowTypes[data->battlerType] : 0;
+  p.heapId = HEAP_BATTLE;
+  p.mode = BALL_THROW_MODE;
+  p.battler = data->battler;
+  p.ballItem = (s32)ball;
+  p.flag1 = 1;
+  p.spriteSystem = BattleSystem_GetSpriteSystem(sys);
+  p.paletteData = BattleSystem_GetPaletteData(sys);
+  data->ballThrow = ov12_02237728(&p);
+  ov12_02237E34(data->ballThrow, BALL_SPRITE_PRIORITY);
+  ov12_02237E40(data->ballThrow, BALL_EXPLICIT_PRIORITY);
+  ov12_02237E0C(data->ballThrow, 0);
+  ov12_02237E30(data->ballThrow, 0);
 }
 
 u8 BattlerData_GetBattlerType(BattlerData *data) { return data->battlerType; }
