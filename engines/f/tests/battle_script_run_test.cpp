@@ -46,8 +46,8 @@ TEST_F(BattleScriptRun, CallsNestFourDeepAndEachEndReturnsInTheNextFrame) {
 
 // A jump of 0 goes on with the next command, a negative one repeats: the
 // loop adds 1 until the word passes 4. Jumping out of the member ends the
-// script there, as does a command word past the table (in a called script:
-// back to the caller).
+// script there, as do a command word past the table (in a called script:
+// back to the caller) and a command whose operands run past the member.
 TEST_F(BattleScriptRun, JumpsGoBothWaysAndScriptsEndAtBadWords) {
   WriteScripts(
       1,
@@ -63,8 +63,11 @@ TEST_F(BattleScriptRun, JumpsGoBothWaysAndScriptsEndAtBadWords) {
            Script().Op("UpdateVar", {BTLOP_SET, kFree1, 1}).Op("GoTo", {5000}).Op("UpdateVar", {BTLOP_SET, kFree1, 2})},
           {402, Script().Op("Call", {403}).Op("UpdateVar", {BTLOP_SET, kFree2, 7}).Op("End")},
           {403, Script().Op("UpdateVar", {BTLOP_SET, kFree2, 1}).Word(223).Op("UpdateVar", {BTLOP_SET, kFree2, 2})},
+          // The last command lacks its value, the message its kind's operands.
+          {404, Script().Op("UpdateVar", {BTLOP_SET, kWork, 5}).Word(50).Word(BTLOP_SET).Word(kWork)},
+          {405, Script().Op("UpdateVar", {BTLOP_SET, kWork, 6}).Word(18).Word(3).Word(10).Word(1)},
       });
-  u32 work = 0, free1 = 0, free2 = 0, frames401 = 0, frames402 = 0;
+  u32 work = 0, free1 = 0, free2 = 0, frames401 = 0, frames402 = 0, cut = 0, cutMessage = 0, sent = 1;
   InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
     ctx->calcWork = 0;
     EXPECT_EQ(RunScript(sys, ctx, 1, 400), 1u);
@@ -73,12 +76,20 @@ TEST_F(BattleScriptRun, JumpsGoBothWaysAndScriptsEndAtBadWords) {
     free1 = ctx->freeWord1;
     frames402 = RunScript(sys, ctx, 1, 402);
     free2 = ctx->freeWord2;
+    ctx->calcWork = 0;
+    RunScript(sys, ctx, 1, 404);
+    cut = ctx->calcWork;
+    RunScript(sys, ctx, 1, 405);
+    cutMessage = ctx->calcWork, sent = ctx->ioQueue[0][ctx->attacker & 3][0];
   });
   EXPECT_EQ(work, 5u);
   EXPECT_EQ(free1, 1u) << "nothing after the jump out";
   EXPECT_EQ(frames401, 1u);
   EXPECT_EQ(free2, 7u) << "the caller goes on after 223 ends the called script";
   EXPECT_EQ(frames402, 2u);
+  EXPECT_EQ(cut, 5u) << "the cut command never ran";
+  EXPECT_EQ(cutMessage, 6u);
+  EXPECT_EQ(sent, 0u) << "no message sent";
 }
 
 // A script that never waits ends after 100,000 commands; a member of 1600

@@ -7,6 +7,7 @@
 
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
+#include "f/battle_message.h"
 #include "f/battle_system.h"
 #include "f/services.h"
 #include "f/varc.h"
@@ -387,6 +388,30 @@ QZ_MACHDATA u32 (*sBattleCommands[BATTLE_COMMANDS])(BattleSystem *, BattleContex
     BtlCmd_End,
 };
 
+// The words each command reads after its number; a message's kind adds
+// its operands (commands 18, 19, 21 and 22).
+constexpr u8 kOperandWords[BATTLE_COMMANDS] = {
+    0, 1, 1, 1, 1, 1, 1, 2, 1, 2, 0, 1, 1, 1, 0, 0, 0, 0, 2, 2, 0, 2, 3, 1,
+    3, 1, 1, 1, 1, 0, 1, 2, 4, 5, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1,
+    0, 2, 3, 3, 4, 2, 2, 4, 2, 3, 4, 1, 1, 1, 0, 0, 1, 1, 2, 2, 0, 2, 3, 2,
+    1, 1, 1, 1, 1, 1, 4, 5, 0, 1, 1, 1, 0, 2, 2, 1, 0, 1, 0, 0, 1, 1, 1, 1,
+    0, 1, 0, 2, 1, 1, 1, 0, 1, 2, 1, 1, 2, 1, 0, 0, 1, 1, 1, 0, 3, 0, 0, 0,
+    0, 1, 4, 1, 0, 0, 1, 2, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 0,
+    4, 3, 0, 1, 0, 0, 0, 1, 1, 0, 1, 4, 1, 1, 1, 1, 2, 4, 3, 0, 0, 2, 4, 2,
+    2, 1, 0, 0, 1, 2, 1, 1, 2, 0, 1, 0, 2, 1, 1, 1, 3, 1, 0, 1, 2, 1, 1, 1,
+    1, 0, 0, 3, 1, 1, 1, 1, 2, 1, 1, 1, 1, 0, 0, 0, 1, 2, 2, 1, 1, 1, 1, 1,
+    2, 1, 1, 2, 3, 1, 0,
+};
+
+u32 OperandWords(BattleContext *ctx, u32 command, u32 at) {
+  u32 n = kOperandWords[command];
+  if (command == 18 || command == 19 || command == 21 || command == 22) {
+    const u32 kind = at + n;
+    if (kind < ctx->scriptWords) n += BattleMessage_OperandCount((u32)ctx->scriptBuffer[kind]);
+  }
+  return n;
+}
+
 u32 *Scratch() {
   sScratchVar = 0;
   return &sScratchVar;
@@ -531,9 +556,14 @@ u32 BattleScript_Exec(BattleSystem *sys, BattleContext *ctx) {
   u32 result = 0;
   for (u32 ran = 1;; ran++) {
     const u32 at = ctx->scriptCursor;
-    const u32 command = at < ctx->scriptWords && at < BATTLE_SCRIPT_WORDS ? (u32)ctx->scriptBuffer[at] : BTLCMD_END;
+    const bool inMember = at < ctx->scriptWords && at < BATTLE_SCRIPT_WORDS;
+    const u32 command = inMember ? (u32)ctx->scriptBuffer[at] : BTLCMD_END;
     if (command >= BATTLE_COMMANDS) {
       Refuse(ctx, "command above 222; the script ends");
+      result = BtlCmd_End(sys, ctx);
+    } else if (inMember && at + 1 + OperandWords(ctx, command, at) > ctx->scriptWords) {
+      // A command cut short by the member's end would act on words never written.
+      Refuse(ctx, "operands past the member's end; the script ends");
       result = BtlCmd_End(sys, ctx);
     } else {
       result = sBattleCommands[command](sys, ctx);
