@@ -784,12 +784,12 @@ void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge
 void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ClearMessageBox: acknowledged at once.
 void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_PrintBattleMessage: the text expanded and kept.
+// Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
 void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
   BattleMessage message;
   std::memcpy(&message, data->commandBuffer, sizeof message);
   if (sys->msgBuffer && sys->battleMessages) {
-    BattleMessage_Expand(sys, sys->battleMessages, &message);
+    BattleMessage_Print(sys, sys->battleMessages, &message, BattleSystem_GetTextSpeed(sys));
     String_ToChars(sys->msgBuffer, gLeastBattleText, BATTLE_MESSAGE_CHARS);
     gLeastBattleTextCount++;
   }

@@ -134,4 +134,17 @@ TEST_F(BattleMessages, ACreaturePastItsPartyFillsNoSlot) {
   EXPECT_EQ(text.rfind("M2:77", 0), 0u) << text;
 }
 
+// A trainer's text of a kind it has, and of one it hasn't: empty.
+TEST_F(BattleMessages, TrainerTextsPrintEmptyWhenMissing) {
+  u32 had = 0, missing = 1;
+  InWildBattle([&](BattleSystem *sys, BattleContext *) {
+    BattleMessage_PrintTrainerMessage(sys, fkit::kKitTrainer, 1, 0, 1);
+    had = String_Length(sys->msgBuffer);
+    BattleMessage_PrintTrainerMessage(sys, fkit::kKitTrainer, 1, 1, 1);
+    missing = String_Length(sys->msgBuffer);
+  });
+  EXPECT_GT(had, 0u);
+  EXPECT_EQ(missing, 0u);
+}
+
 }  // namespace f_battle_message_test

@@ -12,6 +12,7 @@ struct BattleContext;
 struct BattleSystem;
 struct MessageLoader;
 struct TextPrinterTemplate;
+struct Window;
 
 enum : u8 {
   BMSG_KIND_MASK = 0x3F,
@@ -55,6 +56,15 @@ void BattleMessage_Format(BattleSystem *sys, MessageLoader *loader, BattleMessag
 // The three steps of printing, short of the window: the text is then in
 // the battle's message buffer.
 void BattleMessage_Expand(BattleSystem *sys, MessageLoader *loader, BattleMessage *message);
+
+// Print in the battle's message window (window 0) or any window at (x, y):
+// flags bit 0 clears the window first, bit 1 ends the text at x + width.
+// The text printer's id; 0 with no window to print in.
+u8 BattleMessage_Print(BattleSystem *sys, MessageLoader *loader, BattleMessage *message, u32 textSpeed);
+u8 BattleMessage_PrintToWindow(BattleSystem *sys, Window *window, MessageLoader *loader, BattleMessage *message, u32 x,
+                               u32 y, u32 flags, u32 width, u32 textSpeed);
+// A trainer's text of the kind in the message window.
+u8 BattleMessage_PrintTrainerMessage(BattleSystem *sys, u32 trainerId, u32 battler, u32 messageKind, u32 textSpeed);
 
 // The printer's callback for every battle text: the sound codes 1-5 wait
 // for or start the battle's sounds; true holds the printing.

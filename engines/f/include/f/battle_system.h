@@ -18,6 +18,7 @@ struct FieldBattleDTO;
 struct GameRecords;
 typedef u16 Options;
 struct MessageLoader;
+struct Window;
 struct Party;
 struct String;
 struct StringTemplate;
@@ -79,6 +80,7 @@ enum : u32 {
 };
 
 struct BattleSystem {
+  Window *windows;  // three, window 0 the messages' (none before the screen is made)
   MessageLoader *battleMessages;  // archive 26, bank 368
   MessageLoader *attackMessages;  // archive 26, bank 0
   StringTemplate *strTemplate;
@@ -149,6 +151,8 @@ void BattleSystem_SetSeedDTO(BattleSystem *sys, u32 seed);
 u32 BattleSystem_OwnerSlot(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattleType(BattleSystem *sys);
 BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys);
+// Window n of the three, none before the battle screen is made.
+Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n);
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler);
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys);
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler);

@@ -12,13 +12,20 @@
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
+#include "f/easy_chat.h"
+#include "f/font.h"
+#include "f/heap.h"
 #include "f/message_bank.h"
 #include "f/party.h"
+#include "f/player.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/string.h"
 #include "f/string_template.h"
+#include "f/text_printer.h"
+#include "f/trainer_data.h"
 #include "f/voskel.h"
+#include "f/window.h"
 
 namespace QZ_NS {
 
@@ -231,6 +238,62 @@ void BattleMessage_Expand(BattleSystem *sys, MessageLoader *loader, BattleMessag
   BattleMessage_CheckSide(sys, message);
   BattleMessage_FillFormatBuffers(sys, message);
   BattleMessage_Format(sys, loader, message);
+}
+
+u8 BattleMessage_Print(BattleSystem *sys, MessageLoader *loader, BattleMessage *message, u32 textSpeed) {
+  BattleMessage_Expand(sys, loader, message);
+  Window *window = BattleSystem_GetWindow(sys, 0);
+  if (!window) return 0;
+  Window_FillTilemap(window, 0xFF);
+  return Text_AddPrinterWithParams(window, 1, sys->msgBuffer, 0, 0, textSpeed, BattleMessage_Callback);
+}
+
+u8 BattleMessage_PrintToWindow(BattleSystem *sys, Window *window, MessageLoader *loader, BattleMessage *message, u32 x,
+                               u32 y, u32 flags, u32 width, u32 textSpeed) {
+  BattleMessage_Expand(sys, loader, message);
+  if (!window) return 0;
+  if (flags & 1) Window_FillTilemap(window, 0xFF);
+  const u32 offset = flags & 2 ? width - Font_CalcStringWidth(0, sys->msgBuffer, 0) : 0;
+  return Text_AddPrinterWithParams(window, 0, sys->msgBuffer, x + offset, y, textSpeed, BattleMessage_Callback);
+}
+
+namespace {
+
+constexpr u32 kFacilityTrainer = 10000, kFirstMessageKind = 100, kFacilityArchive = 26;
+constexpr u32 kFacilityBank = 613, kFacilityBankLinked = 614, kSentenceBytes = 8;
+
+u8 PrintText(BattleSystem *sys, const String *text, u32 textSpeed) {
+  Window *window = BattleSystem_GetWindow(sys, 0);
+  if (!window) return 0;
+  Window_FillTilemap(window, 0xFF);
+  return Text_AddPrinterWithParams(window, 1, text, 0, 0, textSpeed, BattleMessage_Callback);
+}
+
+}  // namespace
+
+u8 BattleMessage_PrintTrainerMessage(BattleSystem *sys, u32 trainerId, u32 battler, u32 messageKind, u32 textSpeed) {
+  if (!(BattleSystem_GetBattleType(sys) & BT_FACILITY)) {
+    Trainer_LoadMessage(trainerId, messageKind, sys->msgBuffer, HEAP_BATTLE);
+    return PrintText(sys, sys->msgBuffer, textSpeed);
+  }
+  if (trainerId == kFacilityTrainer) {
+    if (battler >= BATTLERS_MAX) return 0;
+    const u8 *sentences = BattleSystem_GetTrainer(sys, battler)->rest;
+    const u8 *sentence = sentences + (messageKind == kFirstMessageKind ? 0 : kSentenceBytes);
+    String *text = EasyChatSentence_ToString((const EasyChatSentence *)sentence, HEAP_BATTLE);
+    const u8 id = PrintText(sys, text, textSpeed);
+    String_Free(text);
+    return id;
+  }
+  u32 linked = 0;
+  while (linked < BATTLERS_MAX && sys->trainerInfo[linked] && TrainerInfo_GameCode(sys->trainerInfo[linked])) linked++;
+  MessageLoader *loader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, kFacilityArchive,
+                                             linked == BATTLERS_MAX ? kFacilityBankLinked : kFacilityBank, HEAP_BATTLE);
+  String *text = MessageLoader_GetNewString(loader, trainerId * 3 + (messageKind == kFirstMessageKind ? 1 : 2));
+  const u8 id = text ? PrintText(sys, text, textSpeed) : 0;
+  if (text) String_Free(text);
+  MessageLoader_Free(loader);
+  return id;
 }
 
 BOOL BattleMessage_Callback(TextPrinterTemplate *, u16 code) {
