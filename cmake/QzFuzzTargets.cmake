@@ -289,6 +289,10 @@ qz_fuzz_row(engines/f f_vanim fuzz/vanim_fuzz.cpp fuzz/f_vanim)
 qz_fuzz_row(engines/f f_font fuzz/font_fuzz.cpp fuzz/f_font)
 # The billboards' texture files and frame maps.
 qz_fuzz_row(engines/f f_billboard fuzz/billboard_fuzz.cpp fuzz/f_billboard)
+# A battle script member run by the script machine in a battle.
+qz_fuzz_row(engines/f f_battle_script fuzz/battle_script_fuzz.cpp fuzz/f_battle_script)
+# The battle's message queues as a peer fills them, through the battlers' records.
+qz_fuzz_row(engines/f f_battle_io fuzz/battle_io_fuzz.cpp fuzz/f_battle_io)
 # The link battle's receive handlers over any packets from a peer.
 qz_fuzz_row(engines/f f_linkbattle fuzz/linkbattle_fuzz.cpp fuzz/f_linkbattle)
 # A battle recording from the online data service, taken and restored for playback.

@@ -1,6 +1,7 @@
 # Engine F's units, one a line, sorted (engines/f/CMakeLists.txt).
 set(F_SOURCES
   port/kovat.cpp
+  port/pending_battle_cmds.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -75,14 +76,19 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_context.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_io.cpp
   src/battle/battle_main.cpp
+  src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_script.cpp
   src/battle/battle_speed_order.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
+  src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
+  src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
   src/comm/wifi_user_data.cpp

@@ -331,6 +331,8 @@ void AddSpriteFiles(std::vector<romfix::File> *files);
 // Bank kMessageBank: entry 0 "HELLO ", slot 0, the wait code 0x25BC, "BYE"; entries 1 and 2 "YES", "NO".
 constexpr uint32_t kMessageBank = 0;
 constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kWordBank0 = 720, kPatternBank0 = 731;
+// The battle messages (bank 368): entry n "M<n>:" then slots 0-5, a space apart.
+constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.

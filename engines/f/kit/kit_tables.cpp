@@ -117,6 +117,8 @@ std::vector<Table> Tables() {
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});
   t.push_back({"battle_system_sLinkDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4}});
   t.push_back({"battle_system_BattleSystem_CalcMoneyPenalty_badgeMul", "u8", {2, 4, 6, 9, 12, 16, 20, 25, 30}});
+  // The send-out ball's throw by battler type.
+  t.push_back({"battler_data_sBallThrowTypes", "u8", {1, 2, 3, 4, 5, 6}});
   t.push_back({"battle_system_sLink2vs2BattleBattlerTypes", "u8", {2, 3, 4, 5, 3, 2, 5, 4, 4, 5, 2, 3, 5, 4, 3, 2}});
   {
     // The type chart: attacking type, defending type, tenths; the Ghost

@@ -100,6 +100,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint16_t c : {0xFFFE, 0x0100, 1, 0, 0x25BC}) message.push_back(c);
   for (uint16_t c : Codes("BYE")) message.push_back(c);
   banks[kMessageBank] = romfix::FMessageBank({message, Codes("YES"), Codes("NO")}, 0x0100);
+  // The battle messages: entry n "M<n>:" and its six slots.
+  Texts battle;
+  for (uint32_t n = 0; n < kBattleMessages; n++) battle.push_back(WithSlots("M" + std::to_string(n) + ":", 6));
+  banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   Texts records = {WithSlotList("RECORDS ", {0}), Codes("LINK")};
   for (const char *kind : {"COOL", "BEAUTY", "CUTE", "SMART", "TOUGH"}) records.push_back(Codes(kind));

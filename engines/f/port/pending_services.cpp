@@ -16,6 +16,7 @@
 #include "qvssnd/qvssnd.h"
 #include "base/machine_mem.h"
 #include "host/host_services.h"
+#include "host/divzero.h"
 
 #include "f/egg_hatch.h"
 #include "f/text_printer.h"
@@ -24,6 +25,12 @@
 #include "f/application.h"
 #include "f/bag_context.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_commands.h"
+#include "f/battle_controller.h"
+#include "f/battle_io.h"
+#include "f/battle_message.h"
+#include "f/sys_task.h"
+#include "f/string_template.h"
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
@@ -264,8 +271,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for BattleController_EmitUpdatePartyVren: no presentation side queues it.
-void BattleController_EmitUpdatePartyVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
@@ -275,13 +280,14 @@ BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
 // Stands in for BattleSystem_Defender: the battler at the chosen position,
-// else the first foe with HP.
+// else the first foe with HP, else none.
 u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32, BOOL, u32) {
   const u32 chosen = ctx->actions[attacker & 3].target;
   if (chosen < (u32)BattleSystem_GetMaxBattlers(sys) && ctx->battlers[chosen].curHP &&
       BattleSystem_GetBattlerSide(sys, chosen) != BattleSystem_GetBattlerSide(sys, attacker))
     return chosen;
-  return BattleSystem_RandomOpponent(sys, ctx, attacker);
+  const u32 foe = BattleSystem_RandomOpponent(sys, ctx, attacker);
+  return foe != BATTLE_NO_BATTLER && ctx->battlers[foe].curHP ? foe : (u32)BATTLE_NO_BATTLER;
 }
 // Stands in for BattleSystem_RandomOpponent: the first foe with HP, else
 // the first foe.
@@ -341,6 +347,31 @@ BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) {
 void Battler_UnlockMoveChoice(BattleSystem *, BattleContext *, u32) {}
 // Stands in for Battler_MovedThisTurn: its action has reached its end.
 BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
+// Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
+void BattleAI_SetAbility(BattleContext *, u32, u32) {}
+// Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
+void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
+// Stand in for the experience participants: nobody is marked.
+void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
+void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
+// Stand in for the switch-in update and the faint clean-up: nothing triggers.
+void BattleSystem_UpdateAfterSwitch(BattleSystem *, BattleContext *, u32) {}
+void BattleSystem_CleanupFaintedVren(BattleSystem *, BattleContext *, u32) {}
+// Stands in for BattleSystem_SwitchSlots: the party keeps its order.
+void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
+// Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
+BOOL BattleSystem_ShouldShowStatusEffect(BattleContext *, u32, u32) { return TRUE; }
+// Stands in for BattleSystem_Record: no recording is kept.
+void BattleSystem_Record(BattleSystem *, u32, u32) {}
+// Stands in for RodeReved4_CheatHpCalc: normal play.
+s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
+// Stand in for the experience and catch tasks: each ends at once.
+void BattleScript_GetExpTask(SysTask *task, void *work) {
+  ((BattleScriptTask *)work)->battleCtx->taskWork = nullptr;
+  Heap_Free(work);
+  SysTask_Done(task);
+}
+void BattleScript_CatchVrenTask(SysTask *task, void *work) { BattleScript_GetExpTask(task, work); }
 
 // ---------------------------------------------------------------- the field
 
@@ -568,22 +599,370 @@ int BattleContext_Main(BattleSystem *sys, BattleContext *) {
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // Stands in for the party order: nothing kept.
 void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
-// Stands in for the battlers' display records: each keeps its battler and
-// type, and no command ever arrives.
-struct BattlerData {
-  u8 battler;
-  u8 battlerType;
-};
-BattlerData *BattlerData_New(BattleSystem *, const BattlerParam *param) {
-  auto *data = (BattlerData *)Heap_Alloc(HEAP_BATTLE, sizeof(BattlerData));
-  data->battler = param->battler;
-  data->battlerType = param->battlerType;
-  return data;
+// ---------------------------------------------------------------- the least presentation
+// The battle's message queues: kind, battler, 16-bit length, data, written
+// round a ring; the end index marks where the writer went back to 0.
+namespace {
+
+bool QueuePut(u8 *q, u16 *read, u16 *write, u16 *end, u8 kind, u8 battler, const void *data, u32 size) {
+  const u32 need = BATTLE_MSG_HEADER + size;
+  u32 at = *write;
+  if (*write >= *read) {
+    if (at + need > BATTLE_QUEUE_SIZE) {
+      if (need >= *read) return false;
+      *end = *write;
+      at = 0;
+    }
+  } else if (at + need >= *read) {
+    return false;
+  }
+  q[at] = kind, q[at + 1] = battler, q[at + 2] = (u8)size, q[at + 3] = (u8)(size >> 8);
+  if (size) std::memcpy(q + at + BATTLE_MSG_HEADER, data, size);
+  *write = (u16)(at + need);
+  return true;
 }
-void BattlerData_Delete(BattleSystem *, BattlerData *data, u32) { Heap_Free(data); }
-u8 BattlerData_GetBattlerType(BattlerData *data) { return data->battlerType; }
-void BattleSystem_ExecuteBattlerCommand(BattleSystem *, BattlerData *) {}
-void BattleController_TryRecvLocalMessage(BattleSystem *, int) {}
+
+// The next message, or none; the reader goes back to 0 at the end mark.
+// The rings cross the link: indexes past the ring or a message running past
+// what was written empty the queue.
+const u8 *QueuePeek(u8 *q, u16 *read, u16 *write, u16 *end) {
+  if (*read == *write) return nullptr;
+  if (*write < *read && *read >= *end) *read = 0;
+  if (*read == *write) return nullptr;
+  const u32 at = *read, limit = at < *write ? *write : *end;
+  if (*write > BATTLE_QUEUE_SIZE || limit > BATTLE_QUEUE_SIZE || at + BATTLE_MSG_HEADER > limit ||
+      at + BATTLE_MSG_HEADER + (u32)(q[at + 2] | q[at + 3] << 8) > limit) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle message queue at %u of %u: emptied\n", (u32)*read, (u32)*write);
+    *read = *write = *end = 0;
+    return nullptr;
+  }
+  return q + *read;
+}
+
+void QueuePop(const u8 *m, u16 *read) { *read = (u16)(*read + BATTLE_MSG_HEADER + (m[2] | m[3] << 8)); }
+
+bool SendTo(BattleSystem *sys, u8 kind, u32 battler, const void *data, u32 size, bool client) {
+  return client ? QueuePut(sys->clientMessages, &sys->clientReadIndex, &sys->clientWriteIndex, &sys->clientEndIndex,
+                           kind, (u8)battler, data, size)
+                : QueuePut(sys->serverMessages, &sys->serverReadIndex, &sys->serverWriteIndex, &sys->serverEndIndex,
+                           kind, (u8)battler, data, size);
+}
+
+// One battler I/O command for the battler's side, pending until answered.
+void Emit(BattleSystem *sys, u32 battler, const void *data, u32 size) {
+  if (battler >= (u32)BattleSystem_GetMaxBattlers(sys)) return;
+  if (!SendTo(sys, BATTLE_MSG_COMMAND, battler, data, size, false)) {
+    ErrorHandling_AssertFail();
+    return;
+  }
+  BattleIO_EnqueueVal(sys->battleCtx, 0, battler, *(const u8 *)data);
+}
+
+// A command number and its values as words.
+void EmitWords(BattleSystem *sys, u32 battler, u8 command, std::initializer_list<u32> words) {
+  u8 data[1 + 4 * 8] = {command};
+  u32 n = 1;
+  for (u32 w : words) {
+    std::memcpy(data + n, &w, 4);
+    n += 4;
+  }
+  Emit(sys, battler, data, n);
+}
+
+void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
+  const u8 ack[3] = {data->battler, data->commandBuffer[0], 0};
+  if (!SendTo(sys, BATTLE_MSG_ACK, data->battler, ack, sizeof ack, true)) ErrorHandling_AssertFail();
+  data->commandBuffer[0] = 0;
+}
+
+}  // namespace
+
+// The texts the least presentation has printed, the last one kept whole.
+QZ_MACHBSS u16 gLeastBattleText[BATTLE_MESSAGE_CHARS];
+QZ_MACHBSS u32 gLeastBattleTextCount;
+
+// Stands in for BattleController_TryRecvLocalMessage: the next message of
+// the queue; a command waits until its battler's record is free.
+void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
+  u8 *q = clientQueue ? sys->clientMessages : sys->serverMessages;
+  u16 *read = clientQueue ? &sys->clientReadIndex : &sys->serverReadIndex;
+  u16 *write = clientQueue ? &sys->clientWriteIndex : &sys->serverWriteIndex;
+  u16 *end = clientQueue ? &sys->clientEndIndex : &sys->serverEndIndex;
+  const u8 *m = QueuePeek(q, read, write, end);
+  if (!m) return;
+  const u32 kind = m[0], battler = m[1], size = m[2] | m[3] << 8;
+  const u8 *data = m + BATTLE_MSG_HEADER;
+  if (!clientQueue && kind == BATTLE_MSG_COMMAND && battler < (u32)sys->maxBattlers && size &&
+      size <= BATTLER_COMMAND_BYTES) {
+    BattlerData *record = sys->battlers[battler];
+    if (record->commandReceived || record->commandBuffer[0]) return;
+    std::memcpy(record->commandBuffer, data, size);
+    record->commandReceived = 1;
+  } else if (clientQueue && kind == BATTLE_MSG_ACK && size == 3) {
+    BattleIO_DequeueVal(sys->battleCtx, data[2], data[0], data[1]);
+  } else if (clientQueue && kind == BATTLE_MSG_ANSWER && battler < BATTLERS_MAX && size <= BATTLE_IO_BUFFER_BYTES) {
+    std::memcpy(sys->battleCtx->ioBuffer[battler], data, size);
+  }
+  QueuePop(m, read);
+}
+// Stand in for the battle animations' ball throw: none is made.
+void *ov12_02237728(const BallThrowParams *) { return nullptr; }
+void ov12_02237E0C(void *, u32) {}
+void ov12_02237E30(void *, u32) {}
+void ov12_02237E34(void *, u32) {}
+void ov12_02237E40(void *, u32) {}
+// Stand in for the battle screen's sprite system and palettes: none yet.
+void *BattleSystem_GetSpriteSystem(BattleSystem *) { return nullptr; }
+void *BattleSystem_GetPaletteData(BattleSystem *) { return nullptr; }
+// Stands in for the health box's sprites: none are made.
+void Healthbox_DestroySprites(Healthbox *) {}
+// Stands in for BattlerData_StopIdleBounceAnim: no bounce runs.
+void BattlerData_StopIdleBounceAnim(BattlerData *) {}
+// Stands in for BtlIOCmd_None: acknowledged at once.
+void BtlIOCmd_None(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetupUI: acknowledged at once.
+void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetEncounter: acknowledged at once.
+void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowEncounter: acknowledged at once.
+void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowVoskel: acknowledged at once.
+void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ReturnVoskel: acknowledged at once.
+void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_OpenCaptureBall: acknowledged at once.
+void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_DeleteVoskel: acknowledged at once.
+void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetTrainerEncounter: acknowledged at once.
+void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ThrowTrainerBall: acknowledged at once.
+void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SlideTrainerOut: acknowledged at once.
+void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SlideTrainerIn: acknowledged at once.
+void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SlideHealthBoxIn: acknowledged at once.
+void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
+void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetCommandSelection: acknowledged at once.
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowMoveSelectMenu: acknowledged at once.
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowTargetSelectMenu: acknowledged at once.
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowBagMenu: acknowledged at once.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowPartyMenu: acknowledged at once.
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowYesNoMenu: acknowledged at once.
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
+void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
+void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_FlickerBattler: acknowledged at once.
+void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_UpdateHPGauge: acknowledged at once.
+void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_UpdateExpGauge: acknowledged at once.
+void BtlIOCmd_UpdateExpGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PlayFaintingSequence: acknowledged at once.
+void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PlaySound: acknowledged at once.
+void BtlIOCmd_PlaySound(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_FadeOut: acknowledged at once.
+void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ToggleVanish: acknowledged at once.
+void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetStatusIcon: acknowledged at once.
+void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintTrainerMessage: acknowledged at once.
+void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintRecallMessage: acknowledged at once.
+void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintSendOutMessage: acknowledged at once.
+void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintBattleStartMessage: acknowledged at once.
+void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintLeadVrenMessage: acknowledged at once.
+void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
+void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetAlertMessage: acknowledged at once.
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
+void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_UpdatePartyVren: the creature's HP written, then
+// acknowledged.
+void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data) {
+  u32 slot, hp;
+  std::memcpy(&slot, data->commandBuffer + 1, 4);
+  std::memcpy(&hp, data->commandBuffer + 5, 4);
+  if (slot < BattleSystem_GetPartyCount(sys, data->battler))
+    Voskel_SetValue(BattleSystem_GetPartyVoskel(sys, data->battler, slot), VOSKEL_VALUE_CURRENT_HP, &hp);
+  LeastAcknowledge(sys, data);
+}
+// Stands in for BtlIOCmd_SlideInPanel: acknowledged at once.
+void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_StopGaugeAnimation: acknowledged at once.
+void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_RefreshPartyStatus: acknowledged at once.
+void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ForgetMove: acknowledged at once.
+void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
+void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
+void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_UpdateBg: acknowledged at once.
+void BtlIOCmd_UpdateBg(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ClearTouchScreen: acknowledged at once.
+void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowBattleStartPartyGauge: acknowledged at once.
+void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_HideBattleStartPartyGauge: acknowledged at once.
+void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ShowPartyGauge: acknowledged at once.
+void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_HidePartyGauge: acknowledged at once.
+void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_LoadPartyGaugeGraphics: acknowledged at once.
+void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_FreePartyGaugeGraphics: acknowledged at once.
+void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_IncrementRecord: acknowledged at once.
+void BtlIOCmd_IncrementRecord(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintLinkWaitMessage: acknowledged at once.
+void BtlIOCmd_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_RestoreSprite: acknowledged at once.
+void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SpriteToOAM: acknowledged at once.
+void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_OAMToSprite: acknowledged at once.
+void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintResultMessage: acknowledged at once.
+void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintEscapeMessage: acknowledged at once.
+void BtlIOCmd_PrintEscapeMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintForfeitMessage: acknowledged at once.
+void BtlIOCmd_PrintForfeitMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_RefreshSprite: acknowledged at once.
+void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_FlyMoveHitSoundEffect: acknowledged at once.
+void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PlayMusic: acknowledged at once.
+void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SubmitResult: acknowledged at once.
+void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ClearMessageBox: acknowledged at once.
+void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_PrintBattleMessage: the text printed and kept.
+void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
+  BattleMessage message;
+  std::memcpy(&message, data->commandBuffer, sizeof message);
+  if (sys->msgBuffer && sys->battleMessages) {
+    BattleMessage_Print(sys, sys->battleMessages, &message, BattleSystem_GetTextSpeed(sys));
+    String_ToChars(sys->msgBuffer, gLeastBattleText, BATTLE_MESSAGE_CHARS);
+    gLeastBattleTextCount++;
+  }
+  LeastAcknowledge(sys, data);
+}
+// Stand in for the presentation's emitters: each queues its command with
+// the values it names for the battler's side.
+void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SETUP_UI, {sys->seedDTO}); }
+void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
+void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
+void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
+  EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
+}
+void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *, u32 b) {
+  EmitWords(sys, b, BTLIO_RETURN_VOSKEL, {});
+}
+void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_DELETE_VOSKEL, {}); }
+void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_SET_TRAINER_ENCOUNTER, {});
+}
+void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 b, u32 kind) {
+  EmitWords(sys, b, BTLIO_THROW_TRAINER_BALL, {kind});
+}
+void BattleController_EmitSlideTrainerOut(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_TRAINER_OUT, {}); }
+void BattleController_EmitSlideTrainerIn(BattleSystem *sys, u32 b, u32 position) {
+  EmitWords(sys, b, BTLIO_SLIDE_TRAINER_IN, {position});
+}
+void BattleController_EmitSlideHealthBoxIn(BattleSystem *sys, BattleContext *, u32 b, u32 delay) {
+  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_IN, {delay});
+}
+void BattleController_EmitSlideHealthBoxOut(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_SLIDE_HEALTHBOX_OUT, {});
+}
+void BattleController_EmitShowPartyMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 listMode, u32 trapped,
+                                        u32 partnerSlot) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_SHOW_PARTY_MENU, {listMode, trapped, partnerSlot});
+}
+void BattleController_EmitPrintAttackMessage(BattleSystem *sys, BattleContext *ctx) {
+  EmitWords(sys, ctx->attacker, BTLIO_PRINT_ATTACK_MESSAGE, {ctx->attacker, ctx->moveCurrent});
+}
+void BattleController_EmitPrintMessage(BattleSystem *sys, BattleContext *ctx, BattleMessage *message) {
+  message->ioCommand = BTLIO_PRINT_MESSAGE;
+  Emit(sys, ctx->attacker, message, sizeof *message);
+}
+void BattleController_EmitPlayMoveAnimation(BattleSystem *sys, BattleContext *ctx, u32 move) {
+  EmitWords(sys, ctx->attacker, BTLIO_MOVE_ANIMATION, {0, move, ctx->attacker, ctx->defender});
+}
+void BattleController_EmitPlayMoveAnimationA2D(BattleSystem *sys, BattleContext *, u32 move, u32 from, u32 to) {
+  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {0, move, from, to});
+}
+void BattleController_EmitPlayStatusEffect(BattleSystem *sys, BattleContext *, u32 b, u32 animation) {
+  EmitWords(sys, b, BTLIO_MOVE_ANIMATION, {1, animation, b, b});
+}
+void BattleController_EmitPlayStatusEffectAToD(BattleSystem *sys, BattleContext *, u32 from, u32 to, u32 animation) {
+  EmitWords(sys, from, BTLIO_MOVE_ANIMATION, {1, animation, from, to});
+}
+void BattleController_EmitFlickerBattlerSprite(BattleSystem *sys, u32 b, u32 moveStatus) {
+  EmitWords(sys, b, BTLIO_FLICKER, {moveStatus});
+}
+void BattleController_EmitUpdateHPGauge(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  if (b < BATTLERS_MAX)
+    EmitWords(sys, b, BTLIO_UPDATE_HP_GAUGE, {(u32)ctx->battlers[b].curHP, ctx->battlers[b].maxHP, (u32)ctx->hpChange});
+}
+void BattleController_EmitPlayFaintingSequence(BattleSystem *sys, BattleContext *, u32 b) {
+  EmitWords(sys, b, BTLIO_FAINTING, {});
+}
+void BattleController_EmitPlaySound(BattleSystem *sys, BattleContext *, u32 sound, u32 b) {
+  EmitWords(sys, b, BTLIO_PLAY_SOUND, {sound});
+}
+void BattleController_EmitFadeOut(BattleSystem *sys, BattleContext *) { EmitWords(sys, 0, BTLIO_FADE_OUT, {}); }
+void BattleController_EmitToggleVanish(BattleSystem *sys, u32 b, u32 hidden) {
+  EmitWords(sys, b, BTLIO_TOGGLE_VANISH, {hidden});
+}
+void BattleController_EmitSetStatusIcon(BattleSystem *sys, u32 b, u32 status) {
+  EmitWords(sys, b, BTLIO_STATUS_ICON, {status});
+}
+void BattleController_EmitTrainerMessage(BattleSystem *sys, u32 b, u32 kind) {
+  EmitWords(sys, b, BTLIO_TRAINER_MESSAGE, {kind});
+}
+void BattleController_EmitRecallMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
+  EmitWords(sys, b, BTLIO_RECALL_MESSAGE, {slot});
+}
+void BattleController_EmitSendOutMessage(BattleSystem *sys, BattleContext *, u32 b, u32 slot) {
+  EmitWords(sys, b, BTLIO_SEND_OUT_MESSAGE, {slot});
+}
+void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *, u32 b) {
+  EmitWords(sys, b, BTLIO_BATTLE_START_MESSAGE, {});
+}
+void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *, u32 b) {
+  EmitWords(sys, b, BTLIO_LEAD_VREN_MESSAGE, {});
+}
+void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SLIDE_IN_PANEL, {}); }
+void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
+}
+void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
+}
 // Stands in for the link exchange's share of the battle record: net id 0
 // runs the server.
 void BattleSystem_StartLinkExchange(BattleSystem *) {}
@@ -596,7 +975,15 @@ void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
 BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
 BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
 BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
-void BattleMain_InitGraphics(ApplicationManager *) {}
+// Of the battle screen's set-up, the message loaders, the template and the
+// message buffer are made.
+void BattleMain_InitGraphics(ApplicationManager *app) {
+  auto *sys = (BattleSystem *)ApplicationManager_Data(app);
+  sys->battleMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_MESSAGE_BANK, HEAP_BATTLE);
+  sys->attackMessages = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, 26, BATTLE_ATTACK_MESSAGE_BANK, HEAP_BATTLE);
+  sys->strTemplate = StringTemplate_Default(HEAP_BATTLE);
+  sys->msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
+}
 void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }

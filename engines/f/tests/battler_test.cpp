@@ -130,10 +130,12 @@ TEST_F(BattlerValues, RefusedIdsAssertAndChangeNothing) {
   }
   EXPECT_EQ(Battler_VrenType(&ctx_, 0, BVP_SPECIES), 0u);
   EXPECT_EQ(gAsserts, ++n);
-  // Sending a record back reads it and leaves it as it was; no fifth battler.
-  BattleVren_CopyToParty(nullptr, &ctx_, 0);
+  // Sending a record back reads it and leaves it as it was; no fifth
+  // battler. (A battle of no battlers: nothing is queued.)
+  static BattleSystem none;
+  BattleVren_CopyToParty(&none, &ctx_, 0);
   EXPECT_EQ(gAsserts, n);
-  BattleVren_CopyToParty(nullptr, &ctx_, BATTLERS_MAX);
+  BattleVren_CopyToParty(&none, &ctx_, BATTLERS_MAX);
   EXPECT_EQ(gAsserts, ++n);
   EXPECT_EQ(std::memcmp(&before, &V(), sizeof before), 0);
 }

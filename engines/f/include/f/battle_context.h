@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "base/qz_types.h"
+#include "f/battle_message.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
 #include "f/item.h"
@@ -36,6 +37,9 @@ enum : u32 {
   BATTLE_AI_CLEARED_BYTES = 7656,
   BATTLE_SCRIPT_WORDS = 400,
   BATTLE_IO_BUFFER_BYTES = 256,
+  BATTLE_IO_CLIENTS = 4,
+  BATTLE_IO_SLOTS = 16,
+  BATTLE_IO_TIMEOUT_FRAMES = 1800,
   BATTLE_NO_BATTLER = 255,
   BATTLE_NO_SLOT = 6,
   BATTLE_TRAINER_ITEM_SLOTS = 4,
@@ -206,9 +210,12 @@ struct BattleContext {
   u8 partyOrder[BATTLERS_MAX][6];
   u32 victoryMusicStarted;
   u32 ioTimeout;
+  // Commands sent and not yet acknowledged, by client and battler.
+  u8 ioQueue[BATTLE_IO_CLIENTS][BATTLERS_MAX][BATTLE_IO_SLOTS];
   u8 selectFlags[BATTLERS_MAX];
   u32 actingCount;
   u32 scriptWait;
+  BattleMessage message;  // the buffered message one command builds, a later one sends
 };
 
 BattleContext *BattleContext_New(BattleSystem *sys);

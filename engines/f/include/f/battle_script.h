@@ -14,6 +14,36 @@ enum : u32 {
   BATTLE_SCRIPT_EFFECTS = 30,
   BATTLE_SCRIPT_MAX_DEPTH = 4,
   BTLCMD_END = 222,
+  BATTLE_SCRIPT_YIELD = 0x1,
+  BATTLE_SCRIPT_MAX_RUN = 100000,
+  BTLVAR_LAST = 69,
+};
+
+// Update operations and comparisons of the variable and battler commands.
+enum : u32 {
+  BTLOP_SET = 7,
+  BTLOP_ADD,
+  BTLOP_SUB,
+  BTLOP_SET_BITS,
+  BTLOP_CLEAR_BITS,
+  BTLOP_MUL,
+  BTLOP_DIV,
+  BTLOP_SHIFT_LEFT,
+  BTLOP_SHIFT_RIGHT,
+  BTLOP_SET_FLAG_INDEX,
+  BTLOP_GET,
+  BTLOP_SUB_TO_ZERO,
+  BTLOP_XOR,
+  BTLOP_AND,
+};
+enum : u32 {
+  BTLCMP_EQUAL = 0,
+  BTLCMP_NOT_EQUAL,
+  BTLCMP_GREATER,
+  BTLCMP_LESS_EQUAL,
+  BTLCMP_ANY_BITS,
+  BTLCMP_NO_BITS,
+  BTLCMP_ALL_BITS,
 };
 
 enum : u32 {
@@ -50,5 +80,18 @@ void BattleScript_Call(BattleContext *ctx, u32 archive, u32 member);
 void BattleScript_Iter(BattleContext *ctx, s32 words);
 s32 BattleScript_Read(BattleContext *ctx);
 u32 BattleScript_Battler(BattleSystem *sys, BattleContext *ctx, u32 selector);
+// A battler a command may act on: below the battle's battler count.
+BOOL BattleScript_IsBattler(BattleSystem *sys, u32 battler);
+// The variable's word, resolved now; an unknown id names a scratch word
+// that reads 0 and keeps nothing.
+u32 *BattleScript_VarAddress(BattleSystem *sys, BattleContext *ctx, u32 id);
+// Runs the current script until a command yields (one command in a link
+// battle); 1 when the outermost script has ended.
+u32 BattleScript_Exec(BattleSystem *sys, BattleContext *ctx);
+// `target` after the update operation; false (target kept) for an unknown
+// operation.
+BOOL BattleScript_Update(u32 op, u32 *target, u32 operand);
+// Whether `left cmp right` holds; an unknown comparison always holds.
+BOOL BattleScript_Compare(u32 cmp, u32 left, u32 right, BOOL asSigned);
 
 }  // namespace QZ_NS

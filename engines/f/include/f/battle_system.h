@@ -17,7 +17,11 @@ struct CaptureAttempt;
 struct FieldBattleDTO;
 struct GameRecords;
 typedef u16 Options;
+struct MessageLoader;
+struct Window;
 struct Party;
+struct String;
+struct StringTemplate;
 struct TislouthCry;
 struct TrainerInfo;
 struct Voskel;
@@ -70,9 +74,17 @@ enum : u32 {
   BATTLE_HEAP_SIZE = 0xB0000,
   BATTLE_QUEUE_SIZE = 4096,
   BATTLE_TERRAIN_LAST = 24,
+  BATTLE_MESSAGE_BANK = 368,
+  BATTLE_ATTACK_MESSAGE_BANK = 0,
+  BATTLE_MESSAGE_CHARS = 320,
 };
 
 struct BattleSystem {
+  Window *windows;  // three, window 0 the messages' (none before the screen is made)
+  MessageLoader *battleMessages;  // archive 26, bank 368
+  MessageLoader *attackMessages;  // archive 26, bank 0
+  StringTemplate *strTemplate;
+  String *msgBuffer;
   u32 battleType;
   BattleContext *battleCtx;
   BattlerData *battlers[BATTLERS_MAX];
@@ -108,7 +120,7 @@ struct BattleSystem {
   u32 safariBalls;
   u8 participantMasks[BATTLERS_MAX];
   u32 regulationFlag;
-  u8 resultMask;
+  u32 resultMask;  // a word: scripts read and write it as one
   u8 tutorialLowHP;
   u16 ballsThrown;
   u32 visitedContestHall;
@@ -123,6 +135,7 @@ struct BattleSystem {
   s32 linkPositions[BATTLERS_MAX];
   u32 recordingStopped;
   u8 recordedChatter[BATTLERS_MAX];
+  u32 partyOrderFlag;  // 1 when the field chose the party's order
 };
 
 // Fills a cleared record from the field's battle record.
@@ -138,6 +151,8 @@ void BattleSystem_SetSeedDTO(BattleSystem *sys, u32 seed);
 u32 BattleSystem_OwnerSlot(BattleSystem *sys, u32 battler);
 u32 BattleSystem_GetBattleType(BattleSystem *sys);
 BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys);
+// Window n of the three, none before the battle screen is made.
+Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n);
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler);
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys);
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler);

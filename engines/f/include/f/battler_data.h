@@ -7,7 +7,32 @@
 namespace QZ_NS {
 
 struct BattleSystem;
-struct BattlerData;
+struct ManagedSprite;
+struct VARC;
+
+enum : u32 {
+  BATTLER_DATA_BYTES = 536,
+  BATTLER_IO_COMMANDS = 67,
+  BATTLER_COMMAND_BYTES = 256,
+  BATTLER_HEALTHBOX_BYTES = 160,
+  BATTLER_DATA_ARCHIVE = 147,
+};
+
+struct Healthbox;
+
+struct BattlerData {
+  ManagedSprite *voskelSprite;
+  // The health box, the presentation side's record.
+  alignas(8) u8 healthbox[BATTLER_HEALTHBOX_BYTES];
+  void *ballThrow;
+  // The last command received: byte 0 its number (0 none), then its data.
+  u8 commandBuffer[BATTLER_COMMAND_BYTES];
+  u8 battler;
+  u8 battlerType;
+  u8 recordFlag;
+  u8 commandReceived;
+  VARC *archive;
+};
 
 struct BattlerParam {
   u8 battler;
@@ -17,6 +42,8 @@ struct BattlerParam {
 BattlerData *BattlerData_New(BattleSystem *sys, const BattlerParam *param);
 void BattlerData_Delete(BattleSystem *sys, BattlerData *data, u32 mode);
 u8 BattlerData_GetBattlerType(BattlerData *data);
+Healthbox *BattlerData_GetHealthBox(BattlerData *data);
+// Runs the command that arrived for the battler, once.
 void BattleSystem_ExecuteBattlerCommand(BattleSystem *sys, BattlerData *data);
 // Delivers the next message of the client queue (1) or the server queue (0).
 void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue);
@@ -24,4 +51,101 @@ void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue);
 void BattleSystem_StartLinkExchange(BattleSystem *sys);
 void BattleSystem_AssignLinkRoles(BattleSystem *sys);
 
+// Prepares the hidden ball the battler's creature is sent out from (none
+// for a wild foe, nor in safari and park battles).
+void BattlerData_InitSendOutBallThrow(BattleSystem *sys, BattlerData *data, u32 ball, u32 partySlot);
+
+// The ball throw's parameters, zeroed first.
+struct BallThrowParams {
+  s32 kind;
+  s32 heapId;
+  s32 mode;
+  s32 battler;
+  s32 ballItem;
+  s32 flag1;
+  s32 flag2;
+  void *spriteSystem;
+  void *paletteData;
+};
+// The battle animations' ball throw.
+void *ov12_02237728(const BallThrowParams *params);
+void ov12_02237E0C(void *ballThrow, u32 shown);
+void ov12_02237E30(void *ballThrow, u32 state);
+void ov12_02237E34(void *ballThrow, u32 priority);
+void ov12_02237E40(void *ballThrow, u32 priority);
+void *BattleSystem_GetSpriteSystem(BattleSystem *sys);
+void *BattleSystem_GetPaletteData(BattleSystem *sys);
+
+// The presentation side's part of a display record.
+void Healthbox_DestroySprites(Healthbox *healthbox);
+void BattlerData_StopIdleBounceAnim(BattlerData *data);
+
+// The battler I/O commands, by number.
+void BtlIOCmd_None(BattleSystem *sys, BattlerData *data);  // 0
+void BtlIOCmd_SetupUI(BattleSystem *sys, BattlerData *data);  // 1
+void BtlIOCmd_SetEncounter(BattleSystem *sys, BattlerData *data);  // 2
+void BtlIOCmd_ShowEncounter(BattleSystem *sys, BattlerData *data);  // 3
+void BtlIOCmd_ShowVoskel(BattleSystem *sys, BattlerData *data);  // 4
+void BtlIOCmd_ReturnVoskel(BattleSystem *sys, BattlerData *data);  // 5
+void BtlIOCmd_OpenCaptureBall(BattleSystem *sys, BattlerData *data);  // 6
+void BtlIOCmd_DeleteVoskel(BattleSystem *sys, BattlerData *data);  // 7
+void BtlIOCmd_SetTrainerEncounter(BattleSystem *sys, BattlerData *data);  // 8
+void BtlIOCmd_ThrowTrainerBall(BattleSystem *sys, BattlerData *data);  // 9
+void BtlIOCmd_SlideTrainerOut(BattleSystem *sys, BattlerData *data);  // 10
+void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data);  // 11
+void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data);  // 12
+void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data);  // 13
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data);  // 14
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data);  // 15
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data);  // 16
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data);  // 17
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data);  // 18
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data);  // 19
+void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data);  // 20
+void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data);  // 21
+void BtlIOCmd_SetMoveAnimation(BattleSystem *sys, BattlerData *data);  // 22
+void BtlIOCmd_FlickerBattler(BattleSystem *sys, BattlerData *data);  // 23
+void BtlIOCmd_UpdateHPGauge(BattleSystem *sys, BattlerData *data);  // 24
+void BtlIOCmd_UpdateExpGauge(BattleSystem *sys, BattlerData *data);  // 25
+void BtlIOCmd_PlayFaintingSequence(BattleSystem *sys, BattlerData *data);  // 26
+void BtlIOCmd_PlaySound(BattleSystem *sys, BattlerData *data);  // 27
+void BtlIOCmd_FadeOut(BattleSystem *sys, BattlerData *data);  // 28
+void BtlIOCmd_ToggleVanish(BattleSystem *sys, BattlerData *data);  // 29
+void BtlIOCmd_SetStatusIcon(BattleSystem *sys, BattlerData *data);  // 30
+void BtlIOCmd_PrintTrainerMessage(BattleSystem *sys, BattlerData *data);  // 31
+void BtlIOCmd_PrintRecallMessage(BattleSystem *sys, BattlerData *data);  // 32
+void BtlIOCmd_PrintSendOutMessage(BattleSystem *sys, BattlerData *data);  // 33
+void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data);  // 34
+void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data);  // 35
+void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data);  // 36
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data);  // 37
+void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data);  // 38
+void BtlIOCmd_UpdatePartyVren(BattleSystem *sys, BattlerData *data);  // 39
+void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data);  // 40
+void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data);  // 41
+void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data);  // 42
+void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data);  // 43
+void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data);  // 44
+void BtlIOCmd_ChangeWeatherForm(BattleSystem *sys, BattlerData *data);  // 45
+void BtlIOCmd_UpdateBg(BattleSystem *sys, BattlerData *data);  // 46
+void BtlIOCmd_ClearTouchScreen(BattleSystem *sys, BattlerData *data);  // 47
+void BtlIOCmd_ShowBattleStartPartyGauge(BattleSystem *sys, BattlerData *data);  // 48
+void BtlIOCmd_HideBattleStartPartyGauge(BattleSystem *sys, BattlerData *data);  // 49
+void BtlIOCmd_ShowPartyGauge(BattleSystem *sys, BattlerData *data);  // 50
+void BtlIOCmd_HidePartyGauge(BattleSystem *sys, BattlerData *data);  // 51
+void BtlIOCmd_LoadPartyGaugeGraphics(BattleSystem *sys, BattlerData *data);  // 52
+void BtlIOCmd_FreePartyGaugeGraphics(BattleSystem *sys, BattlerData *data);  // 53
+void BtlIOCmd_IncrementRecord(BattleSystem *sys, BattlerData *data);  // 54
+void BtlIOCmd_PrintLinkWaitMessage(BattleSystem *sys, BattlerData *data);  // 55
+void BtlIOCmd_RestoreSprite(BattleSystem *sys, BattlerData *data);  // 56
+void BtlIOCmd_SpriteToOAM(BattleSystem *sys, BattlerData *data);  // 57
+void BtlIOCmd_OAMToSprite(BattleSystem *sys, BattlerData *data);  // 58
+void BtlIOCmd_PrintResultMessage(BattleSystem *sys, BattlerData *data);  // 59
+void BtlIOCmd_PrintEscapeMessage(BattleSystem *sys, BattlerData *data);  // 60
+void BtlIOCmd_PrintForfeitMessage(BattleSystem *sys, BattlerData *data);  // 61
+void BtlIOCmd_RefreshSprite(BattleSystem *sys, BattlerData *data);  // 62
+void BtlIOCmd_FlyMoveHitSoundEffect(BattleSystem *sys, BattlerData *data);  // 63
+void BtlIOCmd_PlayMusic(BattleSystem *sys, BattlerData *data);  // 64
+void BtlIOCmd_SubmitResult(BattleSystem *sys, BattlerData *data);  // 65
+void BtlIOCmd_ClearMessageBox(BattleSystem *sys, BattlerData *data);  // 66
 }  // namespace QZ_NS

@@ -104,6 +104,7 @@ void StringTemplate_SetGenderMarker(StringTemplate *strTemplate, u32 idx, u32 ge
 void StringTemplate_SetPCBoxName(StringTemplate *strTemplate, u32 idx, const PCBoxes *boxes, u32 boxID);
 void StringTemplate_SetCityName(StringTemplate *strTemplate, u32 idx, u32 country, u32 city);
 void StringTemplate_SetTrainerClassNameBattle(StringTemplate *strTemplate, u32 idx, const void *trainer);
+void StringTemplate_SetTrainerNameBattle(StringTemplate *strTemplate, u32 idx, const void *trainer);
 void StringTemplate_SetUnionGroupName(StringTemplate *strTemplate, SaveData *saveData, u32 groupEntry, u32 idx,
                                       u32 nameIndex);
 void StringTemplate_SetEasyChatWord(StringTemplate *strTemplate, u32 idx, u32 word);

@@ -122,6 +122,7 @@ struct FieldBattleDTO {
   SaveData *saveData;  // lent
   s32 recordingStopped;
   u32 versions[BATTLERS_MAX];  // each link peer's, as exchanged before the battle
+  u32 partyOrderFlag;          // 1 when built with a chosen party order
 };
 
 void Trainer_Encounter(FieldBattleDTO *dto, const SaveData *save, u32 heapId);

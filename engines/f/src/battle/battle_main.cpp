@@ -21,9 +21,12 @@
 #include "f/game_records.h"
 #include "f/heap.h"
 #include "f/math_util.h"
+#include "f/message_bank.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/services.h"
+#include "f/string.h"
+#include "f/string_template.h"
 #include "f/system.h"
 #include "f/tv_segment.h"
 #include "f/voskzuv.h"
@@ -136,6 +139,10 @@ void BattleMain_CopyBattleSysToDTOAndFree(ApplicationManager *app) {
   BattleContext_Free(ctx);
   for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], sys->renderMode);
   BattleMain_FreeGraphics(sys);
+  if (sys->msgBuffer) String_Free(sys->msgBuffer);
+  if (sys->strTemplate) StringTemplate_Free(sys->strTemplate);
+  if (sys->attackMessages) MessageLoader_Free(sys->attackMessages);
+  if (sys->battleMessages) MessageLoader_Free(sys->battleMessages);
   // The battle leaves the field's random sequence as it found it.
   LCRNG_SetSeed(sys->savedGlobalSeed);
   ApplicationManager_FreeData(app);

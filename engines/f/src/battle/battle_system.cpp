@@ -138,6 +138,7 @@ void BattleSys_New(BattleSystem *sys, FieldBattleDTO *dto) {
   for (u32 i = 0; i < BATTLERS_MAX; i++) sys->linkPositions[i] = (s32)dto->linkPositions[i];
   sys->savedGlobalSeed = LCRNG_GetSeed();
   sys->randState = sys->seedDTO = dto->seed;
+  sys->partyOrderFlag = dto->partyOrderFlag;
   sys->battleStatusMask = dto->battleStatusMask;
   sys->bag = Bag_New(HEAP_BATTLE);
   Bag_Copy(dto->bag, sys->bag);
@@ -213,6 +214,7 @@ u32 BattleSystem_OwnerSlot(BattleSystem *sys, u32 battler) {
 
 u32 BattleSystem_GetBattleType(BattleSystem *sys) { return sys->battleType; }
 BattleContext *BattleSystem_GetBattleContext(BattleSystem *sys) { return sys->battleCtx; }
+Window *BattleSystem_GetWindow(BattleSystem *sys, u32 n) { return sys->windows && n < 3 ? &sys->windows[n] : nullptr; }
 BattlerData *BattleSystem_GetBattlerData(BattleSystem *sys, u32 battler) { return sys->battlers[battler]; }
 s32 BattleSystem_GetMaxBattlers(BattleSystem *sys) { return sys->maxBattlers; }
 Party *BattleSystem_GetParty(BattleSystem *sys, u32 battler) { return sys->parties[BattleSystem_OwnerSlot(sys, battler)]; }
@@ -356,7 +358,7 @@ u32 BattleSystem_GetTime(BattleSystem *sys) { return sys->timeOfDay; }
 u32 BattleSystem_GetBattleStatusMask(BattleSystem *sys) { return sys->battleStatusMask; }
 u32 BattleSystem_GetFieldWeather(BattleSystem *sys) { return sys->fieldWeather; }
 u16 BattleSystem_GetNetworkID(BattleSystem *sys) { return sys->netID; }
-u8 BattleSystem_GetResultMask(BattleSystem *sys) { return sys->resultMask; }
+u8 BattleSystem_GetResultMask(BattleSystem *sys) { return (u8)sys->resultMask; }
 void BattleSystem_SetResultMask(BattleSystem *sys, u8 result) { sys->resultMask = result; }
 void BattleSystem_SetCaughtBattlerIndex(BattleSystem *sys, u32 battler) { sys->caughtBattler = battler; }
 

@@ -65,7 +65,8 @@ const MoveTable *BattleContext_MoveRecord(BattleContext *ctx, u32 move) {
 
 s32 BattleSystem_Divide(s32 a, s32 b) {
   const s32 q = b == 0 || b == -1 ? (s32)(u32)_s32_div_f(a, b) : a / b;
-  if (q == 0 && a != 0) return a < 0 ? -1 : 1;
+  // Never 0 for a nonzero dividend: one in the quotient's sign.
+  if (q == 0 && a != 0) return (a < 0) != (b < 0) ? -1 : 1;
   return q;
 }
 

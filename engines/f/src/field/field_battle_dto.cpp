@@ -285,6 +285,7 @@ static bool TakesUnionAppearance(u32 commType) {
 void FieldBattleDTO_InitWithPartyOrder(FieldBattleDTO *dto, FieldSystem *fieldSystem, const Party *party,
                                        const u8 *order) {
   CopyLinkState(dto, fieldSystem, FALSE);
+  dto->partyOrderFlag = 1;
   u32 chosen = 0;
   if (order)
     for (u32 i = 0; i < PARTY_SIZE_MAX; i++) chosen += order[i] != 0;

@@ -3,6 +3,8 @@
 // leaves the slot as it was; a placeholder past the slots inserts nothing.
 #include "f/string_template.h"
 
+#include <cstring>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
@@ -16,6 +18,7 @@
 #include "f/small_save_blocks.h"
 #include "f/services.h"
 #include "f/string.h"
+#include "f/trainer_data.h"
 #include "f/voskel.h"
 
 namespace QZ_NS {
@@ -302,6 +305,18 @@ void StringTemplate_SetCityName(StringTemplate *t, u32 idx, u32 country, u32 cit
 
 void StringTemplate_SetTrainerClassNameBattle(StringTemplate *t, u32 idx, const void *trainer) {
   SetArgFromArchive(t, idx, ((const u8 *)trainer)[TRAINER_CLASS_BYTE], BANK_TRAINER_CLASSES);
+}
+
+// The record's name need not hold its end mark: its 8 units at most.
+void StringTemplate_SetTrainerNameBattle(StringTemplate *t, u32 idx, const void *trainer) {
+  u16 chars[TRAINER_DATA_NAME_UNITS + 1];
+  std::memcpy(chars, ((const TrainerData *)trainer)->name, sizeof ((const TrainerData *)trainer)->name);
+  chars[TRAINER_DATA_NAME_UNITS] = CHAR_EOS;
+  String *s = String_Init(TRAINER_DATA_NAME_UNITS + 1, t->heapId);
+  if (!s) return;
+  String_CopyChars(s, chars);
+  StringTemplate_SetString(t, idx, s);
+  String_Free(s);
 }
 
 void StringTemplate_SetUnionGroupName(StringTemplate *t, SaveData *saveData, u32 groupEntry, u32 idx, u32 nameIndex) {

@@ -1,0 +1,92 @@
+// What the battle fuzz entries share: a battle of empty parties built on
+// heap 5 over heap 0 (single and local, or double and linked), its frames
+// as the battle application runs them, and its end, every block back.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "f/battle_context.h"
+#include "f/battle_script.h"
+#include "f/battle_system.h"
+#include "f/battler_data.h"
+#include "f/heap.h"
+#include "f/party.h"
+#include "f/player.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/sys_task.h"
+#include "f/system.h"
+
+namespace ffuzz {
+
+inline void BattleStop(const char *entry, const char *what) {
+  std::fprintf(stderr, "%s: %s\n", entry, what);
+  std::abort();
+}
+
+// Once a process: heap 0 and the system tasks.
+inline void BattleOnce() {
+  using namespace QZ_NS;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static HeapParam templates[1] = {{0x100000, 0}};
+  Heap_InitSystem(templates, 1, HEAP_ID_COUNT, 0);
+  static std::vector<u8> tasks(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+  gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks.data());
+}
+
+// Heap 5's free size as made.
+inline u32 &BattleHeapFree() {
+  static u32 free = 0;
+  return free;
+}
+
+inline QZ_NS::BattleSystem *NewBattle(const char *entry, bool doubleLink) {
+  using namespace QZ_NS;
+  static BattleSystem sys;
+  std::memset(&sys, 0, sizeof sys);
+  if (!Heap_Create(0, HEAP_BATTLE, 0x40000)) BattleStop(entry, "no heap 5");
+  BattleHeapFree() = HeapExp_FndGetTotalFreeSize(HEAP_BATTLE);
+  sys.battleType = doubleLink ? BT_TRAINER | BT_DOUBLE | BT_LINK : 0;
+  sys.maxBattlers = doubleLink ? 4 : 2;
+  sys.options = Options_New(HEAP_BATTLE);
+  auto *ctx = (BattleContext *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleContext));
+  std::memset(ctx, 0, sizeof *ctx);
+  sys.battleCtx = ctx;
+  for (s32 b = 0; b < sys.maxBattlers; b++) {
+    const BattlerParam p = {(u8)b, (u8)(doubleLink ? BTR_PLAYER_SLOT_1 + b : b)};
+    sys.battlers[b] = BattlerData_New(&sys, &p);
+    ctx->partySlot[b] = 0;
+  }
+  for (u32 b = 0; b < BATTLERS_MAX; b++) sys.parties[b] = Party_New(HEAP_BATTLE);
+  sys.strTemplate = StringTemplate_Default(HEAP_BATTLE);
+  sys.msgBuffer = String_Init(BATTLE_MESSAGE_CHARS, HEAP_BATTLE);
+  return &sys;
+}
+
+inline void BattleFrame(QZ_NS::BattleSystem *sys) {
+  using namespace QZ_NS;
+  BattleController_TryRecvLocalMessage(sys, 1);
+  for (s32 b = 0; b < sys->maxBattlers; b++) BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+  BattleController_TryRecvLocalMessage(sys, 0);
+  SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+}
+
+inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
+  using namespace QZ_NS;
+  if (sys->battleCtx->taskWork) BattleStop(entry, "a task's work left");
+  if (sys->battleCtx->scriptDepth > BATTLE_SCRIPT_MAX_DEPTH) BattleStop(entry, "a call stack past its four entries");
+  String_Free(sys->msgBuffer);
+  StringTemplate_Free(sys->strTemplate);
+  for (Party *p : sys->parties) Heap_Free(p);
+  for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], 0);
+  Heap_Free(sys->battleCtx);
+  Heap_Free(sys->options);
+  if (HeapExp_FndGetTotalFreeSize(HEAP_BATTLE) != BattleHeapFree()) BattleStop(entry, "a block of heap 5 left");
+  Heap_Destroy(HEAP_BATTLE);
+}
+
+}  // namespace ffuzz
