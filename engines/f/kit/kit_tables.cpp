@@ -337,6 +337,7 @@ std::vector<Table> Tables() {
   AddTitleTables(&t);
   AddBagTables(&t);
   AddAppTables(&t);
+  AddVosktchTables(&t);
   AddBoxTables(&t);
   AddEasyChatTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
@@ -390,6 +391,7 @@ std::vector<romfix::File> Files() {
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
+  AddVosktchFiles(&f);
   return f;
 }
 
