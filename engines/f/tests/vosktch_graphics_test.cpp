@@ -150,27 +150,28 @@ TEST_F(VosktchGraphicsInField, SetupRevealConcealButtonsAndCounter) {
 
 TEST_F(VosktchGraphicsInField, CreationThatRunsOutOfHeap7LeavesTheSlotEmpty) {
   u32 shownAppID = 0;
-  // Room for the object alone, then for nothing at all.
-  for (u32 room : {(u32)sizeof(VosktchGraphics) + 0x40, 0x20u}) {
-    SCOPED_TRACE(room);
-    std::vector<void *> fill;
-    while (HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP) > room + 0x400) {
-      void *p = Heap_Alloc(VOSKTCH_SYSTEM_HEAP, 0x400);
-      if (!p) break;
-      fill.push_back(p);
-    }
-    while (HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP) > room) {
-      void *p = Heap_Alloc(VOSKTCH_SYSTEM_HEAP, 0x10);
-      if (!p) break;
-      fill.push_back(p);
-    }
+  // Heap 7 with less and less taken: every failing step (the object, the
+  // sprite pool's parts, the layers' record) frees what it made.
+  u32 failures = 0;
+  bool made = false;
+  for (u32 room = 0x40; room < 0x8000 && !made; room += 0x40) {
+    void *taken = Heap_Alloc(VOSKTCH_SYSTEM_HEAP, free7_ - room);
+    if (!taken) continue;
     const u32 before = HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP);
     VosktchGraphics *g = (VosktchGraphics *)&shownAppID;
-    EXPECT_FALSE(VosktchGraphics_Main(&g, &shownAppID, RenderOam_GetScreenOam(1), nullptr));
-    EXPECT_EQ(g, nullptr);
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP), before);
-    for (void *p : fill) Heap_Free(p);
+    made = VosktchGraphics_Main(&g, &shownAppID, RenderOam_GetScreenOam(1), nullptr);
+    if (made) {
+      EXPECT_NE(g, nullptr);
+      VosktchGraphics_Close(g);
+    } else {
+      failures++;
+      EXPECT_EQ(g, nullptr) << room;
+    }
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP), before) << room;
+    Heap_Free(taken);
   }
+  EXPECT_TRUE(made);
+  EXPECT_GT(failures, 3u);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP), free7_);
 }
 

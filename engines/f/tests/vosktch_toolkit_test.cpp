@@ -4,6 +4,7 @@
 // and OAM budget.
 #include "f/vosktch.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -342,6 +343,25 @@ TEST_F(VosktchSprites, EachFrameBuildsTheShownSpritesEntriesWithinTheBudget) {
   EXPECT_EQ(entries[1].attr1 & 0x1FF, (u32)(50 - 8));
   EXPECT_EQ(entries[2].attr1 & 0x1FF, (u32)(90 - 8));
   for (VosktchAnimatedSprite *s : {a, b, c}) VosktchAnimation_RemoveAnimatedSprite(manager_, s);
+}
+
+TEST_F(VosktchSprites, FlipsMosaicAndTheAffineMatrix) {
+  const VosktchAnimationAnimData flipped = {0, 0, 0, 3, 0, 0, 0, {}}, turned = {0, 0, 0, 3, 0, 1, 1, {}};
+  VosktchAnimatedSprite *f = VosktchAnimation_SetupNewAnimatedSprite(manager_, &flipped, &data_);
+  VosktchAnimatedSprite *t = VosktchAnimation_SetupNewAnimatedSprite(manager_, &turned, &data_);
+  ASSERT_TRUE(f && t);
+  VosktchAnimation_SetMosaic(f, TRUE);
+  VosktchAnimation_SetSpriteRotation(t, 0x4000);
+  VosktchAnimation_UpdateAnimations(manager_);
+  const GXOamAttr &e0 = manager_->oamBuffer[0], &e1 = manager_->oamBuffer[1];
+  EXPECT_EQ(e0.attr1 >> 12 & 3, 3u) << "both flips";
+  EXPECT_EQ(e0.attr0 >> 12 & 1, 1u) << "mosaic";
+  EXPECT_EQ(e1.attr0 >> 8 & 3, 3u) << "affine, double size";
+  EXPECT_EQ(e1.attr1 >> 9 & 31, 0u) << "the first matrix; the flips leave its index alone";
+  // A quarter turn: cos 0, sin 1.
+  EXPECT_EQ(t->affineMatrix.m[0][0], 0);
+  EXPECT_EQ(std::abs(t->affineMatrix.m[0][1]), 1 << 12);
+  for (VosktchAnimatedSprite *s : {f, t}) VosktchAnimation_RemoveAnimatedSprite(manager_, s);
 }
 
 } // namespace f_vosktch_toolkit_test

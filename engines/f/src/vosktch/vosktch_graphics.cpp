@@ -279,6 +279,13 @@ BOOL VosktchGraphics_Main(VosktchGraphics **graphicsSlot, const u32 *counterValu
   }
   graphics->counterValue = counterValue;
   graphics->bgConfig = BgConfig_New(VOSKTCH_SYSTEM_HEAP);
+  // Without its layers' record the screen can't be set up: fail like the rest.
+  if (!graphics->bgConfig) {
+    VosktchAnimation_FreeAnimationManager(graphics->animationManager);
+    Heap_Free(graphics);
+    *graphicsSlot = nullptr;
+    return FALSE;
+  }
   graphics->system = system;
   G2dPaletteData *palette = nullptr;
   if (void *file = Graphics_GetPlttData(VOSKTCH_ARCHIVE, MEMBER_PALETTES, &palette, VOSKTCH_SYSTEM_HEAP)) {
