@@ -24,11 +24,12 @@ void AddVosktchTables(std::vector<Table> *t) {
   for (uint32_t id : kKitWatchGraphicsTaskIDs) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
   Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
   t->push_back({"vosktch_graphics_vosktchTasks", "u32,ptr,u32", tasks});
-  // Layer 4 (frame) and 5 (cover): 32 x 32 text screens on their own bases.
+  // Layer 4 (frame) and 5 (cover): 32 x 32 text screens at 0x3800 and
+  // 0x3000 of bank H over one tile sheet, whose tiles 64 and 228 the cover uses.
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer4", "s32*2,u32*2,u8*8,u32",
-                WatchLayer(7, 2, 2)});
+                WatchLayer(7, 0, 2)});
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer5", "s32*2,u32*2,u8*8,u32",
-                WatchLayer(6, 2, 1)});
+                WatchLayer(6, 0, 1)});
   Bytes counter;
   Add32(counter, kKitWatchCounterX << 12), Add32(counter, kKitWatchCounterY << 12);
   counter.insert(counter.end(), {0, 0, 0, 0, 0, 0, 0, 0});  // and two bytes of padding

@@ -9,6 +9,7 @@
 
 #include "gx/gx_disp.h"
 #include "gx/gx_vram.h"
+#include "gx/gx_hw.h"
 #include "hw/sim_hw.h"
 
 #include "f/heap.h"
@@ -90,6 +91,14 @@ TEST_F(VosktchGraphicsInField, SetupRevealConcealButtonsAndCounter) {
   EXPECT_FALSE(VosktchGraphics_TaskIsNotActive(g, VOSKTCH_GFX_REVEAL_FIRST));
   MainLoopPass();
   EXPECT_TRUE(VosktchGraphics_TaskIsNotActive(g, VOSKTCH_GFX_REVEAL_FIRST));
+  // In bank H: the cover's screen at 0x3000, the frame's at 0x3800 and its
+  // tiles from tile 64 on.
+  const u16 *coverVram = (const u16 *)(s_HW_DB_BG_VRAM + 0x3000), *frameVram = (const u16 *)(s_HW_DB_BG_VRAM + 0x3800);
+  EXPECT_EQ(coverVram[2 * 32 + 2], 64 | 0xF000);
+  EXPECT_EQ(coverVram[22 * 32 + 2], 228 | 0xF000);
+  EXPECT_EQ(frameVram[0], fkit::kKitWatchFrameTile);
+  EXPECT_EQ(s_HW_DB_BG_VRAM[64 * 32], 0x12);
+  EXPECT_EQ(s_HW_DB_BG_VRAM[64 * 32 + 40 * 32 - 1], 0x12);
 
   // Conceal: rows 2, 3, 20 and 21 at once, all of 2-21 after five runs.
   VosktchGraphics_StartTask(g, VOSKTCH_GFX_CONCEAL);
