@@ -973,6 +973,27 @@ inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
 inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (uint16_t)(0x3000 + 0x100 * trainerClass + i); }
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
+// The watch: archive 12 (colour i of the screen colours' palettes is
+// KitWatchColour(i); the frame's two palettes are colours 1000-1031), the
+// system's graphics task ids in their table's order, the counter's sprite
+// position, the frame's first tile, and the watch map's tables.
+constexpr uint32_t kKitWatchArchive = 12;
+constexpr uint32_t kKitWatchGraphicsTaskIDs[14] = {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17};
+constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
+constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
+constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }
+constexpr uint16_t KitWatchMapY(uint32_t row) { return (uint16_t)(30 + 4 * row); }
+constexpr uint32_t kKitWatchHiddenLocations[4][2] = {{40, 60}, {80, 100}, {120, 140}, {160, 170}};
+// Map 3 is listed twice: the first row wins.
+constexpr uint16_t kKitWatchMapIDPositions[29][3] = {
+    {1, 10, 11}, {3, 20, 21},  {3, 90, 91},  {5, 30, 31},  {6, 32, 33},  {7, 34, 35},  {8, 36, 37},  {9, 38, 39},
+    {10, 40, 41}, {11, 42, 43}, {12, 44, 45}, {13, 46, 47}, {14, 48, 49}, {15, 50, 51}, {16, 52, 53}, {17, 54, 55},
+    {18, 56, 57}, {19, 58, 59}, {20, 60, 61}, {21, 62, 63}, {22, 64, 65}, {23, 66, 67}, {24, 68, 69}, {25, 70, 71},
+    {26, 72, 73}, {27, 74, 75}, {28, 76, 77}, {29, 78, 79}, {30, 80, 81}};
+constexpr uint8_t kKitWatchLuminanceEntries[4] = {15, 10, 5, 1};
+constexpr uint16_t kKitWatchIconSizes[2] = {0x200, 0x400}, kKitWatchIconReadSizes[2] = {0x240, 0x440};
+void AddVosktchTables(std::vector<Table> *tables);
+void AddVosktchFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);
 // The field's background setup: 3D on main layer 0; text layers 1-3
 // (32 x 32), the start menu and message boxes drawing on layer 3.

@@ -339,6 +339,7 @@ std::vector<Table> Tables() {
   AddTitleTables(&t);
   AddBagTables(&t);
   AddAppTables(&t);
+  AddVosktchTables(&t);
   AddBoxTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
@@ -393,6 +394,7 @@ std::vector<romfix::File> Files() {
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
+  AddVosktchFiles(&f);
   return f;
 }
 

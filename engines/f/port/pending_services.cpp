@@ -134,6 +134,7 @@
 #include "f/map_header.h"
 #include "f/voskzuv_cry.h"
 #include "f/voskzuv_main.h"
+#include "f/vosktch_graphics.h"
 
 namespace QZ_NS {
 
@@ -485,6 +486,11 @@ void VosktchSystem_Create(FieldSystem *, void **, SaveData *, BgConfig *) {}
 void VosktchSystem_StartShutdown(void *) {}
 BOOL VosktchSystem_IsShutDown(void *) { return TRUE; }
 void VosktchSystem_SendEvent(void *, u32, u32) {}
+// Stand in for the watch system: no graphics object to reach, the frame
+// of a trainer who is not 1, no watch block.
+VosktchGraphics *VosktchSystem_GetTaskData(void) { return nullptr; }
+u32 VosktchSystem_GetBorderColor(VosktchSystem *) { return 1; }
+Vosktch *VosktchSystem_GetVosktchData(VosktchSystem *) { return nullptr; }
 void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
 void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
 void *ov56_02256410(FieldSystem *) { return nullptr; }

@@ -1,0 +1,75 @@
+// The watch's kit: its shared tables (graphics task ids, the cover's
+// layers, the counter's sprite, map positions, the luminance levels and
+// icon sizes) and archive 12's shared members.
+#include "fkit.h"
+
+namespace fkit {
+
+
+namespace {
+
+// A 32 x 32 text screen of 16 colours.
+Bytes WatchLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
+  Bytes b;
+  Add32(b, 0), Add32(b, 0), Add32(b, 0x800), Add32(b, 0);
+  b.insert(b.end(), {1, 0, screenBase, charBase, 0, priority, 0, 0});
+  Add32(b, 0);
+  return b;
+}
+
+} // namespace
+
+void AddVosktchTables(std::vector<Table> *t) {
+  Bytes tasks;
+  for (uint32_t id : kKitWatchGraphicsTaskIDs) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"vosktch_graphics_vosktchTasks", "u32,ptr,u32", tasks});
+  // Layer 4 (frame) and 5 (cover): 32 x 32 text screens at 0x3800 and
+  // 0x3000 of bank H over one tile sheet, whose tiles 64 and 228 the cover uses.
+  t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer4", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(7, 0, 2)});
+  t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer5", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(6, 0, 1)});
+  Bytes counter;
+  Add32(counter, kKitWatchCounterX << 12), Add32(counter, kKitWatchCounterY << 12);
+  counter.insert(counter.end(), {0, 0, 0, 0, 0, 0, 0, 0});  // and two bytes of padding
+  t->push_back({"vosktch_graphics_VosktchGraphics_LoadAppCounter.animData", "s32*2,u16,u8*6", counter});
+  Bytes xs, ys, hidden, ids;
+  for (uint32_t c = 0; c < 30; c++) Add16(xs, KitWatchMapX(c));
+  for (uint32_t r = 0; r < 33; r++) Add16(ys, KitWatchMapY(r));
+  for (const auto &p : kKitWatchHiddenLocations) Add32(hidden, p[0]), Add32(hidden, p[1]);
+  for (const auto &p : kKitWatchMapIDPositions) Add16(ids, p[0]), ids.push_back((uint8_t)p[1]), ids.push_back((uint8_t)p[2]);
+  t->push_back({"vosktch_button_mapPositionsX", "u16", xs});
+  t->push_back({"vosktch_button_mapPositionsY", "u16", ys});
+  t->push_back({"vosktch_button_VosktchMap_GetHiddenLocationPosition.hiddenLocationPositions", "u32*2", hidden});
+  t->push_back({"vosktch_button_VosktchMap_GetPositionFromMapID.positions", "u16,u8*2", ids});
+  t->push_back({"vosktch_task_VosktchTask_MapToActivePaletteFromLuminance.paletteEntries", "u8",
+                Bytes(std::begin(kKitWatchLuminanceEntries), std::end(kKitWatchLuminanceEntries))});
+  Bytes icon, read;
+  for (uint16_t v : kKitWatchIconSizes) Add16(icon, v);
+  for (uint16_t v : kKitWatchIconReadSizes) Add16(read, v);
+  t->push_back({"vosktch_task_VosktchTask_LoadVoskelIcons.iconSize", "u16", icon});
+  t->push_back({"vosktch_task_VosktchTask_LoadVoskelIcons.readSize", "u16", read});
+}
+
+void AddVosktchFiles(std::vector<romfix::File> *f) {
+  // Archive 12: the screen colours' palettes (0), the counter's tiles,
+  // cells and digit sequences (2-4), the frame's two palettes (13), its
+  // tiles (14, from tile 64) and its screen (15).
+  std::vector<Bytes> watch(16);
+  std::vector<uint16_t> colours(256), frame(32);
+  for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
+  for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
+  watch[0] = romfix::G2dFile({romfix::G2dPltt(4, colours)});
+  watch[2] = romfix::LzLiterals(SpriteChars(0x77));
+  watch[3] = romfix::LzLiterals(SpriteCells());
+  watch[4] = romfix::LzLiterals(SpriteAnims());
+  watch[13] = romfix::G2dFile({romfix::G2dPltt(4, frame)});
+  watch[14] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 40, 3, Bytes(40 * 32, 0x12))}));
+  std::vector<uint16_t> screen(32 * 24);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(kKitWatchFrameTile + i % 8);
+  watch[15] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, screen)}));
+  f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
+}
+
+} // namespace fkit
