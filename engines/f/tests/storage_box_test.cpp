@@ -22,6 +22,7 @@
 #include "f/small_save_blocks.h"
 #include "f/storage_box.h"
 #include "f/string.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
@@ -2645,6 +2646,131 @@ TEST_F(BoxActions, CompareModeDrawsTheSlotsPagesAndHighlight) {
   EXPECT_TRUE(seen.frozenKept);
   EXPECT_TRUE(seen.eggHidden);
   EXPECT_TRUE(seen.buttonBack);
+}
+
+// Where a dial's item sprite stands, as an arc point (-1 off the arc).
+s32 ArcPointAt(const Sprite *sprite, bool mirrored) {
+  const VEC_Vec &at = At(sprite);
+  for (u32 i = 0; i < fkit::kDialArcPoints; i++) {
+    const s32 x = mirrored ? 256 - fkit::DialArcX(i) : fkit::DialArcX(i);
+    if (at.x == x * 4096 && at.y == fkit::DialArcY(i) * 4096) return (s32)i;
+  }
+  return -1;
+}
+s32 Mod(s32 v, s32 m) { return ((v % m) + m) % m; }
+u16 SubReg(u32 offset) { return GXi_Reg16(GX_REG_SUB + offset); }
+// The ground colour of the thumbnail drawn into a dial slot's characters.
+u32 ThumbnailGround(u32 slot) { return ((const u8 *)G2S_GetOBJCharPtr())[6144 + 1024 * slot + 10 * 32 + 9]; }
+
+// Calls `each` at the end of every vertical blank while the box runs, so
+// the dials' per-blank steps are seen one by one.
+struct VBlankWatch {
+  std::function<void(BoxAppMan *)> each;
+  SysTask *task = nullptr;
+  bool started = false;
+  static void Run(SysTask *t, void *param) {
+    VBlankWatch *w = (VBlankWatch *)param;
+    BoxAppMan *app = Running();
+    if (!app || !app->graphics) {
+      SysTask_Done(t);
+      w->task = nullptr;
+      return;
+    }
+    w->each(app);
+  }
+  void Start() {
+    if (!started) task = SysTask_ExecuteOnVBlank(Run, this, 1000), started = true;
+  }
+  ~VBlankWatch() {
+    if (task) SysTask_Done(task);
+  }
+};
+
+// Each box's wallpaper gives its thumbnail the ground colour 208 + box.
+void WallpaperPerBox(FieldSystem *fs) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  PCBoxes_SetCurrentBox(boxes, 0);
+  for (u32 b = 0; b < BOX_COUNT; b++) PCBoxes_SetWallpaper(boxes, b, b);
+}
+
+// The box dial settled: places 1-6 show boxes offset + 3 down to
+// offset - 2 from the thumbnails scroll on, in the characters drawn for
+// them; the thumbnail that left last stands at its end (the far end's ring
+// position lies past the arc and reads its last point).
+void ExpectBoxRing(BoxAppMan *app, s32 lastDelta, std::vector<s32> *shownBoxes) {
+  const BoxDialGraphics *d = app->graphics->dialGraphics;
+  for (s32 p = 1; p <= 6; p++) {
+    const s32 item = Mod(d->scroll + p - 1, 10);
+    const s32 box = Mod((s32)app->dials.dialOffset + 4 - p, 18);
+    EXPECT_EQ(ArcPointAt(d->thumbnailSprites[item], false), fkit::kDialRing[p]) << p;
+    EXPECT_EQ(ThumbnailGround((u32)item), 208u + (u32)box) << p;
+    if (p == 1) shownBoxes->push_back(box);
+  }
+  if (lastDelta != 0) {
+    const s32 left = lastDelta > 0 ? Mod(d->scroll + 6, 10) : Mod(d->scroll - 1, 10);
+    EXPECT_EQ(ArcPointAt(d->thumbnailSprites[left], false), lastDelta > 0 ? 143 : 0);
+  }
+}
+
+// The box dial opened by its button: the tab presses, the panel slides in
+// its steps to the dial's offset, the content fades in along the sine
+// weights, the thumbnails enter three frames apart to places 6 down to 1
+// with the names over them; turned up by two, back by one and by two more
+// past box 0, each turn draws the incoming boxes and moves the ring.
+TEST_F(BoxActions, TheBoxDialSlidesFadesInAndTurnsItsThumbnails) {
+  gEnv.setUp = WallpaperPerBox;
+  std::vector<s32> panel, weights, shown, deltas;
+  std::vector<u32> tabAnims;
+  u32 entered = 0, namesBlend = 0, offset = 0;
+  VBlankWatch blanks;
+  watch = [&](BoxAppMan *app) {
+    if (app->graphics) blanks.Start();
+  };
+  blanks.each = [&](BoxAppMan *app) {
+    BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (!d || app->dials.openDial != 1) return;
+    const s32 x = Bg_GetXOffset(app->graphics->bgConfig, 5);
+    if (panel.empty() || panel.back() != x) panel.push_back(x);
+    const s32 ev1 = SubReg(GX_REG_BLDALPHA) & 0x1F;
+    if ((d->animTask || weights.size()) && !d->thumbnailSprites[0] && (weights.empty() || weights.back() != ev1))
+      weights.push_back(ev1);
+    const u32 tab = Sprite_GetActiveAnim(d->tabSprites[0]);
+    if (tabAnims.empty() || tabAnims.back() != tab) tabAnims.push_back(tab);
+    if (app->dials.dialOffset != offset) offset = app->dials.dialOffset, deltas.push_back(app->dials.dialScrollDelta);
+  };
+  const auto settled = [&](BoxAppMan *app) {
+    ExpectBoxRing(app, deltas.empty() ? 0 : deltas.back(), &shown);
+    const BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (deltas.empty()) {
+      for (const Sprite *t : d->thumbnailSprites) entered += At(t).y != 368 * 4096;
+      namesBlend = (u32)SubReg(GX_REG_BLDCNT) << 16 | SubReg(GX_REG_BLDALPHA);
+      EXPECT_TRUE(GXS_GetDispCnt() & 0x100);  // the names' layer on
+    }
+  };
+  PlayHeld({
+      Touch(40, 176),  // the box dial's button
+      Touch(25, 124, 3, true, settled),
+      Touch(33, 128, 3, true),
+      Touch(62, 156, 3, true),
+      {0, 5, 0, settled},
+      Touch(62, 156, 3, true),
+      Touch(58, 149, 3, true),
+      {0, 40, 0, settled},
+      Touch(62, 156, 3, true),
+      Touch(25, 124, 3, true),
+      {0, 40, 0, settled},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  // 100 px + 5/4096 in eight truncated steps, then the end in whole pixels.
+  EXPECT_EQ(panel, (std::vector<s32>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
+  EXPECT_EQ(weights, (std::vector<s32>{0, 1, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(tabAnims, (std::vector<u32>{1, 0}));
+  EXPECT_EQ(entered, 6u);
+  EXPECT_EQ(namesBlend, (u32)((1 | 1 << 6 | 0x3F << 8) << 16 | (14 | 2 << 8)));
+  EXPECT_EQ(deltas, (std::vector<s32>{1, 1, -1, -2}));
+  // Box 0 shown: place 1 holds box 3, then 5, 4 and 2.
+  EXPECT_EQ(shown, (std::vector<s32>{3, 5, 4, 2}));
 }
 
 }  // namespace f_storage_box_test
