@@ -2773,6 +2773,82 @@ TEST_F(BoxActions, TheBoxDialSlidesFadesInAndTurnsItsThumbnails) {
   EXPECT_EQ(shown, (std::vector<s32>{3, 5, 4, 2}));
 }
 
+// The markings dial settled: places 6 down to 1 show the buttons from the
+// dial's scroll on, mirrored onto the right half of the arc, and the scroll
+// follows the application's.
+void ExpectButtonRing(BoxAppMan *app) {
+  const BoxDialGraphics *d = app->graphics->dialGraphics;
+  EXPECT_EQ(d->scroll, (s32)app->dials.markingsScroll);
+  for (s32 i = 0; i < 6; i++)
+    EXPECT_EQ(ArcPointAt(d->buttonSprites[Mod(d->scroll + i, 8)], true), fkit::kDialRing[6 - i]) << i;
+}
+
+std::vector<u32> ButtonAnims(BoxAppMan *app) {
+  std::vector<u32> anims;
+  for (const Sprite *b : app->graphics->dialGraphics->buttonSprites) anims.push_back(Sprite_GetActiveAnim(b));
+  return anims;
+}
+
+// The markings dial taken over from the box dial, turned and closed: the
+// panel slides 100 px in 8 steps, on to the markings offset in 16 (the
+// last frame in whole pixels) and home in 8; the switch fades the content
+// out and in, closing fades it out before the panel moves; the buttons
+// light by the filter mask; turned by two, three and two, the buttons
+// leaving one end come back from the other.
+TEST_F(BoxActions, TheMarkingsDialTakesOverLightsItsButtonsAndTurns) {
+  std::vector<s32> panel, weights, deltas;
+  std::vector<std::vector<u32>> anims;
+  u32 closeFade = 0, fadeWhileMoving = 0, thumbnailsLeft = 99, scroll = 0;
+  VBlankWatch blanks;
+  watch = [&](BoxAppMan *app) {
+    if (app->graphics) blanks.Start();
+  };
+  blanks.each = [&](BoxAppMan *app) {
+    BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (!d) return;
+    const s32 x = Bg_GetXOffset(app->graphics->bgConfig, 5), ev1 = SubReg(GX_REG_BLDALPHA) & 0x1F;
+    if (panel.empty() || panel.back() != x) panel.push_back(x);
+    const bool switching = !d->buttonSprites[0] && !d->thumbnailSprites[0] && d->dialState != 1 &&
+                           d->switchAnim.state >= 1;
+    if (switching && (weights.empty() || weights.back() != ev1)) weights.push_back(ev1);
+    if (switching && d->dialState == 0 && ev1 > 0) closeFade++, fadeWhileMoving += x != -101;
+    if ((u32)d->scroll != scroll && d->dialState == 2 && !d->animTask) {
+      scroll = (u32)d->scroll;
+      deltas.push_back(app->dials.dialScrollDelta);
+    }
+  };
+  const auto lit = [&](BoxAppMan *app) { anims.push_back(ButtonAnims(app)); };
+  PlayHeld({
+      Touch(40, 176),  // the box dial
+      Touch(216, 176),  // the markings dial in its place
+      Touch(112, 56, 1, false,
+            [&](BoxAppMan *app) {
+              thumbnailsLeft = 0;
+              for (const Sprite *t : app->graphics->dialGraphics->thumbnailSprites) thumbnailsLeft += t != nullptr;
+              ExpectButtonRing(app), lit(app);
+            }),                          // entry 3: marking 2
+      Touch(16, 56, 1, false, lit),     // entry 0 clears the mask
+      Touch(204, 141, 3, true, lit),
+      Touch(242, 121, 3, true),                     // two steps toward the top
+      Touch(198, 148, 3, true, ExpectButtonRing),  // and on past the start: three back
+      Touch(211, 135, 3, true, ExpectButtonRing),
+      {0, 3, 0, ExpectButtonRing},
+      {kB},  // closes the dial
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(panel, (std::vector<s32>{0, 12, 25, 37, 50, 62, 75, 87, 100, 87, 75, 62, 50, 37, 25, 12, 0, -13, -25, -38,
+                                     -50, -63, -75, -88, -100, -101, -89, -76, -64, -51, -38, -26, -13, 0}));
+  EXPECT_EQ(weights, (std::vector<s32>{16, 15, 14, 13, 12, 11, 10, 8, 7, 5, 4, 3, 1, 0, 1, 3, 4, 5, 7, 8, 10, 11,
+                                       12, 13, 14, 15, 16, 15, 14, 13, 12, 11, 10, 8, 7, 5, 4, 3, 1, 0}));
+  EXPECT_EQ(closeFade, 14u);
+  EXPECT_EQ(fadeWhileMoving, 0u);
+  EXPECT_EQ(thumbnailsLeft, 0u);
+  EXPECT_EQ(anims, (std::vector<std::vector<u32>>{{1, 2, 4, 6, 8, 10, 12, 14},
+                                                  {0, 2, 4, 7, 8, 10, 12, 14},
+                                                  {1, 2, 4, 6, 8, 10, 12, 14}}));
+  EXPECT_EQ(deltas, (std::vector<s32>{-2, 3, -2}));
+}
+
 }  // namespace f_storage_box_test
 
 extern "C" {
