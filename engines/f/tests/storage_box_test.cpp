@@ -2468,7 +2468,7 @@ TEST_F(BoxActions, TheBoxJumpDialSwitchesTwentyOneFramesAfterTheFingerLeaves) {
 // The markings filter dial: the entry 2 button asks for marking 1, entry 0
 // clears the mask; turned one step its buttons show the entries one on, so
 // the button of entry 1 now gives entry 0 (the entries wrap at 8). In item
-// mode it can't be opened.
+// mode it can't be opened and its tab stays pressed.
 TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
   std::vector<u32> masks;
   u32 scroll = 99;
@@ -2491,10 +2491,14 @@ TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
   TearDown();
   SetUp();
   gEnv.mode = BOX_MODE_ITEMS;
-  u32 dial = 99;
-  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) { dial = app->dials.openDial; }}});
+  u32 dial = 99, tab = 99;
+  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) {
+                                dial = app->dials.openDial;
+                                tab = Sprite_GetActiveAnim(app->graphics->dialGraphics->tabSprites[1]);
+                              }}});
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(dial, 0u);
+  EXPECT_EQ(tab, 1u);  // the markings tab shows itself pressed in item mode
   EXPECT_EQ(EffectsOf({1508, 1523}), (std::vector<u16>{1523}));
 }
 
