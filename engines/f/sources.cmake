@@ -35,6 +35,8 @@ set(F_SOURCES
   src/application/storage_box/box_app.cpp
   src/application/storage_box/box_compare.cpp
   src/application/storage_box/box_cursor.cpp
+  src/application/storage_box/box_dial.cpp
+  src/application/storage_box/box_dial_ring.cpp
   src/application/storage_box/box_graphics.cpp
   src/application/storage_box/box_icons.cpp
   src/application/storage_box/box_header.cpp

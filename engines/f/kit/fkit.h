@@ -2,6 +2,7 @@
 // table the engine registers, by the table's name (kit_tables.cpp); fkit.cpp
 // lays them out in the main program and builds the image and folders.
 #pragma once
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -875,6 +876,19 @@ Bytes SpriteAnims();
 constexpr uint32_t kBoxIconMembers = 7 + 560;
 // The first wallpaper member of the box graphics archive.
 constexpr uint32_t kBoxWallpaperFirst = 30;
+// The dials' members end here; the panel layer's offsets (pixels * 4096)
+// for the box and markings dials.
+constexpr uint32_t kBoxDialLastMember = 144;
+constexpr int32_t kDialPanelX[3] = {0, 100 * 4096 + 5, -(100 * 4096 + 5)};
+// The dials' arc: a quarter circle of radius 160 about the sub screen's
+// bottom-left corner, from its top to its right end; the ring positions'
+// arc points, the last past the arc's end.
+constexpr uint32_t kDialArcPoints = 144;
+constexpr uint16_t kDialRing[8] = {0, 24, 44, 64, 84, 104, 124, 150};
+inline uint16_t DialArcX(uint32_t i) { return (uint16_t)std::lround(160 * std::sin(i * 1.5707963267948966 / 143)); }
+inline uint16_t DialArcY(uint32_t i) {
+  return (uint16_t)(576 - std::lround(160 * std::cos(i * 1.5707963267948966 / 143)));
+}
 // Compare mode's contest axes: from (128, 480) by these pixels.
 constexpr int32_t kCompareAxisDx[5] = {0, 64, 40, -40, -64}, kCompareAxisDy[5] = {-64, -20, 52, 52, -20};
 // The storage box runs without an overlay of its own in the kit.

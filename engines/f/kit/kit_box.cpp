@@ -22,6 +22,10 @@ Bytes BoxPicture(uint32_t tiles, uint8_t fill, bool compressed) {
   return compressed ? romfix::LzLiterals(plain) : plain;
 }
 
+// Wallpaper w's first member: from kBoxWallpaperFirst in threes, the last
+// past the dials' members.
+uint32_t WallpaperMember(uint32_t w) { return w < 31 ? kBoxWallpaperFirst + 3 * w : kBoxDialLastMember + 1; }
+
 }  // namespace
 
 void AddBoxTables(std::vector<Table> *t) {
@@ -63,11 +67,10 @@ void AddBoxTables(std::vector<Table> *t) {
     if (i == 2) b[8] = 0x00, b[9] = 0x10;
     t->push_back({std::string("storage_box_") + names[i], "s32*2,u32*2,u8*8,u32", b});
   }
-  // Wallpaper w's tilemap, tiles and palette follow one another from member
-  // kBoxWallpaperFirst.
+  // Wallpaper w's tilemap, tiles and palette follow one another.
   Bytes wallpaperMembers;
   for (uint32_t w = 0; w < 32; w++)
-    for (uint32_t k = 0; k < 3; k++) wallpaperMembers.push_back((uint8_t)(kBoxWallpaperFirst + 3 * w + k));
+    for (uint32_t k = 0; k < 3; k++) wallpaperMembers.push_back((uint8_t)(WallpaperMember(w) + k));
   t->push_back({"storage_box_sWallpaperVarcMembers", "u8*3", wallpaperMembers});
   Bytes slots, mirrored;
   Add16(slots, 9), Add16(slots, 10);
@@ -107,6 +110,20 @@ void AddBoxTables(std::vector<Table> *t) {
   t->push_back({"storage_box_BoxCompareGraphics_CreateVrenIconSprites.tabPositions", "s16*2", icons});
   t->push_back({"storage_box_BoxCompareGraphics_DrawLabels.compareMessages", "u16", labels});
   t->push_back({"storage_box_BoxCompareGraphics_DrawContestStats.axes", "s32*4", axes});
+  // The dials: the panel layer's offsets for none, the box dial and the
+  // markings dial (the box dial's not a whole number of slide steps), the
+  // content layer's; the names' six fields down the right of the arc.
+  Bytes panels, contents, namePlaces, arc, ring;
+  for (int32_t v : {0, kDialPanelX[1], kDialPanelX[2]}) Add32(panels, (uint32_t)v);
+  for (int32_t v : {0, 8, -8, 0}) Add32(contents, (uint32_t)v);
+  for (uint16_t i = 0; i < 6; i++) Add16(namePlaces, 120), Add16(namePlaces, (uint16_t)(8 + 24 * i));
+  for (uint32_t i = 0; i < kDialArcPoints; i++) Add16(arc, DialArcX(i)), Add16(arc, DialArcY(i));
+  for (uint16_t v : kDialRing) Add16(ring, v);
+  t->push_back({"storage_box_sDialPanelXOffsets", "s32", panels});
+  t->push_back({"storage_box_sDialContentXOffsets", "s32", contents});
+  t->push_back({"storage_box_BoxDialGraphics_DrawBoxNames.boxNamePositions", "u16*2", namePlaces});
+  t->push_back({"storage_box_sDialArcPath", "u16*2", arc});
+  t->push_back({"storage_box_sDialRingPathPositions", "u16", ring});
   // The message window along the foot, clear of the menu; the menu window
   // where its tilemap entries are written.
   Bytes windows{1, 2, 21, 26, 2, 6};
@@ -221,20 +238,19 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   box[22] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(iconAnims)}));
   // The wallpapers: a 21 x 20 picture whose entries name tile (w + i) % 100
   // of 100 tiles, and 16 colours of their own.
-  box.resize(kBoxWallpaperFirst + 3 * 32);
+  box.resize(WallpaperMember(31) + 3);
   for (uint32_t w = 0; w < 32; w++) {
     std::vector<uint16_t> entries(21 * 20);
     for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)((w + i) % 100);
-    box[kBoxWallpaperFirst + 3 * w] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(168, 160, 0, entries)}));
-    box[kBoxWallpaperFirst + 3 * w + 1] = BoxPicture(100, (uint8_t)(0x11 * (w % 15 + 1)), true);
+    box[WallpaperMember(w)] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(168, 160, 0, entries)}));
+    box[WallpaperMember(w) + 1] = BoxPicture(100, (uint8_t)(0x11 * (w % 15 + 1)), true);
     std::vector<uint16_t> paper(16);
     for (uint32_t i = 0; i < 16; i++) paper[i] = (uint16_t)(0x400 * (w % 8) + i);
-    box[kBoxWallpaperFirst + 3 * w + 2] = romfix::G2dFile({romfix::G2dPltt(3, paper)});
+    box[WallpaperMember(w) + 2] = romfix::G2dFile({romfix::G2dPltt(3, paper)});
   }
   // Compare mode: the slot highlights (entries 0x1000 or 0x2000 and their
   // column), the pages' maps, tiles and colours, the sprites' tiles, cells,
   // animations and colours.
-  box.resize(138);
   for (uint32_t h = 0; h < 2; h++) {
     std::vector<uint16_t> entries(32 * 32);
     for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(0x1000 * (h + 1) | i % 32);
@@ -248,6 +264,22 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   box[135] = romfix::LzLiterals(SpriteCells());
   box[136] = romfix::LzLiterals(SpriteAnims());
   box[137] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x0842))});
+  // The dials: the layers' maps (entries naming their member), tiles and
+  // colours; the tabs' picture, cells and animations (1, the press, plays
+  // once), the buttons', the sprites' colours.
+  for (uint32_t m = 124; m < 127; m++)
+    box[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, (uint16_t)m))}));
+  box[127] = BoxPicture(8, 0x31, true);
+  box[128] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x0C63))});
+  std::vector<romfix::G2dSequence> tabAnims(2);
+  for (uint32_t i = 0; i < 2; i++) tabAnims[i].mode = i == 0 ? 2 : 1, tabAnims[i].frames = {{0, 2}, {0, 2}, {0, 2}};
+  box[138] = romfix::LzLiterals(SpriteChars(0xBC));
+  box[139] = romfix::LzLiterals(SpriteCells());
+  box[140] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(tabAnims)}));
+  box[141] = romfix::LzLiterals(SpriteChars(0xCD));
+  box[142] = romfix::LzLiterals(SpriteCells());
+  box[143] = romfix::LzLiterals(SpriteAnims());
+  box[144] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(48, 0x1084)), romfix::G2dPcmp({0, 1, 2})});
   f->push_back({ArchivePath(18), romfix::Varc(box)});
   // The creature icons (archive 19): the icon palettes first (three
   // palettes of 16), then a 32 x 32 picture for every icon number.

@@ -1392,29 +1392,6 @@ BOOL QorvantYTC_HasDataQueued(void) { return FALSE; }
 void RodeReved4_TownMap(TownMapAppData *, BOOL) {}
 void RodeReved4_TownMapEnd(s32, s32) {}
 
-// Stands in for BoxDialGraphics_Init: nothing made.
-BOOL BoxDialGraphics_Init(BoxDialGraphics ** out, BoxGraphics *, BoxAppMan *, BgConfig *, SpriteList *) {
-  *out = nullptr;
-  return TRUE;
-}
-// Stands in for BoxDialGraphics_Free: nothing drawn.
-void BoxDialGraphics_Free(BoxDialGraphics *) {}
-// Stands in for BoxDialGraphics_LoadGraphics: nothing drawn.
-void BoxDialGraphics_LoadGraphics(BoxDialGraphics *, VARC *) {}
-// Stands in for BoxDialGraphics_SwitchDial: nothing drawn.
-void BoxDialGraphics_SwitchDial(BoxDialGraphics *) {}
-// Stands in for BoxDialGraphics_IsSwitchDone: done at once.
-BOOL BoxDialGraphics_IsSwitchDone(BoxDialGraphics *) { return TRUE; }
-// Stands in for BoxDialGraphics_PopulateDial: nothing drawn.
-void BoxDialGraphics_PopulateDial(BoxDialGraphics *) {}
-// Stands in for BoxDialGraphics_IsPopulateDone: done at once.
-BOOL BoxDialGraphics_IsPopulateDone(BoxDialGraphics *) { return TRUE; }
-// Stands in for BoxDialGraphics_RotateDial: nothing drawn.
-void BoxDialGraphics_RotateDial(BoxDialGraphics *) {}
-// Stands in for BoxDialGraphics_IsRotateDone: done at once.
-BOOL BoxDialGraphics_IsRotateDone(BoxDialGraphics *) { return TRUE; }
-// Stands in for BoxDialGraphics_UpdateMarkingButtons: nothing drawn.
-void BoxDialGraphics_UpdateMarkingButtons(BoxDialGraphics *) {}
 // Stands in for FieldSystem_OpenVoskelStorage: the box runs as the field's child.
 void FieldSystem_OpenVoskelStorage(FieldSystem *fieldSystem, BoxAppArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &boxAppManTemplate, args);

@@ -22,6 +22,7 @@
 #include "f/small_save_blocks.h"
 #include "f/storage_box.h"
 #include "f/string.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
@@ -2467,7 +2468,7 @@ TEST_F(BoxActions, TheBoxJumpDialSwitchesTwentyOneFramesAfterTheFingerLeaves) {
 // The markings filter dial: the entry 2 button asks for marking 1, entry 0
 // clears the mask; turned one step its buttons show the entries one on, so
 // the button of entry 1 now gives entry 0 (the entries wrap at 8). In item
-// mode it can't be opened.
+// mode it can't be opened and its tab stays pressed.
 TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
   std::vector<u32> masks;
   u32 scroll = 99;
@@ -2490,10 +2491,14 @@ TEST_F(BoxActions, TheMarkingsDialTogglesFilterBitsAndWrapsAtEight) {
   TearDown();
   SetUp();
   gEnv.mode = BOX_MODE_ITEMS;
-  u32 dial = 99;
-  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) { dial = app->dials.openDial; }}});
+  u32 dial = 99, tab = 99;
+  PlayHeld({Touch(216, 176), {0, 1, 0, [&](BoxAppMan *app) {
+                                dial = app->dials.openDial;
+                                tab = Sprite_GetActiveAnim(app->graphics->dialGraphics->tabSprites[1]);
+                              }}});
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(dial, 0u);
+  EXPECT_EQ(tab, 1u);  // the markings tab shows itself pressed in item mode
   EXPECT_EQ(EffectsOf({1508, 1523}), (std::vector<u16>{1523}));
 }
 
@@ -2645,6 +2650,207 @@ TEST_F(BoxActions, CompareModeDrawsTheSlotsPagesAndHighlight) {
   EXPECT_TRUE(seen.frozenKept);
   EXPECT_TRUE(seen.eggHidden);
   EXPECT_TRUE(seen.buttonBack);
+}
+
+// Where a dial's item sprite stands, as an arc point (-1 off the arc).
+s32 ArcPointAt(const Sprite *sprite, bool mirrored) {
+  const VEC_Vec &at = At(sprite);
+  for (u32 i = 0; i < fkit::kDialArcPoints; i++) {
+    const s32 x = mirrored ? 256 - fkit::DialArcX(i) : fkit::DialArcX(i);
+    if (at.x == x * 4096 && at.y == fkit::DialArcY(i) * 4096) return (s32)i;
+  }
+  return -1;
+}
+s32 Mod(s32 v, s32 m) { return ((v % m) + m) % m; }
+u16 SubReg(u32 offset) { return GXi_Reg16(GX_REG_SUB + offset); }
+// The ground colour of the thumbnail drawn into a dial slot's characters.
+u32 ThumbnailGround(u32 slot) { return ((const u8 *)G2S_GetOBJCharPtr())[6144 + 1024 * slot + 10 * 32 + 9]; }
+
+// Calls `each` at the end of every vertical blank while the box runs, so
+// the dials' per-blank steps are seen one by one.
+struct VBlankWatch {
+  std::function<void(BoxAppMan *)> each;
+  SysTask *task = nullptr;
+  bool started = false;
+  static void Run(SysTask *t, void *param) {
+    VBlankWatch *w = (VBlankWatch *)param;
+    BoxAppMan *app = Running();
+    if (!app || !app->graphics) {
+      SysTask_Done(t);
+      w->task = nullptr;
+      return;
+    }
+    w->each(app);
+  }
+  void Start() {
+    if (!started) task = SysTask_ExecuteOnVBlank(Run, this, 1000), started = true;
+  }
+  ~VBlankWatch() {
+    if (task) SysTask_Done(task);
+  }
+};
+
+// Each box's wallpaper gives its thumbnail the ground colour 208 + box.
+void WallpaperPerBox(FieldSystem *fs) {
+  PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
+  PCBoxes_SetCurrentBox(boxes, 0);
+  for (u32 b = 0; b < BOX_COUNT; b++) PCBoxes_SetWallpaper(boxes, b, b);
+}
+
+// The box dial settled: places 1-6 show boxes offset + 3 down to
+// offset - 2 from the thumbnails scroll on, in the characters drawn for
+// them; the thumbnail that left last stands at its end (the far end's ring
+// position lies past the arc and reads its last point).
+void ExpectBoxRing(BoxAppMan *app, s32 lastDelta, std::vector<s32> *shownBoxes) {
+  const BoxDialGraphics *d = app->graphics->dialGraphics;
+  for (s32 p = 1; p <= 6; p++) {
+    const s32 item = Mod(d->scroll + p - 1, 10);
+    const s32 box = Mod((s32)app->dials.dialOffset + 4 - p, 18);
+    EXPECT_EQ(ArcPointAt(d->thumbnailSprites[item], false), fkit::kDialRing[p]) << p;
+    EXPECT_EQ(ThumbnailGround((u32)item), 208u + (u32)box) << p;
+    if (p == 1) shownBoxes->push_back(box);
+  }
+  if (lastDelta != 0) {
+    const s32 left = lastDelta > 0 ? Mod(d->scroll + 6, 10) : Mod(d->scroll - 1, 10);
+    EXPECT_EQ(ArcPointAt(d->thumbnailSprites[left], false), lastDelta > 0 ? 143 : 0);
+  }
+}
+
+// The box dial opened by its button: the tab presses, the panel slides in
+// its steps to the dial's offset, the content fades in along the sine
+// weights, the thumbnails enter three frames apart to places 6 down to 1
+// with the names over them; turned up by two, back by one and by two more
+// past box 0, each turn draws the incoming boxes and moves the ring.
+TEST_F(BoxActions, TheBoxDialSlidesFadesInAndTurnsItsThumbnails) {
+  gEnv.setUp = WallpaperPerBox;
+  std::vector<s32> panel, weights, shown, deltas;
+  std::vector<u32> tabAnims;
+  u32 entered = 0, namesBlend = 0, offset = 0;
+  VBlankWatch blanks;
+  watch = [&](BoxAppMan *app) {
+    if (app->graphics) blanks.Start();
+  };
+  blanks.each = [&](BoxAppMan *app) {
+    BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (!d || app->dials.openDial != 1) return;
+    const s32 x = Bg_GetXOffset(app->graphics->bgConfig, 5);
+    if (panel.empty() || panel.back() != x) panel.push_back(x);
+    const s32 ev1 = SubReg(GX_REG_BLDALPHA) & 0x1F;
+    if ((d->animTask || weights.size()) && !d->thumbnailSprites[0] && (weights.empty() || weights.back() != ev1))
+      weights.push_back(ev1);
+    const u32 tab = Sprite_GetActiveAnim(d->tabSprites[0]);
+    if (tabAnims.empty() || tabAnims.back() != tab) tabAnims.push_back(tab);
+    if (app->dials.dialOffset != offset) offset = app->dials.dialOffset, deltas.push_back(app->dials.dialScrollDelta);
+  };
+  const auto settled = [&](BoxAppMan *app) {
+    ExpectBoxRing(app, deltas.empty() ? 0 : deltas.back(), &shown);
+    const BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (deltas.empty()) {
+      for (const Sprite *t : d->thumbnailSprites) entered += At(t).y != 368 * 4096;
+      namesBlend = (u32)SubReg(GX_REG_BLDCNT) << 16 | SubReg(GX_REG_BLDALPHA);
+      EXPECT_TRUE(GXS_GetDispCnt() & 0x100);  // the names' layer on
+    }
+  };
+  PlayHeld({
+      Touch(40, 176),  // the box dial's button
+      Touch(25, 124, 3, true, settled),
+      Touch(33, 128, 3, true),
+      Touch(62, 156, 3, true),
+      {0, 5, 0, settled},
+      Touch(62, 156, 3, true),
+      Touch(58, 149, 3, true),
+      {0, 40, 0, settled},
+      Touch(62, 156, 3, true),
+      Touch(25, 124, 3, true),
+      {0, 40, 0, settled},
+      {kA},
+  });
+  ASSERT_TRUE(gRoad.ended);
+  // 100 px + 5/4096 in eight truncated steps, then the end in whole pixels.
+  EXPECT_EQ(panel, (std::vector<s32>{0, 12, 25, 37, 50, 62, 75, 87, 100}));
+  EXPECT_EQ(weights, (std::vector<s32>{0, 1, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(tabAnims, (std::vector<u32>{1, 0}));
+  EXPECT_EQ(entered, 6u);
+  EXPECT_EQ(namesBlend, (u32)((1 | 1 << 6 | 0x3F << 8) << 16 | (14 | 2 << 8)));
+  EXPECT_EQ(deltas, (std::vector<s32>{1, 1, -1, -2}));
+  // Box 0 shown: place 1 holds box 3, then 5, 4 and 2.
+  EXPECT_EQ(shown, (std::vector<s32>{3, 5, 4, 2}));
+}
+
+// The markings dial settled: places 6 down to 1 show the buttons from the
+// dial's scroll on, mirrored onto the right half of the arc, and the scroll
+// follows the application's.
+void ExpectButtonRing(BoxAppMan *app) {
+  const BoxDialGraphics *d = app->graphics->dialGraphics;
+  EXPECT_EQ(d->scroll, (s32)app->dials.markingsScroll);
+  for (s32 i = 0; i < 6; i++)
+    EXPECT_EQ(ArcPointAt(d->buttonSprites[Mod(d->scroll + i, 8)], true), fkit::kDialRing[6 - i]) << i;
+}
+
+std::vector<u32> ButtonAnims(BoxAppMan *app) {
+  std::vector<u32> anims;
+  for (const Sprite *b : app->graphics->dialGraphics->buttonSprites) anims.push_back(Sprite_GetActiveAnim(b));
+  return anims;
+}
+
+// The markings dial taken over from the box dial, turned and closed: the
+// panel slides 100 px in 8 steps, on to the markings offset in 16 (the
+// last frame in whole pixels) and home in 8; the switch fades the content
+// out and in, closing fades it out before the panel moves; the buttons
+// light by the filter mask; turned by two, three and two, the buttons
+// leaving one end come back from the other.
+TEST_F(BoxActions, TheMarkingsDialTakesOverLightsItsButtonsAndTurns) {
+  std::vector<s32> panel, weights, deltas;
+  std::vector<std::vector<u32>> anims;
+  u32 closeFade = 0, fadeWhileMoving = 0, thumbnailsLeft = 99, scroll = 0;
+  VBlankWatch blanks;
+  watch = [&](BoxAppMan *app) {
+    if (app->graphics) blanks.Start();
+  };
+  blanks.each = [&](BoxAppMan *app) {
+    BoxDialGraphics *d = app->graphics->dialGraphics;
+    if (!d) return;
+    const s32 x = Bg_GetXOffset(app->graphics->bgConfig, 5), ev1 = SubReg(GX_REG_BLDALPHA) & 0x1F;
+    if (panel.empty() || panel.back() != x) panel.push_back(x);
+    const bool switching = !d->buttonSprites[0] && !d->thumbnailSprites[0] && d->dialState != 1 &&
+                           d->switchAnim.state >= 1;
+    if (switching && (weights.empty() || weights.back() != ev1)) weights.push_back(ev1);
+    if (switching && d->dialState == 0 && ev1 > 0) closeFade++, fadeWhileMoving += x != -101;
+    if ((u32)d->scroll != scroll && d->dialState == 2 && !d->animTask) {
+      scroll = (u32)d->scroll;
+      deltas.push_back(app->dials.dialScrollDelta);
+    }
+  };
+  const auto lit = [&](BoxAppMan *app) { anims.push_back(ButtonAnims(app)); };
+  PlayHeld({
+      Touch(40, 176),  // the box dial
+      Touch(216, 176),  // the markings dial in its place
+      Touch(112, 56, 1, false,
+            [&](BoxAppMan *app) {
+              thumbnailsLeft = 0;
+              for (const Sprite *t : app->graphics->dialGraphics->thumbnailSprites) thumbnailsLeft += t != nullptr;
+              ExpectButtonRing(app), lit(app);
+            }),                          // entry 3: marking 2
+      Touch(16, 56, 1, false, lit),     // entry 0 clears the mask
+      Touch(204, 141, 3, true, lit),
+      Touch(242, 121, 3, true),                     // two steps toward the top
+      Touch(198, 148, 3, true, ExpectButtonRing),  // and on past the start: three back
+      Touch(211, 135, 3, true, ExpectButtonRing),
+      {0, 3, 0, ExpectButtonRing},
+      {kB},  // closes the dial
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(panel, (std::vector<s32>{0, 12, 25, 37, 50, 62, 75, 87, 100, 87, 75, 62, 50, 37, 25, 12, 0, -13, -25, -38,
+                                     -50, -63, -75, -88, -100, -101, -89, -76, -64, -51, -38, -26, -13, 0}));
+  EXPECT_EQ(weights, (std::vector<s32>{16, 15, 14, 13, 12, 11, 10, 8, 7, 5, 4, 3, 1, 0, 1, 3, 4, 5, 7, 8, 10, 11,
+                                       12, 13, 14, 15, 16, 15, 14, 13, 12, 11, 10, 8, 7, 5, 4, 3, 1, 0}));
+  EXPECT_EQ(closeFade, 14u);
+  EXPECT_EQ(fadeWhileMoving, 0u);
+  EXPECT_EQ(thumbnailsLeft, 0u);
+  EXPECT_EQ(anims, (std::vector<std::vector<u32>>{{1, 2, 4, 6, 8, 10, 12, 14},
+                                                  {0, 2, 4, 7, 8, 10, 12, 14},
+                                                  {1, 2, 4, 6, 8, 10, 12, 14}}));
+  EXPECT_EQ(deltas, (std::vector<s32>{-2, 3, -2}));
 }
 
 }  // namespace f_storage_box_test

@@ -11,6 +11,7 @@
 #include "f/voskel_summary.h"
 
 struct G2dPaletteProxy;
+struct G2dCharacterData;
 
 namespace QZ_NS {
 
@@ -657,8 +658,58 @@ struct BoxPartyGraphics {
   VrenIcon icons[BOX_PARTY_SLOTS];
   u8 releaseState;
 };
-struct BoxDialGraphics;
 struct Window;
+struct BoxDialGraphics;
+
+enum : u32 { BOX_DIAL_THUMBNAILS = 10, BOX_DIAL_BUTTONS = 8, BOX_DIAL_FADE_STEPS = 16 };
+
+// The slide and cross-fade of the dial panels when one opens, closes or
+// takes the other's place.
+struct DialSwitchAnim {
+  BoxDialGraphics *dial;
+  u32 state;
+  Sprite *tabSprite;
+  u16 frames;
+  s16 blendIndex;
+  s32 x;      // the panel layer's offset, pixels * 4096
+  s32 stepX;  // pixels * 4096 a frame
+  s32 endX;   // pixels
+};
+
+// The two touch dials on the sub screen: the box dial's ten thumbnails
+// with the boxes' names, the markings dial's eight filter buttons, and
+// their tabs; made in every mode but compare.
+struct BoxDialGraphics {
+  BoxGraphics *boxGraphics;
+  BoxAppMan *boxAppMan;
+  BgConfig *bgConfig;
+  SpriteList *spriteList;
+  s32 dialState;  // 0 none, 1 the box dial, 2 the markings dial
+  SysTask *animTask;
+  G2dPaletteProxy paletteProxy;
+  Sprite *tabSprites[2];
+  Sprite *buttonSprites[BOX_DIAL_BUTTONS];
+  Sprite *thumbnailSprites[BOX_DIAL_THUMBNAILS];
+  s32 incomingCount;
+  s32 scroll;  // the item at the first place
+  String *nameText;
+  Window *namesWindow;
+  void *tabCellBlock;
+  G2dCellDataBank *tabCellBank;
+  void *tabAnimBlock;
+  G2dAnimBank *tabAnimBank;
+  void *buttonCellBlock;
+  G2dCellDataBank *buttonCellBank;
+  void *buttonAnimBlock;
+  G2dAnimBank *buttonAnimBank;
+  void *buttonCharBlock;  // the buttons' one picture, mapped when they are made
+  G2dCharacterData *buttonChars;
+  DialSwitchAnim switchAnim;
+  u8 fadeA[BOX_DIAL_FADE_STEPS];
+  u8 fadeB[BOX_DIAL_FADE_STEPS];
+  G2dImageProxy tabImage, buttonImage;  // kept for the sprites' lifetime
+  G2dImageProxy thumbnailImages[BOX_DIAL_THUMBNAILS];
+};
 
 enum : u32 { BOX_ITEM_ICON_SLOTS = 3, BOX_COMPARE_WINDOWS = 7 };
 
@@ -942,6 +993,16 @@ BOOL BoxDialGraphics_IsPopulateDone(BoxDialGraphics *dial);
 void BoxDialGraphics_RotateDial(BoxDialGraphics *dial);
 BOOL BoxDialGraphics_IsRotateDone(BoxDialGraphics *dial);
 void BoxDialGraphics_UpdateMarkingButtons(BoxDialGraphics *dial);
+// The ring motion of the dials' items, started by the operations above.
+void BoxDialGraphics_StartThumbnailsAppear(BoxDialGraphics *dial);
+void BoxDialGraphics_StartMarkingButtonsAppear(BoxDialGraphics *dial);
+void BoxDialGraphics_StartThumbnailsRotate(BoxDialGraphics *dial);
+void BoxDialGraphics_StartMarkingButtonsRotate(BoxDialGraphics *dial);
+void BoxDialGraphics_LoadIncomingThumbnails(BoxDialGraphics *dial);
+void BoxDialGraphics_UpdateThumbnailRotation(BoxDialGraphics *dial);
+void BoxDialGraphics_UpdateMarkingButtonRotation(BoxDialGraphics *dial);
+// Arc point `index` of the ring, the last for an index past the arc.
+void BoxDialGraphics_ArcPoint(u32 index, BOOL mirrored, s32 *x, s32 *y);
 BOOL BoxItemIconGraphics_Init(BoxItemIconGraphics **out, BoxGraphics *graphics, BoxAppMan *app, BgConfig *bgConfig,
                               SpriteList *list);
 void BoxItemIconGraphics_Free(BoxItemIconGraphics *icons);
