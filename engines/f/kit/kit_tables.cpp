@@ -336,6 +336,7 @@ std::vector<Table> Tables() {
   AddFieldWindowTables(&t);
   AddTitleTables(&t);
   AddBagTables(&t);
+  AddBerryTagTables(&t);
   AddAppTables(&t);
   AddBoxTables(&t);
   AddEasyChatTables(&t);

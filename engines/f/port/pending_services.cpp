@@ -622,11 +622,6 @@ static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
 MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
-// Stand in for the berry tag viewer: it ends in its first step, the
-// scroll as it came.
-void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
-}
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
@@ -701,6 +696,8 @@ int ov117_02260474(ApplicationManager *, int *) { return 1; }
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
+// Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
+void NetworkIcon_InitIfConnected(void) {}
 // Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.

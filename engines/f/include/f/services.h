@@ -500,7 +500,7 @@ int KibletApp_Exit(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
-// The berry tag viewer over its data.
+// The berry tag over its list.
 struct BerryTagData;
 void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data);
 // The evolution scene (flags: bit 0 lets B cancel it).
@@ -665,6 +665,8 @@ void Encounter_NewVsWiFi(FieldTask *task, s32 friendChoice, u32 levelCap, u32 ba
 void sub_0203DDDC(FieldTask *task);
 // Treat making with voice chat and the facilities' Wi-Fi selector, started
 // as child applications: their contexts, freed by the caller at the end.
+// The wireless signal icon, when a link is up.
+void NetworkIcon_InitIfConnected(void);
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId, u32 voiceChat);
 void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);
 // The connection settings: its overlay, and the screen run to its end.
