@@ -1,6 +1,7 @@
 // Engine F's kit: the berry tag's tables and its graphics archive (53):
 // the layers, the twelve windows, the graph's corner bounds and the
-// camera, two small screens, a palette and one picture and palette a berry.
+// camera, two small screens, a palette and one picture and palette a berry;
+// the treat berry selection's pockets and cooking template.
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -33,6 +34,12 @@ void AddBerryTagTables(std::vector<Table> *t) {
   Bytes camera;
   for (uint32_t v : {0u, 0u, 0x10000u}) Add32(camera, v);
   t->push_back({"berry_tag_sCameraPosition", "s32*3", camera});
+  // The treat berry selection: the cooking has no overlay of its own in the
+  // kit; the bag opens on the berries alone.
+  Bytes cooking;
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(cooking, v);
+  t->push_back({"berry_selection_sCookingAppTemplate", "ptr*3,u32", cooking});
+  t->push_back({"berry_selection_sBerryPockets", "u8", Bytes{4, 0xFF}});
 }
 
 void AddBerryTagFiles(std::vector<romfix::File> *f) {
