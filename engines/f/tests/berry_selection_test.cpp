@@ -134,6 +134,7 @@ void BerrySelection::ChooseOrClose(u32 key, u16 left) {
   EXPECT_EQ(Count(150), left);
   const bool cooked = std::find(states.begin(), states.end(), (int)BERRY_SELECTION_COOKING) != states.end();
   EXPECT_EQ(cooked, key == PAD_BUTTON_A);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BERRY_SELECTION), 0u);  // the heap is gone
 }
 TEST_F(BerrySelection, AChosenBerryIsTakenOut) { ChooseOrClose(PAD_BUTTON_A, 1); }
 TEST_F(BerrySelection, ClosingTheBagTakesNothing) { ChooseOrClose(PAD_BUTTON_B, 2); }

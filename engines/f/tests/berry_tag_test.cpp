@@ -145,6 +145,7 @@ TEST_F(BerryTagScreen, StepsThroughTheBagsBerriesAndMovesTheList) {
     }
   EXPECT_EQ(changes, 3u);
   EXPECT_EQ(states.back(), BERRY_TAG_STATE_FADE_OUT);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BERRY_TAG), 0u);  // the heap is gone
   Heap_Free(gEnv.data);
 }
 
