@@ -178,6 +178,31 @@ TEST_F(BerryTagScreen, TheListScrollsPastRowsThreeAndFiveAndATouchEnds) {
   Heap_Free(gEnv.data);
 }
 
+// Holding down steps one berry every ten frames (one of input, nine of
+// cross-fade), the bag's cursor moving with each step.
+TEST_F(BerryTagScreen, HoldingDownStepsEveryTenFrames) {
+  gEnv.berries = {0, 1, 2, 3};
+  gEnv.shown = 0;
+  gEnv.scroll = 0, gEnv.cursor = 3;
+  std::vector<u32> changesAt;
+  u32 frame = 0;
+  int last = -1;
+  Run([&](BerryTag *tag, int state) -> u32 {
+    frame++;
+    if (state == BERRY_TAG_STATE_CHANGE && last != BERRY_TAG_STATE_CHANGE) changesAt.push_back(frame);
+    last = state;
+    if (state == BERRY_TAG_STATE_FADE_OUT) return 0;
+    return tag->args->shownFirst == 3 && state == BERRY_TAG_STATE_INPUT ? (u32)PAD_BUTTON_B : (u32)PAD_KEY_DOWN;
+  });
+  ASSERT_TRUE(gEnv.ended);
+  ASSERT_EQ(changesAt.size(), 3u);
+  EXPECT_EQ(changesAt[1] - changesAt[0], 10u);
+  EXPECT_EQ(changesAt[2] - changesAt[1], 10u);
+  EXPECT_EQ(gEnv.data->cursorPos, 6);
+  EXPECT_EQ(gEnv.data->scrollOffset, 0);
+  Heap_Free(gEnv.data);
+}
+
 // The graph grows from the origin to the berry's shape in four drawn
 // frames and morphs to the next berry's the same way: three quarter steps
 // and a snap onto the corners the bounds and flavours give.
