@@ -2,6 +2,7 @@
 // opens the tag through the field's launcher as the bag's flow does, and
 // reads the list position back; the engine's start and frame loop run it
 // and the frame hook holds the player's keys.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 #include "f_frames.h"
 #include "fkit.h"
+#include "g3_seen.h"
 #include "field_child_fixture.h"
 
 using namespace QZ_NS;
@@ -210,7 +212,7 @@ TEST_F(BerryTagScreen, TheGraphReachesEachBerrysShape) {
   gEnv.berries = {0, 2};
   gEnv.shown = 0;
   std::vector<VEC_Fx16> afterOpen, afterChange;
-  std::vector<VEC_Fx16> firstSteps;
+  std::vector<ftest::G3Seen> drawn;
   u32 phase = 0, wait = 0;
   Run([&](BerryTag *tag, int state) -> u32 {
     if (state != BERRY_TAG_STATE_INPUT) return 0;
@@ -221,7 +223,13 @@ TEST_F(BerryTagScreen, TheGraphReachesEachBerrysShape) {
     }
     if (phase == 1 && wait++ > 3) {
       afterChange.assign(tag->corners, tag->corners + BERRY_TAG_CORNERS);
+      ftest::G3SeenMessages().clear();
       phase = 2;
+      return 0;
+    }
+    if (phase == 2) {
+      drawn = ftest::G3SeenMessages();
+      phase = 3;
       return PAD_BUTTON_B;
     }
     return 0;
@@ -236,6 +244,23 @@ TEST_F(BerryTagScreen, TheGraphReachesEachBerrysShape) {
     EXPECT_EQ(afterChange[i].x, b.x) << i;
     EXPECT_EQ(afterChange[i].y, b.y) << i;
     EXPECT_EQ(afterChange[i].z, b.z) << i;
+  }
+  // A frame's graph: both faces, polygon id 18, alpha 24, one quad list of
+  // the sixteen corners in the graph's green.
+  std::vector<u32> attrs, colours;
+  std::vector<VEC_Fx16> vertices;
+  for (const ftest::G3Seen &m : drawn) {
+    if (m.type == 28) attrs.push_back(m.words[0]);
+    if (m.type == 18) colours.push_back(m.words[0]);
+    if (m.type == 23)
+      vertices.push_back({(FX_fx16)(m.words[0] & 0xFFFF), (FX_fx16)(m.words[0] >> 16), (FX_fx16)(m.words[1] & 0xFFFF)});
+  }
+  EXPECT_EQ(std::count(attrs.begin(), attrs.end(), 3u << 6 | 24u << 16 | 18u << 24), 1);
+  EXPECT_EQ(colours, std::vector<u32>(16, 0x3FE8));
+  ASSERT_EQ(vertices.size(), 16u);
+  for (u32 i = 0; i < 16; i++) {
+    EXPECT_EQ(vertices[i].x, afterChange[i].x) << i;
+    EXPECT_EQ(vertices[i].y, afterChange[i].y) << i;
   }
   Heap_Free(gEnv.data);
 }
