@@ -494,6 +494,8 @@ int BerryTag_Main(ApplicationManager *manager, int *state) {
 
 int BerryTag_Exit(ApplicationManager *manager, int *) {
   BerryTag *tag = Tag(manager);
+  // The callback reads the layers freed below.
+  SetVBlankCallback(nullptr, nullptr);
   for (Window &w : tag->windows)
     if (Window_IsInUse(&w)) Window_Remove(&w);
   GXLayers_EngineAToggleLayers(PLANE_BG0 | PLANE_BG1 | PLANE_BG2 | PLANE_BG3, FALSE);
@@ -506,7 +508,6 @@ int BerryTag_Exit(ApplicationManager *manager, int *) {
   Camera_Delete(tag->camera);
   if (tag->berryData) Heap_Free(tag->berryData);
   ApplicationManager_FreeData(manager);
-  SetVBlankCallback(nullptr, nullptr);
   Heap_Destroy(HEAP_BERRY_TAG);
   G2_BlendNone();
   return 1;
