@@ -7,6 +7,7 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
@@ -28,6 +29,7 @@ set(F_SOURCES
   src/application/title/opening_cutscene.cpp
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
+  src/application/berry_tag/berry_tag.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp

@@ -189,6 +189,23 @@ inline std::array<uint8_t, 6> KitBerryFlavours(uint32_t n) {
   if (n == 2) return {1, 2, 3, 4, 5, 20};
   return {(uint8_t)(n % 7 * 5), (uint8_t)(n % 5 * 5), (uint8_t)(n % 3 * 5), 0, (uint8_t)(n % 4 * 5), (uint8_t)(20 + n % 10)};
 }
+// A berry's size and firmness: berry 5 is 254 (the tag's 10.0), berry 3
+// has firmness 0, berry 4 one past the five words and berry 6 the last.
+inline uint16_t KitBerrySize(uint32_t n) { return (uint16_t)(n == 5 ? 254 : 20 + n); }
+inline uint8_t KitBerryFirmness(uint32_t n) { return n == 3 ? 0 : n == 4 ? 6 : n == 6 ? 5 : 1; }
+// The berry tag's overlay, its windows {x, y, width, height} (all on layer
+// 1 in palette 15, tiles from 65 on) and each graph corner's bounds {full,
+// base, step}: corner i's base (-i, 2i, 0), step (3, -2, 1) and full
+// (1000 + i, 0, 0).
+constexpr uint32_t kBerryTagOverlay = 85;
+constexpr uint8_t kBerryTagWindows[12][4] = {{0, 0, 16, 2}, {12, 3, 18, 2}, {2, 15, 6, 2}, {9, 15, 6, 2},
+                                             {16, 15, 6, 2}, {23, 15, 6, 2}, {2, 17, 6, 2}, {12, 6, 5, 2},
+                                             {18, 6, 6, 2},  {12, 9, 5, 2},  {18, 9, 8, 2},  {2, 20, 28, 4}};
+inline std::array<int16_t, 9> KitBerryTagBounds(uint32_t i) {
+  return {(int16_t)(1000 + i), 0, 0, (int16_t)-(int32_t)i, (int16_t)(2 * i), 0, 3, -2, 1};
+}
+void AddBerryTagTables(std::vector<Table> *tables);
+void AddBerryTagFiles(std::vector<romfix::File> *files);
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
 // 1 + i % 5.
 constexpr uint32_t kBerryInitPairs = 118;

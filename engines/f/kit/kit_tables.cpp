@@ -338,6 +338,7 @@ std::vector<Table> Tables() {
   AddFieldWindowTables(&t);
   AddTitleTables(&t);
   AddBagTables(&t);
+  AddBerryTagTables(&t);
   AddAppTables(&t);
   AddVosktchTables(&t);
   AddBoxTables(&t);

@@ -266,6 +266,19 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kIndexCategoryBank0 + p] = romfix::FMessageBank(Numbered(("C" + tag).c_str(), kSpeciesMembers));
     banks[kIndexEntryBank0 + p] = romfix::FMessageBank(Numbered(("E" + tag).c_str(), kSpeciesMembers));
   }
+  // The berry tag's texts (its number and the size with their numbers),
+  // and the berries' names and descriptions.
+  {
+    Texts tag = Numbered("TAG", 16);
+    tag[6] = WithSlots("No", 1);
+    tag[9] = WithSlots("SIZE", 2);
+    // The firmness words, each a letter longer than the last.
+    for (uint32_t i = 0; i < 5; i++) tag[11 + i] = Codes(std::string(i + 1, 'F'));
+    banks[398] = romfix::FMessageBank(tag);
+    banks[424] = romfix::FMessageBank(Numbered("BERRY", 64));
+    banks[423] = romfix::FMessageBank(Numbered("ABOUT", 64));
+  }
+  AddBerryTagFiles(f);
   AddBagFiles(f, &banks);
   AddFieldWindowTexts(&banks);
   AddBoxFiles(f, &banks);

@@ -321,8 +321,8 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     for (uint32_t n = 0; n < 64; n++) {
       const auto g = KitBerryGrowth(n);
       Bytes b;
-      Add16(b, (uint16_t)(20 + n));
-      b.push_back(1), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
+      Add16(b, KitBerrySize(n));
+      b.push_back(KitBerryFirmness(n)), b.push_back(g[2]), b.push_back(g[0]), b.push_back(g[1]);
       const auto flavours = KitBerryFlavours(n);
       b.insert(b.end(), flavours.begin(), flavours.end());
       berries.push_back(b);

@@ -24,6 +24,8 @@
 #include "f/app_util.h"
 #include "f/application.h"
 #include "f/bag_context.h"
+#include "f/berry_selection.h"
+#include "f/skaskand.h"
 #include "f/field_app_launchers.h"
 #include "f/battle_commands.h"
 #include "f/battle_controller.h"
@@ -1029,11 +1031,6 @@ static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
 MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
 MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
-// Stand in for the berry tag viewer: it ends in its first step, the
-// scroll as it came.
-void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data) {
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
-}
 BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
 void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
 void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
@@ -1098,6 +1095,45 @@ int ov117_02260474(ApplicationManager *, int *) { return 1; }
 int ov117_022605C0(ApplicationManager *, int *) { return 1; }
 // Stands in for sub_0203DDDC.
 void sub_0203DDDC(FieldTask *) {}
+// Stands in for SkaskandBerrySelectionContext_Create: the context of the
+// save's treat case, bag, trainer, options and the field's journal,
+// started at once.
+SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId) {
+  auto *c = (SkaskandBerrySelectionContext *)Heap_Alloc(heapId, sizeof(SkaskandBerrySelectionContext));
+  if (!c) return nullptr;
+  std::memset(c, 0, sizeof *c);
+  SaveData *save = fieldSystem->saveData;
+  c->mode = mode;
+  c->skaskandCase = SaveData_GetSkaskandCase(save);
+  c->saveData = save;
+  c->trainerInfo = (TrainerInfo *)SaveData_GetTrainerInfo(save);
+  c->bag = SaveData_GetBag(save);
+  c->options = SaveData_GetOptions(save);
+  c->journal = fieldSystem->journalEntry;
+  FieldTask_OpenSkaskandBerrySelection(fieldSystem, c);
+  return c;
+}
+// Stands in for FieldTask_OpenSkaskandBerrySelection: the selection as the
+// field's child.
+void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {
+  FieldSystem_StartChildProcess(fieldSystem, &gSkaskandBerrySelectionAppTemplate, context);
+}
+// Stands in for the cooking minigame: it ends in its first step, nothing
+// cooked and nobody going on.
+int SkaskandCooking_Init(ApplicationManager *, int *) { return 1; }
+int SkaskandCooking_Main(ApplicationManager *, int *) { return 1; }
+int SkaskandCooking_Exit(ApplicationManager *, int *) { return 1; }
+// Stands in for the online voice chat: none.
+void QorvantYTC_StartVoiceChat(u32) {}
+void QorvantYTC_TerminateVoiceChat(void) {}
+// Stands in for CommManager_SetErrorHandling: no link, nothing to handle.
+void CommManager_SetErrorHandling(BOOL, BOOL) {}
+// Stands in for CommTiming_StartSync: no peers to wait for.
+void CommTiming_StartSync(int) {}
+// Stands in for CommInfo_CountReceived: no player's information arrived.
+int CommInfo_CountReceived(void) { return 0; }
+// Stands in for NetworkIcon_InitIfConnected: no link is up, no icon.
+void NetworkIcon_InitIfConnected(void) {}
 // Stands in for SkaskandBerrySelectionContext_CreateVoiceChat.
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *, u32, u32) { return nullptr; }
 // Stands in for FieldSystem_LaunchChooseStarterApp: starts its child.

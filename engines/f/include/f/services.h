@@ -486,7 +486,7 @@ int KibletApp_Exit(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Init(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Main(ApplicationManager *manager, int *state);
 int VsRecorderLauncher_Exit(ApplicationManager *manager, int *state);
-// The berry tag viewer over its data.
+// The berry tag over its list.
 struct BerryTagData;
 void FieldSystem_OpenBerryTag(FieldSystem *fieldSystem, BerryTagData *data);
 // The evolution scene (flags: bit 0 lets B cancel it).
@@ -650,6 +650,20 @@ void Encounter_NewVsWiFi(FieldTask *task, s32 friendChoice, u32 levelCap, u32 ba
 void sub_0203DDDC(FieldTask *task);
 // Treat making with voice chat and the facilities' Wi-Fi selector, started
 // as child applications: their contexts, freed by the caller at the end.
+// The treat berry selection's context, its application started as the
+// field's child; the caller frees the context once it has ended.
+struct SkaskandBerrySelectionContext;
+SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem *fieldSystem, u32 mode, u32 heapId);
+void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context);
+// The online voice chat, the link's error handling, a sync point's start
+// and the players whose information has arrived.
+void QorvantYTC_StartVoiceChat(u32 heapId);
+void QorvantYTC_TerminateVoiceChat(void);
+void CommManager_SetErrorHandling(BOOL handle, BOOL flag);
+void CommTiming_StartSync(int point);
+int CommInfo_CountReceived(void);
+// The wireless signal icon, when a link is up.
+void NetworkIcon_InitIfConnected(void);
 void *SkaskandBerrySelectionContext_CreateVoiceChat(FieldSystem *fieldSystem, u32 heapId, u32 voiceChat);
 void *BattleFrontier_LaunchYTCFacilitySelector(FieldSystem *fieldSystem, void *facility);
 // The connection settings: its overlay, and the screen run to its end.

@@ -10,6 +10,7 @@
 
 #include "f/application.h"
 #include "f/bag_context.h"
+#include "f/berry_tag.h"
 #include "f/field_app_tasks.h"
 #include "f/field_music.h"
 #include "f/field_task.h"
@@ -58,6 +59,10 @@ void FieldSystem_StartBattleProcess(FieldSystem *fs, FieldBattleDTO *dto) {
 
 void FieldSystem_StartBagApplication(FieldSystem *fs, BagContext *bagContext) {
   FieldSystem_StartChildProcess(fs, &gBagApplicationTemplate, bagContext);
+}
+
+void FieldSystem_OpenBerryTag(FieldSystem *fs, BerryTagData *data) {
+  FieldSystem_StartChildProcess(fs, &gBerryTagAppTemplate, data);
 }
 
 BagContext *FieldSystem_OpenBag(FieldSystem *fs, ItemUseContext *itemUseContext) {

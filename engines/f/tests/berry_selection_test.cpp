@@ -1,0 +1,233 @@
+// The treat berry selection over the field: a field task starts it through
+// its launcher as the cooking script command does, waits for it and frees
+// the context; the engine's start and frame loop run the bag and the tag
+// inside it and the frame hook presses the player's keys.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "f/bag.h"
+#include "f/bag_app.h"
+#include "f/bag_context.h"
+#include "f/berry_selection.h"
+#include "f/berry_tag.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/item.h"
+#include "f/save_data.h"
+#include "f/services.h"
+
+#include "f_frames.h"
+#include "field_child_fixture.h"
+#include "fkit.h"
+
+using namespace QZ_NS;
+
+namespace f_berry_selection_test {
+
+struct Env {
+  u32 mode = BERRY_SELECTION_ALONE;
+  std::vector<std::pair<u16, u16>> items;
+  // A saved bag's first berry slot, as a damaged save may hold it.
+  BagItem savedSlot = {0, 0};
+  bool ended = false;
+};
+Env gEnv;
+
+BOOL SelectionTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  auto **context = (SkaskandBerrySelectionContext **)FieldTask_GetEnv(task);
+  if (*state == 0) {
+    Bag *bag = SaveData_GetBag(fs->saveData);
+    for (auto [item, quantity] : gEnv.items) Bag_TryAddItem(bag, item, quantity, HEAP_FIELD);
+    if (gEnv.savedSlot.item) bag->pocket4[0] = gEnv.savedSlot;
+    *context = SkaskandBerrySelectionContext_Create(fs, gEnv.mode, HEAP_FIELD);
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  Heap_Free(*context);
+  gEnv.ended = true;
+  return TRUE;
+}
+
+// What the player sees: the selection's record and its running bag or tag.
+struct SelectionView {
+  SkaskandBerrySelection *selection = nullptr;
+  int state = -1;
+  BagApplication *bag = nullptr;
+  int bagState = -1;
+  BerryTag *tag = nullptr;
+  int tagState = -1;
+};
+
+SelectionView Look() {
+  SelectionView s;
+  if (!sFieldSystem || !sFieldSystem->processManager) return s;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  if (!child || child->appTemplate.init != SkaskandBerrySelection_Init || child->state != 2 || !child->data) return s;
+  s.selection = (SkaskandBerrySelection *)child->data;
+  s.state = child->subState;
+  ApplicationManager *sub = s.selection->subApp;
+  if (!sub || sub->state != 2 || !sub->data) return s;
+  if (sub->appTemplate.init == BagApplication_Init) s.bag = (BagApplication *)sub->data, s.bagState = sub->subState;
+  if (sub->appTemplate.init == BerryTag_Init) s.tag = (BerryTag *)sub->data, s.tagState = sub->subState;
+  return s;
+}
+
+using Player = std::function<u32(const SelectionView &)>;
+
+class BerrySelection : public ftest::FieldChildFixture {
+ protected:
+  void SetUp() override {
+    FieldChildFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 53u, 62u, 68u})
+      UseKitFile(PathOf(archive).c_str());
+    ftest::gFrames = 0;
+    gEnv = Env{};
+  }
+  // One key press at a time, released between presses.
+  void Run(const Player &player) {
+    bool released = true;
+    void *context = nullptr;
+    PlayOverTheField(SelectionTask, &context, &gEnv.ended, [&](u32) -> u32 {
+      const SelectionView s = Look();
+      if (s.selection) {
+        if (s.bag && !lastBag) bagOpenings++;
+        lastBag = s.bag != nullptr;
+        if (s.tag) sawTag = true;
+        if (states.empty() || states.back() != s.state) states.push_back(s.state);
+      }
+      u32 keys = 0;
+      if (released) keys = player(s);
+      released = keys == 0;
+      return keys;
+    });
+  }
+  static u16 Count(u16 item) {
+    Bag *bag = SaveData_GetBag(sFieldSystem ? sFieldSystem->saveData : nullptr);
+    return bag ? Bag_GetItemQuantity(bag, item, HEAP_FIELD) : 0;
+  }
+  void ChooseOrClose(u32 key, u16 left);
+  bool lastBag = false, sawTag = false;
+  u32 bagOpenings = 0;
+  std::vector<int> states;
+};
+
+// Alone: a berry chosen in the bag is taken out before cooking, and the
+// selection ends when nobody goes on; closing the bag instead takes
+// nothing.
+void BerrySelection::ChooseOrClose(u32 key, u16 left) {
+  gEnv.items = {{150, 2}};
+  u16 before = 0xFFFF;
+  Run([&](const SelectionView &s) -> u32 {
+    if (s.bag) before = Count(150);
+    if (s.bagState == BAG_STATE_LIST) return key;
+    return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(Count(150), left);
+  const bool cooked = std::find(states.begin(), states.end(), (int)BERRY_SELECTION_COOKING) != states.end();
+  EXPECT_EQ(cooked, key == PAD_BUTTON_A);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_BERRY_SELECTION), 0u);  // the heap is gone
+}
+TEST_F(BerrySelection, AChosenBerryIsTakenOut) { ChooseOrClose(PAD_BUTTON_A, 1); }
+TEST_F(BerrySelection, ClosingTheBagTakesNothing) { ChooseOrClose(PAD_BUTTON_B, 2); }
+
+// A damaged save's berry pocket holding an item of another pocket: chosen,
+// it is not in the bag to take, so the bag opens again and nothing cooks.
+TEST_F(BerrySelection, AChosenItemNotInTheBagReturnsToTheBag) {
+  gEnv.savedSlot = {1, 1};
+  u32 picks = 0;
+  Run([&](const SelectionView &s) -> u32 {
+    if (s.bagState == BAG_STATE_LIST) return picks < 1 ? (u32)PAD_BUTTON_A : (u32)PAD_BUTTON_B;
+    if (s.bagState == BAG_STATE_ACTION_MENU) {
+      picks++;
+      return PAD_BUTTON_A;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_EQ(picks, 1u);
+  EXPECT_EQ(bagOpenings, 2u);
+  EXPECT_EQ(std::find(states.begin(), states.end(), (int)BERRY_SELECTION_COOKING), states.end());
+  EXPECT_EQ(SaveData_GetBag(sFieldSystem->saveData)->pocket4[0].item, 1);
+}
+
+// Linked, the bag has no way out: B does nothing until a berry is chosen.
+TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {
+  gEnv.mode = BERRY_SELECTION_LINKED;
+  gEnv.items = {{151, 1}};
+  u32 bees = 0;
+  Run([&](const SelectionView &s) -> u32 {
+    if (s.bagState == BAG_STATE_LIST) return bees++ < 3 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
+    return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_GE(bees, 4u);
+  EXPECT_EQ(Count(151), 0);
+}
+
+// The tag from the bag's menu lists each berry the bag holds once, the
+// chosen one first; stepping in it moves the bag's place, and the bag opens
+// again there.
+TEST_F(BerrySelection, TheTagListsEachBerryOnceAndTheBagReopensWhereItLeft) {
+  gEnv.items = {{149, 3}, {151, 1}, {155, 5}};
+  u32 phase = 0, wait = 0;
+  std::vector<u8> listed;
+  u8 shownFirst = 0xFF, listLength = 0;
+  u8 rowAfter = 0;
+  Run([&](const SelectionView &s) -> u32 {
+    switch (phase) {
+      case 0:  // the second berry, then its tag from the menu
+        if (s.bagState == BAG_STATE_LIST) return wait++ == 0 ? (u32)PAD_KEY_DOWN : wait > 3 ? (u32)PAD_BUTTON_A : 0u;
+        if (s.bagState == BAG_STATE_ACTION_MENU) {
+          phase = 1;
+          return PAD_KEY_DOWN;
+        }
+        return 0;
+      case 1:
+        if (s.bagState == BAG_STATE_ACTION_MENU) {
+          phase = 2;
+          return PAD_BUTTON_A;
+        }
+        return 0;
+      case 2:
+        if (s.tagState != BERRY_TAG_STATE_INPUT) return 0;
+        for (u8 b = 0; b < ITEM_BERRY_COUNT; b++)
+          if (BerryTagData_Contains(s.tag->args, b)) listed.push_back(b);
+        shownFirst = s.tag->args->shownFirst;
+        listLength = s.tag->args->listLength;
+        phase = 3;
+        return PAD_KEY_DOWN;
+      case 3:
+        if (s.tagState != BERRY_TAG_STATE_INPUT) return 0;
+        phase = 4;
+        return PAD_BUTTON_B;
+      case 4:
+        if (s.bagState != BAG_STATE_LIST) return 0;
+        rowAfter = (u8)s.bag->context->pockets[0].cursorPos;
+        phase = 5;
+        return PAD_BUTTON_B;
+      default:
+        return 0;
+    }
+  });
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_TRUE(sawTag);
+  EXPECT_EQ(listed, (std::vector<u8>{0, 2, 6}));
+  EXPECT_EQ(shownFirst, 2);
+  EXPECT_EQ(listLength, 3 + 2);
+  // The tag stepped from the second berry to the third: the bag's cursor
+  // came back one row further down.
+  EXPECT_EQ(rowAfter, 3);
+  EXPECT_EQ(Count(149), 3);
+  EXPECT_EQ(Count(151), 1);
+}
+
+}  // namespace f_berry_selection_test
