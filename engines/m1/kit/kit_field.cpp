@@ -5,6 +5,9 @@
 
 namespace m1kit {
 
+const romfix::CameraDefaults kCameraFollow = {128, 0x2000, 0, 0, 3640, 4096, 0x400000, 1, 0, 8 * 4096, 0};
+const romfix::CameraDefaults kCameraFixed = {50, 0x800, 0x4000, 2, 3640, 4096, 0x400000, 0, 64 * 4096, 0, 64 * 4096};
+
 Bytes KitMatrixFile(uint32_t matrix) {
   using romfix::MapMatrixFile;
   switch (matrix) {
@@ -138,6 +141,19 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
   f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
+  Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);
+  defaults.insert(defaults.end(), fixed.begin(), fixed.end());
+  f.push_back({romfix::ArchivePath(kCameraDefaultsArchive), romfix::Varc({defaults})});
+  using romfix::CameraBoundary;
+  const CameraBoundary keep = {1, 0, 8, 512, -512, 512};
+  const CameraBoundary circle = {2, 1, 0, 0, 9 * 4096 + 2048, 0};
+  Bytes plain;
+  for (uint32_t v : {2u, 1u, 0u, 8u, 512u, (uint32_t)-512, 512u}) Put32(plain, v);
+  f.push_back({romfix::ArchivePath(kCameraBoundaryArchive),
+               romfix::Varc({romfix::CameraBoundaryFile({keep}),
+                             romfix::CameraBoundaryFile({circle, {3, 0, -4, 4, -4, 4}}),
+                             romfix::CameraBoundaryFile(std::vector<CameraBoundary>(6, keep)),
+                             romfix::LzLiterals(plain)})});
 }
 
 }  // namespace m1kit
