@@ -25,6 +25,16 @@ std::string SinCosTable(Bytes *arm9, uint32_t at) {
   return row;
 }
 
+std::string AtanIdxTable(Bytes *arm9, uint32_t at) {
+  for (uint32_t i = 0; i <= 128; i++) {
+    const int16_t v = (int16_t)std::lround(std::atan(i / 128.0) * 65536 / (2 * M_PI));
+    std::memcpy(arm9->data() + at + 2 * i, &v, 2);
+  }
+  char row[96];
+  std::snprintf(row, sizeof row, "copy FX_AtanIdxTable_ %u -1 0x%X\n", 129u * 2, at);
+  return row;
+}
+
 std::string DayOfYearTable(Bytes *arm9, uint32_t at) {
   static const uint32_t kDays[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   std::memcpy(arm9->data() + at, kDays, sizeof kDays);

@@ -51,6 +51,10 @@ struct FieldRun {
   // The projection's depth term after each tick once spawned: the first
   // phase sets it, the second shifts it for billboards and puts it back.
   std::vector<FX_fx32> depthTerms;
+  // The 3D camera and the actors' offset as the last running frame left them.
+  VEC_Vec runEye{}, runTarget{};
+  FX_fx32 actorYOffset = 0;
+  bool cameraMade = false;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -120,6 +124,12 @@ class FieldmapProcTest : public m1test::M1Test {
         run.texturesBound = field->g3dMapper->mapTextures != nullptr;
       }
       if (run.spawned && run.depthTerms.size() < 6) run.depthTerms.push_back(QVS_G3dGlbGetProjectionMtx()->m[3][2]);
+      if (run.spawned && field->stage == FIELD_STAGE_RUN) {
+        run.runEye = field->g3dCamera->lookAt.position;
+        run.runTarget = field->g3dCamera->lookAt.target;
+        run.actorYOffset = field->actorYOffset;
+        run.cameraMade = Field_GetCameraSystem(field) != nullptr;
+      }
       if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
           run.depthTerms.size() >= 6) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
@@ -169,6 +179,26 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   for (FX_fx32 t : run.depthTerms) EXPECT_EQ(t, run.depthTerms[0]) << "the billboards' shift is undone";
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
+}
+
+TEST_F(FieldmapProcTest, TheRunningFieldsCameraFollowsThePlayerInsideTheZonesBoundary) {
+  const FieldRun run = RunTheField(-1);
+  ASSERT_TRUE(run.spawned);
+  ASSERT_TRUE(run.cameraMade);
+  // Zone 0: the new game's player at the origin, boundary set 0 keeping the
+  // target at x 8 or more; the look-at 8 units over it, the eye 128 units
+  // off at 45 degrees behind in z.
+  constexpr FX_fx32 U = 4096, leg = 128 * 2896;
+  EXPECT_EQ(run.runTarget.x, 8 * U);
+  EXPECT_EQ(run.runTarget.y, 8 * U);
+  EXPECT_EQ(run.runTarget.z, 0);
+  EXPECT_EQ(run.runEye.x, 8 * U);
+  EXPECT_NEAR(run.runEye.y, leg, 256);
+  EXPECT_NEAR(run.runEye.z, leg, 256);
+  // cos(view pitch) x 4 - 4: a pitch a little under 45 degrees.
+  EXPECT_LT(run.actorYOffset, -U);
+  EXPECT_GT(run.actorYOffset, -2 * U + 512);
+  EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the camera and its delay went with the map";
 }
 
 TEST_F(FieldmapProcTest, BillboardsKeepTheirDepthOffsetByProjectionType) {

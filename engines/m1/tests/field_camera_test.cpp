@@ -1,0 +1,266 @@
+// The field camera over the kit's defaults and boundary sets: the records'
+// coordinates and binds, the transform types, the boundaries' shapes and
+// the follow delay.
+#include <cstdlib>
+#include <vector>
+
+#include "fx/fx_trig.h"
+#include "m1_test.h"
+#include "m1/field_camera.h"
+#include "m1/g3d_camera.h"
+#include "m1/g3d_sys.h"
+#include "m1kit.h"
+
+using namespace QZ_NS;
+
+namespace m1_field_camera_test {
+
+constexpr FX_fx32 U = 4096;
+constexpr HeapID HEAP = 0;
+
+class FieldCameraTest : public m1test::M1Test {
+ protected:
+  void SetUp() override {
+    M1Test::SetUp();
+    UseKitArchive(romfix::ArchivePath(m1kit::kCameraDefaultsArchive).c_str());
+    UseKitArchive(romfix::ArchivePath(m1kit::kCameraBoundaryArchive).c_str());
+    KitArchivePaths();
+    Heaps();
+    QJL_G3DSysCreate(0, 1, 0, 1, 4096, HEAP, nullptr);
+    const VEC_Vec eye = {0, 0x8000, 0x40000}, up = {0, U, 0}, target = {};
+    g3d_ = QJL_G3DCameraCreate(QJL_G3D_PRJ_PERSP, FX_SinIdx(3640), FX_CosIdx(3640), 5461, 0, U, 0x400000, 0, &eye,
+                               &up, &target, HEAP);
+  }
+  void TearDown() override {
+    if (camera_) FieldCamera_Free(camera_);
+    QJL_G3DCameraFree(g3d_);
+    QJL_G3DSysFree();
+    M1Test::TearDown();
+  }
+  FieldCamera *Make(s32 index) {
+    camera_ = FieldCamera_Create(index, FIELD_CAMERA_TARGET_REL, g3d_, &player_, HEAP);
+    return camera_;
+  }
+  VEC_Vec LookTarget() const { return g3d_->lookAt.target; }
+  VEC_Vec LookPos() const { return g3d_->lookAt.position; }
+
+  QJL_G3DCamera *g3d_ = nullptr;
+  FieldCamera *camera_ = nullptr;
+  VEC_Vec player_ = {16 * U, 0, 32 * U};
+};
+
+TEST_F(FieldCameraTest, TheDefaultsRecordSetsTheCoordinatesAndWhetherTheTargetFollows) {
+  struct Case {
+    s32 index;
+    const romfix::CameraDefaults &record;
+  };
+  for (const Case &c : {Case{0, m1kit::kCameraFollow}, Case{1, m1kit::kCameraFixed}, Case{7, m1kit::kCameraFollow}}) {
+    testing::internal::CaptureStderr();
+    FieldCamera *cam = Make(c.index);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("past member 0") != std::string::npos, c.index == 7) << err;
+    EXPECT_EQ(cam->zoom, (FX_fx32)(c.record.distance * U)) << c.index;
+    EXPECT_EQ(cam->pitch, c.record.pitch);
+    EXPECT_EQ(cam->yaw, c.record.yaw);
+    EXPECT_EQ(cam->fov, c.record.fov);
+    const VEC_Vec v = {c.record.x, c.record.y, c.record.z};
+    if (c.record.bind) {
+      EXPECT_EQ(FieldCamera_GetBind(cam), &player_);
+      EXPECT_EQ(cam->target.x, player_.x);
+      EXPECT_EQ(cam->targetOffset.y, v.y);
+      EXPECT_TRUE(FieldCamera_SupportsDelay(cam)) << "a bound camera trails the player's height";
+    } else {
+      EXPECT_EQ(FieldCamera_GetBind(cam), nullptr);
+      EXPECT_EQ(cam->defaultBind, nullptr);
+      EXPECT_EQ(cam->delay, nullptr);
+      player_.x += 40 * U;
+      FieldCamera_CalcTransform(cam);
+      EXPECT_EQ(LookTarget().x, v.x) << "the fixed target stays while the player moves";
+      EXPECT_EQ(LookTarget().z, v.z);
+    }
+    FieldCamera_Free(cam);
+    camera_ = nullptr;
+  }
+}
+
+TEST_F(FieldCameraTest, TheFollowingCameraLooksAtThePlayerFromItsPitchAndDistance) {
+  FieldCamera *cam = Make(0);
+  FieldCameraBoundary_LoadDummy(cam);
+  FieldCamera_CalcTransform(cam);
+  // Pitch 45 degrees, yaw 0: the eye 128 / sqrt 2 above and behind in z.
+  const FX_fx32 leg = 128 * 2896;
+  EXPECT_EQ(LookTarget().x, player_.x);
+  EXPECT_EQ(LookTarget().y, 8 * U);
+  EXPECT_NEAR(LookPos().y, leg, 256);
+  EXPECT_NEAR(LookPos().z, player_.z + leg, 256);
+  EXPECT_EQ(LookPos().x, player_.x);
+  EXPECT_EQ(cam->viewYaw, 0);
+  EXPECT_GT(cam->viewPitch, 0x1C00) << "a little under 45 degrees: the look-at target is 8 units up";
+  EXPECT_LT(cam->viewPitch, 0x2000);
+  // Straight up still leaves a horizontal part.
+  FieldCamera_CoordsSetPitch(cam, 0x4000);
+  FieldCamera_CalcTransform(cam);
+  VEC_Vec eye;
+  FieldCamera_GetEye(cam, &eye);
+  EXPECT_GT(eye.z - player_.z, 8 * U);
+  EXPECT_GT(eye.y, 126 * U);
+}
+
+TEST_F(FieldCameraTest, TransformTypesConvertWithoutLosingTheView) {
+  FieldCamera *cam = Make(0);
+  FieldCamera_CalcTransform(cam);
+  const u16 pitch = cam->pitch, yaw = cam->yaw;
+  // Changing to the type in use runs nothing: pitch and yaw stay.
+  FieldCamera_ChangeTransformType(cam, FIELD_CAMERA_TARGET_REL);
+  EXPECT_EQ(cam->pitch, pitch);
+  FieldCamera_ChangeTransformType(cam, FIELD_CAMERA_CAMERA_REL);
+  EXPECT_EQ(cam->yaw, (u16)(yaw - 0x8000));
+  EXPECT_EQ(FieldCamera_GetBind(cam), nullptr) << "the eye leads now";
+  FieldCamera_ChangeTransformType(cam, FIELD_CAMERA_TARGET_REL);
+  EXPECT_EQ(cam->pitch, pitch);
+  EXPECT_EQ(cam->yaw, yaw);
+  // Fixed, with boundaries off: the final positions are the set ones.
+  FieldCamera_ResetBind(cam);
+  FieldCamera_ChangeTransformType(cam, FIELD_CAMERA_FIXED_ALL);
+  EXPECT_EQ(cam->zoom, 0);
+  FieldCamera_ClearBind(cam);
+  FieldCamera_SetUseBoundaryEnable(cam, FALSE);
+  const VEC_Vec eye = {-600 * U, 5 * U, 900 * U}, target = {700 * U, 0, -700 * U};
+  FieldCamera_CoordsSetEye(cam, &eye);
+  FieldCamera_CoordsSetTarget(cam, &target);
+  FieldCamera_CalcTransform(cam);
+  VEC_Vec e, t;
+  FieldCamera_GetEye(cam, &e);
+  FieldCamera_GetTarget(cam, &t);
+  EXPECT_EQ(e.x, eye.x);
+  EXPECT_EQ(t.z, target.z);
+}
+
+TEST_F(FieldCameraTest, DerivedAnglesComeBackFromTheDirectionTheyMake) {
+  const std::pair<u16, u16> cases[] = {{0x0123, 0x0800}, {0x3F00, 0x2000}, {0x6000, 0x1000}, {0x9ABC, 0x3000},
+                                       {0xC100, 0xF000}, {0xFFF0, 0x0100}};
+  for (auto [yaw, pitch] : cases) {
+    const VEC_Vec origin = {};
+    VEC_Vec p;
+    FieldCameraApply_TransRot(&origin, &p, yaw, pitch, 100 * U);
+    u16 dp, dy;
+    FX_fx32 dist;
+    FieldCamera_CoordsDerive(&p, &dp, &dy, &dist);
+    EXPECT_NEAR((s16)(dy - yaw), 0, 40) << std::hex << yaw;
+    EXPECT_NEAR((s16)(dp - pitch), 0, 40) << std::hex << pitch;
+    EXPECT_NEAR(dist, 100 * U, 64);
+  }
+  // A direction straight up or nothing at all does not fault.
+  const VEC_Vec up = {0, U, 0}, none = {};
+  u16 dp, dy;
+  FX_fx32 dist;
+  FieldCamera_CoordsDerive(&up, &dp, &dy, &dist);
+  FieldCamera_CoordsDerive(&none, &dp, &dy, &dist);
+  EXPECT_EQ(dist, 0);
+}
+
+TEST_F(FieldCameraTest, BoundaryShapesMoveWhatTheyMust) {
+  using B = FieldCameraBoundary;
+  const B rect = {CAMBOUND_RESTRICT_RECT, 0, 8, 512, -512, 512};
+  const B circle = {CAMBOUND_RESTRICT_CIRCLE, 0, 0, 0, 9 * U + 2048, 0};
+  const B arc = {CAMBOUND_RESTRICT_CIRCLE, 0, 0, 0, 100 * U, (s32)(0x4000u << 16 | 0xC000u)};
+  const B repeal = {CAMBOUND_REPEAL_RECT, 0, -4, 4, -4, 6};
+  struct Case {
+    const B &b;
+    VEC_Vec in, out;
+    BOOL moved;
+  };
+  const Case cases[] = {
+      {rect, {0, 7, 600 * U}, {8 * U, 7, 512 * U}, TRUE},
+      {rect, {8 * U, 0, 0}, {8 * U, 0, 0}, FALSE},
+      // 9.2 rounds up to 10, past 9.5: moved out to 9.5.
+      {circle, {0, 3, (FX_fx32)(9.2 * U)}, {0, 3, 9 * U + 2048}, TRUE},
+      {circle, {0, 0, 9 * U}, {0, 0, 9 * U}, FALSE},
+      // The arc from 0xC000 to 0x4000 forbids the angles between: +z stays; a
+      // point near -z goes to the nearer end, keeping its rounded-up distance.
+      {arc, {0, 0, 10 * U}, {0, 0, 10 * U}, FALSE},
+      {arc, {U, 0, -20 * U}, {21 * U, 0, 0}, TRUE},
+      // On the edge nothing moves; inside, the nearest side wins, a tie the earlier.
+      {repeal, {-4 * U, 0, 0}, {-4 * U, 0, 0}, FALSE},
+      {repeal, {3 * U, 0, 0}, {4 * U, 0, 0}, TRUE},
+      {repeal, {0, 0, 5 * U}, {0, 0, 6 * U}, TRUE},
+      {repeal, {0, 0, U}, {-4 * U, 0, U}, TRUE},
+  };
+  for (const Case &c : cases) {
+    VEC_Vec out;
+    const BOOL moved = c.b.kind == CAMBOUND_RESTRICT_RECT ? FieldCameraBoundary_RestrictRect(&c.b, &c.in, &out)
+                       : c.b.kind == CAMBOUND_REPEAL_RECT  ? FieldCameraBoundary_RepealRect(&c.b, &c.in, &out)
+                                                           : FieldCameraBoundary_RestrictCircle(&c.b, &c.in, &out);
+    EXPECT_EQ(moved, c.moved) << c.b.kind << " " << c.in.x << "," << c.in.z;
+    EXPECT_NEAR(out.x, c.out.x, 8) << c.b.kind << " " << c.in.x << "," << c.in.z;
+    EXPECT_EQ(out.y, c.out.y);
+    EXPECT_NEAR(out.z, c.out.z, 8) << c.b.kind << " " << c.in.x << "," << c.in.z;
+  }
+}
+
+TEST_F(FieldCameraTest, BoundarySetsLoadOnceAndNeverPastFourRecords) {
+  FieldCamera *cam = Make(0);
+  struct Case {
+    u16 id;
+    u8 count;
+    bool said;
+  };
+  for (const Case &c : {Case{0, 1, false}, Case{1, 2, false}, Case{2, 4, true}, Case{3, 1, true}}) {
+    testing::internal::CaptureStderr();
+    FieldCameraBoundary_ChangeID(cam, c.id, HEAP);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cam->boundaryCount, c.count) << c.id;
+    EXPECT_EQ(!err.empty(), c.said) << err;
+  }
+  // The same id again, even after the dummy cleared the records, loads nothing.
+  FieldCameraBoundary_LoadDummy(cam);
+  FieldCameraBoundary_ChangeID(cam, 3, HEAP);
+  EXPECT_EQ(cam->boundaryCount, 0);
+  EXPECT_EQ(cam->boundaryId, 3);
+  // Set 1 on the camera: the eye kept within 9.5 units of the origin.
+  FieldCameraBoundary_ChangeID(cam, 1, HEAP);
+  player_ = {};
+  FieldCamera_CalcTransform(cam);
+  VEC_Vec eye;
+  FieldCamera_GetEye(cam, &eye);
+  const VEC_Vec flat = {eye.x, 0, eye.z};
+  EXPECT_NEAR(VEC_Mag(&flat), 9 * U + 2048, 16);
+  EXPECT_GT(eye.y, 80 * U) << "the height is the boundary's to keep";
+  VEC_Vec target;
+  FieldCamera_GetTarget(cam, &target);
+  EXPECT_EQ(target.x, -4 * U) << "pushed out of the square by its nearest side";
+  EXPECT_GT(cam->eye.z, 80 * U) << "the eye before the boundary";
+}
+
+TEST_F(FieldCameraTest, TheDelayHoldsThenTrailsSixFramesOnTheVerticalAxisOnly) {
+  FieldCamera *cam = Make(0);
+  FieldCameraBoundary_LoadDummy(cam);
+  std::vector<FX_fx32> y, z;
+  for (int f = 0; f < 12; f++) {
+    player_.y = f * U;
+    player_.z = f * U;
+    FieldCamera_CalcTransform(cam);
+    y.push_back(LookTarget().y - 8 * U);
+    z.push_back(LookTarget().z);
+  }
+  for (int f = 0; f < 7; f++) EXPECT_EQ(y[f], 0) << "the first recorded frame, frame " << f;
+  for (int f = 7; f < 12; f++) EXPECT_EQ(y[f], (f - 6) * U) << f;
+  for (int f = 0; f < 12; f++) EXPECT_EQ(z[f], f * U) << "z is live";
+  // Finishing plays the history out, then passes the input through.
+  FieldCamera_FinishDelay(cam);
+  int frames = 0;
+  while (FieldCamera_IsDelayActive(cam) && frames < 20) {
+    FieldCamera_CalcTransform(cam);
+    frames++;
+  }
+  EXPECT_EQ(frames, 6);
+  FieldCamera_CalcTransform(cam);
+  EXPECT_EQ(LookTarget().y, player_.y + 8 * U);
+  // Finishing right after enabling switches it off at once.
+  FieldCamera_EnableDelay(cam);
+  EXPECT_TRUE(FieldCamera_IsDelayActive(cam));
+  FieldCamera_FinishDelay(cam);
+  EXPECT_FALSE(FieldCamera_IsDelayActive(cam));
+}
+
+}  // namespace m1_field_camera_test
