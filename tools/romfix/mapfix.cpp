@@ -99,4 +99,17 @@ Bytes CameraBoundaryFile(const std::vector<CameraBoundary> &records) {
   return LzLiterals(b);
 }
 
+Bytes CameraAreaRecord(const Bytes &params, uint16_t kind, uint16_t stay, uint16_t enter, uint16_t leave) {
+  Bytes b = params;
+  b.resize(64, 0);
+  for (uint32_t v : {kind, stay, enter, leave}) Put16(b, v);
+  return b;
+}
+
+Bytes CameraAreaFile(const std::vector<Bytes> &records) {
+  Bytes b;
+  for (const Bytes &r : records) b.insert(b.end(), r.begin(), r.end());
+  return LzLiterals(b);
+}
+
 }  // namespace romfix

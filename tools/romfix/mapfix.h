@@ -65,4 +65,10 @@ struct CameraBoundary {
 // A boundary file as the archive holds it: LZ-packed count and records.
 Bytes CameraBoundaryFile(const std::vector<CameraBoundary> &records);
 
+// A camera-area record (72 bytes): 64 bytes of parameters (padded), the
+// collision kind (0 circle, 1 rectangle) and the stay, enter and leave
+// calculations; a camera-area file is its records LZ-packed.
+Bytes CameraAreaRecord(const Bytes &params, uint16_t kind, uint16_t stay, uint16_t enter, uint16_t leave);
+Bytes CameraAreaFile(const std::vector<Bytes> &records);
+
 }  // namespace romfix

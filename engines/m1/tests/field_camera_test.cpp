@@ -1,12 +1,16 @@
 // The field camera over the kit's defaults and boundary sets: the records'
 // coordinates and binds, the transform types, the boundaries' shapes and
-// the follow delay.
+// the follow delay; the camera areas that set it by the player's place.
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "fx/fx_trig.h"
 #include "m1_test.h"
 #include "m1/field_camera.h"
+#include "m1/field_scene_area.h"
+#include "m1/fieldmap.h"
+#include "m1/fieldmap_ctrl.h"
 #include "m1/g3d_camera.h"
 #include "m1/g3d_sys.h"
 #include "m1kit.h"
@@ -261,6 +265,163 @@ TEST_F(FieldCameraTest, TheDelayHoldsThenTrailsSixFramesOnTheVerticalAxisOnly) {
   EXPECT_TRUE(FieldCamera_IsDelayActive(cam));
   FieldCamera_FinishDelay(cam);
   EXPECT_FALSE(FieldCamera_IsDelayActive(cam));
+}
+
+// Camera areas over a camera of the kit's record 0.
+class FieldSceneAreaTest : public FieldCameraTest {
+ protected:
+  void SetUp() override {
+    FieldCameraTest::SetUp();
+    Make(0);
+    area_ = FieldSceneArea_Create(HEAP, camera_, nullptr);
+  }
+  void TearDown() override {
+    FreeFieldSceneArea(area_);
+    FieldCameraTest::TearDown();
+  }
+  static FieldCameraAreaRecord Record(const romfix::Bytes &params, u16 kind, u16 stay, u16 enter, u16 leave) {
+    FieldCameraAreaRecord r;
+    const romfix::Bytes b = romfix::CameraAreaRecord(params, kind, stay, enter, leave);
+    std::memcpy(&r, b.data(), sizeof r);
+    return r;
+  }
+  static FieldCameraAreaRecord Circle(u32 start, u32 end, FX_fx32 inner, FX_fx32 outer) {
+    romfix::Bytes p(64, 0);
+    const s32 words[] = {(s32)start, (s32)end, inner, outer, 0, 0, 0, 0x2000, 50 * U, 1 * U, 2 * U, 3 * U, 4 * U, 5 * U, 6 * U};
+    std::memcpy(p.data(), words, sizeof words);
+    return Record(p, CAMERA_AREA_CIRCLE, 0xFFFF, 1, 0xFFFF);
+  }
+  // A tile's centre in world units: tile n starts at 16 n + 8.
+  static VEC_Vec Tile(s32 x, s32 z) { return {(16 * x + 8) * U, 0, (16 * z + 8) * U}; }
+  FieldSceneArea *area_ = nullptr;
+};
+
+TEST_F(FieldSceneAreaTest, TheLaterAreaWinsAndALeaveComesBeforeTheEnterWithNoStay) {
+  // A: tiles 0-3 square, delay flag set (leave 4 re-enables the delay); B:
+  // tiles 2-5, entered with 6, staying with 5.
+  const FieldCameraAreaRecord records[] = {
+      Record(m1kit::KitCameraAreaRect(0, 0, 4, 0, 4, 0x1000, 0x2000, 100 * U, 100 * U, 1), CAMERA_AREA_RECT, 2, 3, 4),
+      Record(m1kit::KitCameraAreaRect(2, 2, 4, 0, 4, 0x3000, 0x3000, 60 * U, 60 * U, 0), CAMERA_AREA_RECT, 5, 6, 7)};
+  BuildSceneArea(area_, records, 2, &FIELD_CAMERA_AREA_FUNCS);
+  VEC_Vec p = Tile(0, 0);
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), 0u);
+  EXPECT_EQ(area_->lastCalc, 3) << "entered";
+  EXPECT_FALSE(FieldCamera_IsDelayActive(camera_)) << "calculation 3 turned the delay off";
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), 0u);
+  EXPECT_EQ(area_->lastCalc, 2) << "stayed";
+  p = Tile(3, 3);
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), 1u) << "both hit: the later record";
+  EXPECT_EQ(area_->lastCalc, 6);
+  EXPECT_TRUE(FieldCamera_IsDelayActive(camera_)) << "A's leave ran first";
+  EXPECT_EQ(camera_->pitch, 0x3000);
+  EXPECT_EQ(camera_->zoom, 60 * U);
+  // Disabled it keeps its area; enabled again it stays rather than enters.
+  SetFieldSceneAreaCameraAreaEnable(area_, FALSE);
+  p = Tile(9, 9);
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), 0xFFFFFFFFu);
+  EXPECT_EQ(area_->current, 1);
+  SetFieldSceneAreaCameraAreaEnable(area_, TRUE);
+  p = Tile(4, 4);
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), 1u);
+  EXPECT_EQ(area_->lastCalc, 5);
+  p = Tile(9, 9);
+  EXPECT_EQ(FieldCameraArea_Update(area_, &p), (u32)-1);
+  EXPECT_EQ(area_->lastCalc, 7) << "B's leave";
+}
+
+TEST_F(FieldSceneAreaTest, ARectangleBlendsAlongItsAxisAndRunsOnPastItsEdges) {
+  struct Case {
+    u16 marker;
+    VEC_Vec at;
+    u16 pitch;
+    FX_fx32 zoom;
+  };
+  // Along x (marker 1) over 4 tiles from tile 2, or along z (an x size of 3)
+  // over 4 tiles from tile 1: pitch 0x1000-0x3000, distance 100-200.
+  const Case cases[] = {
+      {1, {(2 * 16 + 8) * U, 0, (1 * 16 + 8) * U}, 0x1000, 100 * U},
+      {1, {(4 * 16 + 8) * U, 0, (1 * 16 + 8) * U}, 0x2000, 150 * U},
+      {1, {(6 * 16 + 8) * U, 0, (1 * 16 + 8) * U}, 0x3000, 200 * U},
+      {3, {(2 * 16 + 8) * U, 0, (3 * 16 + 8) * U}, 0x2000, 150 * U},
+      {3, {(2 * 16 + 8) * U, 0, (1 * 16) * U}, 0x1000 - 0x400, 100 * U - 25 * U / 2},
+  };
+  for (const Case &c : cases) {
+    const FieldCameraAreaRecord r =
+        Record(m1kit::KitCameraAreaRect(2, 1, c.marker, 2, 4, 0x1000, 0x3000, 100 * U, 200 * U, 0), CAMERA_AREA_RECT,
+               2, 2, 2);
+    FieldCameraArea_CallCalcFunction(&FIELD_CAMERA_AREA_FUNCS, 2, area_, &r, &c.at);
+    EXPECT_EQ(camera_->pitch, c.pitch) << c.marker << " " << c.at.x << "," << c.at.z;
+    EXPECT_EQ(camera_->zoom, c.zoom) << c.marker;
+  }
+  // No length: nothing to blend along, and no division.
+  const FieldCameraAreaRecord flat =
+      Record(m1kit::KitCameraAreaRect(2, 1, 1, 2, 0, 0x1000, 0x3000, 100 * U, 200 * U, 0), CAMERA_AREA_RECT, 7, 7, 7);
+  const VEC_Vec at = Tile(5, 1);
+  FieldCameraArea_CallCalcFunction(&FIELD_CAMERA_AREA_FUNCS, 7, area_, &flat, &at);
+  EXPECT_EQ(camera_->pitch, 0x1000);
+  EXPECT_EQ(camera_->fov, 3640);
+}
+
+TEST_F(FieldSceneAreaTest, CircleArcsAndRadiiDecideAHit) {
+  struct Case {
+    u32 start, end;
+    u16 angle;
+    FX_fx32 r;
+    bool hit;
+  };
+  const Case cases[] = {
+      {0xC000, 0x4000, 0xC000, 10 * U, true},  {0xC000, 0x4000, 0x0000, 10 * U, true},
+      {0xC000, 0x4000, 0x4000, 10 * U, true},  {0xC000, 0x4000, 0x8000, 10 * U, false},
+      {0x4000, 0xC000, 0x4000, 10 * U, true},  {0x4000, 0xC000, 0xC000, 10 * U, false},
+      {0x2000, 0x2000, 0x2000, 10 * U, false}, {0x0000, 0xFFFF, 0x8000, 4 * U, false},
+      {0x0000, 0xFFFF, 0x8000, 20 * U, false}, {0x0000, 0xFFFF, 0x8000, 5 * U, true},
+  };
+  for (const Case &c : cases) {
+    const FieldCameraAreaRecord r = Circle(c.start, c.end, 5 * U, 20 * U);
+    // Exact multiples of a quarter turn, so the table's angle is exact.
+    const VEC_Vec p = {FX_MulFunc(FX_SinIdx(c.angle), c.r), 7, FX_MulFunc(FX_CosIdx(c.angle), c.r)};
+    EXPECT_EQ(FieldCameraArea_CallCollCheckFunction(&FIELD_CAMERA_AREA_FUNCS, CAMERA_AREA_CIRCLE, area_, &r, &p) != 0,
+              c.hit)
+        << std::hex << c.start << "-" << c.end << " at " << c.angle << " r " << std::dec << c.r;
+  }
+  // The fixed look-at sets both positions on a fixed camera.
+  const FieldCameraAreaRecord r = Circle(0, 0xFFFF, 0, 20 * U);
+  const VEC_Vec p = {};
+  FieldCameraArea_CallCalcFunction(&FIELD_CAMERA_AREA_FUNCS, 1, area_, &r, &p);
+  EXPECT_EQ(FieldCamera_GetTransformType(camera_), FIELD_CAMERA_FIXED_ALL);
+  VEC_Vec eye, target;
+  FieldCamera_CoordsGetEye(camera_, &eye);
+  FieldCamera_CoordsGetTarget(camera_, &target);
+  EXPECT_EQ(target.z, 3 * U);
+  EXPECT_EQ(eye.x, 4 * U);
+}
+
+TEST_F(FieldSceneAreaTest, KindsAndCalculationsPastTheTablesOrOnRailsDoNothing) {
+  const FieldCameraAreaRecord r =
+      Record(m1kit::KitCameraAreaRect(0, 0, 4, 0, 4, 0x1000, 0x3000, 100 * U, 200 * U, 0), CAMERA_AREA_RECT, 8, 0xFFFF,
+             2);
+  const VEC_Vec p = Tile(1, 1);
+  EXPECT_TRUE(FieldCameraArea_CallCollCheckFunction(&FIELD_CAMERA_AREA_FUNCS, CAMERA_AREA_RECT, area_, &r, &p));
+  EXPECT_FALSE(FieldCameraArea_CallCollCheckFunction(&FIELD_CAMERA_AREA_FUNCS, 2, area_, &r, &p));
+  // A ROM count past the program's table reaches no further than it.
+  FIELD_CAMERA_AREA_FUNCS.calcCount = 40;
+  FIELD_CAMERA_AREA_FUNCS.collCount = 40;
+  EXPECT_FALSE(IsCamCalcFuncValid(&FIELD_CAMERA_AREA_FUNCS, 8));
+  EXPECT_FALSE(IsCamCollCheckFuncValid(&FIELD_CAMERA_AREA_FUNCS, 2));
+  BuildSceneArea(area_, &r, 1, &FIELD_CAMERA_AREA_FUNCS);
+  const u16 pitch = camera_->pitch;
+  FieldCameraArea_Update(area_, &p);  // enters with none
+  FieldCameraArea_Update(area_, &p);  // stays with 8
+  EXPECT_EQ(camera_->pitch, pitch);
+  EXPECT_EQ(area_->lastCalc, 0xFFFF);
+  // On a rail-only map a rectangle never hits.
+  Field field{};
+  FieldmapCtrlFuncs rail{};
+  rail.typeId = 1;
+  field.ctrl = &rail;
+  area_->field = &field;
+  EXPECT_FALSE(FieldCameraArea_CallCollCheckFunction(&FIELD_CAMERA_AREA_FUNCS, CAMERA_AREA_RECT, area_, &r, &p));
+  area_->field = nullptr;
 }
 
 }  // namespace m1_field_camera_test

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "fx/fx_trig.h"
 #include "gx/g3x.h"
 #include "m1_test.h"
 #include "m1/field_g3d.h"
@@ -181,24 +182,26 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
 }
 
-TEST_F(FieldmapProcTest, TheRunningFieldsCameraFollowsThePlayerInsideTheZonesBoundary) {
+TEST_F(FieldmapProcTest, TheRunningFieldsCameraFollowsThePlayerInsideTheZonesBoundaryAndArea) {
   const FieldRun run = RunTheField(-1);
   ASSERT_TRUE(run.spawned);
   ASSERT_TRUE(run.cameraMade);
   // Zone 0: the new game's player at the origin, boundary set 0 keeping the
-  // target at x 8 or more; the look-at 8 units over it, the eye 128 units
-  // off at 45 degrees behind in z.
-  constexpr FX_fx32 U = 4096, leg = 128 * 2896;
+  // target at x 8 or more, the look-at 8 units over it. The player stands in
+  // zone 0's camera area half a tile before its start edge: the blend runs
+  // on, unclamped, to t = -1/8, so pitch 0x1000 - 0x400 and distance
+  // 100 - 12.5 units.
+  constexpr FX_fx32 U = 4096, zoom = 87 * U + 2048;
   EXPECT_EQ(run.runTarget.x, 8 * U);
   EXPECT_EQ(run.runTarget.y, 8 * U);
   EXPECT_EQ(run.runTarget.z, 0);
   EXPECT_EQ(run.runEye.x, 8 * U);
-  EXPECT_NEAR(run.runEye.y, leg, 256);
-  EXPECT_NEAR(run.runEye.z, leg, 256);
-  // cos(view pitch) x 4 - 4: a pitch a little under 45 degrees.
-  EXPECT_LT(run.actorYOffset, -U);
-  EXPECT_GT(run.actorYOffset, -2 * U + 512);
-  EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the camera and its delay went with the map";
+  EXPECT_NEAR(run.runEye.y, FX_Mul(zoom, FX_SinIdx(0xC00)), 256);
+  EXPECT_NEAR(run.runEye.z, FX_Mul(zoom, FX_CosIdx(0xC00)), 256);
+  // cos(view pitch) x 4 - 4 for a view pitch of about 12 degrees.
+  EXPECT_LT(run.actorYOffset, -U / 16);
+  EXPECT_GT(run.actorYOffset, -U / 8);
+  EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the camera, its delay and areas went with the map";
 }
 
 TEST_F(FieldmapProcTest, BillboardsKeepTheirDepthOffsetByProjectionType) {

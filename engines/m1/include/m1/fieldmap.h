@@ -19,6 +19,8 @@ struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct FieldG3DObjSystem;
 struct FieldCamera;
+struct FieldSceneArea;
+struct FieldSceneAreaLoader;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -50,6 +52,8 @@ struct Field {
   AreaData *areaData;
   FieldG3DMapper *g3dMapper;
   FieldCamera *camera;
+  FieldSceneArea *sceneArea;
+  FieldSceneAreaLoader *sceneAreaLoader;
   FieldMapSetup mapSetup;
   VEC_Vec playerPos;
   u32 renderMode;
@@ -76,6 +80,7 @@ GSYS *Field_GetGameSystem(Field *field);
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field);
 FieldG3DMapper *Field_GetG3DMapper(Field *field);
 FieldCamera *Field_GetCameraSystem(Field *field);
+FieldSceneArea *Field_GetSceneArea(Field *field);
 u32 Field_GetRenderMode(Field *field);
 void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);

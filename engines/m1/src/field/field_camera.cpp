@@ -417,9 +417,9 @@ void FieldCameraBoundary_ChangeID(FieldCamera *camera, u16 id, HeapID heap) {
   u32 length = 0;
   void *data =
       QJL_ArcToolReadHeapNewLZGetLen(camera->boundaryFile, id, TRUE, (HeapID)(heap | HEAPID_TAIL), &length);
+  camera->boundaryId = id;
   FieldCameraBoundary_LoadFile(camera, data, data ? length : 0);
   if (data) QJL_HeapFree(data);
-  camera->boundaryId = id;
 }
 
 // Only the records the data holds, and never more than the camera's four.

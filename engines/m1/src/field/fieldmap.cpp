@@ -9,6 +9,7 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_scene_area.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_data.h"
@@ -50,6 +51,8 @@ int FieldRoutine_MapLoad(Field *field) {
     case 0:
       field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->openingZoneId), FIELD_CAMERA_TARGET_REL,
                                          field->g3dCamera, &field->playerPos, field->heapId);
+      field->sceneArea = FieldSceneArea_Create(field->heapId, field->camera, field);
+      field->sceneAreaLoader = FieldSceneAreaLoader_Create(field->heapId);
       break;
     case 1:
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
@@ -66,6 +69,7 @@ int FieldRoutine_MapLoad(Field *field) {
       break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
+      Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
   }
@@ -126,6 +130,10 @@ int FieldRoutine_MapUnload(Field *field) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
   }
+  if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
+  field->sceneAreaLoader = nullptr;
+  if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
+  field->sceneArea = nullptr;
   if (field->camera) FieldCamera_Free(field->camera);
   field->camera = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
@@ -205,6 +213,7 @@ GSYS *Field_GetGameSystem(Field *field) { return field->gsys; }
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->asyncProcs; }
 FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
 FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
+FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
 
