@@ -8,6 +8,7 @@
 #include "fx/fx_trig.h"
 #include "m1_test.h"
 #include "m1/field_camera.h"
+#include "m1/field_camera_anim.h"
 #include "m1/field_scene_area.h"
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_ctrl.h"
@@ -265,6 +266,75 @@ TEST_F(FieldCameraTest, TheDelayHoldsThenTrailsSixFramesOnTheVerticalAxisOnly) {
   EXPECT_TRUE(FieldCamera_IsDelayActive(cam));
   FieldCamera_FinishDelay(cam);
   EXPECT_FALSE(FieldCamera_IsDelayActive(cam));
+}
+
+TEST_F(FieldCameraTest, InterpolatorsTakeTheShortWayAndLandOnTheEnd) {
+  struct Angle {
+    u16 start, end, frames, n, want;
+  };
+  for (const Angle &a : {Angle{0xF000, 0x1000, 2, 1, 0x0000}, Angle{0x1000, 0xF000, 2, 1, 0x0000},
+                         Angle{0, 0x8000, 2, 1, 0x4000}, Angle{10, 20, 0, 0, 20}, Angle{0x100, 0x200, 4, 4, 0x200}})
+    EXPECT_EQ(FieldCameraCalc_LerpAngle(a.start, a.end, a.frames, a.n), a.want) << std::hex << a.start << "-" << a.end;
+  struct Scalar {
+    s32 start, end;
+    u16 frames, n;
+    s32 want;
+  };
+  for (const Scalar &c : {Scalar{0, -10, 3, 1, -3}, Scalar{0, 10, 3, 2, 6}, Scalar{5, 9, 0, 0, 9}, Scalar{5, 9, 7, 7, 9}})
+    EXPECT_EQ(FieldCameraCalc_LerpScalar(c.start, c.end, c.frames, c.n), c.want) << c.start << "-" << c.end;
+}
+
+TEST_F(FieldCameraTest, TheEventCameraAnimatesAwayAndBack) {
+  FieldCamera *cam = Make(0);
+  FieldCamera_CalcTransform(cam);
+  const u16 pitch = cam->pitch;
+  const FX_fx32 zoom = cam->zoom;
+  // Off, or with no frames, the return does nothing.
+  const FieldCameraAnmFlags all = {1, 1, 1, 1, 1, 1};
+  FieldCameraAnm_SetReturnAnimation(cam, &all, 4);
+  EXPECT_FALSE(FieldCamera_IsAnimating(cam));
+  FieldCamera_EVCameraInit(cam);
+  FieldCameraAnm_SetReturnAnimation(cam, &all, 0x10000);
+  EXPECT_FALSE(FieldCamera_IsAnimating(cam)) << "the low half of the frames is 0";
+  // Away over one frame: the end values at the next transform, then done.
+  FieldCameraAnmRequest away{};
+  FieldCamera_BackupCoords(cam, &away.coords);
+  away.coords.pitch = 0x3000;
+  away.coords.zoom = 40 * U;
+  away.flags = {0, 1, 0, 1, 0, 0};
+  FieldCameraAnm_SetAnimation(cam, &away, 1);
+  EXPECT_TRUE(FieldCamera_IsAnimating(cam));
+  FieldCamera_CalcTransform(cam);
+  EXPECT_EQ(cam->pitch, 0x3000);
+  EXPECT_EQ(cam->zoom, 40 * U);
+  EXPECT_FALSE(FieldCamera_IsAnimating(cam));
+  // A second init keeps the first saved coordinates.
+  FieldCamera_EVCameraInit(cam);
+  EXPECT_EQ(cam->saved.pitch, pitch);
+  // Back over 4 frames; ending the event camera meanwhile lets it finish.
+  FieldCameraAnm_SetReturnAnimation(cam, &all, 4);
+  FieldCamera_CalcTransform(cam);
+  FieldCamera_CalcTransform(cam);
+  EXPECT_EQ(cam->zoom, 40 * U + (zoom - 40 * U) / 2);
+  FieldCameraAnm_EVCameraEnd(cam);
+  EXPECT_EQ(cam->eventCamera, 0u);
+  FieldCamera_CalcTransform(cam);
+  FieldCamera_CalcTransform(cam);
+  EXPECT_EQ(cam->pitch, pitch);
+  EXPECT_EQ(cam->zoom, zoom);
+  EXPECT_FALSE(FieldCamera_IsAnimating(cam));
+  // Defaults need the event camera; eye and target move on a fixed camera.
+  EXPECT_FALSE(FieldCameraAnm_SetLoadDefaultsAnimation(cam, 3));
+  const VEC_Vec eye = {10 * U, 20 * U, 30 * U}, target = {-10 * U, 0, 0};
+  const FieldCameraAnmFlags move = {0, 0, 0, 0, 0, 1};
+  FieldCameraAnm_SetEyeTargetAnimation(cam, &eye, &target, &move, 2);
+  EXPECT_EQ(FieldCamera_GetTransformType(cam), FIELD_CAMERA_FIXED_ALL);
+  FieldCamera_ClearBind(cam);
+  FieldCamera_CalcTransform(cam);
+  FieldCamera_CalcTransform(cam);
+  VEC_Vec e;
+  FieldCamera_GetEye(cam, &e);
+  EXPECT_EQ(e.y, 20 * U);
 }
 
 // Camera areas over a camera of the kit's record 0.
