@@ -172,6 +172,15 @@ void FieldFiles(std::vector<romfix::File> &f) {
   const CameraBoundary circle = {2, 1, 0, 0, 9 * 4096 + 2048, 0};
   Bytes plain;
   for (uint32_t v : {2u, 1u, 0u, 8u, 512u, (uint32_t)-512, 512u}) Put32(plain, v);
+  // Edge colour tables: n's colours are 0x421 x (n + 1) + i; table 1 is short.
+  std::vector<Bytes> edges;
+  for (uint32_t n = 0; n < 5; n++) {
+    Bytes table;
+    for (uint32_t i = 0; i < 8; i++) table.push_back((uint8_t)(0x421 * (n + 1) + i)), table.push_back((uint8_t)((0x421 * (n + 1) + i) >> 8));
+    if (n == 1) table.resize(6);
+    edges.push_back(table);
+  }
+  f.push_back({romfix::ArchivePath(kEdgeColorArchive), romfix::Varc(edges)});
   f.push_back({romfix::ArchivePath(kCameraAreaRailArchive), romfix::Varc({romfix::CameraAreaFile({})})});
   f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
                romfix::Varc({romfix::CameraAreaFile({}),

@@ -289,6 +289,9 @@ constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
 // up and the field of view 3640 kept; it enters with calculation 5 and stays
 // with 2. Grid file 0 and rail file 0 are empty.
 constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 105;
+// Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
+// 0x421 (n + 1) + i; table 1 holds only three colours.
+constexpr uint32_t kEdgeColorArchive = 15;
 romfix::Bytes KitCameraAreaRect(uint16_t x, uint16_t z, uint16_t marker, uint16_t across, uint16_t length,
                                 uint16_t pitch0, uint16_t pitch1, int32_t dist0, int32_t dist1, uint32_t delay);
 extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;

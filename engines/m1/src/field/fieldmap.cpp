@@ -66,6 +66,7 @@ int FieldRoutine_MapLoad(Field *field) {
     case 4:
       field->playerPos = GSYS_GetPlayerState(field->gsys)->pos;
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
