@@ -82,6 +82,12 @@ TEST_F(FieldCameraTest, TheDefaultsRecordSetsTheCoordinatesAndWhetherTheTargetFo
       FieldCamera_CalcTransform(cam);
       EXPECT_EQ(LookTarget().x, v.x) << "the fixed target stays while the player moves";
       EXPECT_EQ(LookTarget().z, v.z);
+      // A following record now has nothing to follow: the target stays put.
+      FieldCamera_SetDefaultsIndex(cam, 0);
+      EXPECT_EQ(FieldCamera_GetBind(cam), nullptr);
+      EXPECT_EQ(cam->target.x, v.x);
+      EXPECT_EQ(cam->targetOffset.y, m1kit::kCameraFollow.y);
+      FieldCamera_CalcTransform(cam);
     }
     FieldCamera_Free(cam);
     camera_ = nullptr;
