@@ -9,6 +9,8 @@
 #include "m1_test.h"
 #include "m1/field_camera.h"
 #include "m1/field_camera_anim.h"
+#include "m1/field_camera_task.h"
+#include "m1/entrance_camera.h"
 #include "m1/field_scene_area.h"
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_ctrl.h"
@@ -498,6 +500,69 @@ TEST_F(FieldSceneAreaTest, KindsAndCalculationsPastTheTablesOrOnRailsDoNothing) 
   area_->field = &field;
   EXPECT_FALSE(FieldCameraArea_CallCollCheckFunction(&FIELD_CAMERA_AREA_FUNCS, CAMERA_AREA_RECT, area_, &r, &p));
   area_->field = nullptr;
+}
+
+
+TEST_F(FieldSceneAreaTest, TheAnimationControllerShieldsTheMoveAndPutsTheCameraBack) {
+  Field field{};
+  field.heapId = HEAP;
+  field.camera = camera_;
+  field.sceneArea = area_;
+  FieldCamera_CalcTransform(camera_);
+  FieldCameraAnimation anim{};
+  FieldCamera_GetAnimationCoords(camera_, &anim.source);
+  anim.destination = anim.source;
+  anim.destination.pitch = 0x3000;
+  anim.destination.zoom = 30 * U;
+  anim.unbind = 1;
+  anim.boundaryOff = 1;
+  FieldCamera_ChangeTransformType(camera_, FIELD_CAMERA_FIXED_ALL);
+  FieldCamera_ResetBind(camera_);
+  FieldCameraAnimationController *c = Field_CreateCameraAnimationController(&field);
+  FieldCameraAnimationController_SetAnimation(c, &anim);
+  // Finishing before preparing changes nothing.
+  FieldCameraAnimationController_FinishCamera(c);
+  EXPECT_EQ(FieldCamera_GetTransformType(camera_), FIELD_CAMERA_FIXED_ALL);
+  FieldCameraAnimationController_PrepareCamera(c);
+  EXPECT_EQ(FieldCamera_GetTransformType(camera_), FIELD_CAMERA_TARGET_REL);
+  EXPECT_EQ(FieldCamera_GetBind(camera_), nullptr);
+  EXPECT_FALSE(FieldCamera_IsUseBoundaryEnable(camera_));
+  EXPECT_EQ(area_->enabled, 0u);
+  EXPECT_NEAR(camera_->zoom, 128 * U, 64) << "the relative camera starts from the drawn view";
+  // No frames: the destination at once.
+  anim.frameCount = 0;
+  FieldCameraAnimationController_StartAnimation(c);
+  EXPECT_EQ(camera_->pitch, 0x3000);
+  EXPECT_EQ(camera_->zoom, 30 * U);
+  player_.x += 5 * U;
+  FieldCameraAnimationController_FinishCamera(c);
+  EXPECT_EQ(FieldCamera_GetBind(camera_), &player_);
+  EXPECT_EQ(camera_->target.x, player_.x) << "the target snaps to the bound position";
+  EXPECT_TRUE(FieldCamera_IsUseBoundaryEnable(camera_));
+  EXPECT_EQ(area_->enabled, 1u);
+  EXPECT_EQ(FieldCamera_GetTransformType(camera_), FIELD_CAMERA_FIXED_ALL);
+  FieldCameraAnimationController_FreeAnimation(c);
+  // Unbinding a camera that follows nothing takes and gives back nothing.
+  FieldCamera_ClearBind(camera_);
+  c = Field_CreateCameraAnimationController(&field);
+  FieldCameraAnimationController_SetAnimation(c, &anim);
+  FieldCameraAnimationController_PrepareCamera(c);
+  EXPECT_EQ(c->bindTaken, 0);
+  FieldCameraAnimationController_FinishCamera(c);
+  EXPECT_EQ(FieldCamera_GetBind(camera_), nullptr);
+  FieldCameraAnimationController_FreeAnimation(c);
+  // An entrance whose phase has no move starts nothing.
+  EntranceCamera *e = EntranceCamera_Create(&field);
+  const EntranceCameraRequest req = {3, ENTRANCE_CAMERA_ARRIVAL, 0};
+  EntranceCamera_Configure(e, &req);
+  EXPECT_EQ(e->configured, 1);
+  EXPECT_FALSE(EntranceCamera_IsActive(e));
+  const u16 pitch = camera_->pitch;
+  EntranceCamera_StartAnimation(e);
+  EntranceCamera_FinishCamera(e);
+  EXPECT_EQ(camera_->pitch, pitch);
+  EXPECT_TRUE(EntranceCamera_HasZeroFrames(e));
+  EntranceCamera_Destroy(e);
 }
 
 }  // namespace m1_field_camera_test

@@ -20,6 +20,7 @@ struct QJL_G3DLight;
 struct FieldG3DObjSystem;
 struct FieldCamera;
 struct FieldSceneArea;
+struct FieldNoGridMapper;
 struct FieldSceneAreaLoader;
 
 enum : u32 {
@@ -54,6 +55,7 @@ struct Field {
   FieldCamera *camera;
   FieldSceneArea *sceneArea;
   FieldSceneAreaLoader *sceneAreaLoader;
+  FieldNoGridMapper *noGridMapper;
   FieldMapSetup mapSetup;
   VEC_Vec playerPos;
   u32 renderMode;
@@ -81,6 +83,9 @@ FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field);
 FieldG3DMapper *Field_GetG3DMapper(Field *field);
 FieldCamera *Field_GetCameraSystem(Field *field);
 FieldSceneArea *Field_GetSceneArea(Field *field);
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
+// 0 grid, 1 rail only, 2 hybrid: the controller table's type as it stands now.
+u32 Field_GetResolvedControllerTypeID(Field *field);
 u32 Field_GetRenderMode(Field *field);
 void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);

@@ -42,8 +42,7 @@ BOOL CircleCheckColl(FieldSceneArea *, const FieldCameraAreaRecord *r, const VEC
 }
 
 BOOL RectCheckColl(FieldSceneArea *area, const FieldCameraAreaRecord *r, const VEC_Vec *position) {
-  const Field *field = area->field;
-  if (field && field->ctrl && field->ctrl->typeId == MAP_CTRL_RAIL_ONLY) return FALSE;
+  if (area->field && Field_GetResolvedControllerTypeID(area->field) == MAP_CTRL_RAIL_ONLY) return FALSE;
   const u16 tx = (u16)(((position->x - HALF_TILE) >> 12) / 16), tz = (u16)(((position->z - HALF_TILE) >> 12) / 16);
   const u16 x0 = At<u16>(r, 0), z0 = At<u16>(r, 2), marker = At<u16>(r, 4);
   const u32 xSize = marker == 1 ? At<u16>(r, 8) : marker, zSize = marker == 1 ? At<u16>(r, 6) : At<u16>(r, 8);

@@ -215,6 +215,7 @@ FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->async
 FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
 FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
 u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
 
