@@ -15,6 +15,9 @@ namespace romfix {
 // The SDK's sine table at `at` of the main program, 4096 pairs of sine and
 // cosine with 12 fraction bits; returns its map row.
 std::string SinCosTable(Bytes *arm9, uint32_t at);
+// The SDK's arctangent table at `at`: 129 angles for the ratios 0-1 in
+// 128ths; returns its map row.
+std::string AtanIdxTable(Bytes *arm9, uint32_t at);
 // The SDK's month table (the days before each month of a 365-day year,
 // twelve u32) at `at` of the main program; returns its map row.
 std::string DayOfYearTable(Bytes *arm9, uint32_t at);

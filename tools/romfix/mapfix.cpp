@@ -77,4 +77,39 @@ Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Byte
   return f;
 }
 
+Bytes CameraDefaultsRecord(const CameraDefaults &d) {
+  Bytes b;
+  Put32(b, d.distance);
+  Put16(b, d.pitch);
+  Put16(b, 0);
+  Put16(b, d.yaw);
+  b.resize(17, 0);
+  b.push_back(d.depthMode);
+  Put16(b, d.fov);
+  for (uint32_t v : {(uint32_t)d.zNear, (uint32_t)d.zFar, d.bind, (uint32_t)d.x, (uint32_t)d.y, (uint32_t)d.z})
+    Put32(b, v);
+  return b;
+}
+
+Bytes CameraBoundaryFile(const std::vector<CameraBoundary> &records) {
+  Bytes b;
+  Put32(b, (uint32_t)records.size());
+  for (const CameraBoundary &r : records)
+    for (uint32_t v : {r.kind, r.appliesTo, (uint32_t)r.a, (uint32_t)r.b, (uint32_t)r.c, (uint32_t)r.d}) Put32(b, v);
+  return LzLiterals(b);
+}
+
+Bytes CameraAreaRecord(const Bytes &params, uint16_t kind, uint16_t stay, uint16_t enter, uint16_t leave) {
+  Bytes b = params;
+  b.resize(64, 0);
+  for (uint32_t v : {kind, stay, enter, leave}) Put16(b, v);
+  return b;
+}
+
+Bytes CameraAreaFile(const std::vector<Bytes> &records) {
+  Bytes b;
+  for (const Bytes &r : records) b.insert(b.end(), r.begin(), r.end());
+  return LzLiterals(b);
+}
+
 }  // namespace romfix

@@ -41,4 +41,34 @@ Bytes MapBlockFile(uint16_t kind, const std::vector<Bytes> &sections, const Byte
 // The kind code of two letters, as a block file starts with it.
 constexpr uint16_t MapBlockKind(char a, char b) { return (uint16_t)((uint8_t)a | (uint8_t)b << 8); }
 
+// The field camera's files (the same bytes in both engines). A defaults
+// record (44 bytes): distance in whole units, pitch, yaw, depth-buffer mode,
+// field of view, near and far planes, the bind flag and the vector (the
+// target offset when bound, else the fixed target).
+struct CameraDefaults {
+  uint32_t distance = 0;
+  uint16_t pitch = 0, yaw = 0;
+  uint8_t depthMode = 0;
+  uint16_t fov = 0;
+  int32_t zNear = 4096, zFar = 0x400 * 4096;
+  uint32_t bind = 0;
+  int32_t x = 0, y = 0, z = 0;
+};
+Bytes CameraDefaultsRecord(const CameraDefaults &d);
+// A boundary (24 bytes): kind, what it applies to (0 target, 1 eye) and its
+// four words (rectangle bounds in whole units; circle centre x, z, radius
+// and the arc's start and end angles in the low and high halves).
+struct CameraBoundary {
+  uint32_t kind, appliesTo;
+  int32_t a, b, c, d;
+};
+// A boundary file as the archive holds it: LZ-packed count and records.
+Bytes CameraBoundaryFile(const std::vector<CameraBoundary> &records);
+
+// A camera-area record (72 bytes): 64 bytes of parameters (padded), the
+// collision kind (0 circle, 1 rectangle) and the stay, enter and leave
+// calculations; a camera-area file is its records LZ-packed.
+Bytes CameraAreaRecord(const Bytes &params, uint16_t kind, uint16_t stay, uint16_t enter, uint16_t leave);
+Bytes CameraAreaFile(const std::vector<Bytes> &records);
+
 }  // namespace romfix

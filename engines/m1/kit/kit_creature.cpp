@@ -293,7 +293,7 @@ void ZoneTables(std::vector<Table> &t) {
   Bytes rails = U16s({20 | 3 << 11});
   for (int i = 1; i < 20; i++) Add16(rails, 0x7FF);
   t.push_back({"zone_data_sRailIds", "u16", rails});
-  t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0x7FF, 0x7FF, 0x7FF, 0x7FF})});
+  t.push_back({"zone_data_sSpecialCameras", "u16", U16s({30 | 2 << 11, 0 | 1 << 11, 0x7FF, 0x7FF, 0x7FF})});
   t.push_back({"zone_data_sLobbyZones", "u16", U16s({200, 201, 202, 203})});
   t.push_back({"zone_data_sVisitorTownZones", "u16", U16s({210, 211, 212, 213, 214, 215, 216, 217, 218})});
   t.push_back({"zone_data_sRuinsOutsideZones", "u16", U16s({240, 241, 242, 243, 244, 245, 248, 249})});
@@ -369,6 +369,8 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
     romfix::Put32(h, 26, place);
     h[30] = 0, h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
+    const uint16_t bound = n == 0 ? 0 : n == kZoneA || n == kZoneA2 ? 1 : 0xFFFF;
+    h[32] = (uint8_t)bound, h[33] = (uint8_t)(bound >> 8);
     if (n == 5) romfix::Put32(h, 36, 10), romfix::Put32(h, 40, 2), romfix::Put32(h, 44, 20);
     headers.insert(headers.end(), h.begin(), h.end());
   }

@@ -5,6 +5,25 @@
 
 namespace m1kit {
 
+const romfix::CameraDefaults kCameraFollow = {128, 0x2000, 0, 0, 3640, 4096, 0x400000, 1, 0, 8 * 4096, 0};
+const romfix::CameraDefaults kCameraFixed = {50, 0x800, 0x4000, 2, 3640, 4096, 0x400000, 0, 64 * 4096, 0, 64 * 4096};
+
+Bytes KitCameraAreaRect(uint16_t x, uint16_t z, uint16_t marker, uint16_t across, uint16_t length, uint16_t pitch0,
+                        uint16_t pitch1, int32_t dist0, int32_t dist1, uint32_t delay) {
+  Bytes p;
+  const auto put16 = [&p](uint32_t v) { p.push_back((uint8_t)v), p.push_back((uint8_t)(v >> 8)); };
+  const auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+  for (uint32_t v : {(uint32_t)x, (uint32_t)z, (uint32_t)marker, (uint32_t)across, (uint32_t)length, 0u, (uint32_t)pitch0, 0u})
+    put16(v);
+  put32((uint32_t)dist0);
+  put16(pitch1), put16(0);
+  put32((uint32_t)dist1);
+  put32(delay);
+  for (int end = 0; end < 2; end++) put32(0), put32(8 * 4096), put32(0);
+  put16(3640), put16(3640);
+  return p;
+}
+
 Bytes KitMatrixFile(uint32_t matrix) {
   using romfix::MapMatrixFile;
   switch (matrix) {
@@ -114,6 +133,13 @@ void FieldTables(std::vector<Table> &t) {
   Bytes anime;
   for (uint32_t v : {0u, 0u, 15u, 0u, 16u, 0u}) Put32(anime, v);
   t.push_back({"field_g3d_mapper_GND_ANIME_WK", "u32", anime});
+  // The camera areas' archives (rails, grids) and their function counts.
+  Bytes arcs;
+  for (uint32_t v : {kCameraAreaRailArchive, kCameraAreaGridArchive}) Put32(arcs, v);
+  t.push_back({"field_scene_area_FIELD_CAMERA_ARCIDS", "u32", arcs});
+  Bytes funcs(8, 0);
+  funcs.insert(funcs.end(), {2, 0, 8, 0});
+  t.push_back({"field_scene_area_FIELD_CAMERA_AREA_FUNCS", "ptr*2,u16*2", funcs});
   Bytes rows;
   const auto row = [&rows](uint8_t cond, uint8_t uid, uint16_t work, uint16_t value) {
     rows.insert(rows.end(), {cond, uid, (uint8_t)work, (uint8_t)(work >> 8), (uint8_t)value, (uint8_t)(value >> 8)});
@@ -138,6 +164,34 @@ void FieldFiles(std::vector<romfix::File> &f) {
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
   f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
+  Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);
+  defaults.insert(defaults.end(), fixed.begin(), fixed.end());
+  f.push_back({romfix::ArchivePath(kCameraDefaultsArchive), romfix::Varc({defaults})});
+  using romfix::CameraBoundary;
+  const CameraBoundary keep = {1, 0, 8, 512, -512, 512};
+  const CameraBoundary circle = {2, 1, 0, 0, 9 * 4096 + 2048, 0};
+  Bytes plain;
+  for (uint32_t v : {2u, 1u, 0u, 8u, 512u, (uint32_t)-512, 512u}) Put32(plain, v);
+  // Edge colour tables: n's colours are 0x421 x (n + 1) + i; table 1 is short.
+  std::vector<Bytes> edges;
+  for (uint32_t n = 0; n < 5; n++) {
+    Bytes table;
+    for (uint32_t i = 0; i < 8; i++) table.push_back((uint8_t)(0x421 * (n + 1) + i)), table.push_back((uint8_t)((0x421 * (n + 1) + i) >> 8));
+    if (n == 1) table.resize(6);
+    edges.push_back(table);
+  }
+  f.push_back({romfix::ArchivePath(kEdgeColorArchive), romfix::Varc(edges)});
+  f.push_back({romfix::ArchivePath(kCameraAreaRailArchive), romfix::Varc({romfix::CameraAreaFile({})})});
+  f.push_back({romfix::ArchivePath(kCameraAreaGridArchive),
+               romfix::Varc({romfix::CameraAreaFile({}),
+                             romfix::CameraAreaFile({romfix::CameraAreaRecord(
+                                 KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0), 1, 2,
+                                 5, 0xFFFF)})})});
+  f.push_back({romfix::ArchivePath(kCameraBoundaryArchive),
+               romfix::Varc({romfix::CameraBoundaryFile({keep}),
+                             romfix::CameraBoundaryFile({circle, {3, 0, -4, 4, -4, 4}}),
+                             romfix::CameraBoundaryFile(std::vector<CameraBoundary>(6, keep)),
+                             romfix::LzLiterals(plain)})});
 }
 
 }  // namespace m1kit

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/mapfix.h"
 #include "romfix/romfix.h"
 #include "romfix/vskfix.h"
 
@@ -147,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -219,7 +220,9 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // name 112, allows cycling and flying, flies to (10, 2, 20) and has fog 7,
 // light 9; zone 6 flash flags 3; zone 40 plays BGM 1033; zones 100 and
 // 101 have matrices 0 and 175; zone 60's parent is 214. Replacements
-// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2.
+// 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2,
+// zone 0 camera 1.
+// Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
 void ZoneTables(std::vector<Table> &t);
 void ZoneFiles(std::vector<romfix::File> &f);
 
@@ -272,6 +275,26 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: set 0 is archive 8's texture.
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
+// The field camera (archive 60, defaults): record 0 follows the player at
+// distance 128, pitch 0x2000, yaw 0, 8 units over the player, field of view
+// 3640; record 1 looks at the fixed point (64, 0, 64) from distance 50,
+// pitch 0x800, yaw 0x4000, depth mode 2. Boundaries (archive 108): set 0
+// keeps the target within x 8-512, z -512-512; set 1 keeps the eye within
+// 9.5 units of the origin and pushes the target out of x, z -4 to 4; set 2
+// names six records; set 3 names two but holds one.
+constexpr uint32_t kCameraDefaultsArchive = 60, kCameraBoundaryArchive = 108;
+// Camera areas (archives 104 for rails, 105 for grids): grid file 1, zone
+// 0's, holds one rectangle from tile (0, 0) blending along x over 4 tiles, 2
+// across: pitch 0x1000 to 0x3000, distance 100 to 200, the target offset 8
+// up and the field of view 3640 kept; it enters with calculation 5 and stays
+// with 2. Grid file 0 and rail file 0 are empty.
+constexpr uint32_t kCameraAreaRailArchive = 104, kCameraAreaGridArchive = 105;
+// Edge colour tables (archive 15, the areas' n % 5): table n's colour i is
+// 0x421 (n + 1) + i; table 1 holds only three colours.
+constexpr uint32_t kEdgeColorArchive = 15;
+romfix::Bytes KitCameraAreaRect(uint16_t x, uint16_t z, uint16_t marker, uint16_t across, uint16_t length,
+                                uint16_t pitch0, uint16_t pitch1, int32_t dist0, int32_t dist1, uint32_t delay);
+extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "fx/fx_trig.h"
 #include "gx/g3x.h"
 #include "m1_test.h"
 #include "m1/field_g3d.h"
@@ -14,6 +15,7 @@
 #include "g3d/g3d_glb.h"
 #include "m1/g3d_sys.h"
 #include "m1/actor_save.h"
+#include "m1/area_data.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
@@ -22,6 +24,7 @@
 #include "m1/game_system.h"
 #include "m1/services.h"
 #include "m1/zone_data.h"
+#include "m1kit.h"
 
 using namespace QZ_NS;
 
@@ -44,6 +47,7 @@ struct FieldRun {
   // Seen once the field had spawned.
   u16 disp3d = 0;
   u32 fogColor = 0, clearColor = 0;
+  std::array<u16, 8> edges{};
   VEC_Vec eye{}, target{};
   bool billboards = false, mapper = false;
   FX_fx32 depthOffset = 0;
@@ -51,6 +55,10 @@ struct FieldRun {
   // The projection's depth term after each tick once spawned: the first
   // phase sets it, the second shifts it for billboards and puts it back.
   std::vector<FX_fx32> depthTerms;
+  // The 3D camera and the actors' offset as the last running frame left them.
+  VEC_Vec runEye{}, runTarget{};
+  FX_fx32 actorYOffset = 0;
+  bool cameraMade = false;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -112,6 +120,7 @@ class FieldmapProcTest : public m1test::M1Test {
         run.disp3d = GXi_Reg16(GX_REG_DISP3DCNT);
         run.fogColor = GXi_Reg32(G3X_REG_FOG_COLOR);
         run.clearColor = GXi_Reg32(G3X_REG_CLEAR_COLOR);
+        for (u32 i = 0; i < 8; i++) run.edges[i] = GXi_Reg16(G3X_REG_EDGE_COLOR + 2 * i);
         run.eye = field->g3dCamera->lookAt.position;
         run.target = field->g3dCamera->lookAt.target;
         run.billboards = field->actorBillboards && field->effectBillboards && field->wildBillboards && field->g3dLight;
@@ -120,6 +129,12 @@ class FieldmapProcTest : public m1test::M1Test {
         run.texturesBound = field->g3dMapper->mapTextures != nullptr;
       }
       if (run.spawned && run.depthTerms.size() < 6) run.depthTerms.push_back(QVS_G3dGlbGetProjectionMtx()->m[3][2]);
+      if (run.spawned && field->stage == FIELD_STAGE_RUN) {
+        run.runEye = field->g3dCamera->lookAt.position;
+        run.runTarget = field->g3dCamera->lookAt.target;
+        run.actorYOffset = field->actorYOffset;
+        run.cameraMade = Field_GetCameraSystem(field) != nullptr;
+      }
       if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
           run.depthTerms.size() >= 6) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
@@ -154,8 +169,11 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
 TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   const FieldRun run = RunTheField(-1);
   ASSERT_TRUE(run.spawned);
-  // Toon shading, anti-aliasing and alpha blending on, edge marking off.
-  EXPECT_EQ(run.disp3d & 0x3E, 0x18);
+  // Toon shading, anti-aliasing and alpha blending on; zone 0's area has
+  // edge table 0, so edge marking is on with its colours, the last grey.
+  EXPECT_EQ(run.disp3d & 0x3E, 0x38);
+  for (u32 i = 0; i < 7; i++) EXPECT_EQ(run.edges[i], 0x421 + i) << i;
+  EXPECT_EQ(run.edges[7], 0x4210);
   EXPECT_EQ(run.fogColor, 0x7FFFu) << "white fog of alpha 0";
   EXPECT_EQ(run.clearColor & 0x1F1F7FFF, 31u << 16) << "black, alpha 31";
   EXPECT_EQ(run.eye.z, DEFAULT_FIELDCAMERA_POS.z);
@@ -171,6 +189,28 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
 }
 
+TEST_F(FieldmapProcTest, TheRunningFieldsCameraFollowsThePlayerInsideTheZonesBoundaryAndArea) {
+  const FieldRun run = RunTheField(-1);
+  ASSERT_TRUE(run.spawned);
+  ASSERT_TRUE(run.cameraMade);
+  // Zone 0: the new game's player at the origin, boundary set 0 keeping the
+  // target at x 8 or more, the look-at 8 units over it. The player stands in
+  // zone 0's camera area half a tile before its start edge: the blend runs
+  // on, unclamped, to t = -1/8, so pitch 0x1000 - 0x400 and distance
+  // 100 - 12.5 units.
+  constexpr FX_fx32 U = 4096, zoom = 87 * U + 2048;
+  EXPECT_EQ(run.runTarget.x, 8 * U);
+  EXPECT_EQ(run.runTarget.y, 8 * U);
+  EXPECT_EQ(run.runTarget.z, 0);
+  EXPECT_EQ(run.runEye.x, 8 * U);
+  EXPECT_NEAR(run.runEye.y, FX_Mul(zoom, FX_SinIdx(0xC00)), 256);
+  EXPECT_NEAR(run.runEye.z, FX_Mul(zoom, FX_CosIdx(0xC00)), 256);
+  // cos(view pitch) x 4 - 4 for a view pitch of about 12 degrees.
+  EXPECT_LT(run.actorYOffset, -U / 16);
+  EXPECT_GT(run.actorYOffset, -U / 8);
+  EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the camera, its delay and areas went with the map";
+}
+
 TEST_F(FieldmapProcTest, BillboardsKeepTheirDepthOffsetByProjectionType) {
   // Offsets of 494 or 310 (the effect billboards half of it), and render
   // modes without a map pass draw none.
@@ -181,6 +221,37 @@ TEST_F(FieldmapProcTest, BillboardsKeepTheirDepthOffsetByProjectionType) {
     EXPECT_EQ(GetObjectProjectionMatrixOffset(zone), ZoneData_GetObjectProjectionMatrixType(zone) == 1 ? 494 : 310);
   EXPECT_EQ(FIELD_RENDER_FUNCS_PHASE1[FIELD_RENDER_FIELD_EFFECT], nullptr);
   EXPECT_EQ(FIELD_RENDER_FUNCS_PHASE1[FIELD_RENDER_ENCOUNT_EFFECT], nullptr);
+}
+
+TEST_F(FieldmapProcTest, EdgeColourTablesAreReadWhereTheAreaHasOne) {
+  UseKitArchive(romfix::ArchivePath(m1kit::kEdgeColorArchive).c_str());
+  KitArchivePaths();
+  struct Case {
+    u8 table;
+    u32 zone;
+    bool marking;
+    u16 first, fourth;
+    bool said;
+  };
+  // Table 1 holds three colours: the rest is black. The shared forest's
+  // zones keep edge marking off; an area without a table only turns it off.
+  const Case cases[] = {{2, 0, true, 0xC63, 0xC66, false},
+                        {1, 0, true, 0x842, 0, true},
+                        {3, 289, false, 0x1084, 0x1087, false},
+                        {255, 0, false, 0x1084, 0x1087, false}};
+  for (const Case &c : cases) {
+    AreaData area{};
+    area.edgeColorTable = c.table;
+    G3X_EdgeMarking(TRUE);
+    testing::internal::CaptureStderr();
+    Field_LoadEdgeColorTable(&area, c.zone);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ((GXi_Reg16(GX_REG_DISP3DCNT) & 0x20) != 0, c.marking) << (int)c.table;
+    EXPECT_EQ(GXi_Reg16(G3X_REG_EDGE_COLOR), c.first) << (int)c.table;
+    EXPECT_EQ(GXi_Reg16(G3X_REG_EDGE_COLOR + 6), c.fourth) << (int)c.table;
+    EXPECT_EQ(GXi_Reg16(G3X_REG_EDGE_COLOR + 14), 0x4210);
+    EXPECT_EQ(!err.empty(), c.said) << err;
+  }
 }
 
 TEST_F(FieldmapProcTest, OnlyZones63And140To142LoadInTwoPasses) {

@@ -410,21 +410,11 @@ Bytes MedalTypeArchive() {
 // file 0 holds one rectangle along x from tile 8, 4 tiles long and 4 across,
 // pitch 0x1000 to 0x2000, the other values kept.
 std::vector<romfix::File> CameraArchives() {
-  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, std::initializer_list<uint32_t> v) {
-    Bytes r(44, 0);
-    std::memcpy(&r[0], &zoom, 4);
-    std::memcpy(&r[4], &pitch, 2);
-    r[17] = 0;
-    const uint16_t fov = 0x1000;
-    std::memcpy(&r[18], &fov, 2);
-    Bytes clip = Words({4096, 0x400 * 4096, follow});
-    std::copy(clip.begin(), clip.end(), r.begin() + 20);
-    Bytes vec = Words(v);
-    std::copy(vec.begin(), vec.end(), r.begin() + 32);
-    return r;
+  auto defaults = [](uint32_t zoom, uint16_t pitch, uint32_t follow, int32_t x, int32_t y, int32_t z) {
+    return romfix::CameraDefaultsRecord({zoom, pitch, 0, 0, 0x1000, 4096, 0x400 * 4096, follow, x, y, z});
   };
-  Bytes records = defaults(100, 0x1000, 1, {0, 8 * 4096, 0});
-  Bytes fixed = defaults(50, 0x800, 0, {64 * 4096, 0, 64 * 4096});
+  Bytes records = defaults(100, 0x1000, 1, 0, 8 * 4096, 0);
+  Bytes fixed = defaults(50, 0x800, 0, 64 * 4096, 0, 64 * 4096);
   records.insert(records.end(), fixed.begin(), fixed.end());
   Bytes bounds = Words({1, 1, 0, 0, 512, 0, 512});
   Bytes rect(72, 0);

@@ -258,14 +258,7 @@ std::vector<Table> TablesOf(const Edition &e) {
 // The SDK's sine table in the main program (the affine layers' matrices
 // read it), then its arctangent table: 129 angles for ratios 0-1 in 128ths.
 std::string SdkTables(Bytes *arm9) {
-  const std::string rows = romfix::SinCosTable(arm9, kSinCosAt);
-  for (uint32_t i = 0; i <= 128; i++) {
-    const int16_t v = (int16_t)std::lround(std::atan(i / 128.0) * 65536 / (2 * M_PI));
-    std::memcpy(arm9->data() + kAtanAt + 2 * i, &v, 2);
-  }
-  char row[96];
-  std::snprintf(row, sizeof row, "copy FX_AtanIdxTable_ %u -1 0x%X\n", 129u * 2, kAtanAt);
-  return rows + row;
+  return romfix::SinCosTable(arm9, kSinCosAt) + romfix::AtanIdxTable(arm9, kAtanAt);
 }
 
 // Archive 0: a few members, so the game's folder has a file tree.

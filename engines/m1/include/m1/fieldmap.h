@@ -18,6 +18,10 @@ struct BlActSys;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct FieldG3DObjSystem;
+struct FieldCamera;
+struct FieldSceneArea;
+struct FieldNoGridMapper;
+struct FieldSceneAreaLoader;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -48,6 +52,10 @@ struct Field {
   const FieldmapCtrlFuncs *ctrl;
   AreaData *areaData;
   FieldG3DMapper *g3dMapper;
+  FieldCamera *camera;
+  FieldSceneArea *sceneArea;
+  FieldSceneAreaLoader *sceneAreaLoader;
+  FieldNoGridMapper *noGridMapper;
   FieldMapSetup mapSetup;
   VEC_Vec playerPos;
   u32 renderMode;
@@ -73,8 +81,15 @@ u16 Field_GetHeapID(Field *field);
 GSYS *Field_GetGameSystem(Field *field);
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field);
 FieldG3DMapper *Field_GetG3DMapper(Field *field);
+FieldCamera *Field_GetCameraSystem(Field *field);
+FieldSceneArea *Field_GetSceneArea(Field *field);
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
+// 0 grid, 1 rail only, 2 hybrid: the controller table's type as it stands now.
+u32 Field_GetResolvedControllerTypeID(Field *field);
 u32 Field_GetRenderMode(Field *field);
 void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);
+// The actors' vertical draw offset for the camera's view pitch.
+FX_fx32 Field_CalcActorYOffset(Field *field);
 
 }  // namespace QZ_NS

@@ -21,6 +21,7 @@
 #include "m1/bg_sys.h"
 #include "m1/billboard_scene.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_scene_area.h"
 #include "m1/fieldmap.h"
 #include "m1/g3d_sys.h"
 #include "m1/qjl_net.h"
@@ -219,6 +220,7 @@ void FieldG3D_Update(Field *field) {
   BlActSys_UpdateActors(field->actorBillboards);
   BlActSys_UpdateActors(field->effectBillboards);
   BlActSys_UpdateActors(field->wildBillboards);
+  if (field->sceneArea) FieldCameraArea_Update(field->sceneArea, &field->playerPos);
   if (field->g3dMapper) {
     if (FieldG3DMapper_Update(field->g3dMapper)) QJL_NetHoldScan(NET_SCAN_HOLD);
   }

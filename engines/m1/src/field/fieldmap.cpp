@@ -3,10 +3,13 @@
 #include "m1/fieldmap.h"
 
 #include "base/machine_mem.h"
+#include "fx/fx_trig.h"
 #include "m1/area_data.h"
 #include "m1/field_async_proc.h"
+#include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_scene_area.h"
 #include "m1/field_status.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_data.h"
@@ -45,6 +48,12 @@ int FieldRoutine_Open(Field *field) {
 int FieldRoutine_MapLoad(Field *field) {
   const u8 step = field->step;
   switch (step) {
+    case 0:
+      field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->openingZoneId), FIELD_CAMERA_TARGET_REL,
+                                         field->g3dCamera, &field->playerPos, field->heapId);
+      field->sceneArea = FieldSceneArea_Create(field->heapId, field->camera, field);
+      field->sceneAreaLoader = FieldSceneAreaLoader_Create(field->heapId);
+      break;
     case 1:
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
@@ -52,13 +61,16 @@ int FieldRoutine_MapLoad(Field *field) {
     case 2:
       FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, nullptr);
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
+      FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
     case 4:
       field->playerPos = GSYS_GetPlayerState(field->gsys)->pos;
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
+      Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       break;
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
+      Field_LoadSceneArea(field, field->openingZoneId);
       break;
     default: break;
   }
@@ -119,6 +131,12 @@ int FieldRoutine_MapUnload(Field *field) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
   }
+  if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
+  field->sceneAreaLoader = nullptr;
+  if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
+  field->sceneArea = nullptr;
+  if (field->camera) FieldCamera_Free(field->camera);
+  field->camera = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
   return FIELD_ROUTINE_NEXT;
@@ -195,12 +213,24 @@ u16 Field_GetHeapID(Field *field) { return field->heapId; }
 GSYS *Field_GetGameSystem(Field *field) { return field->gsys; }
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field) { return field->asyncProcs; }
 FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
+FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
+FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
+FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
 u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
 
 void Field_RenderStart(Field *field) {
   QJL_G3DSysResetGeometryCounter();
+  if (field->camera) FieldCamera_CalcTransform(field->camera);
+  field->actorYOffset = Field_CalcActorYOffset(field);
   FieldG3D_RenderPhase1(field);
+}
+
+FX_fx32 Field_CalcActorYOffset(Field *field) {
+  if (!field->camera) return 0;
+  const FX_fx32 c = FX_CosIdx((u16)field->camera->viewPitch);
+  const FX_fx32 offset = (c < 0 ? -c : c) * 4 - 4 * 4096;
+  return offset < -2 * 4096 ? -2 * 4096 : offset;
 }
 
 }  // namespace QZ_NS
