@@ -21,9 +21,6 @@ std::string AtanIdxTable(Bytes *arm9, uint32_t at);
 // The SDK's month table (the days before each month of a 365-day year,
 // twelve u32) at `at` of the main program; returns its map row.
 std::string DayOfYearTable(Bytes *arm9, uint32_t at);
-// The SDK's arctangent table at `at`: 129 angle indexes for the ratios 0-1
-// in 128ths; returns its map row.
-std::string AtanIdxTable(Bytes *arm9, uint32_t at);
 
 // The sound driver's tables (SndSyntheticTables) at `driverAt` of the second
 // program and the sound unit's ADPCM tables at `adpcmAt`, which the host's
