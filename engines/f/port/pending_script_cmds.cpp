@@ -359,12 +359,6 @@ BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_259: no operands.
 BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_TriggerPlatformLift: no operands.
-BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
-BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
-BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckPartyHasSpecies2: val, var.
 BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ChangeFlybrouForm: val.
@@ -507,8 +501,6 @@ BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_2F7: var.
 BOOL ScrCmd_2F7(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_2FB: no operands.
-BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.
 BOOL ScrCmd_CalcHiddenPowerType(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetFavoriteVren: no operands.

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "f/bg_config.h"
+#include "f/egg_hatch.h"
 #include "f/field_system.h"
 #include "f/field_map.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
+#include "f/map_prop_animation.h"
 #include "f/obstacle_effects.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
@@ -22,6 +24,7 @@
 #include "f/vars_flags.h"
 
 #include "field_road.h"
+#include "kit_fieldmap.h"
 #include "script_fixture.h"
 
 using namespace QZ_NS;
@@ -325,6 +328,87 @@ TEST_F(ScriptRoad, ASentenceWordGoesIntoTheTemplate) {
   ASSERT_TRUE(strTemplate && *strTemplate);
   const String *text = (*strTemplate)->args[1].string;
   EXPECT_EQ(std::vector<u16>(text->data, text->data + text->size), romfix::FCodes("W2_2")) << "the kit's word 13";
+}
+
+// The shrine cut-scene runs as the field's child application over the
+// script, which goes on once the field map is back; its records are freed.
+TEST_F(ScriptRoad, TheShrineCutsceneRunsBeforeTheScriptGoesOn) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("2FB").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fs, 2000, nullptr);
+  u32 sceneFrames = 0;
+  for (u32 f = 0; f < 300 && fs->task; f++) {
+    MainLoopPass();
+    const ApplicationManager *child = fs->processManager->child;
+    if (child && child->appTemplate.init == FlygronenouCutscene_Init) {
+      sceneFrames++;
+      EXPECT_EQ(*Var(0x4001), 0) << "the script waits";
+    }
+  }
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_GT(sceneFrames, 0u);
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+}
+
+// Map A's containment units: started, they run while the switching off
+// waits on its first frame, or, their creatures freed, both stand with the
+// units off; switched off, the running animation ends its loop, then the
+// switching off plays once, and only then does the script go on.
+TEST_F(ScriptRoad, TheContainmentUnitsRunUntilSwitchedOffUnlessTheirCreaturesAreFree) {
+  const u16 kFreed = 2429;
+  struct Units {
+    MapPropAnimation *run, *off;
+  };
+  auto units = [] {
+    auto *m = (MapPropAnimationManager *)sFieldSystem->mapPropAnimMan;
+    return Units{MapPropAnimationManager_GetAnimation(fkit::kContainmentUnitsModel, 0, m),
+                 MapPropAnimationManager_GetAnimation(fkit::kContainmentUnitsModel, 1, m)};
+  };
+  // Freed: no switching off is asked, both stand.
+  ASSERT_TRUE(RunScript({FieldScript().Cmd("SetFlag", {kFreed}).Cmd("InitLakeGuardianContainmentUnits").Cmd("End")}, 2000));
+  Units u = units();
+  ASSERT_NE(u.run, nullptr);
+  ASSERT_NE(u.off, nullptr);
+  EXPECT_TRUE(u.run->paused);
+  EXPECT_TRUE(u.off->paused);
+  EXPECT_TRUE(MapPropAnimation_IsOnLastFrame(u.off));
+  for (u32 f = 0; f < 10; f++) MainLoopPass();
+  EXPECT_TRUE(MapPropAnimation_IsOnLastFrame(u.off)) << "they stay off";
+
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitLakeGuardianContainmentUnits")
+                                             .Cmd("DeactivateLakeGuardianContainmentUnits")
+                                             .Cmd("SetVarFromValue", {0x4001, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  u = units();
+  ASSERT_NE(u.off, nullptr);
+  bool offStarted = false, runStoppedFirst = true;
+  u32 frames = 0;
+  for (; frames < 100 && sFieldSystem->task; frames++) {
+    MainLoopPass();
+    if (!u.off->paused) {
+      offStarted = true;
+      runStoppedFirst = runStoppedFirst && u.run->paused && MapPropAnimation_IsOnLastFrame(u.run);
+    }
+    if (!MapPropAnimation_IsLoopFinished(u.off)) {
+      EXPECT_EQ(*Var(0x4001), 0) << frames;
+    }
+  }
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(offStarted);
+  EXPECT_TRUE(runStoppedFirst);
+  EXPECT_EQ(u.off->loopCount, 1) << "switched off once";
+  EXPECT_TRUE(MapPropAnimation_IsLoopFinished(u.off));
+  EXPECT_GE(frames, fkit::kUnitsOffFrames);
+  EXPECT_EQ(*Var(0x4001), 1);
 }
 
 }  // namespace f_script_road_test
