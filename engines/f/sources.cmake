@@ -6,6 +6,7 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/capsule/capsule_field_task.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp

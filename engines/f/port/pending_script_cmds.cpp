@@ -31,8 +31,6 @@ BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A5: no operands.
 BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
-BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
