@@ -7,6 +7,7 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/capsule/capsule_field_task.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking_link.cpp
   src/application/cooking/cooking_rules.cpp

@@ -44,7 +44,7 @@ std::vector<romfix::Bytes> KitPropModels() {
   models.resize(kTramModel + 1);
   models[kTramModel] = KitPropModel("tram", false);
   models.resize(kHealBallModel + 1, models[0]);
-  for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel})
+  for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel, kContainmentUnitsModel})
     models[m] = KitPropModel("heal", false);
   return models;
 }
@@ -79,6 +79,10 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
     car.modelID = kElevatorModel;
     car.position = {((int32_t)kMapAElevatorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAElevatorZ - 16) * 0x10000 + 0x8000};
     props.push_back(car);
+    romfix::FProp units;
+    units.modelID = kContainmentUnitsModel;
+    units.position = {((int32_t)kMapAUnitsX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapAUnitsZ - 16) * 0x10000 + 0x8000};
+    props.push_back(units);
   }
   return props;
 }
@@ -523,7 +527,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
                                                       (uint16_t)kSlopeModels[0], (uint16_t)kTramModel,
                                                       (uint16_t)kHealMachineModel, (uint16_t)kHealMonitorModel,
-                                                      (uint16_t)kHealBallModel, (uint16_t)kElevatorModel}),
+                                                      (uint16_t)kHealBallModel, (uint16_t)kElevatorModel,
+                                                      (uint16_t)kContainmentUnitsModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -543,7 +548,10 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
                               // The elevator's two runs.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              // The containment units' running and switching off.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kUnitsRunFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kUnitsOffFrames}})})});
   std::vector<Bytes> effectObjects;
   for (uint32_t m = 0; m < kEffectObjectMembers; m++)
     effectObjects.push_back(KitEffectObjectIsModel(m)
@@ -556,6 +564,7 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   animationLists[kHealBallModel] = romfix::FPropAnimationList(true, 1, false, {8});
   animationLists[kHealMonitorModel] = romfix::FPropAnimationList(true, 1, false, {9});
   animationLists[kElevatorModel] = romfix::FPropAnimationList(true, 1, false, {10, 11});
+  animationLists[kContainmentUnitsModel] = romfix::FPropAnimationList(true, 0, false, {12, 13});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});

@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 11, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 12, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -91,6 +91,10 @@ constexpr uint32_t kHealMachineModel = 123, kHealMonitorModel = 124, kHealBallMo
 // The elevator car (model 498) at (28, 4): its down and up runs are
 // one-shot animations 10 and 11.
 constexpr uint32_t kElevatorModel = 498, kMapAElevatorX = 28, kMapAElevatorZ = 4;
+// The containment units (model 496) at (30, 4): their running and
+// switching-off animations, 12 and 13, load with the area.
+constexpr uint32_t kContainmentUnitsModel = 496, kMapAUnitsX = 30, kMapAUnitsZ = 4, kUnitsRunFrames = 4,
+                   kUnitsOffFrames = 6;
 constexpr uint32_t kDoorModel = 70, kSidewaysModel = 9, kMapADoorX = 5, kMapADoorZ = 1, kDoorFrames = 3;
 inline std::vector<uint32_t> KitDoorModelIDs() {
   std::vector<uint32_t> ids = {kDoorModel, 75, 298, 427, 442, 456, 484};

@@ -31,8 +31,6 @@ BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0A5: no operands.
 BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_OpenSealCapsuleEditor: no operands.
-BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
@@ -359,12 +357,6 @@ BOOL ScrCmd_GetPCBoxesFreeSlotCount(ScriptContext *context) { return LeastOperan
 BOOL ScrCmd_258(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_259: no operands.
 BOOL ScrCmd_259(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_TriggerPlatformLift: no operands.
-BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitLakeGuardianContainmentUnits: no operands.
-BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_DeactivateLakeGuardianContainmentUnits: no operands.
-BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckPartyHasSpecies2: val, var.
 BOOL ScrCmd_CheckPartyHasSpecies2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ChangeFlybrouForm: val.
@@ -507,8 +499,6 @@ BOOL ScrCmd_JudgeStats(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_2F1(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_2F7: var.
 BOOL ScrCmd_2F7(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_2FB: no operands.
-BOOL ScrCmd_2FB(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CalcHiddenPowerType: val, var.
 BOOL ScrCmd_CalcHiddenPowerType(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_SetFavoriteVren: no operands.

@@ -3231,6 +3231,34 @@ TEST_F(GameStart, ThePlatformLiftRidesToItsOtherLevelWithThePlayerOnIt) {
   }
 }
 
+// The lift triggered by its script command: the script waits while it
+// rides and goes on with the lift at its other level.
+TEST_F(GameStart, TheScriptGoesOnOnceThePlatformLiftHasArrived) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {fkit::FieldScript().Cmd("TriggerPlatformLift").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(7, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  FieldSystem *fs = sFieldSystem;
+  for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  MapProp *mill = nullptr;
+  const u32 models[1] = {fkit::kMillModel};
+  ASSERT_TRUE(FieldSystem_FindLoadedMapPropByModelIDs(fs, models, 1, &mill, nullptr));
+  const fkit::KitLift lift = fkit::KitLiftConfiguration(0);
+  u16 *done = VarsFlags_GetVarAddress(SaveData_GetVarsFlags(fs->saveData), 0x4001);
+  ScriptManager_Set(fs, 2000, nullptr);
+  u32 riding = 0;
+  for (u32 f = 0; f < 60 && fs->task; f++) {
+    ASSERT_EQ(Passes(1), "");
+    if (MapProp_GetPosition(mill)->y != lift.high) {
+      riding++;
+      EXPECT_EQ(*done, 0) << f;
+    }
+  }
+  EXPECT_EQ(fs->task, nullptr);
+  EXPECT_EQ(MapProp_GetPosition(mill)->y, lift.high);
+  EXPECT_GT(riding, 1u);
+  EXPECT_EQ(*done, 1);
+}
+
 TEST_F(GameStart, TheVillasBoughtFurnitureIsPlacedAtTheFieldMapsStart) {
   ASSERT_NO_FATAL_FAILURE(ContinueWithMapFeature(10));  // the villa
   const auto *record = (const VillaFurnitureRecord *)((FieldMapWork *)sFieldSystem->fieldMapWork)->villaFurniture;

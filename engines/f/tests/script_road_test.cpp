@@ -6,22 +6,30 @@
 #include <vector>
 
 #include "f/bg_config.h"
+#include "f/capsule.h"
+#include "f/egg_hatch.h"
+#include "f/field_app_launchers.h"
 #include "f/field_system.h"
 #include "f/field_map.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
+#include "f/map_prop_animation.h"
 #include "f/obstacle_effects.h"
+#include "f/party.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/services.h"
+#include "f/small_save_blocks.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
+#include "f/voskel.h"
 
 #include "field_road.h"
+#include "kit_fieldmap.h"
 #include "script_fixture.h"
 
 using namespace QZ_NS;
@@ -325,6 +333,200 @@ TEST_F(ScriptRoad, ASentenceWordGoesIntoTheTemplate) {
   ASSERT_TRUE(strTemplate && *strTemplate);
   const String *text = (*strTemplate)->args[1].string;
   EXPECT_EQ(std::vector<u16>(text->data, text->data + text->size), romfix::FCodes("W2_2")) << "the kit's word 13";
+}
+
+// The shrine cut-scene runs as the field's child application over the
+// script, which goes on once the field map is back; its records are freed.
+TEST_F(ScriptRoad, TheShrineCutsceneRunsBeforeTheScriptGoesOn) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("2FB").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fs, 2000, nullptr);
+  u32 sceneFrames = 0;
+  for (u32 f = 0; f < 300 && fs->task; f++) {
+    MainLoopPass();
+    const ApplicationManager *child = fs->processManager->child;
+    if (child && child->appTemplate.init == FlygronenouCutscene_Init) {
+      sceneFrames++;
+      EXPECT_EQ(*Var(0x4001), 0) << "the script waits";
+    }
+  }
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_GT(sceneFrames, 0u);
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+}
+
+// Map A's containment units: started, they run while the switching off
+// waits on its first frame, or, their creatures freed, both stand with the
+// units off; switched off, the running animation ends its loop, then the
+// switching off plays once, and only then does the script go on.
+TEST_F(ScriptRoad, TheContainmentUnitsRunUntilSwitchedOffUnlessTheirCreaturesAreFree) {
+  const u16 kFreed = 2429;
+  struct Units {
+    MapPropAnimation *run, *off;
+  };
+  auto units = [] {
+    auto *m = (MapPropAnimationManager *)sFieldSystem->mapPropAnimMan;
+    return Units{MapPropAnimationManager_GetAnimation(fkit::kContainmentUnitsModel, 0, m),
+                 MapPropAnimationManager_GetAnimation(fkit::kContainmentUnitsModel, 1, m)};
+  };
+  // Freed: no switching off is asked, both stand.
+  ASSERT_TRUE(RunScript({FieldScript().Cmd("SetFlag", {kFreed}).Cmd("InitLakeGuardianContainmentUnits").Cmd("End")}, 2000));
+  Units u = units();
+  ASSERT_NE(u.run, nullptr);
+  ASSERT_NE(u.off, nullptr);
+  EXPECT_TRUE(u.run->paused);
+  EXPECT_TRUE(u.off->paused);
+  EXPECT_TRUE(MapPropAnimation_IsOnLastFrame(u.off));
+  for (u32 f = 0; f < 10; f++) MainLoopPass();
+  EXPECT_TRUE(MapPropAnimation_IsOnLastFrame(u.off)) << "they stay off";
+
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("InitLakeGuardianContainmentUnits")
+                                             .Cmd("DeactivateLakeGuardianContainmentUnits")
+                                             .Cmd("SetVarFromValue", {0x4001, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  ScriptManager_Set(sFieldSystem, 2000, nullptr);
+  u = units();
+  ASSERT_NE(u.off, nullptr);
+  bool offStarted = false, runStoppedFirst = true;
+  u32 frames = 0;
+  for (; frames < 100 && sFieldSystem->task; frames++) {
+    MainLoopPass();
+    if (!u.off->paused) {
+      offStarted = true;
+      runStoppedFirst = runStoppedFirst && u.run->paused && MapPropAnimation_IsOnLastFrame(u.run);
+    }
+    if (!MapPropAnimation_IsLoopFinished(u.off)) {
+      EXPECT_EQ(*Var(0x4001), 0) << frames;
+    }
+  }
+  ASSERT_EQ(sFieldSystem->task, nullptr);
+  EXPECT_TRUE(offStarted);
+  EXPECT_TRUE(runStoppedFirst);
+  EXPECT_EQ(u.off->loopCount, 1) << "switched off once";
+  EXPECT_TRUE(MapPropAnimation_IsLoopFinished(u.off));
+  EXPECT_GE(frames, fkit::kUnitsOffFrames);
+  EXPECT_EQ(*Var(0x4001), 1);
+}
+
+// The capsule editor opens over the script with the save's seal case and
+// party on its first capsule; B leaves it, the field map comes back, the
+// records are freed and only then does the script go on.
+TEST_F(ScriptRoad, TheCapsuleEditorRunsUntilLeftAndTheFieldMapComesBack) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fs, 2000, nullptr);
+  CapsuleMenuArgs seen = {};
+  u32 editorFrames = 0;
+  for (u32 f = 0; f < 60; f++) {
+    MainLoopPass();
+    const ApplicationManager *child = fs->processManager->child;
+    if (child && child->appTemplate.init == CapsuleMenu_Init) {
+      seen = *(const CapsuleMenuArgs *)child->args;
+      editorFrames++;
+    }
+  }
+  ASSERT_GT(editorFrames, 0u);
+  EXPECT_FALSE(fs->runningFieldMap);
+  EXPECT_EQ(*Var(0x4001), 0) << "the script waits";
+  EXPECT_EQ(seen.sealCase, SaveData_GetSealCase(fs->saveData));
+  EXPECT_EQ(seen.partyBlock, SaveData_GetParty(fs->saveData));
+  EXPECT_EQ(seen.partyCount, (s32)Party_GetCurrentCount(SaveData_GetParty(fs->saveData)));
+  EXPECT_EQ(seen.party[0], Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), 0));
+  EXPECT_EQ(seen.party[5], nullptr);
+  EXPECT_EQ(seen.capsuleIndex, 0);
+  Press(0x2);
+  MainLoopPass();
+  Press(0);
+  for (u32 f = 0; f < 200 && fs->task; f++) MainLoopPass();
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_EQ(fs->processManager->child, nullptr);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+}
+
+// Giving a decorated capsule runs the party menu over the field: a
+// cancelled menu puts it on no creature, a chosen creature wears it (its
+// number from 1 and its seals), and each time the editor opens again on
+// the capsule it showed, until it is left.
+TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  SealCase *seals = SaveData_GetSealCase(fs->saveData);
+  seals->capsules[1].seals[0] = {3, 7, 9};  // the kit's lead wears capsule 0
+  Party *party = SaveData_GetParty(fs->saveData);
+  auto worn = [party] {
+    std::vector<u32> w;
+    for (u32 i = 0; i < Party_GetCurrentCount(party); i++)
+      w.push_back(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, (s32)i), VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr));
+    return w;
+  };
+  const std::vector<u32> before = worn();
+  ASSERT_GE(before.size(), 2u);
+  ASSERT_EQ(before[1], 0u);
+  ScriptManager_Set(fs, 2000, nullptr);
+  auto child = [fs] { return fs->processManager->child ? fs->processManager->child->appTemplate.init : nullptr; };
+  auto rec = [fs] { return (const CapsuleManager *)fs->processManager->child->data; };
+  auto pass = [](u32 frames) {
+    for (u32 f = 0; f < frames; f++) MainLoopPass();
+  };
+  auto key = [&](u32 keys) {
+    Press(keys);
+    MainLoopPass();
+    Press(0);
+    pass(5);
+  };
+  // Gives the capsule under the cursor; the party menu answers `slot`.
+  auto give = [&](u32 slot) {
+    key(0x1);  // the capsule's menu
+    gFieldLeastPartyMenuSlot = slot;
+    key(0x1);  // give
+    bool menu = false;
+    for (u32 f = 0; f < 200 && !(menu && child() == CapsuleMenu_Init); f++) {
+      MainLoopPass();
+      if (child() == gVoskelPartyAppTemplate.init) {
+        menu = true;
+        EXPECT_EQ(((const PartyMenuArgs *)fs->processManager->child->args)->mode, PARTY_MENU_MODE_BALL_SEAL);
+      }
+    }
+    EXPECT_TRUE(menu);
+    pass(10);
+  };
+  pass(30);
+  ASSERT_EQ(child(), CapsuleMenu_Init);
+  key(0x10);  // capsule 1
+  give(PARTY_MENU_SLOT_CANCEL);
+  ASSERT_EQ(child(), CapsuleMenu_Init) << "the editor again";
+  EXPECT_EQ(rec()->cursorCapsules[0], 1);
+  EXPECT_EQ(worn(), before) << "a cancelled menu changes nothing";
+  give(1);
+  ASSERT_EQ(child(), CapsuleMenu_Init);
+  EXPECT_EQ(rec()->cursorCapsules[0], 1);
+  std::vector<u32> after = before;
+  after[1] = 2;
+  EXPECT_EQ(worn(), after);
+  BallCapsule on = {};
+  Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_BALL_CAPSULE, &on);
+  EXPECT_EQ(on.seals[0].type, 3);
+  EXPECT_EQ(*Var(0x4001), 0);
+  key(0x2);
+  for (u32 f = 0; f < 200 && fs->task; f++) MainLoopPass();
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
+  EXPECT_EQ(*Var(0x4001), 1);
 }
 
 }  // namespace f_script_road_test

@@ -12,6 +12,7 @@ namespace QZ_NS {
 
 struct ApplicationManager;
 struct BgConfig;
+struct FieldTask;
 struct Party;
 struct SaveData;
 struct Sprite;
@@ -196,6 +197,10 @@ void CapsuleGraphics_TaskStart(CapsuleManager *record, u8 direction, u32 frames)
 
 // The display set-up the frame runs before the editor.
 void CapsuleManager_InitBgConfig(BgConfig *bg);
+
+// Pushes the task that runs the editor over the field (and the party
+// menu for a creature to wear a capsule) until the editor is left.
+void CapsuleMenu_StartFieldTask(FieldTask *task, SaveData *saveData);
 
 // The resident frame the field's capsule task runs.
 int CapsuleMenu_Init(ApplicationManager *manager, int *state);

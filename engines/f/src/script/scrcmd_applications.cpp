@@ -10,6 +10,8 @@
 #include "f/bag_context.h"
 #include "f/battle_regulation_menu.h"
 #include "f/black_out.h"
+#include "f/capsule.h"
+#include "f/egg_hatch.h"
 #include "f/field_app_launchers.h"
 #include "f/field_app_tasks.h"
 #include "f/field_system.h"
@@ -319,6 +321,16 @@ BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) {
 
 BOOL ScrCmd_0AE(ScriptContext *context) {
   sub_0203DDDC(context->task);
+  return TRUE;
+}
+
+BOOL ScrCmd_OpenSealCapsuleEditor(ScriptContext *context) {
+  CapsuleMenu_StartFieldTask(context->task, context->fieldSystem->saveData);
+  return TRUE;
+}
+
+BOOL ScrCmd_2FB(ScriptContext *context) {
+  FieldTask_StartFlygronenouCutscene(context->task, context->fieldSystem->saveData);
   return TRUE;
 }
 

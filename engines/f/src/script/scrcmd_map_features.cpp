@@ -5,6 +5,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/field_cutscenes.h"
 #include "f/field_system.h"
+#include "f/machine_animations.h"
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/sound_bgm.h"
@@ -74,6 +75,23 @@ BOOL ScrCmd_CheckPlatformLiftNotUsedWhenEnteredMap(ScriptContext *context) {
   *result = PlatformLift_WasNotUsedWhenEnteredMap(context->fieldSystem) ? 1 : 0;
   return FALSE;
 }
+// The script goes on once the lift has arrived.
+BOOL ScrCmd_TriggerPlatformLift(ScriptContext *context) {
+  PlatformLift_Trigger(context->fieldSystem);
+  return TRUE;
+}
+
+BOOL ScrCmd_InitLakeGuardianContainmentUnits(ScriptContext *context) {
+  LakeGuardianContainmentUnit_InitAnimations(context->fieldSystem);
+  return FALSE;
+}
+
+// The script goes on once the units have switched off.
+BOOL ScrCmd_DeactivateLakeGuardianContainmentUnits(ScriptContext *context) {
+  LakeGuardianContainmentUnit_Deactivate(context->fieldSystem);
+  return TRUE;
+}
+
 BOOL ScrCmd_InitPersistedMapFeaturesForSoparonGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForSoparonGym);
 }
