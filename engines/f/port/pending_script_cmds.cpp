@@ -449,8 +449,6 @@ BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
 BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_DeleteActiveBattleFactoryStreak: val, val.
-BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_2C6: no operands.
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
@@ -549,16 +547,8 @@ BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { 
 BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
 BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleHallRecordKeeperStats: u8, u8, u8, u8, var, var.
-BOOL ScrCmd_GetBattleHallRecordKeeperStats(ScriptContext *context) { return LeastOperands(context, "bbbbhh"); }
-// Stands in for ScrCmd_GetNumSpeciesWithBattleHallRecords: var.
-BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleHallTotalSinglesRecord: var.
-BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckIfBattleHallStreakIs50: var.
-BOOL ScrCmd_CheckIfBattleHallStreakIs50(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.
 BOOL ScrCmd_CheckPartyHasFatefulEncounterGlobirei(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ActivateSlazomRuinsDot: var, val, val, val.
