@@ -455,28 +455,16 @@ BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_DeleteActiveBattleHallStreak: val.
-BOOL ScrCmd_DeleteActiveBattleHallStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallBattleCastleLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleCastleLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_DeleteActiveBattleCastleStreak: val.
-BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveExtraData: no operands.
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallBattleArcadeLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_DeleteActiveBattleArcadeStreak: val.
-BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
 BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.

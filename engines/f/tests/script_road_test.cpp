@@ -18,6 +18,7 @@
 #include "f/map_object.h"
 #include "f/obstacle_effects.h"
 #include "f/online_tower.h"
+#include "f/party.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
@@ -486,6 +487,87 @@ TEST_F(HallRecords, GivingUpAFactoryStreakClearsOnlyThatStreak) {
     }
     EXPECT_EQ(err.find("does not exist") != std::string::npos, c.flagsAfter == 0xFF) << err;
   }
+}
+
+// The lobbies ask for the party the game's own gift command built on the
+// kit's (species 1 at level 10, an egg of species 1, species 4 at 20).
+TEST_F(HallRecords, TheLobbiesAnswerWhetherThePartyMayEnter) {
+  Run(FieldScript()
+          .Cmd("GiveVoskel", {1, 29, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 1, 0x4001})
+          .Cmd("GiveVoskel", {1, 30, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 1, 0x4002})
+          .Cmd("CallBattleHallLobbyFunction", {0, 2, 0x4003})
+          .Cmd("GiveVoskel", {1, 30, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 2, 0x4004})
+          .Cmd("CallBattleCastleLobbyFunction", {0, 3, 0x4005})
+          .Cmd("CallBattleCastleLobbyFunction", {0, 2, 0x4006})
+          .Cmd("CallBattleArcadeLobbyFunction", {0, 2, 0x4007})
+          .Cmd("CallBattleArcadeLobbyFunction", {0, 1, 0x4008}),
+      false);
+  EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(Save())), 6u);
+  EXPECT_EQ(*Var(0x4001), 0) << "level 29 is too low";
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_EQ(*Var(0x4003), 0) << "two needed: one of level 30 and an egg of its species";
+  EXPECT_EQ(*Var(0x4004), 1) << "two of one species";
+  EXPECT_EQ(*Var(0x4005), 0) << "three needed of two species";
+  EXPECT_EQ(*Var(0x4006), 1);
+  EXPECT_EQ(*Var(0x4007), 1);
+  EXPECT_EQ(*Var(0x4008), 1);
+}
+
+// A lobby's saved streak: the flag of the type, the partner's bit for the
+// link type; giving it up clears the flag and the latest statistics (the
+// castle's points too, its ranks back to 1) and nothing of another type.
+TEST_F(HallRecords, TheLobbiesReadAndGiveUpTheirSavedStreaks) {
+  testing::internal::CaptureStderr();
+  Run(FieldScript()
+          .Cmd("SetVarFromValue", {0x4006, 9})
+          .Cmd("CallBattleHallLobbyFunction", {1, 0, 0x4001})
+          .Cmd("CallBattleHallLobbyFunction", {1, 3, 0x4002})
+          .Cmd("CallBattleHallLobbyFunction", {2, 1, 0x4003})
+          .Cmd("CallBattleCastleLobbyFunction", {2, 1, 0x4004})
+          .Cmd("CallBattleHallLobbyFunction", {3, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {1, 0, 0x4005})
+          .Cmd("CallBattleHallLobbyFunction", {9, 0, 0x4006})
+          .Cmd("CallBattleHallLobbyFunction", {1, 4, 0x4007})
+          .Cmd("DeleteActiveBattleCastleStreak", {1})
+          .Cmd("DeleteActiveBattleArcadeStreak", {3})
+          .Cmd("DeleteActiveBattleHallStreak", {5}),
+      false, [] {
+        SaveData *save = Save();
+        for (u32 t = 0; t < 4; t++) {
+          BattleHallStreakFlags_SetFlag(BattleHallStreakFlags_Get(save), 5, t, TRUE);
+          BattleCastlePersistentSave_SetFlag(BattleCastlePersistentSave_Get(save), 9, t, TRUE);
+          BattleArcadeStreakFlags_SetFlag(BattleArcadeStreakFlags_Get(save), 8, t, TRUE);
+        }
+        for (u32 id : {35u, 47u, 71u, 79u, 80u, 83u, 84u, 85u, 95u, 143u}) BattleFrontierSave_SetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id), 5);
+        BattleFrontierSave_SetStat(Frontier(), 48, FRONTIER_PLAYER, 77);
+        BattleFrontierSave_SetStat(Frontier(), 110, BattleFrontierStats_GetHostFriendIdx(110), 1);
+      });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 0) << "the link type reads the partner's bit, not the flag";
+  EXPECT_EQ(*Var(0x4003), 77) << "the latest species of the doubles";
+  EXPECT_EQ(*Var(0x4004), 0) << "the castle keeps no species";
+  EXPECT_EQ(*Var(0x4005), 0) << "given up";
+  EXPECT_EQ(*Var(0x4006), 0) << "no such function";
+  EXPECT_EQ(*Var(0x4007), 0);
+  EXPECT_NE(err.find("lobby challenge type 4 does not exist"), std::string::npos) << err;
+  EXPECT_NE(err.find("lobby challenge type 5 does not exist"), std::string::npos) << err;
+  SaveData *save = Save();
+  const auto stat = [](u32 id) { return BattleFrontierSave_GetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id)); };
+  const auto flags = [&](auto get, auto *field, u32 id) {
+    u32 bits = 0;
+    for (u32 t = 0; t < 4; t++) bits |= (get(field, id, t) ? 1u : 0u) << t;
+    return bits;
+  };
+  EXPECT_EQ(flags(BattleHallStreakFlags_GetFlag, BattleHallStreakFlags_Get(save), 5), 0xEu);
+  EXPECT_EQ(flags(BattleCastlePersistentSave_GetFlag, BattleCastlePersistentSave_Get(save), 9), 0xDu);
+  EXPECT_EQ(flags(BattleArcadeStreakFlags_GetFlag, BattleArcadeStreakFlags_Get(save), 8), 0x7u);
+  const std::pair<u32, u16> after[] = {{35, 0}, {47, 5}, {71, 5}, {79, 0}, {80, 0}, {83, 1}, {84, 1}, {85, 1},
+                                       {95, 5}, {143, 0}, {110, 0}};
+  for (auto [id, value] : after) EXPECT_EQ(stat(id), value) << id;
 }
 
 }  // namespace f_script_road_test

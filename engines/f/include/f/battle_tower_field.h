@@ -26,6 +26,10 @@ u32 BattleTower_GetStreakGoodsState(SaveData *save);
 u32 BattleTower_AdvanceDailySeed(SaveData *save);
 u32 BattleTower_SeedForRoom(SaveData *save);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
+// Whether `required` creatures of the party can enter together: no eggs,
+// no banned species, all species different and, with `checkItems`, no two
+// equal held items.
+BOOL BattleTower_CheckIfPartyIsEligible(u8 required, SaveData *save, BOOL checkItems);
 
 BOOL BattleTowerSelectChallengersTask(FieldTask *task);
 BOOL FieldTask_OnlineBattleTower(FieldTask *task);

@@ -28,7 +28,6 @@ enum : u32 {
   HALL_RECORD_ENTRIES = 493,
   HALL_SINGLES_TOTAL_MAX = 10000,
   GAME_RECORD_HALL_POINTS = 68,
-  FACTORY_STREAK_FLAGS = 10,
   FACTORY_PARTNER_BIT_OPEN = 102,
   FACTORY_PARTNER_BIT_HIGH = 104,
 };
@@ -151,7 +150,7 @@ BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) {
   }
   SaveData *save = context->fieldSystem->saveData;
   BattleFrontier *frontier = SaveData_GetBattleFrontier(save);
-  BattleFactoryStreakFlags_SetFlag(BattleFactoryStreakFlags_Get(save), FACTORY_STREAK_FLAGS, 4u * level + type, FALSE);
+  BattleFactoryStreakFlags_SetFlag(BattleFactoryStreakFlags_Get(save), FRONTIER_FACILITY_FACTORY, 4u * level + type, FALSE);
   if (type == 3) {
     const u32 bit = level ? FACTORY_PARTNER_BIT_HIGH : FACTORY_PARTNER_BIT_OPEN;
     BattleFrontierSave_SetStat(frontier, bit, BattleFrontierStats_GetHostFriendIdx(bit), 0);
