@@ -12,6 +12,7 @@
 #include "f/field_system.h"
 #include "f/frontier_stats.h"
 #include "f/game_records.h"
+#include "f/field_app_launchers.h"
 #include "f/field_map.h"
 #include "f/heap.h"
 #include "f/main.h"
@@ -568,6 +569,53 @@ TEST_F(HallRecords, TheLobbiesReadAndGiveUpTheirSavedStreaks) {
   const std::pair<u32, u16> after[] = {{35, 0}, {47, 5}, {71, 5}, {79, 0}, {80, 0}, {83, 1}, {84, 1}, {85, 1},
                                        {95, 5}, {143, 0}, {110, 0}};
   for (auto [id, value] : after) EXPECT_EQ(stat(id), value) << id;
+}
+
+// A lobby's challengers come from the party menu of its kind, count and
+// level; its record stays for the selected-slots command, which frees it.
+TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
+  const struct {
+    const char *lobby, *slots;
+    u16 mode;
+    u8 kind, counts, level;
+  } cases[] = {{"CallBattleHallLobbyFunction", "GetBattleHallSelectedSlots", 0, 22, 0x11, 30},
+               {"CallBattleHallLobbyFunction", "GetBattleHallSelectedSlots", 1, 22, 0x22, 30},
+               {"CallBattleCastleLobbyFunction", "GetBattleCastleSelectedSlots", 0, 23, 0x33, 100},
+               {"CallBattleArcadeLobbyFunction", "GetBattleArcadeSelectedSlots", 2, 23, 0x22, 100}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lobby);
+    if (&c != cases) TearDown(), SetUp();
+    std::vector<romfix::ScriptArg> slots = {0x4002, 0x4003};
+    if (std::string(c.slots) != "GetBattleHallSelectedSlots") slots.push_back(0x4004);
+    ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                               .Cmd(c.lobby, {4, c.mode, 0x4001})
+                                               .Cmd("SetVarFromValue", {0x4010, 1})
+                                               .Cmd("WaitTime", {1, 0x4011})
+                                               .Cmd(c.slots, slots)
+                                               .Cmd("End")}));
+    ASSERT_TRUE(Continue());
+    *Var(0x4010) = 0, *Var(0x4002) = 9;
+    gFieldLeastPartyMenuSlot = PARTY_MENU_SLOT_CANCEL;
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    const PartyMenuArgs *menu = nullptr;
+    PartyMenuArgs seen = {};
+    for (u32 f = 0; f < 60 && sFieldSystem->task; f++) {
+      MainLoopPass();
+      auto **cell = (PartyMenuArgs **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_DATA_PTR);
+      if (cell && *cell && !menu) menu = *cell, seen = **cell;
+      if (*Var(0x4010) == 1) {
+        EXPECT_NE(menu, nullptr) << "the script waited for the menu";
+      }
+    }
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(seen.mode, c.kind);
+    EXPECT_EQ(seen.selectionCounts, c.counts);
+    EXPECT_EQ(seen.levelLimit, c.level);
+    EXPECT_EQ(*Var(0x4002), 255) << "cancelled";
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field) << "the menu's record freed";
+  }
 }
 
 }  // namespace f_script_road_test

@@ -61,6 +61,7 @@ struct SelectEnv {
   u8 cursor;
   u8 order[ORDER_SLOTS];
   void **argumentCell;
+  const u8 *pages;
 };
 
 struct OnlineEnv {
@@ -126,7 +127,7 @@ BOOL SubTask_SetupVrenSummary(FieldSystem *fs, SelectEnv *env) {
   summary->max = (u8)Party_GetCurrentCount(party);
   summary->move = 0;
   summary->mode = env->summaryMode;
-  VoskelSummaryScreen_FlagVisiblePages(summary, sVisiblePages);
+  VoskelSummaryScreen_FlagVisiblePages(summary, env->pages);
   FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
   *env->argumentCell = summary;
   return TRUE;
@@ -230,9 +231,10 @@ BOOL BattleTowerSelectChallengersTask(FieldTask *task) {
 }
 
 void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 summaryMode, u8 minimum, u8 maximum,
-                              u8 levelLimit, u8 cursor) {
+                              u8 levelLimit, u8 cursor, const u8 *pages) {
   SelectEnv *env = NewAtEnd<SelectEnv>(HEAP_FIELD);
   if (!env) return;
+  env->pages = pages ? pages : sVisiblePages;
   env->mode = mode;
   env->summaryMode = summaryMode;
   env->minimum = minimum;

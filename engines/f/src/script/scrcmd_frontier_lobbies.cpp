@@ -2,10 +2,14 @@
 // saved streaks a lobby asks about, and giving a saved streak up.
 #include <cstdio>
 
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
 #include "f/battle_frontier.h"
 #include "f/battle_tower_field.h"
 #include "f/field_system.h"
 #include "f/frontier_stats.h"
+#include "f/heap.h"
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/script.h"
@@ -24,7 +28,19 @@ enum : u32 {
   CASTLE_PARTNER_BIT = 108,
   ARCADE_PARTNER_BIT = 110,
   CASTLE_RANK_KINDS = 3,
+  LOBBY_PAGES = 12,
+  HALL_MENU_KIND = 22,
+  CASTLE_MENU_KIND = 23,
+  CASTLE_LEVEL_LIMIT = 100,
 };
+
+// The summary's pages while each facility's challengers are chosen, the ROM's.
+QZ_MACHDATA static u8 sHallVisiblePages[LOBBY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_frontier_lobbies_sHallVisiblePages", sHallVisiblePages, "u8")
+QZ_MACHDATA static u8 sCastleVisiblePages[LOBBY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_frontier_lobbies_sCastleVisiblePages", sCastleVisiblePages, "u8")
+QZ_MACHDATA static u8 sArcadeVisiblePages[LOBBY_PAGES];
+QZ_ASSET(QZ_GAME_CODE, "scrcmd_frontier_lobbies_sArcadeVisiblePages", sArcadeVisiblePages, "u8")
 
 enum : u16 {
   LOBBY_ELIGIBLE = 0,
@@ -126,6 +142,25 @@ BOOL CheckPartyIsBattleHallEligible(u16 needed, SaveData *save) {
   return FALSE;
 }
 
+// The party menu, and the summaries asked from it, until the choice is
+// confirmed or cancelled; the menu's record stays in the script's data
+// cell for the selected-slots command.
+BOOL SelectChallengers(ScriptContext *context, Facility f, u16 mode) {
+  void **cell = (void **)FieldSystem_GetScriptMemberPtr(context->fieldSystem, SCRIPT_MANAGER_DATA_PTR);
+  // A record no command took would be lost under the new one.
+  if (*cell) Heap_Free(*cell), *cell = nullptr;
+  u8 count, level, kind;
+  const u8 *pages;
+  if (f == LOBBY_HALL) {
+    count = mode == 1 ? 2 : 1, level = HALL_LEVEL_MIN, kind = HALL_MENU_KIND, pages = sHallVisiblePages;
+  } else {
+    count = mode == 2 ? 2 : 3, level = CASTLE_LEVEL_LIMIT, kind = CASTLE_MENU_KIND;
+    pages = f == LOBBY_CASTLE ? sCastleVisiblePages : sArcadeVisiblePages;
+  }
+  BattleTower_SelectVoskel(context->task, cell, kind, 0, count, count, level, 0, pages);
+  return TRUE;
+}
+
 BOOL RunLobbyFunction(ScriptContext *context, Facility f) {
   const u16 function = ScriptContext_ReadHalfWord(context);
   const u16 argument = ScriptContext_GetVar(context);
@@ -153,8 +188,7 @@ BOOL RunLobbyFunction(ScriptContext *context, Facility f) {
       if (KnownType(context, argument)) ClearActiveStreak(save, f, (u8)argument);
       return FALSE;
     case LOBBY_SELECT:
-      // The challengers' party menu is not built yet: the script goes on.
-      return FALSE;
+      return SelectChallengers(context, f, argument);
     default:
       ErrorHandling_AssertFail();
       *result = 0;
