@@ -373,6 +373,8 @@ set(F_SOURCES
   src/script/scrcmd_buffers.cpp
   src/script/scrcmd_battles.cpp
   src/script/scrcmd_trainers.cpp
+  src/script/scrcmd_frontier_lobbies.cpp
+  src/script/scrcmd_hall_records.cpp
   src/script/scrcmd_tv.cpp
   src/script/scrcmd_save.cpp
   src/script/scrcmd_vars.cpp

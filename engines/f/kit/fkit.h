@@ -1104,6 +1104,10 @@ enum : uint8_t { kCondLess, kCondEqual, kCondGreater, kCondLessOrEqual, kCondGre
 constexpr uint16_t kKitBattlegroundGymLeaders[8] = {301, 302, 303, 304, 305, 306, 307, 308};
 constexpr uint16_t kKitBattlegroundStatTrainers[5] = {401, 402, 403, 404, 405};
 constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+// The hall record keeper's 47 milestones: milestone j at a singles total
+// of 20 (j + 1), worth j + 1 points.
+constexpr uint32_t KitHallMilestoneTotal(uint32_t j) { return 20 * (j + 1); }
+constexpr uint32_t KitHallMilestonePoints(uint32_t j) { return j + 1; }
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
 

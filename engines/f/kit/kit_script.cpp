@@ -208,6 +208,13 @@ void AddScriptTables(std::vector<Table> *t) {
   for (uint16_t id : kKitBattlegroundStatTrainers) Add16(statTrainers, id);
   t->push_back({"scrcmd_battles_sBattlegroundGymLeaders", "u16", leaders});
   t->push_back({"scrcmd_battles_sBattlegroundStatTrainers", "u16", statTrainers});
+  Bytes milestones;
+  for (uint32_t j = 0; j < 47; j++) Add32(milestones, KitHallMilestoneTotal(j)), Add32(milestones, KitHallMilestonePoints(j));
+  t->push_back({"scrcmd_hall_records_sBattleHallRecordMilestones", "u32*2", milestones});
+  // The lobbies' summary pages: the first five, then none.
+  for (const char *facility : {"Hall", "Castle", "Arcade"})
+    t->push_back({std::string("scrcmd_frontier_lobbies_s") + facility + "VisiblePages", "u8",
+                  Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
   // The pillar cave's rooms: row r, column c leads to map 300 + 6r + c.
   Bytes pillars;
   for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));

@@ -441,36 +441,22 @@ BOOL ScrCmd_OpenSaveInfo(ScriptContext *context) { return LeastOperands(context,
 BOOL ScrCmd_CloseSaveInfo(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_LaunchBattleFrontierScene: u8.
 BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_DeleteActiveBattleFactoryStreak: val, val.
-BOOL ScrCmd_DeleteActiveBattleFactoryStreak(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_2C6: no operands.
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
 BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CallBattleHallLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleHallLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_DeleteActiveBattleHallStreak: val.
-BOOL ScrCmd_DeleteActiveBattleHallStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallBattleCastleLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleCastleLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_DeleteActiveBattleCastleStreak: val.
-BOOL ScrCmd_DeleteActiveBattleCastleStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SaveExtraData: no operands.
 BOOL ScrCmd_SaveExtraData(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckIsMiscSaveInit: var.
 BOOL ScrCmd_CheckIsMiscSaveInit(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CallBattleArcadeLobbyFunction: u16, val, var.
-BOOL ScrCmd_CallBattleArcadeLobbyFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies: val, val, var.
 BOOL ScrCmd_CheckBattleArcadePartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_DeleteActiveBattleArcadeStreak: val.
-BOOL ScrCmd_DeleteActiveBattleArcadeStreak(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ShowBattleHallRecordVrenSelectionMenu: val, val, varid, varid, varid.
 BOOL ScrCmd_ShowBattleHallRecordVrenSelectionMenu(ScriptContext *context) { return LeastOperands(context, "hhhhh"); }
 // Stands in for ScrCmd_CalcPellowinSquareBerryAndAccessoryManOptionID: var.
@@ -539,16 +525,8 @@ BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { 
 BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
 BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleHallRecordKeeperStats: u8, u8, u8, u8, var, var.
-BOOL ScrCmd_GetBattleHallRecordKeeperStats(ScriptContext *context) { return LeastOperands(context, "bbbbhh"); }
-// Stands in for ScrCmd_GetNumSpeciesWithBattleHallRecords: var.
-BOOL ScrCmd_GetNumSpeciesWithBattleHallRecords(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GetBattleHallTotalSinglesRecord: var.
-BOOL ScrCmd_GetBattleHallTotalSinglesRecord(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.
 BOOL ScrCmd_SetPartyRikrukouthForm(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckIfBattleHallStreakIs50: var.
-BOOL ScrCmd_CheckIfBattleHallStreakIs50(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckPartyHasFatefulEncounterGlobirei: var.
 BOOL ScrCmd_CheckPartyHasFatefulEncounterGlobirei(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_ActivateSlazomRuinsDot: var, val, val, val.

@@ -1,24 +1,32 @@
 // Scripts of the case run by the running game's own script machine: the
 // kit's saved game continued onto map A, a common script set as the
 // field's task and the frames passed through the main loop.
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "f/battle_frontier.h"
 #include "f/bg_config.h"
 #include "f/capsule.h"
 #include "f/egg_hatch.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"
+#include "f/frontier_stats.h"
+#include "f/game_records.h"
+#include "f/field_app_launchers.h"
 #include "f/field_map.h"
 #include "f/heap.h"
 #include "f/main.h"
 #include "f/map_object.h"
 #include "f/map_prop_animation.h"
 #include "f/obstacle_effects.h"
+#include "f/online_tower.h"
 #include "f/party.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
+#include "f/save_extra.h"
 #include "f/script.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -527,6 +535,286 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
   ASSERT_EQ(fs->task, nullptr);
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
   EXPECT_EQ(*Var(0x4001), 1);
+// The hall's win records, kept by the hall's own record update from its
+// streak and species statistics; the keeper's template slots read back as
+// numbers.
+class HallRecords : public ScriptRoad {
+ protected:
+  // Continues; sets the records up when `init`; runs the script's
+  // commands and then holds the script (its template kept) for reading.
+  void Run(FieldScript script, bool init, const std::function<void()> &before = {}) {
+    ASSERT_TRUE(ftest::WriteCommonScripts(
+        {script.Cmd("SetVarFromValue", {0x4010, 1}).Cmd("WaitTime", {60, 0x4011}).Cmd("End")}));
+    ASSERT_TRUE(Continue());
+    if (init) SaveDataExtra_Init(Save());
+    if (before) before();
+    *Var(0x4010) = 0;
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    for (u32 f = 0; f < 30 && *Var(0x4010) != 1; f++) MainLoopPass();
+    ASSERT_EQ(*Var(0x4010), 1);
+    ASSERT_NE(sFieldSystem->task, nullptr) << "held";
+  }
+  static SaveData *Save() { return sFieldSystem->saveData; }
+  static BattleFrontier *Frontier() { return SaveData_GetBattleFrontier(Save()); }
+  // A streak of `wins` with `species` in record kind `kind`.
+  static void Win(u32 kind, u16 species, u16 wins) {
+    const u32 streak = 35 + 12 * kind, speciesStat = 36 + 12 * kind;
+    BattleFrontierSave_SetStat(Frontier(), streak, FRONTIER_PLAYER, wins);
+    BattleFrontierSave_SetStat(Frontier(), speciesStat, FRONTIER_PLAYER, species);
+    u32 result = 0;
+    s32 saved = 0;
+    ASSERT_TRUE(BattleHallWinRecords_UpdateRecord(Save(), streak, speciesStat, FRONTIER_PLAYER, kind, 32, &result,
+                                                  &saved));
+  }
+  static u32 Points() {
+    return WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(Save()), 0, TOWER_OP_READ);
+  }
+  // Template slot `slot` as a number; -1 when it holds no digits.
+  static s64 Slot(u32 slot) {
+    auto **t = (StringTemplate **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_STR_TEMPLATE);
+    const String *text = (*t)->args[slot].string;
+    if (!text || !text->size) return -1;
+    s64 n = 0;
+    for (u32 i = 0; i < text->size; i++) n = n * 10 + (text->data[i] - 289);
+    return n;
+  }
+  static FieldScript Keeper() {
+    return FieldScript().Cmd("GetBattleHallRecordKeeperStats", {0, 1, 2, 3, 0x4001, 0x4002});
+  }
+};
+
+// With the records' area never set up every question answers 0 and the
+// keeper leaves its slots alone.
+TEST_F(HallRecords, AnAreaNeverSetUpAnswersZero) {
+  Run(FieldScript()
+           .Cmd("SetVarFromValue", {0x4002, 9})
+           .Cmd("SetVarFromValue", {0x4003, 9})
+           .Cmd("SetVarFromValue", {0x4004, 9})
+           .Cmd("GetBattleHallRecordKeeperStats", {0, 1, 2, 3, 0x4001, 0x4002})
+           .Cmd("GetNumSpeciesWithBattleHallRecords", {0x4003})
+           .Cmd("GetBattleHallTotalSinglesRecord", {0x4004}),
+      false);
+  EXPECT_EQ(*Var(0x4002), 0);
+  EXPECT_EQ(*Var(0x4003), 0);
+  EXPECT_EQ(*Var(0x4004), 0);
+  for (u32 slot = 0; slot < 4; slot++) EXPECT_EQ(Slot(slot), -1) << slot;
+}
+
+// The keeper over the kit's milestones (j at 20 (j + 1), worth j + 1).
+TEST_F(HallRecords, TheKeeperRewardsEachMilestoneOnce) {
+  struct Case {
+    const char *name;
+    std::vector<u16> singles;  // wins of species 1, 2, ...
+    u16 index;
+    u16 result, newIndex;
+    s64 reached, next, points;
+  } cases[] = {
+      {"nothing won", {}, 0, 0, 0, 20, 20, 0},
+      {"three at once", {60, 5}, 0, 1, 3, 60, 80, 6},
+      {"none new", {60, 5}, 3, 2, 3, 20, 80, 0},
+      {"the last one passed", {940}, 46, 1, 47, 940, 940, 47},
+      {"all passed before", {65}, 47, 3, 47, -1, -1, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) TearDown(), SetUp();  // the machine as it started
+    u32 pointsBefore = 0;
+    Run(Keeper(), true, [&] {
+      for (u16 i = 0; i < c.singles.size(); i++) Win(0, (u16)(i + 1), c.singles[i]);
+      *Var(0x4001) = c.index;
+      pointsBefore = Points();
+      GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), 68, 5);
+    });
+    u32 total = 0;
+    for (u16 w : c.singles) total += w;
+    EXPECT_EQ(*Var(0x4002), c.result);
+    EXPECT_EQ(*Var(0x4001), c.newIndex);
+    EXPECT_EQ(Slot(0), total);
+    EXPECT_EQ(Slot(1), c.reached);
+    EXPECT_EQ(Slot(2), c.next);
+    EXPECT_EQ(Slot(3), c.points);
+    const u32 gained = c.points > 0 ? (u32)c.points : 0;
+    EXPECT_EQ(Points(), pointsBefore + gained);
+    EXPECT_EQ(GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), 68), 5 + gained);
+  }
+}
+
+// A species with wins in any kind counts; the singles total stops at 10000.
+TEST_F(HallRecords, SpeciesCountAndSinglesTotal) {
+  Run(FieldScript()
+           .Cmd("GetNumSpeciesWithBattleHallRecords", {0x4003})
+           .Cmd("GetBattleHallTotalSinglesRecord", {0x4004}),
+      true, [] { Win(0, 1, 9999), Win(0, 2, 2001), Win(1, 3, 4), Win(2, 1, 7); });
+  EXPECT_EQ(*Var(0x4003), 3);
+  EXPECT_EQ(*Var(0x4004), 10000);
+}
+
+TEST_F(HallRecords, OnlyALatestSinglesStreakOfFiftyCounts) {
+  for (u16 streak : {49, 50, 51}) {
+    if (streak != 49) TearDown(), SetUp();
+    Run(FieldScript().Cmd("CheckIfBattleHallStreakIs50", {0x4005}), false,
+        [&] { BattleFrontierSave_SetStat(Frontier(), 35, FRONTIER_PLAYER, streak); });
+    EXPECT_EQ(*Var(0x4005), streak == 50) << streak;
+  }
+}
+
+// Giving up a factory streak clears its flag and its latest statistics,
+// and the partner's bit for a link streak; the others stay. A type or
+// level past the factory's changes nothing.
+TEST_F(HallRecords, GivingUpAFactoryStreakClearsOnlyThatStreak) {
+  struct Case {
+    u16 type, level;
+    u32 flagsAfter;
+    std::vector<u32> cleared;
+  } cases[] = {{0, 0, 0xFE, {11, 13}}, {3, 1, 0x7F, {104, 119, 121}}, {4, 0, 0xFF, {}}, {0, 2, 0xFF, {}}};
+  const std::vector<u32> stats = {11, 13, 15, 17, 19, 102, 104, 119, 121};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << "/" << c.level);
+    if (&c != cases) TearDown(), SetUp();
+    testing::internal::CaptureStderr();
+    Run(FieldScript().Cmd("DeleteActiveBattleFactoryStreak", {c.type, c.level}), false, [&] {
+      for (u32 bit = 0; bit < 8; bit++) BattleFactoryStreakFlags_SetFlag(BattleFactoryStreakFlags_Get(Save()), 10, bit, TRUE);
+      for (u32 id : stats) BattleFrontierSave_SetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id), 1);
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    u32 flags = 0;
+    for (u32 bit = 0; bit < 8; bit++)
+      flags |= (u32)BattleFactoryStreakFlags_GetFlag(BattleFactoryStreakFlags_Get(Save()), 10, bit) << bit;
+    EXPECT_EQ(flags, c.flagsAfter);
+    for (u32 id : stats) {
+      const bool cleared = std::find(c.cleared.begin(), c.cleared.end(), id) != c.cleared.end();
+      EXPECT_EQ(BattleFrontierSave_GetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id)), cleared ? 0 : 1) << id;
+    }
+    EXPECT_EQ(err.find("does not exist") != std::string::npos, c.flagsAfter == 0xFF) << err;
+  }
+}
+
+// The lobbies ask for the party the game's own gift command built on the
+// kit's (species 1 at level 10, an egg of species 1, species 4 at 20).
+TEST_F(HallRecords, TheLobbiesAnswerWhetherThePartyMayEnter) {
+  Run(FieldScript()
+          .Cmd("GiveVoskel", {1, 29, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 1, 0x4001})
+          .Cmd("GiveVoskel", {1, 30, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 1, 0x4002})
+          .Cmd("CallBattleHallLobbyFunction", {0, 2, 0x4003})
+          .Cmd("GiveVoskel", {1, 30, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {0, 2, 0x4004})
+          .Cmd("CallBattleCastleLobbyFunction", {0, 3, 0x4005})
+          .Cmd("CallBattleCastleLobbyFunction", {0, 2, 0x4006})
+          .Cmd("CallBattleArcadeLobbyFunction", {0, 2, 0x4007})
+          .Cmd("CallBattleArcadeLobbyFunction", {0, 1, 0x4008}),
+      false);
+  EXPECT_EQ(Party_GetCurrentCount(SaveData_GetParty(Save())), 6u);
+  EXPECT_EQ(*Var(0x4001), 0) << "level 29 is too low";
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_EQ(*Var(0x4003), 0) << "two needed: one of level 30 and an egg of its species";
+  EXPECT_EQ(*Var(0x4004), 1) << "two of one species";
+  EXPECT_EQ(*Var(0x4005), 0) << "three needed of two species";
+  EXPECT_EQ(*Var(0x4006), 1);
+  EXPECT_EQ(*Var(0x4007), 1);
+  EXPECT_EQ(*Var(0x4008), 1);
+}
+
+// A lobby's saved streak: the flag of the type, the partner's bit for the
+// link type; giving it up clears the flag and the latest statistics (the
+// castle's points too, its ranks back to 1) and nothing of another type.
+TEST_F(HallRecords, TheLobbiesReadAndGiveUpTheirSavedStreaks) {
+  testing::internal::CaptureStderr();
+  Run(FieldScript()
+          .Cmd("SetVarFromValue", {0x4006, 9})
+          .Cmd("CallBattleHallLobbyFunction", {1, 0, 0x4001})
+          .Cmd("CallBattleHallLobbyFunction", {1, 3, 0x4002})
+          .Cmd("CallBattleHallLobbyFunction", {2, 1, 0x4003})
+          .Cmd("CallBattleCastleLobbyFunction", {2, 1, 0x4004})
+          .Cmd("CallBattleHallLobbyFunction", {3, 0, 0x4020})
+          .Cmd("CallBattleHallLobbyFunction", {1, 0, 0x4005})
+          .Cmd("CallBattleHallLobbyFunction", {9, 0, 0x4006})
+          .Cmd("CallBattleHallLobbyFunction", {1, 4, 0x4007})
+          .Cmd("DeleteActiveBattleCastleStreak", {1})
+          .Cmd("DeleteActiveBattleArcadeStreak", {3})
+          .Cmd("DeleteActiveBattleHallStreak", {5}),
+      false, [] {
+        SaveData *save = Save();
+        for (u32 t = 0; t < 4; t++) {
+          BattleHallStreakFlags_SetFlag(BattleHallStreakFlags_Get(save), 5, t, TRUE);
+          BattleCastlePersistentSave_SetFlag(BattleCastlePersistentSave_Get(save), 9, t, TRUE);
+          BattleArcadeStreakFlags_SetFlag(BattleArcadeStreakFlags_Get(save), 8, t, TRUE);
+        }
+        for (u32 id : {35u, 47u, 71u, 79u, 80u, 83u, 84u, 85u, 95u, 143u}) BattleFrontierSave_SetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id), 5);
+        BattleFrontierSave_SetStat(Frontier(), 48, FRONTIER_PLAYER, 77);
+        BattleFrontierSave_SetStat(Frontier(), 110, BattleFrontierStats_GetHostFriendIdx(110), 1);
+      });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(*Var(0x4001), 1);
+  EXPECT_EQ(*Var(0x4002), 0) << "the link type reads the partner's bit, not the flag";
+  EXPECT_EQ(*Var(0x4003), 77) << "the latest species of the doubles";
+  EXPECT_EQ(*Var(0x4004), 0) << "the castle keeps no species";
+  EXPECT_EQ(*Var(0x4005), 0) << "given up";
+  EXPECT_EQ(*Var(0x4006), 0) << "no such function";
+  EXPECT_EQ(*Var(0x4007), 0);
+  EXPECT_NE(err.find("lobby challenge type 4 does not exist"), std::string::npos) << err;
+  EXPECT_NE(err.find("lobby challenge type 5 does not exist"), std::string::npos) << err;
+  SaveData *save = Save();
+  const auto stat = [](u32 id) { return BattleFrontierSave_GetStat(Frontier(), id, BattleFrontierStats_GetHostFriendIdx(id)); };
+  const auto flags = [&](auto get, auto *field, u32 id) {
+    u32 bits = 0;
+    for (u32 t = 0; t < 4; t++) bits |= (get(field, id, t) ? 1u : 0u) << t;
+    return bits;
+  };
+  EXPECT_EQ(flags(BattleHallStreakFlags_GetFlag, BattleHallStreakFlags_Get(save), 5), 0xEu);
+  EXPECT_EQ(flags(BattleCastlePersistentSave_GetFlag, BattleCastlePersistentSave_Get(save), 9), 0xDu);
+  EXPECT_EQ(flags(BattleArcadeStreakFlags_GetFlag, BattleArcadeStreakFlags_Get(save), 8), 0x7u);
+  const std::pair<u32, u16> after[] = {{35, 0}, {47, 5}, {71, 5}, {79, 0}, {80, 0}, {83, 1}, {84, 1}, {85, 1},
+                                       {95, 5}, {143, 0}, {110, 0}};
+  for (auto [id, value] : after) EXPECT_EQ(stat(id), value) << id;
+}
+
+// A lobby's challengers come from the party menu of its kind, count and
+// level; its record stays for the selected-slots command, which frees it.
+TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
+  const struct {
+    const char *lobby, *slots;
+    u16 mode;
+    u8 kind, counts, level;
+  } cases[] = {{"CallBattleHallLobbyFunction", "GetBattleHallSelectedSlots", 0, 22, 0x11, 30},
+               {"CallBattleHallLobbyFunction", "GetBattleHallSelectedSlots", 1, 22, 0x22, 30},
+               {"CallBattleCastleLobbyFunction", "GetBattleCastleSelectedSlots", 0, 23, 0x33, 100},
+               {"CallBattleArcadeLobbyFunction", "GetBattleArcadeSelectedSlots", 2, 23, 0x22, 100}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lobby);
+    if (&c != cases) TearDown(), SetUp();
+    std::vector<romfix::ScriptArg> slots = {0x4002, 0x4003};
+    if (std::string(c.slots) != "GetBattleHallSelectedSlots") slots.push_back(0x4004);
+    ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                               .Cmd(c.lobby, {4, c.mode, 0x4001})
+                                               .Cmd("SetVarFromValue", {0x4010, 1})
+                                               .Cmd("WaitTime", {1, 0x4011})
+                                               .Cmd(c.slots, slots)
+                                               .Cmd("End")}));
+    ASSERT_TRUE(Continue());
+    *Var(0x4010) = 0, *Var(0x4002) = 9;
+    gFieldLeastPartyMenuSlot = PARTY_MENU_SLOT_CANCEL;
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ScriptManager_Set(sFieldSystem, 2000, nullptr);
+    const PartyMenuArgs *menu = nullptr;
+    PartyMenuArgs seen = {};
+    for (u32 f = 0; f < 60 && sFieldSystem->task; f++) {
+      MainLoopPass();
+      auto **cell = (PartyMenuArgs **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_DATA_PTR);
+      if (cell && *cell && !menu) menu = *cell, seen = **cell;
+      if (*Var(0x4010) == 1) {
+        EXPECT_NE(menu, nullptr) << "the script waited for the menu";
+      }
+    }
+    ASSERT_EQ(sFieldSystem->task, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(seen.mode, c.kind);
+    EXPECT_EQ(seen.selectionCounts, c.counts);
+    EXPECT_EQ(seen.levelLimit, c.level);
+    EXPECT_EQ(*Var(0x4002), 255) << "cancelled";
+    EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field) << "the menu's record freed";
+  }
 }
 
 }  // namespace f_script_road_test

@@ -14,8 +14,10 @@ enum : u32 { BATTLE_TOWER_SALON_MAP = 493 };
 
 // The party menu's record stays published in the cell when the selection
 // ends (confirmed or cancelled): the tower's next command reads and frees it.
+// The summary shows `pages` (the tower's when null); the frontier lobbies
+// choose their challengers through it too.
 void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 summaryMode, u8 minimum, u8 maximum,
-                              u8 levelLimit, u8 cursor);
+                              u8 levelLimit, u8 cursor, const u8 *pages = nullptr);
 void BattleTower_SelectVoskelFromPartyMenu(FieldTask *task, void **argumentCell, u8 count);
 void BattleTower_StartOnlineApplication(FieldTask *task, u16 valueA, u16 variable, u16 valueB);
 void BattleTower_StartReceivePartnerData(FieldTask *task, u16 kind, u16 variable);
@@ -26,6 +28,10 @@ u32 BattleTower_GetStreakGoodsState(SaveData *save);
 u32 BattleTower_AdvanceDailySeed(SaveData *save);
 u32 BattleTower_SeedForRoom(SaveData *save);
 BOOL FieldSystem_IsInBattleTowerSalon(FieldSystem *fieldSystem);
+// Whether `required` creatures of the party can enter together: no eggs,
+// no banned species, all species different and, with `checkItems`, no two
+// equal held items.
+BOOL BattleTower_CheckIfPartyIsEligible(u8 required, SaveData *save, BOOL checkItems);
 
 BOOL BattleTowerSelectChallengersTask(FieldTask *task);
 BOOL FieldTask_OnlineBattleTower(FieldTask *task);

@@ -23,7 +23,9 @@
 #include "f/services.h"
 #include "f/small_save_blocks.h"
 #include "f/underground.h"
+#include "f/voskel.h"
 #include "f/voskel_summary.h"
+#include "f/voskel_traits.h"
 #include "f/voskzuv.h"
 #include "f/wifi_user_data.h"
 
@@ -59,6 +61,7 @@ struct SelectEnv {
   u8 cursor;
   u8 order[ORDER_SLOTS];
   void **argumentCell;
+  const u8 *pages;
 };
 
 struct OnlineEnv {
@@ -124,7 +127,7 @@ BOOL SubTask_SetupVrenSummary(FieldSystem *fs, SelectEnv *env) {
   summary->max = (u8)Party_GetCurrentCount(party);
   summary->move = 0;
   summary->mode = env->summaryMode;
-  VoskelSummaryScreen_FlagVisiblePages(summary, sVisiblePages);
+  VoskelSummaryScreen_FlagVisiblePages(summary, env->pages);
   FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
   *env->argumentCell = summary;
   return TRUE;
@@ -160,7 +163,45 @@ void StoreTowerSeed(SaveData *save, u32 seed) {
   BattleTowerSave_SetField(SaveData_GetBattleTowerSave(save), TOWER_SEED_FIELD, &seed);
 }
 
+struct Candidate {
+  u16 species, item;
+};
+
+// Whether some `left` more of cands[from..] join the chosen ones with
+// species and non-zero items all different; tried in increasing index order.
+bool AnyCombination(const Candidate *cands, u32 count, u32 from, u32 left, Candidate *chosen, u32 chosenCount) {
+  if (!left) return true;
+  for (u32 i = from; i + left <= count; i++) {
+    bool clash = false;
+    for (u32 k = 0; k < chosenCount && !clash; k++)
+      clash = chosen[k].species == cands[i].species || (cands[i].item && chosen[k].item == cands[i].item);
+    if (clash) continue;
+    chosen[chosenCount] = cands[i];
+    if (AnyCombination(cands, count, i + 1, left - 1, chosen, chosenCount + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+BOOL BattleTower_CheckIfPartyIsEligible(u8 required, SaveData *save, BOOL checkItems) {
+  Party *party = SaveData_GetParty(save);
+  const u32 size = Party_GetCurrentCount(party);
+  if (size < required) return FALSE;
+  Candidate cands[PARTY_SIZE_MAX] = {}, chosen[PARTY_SIZE_MAX] = {};
+  u32 count = 0;
+  for (u32 slot = 0; slot < size && count < PARTY_SIZE_MAX; slot++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, (s32)slot);
+    const u16 species = (u16)Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr);
+    if (Voskel_GetValue(zuz, VOSKEL_VALUE_IS_EGG, nullptr) || Voskel_IsOnBattleFrontierBanlist(species)) continue;
+    const u16 item = checkItems ? (u16)Voskel_GetValue(zuz, VOSKEL_VALUE_HELD_ITEM, nullptr) : 0;
+    bool repeat = false;
+    for (u32 k = 0; k < count && checkItems && !repeat; k++) repeat = cands[k].species == species && item && cands[k].item == item;
+    if (!repeat) cands[count++] = {species, item};
+  }
+  if (count < required) return FALSE;
+  return AnyCombination(cands, count, 0, required, chosen, 0);
+}
 
 BOOL BattleTowerSelectChallengersTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
@@ -190,9 +231,10 @@ BOOL BattleTowerSelectChallengersTask(FieldTask *task) {
 }
 
 void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 summaryMode, u8 minimum, u8 maximum,
-                              u8 levelLimit, u8 cursor) {
+                              u8 levelLimit, u8 cursor, const u8 *pages) {
   SelectEnv *env = NewAtEnd<SelectEnv>(HEAP_FIELD);
   if (!env) return;
+  env->pages = pages ? pages : sVisiblePages;
   env->mode = mode;
   env->summaryMode = summaryMode;
   env->minimum = minimum;
