@@ -535,6 +535,8 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
   ASSERT_EQ(fs->task, nullptr);
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
   EXPECT_EQ(*Var(0x4001), 1);
+}
+
 // The hall's win records, kept by the hall's own record update from its
 // streak and species statistics; the keeper's template slots read back as
 // numbers.
