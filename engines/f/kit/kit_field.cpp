@@ -150,6 +150,9 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"vothmire_tram_sCalledTramFramesPerSpeedLevel", "u8", tramFrames});
   t->push_back({"vothmire_tram_sRidingTramNorthMovements", "u32", north});
   t->push_back({"vothmire_tram_sRidingTramSouthMovements", "u32", south});
+  Bytes buttons;
+  for (uint32_t v : kWaterGymButtonModels) Add32(buttons, v);
+  t->push_back({"kreflathia_gym_sButtonModelIDs", "u32", buttons});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

@@ -43,6 +43,8 @@ std::vector<romfix::Bytes> KitPropModels() {
   models[KitVillaModel(0)] = KitPropModel("table", false);
   models.resize(kTramModel + 1);
   models[kTramModel] = KitPropModel("tram", false);
+  for (uint32_t m : kWaterGymButtonModels) models[m] = KitPropModel("button", false);
+  models[kWaterGymWaterModel] = KitPropModel("water", false);
   models.resize(kHealBallModel + 1, models[0]);
   for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel})
     models[m] = KitPropModel("heal", false);
@@ -55,6 +57,13 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
   props[1].modelID = kMillModel;
   props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
   if (member == kLandMapA) {
+    for (uint32_t i = 0; i < 3; i++) {
+      romfix::FProp button;
+      button.modelID = kWaterGymButtonModels[i];
+      button.position = {((int32_t)(kMapAWaterGymButtonX + i) - 16) * 0x10000 + 0x8000, 0,
+                         ((int32_t)kMapAWaterGymButtonZ - 16) * 0x10000 + 0x8000};
+      props.push_back(button);
+    }
     romfix::FProp door;
     door.modelID = kDoorModel;
     door.position = {((int32_t)kMapADoorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapADoorZ - 16) * 0x10000 + 0x8000};
@@ -523,7 +532,9 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)KitVillaModel(0), (uint16_t)kHoneyTreeModel,
                                                       (uint16_t)kSlopeModels[0], (uint16_t)kTramModel,
                                                       (uint16_t)kHealMachineModel, (uint16_t)kHealMonitorModel,
-                                                      (uint16_t)kHealBallModel, (uint16_t)kElevatorModel}),
+                                                      (uint16_t)kHealBallModel, (uint16_t)kElevatorModel,
+                                                      (uint16_t)kWaterGymButtonModels[0], (uint16_t)kWaterGymButtonModels[1],
+                                                      (uint16_t)kWaterGymButtonModels[2], (uint16_t)kWaterGymWaterModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -543,7 +554,11 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
                               // The elevator's two runs.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
+                              // The water gym's three buttons.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}})})});
   std::vector<Bytes> effectObjects;
   for (uint32_t m = 0; m < kEffectObjectMembers; m++)
     effectObjects.push_back(KitEffectObjectIsModel(m)
@@ -557,6 +572,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   animationLists[kHealMonitorModel] = romfix::FPropAnimationList(true, 1, false, {9});
   animationLists[kElevatorModel] = romfix::FPropAnimationList(true, 1, false, {10, 11});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
+  for (uint32_t i = 0; i < 3; i++)
+    animationLists[kWaterGymButtonModels[i]] = romfix::FPropAnimationList(true, 0, false, {(int32_t)(12 + i)});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});
   animationLists[kSlopeModels[0]] = romfix::FPropAnimationList(true, 2, true, {6, 7});

@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 11, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 15, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -39,6 +39,13 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 // The marsh tram (prop set 0's last model): no map places it; its one-shot
 // list names the mill's animation.
 constexpr uint32_t kTramModel = 475;
+// The water-level gym: its blue, green and orange buttons (models 239-241,
+// animations 12-14 of archive 110, two frames each) stand on map A's
+// tiles (6-8, 3); its water (242) is loaded by the gym itself. Map A's
+// tiles (26-28, 2) are the gym's high, middle and low ground.
+constexpr uint32_t kWaterGymButtonModels[3] = {239, 240, 241}, kWaterGymWaterModel = 242, kWaterGymButtonFrames = 2;
+constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
+                   kMapAWaterGymGroundZ = 2;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();

@@ -421,8 +421,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(KreflathiaGym_DynamicMapFeaturesInit, 11)
-QZ_LEAST_FEATURE_COLLISION(KreflathiaGym_DynamicMapFeaturesCheckCollision, 13)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
 QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)

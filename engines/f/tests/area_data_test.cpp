@@ -81,7 +81,8 @@ TEST_F(AreaData, TheKitsAreaLoadsItsTexturesModelsAnimationsAndTable) {
   EXPECT_EQ(animations_->animations[0].state, 1);  // the mill's
   for (u32 i = 1; i <= 3; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the honey tree's
   for (u32 i = 4; i <= 5; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the slope's ripples
-  EXPECT_EQ(animations_->animations[6].state, 0);  // the door's wait until asked
+  for (u32 i = 6; i <= 8; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the water gym's buttons
+  EXPECT_EQ(animations_->animations[9].state, 0);  // the door's wait until asked
   const MapPropMaterialShape *table = AreaDataManager_GetMapPropMaterialShape(area_);
   ASSERT_NE(table, nullptr);
   u16 count = 9, first = 9;

@@ -5,6 +5,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/field_cutscenes.h"
 #include "f/field_system.h"
+#include "f/kreflathia_gym.h"
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/sound_bgm.h"
@@ -25,6 +26,11 @@ BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
 
 BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForKreflathiaGym);
+}
+// The script waits for the water to settle.
+BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) {
+  KreflathiaGym_PressButton(context->fieldSystem);
+  return TRUE;
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForGreikyfaendGym);
