@@ -45,6 +45,7 @@ std::vector<romfix::Bytes> KitPropModels() {
   models[kTramModel] = KitPropModel("tram", false);
   for (uint32_t m : kWaterGymButtonModels) models[m] = KitPropModel("button", false);
   models[kWaterGymWaterModel] = KitPropModel("water", false);
+  for (uint32_t m : kGearModels) models[m] = KitPropModel("gear", false);
   models.resize(kHealBallModel + 1, models[0]);
   for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel})
     models[m] = KitPropModel("heal", false);
@@ -534,7 +535,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)kHealMachineModel, (uint16_t)kHealMonitorModel,
                                                       (uint16_t)kHealBallModel, (uint16_t)kElevatorModel,
                                                       (uint16_t)kWaterGymButtonModels[0], (uint16_t)kWaterGymButtonModels[1],
-                                                      (uint16_t)kWaterGymButtonModels[2], (uint16_t)kWaterGymWaterModel}),
+                                                      (uint16_t)kWaterGymButtonModels[2], (uint16_t)kWaterGymWaterModel,
+                                                      (uint16_t)kGearModels[0], (uint16_t)kGearModels[1]}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});

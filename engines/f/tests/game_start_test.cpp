@@ -5731,6 +5731,141 @@ TEST_F(WaterGym, EachGroundIsPassableOnlyAtItsOwnHeight) {
   }
 }
 
+// The gear gym, saved in a room at a rotation: the map's start loads the
+// room's gears at their angles; a button pressed through the sign's script
+// saves the new rotation before the gears turn, the collision answers for
+// it at once, and the gears turn 1024 a frame until they stand at it.
+class GearGym : public SignScripts {
+ protected:
+  void ContinueInRoom(u32 room, u32 rotation, const fkit::FieldScript &script) {
+    TearDown();
+    SetUp();
+    SignScript(script);
+    PersistedMapFeatures saved = {};
+    saved.id = 5;
+    std::memcpy(saved.state, &rotation, 4);
+    std::memcpy(saved.state + 4, &room, 4);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 4);
+    player.z = player.initialZ = (s16)(z0 + 3), player.facing = player.moving = 0;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 3, 0}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // The loaded gears, west to east.
+  static std::vector<MapProp *> Gears() {
+    std::vector<MapProp *> gears;
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    for (u32 i = 0; i < MAP_PROPS; i++)
+      if (props->props[i].loaded && (MapProp_GetModelID(&props->props[i]) == fkit::kGearModels[0] ||
+                                     MapProp_GetModelID(&props->props[i]) == fkit::kGearModels[1]))
+        gears.push_back(&props->props[i]);
+    std::sort(gears.begin(), gears.end(),
+              [](MapProp *a, MapProp *b) { return MapProp_GetPosition(a)->x < MapProp_GetPosition(b)->x; });
+    return gears;
+  }
+  // Gear i's angle at a rotation, about its own axis.
+  static u16 Angle(u32 i, u32 rotation) {
+    const u32 f = fkit::KitGearFlags(i), base = (f & 3) * 0x4000, turn = rotation * 0x4000;
+    return (u16)(f & 4 ? base - turn : base + turn);
+  }
+  static void ExpectGearsAt(u32 room, u32 rotation) {
+    const std::vector<MapProp *> gears = Gears();
+    ASSERT_EQ(gears.size(), fkit::kGearRoomGears[room]);
+    for (u32 i = 0; i < gears.size(); i++) {
+      SCOPED_TRACE(i);
+      const bool upright = fkit::KitGearFlags(i) & 8;
+      EXPECT_EQ(MapProp_GetModelID(gears[i]), fkit::kGearModels[upright ? 1 : 0]);
+      EXPECT_EQ(MapProp_GetPosition(gears[i])->x, (s32)(2 + i) * 0x10000 + 0x8000);
+      EXPECT_EQ(MapProp_GetPosition(gears[i])->y, upright ? 0x8000 : 0) << "upright gears stand half a tile higher";
+      const VEC_Vec *r = MapProp_GetRotation(gears[i]);
+      EXPECT_EQ(upright ? r->x : r->y, Angle(i, rotation));
+      EXPECT_EQ(upright ? r->y : r->x, 0);
+      EXPECT_EQ(r->z, 0);
+    }
+  }
+  // The tiles the rotation blocks: rectangle j is the tile (j, 10 + room).
+  static std::vector<u32> Blocked(u32 room) {
+    std::vector<u32> blocked;
+    for (u32 j = 0; j < fkit::kGearRoomRegions[room]; j++) {
+      BOOL collides = FALSE;
+      if (DynamicMapFeatures_CheckCollision(sFieldSystem, (s32)j, (s32)(10 + room), 0, &collides) && collides)
+        blocked.push_back(j);
+    }
+    return blocked;
+  }
+};
+
+TEST_F(GearGym, TheSavedRoomsGearsStandAtTheirAnglesAndItsRotationsRectanglesBlock) {
+  for (u32 room = 0; room < 3; room++)
+    for (u32 rotation = 0; rotation < 4; rotation++) {
+      SCOPED_TRACE(testing::Message() << "room " << room << " rotation " << rotation);
+      ASSERT_NO_FATAL_FAILURE(ContinueInRoom(room, rotation, fkit::FieldScript().Cmd("End")));
+      ExpectGearsAt(room, rotation);
+      std::vector<u32> listed;
+      for (u32 i = 0; i < fkit::kGearRoomListed[room]; i++)
+        listed.push_back(room == 0 ? fkit::kGearRoom0Lists[rotation][i] : (rotation + i) % fkit::kGearRoomRegions[room]);
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(Blocked(room), listed);
+      BOOL collides = FALSE;
+      EXPECT_FALSE(DynamicMapFeatures_CheckCollision(sFieldSystem, 0, 9, 0, &collides)) << "outside: the terrain's";
+    }
+  // Gear 5 (flags 0x0D: upright, against, a quarter turn) at rotation 1.
+  EXPECT_EQ(fkit::KitGearFlags(5), 0x0D);
+  ASSERT_NO_FATAL_FAILURE(ContinueInRoom(1, 1, fkit::FieldScript().Cmd("End")));
+  EXPECT_EQ(MapProp_GetRotation(Gears()[5])->x, 0);
+}
+
+TEST_F(GearGym, AButtonSavesTheNewRotationAndTurnsTheGearsToIt) {
+  const struct {
+    u32 room, from;
+    std::vector<u8> buttons;
+    u32 to, frames;
+  } cases[] = {{0, 2, {0}, 3, 16}, {0, 0, {1}, 3, 16}, {1, 3, {2}, 1, 32}, {2, 1, {0, 0, 0, 0}, 1, 64},
+               {0, 2, {2, 2}, 2, 64}, {2, 0, {3}, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.room << " from " << c.from << " buttons " << c.buttons.size()
+                                    << " first " << (int)c.buttons[0]);
+    fkit::FieldScript script;
+    for (u8 b : c.buttons) script.Cmd("PressDougrostoumGymButton", {(u32)b});
+    ASSERT_NO_FATAL_FAILURE(ContinueInRoom(c.room, c.from, script.Cmd("End")));
+    const std::vector<u32> before = Blocked(c.room);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Keys({0x1});
+    u32 frames = 0;
+    for (u32 f = 0; sFieldSystem->task && f < 300; f++) {
+      const s32 y0 = MapProp_GetRotation(Gears()[0])->y;
+      ASSERT_EQ(Passes(1), "");
+      if (MapProp_GetRotation(Gears()[0])->y != y0) frames++;
+    }
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "the turn's state is freed";
+    EXPECT_GE(frames + 2, c.frames);
+    EXPECT_LE(frames, c.frames);
+    u32 saved;
+    std::memcpy(&saved, PersistedMapFeatures_GetBuffer(
+                            (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 5), 4);
+    EXPECT_EQ(saved, c.to);
+    ExpectGearsAt(c.room, c.to);
+    if (c.to == c.from) {
+      EXPECT_EQ(Blocked(c.room), before) << "back to the start";
+    }
+  }
+}
+
+// The new rotation blocks from the turn's first frame.
+TEST_F(GearGym, TheCollisionFollowsTheNewRotationDuringTheTurn) {
+  ASSERT_NO_FATAL_FAILURE(ContinueInRoom(0, 0, fkit::FieldScript().Cmd("PressDougrostoumGymButton", {0}).Cmd("End")));
+  Keys({0x1});
+  ASSERT_NE(sFieldSystem->task, nullptr) << "still turning";
+  std::vector<u32> listed(std::begin(fkit::kGearRoom0Lists[1]), std::end(fkit::kGearRoom0Lists[1]));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(Blocked(0), listed);
+}
+
 // The field cut-scenes played by the sign's script through the cut-scene
 // command, with map A's first two people saved beside the player.
 class FieldCutscenes : public SignScripts {
