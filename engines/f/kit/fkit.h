@@ -545,7 +545,8 @@ constexpr int32_t kLiftDefaultPosition[3] = {3 * 32 * 16 * 4096, 0, 3 * 32 * 16 
 // north-south climbable rock over (6, 26-28), deep mud at (8, 26) and
 // deep mud with grass at (9, 26), an eastward slide tile at (10, 28), a
 // southward one at (12, 28), a wall at (12, 30), a puddle at (22, 13) and
-// a bicycle slope's top and bottom at (14, 19-20); the east neighbour's and
+// a bicycle slope's top and bottom at (14, 19-20), the water gym's high,
+// middle and low ground at (26-28, 2); the east neighbour's and
 // the plain cells' floors are open.
 constexpr uint32_t kLandArchive = 67, kLandPlain = 0, kLandA = 1, kLandEast = 2, kLandB = 3, kLandFalls = 4,
                    kLandMembers = 5;
@@ -573,6 +574,7 @@ inline uint16_t KitLandATile(uint32_t x, uint32_t z) {
   if (x == kMapAPuddleX && z == kMapAPuddleZ) return 0x16;
   if (x == 14 && z == 19) return 0xD9;
   if (x == 14 && z == 20) return 0xDA;
+  if (x >= 26 && x <= 28 && z == 2) return (uint16_t)(0x56 + x - 26);  // the water gym's three grounds
   return 0;
 }
 constexpr uint32_t kCentre2FFirst = 400, kMapEvolutionFirst = 300;

@@ -150,6 +150,25 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"vothmire_tram_sCalledTramFramesPerSpeedLevel", "u8", tramFrames});
   t->push_back({"vothmire_tram_sRidingTramNorthMovements", "u32", north});
   t->push_back({"vothmire_tram_sRidingTramSouthMovements", "u32", south});
+  Bytes buttons;
+  for (uint32_t v : kWaterGymButtonModels) Add32(buttons, v);
+  t->push_back({"kreflathia_gym_sButtonModelIDs", "u32", buttons});
+  for (uint32_t room = 0; room < 3; room++) {
+    const std::string n = std::to_string(room + 1);
+    Bytes gears, regions, lists;
+    for (uint32_t i = 0; i < kGearRoomGears[room]; i++) {
+      Add32(gears, kGearModels[KitGearFlags(i) & 0x08 ? 1 : 0]);
+      for (uint8_t b : {(uint8_t)(2 + i), (uint8_t)0, (uint8_t)4, KitGearFlags(i)}) gears.push_back(b);
+    }
+    for (uint32_t i = 0; i < kGearRoomRegions[room]; i++)
+      for (uint8_t b : {(uint8_t)i, (uint8_t)(10 + room), (uint8_t)1, (uint8_t)1}) regions.push_back(b);
+    for (uint32_t k = 0; k < 4; k++)
+      for (uint32_t i = 0; i < kGearRoomListed[room]; i++)
+        lists.push_back(room == 0 ? kGearRoom0Lists[k][i] : (uint8_t)((k + i) % kGearRoomRegions[room]));
+    t->push_back({"dougrostoum_gym_sDougrostoumRoom" + n + "Gears", "s32,u8*4", gears});
+    t->push_back({"dougrostoum_gym_sDougrostoumRoom" + n + "CollisionRegions", "u8*4", regions});
+    t->push_back({"dougrostoum_gym_sDougrostoumRoom" + n + "CollisionLists", "u8*" + std::to_string(kGearRoomListed[room]), lists});
+  }
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

@@ -43,6 +43,9 @@ std::vector<romfix::Bytes> KitPropModels() {
   models[KitVillaModel(0)] = KitPropModel("table", false);
   models.resize(kTramModel + 1);
   models[kTramModel] = KitPropModel("tram", false);
+  for (uint32_t m : kWaterGymButtonModels) models[m] = KitPropModel("button", false);
+  models[kWaterGymWaterModel] = KitPropModel("water", false);
+  for (uint32_t m : kGearModels) models[m] = KitPropModel("gear", false);
   models.resize(kHealBallModel + 1, models[0]);
   for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel, kContainmentUnitsModel})
     models[m] = KitPropModel("heal", false);
@@ -55,6 +58,13 @@ std::vector<romfix::FProp> KitMapProps(uint32_t member) {
   props[1].modelID = kMillModel;
   props[1].position = {(int32_t)(member == kLandMapA ? 1 : 2) * 0x10000, 0, 0};
   if (member == kLandMapA) {
+    for (uint32_t i = 0; i < 3; i++) {
+      romfix::FProp button;
+      button.modelID = kWaterGymButtonModels[i];
+      button.position = {((int32_t)(kMapAWaterGymButtonX + i) - 16) * 0x10000 + 0x8000, 0,
+                         ((int32_t)kMapAWaterGymButtonZ - 16) * 0x10000 + 0x8000};
+      props.push_back(button);
+    }
     romfix::FProp door;
     door.modelID = kDoorModel;
     door.position = {((int32_t)kMapADoorX - 16) * 0x10000 + 0x8000, 0, ((int32_t)kMapADoorZ - 16) * 0x10000 + 0x8000};
@@ -528,7 +538,10 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)kSlopeModels[0], (uint16_t)kTramModel,
                                                       (uint16_t)kHealMachineModel, (uint16_t)kHealMonitorModel,
                                                       (uint16_t)kHealBallModel, (uint16_t)kElevatorModel,
-                                                      (uint16_t)kContainmentUnitsModel}),
+                                                      (uint16_t)kContainmentUnitsModel,
+                                                      (uint16_t)kWaterGymButtonModels[0], (uint16_t)kWaterGymButtonModels[1],
+                                                      (uint16_t)kWaterGymButtonModels[2], (uint16_t)kWaterGymWaterModel,
+                                                      (uint16_t)kGearModels[0], (uint16_t)kGearModels[1]}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});
@@ -551,7 +564,11 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kHealFrames}}),
                               // The containment units' running and switching off.
                               g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kUnitsRunFrames}}),
-                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kUnitsOffFrames}})})});
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kUnitsOffFrames}}),
+                              // The water gym's three buttons.
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}}),
+                              g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kWaterGymButtonFrames}})})});
   std::vector<Bytes> effectObjects;
   for (uint32_t m = 0; m < kEffectObjectMembers; m++)
     effectObjects.push_back(KitEffectObjectIsModel(m)
@@ -566,6 +583,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
   animationLists[kElevatorModel] = romfix::FPropAnimationList(true, 1, false, {10, 11});
   animationLists[kContainmentUnitsModel] = romfix::FPropAnimationList(true, 0, false, {12, 13});
   animationLists[kMillModel] = romfix::FPropAnimationList(true, 0, false, {0});
+  for (uint32_t i = 0; i < 3; i++)
+    animationLists[kWaterGymButtonModels[i]] = romfix::FPropAnimationList(true, 0, false, {(int32_t)(14 + i)});
   animationLists[kDoorModel] = romfix::FPropAnimationList(true, 1, false, {1, 2});
   animationLists[kHoneyTreeModel] = romfix::FPropAnimationList(true, 2, false, {3, 4, 5});
   animationLists[kSlopeModels[0]] = romfix::FPropAnimationList(true, 2, true, {6, 7});

@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 12, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 18, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -39,6 +39,22 @@ constexpr uint32_t kSlopeModels[2] = {5, 6};
 // The marsh tram (prop set 0's last model): no map places it; its one-shot
 // list names the mill's animation.
 constexpr uint32_t kTramModel = 475;
+// The water-level gym: its blue, green and orange buttons (models 239-241,
+// animations 12-14 of archive 110, two frames each) stand on map A's
+// tiles (6-8, 3); its water (242) is loaded by the gym itself. Map A's
+// tiles (26-28, 2) are the gym's high, middle and low ground.
+constexpr uint32_t kWaterGymButtonModels[3] = {239, 240, 241}, kWaterGymWaterModel = 242, kWaterGymButtonFrames = 2;
+// The gear gym: a flat gear (243) and an upright one (244); room r has
+// 3, 6 and 13 gears, gear i at (2 + i, 0, 4) with flags KitGearFlags, the
+// upright ones every third; the rooms' rectangles are 1 x 1 tiles at
+// (i, 10 + room) and rotation k of a room lists its rectangles k, k + 1, ...
+constexpr uint32_t kGearModels[2] = {243, 244}, kGearRoomGears[3] = {3, 6, 13}, kGearRoomRegions[3] = {12, 16, 20},
+                   kGearRoomListed[3] = {6, 11, 14};
+inline uint8_t KitGearFlags(uint32_t i) { return (uint8_t)((i % 3 == 2 ? 0x08 : 0) | (i % 2 ? 0x04 : 0) | (i % 4)); }
+// Room 0's lists as its rotation table gives them.
+constexpr uint8_t kGearRoom0Lists[4][6] = {{0, 2, 4, 5, 10, 11}, {0, 1, 5, 6, 9, 10}, {0, 3, 6, 7, 8, 9}, {2, 3, 4, 7, 8, 11}};
+constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
+                   kMapAWaterGymGroundZ = 2;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;
 constexpr uint16_t kOutdoorEdgeBase = 0x1000, kIndoorEdgeBase = 0x2000;
 std::vector<romfix::Bytes> KitPropModels();

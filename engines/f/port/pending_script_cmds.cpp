@@ -183,12 +183,8 @@ BOOL ScrCmd_SetGameCompleted(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetDaycareState: var.
 BOOL ScrCmd_GetDaycareState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_PressKreflathiaGymButton: no operands.
-BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_MoveGreikyfaendGymQKLift: no operands.
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_PressDougrostoumGymButton: u8.
-BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) { return LeastOperands(context, "b"); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.

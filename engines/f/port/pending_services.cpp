@@ -455,8 +455,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(KreflathiaGym_DynamicMapFeaturesInit, 11)
-QZ_LEAST_FEATURE_COLLISION(KreflathiaGym_DynamicMapFeaturesCheckCollision, 13)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
 QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)
@@ -465,9 +463,6 @@ QZ_LEAST_FEATURE_COLLISION(SleikytyGym_DynamicMapFeaturesCheckCollision, 33)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
 QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
-QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesInit, 51)
-QZ_LEAST_FEATURE(DougrostoumGym_DynamicMapFeaturesFree, 52)
-QZ_LEAST_FEATURE_COLLISION(DougrostoumGym_DynamicMapFeaturesCheckCollision, 53)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
 QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
 QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)

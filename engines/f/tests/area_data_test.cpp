@@ -82,7 +82,8 @@ TEST_F(AreaData, TheKitsAreaLoadsItsTexturesModelsAnimationsAndTable) {
   for (u32 i = 1; i <= 3; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the honey tree's
   for (u32 i = 4; i <= 5; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the slope's ripples
   for (u32 i = 6; i <= 7; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the containment units'
-  EXPECT_EQ(animations_->animations[8].state, 0);  // the door's wait until asked
+  for (u32 i = 8; i <= 10; i++) EXPECT_EQ(animations_->animations[i].state, 1) << i;  // the water gym's buttons
+  EXPECT_EQ(animations_->animations[11].state, 0);  // the door's wait until asked
   const MapPropMaterialShape *table = AreaDataManager_GetMapPropMaterialShape(area_);
   ASSERT_NE(table, nullptr);
   u16 count = 9, first = 9;

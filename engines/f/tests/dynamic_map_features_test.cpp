@@ -1,6 +1,7 @@
 // The dispatch of the persisted map features by their stored id: which of
 // the owner's init, free and collision functions runs (their stand-ins
-// record id * 10 + kind; the tram's and the lift's inits are their own), an id past the
+// record id * 10 + kind; the water gym's, the tram's and the lift's are
+// their own), an id past the
 // table as none, and the clock-hand test asked only on the Soparon gym's
 // map.
 #include "f/dynamic_map_features.h"
@@ -39,8 +40,8 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);
-    if (c.id == 6) {
-      // The tram's own init: with no map loaded here there is nothing to place.
+    if (c.id == 1 || c.id == 5 || c.id == 6) {
+      // The water gym's, the gear gym's and the tram's own inits: with no map loaded here there is nothing to place.
       EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
     } else if (c.id == 7) {
       // The lift's own init: with no map loaded here it finds no lift.
@@ -50,13 +51,15 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
     } else {
       EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.id * 10 + 1);
     }
-    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free ? c.id * 10 + 2 : 0);
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free && c.id != 5 ? c.id * 10 + 2 : 0);
     BOOL collides = 7;
     BOOL handled = TRUE;
     EXPECT_EQ(Ran([&] { handled = DynamicMapFeatures_CheckCollision(fieldSystem_, 4, 5, 0, &collides); }),
-              c.collision ? c.id * 10 + 3 : 0);
+              c.collision && c.id != 1 && c.id != 5 ? c.id * 10 + 3 : 0);
     EXPECT_FALSE(handled) << "the tile is the terrain's";
-    EXPECT_EQ(collides, 7) << "no answer written";
+    if (c.id != 1) {
+      EXPECT_EQ(collides, 7) << "no answer written";
+    }
   }
 }
 

@@ -5590,6 +5590,310 @@ TEST_F(MarshTram, TheRiddenTramSpeedsUpToTheThresholdAndSlowsAfterIt) {
   }
 }
 
+// The water-level gym on map A (its buttons on (6-8, 3)): the map's start
+// rebuilds the saved level (water prop, plate 0, the pressed button down
+// and the others up); a button pressed through the sign's script saves
+// its level before the water moves, the water runs 4096 a frame to it and
+// plate 0 follows, and the saved game continued brings it all back.
+class WaterGym : public SignScripts {
+ protected:
+  void ContinueAtLevel(u8 level, const fkit::FieldScript &script, s16 localX = 4, s16 localZ = 3) {
+    TearDown();
+    SetUp();
+    SignScript(script);
+    PersistedMapFeatures saved = {};
+    saved.id = 1;
+    saved.state[0] = level;
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + localX);
+    player.z = player.initialZ = (s16)(z0 + localZ), player.facing = player.moving = 0;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + localX, z0 + localZ, 0}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static fkit::FieldScript PressScript(u32 button) {
+    const u16 x = (u16)(fkit::kMapACellX * 32 + fkit::kMapAWaterGymButtonX + button);
+    const u16 z = (u16)(fkit::kMapACellZ * 32 + fkit::kMapAWaterGymButtonZ);
+    return fkit::FieldScript()
+        .Cmd("SetPosition", {PLAYER_LOCAL_ID, x, 0, z, 0})
+        .Cmd("PressKreflathiaGymButton")
+        .Cmd("End");
+  }
+  static MapProp *Water() {
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    return props ? MapPropManager_FindLoadedPropByModelID(props, fkit::kWaterGymWaterModel) : nullptr;
+  }
+  static u8 SavedLevel() {
+    return PersistedMapFeatures_GetBuffer(
+        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 1)[0];
+  }
+  static FX_fx32 Plate() {
+    return DynamicTerrainHeightManager_GetHeight(0, sFieldSystem->dynamicTerrainHeightMan);
+  }
+  // The scene of a level at rest: water and plate at its height, its
+  // button down (forward, on its last frame) and the others up.
+  static void ExpectAtRest(u32 level) {
+    MapProp *water = Water();
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(MapProp_GetPosition(water)->x, 16 * 0x10000);
+    EXPECT_EQ(MapProp_GetPosition(water)->z, 16 * 0x10000);
+    EXPECT_EQ(MapProp_GetPosition(water)->y, (s32)level * 0x20000);
+    EXPECT_EQ(Plate(), (s32)level * 0x20000);
+    for (u32 i = 0; i < 3; i++) {
+      SCOPED_TRACE(i);
+      auto *m = (MapPropAnimationManager *)sFieldSystem->mapPropAnimMan;
+      MapPropAnimation *a = MapPropAnimationManager_GetAnimation(fkit::kWaterGymButtonModels[i], 0, m);
+      ASSERT_NE(a, nullptr);
+      const bool pressed = i == 2 - level;
+      EXPECT_EQ(a->reversed, pressed ? 0 : 1);
+      EXPECT_EQ(a->buttonGroup, (s32)i + 1);
+      EXPECT_EQ(a->animation->frame, pressed ? (s32)(fkit::kWaterGymButtonFrames - 1) << 12 : 0) << "down or up";
+    }
+  }
+};
+
+TEST_F(WaterGym, EachSavedLevelComesBackOnTheMapsStartAndAnUnknownOneIsLow) {
+  for (u8 level : {0, 1, 2, 7}) {
+    SCOPED_TRACE(level);
+    if (level == 7) testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(ContinueAtLevel(level, fkit::FieldScript().Cmd("End")));
+    const std::string err = level == 7 ? testing::internal::GetCapturedStderr() : "";
+    ExpectAtRest(level > 2 ? 0 : level);
+    EXPECT_EQ(err.find("stored level 7 is none of 0-2") != std::string::npos, level == 7) << err;
+  }
+}
+
+TEST_F(WaterGym, AButtonSavesItsLevelAndRunsTheWaterToItAndTheSaveKeepsIt) {
+  const struct {
+    u8 from;
+    u32 button;  // 0 blue, 1 green, 2 orange
+    u8 to;
+    u32 moving;  // frames the water moves
+  } cases[] = {{1, 0, 2, 32}, {0, 0, 2, 64}, {2, 0, 2, 1}, {1, 2, 0, 32}, {2, 2, 0, 64},
+               {0, 1, 1, 32}, {2, 1, 1, 32}, {1, 1, 1, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << (int)c.from << " button " << c.button);
+    ASSERT_NO_FATAL_FAILURE(ContinueAtLevel(c.from, PressScript(c.button)));
+    FieldSystem *fs = sFieldSystem;
+    const u32 heap = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Keys({0x1});
+    EXPECT_EQ(SavedLevel(), c.to) << "saved as the press starts";
+    EXPECT_EQ(MapProp_GetPosition(Water())->y, (s32)c.from * 0x20000) << "before the water moves";
+    u32 moving = 0;
+    s32 last = MapProp_GetPosition(Water())->y;
+    for (u32 f = 0; fs->task && f < 300; f++) {
+      ASSERT_EQ(Passes(1), "");
+      const s32 y = MapProp_GetPosition(Water())->y;
+      if (y != last) {
+        moving++;
+        EXPECT_LE(std::abs(y - last), 4096);
+        EXPECT_EQ(Plate(), (s32)c.from * 0x20000) << "the plate waits for the water";
+      }
+      last = y;
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heap) << "the task's state is freed";
+    EXPECT_EQ(moving, c.moving == 1 ? 0u : c.moving) << "at its own level the water stays";
+    EXPECT_EQ(last, (s32)c.to * 0x20000);
+    EXPECT_EQ(Plate(), (s32)c.to * 0x20000);
+    SaveData_SetFullSaveRequired();
+    ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+    const Bytes saved = ReadSave();
+    TearDown();
+    SetUp();
+    WriteSave(saved);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    ExpectAtRest(c.to);
+  }
+}
+
+// Away from a button the press does nothing and the script goes on.
+TEST_F(WaterGym, APressAwayFromTheButtonsChangesNothing) {
+  fkit::FieldScript script;
+  script.Cmd("PressKreflathiaGymButton").Cmd("SetVarFromValue", {0x4001, 9}).Cmd("End");
+  ASSERT_NO_FATAL_FAILURE(ContinueAtLevel(1, script));
+  fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  Keys({0x1});
+  RunOut();
+  EXPECT_EQ(Var(0x4001), 9);
+  EXPECT_EQ(SavedLevel(), 1);
+  ExpectAtRest(1);
+}
+
+// The gym's grounds decide the tile ahead by the walker's height: the
+// player on the ground (height 0), whatever the level, walks north onto
+// the high ground only; the other heights as the hook answers them.
+TEST_F(WaterGym, EachGroundIsPassableOnlyAtItsOwnHeight) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAtLevel(1, fkit::FieldScript().Cmd("End")));
+  FieldSystem *fs = sFieldSystem;
+  const s32 x0 = fkit::kMapACellX * 32 + fkit::kMapAWaterGymGroundX, z = fkit::kMapACellZ * 32 + fkit::kMapAWaterGymGroundZ;
+  for (s32 g = 0; g < 3; g++)
+    for (s32 level = 0; level < 3; level++) {
+      SCOPED_TRACE(testing::Message() << "ground " << g << " height " << level);
+      BOOL collides = 7;
+      const BOOL decided = DynamicMapFeatures_CheckCollision(fs, x0 + g, z, level * 0x20000, &collides);
+      EXPECT_EQ(collides, g != level);
+      EXPECT_EQ(decided, g != level) << "passable leaves the tile to the terrain";
+    }
+  BOOL collides = 7;
+  EXPECT_FALSE(DynamicMapFeatures_CheckCollision(fs, x0 - 1, z, 0x20000, &collides)) << "other tiles";
+  EXPECT_FALSE(collides);
+  for (s32 g = 0; g < 3; g++) {
+    SCOPED_TRACE(g);
+    ASSERT_NO_FATAL_FAILURE(ContinueAtLevel((u8)g, fkit::FieldScript().Cmd("End"),
+                                            (s16)(fkit::kMapAWaterGymGroundX + g), (s16)(fkit::kMapAWaterGymGroundZ + 1)));
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 30; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 20; f++) ASSERT_EQ(Passes(1), "");
+    const s32 at = PlayerAvatar_GetZPos(sFieldSystem->playerAvatar);
+    if (g == 0) {
+      EXPECT_LE(at, z) << "walked over it";
+    } else {
+      EXPECT_EQ(at, z + 1) << "blocked";
+    }
+  }
+}
+
+// The gear gym, saved in a room at a rotation: the map's start loads the
+// room's gears at their angles; a button pressed through the sign's script
+// saves the new rotation before the gears turn, the collision answers for
+// it at once, and the gears turn 1024 a frame until they stand at it.
+class GearGym : public SignScripts {
+ protected:
+  void ContinueInRoom(u32 room, u32 rotation, const fkit::FieldScript &script) {
+    TearDown();
+    SetUp();
+    SignScript(script);
+    PersistedMapFeatures saved = {};
+    saved.id = 5;
+    std::memcpy(saved.state, &rotation, 4);
+    std::memcpy(saved.state + 4, &room, 4);
+    const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapA, player.x = player.initialX = (s16)(x0 + 4);
+    player.z = player.initialZ = (s16)(z0 + 3), player.facing = player.moving = 0;
+    SaveOnMapA({(s32)fkit::kMapA, -1, x0 + 4, z0 + 3, 0}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // The loaded gears, west to east.
+  static std::vector<MapProp *> Gears() {
+    std::vector<MapProp *> gears;
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    for (u32 i = 0; i < MAP_PROPS; i++)
+      if (props->props[i].loaded && (MapProp_GetModelID(&props->props[i]) == fkit::kGearModels[0] ||
+                                     MapProp_GetModelID(&props->props[i]) == fkit::kGearModels[1]))
+        gears.push_back(&props->props[i]);
+    std::sort(gears.begin(), gears.end(),
+              [](MapProp *a, MapProp *b) { return MapProp_GetPosition(a)->x < MapProp_GetPosition(b)->x; });
+    return gears;
+  }
+  // Gear i's angle at a rotation, about its own axis.
+  static u16 Angle(u32 i, u32 rotation) {
+    const u32 f = fkit::KitGearFlags(i), base = (f & 3) * 0x4000, turn = rotation * 0x4000;
+    return (u16)(f & 4 ? base - turn : base + turn);
+  }
+  static void ExpectGearsAt(u32 room, u32 rotation) {
+    const std::vector<MapProp *> gears = Gears();
+    ASSERT_EQ(gears.size(), fkit::kGearRoomGears[room]);
+    for (u32 i = 0; i < gears.size(); i++) {
+      SCOPED_TRACE(i);
+      const bool upright = fkit::KitGearFlags(i) & 8;
+      EXPECT_EQ(MapProp_GetModelID(gears[i]), fkit::kGearModels[upright ? 1 : 0]);
+      EXPECT_EQ(MapProp_GetPosition(gears[i])->x, (s32)(2 + i) * 0x10000 + 0x8000);
+      EXPECT_EQ(MapProp_GetPosition(gears[i])->y, upright ? 0x8000 : 0) << "upright gears stand half a tile higher";
+      const VEC_Vec *r = MapProp_GetRotation(gears[i]);
+      EXPECT_EQ(upright ? r->x : r->y, Angle(i, rotation));
+      EXPECT_EQ(upright ? r->y : r->x, 0);
+      EXPECT_EQ(r->z, 0);
+    }
+  }
+  // The tiles the rotation blocks: rectangle j is the tile (j, 10 + room).
+  static std::vector<u32> Blocked(u32 room) {
+    std::vector<u32> blocked;
+    for (u32 j = 0; j < fkit::kGearRoomRegions[room]; j++) {
+      BOOL collides = FALSE;
+      if (DynamicMapFeatures_CheckCollision(sFieldSystem, (s32)j, (s32)(10 + room), 0, &collides) && collides)
+        blocked.push_back(j);
+    }
+    return blocked;
+  }
+};
+
+TEST_F(GearGym, TheSavedRoomsGearsStandAtTheirAnglesAndItsRotationsRectanglesBlock) {
+  for (u32 room = 0; room < 3; room++)
+    for (u32 rotation = 0; rotation < 4; rotation++) {
+      SCOPED_TRACE(testing::Message() << "room " << room << " rotation " << rotation);
+      ASSERT_NO_FATAL_FAILURE(ContinueInRoom(room, rotation, fkit::FieldScript().Cmd("End")));
+      ExpectGearsAt(room, rotation);
+      std::vector<u32> listed;
+      for (u32 i = 0; i < fkit::kGearRoomListed[room]; i++)
+        listed.push_back(room == 0 ? fkit::kGearRoom0Lists[rotation][i] : (rotation + i) % fkit::kGearRoomRegions[room]);
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(Blocked(room), listed);
+      BOOL collides = FALSE;
+      EXPECT_FALSE(DynamicMapFeatures_CheckCollision(sFieldSystem, 0, 9, 0, &collides)) << "outside: the terrain's";
+    }
+  // Gear 5 (flags 0x0D: upright, against, a quarter turn) at rotation 1.
+  EXPECT_EQ(fkit::KitGearFlags(5), 0x0D);
+  ASSERT_NO_FATAL_FAILURE(ContinueInRoom(1, 1, fkit::FieldScript().Cmd("End")));
+  EXPECT_EQ(MapProp_GetRotation(Gears()[5])->x, 0);
+}
+
+TEST_F(GearGym, AButtonSavesTheNewRotationAndTurnsTheGearsToIt) {
+  const struct {
+    u32 room, from;
+    std::vector<u8> buttons;
+    u32 to, frames;
+  } cases[] = {{0, 2, {0}, 3, 16}, {0, 0, {1}, 3, 16}, {1, 3, {2}, 1, 32}, {2, 1, {0, 0, 0, 0}, 1, 64},
+               {0, 2, {2, 2}, 2, 64}, {2, 0, {3}, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.room << " from " << c.from << " buttons " << c.buttons.size()
+                                    << " first " << (int)c.buttons[0]);
+    fkit::FieldScript script;
+    for (u8 b : c.buttons) script.Cmd("PressDougrostoumGymButton", {(u32)b});
+    ASSERT_NO_FATAL_FAILURE(ContinueInRoom(c.room, c.from, script.Cmd("End")));
+    const std::vector<u32> before = Blocked(c.room);
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    Keys({0x1});
+    u32 frames = 0;
+    for (u32 f = 0; sFieldSystem->task && f < 300; f++) {
+      const s32 y0 = MapProp_GetRotation(Gears()[0])->y;
+      ASSERT_EQ(Passes(1), "");
+      if (MapProp_GetRotation(Gears()[0])->y != y0) frames++;
+    }
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), fieldFree_) << "the turn's state is freed";
+    EXPECT_GE(frames + 2, c.frames);
+    EXPECT_LE(frames, c.frames);
+    u32 saved;
+    std::memcpy(&saved, PersistedMapFeatures_GetBuffer(
+                            (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 5), 4);
+    EXPECT_EQ(saved, c.to);
+    ExpectGearsAt(c.room, c.to);
+    if (c.to == c.from) {
+      EXPECT_EQ(Blocked(c.room), before) << "back to the start";
+    }
+  }
+}
+
+// The new rotation blocks from the turn's first frame.
+TEST_F(GearGym, TheCollisionFollowsTheNewRotationDuringTheTurn) {
+  ASSERT_NO_FATAL_FAILURE(ContinueInRoom(0, 0, fkit::FieldScript().Cmd("PressDougrostoumGymButton", {0}).Cmd("End")));
+  Keys({0x1});
+  ASSERT_NE(sFieldSystem->task, nullptr) << "still turning";
+  std::vector<u32> listed(std::begin(fkit::kGearRoom0Lists[1]), std::end(fkit::kGearRoom0Lists[1]));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(Blocked(0), listed);
+}
+
 // The field cut-scenes played by the sign's script through the cut-scene
 // command, with map A's first two people saved beside the player.
 class FieldCutscenes : public SignScripts {

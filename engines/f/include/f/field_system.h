@@ -41,6 +41,7 @@ struct FieldMapWork {
   HBlankSystem *hBlankSystem;
   void *poisonFlash;
   void *villaFurniture;
+  void *dynamicMapFeaturesData;  // the running gym's own record, or null
 };
 
 // What the field's input handling reads of the keys this frame.

@@ -4,8 +4,10 @@
 // the field cut-scenes, which a script plays and polls.
 #include "f/dynamic_map_features.h"
 #include "f/field_cutscenes.h"
+#include "f/dougrostoum_gym.h"
 #include "f/field_system.h"
 #include "f/machine_animations.h"
+#include "f/kreflathia_gym.h"
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/sound_bgm.h"
@@ -26,6 +28,16 @@ BOOL Claim(ScriptContext *context, void (*init)(FieldSystem *)) {
 
 BOOL ScrCmd_InitPersistedMapFeaturesForKreflathiaGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForKreflathiaGym);
+}
+// The script waits for the water to settle.
+BOOL ScrCmd_PressKreflathiaGymButton(ScriptContext *context) {
+  KreflathiaGym_PressButton(context->fieldSystem);
+  return TRUE;
+}
+// The script waits for the gears' turn.
+BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) {
+  DougrostoumGym_PressButton(context->fieldSystem, ScriptContext_ReadByte(context));
+  return TRUE;
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForGreikyfaendGym);
