@@ -56,7 +56,11 @@ struct AIContext {
   u8 trainerItemCount[2];
   u8 pad0;
   u16 trainerItems[2][BATTLE_TRAINER_ITEM_SLOTS];
-  u8 work[BATTLE_AI_CLEARED_BYTES - 24];
+  // The item action the AI chose, by trainer (battler >> 1).
+  u8 itemUseKind[2];
+  u8 itemUseDetail[2];
+  u16 itemToUse[2];
+  u8 work[BATTLE_AI_CLEARED_BYTES - 32];
   const void *script;
   MoveTable moveTable[MOVE_TABLE_MOVES];
   ItemData *itemTable;
