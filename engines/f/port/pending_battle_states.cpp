@@ -3,6 +3,8 @@
 // each check finds nothing to do.
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_system.h"
+#include "f/services.h"
 
 namespace QZ_NS {
 
@@ -12,11 +14,20 @@ void GoOn(BattleContext *ctx, u32 next) { ctx->controlState = next; }
 
 }  // namespace
 
-// Stand in for the command selection and the turn order: every battler
-// keeps the action it has, in battler order.
-void BattleControllerPlayer_InitCommandSelection(BattleSystem *, BattleContext *ctx) {
+// Stand in for the command selection: the battle ends with the stand-ins'
+// result (with balls thrown set, a wild creature seen, and caught with the
+// capture attempt filled as the catching task fills it); with no result
+// every battler keeps the action it has.
+void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContext *ctx) {
+  sys->resultMask = (u8)gFieldLeastBattleResult;
+  sys->ballsThrown = (u16)gFieldLeastBattleBalls;
+  if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
+    BattleSystem_ZuvFlagSeen(sys, 1);
+    if (sys->resultMask == BR_CAUGHT) BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
+  }
   GoOn(ctx, BCS_COMMAND_SELECTION_INPUT);
 }
+// Stand in for the turn order: battler order.
 void BattleControllerPlayer_CommandSelectionInput(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CALC_TURN_ORDER);
 }
@@ -62,7 +73,11 @@ void BattleControllerPlayer_HandleResult(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_END_FIGHT);
 }
 void BattleControllerPlayer_ScreenWipe(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_END_FIGHT); }
-void BattleControllerPlayer_EndFight(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_END_WAIT); }
+// Stand in for the end of the fight: the battle is over on both machines.
+void BattleControllerPlayer_EndFight(BattleSystem *sys, BattleContext *ctx) {
+  sys->battleFinished = 1;
+  GoOn(ctx, BCS_END_WAIT);
+}
 // Stand in for experience, the battle-over check and replacements: none due.
 BOOL BattleControllerPlayer_AnyExpPayout(BattleContext *ctx, u32, u32 stateIfNone) {
   GoOn(ctx, stateIfNone);

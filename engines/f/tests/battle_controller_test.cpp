@@ -16,13 +16,22 @@ namespace f_battle_controller_test {
 
 class BattleController : public ftest::BattleScriptTest {
  protected:
+  // A wild battle whose first step is the case's; the battle then ends.
+  void InWild(Look look) {
+    InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+      gFieldLeastBattleResult = BR_RUNNING;
+      look(sys, ctx);
+      gFieldLeastBattleResult = BR_WIN;
+      ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
+    });
+  }
   // The states the controller passes through from `from` until it reaches
   // `until` again (or 40 steps).
   static std::vector<u32> Walk(BattleSystem *sys, BattleContext *ctx, u32 from, u32 until) {
     std::vector<u32> seen{from};
     ctx->controlState = from;
     for (u32 i = 0; i < 40; i++) {
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       seen.push_back(ctx->controlState);
       if (ctx->controlState == until) break;
     }
@@ -37,7 +46,7 @@ TEST_F(BattleController, ATurnWalksEveryStateAndStartsTheNextOne) {
   WriteScripts(1, {{0, Script().Op("End")}});
   std::vector<u32> start, turn;
   u32 turns = 0, index = 9, asserts = 9;
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     start = Walk(sys, ctx, BCS_INIT_BATTLE_VRENS, BCS_INIT_COMMAND_SELECTION);
     gAsserts = 0;  // the battlers' records read data the kit lacks
     for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->actions[b].state = BCS_MOVE_END;
@@ -59,19 +68,19 @@ TEST_F(BattleController, TheActionWalkFollowsTheOrderAndRestartsAfterAReorder) {
   struct Seen {
     u32 next, index, doneState;
   } plain{}, reordered{};
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     for (Seen *s : {&plain, &reordered}) {
       ctx->actionOrder[0] = 1, ctx->actionOrder[1] = 0;
       ctx->actions[1].state = BCS_SAFARI_FLEE_COMMAND;
       ctx->actions[0].state = BCS_SWITCH_COMMAND;
       ctx->actionIndex = 1;
       ctx->controlState = BCS_BRANCH_ACTIONS;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       s->next = ctx->controlState;
       ctx->attacker = 0;
       ctx->actionInfo[0][0] = s == &reordered ? 0x10 : 0;
       ctx->controlState = BCS_MOVE_END;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       s->index = ctx->actionIndex, s->doneState = ctx->actions[0].state;
       EXPECT_EQ(ctx->controlState, BCS_BRANCH_ACTIONS);
       EXPECT_EQ(ctx->actionInfo[0][0], 0u) << "cleared with the action";
@@ -100,17 +109,17 @@ TEST_F(BattleController, AFinalResultCutsInBeforeTheStateRuns) {
   };
   std::vector<u32> after;
   int ended = -1;
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     for (const Case &c : cases) {
       sys->resultMask = c.result;
       ctx->resultHandled = c.handled;
       ctx->controlState = BCS_CHECK_VREN_CONDITIONS;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       after.push_back(ctx->controlState);
     }
     sys->resultMask = BR_CAUGHT, ctx->resultHandled = 0, ctx->controlState = BCS_MOVE_END;
-    BattleController_Step(sys, ctx);
-    ended = BattleController_Step(sys, ctx);
+    BattleContext_Main(sys, ctx);
+    ended = BattleContext_Main(sys, ctx);
     ctx->resultHandled = 0;
   });
   for (size_t i = 0; i < after.size(); i++) EXPECT_EQ(after[i], cases[i].after) << "case " << i;
@@ -138,13 +147,13 @@ TEST_F(BattleController, CommandsRunTheirScriptsAndComeBackWhereTheTableSays) {
   struct Run {
     u32 battler, volatileStatus, script, resume;
   } runs[] = {{0, 0, 3, 43}, {1, 0x2000, 286, 39}, {1, 0, 230, 43}};
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     ctx->actionOrder[0] = 1, ctx->actionOrder[1] = 0;
     for (const Item &c : enemy) {
       ctx->actionIndex = 0, ctx->scriptNumber = 99;
       ctx->ai.itemUseKind[0] = c.kind, ctx->ai.itemUseDetail[0] = c.detail, ctx->ai.itemToUse[0] = 17;
       ctx->controlState = BCS_ITEM_COMMAND;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       enemyScript.push_back(ctx->scriptId), enemyNumber.push_back(ctx->scriptNumber);
       enemyItem = ctx->scriptItem, resume = ctx->resumeState;
       lastMove = ctx->moveStatus;
@@ -157,7 +166,7 @@ TEST_F(BattleController, CommandsRunTheirScriptsAndComeBackWhereTheTableSays) {
       ctx->actionIndex = 1;
       ctx->actions[0].choice = c.item | c.page << 16;
       ctx->controlState = BCS_ITEM_COMMAND;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       playerScript.push_back(ctx->scriptId);
     }
     quantityLeft = Bag_GetItemQuantity(bag, 30, HEAP_BATTLE);
@@ -167,7 +176,7 @@ TEST_F(BattleController, CommandsRunTheirScriptsAndComeBackWhereTheTableSays) {
       ctx->actionIndex = r.battler ? 0 : 1;
       ctx->battlers[r.battler].volatileStatus = r.volatileStatus;
       ctx->controlState = BCS_FLEE_COMMAND;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       r.script = ctx->scriptId, r.resume = ctx->resumeState;
       ctx->battlers[r.battler].volatileStatus = 0;
     }
@@ -197,12 +206,12 @@ TEST_F(BattleController, CommandsRunTheirScriptsAndComeBackWhereTheTableSays) {
 TEST_F(BattleController, SafariThrowsMoveTheStagesWithinTheirBounds) {
   bool ok = true;
   u32 balls = 0, ballScript = 0;
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     for (u32 i = 0; i < 60; i++) {
       const u8 catchBefore = (u8)(i % 13), fleeBefore = (u8)((i * 5) % 13);
       ctx->safariCatchStage = catchBefore, ctx->safariFleeStage = fleeBefore;
       ctx->controlState = i & 1 ? BCS_SAFARI_ROCK_COMMAND : BCS_SAFARI_BAIT_COMMAND;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       const bool hit = ctx->scriptParam != 0;
       u32 catchWant, fleeWant;
       if (i & 1) {
@@ -217,7 +226,7 @@ TEST_F(BattleController, SafariThrowsMoveTheStagesWithinTheirBounds) {
     }
     BattleSystem_SetNumSafariBalls(sys, 30);
     ctx->controlState = BCS_SAFARI_BALL_COMMAND;
-    BattleController_Step(sys, ctx);
+    BattleContext_Main(sys, ctx);
     balls = BattleSystem_GetNumSafariBalls(sys), ballScript = ctx->scriptId;
   });
   EXPECT_TRUE(ok);
@@ -231,15 +240,15 @@ TEST_F(BattleController, ScriptsReturnAndUnreachableStatesEndTheBattle) {
   WriteScripts(1, {{400, Script().Op("End")}});
   u32 back = 0, cursor = 9;
   std::vector<u32> leftover, asserts;
-  InWildBattle([&](BattleSystem *sys, BattleContext *ctx) {
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
     ctx->controlState = BCS_CHECK_FIELD_CONDITIONS;
     PrepareSubroutineSequence(ctx, 400);
-    BattleController_Step(sys, ctx);
+    BattleContext_Main(sys, ctx);
     back = ctx->controlState, cursor = ctx->scriptCursor;
     for (u32 s : {(u32)BCS_LEFTOVER_29, (u32)BCS_LEFTOVER_32, (u32)BCS_LEFTOVER_37, (u32)BCS_COUNT}) {
       gAsserts = 0;
       ctx->controlState = s;
-      BattleController_Step(sys, ctx);
+      BattleContext_Main(sys, ctx);
       leftover.push_back(ctx->controlState), asserts.push_back(gAsserts);
     }
     gAsserts = 0;

@@ -142,10 +142,6 @@ enum : u32 {
 // Loads the subscript and runs it in the script state; the current state
 // runs again when it ends.
 void PrepareSubroutineSequence(BattleContext *ctx, u32 subscript);
-// One turn controller step: the state the context names runs, or the
-// result's handling when a script set a final result; nonzero once the
-// battle has ended.
-int BattleController_Step(BattleSystem *sys, BattleContext *ctx);
 
 // The states built by the turn loop itself.
 void BattleControllerPlayer_InitBattleVrens(BattleSystem *sys, BattleContext *ctx);

@@ -136,7 +136,7 @@ void RunState(BattleSystem *sys, BattleContext *ctx) {
 
 void PrepareSubroutineSequence(BattleContext *ctx, u32 subscript) { RunThen(ctx, subscript, ctx->controlState); }
 
-int BattleController_Step(BattleSystem *sys, BattleContext *ctx) {
+int BattleContext_Main(BattleSystem *sys, BattleContext *ctx) {
   const u8 result = BattleSystem_GetResultMask(sys);
   if (!ctx->resultHandled && (result & 0xFF) && !(result & BR_HOLD_RESULT_STATE))
     ctx->controlState = BCS_HANDLE_RESULT;
