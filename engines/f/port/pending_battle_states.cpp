@@ -27,13 +27,10 @@ void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContex
   }
   GoOn(ctx, BCS_COMMAND_SELECTION_INPUT);
 }
-// Stand in for the turn order: battler order.
+// Stand in for the command selection's answers and the checks before the
+// first move: every battler keeps the action it has; nothing is due.
 void BattleControllerPlayer_CommandSelectionInput(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CALC_TURN_ORDER);
-}
-void BattleControllerPlayer_CalcTurnOrder(BattleSystem *, BattleContext *ctx) {
-  for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->actionOrder[b] = (u8)b;
-  GoOn(ctx, BCS_CHECK_PRE_MOVE_ACTIONS);
 }
 void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_BRANCH_ACTIONS); }
 // Stand in for the end-of-turn checks: nothing is due.

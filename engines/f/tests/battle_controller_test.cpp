@@ -1,7 +1,7 @@
 // The turn controller's own states in a battle started from the field: a
 // whole turn's walk, the action walk and its re-sort, a final result
-// cutting in, the item, run and safari commands, and the states nothing
-// leads to.
+// cutting in, the item, run and safari commands, the turn order, and the
+// states nothing leads to.
 #include <vector>
 
 #include "battle_fixture.h"
@@ -232,6 +232,49 @@ TEST_F(BattleController, SafariThrowsMoveTheStagesWithinTheirBounds) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(balls, 29u);
   EXPECT_EQ(ballScript, 275u);
+}
+
+// The turn order in a double battle (speeds 10, 40, 30, 20): one runner
+// first (in a link battle the lowest, else battler 2 before battler 0),
+// else item users and switchers in index order before the fighters, and
+// within the same answer by speed; a safari battle goes in index order.
+TEST_F(BattleController, TheTurnOrderPutsRunnersThenItemsAndSwitchesFirstThenSpeed) {
+  struct Case {
+    u32 inputs[4];
+    u32 type;
+    std::vector<u32> order;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, 0, {1, 2, 3, 0}},
+      {{1, 3, 2, 1}, 0, {1, 2, 3, 0}},  // a switch by 1 before an item of the faster 2
+      {{2, 1, 2, 1}, 0, {2, 0, 1, 3}},  // item users by speed among themselves
+      {{4, 1, 4, 1}, 0, {2, 0, 1, 3}},
+      {{4, 1, 1, 1}, 0, {0, 1, 2, 3}},
+      {{1, 4, 1, 4}, BT_LINK, {1, 0, 2, 3}},
+      {{1, 1, 1, 1}, BT_SAFARI, {0, 1, 2, 3}},
+  };
+  std::vector<std::vector<u32>> orders;
+  u32 next = 0;
+  InDoubleBattle([&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 speeds[4] = {10, 40, 30, 20};
+    const u32 type = sys->battleType;
+    for (u32 b = 0; b < 4; b++) {
+      ctx->battlers[b].speed = (u16)speeds[b], ctx->battlers[b].curHP = 10;
+      ctx->battlers[b].ability = 0, ctx->battlers[b].heldItem = 0;
+    }
+    for (const Case &c : cases) {
+      sys->battleType = type | c.type;
+      for (u32 b = 0; b < 4; b++) ctx->actions[b].input = c.inputs[b];
+      ctx->controlState = BCS_CALC_TURN_ORDER;
+      BattleContext_Main(sys, ctx);
+      orders.push_back(std::vector<u32>(ctx->actionOrder, ctx->actionOrder + 4));
+      next = ctx->controlState;
+    }
+    sys->battleType = type;
+    ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
+  });
+  for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(orders[i], cases[i].order) << "case " << i;
+  EXPECT_EQ(next, BCS_CHECK_PRE_MOVE_ACTIONS);
 }
 
 // The script state runs the loaded script and goes back to the state named;

@@ -40,6 +40,8 @@ enum : u32 {
   kSubWildHeld = 286,
 };
 
+// The command menu's answers.
+constexpr u32 kAnswerFight = 1, kAnswerBag = 2, kAnswerParty = 3, kAnswerRun = 4;
 constexpr u32 kMoveStatusNoMove = 0x80000000u;
 constexpr u32 kActionReordered = 0x10;
 constexpr u32 kVolatileHeld = 0x400E000u;
@@ -167,6 +169,53 @@ void BattleControllerPlayer_ShowBattleVren(BattleSystem *sys, BattleContext *ctx
   BattleSystem_SortVrenSpeedOrder(sys, ctx);
   BattleSystem_ShowStopPlaybackButton(sys);
   ctx->controlState = BCS_INIT_COMMAND_SELECTION;
+}
+
+// Runners first (one of them), else item users and switchers before the
+// rest; battlers with the same answer then go by speed, priority counting
+// for fighters only.
+void BattleControllerPlayer_CalcTurnOrder(BattleSystem *sys, BattleContext *ctx) {
+  const u32 n = MaxBattlers(sys);
+  const u32 type = BattleSystem_GetBattleType(sys);
+  u32 at = 0;
+  if (type & (BT_SAFARI | BT_PARK)) {
+    for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->actionOrder[b] = (u8)b;
+    ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
+    return;
+  }
+  u32 runner = BATTLE_NO_BATTLER;
+  if (type & BT_LINK) {
+    for (u32 b = 0; b < n && runner == BATTLE_NO_BATTLER; b++)
+      if (ctx->actions[b].input == kAnswerRun) runner = b;
+  } else if (n > 2 && ctx->actions[2].input == kAnswerRun) {
+    runner = 2;
+  } else if (ctx->actions[0].input == kAnswerRun) {
+    runner = 0;
+  }
+  if (runner != BATTLE_NO_BATTLER) {
+    ctx->actionOrder[at++] = (u8)runner;
+    for (u32 b = 0; b < n; b++)
+      if (b != runner) ctx->actionOrder[at++] = (u8)b;
+    ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
+    return;
+  }
+  const auto early = [ctx](u32 b) { return ctx->actions[b].input == kAnswerBag || ctx->actions[b].input == kAnswerParty; };
+  for (u32 b = 0; b < n; b++)
+    if (early(b)) ctx->actionOrder[at++] = (u8)b;
+  for (u32 b = 0; b < n; b++)
+    if (!early(b)) ctx->actionOrder[at++] = (u8)b;
+  for (u32 k = 0; k + 1 < n; k++) {
+    for (u32 l = k + 1; l < n; l++) {
+      const u32 first = ctx->actionOrder[k], second = ctx->actionOrder[l];
+      const u32 input = ctx->actions[first].input;
+      if (input != ctx->actions[second].input) continue;
+      if (BattleSystem_CompareBattlerSpeed(sys, ctx, first, second, input != kAnswerFight) != SPEED_FIRST_ACTS) {
+        ctx->actionOrder[k] = (u8)second;
+        ctx->actionOrder[l] = (u8)first;
+      }
+    }
+  }
+  ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
 }
 
 void BattleControllerPlayer_BranchActions(BattleSystem *sys, BattleContext *ctx) {
