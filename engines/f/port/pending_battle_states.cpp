@@ -27,12 +27,11 @@ void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContex
   }
   GoOn(ctx, BCS_COMMAND_SELECTION_INPUT);
 }
-// Stand in for the command selection's answers and the checks before the
-// first move: every battler keeps the action it has; nothing is due.
+// Stand in for the command selection's answers: every battler keeps the
+// action it has.
 void BattleControllerPlayer_CommandSelectionInput(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CALC_TURN_ORDER);
 }
-void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_BRANCH_ACTIONS); }
 // Stand in for the end-of-turn checks: nothing is due.
 void BattleControllerPlayer_CheckFieldConditions(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CHECK_VREN_CONDITIONS);

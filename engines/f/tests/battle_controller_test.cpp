@@ -2,6 +2,7 @@
 // whole turn's walk, the action walk and its re-sort, a final result
 // cutting in, the item, run and safari commands, the turn order, and the
 // states nothing leads to.
+#include <cstring>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -275,6 +276,54 @@ TEST_F(BattleController, TheTurnOrderPutsRunnersThenItemsAndSwitchesFirstThenSpe
   });
   for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(orders[i], cases[i].order) << "case " << i;
   EXPECT_EQ(next, BCS_CHECK_PRE_MOVE_ACTIONS);
+}
+
+// Before the first action a focus move charges unless its user sleeps, in
+// action order; rage ends except for a battler raging again, other
+// volatile bits stay; the turn's randoms are drawn anew.
+TEST_F(BattleController, ThePreMoveStepChargesFocusMovesAndEndsRage) {
+  struct Seen {
+    u32 state, script, battler, resume;
+  } first{}, second{}, asleep{};
+  u32 vol0 = 0, vol1 = 0;
+  bool redrawn = false;
+  InWild([&](BattleSystem *sys, BattleContext *ctx) {
+    const auto step = [&](Seen *s) {
+      BattleContext_Main(sys, ctx);
+      *s = {ctx->controlState, ctx->scriptId, ctx->scriptBattler, ctx->resumeState};
+    };
+    for (u32 b = 0; b < 2; b++) {
+      ctx->battlers[b].moves[0] = 264, ctx->battlers[b].moves[1] = 99;
+      ctx->battlers[b].volatileStatus = 0x800000 | 0x8;
+      ctx->battlers[b].status = 0;
+      ctx->actions[b].input = 1;
+    }
+    ctx->actions[0].choice = 1, ctx->actions[1].choice = 2;  // 0 focus, 1 rage
+    ctx->actionOrder[0] = 1, ctx->actionOrder[1] = 0;
+    ctx->preMoveStep = 0, ctx->preMoveIndex = 0, ctx->scriptBattler = 9;
+    u16 randoms[BATTLERS_MAX];
+    std::memcpy(randoms, ctx->turnRandom, sizeof randoms);
+    ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
+    step(&first);
+    ctx->controlState = ctx->resumeState;
+    step(&second);
+    vol0 = ctx->battlers[0].volatileStatus, vol1 = ctx->battlers[1].volatileStatus;
+    redrawn = std::memcmp(randoms, ctx->turnRandom, sizeof randoms) != 0;
+    ctx->battlers[0].status = 0x2, ctx->scriptBattler = 9;
+    ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
+    step(&asleep);
+    ctx->battlers[0].status = 0;
+  });
+  EXPECT_EQ(first.state, BCS_EXEC_SCRIPT);
+  EXPECT_EQ(first.script, 232u);
+  EXPECT_EQ(first.battler, 0u);
+  EXPECT_EQ(first.resume, BCS_CHECK_PRE_MOVE_ACTIONS);
+  EXPECT_EQ(second.state, BCS_BRANCH_ACTIONS) << "no second charge";
+  EXPECT_EQ(vol0, 0x8u) << "battler 0 picked a focus move: rage ends";
+  EXPECT_EQ(vol1, 0x800008u) << "battler 1 rages again";
+  EXPECT_TRUE(redrawn);
+  EXPECT_EQ(asleep.state, BCS_BRANCH_ACTIONS);
+  EXPECT_EQ(asleep.battler, 9u);
 }
 
 // The script state runs the loaded script and goes back to the state named;

@@ -38,10 +38,13 @@ enum : u32 {
   kSubAIGuard = 270,
   kSubSafariBall = 275,
   kSubWildHeld = 286,
+  kSubFocusCharge = 232,
 };
 
 // The command menu's answers.
 constexpr u32 kAnswerFight = 1, kAnswerBag = 2, kAnswerParty = 3, kAnswerRun = 4;
+constexpr u32 kStatusSleep = 0x7, kVolatileRage = 0x800000, kTurnMustStruggle = 0x1;
+constexpr u32 kMoveRage = 99, kMoveFocusPunch = 264;
 constexpr u32 kMoveStatusNoMove = 0x80000000u;
 constexpr u32 kActionReordered = 0x10;
 constexpr u32 kVolatileHeld = 0x400E000u;
@@ -50,6 +53,13 @@ constexpr u32 kBagPageBattle = 2;
 constexpr u16 kSafariBallItem = 5;
 
 u32 MaxBattlers(BattleSystem *sys) { return (u32)BattleSystem_GetMaxBattlers(sys); }
+
+// The move a fighter picked from its menu (slots counted from 1), else none.
+u32 SelectedMove(BattleContext *ctx, u32 b) {
+  const BattleAction &a = ctx->actions[b];
+  if (a.input != kAnswerFight || a.choice < 1 || a.choice > 4) return 0;
+  return ctx->battlers[b].moves[a.choice - 1];
+}
 
 u32 Acting(BattleContext *ctx) { return ctx->actionOrder[ctx->actionIndex & 3]; }
 
@@ -216,6 +226,34 @@ void BattleControllerPlayer_CalcTurnOrder(BattleSystem *sys, BattleContext *ctx)
     }
   }
   ctx->controlState = BCS_CHECK_PRE_MOVE_ACTIONS;
+}
+
+// Before the first action: the focus moves charge (fastest first, one a
+// call), rage ends for those not raging again, and each battler draws its
+// turn's random number.
+void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *sys, BattleContext *ctx) {
+  const u32 n = MaxBattlers(sys);
+  if (ctx->preMoveStep == 0) {
+    while (ctx->preMoveIndex < n) {
+      const u32 b = ctx->actionOrder[ctx->preMoveIndex++ & 3];
+      if (ctx->absentMask & (1u << b)) continue;
+      if (!(ctx->battlers[b].status & kStatusSleep) && SelectedMove(ctx, b) == kMoveFocusPunch &&
+          !Battler_CheckTruant(ctx, b) && !(ctx->turnInfo[b][0] & kTurnMustStruggle)) {
+        BattleController_EmitClearMessageBox(sys);
+        ctx->scriptBattler = b;
+        PrepareSubroutineSequence(ctx, kSubFocusCharge);
+        return;
+      }
+    }
+    ctx->preMoveIndex = 0;
+    ctx->preMoveStep = 1;
+  }
+  for (u32 b = 0; b < n; b++)
+    if ((ctx->battlers[b].volatileStatus & kVolatileRage) && SelectedMove(ctx, b) != kMoveRage)
+      ctx->battlers[b].volatileStatus &= ~kVolatileRage;
+  for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->turnRandom[b] = (u16)BattleSystem_RandNext(sys);
+  ctx->preMoveStep = 0;
+  ctx->controlState = BCS_BRANCH_ACTIONS;
 }
 
 void BattleControllerPlayer_BranchActions(BattleSystem *sys, BattleContext *ctx) {
