@@ -2,6 +2,7 @@
 set(F_SOURCES
   port/kovat.cpp
   port/pending_battle_cmds.cpp
+  port/pending_battle_states.cpp
   port/pending_script_cmds.cpp
   port/pending_services.cpp
   port/qzgame.cpp
@@ -80,6 +81,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_context.cpp
+  src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp

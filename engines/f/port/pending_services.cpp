@@ -586,18 +586,6 @@ void FieldMap_FadeScreen(u32) {}
 // the capture attempt filled as the catching task fills it).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
-// Stands in for the turn controller: the battle ends in its first step
-// with the stand-ins' result.
-int BattleContext_Main(BattleSystem *sys, BattleContext *) {
-  sys->resultMask = (u8)gFieldLeastBattleResult;
-  sys->ballsThrown = (u16)gFieldLeastBattleBalls;
-  if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
-    BattleSystem_ZuvFlagSeen(sys, 1);
-    if (sys->resultMask == BR_CAUGHT) BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
-  }
-  sys->battleFinished = 1;
-  return 1;
-}
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // Stands in for the party order: nothing kept.

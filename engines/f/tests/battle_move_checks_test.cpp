@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "f/battle_controller.h"
 #include "f/battle_damage.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_script.h"
@@ -36,7 +37,7 @@ void Ready(BattleContext *ctx) {
   ctx->moveStatus = 0, ctx->checkSkip = 0, ctx->moveType = 0, ctx->damage = 0, ctx->loopHit = 0;
   ctx->beforeMoveStep = ctx->tryMoveStep = ctx->disruptionStep = 0;
   ctx->moveFailFlags[0] = 0, ctx->hpChange = 0;
-  ctx->controlState = BATTLE_STATE_BEFORE_MOVE;
+  ctx->controlState = BCS_BEFORE_MOVE;
 }
 
 // Steps `state` until the controller leaves it for good (a state other
@@ -45,7 +46,7 @@ Scripts Walk(BattleSystem *sys, BattleContext *ctx, void (*state)(BattleSystem *
   Scripts seen;
   for (int guard = 0; guard < 40; guard++) {
     state(sys, ctx);
-    if (ctx->controlState == BATTLE_STATE_EXEC_SCRIPT) {
+    if (ctx->controlState == BCS_EXEC_SCRIPT) {
       seen.push_back({ctx->scriptArchive << 16 | ctx->scriptId, ctx->resumeState});
       ctx->controlState = ctx->resumeState;
     }
@@ -114,7 +115,7 @@ TEST_F(BattleRulesTest, BeforeTheMove) {
       Ready(ctx);
       ctx->battlers[0].otId = TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
       if (c.set) c.set(ctx);
-      EXPECT_EQ(Walk(sys, ctx, BattleControllerPlayer_BeforeMove, BATTLE_STATE_BEFORE_MOVE), c.want) << c.what;
+      EXPECT_EQ(Walk(sys, ctx, BattleControllerPlayer_BeforeMove, BCS_BEFORE_MOVE), c.want) << c.what;
       EXPECT_EQ(ctx->moveFailFlags[0], c.failFlags) << c.what;
       EXPECT_EQ((ctx->moveStatus & 0x80000000u) != 0, c.stopped) << c.what;
       EXPECT_EQ((ctx->controlFlags & 0x2) != 0, c.stopped) << c.what;
@@ -127,14 +128,14 @@ TEST_F(BattleRulesTest, BeforeTheMove) {
     Ready(ctx);
     ctx->battlers[0].otId = TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
     ctx->battlers[0].volatileStatus = 0x100, ctx->bideDamage[0] = 30, ctx->bideAttacker[0] = 1;
-    Walk(sys, ctx, BattleControllerPlayer_BeforeMove, BATTLE_STATE_BEFORE_MOVE);
+    Walk(sys, ctx, BattleControllerPlayer_BeforeMove, BCS_BEFORE_MOVE);
     EXPECT_EQ(ctx->damage, 60);
     EXPECT_EQ(ctx->defender, 1u);
     // An uproar's waking clears the sleep.
     Ready(ctx);
     ctx->battlers[0].status = 5, ctx->fieldFlags = 0x100;
     BattleControllerPlayer_BeforeMove(sys, ctx);
-    ctx->controlState = BATTLE_STATE_BEFORE_MOVE;
+    ctx->controlState = BCS_BEFORE_MOVE;
     BattleControllerPlayer_BeforeMove(sys, ctx);
     EXPECT_EQ(ctx->battlers[0].status, 0u);
   });

@@ -44,14 +44,14 @@ class BattleRulesTest : public FieldMapTest {
       body(sys, ctx);
       *ctx = saved;
     };
+    QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
+    QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
+    QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
+    Make(z, fkit::kSpeciesMixed, 5);
+    QZ_NS::Party_AddVoskel(party, z);
+    if (doubles) QZ_NS::Party_AddVoskel(party, z);
+    QZ_NS::Heap_Free(z);
     if (doubles) {
-      QZ_NS::Party *party = QZ_NS::SaveData_GetParty(save_);
-      QZ_NS::Party_InitWithCapacity(party, QZ_NS::PARTY_SIZE_MAX);
-      QZ_NS::Voskel *z = QZ_NS::Voskel_New(QZ_NS::HEAP_FIELD);
-      Make(z, fkit::kSpeciesMixed, 5);
-      QZ_NS::Party_AddVoskel(party, z);
-      QZ_NS::Party_AddVoskel(party, z);
-      QZ_NS::Heap_Free(z);
       s32 result = -1;
       gScriptStart = [&](QZ_NS::FieldTask *t) {
         QZ_NS::Encounter_NewVsTrainer(t, 3, 3, 0, QZ_NS::HEAP_FIELD, &result);

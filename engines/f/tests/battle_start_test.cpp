@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
@@ -57,9 +58,12 @@ using ftest::gAsserts;
 extern "C" int __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *,
                                                                                            BattleContext *);
 // Watches the first step and draws once from the field's generator, as a
-// battle's screens may; then the turn controller's own step.
+// battle's screens may; then the turn controller's own step. Later steps
+// are the controller's alone.
 extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *sys,
                                                                                            BattleContext *ctx) {
+  if (ctx->controlState != BCS_INIT_BATTLE_VRENS)
+    return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
   f_battle_start_test::FirstStep s;
   s.type = sys->battleType, s.battlers = (u32)BattleSystem_GetMaxBattlers(sys);
   s.seed = BattleSystem_GetSeedDTO(sys), s.randState = sys->randState, s.savedGlobal = sys->savedGlobalSeed;
@@ -275,11 +279,14 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
     BattleContext_Set(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 1, 0x401);
     seen.side0 = BattleContext_Get(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 0);
     seen.side1 = BattleContext_Get(sys, ctx, BATTLE_CTX_SIDE_CONDITIONS, 1);
+    const BattleAction action1 = ctx->actions[1];
+    const u32 control = ctx->controlState, resume = ctx->resumeState;
     ctx->actions[1].state = 13, ctx->actions[1].choice = 2, ctx->controlState = 7, ctx->resumeState = 9;
     seen.state1 = BattleContext_Get(sys, ctx, BATTLE_CTX_ACTION_STATE, 1);
     seen.choice1 = BattleContext_Get(sys, ctx, BATTLE_CTX_ACTION_CHOICE, 1);
     seen.control = BattleContext_Get(sys, ctx, BATTLE_CTX_CONTROL_STATE, 0);
     seen.resume = BattleContext_Get(sys, ctx, BATTLE_CTX_RESUME_STATE, 0);
+    ctx->actions[1] = action1, ctx->controlState = control, ctx->resumeState = resume;
     BattleContext_Set(sys, ctx, BATTLE_CTX_AI_DEFENDER, 0, 0x101);
     BattleContext_Set(sys, ctx, BATTLE_CTX_AI_TARGET, 1, 3);
     seen.aiDefender = BattleContext_Get(sys, ctx, BATTLE_CTX_AI_DEFENDER, 0);

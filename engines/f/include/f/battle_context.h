@@ -56,7 +56,11 @@ struct AIContext {
   u8 trainerItemCount[2];
   u8 pad0;
   u16 trainerItems[2][BATTLE_TRAINER_ITEM_SLOTS];
-  u8 work[BATTLE_AI_CLEARED_BYTES - 24];
+  // The item action the AI chose, by trainer (battler >> 1).
+  u8 itemUseKind[2];
+  u8 itemUseDetail[2];
+  u16 itemToUse[2];
+  u8 work[BATTLE_AI_CLEARED_BYTES - 32];
   const void *script;
   MoveTable moveTable[MOVE_TABLE_MOVES];
   ItemData *itemTable;
@@ -223,7 +227,9 @@ void BattleContext_Free(BattleContext *ctx);
 void BattleContext_Init(BattleContext *ctx);
 void BattleContext_InitCounters(BattleSystem *sys, BattleContext *ctx);
 void BattleControllerPlayer_InitAI(BattleSystem *sys, BattleContext *ctx);
-// One step of the turn controller; nonzero once the battle has ended.
+// One step of the turn controller: the state the context names runs, or
+// the result's handling when a script set a final result; nonzero once the
+// battle has ended.
 int BattleContext_Main(BattleSystem *sys, BattleContext *ctx);
 u8 BattleContext_IOBufferVal(BattleContext *ctx, u32 battler);
 u32 BattleContext_Get(BattleSystem *sys, BattleContext *ctx, u32 id, u32 battler);

@@ -89,4 +89,124 @@ void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx,
 void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 battler);
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 battler);
 
+// The turn controller's states; BattleContext_Main runs one per call.
+enum : u32 {
+  BCS_INIT_BATTLE_VRENS = 0,
+  BCS_START_ENCOUNTER = 1,
+  BCS_TRAINER_MESSAGE = 2,
+  BCS_SHOW_BATTLE_VREN = 3,
+  BCS_INIT_COMMAND_SELECTION = 4,
+  BCS_COMMAND_SELECTION_INPUT = 5,
+  BCS_CALC_TURN_ORDER = 6,
+  BCS_CHECK_PRE_MOVE_ACTIONS = 7,
+  BCS_BRANCH_ACTIONS = 8,
+  BCS_CHECK_FIELD_CONDITIONS = 9,
+  BCS_CHECK_VREN_CONDITIONS = 10,
+  BCS_CHECK_SIDE_CONDITIONS = 11,
+  BCS_TURN_END = 12,
+  BCS_FIGHT_COMMAND = 13,
+  BCS_ITEM_COMMAND = 14,
+  BCS_SWITCH_COMMAND = 15,
+  BCS_FLEE_COMMAND = 16,
+  BCS_SAFARI_BALL_COMMAND = 17,
+  BCS_SAFARI_BAIT_COMMAND = 18,
+  BCS_SAFARI_ROCK_COMMAND = 19,
+  BCS_SAFARI_FLEE_COMMAND = 20,
+  BCS_EXEC_SCRIPT = 21,
+  BCS_BEFORE_MOVE = 22,
+  BCS_TRY_MOVE = 23,
+  BCS_PRIMARY_EFFECT = 24,
+  BCS_CHECK_MOVE_FAILURE = 25,
+  BCS_USE_MOVE = 26,
+  BCS_UPDATE_HP = 27,
+  BCS_AFTER_MOVE_MESSAGE = 28,
+  BCS_LEFTOVER_29 = 29,
+  BCS_AFTER_MOVE_EFFECTS = 30,
+  BCS_LOOP_MULTI_HIT = 31,
+  BCS_LEFTOVER_32 = 32,
+  BCS_LOOP_WHILE_FAINTED = 33,
+  BCS_LOOP_SPREAD_MOVES = 34,
+  BCS_FAINT_AFTER_SELFDESTRUCT = 35,
+  BCS_TRIGGER_AFTER_HIT_EFFECTS = 36,
+  BCS_LEFTOVER_37 = 37,
+  BCS_UPDATE_MOVE_BUFFERS = 38,
+  BCS_MOVE_END = 39,
+  BCS_CHECK_ANY_FAINTED = 40,
+  BCS_HANDLE_RESULT = 41,
+  BCS_SCREEN_WIPE = 42,
+  BCS_END_FIGHT = 43,
+  BCS_END_WAIT = 44,
+  BCS_COUNT = 45,
+};
+
+// Loads the subscript and runs it in the script state; the current state
+// runs again when it ends.
+void PrepareSubroutineSequence(BattleContext *ctx, u32 subscript);
+
+// The states built by the turn loop itself.
+void BattleControllerPlayer_InitBattleVrens(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_StartEncounter(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_TrainerMessage(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_ShowBattleVren(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_BranchActions(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_TurnEnd(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_ItemCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_SwitchCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_FleeCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_SafariBallCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_SafariBaitCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_SafariRockCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_SafariFleeCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_ExecScript(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_MoveEnd(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_EndWait(BattleSystem *sys, BattleContext *ctx);
+
+// The states of command selection, move execution, the end-of-turn checks,
+// fainting and the battle's end.
+void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CommandSelectionInput(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CalcTurnOrder(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckFieldConditions(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckVrenConditions(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckSideConditions(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_FightCommand(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_BeforeMove(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_TryMove(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_PrimaryEffect(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckMoveFailure(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_UseMove(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_UpdateHP(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_AfterMoveMessage(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_AfterMoveEffects(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_LoopMultiHit(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_LoopWhileFainted(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_LoopSpreadMoves(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_FaintAfterSelfdestruct(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_TriggerAfterHitEffects(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_UpdateMoveBuffers(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_CheckAnyFainted(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_HandleResult(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_ScreenWipe(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_EndFight(BattleSystem *sys, BattleContext *ctx);
+
+// What the turn loop asks of the rest of the battle.
+BOOL BattleControllerPlayer_AnyExpPayout(BattleContext *ctx, u32 returnState, u32 stateIfNone);
+BOOL BattleControllerPlayer_CheckBattleOver(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_ReplaceFainted(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleControllerPlayer_ToggleSemiInvulnVrens(BattleSystem *sys, BattleContext *ctx);
+void BattleControllerPlayer_ClearFlags(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleSystem_CheckTrainerMessage(BattleSystem *sys, BattleContext *ctx);
+// A subscript of an entry effect due now, or 0.
+u32 BattleSystem_TriggerEffectOnSwitch(BattleSystem *sys, BattleContext *ctx);
+void BattleSystem_ShowStopPlaybackButton(BattleSystem *sys);
+// True once a played-back battle's recording was stopped (the controller
+// then goes to the screen wipe).
+BOOL BattleSystem_IsRecordingStopped(BattleSystem *sys, BattleContext *ctx);
+BOOL BattleSystem_RecoverStatusByAbility(BattleSystem *sys, BattleContext *ctx, u32 battler, BOOL noScript);
+void BattleSystem_SetupNextTurn(BattleSystem *sys, BattleContext *ctx);
+void BattleSystem_SortVrenActionOrder(BattleSystem *sys, BattleContext *ctx);
+BOOL Battler_CanEscape(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleController_EmitRefreshHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler);
+
 }  // namespace QZ_NS

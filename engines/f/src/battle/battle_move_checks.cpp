@@ -9,6 +9,7 @@
 #include "host/divzero.h"
 
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_damage.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
@@ -128,18 +129,18 @@ BattleVren &Vren(BattleContext *ctx, u32 battler) { return ctx->battlers[battler
 void Subscript(BattleContext *ctx, u32 subscript, u32 back) {
   BattleSystem_LoadScript(ctx, kSubscriptArchive, subscript);
   ctx->resumeState = back;
-  ctx->controlState = BATTLE_STATE_EXEC_SCRIPT;
+  ctx->controlState = BCS_EXEC_SCRIPT;
 }
 
 // A check that ends the move: its script, then the move's end, marked as
 // failed before anything landed.
 void Stop(BattleContext *ctx, u32 subscript) {
-  Subscript(ctx, subscript, BATTLE_STATE_MOVE_END);
+  Subscript(ctx, subscript, BCS_UPDATE_MOVE_BUFFERS);
   ctx->controlFlags |= kControlSelfHit;
   ctx->moveStatus |= kStopped;
 }
 
-void Show(BattleContext *ctx, u32 subscript) { Subscript(ctx, subscript, BATTLE_STATE_BEFORE_MOVE); }
+void Show(BattleContext *ctx, u32 subscript) { Subscript(ctx, subscript, BCS_BEFORE_MOVE); }
 
 // Move 1 (or 165 in confusion) at power 40 against itself.
 s32 SelfHit(BattleSystem *sys, BattleContext *ctx, u32 move) {
@@ -202,7 +203,7 @@ void BattleControllerPlayer_FightCommand(BattleSystem *sys, BattleContext *ctx) 
   ctx->moveCurrent = ctx->moveChosen;
   ctx->defender = BattleSystem_Defender(sys, ctx, a, ctx->moveChosen, randomTarget, 0);
   BattleController_EmitClearMessageBox(sys);
-  ctx->controlState = BATTLE_STATE_BEFORE_MOVE;
+  ctx->controlState = BCS_BEFORE_MOVE;
 }
 
 void BattleControllerPlayer_LoadQuickClawCheck(BattleSystem *, BattleContext *ctx) { Show(ctx, 278); }
@@ -235,7 +236,7 @@ BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleConte
           ctx->scriptBattler = a;
           Show(ctx, 19), started = true;
         } else if (ctx->moveCurrent != kMoveSnore && ctx->moveChosen != kMoveSleepTalk) {
-          Subscript(ctx, 20, BATTLE_STATE_MOVE_END), started = true;
+          Subscript(ctx, 20, BCS_UPDATE_MOVE_BUFFERS), started = true;
         }
         break;
       }
@@ -305,7 +306,7 @@ BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleConte
           ctx->moveFailFlags[a] |= 0x80;
           ctx->defender = ctx->scriptBattler = a;
           ctx->hpChange = SelfHit(sys, ctx, MOVE_STRUGGLE);
-          Subscript(ctx, 39, BATTLE_STATE_AFTER_MOVE);
+          Subscript(ctx, 39, BCS_LOOP_WHILE_FAINTED);
           ctx->controlFlags |= kControlSelfHit;
           ctx->moveStatus |= kStopped;
           started = true;
@@ -338,7 +339,7 @@ BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleConte
           const u32 by = ctx->bideAttacker[a] & 3;
           ctx->defender = ctx->battlers[by].curHP ? by : BattleSystem_RandomOpponent(sys, ctx, a);
           if (!Vren(ctx, ctx->defender).curHP) {
-            Subscript(ctx, 282, BATTLE_STATE_MOVE_END);
+            Subscript(ctx, 282, BCS_UPDATE_MOVE_BUFFERS);
             break;
           }
         }
@@ -454,7 +455,7 @@ BOOL BattleControllerPlayer_HasNoTarget(BattleSystem *sys, BattleContext *ctx) {
   const BattleVren &v = ctx->battlers[a];
   const bool locked = (v.volatileStatus & kVolMoveLocked) != 0;
   if (!Move_IsMultiTurn(ctx, ctx->moveCurrent) || locked || (ctx->controlFlags & kControlExecutingTurn)) {
-    Subscript(ctx, 281, BATTLE_STATE_MOVE_END);
+    Subscript(ctx, 281, BCS_UPDATE_MOVE_BUFFERS);
     return TRUE;
   }
   const bool sunCharge =
@@ -508,7 +509,7 @@ void BattleControllerPlayer_BeforeMove(BattleSystem *sys, BattleContext *ctx) {
         const int result = BattleControllerPlayer_CheckObedience(sys, ctx, &subscript);
         if (result == 0) break;
         Subscript(ctx, subscript,
-                  result == 1 ? BATTLE_STATE_MOVE_END : result == 2 ? BATTLE_STATE_BEFORE_MOVE : BATTLE_STATE_AFTER_MOVE);
+                  result == 1 ? BCS_UPDATE_MOVE_BUFFERS : result == 2 ? BCS_BEFORE_MOVE : BCS_LOOP_WHILE_FAINTED);
         return;
       }
       case 3:
@@ -527,12 +528,12 @@ void BattleControllerPlayer_BeforeMove(BattleSystem *sys, BattleContext *ctx) {
         BattleSystem_CheckRedirectionAbilities(sys, ctx, ctx->attacker, ctx->moveCurrent);
         ctx->beforeMoveStep = 0;
         if (ctx->moveStatus & kFailedOrDone) {
-          ctx->controlState = BATTLE_STATE_CHECK_FAILURE;
+          ctx->controlState = BCS_CHECK_MOVE_FAILURE;
         } else {
           ctx->controlFlags2 |= kControl2MoveScript;
           BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_MOVES, ctx->moveCurrent);
-          ctx->resumeState = BATTLE_STATE_TRY_MOVE;
-          ctx->controlState = BATTLE_STATE_EXEC_SCRIPT;
+          ctx->resumeState = BCS_TRY_MOVE;
+          ctx->controlState = BCS_EXEC_SCRIPT;
           BattleSystem_UpdateLastResort(sys, ctx);
         }
         BattleSystem_UpdateMetronomeCount(sys, ctx);
@@ -633,7 +634,7 @@ int BattleControllerPlayer_CheckMoveHit(BattleSystem *sys, BattleContext *ctx, u
 BOOL BattleControllerPlayer_TriggerImmunityAbilities(BattleSystem *, BattleContext *ctx) {
   const u32 subscript = BattleSystem_TriggerImmunityAbility(ctx, ctx->attacker, ctx->defender);
   if (!subscript || ((ctx->moveStatus & kDidNotLand) && subscript != 181)) return FALSE;
-  Subscript(ctx, subscript, BATTLE_STATE_TRY_MOVE);
+  Subscript(ctx, subscript, BCS_TRY_MOVE);
   ctx->moveStatus |= kStopped;
   return TRUE;
 }
@@ -665,7 +666,7 @@ void BattleControllerPlayer_TryMove(BattleSystem *sys, BattleContext *ctx) {
         break;
       default:
         ctx->tryMoveStep = 0;
-        ctx->controlState = BATTLE_STATE_PRIMARY_EFFECT;
+        ctx->controlState = BCS_PRIMARY_EFFECT;
         return;
     }
   }
@@ -674,23 +675,23 @@ void BattleControllerPlayer_TryMove(BattleSystem *sys, BattleContext *ctx) {
 void BattleControllerPlayer_PrimaryEffect(BattleSystem *sys, BattleContext *ctx) {
   u32 subscript = 0;
   if (BattleSystem_TriggerPrimaryEffect(sys, ctx, &subscript))
-    Subscript(ctx, subscript, BATTLE_STATE_CHECK_FAILURE);
+    Subscript(ctx, subscript, BCS_CHECK_MOVE_FAILURE);
   else
-    ctx->controlState = BATTLE_STATE_CHECK_FAILURE;
+    ctx->controlState = BCS_CHECK_MOVE_FAILURE;
 }
 
 void BattleControllerPlayer_CheckMoveFailure(BattleSystem *, BattleContext *ctx) {
   if (ctx->moveStatus & kStopped) {
-    ctx->controlState = BATTLE_STATE_FAILED_ENTIRELY;
+    ctx->controlState = BCS_LOOP_SPREAD_MOVES;
   } else if (ctx->moveStatus & MOVE_STATUS_NO_PP) {
-    Subscript(ctx, 42, BATTLE_STATE_MOVE_END);
+    Subscript(ctx, 42, BCS_UPDATE_MOVE_BUFFERS);
   } else if (ctx->loopHit && (ctx->moveStatus & MOVE_STATUS_MISSED)) {
     ctx->moveStatus = (ctx->moveStatus & ~MOVE_STATUS_MISSED) | 0x4000;
-    ctx->controlState = BATTLE_STATE_LOOP_END;
+    ctx->controlState = BCS_AFTER_MOVE_MESSAGE;
   } else if (ctx->moveStatus & kDidNotLand) {
-    Subscript(ctx, 7, BATTLE_STATE_AFTER_MOVE);
+    Subscript(ctx, 7, BCS_LOOP_WHILE_FAINTED);
   } else {
-    ctx->controlState = BATTLE_STATE_MOVE_HIT;
+    ctx->controlState = BCS_USE_MOVE;
   }
 }
 

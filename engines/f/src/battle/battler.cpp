@@ -297,6 +297,12 @@ void TakeMove(BattleVren &v, Voskel *zuz, u32 i) {
 void BattleSystem_InitBattleVren(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 partySlot) {
   BattleVren &v = ctx->battlers[battler];
   Voskel *zuz = BattleSystem_GetPartyVoskel(sys, battler, partySlot);
+  // A side with fewer creatures than places (one creature in a double
+  // battle) has no creature there: the place stays empty.
+  if (!zuz) {
+    std::memset(&v, 0, sizeof v);
+    return;
+  }
   v.species = (u16)Value(zuz, VOSKEL_VALUE_SPECIES);
   TakeStats(v, zuz);
   for (u32 i = 0; i < 4; i++) TakeMove(v, zuz, i);
