@@ -16,6 +16,7 @@
 #include "f/small_save_blocks.h"
 #include "f/string.h"
 #include "f_test.h"
+#include "save_fixture.h"
 
 using namespace QZ_NS;
 
