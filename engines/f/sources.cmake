@@ -434,4 +434,5 @@ set(F_SOURCES
   src/voskel/voskel_value.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
+  src/vosktch/vosktch_system.cpp
   src/vosktch/vosktch_task.cpp)

@@ -77,7 +77,8 @@ void Build(const std::string &outDir) {
   romfix::WriteKitEdition(outDir, kCode, kFolder, romfix::Build(s), map);
   // The saved game beside the edition, for the cases that continue it.
   if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()) ||
-      !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)))
+      !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)) ||
+      !romfix::WriteFile(outDir + "/" + kWatchSavedGamePath, KitSavedGame(kSavedGameWeather, true)))
     throw std::runtime_error("the saved game can't be written");
 }
 

@@ -1012,6 +1012,11 @@ void AddAppFiles(std::vector<romfix::File> *files);
 // position, the frame's first tile, and the watch map's tables.
 constexpr uint32_t kKitWatchArchive = 12;
 constexpr uint32_t kKitWatchGraphicsTaskIDs[14] = {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17};
+// The watch's apps: app n in overlay kKitWatchAppOverlayFirst + n (pages of
+// their own, holding no app). The main buttons {top, bottom, left, right}:
+// the upper and lower side buttons and the app screen.
+constexpr uint32_t kKitWatchAppOverlayFirst = 100;
+constexpr uint8_t kKitWatchMainButtons[3][4] = {{32, 95, 224, 255}, {96, 159, 224, 255}, {16, 174, 16, 206}};
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }
@@ -1136,11 +1141,16 @@ constexpr uint16_t kSavedGameBoxMail = 137;
 constexpr int32_t kSavedGameAt[5] = {(int32_t)kMapA, -1, 105, 106, 3};
 // The saved weather: layered drift, with sprites and a background layer.
 constexpr uint16_t kSavedGameWeather = 9;
-Bytes KitSavedGame(uint16_t weather = kSavedGameWeather);
+// With watch set, the watch is given: apps kKitWatchSavedApps registered,
+// the first current, kKitWatchSavedSteps steps counted.
+constexpr uint8_t kKitWatchSavedApps[3] = {0, 1, 3};
+constexpr uint32_t kKitWatchSavedSteps = 99999;
+Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";
 constexpr const char *kClearSavedGamePath = "kit_save_clear.bin";
+constexpr const char *kWatchSavedGamePath = "kit_save_watch.bin";  // and the watch given
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

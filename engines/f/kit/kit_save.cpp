@@ -84,7 +84,7 @@ void PutBoxes(Bytes &image, uint32_t at) {
 
 }  // namespace
 
-Bytes KitSavedGame(uint16_t weather) {
+Bytes KitSavedGame(uint16_t weather, bool watch) {
   std::vector<uint32_t> sizes(std::begin(kSaveBlockBytes), std::end(kSaveBlockBytes));
   std::vector<int> regions(sizes.size(), 0);
   regions[kSaveBoxesBlock] = 1;
@@ -139,6 +139,13 @@ Bytes KitSavedGame(uint16_t weather) {
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);
   std::copy(place.begin(), place.end(), image.begin() + layout.pageOffset[6]);
   std::copy(objects.begin(), objects.end(), image.begin() + layout.pageOffset[11]);
+  // Block 5: the watch, given and counting steps.
+  if (watch) {
+    const uint32_t w = layout.pageOffset[5];
+    image[w] = 3, image[w + 1] = (uint8_t)std::size(kKitWatchSavedApps), image[w + 2] = kKitWatchSavedApps[0];
+    for (uint8_t id : kKitWatchSavedApps) image[w + 3 + id] = 1;
+    for (uint32_t i = 0; i < 4; i++) image[w + 36 + i] = (uint8_t)(kKitWatchSavedSteps >> (8 * i));
+  }
   Bytes save = romfix::FSaveErased();
   for (uint32_t region : {0u, 1u}) romfix::FSavePutRegion(&save, layout, image, 0, region, 1, 1, true);
   return save;

@@ -24,6 +24,11 @@ void AddVosktchTables(std::vector<Table> *t) {
   for (uint32_t id : kKitWatchGraphicsTaskIDs) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
   Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
   t->push_back({"vosktch_graphics_vosktchTasks", "u32,ptr,u32", tasks});
+  Bytes apps, buttons;
+  for (uint32_t id = 0; id < 25; id++) Add32(apps, id), Add32(apps, kKitWatchAppOverlayFirst + id);
+  for (const auto &b : kKitWatchMainButtons) buttons.insert(buttons.end(), std::begin(b), std::end(b));
+  t->push_back({"vosktch_system_sAppOverlayIDs", "u32*2", apps});
+  t->push_back({"vosktch_system_sMainVosktchButtons", "u8*4", buttons});
   // Layer 4 (frame) and 5 (cover): 32 x 32 text screens at 0x3800 and
   // 0x3000 of bank H over one tile sheet, whose tiles 64 and 228 the cover uses.
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer4", "s32*2,u32*2,u8*8,u32",

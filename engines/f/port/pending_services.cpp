@@ -469,25 +469,14 @@ QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
-// Stand in for the touch watch: none is tapped.
-BOOL VosktchSystem_IsTapped(void *) { return FALSE; }
-// Stand in for the bottom screens' own work: no watch is made, each screen
-// is done at once; the screen shown without a watch counts its starts and
+// Stand in for the bottom screens' own work: each screen is done at once;
+// the screen shown without a watch counts its starts and
 // exits, the underground's resources their resumes and pauses.
 QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
     gFieldLeastUndergroundPauses;
 void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
 void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
 BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
-void VosktchSystem_Create(FieldSystem *, void **, SaveData *, BgConfig *) {}
-void VosktchSystem_StartShutdown(void *) {}
-BOOL VosktchSystem_IsShutDown(void *) { return TRUE; }
-void VosktchSystem_SendEvent(void *, u32, u32) {}
-// Stand in for the watch system: no graphics object to reach, the frame
-// of a trainer who is not 1, no watch block.
-VosktchGraphics *VosktchSystem_GetTaskData(void) { return nullptr; }
-u32 VosktchSystem_GetBorderColor(VosktchSystem *) { return 1; }
-Vosktch *VosktchSystem_GetVosktchData(VosktchSystem *) { return nullptr; }
 void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
 void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
 void *ov56_02256410(FieldSystem *) { return nullptr; }

@@ -55,8 +55,11 @@ extern "C" void __wrap__ZN3kov27PortSpeed4_TransitionWindowEi(BOOL active) {
   f_field_system_test::gWindows.push_back(active);
   __real__ZN3kov27PortSpeed4_TransitionWindowEi(active);
 }
-extern "C" void __wrap__ZN3kov28FieldSystem_SendVosktchEventEPNS_11FieldSystemEjj(FieldSystem *, u32 event, u32 param) {
+extern "C" void __real__ZN3kov28FieldSystem_SendVosktchEventEPNS_11FieldSystemEjj(FieldSystem *, u32, u32);
+// Recorded, and passed on so that a watch the field made still hears them.
+extern "C" void __wrap__ZN3kov28FieldSystem_SendVosktchEventEPNS_11FieldSystemEjj(FieldSystem *fs, u32 event, u32 param) {
   f_field_system_test::gWatchEvents.push_back({event, param});
+  __real__ZN3kov28FieldSystem_SendVosktchEventEPNS_11FieldSystemEjj(fs, event, param);
 }
 
 extern "C" void __wrap__Z17PortSaveFirst_Cani(int can) { f_field_system_test::gCan.push_back(can); }

@@ -11,6 +11,7 @@
 #include "base/qz_types.h"
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
+#include "g2d/g2d_oam.h"
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/party_util.h"
@@ -304,7 +305,8 @@ BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 void VosktchUnavailableScreen_Init(BgConfig *bgConfig);
 void VosktchUnavailableScreen_Exit(void);
 BOOL VosktchUnavailableScreen_IsDone(void);
-void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig);
+void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig,
+                          G2dOamManager *oamManager);
 void VosktchSystem_StartShutdown(void *system);
 BOOL VosktchSystem_IsShutDown(void *system);
 void VosktchSystem_SendEvent(void *system, u32 event, u32 param);

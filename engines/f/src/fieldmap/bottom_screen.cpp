@@ -8,6 +8,7 @@
 #include "f/heap.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/sprite_transfer.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
 #include "f/vosktch_save.h"
@@ -35,7 +36,7 @@ void **VosktchSlot(FieldSystem *fs) {
 
 void StartVosktch(FieldSystem *fs) {
   Overlay_LoadByID(VOSKTCH_OVERLAY, OVERLAY_MODE);
-  VosktchSystem_Create(fs, VosktchSlot(fs), fs->saveData, fs->bgConfig);
+  VosktchSystem_Create(fs, VosktchSlot(fs), fs->saveData, fs->bgConfig, RenderOam_GetScreenOam(1));
 }
 
 void StartPlaceholder(FieldSystem *fs) {

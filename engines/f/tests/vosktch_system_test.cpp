@@ -1,0 +1,113 @@
+// The watch as the field makes it from the kit's saved game with the watch
+// given: the first app revealed, a press of the lower side button that
+// conceals, waits and brings up the next registered app, a second press
+// during the conceal that shows the app counter, the field's step event,
+// and the shutdown that clears the field's handle and gives the heaps back.
+#include "f/vosktch_system.h"
+
+#include <filesystem>
+
+#include "hw/sim_hw.h"
+
+#include "f/bottom_screen.h"
+#include "f/field_system.h"
+#include "f/heap.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/vosktch_save.h"
+#include "field_road.h"
+
+using namespace QZ_NS;
+
+namespace f_vosktch_system_test {
+
+class VosktchSystemInField : public ftest::SavedFieldTest {
+ protected:
+  void SetUp() override {
+    SavedFieldTest::SetUp();
+    UseKitFile(PathOf(fkit::kKitWatchArchive).c_str());
+    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kWatchSavedGamePath).c_str()), "save.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(Continue());
+    system_ = (VosktchSystem *)FieldSystem_GetVosktchSystem();
+    ASSERT_NE(system_, nullptr) << "the field made the watch";
+    watch_ = SaveData_GetVosktch(sFieldSystem->saveData);
+  }
+  // Frames until the system is in the state, at most 60; how many it took.
+  u32 RunUntilState(u8 state) {
+    u32 frames = 0;
+    while (system_->state != state && frames < 60) MainLoopPass(), frames++;
+    return frames;
+  }
+  // A touch held for two frames at (x, y), then lifted.
+  static void Press(u16 x, u16 y) {
+    s_tpData = {x, y, 1, TP_VALIDITY_VALID};
+    MainLoopPass();
+    MainLoopPass();
+    s_tpData = {};
+    MainLoopPass();
+  }
+  static void PressLower() { Press(240, 128); }
+  VosktchSystem *system_ = nullptr;
+  Vosktch *watch_ = nullptr;
+};
+
+TEST_F(VosktchSystemInField, TheFirstAppComesUpAndTheLowerButtonSwitchesToTheNext) {
+  EXPECT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  EXPECT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[0]);
+  EXPECT_EQ(system_->overlayID, fkit::kKitWatchAppOverlayFirst);
+  EXPECT_EQ(system_->appLoadState, VOSKTCH_APP_LOADED) << "an overlay without an app counts as loaded";
+  EXPECT_FALSE(system_->switchingApp);
+  // The apps reach the screen's shared setup through the system.
+  EXPECT_EQ(VosktchSystem_GetTaskData(), system_->graphics);
+  EXPECT_EQ(VosktchGraphics_GetBgConfig(), system_->graphics->bgConfig);
+  const u16 *cover = (const u16 *)Bg_GetTilemapBuffer(system_->graphics->bgConfig, VOSKTCH_LAYER_COVER);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover[12 * 32 + 2] & 0x3FF, 64) << "the cover revealed";
+
+  PressLower();
+  EXPECT_TRUE(system_->switchingApp) << "the conceal runs";
+  EXPECT_EQ(system_->nextDirection, 1u);
+  EXPECT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
+  EXPECT_EQ(Vosktch_CurrentAppID(watch_), (u32)fkit::kKitWatchSavedApps[1]);
+  EXPECT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  EXPECT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[1]);
+  EXPECT_EQ(system_->overlayID, fkit::kKitWatchAppOverlayFirst + fkit::kKitWatchSavedApps[1]);
+  EXPECT_FALSE(system_->switchingApp);
+  EXPECT_FALSE(system_->loadingNewApp);
+
+  // A second press during the conceal: the counter shows the chosen app.
+  PressLower();
+  PressLower();
+  ASSERT_EQ(system_->subState, 1) << "the conceal still runs";
+  for (u32 f = 0; f < 10 && system_->subState == 1; f++) MainLoopPass();
+  EXPECT_EQ(system_->subState, 4) << "the counter is shown";
+  EXPECT_TRUE(system_->graphics->appCounter.loaded);
+  EXPECT_EQ(system_->shownAppID, (u32)fkit::kKitWatchSavedApps[2]);
+  const u32 wait = RunUntilState(VOSKTCH_STATE_APP_CHANGE);
+  EXPECT_GE(wait, 30u) << "the counter's wait";
+  EXPECT_LT(wait, 40u);
+  EXPECT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  EXPECT_FALSE(system_->graphics->appCounter.loaded);
+  EXPECT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[2]);
+}
+
+TEST_F(VosktchSystemInField, StepsWrapPastTheLimitAndTheShutdownClearsTheHandle) {
+  ASSERT_EQ(Vosktch_StepCount(watch_), fkit::kKitWatchSavedSteps);
+  FieldSystem_SendVosktchEvent(sFieldSystem, VOSKTCH_EVENT_STEP, 0);
+  EXPECT_EQ(Vosktch_StepCount(watch_), 0u);
+  EXPECT_TRUE(system_->pedometerUpdated);
+  MainLoopPass();
+  EXPECT_FALSE(system_->pedometerUpdated) << "one frame only";
+
+  FieldSystem_EndBottomScreen(sFieldSystem);
+  EXPECT_EQ(system_->state, VOSKTCH_STATE_SHUTTING_DOWN);
+  u32 frames = 0;
+  while (!FieldSystem_IsBottomScreenDone(sFieldSystem) && frames < 60) MainLoopPass(), frames++;
+  EXPECT_LT(frames, 60u);
+  EXPECT_EQ(FieldSystem_GetVosktchSystem(), nullptr);
+  EXPECT_TRUE(Heap_Create(3, VOSKTCH_SYSTEM_HEAP, VOSKTCH_HEAP_SIZE)) << "heap 7 was given back";
+  Heap_Destroy(VOSKTCH_SYSTEM_HEAP);
+}
+
+} // namespace f_vosktch_system_test
