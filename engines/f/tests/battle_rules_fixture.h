@@ -51,8 +51,10 @@ class BattleRulesTest : public FieldMapTest {
     QZ_NS::Party_AddVoskel(party, z);
     if (doubles) QZ_NS::Party_AddVoskel(party, z);
     QZ_NS::Heap_Free(z);
+    // The encounter writes its outcome here when the battle ends, after the
+    // task that started it: it must outlive the run.
+    s32 result = -1;
     if (doubles) {
-      s32 result = -1;
       gScriptStart = [&](QZ_NS::FieldTask *t) {
         QZ_NS::Encounter_NewVsTrainer(t, 3, 3, 0, QZ_NS::HEAP_FIELD, &result);
       };
