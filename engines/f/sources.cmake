@@ -80,6 +80,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_command_selection.cpp
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp

@@ -14,24 +14,6 @@ void GoOn(BattleContext *ctx, u32 next) { ctx->controlState = next; }
 
 }  // namespace
 
-// Stand in for the command selection: the battle ends with the stand-ins'
-// result (with balls thrown set, a wild creature seen, and caught with the
-// capture attempt filled as the catching task fills it); with no result
-// every battler keeps the action it has.
-void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContext *ctx) {
-  sys->resultMask = (u8)gFieldLeastBattleResult;
-  sys->ballsThrown = (u16)gFieldLeastBattleBalls;
-  if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
-    BattleSystem_ZuvFlagSeen(sys, 1);
-    if (sys->resultMask == BR_CAUGHT) BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
-  }
-  GoOn(ctx, BCS_COMMAND_SELECTION_INPUT);
-}
-// Stand in for the command selection's answers: every battler keeps the
-// action it has.
-void BattleControllerPlayer_CommandSelectionInput(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_CALC_TURN_ORDER);
-}
 // Stand in for the end-of-turn checks: nothing is due.
 void BattleControllerPlayer_CheckFieldConditions(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CHECK_VREN_CONDITIONS);

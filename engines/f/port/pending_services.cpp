@@ -27,6 +27,7 @@
 #include "f/berry_selection.h"
 #include "f/skaskand.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
@@ -575,6 +576,9 @@ void FieldMap_FadeScreen(u32) {}
 // the capture attempt filled as the catching task fills it).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
+// The menus' answers a case queues, per battler, taken first to last.
+QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
+QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // Stands in for the party order: nothing kept.
@@ -655,6 +659,21 @@ void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   data->commandBuffer[0] = 0;
 }
 
+// A menu's answer: the battler's next queued one, else the menu's own; the
+// answer word goes whole into the battler's I/O buffer.
+void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
+  const u32 b = data->battler & 3;
+  u32 answer = fallback;
+  if (gLeastBattleAnswerCount[b] > LEAST_BATTLE_ANSWERS) gLeastBattleAnswerCount[b] = LEAST_BATTLE_ANSWERS;
+  if (gLeastBattleAnswerCount[b]) {
+    answer = gLeastBattleAnswers[b][0];
+    gLeastBattleAnswerCount[b]--;
+    std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+  }
+  if (!SendTo(sys, BATTLE_MSG_ANSWER, b, &answer, sizeof answer, true)) ErrorHandling_AssertFail();
+  LeastAcknowledge(sys, data);
+}
+
 }  // namespace
 
 // The texts the least presentation has printed, the last one kept whole.
@@ -726,18 +745,45 @@ void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
 void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetCommandSelection: acknowledged at once.
-void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowMoveSelectMenu: acknowledged at once.
-void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowTargetSelectMenu: acknowledged at once.
-void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowBagMenu: acknowledged at once.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowPartyMenu: acknowledged at once.
-void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowYesNoMenu: acknowledged at once.
-void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetCommandSelection: Fight, unless a case queued
+// another answer.
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
+// Stands in for BtlIOCmd_ShowMoveSelectMenu: the first slot with PP.
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
+  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
+  u32 slot = 0;
+  while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
+  LeastAnswer(sys, data, slot + 1);
+}
+// Stands in for BtlIOCmd_ShowTargetSelectMenu: the first foe with HP, else
+// the first foe.
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
+  u32 foe = BATTLE_NO_BATTLER;
+  for (u32 o = 0; o < (u32)sys->maxBattlers && o < BATTLERS_MAX; o++) {
+    if (BattleSystem_GetBattlerSide(sys, o) == side) continue;
+    if (foe == BATTLE_NO_BATTLER) foe = o;
+    if (sys->battleCtx->battlers[o].curHP) {
+      foe = o;
+      break;
+    }
+  }
+  LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
+}
+// Stands in for BtlIOCmd_ShowBagMenu: cancelled.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
+// Stands in for BtlIOCmd_ShowPartyMenu: the first able member not in battle.
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
+  u32 answer = 255;
+  for (u32 i = 0; i < n && answer == 255; i++)
+    if (i != sys->battleCtx->partySlot[b] &&
+        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+      answer = i + 1;
+  LeastAnswer(sys, data, answer);
+}
+// Stands in for BtlIOCmd_ShowYesNoMenu: No.
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
 void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
@@ -770,8 +816,8 @@ void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) { Le
 void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
 void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetAlertMessage: acknowledged at once.
-void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetAlertMessage: confirmed at once.
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdatePartyVren: the creature's HP written, then
@@ -940,6 +986,67 @@ void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 b) { EmitWords(sys
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
+// The menus clear the battler's I/O buffer before they ask.
+// With a stand-in result set, the command menu's request ends the battle
+// with it instead (with balls thrown set, a wild creature seen, and caught
+// with the capture attempt filled as the catching task fills it): the hits
+// and faints that decide a battle are not all there yet, nor the link's
+// transport.
+void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
+  if (gFieldLeastBattleResult) {
+    sys->resultMask = (u8)gFieldLeastBattleResult;
+    sys->ballsThrown = (u16)gFieldLeastBattleBalls;
+    if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
+      BattleSystem_ZuvFlagSeen(sys, 1);
+      if (sys->resultMask == BR_CAUGHT)
+        BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
+    }
+    return;
+  }
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
+}
+void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_MOVE_MENU, {});
+}
+void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_TARGET_MENU, {range});
+}
+void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_BAG_MENU, {});
+}
+void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 message, u32 kind, u32 move,
+                                        u32 name) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_YES_NO_MENU, {message, kind, move, name});
+}
+void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessage message) {
+  if (b >= BATTLERS_MAX) return;
+  BattleIO_ClearBuffer(sys->battleCtx, b);
+  message.ioCommand = BTLIO_ALERT_MESSAGE;
+  Emit(sys, b, &message, sizeof message);
+}
+void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_STOP_GAUGE_ANIMATION, {});
+}
+void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_CLEAR_TOUCH_SCREEN, {}); }
+// Stands in for BattlerData_GetBootState: this machine's player drives the
+// player's side, the AI the other.
+u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
+// Stand in for the fight overlays and the playback's stop: nothing loads,
+// nothing stops.
+void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
+void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
+// Stands in for BattleSystem_CanUseMove: a slot with a move may be used.
+BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
+  return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
+}
+// Stand in for the trapping rules: nobody is trapped.
+BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
+BOOL Battler_IsTrappedMsg(BattleSystem *, BattleContext *, u32, BattleMessage *) { return FALSE; }
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }

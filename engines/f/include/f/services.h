@@ -593,6 +593,10 @@ struct TVBroadcast;
 extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
+enum : u32 { LEAST_BATTLE_ANSWERS = 16 };
+// The answers the stand-in menus give, per battler, before their own.
+extern u32 gLeastBattleAnswers[4][LEAST_BATTLE_ANSWERS];
+extern u32 gLeastBattleAnswerCount[4];
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
 u32 Contest_GetContestTypeMessageID(u32 type);
 u32 Contest_GetRankMessageID(u32 rank);
