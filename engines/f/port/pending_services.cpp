@@ -200,9 +200,24 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-void CommCmd_Init(const CommCmdTable *, int, void *) {}
+// Stands in for the command tables: the last one registered is kept, so a
+// message without data (CommSys_SendMessage) reaches its handler at once on
+// this machine, as the partners' machines would take it; nothing else is
+// delivered.
+QZ_MACHBSS const CommCmdTable *gLeastCommTable;
+QZ_MACHBSS int gLeastCommCount;
+QZ_MACHBSS void *gLeastCommContext;
+void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
+  gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
+}
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -272,11 +287,15 @@ void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
-void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
+// Stands in for BattleSystem_SetCommandIsEndWait: the battle-finished byte.
+void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
+// Stand in for BattleAI_ClearKnownItem, _ClearKnownMoves and
+// _ClearKnownAbility: the AI keeps no memory of a battler yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+void BattleAI_ClearKnownMoves(BattleContext *, u32) {}
+void BattleAI_ClearKnownAbility(BattleContext *, u32) {}
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
@@ -304,19 +323,16 @@ u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attac
   }
   return first;
 }
-// Stand in for the redirection, Last Resort and repeat-count rules: none.
+// Stand in for the redirection and repeat-count rules: none.
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
-void BattleSystem_UpdateLastResort(BattleSystem *, BattleContext *) {}
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for Battler_CanPickCommand: not while it recharges, rampages,
 // keeps an uproar or is locked into its move.
 BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
   return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
 }
-// Stand in for the ability and usability rules: every move usable, no
-// loafing.
-BOOL Battler_CheckTruant(BattleContext *, u32) { return FALSE; }
+// Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_HealBlocked(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
@@ -348,7 +364,6 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
 void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
 u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
 BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-void Battler_UnlockMoveChoice(BattleSystem *, BattleContext *, u32) {}
 // Stands in for Battler_MovedThisTurn: its action has reached its end.
 BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
@@ -358,9 +373,6 @@ void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
 // Stand in for the experience participants: nobody is marked.
 void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
 void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
-// Stand in for the switch-in update and the faint clean-up: nothing triggers.
-void BattleSystem_UpdateAfterSwitch(BattleSystem *, BattleContext *, u32) {}
-void BattleSystem_CleanupFaintedVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleSystem_SwitchSlots: the party keeps its order.
 void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
 // Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
@@ -1044,15 +1056,23 @@ void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
   return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
 }
-// Stand in for the trapping rules: nobody is trapped.
+// Stands in for the trapping rule: nobody is trapped.
 BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
-BOOL Battler_IsTrappedMsg(BattleSystem *, BattleContext *, u32, BattleMessage *) { return FALSE; }
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
+  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
+}
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
 // Stands in for the link exchange's share of the battle record: net id 0
-// runs the server.
-void BattleSystem_StartLinkExchange(BattleSystem *) {}
+// runs the server; of the battle's link commands only the end of the battle
+// is registered, and it ends the battle here once (no task carries others).
+static void LeastBattleEnd(int, int, void *, void *context) {
+  BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
+  CommCmd_Init(nullptr, 0, nullptr);
+}
+QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
+void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.
