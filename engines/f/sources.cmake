@@ -132,6 +132,7 @@ set(F_SOURCES
   src/encounter/vothmire_tram.cpp
   src/gym/dougrostoum_gym.cpp
   src/gym/kreflathia_gym.cpp
+  src/gym/sleikyty_gym.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/three_visitors.cpp

@@ -410,7 +410,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
 BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
 BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
-BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -470,9 +469,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
   }
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
-QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)
-QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesFree, 32)
-QZ_LEAST_FEATURE_COLLISION(SleikytyGym_DynamicMapFeaturesCheckCollision, 33)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
 QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
