@@ -57,7 +57,9 @@ set(F_SOURCES
   src/application/storage_box/box_release.cpp
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
+  src/application/party_menu/party_menu_actions.cpp
   src/application/party_menu/party_menu_input.cpp
+  src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp
   src/application/starter/starter.cpp
   src/application/summary/summary_screen.cpp

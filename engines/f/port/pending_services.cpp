@@ -499,6 +499,8 @@ void CommSys_EnableSendMovementData(void) {}
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
+// Stands in for the pilot's party menu switch: no Fly entry is added.
+BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
 // Stands in for RodeReved4_ScriptStart: no line is written; the last id
 // and how many started are kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;
