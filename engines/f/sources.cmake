@@ -75,6 +75,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_graphics.cpp
   src/application/voskzuv/voskzuv_list.cpp
   src/application/voskzuv/voskzuv_list_display.cpp
+  src/application/voskzuv/voskzuv_list_sub.cpp
   src/application/voskzuv/voskzuv_entry.cpp
   src/application/voskzuv/voskzuv_entry_sub.cpp
   src/application/voskzuv/voskzuv_info.cpp

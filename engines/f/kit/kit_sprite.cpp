@@ -77,9 +77,14 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 6400; i++) preview[i] = KitPreviewPictureByte(i);
   std::vector<uint16_t> previewColours;
   for (uint32_t i = 0; i < 16; i++) previewColours.push_back(KitPreviewColour(i));
-  pictures.resize(kPreviewPaletteMember + 1);
-  pictures[kPreviewPictureMember] = pictures[kPreviewPictureMember + 1] = romfix::FVoskPicture(preview, kVoskelPicSeed);
-  pictures[kPreviewPaletteMember] = romfix::G2dFile({romfix::G2dPltt(3, previewColours)});
+  // Species 1's pictures, and species 4's the same (the index list's last
+  // kit entry).
+  pictures.resize(kPreviewPaletteMember + 6 * (kSpeciesMale - kSpeciesMixed) + 1);
+  for (uint32_t shift : {0u, 6 * (kSpeciesMale - kSpeciesMixed)}) {
+    pictures[kPreviewPictureMember + shift] = pictures[kPreviewPictureMember + shift + 1] =
+        romfix::FVoskPicture(preview, kVoskelPicSeed);
+    pictures[kPreviewPaletteMember + shift] = romfix::G2dFile({romfix::G2dPltt(3, previewColours)});
+  }
   f->push_back({ArchivePath(kVoskelPicArchive), romfix::Varc(pictures)});
   std::vector<Bytes> shadowArchive(253);
   shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);

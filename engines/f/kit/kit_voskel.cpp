@@ -455,6 +455,18 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[96] = romfix::LzLiterals(SpriteChars(0x81));
     gfx[94] = romfix::LzLiterals(SpriteCells());
     gfx[95] = romfix::LzLiterals(SpriteAnims());
+    // The list's touch screen: the filtered and national colour lines, the
+    // buttons' and the wheel's characters and maps (the wheel's one byte a
+    // tile), and the buttons' sprites.
+    gfx[1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x4800))});
+    gfx[25] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x4C00))});
+    gfx[29] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x66))}));
+    gfx[41] = screen(32, 24, 1);
+    gfx[27] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x03))}));
+    gfx[37] = romfix::LzLiterals(screen(16, 32, 0x0101));
+    gfx[84] = romfix::LzLiterals(SpriteChars(0xD1));
+    gfx[82] = romfix::LzLiterals(SpriteCells());
+    gfx[83] = romfix::LzLiterals(SpriteAnims());
     // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
     gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
     gfx[111] = romfix::LzLiterals(SpriteChars(0x61));

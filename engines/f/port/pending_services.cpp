@@ -1660,8 +1660,6 @@ void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskz
 void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void WeightCheckMain_Free(VoskzuvScreen *) {}
-void VoskzuvListSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvListSub_FreeScreen(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
 void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

@@ -54,6 +54,7 @@
 #include "f/font_oam.h"
 #include "f/sprite.h"
 #include "index_display_fixture.h"
+#include "voskzuv_app_fixture.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -70,68 +71,12 @@ BOOL Noted(VoskzuvTransitionStep *record) {
   return ++record->step >= 2;
 }
 
-class VoskzuvFrame : public ftest::IndexDisplayTest {
+class VoskzuvFrame : public ftest::VoskzuvAppTest {
  protected:
   void SetUp() override {
-    // What the index's start gives its graphics: the task list, the banks,
-    // the transfers, the 3D memory managers and the creatures' pictures.
-    IndexDisplayTest::SetUp();
-    const CharTransferTemplate chars = {32, 0x10000, 0x4000, kHeap};
-    CharTransfer_InitWithVramModes(&chars, 0x00300010, 0x10);
-    PlttTransfer_Init(32, kHeap);
-    QVS_GfdInitFrmTexVramManager(1, TRUE);
-    QVS_GfdInitFrmPlttVramManager(0x4000, TRUE);
-    Voskzuv_SetupRikrukouth(0);
-    save_ = SaveData_Init();
-    const u16 name[] = {0x0130, 0x0131, CHAR_EOS};
-    TrainerInfo_SetName((TrainerInfo *)SaveData_GetTrainerInfo(save_), name);
-    index_ = Voskzuv_New(kHeap);
-    index_->seen[0] = 1;  // species 1
-    memory_ = VoskzuvMemory_New(kHeap);
+    VoskzuvAppTest::SetUp();
     gRuns.clear();
-    gAsserts = 0;
   }
-  void TearDown() override {
-    Heap_Free(memory_);
-    Heap_Free(index_);
-    CharTransfer_Free();
-    PlttTransfer_Free();
-    IndexDisplayTest::TearDown();
-  }
-  VoskzuvApp *NewApp() {
-    VoskzuvArgs args = {};
-    args.voskzuv = index_;
-    args.trainerInfo = SaveData_GetTrainerInfo(save_);
-    args.memory = memory_;
-    args.timeOfDay = timeOfDay_;
-    std::memcpy(args.hiddenLocations, hiddenLocations_, sizeof hiddenLocations_);
-    return VoskzuvMain_NewVoskzuvApp(kHeap, &args);
-  }
-  // The caller's time-of-day period and revealed hidden places.
-  u32 timeOfDay_ = 1;
-  u8 hiddenLocations_[4] = {};
-  // Frames until the app ends (true) or `n` have passed.
-  // Each with the brightness and sound steps the game's loop takes.
-  static bool Frames(VoskzuvApp *app, u32 n) {
-    for (u32 i = 0; i < n; i++) {
-      if (VoskzuvMain_RunFrame(app)) return true;
-      BrightnessController_Update();
-      SoundSystem_Tick();
-    }
-    return false;
-  }
-  // The list's shutters and fades take four steps each way.
-  static constexpr u32 kListUp = 12, kListLeft = 16;
-  // The entry's frame fades the upper screen in and out over four steps too.
-  static constexpr u32 kEntryUp = kListLeft + 8, kEntryLeft = 8;
-  static std::vector<s32> States(const VoskzuvApp *app) {
-    std::vector<s32> v;
-    for (const VoskzuvUpdater *u : app->updater) v.push_back(u->state);
-    return v;
-  }
-  SaveData *save_ = nullptr;
-  Voskzuv *index_ = nullptr;
-  VoskzuvMemory *memory_ = nullptr;
 };
 
 TEST_F(VoskzuvFrame, ASwitcherStartsTheFirstEntryTheRequestMatchesInItsFrame) {
@@ -907,15 +852,6 @@ class VoskzuvEntryTabs : public VoskzuvListPage {
   }
   static EntrySubState *Tabs(VoskzuvApp *app) { return (EntrySubState *)app->updater[3]->dataMan.work; }
   static EntrySubData *TabData(VoskzuvApp *app) { return (EntrySubData *)app->touchScreens[3].data; }
-  static void Touch(VoskzuvApp *app, u32 x, u32 y, bool first) {
-    gSystem.touchX = (u16)x, gSystem.touchY = (u16)y;
-    gSystem.touchHeld = 1, gSystem.touchPressed = first ? 1 : 0;
-    Frames(app, 1);
-  }
-  static void Lift(VoskzuvApp *app) {
-    gSystem.touchHeld = gSystem.touchPressed = 0;
-    Frames(app, 1);
-  }
   void TearDown() override {
     gSystem.touchHeld = gSystem.touchPressed = 0;
     VoskzuvListPage::TearDown();

@@ -23,6 +23,8 @@ struct VoskzuvTextManager;
 struct VoskzuvTextSetup;
 
 enum : u32 { VOSKZUV_GRAPHICS_ARCHIVE = 69, VOSKZUV_CREATURE_SPRITES = 4 };
+// Where the touch screen's sprites start in the shared sprite space.
+enum : s32 { VOSKZUV_TOUCH_Y = 192 };
 
 struct VoskzuvSpeciesLabel {
   Sprite *nameTag;
@@ -167,6 +169,9 @@ void VoskzuvGraphics_FreeSpriteResources(SpriteResource **resources, SpriteResou
 // ids (characters, palette, cells, animations), animation `anim` started.
 Sprite *VoskzuvGraphics_AddMainSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
                                       u32 priority, u32 heapId);
+// The same on the touch screen, in its own pixels.
+Sprite *VoskzuvGraphics_AddTouchSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
+                                       u32 priority, u32 heapId);
 
 // The graphics archive's readers. A screen member's tilemap goes to tile
 // (x, y) of a layer, as many rows as the member holds.

@@ -455,17 +455,31 @@ void VoskzuvGraphics_LoadSpriteResources(SpriteResource **r, SpriteResourceColle
   if (r[1]) SpriteTransfer_RequestPlttFreeSpace(r[1]), SpriteResource_ReleaseData(r[1]);
 }
 
-Sprite *VoskzuvGraphics_AddMainSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
-                                      u32 priority, u32 heapId) {
+namespace {
+
+Sprite *AddSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim, u32 priority, u32 vramType,
+                  u32 heapId) {
   SpriteResourcesHeader header;
   SpriteResourcesHeader_Init(&header, (s32)ids[0], (s32)ids[1], (s32)ids[2], (s32)ids[3], -1, -1, FALSE, 0,
                              graphics->resources[0], graphics->resources[1], graphics->resources[2],
                              graphics->resources[3], nullptr, nullptr);
-  const SpriteSetup setup = {graphics->spriteList, &header, {x * FX32_ONE, y * FX32_ONE, 0}, priority,
-                             G2D_VRAM_TYPE_2DMAIN, (s32)heapId};
+  const SpriteSetup setup = {graphics->spriteList, &header, {x * FX32_ONE, y * FX32_ONE, 0}, priority, vramType,
+                             (s32)heapId};
   Sprite *s = SpriteList_Add(&setup);
   if (s) Sprite_SetAnim(s, anim);
   return s;
+}
+
+}  // namespace
+
+Sprite *VoskzuvGraphics_AddMainSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
+                                      u32 priority, u32 heapId) {
+  return AddSprite(graphics, ids, x, y, anim, priority, G2D_VRAM_TYPE_2DMAIN, heapId);
+}
+
+Sprite *VoskzuvGraphics_AddTouchSprite(VoskzuvGraphicData *graphics, const u32 *ids, s32 x, s32 y, u32 anim,
+                                       u32 priority, u32 heapId) {
+  return AddSprite(graphics, ids, x, y + VOSKZUV_TOUCH_Y, anim, priority, G2D_VRAM_TYPE_2DSUB, heapId);
 }
 
 void VoskzuvGraphics_FreeSpriteResources(SpriteResource **r, SpriteResourceCollection *const *collections) {
