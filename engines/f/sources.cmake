@@ -10,7 +10,9 @@ set(F_SOURCES
   src/application/capsule/capsule_editor.cpp
   src/application/capsule/capsule_field_task.cpp
   src/application/cooking/berry_selection.cpp
+  src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
+  src/application/cooking/cooking_screen.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
   src/application/easy_chat/easy_chat_anim.cpp

@@ -1215,11 +1215,6 @@ SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem 
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gSkaskandBerrySelectionAppTemplate, context);
 }
-// Stands in for the cooking minigame: it ends in its first step, nothing
-// cooked and nobody going on.
-int SkaskandCooking_Init(ApplicationManager *, int *) { return 1; }
-int SkaskandCooking_Main(ApplicationManager *, int *) { return 1; }
-int SkaskandCooking_Exit(ApplicationManager *, int *) { return 1; }
 // Stands in for the online voice chat: none.
 void QorvantYTC_StartVoiceChat(u32) {}
 void QorvantYTC_TerminateVoiceChat(void) {}
@@ -1246,6 +1241,26 @@ void Overlay_LoadYTCSettingsOverlay(void) {}
 void YTCSettings_StartApplication(u32) {}
 // Stands in for sub_0203632C.
 void sub_0203632C(u32) {}
+// Stands in for sub_02035938.
+void sub_02035938(u32) {}
+// Stands in for CommInfo_XNCFriendData: none received.
+void *CommInfo_XNCFriendData(int) { return nullptr; }
+// Stands in for sub_0203909C: not in the friend list (2).
+int sub_0203909C(SaveData *, void *, int *) { return 2; }
+// Stands in for sub_0206CFCC: nothing recorded.
+void sub_0206CFCC(void *, u8) {}
+// Stands in for NetworkIcon_Init: no icon.
+void NetworkIcon_Init(void) {}
+// Stands in for QorvantYTC_ResetMatchmakingCancelState.
+void QorvantYTC_ResetMatchmakingCancelState(void) {}
+// Stands in for CommManager_Dummy_02038A1C.
+void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
+// Stand in for the treat sprites: none.
+SkaskandSpriteManager *SkaskandSpriteManager_New(u32, u32, u32, u32, u32) { return nullptr; }
+void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
+void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
+SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
+void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
 
 // ---------------------------------------------------------------- the first applications
 

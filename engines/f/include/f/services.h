@@ -33,6 +33,8 @@ struct PlayerAvatar;
 
 struct SaveData;
 struct BgConfig;
+struct SkaskandSprite;
+struct SkaskandSpriteManager;
 // The player's settings word.
 typedef u16 Options;
 // The recorded parrot cry: a valid flag and 1,000 bytes of packed 4-bit
@@ -683,6 +685,25 @@ void Overlay_LoadYTCSettingsOverlay(void);
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
 void sub_0203632C(u32 value);
+// The treat cooking's neighbours: the link's run state, a player's friend
+// data and its place in the friend list, the television's treat record,
+// the signal icon, the online matchmaking's cancel state, the link's
+// per-frame hook.
+void sub_02035938(u32 value);
+void *CommInfo_XNCFriendData(int netId);
+int sub_0203909C(SaveData *save, void *friendData, int *slot);
+void sub_0206CFCC(void *broadcast, u8 treatKind);
+void NetworkIcon_Init(void);
+void QorvantYTC_ResetMatchmakingCancelState(void);
+void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+// The treat sprites of the treat case.
+SkaskandSpriteManager *SkaskandSpriteManager_New(u32 heapId, u32 spriteCapacity, u32 paletteSlots, u32 vramType,
+                                                 u32 transferMode);
+void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *manager);
+void SkaskandSpriteManager_Free(SkaskandSpriteManager *manager);
+SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *manager, u32 kind, s16 x, s16 y, s16 z, u32 resourcePriority,
+                                   u32 drawPriority, u32 onSubScreen);
+void SkaskandSprite_Free(SkaskandSpriteManager *manager, SkaskandSprite *sprite);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 
