@@ -10,6 +10,9 @@
 #include "fkit.h"
 
 #include "f/bag.h"
+#include "f/battle_tower_field.h"
+#include "f/field_system.h"
+#include "f/overworld_state.h"
 #include "f/char_code.h"
 #include "f/font.h"
 #include "f/menu.h"
@@ -190,6 +193,82 @@ TEST_F(PartyMenuActions, TheContextMenuFollowsTheModeAndTheMember) {
     const u8 n = PartyMenu_GetContextMenuEntries(&app_, entries);
     EXPECT_EQ(V(entries, entries + n), c.want) << c.what;
   }
+}
+
+TEST_F(PartyMenuActions, InTheTowersSalonEveryMemberOffersOnlyTheSummary) {
+  static FieldSystem fs;
+  Location here = {};
+  here.mapId = BATTLE_TOWER_SALON_MAP;
+  fs.location = &here;
+  args_.fieldSystem = &fs;
+  args_.mode = PARTY_MENU_MODE_FIELD;
+  app_.cursor = 0;
+  Moves(0, {kMoveCut});
+  u8 entries[PARTY_CONTEXT_MENU_MAX_ENTRIES] = {};
+  const u8 n = PartyMenu_GetContextMenuEntries(&app_, entries);
+  EXPECT_EQ(std::vector<u8>(entries, entries + n), (std::vector<u8>{PARTY_ACTION_SUMMARY, PARTY_ACTION_QUIT}));
+  here.mapId = BATTLE_TOWER_SALON_MAP + 1;
+  EXPECT_EQ(PartyMenu_GetContextMenuEntries(&app_, entries), 5) << "elsewhere: Summary, Cut, Switch, Item, Quit";
+  args_.fieldSystem = nullptr;
+}
+
+TEST_F(PartyMenuActions, TheOrbGoesOnlyToItsOwnSpeciesAndMailTakesThePlaceOfAnItemOnlyOnceWritten) {
+  ASSERT_TRUE(Bag_TryAddItem(bag_, 112, 1, kHeap));
+  app_.cursor = 0;
+  args_.item = 112;
+  EXPECT_EQ(ProcessItemApplication(&app_), PARTY_MENU_STATE_AFTER_GIVING);
+  EXPECT_TRUE(Says(203)) << Text(app_.message);
+  EXPECT_EQ(Held(0), 0u);
+  EXPECT_EQ(Count(112), 1);
+
+  // Its own species: kept from it on one map, and elsewhere its form
+  // changes (the form change follows the message).
+  static FieldSystem fs;
+  Location here = {};
+  fs.location = &here;
+  args_.fieldSystem = &fs;
+  Voskel_InitWith(Creature(2), fkit::kSpeciesForms, 20, 10, TRUE, 0x102, OTID_SET, 0x12345678);
+  PartyMenu_LoadMember(&app_, 2);
+  app_.cursor = 2;
+  here.mapId = 466;
+  EXPECT_EQ(ProcessItemApplication(&app_), PARTY_MENU_STATE_AFTER_GIVING);
+  EXPECT_TRUE(Says(204));
+  EXPECT_EQ(Held(2), 0u);
+  here.mapId = 1;
+  EXPECT_EQ(ProcessItemApplication(&app_), PARTY_MENU_STATE_GIVING_FORM_CHANGE);
+  EXPECT_EQ(Held(2), 112u);
+  EXPECT_EQ(Voskel_GetValue(Creature(2), VOSKEL_VALUE_FORM, nullptr), 1u);
+  EXPECT_EQ(Count(112), 0);
+  EXPECT_EQ(PartyMenu_SelectItemTake(&app_), PARTY_MENU_STATE_TAKING_FORM_CHANGE) << "taken back: the form again";
+  EXPECT_EQ(Voskel_GetValue(Creature(2), VOSKEL_VALUE_FORM, nullptr), 0u);
+  EXPECT_EQ(Count(112), 1);
+  args_.fieldSystem = nullptr;
+
+  app_.cursor = 0;
+  ASSERT_TRUE(Bag_TryAddItem(bag_, kMail, 1, kHeap));
+  Hold(0, kPlain);
+  args_.item = kMail;
+  EXPECT_EQ(ProcessItemApplication(&app_), PARTY_MENU_STATE_SWAP_QUESTION);
+  EXPECT_EQ(PartyMenu_HandleItemSwapAnswer(&app_, TRUE), PARTY_MENU_STATE_CLOSE);
+  EXPECT_EQ(args_.exitCode, PARTY_MENU_EXIT_WRITE_MAIL);
+  EXPECT_EQ(Held(0), kPlain) << "the old item stays until the mail is written";
+  EXPECT_EQ(Count(112), 1);
+  EXPECT_EQ(Count(kMail), 1);
+  EXPECT_EQ(Count(kPlain), 0);
+}
+
+TEST_F(PartyMenuActions, MailFromTheMailboxGoesOnlyToAMemberHoldingNothing) {
+  args_.mode = PARTY_MENU_MODE_RECEIVE_MAIL;
+  app_.cursor = 1;
+  Hold(1, kPlain);
+  EXPECT_EQ(PartyMenu_GiveMail(&app_), PARTY_MENU_STATE_WAIT_THEN_CLOSE);
+  EXPECT_TRUE(Says(128));
+  EXPECT_EQ(app_.cursor, PARTY_MENU_POS_BACK) << "the caller sees no choice";
+  app_.cursor = 2;
+  EXPECT_EQ(PartyMenu_GiveMail(&app_), PARTY_MENU_STATE_WAIT_THEN_CLOSE);
+  EXPECT_TRUE(Says(127));
+  EXPECT_EQ(app_.cursor, 2);
+  EXPECT_EQ(args_.exitCode, PARTY_MENU_EXIT_DONE);
 }
 
 TEST_F(PartyMenuActions, GivingAnItemGoesByWhatTheMemberHolds) {
