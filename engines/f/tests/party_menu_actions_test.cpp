@@ -1,6 +1,7 @@
 // The party menu's context menu by mode and member, held items given,
 // swapped and taken against the bag, items' effect kinds and their
 // messages, a machine's move taught, and the HP transfer's price.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ class PartyMenuActions : public ftest::FontFixture {
     }
   }
   void TearDown() override {
-    gSystem.pressedKeys = 0;
+    gSystem.pressedKeys = 0, gSystem.repeatKeys = 0;
     if (app_.menu) Menu_Free(app_.menu, nullptr);
     if (app_.list) StringList_Free(app_.list);
     if (Window_IsInUse(&app_.contextWindow)) Window_Remove(&app_.contextWindow);
@@ -538,6 +539,107 @@ TEST_F(PartyMenuActions, ASealIsSetOnceAndAskedAboutBeforeTheDayCareTakesTheMemb
   EXPECT_EQ(Voskel_GetValue(Creature(0), VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr), seal);
   EXPECT_EQ(Drive(PartyMenu_SelectBallSeal(&app_, TRUE)), PARTY_MENU_STATE_CLOSE);
   EXPECT_EQ(Voskel_GetValue(Creature(0), VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr), 0u);
+}
+
+// The member choice's keys: A and B by mode and by what may be cancelled.
+TEST_F(PartyMenuActions, TheMemberChoiceEndsOrActsByModeAndTheNoCancelFlagKeepsItOpen) {
+  const struct {
+    const char *what;
+    u8 mode, cursor, flags;
+    u8 egg;
+    u32 key, state;
+    u8 wantState, wantCursor;
+    s32 wantExit;
+  } cases[] = {
+      {"any member chosen", PARTY_MENU_MODE_CHOOSE_ANY, 2, 0, 0, PAD_BUTTON_A, PARTY_MENU_STATE_MAIN_INPUT,
+       PARTY_MENU_STATE_CLOSE, 2, PARTY_MENU_EXIT_DONE},
+      {"B cancels", PARTY_MENU_MODE_CHOOSE_ANY, 2, 0, 0, PAD_BUTTON_B, PARTY_MENU_STATE_MAIN_INPUT,
+       PARTY_MENU_STATE_CLOSE, PARTY_MENU_POS_BACK, PARTY_MENU_EXIT_DONE},
+      {"B with no cancel", PARTY_MENU_MODE_CHOOSE_ANY, 2, PARTY_MENU_FLAG_NO_CANCEL, 0, PAD_BUTTON_B,
+       PARTY_MENU_STATE_MAIN_INPUT, PARTY_MENU_STATE_MAIN_INPUT, 2, -1},
+      {"back with no cancel", PARTY_MENU_MODE_CHOOSE_ANY, PARTY_MENU_POS_BACK, PARTY_MENU_FLAG_NO_CANCEL, 0,
+       PAD_BUTTON_A, PARTY_MENU_STATE_MAIN_INPUT, PARTY_MENU_STATE_MAIN_INPUT, PARTY_MENU_POS_BACK, -1},
+      {"back", PARTY_MENU_MODE_FIELD, PARTY_MENU_POS_BACK, 0, 0, PAD_BUTTON_A, PARTY_MENU_STATE_MAIN_INPUT,
+       PARTY_MENU_STATE_CLOSE, PARTY_MENU_POS_BACK, PARTY_MENU_EXIT_DONE},
+      {"an egg refused", PARTY_MENU_MODE_NO_EGGS, 2, 0, 1, PAD_BUTTON_A, PARTY_MENU_STATE_MAIN_INPUT,
+       PARTY_MENU_STATE_MAIN_INPUT, 2, -1},
+      {"the field's context menu", PARTY_MENU_MODE_FIELD, 2, 0, 0, PAD_BUTTON_A, PARTY_MENU_STATE_MAIN_INPUT,
+       PARTY_MENU_STATE_CONTEXT_MENU, 2, -1},
+      {"an egg for an item", PARTY_MENU_MODE_USE_ITEM, 2, 0, 1, PAD_BUTTON_A, PARTY_MENU_STATE_CHOOSE_FOR_ITEM,
+       PARTY_MENU_STATE_CHOOSE_FOR_ITEM, 2, -1},
+      {"B in the item's choice", PARTY_MENU_MODE_USE_ITEM, 2, 0, 0, PAD_BUTTON_B, PARTY_MENU_STATE_CHOOSE_FOR_ITEM,
+       PARTY_MENU_STATE_CLOSE, PARTY_MENU_POS_BACK, PARTY_MENU_EXIT_DONE},
+      {"B in the machine's choice, no cancel", PARTY_MENU_MODE_TEACH_MACHINE, 2, PARTY_MENU_FLAG_NO_CANCEL, 0,
+       PAD_BUTTON_B, PARTY_MENU_STATE_CHOOSE_TO_TEACH, PARTY_MENU_STATE_CHOOSE_TO_TEACH, 2, -1},
+  };
+  for (const auto &c : cases) {
+    args_.mode = c.mode, args_.exitCode = 0xEE;
+    app_.cursorTable = PartyMenu_CursorTable(c.mode, 0);
+    app_.cursor = c.cursor, app_.flags = c.flags;
+    Member(2).isEgg = c.egg;
+    gSystem.pressedKeys = c.key;
+    EXPECT_EQ(PartyMenu_RunState(&app_, c.state), c.wantState) << c.what;
+    EXPECT_EQ(app_.cursor, c.wantCursor) << c.what;
+    EXPECT_EQ(args_.exitCode, c.wantExit < 0 ? 0xEE : c.wantExit) << c.what;
+    if (app_.menu) Menu_Free(app_.menu, nullptr), app_.menu = nullptr;
+    if (app_.list) StringList_Free(app_.list), app_.list = nullptr;
+    if (Window_IsInUse(&app_.contextWindow)) Window_Remove(&app_.contextWindow);
+  }
+}
+
+TEST_F(PartyMenuActions, TheDirectionPadMovesTheCursorAndAMemberChosenForAGiftGetsIt) {
+  ASSERT_TRUE(Bag_TryAddItem(bag_, kPlain, 1, kHeap));
+  args_.mode = PARTY_MENU_MODE_GIVE_FROM_BAG, args_.item = kPlain;
+  app_.cursorTable = PartyMenu_CursorTable(args_.mode, 0);
+  app_.cursor = 0;
+  gSystem.repeatKeys = PAD_KEY_RIGHT;
+  EXPECT_EQ(PartyMenu_RunState(&app_, PARTY_MENU_STATE_CHOOSE_FOR_GIFT), PARTY_MENU_STATE_CHOOSE_FOR_GIFT);
+  gSystem.repeatKeys = 0;
+  EXPECT_EQ(app_.cursor, 1);
+  EXPECT_EQ(app_.lastPanel, 0);
+  gSystem.pressedKeys = PAD_BUTTON_A;
+  EXPECT_EQ(PartyMenu_RunState(&app_, PARTY_MENU_STATE_CHOOSE_FOR_GIFT), PARTY_MENU_STATE_AFTER_GIVING);
+  EXPECT_EQ(Held(1), kPlain);
+  EXPECT_EQ(Drive(PARTY_MENU_STATE_AFTER_GIVING), PARTY_MENU_STATE_CLOSE);
+  EXPECT_EQ(args_.exitCode, PARTY_MENU_EXIT_BACK_TO_BAG);
+}
+
+TEST_F(PartyMenuActions, ASwitchChoosesTheSecondMemberSlidesThePanelsAndSwapsTheParty) {
+  args_.mode = PARTY_MENU_MODE_FIELD;
+  app_.cursorTable = PartyMenu_CursorTable(args_.mode, 0);
+  app_.cursor = 0;
+  const u32 first = Voskel_GetValue(Creature(0), VOSKEL_VALUE_SPECIES, nullptr);
+  const u32 second = Voskel_GetValue(Creature(1), VOSKEL_VALUE_SPECIES, nullptr);
+  EXPECT_EQ(PartyMenu_RunAction(&app_, PARTY_ACTION_SWITCH), PARTY_MENU_STATE_CHOOSE_SWITCH);
+  EXPECT_TRUE(Says(30));
+  EXPECT_EQ(app_.flags, PARTY_MENU_FLAG_FIRST_CHOSEN | 0);
+  gSystem.pressedKeys = PAD_BUTTON_A;  // on the first slot itself: cancelled
+  EXPECT_EQ(PartyMenu_RunState(&app_, PARTY_MENU_STATE_CHOOSE_SWITCH), PARTY_MENU_STATE_MAIN_INPUT);
+  EXPECT_TRUE(Says(29));
+  EXPECT_EQ(app_.flags, 0);
+
+  PartyMenu_RunAction(&app_, PARTY_ACTION_SWITCH);
+  gSystem.pressedKeys = 0, gSystem.repeatKeys = PAD_KEY_RIGHT;
+  EXPECT_EQ(PartyMenu_RunState(&app_, PARTY_MENU_STATE_CHOOSE_SWITCH), PARTY_MENU_STATE_CHOOSE_SWITCH);
+  gSystem.repeatKeys = 0, gSystem.pressedKeys = PAD_BUTTON_A;
+  u32 state = PartyMenu_RunState(&app_, PARTY_MENU_STATE_CHOOSE_SWITCH);
+  ASSERT_EQ(state, PARTY_MENU_STATE_SWITCHING);
+  gSystem.pressedKeys = 0;
+  u32 frames = 0;
+  std::vector<u8> shifts;
+  for (; frames < 100 && state == PARTY_MENU_STATE_SWITCHING; frames++) {
+    state = PartyMenu_RunState(&app_, state);
+    shifts.push_back(app_.switchFrame);
+  }
+  EXPECT_EQ(state, PARTY_MENU_STATE_MAIN_INPUT);
+  EXPECT_EQ(*std::max_element(shifts.begin(), shifts.end()), PARTY_PANEL_WIDTH) << "16 frames out";
+  EXPECT_EQ(frames, 1 + 16 + 1 + 16 + 1) << "the sound, out, the exchange, back, the swap";
+  EXPECT_EQ(Voskel_GetValue(Creature(0), VOSKEL_VALUE_SPECIES, nullptr), second);
+  EXPECT_EQ(Voskel_GetValue(Creature(1), VOSKEL_VALUE_SPECIES, nullptr), first);
+  EXPECT_EQ(Member(0).species, second);
+  EXPECT_EQ(Member(1).species, first);
+  EXPECT_EQ(app_.flags, 0);
+  EXPECT_EQ(app_.switchActive, 0);
 }
 
 TEST(PartyMenuHPTransfer, AFifthOfTheMaximumAndMoreThanThatLeft) {

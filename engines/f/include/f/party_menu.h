@@ -293,6 +293,8 @@ enum : u32 {
   PARTY_MENU_STATE_WAIT_THEN_CLOSE = 25,
   PARTY_MENU_STATE_OPEN_YES_NO = 26,
   PARTY_MENU_STATE_YES_NO = 27,
+  PARTY_MENU_STATE_CHOOSE_SWITCH = 28,
+  PARTY_MENU_STATE_SWITCHING = 29,
   PARTY_MENU_STATE_HP_TRANSFER = 30,
   PARTY_MENU_STATE_SKY_FORM_CHANGE = 31,
   PARTY_MENU_STATE_CLOSE = 32,
@@ -400,6 +402,29 @@ void PartyMenu_PrintButtonTexts(PartyMenuApplication *app);
 // Where the direction pad (0 up, 1 down, 2 left, 3 right) takes the
 // cursor, PARTY_MENU_POS_NONE for nowhere.
 u8 PartyMenu_CursorTarget(const PartyMenuApplication *app, u8 direction);
+// The direction pad and the party balls moving the cursor (TRUE when it
+// moved; a touched ball starts its press, which each frame's effect
+// update shows).
+BOOL PartyMenu_TryHandleDirectionPadInput(PartyMenuApplication *app);
+BOOL PartyMenu_TryHandleTouchScreenButtons(PartyMenuApplication *app);
+void PartyMenu_UpdateTouchButtonEffect(PartyMenuApplication *app);
+// What the member choice's keys and touches came to (state 1), and that
+// acted on: the next state. The member choice for an item, a gift or a
+// machine (states 4, 8 and 21).
+u32 PartyMenu_HandleInput(PartyMenuApplication *app);
+u32 PartyMenu_MainInput(PartyMenuApplication *app);
+u32 PartyMenu_HandleMemberChoice(PartyMenuApplication *app, u32 state);
+// Switching: the first member chosen from the context menu (state 28
+// follows), the second chosen or the switch cancelled, and the panels'
+// slide out and back (state 29) until the members have changed places.
+u32 PartyMenu_SelectSwitch(PartyMenuApplication *app);
+void PartyMenu_ResetCursor(PartyMenuApplication *app);
+void PartyMenu_PrepareSwitch(PartyMenuApplication *app);
+u32 PartyMenu_HandleSwitchChoice(PartyMenuApplication *app);
+BOOL PartyMenu_DoSwitch(PartyMenuApplication *app);
+// The context menu and the medium message taken away.
+void PartyMenu_CloseContextMenu(PartyMenuApplication *app);
+
 // The member whose party ball was pressed this frame on a drawn pixel of
 // the touch buttons, -1 for none (and always in the top-screen modes).
 s32 PartyMenu_GetTouchScreenPartyBallPressed(PartyMenuApplication *app);

@@ -105,6 +105,14 @@ u32 PartyMenu_RunState(PartyMenuApplication *app, u32 state) {
   case PARTY_MENU_STATE_YES_NO: next = Answer(app); break;
   case PARTY_MENU_STATE_HP_TRANSFER: next = PartyMenu_HPTransfer(app); break;
   case PARTY_MENU_STATE_CONTEXT_MENU: next = PartyMenu_HandleContextMenuInput(app); break;
+  case PARTY_MENU_STATE_MAIN_INPUT: next = PartyMenu_MainInput(app); break;
+  case PARTY_MENU_STATE_CHOOSE_FOR_ITEM:
+  case PARTY_MENU_STATE_CHOOSE_FOR_GIFT:
+  case PARTY_MENU_STATE_CHOOSE_TO_TEACH: next = PartyMenu_HandleMemberChoice(app, state); break;
+  case PARTY_MENU_STATE_CHOOSE_SWITCH: next = PartyMenu_HandleSwitchChoice(app); break;
+  case PARTY_MENU_STATE_SWITCHING:
+    if (PartyMenu_DoSwitch(app)) next = PARTY_MENU_STATE_MAIN_INPUT;
+    break;
   case PARTY_MENU_STATE_SUBMENU: next = PartyMenu_HandleSubmenuInput(app); break;
   default: break;
   }

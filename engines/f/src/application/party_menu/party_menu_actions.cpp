@@ -416,10 +416,16 @@ u32 PartyMenu_HandleContextMenuInput(PartyMenuApplication *app) {
   return PartyMenu_RunAction(app, (u8)chosen);
 }
 
+void PartyMenu_CloseContextMenu(PartyMenuApplication *app) {
+  EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
+  CloseMenu(app, &app->contextWindow);
+}
+
 u32 PartyMenu_RunAction(PartyMenuApplication *app, u8 entry) {
   if (entry >= PARTY_ACTION_FIELD_MOVE_FIRST && entry < PARTY_ACTION_HP_TRANSFER_FIRST)
     return PartyMenu_SelectFieldMove(app, (u8)(entry - PARTY_ACTION_FIELD_MOVE_FIRST));
   switch (entry) {
+  case PARTY_ACTION_SWITCH: return PartyMenu_SelectSwitch(app);
   case PARTY_ACTION_SUMMARY: return Close(app, PARTY_MENU_EXIT_SUMMARY);
   case PARTY_ACTION_ITEM:
   case PARTY_ACTION_MAIL: return PartyMenu_OpenSubmenu(app, entry == PARTY_ACTION_MAIL);
