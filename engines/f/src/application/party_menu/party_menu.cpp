@@ -49,8 +49,13 @@ u32 StartFormChange(PartyMenuApplication *app, u32 running) {
   return running;
 }
 
+// A menu that could not be made answers no.
+s32 YesNoAnswer(PartyMenuApplication *app) {
+  return app->menu ? Menu_ProcessInputAndHandleExit(app->menu, HEAP_PARTY_MENU) : MENU_CANCELED;
+}
+
 u32 Answer(PartyMenuApplication *app) {
-  const s32 chosen = Menu_ProcessInputAndHandleExit(app->menu, HEAP_PARTY_MENU);
+  const s32 chosen = YesNoAnswer(app);
   if (chosen == MENU_NOTHING_CHOSEN) return PARTY_MENU_STATE_NONE;
   app->menu = nullptr;
   PartyMenuCallback answer = chosen == (s32)YES ? app->yesCallback : app->noCallback;
@@ -77,7 +82,7 @@ u32 PartyMenu_RunState(PartyMenuApplication *app, u32 state) {
     next = state + 1;
     break;
   case PARTY_MENU_STATE_SWAP_ANSWER: {
-    const s32 chosen = Menu_ProcessInputAndHandleExit(app->menu, HEAP_PARTY_MENU);
+    const s32 chosen = YesNoAnswer(app);
     if (chosen == MENU_NOTHING_CHOSEN) break;
     app->menu = nullptr;
     next = PartyMenu_HandleItemSwapAnswer(app, chosen == (s32)YES);

@@ -405,7 +405,7 @@ u32 PartyMenu_OpenContextMenu(PartyMenuApplication *app) {
 }
 
 u32 PartyMenu_HandleContextMenuInput(PartyMenuApplication *app) {
-  const s32 chosen = Menu_ProcessInput(app->menu);
+  const s32 chosen = app->menu ? Menu_ProcessInput(app->menu) : MENU_CANCELED;
   if (chosen == MENU_NOTHING_CHOSEN) return PARTY_MENU_STATE_CONTEXT_MENU;
   if (chosen == MENU_CANCELED || chosen == PARTY_ACTION_QUIT) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
@@ -462,7 +462,7 @@ u32 PartyMenu_OpenSubmenu(PartyMenuApplication *app, BOOL mail) {
 }
 
 u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app) {
-  const s32 chosen = Menu_ProcessInput(app->menu);
+  const s32 chosen = app->menu ? Menu_ProcessInput(app->menu) : MENU_CANCELED;
   if (chosen == MENU_NOTHING_CHOSEN) return PARTY_MENU_STATE_SUBMENU;
   if (chosen == MENU_CANCELED || chosen == PARTY_ACTION_QUIT) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);

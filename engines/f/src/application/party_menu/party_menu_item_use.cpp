@@ -616,7 +616,7 @@ void PartyMenu_MoveSelection_Display(PartyMenuApplication *app, s32 prompt) {
 }
 
 u32 PartyMenu_HandleMoveSelection(PartyMenuApplication *app) {
-  const s32 chosen = Menu_ProcessInput(app->menu);
+  const s32 chosen = app->menu ? Menu_ProcessInput(app->menu) : MENU_CANCELED;
   if (chosen == MENU_NOTHING_CHOSEN) return PARTY_MENU_STATE_MOVE_CHOICE;
   Window_EraseMessageBox(&app->windows[PARTY_MENU_WINDOW_MEDIUM_MESSAGE], FALSE);
   Window_EraseStandardFrame(&app->windows[PARTY_MENU_WINDOW_MOVES], FALSE);
