@@ -300,8 +300,9 @@ enum : u32 {
   PARTY_MENU_STATE_CLOSE = 32,
   PARTY_MENU_STATE_NONE = 0xFF,  // stay in the state
 };
-// One frame of the states the menu's steps run through once a member is
-// chosen: the next state.
+// One frame of the menu's states between the fades (the member choice,
+// the menus, questions, messages and the steps they lead to): the next
+// state.
 u32 PartyMenu_RunState(PartyMenuApplication *app, u32 state);
 
 // No prompt: the cursor only turns grey.
