@@ -935,8 +935,9 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
 void AddPartyMenuTables(std::vector<Table> *tables);
-// The party menu's message bank, its count and the first slot's name.
-constexpr uint32_t kPartyMenuBank = 453, kPartyMenuMessages = 206, kPartySlotNameMessage = 200;
+// The party menu's message bank, its count and the first slot's name
+// (past the messages the menu prints).
+constexpr uint32_t kPartyMenuBank = 453, kPartyMenuMessages = 212, kPartySlotNameMessage = 206;
 // The party menu's field moves, in their entries' order (Fly is move 19).
 constexpr uint16_t kPartyFieldMoves[15] = {15, 19, 57, 70, 432, 249, 127, 431, 148, 100, 91, 230, 448, 208, 135};
 // A member panel's place in tiles, in the normal (0) or multi-battle (1)

@@ -501,6 +501,11 @@ void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); 
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
 // Stands in for the pilot's party menu switch: no Fly entry is added.
 BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
+// Stands in for the pilot's record of the party menu's context menu.
+void RodeReved4_PartyContext(const u8 *, u8, u8) {}
+// Stand in for the party menu's form-change effect: it ends at once.
+void PartyMenuFormChange_Init(PartyMenuApplication *) {}
+BOOL PartyMenuFormChange_ChangeForm(PartyMenuApplication *) { return TRUE; }
 // Stands in for RodeReved4_ScriptStart: no line is written; the last id
 // and how many started are kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;

@@ -16,10 +16,14 @@ struct MessageLoader;
 struct PartyMenuApplication;
 struct PartyMenuArgs;
 struct String;
+struct StringList;
 struct StringTemplate;
 struct Voskel;
 
 enum : u32 { HEAP_PARTY_MENU = 12, PARTY_MENU_SLOTS = 6 };
+
+// A step of the menu that gives its next state.
+typedef u32 (*PartyMenuCallback)(PartyMenuApplication *app);
 
 // The windows: five per member (name, level, HP numbers, HP bar,
 // comment), the two buttons' and the five message windows.
@@ -164,6 +168,34 @@ u32 PartyMenu_AttachWrittenMail(PartyMenuApplication *app);
 // The HP a user of the HP transfer moves gives: a fifth of its maximum,
 // refused (0) unless it has more than that left.
 u16 PartyMenu_HPTransferAmount(u16 curHP, u16 maxHP);
+// The HP transfer started from the context menu on the cursor's member
+// (journal index 13 or 14), and its frames (state 30).
+u32 PartyMenu_StartFieldMoveHPTransfer(PartyMenuApplication *app, u8 journalIndex);
+u32 PartyMenu_HPTransfer(PartyMenuApplication *app);
+
+// The context menu: its labels loaded, drawn for the entries, opened on
+// the cursor's member with its prompt (state 2), its input, and what an
+// entry does (the next state). The item and mail submenus (state 15).
+void PartyMenu_LoadContextMenuLabels(PartyMenuApplication *app);
+void PartyMenu_DrawContextMenu(PartyMenuApplication *app, const u8 *entries, u8 n);
+u32 PartyMenu_OpenContextMenu(PartyMenuApplication *app);
+u32 PartyMenu_HandleContextMenuInput(PartyMenuApplication *app);
+u32 PartyMenu_RunAction(PartyMenuApplication *app, u8 entry);
+u32 PartyMenu_OpenSubmenu(PartyMenuApplication *app, BOOL mail);
+u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app);
+// Mail given to the cursor's member (mode 14), a ball seal set (mode 15),
+// and a seal's question before the day-care or a trade takes the member.
+u32 PartyMenu_GiveMail(PartyMenuApplication *app);
+// Take from the mail submenu: into the mail storage, or else, asked
+// again, into the bag as an item.
+u32 PartyMenu_SelectMailTake(PartyMenuApplication *app);
+u32 PartyMenu_SetBallCapsule(PartyMenuApplication *app);
+u32 PartyMenu_SelectBallSeal(PartyMenuApplication *app, BOOL fromContextMenu);
+// A field move's entry (index into the field move table): the move's
+// check, then either the caller runs it or its refusal is printed.
+u32 PartyMenu_SelectFieldMove(PartyMenuApplication *app, u8 index);
+// The pilot's record of the context menu's entries.
+void RodeReved4_PartyContext(const u8 *entries, u8 count, u8 flyEntry);
 
 // The effect category of an item used on a member.
 enum : u8 {
@@ -197,12 +229,51 @@ u8 PartyMenu_TeachMove_Check(PartyMenuApplication *app, Voskel *zuz);
 // friendship event 4.
 void TeachMove(PartyMenuApplication *app, Voskel *zuz, u8 slot);
 
+// The form-change effect of the member under the cursor: started, then
+// run a frame at a time, TRUE once it has finished.
+void PartyMenuFormChange_Init(PartyMenuApplication *app);
+BOOL PartyMenuFormChange_ChangeForm(PartyMenuApplication *app);
+
+// A question in the long message: its text printed, the answers' steps
+// kept; the yes/no menu opens once the text is out.
+u32 PartyMenu_Ask(PartyMenuApplication *app, PartyMenuCallback yes, PartyMenuCallback no);
+// The member's panel texts and status icon redrawn from its record.
+void PartyMenu_RedrawMember(PartyMenuApplication *app, u8 slot);
+
+// Using the bag's item on the cursor's member (state 4 after the choice):
+// the next state.
+u32 ApplyItemEffectOnVoskel(PartyMenuApplication *app);
+void PartyMenu_SetItemUseCallback(PartyMenuApplication *app);
+u32 PartyMenuCB_UseItem_Basic(PartyMenuApplication *app);
+u32 PartyMenuCB_UseItem_RestoreHP(PartyMenuApplication *app);
+u32 PartyMenuCB_UseItem_SubtractEVs(PartyMenuApplication *app);
+u32 PartyMenuCB_UseItem_RareCandy(PartyMenuApplication *app);
+u32 PartyMenuCB_LevelUp(PartyMenuApplication *app);
+// Once the text is out and A or B pressed: done, the menu closes.
+u32 PartyMenuCB_PrintThenWaitABPress(PartyMenuApplication *app);
+// The return from the summary screen's move choice (modes 8 and 7).
+u32 PartyMenuCB_LevelMove_Exit(PartyMenuApplication *app);
+u32 PartyMenuCB_TeachMove_Exit(PartyMenuApplication *app);
+// The revive-all item's sequence (state 7).
+u32 PartyMenuCB_HandleSacredAsh(PartyMenuApplication *app);
+// The move list of the items acting on one move, and its input (state 6).
+void PartyMenu_MoveSelection_Display(PartyMenuApplication *app, s32 prompt);
+u32 PartyMenu_HandleMoveSelection(PartyMenuApplication *app);
+// Teaching the machine's move to the cursor's member (state 21 after the
+// choice), and the move taught over the one chosen to forget (state 22).
+u32 PartyMenuCB_TeachMove(PartyMenuApplication *app);
+u32 PartyMenu_TeachOverForgottenMove(PartyMenuApplication *app);
+
+
 // The states of the menu's main loop that the modes start in.
 enum : u32 {
   PARTY_MENU_STATE_FADE_IN = 0,
   PARTY_MENU_STATE_MAIN_INPUT = 1,
+  PARTY_MENU_STATE_CONTEXT_MENU = 2,
   PARTY_MENU_STATE_WAIT_THEN_INPUT = 3,
   PARTY_MENU_STATE_CHOOSE_FOR_ITEM = 4,
+  PARTY_MENU_STATE_ITEM_USE = 5,
+  PARTY_MENU_STATE_MOVE_CHOICE = 6,
   PARTY_MENU_STATE_REVIVE_ALL = 7,
   PARTY_MENU_STATE_CHOOSE_FOR_GIFT = 8,
   PARTY_MENU_STATE_SWAP_QUESTION = 9,
@@ -210,12 +281,30 @@ enum : u32 {
   PARTY_MENU_STATE_AFTER_GIVING = 11,
   PARTY_MENU_STATE_GIVING_FORM_CHANGE = 12,
   PARTY_MENU_STATE_ATTACH_MAIL = 14,
+  PARTY_MENU_STATE_SUBMENU = 15,
   PARTY_MENU_STATE_GIVE_ITEM = 16,
   PARTY_MENU_STATE_AFTER_TAKING = 17,
   PARTY_MENU_STATE_TAKING_FORM_CHANGE = 18,
   PARTY_MENU_STATE_CHOOSE_TO_TEACH = 21,
+  PARTY_MENU_STATE_AFTER_MAIL = 20,
+  PARTY_MENU_STATE_TEACH_AFTER_FORGET = 22,
+  PARTY_MENU_STATE_AFTER_SELECTION_MESSAGE = 23,
+  PARTY_MENU_STATE_MESSAGE_WAIT = 24,
+  PARTY_MENU_STATE_WAIT_THEN_CLOSE = 25,
+  PARTY_MENU_STATE_OPEN_YES_NO = 26,
+  PARTY_MENU_STATE_YES_NO = 27,
+  PARTY_MENU_STATE_CHOOSE_SWITCH = 28,
+  PARTY_MENU_STATE_SWITCHING = 29,
+  PARTY_MENU_STATE_HP_TRANSFER = 30,
+  PARTY_MENU_STATE_SKY_FORM_CHANGE = 31,
   PARTY_MENU_STATE_CLOSE = 32,
+  PARTY_MENU_STATE_NONE = 0xFF,  // stay in the state
 };
+// One frame of the menu's states between the fades (the member choice,
+// the menus, questions, messages and the steps they lead to): the next
+// state.
+u32 PartyMenu_RunState(PartyMenuApplication *app, u32 state);
+
 // No prompt: the cursor only turns grey.
 constexpr s32 PARTY_MENU_NO_PROMPT = -1;
 
@@ -284,6 +373,16 @@ struct PartyMenuApplication {
   u8 lastPanel;  // the member the cursor last left
   // The context menu's labels and the field moves' formatted ones.
   String *labels[PARTY_CONTEXT_LABELS + PARTY_FIELD_MOVE_LABELS];
+  StringList *list;  // the shown menu's entries
+  // What state 5 runs for a used item, and the answers of the question
+  // asked; each gives the next state.
+  PartyMenuCallback itemUseCallback;
+  PartyMenuCallback yesCallback, noCallback;
+  u8 nextState;  // after the message wait
+  u8 levelUpStep;
+  u8 sacredAshStep;
+  u8 hpTransferStep;
+  u8 journalIndex;  // the HP transfer's journal entry
 };
 
 // Modes that choose an ordered selection (confirm and back buttons), and
@@ -304,6 +403,29 @@ void PartyMenu_PrintButtonTexts(PartyMenuApplication *app);
 // Where the direction pad (0 up, 1 down, 2 left, 3 right) takes the
 // cursor, PARTY_MENU_POS_NONE for nowhere.
 u8 PartyMenu_CursorTarget(const PartyMenuApplication *app, u8 direction);
+// The direction pad and the party balls moving the cursor (TRUE when it
+// moved; a touched ball starts its press, which each frame's effect
+// update shows).
+BOOL PartyMenu_TryHandleDirectionPadInput(PartyMenuApplication *app);
+BOOL PartyMenu_TryHandleTouchScreenButtons(PartyMenuApplication *app);
+void PartyMenu_UpdateTouchButtonEffect(PartyMenuApplication *app);
+// What the member choice's keys and touches came to (state 1), and that
+// acted on: the next state. The member choice for an item, a gift or a
+// machine (states 4, 8 and 21).
+u32 PartyMenu_HandleInput(PartyMenuApplication *app);
+u32 PartyMenu_MainInput(PartyMenuApplication *app);
+u32 PartyMenu_HandleMemberChoice(PartyMenuApplication *app, u32 state);
+// Switching: the first member chosen from the context menu (state 28
+// follows), the second chosen or the switch cancelled, and the panels'
+// slide out and back (state 29) until the members have changed places.
+u32 PartyMenu_SelectSwitch(PartyMenuApplication *app);
+void PartyMenu_ResetCursor(PartyMenuApplication *app);
+void PartyMenu_PrepareSwitch(PartyMenuApplication *app);
+u32 PartyMenu_HandleSwitchChoice(PartyMenuApplication *app);
+BOOL PartyMenu_DoSwitch(PartyMenuApplication *app);
+// The context menu and the medium message taken away.
+void PartyMenu_CloseContextMenu(PartyMenuApplication *app);
+
 // The member whose party ball was pressed this frame on a drawn pixel of
 // the touch buttons, -1 for none (and always in the top-screen modes).
 s32 PartyMenu_GetTouchScreenPartyBallPressed(PartyMenuApplication *app);
@@ -342,6 +464,8 @@ void PartyMenu_PrintMemberCurrentHP(PartyMenuApplication *app, u8 slot);
 void PartyMenu_ClearMemberHP(PartyMenuApplication *app, u8 slot);
 void PartyMenu_PrintMemberMaxHP(PartyMenuApplication *app, u8 slot);
 void PartyMenu_DrawMemberPanelData(PartyMenuApplication *app, u8 slot);
+// The shown HP numbers and bar of a member redrawn, for the HP counting.
+void PartyMenu_RedrawMemberHP(PartyMenuApplication *app, u8 slot);
 // A member's HP bar: its length and colour by the shown HP.
 void PartyMenu_DrawMemberHealthbar(PartyMenuApplication *app, u8 slot);
 

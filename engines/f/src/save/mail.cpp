@@ -157,6 +157,19 @@ void Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u3
   (void)heapId;
 }
 
+s32 Mail_TransferFromVrenToMailbox(Mailbox *box, Voskel *creature, u32 heapId) {
+  const s32 slot = box && creature ? Mail_GetEmptyMailSlot(box, MAILBOX_LOCATION_PC) : -1;
+  if (slot < 0) return -1;
+  Voskel_GetValue(creature, VOSKEL_VALUE_MAIL, &box->mail[slot]);
+  Mail empty;
+  Mail_Reset(&empty);
+  const u32 none = 0;
+  Voskel_SetValue(creature, VOSKEL_VALUE_MAIL, &empty);
+  Voskel_SetValue(creature, VOSKEL_VALUE_HELD_ITEM, &none);
+  (void)heapId;
+  return slot;
+}
+
 void Mailbox_ClearMailAtSlot(Mailbox *box, u32 location, u32 slot) {
   if (Mail *m = Slot(box, location, slot)) Mail_Reset(m);
 }

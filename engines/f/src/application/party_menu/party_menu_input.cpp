@@ -9,7 +9,9 @@
 #include "f/font.h"
 #include "f/menu.h"
 #include "f/message_bank.h"
+#include "f/party.h"
 #include "f/party_menu.h"
+#include "f/sound_effects.h"
 #include "f/system.h"
 #include "f/text_printer.h"
 #include "f/touch_screen.h"
@@ -180,6 +182,266 @@ void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, 
   else
     Bg_CopyToTilemapRect(bgConfig, layer, x, y, width, PARTY_PANEL_HEIGHT, saved, shift, 0, PARTY_PANEL_WIDTH,
                          PARTY_PANEL_HEIGHT);
+}
+
+namespace {
+
+constexpr u16 SE_SELECT = 1500, SE_REFUSED = 1522, SE_TOUCH = 1508, SE_SWITCH = 1696;
+constexpr s32 MSG_CHOOSE = 29, MSG_SWITCH_WITH = 30;
+constexpr u8 SWITCH_FRAMES = PARTY_PANEL_WIDTH;
+
+// What the member choice came to.
+enum : u32 { INPUT_CHOSEN = 0, INPUT_MOVED = 1, INPUT_TOUCHED = 2, INPUT_CANCEL = 3, INPUT_CONFIRM = 4, INPUT_NONE = 5 };
+
+BOOL IsEgg(const PartyMenuApplication *app, u8 slot) { return slot < PARTY_MENU_SLOTS && app->members[slot].isEgg; }
+BOOL NoCancel(const PartyMenuApplication *app) { return (app->flags & PARTY_MENU_FLAG_NO_CANCEL) != 0; }
+
+// The cursor to a position: the old one deselected, the new selected; a
+// member left behind has its button drawn plain and is remembered.
+void MoveCursorTo(PartyMenuApplication *app, u8 to) {
+  const u8 from = app->cursor;
+  app->cursor = to;
+  if (from < PARTY_MENU_SLOTS) {
+    PartyMenu_UpdateSlotPalette(app, from);
+    PartyMenu_DrawTouchButton(app, from, PARTY_TOUCH_BUTTON_NORMAL);
+    app->lastPanel = from;
+  }
+  if (to < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, to);
+}
+
+// The touched member: -1 for none, else the cursor is there.
+s32 TouchedMember(PartyMenuApplication *app) {
+  if (!PartyMenu_TryHandleTouchScreenButtons(app)) return -1;
+  return app->cursor;
+}
+
+u32 Act(PartyMenuApplication *app, u32 result, u32 state) {
+  switch (result) {
+  case INPUT_CHOSEN:
+  case INPUT_TOUCHED:
+    if (state == PARTY_MENU_STATE_CHOOSE_FOR_ITEM) return ApplyItemEffectOnVoskel(app);
+    if (state == PARTY_MENU_STATE_CHOOSE_FOR_GIFT) return ProcessItemApplication(app);
+    return PartyMenuCB_TeachMove(app);
+  case INPUT_CANCEL: app->args->exitCode = PARTY_MENU_EXIT_DONE; return PARTY_MENU_STATE_CLOSE;
+  default: return state;
+  }
+}
+
+void KeepPlace(PartyMenuMember *m, const PartyMenuMember &kept) {
+  m->panelX = kept.panelX, m->panelY = kept.panelY, m->iconX = kept.iconX, m->iconY = kept.iconY;
+  m->statusX = kept.statusX, m->statusY = kept.statusY, m->itemX = kept.itemX, m->itemY = kept.itemY;
+}
+
+void ExchangeMembers(PartyMenuApplication *app, u8 a, u8 b) {
+  PartyMenuMember &ma = app->members[a], &mb = app->members[b];
+  const PartyMenuMember keptA = ma, keptB = mb;
+  ma = keptB, mb = keptA;
+  // The places stay with the slots.
+  KeepPlace(&ma, keptA);
+  KeepPlace(&mb, keptB);
+}
+
+}  // namespace
+
+BOOL PartyMenu_TryHandleDirectionPadInput(PartyMenuApplication *app) {
+  static constexpr u32 PADS[4] = {PAD_KEY_UP, PAD_KEY_DOWN, PAD_KEY_LEFT, PAD_KEY_RIGHT};
+  for (u8 d = 0; d < 4; d++) {
+    if (!(gSystem.repeatKeys & PADS[d])) continue;
+    const u8 to = PartyMenu_CursorTarget(app, d);
+    if (to == PARTY_MENU_POS_NONE) return FALSE;
+    MoveCursorTo(app, to);
+    Sound_PlayEffect(SE_SELECT);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL PartyMenu_TryHandleTouchScreenButtons(PartyMenuApplication *app) {
+  const s32 slot = PartyMenu_GetTouchScreenPartyBallPressed(app);
+  if (slot < 0) return FALSE;
+  MoveCursorTo(app, (u8)slot);
+  app->touchStep = 1, app->touchSlot = (u8)slot;
+  Sound_PlayEffect(SE_TOUCH);
+  return TRUE;
+}
+
+void PartyMenu_UpdateTouchButtonEffect(PartyMenuApplication *app) {
+  if (app->touchStep == 1) {
+    PartyMenu_DrawTouchButton(app, app->touchSlot, PARTY_TOUCH_BUTTON_PRESSED);
+    app->touchStep = 2;
+  } else if (app->touchStep == 2) {
+    PartyMenu_DrawTouchButton(app, app->touchSlot, PARTY_TOUCH_BUTTON_RELEASING);
+    app->touchStep = 0;
+  }
+}
+
+u32 PartyMenu_HandleInput(PartyMenuApplication *app) {
+  const u8 mode = app->args->mode;
+  const u32 keys = gSystem.pressedKeys;
+  if (keys & PAD_BUTTON_A) {
+    if (app->cursor == PARTY_MENU_POS_CONFIRM) return INPUT_CONFIRM;
+    if (app->cursor == PARTY_MENU_POS_BACK) {
+      Sound_PlayEffect(SE_SELECT);
+      if (!NoCancel(app)) return INPUT_CANCEL;
+    } else {
+      const BOOL egg = IsEgg(app, app->cursor);
+      if (mode == PARTY_MENU_MODE_CHOOSE_ANY || mode == PARTY_MENU_MODE_TRADE) {
+        Sound_PlayEffect(SE_SELECT);
+        return INPUT_CHOSEN;
+      }
+      if (egg && (mode == PARTY_MENU_MODE_NO_EGGS || mode == PARTY_MENU_MODE_RECEIVE_MAIL ||
+                  mode == PARTY_MENU_MODE_BALL_SEAL)) {
+        Sound_PlayEffect(SE_REFUSED);
+        return INPUT_NONE;
+      }
+      Sound_PlayEffect(SE_SELECT);
+      if (mode != PARTY_MENU_MODE_NO_EGGS && mode != PARTY_MENU_MODE_RECEIVE_MAIL) PartyMenu_OpenContextMenu(app);
+      return INPUT_CHOSEN;
+    }
+  } else if ((keys & PAD_BUTTON_B) && !NoCancel(app)) {
+    Sound_PlayEffect(SE_SELECT);
+    app->cursor = PARTY_MENU_POS_BACK;
+    return INPUT_CANCEL;
+  }
+  if (PartyMenu_TryHandleDirectionPadInput(app)) return INPUT_MOVED;
+  const s32 touched = TouchedMember(app);
+  if (touched < 0) return INPUT_NONE;
+  if (IsEgg(app, (u8)touched) && (mode == PARTY_MENU_MODE_NO_EGGS || mode == PARTY_MENU_MODE_RECEIVE_MAIL ||
+                                  mode == PARTY_MENU_MODE_BALL_SEAL)) {
+    Sound_PlayEffect(SE_REFUSED);
+    return INPUT_NONE;
+  }
+  return INPUT_TOUCHED;
+}
+
+u32 PartyMenu_MainInput(PartyMenuApplication *app) {
+  PartyMenuArgs *args = app->args;
+  switch (PartyMenu_HandleInput(app)) {
+  case INPUT_CHOSEN:
+    switch (args->mode) {
+    case PARTY_MENU_MODE_CHOOSE_ANY:
+    case PARTY_MENU_MODE_NO_EGGS: args->exitCode = PARTY_MENU_EXIT_DONE; return PARTY_MENU_STATE_CLOSE;
+    case PARTY_MENU_MODE_RECEIVE_MAIL: return PartyMenu_GiveMail(app);
+    case PARTY_MENU_MODE_TRADE: return PartyMenu_SelectBallSeal(app, FALSE);
+    default: return PARTY_MENU_STATE_CONTEXT_MENU;
+    }
+  case INPUT_CANCEL: args->exitCode = PARTY_MENU_EXIT_DONE; return PARTY_MENU_STATE_CLOSE;
+  case INPUT_TOUCHED:
+    if (args->mode == PARTY_MENU_MODE_BALL_SEAL) return PartyMenu_SetBallCapsule(app);
+    args->exitCode = PARTY_MENU_EXIT_SUMMARY;
+    return PARTY_MENU_STATE_CLOSE;
+  default: return PARTY_MENU_STATE_MAIN_INPUT;
+  }
+}
+
+u32 PartyMenu_HandleMemberChoice(PartyMenuApplication *app, u32 state) {
+  const u32 keys = gSystem.pressedKeys;
+  u32 result = INPUT_NONE;
+  if (keys & PAD_BUTTON_A) {
+    if (app->cursor == PARTY_MENU_POS_BACK) {
+      if (!NoCancel(app)) Sound_PlayEffect(SE_SELECT), result = INPUT_CANCEL;
+    } else if (app->cursor < PARTY_MENU_SLOTS) {
+      const BOOL egg = IsEgg(app, app->cursor);
+      Sound_PlayEffect(egg ? SE_REFUSED : SE_SELECT);
+      result = egg ? (u32)INPUT_NONE : (u32)INPUT_CHOSEN;
+    }
+  } else if (keys & PAD_BUTTON_B) {
+    if (!NoCancel(app)) {
+      Sound_PlayEffect(SE_SELECT);
+      app->cursor = PARTY_MENU_POS_BACK;
+      result = INPUT_CANCEL;
+    }
+  } else if (!PartyMenu_TryHandleDirectionPadInput(app)) {
+    const s32 touched = TouchedMember(app);
+    if (touched >= 0) {
+      if (IsEgg(app, (u8)touched)) Sound_PlayEffect(SE_REFUSED);
+      else result = INPUT_TOUCHED;
+    }
+  }
+  return Act(app, result, state);
+}
+
+u32 PartyMenu_SelectSwitch(PartyMenuApplication *app) {
+  app->flags = (u8)((app->flags & PARTY_MENU_FLAG_NO_CANCEL) | PARTY_MENU_FLAG_FIRST_CHOSEN | app->cursor);
+  PartyMenu_UpdateSlotPalette(app, app->cursor);
+  PartyMenu_CloseContextMenu(app);
+  PartyMenu_PrintShortMessage(app, MSG_SWITCH_WITH, TRUE);
+  return PARTY_MENU_STATE_CHOOSE_SWITCH;
+}
+
+void PartyMenu_ResetCursor(PartyMenuApplication *app) {
+  const u8 first = app->flags & PARTY_MENU_FLAG_FIRST_SLOT;
+  app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
+  if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
+  PartyMenu_UpdateSlotPalette(app, first);
+  PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
+}
+
+void PartyMenu_PrepareSwitch(PartyMenuApplication *app) {
+  app->switchSlot[0] = app->cursor;
+  app->switchSlot[1] = app->flags & PARTY_MENU_FLAG_FIRST_SLOT;
+  for (u32 i = 0; i < 2; i++) app->switchRight[i] = app->switchSlot[i] & 1;
+  PartyMenu_SaveSwitchAreas(app);
+  app->switchActive = 1, app->switchStep = 0, app->switchFrame = 0;
+}
+
+u32 PartyMenu_HandleSwitchChoice(PartyMenuApplication *app) {
+  const u8 first = app->flags & PARTY_MENU_FLAG_FIRST_SLOT;
+  const u32 keys = gSystem.pressedKeys;
+  BOOL start = FALSE, cancel = FALSE;
+  if (keys & PAD_BUTTON_A) {
+    Sound_PlayEffect(SE_SELECT);
+    if (app->cursor >= PARTY_MENU_SLOTS || app->cursor == first) cancel = TRUE;
+    else start = TRUE;
+  } else if (keys & PAD_BUTTON_B) {
+    Sound_PlayEffect(SE_SELECT);
+    cancel = TRUE;
+  } else if (!PartyMenu_TryHandleDirectionPadInput(app)) {
+    const s32 touched = TouchedMember(app);
+    if (touched >= 0) (touched == first ? cancel : start) = TRUE;
+  }
+  if (cancel) {
+    PartyMenu_ResetCursor(app);
+    return PARTY_MENU_STATE_MAIN_INPUT;
+  }
+  if (!start) return PARTY_MENU_STATE_CHOOSE_SWITCH;
+  PartyMenu_PrepareSwitch(app);
+  return PARTY_MENU_STATE_SWITCHING;
+}
+
+BOOL PartyMenu_DoSwitch(PartyMenuApplication *app) {
+  const u8 a = app->switchSlot[0], b = app->switchSlot[1];
+  switch (app->switchStep) {
+  case 0:
+    Sound_PlayEffect(SE_SWITCH);
+    app->switchStep = 1;
+    break;
+  case 1:
+    PartyMenu_DrawSwitchSlide(app, ++app->switchFrame, FALSE);
+    if (app->switchFrame >= SWITCH_FRAMES) app->switchStep = 2;
+    break;
+  case 2:
+    ExchangeMembers(app, a, b);
+    PartyMenu_RedrawMember(app, a);
+    PartyMenu_RedrawMember(app, b);
+    PartyMenu_SwapSwitchHPBarFrames(app);
+    Sound_PlayEffect(SE_SWITCH);
+    app->switchStep = 3;
+    break;
+  case 3:
+    PartyMenu_DrawSwitchSlide(app, --app->switchFrame, TRUE);
+    if (app->switchFrame == 0) app->switchStep = 4;
+    break;
+  default:
+    Party_SwapSlots(app->args->party, a, b);
+    app->switchActive = 0;
+    app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
+    PartyMenu_UpdateSlotPalette(app, a);
+    PartyMenu_UpdateSlotPalette(app, b);
+    PartyMenu_PrintShortMessage(app, MSG_CHOOSE, FALSE);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 }  // namespace QZ_NS

@@ -275,6 +275,16 @@ void PartyMenu_PrintMemberMaxHP(PartyMenuApplication *app, u8 slot) {
                                          36, 2);
 }
 
+void PartyMenu_RedrawMemberHP(PartyMenuApplication *app, u8 slot) {
+  if (slot >= PARTY_MENU_SLOTS) return;
+  PartyMenu_ClearMemberHP(app, slot);
+  PartyMenu_PrintMemberCurrentHP(app, slot);
+  PartyMenu_PrintMemberMaxHP(app, slot);
+  PartyMenu_DrawMemberHealthbar(app, slot);
+  Window_ScheduleCopyToVRAM(MemberWindow(app, slot, PARTY_MEMBER_WINDOW_HP));
+  Window_ScheduleCopyToVRAM(MemberWindow(app, slot, PARTY_MEMBER_WINDOW_HP_BAR));
+}
+
 void PartyMenu_DrawMemberPanelData(PartyMenuApplication *app, u8 slot) {
   if (slot >= PARTY_MENU_SLOTS) return;
   PartyMenu_PrintMemberName(app, slot);
