@@ -243,6 +243,30 @@ u32 BerryDrop(SkaskandBerrySelection *, SkaskandCooking *c, u32 *sub) {
   return 6;
 }
 
+// The frame's state message. A refused one is dropped and a fresh one goes
+// later; the authority's pending events stay until one is accepted.
+void Exchange(SkaskandBerrySelection *args, SkaskandCooking *c) {
+  CookingExchange *e = &c->exchange;
+  if (!WiFi(args)) {
+    if (CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) e->statePending = 0;
+    return;
+  }
+  // Online: every second frame, while the peers' credits last.
+  if (++c->frameParity < 2) return;
+  c->frameParity = 0;
+  if (!Authority(c)) {
+    if (c->parentCredit > 0 && CookingLink_Send(COOKING_CMD_STROKE, &e->outState.stroke, sizeof e->outState.stroke, c->link))
+      c->parentCredit--;
+    return;
+  }
+  for (u8 id : e->players)
+    if (id < COOKING_PLAYERS && id != e->ownNetId && c->credits[id] == 0) return;
+  if (!CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) return;
+  e->statePending = 0;
+  for (u8 id : e->players)
+    if (id < COOKING_PLAYERS && id != e->ownNetId) c->credits[id]--;
+}
+
 u32 Stir(SkaskandBerrySelection *args, SkaskandCooking *c, u32 *) {
   CookingExchange *e = &c->exchange;
   StirTouch_Update(&c->touch);
@@ -252,24 +276,9 @@ u32 Stir(SkaskandBerrySelection *args, SkaskandCooking *c, u32 *) {
       CookingLink_Send(COOKING_CMD_FINISH, nullptr, 0, c->link);
       return 7;
     }
-    c->game.playFrames++;
     CookingLink_FillStateBlock(c);
   }
-  if (WiFi(args)) {
-    // Online: every second frame, while the credits last.
-    c->frameParity++;
-    const u32 id = e->ownNetId < COOKING_PLAYERS ? e->ownNetId : 0;
-    if ((c->frameParity & 1) == 0 && c->credits[id] > 0 && (!Authority(c) || c->parentCredit > 0)) {
-      if (CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) {
-        c->credits[id]--;
-        if (Authority(c)) c->parentCredit--;
-        e->statePending = 0;
-      }
-    }
-  } else {
-    CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link);
-    e->statePending = 0;
-  }
+  Exchange(args, c);
   SkaskandCooking_ApplyPotState(c);
   return 7;
 }
