@@ -172,6 +172,7 @@ class BerrySelection : public ftest::FieldChildFixture {
   }
   void ChooseOrClose(u32 key, u16 left);
   void GoOnRefused(u16 berries, u32 treats, u32 left);
+  void CookLinked(u32 peers, u32 treats);
   bool lastBag = false, sawTag = false;
   u32 bagOpenings = 0;
   std::vector<int> states;
@@ -297,26 +298,26 @@ TEST_F(BerrySelection, GoingOnOpensTheBagAgain) {
   EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(sFieldSystem->saveData)), 1u);
 }
 
-// Two players over the link, this machine the authority (net id 0): every
-// command it sends comes back to it as the link would deliver it, and the
-// peer (net id 1) answers through the registered table: its berry (after a
-// sender that is no player and a short command, both dropped), its state
-// each frame, its "no". Both berries drop, the game ends in no, the own case
-// takes two copies and the journal the made treats.
-TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) {
+// Players over the link, this machine the authority (net id 0): every
+// command it sends comes back to it as the link would deliver it, and each
+// peer (net ids 1 on) answers through the registered table: its berry
+// (after a sender that is no player and a short command, both dropped), its
+// state each frame, its "no". All berries drop, the game ends in no, the
+// own case takes a copy a player (as many as fit) and the journal the made
+// treats.
+void BerrySelection::CookLinked(u32 peers, u32 treats) {
   gEnv.mode = BERRY_SELECTION_LINKED;
   gEnv.items = {{150, 1}};
+  gEnv.treats = treats;
   gEnv.journal = true;
   ftest::LinkComm comm;
   ftest::gLinkComm = &comm;
   ftest::gLink = ftest::LinkFake();
-  ftest::gLink.on = true, ftest::gLink.connected = 2, ftest::gLink.infos = 2;
-  const u32 peerBerry = 151;
+  ftest::gLink.on = true, ftest::gLink.connected = (s32)(peers + 1), ftest::gLink.infos = (s32)(peers + 1);
   u32 dropped = 0;
   std::set<int> seen;
-  auto peer = [&](int cmd, const void *data, int size) {
-    const CommCmdTable *row = &comm.table[cmd - (int)COOKING_CMD_FIRST];
-    row->recv(1, size, (void *)data, comm.context);
+  auto recv = [&](int cmd, int netId, const void *data, int size) {
+    comm.table[cmd - (int)COOKING_CMD_FIRST].recv(netId, size, (void *)data, comm.context);
   };
   afterFrame = [&] {
     if (!comm.table) return;
@@ -324,21 +325,24 @@ TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) {
     comm.sent.clear();
     for (auto &[cmd, data] : sent) {
       seen.insert(cmd);
-      comm.table[cmd - (int)COOKING_CMD_FIRST].recv(0, (int)data.size(), data.data(), comm.context);
-      if (cmd == COOKING_CMD_TO_BERRIES) {
-        comm.table[(u32)COOKING_CMD_BERRY - COOKING_CMD_FIRST].recv(5, 4, (void *)&peerBerry, comm.context);
-        peer(COOKING_CMD_BERRY, &peerBerry, 3);
-        dropped = (u32)seen.count(COOKING_CMD_START);
-        peer(COOKING_CMD_BERRY, &peerBerry, 4);
-      }
-      if (cmd == COOKING_CMD_STATE) {
-        CookingState state{};
-        state.stroke = {168, 96, 0, 0, {}};
-        peer(COOKING_CMD_STATE, &state, sizeof state);
-      }
-      if (cmd == COOKING_CMD_RESULTS) {
-        const u8 no = 0;
-        peer(COOKING_CMD_ANSWER, &no, 1);
+      recv(cmd, 0, data.data(), (int)data.size());
+      for (int peer = 1; peer <= (int)peers; peer++) {
+        const u32 berry = 150 + (u32)peer;
+        if (cmd == COOKING_CMD_TO_BERRIES) {
+          recv(COOKING_CMD_BERRY, 5, &berry, 4);
+          recv(COOKING_CMD_BERRY, peer, &berry, 3);
+          dropped += (u32)seen.count(COOKING_CMD_START);
+          recv(COOKING_CMD_BERRY, peer, &berry, 4);
+        }
+        if (cmd == COOKING_CMD_STATE) {
+          CookingState state{};
+          state.stroke = {(u8)(160 + peer), 96, 0, 0, {}};
+          recv(COOKING_CMD_STATE, peer, &state, sizeof state);
+        }
+        if (cmd == COOKING_CMD_RESULTS) {
+          const u8 no = 0;
+          recv(COOKING_CMD_ANSWER, peer, &no, 1);
+        }
       }
     }
   };
@@ -351,12 +355,13 @@ TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) {
   ASSERT_TRUE(gEnv.ended);
   EXPECT_EQ(dropped, 0u);  // the bad sender and the short berry started nothing
   for (int cmd : {22, 24, 25, 26, 27, 28, 29, 30}) EXPECT_TRUE(seen.count(cmd)) << cmd;
-  EXPECT_EQ(startBerries[0], 150u);
-  EXPECT_EQ(startBerries[1], peerBerry);
-  const SkaskandCase *treats = SaveData_GetSkaskandCase(sFieldSystem->saveData);
-  ASSERT_EQ(SkaskandCase_CountFilledSlots(treats), 2u);
-  EXPECT_EQ(std::memcmp(&treats->slots[0], &treats->slots[1], sizeof(Skaskand)), 0);
-  EXPECT_EQ(results.kind, treats->slots[0].type);
+  for (u32 id = 0; id <= peers; id++) EXPECT_EQ(startBerries[id], 150 + id);
+  const SkaskandCase *cased = SaveData_GetSkaskandCase(sFieldSystem->saveData);
+  const u32 copies = std::min(peers + 1, SKASKAND_CASE_SLOTS - treats);
+  ASSERT_EQ(SkaskandCase_CountFilledSlots(cased), treats + copies);
+  for (u32 i = 1; i < copies; i++)
+    EXPECT_EQ(std::memcmp(&cased->slots[treats], &cased->slots[treats + i], sizeof(Skaskand)), 0);
+  EXPECT_EQ(results.kind, cased->slots[treats].type);
   JournalEntryOnline *made = JournalEntry_CreateEventMadeSkaskands(HEAP_FIELD);
   const u8 kind = made->kind;
   Heap_Free(made);
@@ -366,6 +371,9 @@ TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) {
   for (const JournalOnlineSlot &slot : page->online) journaled = journaled || slot.kind == kind;
   EXPECT_TRUE(journaled);
 }
+TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) { CookLinked(1, 0); }
+TEST_F(BerrySelection, ThreePlayersTakeThreeCopies) { CookLinked(2, 0); }
+TEST_F(BerrySelection, ThreePlayersTakeFewerCopiesWhenTheCaseFills) { CookLinked(2, 98); }
 
 // Linked, the bag has no way out: B does nothing until a berry is chosen.
 TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {

@@ -24,7 +24,6 @@
 #include "f/skaskand.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"
-#include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -102,10 +101,9 @@ void SetUpPlayers(SkaskandCooking *c, SkaskandBerrySelection *args) {
 void VBlank(void *data) {
   auto *args = (SkaskandBerrySelection *)data;
   auto *c = (SkaskandCooking *)args->subAppData;
-  SpriteSystem_TransferOam();
+  RenderOam_Transfer();
   if (c && c->bgConfig) Bg_RunScheduledUpdates(c->bgConfig);
   VramTransfer_Process();
-  RenderOam_Transfer();
 }
 
 void StartCooking(SkaskandCooking *c, SkaskandBerrySelection *args) {
