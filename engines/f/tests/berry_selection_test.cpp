@@ -135,6 +135,7 @@ class BerrySelection : public ftest::FieldChildFixture {
   // The player in the cooking: circles while stirring, A through the
   // results, then a touch on yes or no.
   u32 Cook(SkaskandCooking *c, u32 *stir, bool goOn, bool *released) {
+    lastCookState = c->state;
     if (c->state == 7) {
       std::memcpy(startBerries, c->exchange.start.berries, sizeof startBerries);
       // The order's way round, and no faster than the pot takes.
@@ -160,7 +161,7 @@ class BerrySelection : public ftest::FieldChildFixture {
     return 0;
   }
   std::set<u32> cookStates, cookSteps;
-  u32 stirFrames = 0;
+  u32 stirFrames = 0, lastCookState = 0;
   CookingResults results{};
   u8 treatKind = 0xFF;
   u32 startBerries[COOKING_PLAYERS] = {};
@@ -172,7 +173,7 @@ class BerrySelection : public ftest::FieldChildFixture {
   }
   void ChooseOrClose(u32 key, u16 left);
   void GoOnRefused(u16 berries, u32 treats, u32 left);
-  void CookLinked(u32 peers, u32 treats);
+  void CookLinked(u32 peers, u32 treats, bool peerStops);
   bool lastBag = false, sawTag = false;
   u32 bagOpenings = 0;
   std::vector<int> states;
@@ -305,7 +306,7 @@ TEST_F(BerrySelection, GoingOnOpensTheBagAgain) {
 // state each frame, its "no". All berries drop, the game ends in no, the
 // own case takes a copy a player (as many as fit) and the journal the made
 // treats.
-void BerrySelection::CookLinked(u32 peers, u32 treats) {
+void BerrySelection::CookLinked(u32 peers, u32 treats, bool peerStops) {
   gEnv.mode = BERRY_SELECTION_LINKED;
   gEnv.items = {{150, 1}};
   gEnv.treats = treats;
@@ -334,6 +335,7 @@ void BerrySelection::CookLinked(u32 peers, u32 treats) {
           dropped += (u32)seen.count(COOKING_CMD_START);
           recv(COOKING_CMD_BERRY, peer, &berry, 4);
         }
+        if (peerStops) continue;
         if (cmd == COOKING_CMD_STATE) {
           CookingState state{};
           state.stroke = {(u8)(160 + peer), 96, 0, 0, {}};
@@ -352,8 +354,17 @@ void BerrySelection::CookLinked(u32 peers, u32 treats) {
   });
   ftest::gLinkComm = nullptr;
   ftest::gLink = ftest::LinkFake();
-  ASSERT_TRUE(gEnv.ended);
   EXPECT_EQ(dropped, 0u);  // the bad sender and the short berry started nothing
+  if (peerStops) {
+    // Only a command ends a wait: the game goes on without the peer's
+    // strokes and then waits for its answer for good.
+    EXPECT_FALSE(gEnv.ended);
+    EXPECT_EQ(lastCookState, 11u);
+    EXPECT_FALSE(seen.count(COOKING_CMD_DECISION));
+    EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(sFieldSystem->saveData)), treats + peers + 1);
+    return;
+  }
+  ASSERT_TRUE(gEnv.ended);
   for (int cmd : {22, 24, 25, 26, 27, 28, 29, 30}) EXPECT_TRUE(seen.count(cmd)) << cmd;
   for (u32 id = 0; id <= peers; id++) EXPECT_EQ(startBerries[id], 150 + id);
   const SkaskandCase *cased = SaveData_GetSkaskandCase(sFieldSystem->saveData);
@@ -371,9 +382,10 @@ void BerrySelection::CookLinked(u32 peers, u32 treats) {
   for (const JournalOnlineSlot &slot : page->online) journaled = journaled || slot.kind == kind;
   EXPECT_TRUE(journaled);
 }
-TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) { CookLinked(1, 0); }
-TEST_F(BerrySelection, ThreePlayersTakeThreeCopies) { CookLinked(2, 0); }
-TEST_F(BerrySelection, ThreePlayersTakeFewerCopiesWhenTheCaseFills) { CookLinked(2, 98); }
+TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) { CookLinked(1, 0, false); }
+TEST_F(BerrySelection, ThreePlayersTakeThreeCopies) { CookLinked(2, 0, false); }
+TEST_F(BerrySelection, ThreePlayersTakeFewerCopiesWhenTheCaseFills) { CookLinked(2, 98, false); }
+TEST_F(BerrySelection, APeerThatStopsAfterItsBerryLeavesTheWaitForItsAnswer) { CookLinked(1, 0, true); }
 
 // Linked, the bag has no way out: B does nothing until a berry is chosen.
 TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {

@@ -2,6 +2,7 @@
 // kit's saved game continued onto map A, a common script set as the
 // field's task and the frames passed through the main loop.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -827,19 +828,30 @@ TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
 // which waits until the bag is closed and gets the context's heap back.
 TEST_F(ScriptRoad, TheCookingCommandsCheckAndOpenTheBerrySelection) {
   for (u32 archive : {13u, 16u, 27u, 53u, 62u, 68u, 122u}) UseKitFile(PathOf(archive).c_str());
-  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
-                                             .Cmd("CheckCanCookSkaskand", {0x4001})
-                                             .Cmd("OpenSkaskandCooking", {0})
-                                             .Cmd("SetVarFromValue", {0x4002, 1})
-                                             .Cmd("End")}));
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("OpenSkaskandCooking", {0}).Cmd("SetVarFromValue", {0x4002, 1}).Cmd("End"),
+       FieldScript().Cmd("CheckCanCookSkaskand", {0x4001}).Cmd("End")}));
   ASSERT_TRUE(Continue());
   FieldSystem *fs = sFieldSystem;
   SaveData *save = fs->saveData;
-  const u16 can = !Bag_HasItemsInPocket(SaveData_GetBag(save), 4)                         ? 1
-                  : SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(save)) >= 100 ? 2
-                                                                                           : 0;
+  Bag *bag = SaveData_GetBag(save);
+  SkaskandCase *treats = SaveData_GetSkaskandCase(save);
+  auto check = [&]() -> u16 {
+    *Var(0x4001) = 9;
+    ScriptManager_Set(fs, 2001, nullptr);
+    for (u32 f = 0; f < 100 && fs->task; f++) MainLoopPass();
+    return *Var(0x4001);
+  };
+  // No berry, a berry, a berry and 100 treats.
+  for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_ClearSlot(treats, i);
+  std::memset(bag->pocket4, 0, sizeof bag->pocket4);
+  EXPECT_EQ(check(), 1);
+  Bag_TryAddItem(bag, 150, 1, HEAP_FIELD);
+  EXPECT_EQ(check(), 0);
+  const Skaskand treat = {1, {10, 0, 0, 0, 0}, 5, 0};
+  for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_AddSkaskand(treats, &treat);
+  EXPECT_EQ(check(), 2);
   const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  *Var(0x4001) = 9;
   ScriptManager_Set(fs, 2000, nullptr);
   u32 selectionFrames = 0;
   for (u32 f = 0; f < 600 && fs->task; f++) {
@@ -855,7 +867,6 @@ TEST_F(ScriptRoad, TheCookingCommandsCheckAndOpenTheBerrySelection) {
   Press(0);
   ASSERT_EQ(fs->task, nullptr);
   EXPECT_GT(selectionFrames, 0u);
-  EXPECT_EQ(*Var(0x4001), can);
   EXPECT_EQ(*Var(0x4002), 1);
   EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the context freed";
 }
