@@ -20,6 +20,7 @@
 #include "f/small_save_blocks.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "link_fakes.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -29,14 +30,7 @@ using ftest::VoskelTest;
 namespace f_battle_link_test {
 
 // The communication system and the battle system the exchange talks to.
-struct LinkComm {
-  const CommCmdTable *table = nullptr;
-  void *context = nullptr;
-  int netId = 0;
-  int ringFree = COMM_SEND_RING_FREE;
-  bool sync = true, sendOK = true;
-  std::vector<std::pair<int, std::vector<u8>>> sent;
-};
+using ftest::LinkComm;
 // A battle record first, so the exchange reaches its rings through the
 // record's own accessors; the rest stands in for the link's states.
 struct LinkBattle {
@@ -50,13 +44,14 @@ struct LinkBattle {
   bool accept = true;
   std::vector<std::vector<u8>> taken;
 };
-LinkComm *gLinkComm;
+using ftest::gLinkComm;
 
 LinkBattle *LB(BattleSystem *bs) { return (LinkBattle *)bs; }
 
 } // namespace f_battle_link_test
 
-using f_battle_link_test::gLinkComm;
+ftest::LinkComm *ftest::gLinkComm;
+using ftest::gLinkComm;
 using f_battle_link_test::LB;
 
 extern "C" {

@@ -3,6 +3,7 @@
 // the context; the engine's start and frame loop run the bag and the tag
 // inside it and the frame hook presses the player's keys.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/item.h"
+#include "f/journal.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/skaskand.h"
@@ -26,6 +28,7 @@
 #include "f_frames.h"
 #include "field_child_fixture.h"
 #include "fkit.h"
+#include "link_fakes.h"
 
 using namespace QZ_NS;
 
@@ -36,6 +39,10 @@ struct Env {
   std::vector<std::pair<u16, u16>> items;
   // A saved bag's first berry slot, as a damaged save may hold it.
   BagItem savedSlot = {0, 0};
+  // Treats put in the case before the selection opens.
+  u32 treats = 0;
+  // The player holds the journal: the field keeps today's page.
+  bool journal = false;
   bool ended = false;
 };
 Env gEnv;
@@ -48,6 +55,9 @@ BOOL SelectionTask(FieldTask *task) {
     Bag *bag = SaveData_GetBag(fs->saveData);
     for (auto [item, quantity] : gEnv.items) Bag_TryAddItem(bag, item, quantity, HEAP_FIELD);
     if (gEnv.savedSlot.item) bag->pocket4[0] = gEnv.savedSlot;
+    if (gEnv.journal) fs->journalEntry = Journal_GetSavedPage(SaveData_GetJournal(fs->saveData), TRUE);
+    const Skaskand treat = {1, {10, 0, 0, 0, 0}, 5, 0};
+    for (u32 i = 0; i < gEnv.treats; i++) SkaskandCase_AddSkaskand(SaveData_GetSkaskandCase(fs->saveData), &treat);
     *context = SkaskandBerrySelectionContext_Create(fs, gEnv.mode, HEAP_FIELD);
     *state = 1;
     return FALSE;
@@ -117,18 +127,28 @@ class BerrySelection : public ftest::FieldChildFixture {
       if (released) keys = player(s);
       released = keys == 0;
       return keys;
-    }, [] { s_tpData = {}; }, 6000);
+    }, [&] {
+      s_tpData = {};
+      if (afterFrame) afterFrame();
+    }, 6000);
   }
   // The player in the cooking: circles while stirring, A through the
   // results, then a touch on yes or no.
   u32 Cook(SkaskandCooking *c, u32 *stir, bool goOn, bool *released) {
+    lastCookState = c->state;
     if (c->state == 7) {
-      const u16 a = (u16)(*stir * 0x600);
-      *stir += 1;
+      std::memcpy(startBerries, c->exchange.start.berries, sizeof startBerries);
+      // The order's way round, and no faster than the pot takes.
+      const CookingStateBlock &b = c->exchange.states[0].block;
+      if (b.speed < 2000) *stir += b.direction ? -0x400 : 0x400;
+      const u16 a = (u16)*stir;
       s_tpData = {(u16)(128 + 40 * FX_CosIdx(a) / 4096), (u16)(96 + 40 * FX_SinIdx(a) / 4096), 1, 0};
+      stirFrames++;
       return 0;
     }
+    if (c->state == 10 && !cookStates.count(10)) results = c->exchange.results, treatKind = c->exchange.treat->type;
     cookStates.insert(c->state);
+    cookSteps.insert(c->state * 100 + c->subState);
     const bool press = *released;
     *released = !press;
     if (!press) return 0;
@@ -140,13 +160,20 @@ class BerrySelection : public ftest::FieldChildFixture {
     }
     return 0;
   }
-  std::set<u32> cookStates;
+  std::set<u32> cookStates, cookSteps;
+  u32 stirFrames = 0, lastCookState = 0;
+  CookingResults results{};
+  u8 treatKind = 0xFF;
+  u32 startBerries[COOKING_PLAYERS] = {};
+  std::function<void()> afterFrame;
   u32 answered = 0;
   static u16 Count(u16 item) {
     Bag *bag = SaveData_GetBag(sFieldSystem ? sFieldSystem->saveData : nullptr);
     return bag ? Bag_GetItemQuantity(bag, item, HEAP_FIELD) : 0;
   }
   void ChooseOrClose(u32 key, u16 left);
+  void GoOnRefused(u16 berries, u32 treats, u32 left);
+  void CookLinked(u32 peers, u32 treats, bool peerStops);
   bool lastBag = false, sawTag = false;
   u32 bagOpenings = 0;
   std::vector<int> states;
@@ -206,10 +233,159 @@ TEST_F(BerrySelection, CookingAloneStoresOneTreatAndNoEnds) {
   for (u32 state : {6u, 8u, 10u, 12u}) EXPECT_TRUE(cookStates.count(state)) << state;
   EXPECT_GE(answered, 1u);
   const SkaskandCase *treats = SaveData_GetSkaskandCase(sFieldSystem->saveData);
-  EXPECT_EQ(SkaskandCase_CountFilledSlots(treats), 1u);
+  ASSERT_EQ(SkaskandCase_CountFilledSlots(treats), 1u);
+  // The treat by hand from the kit's berry 150 (number 1) and the game's
+  // frames (from the results' clock: 30 frames a second) and mishaps.
+  u32 frames = results.minutes * 1800u + results.seconds * 30u;
+  for (u32 r = 0; r < 30; r++)
+    if (r * 100 / 30 == results.hundredths) frames += r;
+  EXPECT_GT(frames, 600u);
+  EXPECT_LE(frames, stirFrames);
+  EXPECT_GE(frames + 3, stirFrames);
+  const auto f = fkit::KitBerryFlavours(1);
+  s32 d[5];
+  u32 negative = 0;
+  for (u32 k = 0; k < 5; k++) d[k] = f[k] - f[(k + 1) % 5], negative += d[k] < 0;
+  u32 t = 1800000 / frames;
+  t = (t % 10 >= 5 ? t + 10 : t) / 10;
+  u8 values[5];
+  for (u32 k = 0; k < 5; k++) {
+    s32 v = (d[k] - (s32)negative) * (s32)t;
+    v = (v % 100 >= 50 ? v + 100 : v) / 100 - (s32)(results.spills + results.burns);
+    values[k] = (u8)(v < 0 ? 0 : v);
+  }
+  const Skaskand &got = treats->slots[0];
+  EXPECT_EQ(std::vector<u8>(got.strengths, got.strengths + 5), std::vector<u8>(values, values + 5));
+  EXPECT_EQ(got.sixth, f[5] - 1);  // the smoothness less one player
+  EXPECT_EQ(got.type, treatKind);
+  EXPECT_EQ(results.kind, got.type);
+  EXPECT_EQ(results.level, got.strengths[got.type / 5]);
   EXPECT_EQ(Count(150), 1);
   EXPECT_EQ(bagOpenings, 1u);
 }
+
+// Alone, going on is refused with a full treat case (message 24: its copy
+// finds no slot) or an empty berry pocket (message 25): the answer sent is
+// no and the selection ends.
+void BerrySelection::GoOnRefused(u16 berries, u32 treats, u32 left) {
+  gEnv.items = {{150, berries}};
+  gEnv.treats = treats;
+  Run(
+      [&](const SelectionView &s) -> u32 {
+        if (s.bagState == BAG_STATE_LIST) return PAD_BUTTON_A;
+        return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+      },
+      true);
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_TRUE(cookSteps.count(10 * 100 + 10));
+  EXPECT_EQ(bagOpenings, 1u);
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(sFieldSystem->saveData)), left);
+}
+TEST_F(BerrySelection, GoingOnWithAFullCaseIsRefused) { GoOnRefused(2, 100, 100); }
+TEST_F(BerrySelection, GoingOnWithNoBerryLeftIsRefused) { GoOnRefused(1, 0, 1); }
+
+// Alone and going on: the bag opens again for the next berry.
+TEST_F(BerrySelection, GoingOnOpensTheBagAgain) {
+  gEnv.items = {{150, 2}};
+  Run(
+      [&](const SelectionView &s) -> u32 {
+        if (s.bagState == BAG_STATE_LIST) return bagOpenings >= 2 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
+        return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+      },
+      true);
+  ASSERT_TRUE(gEnv.ended);
+  EXPECT_EQ(bagOpenings, 2u);
+  EXPECT_EQ(Count(150), 1);
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(sFieldSystem->saveData)), 1u);
+}
+
+// Players over the link, this machine the authority (net id 0): every
+// command it sends comes back to it as the link would deliver it, and each
+// peer (net ids 1 on) answers through the registered table: its berry
+// (after a sender that is no player and a short command, both dropped), its
+// state each frame, its "no". All berries drop, the game ends in no, the
+// own case takes a copy a player (as many as fit) and the journal the made
+// treats.
+void BerrySelection::CookLinked(u32 peers, u32 treats, bool peerStops) {
+  gEnv.mode = BERRY_SELECTION_LINKED;
+  gEnv.items = {{150, 1}};
+  gEnv.treats = treats;
+  gEnv.journal = true;
+  ftest::LinkComm comm;
+  ftest::gLinkComm = &comm;
+  ftest::gLink = ftest::LinkFake();
+  ftest::gLink.on = true, ftest::gLink.connected = (s32)(peers + 1), ftest::gLink.infos = (s32)(peers + 1);
+  u32 dropped = 0;
+  std::set<int> seen;
+  auto recv = [&](int cmd, int netId, const void *data, int size) {
+    comm.table[cmd - (int)COOKING_CMD_FIRST].recv(netId, size, (void *)data, comm.context);
+  };
+  afterFrame = [&] {
+    if (!comm.table) return;
+    auto sent = std::move(comm.sent);
+    comm.sent.clear();
+    for (auto &[cmd, data] : sent) {
+      seen.insert(cmd);
+      recv(cmd, 0, data.data(), (int)data.size());
+      for (int peer = 1; peer <= (int)peers; peer++) {
+        const u32 berry = 150 + (u32)peer;
+        if (cmd == COOKING_CMD_TO_BERRIES) {
+          recv(COOKING_CMD_BERRY, 5, &berry, 4);
+          recv(COOKING_CMD_BERRY, peer, &berry, 3);
+          dropped += (u32)seen.count(COOKING_CMD_START);
+          recv(COOKING_CMD_BERRY, peer, &berry, 4);
+        }
+        if (peerStops) continue;
+        if (cmd == COOKING_CMD_STATE) {
+          CookingState state{};
+          state.stroke = {(u8)(160 + peer), 96, 0, 0, {}};
+          recv(COOKING_CMD_STATE, peer, &state, sizeof state);
+        }
+        if (cmd == COOKING_CMD_RESULTS) {
+          const u8 no = 0;
+          recv(COOKING_CMD_ANSWER, peer, &no, 1);
+        }
+      }
+    }
+  };
+  Run([&](const SelectionView &s) -> u32 {
+    if (s.bagState == BAG_STATE_LIST) return PAD_BUTTON_A;
+    return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ftest::gLinkComm = nullptr;
+  ftest::gLink = ftest::LinkFake();
+  EXPECT_EQ(dropped, 0u);  // the bad sender and the short berry started nothing
+  if (peerStops) {
+    // Only a command ends a wait: the game goes on without the peer's
+    // strokes and then waits for its answer for good.
+    EXPECT_FALSE(gEnv.ended);
+    EXPECT_EQ(lastCookState, 11u);
+    EXPECT_FALSE(seen.count(COOKING_CMD_DECISION));
+    EXPECT_EQ(SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(sFieldSystem->saveData)), treats + peers + 1);
+    return;
+  }
+  ASSERT_TRUE(gEnv.ended);
+  for (int cmd : {22, 24, 25, 26, 27, 28, 29, 30}) EXPECT_TRUE(seen.count(cmd)) << cmd;
+  for (u32 id = 0; id <= peers; id++) EXPECT_EQ(startBerries[id], 150 + id);
+  const SkaskandCase *cased = SaveData_GetSkaskandCase(sFieldSystem->saveData);
+  const u32 copies = std::min(peers + 1, SKASKAND_CASE_SLOTS - treats);
+  ASSERT_EQ(SkaskandCase_CountFilledSlots(cased), treats + copies);
+  for (u32 i = 1; i < copies; i++)
+    EXPECT_EQ(std::memcmp(&cased->slots[treats], &cased->slots[treats + i], sizeof(Skaskand)), 0);
+  EXPECT_EQ(results.kind, cased->slots[treats].type);
+  JournalEntryOnline *made = JournalEntry_CreateEventMadeSkaskands(HEAP_FIELD);
+  const u8 kind = made->kind;
+  Heap_Free(made);
+  const auto *page = (const JournalEntry *)sFieldSystem->journalEntry;
+  ASSERT_NE(page, nullptr);
+  bool journaled = false;
+  for (const JournalOnlineSlot &slot : page->online) journaled = journaled || slot.kind == kind;
+  EXPECT_TRUE(journaled);
+}
+TEST_F(BerrySelection, TwoPlayersCookOneTreatTwiceOverTheLink) { CookLinked(1, 0, false); }
+TEST_F(BerrySelection, ThreePlayersTakeThreeCopies) { CookLinked(2, 0, false); }
+TEST_F(BerrySelection, ThreePlayersTakeFewerCopiesWhenTheCaseFills) { CookLinked(2, 98, false); }
+TEST_F(BerrySelection, APeerThatStopsAfterItsBerryLeavesTheWaitForItsAnswer) { CookLinked(1, 0, true); }
 
 // Linked, the bag has no way out: B does nothing until a berry is chosen.
 TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {

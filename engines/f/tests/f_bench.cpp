@@ -1,8 +1,10 @@
 // Engine F's system units: heap blocks against the expanded heap's own, and
 // archive members by archive id against an open handle; one frame of the
-// cooking rules for four players.
+// cooking rules for four players; one frame of the cooking pot's display
+// with eight particles against a frame with nothing to show.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "host/machine.h"
@@ -52,6 +54,37 @@ void FourPlayerCookingFrame(benchmark::State &state) {
   benchmark::DoNotOptimize(game.pot.angle);
 }
 BENCHMARK(FourPlayerCookingFrame);
+
+// The pot turning fast with eight particles alive, respawned as they end;
+// the peer runs the frame with nothing to show.
+SkaskandCooking *PotRecord() {
+  static SkaskandCooking cooking;
+  std::memset(&cooking, 0, sizeof cooking);
+  std::memset(cooking.exchange.players, COOKING_NO_PLAYER, sizeof cooking.exchange.players);
+  cooking.exchange.players[0] = 0;
+  cooking.playerCount = 1;
+  cooking.exchange.states[0].block.speed = 2000;
+  return &cooking;
+}
+void CookingPotFrame(benchmark::State &state) {
+  Prepare();
+  SkaskandCooking *c = PotRecord();
+  for (auto _ : state) {
+    for (const CookingParticle &p : c->screen.particles.slots)
+      if (!p.inUse) CookingParticles_Spawn(c, 2, 0);
+    SkaskandCooking_ApplyPotState(c);
+    SkaskandCooking_DrawFrame(c);
+  }
+  benchmark::DoNotOptimize(c->displayAngle);
+}
+BENCHMARK(CookingPotFrame);
+void CookingEmptyFrame(benchmark::State &state) {
+  Prepare();
+  SkaskandCooking *c = PotRecord();
+  for (auto _ : state) SkaskandCooking_DrawFrame(c);
+  benchmark::DoNotOptimize(c->displayAngle);
+}
+BENCHMARK(CookingEmptyFrame);
 
 void ExpandedHeapBlocks(benchmark::State &state) {
   Prepare();

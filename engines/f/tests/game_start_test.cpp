@@ -228,6 +228,7 @@
 #include "script_manager_seen.h"
 #include "script_fixture.h"
 #include "script_ops.h"
+#include "link_fakes.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -7629,15 +7630,11 @@ namespace f_game_start_test {
 // Linked players as the communication layer would report them to the
 // friend roster task: their statuses, the connected count and records with
 // names that fill their field; the registrations made.
-struct LinkFake {
-  bool on = false;
-  s32 connected = 1;
-  std::vector<s32> statuses;
-  TrainerInfo players[4] = {};
-  std::vector<std::pair<s32, s32>> registered;  // net id, slot
-};
-LinkFake gLink;
+using ftest::gLink;
+using ftest::LinkFake;
 }  // namespace f_game_start_test
+
+ftest::LinkFake ftest::gLink;
 
 extern "C" BOOL __real__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *, s32 *, u32);
 extern "C" BOOL __wrap__ZN3kov12sub_020391DCEPNS_8SaveDataEPij(SaveData *save, s32 *statuses, u32 heapId) {
@@ -7664,7 +7661,7 @@ extern "C" TrainerInfo *__real__ZN3kov20CommInfo_TrainerInfoEi(int);
 extern "C" TrainerInfo *__wrap__ZN3kov20CommInfo_TrainerInfoEi(int netId) {
   auto &l = f_game_start_test::gLink;
   if (!l.on) return __real__ZN3kov20CommInfo_TrainerInfoEi(netId);
-  return netId >= 0 && netId < 4 ? &l.players[netId] : nullptr;
+  return netId >= 0 && netId < l.infos && netId < 4 ? &l.players[netId] : nullptr;
 }
 
 namespace f_game_start_test {

@@ -2,12 +2,15 @@
 // kit's saved game continued onto map A, a common script set as the
 // field's task and the frames passed through the main loop.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "f/battle_frontier.h"
+#include "f/bag.h"
+#include "f/berry_selection.h"
 #include "f/bg_config.h"
 #include "f/capsule.h"
 #include "f/egg_hatch.h"
@@ -27,6 +30,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/save_extra.h"
+#include "f/skaskand.h"
 #include "f/script.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
@@ -817,6 +821,54 @@ TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
     EXPECT_EQ(*Var(0x4002), 255) << "cancelled";
     EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field) << "the menu's record freed";
   }
+}
+
+// The cooking's commands: the check answers from the bag's berries and the
+// treat case; the cooking opens the treat berry selection over the script,
+// which waits until the bag is closed and gets the context's heap back.
+TEST_F(ScriptRoad, TheCookingCommandsCheckAndOpenTheBerrySelection) {
+  for (u32 archive : {13u, 16u, 27u, 53u, 62u, 68u, 122u}) UseKitFile(PathOf(archive).c_str());
+  ASSERT_TRUE(ftest::WriteCommonScripts(
+      {FieldScript().Cmd("OpenSkaskandCooking", {0}).Cmd("SetVarFromValue", {0x4002, 1}).Cmd("End"),
+       FieldScript().Cmd("CheckCanCookSkaskand", {0x4001}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  SaveData *save = fs->saveData;
+  Bag *bag = SaveData_GetBag(save);
+  SkaskandCase *treats = SaveData_GetSkaskandCase(save);
+  auto check = [&]() -> u16 {
+    *Var(0x4001) = 9;
+    ScriptManager_Set(fs, 2001, nullptr);
+    for (u32 f = 0; f < 100 && fs->task; f++) MainLoopPass();
+    return *Var(0x4001);
+  };
+  // No berry, a berry, a berry and 100 treats.
+  for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_ClearSlot(treats, i);
+  std::memset(bag->pocket4, 0, sizeof bag->pocket4);
+  EXPECT_EQ(check(), 1);
+  Bag_TryAddItem(bag, 150, 1, HEAP_FIELD);
+  EXPECT_EQ(check(), 0);
+  const Skaskand treat = {1, {10, 0, 0, 0, 0}, 5, 0};
+  for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_AddSkaskand(treats, &treat);
+  EXPECT_EQ(check(), 2);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ScriptManager_Set(fs, 2000, nullptr);
+  u32 selectionFrames = 0;
+  for (u32 f = 0; f < 600 && fs->task; f++) {
+    const ApplicationManager *child = fs->processManager ? fs->processManager->child : nullptr;
+    const bool selecting = child && child->appTemplate.init == SkaskandBerrySelection_Init;
+    selectionFrames += selecting;
+    if (selecting) {
+      EXPECT_EQ(*Var(0x4002), 0) << "the script waits";
+    }
+    Press(selecting && f % 8 == 0 ? 0x2 : 0);
+    MainLoopPass();
+  }
+  Press(0);
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_GT(selectionFrames, 0u);
+  EXPECT_EQ(*Var(0x4002), 1);
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the context freed";
 }
 
 }  // namespace f_script_road_test

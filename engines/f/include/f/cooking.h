@@ -413,7 +413,9 @@ u32 CookingPot_GetAngle(const CookingPot *pot);
 s32 CookingPot_GetSpeed(const CookingPot *pot);
 u32 CookingPot_GetTurns(const CookingPot *pot);
 void CookingPot_SetPhase(CookingPot *pot, u32 phase);
-// The batter's radius in pixels at a speed: 64 up to 910, 80 at 3640.
+// The batter's scale at a speed (1.0 up to 910, 1.25 at 3640) and its
+// radius in pixels, 64 to 80.
+s32 CookingPot_BatterScale(s32 speed);
 u32 CookingPot_BatterRadius(s32 speed);
 // The players in the list (1-4): what divides and indexes.
 u32 CookingExchange_PlayerCount(const CookingExchange *exchange);

@@ -24,7 +24,6 @@
 #include "f/skaskand.h"
 #include "f/sound_bgm.h"
 #include "f/sound_effects.h"
-#include "f/sprite_system.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -102,10 +101,9 @@ void SetUpPlayers(SkaskandCooking *c, SkaskandBerrySelection *args) {
 void VBlank(void *data) {
   auto *args = (SkaskandBerrySelection *)data;
   auto *c = (SkaskandCooking *)args->subAppData;
-  SpriteSystem_TransferOam();
+  RenderOam_Transfer();
   if (c && c->bgConfig) Bg_RunScheduledUpdates(c->bgConfig);
   VramTransfer_Process();
-  RenderOam_Transfer();
 }
 
 void StartCooking(SkaskandCooking *c, SkaskandBerrySelection *args) {
@@ -243,6 +241,30 @@ u32 BerryDrop(SkaskandBerrySelection *, SkaskandCooking *c, u32 *sub) {
   return 6;
 }
 
+// The frame's state message. A refused one is dropped and a fresh one goes
+// later; the authority's pending events stay until one is accepted.
+void Exchange(SkaskandBerrySelection *args, SkaskandCooking *c) {
+  CookingExchange *e = &c->exchange;
+  if (!WiFi(args)) {
+    if (CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) e->statePending = 0;
+    return;
+  }
+  // Online: every second frame, while the peers' credits last.
+  if (++c->frameParity < 2) return;
+  c->frameParity = 0;
+  if (!Authority(c)) {
+    if (c->parentCredit > 0 && CookingLink_Send(COOKING_CMD_STROKE, &e->outState.stroke, sizeof e->outState.stroke, c->link))
+      c->parentCredit--;
+    return;
+  }
+  for (u8 id : e->players)
+    if (id < COOKING_PLAYERS && id != e->ownNetId && c->credits[id] == 0) return;
+  if (!CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) return;
+  e->statePending = 0;
+  for (u8 id : e->players)
+    if (id < COOKING_PLAYERS && id != e->ownNetId) c->credits[id]--;
+}
+
 u32 Stir(SkaskandBerrySelection *args, SkaskandCooking *c, u32 *) {
   CookingExchange *e = &c->exchange;
   StirTouch_Update(&c->touch);
@@ -252,24 +274,9 @@ u32 Stir(SkaskandBerrySelection *args, SkaskandCooking *c, u32 *) {
       CookingLink_Send(COOKING_CMD_FINISH, nullptr, 0, c->link);
       return 7;
     }
-    c->game.playFrames++;
     CookingLink_FillStateBlock(c);
   }
-  if (WiFi(args)) {
-    // Online: every second frame, while the credits last.
-    c->frameParity++;
-    const u32 id = e->ownNetId < COOKING_PLAYERS ? e->ownNetId : 0;
-    if ((c->frameParity & 1) == 0 && c->credits[id] > 0 && (!Authority(c) || c->parentCredit > 0)) {
-      if (CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link)) {
-        c->credits[id]--;
-        if (Authority(c)) c->parentCredit--;
-        e->statePending = 0;
-      }
-    }
-  } else {
-    CookingLink_Send(COOKING_CMD_STATE, &e->outState, sizeof e->outState, c->link);
-    e->statePending = 0;
-  }
+  Exchange(args, c);
   SkaskandCooking_ApplyPotState(c);
   return 7;
 }

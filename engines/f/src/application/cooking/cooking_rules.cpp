@@ -247,12 +247,13 @@ void CookingPot_SetPhase(CookingPot *pot, u32 phase) {
   pot->turns = 0;
 }
 
-u32 CookingPot_BatterRadius(s32 speed) {
+s32 CookingPot_BatterScale(s32 speed) {
   const u16 s = (u16)AbsSpeed(speed);
   const s32 m = s > COOKING_SPEED_SLOW ? (s32)(s - COOKING_SPEED_SLOW) : 0;
-  const FX_fx32 scale = 4096 + FX_Div(m * 1024, 2730 << 12);
-  return (u32)(scale * 64 / 4096);
+  return 4096 + FX_Div(m * 1024, 2730 << 12);
 }
+
+u32 CookingPot_BatterRadius(s32 speed) { return (u32)(CookingPot_BatterScale(speed) * 64 / 4096); }
 
 u32 CookingExchange_PlayerCount(const CookingExchange *exchange) {
   u32 n = 0;

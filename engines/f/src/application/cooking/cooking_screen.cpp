@@ -539,7 +539,7 @@ void UpdatePopups(SkaskandCooking *c, const CookingStateBlock *b, u32 phase) {
     CookingPopup_Close(c);
     CookingPopup_Show(c, sSpillPopups[phase]);
     c->spillPending = 1;
-    c->burnPending = 0;
+    c->burnPending = 0;  // the burn's popup has closed
   }
   if (c->burnPending) {
     if (CookingPopup_IsClosed(c)) c->burnPending = 0;
@@ -692,13 +692,13 @@ void SkaskandCooking_FreeGraphics(SkaskandCooking *c) {
 
 void SkaskandCooking_DrawFrame(SkaskandCooking *c) {
   CookingScreen *s = Screen(c);
+  StepPopup(c);
   if (!s->loaded) return;
   G3_ResetG3X();
   G3_PushMtx();
   if (s->pot.manager) SoftwareSpriteManager_DrawVisible(s->pot.manager);
   G3_PopMtx(1);
   G3_RequestSwapBuffers(0, 0);
-  StepPopup(c);
   if (c->spritesUpdate && s->spriteList) SpriteList_Update(s->spriteList);
 }
 
@@ -725,7 +725,7 @@ void SkaskandCooking_ApplyPotState(SkaskandCooking *c) {
   if ((b->speedSign == 0 && angle < c->previousAngle) || (b->speedSign == 1 && angle > c->previousAngle))
     Sound_PlayEffect((u16)sTickSounds[phase]);
   c->previousAngle = angle;
-  const s32 batter = (s32)CookingPot_BatterRadius(b->speed) * FX_ONE / 64;
+  const s32 batter = CookingPot_BatterScale(b->speed);
   for (u32 i = 5; i <= 7; i++) ImageTurn(s, i, angle, batter);
   CookingPotImages *p = &s->pot;
   const s32 pulse = p->pulse.value;
