@@ -1055,6 +1055,34 @@ TEST_F(VoskzuvAreaPage, RevealedHiddenPlacesAreShownAndTheMorningIsPeriodZero) {
   Leave(app);
 }
 
+TEST_F(VoskzuvAreaPage, ASpeciesMetNowhereShowsTheNoticeAndAnEmptyMapThatStillBlinks) {
+  // Species 132 alone seen, left off the kit's regional list, opened from
+  // the national one.
+  std::memset(index_->seen, 0, sizeof index_->seen);
+  index_->seen[(132 - 1) / 8] = (u8)(1 << ((132 - 1) % 8));
+  Voskzuv_ObtainNationalZuv(index_);
+  VoskzuvMemory_SetBootMode(memory_, VOSKZUV_BOOT_NATIONAL);
+  VoskzuvMemory_SetCurrentSpecies(memory_, 132);
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(VoskzuvSort_CurrentSpecies(VoskzuvMain_GetSortData(app)), 132);
+  const VoskzuvAreaDisplay *v = Shown(app);
+  EXPECT_EQ(v->timeFieldCount + v->specialFieldCount + v->timeDungeonCount + v->specialDungeonCount, 0);
+  EXPECT_EQ(v->markCount, 0);
+  for (u8 c : v->timeCells) ASSERT_EQ(c, 0);
+  EXPECT_TRUE(Sprite_GetDrawFlag(v->habitatNotice));
+  // The two empty halves still take turns.
+  std::vector<s32> phases;
+  for (u32 f = 0; f < 70; f++) {
+    Frames(app, 1);
+    if (phases.empty() || phases.back() != v->blinkPhase) phases.push_back(v->blinkPhase);
+  }
+  EXPECT_GE(phases.size(), 3u);
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
 // ---------------------------------------------------------------- the area page's touch screen
 
 class VoskzuvAreaTouch : public VoskzuvAreaPage {
