@@ -71,6 +71,7 @@ set(F_SOURCES
   src/application/town_map/town_map_places.cpp
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_area.cpp
+  src/application/voskzuv/voskzuv_area_sub.cpp
   src/application/voskzuv/voskzuv_catch_entry.cpp
   src/application/voskzuv/voskzuv_cry.cpp
   src/application/voskzuv/voskzuv_display.cpp

@@ -345,6 +345,11 @@ inline uint8_t KitPreviewPictureByte(uint32_t i) {
 }
 inline uint16_t KitPreviewColour(uint32_t i) { return (uint16_t)(0x2100 + 3 * i); }
 void AddVoskelPreviewMembers(std::vector<Bytes> *window);
+// The area page touch screen's palette of time `time` (0 morning - 2
+// night), line `line` (0 normal, 1 and 2 shades), colour `i`.
+inline uint16_t KitAreaTimeColour(uint32_t time, uint32_t line, uint32_t i) {
+  return (uint16_t)(0x0400 * (time + 1) + 0x40 * line + i);
+}
 // The catch registration screen's cycle lines in archive 69 (members 23
 // and 26; the national 24 holds 0x4000 + i).
 inline uint16_t KitCatchCycleColour(uint32_t member, uint32_t i) { return (uint16_t)(member * 0x100 + i); }

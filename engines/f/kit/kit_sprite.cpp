@@ -77,10 +77,10 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
   for (uint32_t i = 0; i < 6400; i++) preview[i] = KitPreviewPictureByte(i);
   std::vector<uint16_t> previewColours;
   for (uint32_t i = 0; i < 16; i++) previewColours.push_back(KitPreviewColour(i));
-  // Species 1's pictures, and species 4's the same (the index list's last
-  // kit entry).
-  pictures.resize(kPreviewPaletteMember + 6 * (kSpeciesMale - kSpeciesMixed) + 1);
-  for (uint32_t shift : {0u, 6 * (kSpeciesMale - kSpeciesMixed)}) {
+  // Species 1's pictures, and the same for species 4 and 132 (index
+  // entries of a species met in places and of one met nowhere).
+  pictures.resize(kPreviewPaletteMember + 6 * (kSpeciesAnyPartner - kSpeciesMixed) + 1);
+  for (uint32_t shift : {0u, 6 * (kSpeciesMale - kSpeciesMixed), 6 * (kSpeciesAnyPartner - kSpeciesMixed)}) {
     pictures[kPreviewPictureMember + shift] = pictures[kPreviewPictureMember + shift + 1] =
         romfix::FVoskPicture(preview, kVoskelPicSeed);
     pictures[kPreviewPaletteMember + shift] = romfix::G2dFile({romfix::G2dPltt(3, previewColours)});

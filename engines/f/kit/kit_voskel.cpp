@@ -467,6 +467,17 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[84] = romfix::LzLiterals(SpriteChars(0xD1));
     gfx[82] = romfix::LzLiterals(SpriteCells());
     gfx[83] = romfix::LzLiterals(SpriteAnims());
+    // The area page's touch screen: the three times' palettes (a normal and
+    // two transition shades each), its background and the selector.
+    for (uint32_t m = 15; m <= 17; m++) {
+      std::vector<uint16_t> shades(3 * 16);
+      for (uint32_t i = 0; i < shades.size(); i++) shades[i] = KitAreaTimeColour(m - 15, i / 16, i % 16);
+      gfx[m] = romfix::G2dFile({romfix::G2dPltt(3, shades)});
+    }
+    gfx[69] = screen(32, 24, 1);
+    gfx[105] = romfix::LzLiterals(SpriteChars(0xE1));
+    gfx[103] = romfix::LzLiterals(SpriteCells());
+    gfx[104] = romfix::LzLiterals(SpriteAnims());
     // Row bar, caught mark and thumb (sequences 0-2), and the placeholder.
     gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
     gfx[111] = romfix::LzLiterals(SpriteChars(0x61));

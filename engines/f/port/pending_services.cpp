@@ -1682,8 +1682,6 @@ void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskz
 void WeightCheckMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void VoskzuvAreaSub_InitScreen(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvAreaSub_FreeScreen(VoskzuvScreen *) {}
 void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 // Stands in for CrySub_GetPitch: the cry player at its normal pitch.
 s32 CrySub_GetPitch(VoskzuvScreen *) { return 0; }

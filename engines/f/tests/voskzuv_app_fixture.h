@@ -15,6 +15,7 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/sound_system.h"
+#include "f/sprite_transfer.h"
 #include "f/string.h"
 #include "f/system.h"
 #include "f/voskzuv.h"
@@ -41,6 +42,7 @@ class VoskzuvAppTest : public IndexDisplayTest {
     PlttTransfer_Init(32, kIndexHeap);
     QVS_GfdInitFrmTexVramManager(1, TRUE);
     QVS_GfdInitFrmPlttVramManager(0x4000, TRUE);
+    VramTransfer_New(8, kIndexHeap);
     Voskzuv_SetupRikrukouth(0);
     save_ = SaveData_Init();
     const u16 name[] = {0x0130, 0x0131, CHAR_EOS};
@@ -53,6 +55,7 @@ class VoskzuvAppTest : public IndexDisplayTest {
   void TearDown() override {
     Heap_Free(memory_);
     Heap_Free(index_);
+    VramTransfer_Free();
     CharTransfer_Free();
     PlttTransfer_Free();
     IndexDisplayTest::TearDown();
@@ -70,10 +73,13 @@ class VoskzuvAppTest : public IndexDisplayTest {
   u32 timeOfDay_ = 1;
   u8 hiddenLocations_[4] = {};
   // Frames until the app ends (true) or `n` have passed.
-  // Each with the brightness and sound steps the game's loop takes.
+  // Each with the brightness and sound steps the game's loop takes and the
+  // transfers of the vertical blank.
   static bool Frames(VoskzuvApp *app, u32 n) {
     for (u32 i = 0; i < n; i++) {
-      if (VoskzuvMain_RunFrame(app)) return true;
+      const bool ended = VoskzuvMain_RunFrame(app);
+      VramTransfer_Process();
+      if (ended) return true;
       BrightnessController_Update();
       SoundSystem_Tick();
     }

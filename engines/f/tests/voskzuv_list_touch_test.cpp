@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "f/bg_config.h"
+#include "f/sprite.h"
 #include "f/system.h"
 #include "f/voskzuv_list.h"
 #include "f/voskzuv_list_sub.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_sort.h"
+#include "gx/gx_hw.h"
 
 #include "voskzuv_app_fixture.h"
 
@@ -228,6 +230,35 @@ TEST_F(VoskzuvListTouch, ButtonsRaiseTheListsFlagsAndKeysShowTheirButtonPressed)
       Frames(app, 1);
       EXPECT_EQ(Buttons(app)->buttonState[button], 4) << "once the flag is gone";
     }
+    End(app);
+  }
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(VoskzuvListTouch, TheSwitchButtonShowsWithTheNationalIndexWhoseListColoursTheFrame) {
+  for (const bool national : {false, true}) {
+    if (national) {
+      Voskzuv_ObtainNationalZuv(index_);
+      VoskzuvMemory_SetBootMode(memory_, VOSKZUV_BOOT_NATIONAL);
+    }
+    VoskzuvApp *app = Running();
+    ASSERT_NE(app, nullptr);
+    const VoskzuvListSubDisplay *v = Picture(app);
+    for (u32 i = 0; i < LIST_SUB_SPRITES; i++) {
+      ASSERT_NE(v->buttons[i], nullptr) << i;
+      EXPECT_EQ(Sprite_GetDrawFlag(v->buttons[i]), i != LIST_SUB_SWITCH || national) << national << " " << i;
+    }
+    // Line 3 of the touch screen's background: the national list's colour.
+    u16 colour;
+    std::memcpy(&colour, s_HW_DB_BG_PLTT + 3 * 32, 2);
+    EXPECT_EQ(colour, national ? 0x4C00 : 0x3030) << national;
+    // The button switches to the other list.
+    Touch(app, 48, 88, true);
+    Touch(app, 48, 88, false);
+    Release();
+    Frames(app, 1);
+    EXPECT_EQ(VoskzuvSwitcher_IsSwitching(app->switcher[0]), national) << national;
+    EXPECT_EQ(VoskzuvSort_IsNationalZuv(VoskzuvMain_GetSortData(app)), 0) << national << ": the regional list";
     End(app);
   }
   EXPECT_EQ(gAsserts, 0u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gfd/gfd_vram.h"
+#include "gx/gx_hw.h"
 #include "gx/gx_vram.h"
 
 #include "f/char_transfer.h"
@@ -25,6 +26,7 @@
 #include "f/voskzuv.h"
 #include "f/voskzuv_data.h"
 #include "f/voskzuv_area.h"
+#include "f/voskzuv_area_sub.h"
 #include "f/voskzuv_info.h"
 #include "f/voskzuv_info_sub.h"
 #include "f/voskzuv_main.h"
@@ -1050,6 +1052,145 @@ TEST_F(VoskzuvAreaPage, RevealedHiddenPlacesAreShownAndTheMorningIsPeriodZero) {
   Close(app);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+TEST_F(VoskzuvAreaPage, ASpeciesMetNowhereShowsTheNoticeAndAnEmptyMapThatStillBlinks) {
+  // Species 132 alone seen, left off the kit's regional list, opened from
+  // the national one.
+  std::memset(index_->seen, 0, sizeof index_->seen);
+  index_->seen[(132 - 1) / 8] = (u8)(1 << ((132 - 1) % 8));
+  Voskzuv_ObtainNationalZuv(index_);
+  VoskzuvMemory_SetBootMode(memory_, VOSKZUV_BOOT_NATIONAL);
+  VoskzuvMemory_SetCurrentSpecies(memory_, 132);
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(VoskzuvSort_CurrentSpecies(VoskzuvMain_GetSortData(app)), 132);
+  const VoskzuvAreaDisplay *v = Shown(app);
+  EXPECT_EQ(v->timeFieldCount + v->specialFieldCount + v->timeDungeonCount + v->specialDungeonCount, 0);
+  EXPECT_EQ(v->markCount, 0);
+  for (u8 c : v->timeCells) ASSERT_EQ(c, 0);
+  EXPECT_TRUE(Sprite_GetDrawFlag(v->habitatNotice));
+  // The two empty halves still take turns.
+  std::vector<s32> phases;
+  for (u32 f = 0; f < 70; f++) {
+    Frames(app, 1);
+    if (phases.empty() || phases.back() != v->blinkPhase) phases.push_back(v->blinkPhase);
+  }
+  EXPECT_GE(phases.size(), 3u);
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the area page's touch screen
+
+class VoskzuvAreaTouch : public VoskzuvAreaPage {
+ protected:
+  static const VoskzuvAreaSelector *Selector(VoskzuvApp *app) {
+    return (const VoskzuvAreaSelector *)app->updater[1]->dataMan.work;
+  }
+  static s32 Time(VoskzuvApp *app) { return VoskzuvAreaMain_GetTimeOfDay(&app->upperScreens[6]); }
+  // Colour 0 of the touch screen's time line.
+  static u16 TimeColour() {
+    u16 c;
+    std::memcpy(&c, s_HW_DB_BG_PLTT + 2 * 32, 2);
+    return c;
+  }
+};
+
+TEST_F(VoskzuvAreaTouch, DraggingTheSelectorPicksTheTimeByItsColumnInsideTheArch) {
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvAreaSelector *s = Selector(app);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Time(app), 1);
+  EXPECT_EQ(std::make_pair(s->x, s->y), std::make_pair(128, 96)) << "on the day's place";
+  // A touch outside the selector's circle starts no drag.
+  Touch(app, 128 + 32, 96, true);
+  Touch(app, 100, 96, false);
+  EXPECT_EQ(s->dragging, 0);
+  Lift(app);
+  // Grabbed 4 pixels right of its centre and dragged.
+  Touch(app, 132, 96, true);
+  EXPECT_EQ(s->dragging, 1);
+  EXPECT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3])) << "a grab gives the page the keys";
+  const struct {
+    s32 x, y;  // where the selector's centre is dragged
+    s32 time, atX, atY;
+  } drags[] = {{84, 96, 0, 84, 96},     {85, 96, 1, 85, 96},      {170, 96, 2, 170, 96},
+               {128, 250, 1, 128, 133}, {10, 250, 0, 24, 180},    {250, 10, 2, 246, 64},
+               {40, 250, 0, 40, 180}};
+  for (const auto &d : drags) {
+    Touch(app, (u32)(d.x + 4), (u32)d.y, false);
+    EXPECT_EQ(Time(app), d.time) << d.x << "," << d.y;
+    EXPECT_EQ(std::make_pair(s->x, s->y), std::make_pair(d.atX, d.atY)) << d.x << "," << d.y;
+  }
+  // Between the sides and the middle the floor rises along the arch.
+  Touch(app, 64, 250, false);
+  EXPECT_GT(s->y, 132);
+  EXPECT_LT(s->y, 180);
+  // The area page reloads its lists for the dragged time in the next frame.
+  Frames(app, 1);
+  EXPECT_EQ(Loaded(app)->loadedTime, 0);
+  EXPECT_EQ(Shown(app)->shownTime, 0);
+  Lift(app);
+  EXPECT_EQ(s->dragging, 0);
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+TEST_F(VoskzuvAreaTouch, KeysMoveTheSelectorOnlyWithThePagesFocusAndStopAtMorningAndNight) {
+  VoskzuvApp *app = OnArea();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvAreaSelector *s = Selector(app);
+  ASSERT_NE(s, nullptr);
+  Press(app, PAD_KEY_LEFT);
+  Press(app, PAD_KEY_LEFT);
+  EXPECT_EQ(Time(app), 1) << "the tabs have the keys";
+  Press(app, PAD_KEY_DOWN);
+  ASSERT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
+  ASSERT_EQ(VoskzuvSort_KeyInputState(VoskzuvMain_GetSortData(app)), 2);
+  const std::pair<u32, s32> keys[] = {{PAD_KEY_LEFT, 0}, {PAD_KEY_LEFT, 0}, {PAD_KEY_RIGHT, 1},
+                                      {PAD_KEY_RIGHT, 2}, {PAD_KEY_RIGHT, 2}, {PAD_BUTTON_A, 2}};
+  constexpr std::pair<s32, s32> kPlaces[3] = {{32, 128}, {128, 96}, {224, 128}};
+  for (const auto &[key, time] : keys) {
+    Press(app, key);
+    EXPECT_EQ(Time(app), time) << key;
+    EXPECT_EQ(std::make_pair(s->x, s->y), kPlaces[time]) << key;
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+TEST_F(VoskzuvAreaTouch, TheTimeColourPassesAShadeOfTheOldAndOneOfTheNewPalette) {
+  VoskzuvApp *app = Opened();
+  ASSERT_NE(app, nullptr);
+  // The page comes in from the morning palette to the day's.
+  std::vector<u16> seen;
+  const auto note = [&]() {
+    if (seen.empty() || seen.back() != TimeColour()) seen.push_back(TimeColour());
+  };
+  Touch(app, 68, 24, true);
+  Touch(app, 68, 24, false);
+  Lift(app);
+  for (u32 f = 0; f < 40; f++) Frames(app, 1), note();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(std::vector<u16>(seen.end() - 3, seen.end()),
+            (std::vector<u16>{fkit::KitAreaTimeColour(0, 2, 0), fkit::KitAreaTimeColour(1, 1, 0),
+                              fkit::KitAreaTimeColour(1, 0, 0)}));
+  // Day to night: the day's second shade, night's first, then night.
+  seen.clear();
+  Touch(app, 128, 96, true);
+  Touch(app, 200, 96, false), note();
+  Lift(app), note();
+  for (u32 f = 0; f < 4; f++) Frames(app, 1), note();
+  EXPECT_EQ(seen, (std::vector<u16>{fkit::KitAreaTimeColour(1, 2, 0), fkit::KitAreaTimeColour(2, 1, 0),
+                                    fkit::KitAreaTimeColour(2, 0, 0)}));
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
   Leave(app);
 }
 
