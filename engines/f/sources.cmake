@@ -443,6 +443,7 @@ set(F_SOURCES
   src/voskel/voskel_traits.cpp
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
+  src/vosktch/digital_watch.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

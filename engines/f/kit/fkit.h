@@ -1048,6 +1048,13 @@ constexpr uint16_t kKitWatchMapIDPositions[29][3] = {
     {26, 72, 73}, {27, 74, 75}, {28, 76, 77}, {29, 78, 79}, {30, 80, 81}};
 constexpr uint8_t kKitWatchLuminanceEntries[4] = {15, 10, 5, 1};
 constexpr uint16_t kKitWatchIconSizes[2] = {0x200, 0x400}, kKitWatchIconReadSizes[2] = {0x240, 0x440};
+// The digital watch (app 0): its clock's touch area {top, bottom, left,
+// right}, layer 6's screen at 0x2800 over tiles from 0x4000, and entry
+// (digit, row, column) of its 4 x 9 digit glyphs in archive 12's member 25.
+constexpr uint8_t kKitDigitalWatchButton[4] = {56, 127, 24, 191};
+constexpr uint16_t KitDigitalWatchGlyph(uint32_t digit, uint32_t row, uint32_t column) {
+  return (uint16_t)(0x200 + digit * 36 + row * 4 + column);
+}
 void AddVosktchTables(std::vector<Table> *tables);
 void AddVosktchFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

@@ -55,13 +55,20 @@ void AddVosktchTables(std::vector<Table> *t) {
   for (uint16_t v : kKitWatchIconReadSizes) Add16(read, v);
   t->push_back({"vosktch_task_VosktchTask_LoadVoskelIcons.iconSize", "u16", icon});
   t->push_back({"vosktch_task_VosktchTask_LoadVoskelIcons.readSize", "u16", read});
+  Bytes clockTasks;
+  for (uint32_t id = 0; id < 4; id++) Add32(clockTasks, id), Add32(clockTasks, 0), Add32(clockTasks, 0);
+  Add32(clockTasks, 0xFFFFFFFF), Add32(clockTasks, 0), Add32(clockTasks, 0);
+  t->push_back({"digital_watch_sDisplayTasks", "u32,ptr,u32", clockTasks});
+  t->push_back({"digital_watch_Task_DrawAppScreen.template", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"digital_watch_Init.sButtonHitTable", "u8*4",
+                Bytes(std::begin(kKitDigitalWatchButton), std::end(kKitDigitalWatchButton))});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(16);
+  std::vector<Bytes> watch(26);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -74,6 +81,17 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> screen(32 * 24);
   for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(kKitWatchFrameTile + i % 8);
   watch[15] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, screen)}));
+  // The digital watch: its tiles (23), screen (24) and digit glyphs (25):
+  // rows 0-8 hold digits 0-7, the 8-wide block after them digits 8 and 9.
+  watch[23] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x34))}));
+  watch[24] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  std::vector<uint16_t> digits(32 * 12);
+  for (uint32_t row = 0; row < 9; row++)
+    for (uint32_t c = 0; c < 40; c++) {
+      uint32_t at = c < 32 ? row * 32 + c : 288 + row * 8 + (c - 32);
+      digits[at] = KitDigitalWatchGlyph(c / 4, row, c % 4);
+    }
+  watch[25] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 96, 0, digits)}));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

@@ -5,58 +5,21 @@
 // and the shutdown that clears the field's handle and gives the heaps back.
 #include "f/vosktch_system.h"
 
-#include <filesystem>
-
-#include "hw/sim_hw.h"
-
 #include "f/bottom_screen.h"
-#include "f/field_system.h"
 #include "f/heap.h"
-#include "f/save_data.h"
-#include "f/services.h"
-#include "f/vosktch_save.h"
-#include "field_road.h"
+#include "vosktch_field_fixture.h"
 
 using namespace QZ_NS;
 
 namespace f_vosktch_system_test {
 
-class VosktchSystemInField : public ftest::SavedFieldTest {
- protected:
-  void SetUp() override {
-    SavedFieldTest::SetUp();
-    UseKitFile(PathOf(fkit::kKitWatchArchive).c_str());
-    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kWatchSavedGamePath).c_str()), "save.bin",
-                               std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(Continue());
-    system_ = (VosktchSystem *)FieldSystem_GetVosktchSystem();
-    ASSERT_NE(system_, nullptr) << "the field made the watch";
-    watch_ = SaveData_GetVosktch(sFieldSystem->saveData);
-  }
-  // Frames until the system is in the state, at most 60; how many it took.
-  u32 RunUntilState(u8 state) {
-    u32 frames = 0;
-    while (system_->state != state && frames < 60) MainLoopPass(), frames++;
-    return frames;
-  }
-  // A touch held for two frames at (x, y), then lifted.
-  static void Press(u16 x, u16 y) {
-    s_tpData = {x, y, 1, TP_VALIDITY_VALID};
-    MainLoopPass();
-    MainLoopPass();
-    s_tpData = {};
-    MainLoopPass();
-  }
-  static void PressLower() { Press(240, 128); }
-  VosktchSystem *system_ = nullptr;
-  Vosktch *watch_ = nullptr;
-};
+using ftest::VosktchSystemInField;
 
 TEST_F(VosktchSystemInField, TheFirstAppComesUpAndTheLowerButtonSwitchesToTheNext) {
   EXPECT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
   EXPECT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[0]);
   EXPECT_EQ(system_->overlayID, fkit::kKitWatchAppOverlayFirst);
-  EXPECT_EQ(system_->appLoadState, VOSKTCH_APP_LOADED) << "an overlay without an app counts as loaded";
+  EXPECT_EQ(system_->appLoadState, VOSKTCH_APP_LOADED) << "the first app reported itself loaded";
   EXPECT_FALSE(system_->switchingApp);
   // The apps reach the screen's shared setup through the system.
   EXPECT_EQ(VosktchSystem_GetTaskData(), system_->graphics);

@@ -1,0 +1,53 @@
+// The watch as the field makes it from the kit's saved game with the watch
+// given, with touches held and lifted through the game's own loop.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "hw/sim_hw.h"
+
+#include "f/field_system.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/vosktch_save.h"
+#include "f/vosktch_system.h"
+#include "field_road.h"
+
+namespace ftest {
+
+class VosktchSystemInField : public SavedFieldTest {
+ protected:
+  void SetUp() override {
+    using namespace QZ_NS;
+    SavedFieldTest::SetUp();
+    UseKitFile(PathOf(fkit::kKitWatchArchive).c_str());
+    std::filesystem::copy_file(Kit((std::string("/") + fkit::kWatchSavedGamePath).c_str()), "save.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(Continue());
+    system_ = (VosktchSystem *)FieldSystem_GetVosktchSystem();
+    ASSERT_NE(system_, nullptr) << "the field made the watch";
+    watch_ = SaveData_GetVosktch(sFieldSystem->saveData);
+  }
+  // Frames until the system is in the state, at most 60; how many it took.
+  u32 RunUntilState(u8 state) {
+    u32 frames = 0;
+    while (system_->state != state && frames < 60) QZ_NS::MainLoopPass(), frames++;
+    return frames;
+  }
+  static void Touch(u16 x, u16 y) { ::s_tpData = {x, y, 1, TP_VALIDITY_VALID}; }
+  static void Lift() { ::s_tpData = {}; }
+  // A touch held for two frames at (x, y), then lifted.
+  static void Press(u16 x, u16 y) {
+    Touch(x, y);
+    QZ_NS::MainLoopPass();
+    QZ_NS::MainLoopPass();
+    Lift();
+    QZ_NS::MainLoopPass();
+  }
+  static void PressLower() { Press(240, 128); }
+  static void PressUpper() { Press(240, 64); }
+  QZ_NS::VosktchSystem *system_ = nullptr;
+  QZ_NS::Vosktch *watch_ = nullptr;
+};
+
+} // namespace ftest
