@@ -444,6 +444,9 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/calculator/calculator.cpp
+  src/vosktch_app/calculator/calculator_graphics.cpp
+  src/vosktch_app/calculator/calculator_value.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

@@ -1055,6 +1055,15 @@ constexpr uint8_t kKitDigitalWatchButton[4] = {56, 127, 24, 191};
 constexpr uint16_t KitDigitalWatchGlyph(uint32_t digit, uint32_t row, uint32_t column) {
   return (uint16_t)(0x200 + digit * 36 + row * 4 + column);
 }
+// The calculator (app 1): each key's place {tile x, tile y, width, height}
+// on layer 6 (0-9, point, minus, plus, times, divide, equals, clear; 0,
+// equals and clear twice as wide), touched over the same pixels, and entry
+// i of key k's pressed look.
+constexpr uint8_t kKitCalculatorKeys[17][4] = {
+    {2, 18, 8, 4},  {2, 6, 4, 4},   {7, 6, 4, 4},   {12, 6, 4, 4},  {17, 6, 4, 4},  {22, 6, 4, 4},
+    {2, 10, 4, 4},  {7, 10, 4, 4},  {12, 10, 4, 4}, {17, 10, 4, 4}, {22, 10, 4, 4}, {2, 14, 4, 4},
+    {7, 14, 4, 4},  {12, 14, 4, 4}, {17, 14, 4, 4}, {11, 18, 8, 4}, {20, 18, 8, 4}};
+constexpr uint16_t KitCalculatorPressedTile(uint32_t key, uint32_t i) { return (uint16_t)(0x140 + key * 32 + i); }
 void AddVosktchTables(std::vector<Table> *tables);
 void AddVosktchFiles(std::vector<romfix::File> *files);
 void AddFieldTables(std::vector<Table> *tables);

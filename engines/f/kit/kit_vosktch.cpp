@@ -17,6 +17,32 @@ Bytes WatchLayer(uint8_t screenBase, uint8_t charBase, uint8_t priority) {
   return b;
 }
 
+void AddCalculatorTables(std::vector<Table> *t) {
+  Bytes powers, tasks, places, hitboxes;
+  uint64_t power = 1;
+  for (uint32_t k = 0; k < 12; k++, power *= 10) Add32(powers, (uint32_t)power), Add32(powers, (uint32_t)(power >> 32));
+  t->push_back({"calculator_value_powersOfTen", "u32*2", powers});
+  for (uint32_t id = 0; id <= 10; id++) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"calculator_graphics_sCalculatorTasks", "u32,ptr,u32", tasks});
+  t->push_back({"calculator_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &k : kKitCalculatorKeys) {
+    places.insert(places.end(), std::begin(k), std::end(k));
+    hitboxes.insert(hitboxes.end(), {(uint8_t)(k[1] * 8), (uint8_t)((k[1] + k[3]) * 8 - 1), (uint8_t)(k[0] * 8),
+                                     (uint8_t)((k[0] + k[2]) * 8 - 1)});
+  }
+  t->push_back({"calculator_graphics_sButtonPositions", "u8*4", places});
+  t->push_back({"calculator_Init.sButtonHitboxes", "u8*4", hitboxes});
+  static const char *const kPressed[17] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Dot", "Minus", "Plus",
+                                           "Times", "Divide", "Equals", "Clear"};
+  for (uint32_t key = 0; key < 17; key++) {
+    Bytes look;
+    for (uint32_t i = 0; i < (uint32_t)kKitCalculatorKeys[key][2] * kKitCalculatorKeys[key][3]; i++)
+      Add16(look, KitCalculatorPressedTile(key, i));
+    t->push_back({std::string("calculator_graphics_sPressed") + kPressed[key] + "Tiles", "u16", look});
+  }
+}
+
 } // namespace
 
 void AddVosktchTables(std::vector<Table> *t) {
@@ -62,6 +88,7 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"digital_watch_Task_DrawAppScreen.template", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
   t->push_back({"digital_watch_Init.sButtonHitTable", "u8*4",
                 Bytes(std::begin(kKitDigitalWatchButton), std::end(kKitDigitalWatchButton))});
+  AddCalculatorTables(t);
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -85,6 +112,11 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   // rows 0-8 hold digits 0-7, the 8-wide block after them digits 8 and 9.
   watch[23] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x34))}));
   watch[24] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  // The calculator: its tiles (16) and screen (17), every entry distinct.
+  watch[16] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x56))}));
+  std::vector<uint16_t> keypad(32 * 24);
+  for (uint32_t i = 0; i < keypad.size(); i++) keypad[i] = (uint16_t)(i & 0x3FF);
+  watch[17] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, keypad)}));
   std::vector<uint16_t> digits(32 * 12);
   for (uint32_t row = 0; row < 9; row++)
     for (uint32_t c = 0; c < 40; c++) {

@@ -128,26 +128,27 @@ TEST_F(DigitalWatchInField, DuringASwitchTouchesLeaveTheBacklightAndTheDigitsFol
 }
 
 TEST_F(DigitalWatchInField, SwitchingAwayUnloadsItAndLeavesNothingBehind) {
-  // To the next app (its overlay holds none), back, and on again: heap 8
-  // ends as it was and layer 6's buffer is gone each time.
-  PressLower();
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  // Round the three apps (clock, calculator, one whose overlay holds none)
+  // and on to the clock and the empty one again: heap 8 ends as it was.
+  const auto next = [&] {
+    PressLower();
+    ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
+    ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  };
+  next();
   EXPECT_FALSE(PortOvl_IsLoaded(fkit::kKitWatchAppOverlayFirst));
-  EXPECT_EQ(Layer6(), nullptr) << "its free-graphics task ran";
+  next();
+  ASSERT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[2]);
+  EXPECT_EQ(Layer6(), nullptr) << "the free-graphics tasks ran";
   EXPECT_EQ(system_->appExit, nullptr) << "no stale entry of the last app";
   const u32 empty = HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP);
 
-  PressUpper();
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  next();
   ASSERT_EQ(system_->appID, 0);
   EXPECT_NE(system_->appData, nullptr);
   EXPECT_LT(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), empty);
-
-  PressLower();
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
-  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  next();
+  next();
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), empty);
 }
 

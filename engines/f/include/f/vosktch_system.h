@@ -2,7 +2,9 @@
 // app at a time, switches apps on the side buttons behind the cover, and
 // passes the field's events on.
 #pragma once
+#include "base/machine_mem.h"
 #include "base/qz_types.h"
+#include "host/ovl.h"
 #include "g2d/g2d_oam.h"
 
 #include "f/bg_config.h"
@@ -87,5 +89,15 @@ BOOL VosktchSystem_PedometerUpdated(VosktchSystem *system);
 FieldSystem *VosktchSystem_GetFieldSystem(VosktchSystem *system);
 SaveData *VosktchSystem_GetSaveData(VosktchSystem *system);
 s32 VosktchSystem_CurrentAppID(VosktchSystem *system);
+
+// An app's registration, in its own unit: the anchor lies in the app's
+// overlay `ovl` (a 4-digit literal), so that starting the overlay runs
+// VantorStaticInit, which hands the system the app's New and Exit.
+#define VOSKTCH_APP_REGISTRATION(ovl, newFn, exitFn)                                   \
+  QZ_OVLDATA(ovl) static u8 VantorStaticInit_anchor = 1;                              \
+  static void VantorStaticInit(void) { VosktchSystem_SetAppFunctions(newFn, exitFn); } \
+  __attribute__((constructor)) static void VantorStaticInit_register(void) {          \
+    PortOvl_RegisterSinit(VantorStaticInit, &VantorStaticInit_anchor);                \
+  }
 
 } // namespace QZ_NS

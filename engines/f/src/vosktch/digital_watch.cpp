@@ -7,7 +7,6 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
-#include "host/ovl.h"
 
 #include "f/graphics.h"
 #include "f/gx_layers.h"
@@ -39,9 +38,6 @@ QZ_MACHDATA static BgTemplate sAppScreenTemplate;
 QZ_ASSET(QZ_GAME_CODE, "digital_watch_Task_DrawAppScreen.template", sAppScreenTemplate, "s32*2,u32*2,u8*8,u32")
 QZ_MACHDATA static TouchScreenHitTable sButtonHitTable[1];
 QZ_ASSET(QZ_GAME_CODE, "digital_watch_Init.sButtonHitTable", sButtonHitTable, "u8*4")
-
-// Lies in the app's overlay, so that starting the overlay registers the app.
-QZ_OVLDATA(0100) static u8 VantorStaticInit_anchor = 1;
 
 namespace {
 
@@ -290,12 +286,8 @@ BOOL New(void **appDataSlot, VosktchSystem *system, BgConfig *bgConfig, u32 appI
 
 void Exit(void *appData) { ((VosktchDigitalWatch *)appData)->exitRequested = 1; }
 
-void VantorStaticInit(void) { VosktchSystem_SetAppFunctions(New, Exit); }
-
-__attribute__((constructor)) void VantorStaticInit_register(void) {
-  PortOvl_RegisterSinit(VantorStaticInit, &VantorStaticInit_anchor);
-}
-
 } // namespace
+
+VOSKTCH_APP_REGISTRATION(0100, New, Exit)
 
 } // namespace QZ_NS
