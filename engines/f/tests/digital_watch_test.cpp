@@ -153,3 +153,33 @@ TEST_F(DigitalWatchInField, SwitchingAwayUnloadsItAndLeavesNothingBehind) {
 }
 
 } // namespace f_digital_watch_test
+
+namespace f_digital_watch_test {
+
+// With heap 8 all but used up, the clock's New fails: the system shows the
+// empty screen as loaded, calls no stale entry, and the side button still
+// switches on once the heap has room again.
+TEST_F(DigitalWatchInField, AClockThatCannotBeMadeLeavesAnEmptyScreenThatStillSwitches) {
+  for (u32 i = 0; i < 2; i++) {
+    PressLower();
+    ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
+    ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  }
+  ASSERT_EQ(system_->appID, (s32)fkit::kKitWatchSavedApps[2]);
+  void *hog = Heap_Alloc(VOSKTCH_APP_HEAP, HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP) - 0x200);
+  ASSERT_NE(hog, nullptr);
+  PressLower();
+  ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
+  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  EXPECT_EQ(system_->appID, 0);
+  EXPECT_EQ(system_->appLoadState, VOSKTCH_APP_LOADED);
+  EXPECT_EQ(system_->appExit, nullptr) << "no Exit of an app that was never made";
+  Heap_Free(hog);
+  PressLower();
+  ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
+  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  EXPECT_EQ(system_->appID, 1);
+  EXPECT_NE(system_->appData, nullptr) << "the calculator comes up";
+}
+
+} // namespace f_digital_watch_test
