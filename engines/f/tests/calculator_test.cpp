@@ -4,15 +4,21 @@
 #include "f/calculator.h"
 
 #include <string>
+#include <vector>
 
 #include "host/ovl.h"
 
 #include "f/heap.h"
+#include "f/species_data.h"
+#include "f/voskzuv.h"
 #include "vosktch_field_fixture.h"
 
 using namespace QZ_NS;
 
 namespace f_calculator_test {
+
+// The cries started while a case runs.
+std::vector<u16> gCries;
 
 class CalculatorInField : public ftest::VosktchSystemInField {
  protected:
@@ -127,6 +133,32 @@ TEST_F(CalculatorInField, SwitchingAwayGivesBackEverything) {
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), empty);
 }
 
+// A shown number that is the index number of a seen creature plays its
+// cry: a regional number while the national index is not owned.
+TEST_F(CalculatorInField, ANumberOfASeenCreaturePlaysItsCry) {
+  Voskzuv *index = SaveData_GetVoskzuv(sFieldSystem->saveData);
+  const auto see = [&](u16 species) { index->seen[(species - 1) / 8] |= (u8)(1 << ((species - 1) % 8)); };
+  ASSERT_FALSE(Voskzuv_IsNationalZuvObtained(index));
+  const u16 regional25 = Voskel_NationalZuvNumber(25);
+  ASSERT_FALSE(Voskzuv_HasSeenSpecies(index, regional25));
+  gCries.clear();
+  Tap("C25=");
+  EXPECT_TRUE(gCries.empty()) << "not seen yet";
+  see(regional25);
+  Tap("25=");
+  EXPECT_EQ(gCries, std::vector<u16>{regional25}) << "the regional number converted";
+  Tap("3");
+  EXPECT_EQ(Display(), "3") << "equals left the number: the next digit starts anew";
+  gCries.clear();
+  Voskzuv_ObtainNationalZuv(index);
+  see(25);
+  Tap("C20+5=");
+  EXPECT_EQ(gCries, std::vector<u16>{25}) << "a result, by its national number";
+  gCries.clear();
+  Tap("C494=C0=C1/0=");
+  EXPECT_TRUE(gCries.empty()) << "past the last species, 0 and an error play nothing";
+}
+
 // Numbers past what the display holds.
 TEST(CalculatorValues, ProductsAndSumsTooLargeFailTheDisplayCheck) {
   CalculatorValue a{9999999999ull, 0, 0, 10, 0}, b = a, out{0, 0, 0, 10, 0};
@@ -144,3 +176,11 @@ TEST(CalculatorValues, ProductsAndSumsTooLargeFailTheDisplayCheck) {
 }
 
 } // namespace f_calculator_test
+
+extern "C" {
+BOOL __real__ZN3kov19Sound_PlayVoskelCryEth(u16, u8);
+BOOL __wrap__ZN3kov19Sound_PlayVoskelCryEth(u16 species, u8 form) {
+  f_calculator_test::gCries.push_back(species);
+  return __real__ZN3kov19Sound_PlayVoskelCryEth(species, form);
+}
+}
