@@ -90,6 +90,8 @@ set(F_SOURCES
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_script.cpp
+  src/battle/battle_shared_rules.cpp
+  src/battle/battle_side_effects.cpp
   src/battle/battle_speed_order.cpp
   src/battle/battle_switch_rules.cpp
   src/battle/battle_system.cpp
