@@ -59,13 +59,9 @@ void BattleControllerPlayer_UpdateMoveBuffers(BattleSystem *, BattleContext *ctx
 // Stand in for the end-of-action clean-up: nothing to clear.
 BOOL BattleControllerPlayer_ToggleSemiInvulnVrens(BattleSystem *, BattleContext *) { return FALSE; }
 void BattleControllerPlayer_ClearFlags(BattleSystem *, BattleContext *) {}
-// Stand in for the entry effects: none is due.
-u32 BattleSystem_TriggerEffectOnSwitch(BattleSystem *, BattleContext *) { return 0; }
 // Stand in for the playback's stop button and its stop: never stopped.
 void BattleSystem_ShowStopPlaybackButton(BattleSystem *) {}
 BOOL BattleSystem_GetRecordingStopped(BattleSystem *) { return FALSE; }
-// Stand in for the abilities that cure a condition: none cures.
-BOOL BattleSystem_RecoverStatusByAbility(BattleSystem *, BattleContext *, u32, BOOL) { return FALSE; }
 // Stand in for the gauge's refresh: nothing is sent.
 void BattleController_EmitRefreshHPGauge(BattleSystem *, BattleContext *, u32) {}
 

@@ -349,9 +349,14 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
     default: return FALSE;
   }
 }
-// Stand in for the ability, item and effect triggers: none.
-void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
-u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
+// Stand in for the held items' cures on entry: none acts.
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+// Stand in for Battler_CountMoves: the slots up to the first empty one.
+u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
+  u32 n = 0;
+  while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
+  return n;
+}
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
