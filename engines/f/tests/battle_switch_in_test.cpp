@@ -61,6 +61,25 @@ TEST_F(BattleSwitchIn, EachBattlerAnnouncesOnceInSpeedOrder) {
   EXPECT_TRUE(again.empty()) << "announced once per entry";
 }
 
+// The controller's entry state asks until nothing is due: the Intimidate
+// battler's script runs once, then command selection begins.
+TEST_F(BattleSwitchIn, TheEntryStateRunsEachDueScriptThenGoesOn) {
+  std::vector<u32> scripts;
+  u32 state = 0;
+  InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Fresh(sys, ctx);
+    ctx->battlers[1].ability = 22;
+    ctx->controlState = BCS_SHOW_BATTLE_VREN;
+    for (int i = 0; i < 10 && ctx->controlState != BCS_INIT_COMMAND_SELECTION; i++) {
+      BattleContext_Main(sys, ctx);
+      if (ctx->controlState == BCS_EXEC_SCRIPT) scripts.push_back(ctx->scriptId);
+    }
+    state = ctx->controlState;
+  });
+  EXPECT_EQ(scripts, (std::vector<u32>{186}));
+  EXPECT_EQ(state, BCS_INIT_COMMAND_SELECTION);
+}
+
 // The field's weather is announced once per battle; a weather ability under
 // its permanent weather says nothing but is served; Trace without a
 // traceable foe is tried again next time; Download against substitutes only
