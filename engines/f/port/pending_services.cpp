@@ -327,11 +327,6 @@ u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attac
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stands in for Battler_CanPickCommand: not while it recharges, rampages,
-// keeps an uproar or is locked into its move.
-BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
-  return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
-}
 // Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
@@ -341,11 +336,6 @@ u32 BattleSystem_CheckInvalidMoves(BattleSystem *, BattleContext *ctx, u32 battl
   for (u32 i = 0; i < 4; i++)
     if (!ctx->battlers[battler & 3].moves[i]) invalid |= 1u << i;
   return invalid;
-}
-// Stands in for BattleSystem_TrainerIsOT: the player's ID against the
-// attacker's first trainer's.
-BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx) {
-  return ctx->battlers[ctx->attacker & 3].otId == TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
 }
 // Stands in for Battler_SlotForMove: the first slot holding the move, or 4.
 u32 Battler_SlotForMove(BattleVren *record, u32 move) {
@@ -360,23 +350,18 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
     default: return FALSE;
   }
 }
-// Stand in for the ability, item and effect triggers: none.
-void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
-u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
-BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-// Stands in for Battler_MovedThisTurn: its action has reached its end.
-BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
+// Stand in for the held items' cures on entry: none acts.
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+// Stand in for Battler_CountMoves: the slots up to the first empty one.
+u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
+  u32 n = 0;
+  while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
+  return n;
+}
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
 void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
-// Stand in for the experience participants: nobody is marked.
-void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
-void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
-// Stands in for BattleSystem_SwitchSlots: the party keeps its order.
-void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
-// Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
-BOOL BattleSystem_ShouldShowStatusEffect(BattleContext *, u32, u32) { return TRUE; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -596,8 +581,6 @@ QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
-// Stands in for the party order: nothing kept.
-void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
 // ---------------------------------------------------------------- the least presentation
 // The battle's message queues: kind, battler, 16-bit length, data, written
 // round a ring; the end index marks where the writer went back to 0.
