@@ -88,6 +88,7 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
+  src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
   src/battle/battle_speed_order.cpp
   src/battle/battle_system.cpp

@@ -22,27 +22,13 @@ void BattleControllerPlayer_CheckVrenConditions(BattleSystem *, BattleContext *c
   GoOn(ctx, BCS_CHECK_SIDE_CONDITIONS);
 }
 void BattleControllerPlayer_CheckSideConditions(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_TURN_END); }
-// Stand in for the move's hit and what follows it: the move does nothing.
-void BattleControllerPlayer_UseMove(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_UPDATE_HP); }
-void BattleControllerPlayer_UpdateHP(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_AFTER_MOVE_MESSAGE); }
-void BattleControllerPlayer_AfterMoveMessage(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_AFTER_MOVE_EFFECTS);
-}
-void BattleControllerPlayer_AfterMoveEffects(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_MULTI_HIT); }
-void BattleControllerPlayer_LoopMultiHit(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_WHILE_FAINTED); }
+// Stand in for the faint states: nothing fainted.
 void BattleControllerPlayer_LoopWhileFainted(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_LOOP_SPREAD_MOVES);
-}
-void BattleControllerPlayer_LoopSpreadMoves(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_FAINT_AFTER_SELFDESTRUCT);
 }
 void BattleControllerPlayer_FaintAfterSelfdestruct(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_TRIGGER_AFTER_HIT_EFFECTS);
 }
-void BattleControllerPlayer_TriggerAfterHitEffects(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_UPDATE_MOVE_BUFFERS);
-}
-void BattleControllerPlayer_UpdateMoveBuffers(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_MOVE_END); }
 // Stand in for the faint check after a switch: none fainted.
 void BattleControllerPlayer_CheckAnyFainted(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_MOVE_END); }
 // Stand in for the battle's end: the result is taken as it is, no script.
@@ -63,9 +49,6 @@ BOOL BattleControllerPlayer_AnyExpPayout(BattleContext *ctx, u32, u32 stateIfNon
 }
 BOOL BattleControllerPlayer_CheckBattleOver(BattleSystem *, BattleContext *) { return FALSE; }
 BOOL BattleControllerPlayer_ReplaceFainted(BattleSystem *, BattleContext *) { return FALSE; }
-// Stand in for the end-of-action clean-up: nothing to clear.
-BOOL BattleControllerPlayer_ToggleSemiInvulnVrens(BattleSystem *, BattleContext *) { return FALSE; }
-void BattleControllerPlayer_ClearFlags(BattleSystem *, BattleContext *) {}
 // Stand in for the trainer's mid-battle messages: none is due.
 BOOL BattleSystem_CheckTrainerMessage(BattleSystem *, BattleContext *) { return FALSE; }
 // Stand in for the entry effects: none is due.

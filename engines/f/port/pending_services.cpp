@@ -38,6 +38,7 @@
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
+#include "f/battle_move_hit.h"
 #include "f/battle_speed_order.h"
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
@@ -1043,6 +1044,34 @@ void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 // Stands in for BattleSystem_CanUseMove: a slot with a move may be used.
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
   return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
+}
+// Stands in for BattleController_EmitIncrementRecord: queued for the
+// battler's side.
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 whose, u32 record) {
+  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {whose, record});
+}
+// Stands in for RodeReved4_CheatDamage: normal play.
+s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
+// Stand in for the status, ability and held item reactions to a move:
+// none reacts.
+BOOL BattleSystem_TriggerSecondaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+BOOL BattleSystem_TriggerAbilityOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+BOOL BattleSystem_SynchronizeStatus(BattleSystem *, BattleContext *, u32) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
+// Stands in for BattleSystem_SetupLoop: the move's outcome, its critical
+// multiplier and its stolen mark reset.
+void BattleSystem_SetupLoop(BattleSystem *, BattleContext *ctx) {
+  ctx->moveStatus = 0;
+  ctx->critMultiplier = 1;
+  ctx->controlFlags &= ~0x100000u;
+}
+// Stands in for BattleControllerPlayer_AnyFainted: no faint is shown.
+BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32, u32 stateIfNone, u32) {
+  ctx->controlState = stateIfNone;
+  return FALSE;
 }
 // Stand in for the trapping rules: nobody is trapped.
 BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
