@@ -81,11 +81,9 @@ class CommandSelection : public ftest::BattleScriptTest {
     for (BattleAction &a : ctx->actions) a = BattleAction{};
     Clear();
   }
-  // The battle runs to its first selection with no stand-in result; the
-  // case's look follows, then the battle ends.
+  // The battle runs to its first selection; the case's look follows.
   void In(bool doubles, const Look &look) {
-    const Look run = [&](BattleSystem *sys, BattleContext *ctx) {
-      gFieldLeastBattleResult = BR_RUNNING;
+    InRunningBattle(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
       ctx->controlState = BCS_INIT_BATTLE_VRENS;
       for (u32 i = 0; i < 40 && ctx->controlState != BCS_INIT_COMMAND_SELECTION; i++) {
         BattleContext_Main(sys, ctx);
@@ -94,13 +92,7 @@ class CommandSelection : public ftest::BattleScriptTest {
       ASSERT_EQ(ctx->controlState, BCS_INIT_COMMAND_SELECTION);
       look(sys, ctx);
       for (u32 &n : gLeastBattleAnswerCount) n = 0;
-      gFieldLeastBattleResult = BR_WIN;
-      ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
-    };
-    if (doubles)
-      InDoubleBattle(run);
-    else
-      InWildBattle(run);
+    });
   }
 };
 

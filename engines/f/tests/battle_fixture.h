@@ -8,6 +8,7 @@
 #include <string>
 
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
@@ -17,6 +18,7 @@
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/services.h"
 #include "f/voskel.h"
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
@@ -96,6 +98,20 @@ class BattleScriptTest : public FieldMapTest {
     ASSERT_GT(RunTasks(), 0u);
     gScriptStart = nullptr;
     ASSERT_TRUE(ran);
+  }
+  // The case's look in a battle with no stand-in result, a wild one or a
+  // double one; the battle then ends won.
+  void InRunningBattle(bool doubles, const Look &look) {
+    const Look run = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_RUNNING;
+      look(sys, ctx);
+      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_WIN;
+      ctx->resultHandled = 1, ctx->controlState = QZ_NS::BCS_END_FIGHT;
+    };
+    if (doubles)
+      InDoubleBattle(run);
+    else
+      InWildBattle(run);
   }
   // What follows a controller step in a frame: an answer taken, every
   // battler's command carried out, the next command handed out.

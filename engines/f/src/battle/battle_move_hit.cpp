@@ -22,19 +22,10 @@ namespace QZ_NS {
 
 namespace {
 
+// The subscripts the states run.
 enum : u32 {
-  kSubHit = 1,
-  kSubUpdateHP = 2,
-  kSubFlinch = 14,
-  kSubCritical = 16,
-  kSubHitCount = 17,
-  kSubOutcome = 21,
-  kSubThaw = 29,
-  kSubSubstitute = 90,
-  kSubDrainHeal = 213,
-  kSubRecoil = 214,
-  kSubRage = 245,
-  kSubReappear = 287,
+  kSubHit = 1, kSubUpdateHP = 2, kSubFlinch = 14, kSubCritical = 16, kSubHitCount = 17, kSubOutcome = 21,
+  kSubThaw = 29, kSubSubstitute = 90, kSubDrainHeal = 213, kSubRecoil = 214, kSubRage = 245, kSubReappear = 287,
   kSubAfterMessage = 293,
 };
 
