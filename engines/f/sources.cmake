@@ -97,6 +97,7 @@ set(F_SOURCES
   src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp

@@ -39,6 +39,7 @@
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_move_hit.h"
+#include "f/btlcmd_moves.h"
 #include "f/battle_speed_order.h"
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
@@ -1073,6 +1074,13 @@ BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32, u32 stateIfNone,
   ctx->controlState = stateIfNone;
   return FALSE;
 }
+// Stands in for BattleController_EmitRefreshPartyStatus: queued for the
+// battler's side.
+void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
+  EmitWords(sys, b, BTLIO_REFRESH_PARTY_STATUS, {move});
+}
+// Stands in for BattleScript_CalcPrizeMoney: no prize.
+u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stand in for the trapping rules: nobody is trapped.
 BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL Battler_IsTrappedMsg(BattleSystem *, BattleContext *, u32, BattleMessage *) { return FALSE; }

@@ -2,12 +2,14 @@
 // menus answered through the presentation side, the first turn's order of
 // menus, the answers each command takes, alerts and their way back, and
 // what the turn's choices record.
+#include "f/battle_command_selection.h"
+
 #include <utility>
 #include <vector>
 
-#include "battle_fixture.h"
-#include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+
+#include "battle_fixture.h"
 
 using namespace QZ_NS;
 using ftest::Script;
@@ -22,8 +24,7 @@ extern "C" void __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12B
 extern "C" void __wrap__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(
     BattleSystem *sys, BattleContext *ctx, u32 b, u32 slot) {
   f_battle_command_selection_test::gMenus.push_back(b);
-  __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(sys, ctx, b,
-                                                                                                      slot);
+  __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(sys, ctx, b, slot);
 }
 extern "C" void __real__ZN3kov36BattleController_EmitSetAlertMessageEPNS_12BattleSystemEjNS_13BattleMessageE(
     BattleSystem *, u32, BattleMessage);

@@ -1,11 +1,13 @@
 // A landed move's hit and what follows it, in battles started from the
 // field: the damage applied, the messages after the move in both orders,
 // further hits, the spread walk, and the move memory.
+#include "f/battle_move_hit.h"
+
 #include <vector>
 
-#include "battle_fixture.h"
 #include "f/battle_controller.h"
-#include "f/battle_move_hit.h"
+
+#include "battle_fixture.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
@@ -48,12 +50,9 @@ TEST_F(MoveHit, TheHitAppliesDamageThroughSubstitutesAndEnduring) {
     u32 script, statusAfter;
   };
   const Case cases[] = {
-      {-5, 0, 0, 0, 0, 0, -5, -5, 0, 2, 0},
-      {-5, 0x20, 0, 0, 0, 0, -20, -15, 0, 2, 0x20},
-      {-30, 0, 101, 0, 0, 0, -14, -14, 0, 2, 0},
-      {-30, 0, 0, 1, 0x200, 0, -14, -14, 0, 2, 0x80},
-      {-5, 0, 0, 0, 0, 8, -5, -5, -5, 90, 0},
-      {-12, 0, 0, 0, 0, 8, -12, -8, -8, 90, 0},
+      {-5, 0, 0, 0, 0, 0, -5, -5, 0, 2, 0},      {-5, 0x20, 0, 0, 0, 0, -20, -15, 0, 2, 0x20},
+      {-30, 0, 101, 0, 0, 0, -14, -14, 0, 2, 0}, {-30, 0, 0, 1, 0x200, 0, -14, -14, 0, 2, 0x80},
+      {-5, 0, 0, 0, 0, 8, -5, -5, -5, 90, 0},    {-12, 0, 0, 0, 0, 8, -12, -8, -8, 90, 0},
   };
   struct Seen {
     s32 damage, dealt, shown, subHP, hp;
@@ -150,8 +149,8 @@ TEST_F(MoveHit, MultiHitMovesRepeatUntilTheCountOrAFaint) {
       ctx->faintedBattler = fainted;
       ctx->controlState = BCS_LOOP_MULTI_HIT;
       BattleContext_Main(sys, ctx);
-      seen.push_back({ctx->controlState, ctx->resumeState, ctx->scriptArchive, ctx->scriptId, ctx->scriptNumber,
-                      ctx->hitsLeft});
+      seen.push_back(
+          {ctx->controlState, ctx->resumeState, ctx->scriptArchive, ctx->scriptId, ctx->scriptNumber, ctx->hitsLeft});
     };
     Fight(ctx, 0, 1, 33);
     ctx->hitCount = ctx->hitsLeft = 3;
@@ -216,9 +215,12 @@ TEST_F(MoveHit, TheMoveMemoryKeepsTheChoiceLockAndTheLastMoves) {
   };
   const u16 lockItem = (u16)fkit::kItemChoiceLock;
   const Case cases[] = {
-      {lockItem, 33, 0x4, 33, 33, 0},           {lockItem, 165, 0x4, 7, 165, 0},
-      {lockItem, 226, 0x4 | 0x40, 7, 226, 226}, {lockItem, 226, 0x4, 226, 226, 0},
-      {lockItem, 369, 0x4 | 0x10, 7, 369, 0},   {0, 33, 0x4, 0, 33, 0},
+      {lockItem, 33, 0x4, 33, 33, 0},
+      {lockItem, 165, 0x4, 7, 165, 0},
+      {lockItem, 226, 0x4 | 0x40, 7, 226, 226},
+      {lockItem, 226, 0x4, 226, 226, 0},
+      {lockItem, 369, 0x4 | 0x10, 7, 369, 0},
+      {0, 33, 0x4, 0, 33, 0},
       {lockItem, 33, 0, 7, 0, 0},
   };
   std::vector<Case> seen;
@@ -232,8 +234,8 @@ TEST_F(MoveHit, TheMoveMemoryKeepsTheChoiceLockAndTheLastMoves) {
       ctx->controlFlags2 = c.flags2;
       ctx->controlState = BCS_UPDATE_MOVE_BUFFERS;
       BattleContext_Main(sys, ctx);
-      seen.push_back({c.item, c.move, c.flags2, a.moveEffects.choiceLockedMove, ctx->moveUsedLast[0],
-                      ctx->movePrevious[0]});
+      seen.push_back(
+          {c.item, c.move, c.flags2, a.moveEffects.choiceLockedMove, ctx->moveUsedLast[0], ctx->movePrevious[0]});
     }
     a = kept;
   });

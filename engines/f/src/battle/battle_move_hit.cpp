@@ -24,8 +24,18 @@ namespace {
 
 // The subscripts the states run.
 enum : u32 {
-  kSubHit = 1, kSubUpdateHP = 2, kSubFlinch = 14, kSubCritical = 16, kSubHitCount = 17, kSubOutcome = 21,
-  kSubThaw = 29, kSubSubstitute = 90, kSubDrainHeal = 213, kSubRecoil = 214, kSubRage = 245, kSubReappear = 287,
+  kSubHit = 1,
+  kSubUpdateHP = 2,
+  kSubFlinch = 14,
+  kSubCritical = 16,
+  kSubHitCount = 17,
+  kSubOutcome = 21,
+  kSubThaw = 29,
+  kSubSubstitute = 90,
+  kSubDrainHeal = 213,
+  kSubRecoil = 214,
+  kSubRage = 245,
+  kSubReappear = 287,
   kSubAfterMessage = 293,
 };
 
@@ -40,7 +50,8 @@ constexpr u32 kMoveStatusMissedMask = 0x1FD849, kMoveStatusSkippedMask = 0x801FD
 constexpr u32 kControlNoChecks = 0x20, kControlDamaged = 0x2000, kControlAnimated = 0x4000;
 constexpr u32 kControlStolen = 0x100000, kControlEndedEarly = 0x2;
 constexpr u32 kControl2Used = 0x4, kControl2Reflected = 0x8, kControl2Called = 0x10, kControl2ScriptStarted = 0x40;
-constexpr s32 kItemHangOnAtFullHP = 103, kItemHangOnByChance = 65, kItemFlinchByChance = 56, kItemDrainDealt = 88, kItemBoostWithRecoil = 98;
+constexpr s32 kItemHangOnAtFullHP = 103, kItemHangOnByChance = 65, kItemFlinchByChance = 56, kItemDrainDealt = 88,
+              kItemBoostWithRecoil = 98;
 constexpr s32 kItemChoiceLockA = 55, kItemChoiceLockB = 115, kItemChoiceLockC = 125;
 constexpr u32 kAbilityNoRecoil = 98;
 constexpr u32 kEffectLeavesOne = 101;
@@ -124,19 +135,23 @@ constexpr AfterMessage kAfterMessageOrders[2][7] = {
 BOOL AfterMessageStep(BattleSystem *sys, BattleContext *ctx, AfterMessage step) {
   u32 subscript = 0;
   switch (step) {
-    case kCritical: return BattleControllerPlayer_CriticalMessage(sys, ctx);
-    case kOutcome: return BattleControllerPlayer_FollowupMessage(sys, ctx);
+    case kCritical:
+      return BattleControllerPlayer_CriticalMessage(sys, ctx);
+    case kOutcome:
+      return BattleControllerPlayer_FollowupMessage(sys, ctx);
     case kSecondary:
-      if (BattleSystem_TriggerSecondaryEffect(sys, ctx, &subscript) == 1 &&
-          !(ctx->moveStatus & kMoveStatusMissedMask))
+      if (BattleSystem_TriggerSecondaryEffect(sys, ctx, &subscript) == 1 && !(ctx->moveStatus & kMoveStatusMissedMask))
         return Run(ctx, subscript);
       return FALSE;
-    case kEveryPass: return Run(ctx, kSubAfterMessage);
-    case kRage: return BattleControllerPlayer_RageBuilding(sys, ctx);
+    case kEveryPass:
+      return Run(ctx, kSubAfterMessage);
+    case kRage:
+      return BattleControllerPlayer_RageBuilding(sys, ctx);
     case kAbility:
       if (BattleSystem_TriggerAbilityOnHit(sys, ctx, &subscript) == 1) return Run(ctx, subscript);
       return FALSE;
-    case kFlinch: return BattleControllerPlayer_CheckExtraFlinch(sys, ctx);
+    case kFlinch:
+      return BattleControllerPlayer_CheckExtraFlinch(sys, ctx);
   }
   return FALSE;
 }
@@ -168,8 +183,12 @@ BOOL AfterEffectStep(BattleSystem *sys, BattleContext *ctx) {
       if (subscript) return Run(ctx, subscript);
       ctx->afterEffectStep++;
       return FALSE;
-    case 3: ctx->afterEffectStep++; return BattleSystem_TriggerHeldItem(sys, ctx, a);
-    case 4: ctx->afterEffectStep++; return HasDefender(ctx) && BattleSystem_TriggerHeldItem(sys, ctx, ctx->defender);
+    case 3:
+      ctx->afterEffectStep++;
+      return BattleSystem_TriggerHeldItem(sys, ctx, a);
+    case 4:
+      ctx->afterEffectStep++;
+      return HasDefender(ctx) && BattleSystem_TriggerHeldItem(sys, ctx, ctx->defender);
     case 5:
       ctx->afterEffectStep++;
       return BattleSystem_TriggerHeldItemOnHit(sys, ctx, &subscript) == 1 && Run(ctx, subscript);
@@ -209,9 +228,8 @@ bool NextSpreadTarget(BattleSystem *sys, BattleContext *ctx, u32 range) {
   while (ctx->spreadIndex < n) {
     const u32 b = ctx->speedOrder[ctx->spreadIndex++ & 3] & 3;
     if ((ctx->absentMask & (1u << b)) || !ctx->battlers[b].curHP) continue;
-    const bool reached = range == kRangeFoes
-                             ? (BattlerData_GetBattlerType(BattleSystem_GetBattlerData(sys, b)) & 1) != side
-                             : b != a;
+    const bool reached =
+        range == kRangeFoes ? (BattlerData_GetBattlerType(BattleSystem_GetBattlerData(sys, b)) & 1) != side : b != a;
     if (!reached) continue;
     BattleSystem_SetupLoop(sys, ctx);
     ctx->defender = b;
@@ -326,7 +344,8 @@ void BattleControllerPlayer_LoopMultiHit(BattleSystem *sys, BattleContext *ctx) 
   const bool awake = !(ctx->battlers[ctx->attacker & 3].status & kStatusSleep);
   const bool goOn = ctx->faintedBattler == BATTLE_NO_BATTLER && awake && !(ctx->moveStatus & kMoveStatusAnimated);
   if (!goOn) {
-    ctx->scriptNumber = (u32)(ctx->hitCount - ctx->hitsLeft) + (ctx->faintedBattler == BATTLE_NO_BATTLER && awake ? 0 : 1);
+    ctx->scriptNumber =
+        (u32)(ctx->hitCount - ctx->hitsLeft) + (ctx->faintedBattler == BATTLE_NO_BATTLER && awake ? 0 : 1);
     RunThen(ctx, kSubHitCount, BCS_LOOP_WHILE_FAINTED);
     return;
   }
@@ -387,14 +406,16 @@ BOOL BattleControllerPlayer_TriggerAfterMoveHitEffects(BattleSystem *sys, Battle
       [[fallthrough]];
     case 2:
       ctx->afterHitStep++;
-      if (Battler_HeldItemEffect(ctx, a) == kItemBoostWithRecoil && Battler_Ability(ctx, a) != kAbilityNoRecoil && healthy &&
-          Move(ctx, ctx->moveCurrent)->moveClass != 2 && av.curHP) {
+      if (Battler_HeldItemEffect(ctx, a) == kItemBoostWithRecoil && Battler_Ability(ctx, a) != kAbilityNoRecoil &&
+          healthy && Move(ctx, ctx->moveCurrent)->moveClass != 2 && av.curHP) {
         ctx->hpChange = BattleSystem_Divide(-(s32)av.maxHP, 10);
         ctx->scriptBattler = a;
         return Run(ctx, kSubRecoil);
       }
       [[fallthrough]];
-    default: ctx->afterHitStep = 0, ctx->afterHitIndex = 0; return FALSE;
+    default:
+      ctx->afterHitStep = 0, ctx->afterHitIndex = 0;
+      return FALSE;
   }
 }
 
