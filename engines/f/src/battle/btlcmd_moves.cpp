@@ -566,9 +566,12 @@ u32 BtlCmd_TrySketch(BattleSystem *sys, BattleContext *ctx) {
 u32 BtlCmd_CalcFlailPower(BattleSystem *, BattleContext *ctx) {
   BattleScript_Iter(ctx, 1);
   const BattleVren &av = ctx->battlers[ctx->attacker & 3];
-  const u32 pixels = App_PixelCount(av.curHP, av.maxHP, 64);
+  // No maximum HP (no valid creature) takes the last row, as a gauge past
+  // the table does.
+  const u32 rows = std::size(sHPPixelsToFlailPower);
+  const u32 pixels = av.maxHP ? App_PixelCount((u32)av.curHP, av.maxHP, 64) : 0xFF;
   u32 row = 0;
-  while (row + 1 < std::size(sHPPixelsToFlailPower) && sHPPixelsToFlailPower[row][0] < pixels) row++;
+  while (row + 1 < rows && sHPPixelsToFlailPower[row][0] < pixels) row++;
   ctx->movePower = sHPPixelsToFlailPower[row][1];
   return 0;
 }
