@@ -62,18 +62,8 @@ class CommandSelection : public ftest::BattleScriptTest {
   static void Answer(u32 b, std::initializer_list<u32> answers) {
     for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
   }
-  // The battle's frames from the controller's state until the turn order
-  // is next: false when it never got there.
   static bool ToTurnOrder(BattleSystem *sys, BattleContext *ctx, const std::function<void()> &each = nullptr) {
-    for (u32 frame = 0; frame < 400; frame++) {
-      for (int pass = 0; pass < 2; pass++) {
-        BattleContext_Main(sys, ctx);
-        if (each) each();
-        if (ctx->controlState == BCS_CALC_TURN_ORDER) return true;
-        Deliver(sys);
-      }
-    }
-    return false;
+    return RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, each);
   }
   // A later turn's selection from its start, nothing chosen yet.
   static void NextTurn(BattleContext *ctx) {

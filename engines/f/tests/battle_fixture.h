@@ -120,6 +120,21 @@ class BattleScriptTest : public FieldMapTest {
     for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
   }
+  // The battle's frames, two controller steps each with the presentation
+  // after each, until the controller reaches `state`: false when it never
+  // did. `each` looks after every step.
+  static bool RunUntil(QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx, u32 state,
+                       const std::function<void()> &each = nullptr, u32 frames = 400) {
+    for (u32 frame = 0; frame < frames; frame++) {
+      for (int pass = 0; pass < 2; pass++) {
+        QZ_NS::BattleContext_Main(sys, ctx);
+        if (each) each();
+        if (ctx->controlState == state) return true;
+        Deliver(sys);
+      }
+    }
+    return false;
+  }
   // Runs the member as the script state does until the outermost script
   // ends: the frames it took, or `limit` + 1 when it never ended.
   static u32 RunScript(QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx, u32 archive, u32 member, u32 limit = 100) {

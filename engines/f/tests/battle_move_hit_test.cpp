@@ -11,6 +11,7 @@
 
 using namespace QZ_NS;
 using ftest::gAsserts;
+using ftest::Script;
 
 namespace f_battle_move_hit_test {
 
@@ -244,6 +245,43 @@ TEST_F(MoveHit, TheMoveMemoryKeepsTheChoiceLockAndTheLastMoves) {
     EXPECT_EQ(seen[i].lock, cases[i].lock) << "case " << i;
     EXPECT_EQ(seen[i].usedLast, cases[i].usedLast) << "case " << i;
     EXPECT_EQ(seen[i].previous, cases[i].previous) << "case " << i;
+  }
+}
+
+// A turn from the menus through the moves' own scripts: each hit's HP
+// loss is the damage its move script computed, its critical multiplier and
+// spread from the battle's generator, and the turn ends.
+TEST_F(MoveHit, ATurnOfFightsTakesTheComputedDamage) {
+  constexpr u32 kMove = 33;
+  WriteScripts(0, {{kMove, Script().Op("CalcCrit").Op("CalcDamage").Op("End")}});
+  WriteScripts(
+      1, {{0, Script().Op("End")}, {1, Script().Op("End")}, {2, Script().Op("UpdateHealthBarValue", {255}).Op("End")}});
+  struct Hit {
+    u32 defender;
+    s32 damage, hpBefore;
+  };
+  std::vector<Hit> hits;
+  s32 hpAfter[2] = {};
+  bool ended = false;
+  In(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    for (u32 b = 0; b < 2; b++) {
+      BattleVren &v = ctx->battlers[b];
+      v.moves[0] = kMove, v.pp[0] = 10;
+    }
+    ctx->controlState = BCS_INIT_BATTLE_VRENS;
+    const auto look = [&] {
+      if (ctx->controlState == BCS_UPDATE_HP && (hits.empty() || hits.back().defender != ctx->defender))
+        hits.push_back({ctx->defender, ctx->damage, ctx->battlers[ctx->defender & 3].curHP});
+    };
+    ended = RunUntil(sys, ctx, BCS_TURN_END, look) && RunUntil(sys, ctx, BCS_TRAINER_MESSAGE, look);
+    for (u32 b = 0; b < 2; b++) hpAfter[b] = ctx->battlers[b].curHP;
+  });
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(hits.size(), 2u) << "each battler hits the other once";
+  for (const Hit &h : hits) {
+    EXPECT_LT(h.damage, 0) << "a hit takes HP";
+    const s32 expected = h.hpBefore + h.damage < 0 ? 0 : h.hpBefore + h.damage;
+    EXPECT_EQ(hpAfter[h.defender & 1], expected) << "battler " << h.defender;
   }
 }
 
