@@ -84,13 +84,18 @@ set(F_SOURCES
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_escape.cpp
+  src/battle/battle_faint.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
+  src/battle/battle_shared_rules.cpp
+  src/battle/battle_side_effects.cpp
   src/battle/battle_speed_order.cpp
+  src/battle/battle_switch_rules.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp

@@ -288,6 +288,8 @@ inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
   types[kKitTrainer] = {0, 2};
   types[kKitRivalTrainer] = {0};
   types[kKitPlainTrainer] = {1};
+  // The battle's words: first hit, half HP, last creature, last at half HP.
+  types[kKitCutInTrainer] = {13, 14, 15, 16};
   return types;
 }
 inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
@@ -1177,6 +1179,20 @@ constexpr uint8_t kKitStatStageRatios[13][2] = {{10, 40}, {10, 35}, {10, 30}, {1
                                                 {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint8_t kKitHitRateRatios[13][2] = {{3, 9}, {3, 8}, {3, 7}, {3, 6}, {3, 5}, {3, 4}, {3, 3},
                                              {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}};
+// The moves neither Mimic nor Metronome may pick, the marker, those only
+// Metronome may not, the end; the moves whose effects Encore and Me First
+// refuse; the status effects shown on a hidden battler; the sound moves;
+// the move effects Anticipation ignores; each side effect's subscript.
+constexpr uint16_t kKitCannotMetronomeMoves[27] = {102, 118, 165, 166, 0xFFFE, 68,  182, 194, 197,
+                                                   203, 214, 243, 264, 266, 270, 271, 274, 289,
+                                                   343, 364, 382, 415, 448, 0xFFFF, 0, 0, 0};
+constexpr uint16_t kKitCannotEncoreMoves[6] = {102, 118, 119, 144, 165, 166};
+constexpr uint16_t kKitCannotMeFirstMoves[6] = {68, 118, 165, 243, 264, 382};
+constexpr int32_t kKitEffectsAlwaysShown[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint16_t kKitSoundMoves[12] = {45, 46, 47, 48, 103, 173, 195, 215, 253, 304, 319, 320};
+constexpr uint16_t kKitMovesCannotTriggerAnticipation[6] = {87, 89, 120, 144, 148, 227};
+constexpr uint32_t kKitSideEffectSubscripts = 145;
+constexpr uint32_t KitSideEffectSubscript(uint32_t effect) { return 300 + effect; }
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

@@ -149,6 +149,22 @@ std::vector<Table> Tables() {
     Bytes hits;
     for (const auto &r : kKitHitRateRatios) hits.push_back(r[0]), hits.push_back(r[1]);
     t.push_back({"battle_move_checks_HitRateByStage", "u8", hits});
+    const auto words16 = [](const auto &list) {
+      Bytes b;
+      for (auto v : list) Add16(b, (uint16_t)v);
+      return b;
+    };
+    t.push_back({"battle_shared_rules_sCannotMetronomeMoves", "u16", words16(kKitCannotMetronomeMoves)});
+    t.push_back({"battle_shared_rules_sCannotEncoreMoves", "u16", words16(kKitCannotEncoreMoves)});
+    t.push_back({"battle_shared_rules_sCannotMeFirstMoves", "u16", words16(kKitCannotMeFirstMoves)});
+    Bytes shown, subscripts;
+    for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);
+    t.push_back({"battle_shared_rules_sEffectsAlwaysShown", "s32", shown});
+    t.push_back({"battle_abilities_sSoundMoves", "u16", words16(kKitSoundMoves)});
+    t.push_back({"battle_switch_in_sMovesCannotTriggerAnticipation", "u16",
+                 words16(kKitMovesCannotTriggerAnticipation)});
+    for (uint32_t n = 0; n < kKitSideEffectSubscripts; n++) Add32(subscripts, KitSideEffectSubscript(n));
+    t.push_back({"battle_side_effects_sSideEffectSubscripts", "u32", subscripts});
   }
   {
     Bytes b;

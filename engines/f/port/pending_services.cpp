@@ -202,9 +202,24 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-void CommCmd_Init(const CommCmdTable *, int, void *) {}
+// Stands in for the command tables: the last one registered is kept, so a
+// message without data (CommSys_SendMessage) reaches its handler at once on
+// this machine, as the partners' machines would take it; nothing else is
+// delivered.
+QZ_MACHBSS const CommCmdTable *gLeastCommTable;
+QZ_MACHBSS int gLeastCommCount;
+QZ_MACHBSS void *gLeastCommContext;
+void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
+  gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
+}
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -274,11 +289,15 @@ void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
-void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
+// Stands in for BattleSystem_SetCommandIsEndWait: the battle-finished byte.
+void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
+// Stand in for BattleAI_ClearKnownItem, _ClearKnownMoves and
+// _ClearKnownAbility: the AI keeps no memory of a battler yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+void BattleAI_ClearKnownMoves(BattleContext *, u32) {}
+void BattleAI_ClearKnownAbility(BattleContext *, u32) {}
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
@@ -306,19 +325,11 @@ u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attac
   }
   return first;
 }
-// Stand in for the redirection, Last Resort and repeat-count rules: none.
+// Stand in for the redirection and repeat-count rules: none.
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
-void BattleSystem_UpdateLastResort(BattleSystem *, BattleContext *) {}
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stands in for Battler_CanPickCommand: not while it recharges, rampages,
-// keeps an uproar or is locked into its move.
-BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
-  return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
-}
-// Stand in for the ability and usability rules: every move usable, no
-// loafing.
-BOOL Battler_CheckTruant(BattleContext *, u32) { return FALSE; }
+// Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_HealBlocked(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
@@ -327,11 +338,6 @@ u32 BattleSystem_CheckInvalidMoves(BattleSystem *, BattleContext *ctx, u32 battl
   for (u32 i = 0; i < 4; i++)
     if (!ctx->battlers[battler & 3].moves[i]) invalid |= 1u << i;
   return invalid;
-}
-// Stands in for BattleSystem_TrainerIsOT: the player's ID against the
-// attacker's first trainer's.
-BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx) {
-  return ctx->battlers[ctx->attacker & 3].otId == TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
 }
 // Stands in for Battler_SlotForMove: the first slot holding the move, or 4.
 u32 Battler_SlotForMove(BattleVren *record, u32 move) {
@@ -349,24 +355,10 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
 // Stand in for the ability, item and effect triggers: none.
 void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
 u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
-BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-void Battler_UnlockMoveChoice(BattleSystem *, BattleContext *, u32) {}
-// Stands in for Battler_MovedThisTurn: its action has reached its end.
-BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
 void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
-// Stand in for the experience participants: nobody is marked.
-void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
-void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
-// Stand in for the switch-in update and the faint clean-up: nothing triggers.
-void BattleSystem_UpdateAfterSwitch(BattleSystem *, BattleContext *, u32) {}
-void BattleSystem_CleanupFaintedVren(BattleSystem *, BattleContext *, u32) {}
-// Stands in for BattleSystem_SwitchSlots: the party keeps its order.
-void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
-// Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
-BOOL BattleSystem_ShouldShowStatusEffect(BattleContext *, u32, u32) { return TRUE; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -583,8 +575,6 @@ QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
-// Stands in for the party order: nothing kept.
-void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
 // ---------------------------------------------------------------- the least presentation
 // The battle's message queues: kind, battler, 16-bit length, data, written
 // round a ring; the end index marks where the writer went back to 0.
@@ -1046,34 +1036,16 @@ void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
   return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
 }
-// Stands in for BattleController_EmitIncrementRecord: queued for the
-// battler's side.
-void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 whose, u32 record) {
-  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {whose, record});
-}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stand in for the status, ability and held item reactions to a move:
 // none reacts.
-BOOL BattleSystem_TriggerSecondaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
 BOOL BattleSystem_TriggerAbilityOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
 BOOL BattleSystem_SynchronizeStatus(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
 void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stands in for BattleSystem_SetupLoop: the move's outcome, its critical
-// multiplier and its stolen mark reset.
-void BattleSystem_SetupLoop(BattleSystem *, BattleContext *ctx) {
-  ctx->moveStatus = 0;
-  ctx->critMultiplier = 1;
-  ctx->controlFlags &= ~0x100000u;
-}
-// Stands in for BattleControllerPlayer_AnyFainted: no faint is shown.
-BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32, u32 stateIfNone, u32) {
-  ctx->controlState = stateIfNone;
-  return FALSE;
-}
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
 // battler's side.
 void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
@@ -1083,13 +1055,21 @@ void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *,
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stand in for the trapping rules: nobody is trapped.
 BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
-BOOL Battler_IsTrappedMsg(BattleSystem *, BattleContext *, u32, BattleMessage *) { return FALSE; }
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
+  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
+}
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
 // Stands in for the link exchange's share of the battle record: net id 0
-// runs the server.
-void BattleSystem_StartLinkExchange(BattleSystem *) {}
+// runs the server; of the battle's link commands only the end of the battle
+// is registered, and it ends the battle here once (no task carries others).
+static void LeastBattleEnd(int, int, void *, void *context) {
+  BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
+  CommCmd_Init(nullptr, 0, nullptr);
+}
+QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
+void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.

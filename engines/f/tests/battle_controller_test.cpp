@@ -104,7 +104,7 @@ TEST_F(BattleController, AFinalResultCutsInBeforeTheStateRuns) {
     u32 after;
   };
   const Case cases[] = {
-      {BR_CAUGHT, 0, BCS_END_FIGHT},
+      {BR_CAUGHT, 0, BCS_EXEC_SCRIPT},
       {BR_ESCAPED, 0, BCS_END_FIGHT},
       {BR_WIN | BR_HOLD_RESULT_STATE, 0, BCS_CHECK_SIDE_CONDITIONS},
       {BR_CAUGHT, 1, BCS_CHECK_SIDE_CONDITIONS},
@@ -120,7 +120,7 @@ TEST_F(BattleController, AFinalResultCutsInBeforeTheStateRuns) {
       BattleContext_Main(sys, ctx);
       after.push_back(ctx->controlState);
     }
-    sys->resultMask = BR_CAUGHT, ctx->resultHandled = 0, ctx->controlState = BCS_MOVE_END;
+    sys->resultMask = BR_ESCAPED, ctx->resultHandled = 0, ctx->controlState = BCS_MOVE_END;
     BattleContext_Main(sys, ctx);
     ended = BattleContext_Main(sys, ctx);
     ctx->resultHandled = 0;

@@ -198,6 +198,9 @@ const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
 u32 UndergroundMan_GetSecretBaseXCoordinate(void);
 u32 UndergroundMan_GetSecretBaseZCoordinate(void);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
+// A command without data; the user commands' tables start at command 22.
+enum : int { COMM_FIRST_USER_COMMAND = 22 };
+BOOL CommSys_SendMessage(int cmd);
 BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -234,6 +237,9 @@ struct BattleContext;
 void BattleController_EmitUpdatePartyVren(BattleSystem *battleSystem, BattleContext *context, u32 battler);
 // The trainer AI forgets the item it has seen the battler hold.
 void BattleAI_ClearKnownItem(BattleContext *context, u32 battler);
+// ... and the moves and ability it has seen of the battler.
+void BattleAI_ClearKnownMoves(BattleContext *context, u32 battler);
+void BattleAI_ClearKnownAbility(BattleContext *context, u32 battler);
 // The capture attempt record a battle set-up owns (36 bytes, zeroed).
 struct CaptureAttempt;
 CaptureAttempt *CaptureAttempt_New(u32 heapId);
