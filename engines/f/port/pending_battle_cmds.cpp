@@ -16,20 +16,6 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_SetMirrorMove: no operands.
-u32 BtlCmd_SetMirrorMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_LockMoveChoice: battler.
-u32 BtlCmd_LockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_UnlockMoveChoice: battler.
-u32 BtlCmd_UnlockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryMimic: jump.
-u32 BtlCmd_TryMimic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Metronome: no operands.
-u32 BtlCmd_Metronome(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryEncore: jump.
-u32 BtlCmd_TryEncore(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySleepTalk: jump.
-u32 BtlCmd_TrySleepTalk(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
 // Stands in for BtlCmd_TryStealItem: jump fail, jump held.
 u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryProtection: jump.

@@ -225,4 +225,60 @@ TEST_F(MoveCommands, ExperienceSharesAndFlailPower) {
   EXPECT_EQ(powers, (std::vector<u32>{20, 200, 100, 20}));
 }
 
+// The copying and calling moves: Mimic writes its slot (PP at most 5) and
+// fails without one; Metronome never calls a move the attacker knows;
+// Sleep Talk picks only a usable other move and fails when none is;
+// Encore takes the defender's last move for 3 to 7 turns.
+TEST_F(MoveCommands, CopyingAndCallingMovesKeepToTheirSlots) {
+  u32 mimicked = 0, mimicPP = 0, noSlot = 0, encored = 0, encoreSlot = 9, noTalk = 0;
+  std::vector<u32> called, talked;
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    const BattleVren kept[2] = {ctx->battlers[0], ctx->battlers[1]};
+    BattleContext_Init(ctx);
+    ctx->attacker = 0, ctx->defender = 1;
+    BattleVren &a = ctx->battlers[0], &d = ctx->battlers[1];
+    a.moves[0] = 33, a.moves[1] = 102, a.moves[2] = 40, a.moves[3] = 0;
+    a.pp[0] = a.pp[1] = a.pp[2] = 5;
+    ctx->movePrevious[1] = 45;
+    Commands(Marked(Script().Op("TryMimic", {"a"})));
+    Run(sys, ctx);
+    mimicked = a.moves[1], mimicPP = a.pp[1];
+    ctx->movePrevious[1] = 52;
+    noSlot = Run(sys, ctx);  // no Mimic slot is left
+
+    Commands(Script().Op("Metronome").Op("End"));
+    for (u32 i = 0; i < 20; i++) {
+      Run(sys, ctx);
+      called.push_back(ctx->scriptMove);
+    }
+
+    a.moves[0] = 33, a.moves[1] = 118, a.moves[2] = 40, a.moves[3] = 264;
+    Commands(Marked(Script().Op("TrySleepTalk", {"a"})));
+    for (u32 i = 0; i < 10; i++) {
+      Run(sys, ctx);
+      talked.push_back(ctx->scriptMove);
+    }
+    a.moves[0] = 118, a.moves[2] = 0;
+    noTalk = Run(sys, ctx);
+
+    d.moves[1] = 40, d.pp[1] = 3, ctx->movePrevious[1] = 40;
+    ctx->ai.moveTable[40].effect = 250;  // an effect no refusal list names
+    Commands(Marked(Script().Op("TryEncore", {"a"})));
+    Run(sys, ctx);
+    encored = d.moveEffects.encoredMove, encoreSlot = d.moveEffects.encoredSlot;
+    ctx->battlers[0] = kept[0], ctx->battlers[1] = kept[1];
+  });
+  EXPECT_EQ(mimicked, 45u);
+  EXPECT_LE(mimicPP, 5u);
+  EXPECT_EQ(noSlot, 1u) << "fails: nothing written past the four slots";
+  for (u32 m : called) {
+    EXPECT_TRUE(m >= 1 && m <= 467) << m;
+    EXPECT_TRUE(m != 33 && m != 45 && m != 40) << m;
+  }
+  for (u32 m : talked) EXPECT_TRUE(m == 33 || m == 40) << m;
+  EXPECT_EQ(noTalk, 1u);
+  EXPECT_EQ(encored, 40u);
+  EXPECT_EQ(encoreSlot, 1u);
+}
+
 }  // namespace f_btlcmd_moves_test

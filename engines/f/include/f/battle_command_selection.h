@@ -68,6 +68,7 @@ void BattleSystem_SetStopRecording(BattleSystem *sys, u32 kind);
 u8 BattlerData_GetBootState(BattlerData *data);
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *message);
 BOOL Move_IsGhostCurse(BattleContext *ctx, u32 move, u32 battler);
+BOOL Move_IsInvoker(u32 move);
 BOOL Battler_IsTrapped(BattleSystem *sys, BattleContext *ctx, u32 battler);
 BOOL Battler_IsTrappedMsg(BattleSystem *sys, BattleContext *ctx, u32 battler, BattleMessage *message);
 

@@ -12,12 +12,14 @@
 #include "base/machine_mem.h"
 
 #include "f/app_util.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_damage.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_script.h"
+#include "f/battle_shared_rules.h"
 #include "f/battle_system.h"
 #include "f/battle_type_chart.h"
 #include "f/battler.h"
@@ -57,6 +59,10 @@ constexpr u32 kAbilityKeenEye = 51, kAbilityHyperCutter = 52, kAbilitySoundproof
 constexpr s32 kItemStageBoost = 98, kItemRepeatBoost = 105, kItemScreenLonger = 97, kItemExpShare = 51;
 constexpr u32 kMoveSketch = 166, kMoveMimic = 102, kMoveFallback = 165, kMoveSketchBanned = 448;
 constexpr u32 kMoveLastResort = 387, kMoveConversionSkip = 160, kMoveHealBell = 215;
+constexpr u32 kMetronomeMoves = 467;
+constexpr u32 kMoveFocusPunch = 264, kMoveBide = 253, kMoveUproarBanned = 448;
+constexpr u32 kVolMoveLocked = 0x1000;
+constexpr u32 kBvpEncoreTurns = 62;
 constexpr u32 kTypeMystery = 9, kTypeGhost = 7, kTypeNormal = 0;
 constexpr u32 kBattlerNone = BATTLE_NO_BATTLER;
 constexpr u32 kSubNoTarget = 281;
@@ -522,7 +528,7 @@ u32 BtlCmd_TryConversion2(BattleSystem *sys, BattleContext *ctx) {
   BattleVren &av = ctx->battlers[a];
   const u32 move = ctx->moveTargetedBy[a], by = ctx->battlerTargetedBy[a];
   if (Battler_Ability(ctx, a) == kAbilityMultitype || !move || by == kBattlerNone ||
-      (Move_IsMultiTurn(ctx, move) && (ctx->battlers[by & 3].volatileStatus & 0x1000)))
+      (Move_IsMultiTurn(ctx, move) && (ctx->battlers[by & 3].volatileStatus & kVolMoveLocked)))
     return Fail(ctx, jump);
   const u32 c = ctx->moveTargetedByType[a], t1 = Get(ctx, a, BVP_TYPE1), t2 = Get(ctx, a, BVP_TYPE2);
   u8 attacking = 0, defending = 0, multiplier = 0;
@@ -560,6 +566,121 @@ u32 BtlCmd_TrySketch(BattleSystem *sys, BattleContext *ctx) {
   BattleController_EmitUpdatePartyVren(sys, ctx, a);
   ctx->scriptMove = move;
   if (move == kMoveLastResort) Set(ctx, a, kBvpLastResortCount, 0);
+  return 0;
+}
+
+// The move the attacker's mirror saw last (in a double battle, any foe's
+// seen move when none is its own) becomes the action.
+u32 BtlCmd_SetMirrorMove(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 a = ctx->attacker & 3;
+  u32 move = ctx->mirrorMove[a];
+  if (!move && (BattleSystem_GetBattleType(sys) & BT_DOUBLE)) {
+    bool any = false;
+    for (u16 m : ctx->mirrorMoveBy[a]) any = any || m;
+    while (any && !move) move = ctx->mirrorMoveBy[a][BattleSystem_RandNext(sys) & 3];
+  }
+  if (!move || Move_CanBeEncored(ctx, move) != 1) {
+    ctx->actionInfo[a][0] |= 0x1;
+    return 0;
+  }
+  ctx->controlFlags &= ~(0x1u | 0x4000u);
+  ctx->moveCurrent = move;
+  ctx->defender = BattleSystem_Defender(sys, ctx, a, move, TRUE, 0);
+  if (ctx->defender == kBattlerNone) {
+    ctx->resumeState = BCS_UPDATE_MOVE_BUFFERS;
+    BattleScript_Jump(ctx, BATTLE_SCRIPT_SUBSCRIPTS, kSubNoTarget);
+  } else {
+    ctx->actions[a].target = ctx->defender;
+    BattleScript_Jump(ctx, BATTLE_SCRIPT_MOVES, move);
+  }
+  return 0;
+}
+
+namespace {
+
+// The selected battler's move choice locked or released; no battler, no
+// change.
+u32 MoveChoice(BattleSystem *sys, BattleContext *ctx, bool lock) {
+  BattleScript_Iter(ctx, 1);
+  const u32 b = BattleScript_Battler(sys, ctx, Read(ctx));
+  if (!BattleScript_IsBattler(sys, b)) return 0;
+  if (lock)
+    Battler_LockMoveChoice(sys, ctx, b);
+  else
+    Battler_UnlockMoveChoice(sys, ctx, b);
+  return 0;
+}
+
+}  // namespace
+
+u32 BtlCmd_LockMoveChoice(BattleSystem *sys, BattleContext *ctx) { return MoveChoice(sys, ctx, true); }
+
+u32 BtlCmd_UnlockMoveChoice(BattleSystem *sys, BattleContext *ctx) { return MoveChoice(sys, ctx, false); }
+
+// The defender's last move copied over the attacker's Mimic slot.
+u32 BtlCmd_TryMimic(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3, d = ctx->defender & 3, move = ctx->movePrevious[d];
+  BattleVren &av = ctx->battlers[a];
+  const u32 slot = Battler_SlotForMove(&av, kMoveMimic);
+  // Called by another move, the attacker may hold no Mimic slot to write.
+  if (!Move_CanBeMimicked(move) || (av.volatileStatus & kVolTransformed) ||
+      (ctx->battlers[d].volatileStatus & kVolSubstitute) || !move || Knows(av, move) || slot >= 4)
+    return Fail(ctx, jump);
+  ctx->scriptMove = move;
+  av.moves[slot] = (u16)move;
+  const u32 pp = Move(ctx, move)->pp;
+  av.pp[slot] = (u8)(pp < 5 ? pp : 5);
+  Set(ctx, a, kBvpMimickedSlots, Get(ctx, a, kBvpMimickedSlots) | 1u << slot);
+  if (move == kMoveLastResort) Set(ctx, a, kBvpLastResortCount, 0);
+  return 0;
+}
+
+u32 BtlCmd_Metronome(BattleSystem *sys, BattleContext *ctx) {
+  BattleScript_Iter(ctx, 1);
+  const u32 a = ctx->attacker & 3;
+  u32 move;
+  do move = (u16)BattleSystem_RandNext(sys) % kMetronomeMoves + 1;
+  while (Knows(ctx->battlers[a], move) || !Move_CanBeMetronomed(sys, ctx, a, move));
+  ctx->scriptMove = move;
+  return 0;
+}
+
+u32 BtlCmd_TryEncore(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 d = ctx->defender & 3, move = ctx->movePrevious[d];
+  BattleVren &dv = ctx->battlers[d];
+  u32 slot = Battler_SlotForMove(&dv, move);
+  if (!Move_CanBeEncored(ctx, move)) slot = 4;
+  if (dv.moveEffects.encoredMove || slot >= 4 || !dv.pp[slot] || !move) {
+    ctx->moveStatus |= kMoveStatusFailed;
+    return Fail(ctx, jump);
+  }
+  ctx->scriptMove = dv.moveEffects.encoredMove = (u16)move;
+  dv.moveEffects.encoredSlot = (u16)slot;
+  Set(ctx, d, kBvpEncoreTurns, (u16)BattleSystem_RandNext(sys) % 5 + 3);
+  return 0;
+}
+
+// One of the attacker's other moves, picked while it sleeps.
+u32 BtlCmd_TrySleepTalk(BattleSystem *sys, BattleContext *ctx) {
+  const s32 jump = FailJump(ctx);
+  const u32 a = ctx->attacker & 3;
+  const BattleVren &av = ctx->battlers[a];
+  u32 excluded = 0;
+  for (u32 i = 0; i < 4; i++) {
+    const u32 m = av.moves[i];
+    if (Move_IsInvoker(m) || m == kMoveFocusPunch || m == kMoveBide || m == kMoveUproarBanned ||
+        Move_IsMultiTurn(ctx, m))
+      excluded |= 1u << i;
+  }
+  excluded = BattleSystem_CheckInvalidMoves(sys, ctx, a, excluded, 0xFFFFFFFDu);
+  if ((excluded & 0xF) == 0xF) return Fail(ctx, jump);
+  u32 slot;
+  do slot = BattleSystem_RandNext(sys) & 3;
+  while (excluded & (1u << slot));
+  ctx->scriptMove = av.moves[slot];
   return 0;
 }
 
