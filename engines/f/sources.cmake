@@ -97,6 +97,7 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
+  src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
   src/battle/battle_shared_rules.cpp
   src/battle/battle_side_effects.cpp
@@ -109,6 +110,7 @@ set(F_SOURCES
   src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp

@@ -234,6 +234,8 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 // The bicycle (a key item of use kind 4 in the field).
 constexpr uint32_t kItemBicycle = 450, kItemUseBicycle = 4;
+// A held item that locks its holder into the move it used (hold effect 55).
+constexpr uint32_t kItemChoiceLock = 217, kHoldEffectChoiceLock = 55;
 // The directions the platform world's west wall, east wall and ceiling
 // show for the buttons' 0-3.
 constexpr int32_t kKitRiruvShown[3][4] = {{3, 2, 0, 1}, {2, 3, 1, 0}, {1, 0, 3, 2}};

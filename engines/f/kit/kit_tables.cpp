@@ -143,6 +143,8 @@ std::vector<Table> Tables() {
     for (const auto &r : kKitStatStageRatios) stages.push_back(r[0]), stages.push_back(r[1]);
     t.push_back({"battle_damage_sStatStageBoosts", "u8", stages});
     t.push_back({"battle_damage_sCriticalStageRates", "u8", {16, 8, 4, 3, 2}});
+    // Gauge pixels (of 64) and the power they give, rising by pixels.
+    t.push_back({"btlcmd_moves_sHPPixelsToFlailPower", "u8", {1, 200, 5, 150, 12, 100, 21, 80, 42, 40, 64, 20}});
     t.push_back({"battle_speed_order_sSpeedHalvingItemEffects", "u8", {108, 109, 110, 111, 112, 113, 114, 116}});
     Bytes hits;
     for (const auto &r : kKitHitRateRatios) hits.push_back(r[0]), hits.push_back(r[1]);

@@ -23,24 +23,6 @@ void BattleControllerPlayer_CheckVrenConditions(BattleSystem *, BattleContext *c
   GoOn(ctx, BCS_CHECK_SIDE_CONDITIONS);
 }
 void BattleControllerPlayer_CheckSideConditions(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_TURN_END); }
-// Stand in for the move's hit and what follows it: the move does nothing.
-void BattleControllerPlayer_UseMove(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_UPDATE_HP); }
-void BattleControllerPlayer_UpdateHP(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_AFTER_MOVE_MESSAGE); }
-void BattleControllerPlayer_AfterMoveMessage(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_AFTER_MOVE_EFFECTS);
-}
-void BattleControllerPlayer_AfterMoveEffects(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_MULTI_HIT); }
-void BattleControllerPlayer_LoopMultiHit(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_WHILE_FAINTED); }
-void BattleControllerPlayer_LoopSpreadMoves(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_FAINT_AFTER_SELFDESTRUCT);
-}
-void BattleControllerPlayer_TriggerAfterHitEffects(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_UPDATE_MOVE_BUFFERS);
-}
-void BattleControllerPlayer_UpdateMoveBuffers(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_MOVE_END); }
-// Stand in for the end-of-action clean-up: nothing to clear.
-BOOL BattleControllerPlayer_ToggleSemiInvulnVrens(BattleSystem *, BattleContext *) { return FALSE; }
-void BattleControllerPlayer_ClearFlags(BattleSystem *, BattleContext *) {}
 // Stand in for the playback's stop button and its stop: never stopped.
 void BattleSystem_ShowStopPlaybackButton(BattleSystem *) {}
 BOOL BattleSystem_GetRecordingStopped(BattleSystem *) { return FALSE; }

@@ -38,6 +38,8 @@
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
+#include "f/battle_move_hit.h"
+#include "f/btlcmd_moves.h"
 #include "f/battle_speed_order.h"
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
@@ -1042,6 +1044,20 @@ void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
   return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
 }
+// Stands in for RodeReved4_CheatDamage: normal play.
+s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
+// Stand in for the held item reactions to a move: none reacts.
+BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
+// Stands in for BattleController_EmitRefreshPartyStatus: queued for the
+// battler's side.
+void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
+  EmitWords(sys, b, BTLIO_REFRESH_PARTY_STATUS, {move});
+}
+// Stands in for BattleScript_CalcPrizeMoney: no prize.
+u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 // Stands in for the trapping rule: nobody is trapped.
 BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
