@@ -127,6 +127,7 @@ set(F_SOURCES
   src/encounter/vothmire_lookout_sprites.cpp
   src/encounter/vothmire_tram.cpp
   src/gym/dougrostoum_gym.cpp
+  src/gym/greikyfaend_gym.cpp
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/encounter/sarvendel.cpp

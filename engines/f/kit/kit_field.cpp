@@ -184,6 +184,23 @@ void AddStartMenuTables(std::vector<Table> *t) {
             x == 0 || z == 0 || x == 31 || z == 31 || (f == 0 && x == kPlatformGymWallX && z == kPlatformGymWallZ);
   t->push_back({"sleikyty_gym_sSleikytyPlatformPaths", "s32,u8*12", paths});
   t->push_back({"sleikyty_gym_sSleikytyGymCollisionMaps", "u8", platformCollision});
+  Bytes layouts;
+  for (uint32_t r = 0; r < 2; r++) {
+    const int32_t x0 = kMapACellX * 32, z0 = kMapACellZ * 32;
+    for (int32_t v : {kMazeRoomMaps[r], kMazeFirstDoor[r], kMazeDoors[r], x0 + kMazeClueX[r], z0 + kMazeClueZ[r],
+                      kMazeClueWidth[r], kMazeClueDepth[r]})
+      Add32(layouts, (uint32_t)v);
+    Bytes grid(64, 0), doors;
+    if (r == 0) std::copy(std::begin(kMazeRoom0Grid), std::end(kMazeRoom0Grid), grid.begin());
+    for (int32_t d = 0; d < kMazeDoors[r]; d++)
+      for (int32_t v : {kMazeFirstDoor[r] + d, 0, x0 + kMazeDoorTiles[r][d][0], z0 + kMazeDoorTiles[r][d][1]})
+        doors.push_back((uint8_t)v), doors.push_back((uint8_t)(v >> 8));
+    doors.resize(9 * 8, 0);
+    for (uint32_t end = (uint32_t)kMazeDoors[r]; end < 9; end++) doors[end * 8] = 8;
+    t->push_back({"greikyfaend_gym_sTrainerRoom" + std::to_string(r + 1) + "CluePositions", "u8", grid});
+    t->push_back({"greikyfaend_gym_sTrainerRoom" + std::to_string(r + 1) + "Doors", "s16*4", doors});
+  }
+  t->push_back({"greikyfaend_gym_sTrainerRoomLayouts", "s32*7", layouts});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

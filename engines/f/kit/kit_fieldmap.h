@@ -73,6 +73,15 @@ inline KitPlatformPath KitPlatform(uint32_t i) {
   const uint8_t f = (uint8_t)(i % 4);
   return {kPlatformLiftModel, {(uint8_t)i, (uint8_t)(10 * f), 26}, {(uint8_t)i, (uint8_t)(10 * f), 27}, f, f};
 }
+// The dark maze gym's rooms: room 0 is map A with doors 0-2 on its warps'
+// tiles (5, 1) and (9, 9) and a tile without a warp (3, 8), its clue
+// area 4 x 2 tiles at (20, 20) whose only allowed tiles are its second
+// row's last two; room 1 is the east neighbour with doors 3 and 4 and an
+// open 2 x 2 area at (36, 5). Tiles are map A's local ones.
+constexpr int32_t kMazeRoomMaps[2] = {100, 101}, kMazeFirstDoor[2] = {0, 3}, kMazeDoors[2] = {3, 2};
+constexpr int32_t kMazeClueX[2] = {20, 36}, kMazeClueZ[2] = {20, 5}, kMazeClueWidth[2] = {4, 2}, kMazeClueDepth[2] = {2, 2};
+constexpr int16_t kMazeDoorTiles[2][3][2] = {{{5, 1}, {9, 9}, {3, 8}}, {{40, 2}, {41, 2}, {0, 0}}};
+constexpr uint8_t kMazeRoom0Grid[8] = {1, 1, 1, 1, 1, 1, 0, 0};
 constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
                    kMapAWaterGymGroundZ = 2;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;

@@ -393,10 +393,8 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *z += MapObject_GetDzFromDir(direction);
 }
 // Stand in for the gyms' and the special world's hooks: none starts
-// anything, no door is the wrong one.
+// anything.
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -454,8 +452,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
 QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
@@ -544,8 +540,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stands in for the gym's trainers: none gets a move of its own.
-BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }

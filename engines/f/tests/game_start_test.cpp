@@ -63,6 +63,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/sleikyty_gym.h"
+#include "f/greikyfaend_gym.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
@@ -6108,6 +6109,155 @@ TEST_F(PlatformGym, TheFloorMapsDecideEveryTile) {
   Press(0);
   for (u32 f = 0; f < 16; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), wx - 1) << "stopped before the wall";
+}
+
+// The dark maze gym with map A as its first room (the kit's rooms): the
+// map's start draws door and clue once an entry, points every other door
+// of the room back to map 88's warp 1, and keeps a drawn puzzle; its
+// trainers notice the player from two tiles when he faces them.
+class MazeGym : public GameStart {
+ protected:
+  struct Puzzle {
+    u16 drawn;
+    s16 door, clueX, clueZ;
+  };
+  static constexpr s16 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+  void ContinueWith(const Puzzle &puzzle, s16 x, s16 z, s8 facing, const std::vector<romfix::FSavedMapObject> &others = {},
+                    u32 map = fkit::kMapA, const std::vector<uint16_t> &flags = {}) {
+    TearDown();
+    SetUp();
+    PersistedMapFeatures saved = {};
+    saved.id = 2;
+    std::memcpy(saved.state, &puzzle, sizeof puzzle);
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ftest::gScriptsStarted.clear();
+    ftest::gApproachSlots.clear();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static Puzzle SavedPuzzle() {
+    Puzzle p;
+    std::memcpy(&p, PersistedMapFeatures_GetBuffer(
+                        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 2),
+                sizeof p);
+    return p;
+  }
+  static const WarpEvent *WarpAt(s32 x, s32 z) {
+    const s32 i = MapHeaderData_GetIndexOfWarpEventAtPos(sFieldSystem, x, z);
+    return i < 0 ? nullptr : MapHeaderData_GetWarpEventByIndex(sFieldSystem, (u32)i);
+  }
+  // Map A's door (5, 1) and east warp (9, 9): doors 0 and 1.
+  static void ExpectDoorsFor(s16 door) {
+    const WarpEvent *toB = WarpAt(kX0 + 5, kZ0 + 1), *east = WarpAt(kX0 + 9, kZ0 + 9);
+    ASSERT_NE(toB, nullptr);
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(toB->destHeaderID, door == 0 ? fkit::kMapB : 88u);
+    EXPECT_EQ(toB->destWarpID, door == 0 ? 0u : 1u);
+    EXPECT_EQ(east->destHeaderID, door == 1 ? fkit::kMapEast : 88u);
+    EXPECT_EQ(east->destWarpID, door == 1 ? 0u : 1u);
+  }
+  static romfix::FSavedMapObject Trainer(s16 x, s16 z, s8 facing) {
+    romfix::FSavedMapObject t;
+    t.localId = 2, t.graphics = 4, t.trainerType = 1, t.script = 3002, t.map = (u16)fkit::kMapA;
+    t.x = t.initialX = x, t.z = t.initialZ = z, t.facing = t.moving = facing;
+    return t;
+  }
+};
+
+// An entry (the area cleared) draws the door and a clue on an allowed
+// tile of the area; the other doors' warps lead back.
+TEST_F(MazeGym, AnEntryDrawsADoorAndAnAllowedClueAndTheOtherDoorsLeadBack) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.drawn, 1);
+  ASSERT_GE(p.door, 0);
+  ASSERT_LT(p.door, 3);
+  EXPECT_EQ(p.clueZ, kZ0 + fkit::kMazeClueZ[0] + 1) << "the grid's allowed row";
+  EXPECT_GE(p.clueX, kX0 + fkit::kMazeClueX[0] + 2);
+  EXPECT_LE(p.clueX, kX0 + fkit::kMazeClueX[0] + 3);
+  ExpectDoorsFor(p.door);
+}
+
+// A drawn puzzle (a return from a battle) stays, and its wrong doors are
+// pointed back again on the map's start; off the rooms the area is only
+// marked drawn, without a door.
+TEST_F(MazeGym, ADrawnPuzzleStaysAndOffTheRoomsNoneIsDrawn) {
+  const Puzzle drawn = {1, 1, (s16)(kX0 + 23), (s16)(kZ0 + 21)};
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(drawn, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.door, 1);
+  EXPECT_EQ(p.clueX, drawn.clueX);
+  EXPECT_EQ(p.clueZ, drawn.clueZ);
+  ExpectDoorsFor(1);
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, 28, 5, 3, {}, fkit::kMapB));
+  EXPECT_EQ(SavedPuzzle().drawn, 1);
+  EXPECT_EQ(SavedPuzzle().door, 8);
+  EXPECT_EQ(WarpAt(4, 7)->destHeaderID, 4095u) << "building B's warp untouched";
+}
+
+// North through the drawn door goes on to building B; through another
+// door the warp takes him to map 88, arriving facing south.
+TEST_F(MazeGym, OnlyTheDrawnDoorLeadsOn) {
+  for (s16 door : {0, 1}) {
+    SCOPED_TRACE(door);
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, door, (s16)(kX0 + 22), (s16)(kZ0 + 21)}, kX0 + 5, kZ0 + 2, 0));
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 200 && sFieldSystem->location->mapId == (s32)fkit::kMapA; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 100 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->location->mapId, door == 0 ? (s32)fkit::kMapB : 88);
+    if (door != 0) {
+      EXPECT_EQ(sFieldSystem->location->warpId, 1);
+      EXPECT_EQ(PlayerAvatar_GetFacingDir(sFieldSystem->playerAvatar), 1);
+    }
+  }
+}
+
+// Facing a trainer two tiles away starts its battle script with that
+// distance; three tiles away, or a beaten one beside him, starts none.
+TEST_F(MazeGym, TrainersNoticeThePlayerFacingThemFromTwoTiles) {
+  const u16 beaten = (u16)(1360 + Script_GetTrainerID(3002));
+  const struct {
+    s16 dz;
+    bool beaten, battle;
+  } cases[] = {{2, false, true}, {3, false, false}, {1, true, false}, {1, false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dz << (c.beaten ? " beaten" : ""));
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, (s16)(kZ0 + 3 + c.dz), 2)},
+                                         fkit::kMapA, c.beaten ? std::vector<uint16_t>{beaten} : std::vector<uint16_t>{}));
+    for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
+    const bool started = std::find(ftest::gScriptsStarted.begin(), ftest::gScriptsStarted.end(), 3928u) !=
+                         ftest::gScriptsStarted.end();
+    EXPECT_EQ(started, c.battle);
+    if (c.battle) {
+      ASSERT_FALSE(ftest::gApproachSlots.empty());
+      EXPECT_EQ(ftest::gApproachSlots[0].distance, c.dz);
+      EXPECT_EQ(ftest::gApproachSlots[0].direction, 0);
+    }
+  }
+}
+
+// The trainer that noticed him walks up; its approach ends with it
+// wandering within two tiles of where it stopped.
+TEST_F(MazeGym, AnApproachingTrainerWandersWhereItStopped) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, kZ0 + 5, 0)}));
+  for (u32 f = 0; f < 4 && ftest::gApproachSlots.empty(); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  MapObject *t = ftest::gApproachSlots[0].trainer;
+  ASSERT_TRUE(WalkUp(sFieldSystem->playerAvatar, ftest::gApproachSlots[0]));
+  EXPECT_EQ(MapObject_GetZ(t), kZ0 + 4) << "beside him";
+  EXPECT_EQ(MapObject_GetXInitial(t), kX0 + 4);
+  EXPECT_EQ(MapObject_GetZInitial(t), kZ0 + 4);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), 2);
+  EXPECT_EQ(MapObject_GetMovementRangeZ(t), 2);
+  EXPECT_EQ(MapObject_GetMovementType(t), 3u);
 }
 
 // The field cut-scenes played by the sign's script through the cut-scene

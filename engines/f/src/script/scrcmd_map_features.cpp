@@ -5,6 +5,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/field_cutscenes.h"
 #include "f/dougrostoum_gym.h"
+#include "f/greikyfaend_gym.h"
 #include "f/field_system.h"
 #include "f/machine_animations.h"
 #include "f/kreflathia_gym.h"
@@ -41,6 +42,11 @@ BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) {
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForGreikyfaendGym);
+}
+// The script waits for the lift to stop.
+BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) {
+  GreikyfaendGym_MoveLift(context->fieldSystem);
+  return TRUE;
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForSleikytyGym);
