@@ -201,6 +201,28 @@ void AddStartMenuTables(std::vector<Table> *t) {
     t->push_back({"greikyfaend_gym_sTrainerRoom" + std::to_string(r + 1) + "Doors", "s16*4", doors});
   }
   t->push_back({"greikyfaend_gym_sTrainerRoomLayouts", "s32*7", layouts});
+  Bytes times, handModels, centre, marks, face, fountain, jumps;
+  for (const auto &tm : kClockTimes)
+    for (int16_t v : tm) times.push_back((uint8_t)v), times.push_back((uint8_t)(v >> 8));
+  for (uint32_t m : kClockHandModels) Add32(handModels, m);
+  for (uint32_t hand = 0; hand < 2; hand++)
+    for (int32_t v : {(11 << 16) + 0x8000, 0, (13 << 16) + 0x8000}) Add32(centre, (uint32_t)v);
+  for (uint32_t i = 0; i < 3; i++) Add32(centre, 2);
+  for (uint32_t i = 0; i < 12; i++) marks.push_back((uint8_t)KitClockHourMark(i)), marks.push_back((uint8_t)(KitClockHourMark(i) >> 8));
+  for (uint32_t st = 0; st < 5; st++) {
+    for (uint32_t z = 0; z < 13; z++)
+      for (uint32_t x = 0; x < 13; x++) face.push_back((z == 0 && x == st) || (z == 6 && x == 6));
+    for (uint32_t x = 1; x <= 21; x++) fountain.push_back(x == 1 + st);
+    for (int32_t v : {11, 22 - (int32_t)st}) jumps.push_back((uint8_t)v), jumps.push_back((uint8_t)(v >> 8));
+    Add32(jumps, st % 2);
+  }
+  t->push_back({"soparon_gym_sSoparonGymClockTimes", "s16*2", times});
+  t->push_back({"soparon_gym_sSoparonGymClockModelIds", "s32", handModels});
+  t->push_back({"soparon_gym_sSoparonGymClockHandsCenter", "s32*9", centre});
+  t->push_back({"soparon_gym_sSoparonGymRotationForHour", "u16", marks});
+  t->push_back({"soparon_gym_sSoparonGymClockCollision", "u8", face});
+  t->push_back({"soparon_gym_sSoparonGymFountainCollision", "u8", fountain});
+  t->push_back({"soparon_gym_sSoparonGymHourHandJumpTiles", "s16*2,s32", jumps});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and
@@ -793,7 +815,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   land[kLandFalls] = romfix::FLandData(KitLandOver(fallsTiles, KitFallsHeights()));
   f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
-  for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
+  for (uint32_t m = 0; m <= kClockGymEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});
   f->push_back({ArchivePath(kWildArchive), romfix::Varc({romfix::FWildEncountersMember(KitMapAWild())})});
   std::vector<Bytes> encounterData(kLookoutSpotMember + 1);

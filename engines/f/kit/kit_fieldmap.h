@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 24, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 26, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -82,6 +82,15 @@ constexpr int32_t kMazeRoomMaps[2] = {100, 101}, kMazeFirstDoor[2] = {0, 3}, kMa
 constexpr int32_t kMazeClueX[2] = {20, 36}, kMazeClueZ[2] = {20, 5}, kMazeClueWidth[2] = {4, 2}, kMazeClueDepth[2] = {2, 2};
 constexpr int16_t kMazeDoorTiles[2][3][2] = {{{5, 1}, {9, 9}, {3, 8}}, {{40, 2}, {41, 2}, {0, 0}}};
 constexpr uint8_t kMazeRoom0Grid[8] = {1, 1, 1, 1, 1, 1, 0, 0};
+// The flower clock: hands 303 (hour) and 304 (minute) on (11, 13); its
+// states show 12:00, 3:20, 6:30, 12:10 and 12:40; hour mark i at
+// i * 5461 + 7; both flower banks planted in states 0-2. State s's face
+// blocks (5 + s, 7) and the centre (11, 13), its fountain row (1 + s, 19);
+// its jump tile is (11, 22 - s) across (axis 0) for even states, along z
+// for odd ones.
+constexpr uint32_t kClockHandModels[2] = {303, 304};
+constexpr int16_t kClockTimes[5][2] = {{0, 0}, {3, 20}, {6, 30}, {0, 10}, {0, 40}};
+inline uint16_t KitClockHourMark(uint32_t i) { return (uint16_t)(i * 5461 + 7); }
 constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
                    kMapAWaterGymGroundZ = 2;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;

@@ -439,8 +439,6 @@ BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
-BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.

@@ -433,13 +433,8 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stand in for the gym clock and the platform world's story: no hand to
-// jump (the ask recorded), no one in the way.
+// Stands in for the platform world's story: no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
-BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *, s32, s32, s32) {
-  gFieldLeastFeatureCall = 84;
-  return FALSE;
-}
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the gyms', the tram's, the platform lift's, the platform
 // world's and the villa's own map features: nothing set up or torn down,
@@ -455,9 +450,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
 QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
-QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)

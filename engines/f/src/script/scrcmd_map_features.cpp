@@ -11,6 +11,7 @@
 #include "f/kreflathia_gym.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/soparon_gym.h"
 #include "f/sound_bgm.h"
 #include "f/vothmire_tram.h"
 
@@ -46,6 +47,14 @@ BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
 // The script waits for the lift to stop.
 BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) {
   GreikyfaendGym_MoveLift(context->fieldSystem);
+  return TRUE;
+}
+// The script waits for the clock's advance, also when there is none left.
+BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  auto *window = (Window *)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_WINDOW);
+  auto **string = (String **)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_MESSAGE_BUF);
+  SoparonGym_AdvanceClockState(fs, window, context->loader, string ? *string : nullptr);
   return TRUE;
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) {
