@@ -129,6 +129,7 @@ set(F_SOURCES
   src/gym/dougrostoum_gym.cpp
   src/gym/greikyfaend_gym.cpp
   src/gym/gym_camera_mover.cpp
+  src/gym/kofeslegle_gym.cpp
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp

@@ -223,6 +223,16 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"soparon_gym_sSoparonGymClockCollision", "u8", face});
   t->push_back({"soparon_gym_sSoparonGymFountainCollision", "u8", fountain});
   t->push_back({"soparon_gym_sSoparonGymHourHandJumpTiles", "s16*2,s32", jumps});
+  Bytes stacks, bags, rails, bagCamera;
+  for (uint32_t i = 0; i < 11; i++) Add32(stacks, (uint32_t)KitTireStackTile(i)[0]), Add32(stacks, (uint32_t)(KitTireStackTile(i)[1] + 2));
+  for (const auto &b : kBagTiles) Add32(bags, (uint32_t)b[0]), Add32(bags, (uint32_t)(b[1] + 2));
+  for (uint32_t z = 0; z < 32; z++)
+    for (uint32_t x = 0; x < 32; x++) rails.push_back(KitBagRail(x, z));
+  for (int32_t v : kBagCameraDistance) Add32(bagCamera, (uint32_t)v);
+  t->push_back({"kofeslegle_gym_sTireStackPositions", "s32*2", stacks});
+  t->push_back({"kofeslegle_gym_sPunchingBagPositions", "s32*2", bags});
+  t->push_back({"kofeslegle_gym_sKofeslegleTileBehaviors", "u8", rails});
+  t->push_back({"kofeslegle_gym_sKofeslegleTravelDistanceRequiringCameraMovement", "s32", bagCamera});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

@@ -392,9 +392,7 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the gyms' and the special world's hooks: none starts
-// anything.
-BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
+// Stand in for the special world's hooks: none starts anything.
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -436,10 +434,9 @@ void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 // Stands in for the platform world's story: no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
-// Stand in for the gyms', the tram's, the platform lift's, the platform
-// world's and the villa's own map features: nothing set up or torn down,
-// no tile decided; each records its feature id and kind (1 init, 2 free,
-// 3 collision) as id * 10 + kind.
+// Stand in for the platform world's own map features: nothing set up or
+// torn down, no tile decided; each records its feature id and kind (1 init,
+// 2 free, 3 collision) as id * 10 + kind.
 #define QZ_LEAST_FEATURE(name, code) \
   void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
 #define QZ_LEAST_FEATURE_COLLISION(name, code)            \
@@ -447,9 +444,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
-QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)

@@ -38,7 +38,7 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
     u32 id;
     bool free, collision, own, decides;
   } cases[] = {{1, false, true, true, false},  {2, true, false, true, false},  {3, true, true, true, true},
-               {4, true, true, false, false},  {5, true, true, true, false},   {6, false, false, true, false},
+               {4, true, true, true, false},   {5, true, true, true, false},   {6, false, false, true, false},
                {7, false, false, true, false}, {8, true, true, true, false},   {9, true, true, false, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
