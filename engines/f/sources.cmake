@@ -143,8 +143,12 @@ set(F_SOURCES
   src/encounter/vothmire_lookout_sprites.cpp
   src/encounter/vothmire_tram.cpp
   src/gym/dougrostoum_gym.cpp
+  src/gym/greikyfaend_gym.cpp
+  src/gym/gym_camera_mover.cpp
+  src/gym/kofeslegle_gym.cpp
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
+  src/gym/soparon_gym.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/three_visitors.cpp

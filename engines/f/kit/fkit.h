@@ -537,7 +537,11 @@ inline uint16_t KitLandFallsTile(uint32_t x, uint32_t z) {
   if (x == kFallsX && z >= kFallsZ - 4 && z <= kFallsZ + 5) return 0x15;
   return 0;
 }
-constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
+constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kClockGymEvents = 4, kMapAInitScripts = 1;
+// The flower clock gym (map 67): a sign at (11, 24) reads map A's sign
+// script; its messages are CLOCK0-CLOCK12.
+constexpr uint32_t kMapClockGym = 67, kClockGymSignX = 11, kClockGymSignZ = 24, kClockGymMessages = 13;
+constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's
@@ -709,6 +713,12 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
     break;
+  // The flower clock gym: building B's floor and area, map A's scripts
+  // (the sign's), messages of its own.
+  case kMapClockGym:
+    h.mapType = 5, h.matrix = kMatrixB, h.events = kClockGymEvents, h.scripts = (uint16_t)kMapA, h.labelText = 21;
+    h.weather = 0, h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
+    break;
   default: break;
   }
   return h;
@@ -755,6 +765,7 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
     break;
   case kMapEastEvents: e.bg = {{12, 0, x0 + 40, z0 + 5, 0, 4}}; break;
   case kMapBEvents: e.warps = {{4, 7, 4095, 256}}; break;
+  case kClockGymEvents: e.bg = {{kClockGymSignScript, 1, (int32_t)kClockGymSignX, (int32_t)kClockGymSignZ, 0, 0}}; break;
   default: break;
   }
   return e;
@@ -1103,6 +1114,7 @@ constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn 
 // The shop's item (its bonus is item 12 for ten of it).
 constexpr uint16_t kKitShopItem = 4;
 constexpr uint16_t kKitSignScript = 10, kKitSignAnswerVar = 0x4044, kKitSignBranchVar = 0x4045;
+static_assert(kClockGymSignScript == kKitSignScript);
 constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the
 // underground start: it answers with variable 0x4043 (1 saved, 0 not).

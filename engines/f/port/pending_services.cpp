@@ -392,11 +392,7 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the gyms' and the special world's hooks: none starts
-// anything, no door is the wrong one.
-BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
+// Stand in for the special world's hooks: none starts anything.
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -435,18 +431,12 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stand in for the gym clock and the platform world's story: no hand to
-// jump (the ask recorded), no one in the way.
+// Stands in for the platform world's story: no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
-BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *, s32, s32, s32) {
-  gFieldLeastFeatureCall = 84;
-  return FALSE;
-}
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
-// Stand in for the gyms', the tram's, the platform lift's, the platform
-// world's and the villa's own map features: nothing set up or torn down,
-// no tile decided; each records its feature id and kind (1 init, 2 free,
-// 3 collision) as id * 10 + kind.
+// Stand in for the platform world's own map features: nothing set up or
+// torn down, no tile decided; each records its feature id and kind (1 init,
+// 2 free, 3 collision) as id * 10 + kind.
 #define QZ_LEAST_FEATURE(name, code) \
   void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
 #define QZ_LEAST_FEATURE_COLLISION(name, code)            \
@@ -454,14 +444,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
-QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
-QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
@@ -551,8 +533,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stands in for the gym's trainers: none gets a move of its own.
-BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }

@@ -63,6 +63,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/sleikyty_gym.h"
+#include "f/greikyfaend_gym.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
@@ -323,7 +324,8 @@ class GameStart : public ftest::SaveTest {
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
                          uint16_t starter = 0, uint16_t safariBalls = 0,
                          const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
-                         uint16_t weather = 14, const std::vector<SavedBytes> &more = {}) {
+                         uint16_t weather = 14, const std::vector<SavedBytes> &more = {},
+                         const std::vector<std::pair<uint16_t, uint16_t>> &moreVars = {}) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -333,6 +335,7 @@ class GameStart : public ftest::SaveTest {
     events.vars = {{0x4005, 77}};
     if (starter) events.vars.push_back({16432, starter});
     if (newsDeadline) events.vars.push_back({16443, newsDeadline});
+    events.vars.insert(events.vars.end(), moreVars.begin(), moreVars.end());
     events.flags = {100};
     events.flags.insert(events.flags.end(), moreFlags.begin(), moreFlags.end());
     Bytes image(romfix::kFSaveImage, 0);
@@ -6109,6 +6112,327 @@ TEST_F(PlatformGym, TheFloorMapsDecideEveryTile) {
   Press(0);
   for (u32 f = 0; f < 16; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), wx - 1) << "stopped before the wall";
+}
+
+// The dark maze gym with map A as its first room (the kit's rooms): the
+// map's start draws door and clue once an entry, points every other door
+// of the room back to map 88's warp 1, and keeps a drawn puzzle; its
+// trainers notice the player from two tiles when he faces them.
+class MazeGym : public GameStart {
+ protected:
+  struct Puzzle {
+    u16 drawn;
+    s16 door, clueX, clueZ;
+  };
+  static constexpr s16 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+  void ContinueWith(const Puzzle &puzzle, s16 x, s16 z, s8 facing, const std::vector<romfix::FSavedMapObject> &others = {},
+                    u32 map = fkit::kMapA, const std::vector<uint16_t> &flags = {}) {
+    TearDown();
+    SetUp();
+    PersistedMapFeatures saved = {};
+    saved.id = 2;
+    std::memcpy(saved.state, &puzzle, sizeof puzzle);
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ftest::gScriptsStarted.clear();
+    ftest::gApproachSlots.clear();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static Puzzle SavedPuzzle() {
+    Puzzle p;
+    std::memcpy(&p, PersistedMapFeatures_GetBuffer(
+                        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 2),
+                sizeof p);
+    return p;
+  }
+  static const WarpEvent *WarpAt(s32 x, s32 z) {
+    const s32 i = MapHeaderData_GetIndexOfWarpEventAtPos(sFieldSystem, x, z);
+    return i < 0 ? nullptr : MapHeaderData_GetWarpEventByIndex(sFieldSystem, (u32)i);
+  }
+  // Map A's door (5, 1) and east warp (9, 9): doors 0 and 1.
+  static void ExpectDoorsFor(s16 door) {
+    const WarpEvent *toB = WarpAt(kX0 + 5, kZ0 + 1), *east = WarpAt(kX0 + 9, kZ0 + 9);
+    ASSERT_NE(toB, nullptr);
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(toB->destHeaderID, door == 0 ? fkit::kMapB : 88u);
+    EXPECT_EQ(toB->destWarpID, door == 0 ? 0u : 1u);
+    EXPECT_EQ(east->destHeaderID, door == 1 ? fkit::kMapEast : 88u);
+    EXPECT_EQ(east->destWarpID, door == 1 ? 0u : 1u);
+  }
+  static romfix::FSavedMapObject Trainer(s16 x, s16 z, s8 facing) {
+    romfix::FSavedMapObject t;
+    t.localId = 2, t.graphics = 4, t.trainerType = 1, t.script = 3002, t.map = (u16)fkit::kMapA;
+    t.x = t.initialX = x, t.z = t.initialZ = z, t.facing = t.moving = facing;
+    return t;
+  }
+};
+
+// An entry (the area cleared) draws the door and a clue on an allowed
+// tile of the area; the other doors' warps lead back.
+TEST_F(MazeGym, AnEntryDrawsADoorAndAnAllowedClueAndTheOtherDoorsLeadBack) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.drawn, 1);
+  ASSERT_GE(p.door, 0);
+  ASSERT_LT(p.door, 3);
+  EXPECT_EQ(p.clueZ, kZ0 + fkit::kMazeClueZ[0] + 1) << "the grid's allowed row";
+  EXPECT_GE(p.clueX, kX0 + fkit::kMazeClueX[0] + 2);
+  EXPECT_LE(p.clueX, kX0 + fkit::kMazeClueX[0] + 3);
+  ExpectDoorsFor(p.door);
+}
+
+// A drawn puzzle (a return from a battle) stays, and its wrong doors are
+// pointed back again on the map's start; off the rooms the area is only
+// marked drawn, without a door.
+TEST_F(MazeGym, ADrawnPuzzleStaysAndOffTheRoomsNoneIsDrawn) {
+  const Puzzle drawn = {1, 1, (s16)(kX0 + 23), (s16)(kZ0 + 21)};
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(drawn, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.door, 1);
+  EXPECT_EQ(p.clueX, drawn.clueX);
+  EXPECT_EQ(p.clueZ, drawn.clueZ);
+  ExpectDoorsFor(1);
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, 28, 5, 3, {}, fkit::kMapB));
+  EXPECT_EQ(SavedPuzzle().drawn, 1);
+  EXPECT_EQ(SavedPuzzle().door, 8);
+  EXPECT_EQ(WarpAt(4, 7)->destHeaderID, 4095u) << "building B's warp untouched";
+}
+
+// North through the drawn door goes on to building B; through another
+// door the warp takes him to map 88, arriving facing south.
+TEST_F(MazeGym, OnlyTheDrawnDoorLeadsOn) {
+  for (s16 door : {0, 1}) {
+    SCOPED_TRACE(door);
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, door, (s16)(kX0 + 22), (s16)(kZ0 + 21)}, kX0 + 5, kZ0 + 2, 0));
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 200 && sFieldSystem->location->mapId == (s32)fkit::kMapA; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 100 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->location->mapId, door == 0 ? (s32)fkit::kMapB : 88);
+    if (door != 0) {
+      EXPECT_EQ(sFieldSystem->location->warpId, 1);
+      EXPECT_EQ(PlayerAvatar_GetFacingDir(sFieldSystem->playerAvatar), 1);
+    }
+  }
+}
+
+// Facing a trainer two tiles away starts its battle script with that
+// distance; three tiles away, or a beaten one beside him, starts none.
+TEST_F(MazeGym, TrainersNoticeThePlayerFacingThemFromTwoTiles) {
+  const u16 beaten = (u16)(1360 + Script_GetTrainerID(3002));
+  const struct {
+    s16 dz;
+    bool beaten, battle;
+  } cases[] = {{2, false, true}, {3, false, false}, {1, true, false}, {1, false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dz << (c.beaten ? " beaten" : ""));
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, (s16)(kZ0 + 3 + c.dz), 2)},
+                                         fkit::kMapA, c.beaten ? std::vector<uint16_t>{beaten} : std::vector<uint16_t>{}));
+    for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
+    const bool started = std::find(ftest::gScriptsStarted.begin(), ftest::gScriptsStarted.end(), 3928u) !=
+                         ftest::gScriptsStarted.end();
+    EXPECT_EQ(started, c.battle);
+    if (c.battle) {
+      ASSERT_FALSE(ftest::gApproachSlots.empty());
+      EXPECT_EQ(ftest::gApproachSlots[0].distance, c.dz);
+      EXPECT_EQ(ftest::gApproachSlots[0].direction, 0);
+    }
+  }
+}
+
+// The trainer that noticed him walks up; its approach ends with it
+// wandering within two tiles of where it stopped.
+TEST_F(MazeGym, AnApproachingTrainerWandersWhereItStopped) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, kZ0 + 5, 0)}));
+  for (u32 f = 0; f < 4 && ftest::gApproachSlots.empty(); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  MapObject *t = ftest::gApproachSlots[0].trainer;
+  ASSERT_TRUE(WalkUp(sFieldSystem->playerAvatar, ftest::gApproachSlots[0]));
+  EXPECT_EQ(MapObject_GetZ(t), kZ0 + 4) << "beside him";
+  EXPECT_EQ(MapObject_GetXInitial(t), kX0 + 4);
+  EXPECT_EQ(MapObject_GetZInitial(t), kZ0 + 4);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), 2);
+  EXPECT_EQ(MapObject_GetMovementRangeZ(t), 2);
+  EXPECT_EQ(MapObject_GetMovementType(t), 3u);
+}
+
+// The flower clock gym on map 67 (building B's floor, the kit's clock):
+// the map's start shows the saved state's time and plants the flower
+// banks; the advance, run by the sign's script, saves the next state and
+// turns the hands to it while a walker leads the camera to the clock.
+class ClockGym : public SignScripts {
+ protected:
+  static constexpr u16 kClockVar = 16459;
+  void ContinueAt(u16 state, s16 x, s16 z, s8 facing, const fkit::FieldScript &script = fkit::FieldScript().Cmd("End")) {
+    TearDown();
+    SetUp();
+    SignScript(script);
+    PersistedMapFeatures saved = {};
+    saved.id = 8;
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapClockGym, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    SaveOnMapA({(s32)fkit::kMapClockGym, -1, x, z, facing}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, {{kClockVar, state}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static MapProp *Hand(u32 i) {
+    return MapPropManager_FindLoadedPropByModelID((MapPropManager *)sFieldSystem->mapPropMan, fkit::kClockHandModels[i]);
+  }
+  // The hands' angles about y for a time, creeping off.
+  static u16 HourAngle(s32 hour) { return (u16)(0x10000 - (u16)(fkit::KitClockHourMark((u32)hour) + 0x8000)); }
+  static u16 MinuteAngle(s32 minute) {
+    const u32 a = minute % 15 == 0 ? fkit::KitClockHourMark((u32)minute / 5) : (u32)minute * 1093;
+    return (u16)(0x10000 - (u16)(a - 0x4000));
+  }
+  static void ExpectTime(u32 state) {
+    ASSERT_NE(Hand(0), nullptr);
+    ASSERT_NE(Hand(1), nullptr);
+    EXPECT_EQ((u16)MapProp_GetRotation(Hand(0))->y, HourAngle(fkit::kClockTimes[state][0]));
+    EXPECT_EQ((u16)MapProp_GetRotation(Hand(1))->y, MinuteAngle(fkit::kClockTimes[state][1]));
+  }
+  static u32 SavedState() {
+    u32 v;
+    std::memcpy(&v, PersistedMapFeatures_GetBuffer(
+                        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 8), 4);
+    return v;
+  }
+  // The active objects other than the player.
+  static std::vector<MapObject *> Others() {
+    std::vector<MapObject *> others;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) others.push_back(o);
+    return others;
+  }
+};
+
+// Each state's time on the hands (12:00, 3:20, 6:30, 12:10, 12:40): the
+// quarter hours on the dial's marks, other minutes at 1093 a minute; the
+// minute hand a quarter turn back and the hour hand half a turn on.
+TEST_F(ClockGym, TheMapsStartShowsTheSavedStatesTime) {
+  for (u16 state = 0; state < 5; state++) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(state, 11, 25, 0));
+    EXPECT_EQ(SavedState(), state) << "mirrored from the variable";
+    ExpectTime(state);
+    auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+    EXPECT_EQ(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND), state < 3) << "the flower banks";
+  }
+  // A damaged state reads as the last one, said once.
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(7, 11, 25, 0));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("flower clock: stored state 7 is none of 0-4; state 4"), std::string::npos) << err;
+  EXPECT_EQ(SavedState(), 4u);
+  ExpectTime(4);
+}
+
+// An advance from each state: the next state is saved, the walker leads
+// the camera to (11, 13), the hands turn two minutes a frame to the new
+// time, and for the new states 2 and 3 the camera goes on to the flower
+// bank and the message waits for A; then the camera returns to the player
+// and the script goes on. From the last state nothing moves.
+TEST_F(ClockGym, AnAdvanceTurnsTheHandsToTheNextStateAndShowsTheBloomingBank) {
+  const fkit::FieldScript script =
+      fkit::FieldScript().Cmd("WaitTime", {4, 0x4003}).Cmd("AdvanceSoparonGymClock").Cmd("SetVarFromValue", {0x4001, 9}).Cmd("End");
+  const struct {
+    u16 from;
+    s32 farthestX;  // the walker's farthest tile west (3) or east (2)
+    bool message;
+  } cases[] = {{0, 11, false}, {1, 20, true}, {2, 2, true}, {3, 11, false}, {4, -1, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.from);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.from, fkit::kClockGymSignX, fkit::kClockGymSignZ + 1, 0, script));
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    const size_t before = Others().size();
+    Keys({PAD_BUTTON_A});
+    // The script's window, while it waits before the advance.
+    auto *window = (Window *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SavedState(), c.from);
+    const u32 to = c.from < 4 ? c.from + 1u : 4u;
+    bool saved = false;
+    MapObject *walker = nullptr;
+    s32 west = 99, east = -1, north = 99;
+    bool printed = false;
+    u32 frames = 0;
+    for (; sFieldSystem->task && frames < 2000; frames++) {
+      if (!walker && Others().size() > before) walker = Others().back();
+      if (walker && Others().size() > before) {
+        west = std::min(west, MapObject_GetX(walker)), east = std::max(east, MapObject_GetX(walker));
+        north = std::min(north, MapObject_GetZ(walker));
+      }
+      if (!walker && SavedState() == to) saved = FieldSystem_TryGetVar(sFieldSystem, kClockVar) == to;
+      if (Window_IsInUse(window)) printed = true;
+      Press(printed && frames % 2 == 0 ? (u32)PAD_BUTTON_A : 0u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    Press(0);
+    RunOut();
+    EXPECT_EQ(Var(0x4001), 9) << "the script went on after " << frames << " frames";
+    EXPECT_TRUE(saved) << "the new state saved before the walk";
+    EXPECT_EQ(Others().size(), before) << "the walker is gone";
+    EXPECT_FALSE(Window_IsInUse(window)) << "the message closed";
+    EXPECT_EQ(printed, c.message);
+    if (c.message) {
+      // The blooming bank (B for state 2, A for 3) played out; the other idles on.
+      auto *flowers = (FlowerContext *)FieldEffectManager_GetRendererContext(
+          (FieldEffectManager *)sFieldSystem->fieldEffMan, FLOWER_RENDERER_KIND);
+      ASSERT_NE(flowers, nullptr);
+      for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+        EXPECT_EQ(OverworldAnimManager_IsActive((to == 2 ? flowers->bankB : flowers->bankA)[i]), FALSE) << i;
+        EXPECT_EQ(OverworldAnimManager_IsActive((to == 2 ? flowers->bankA : flowers->bankB)[i]), TRUE) << i;
+      }
+    }
+    if (c.from < 4) {
+      EXPECT_EQ(north, 13) << "to the clock";
+      EXPECT_EQ(c.farthestX < 11 ? west : east, c.farthestX);
+    } else {
+      EXPECT_EQ(walker, nullptr) << "no advance past the last state";
+    }
+    ExpectTime(to);
+  }
+}
+
+// The face and fountain row block by the state's grids; elsewhere the
+// terrain decides. Walking east over the state's jump tile jumps it, along
+// it walks on.
+TEST_F(ClockGym, TheStatesGridsBlockAndItsJumpTileIsJumpedAcross) {
+  for (u16 state : {0, 2}) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(state, 10, 22 - state, 3));
+    const struct {
+      s32 x, z;
+      BOOL collides;
+    } cases[] = {{5 + state, 7, TRUE}, {6 + state, 7, FALSE}, {11, 13, TRUE}, {1 + state, 19, TRUE},
+                 {2 + state, 19, FALSE}, {4, 7, FALSE}, {22, 19, FALSE}};
+    for (const auto &t : cases) {
+      BOOL collides = 7;
+      EXPECT_EQ(DynamicMapFeatures_CheckCollision(sFieldSystem, t.x, t.z, 0, &collides), t.collides) << t.x << "," << t.z;
+      EXPECT_EQ(collides, t.collides);
+    }
+    Press(PAD_KEY_RIGHT);
+    for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 40; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), 12) << "over the hand at 11";
+  }
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(0, 11, 23, 0));
+  Press(PAD_KEY_UP);
+  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar), 22) << "onto it, no jump along the hand";
 }
 
 // The field cut-scenes played by the sign's script through the cut-scene
