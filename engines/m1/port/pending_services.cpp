@@ -271,23 +271,43 @@ void copyWifilist(const void *, void *) {}
 void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
 // Stands in for ShortcutMenuPos_Init: the position cleared.
 void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
-// Stands in for FldActSys_Create: the given number of cleared actor slots.
-FldActSys *FldActSys_Create(HeapID heap, u32 capacity, void *saveArea) {
-  auto *system = (FldActSys *)QJL_HeapAllocate(heap, sizeof(FldActSys), TRUE, __FILE_NAME__, __LINE__);
-  system->capacity = capacity;
-  system->heap = heap;
-  system->saveArea = saveArea;
-  system->actors = (FldActor *)QJL_HeapAllocate(heap, capacity * sizeof(FldActor), TRUE, __FILE_NAME__, __LINE__);
-  return system;
+// ---------------------------------------------------------------- the actors' movement, commands and draw side
+QZ_MACHDATA MoveCodeFuncs sPendingMoveCodeNone = {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete,
+                                                  MoveCodeNone_Return};
+// Stands in for GetMoveCodeExecutorFunction: every code moves nowhere.
+const MoveCodeFuncs *GetMoveCodeExecutorFunction(u32) { return &sPendingMoveCodeNone; }
+// Stands in for FldAct_FreeAcmd: no command left.
+void FldAct_FreeAcmd(FldActor *actor) {
+  actor->moveFlags &= ~(FLDACT_MV_ACMD_SET | FLDACT_MV_ACMD_END);
+  actor->acmd = FLDACT_NO_ACMD;
+  actor->acmdState = 0;
 }
-// Stands in for FldActSys_Free: the slots and the system freed.
-void FldActSys_Free(FldActSys *system) {
-  if (!system) return;
-  QJL_HeapFree(system->actors);
-  QJL_HeapFree(system);
+// Stands in for CheckRecalcActorY: the height stays.
+BOOL CheckRecalcActorY(FldActor *actor) {
+  actor->moveFlags &= ~FLDACT_MV_HEIGHT_REFRESH;
+  return FALSE;
 }
-// Stands in for GetNPCMdlInfoForOBJCODE: no model table; zero offsets.
-void GetNPCMdlInfoForOBJCODE(FldActSys *, u16, NPCMdlInfo *info) { std::memset(info, 0, sizeof *info); }
+// Stands in for FldAct_InitMoveProcGrid: the code's Init, then the process counts as started.
+void FldAct_InitMoveProcGrid(FldActor *actor, u32 value) {
+  FldAct_CallMoveInitProc(actor, value);
+  actor->status |= FLDACT_MOVE_STARTED;
+}
+// Stands in for FldAct_UpdateMoveProcGrid: nothing moves.
+void FldAct_UpdateMoveProcGrid(FldActor *) {}
+// Stands in for RailActor_InitMove: no rails.
+void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
+// Stands in for RailActor_UpdateMove: no rails.
+void RailActor_UpdateMove(FldActor *) {}
+// Stands in for FldBillboardActor_Exit: no billboard actor bound.
+void FldBillboardActor_Exit(FldActSys *) {}
+// Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
+void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stands in for FldActSys_UpdateResourceLoader: nothing to load.
+void FldActSys_UpdateResourceLoader(FldActSys *) {}
+// Stands in for FldActSys_FinishAsyncMatLoad: nothing to upload.
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+// Stands in for FldActSys_IsAsyncLoadPending: nothing pending.
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 // Stands in for PortStory_Hook: no story record.
 void PortStory_Hook(GSYS *) {}
 // Stands in for PortQzSweep_Frame: no test sweep.
