@@ -150,6 +150,14 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "u8,u8,u16,u16", rows});
 }
 
+Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {
+  Bytes r(28, 0);
+  r[3] = drawType;
+  r[11] = width, r[12] = height;
+  r[13] = (uint8_t)x, r[14] = (uint8_t)y, r[15] = (uint8_t)z;
+  return r;
+}
+
 void FieldFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> matrices;
   for (uint32_t m = 0; m < 7; m++) matrices.push_back(KitMatrixFile(m));
@@ -187,6 +195,20 @@ void FieldFiles(std::vector<romfix::File> &f) {
                              romfix::CameraAreaFile({romfix::CameraAreaRecord(
                                  KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0), 1, 2,
                                  5, 0xFFFF)})})});
+  using romfix::ActorModel;
+  f.push_back({romfix::ArchivePath(kActorModelArchive),
+               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, KitActorModel(1, 1, 1, 0, 2, -1)},
+                                                                        {33, KitActorModel(16, 2, 1, 0, 0, 0)},
+                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+  std::vector<ActorModel> many;
+  for (uint32_t code = 100; code < 125; code++) many.push_back({code, KitActorModel(1, 1, 1, 0, 0, 0)});
+  Bytes longCache = romfix::ActorModelCache(1, {{11, KitActorModel(1, 3, 3, 0, 0, 0)}});
+  longCache.resize(900, 0x77);
+  f.push_back({romfix::ArchivePath(kActorModelCacheArchive),
+               romfix::Varc({Bytes{},
+                             romfix::ActorModelCache(2, {{11, KitActorModel(1, 3, 3, 0, 0, 0)},
+                                                         {40, KitActorModel(1, 1, 2, 0, 0, 0)}}),
+                             romfix::ActorModelCache(30, many), longCache})});
   f.push_back({romfix::ArchivePath(kCameraBoundaryArchive),
                romfix::Varc({romfix::CameraBoundaryFile({keep}),
                              romfix::CameraBoundaryFile({circle, {3, 0, -4, 4, -4, 4}}),

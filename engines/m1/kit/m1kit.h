@@ -295,6 +295,14 @@ constexpr uint32_t kEdgeColorArchive = 15;
 romfix::Bytes KitCameraAreaRect(uint16_t x, uint16_t z, uint16_t marker, uint16_t across, uint16_t length,
                                 uint16_t pitch0, uint16_t pitch1, int32_t dist0, int32_t dist1, uint32_t delay);
 extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
+// The actors' model information (archive 48, 799 records): code 11 a
+// billboard (draw type 1) of one tile drawn 2 up and 1 toward -z; code 33 a
+// draw type past the table, 2 x 1 tiles; code 0x1000 (index 223) draw type
+// 2. The zones' caches (archive 58): file 0 empty; file 1 codes 11 (3 x 3
+// tiles) and 40 (1 x 2); file 2 claims 30 records and holds codes 100-124;
+// file 3 code 11 (3 x 3) in a 900-byte file.
+constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58;
+Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

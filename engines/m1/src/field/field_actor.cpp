@@ -110,9 +110,9 @@ void FldActSys_FreeFieldResources(FldActSys *sys) {
   for (u32 i = 0; i < sys->capacity; i++) sys->actors[i].task = nullptr;
   if (sys->tcbMgr) QJL_TCBMgrDelete(sys->tcbMgr);
   sys->tcbMgr = nullptr;
-  QJL_HeapFree(sys->tcbWork);
+  if (sys->tcbWork) QJL_HeapFree(sys->tcbWork);
   sys->tcbWork = nullptr;
-  QJL_ArcToolFree(sys->dataArc);
+  if (sys->dataArc) QJL_ArcToolFree(sys->dataArc);
   sys->dataArc = nullptr;
   sys->flags &= ~FLDACTSYS_ATTACHED;
 }
