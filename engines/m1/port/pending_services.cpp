@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/field_actor.h"
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
@@ -302,6 +303,14 @@ void RailActor_UpdateMove(FldActor *) {}
 void FldBillboardActor_Exit(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stands in for FldActSys_InitBillboardActor: no billboard actor bound.
+void FldActSys_InitBillboardActor(FldActSys *, BlActSys *, u32) {}
+// Stands in for FldActSys_LoadCachedBillboardActor: nothing preloaded.
+void FldActSys_LoadCachedBillboardActor(FldActSys *) {}
+// Stands in for FldActSys_LoadStaticBillboardActor: nothing loaded.
+void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
+// Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
+void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 // Stands in for FldActSys_UpdateResourceLoader: nothing to load.
 void FldActSys_UpdateResourceLoader(FldActSys *) {}
 // Stands in for FldActSys_FinishAsyncMatLoad: nothing to upload.
