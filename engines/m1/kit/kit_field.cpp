@@ -148,6 +148,10 @@ void FieldTables(std::vector<Table> &t) {
   row(11, 2, kReplaceEventZeroWork, 0);
   for (uint8_t i = 2; i < 10; i++) row((uint8_t)(200 + i), (uint8_t)(100 + i), (uint16_t)(0x4010 + i), 1);
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "u8,u8,u16,u16", rows});
+  Bytes terrains;
+  for (uint32_t i = 0; i < 37; i++) terrains.push_back((uint8_t)(4 + i)), terrains.push_back((uint8_t)(1 + i % 5));
+  terrains.push_back(0xEE), terrains.push_back(0xEE);
+  t.push_back({"map_tile_TILE_BATTLE_TERRAIN_TABLE", "u8", terrains});
 }
 
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {

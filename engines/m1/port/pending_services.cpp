@@ -445,8 +445,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
                                             QVS_G3dRenderObj *) {}
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
-// Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
-BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // Stands in for FldActMatColorPreset_Create: no preset.
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
