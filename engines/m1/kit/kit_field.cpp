@@ -152,6 +152,19 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 37; i++) terrains.push_back((uint8_t)(4 + i)), terrains.push_back((uint8_t)(1 + i % 5));
   terrains.push_back(0xEE), terrains.push_back(0xEE);
   t.push_back({"map_tile_TILE_BATTLE_TERRAIN_TABLE", "u8", terrains});
+  const auto words = [](std::initializer_list<int32_t> values) {
+    Bytes b;
+    for (int32_t v : values) Put32(b, (uint32_t)v);
+    return b;
+  };
+  t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});
+  t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", words({1, 0, 3, 2})});
+  Bytes angles;
+  for (uint16_t a : kDirectionAngles) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
+  t.push_back({"field_actor_grid_DIRECTION_ANGLE_TABLE", "u16", angles});
+  t.push_back({"field_actor_grid_ANGLE_SECTOR_TABLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_actor_grid_DIRECTION_ENTRY_TABLE", "u8", Bytes{9, 0, 0, 0, 9, 1, 0, 0, 9, 2, 0, 0, 9, 3, 0, 0}});
 }
 
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {
