@@ -157,6 +157,7 @@ void FieldTables(std::vector<Table> &t) {
     for (int32_t v : values) Put32(b, (uint32_t)v);
     return b;
   };
+  t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});
   t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", words({1, 0, 3, 2})});

@@ -14,6 +14,7 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/actor_terrain_effect.h"
 #include "m1/field_actor.h"
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
@@ -283,18 +284,31 @@ void FldAct_FreeAcmd(FldActor *actor) {
   actor->acmd = FLDACT_NO_ACMD;
   actor->acmdState = 0;
 }
-// Stands in for CheckRecalcActorY: the height stays.
-BOOL CheckRecalcActorY(FldActor *actor) {
-  actor->moveFlags &= ~FLDACT_MV_HEIGHT_REFRESH;
-  return FALSE;
-}
-// Stands in for FldAct_InitMoveProcGrid: the code's Init, then the process counts as started.
-void FldAct_InitMoveProcGrid(FldActor *actor, u32 value) {
-  FldAct_CallMoveInitProc(actor, value);
-  actor->status |= FLDACT_MOVE_STARTED;
-}
-// Stands in for FldAct_UpdateMoveProcGrid: nothing moves.
-void FldAct_UpdateMoveProcGrid(FldActor *) {}
+// Stands in for FieldAcmdTCB_RunCmds: no command runs.
+void FieldAcmdTCB_RunCmds(FldActor *) {}
+// Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
+void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
+// Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
+BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
+// ---------------------------------------------------------------- the field effects
+// Stands in for Field_GetFieldEffects: no field effects.
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+// Stands in for FieldEffects_GetSeason: spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+// Stands in for GrassTask_Start: no grass effect.
+FldEffTask *GrassTask_Start(FieldEffects *, FldActor *, u32, u32) { return nullptr; }
+// Stands in for FldeffSplash_AddModel: no splash.
+FldEffTask *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
+// Stands in for FldeffSwamp_Start: no swamp effect.
+FldEffTask *FldeffSwamp_Start(FieldEffects *, FldActor *) { return nullptr; }
+// Stands in for FldeffShadow_Start: no shadow.
+FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for Footmark_SetActor: no footprint.
+FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
+// Stands in for FldeffRipple_Start: no ripple.
+FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
+// Stands in for FldeffDust_Start: no dust.
+FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for RailActor_UpdateMove: no rails.

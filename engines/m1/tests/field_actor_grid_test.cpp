@@ -1,12 +1,14 @@
 // The route check of an actor's step over a small block of ground: walk
 // areas, solid tiles and edge walls, the height limit, other actors in and
-// between their tiles, the map's end; footprints, directions and nearness.
+// between their tiles, the map's end; footprints, directions and nearness;
+// the movement process that puts actors on that ground and reads its tiles.
 #include <vector>
 
 #include "creature_test.h"
 #include "m1_map_test.h"
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
+#include "m1/actor_terrain_effect.h"
 #include "m1/field_actor.h"
 #include "m1/field_actor_grid.h"
 #include "m1/field_chunk.h"
@@ -21,7 +23,8 @@ namespace m1_field_actor_grid_test {
 constexpr FX_fx32 kBlock = 512 * 4096, kTile = 16 * 4096;
 
 // Row 5 of block 0: x 5 solid, x 6 a wall on its upper edge, x 7 ground
-// 16 units up, x 8 ground 24 units up, x 9 an invalid class; the rest level.
+// 16 units up, x 8 ground 24 units up, x 9 an invalid class; row 7: x 3 and
+// 4 splash water, x 5 deep sand, x 6 shadow ground; the rest level.
 romfix::Bytes TestBlock() {
   std::vector<romfix::MapHeightTile> tiles(32 * 32, {1, 0, 0});
   tiles[5 * 32 + 5].attr = 0x00010000;
@@ -29,6 +32,9 @@ romfix::Bytes TestBlock() {
   tiles[5 * 32 + 7] = {0, 2, 0};
   tiles[5 * 32 + 8] = {0, 3, 0};
   tiles[5 * 32 + 9].attr = 255;
+  tiles[7 * 32 + 3].attr = tiles[7 * 32 + 4].attr = 23;
+  tiles[7 * 32 + 5].attr = 12;
+  tiles[7 * 32 + 6].attr = 0x00800000;
   return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'), {romfix::MapHeightLayer(32, 32, tiles)}, {},
                               m1kit::KitG3dMember(m1kit::kG3dModel));
 }
@@ -176,6 +182,75 @@ TEST_F(ActorGridTest, RectanglesFootprintsDirectionsAndNearness) {
   }
   FldAct_Reset(player);
   EXPECT_FALSE(FldAct_IsNearPlayer(a));
+}
+
+TEST_F(ActorGridTest, AnActorWaitsForItsGroundThenStandsOnItAndReadsItsTiles) {
+  FldActor *a = Stand(0, 7, 5);
+  a->moveFlags |= FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH;
+  EXPECT_FALSE(FldAct_CanRunMoveProc(a)) << "the ground is not read yet";
+  FldAct_SetHeightCalcDisabled(a, TRUE);
+  FldAct_SetMapAttrDisabled(a, TRUE);
+  EXPECT_TRUE(FldAct_CanRunMoveProc(a)) << "an actor that reads no ground does not wait";
+  a->status &= ~(FLDACT_NO_HEIGHT | FLDACT_NO_ATTR);
+  a->moveCode = MOVE_CODE_FOLLOW_B;
+  EXPECT_TRUE(FldAct_CanRunMoveProc(a));
+  a->moveCode = 0;
+
+  // Off the map the flags stay; on it the first frame puts it on the ground.
+  FldActor *off = Stand(1, -3, 5, 2);
+  off->moveFlags |= FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH;
+  FldAct_UpdateMoveProcGrid(off);
+  EXPECT_EQ(off->moveFlags & (FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH),
+            (u32)(FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH));
+  FldAct_UpdateMoveProcGrid(a);
+  EXPECT_EQ(a->wpos.y, 0x10000);
+  EXPECT_EQ(FldAct_GetGPosY(a), 1);
+  EXPECT_EQ(a->moveFlags & (FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH | FLDACT_MV_START), 0u);
+  EXPECT_TRUE(FldAct_CanRunMoveProc(a));
+  // A rail actor keeps its height.
+  a->status |= FLDACT_RAIL;
+  a->wpos.y = 5;
+  EXPECT_FALSE(CheckRecalcActorY(a));
+  EXPECT_EQ(a->wpos.y, 5);
+}
+
+TEST_F(ActorGridTest, SplashSandAndShadowFollowTheTilesOfASteppingActor) {
+  FldActSys_InitDraw(sys_, nullptr);
+  FldActor *a = Stand(0, 2, 7);
+  FldAct_SetDrawCreated(a);
+  a->mdlInfo.bytes[NPC_MDL_HAS_SHADOW] = 1;
+  struct Step {
+    s32 x;
+    bool splashed, shadowHidden;
+    FX_fx32 sink;
+  } steps[] = {{3, true, true, 0}, {4, true, true, 0}, {5, false, true, -4 * 4096}, {6, false, false, 0}};
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.x);
+    FldAct_StepGPosInDir(a, 3);
+    ASSERT_EQ(GetGPosX(a), s.x);
+    SetActorGPos(a, s.x, 0, 7, 3);
+    a->moveFlags &= ~FLDACT_MV_START;
+    a->moveFlags |= FLDACT_MV_END;
+    FldAct_UpdateMoveProcGrid(a);
+    EXPECT_EQ(FldAct_IsSplashed(a) != FALSE, s.splashed);
+    EXPECT_EQ((a->moveFlags & FLDACT_MV_SHADOW_HIDDEN) != 0, s.shadowHidden);
+    EXPECT_EQ(a->attrDrawOffset.y, s.sink);
+    EXPECT_EQ(a->moveFlags & (FLDACT_MV_END | FLDACT_MV_START), 0u);
+  }
+  // Without the model's shadow byte nothing changes on either ground.
+  a->mdlInfo.bytes[NPC_MDL_HAS_SHADOW] = 0;
+  a->moveFlags |= FLDACT_MV_SHADOW_HIDDEN | FLDACT_MV_END;
+  FldAct_UpdateMoveProcGrid(a);
+  EXPECT_TRUE(a->moveFlags & FLDACT_MV_SHADOW_HIDDEN);
+}
+
+TEST_F(ActorGridTest, GrassKindsBySeason) {
+  struct Case {
+    u32 tileClass, season, kind;
+  } cases[] = {{33, 0, 6}, {34, 3, 7}, {7, 3, 5}, {7, 2, 1}, {5, 3, 4}, {5, 1, 0},
+               {6, 3, 1}, {8, 0, 2}, {9, 0, 3}, {4, 0, 0}, {300, 3, 0}};
+  for (const Case &c : cases)
+    EXPECT_EQ(ActorTerrainEffect_GetGrassKind(c.tileClass, c.season), c.kind) << c.tileClass << " " << c.season;
 }
 
 }  // namespace m1_field_actor_grid_test
