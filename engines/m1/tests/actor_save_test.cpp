@@ -32,7 +32,7 @@ class ActorSaveTest : public M1Test {
     a->currentGrid[0] = x;
     a->currentGrid[2] = z;
     a->wpos.y = 0x7000;
-    a->work1[15] = 0x5A;
+    a->moveCmdWork[15] = 0x5A;
     return a;
   }
   const ActorSaveRecord *Record(u32 i) const { return (const ActorSaveRecord *)block_.data() + i; }
@@ -64,7 +64,7 @@ TEST_F(ActorSaveTest, SkippedActorsLeaveNoGapAndLoadedOnesStandAtTheirTilesCentr
   EXPECT_EQ(a.wpos.y, 0x7000);
   EXPECT_EQ(a.initialGrid[0], 3);
   EXPECT_EQ(a.initialGrid[2], 5);
-  EXPECT_EQ(a.work1[15], 0x5A);
+  EXPECT_EQ(a.moveCmdWork[15], 0x5A);
   EXPECT_EQ(a.system, fresh);
   EXPECT_EQ(a.moveFlags, ACTOR_MOVE_POS_OFFSET | 1u);
   EXPECT_EQ(fresh->actors[2].objCode, 33);

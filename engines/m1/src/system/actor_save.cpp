@@ -57,8 +57,8 @@ void ActorSave_SaveActor(const FldActor *actor, ActorSaveRecord *record) {
   std::memcpy(record->defaultGrid, actor->defaultGrid, sizeof record->defaultGrid);
   std::memcpy(record->currentGrid, actor->currentGrid, sizeof record->currentGrid);
   record->y = actor->wpos.y;
-  std::memcpy(record->work0, actor->work0, sizeof record->work0);
-  std::memcpy(record->work1, actor->work1, sizeof record->work1);
+  std::memcpy(record->work0, actor->moveSubProcWork, sizeof record->work0);
+  std::memcpy(record->work1, actor->moveCmdWork, sizeof record->work1);
 }
 
 // Actors that keep no place in the save (bit 20) are left out; the records
@@ -102,15 +102,15 @@ void ActorSave_LoadActor(FldActor *actor, const ActorSaveRecord *record, FldActS
   std::memcpy(actor->params, record->params, sizeof actor->params);
   std::memcpy(actor->defaultGrid, record->defaultGrid, sizeof actor->defaultGrid);
   std::memcpy(actor->currentGrid, record->currentGrid, sizeof actor->currentGrid);
-  std::memcpy(actor->work0, record->work0, sizeof actor->work0);
-  std::memcpy(actor->work1, record->work1, sizeof actor->work1);
+  std::memcpy(actor->moveSubProcWork, record->work0, sizeof actor->moveSubProcWork);
+  std::memcpy(actor->moveCmdWork, record->work1, sizeof actor->moveCmdWork);
   actor->system = system;
   ActorSave_SetActorPos(actor, record);
   actor->status &= ~ACTOR_STATUS_IN_USE;
   NPCMdlInfo info;
   GetNPCMdlInfoForOBJCODE(system, actor->objCode, &info);
   actor->status |= ACTOR_STATUS_IN_USE;
-  std::memcpy(actor->posOffset, info.offsets, sizeof actor->posOffset);
+  std::memcpy(actor->posOffset, info.bytes + NPC_MDL_POS_OFFSET, sizeof actor->posOffset);
   actor->moveFlags |= ACTOR_MOVE_POS_OFFSET;
   if (actor->status & ACTOR_STATUS_MOVE_BIT0) actor->moveFlags |= 1;
 }
