@@ -1029,7 +1029,6 @@ s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return d
 // Stand in for the held item reactions to a move: none reacts.
 BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
 void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
 // battler's side.
@@ -1038,8 +1037,6 @@ void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *,
 }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-// Stands in for the trapping rule: nobody is trapped.
-BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
   EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }
