@@ -80,6 +80,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_abilities.cpp
   src/battle/battle_command_selection.cpp
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
@@ -95,6 +96,7 @@ set(F_SOURCES
   src/battle/battle_shared_rules.cpp
   src/battle/battle_side_effects.cpp
   src/battle/battle_speed_order.cpp
+  src/battle/battle_switch_in.cpp
   src/battle/battle_switch_rules.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp

@@ -202,10 +202,8 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-// Stands in for the command tables: the last one registered is kept, so a
-// message without data (CommSys_SendMessage) reaches its handler at once on
-// this machine, as the partners' machines would take it; nothing else is
-// delivered.
+// Stands in for the command tables: the last one registered is kept (see
+// CommSys_SendMessage); nothing is delivered through it otherwise.
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
@@ -214,12 +212,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
 }
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
-BOOL CommSys_SendMessage(int command) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
-  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
-  return TRUE;
-}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -352,9 +344,14 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
     default: return FALSE;
   }
 }
-// Stand in for the ability, item and effect triggers: none.
-void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
-u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
+// Stand in for the held items' cures on entry: none acts.
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+// Stand in for Battler_CountMoves: the slots up to the first empty one.
+u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
+  u32 n = 0;
+  while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
+  return n;
+}
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
@@ -1040,11 +1037,8 @@ BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler,
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stand in for the status, ability and held item reactions to a move:
 // none reacts.
-BOOL BattleSystem_TriggerAbilityOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-BOOL BattleSystem_SynchronizeStatus(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
 BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
 void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for BattleController_EmitRefreshPartyStatus: queued for the
 // battler's side.
@@ -1053,8 +1047,6 @@ void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *,
 }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
-// Stand in for the trapping rules: nobody is trapped.
-BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
   EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }
@@ -1070,6 +1062,14 @@ static void LeastBattleEnd(int, int, void *, void *context) {
 }
 QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
 void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
+// Stands in for CommSys_SendMessage: only the least battle link's end is
+// taken, at once on this machine as the partners' machines would take it.
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (gLeastCommTable != gLeastBattleCommands || entry < 0 || entry >= gLeastCommCount) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle_rules_fixture.h"
+#include "f/battle_commands.h"
 #include "f/battle_controller.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_side_effects.h"

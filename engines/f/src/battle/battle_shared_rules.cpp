@@ -9,6 +9,7 @@
 #include "f/battle_commands.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_damage.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_speed_order.h"
 #include "f/battle_system.h"
@@ -42,7 +43,6 @@ constexpr u32 kVolSubstitute = 0x1000000, kMefSemiInvuln = 0x200400C0u;
 constexpr u32 kActionMove = 1;
 constexpr u32 kCryLow = 11, kBarPixels = 48, kBarFull = 4, kBarAboveHalf = 3;
 constexpr u32 kWeather = 0x80FF, kRain = 0x3, kSand = 0xC, kSun = 0x30, kHail = 0xC0;
-constexpr u32 kAbilityCloudNine = 13, kAbilityAirLock = 76;
 constexpr u32 kMoveHiddenPower = 237, kMoveWeatherBall = 311, kMoveNaturalGift = 363, kMoveJudgment = 449;
 constexpr u32 kTypeNormal = 0, kTypeRock = 5, kTypeFire = 10, kTypeWater = 11, kTypeIce = 15, kTypeMystery = 9;
 // Judgment's type by the hold effects 126..141.
@@ -200,9 +200,7 @@ u32 Move_CalcVariableType(BattleSystem *sys, BattleContext *ctx, Voskel *creatur
       return type;
     }
     case kMoveWeatherBall: {
-      const bool suppressed = BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityCloudNine) ||
-                              BattleSystem_CountAbility(sys, ctx, 8, 0, kAbilityAirLock);
-      if (suppressed || !(ctx->fieldFlags & kWeather)) return 0;
+      if (!BattleSystem_WeatherCounts(sys, ctx) || !(ctx->fieldFlags & kWeather)) return 0;
       u32 type = 0;
       if (ctx->fieldFlags & kRain) type = kTypeWater;
       if (ctx->fieldFlags & kSand) type = kTypeRock;

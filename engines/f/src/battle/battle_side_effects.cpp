@@ -134,7 +134,7 @@ void BattleSystem_FlagBattlerExpGain(BattleSystem *sys, BattleContext *ctx, u32 
   const u32 type = BattleSystem_GetBattleType(sys);
   const bool partnerAI = type == kAIPartnerTypeA || type == kAIPartnerTypeB;
   for (u32 i = 0; i <= 2; i += 2) {
-    if (i == 2 && (partnerAI || (u32)BattleSystem_GetMaxBattlers(sys) <= 2)) break;
+    if (i == 2 && partnerAI) break;
     if ((ctx->absentMask & (1u << i)) || (ctx->absentMask & (1u << enemy)) || !ctx->battlers[enemy].curHP) continue;
     if (ctx->partySlot[i] < BATTLE_NO_SLOT) ctx->expParticipants[(enemy >> 1) & 1] |= 1u << ctx->partySlot[i];
   }
