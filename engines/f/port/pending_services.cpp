@@ -202,10 +202,8 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-// Stands in for the command tables: the last one registered is kept, so a
-// message without data (CommSys_SendMessage) reaches its handler at once on
-// this machine, as the partners' machines would take it; nothing else is
-// delivered.
+// Stands in for the command tables: the last one registered is kept (see
+// CommSys_SendMessage); nothing is delivered through it otherwise.
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
@@ -214,12 +212,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
 }
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
-BOOL CommSys_SendMessage(int command) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
-  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
-  return TRUE;
-}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -1052,6 +1044,14 @@ static void LeastBattleEnd(int, int, void *, void *context) {
 }
 QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
 void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
+// Stands in for CommSys_SendMessage: only the least battle link's end is
+// taken, at once on this machine as the partners' machines would take it.
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (gLeastCommTable != gLeastBattleCommands || entry < 0 || entry >= gLeastCommCount) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.

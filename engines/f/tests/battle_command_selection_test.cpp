@@ -245,4 +245,46 @@ TEST_F(CommandSelection, DoubleBattleSecondBattlerWaitsAndGoesBackToTheFirst) {
   EXPECT_EQ(second.target, 1u);
 }
 
+// The target rules: a single battle aims by range (itself for its own
+// ranges and for Curse used by a non-ghost, else the foe) with no menu; a
+// double battle asks, except for an ally move with the ally absent.
+TEST_F(CommandSelection, TargetsComeFromTheRangeOrTheMenu) {
+  struct Case {
+    bool doubles;
+    u16 move, range;
+    u8 type, absent;
+    BOOL menu;
+    u32 target;
+  };
+  const Case cases[] = {
+      {false, 33, 0, 0, 0, FALSE, 1},    {false, 33, 16, 0, 0, FALSE, 0}, {false, 174, 0, 0, 0, FALSE, 0},
+      {false, 174, 0, 7, 0, FALSE, 1},   {true, 33, 0, 0, 0, TRUE, 9},    {true, 33, 256, 0, 0, TRUE, 9},
+      {true, 33, 256, 0, 0x4, FALSE, 9},
+  };
+  std::vector<std::pair<BOOL, u32>> seen;
+  for (bool doubles : {false, true}) {
+    In(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
+      BattleVren &v = ctx->battlers[0];
+      const BattleVren kept = v;
+      for (const Case &c : cases) {
+        if (c.doubles != doubles) continue;
+        v.moves[0] = c.move, v.type1 = v.type2 = c.type;
+        ctx->ai.moveTable[c.move].range = c.range;
+        ctx->absentMask = c.absent;
+        u32 range = 0, target = 9;
+        const BOOL menu =
+            BattleControllerPlayer_MustSelectTarget(sys, ctx, 0, BattleSystem_GetBattleType(sys), &range, 0, &target);
+        seen.emplace_back(menu, target);
+      }
+      v = kept;
+      ctx->absentMask = 0;
+    });
+  }
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    EXPECT_EQ(seen[i].first, cases[i].menu) << "case " << i;
+    EXPECT_EQ(seen[i].second, cases[i].target) << "case " << i;
+  }
+}
+
 }  // namespace f_battle_command_selection_test

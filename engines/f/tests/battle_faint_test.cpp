@@ -196,13 +196,14 @@ TEST_F(BattleFaint, AFoeWithoutHPEndsTheBattleWonAtTheActionsEnd) {
   InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     gFieldLeastBattleResult = BR_RUNNING;
     PartyHP(sys, ctx, 1, 0);
-    for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->actions[b].state = BCS_MOVE_END;
+    ctx->absentMask = 0x3;  // no menus: each action is marked done at selection
     ctx->controlState = BCS_INIT_COMMAND_SELECTION;
     for (int i = 0; i < 40 && !ended; i++) {
       ended = BattleContext_Main(sys, ctx);
       if (states.empty() || states.back() != ctx->controlState) states.push_back(ctx->controlState);
     }
     result = sys->resultMask;
+    ctx->absentMask = 0;
     gFieldLeastBattleResult = BR_WIN;
     PartyHP(sys, ctx, 1, 10);
   });

@@ -264,11 +264,12 @@ TEST_F(MoveHit, ATurnOfFightsTakesTheComputedDamage) {
   s32 hpAfter[2] = {};
   bool ended = false;
   In(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    ctx->controlState = BCS_INIT_BATTLE_VRENS;
+    BattleContext_Main(sys, ctx);  // the battlers enter from their parties
     for (u32 b = 0; b < 2; b++) {
       BattleVren &v = ctx->battlers[b];
       v.moves[0] = kMove, v.pp[0] = 10;
     }
-    ctx->controlState = BCS_INIT_BATTLE_VRENS;
     const auto look = [&] {
       if (ctx->controlState == BCS_UPDATE_HP && (hits.empty() || hits.back().defender != ctx->defender))
         hits.push_back({ctx->defender, ctx->damage, ctx->battlers[ctx->defender & 3].curHP});
@@ -283,6 +284,46 @@ TEST_F(MoveHit, ATurnOfFightsTakesTheComputedDamage) {
     const s32 expected = h.hpBefore + h.damage < 0 ? 0 : h.hpBefore + h.damage;
     EXPECT_EQ(hpAfter[h.defender & 1], expected) << "battler " << h.defender;
   }
+}
+
+// A wild battle from the field fought to its end on the real road: the
+// menus answered, the moves' scripts computing the damage, the foe
+// fainting from the hit, the battle won; the player's HP goes back to its
+// party and the field resumes.
+TEST_F(MoveHit, AWildBattleIsWonWhenTheFoeFaints) {
+  constexpr u32 kMove = 33;
+  WriteScripts(0, {{kMove, Script().Op("CalcCrit").Op("CalcDamage").Op("End")}});
+  WriteScripts(1, {{0, Script().Op("End")},
+                   {1, Script().Op("End")},
+                   {2, Script().Op("UpdateHealthBarValue", {255}).Op("TryFaintVren", {255}).Op("End")}});
+  bool reached = false;
+  u8 result = 0;
+  s32 foeHP = -1, playerHP = -1;
+  u32 turns = 9;
+  bool ran = false;
+  Watch(1, &ran, [&](BattleSystem *sys, BattleContext *ctx) {
+    gFieldLeastBattleResult = BR_RUNNING;
+    ctx->controlState = BCS_INIT_BATTLE_VRENS;
+    BattleContext_Main(sys, ctx);  // the battlers enter from their parties
+    for (u32 b = 0; b < 2; b++) {
+      BattleVren &v = ctx->battlers[b];
+      v.moves[0] = kMove, v.pp[0] = 10;
+    }
+    ctx->battlers[1].curHP = 1;
+    reached = RunUntil(sys, ctx, BCS_END_WAIT, nullptr, 2000);
+    result = BattleSystem_GetResultMask(sys);
+    foeHP = ctx->battlers[1].curHP, playerHP = ctx->battlers[0].curHP, turns = ctx->turnCount;
+    gFieldLeastBattleResult = BR_WIN;
+  });
+  Encounter_NewVsWild(fieldSystem_, WildDTO(0));
+  ASSERT_GT(RunTasks(), 0u) << "the field resumes";
+  ASSERT_TRUE(ran);
+  ASSERT_TRUE(reached);
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_EQ(foeHP, 0);
+  EXPECT_EQ(turns, 0u) << "over in the first turn";
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 0);
+  EXPECT_EQ((s32)Voskel_GetValue(lead, VOSKEL_VALUE_CURRENT_HP, nullptr), playerHP);
 }
 
 }  // namespace f_battle_move_hit_test

@@ -2,6 +2,7 @@
 // from the field: stat stage changes and what blocks them, the damage
 // step's boosts, multi-hit counts, one-hit knock-outs, Spite, the pay-out,
 // the party cure, the experience shares and Flail's power.
+#include <tuple>
 #include <vector>
 
 #include "f/battle_damage.h"
@@ -64,12 +65,8 @@ TEST_F(MoveCommands, StatStagesChangeOrJumpAsTheirBlockersSay) {
       {1, 15, 1, 6, 0, 0, 0, 4, 7, 750, 0},   {1, 46, 1, 1, 0, 0, 0, 4, 0, 765, 0},
       {1, 23, 1, 6, 0, 0, 1, 1, 6, 273, 0},
   };
-  struct Seen {
-    u32 marker;
-    s8 stage;
-    u32 message, flags;
-  };
-  std::vector<Seen> seen;
+  // The jump taken, the stage after, the message prepared, the unchanged mark.
+  std::vector<std::tuple<u32, s8, u32, u32>> seen;
   InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     const BattleVren kept[2] = {ctx->battlers[0], ctx->battlers[1]};
     for (const Case &c : cases) {
@@ -87,17 +84,18 @@ TEST_F(MoveCommands, StatStagesChangeOrJumpAsTheirBlockersSay) {
       ctx->effectId = c.effect, ctx->effectKind = c.kind, ctx->effectFlags = 0, ctx->controlFlags = 0;
       ctx->message = BattleMessage{};
       const u32 marker = Run(sys, ctx);
-      seen.push_back({marker, t.statStages[stat + 1], ctx->message.messageId, ctx->controlFlags & 0x20000});
+      seen.emplace_back(marker, t.statStages[stat + 1], ctx->message.messageId, ctx->controlFlags & 0x20000);
     }
     ctx->battlers[0] = kept[0], ctx->battlers[1] = kept[1];
     ctx->sideTimers[0] = ctx->sideTimers[1] = 0;
   });
   ASSERT_EQ(seen.size(), std::size(cases));
   for (size_t i = 0; i < seen.size(); i++) {
-    EXPECT_EQ(seen[i].marker, cases[i].marker) << "case " << i;
-    EXPECT_EQ(seen[i].stage, cases[i].after) << "case " << i;
-    EXPECT_EQ(seen[i].message, cases[i].message) << "case " << i;
-    EXPECT_EQ(seen[i].flags != 0, cases[i].unchanged != 0) << "case " << i;
+    const auto &[marker, stage, message, flags] = seen[i];
+    EXPECT_EQ(marker, cases[i].marker) << "case " << i;
+    EXPECT_EQ(stage, cases[i].after) << "case " << i;
+    EXPECT_EQ(message, cases[i].message) << "case " << i;
+    EXPECT_EQ(flags != 0, cases[i].unchanged != 0) << "case " << i;
   }
 }
 
