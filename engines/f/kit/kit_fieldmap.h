@@ -98,14 +98,15 @@ inline uint16_t KitClockHourMark(uint32_t i) { return (uint16_t)(i * 5461 + 7); 
 // east over such a rail at (10, 20) to the wall at (14, 20), bag 4 at
 // (12, 26) north onto the stop tile (12, 22), bag 5 at (19, 12) against
 // the wall at (20, 12); the rest stand out of the way, stacks 1-10 on
-// (2-11, 4). A slide follows the camera past 3 tiles north or south, 5
-// west or east.
+// (2-11, 4). Walls line the border. A slide takes the camera along past
+// 3 tiles north or south, 5 west or east.
 constexpr int32_t kBagTiles[9][2] = {{12, 10}, {12, 14}, {14, 18}, {8, 20}, {12, 26}, {19, 12}, {24, 24}, {26, 24}, {28, 24}};
 inline std::array<int32_t, 2> KitTireStackTile(uint32_t i) {
   return i == 0 ? std::array<int32_t, 2>{16, 14} : std::array<int32_t, 2>{(int32_t)(i + 1), 4};
 }
 constexpr int32_t kBagCameraDistance[4] = {3, 3, 5, 5};
 inline uint8_t KitBagRail(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || x == 31 || z == 31) return 1;
   if ((x == 20 && (z == 10 || z == 12)) || (x == 14 && z == 20)) return 1;
   if (x == 10 && (z == 18 || z == 20)) return 5;
   if (x == 12 && z == 22) return 4;

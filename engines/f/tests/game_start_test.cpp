@@ -355,6 +355,25 @@ class GameStart : public ftest::SaveTest {
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
   }
+  // The player saved on `map` at a tile, facing, with the saved area
+  // claimed by feature `id` holding `state`, and these objects, flags and
+  // variables besides.
+  static void SaveInFeature(u32 map, s16 x, s16 z, s8 facing, u32 id, const void *state, size_t size,
+                            const std::vector<romfix::FSavedMapObject> &others = {},
+                            const std::vector<uint16_t> &flags = {},
+                            const std::vector<std::pair<uint16_t, uint16_t>> &vars = {}) {
+    PersistedMapFeatures saved = {};
+    saved.id = id;
+    if (size) std::memcpy(saved.state, state, size);
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, vars);
+  }
   // A game clock saved on this console on a day of January 2027.
   static romfix::FSystemData ClockOfThisConsole(u32 day, u32 week, u32 hour, u32 minute) {
     romfix::FSystemData system;
@@ -5909,15 +5928,7 @@ class PlatformGym : public GameStart {
   void ContinueWith(u32 bits, s16 x, s16 z, s8 facing) {
     TearDown();
     SetUp();
-    PersistedMapFeatures saved = {};
-    saved.id = 3;
-    std::memcpy(saved.state, &bits, 4);
-    romfix::FSavedMapObject player;
-    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-    player.map = (u16)fkit::kMapB, player.x = player.initialX = x, player.z = player.initialZ = z;
-    player.facing = player.moving = facing;
-    SaveOnMapA({(s32)fkit::kMapB, -1, x, z, facing}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
-               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    SaveInFeature(fkit::kMapB, x, z, facing, 3, &bits, 4);
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     ASSERT_EQ(Passes(2), "");
   }
@@ -6129,17 +6140,7 @@ class MazeGym : public GameStart {
                     u32 map = fkit::kMapA, const std::vector<uint16_t> &flags = {}) {
     TearDown();
     SetUp();
-    PersistedMapFeatures saved = {};
-    saved.id = 2;
-    std::memcpy(saved.state, &puzzle, sizeof puzzle);
-    romfix::FSavedMapObject player;
-    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-    player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
-    player.facing = player.moving = facing;
-    std::vector<romfix::FSavedMapObject> objects = {player};
-    objects.insert(objects.end(), others.begin(), others.end());
-    SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
-               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    SaveInFeature(map, x, z, facing, 2, &puzzle, sizeof puzzle, others, flags);
     ftest::gScriptsStarted.clear();
     ftest::gApproachSlots.clear();
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
@@ -6274,14 +6275,7 @@ class ClockGym : public SignScripts {
     TearDown();
     SetUp();
     SignScript(script);
-    PersistedMapFeatures saved = {};
-    saved.id = 8;
-    romfix::FSavedMapObject player;
-    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-    player.map = (u16)fkit::kMapClockGym, player.x = player.initialX = x, player.z = player.initialZ = z;
-    player.facing = player.moving = facing;
-    SaveOnMapA({(s32)fkit::kMapClockGym, -1, x, z, facing}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
-               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, {{kClockVar, state}});
+    SaveInFeature(fkit::kMapClockGym, x, z, facing, 8, nullptr, 0, {}, {}, {{kClockVar, state}});
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     ASSERT_EQ(Passes(2), "");
   }
@@ -6433,6 +6427,121 @@ TEST_F(ClockGym, TheStatesGridsBlockAndItsJumpTileIsJumpedAcross) {
   Press(0);
   for (u32 f = 0; f < 40; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar), 22) << "onto it, no jump along the hand";
+}
+
+// The punching-bag gym on building B's floor (the kit's bags, stacks and
+// rails): the first start makes the objects; the player pushing against a
+// bag kicks it along its rail until something stops it.
+class BagGym : public GameStart {
+ protected:
+  void ContinueAt(s16 x, s16 z, s8 facing) {
+    TearDown();
+    SetUp();
+    SaveInFeature(fkit::kMapB, x, z, facing, 4, nullptr, 0);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // The gym's objects by kind (data word 1 a bag), as tiles.
+  static std::set<std::pair<s32, s32>> Objects(bool bags) {
+    std::set<std::pair<s32, s32>> at;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) == 253 && (MapObject_GetDataAt(o, 0) == 1) == bags)
+        at.insert({MapObject_GetX(o), MapObject_GetZ(o)});
+    return at;
+  }
+  static u32 Walkers() {
+    u32 n = 0;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) != 253 && MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) n++;
+    return n;
+  }
+  // Holds the key until the kick starts and runs it out; whether a walker
+  // led the camera, and how far from the player it went.
+  void Kick(u32 key, bool *walked, s32 *farthest) {
+    FieldSystem *fs = sFieldSystem;
+    Press(key);
+    for (u32 f = 0; f < 60 && !fs->task; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_NE(fs->task, nullptr) << "the push kicks the bag";
+    *walked = false, *farthest = 0;
+    const s32 px = PlayerAvatar_GetXPos(fs->playerAvatar), pz = PlayerAvatar_GetZPos(fs->playerAvatar);
+    u32 frames = 0;
+    for (; fs->task && frames < 400; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      s32 i = 0;
+      for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+        if (MapObject_GetLocalID(o) != 253 && MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) {
+          *walked = true;
+          *farthest = std::max(*farthest, std::abs(MapObject_GetX(o) - px) + std::abs(MapObject_GetZ(o) - pz));
+        }
+    }
+    EXPECT_EQ(fs->task, nullptr) << "the kick ended after " << frames << " frames";
+    EXPECT_EQ(Walkers(), 0u) << "the walker is gone";
+  }
+};
+
+// Each bag's slide: to the tile before a wall, onto a stop tile, onto a
+// rail that stops it westward but not eastward; one against a wall stays.
+// Longer slides than the direction's distance take the camera along.
+TEST_F(BagGym, AKickedBagSlidesAlongItsRailUntilSomethingStopsIt) {
+  const struct {
+    u32 bag;
+    s8 facing;
+    u32 key;
+    s32 toX, toZ;
+    bool camera;
+  } cases[] = {{0, 3, PAD_KEY_RIGHT, 19, 10, true},  {2, 2, PAD_KEY_LEFT, 10, 18, false},
+               {3, 3, PAD_KEY_RIGHT, 13, 20, false}, {4, 0, PAD_KEY_UP, 12, 22, true},
+               {5, 3, PAD_KEY_RIGHT, 19, 12, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bag);
+    const s32 bx = fkit::kBagTiles[c.bag][0], bz = fkit::kBagTiles[c.bag][1];
+    const s32 dx = c.facing == 2 ? -1 : c.facing == 3 ? 1 : 0, dz = c.facing == 0 ? -1 : c.facing == 1 ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(ContinueAt((s16)(bx - dx), (s16)(bz - dz), c.facing));
+    ASSERT_EQ(Objects(true).size(), 9u);
+    ASSERT_EQ(Objects(false).size(), 11u);
+    const u32 heap = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    bool walked = false;
+    s32 farthest = 0;
+    ASSERT_NO_FATAL_FAILURE(Kick(c.key, &walked, &farthest));
+    EXPECT_EQ(Objects(true).count({c.toX, c.toZ}), 1u);
+    EXPECT_EQ(Objects(true).count({bx, bz}), c.toX == bx && c.toZ == bz ? 1u : 0u);
+    EXPECT_EQ(walked, c.camera);
+    if (c.camera) {
+      EXPECT_EQ(farthest, std::abs(c.toX - bx) + std::abs(c.toZ - bz)) << "from the player as far as the bag slid";
+    }
+    EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), bx - dx) << "the kicker stays";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heap) << "the kick's state is freed";
+  }
+}
+
+// A bag sliding into a tire stack stops before it; the stack topples and
+// is gone, also after saving and reloading, and the bag stays where it
+// stopped.
+TEST_F(BagGym, ABagKnocksOverTheStackInItsWayForGood) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 14, 3));
+  bool walked = false;
+  s32 farthest = 0;
+  ASSERT_NO_FATAL_FAILURE(Kick(PAD_KEY_RIGHT, &walked, &farthest));
+  EXPECT_EQ(Objects(true).count({15, 14}), 1u);
+  EXPECT_EQ(Objects(false).count({16, 14}), 0u) << "the stack is gone";
+  EXPECT_EQ(Objects(false).size(), 10u);
+  EXPECT_FALSE(walked) << "three tiles east: the camera stays";
+  SaveData_SetFullSaveRequired();
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(Objects(true).count({15, 14}), 1u);
+  EXPECT_EQ(Objects(true).size(), 9u);
+  EXPECT_EQ(Objects(false).size(), 10u) << "not made again";
+  EXPECT_EQ(Objects(false).count({16, 14}), 0u);
+  // Walked up behind the reloaded bag, he kicks it on from its new tile
+  // over the stack's old one to the end of its rail.
+  ASSERT_NO_FATAL_FAILURE(Kick(PAD_KEY_RIGHT, &walked, &farthest));
+  EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), 14);
+  EXPECT_EQ(Objects(true).count({30, 14}), 1u) << "before the border's wall";
 }
 
 // The field cut-scenes played by the sign's script through the cut-scene

@@ -407,7 +407,7 @@ BOOL KofeslegleGym_Free(Kick *k) {
   return TRUE;
 }
 
-const KickState sKofeslegleGymBagAnimationStates[11] = {
+QZ_MACHDATA static KickState sKofeslegleGymBagAnimationStates[11] = {
     KofeslegleGym_Init,           KofeslegleGym_KickBag,         KofeslegleGym_StartMovement,
     KofeslegleGym_MovePunchingBag, KofeslegleGym_ToppleTireStack, KofeslegleGym_RemoveTireStack,
     KofeslegleGym_PrepCameraReturnToPlayer, KofeslegleGym_MoveCameraToPlayer, KofeslegleGym_FinishBagAnimation,
