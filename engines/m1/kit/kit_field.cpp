@@ -168,6 +168,11 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t i = 0; i < n; i++) Put32(steps, i + 1 < n ? 0x10000 / n : 0x10000 - (n - 1) * (0x10000 / n));
     t.push_back({"field_acmd_tcb_ACMD_WALK_TABLE_" + std::to_string(n), "u32", steps});
   }
+  Bytes uphill3, uphill2;
+  for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Put32(uphill3, v);
+  for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
+  t.push_back({"field_acmd_tcb_sPortUphill3F", "u32", uphill3});
+  t.push_back({"field_acmd_tcb_sPortUphill2F", "u32", uphill2});
   Bytes dirs;
   for (uint32_t row = 0; row < 37; row++)
     for (uint32_t d = 0; d < 4; d++) Put32(dirs, row * 4 + d);

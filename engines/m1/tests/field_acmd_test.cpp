@@ -1,6 +1,6 @@
 // Action commands on an actor standing on level ground: the walk's frames,
 // waits, the face lock, jumps, flags, ids without a row, command lists fed
-// by their task, and the direction rows.
+// by their task, the direction rows, and the host's faster steps.
 #include <vector>
 
 #include "m1_map_test.h"
@@ -132,6 +132,52 @@ TEST_F(AcmdTest, DirectionRowsGiveTheVariantAndUnknownIdsThemselves) {
   EXPECT_EQ(GetAcmdForDir(0, ACMD_WALK_8 + 3), (u32)ACMD_WALK_8);
   EXPECT_EQ(GetAcmdForDir(1, 200), 200u);
   EXPECT_EQ(GetAcmdForDir(9, ACMD_WALK_8), (u32)ACMD_WALK_8);
+}
+
+TEST_F(AcmdTest, FasterSettingsPickFasterCommandsAndMapBack) {
+  struct Case {
+    u32 id, setting, grid, rail;
+  } cases[] = {
+      {12, 1, 12, 12},    {12, 3, 12, 12},    {13, 2, 17, 17},    {14, 4, 22, 22},  {16, 4, 200, 20},
+      {39, 4, 43, 39},    {79, 2, 207, 79},   {76, 4, 208, 76},   {90, 2, 194, 194}, {90, 4, 198, 194},
+      {163, 2, 212, 163}, {165, 2, 214, 165}, {167, 2, 76, 167}, {168, 2, 77, 168}, {170, 4, 207, 170}, {4, 4, 4, 4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(PortAcmd_Faster(c.id, c.setting), c.grid);
+    EXPECT_EQ(PortAcmd_FasterRail(c.id, c.setting), c.rail);
+  }
+  FldActor *a = Stand(0, 3, 10);
+  for (auto [fast, game] : {std::pair{200u, 20u}, {195u, 91u}, {198u, 90u}, {205u, 77u}, {219u, 166u}, {12u, 12u}}) {
+    a->acmd = (s16)fast;
+    EXPECT_EQ(PortAcmd_GetGameAcmd(a), game) << fast;
+  }
+}
+
+TEST_F(AcmdTest, OneFrameStepsCrossATileAndAreTakenOncePerStart) {
+  FldActor *a = Stand(0, 3, 10);
+  for (int frame = 0; frame < 2; frame++) {
+    SCOPED_TRACE(frame);
+    FldAct_SetAcmd(a, 203);  // walk 1 frame right
+    Frame(a);
+    EXPECT_TRUE(FldAct_CheckAcmdEnd(a));
+    EXPECT_EQ(a->wpos.x, ((4 + frame) << 16) + 0x8000);
+    EXPECT_EQ(gPortStep1FActor, a);
+    EXPECT_EQ(gPortStep1FAnim, 5u);
+    EXPECT_TRUE(PortAcmd_TakeStep1F(a));
+    EXPECT_FALSE(PortAcmd_TakeStep1F(a)) << "taken once";
+  }
+  FldAct_SetAcmd(a, 199);
+  Frame(a);
+  FldAct_SetAcmd(a, 195);  // a two-frame dash clears the record's flag
+  Frame(a);
+  EXPECT_FALSE(PortAcmd_TakeStep1F(a));
+  // An uphill walk by table covers its tile in its frames.
+  FldAct_SetAcmd(a, 208 + 1);
+  Frame(a);
+  Frame(a);
+  EXPECT_TRUE(FldAct_CheckAcmdEnd(a));
+  EXPECT_EQ(GetGPosZ(a), 11);
 }
 
 }  // namespace m1_field_acmd_test

@@ -10,6 +10,7 @@ namespace QZ_NS {
 enum : u32 {
   ACMD_LIST_END = 254,
   ACMD_GAME_ROWS = 189,
+  ACMD_PORT_FIRST = 192,
   ACMD_TABLE_ROWS = 220,
   ACMD_DIR_LUT_ROWS = 37,
   ACMD_HEIGHT_ENTRIES = 16,
@@ -46,6 +47,19 @@ QJL_TCB *FieldAcmdTCB_Create(FldActor *actor, const AcmdListEntry *list);
 BOOL FieldAcmdTCB_CheckEnded(QJL_TCB *task);
 void FieldAcmdTCB_Remove(QJL_TCB *task);
 void FieldAcmdTCB_Callback(QJL_TCB *task, void *work);
+
+// The faster steps of the host's speed settings (1, 2 or 4), and the
+// one-frame step the draw side shows.
+u32 PortAcmd_Faster(u32 id, u32 setting);
+u32 PortAcmd_FasterRail(u32 id, u32 setting);
+u32 PortAcmd_GetGameAcmd(FldActor *actor);
+BOOL PortAcmd_TakeStep1F(FldActor *actor);
+extern FldActor *gPortStep1FActor;
+extern u32 gPortStep1FAnim;
+extern u32 gPortStep1FVBlank;
+extern BOOL sPortStep1F;
+extern FX_fx32 sPortUphill3F[3];
+extern FX_fx32 sPortUphill2F[2];
 
 // From the ROM: the height tables of jumps and hops, the per-frame distances
 // of the walks by table, and each command's four directions.

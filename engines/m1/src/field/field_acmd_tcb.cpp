@@ -9,6 +9,7 @@
 
 #include "base/machine_mem.h"
 #include "host/asset.h"
+#include "os/os_tick.h"
 
 #include "m1/field_actor_grid.h"
 #include "m1/snd.h"
@@ -29,6 +30,14 @@ QZ_MACHDATA FX_fx32 ACMD_WALK_TABLE_12[12];
 QZ_ASSET(QZ_GAME_CODE, "field_acmd_tcb_ACMD_WALK_TABLE_12", ACMD_WALK_TABLE_12, nullptr)
 QZ_MACHDATA u32 ACMD_DIR_LUT[ACMD_DIR_LUT_ROWS][4];
 QZ_ASSET(QZ_GAME_CODE, "field_acmd_tcb_ACMD_DIR_LUT", ACMD_DIR_LUT, "u32")
+QZ_MACHDATA FX_fx32 sPortUphill3F[3];
+QZ_ASSET(QZ_GAME_CODE, "field_acmd_tcb_sPortUphill3F", sPortUphill3F, nullptr)
+QZ_MACHDATA FX_fx32 sPortUphill2F[2];
+QZ_ASSET(QZ_GAME_CODE, "field_acmd_tcb_sPortUphill2F", sPortUphill2F, nullptr)
+QZ_MACHBSS FldActor *gPortStep1FActor;
+QZ_MACHBSS u32 gPortStep1FAnim;
+QZ_MACHBSS u32 gPortStep1FVBlank;
+QZ_MACHBSS BOOL sPortStep1F;
 
 namespace {
 
@@ -63,9 +72,12 @@ enum : u32 {
   TILE = 0x10000,
 };
 
+enum Step1F : u8 { STEP_1F_KEEP, STEP_1F_RECORD, STEP_1F_CLEAR };
+
 struct Row {
   Family family;
   u8 dir, status, kind;
+  Step1F step1F;
   s32 distance;
   u16 frames, step, sound;
   u32 flag;
@@ -165,6 +177,13 @@ Row GridRow(u32 id) {
     r.family = ROW_DASH_LEFT;
   } else if (id == 180) {
     r.family = ROW_OFFSET_RESET;
+  } else if (id >= 192 && id <= 195) {
+    walk(0x8000, 10), r.step1F = STEP_1F_CLEAR;
+  } else if (id >= 196 && id <= 203) {
+    walk(0x10000, id < 200 ? 10 : 5), r.step1F = STEP_1F_RECORD;
+  } else if (id >= 204 && id < ACMD_TABLE_ROWS) {
+    const bool three = id < 208 || (id >= 212 && id < 216);
+    byTable(three ? sPortUphill3F : sPortUphill2F, three ? 3 : 2, id < 212 ? 6 : 11);
   }
   return r;
 }
@@ -174,7 +193,7 @@ Row GridRow(u32 id) {
 Row RailRow(u32 id) {
   if ((id >= 60 && id <= 75) || id == 154 || id == 162) return GridRow(id);
   Row r{};
-  r.family = id < ACMD_TABLE_ROWS ? ROW_NOTHING : ROW_NONE;
+  r.family = id < ACMD_TABLE_ROWS && (id < ACMD_GAME_ROWS || id >= ACMD_PORT_FIRST) ? ROW_NOTHING : ROW_NONE;
   return r;
 }
 
@@ -219,6 +238,14 @@ BOOL Init(FldActor *a, const Row &r) {
       return Next(a);
     case ROW_WALK:
       *Work<WalkWork>(a) = {r.status, (s16)r.frames, r.dir, 0, r.distance};
+      if (r.step1F == STEP_1F_RECORD) {
+        sPortStep1F = TRUE;
+        gPortStep1FActor = a;
+        gPortStep1FAnim = r.status;
+        gPortStep1FVBlank = OS_GetVBlankCount();
+      } else if (r.step1F == STEP_1F_CLEAR) {
+        sPortStep1F = FALSE;
+      }
       return StartStep(a, r);
     case ROW_WALK_TABLE:
       *Work<TableWork>(a) = {r.dir, r.status, (s16)r.frames, 0, r.table};
@@ -418,7 +445,8 @@ BOOL FieldAcmdTCB_SetAcmdEnd(FldActor *actor) {
 // An id without a row (past 219, or 189-191) ends at once.
 BOOL FldAct_ExecAcmd(FldActor *actor) {
   const u32 id = (u16)actor->acmd;
-  const Row r = (actor->status & FLDACT_RAIL) ? RailRow(id) : (id < ACMD_GAME_ROWS ? GridRow(id) : Row{});
+  const bool hasRow = id < ACMD_TABLE_ROWS && (id < ACMD_GAME_ROWS || id >= ACMD_PORT_FIRST);
+  const Row r = (actor->status & FLDACT_RAIL) ? RailRow(id) : hasRow ? GridRow(id) : Row{};
   const s32 end = r.family == ROW_NONE ? 0 : HasMove(r.family) ? 2 : 1;
   if (actor->acmdState >= end) return FieldAcmdTCB_SetAcmdEnd(actor);
   return actor->acmdState == 0 ? Init(actor, r) : Move(actor, r);
@@ -524,5 +552,47 @@ void FieldAcmdTCB_Remove(QJL_TCB *task) {
   QJL_HeapFree(w);
   QJL_TCBRemove(task);
 }
+
+// ---------------------------------------------------------------- the host's faster steps
+// The direction is the place in the command's group of four: the groups
+// from 163 and 167 do not start at a multiple of four, and their low two
+// bits would turn the step.
+u32 PortAcmd_Faster(u32 id, u32 setting) {
+  if (setting != 2 && setting != 4) return id;
+  const bool quad = setting == 4;
+  static constexpr struct {
+    u16 first, twice, four;
+  } kGroups[] = {{12, 16, 20}, {16, 20, 200}, {36, 40, 40},  {76, 204, 208},
+                 {88, 192, 196}, {163, 212, 216}, {167, 76, 204}};
+  for (const auto &g : kGroups)
+    if (id >= g.first && id < g.first + 4u) return (quad ? g.four : g.twice) + (id - g.first);
+  return id;
+}
+
+u32 PortAcmd_FasterRail(u32 id, u32 setting) {
+  if (setting != 2 && setting != 4) return id;
+  const u32 d = id & 3;
+  if (id >= 12 && id <= 15) return (setting == 4 ? 20 : 16) + d;
+  if (id >= 16 && id <= 19) return 20 + d;
+  if (id >= 88 && id <= 91) return 192 + d;
+  return id;
+}
+
+u32 PortAcmd_GetGameAcmd(FldActor *actor) {
+  const u32 id = (u16)actor->acmd, d = id & 3;
+  if (id >= 192 && id <= 199) return 88 + d;
+  if (id >= 200 && id <= 203) return 20 + d;
+  if (id >= 204 && id <= 211) return 76 + d;
+  if (id >= 212 && id <= 219) return 163 + d;
+  return id;
+}
+
+BOOL PortAcmd_TakeStep1F(FldActor *actor) {
+  const u32 id = (u16)actor->acmd;
+  const BOOL took = sPortStep1F && id >= 196 && id <= 203;
+  sPortStep1F = FALSE;
+  return took;
+}
+
 
 } // namespace QZ_NS
