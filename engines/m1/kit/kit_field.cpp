@@ -3,6 +3,7 @@
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
 
+#include <array>
 #include <string>
 
 namespace m1kit {
@@ -168,6 +169,10 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t i = 0; i < n; i++) Put32(steps, i + 1 < n ? 0x10000 / n : 0x10000 - (n - 1) * (0x10000 / n));
     t.push_back({"field_acmd_tcb_ACMD_WALK_TABLE_" + std::to_string(n), "u32", steps});
   }
+  Bytes rocks(216, 0xFF);
+  for (uint32_t i = 0; i < 3; i++) rocks[2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 20, 4}[i], rocks[2 * i + 1] = 0;
+  for (uint32_t i = 0; i < 3; i++) rocks[6 + 2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 21, 31}[i], rocks[7 + 2 * i] = 0;
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16", rocks});
   Bytes uphill3, uphill2;
   for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Put32(uphill3, v);
   for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);

@@ -311,7 +311,8 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
 // x i units); the walks by table cover a tile in equal parts but the last,
 // which takes what is left; each of the first 37 command groups of four is
 // its own direction row. The faster uphill walks cover a tile in 0x6000,
-// 0x5000, 0x5000 and in 0x9000, 0x7000.
+// 0x5000, 0x5000 and in 0x9000, 0x7000. Zone 7's rock 20 keeps its pushed
+// place in slot 4; rock 21 names slot 31, past the slots; then the end row.
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

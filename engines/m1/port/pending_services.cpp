@@ -303,6 +303,8 @@ FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullp
 FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
+// Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
+void SetActorInitedPositionRail(FldActor *, const void *) {}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FldBillboardActor_Exit: no billboard actor bound.
