@@ -125,6 +125,12 @@ TEST_F(AcmdTest, AListWalksEachTileAfterThePreviousOneEnded) {
   for (int i = 0; i < 8; i++) FldActSys_Update(sys_);
   EXPECT_EQ(GetGPosX(a), 7);
   EXPECT_EQ(a->wpos.x, (7 << 16) + 0x8000);
+  // With every task slot taken a list gets no task and counts as through.
+  std::vector<QJL_TCB *> fill;
+  while (QJL_TCB *t = FieldAcmdTCB_Create(a, list)) fill.push_back(t);
+  EXPECT_TRUE(FieldAcmdTCB_CheckEnded(nullptr));
+  FieldAcmdTCB_Remove(nullptr);
+  for (QJL_TCB *t : fill) FieldAcmdTCB_Remove(t);
 }
 
 TEST_F(AcmdTest, DirectionRowsGiveTheVariantAndUnknownIdsThemselves) {

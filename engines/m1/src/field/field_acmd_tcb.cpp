@@ -541,12 +541,18 @@ QJL_TCB *FieldAcmdTCB_Create(FldActor *actor, const AcmdListEntry *list) {
                                                  sizeof(FieldAcmdTCBWork), TRUE, field_acmd_tcb_sFileName, __LINE__);
   w->actor = actor;
   w->entry = list;
-  return QJL_TCBMgrAddTask(GetMMSysTCBMgr(sys), FieldAcmdTCB_Callback, w, FldActSys_GetTaskPriority(sys) - 2u);
+  QJL_TCB *task = GetMMSysTCBMgr(sys) ? QJL_TCBMgrAddTask(GetMMSysTCBMgr(sys), FieldAcmdTCB_Callback, w,
+                                                         FldActSys_GetTaskPriority(sys) - 2u)
+                                      : nullptr;
+  // Without a free task slot the list does not run; its owner sees it ended.
+  if (!task) QJL_HeapFree(w);
+  return task;
 }
 
-BOOL FieldAcmdTCB_CheckEnded(QJL_TCB *task) { return ((FieldAcmdTCBWork *)QJL_TCBGetData(task))->ended; }
+BOOL FieldAcmdTCB_CheckEnded(QJL_TCB *task) { return !task || ((FieldAcmdTCBWork *)QJL_TCBGetData(task))->ended; }
 
 void FieldAcmdTCB_Remove(QJL_TCB *task) {
+  if (!task) return;
   auto *w = (FieldAcmdTCBWork *)QJL_TCBGetData(task);
   FldAct_EndAcmd(w->actor);
   QJL_HeapFree(w);
