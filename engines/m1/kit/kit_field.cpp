@@ -3,6 +3,9 @@
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
 
+#include <array>
+#include <string>
+
 namespace m1kit {
 
 const romfix::CameraDefaults kCameraFollow = {128, 0x2000, 0, 0, 3640, 4096, 0x400000, 1, 0, 8 * 4096, 0};
@@ -157,6 +160,28 @@ void FieldTables(std::vector<Table> &t) {
     for (int32_t v : values) Put32(b, (uint32_t)v);
     return b;
   };
+  Bytes heights;
+  for (int32_t k = 0; k < 3; k++)
+    for (int32_t i = 0; i < 16; i++) Put32(heights, (uint32_t)((k + 1) * i * 4096));
+  t.push_back({"field_acmd_tcb_ACMD_HEIGHT_TABLES", "u32", heights});
+  for (uint32_t n : {3u, 6u, 7u, 12u}) {
+    Bytes steps;
+    for (uint32_t i = 0; i < n; i++) Put32(steps, i + 1 < n ? 0x10000 / n : 0x10000 - (n - 1) * (0x10000 / n));
+    t.push_back({"field_acmd_tcb_ACMD_WALK_TABLE_" + std::to_string(n), "u32", steps});
+  }
+  Bytes rocks(216, 0xFF);
+  for (uint32_t i = 0; i < 3; i++) rocks[2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 20, 4}[i], rocks[2 * i + 1] = 0;
+  for (uint32_t i = 0; i < 3; i++) rocks[6 + 2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 21, 31}[i], rocks[7 + 2 * i] = 0;
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16", rocks});
+  Bytes uphill3, uphill2;
+  for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Put32(uphill3, v);
+  for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
+  t.push_back({"field_acmd_tcb_sPortUphill3F", "u32", uphill3});
+  t.push_back({"field_acmd_tcb_sPortUphill2F", "u32", uphill2});
+  Bytes dirs;
+  for (uint32_t row = 0; row < 37; row++)
+    for (uint32_t d = 0; d < 4; d++) Put32(dirs, row * 4 + d);
+  t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});

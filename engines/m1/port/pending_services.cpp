@@ -278,14 +278,6 @@ QZ_MACHDATA MoveCodeFuncs sPendingMoveCodeNone = {0, MoveCodeNone_Init, MoveCode
                                                   MoveCodeNone_Return};
 // Stands in for GetMoveCodeExecutorFunction: every code moves nowhere.
 const MoveCodeFuncs *GetMoveCodeExecutorFunction(u32) { return &sPendingMoveCodeNone; }
-// Stands in for FldAct_FreeAcmd: no command left.
-void FldAct_FreeAcmd(FldActor *actor) {
-  actor->moveFlags &= ~(FLDACT_MV_ACMD_SET | FLDACT_MV_ACMD_END);
-  actor->acmd = FLDACT_NO_ACMD;
-  actor->acmdState = 0;
-}
-// Stands in for FieldAcmdTCB_RunCmds: no command runs.
-void FieldAcmdTCB_RunCmds(FldActor *) {}
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
@@ -311,6 +303,8 @@ FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullp
 FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
+// Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
+void SetActorInitedPositionRail(FldActor *, const void *) {}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
 // Stands in for FldBillboardActor_Exit: no billboard actor bound.

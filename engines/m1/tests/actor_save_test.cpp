@@ -89,6 +89,22 @@ TEST_F(ActorSaveTest, AFullActorSystemKeepsWhatFitsAndSaysSo) {
   FldActSys_Free(sys);
 }
 
+TEST_F(ActorSaveTest, SavedDirectionsOutsideTheFourReadAsDown) {
+  FldActSys *sys = FldActSys_Create(0, 2, nullptr);
+  FldActor *a = Place(sys, 0, 11, 0, 1, 1);
+  a->defaultDir = 3;
+  a->facingDir = 7;
+  a->motionDir = 0xFF;
+  ActorSave_Save(sys, block_.data());
+  FldActSys *fresh = FldActSys_Create(0, 2, nullptr);
+  ActorSave_Load(fresh, block_.data());
+  EXPECT_EQ(fresh->actors[0].defaultDir, 3);
+  EXPECT_EQ(fresh->actors[0].facingDir, 1);
+  EXPECT_EQ(fresh->actors[0].motionDir, 1);
+  FldActSys_Free(fresh);
+  FldActSys_Free(sys);
+}
+
 // ---------------------------------------------------------------- field process events
 
 std::vector<std::string> gSteps;

@@ -20,64 +20,8 @@ using namespace QZ_NS;
 
 namespace m1_field_actor_grid_test {
 
-constexpr FX_fx32 kBlock = 512 * 4096, kTile = 16 * 4096;
-
-// Row 5 of block 0: x 5 solid, x 6 a wall on its upper edge, x 7 ground
-// 16 units up, x 8 ground 24 units up, x 9 an invalid class; row 7: x 3 and
-// 4 splash water, x 5 deep sand, x 6 shadow ground; the rest level.
-romfix::Bytes TestBlock() {
-  std::vector<romfix::MapHeightTile> tiles(32 * 32, {1, 0, 0});
-  tiles[5 * 32 + 5].attr = 0x00010000;
-  tiles[5 * 32 + 6].attr = 83;
-  tiles[5 * 32 + 7] = {0, 2, 0};
-  tiles[5 * 32 + 8] = {0, 3, 0};
-  tiles[5 * 32 + 9].attr = 255;
-  tiles[7 * 32 + 3].attr = tiles[7 * 32 + 4].attr = 23;
-  tiles[7 * 32 + 5].attr = 12;
-  tiles[7 * 32 + 6].attr = 0x00800000;
-  return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'), {romfix::MapHeightLayer(32, 32, tiles)}, {},
-                              m1kit::KitG3dMember(m1kit::kG3dModel));
-}
-
-class ActorGridTest : public m1test::CreatureTest {
- protected:
-  void SetUp() override {
-    CreatureTest::SetUp();
-    const romfix::Bytes plain = TestBlock();
-    romfix::WriteFile(romfix::ArchivePath(m1kit::kMapBlockArchive), romfix::Varc({plain, plain, plain, plain}));
-    matrix_ = InitMapMatrix(0);
-    MapMatrix_Load(matrix_, 0, 0, 0);
-    mapper_ = m1test::KitMapper(MAPPER_PATTERN_WINDOW, 2, 2, matrix_);
-    VEC_Vec p = {kBlock / 2, 0, kBlock / 2};
-    FieldG3DMapper_SetPlayerPos(mapper_, &p);
-    FieldG3DMapper_UpdateSync(mapper_);
-    sys_ = FldActSys_Create(0, 8, nullptr);
-    FldActSys_AttachField(sys_, 0, nullptr, nullptr, mapper_, nullptr);
-  }
-  void TearDown() override {
-    FldActSys_DetachField(sys_);
-    FldActSys_Free(sys_);
-    FieldG3DMapper_FreeMap(mapper_);
-    FieldG3DMapper_Free(mapper_);
-    FreeMapMatrix(matrix_);
-    CreatureTest::TearDown();
-  }
-  FldActor *Stand(u32 slot, s32 x, s32 z, u16 uid = 1) {
-    FldActor *a = &sys_->actors[slot];
-    a->status = FLDACT_IN_USE;
-    a->uniqueId = uid;
-    a->system = sys_;
-    a->walkWidth = a->walkHeight = -1;
-    a->collisionWidth = a->collisionHeight = 1;
-    SetActorGPos(a, x, 0, z, 0);
-    a->defaultGrid[0] = (s16)x;
-    a->defaultGrid[2] = (s16)z;
-    return a;
-  }
-  MapMatrix *matrix_ = nullptr;
-  FieldG3DMapper *mapper_ = nullptr;
-  FldActSys *sys_ = nullptr;
-};
+using m1test::ActorGridTest;
+constexpr FX_fx32 kTile = 16 * 4096;
 
 TEST_F(ActorGridTest, AStepsBitsComeFromEachOfItsFiveChecks) {
   struct Case {

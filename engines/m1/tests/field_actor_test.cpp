@@ -1,12 +1,16 @@
 // The field's actor system over the kit's model archives: where a model's
 // information comes from, the order in which actor tasks run, suspend and
 // wake-up around a field, the deletion paths; the actor record's placement,
-// directions and queries.
+// directions and queries; actors made from zone records, and the strength
+// rocks' saved places.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "m1_test.h"
 #include "m1/actor_save.h"
+#include "m1/event_work.h"
 #include "m1/field_actor.h"
 
 using namespace QZ_NS;
@@ -297,6 +301,91 @@ TEST_F(FieldActorTest, ANewAppearanceTakesItsSizeAndOffsetsFromTheTable) {
   EXPECT_EQ(a->posOffset[1], 2);
   EXPECT_EQ(a->posOffset[2], -1);
   FldActSys_DetachField(sys_);
+}
+
+ZoneNPC Record(u16 uid, u16 objCode, u16 x, u16 z) {
+  ZoneNPC r{};
+  r.uniqueId = uid;
+  r.objCode = objCode;
+  r.dir = 2;
+  r.walkWidth = r.walkHeight = 0xFFFF;
+  ZoneNPC_SetGridPos(&r, x, z, 0x20000);
+  return r;
+}
+
+TEST_F(FieldActorTest, ZoneRecordsSpawnByTheirFlagsAndScripts) {
+  static EventWork work;
+  std::memset(&work, 0, sizeof work);
+  ZoneNPC records[3] = {Record(1, 11, 3, 4), Record(2, 11, 5, 6), Record(3, 11, 7, 8)};
+  records[0].scriptId = FLDACT_NO_SCRIPT;  // shown whatever its flag
+  records[0].spawnFlag = records[1].spawnFlag = 100;
+  records[2].spawnFlag = 101;
+  EventWork_FlagSet(&work, 100);
+  SpawnAllZoneNPCs(sys_, records, 7, 3, &work);
+  EXPECT_NE(FindFieldActor(sys_, 1), nullptr);
+  EXPECT_EQ(FindFieldActor(sys_, 2), nullptr);
+  FldActor *a = FindFieldActor(sys_, 3);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(sys_->liveCount, 2);
+  EXPECT_EQ(GetActorZoneID(a), 7);
+  EXPECT_EQ(GetActorFaceDir(a), 2);
+  EXPECT_EQ(a->wpos.x, (7 << 16) + 0x8000);
+  EXPECT_EQ(FldAct_GetGPosY(a), 2);
+  EXPECT_EQ(a->moveFlags & (FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH),
+            (u32)(FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH));
+  EXPECT_EQ(a->task, nullptr) << "detached: no task until the wake-up";
+  EXPECT_EQ(GetActorCollWidth(a), 1u);
+  EXPECT_EQ(a->posOffset[1], 2) << "the table's model";
+  // By id only a record with a script whose flag is clear.
+  EXPECT_EQ(SpawnZoneNPCByUID(sys_, records, 7, 3, &work, 1), nullptr);
+  EXPECT_EQ(SpawnZoneNPCByUID(sys_, records, 7, 3, &work, 2), nullptr);
+  EventWork_FlagReset(&work, 100);
+  EXPECT_NE(SpawnZoneNPCByUID(sys_, records, 7, 3, &work, 2), nullptr);
+}
+
+TEST_F(FieldActorTest, WorkCodesAndSizedObjectsTakeTheirValues) {
+  static EventWork work;
+  std::memset(&work, 0, sizeof work);
+  *EventWork_GetWkPtr(&work, 0x4028) = 33;
+  ZoneNPC r = Record(1, 170, 3, 4);
+  EXPECT_EQ(CreateNewActorByEntity(sys_, &r, 7, &work)->objCode, 33);
+  r.uniqueId = 2;
+  EXPECT_EQ(CreateNewActorByEntityNoWKOBJCODE(sys_, &r, 7)->objCode, OBJCODE_UNKNOWN);
+  ZoneNPC sized = Record(3, OBJCODE_SIZED, 3, 4);
+  sized.params[0] = 0x100;  // low byte 0
+  sized.params[1] = 3;
+  FldActor *a = CreateNewActorByEntity(sys_, &sized, 7, &work);
+  EXPECT_EQ(GetActorCollWidth(a), 1u);
+  EXPECT_EQ(GetActorCollHeight(a), 3u);
+  FldActor *made = CreateNewActorByParam(sys_, 9, 10, 1, 4, 11, 0, 7);
+  EXPECT_EQ(GetGPosX(made), 9);
+  EXPECT_EQ(GetActorFaceDir(made), 1);
+  EXPECT_EQ(FldAct_GetSCRID(made), 0);
+}
+
+TEST_F(FieldActorTest, APushedRockComesBackWhereItWasLeft) {
+  std::vector<u8> block(360, 0xFF);
+  FldActSys *sys = FldActSys_Create(0, 8, block.data());
+  ZoneNPC rock = Record(20, OBJCODE_STRENGTH_ROCK, 3, 4);
+  FldActor *a = CreateNewActorByEntity(sys, &rock, 7, nullptr);
+  EXPECT_FALSE(IsActorLastPositionInSaveData(a)) << "an empty save has no rock moved";
+  EXPECT_EQ(GetActorSaveDataPositionSlotID(a), 4u);
+  SetActorGPos(a, 6, 2, 4, 0);
+  SaveActorStrengthRockPosition(a);
+  DeleteActor(a);
+  a = CreateNewActorByEntity(sys, &rock, 7, nullptr);
+  EXPECT_EQ(GetGPosX(a), 6);
+  EXPECT_EQ(GetActorDefaultGPosX(a), 3) << "the default stays the record's";
+  EXPECT_EQ(a->status & (FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT), (u32)(FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT));
+  EXPECT_TRUE(IsSavedStrengthRockAtPos(sys, &a->wpos));
+  // A row naming a slot past the save's 30 keeps nothing; another zone's rock has no row.
+  ZoneNPC past = Record(21, OBJCODE_STRENGTH_ROCK, 3, 5), other = Record(20, 8195, 3, 6);
+  FldActor *b = CreateNewActorByEntity(sys, &past, 7, nullptr);
+  EXPECT_EQ(GetActorSaveDataPositionSlotID(b), (u32)STRENGTH_ROCK_NO_SLOT);
+  SaveActorStrengthRockPosition(b);
+  EXPECT_EQ(CreateNewActorByEntity(sys, &other, 8, nullptr)->currentGrid[0], 3);
+  EXPECT_EQ(std::count(block.begin(), block.end(), 0xFF), 360 - 12);
+  FldActSys_Free(sys);
 }
 
 TEST(FieldActorRecord, SightTypesAreTheTrainerKinds) {

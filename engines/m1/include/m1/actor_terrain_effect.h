@@ -4,6 +4,7 @@
 #pragma once
 #include "base/qz_types.h"
 #include "fx/fx_vec.h"
+#include "m1/field_acmd.h"
 #include "m1/field_actor.h"
 
 namespace QZ_NS {
@@ -47,7 +48,6 @@ BOOL ActorTerrainEffect_IsShadowEnabled(FldActor *actor, const ActorTerrainEffec
 BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 
 // Neighbours the effects call.
-void FieldAcmdTCB_RunCmds(FldActor *actor);
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
 FieldEffects *Field_GetFieldEffects(Field *field);

@@ -16,6 +16,7 @@ struct FieldG3DMapper;
 struct FieldNoGridMapper;
 struct FldActor;
 struct FldActSys;
+struct EventWork;
 
 enum : u32 {
   FLDACT_PLAYER_ID = 255,
@@ -181,6 +182,37 @@ struct FldActSys {
   u8 *mdlCache;
   u32 loadedCount;
 };
+
+// A zone's person or object as its event data lists it (36 bytes): position
+// kind 0 places it on the grid, 1 on a rail (bytes 28-35 the rail position).
+struct ZoneNPC {
+  u16 uniqueId, objCode, moveCode, eventType, spawnFlag, scriptId, dir;
+  u16 params[FLDACT_USER_PARAMS];
+  u16 walkWidth, walkHeight;
+  u32 posKind;
+  u16 gx, gz;
+  FX_fx32 y;
+};
+static_assert(sizeof(ZoneNPC) == 36);
+
+// Which zone's rock keeps its pushed place in which save slot.
+struct ReloadableStrengthRock {
+  u16 zoneId, uniqueId, slot;
+};
+enum : u32 {
+  STRENGTH_ROCK_SLOTS = 30,
+  STRENGTH_ROCK_NO_SLOT = 30,
+  RELOADABLE_STRENGTH_ROCK_ROWS = 36,
+  OBJCODE_WORK_FIRST = 162,
+  OBJCODE_WORK_LAST = 177,
+  OBJCODE_WORK_VALUE = 0x4020,
+  OBJCODE_UNKNOWN = 10,
+  OBJCODE_SIZED = 185,
+  OBJCODE_STRENGTH_ROCK = 109,
+  ZONE_NPC_GRID = 0,
+  ZONE_NPC_RAIL = 1,
+};
+extern ReloadableStrengthRock RELOADABLE_STRENGTH_ROCKS[RELOADABLE_STRENGTH_ROCK_ROWS];
 
 // The system.
 FldActSys *FldActSys_Create(HeapID heap, u32 capacity, void *saveArea);
@@ -431,7 +463,38 @@ FldActor *FindActorByGPos(FldActSys *sys, s32 x, s32 z, FX_fx32 y, FX_fx32 range
 BOOL FldAct_CheckObjCodeShared(FldActor *actor, u16 objCode);
 u32 EvType_GetSightType(u32 eventType);
 
+// Creation from zone data and the strength rocks' saved places.
+FldActor *CreateNewActorByEntity(FldActSys *sys, const ZoneNPC *entry, u16 zoneId, EventWork *work);
+FldActor *CreateNewActorByEntityNoWKOBJCODE(FldActSys *sys, const ZoneNPC *entry, u16 zoneId);
+FldActor *CreateNewActorByParam(FldActSys *sys, s32 gx, s32 gz, u32 dir, u16 uniqueId, u16 objCode, u16 moveCode,
+                                u16 zoneId);
+void SpawnAllZoneNPCs(FldActSys *sys, const ZoneNPC *entries, u16 zoneId, u32 count, EventWork *work);
+FldActor *SpawnZoneNPCByUID(FldActSys *sys, const ZoneNPC *entries, u16 zoneId, u32 count, EventWork *work,
+                            u16 uniqueId);
+BOOL IsNPCSCRID0xFFFF(const ZoneNPC *entry);
+BOOL CheckNPCSpawnFlag(EventWork *work, u16 flag);
+u16 ResolvePossibleWKOBJCODE(EventWork *work, u16 code);
+u16 GetWKOBJCODENPCOBJCODE(EventWork *work, u16 code);
+void InitNewActor(FldActor *actor, FldActSys *sys, u16 zoneId);
+void LoadZoneNPCParamsToMMDL(FldActor *actor, const ZoneNPC *entry);
+void LoadActorParamsByZoneNPC(FldActor *actor, const ZoneNPC *entry, EventWork *work, FldActSys *sys);
+void SetupNPCPositionBasic(FldActor *actor, const ZoneNPC *entry);
+void InitActorZoneNPCGridPositon(FldActor *actor, const ZoneNPC *entry);
+void SetupActorOnRailIfRail(FldActor *actor, const ZoneNPC *entry);
+void ZoneNPC_SetGridPos(ZoneNPC *entry, u16 gx, u16 gz, FX_fx32 y);
+void FldAct_Transplant(FldActor *actor, const ZoneNPC *entry);
+BOOL IsNPCStrengthRock(u16 objCode);
+u32 GetStrengthRockSaveDataPositionSlotID(u16 zoneId, u16 uniqueId);
+u32 GetActorSaveDataPositionSlotID(FldActor *actor);
+BOOL IsStrengthRockLastPositionInSaveData(FldActSys *sys, u32 slot);
+BOOL IsActorLastPositionInSaveData(FldActor *actor);
+BOOL LoadSaveDataStrengthRockPosition(FldActor *actor, VEC_Vec *out);
+void SaveActorStrengthRockPosition(FldActor *actor);
+BOOL IsSavedStrengthRockAtPos(FldActSys *sys, const VEC_Vec *pos);
+
 // Neighbours these call.
+void InitRailActor(FldActor *actor, const ZoneNPC *entry);
+void SetActorInitedPositionRail(FldActor *actor, const void *railPos);
 BOOL CheckActorVolumeOverGPos(FldActor *actor, s32 x, s32 z, BOOL withInitial);
 void FldAct_FreeAcmd(FldActor *actor);
 BOOL CheckRecalcActorY(FldActor *actor);

@@ -19,6 +19,8 @@ QZ_MACHDATA char field_actor_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "field_actor_sFileName", field_actor_sFileName, "u8")
 
 QZ_MACHDATA const FldActDrawFuncs *FLDACT_DRAW_FUNCS[FLDACT_DRAW_KINDS];
+QZ_MACHDATA ReloadableStrengthRock RELOADABLE_STRENGTH_ROCKS[RELOADABLE_STRENGTH_ROCK_ROWS];
+QZ_ASSET(QZ_GAME_CODE, "field_actor_RELOADABLE_STRENGTH_ROCKS", RELOADABLE_STRENGTH_ROCKS, nullptr)
 
 namespace {
 
@@ -721,6 +723,206 @@ BOOL FldAct_CheckObjCodeShared(FldActor *actor, u16 objCode) {
 u32 EvType_GetSightType(u32 eventType) {
   if ((eventType >= 4 && eventType <= 8) || (eventType >= 11 && eventType <= 13)) return 1;
   return eventType;
+}
+
+// ---------------------------------------------------------------- creation from zone data
+BOOL IsNPCSCRID0xFFFF(const ZoneNPC *entry) { return entry->scriptId == FLDACT_NO_SCRIPT; }
+BOOL CheckNPCSpawnFlag(EventWork *work, u16 flag) { return EventWork_FlagGet(work, flag); }
+
+u16 GetWKOBJCODENPCOBJCODE(EventWork *work, u16 code) {
+  if (code < OBJCODE_WORK_FIRST || code > OBJCODE_WORK_LAST) return code;
+  return work ? *EventWork_GetWkPtr(work, OBJCODE_WORK_VALUE + (code - OBJCODE_WORK_FIRST)) : (u16)OBJCODE_UNKNOWN;
+}
+u16 ResolvePossibleWKOBJCODE(EventWork *work, u16 code) { return GetWKOBJCODENPCOBJCODE(work, code); }
+
+void InitNewActor(FldActor *actor, FldActSys *sys, u16 zoneId) {
+  actor->system = sys;
+  actor->zoneId = zoneId;
+  actor->status |= FLDACT_IN_USE;
+  actor->moveFlags |= FLDACT_MV_TERRAIN_REFRESH | FLDACT_MV_HEIGHT_REFRESH;
+  FldAct_FreeAcmd(actor);
+}
+
+void LoadZoneNPCParamsToMMDL(FldActor *actor, const ZoneNPC *entry) {
+  actor->uniqueId = entry->uniqueId;
+  actor->moveCode = entry->moveCode;
+  actor->eventType = entry->eventType;
+  actor->spawnFlag = entry->spawnFlag;
+  actor->scriptId = entry->scriptId;
+  actor->defaultDir = entry->dir;
+  SetActorMotionDir(actor, entry->dir);
+  for (u32 i = 0; i < FLDACT_USER_PARAMS; i++) actor->params[i] = (s16)entry->params[i];
+  actor->walkWidth = (s16)entry->walkWidth;
+  actor->walkHeight = (s16)entry->walkHeight;
+}
+
+void InitActorZoneNPCGridPositon(FldActor *actor, const ZoneNPC *entry) {
+  s32 gx = (s16)entry->gx, gz = (s16)entry->gz;
+  FX_fx32 y = entry->y;
+  VEC_Vec saved;
+  if (LoadSaveDataStrengthRockPosition(actor, &saved)) {
+    gx = WorldToGrid(saved.x);
+    gz = WorldToGrid(saved.z);
+    y = saved.y;
+  }
+  actor->wpos = {(FX_fx32)(((u32)gx << TILE_SHIFT) + TILE_CENTRE), y, (FX_fx32)(((u32)gz << TILE_SHIFT) + TILE_CENTRE)};
+  actor->defaultGrid[0] = (s16)entry->gx;
+  actor->defaultGrid[1] = WorldToGrid(entry->y);
+  actor->defaultGrid[2] = (s16)entry->gz;
+  actor->currentGrid[0] = (s16)gx;
+  actor->currentGrid[1] = WorldToGrid(y);
+  actor->currentGrid[2] = (s16)gz;
+  std::memcpy(actor->initialGrid, actor->currentGrid, sizeof actor->initialGrid);
+}
+
+void SetupNPCPositionBasic(FldActor *actor, const ZoneNPC *entry) {
+  if (entry->posKind == ZONE_NPC_RAIL)
+    actor->status |= FLDACT_RAIL;
+  else if (entry->posKind == ZONE_NPC_GRID)
+    InitActorZoneNPCGridPositon(actor, entry);
+}
+
+void SetupActorOnRailIfRail(FldActor *actor, const ZoneNPC *entry) {
+  if (entry->posKind == ZONE_NPC_RAIL) InitRailActor(actor, entry);
+}
+
+void LoadActorParamsByZoneNPC(FldActor *actor, const ZoneNPC *entry, EventWork *work, FldActSys *sys) {
+  LoadZoneNPCParamsToMMDL(actor, entry);
+  const u16 code = GetWKOBJCODENPCOBJCODE(work, entry->objCode);
+  actor->objCode = code;
+  LoadInfoForNewActorModelID(sys, code, actor);
+  if (code == OBJCODE_SIZED) {
+    const u8 w = (u8)entry->params[0], h = (u8)entry->params[1];
+    actor->collisionWidth = w ? w : 1;
+    actor->collisionHeight = h ? h : 1;
+  } else {
+    actor->collisionWidth = actor->mdlInfo.bytes[NPC_MDL_COLL_W];
+    actor->collisionHeight = actor->mdlInfo.bytes[NPC_MDL_COLL_H];
+  }
+  std::memcpy(actor->posOffset, actor->mdlInfo.bytes + NPC_MDL_POS_OFFSET, sizeof actor->posOffset);
+  SetupNPCPositionBasic(actor, entry);
+}
+
+// The callers keep the live count below the slot count; a full system
+// creates nothing.
+FldActor *CreateNewActorByEntity(FldActSys *sys, const ZoneNPC *entry, u16 zoneId, EventWork *work) {
+  const ZoneNPC record = *entry;
+  FldActor *actor = GetPtrToFirstFreeActorSlot(sys);
+  if (!actor) {
+    std::fprintf(stderr, "qzport: actors: no free slot for actor %u of zone %u; not created\n", record.uniqueId, zoneId);
+    return nullptr;
+  }
+  InitNewActor(actor, sys, zoneId);
+  LoadActorParamsByZoneNPC(actor, &record, work, sys);
+  SetAllActorDirToDefault(actor);
+  if (IsActorLastPositionInSaveData(actor)) actor->status |= FLDACT_NO_COLLISION | FLDACT_NO_HEIGHT;
+  if (sys->flags & FLDACTSYS_ATTACHED) {
+    FldAct_SetupMoveCode(actor);
+    FldAct_InitMoveProc(actor);
+  }
+  if (sys->flags & FLDACTSYS_DRAW_INITED) FldAct_CreateDraw(actor);
+  IncrementMMSysActorCount(sys);
+  SetupActorOnRailIfRail(actor, &record);
+  return actor;
+}
+
+FldActor *CreateNewActorByEntityNoWKOBJCODE(FldActSys *sys, const ZoneNPC *entry, u16 zoneId) {
+  return CreateNewActorByEntity(sys, entry, zoneId, nullptr);
+}
+
+FldActor *CreateNewActorByParam(FldActSys *sys, s32 gx, s32 gz, u32 dir, u16 uniqueId, u16 objCode, u16 moveCode,
+                                u16 zoneId) {
+  ZoneNPC record{};
+  record.uniqueId = uniqueId;
+  record.objCode = objCode;
+  record.moveCode = moveCode;
+  record.dir = (u16)dir;
+  record.posKind = ZONE_NPC_GRID;
+  record.gx = (u16)gx;
+  record.gz = (u16)gz;
+  return CreateNewActorByEntityNoWKOBJCODE(sys, &record, zoneId);
+}
+
+void SpawnAllZoneNPCs(FldActSys *sys, const ZoneNPC *entries, u16 zoneId, u32 count, EventWork *work) {
+  for (u32 i = 0; i < count; i++)
+    if (IsNPCSCRID0xFFFF(&entries[i]) || !CheckNPCSpawnFlag(work, entries[i].spawnFlag))
+      CreateNewActorByEntity(sys, &entries[i], zoneId, work);
+}
+
+FldActor *SpawnZoneNPCByUID(FldActSys *sys, const ZoneNPC *entries, u16 zoneId, u32 count, EventWork *work,
+                            u16 uniqueId) {
+  for (u32 i = 0; i < count; i++) {
+    const ZoneNPC *e = &entries[i];
+    if (e->uniqueId == uniqueId && !IsNPCSCRID0xFFFF(e) && !CheckNPCSpawnFlag(work, e->spawnFlag))
+      return CreateNewActorByEntity(sys, e, zoneId, work);
+  }
+  return nullptr;
+}
+
+void ZoneNPC_SetGridPos(ZoneNPC *entry, u16 gx, u16 gz, FX_fx32 y) {
+  entry->posKind = ZONE_NPC_GRID;
+  entry->gx = gx;
+  entry->gz = gz;
+  entry->y = y;
+}
+
+void FldAct_Transplant(FldActor *actor, const ZoneNPC *entry) {
+  FldAct_CallMoveDeleteProc(actor, (u32)(uintptr_t)entry);
+  LoadZoneNPCParamsToMMDL(actor, entry);
+  SetupNPCPositionBasic(actor, entry);
+  UpdateActorMoveCodeExecutor(actor);
+  FldAct_InitMoveProc(actor);
+  SetupActorOnRailIfRail(actor, entry);
+}
+
+// ---------------------------------------------------------------- strength rocks
+namespace {
+FX_fx32 *RockSlot(FldActSys *sys, u32 slot) { return (FX_fx32 *)sys->saveArea + 3 * slot; }
+} // namespace
+
+BOOL IsNPCStrengthRock(u16 objCode) { return objCode == OBJCODE_STRENGTH_ROCK || (objCode >= 8195 && objCode <= 8197); }
+
+u32 GetStrengthRockSaveDataPositionSlotID(u16 zoneId, u16 uniqueId) {
+  for (const ReloadableStrengthRock &r : RELOADABLE_STRENGTH_ROCKS) {
+    if (r.zoneId == 0xFFFF || r.uniqueId == 0xFFFF) break;
+    if (r.zoneId == zoneId && r.uniqueId == uniqueId) return r.slot < STRENGTH_ROCK_SLOTS ? (u32)r.slot : (u32)STRENGTH_ROCK_NO_SLOT;
+  }
+  return STRENGTH_ROCK_NO_SLOT;
+}
+
+u32 GetActorSaveDataPositionSlotID(FldActor *actor) {
+  if (!IsNPCStrengthRock(actor->objCode)) return STRENGTH_ROCK_NO_SLOT;
+  return GetStrengthRockSaveDataPositionSlotID(actor->zoneId, actor->uniqueId);
+}
+
+BOOL IsStrengthRockLastPositionInSaveData(FldActSys *sys, u32 slot) {
+  if (slot >= STRENGTH_ROCK_SLOTS || !sys->saveArea) return FALSE;
+  const FX_fx32 *p = RockSlot(sys, slot);
+  return !(p[0] == -1 && p[1] == -1 && p[2] == -1);
+}
+
+BOOL IsActorLastPositionInSaveData(FldActor *actor) {
+  return IsStrengthRockLastPositionInSaveData(actor->system, GetActorSaveDataPositionSlotID(actor));
+}
+
+BOOL LoadSaveDataStrengthRockPosition(FldActor *actor, VEC_Vec *out) {
+  const u32 slot = GetActorSaveDataPositionSlotID(actor);
+  if (!IsStrengthRockLastPositionInSaveData(actor->system, slot)) return FALSE;
+  const FX_fx32 *p = RockSlot(actor->system, slot);
+  *out = {p[0], p[1], p[2]};
+  return TRUE;
+}
+
+void SaveActorStrengthRockPosition(FldActor *actor) {
+  const u32 slot = GetActorSaveDataPositionSlotID(actor);
+  if (slot >= STRENGTH_ROCK_SLOTS || !actor->system->saveArea) return;
+  FX_fx32 *p = RockSlot(actor->system, slot);
+  p[0] = actor->wpos.x, p[1] = actor->wpos.y, p[2] = actor->wpos.z;
+}
+
+BOOL IsSavedStrengthRockAtPos(FldActSys *sys, const VEC_Vec *pos) {
+  FldActor *a = FindActorByGPos(sys, WorldToGrid(pos->x), WorldToGrid(pos->z), pos->y, 0x20000, FALSE);
+  return a && IsActorLastPositionInSaveData(a);
 }
 
 } // namespace QZ_NS

@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "m1/field_chunk_accessor.h"
+#include "m1/event_work.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/map_tile.h"
 
@@ -260,6 +261,24 @@ void SetActorInitPositionRail(FldActor *actor, const void *railPos) {
   const u32 marker = RAIL_POSITION_PENDING;
   std::memcpy(actor->posBlock, &marker, sizeof marker);
   std::memcpy(actor->posBlock + 8, railPos, 8);
+}
+
+// The rail position from the record: line, kind 1, rail direction, then the
+// record's two words at 32 and 30.
+void InitRailActor(FldActor *actor, const ZoneNPC *entry) {
+  const u8 *raw = (const u8 *)entry;
+  u8 pos[8];
+  pos[0] = raw[28], pos[1] = raw[29];
+  pos[2] = 1;
+  pos[3] = ConvDirToRailDir(entry->dir);
+  pos[4] = raw[32], pos[5] = raw[33];
+  pos[6] = raw[30], pos[7] = raw[31];
+  if (actor->system->flags & FLDACTSYS_ATTACHED) {
+    SetActorInitedPositionRail(actor, pos);
+    return;
+  }
+  ClearActorPositionBlock(actor, sizeof actor->posBlock);
+  SetActorInitPositionRail(actor, pos);
 }
 
 BOOL GetActorInitPositionRail(FldActor *actor, void *out) {

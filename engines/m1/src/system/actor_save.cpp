@@ -14,7 +14,10 @@ namespace QZ_NS {
 QZ_MACHDATA char actor_save_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "actor_save_sFileName", actor_save_sFileName, "u8")
 
-enum : u32 { TILE_CENTRE = 0x8000 };
+enum : u32 { TILE_CENTRE = 0x8000, DIR_DOWN = 1 };
+
+// A saved direction outside up, down, left and right reads as down.
+static u16 SavedDir(u8 dir) { return dir < 4 ? dir : (u16)DIR_DOWN; }
 
 u32 ActorSave_GetBlockSize(void) { return ACTOR_SAVE_BLOCK_SIZE; }
 void ActorSave_Init(void *block) { std::memset(block, 0, ACTOR_SAVE_BLOCK_SIZE); }
@@ -91,9 +94,9 @@ void ActorSave_LoadActor(FldActor *actor, const ActorSaveRecord *record, FldActS
   actor->moveCode = record->moveCode;
   actor->walkWidth = record->walkWidth;
   actor->walkHeight = record->walkHeight;
-  actor->defaultDir = record->defaultDir;
-  actor->facingDir = record->facingDir;
-  actor->motionDir = record->motionDir;
+  actor->defaultDir = SavedDir(record->defaultDir);
+  actor->facingDir = (s16)SavedDir(record->facingDir);
+  actor->motionDir = (s16)SavedDir(record->motionDir);
   actor->zoneId = record->zoneId;
   actor->objCode = record->objCode;
   actor->eventType = record->eventType;
