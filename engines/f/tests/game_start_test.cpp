@@ -6544,6 +6544,43 @@ TEST_F(BagGym, ABagKnocksOverTheStackInItsWayForGood) {
   EXPECT_EQ(Objects(true).count({30, 14}), 1u) << "before the border's wall";
 }
 
+// Reloaded with more gym objects than records (a damaged save), the first
+// 11 stacks and 9 bags get theirs, the rest none: a push against a bag
+// without one kicks nothing.
+TEST_F(BagGym, AReloadKeepsRecordsForElevenStacksAndNineBags) {
+  u32 asserts[2] = {};
+  for (u32 extra : {0u, 2u}) {
+    SCOPED_TRACE(extra);
+    std::vector<romfix::FSavedMapObject> objects;
+    for (u32 i = 0; i < 20 + extra; i++) {
+      romfix::FSavedMapObject o;
+      o.localId = 253, o.graphics = 8192, o.map = (u16)fkit::kMapB, o.data[0] = i < 11 ? 0 : 1;
+      o.x = o.initialX = (s16)(2 + i), o.z = o.initialZ = (s16)(i < 11 ? 8 : 16);
+      objects.push_back(o);
+    }
+    const u32 made = 1;
+    TearDown();
+    SetUp();
+    SaveInFeature(fkit::kMapB, 22, 17, 0, 4, &made, 4, objects);
+    ftest::gAsserts = 0;
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    asserts[extra / 2] = ftest::gAsserts;
+    EXPECT_EQ(Objects(false).size(), 11u) << "none made anew";
+    EXPECT_EQ(Objects(true).size(), 9u + extra);
+    // (22, 16) holds the tenth bag: without a record the push only bumps;
+    // with 20 objects nothing stands there and he walks on.
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "no kick";
+    EXPECT_EQ(Objects(true).count({22, 16}), extra ? 1u : 0u);
+    EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar) == 17, extra != 0) << "bumped or walked on";
+  }
+  EXPECT_EQ(asserts[1], asserts[0] + 2) << "one report a bag past the records";
+}
+
 // The field cut-scenes played by the sign's script through the cut-scene
 // command, with map A's first two people saved beside the player.
 class FieldCutscenes : public SignScripts {

@@ -311,8 +311,9 @@ void GreikyfaendGym_DynamicMapFeaturesInit(FieldSystem *fs) {
   auto *effects = (FieldEffectManager *)fs->fieldEffMan;
   if (effects) FieldEffectManager_InitRenderer(effects, LIGHT_RENDERER);
   MapObjectMan_SetEndMovement(fs->mapObjMan, FALSE);
-  MapObject *player = PlayerAvatar_GetMapObject(fs->playerAvatar);
-  MapObject_ChangeGraphics(player, PlayerAvatar_GetGender(fs->playerAvatar) == 1 ? PLAYER_GRAPHICS_FEMALE : PLAYER_GRAPHICS_MALE);
+  if (MapObject *player = fs->playerAvatar ? PlayerAvatar_GetMapObject(fs->playerAvatar) : nullptr)
+    MapObject_ChangeGraphics(player,
+                             PlayerAvatar_GetGender(fs->playerAvatar) == 1 ? PLAYER_GRAPHICS_FEMALE : PLAYER_GRAPHICS_MALE);
   ov5_021F5AA4(fs, 1);
   GreikyfaendGym_InitTrainers(fs, g);
   const u32 room = FindRoom(fs);
