@@ -315,8 +315,6 @@ void FieldActorG3DSystem_Delete(FldActSys *) {}
 void FldActSys_InitBillboardActor(FldActSys *, BlActSys *, u32) {}
 // Stands in for FldActSys_LoadCachedBillboardActor: nothing preloaded.
 void FldActSys_LoadCachedBillboardActor(FldActSys *) {}
-// Stands in for FldActSys_LoadStaticBillboardActor: nothing loaded.
-void FldActSys_LoadStaticBillboardActor(FldActSys *, u16) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
 // Stands in for FldActSys_UpdateResourceLoader: nothing to load.
