@@ -86,6 +86,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_abilities.cpp
   src/battle/battle_command_selection.cpp
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
@@ -96,8 +97,12 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
+  src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
+  src/battle/battle_shared_rules.cpp
+  src/battle/battle_side_effects.cpp
   src/battle/battle_speed_order.cpp
+  src/battle/battle_switch_in.cpp
   src/battle/battle_switch_rules.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
@@ -105,6 +110,7 @@ set(F_SOURCES
   src/battle/battler_data.cpp
   src/battle/battler_queries.cpp
   src/battle/btlcmd_flow.cpp
+  src/battle/btlcmd_moves.cpp
   src/battle/btlcmd_present.cpp
   src/comm/battle_link.cpp
   src/comm/wifi_club.cpp
@@ -137,8 +143,12 @@ set(F_SOURCES
   src/encounter/vothmire_lookout_sprites.cpp
   src/encounter/vothmire_tram.cpp
   src/gym/dougrostoum_gym.cpp
+  src/gym/greikyfaend_gym.cpp
+  src/gym/gym_camera_mover.cpp
+  src/gym/kofeslegle_gym.cpp
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
+  src/gym/soparon_gym.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/three_visitors.cpp

@@ -1,5 +1,7 @@
 #include "romfix/mapfix.h"
 
+#include <algorithm>
+
 namespace romfix {
 
 namespace {
@@ -112,4 +114,32 @@ Bytes CameraAreaFile(const std::vector<Bytes> &records) {
   return LzLiterals(b);
 }
 
+namespace {
+constexpr uint32_t kModelRecord = 28;
+void PutModel(Bytes &b, size_t at, const Bytes &record) {
+  for (size_t i = 0; i < record.size() && i < kModelRecord; i++) b[at + i] = record[i];
+}
+}  // namespace
+
+Bytes ActorModelTable(uint32_t count, const std::vector<ActorModel> &models) {
+  Bytes b(4 + (size_t)count * kModelRecord, 0);
+  for (const ActorModel &m : models)
+    if (m.index < count) PutModel(b, 4 + (size_t)m.index * kModelRecord, m.record);
+  return b;
+}
+
+// The count is written as given and places the records, so a cache may
+// claim more records than it holds; the codes are the models' indexes.
+Bytes ActorModelCache(uint16_t count, const std::vector<ActorModel> &models) {
+  const size_t codes = std::max(((size_t)count + 1) & ~(size_t)1, models.size());
+  Bytes b(4 + 2 * codes + models.size() * kModelRecord, 0);
+  b[0] = (uint8_t)count, b[1] = (uint8_t)(count >> 8);
+  for (size_t i = 0; i < models.size(); i++) {
+    b[2 + 2 * i] = (uint8_t)models[i].index, b[3 + 2 * i] = (uint8_t)(models[i].index >> 8);
+    PutModel(b, 4 + 2 * codes + i * kModelRecord, models[i].record);
+  }
+  return b;
+}
+
 }  // namespace romfix
+

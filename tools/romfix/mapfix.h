@@ -71,4 +71,15 @@ Bytes CameraBoundaryFile(const std::vector<CameraBoundary> &records);
 Bytes CameraAreaRecord(const Bytes &params, uint16_t kind, uint16_t stay, uint16_t enter, uint16_t leave);
 Bytes CameraAreaFile(const std::vector<Bytes> &records);
 
+// The actors' model information (28-byte records): the table file (4 bytes,
+// then one record per model index, `count` records, all zero but those
+// given) and a zone's cache file (a 16-bit count, the codes, padded to an
+// even count, then their records).
+struct ActorModel {
+  uint32_t index;
+  Bytes record;  // up to 28 bytes; the rest zero
+};
+Bytes ActorModelTable(uint32_t count, const std::vector<ActorModel> &models);
+Bytes ActorModelCache(uint16_t count, const std::vector<ActorModel> &models);
+
 }  // namespace romfix

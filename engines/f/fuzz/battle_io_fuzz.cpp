@@ -3,12 +3,16 @@
 // u8 battler, u16 length as sent, up to 255 bytes}, written into the ring
 // as they come, with the length the record claims; each record is followed
 // by a frame of the battle (local single or linked double, from the first
-// byte), the records' commands dispatched, battle messages expanded.
+// byte), the records' commands dispatched, battle messages expanded, and a
+// step of command selection reading the answers the records left.
 // Whatever the records say, nothing is read or written past a ring, a
 // record buffer or the pending commands, and heap 5 gets every block back.
 #include <cstdint>
 
+#include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_system.h"
+#include "f/services.h"
 #include "battle_fuzz.h"
 #include "f_fuzz.h"
 
@@ -28,6 +32,18 @@ void Write(u8 *ring, u16 *write, u16 *end, const u8 *rec, u32 n) {
   *write = (u16)(*write + BATTLE_MSG_HEADER + n);
 }
 
+// Command selection over and over: every battler's menus answered by
+// whatever the records put in its I/O buffer.
+void Select(BattleSystem *sys) {
+  BattleContext *ctx = sys->battleCtx;
+  if (ctx->controlState == BCS_COMMAND_SELECTION_INPUT) {
+    BattleControllerPlayer_CommandSelectionInput(sys, ctx);
+  } else {
+    ctx->turnCount = 1;
+    BattleControllerPlayer_InitCommandSelection(sys, ctx);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -40,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ffuzz::BattleOnce();
   if (size == 0) return 0;
   BattleSystem *sys = ffuzz::NewBattle(kEntry, data[0] & 1);
+  gFieldLeastBattleResult = BR_RUNNING;  // the menus ask rather than the stand-in ending the battle
   size_t at = 1;
   u8 rec[BATTLE_MSG_HEADER + 255];
   while (at + 6 <= size) {
@@ -53,8 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     else
       Write(sys->serverMessages, &sys->serverWriteIndex, &sys->serverEndIndex, rec, n);
     ffuzz::BattleFrame(sys);
+    Select(sys);
   }
-  for (int i = 0; i < 8; i++) ffuzz::BattleFrame(sys);
+  for (int i = 0; i < 8; i++) {
+    ffuzz::BattleFrame(sys);
+    Select(sys);
+  }
   ffuzz::FreeBattle(kEntry, sys);
   return 0;
 }

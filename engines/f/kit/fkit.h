@@ -234,6 +234,8 @@ std::vector<std::pair<uint8_t, uint16_t>> KitLearnset(uint32_t member);
 romfix::FItem KitItem(uint32_t item);
 // The bicycle (a key item of use kind 4 in the field).
 constexpr uint32_t kItemBicycle = 450, kItemUseBicycle = 4;
+// A held item that locks its holder into the move it used (hold effect 55).
+constexpr uint32_t kItemChoiceLock = 217, kHoldEffectChoiceLock = 55;
 // The directions the platform world's west wall, east wall and ceiling
 // show for the buttons' 0-3.
 constexpr int32_t kKitRiruvShown[3][4] = {{3, 2, 0, 1}, {2, 3, 1, 0}, {1, 0, 3, 2}};
@@ -296,6 +298,8 @@ inline std::vector<std::vector<uint16_t>> KitTrainerMessageTypes() {
   types[kKitTrainer] = {0, 2};
   types[kKitRivalTrainer] = {0};
   types[kKitPlainTrainer] = {1};
+  // The battle's words: first hit, half HP, last creature, last at half HP.
+  types[kKitCutInTrainer] = {13, 14, 15, 16};
   return types;
 }
 inline bool KitTrainerClassFemale(uint32_t trainerClass) { return trainerClass % 4 == 1; }
@@ -533,7 +537,11 @@ inline uint16_t KitLandFallsTile(uint32_t x, uint32_t z) {
   if (x == kFallsX && z >= kFallsZ - 4 && z <= kFallsZ + 5) return 0x15;
   return 0;
 }
-constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kMapAInitScripts = 1;
+constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kClockGymEvents = 4, kMapAInitScripts = 1;
+// The flower clock gym (map 67): a sign at (11, 24) reads map A's sign
+// script; its messages are CLOCK0-CLOCK12.
+constexpr uint32_t kMapClockGym = 67, kClockGymSignX = 11, kClockGymSignZ = 24, kClockGymMessages = 13;
+constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's
@@ -705,6 +713,12 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
     h.mapType = 5, h.matrix = kMatrixB, h.events = kMapBEvents, h.labelText = 20, h.weather = kMapBWeather;
     h.dayMusic = h.nightMusic = kMapBMusic;
     break;
+  // The flower clock gym: building B's floor and area, map A's scripts
+  // (the sign's), messages of its own.
+  case kMapClockGym:
+    h.mapType = 5, h.matrix = kMatrixB, h.events = kClockGymEvents, h.scripts = (uint16_t)kMapA, h.labelText = 21;
+    h.weather = 0, h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
+    break;
   default: break;
   }
   return h;
@@ -751,6 +765,7 @@ inline romfix::FEvents KitMapEvents(uint32_t member) {
     break;
   case kMapEastEvents: e.bg = {{12, 0, x0 + 40, z0 + 5, 0, 4}}; break;
   case kMapBEvents: e.warps = {{4, 7, 4095, 256}}; break;
+  case kClockGymEvents: e.bg = {{kClockGymSignScript, 1, (int32_t)kClockGymSignX, (int32_t)kClockGymSignZ, 0, 0}}; break;
   default: break;
   }
   return e;
@@ -1115,6 +1130,7 @@ constexpr uint16_t kKitPersonScript = 20, kKitPersonLocalId = 1, kKitPersonTurn 
 // The shop's item (its bonus is item 12 for ten of it).
 constexpr uint16_t kKitShopItem = 4;
 constexpr uint16_t kKitSignScript = 10, kKitSignAnswerVar = 0x4044, kKitSignBranchVar = 0x4045;
+static_assert(kClockGymSignScript == kKitSignScript);
 constexpr const char *kKitSignText = "WELCOME TO MAP A";
 // Common script 2005, the save script the start menu and the way into the
 // underground start: it answers with variable 0x4043 (1 saved, 0 not).
@@ -1209,6 +1225,20 @@ constexpr uint8_t kKitStatStageRatios[13][2] = {{10, 40}, {10, 35}, {10, 30}, {1
                                                 {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint8_t kKitHitRateRatios[13][2] = {{3, 9}, {3, 8}, {3, 7}, {3, 6}, {3, 5}, {3, 4}, {3, 3},
                                              {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}};
+// The moves neither Mimic nor Metronome may pick, the marker, those only
+// Metronome may not, the end; the moves whose effects Encore and Me First
+// refuse; the status effects shown on a hidden battler; the sound moves;
+// the move effects Anticipation ignores; each side effect's subscript.
+constexpr uint16_t kKitCannotMetronomeMoves[27] = {102, 118, 165, 166, 0xFFFE, 68,  182, 194, 197,
+                                                   203, 214, 243, 264, 266, 270, 271, 274, 289,
+                                                   343, 364, 382, 415, 448, 0xFFFF, 0, 0, 0};
+constexpr uint16_t kKitCannotEncoreMoves[6] = {102, 118, 119, 144, 165, 166};
+constexpr uint16_t kKitCannotMeFirstMoves[6] = {68, 118, 165, 243, 264, 382};
+constexpr int32_t kKitEffectsAlwaysShown[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint16_t kKitSoundMoves[12] = {45, 46, 47, 48, 103, 173, 195, 215, 253, 304, 319, 320};
+constexpr uint16_t kKitMovesCannotTriggerAnticipation[6] = {87, 89, 120, 144, 148, 227};
+constexpr uint32_t kKitSideEffectSubscripts = 145;
+constexpr uint32_t KitSideEffectSubscript(uint32_t effect) { return 300 + effect; }
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

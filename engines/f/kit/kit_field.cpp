@@ -184,6 +184,55 @@ void AddStartMenuTables(std::vector<Table> *t) {
             x == 0 || z == 0 || x == 31 || z == 31 || (f == 0 && x == kPlatformGymWallX && z == kPlatformGymWallZ);
   t->push_back({"sleikyty_gym_sSleikytyPlatformPaths", "s32,u8*12", paths});
   t->push_back({"sleikyty_gym_sSleikytyGymCollisionMaps", "u8", platformCollision});
+  Bytes layouts;
+  for (uint32_t r = 0; r < 2; r++) {
+    const int32_t x0 = kMapACellX * 32, z0 = kMapACellZ * 32;
+    for (int32_t v : {kMazeRoomMaps[r], kMazeFirstDoor[r], kMazeDoors[r], x0 + kMazeClueX[r], z0 + kMazeClueZ[r],
+                      kMazeClueWidth[r], kMazeClueDepth[r]})
+      Add32(layouts, (uint32_t)v);
+    Bytes grid(64, 0), doors;
+    if (r == 0) std::copy(std::begin(kMazeRoom0Grid), std::end(kMazeRoom0Grid), grid.begin());
+    for (int32_t d = 0; d < kMazeDoors[r]; d++)
+      for (int32_t v : {kMazeFirstDoor[r] + d, 0, x0 + kMazeDoorTiles[r][d][0], z0 + kMazeDoorTiles[r][d][1]})
+        doors.push_back((uint8_t)v), doors.push_back((uint8_t)(v >> 8));
+    doors.resize(9 * 8, 0);
+    for (uint32_t end = (uint32_t)kMazeDoors[r]; end < 9; end++) doors[end * 8] = 8;
+    t->push_back({"greikyfaend_gym_sTrainerRoom" + std::to_string(r + 1) + "CluePositions", "u8", grid});
+    t->push_back({"greikyfaend_gym_sTrainerRoom" + std::to_string(r + 1) + "Doors", "s16*4", doors});
+  }
+  t->push_back({"greikyfaend_gym_sTrainerRoomLayouts", "s32*7", layouts});
+  Bytes times, handModels, centre, marks, face, fountain, jumps;
+  for (const auto &tm : kClockTimes)
+    for (int16_t v : tm) times.push_back((uint8_t)v), times.push_back((uint8_t)(v >> 8));
+  for (uint32_t m : kClockHandModels) Add32(handModels, m);
+  for (uint32_t hand = 0; hand < 2; hand++)
+    for (int32_t v : {(11 << 16) + 0x8000, 0, (13 << 16) + 0x8000}) Add32(centre, (uint32_t)v);
+  for (uint32_t i = 0; i < 3; i++) Add32(centre, 2);
+  for (uint32_t i = 0; i < 12; i++) marks.push_back((uint8_t)KitClockHourMark(i)), marks.push_back((uint8_t)(KitClockHourMark(i) >> 8));
+  for (uint32_t st = 0; st < 5; st++) {
+    for (uint32_t z = 0; z < 13; z++)
+      for (uint32_t x = 0; x < 13; x++) face.push_back((z == 0 && x == st) || (z == 6 && x == 6));
+    for (uint32_t x = 1; x <= 21; x++) fountain.push_back(x == 1 + st);
+    for (int32_t v : {11, 22 - (int32_t)st}) jumps.push_back((uint8_t)v), jumps.push_back((uint8_t)(v >> 8));
+    Add32(jumps, st % 2);
+  }
+  t->push_back({"soparon_gym_sSoparonGymClockTimes", "s16*2", times});
+  t->push_back({"soparon_gym_sSoparonGymClockModelIds", "s32", handModels});
+  t->push_back({"soparon_gym_sSoparonGymClockHandsCenter", "s32*9", centre});
+  t->push_back({"soparon_gym_sSoparonGymRotationForHour", "u16", marks});
+  t->push_back({"soparon_gym_sSoparonGymClockCollision", "u8", face});
+  t->push_back({"soparon_gym_sSoparonGymFountainCollision", "u8", fountain});
+  t->push_back({"soparon_gym_sSoparonGymHourHandJumpTiles", "s16*2,s32", jumps});
+  Bytes stacks, bags, rails, bagCamera;
+  for (uint32_t i = 0; i < 11; i++) Add32(stacks, (uint32_t)KitTireStackTile(i)[0]), Add32(stacks, (uint32_t)(KitTireStackTile(i)[1] + 2));
+  for (const auto &b : kBagTiles) Add32(bags, (uint32_t)b[0]), Add32(bags, (uint32_t)(b[1] + 2));
+  for (uint32_t z = 0; z < 32; z++)
+    for (uint32_t x = 0; x < 32; x++) rails.push_back(KitBagRail(x, z));
+  for (int32_t v : kBagCameraDistance) Add32(bagCamera, (uint32_t)v);
+  t->push_back({"kofeslegle_gym_sTireStackPositions", "s32*2", stacks});
+  t->push_back({"kofeslegle_gym_sPunchingBagPositions", "s32*2", bags});
+  t->push_back({"kofeslegle_gym_sKofeslegleTileBehaviors", "u8", rails});
+  t->push_back({"kofeslegle_gym_sKofeslegleTravelDistanceRequiringCameraMovement", "s32", bagCamera});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and
@@ -776,7 +825,7 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
   land[kLandFalls] = romfix::FLandData(KitLandOver(fallsTiles, KitFallsHeights()));
   f->push_back({ArchivePath(kLandArchive), romfix::Varc(KitWithMapLand(land))});
   std::vector<Bytes> events;
-  for (uint32_t m = 0; m <= kMapBEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
+  for (uint32_t m = 0; m <= kClockGymEvents; m++) events.push_back(romfix::FEventsMember(KitMapEvents(m)));
   f->push_back({ArchivePath(kEventsArchive), romfix::Varc(events)});
   f->push_back({ArchivePath(kWildArchive), romfix::Varc({romfix::FWildEncountersMember(KitMapAWild())})});
   std::vector<Bytes> encounterData(kLookoutSpotMember + 1);

@@ -49,6 +49,7 @@ std::vector<romfix::Bytes> KitPropModels() {
   for (uint32_t m : kPlatformFloorModels) models[m] = KitPropModel("floor", false);
   for (uint32_t m : {kPlatformEastWestModel, kPlatformNorthSouthModel, kPlatformLiftModel})
     models[m] = KitPropModel("platform", false);
+  for (uint32_t m : kClockHandModels) models[m] = KitPropModel("hand", false);
   models.resize(kHealBallModel + 1, models[0]);
   for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel, kContainmentUnitsModel})
     models[m] = KitPropModel("heal", false);
@@ -547,7 +548,8 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)kGearModels[0], (uint16_t)kGearModels[1],
                                                       (uint16_t)kPlatformFloorModels[0], (uint16_t)kPlatformFloorModels[1],
                                                       (uint16_t)kPlatformFloorModels[2], (uint16_t)kPlatformEastWestModel,
-                                                      (uint16_t)kPlatformNorthSouthModel, (uint16_t)kPlatformLiftModel}),
+                                                      (uint16_t)kPlatformNorthSouthModel, (uint16_t)kPlatformLiftModel,
+                                                      (uint16_t)kClockHandModels[0], (uint16_t)kClockHandModels[1]}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});

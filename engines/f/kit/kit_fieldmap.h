@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 24, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 26, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -72,6 +72,45 @@ inline KitPlatformPath KitPlatform(uint32_t i) {
   if (i == 2) return {kPlatformLiftModel, {15, 0, 10}, {15, 10, 10}, 0, 1};
   const uint8_t f = (uint8_t)(i % 4);
   return {kPlatformLiftModel, {(uint8_t)i, (uint8_t)(10 * f), 26}, {(uint8_t)i, (uint8_t)(10 * f), 27}, f, f};
+}
+// The dark maze gym's rooms: room 0 is map A with doors 0-2 on its warps'
+// tiles (5, 1) and (9, 9) and a tile without a warp (3, 8), its clue
+// area 4 x 2 tiles at (20, 20) whose only allowed tiles are its second
+// row's last two; room 1 is the east neighbour with doors 3 and 4 and an
+// open 2 x 2 area at (36, 5). Tiles are map A's local ones.
+constexpr int32_t kMazeRoomMaps[2] = {100, 101}, kMazeFirstDoor[2] = {0, 3}, kMazeDoors[2] = {3, 2};
+constexpr int32_t kMazeClueX[2] = {20, 36}, kMazeClueZ[2] = {20, 5}, kMazeClueWidth[2] = {4, 2}, kMazeClueDepth[2] = {2, 2};
+constexpr int16_t kMazeDoorTiles[2][3][2] = {{{5, 1}, {9, 9}, {3, 8}}, {{40, 2}, {41, 2}, {0, 0}}};
+constexpr uint8_t kMazeRoom0Grid[8] = {1, 1, 1, 1, 1, 1, 0, 0};
+// The flower clock: hands 303 (hour) and 304 (minute) on (11, 13); its
+// states show 12:00, 3:20, 6:30, 12:10 and 12:40; hour mark i at
+// i * 5461 + 7; both flower banks planted in states 0-2. State s's face
+// blocks (5 + s, 7) and the centre (11, 13), its fountain row (1 + s, 19);
+// its jump tile is (11, 22 - s) across (axis 0) for even states, along z
+// for odd ones.
+constexpr uint32_t kClockHandModels[2] = {303, 304};
+constexpr int16_t kClockTimes[5][2] = {{0, 0}, {3, 20}, {6, 30}, {0, 10}, {0, 40}};
+inline uint16_t KitClockHourMark(uint32_t i) { return (uint16_t)(i * 5461 + 7); }
+// The punching-bag gym on building B's floor (object tiles; the tables
+// hold them two tiles south): bag 0 at (12, 10) slides east to the wall
+// at (20, 10), bag 1 at (12, 14) into stack 0 at (16, 14), bag 2 at
+// (14, 18) west onto the west-stopping rail at (10, 18), bag 3 at (8, 20)
+// east over such a rail at (10, 20) to the wall at (14, 20), bag 4 at
+// (12, 26) north onto the stop tile (12, 22), bag 5 at (19, 12) against
+// the wall at (20, 12); the rest stand out of the way, stacks 1-10 on
+// (2-11, 4). Walls line the border. A slide takes the camera along past
+// 3 tiles north or south, 5 west or east.
+constexpr int32_t kBagTiles[9][2] = {{12, 10}, {12, 14}, {14, 18}, {8, 20}, {12, 26}, {19, 12}, {24, 24}, {26, 24}, {28, 24}};
+inline std::array<int32_t, 2> KitTireStackTile(uint32_t i) {
+  return i == 0 ? std::array<int32_t, 2>{16, 14} : std::array<int32_t, 2>{(int32_t)(i + 1), 4};
+}
+constexpr int32_t kBagCameraDistance[4] = {3, 3, 5, 5};
+inline uint8_t KitBagRail(uint32_t x, uint32_t z) {
+  if (x == 0 || z == 0 || x == 31 || z == 31) return 1;
+  if ((x == 20 && (z == 10 || z == 12)) || (x == 14 && z == 20)) return 1;
+  if (x == 10 && (z == 18 || z == 20)) return 5;
+  if (x == 12 && z == 22) return 4;
+  return 0;
 }
 constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
                    kMapAWaterGymGroundZ = 2;

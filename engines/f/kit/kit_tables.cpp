@@ -143,10 +143,28 @@ std::vector<Table> Tables() {
     for (const auto &r : kKitStatStageRatios) stages.push_back(r[0]), stages.push_back(r[1]);
     t.push_back({"battle_damage_sStatStageBoosts", "u8", stages});
     t.push_back({"battle_damage_sCriticalStageRates", "u8", {16, 8, 4, 3, 2}});
+    // Gauge pixels (of 64) and the power they give, rising by pixels.
+    t.push_back({"btlcmd_moves_sHPPixelsToFlailPower", "u8", {1, 200, 5, 150, 12, 100, 21, 80, 42, 40, 64, 20}});
     t.push_back({"battle_speed_order_sSpeedHalvingItemEffects", "u8", {108, 109, 110, 111, 112, 113, 114, 116}});
     Bytes hits;
     for (const auto &r : kKitHitRateRatios) hits.push_back(r[0]), hits.push_back(r[1]);
     t.push_back({"battle_move_checks_HitRateByStage", "u8", hits});
+    const auto words16 = [](const auto &list) {
+      Bytes b;
+      for (auto v : list) Add16(b, (uint16_t)v);
+      return b;
+    };
+    t.push_back({"battle_shared_rules_sCannotMetronomeMoves", "u16", words16(kKitCannotMetronomeMoves)});
+    t.push_back({"battle_shared_rules_sCannotEncoreMoves", "u16", words16(kKitCannotEncoreMoves)});
+    t.push_back({"battle_shared_rules_sCannotMeFirstMoves", "u16", words16(kKitCannotMeFirstMoves)});
+    Bytes shown, subscripts;
+    for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);
+    t.push_back({"battle_shared_rules_sEffectsAlwaysShown", "s32", shown});
+    t.push_back({"battle_abilities_sSoundMoves", "u16", words16(kKitSoundMoves)});
+    t.push_back({"battle_switch_in_sMovesCannotTriggerAnticipation", "u16",
+                 words16(kKitMovesCannotTriggerAnticipation)});
+    for (uint32_t n = 0; n < kKitSideEffectSubscripts; n++) Add32(subscripts, KitSideEffectSubscript(n));
+    t.push_back({"battle_side_effects_sSideEffectSubscripts", "u32", subscripts});
   }
   {
     Bytes b;

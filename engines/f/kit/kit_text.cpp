@@ -178,6 +178,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[386] = romfix::FMessageBank(Numbered("ACCESSORY", 100));  // the accessories' names
   // Map A's own: what its sign reads.
   banks[kMapA] = romfix::FMessageBank({Codes(kKitSignText)});
+  banks[kMapClockGym] = romfix::FMessageBank(Numbered("CLOCK", kClockGymMessages));
   // The title's press-start line.
   banks[609] = romfix::FMessageBank({Codes("PRESS START")});
   // The introduction's messages and preset rival names, the lesson's

@@ -72,6 +72,7 @@ romfix::FItem KitItem(uint32_t item) {
     break;
   case 70: i.holdEffect = 130; break;  // a type's hold effect
   case 112: i.holdEffect = 0; break;
+  case kItemChoiceLock: i.holdEffect = kHoldEffectChoiceLock; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
   case kItemBicycle: i.fieldUse = kItemUseBicycle; break;
   case kItemRadar:

@@ -16,64 +16,6 @@ u32 LeastOperands(BattleContext *ctx, u32 count) {
 
 }  // namespace
 
-// Stands in for BtlCmd_CalcDamage: no operands.
-u32 BtlCmd_CalcDamage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcMaxDamage: no operands.
-u32 BtlCmd_CalcMaxDamage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcCrit: no operands.
-u32 BtlCmd_CalcCrit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_CalcExpGain: jump.
-u32 BtlCmd_CalcExpGain(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_SetMultiHit: count, skip.
-u32 BtlCmd_SetMultiHit(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
-// Stands in for BtlCmd_ChangeStatStage: jump A, jump B, jump C.
-u32 BtlCmd_ChangeStatStage(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 3); }
-// Stands in for BtlCmd_SetMirrorMove: no operands.
-u32 BtlCmd_SetMirrorMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_ResetAllStatChanges: no operands.
-u32 BtlCmd_ResetAllStatChanges(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_LockMoveChoice: battler.
-u32 BtlCmd_LockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_UnlockMoveChoice: battler.
-u32 BtlCmd_UnlockMoveChoice(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_PayPrizeMoney: no operands.
-u32 BtlCmd_PayPrizeMoney(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryConversion: jump.
-u32 BtlCmd_TryConversion(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_AddPayDayMoney: no operands.
-u32 BtlCmd_AddPayDayMoney(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryLightScreen: jump.
-u32 BtlCmd_TryLightScreen(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryReflect: jump.
-u32 BtlCmd_TryReflect(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryMist: jump.
-u32 BtlCmd_TryMist(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryOHKOMove: no operands.
-u32 BtlCmd_TryOHKOMove(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryMimic: jump.
-u32 BtlCmd_TryMimic(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Metronome: no operands.
-u32 BtlCmd_Metronome(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryDisable: jump.
-u32 BtlCmd_TryDisable(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_Counter: no operands.
-u32 BtlCmd_Counter(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_MirrorCoat: no operands.
-u32 BtlCmd_MirrorCoat(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TryEncore: jump.
-u32 BtlCmd_TryEncore(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryConversion2: jump.
-u32 BtlCmd_TryConversion2(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySketch: jump.
-u32 BtlCmd_TrySketch(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TrySleepTalk: jump.
-u32 BtlCmd_TrySleepTalk(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_CalcFlailPower: no operands.
-u32 BtlCmd_CalcFlailPower(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
-// Stands in for BtlCmd_TrySpite: jump.
-u32 BtlCmd_TrySpite(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 1); }
-// Stands in for BtlCmd_TryPartyStatusRefresh: no operands.
-u32 BtlCmd_TryPartyStatusRefresh(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 0); }
 // Stands in for BtlCmd_TryStealItem: jump fail, jump held.
 u32 BtlCmd_TryStealItem(BattleSystem *, BattleContext *ctx) { return LeastOperands(ctx, 2); }
 // Stands in for BtlCmd_TryProtection: jump.

@@ -183,8 +183,6 @@ BOOL ScrCmd_SetGameCompleted(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_BufferDaycareVrenNicknames(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_GetDaycareState: var.
 BOOL ScrCmd_GetDaycareState(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_MoveGreikyfaendGymQKLift: no operands.
-BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_ShowSavingIcon: no operands.
 BOOL ScrCmd_ShowSavingIcon(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_HideSavingIcon: no operands.
@@ -437,8 +435,6 @@ BOOL ScrCmd_LaunchBattleFrontierScene(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_2C6(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_IsCommGameCodeFerrion: var.
 BOOL ScrCmd_IsCommGameCodeFerrion(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_AdvanceSoparonGymClock: no operands.
-BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies: val, var.
 BOOL ScrCmd_CheckBattleHallPartnerUsesDifferentSpecies(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckBattleCastlePartnerUsesDifferentSpecies: val, val, var.

@@ -38,6 +38,8 @@
 #include "f/battler_queries.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
+#include "f/battle_move_hit.h"
+#include "f/btlcmd_moves.h"
 #include "f/battle_speed_order.h"
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
@@ -200,10 +202,8 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-// Stands in for the command tables: the last one registered is kept, so a
-// message without data (CommSys_SendMessage) reaches its handler at once on
-// this machine, as the partners' machines would take it; nothing else is
-// delivered.
+// Stands in for the command tables: the last one registered is kept (see
+// CommSys_SendMessage); nothing is delivered through it otherwise.
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
@@ -212,12 +212,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
 }
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
-BOOL CommSys_SendMessage(int command) {
-  const int entry = command - COMM_FIRST_USER_COMMAND;
-  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
-  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
-  return TRUE;
-}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -327,11 +321,6 @@ u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attac
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stands in for Battler_CanPickCommand: not while it recharges, rampages,
-// keeps an uproar or is locked into its move.
-BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
-  return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
-}
 // Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
@@ -341,11 +330,6 @@ u32 BattleSystem_CheckInvalidMoves(BattleSystem *, BattleContext *ctx, u32 battl
   for (u32 i = 0; i < 4; i++)
     if (!ctx->battlers[battler & 3].moves[i]) invalid |= 1u << i;
   return invalid;
-}
-// Stands in for BattleSystem_TrainerIsOT: the player's ID against the
-// attacker's first trainer's.
-BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx) {
-  return ctx->battlers[ctx->attacker & 3].otId == TrainerInfo_ID(BattleSystem_GetTrainerInfo(sys, 0));
 }
 // Stands in for Battler_SlotForMove: the first slot holding the move, or 4.
 u32 Battler_SlotForMove(BattleVren *record, u32 move) {
@@ -360,23 +344,18 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
     default: return FALSE;
   }
 }
-// Stand in for the ability, item and effect triggers: none.
-void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
-u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
-BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-// Stands in for Battler_MovedThisTurn: its action has reached its end.
-BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
+// Stand in for the held items' cures on entry: none acts.
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
+// Stand in for Battler_CountMoves: the slots up to the first empty one.
+u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
+  u32 n = 0;
+  while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
+  return n;
+}
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
 void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
-// Stand in for the experience participants: nobody is marked.
-void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
-void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
-// Stands in for BattleSystem_SwitchSlots: the party keeps its order.
-void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
-// Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
-BOOL BattleSystem_ShouldShowStatusEffect(BattleContext *, u32, u32) { return TRUE; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -405,11 +384,7 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the gyms' and the special world's hooks: none starts
-// anything, no door is the wrong one.
-BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
-BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
+// Stand in for the special world's hooks: none starts anything.
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -448,18 +423,12 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stand in for the gym clock and the platform world's story: no hand to
-// jump (the ask recorded), no one in the way.
+// Stands in for the platform world's story: no one in the way.
 QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
-BOOL SoparonGym_IsHourHandJumpTile(FieldSystem *, s32, s32, s32) {
-  gFieldLeastFeatureCall = 84;
-  return FALSE;
-}
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
-// Stand in for the gyms', the tram's, the platform lift's, the platform
-// world's and the villa's own map features: nothing set up or torn down,
-// no tile decided; each records its feature id and kind (1 init, 2 free,
-// 3 collision) as id * 10 + kind.
+// Stand in for the platform world's own map features: nothing set up or
+// torn down, no tile decided; each records its feature id and kind (1 init,
+// 2 free, 3 collision) as id * 10 + kind.
 #define QZ_LEAST_FEATURE(name, code) \
   void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
 #define QZ_LEAST_FEATURE_COLLISION(name, code)            \
@@ -467,14 +436,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
     gFieldLeastFeatureCall = code;                        \
     return FALSE;                                         \
   }
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
-QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
-QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
-QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesInit, 81)
-QZ_LEAST_FEATURE(SoparonGym_DynamicMapFeaturesFree, 82)
-QZ_LEAST_FEATURE_COLLISION(SoparonGym_DynamicMapFeaturesCheckCollision, 83)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
 QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
 QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
@@ -564,8 +525,6 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stands in for the gym's trainers: none gets a move of its own.
-BOOL GreikyfaendGym_SetTrainerPostBattleMovement(FieldSystem *, MapObject *) { return FALSE; }
 // Stand in for the special world: never in it, always on its floor; no
 // rotator.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
@@ -596,8 +555,6 @@ QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
 QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
-// Stands in for the party order: nothing kept.
-void BattleSystem_InitPartyOrder(BattleSystem *, BattleContext *) {}
 // ---------------------------------------------------------------- the least presentation
 // The battle's message queues: kind, battler, 16-bit length, data, written
 // round a ring; the end index marks where the writer went back to 0.
@@ -1059,8 +1016,19 @@ void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
 BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
   return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
 }
-// Stands in for the trapping rule: nobody is trapped.
-BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
+// Stands in for RodeReved4_CheatDamage: normal play.
+s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
+// Stand in for the held item reactions to a move: none reacts.
+BOOL BattleSystem_TriggerHeldItem(BattleSystem *, BattleContext *, u32) { return FALSE; }
+BOOL BattleSystem_TriggerHeldItemOnHit(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
+void BattleSystem_VerifyMetronomeCount(BattleSystem *, BattleContext *) {}
+// Stands in for BattleController_EmitRefreshPartyStatus: queued for the
+// battler's side.
+void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *, u32 b, u32 move) {
+  EmitWords(sys, b, BTLIO_REFRESH_PARTY_STATUS, {move});
+}
+// Stands in for BattleScript_CalcPrizeMoney: no prize.
+u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
   EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }
@@ -1076,6 +1044,14 @@ static void LeastBattleEnd(int, int, void *, void *context) {
 }
 QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
 void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
+// Stands in for CommSys_SendMessage: only the least battle link's end is
+// taken, at once on this machine as the partners' machines would take it.
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (gLeastCommTable != gLeastBattleCommands || entry < 0 || entry >= gLeastCommCount) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.

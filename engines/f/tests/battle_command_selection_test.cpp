@@ -2,12 +2,14 @@
 // menus answered through the presentation side, the first turn's order of
 // menus, the answers each command takes, alerts and their way back, and
 // what the turn's choices record.
+#include "f/battle_command_selection.h"
+
 #include <utility>
 #include <vector>
 
-#include "battle_fixture.h"
-#include "f/battle_command_selection.h"
 #include "f/battle_controller.h"
+
+#include "battle_fixture.h"
 
 using namespace QZ_NS;
 using ftest::Script;
@@ -22,8 +24,7 @@ extern "C" void __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12B
 extern "C" void __wrap__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(
     BattleSystem *sys, BattleContext *ctx, u32 b, u32 slot) {
   f_battle_command_selection_test::gMenus.push_back(b);
-  __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(sys, ctx, b,
-                                                                                                      slot);
+  __real__ZN3kov40BattleController_EmitSetCommandSelectionEPNS_12BattleSystemEPNS_13BattleContextEjj(sys, ctx, b, slot);
 }
 extern "C" void __real__ZN3kov36BattleController_EmitSetAlertMessageEPNS_12BattleSystemEjNS_13BattleMessageE(
     BattleSystem *, u32, BattleMessage);
@@ -61,18 +62,8 @@ class CommandSelection : public ftest::BattleScriptTest {
   static void Answer(u32 b, std::initializer_list<u32> answers) {
     for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
   }
-  // The battle's frames from the controller's state until the turn order
-  // is next: false when it never got there.
   static bool ToTurnOrder(BattleSystem *sys, BattleContext *ctx, const std::function<void()> &each = nullptr) {
-    for (u32 frame = 0; frame < 400; frame++) {
-      for (int pass = 0; pass < 2; pass++) {
-        BattleContext_Main(sys, ctx);
-        if (each) each();
-        if (ctx->controlState == BCS_CALC_TURN_ORDER) return true;
-        Deliver(sys);
-      }
-    }
-    return false;
+    return RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, each);
   }
   // A later turn's selection from its start, nothing chosen yet.
   static void NextTurn(BattleContext *ctx) {
@@ -81,11 +72,9 @@ class CommandSelection : public ftest::BattleScriptTest {
     for (BattleAction &a : ctx->actions) a = BattleAction{};
     Clear();
   }
-  // The battle runs to its first selection with no stand-in result; the
-  // case's look follows, then the battle ends.
+  // The battle runs to its first selection; the case's look follows.
   void In(bool doubles, const Look &look) {
-    const Look run = [&](BattleSystem *sys, BattleContext *ctx) {
-      gFieldLeastBattleResult = BR_RUNNING;
+    InRunningBattle(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
       ctx->controlState = BCS_INIT_BATTLE_VRENS;
       for (u32 i = 0; i < 40 && ctx->controlState != BCS_INIT_COMMAND_SELECTION; i++) {
         BattleContext_Main(sys, ctx);
@@ -94,13 +83,7 @@ class CommandSelection : public ftest::BattleScriptTest {
       ASSERT_EQ(ctx->controlState, BCS_INIT_COMMAND_SELECTION);
       look(sys, ctx);
       for (u32 &n : gLeastBattleAnswerCount) n = 0;
-      gFieldLeastBattleResult = BR_WIN;
-      ctx->resultHandled = 1, ctx->controlState = BCS_END_FIGHT;
-    };
-    if (doubles)
-      InDoubleBattle(run);
-    else
-      InWildBattle(run);
+    });
   }
 };
 
@@ -260,6 +243,48 @@ TEST_F(CommandSelection, DoubleBattleSecondBattlerWaitsAndGoesBackToTheFirst) {
   EXPECT_EQ(flags, SELECT_FLAG_COMMAND | SELECT_FLAG_MOVE | SELECT_FLAG_TARGET);
   EXPECT_EQ(second.state, BCS_FIGHT_COMMAND);
   EXPECT_EQ(second.target, 1u);
+}
+
+// The target rules: a single battle aims by range (itself for its own
+// ranges and for Curse used by a non-ghost, else the foe) with no menu; a
+// double battle asks, except for an ally move with the ally absent.
+TEST_F(CommandSelection, TargetsComeFromTheRangeOrTheMenu) {
+  struct Case {
+    bool doubles;
+    u16 move, range;
+    u8 type, absent;
+    BOOL menu;
+    u32 target;
+  };
+  const Case cases[] = {
+      {false, 33, 0, 0, 0, FALSE, 1},    {false, 33, 16, 0, 0, FALSE, 0}, {false, 174, 0, 0, 0, FALSE, 0},
+      {false, 174, 0, 7, 0, FALSE, 1},   {true, 33, 0, 0, 0, TRUE, 9},    {true, 33, 256, 0, 0, TRUE, 9},
+      {true, 33, 256, 0, 0x4, FALSE, 9},
+  };
+  std::vector<std::pair<BOOL, u32>> seen;
+  for (bool doubles : {false, true}) {
+    In(doubles, [&](BattleSystem *sys, BattleContext *ctx) {
+      BattleVren &v = ctx->battlers[0];
+      const BattleVren kept = v;
+      for (const Case &c : cases) {
+        if (c.doubles != doubles) continue;
+        v.moves[0] = c.move, v.type1 = v.type2 = c.type;
+        ctx->ai.moveTable[c.move].range = c.range;
+        ctx->absentMask = c.absent;
+        u32 range = 0, target = 9;
+        const BOOL menu =
+            BattleControllerPlayer_MustSelectTarget(sys, ctx, 0, BattleSystem_GetBattleType(sys), &range, 0, &target);
+        seen.emplace_back(menu, target);
+      }
+      v = kept;
+      ctx->absentMask = 0;
+    });
+  }
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); i++) {
+    EXPECT_EQ(seen[i].first, cases[i].menu) << "case " << i;
+    EXPECT_EQ(seen[i].second, cases[i].target) << "case " << i;
+  }
 }
 
 }  // namespace f_battle_command_selection_test

@@ -186,6 +186,32 @@ TEST_F(BattleFaint, TheResultRunsItsScriptOnce) {
   EXPECT_EQ(end, BCS_END_WAIT);
 }
 
+// Through the controller's own states: once the foe's last HP is gone, the
+// end of the first action finds the win, whose script runs, and the fight
+// closes; the battle reports its end at state 44.
+TEST_F(BattleFaint, AFoeWithoutHPEndsTheBattleWonAtTheActionsEnd) {
+  std::vector<u32> states;
+  int ended = 0;
+  u8 result = 0;
+  InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    gFieldLeastBattleResult = BR_RUNNING;
+    PartyHP(sys, ctx, 1, 0);
+    ctx->absentMask = 0x3;  // no menus: each action is marked done at selection
+    ctx->controlState = BCS_INIT_COMMAND_SELECTION;
+    for (int i = 0; i < 40 && !ended; i++) {
+      ended = BattleContext_Main(sys, ctx);
+      if (states.empty() || states.back() != ctx->controlState) states.push_back(ctx->controlState);
+    }
+    result = sys->resultMask;
+    ctx->absentMask = 0;
+    gFieldLeastBattleResult = BR_WIN;
+    PartyHP(sys, ctx, 1, 10);
+  });
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_EQ(states, (std::vector<u32>{5, 6, 7, 8, 39, 21, 43, 44}));
+}
+
 // A fainted battler is replaced while its party has a creature with HP,
 // else it is absent with no slot; the player's own replacement in a wild
 // battle may switch (231, parameter 0), the foe's alone lets the player

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "f/battle_context.h"
+#include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/battler.h"
@@ -17,6 +18,7 @@
 #include "f/heap.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/services.h"
 #include "f/voskel.h"
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
@@ -97,12 +99,41 @@ class BattleScriptTest : public FieldMapTest {
     gScriptStart = nullptr;
     ASSERT_TRUE(ran);
   }
+  // The case's look in a battle with no stand-in result, a wild one or a
+  // double one; the battle then ends won.
+  void InRunningBattle(bool doubles, const Look &look) {
+    const Look run = [&](QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx) {
+      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_RUNNING;
+      look(sys, ctx);
+      QZ_NS::gFieldLeastBattleResult = QZ_NS::BR_WIN;
+      ctx->resultHandled = 1, ctx->controlState = QZ_NS::BCS_END_FIGHT;
+    };
+    if (doubles)
+      InDoubleBattle(run);
+    else
+      InWildBattle(run);
+  }
   // What follows a controller step in a frame: an answer taken, every
   // battler's command carried out, the next command handed out.
   static void Deliver(QZ_NS::BattleSystem *sys) {
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
     for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
     QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+  }
+  // The battle's frames, two controller steps each with the presentation
+  // after each, until the controller reaches `state`: false when it never
+  // did. `each` looks after every step.
+  static bool RunUntil(QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx, u32 state,
+                       const std::function<void()> &each = nullptr, u32 frames = 400) {
+    for (u32 frame = 0; frame < frames; frame++) {
+      for (int pass = 0; pass < 2; pass++) {
+        QZ_NS::BattleContext_Main(sys, ctx);
+        if (each) each();
+        if (ctx->controlState == state) return true;
+        Deliver(sys);
+      }
+    }
+    return false;
   }
   // Runs the member as the script state does until the outermost script
   // ends: the frames it took, or `limit` + 1 when it never ended.

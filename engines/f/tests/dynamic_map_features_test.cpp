@@ -2,8 +2,7 @@
 // the owner's init, free and collision functions runs (their stand-ins
 // record id * 10 + kind; the water gym's, the tram's and the lift's are
 // their own), an id past the
-// table as none, and the clock-hand test asked only on the Soparon gym's
-// map.
+// table as none, and the clock-hand jump only on the Soparon gym's map.
 #include "f/dynamic_map_features.h"
 
 #include "f/friend_lists.h"
@@ -38,9 +37,9 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
   const struct {
     u32 id;
     bool free, collision, own, decides;
-  } cases[] = {{1, false, true, true, false},  {2, true, false, false, false}, {3, true, true, true, true},
-               {4, true, true, false, false},  {5, true, true, true, false},   {6, false, false, true, false},
-               {7, false, false, true, false}, {8, true, true, false, false},  {9, true, true, false, false}};
+  } cases[] = {{1, false, true, true, false},  {2, true, false, true, false},  {3, true, true, true, true},
+               {4, true, true, true, false},   {5, true, true, true, false},   {6, false, false, true, false},
+               {7, false, false, true, false}, {8, true, true, true, false},   {9, true, true, false, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);
@@ -56,7 +55,7 @@ TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItH
     EXPECT_EQ(handled, c.decides ? TRUE : FALSE) << "the tile is the terrain's unless the feature decides it";
     if (c.decides) {
       EXPECT_EQ(collides, FALSE);
-    } else if (c.id != 1) {
+    } else if (c.id != 1 && c.id != 8) {
       EXPECT_EQ(collides, 7) << "no answer written";
     }
   }
@@ -73,14 +72,17 @@ TEST_F(DynamicMapFeaturesTest, NoIdAndAnIdPastTheTableRunNothing) {
   }
 }
 
+// The kit's clock in state 0 has its jump tile at (11, 22), crossed west
+// or east.
 TEST_F(DynamicMapFeaturesTest, TheClockHandIsAskedOnlyOnTheSoparonGymsMap) {
   for (u32 id : {0u, 8u}) {
+    SCOPED_TRACE(id);
     Store(id);
     fieldSystem_->location->mapId = (s32)MAP_HEADER_SOPARON_GYM;
-    EXPECT_EQ(Ran([&] { DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 3, 4, 0, 2); }), 84u);
+    EXPECT_EQ(DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 11, 22, 0, 2), id == 8);
+    EXPECT_FALSE(DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 11, 22, 0, 0)) << "along the hand";
     fieldSystem_->location->mapId = (s32)MAP_HEADER_SOPARON_GYM + 1;
-    EXPECT_EQ(Ran([&] { EXPECT_FALSE(DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 3, 4, 0, 2)); }),
-              0u);
+    EXPECT_FALSE(DynamicMapFeatures_WillPlayerJumpSoparonGymClock(fieldSystem_, 11, 22, 0, 2));
   }
 }
 

@@ -63,6 +63,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/sleikyty_gym.h"
+#include "f/greikyfaend_gym.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
@@ -323,7 +324,8 @@ class GameStart : public ftest::SaveTest {
                          u16 blackOutWarp = 1, const std::vector<uint16_t> &moreFlags = {},
                          uint16_t starter = 0, uint16_t safariBalls = 0,
                          const romfix::FSystemData *system = nullptr, uint16_t newsDeadline = 0,
-                         uint16_t weather = 14, const std::vector<SavedBytes> &more = {}) {
+                         uint16_t weather = 14, const std::vector<SavedBytes> &more = {},
+                         const std::vector<std::pair<uint16_t, uint16_t>> &moreVars = {}) {
     romfix::FOverworldState state;
     state.blackOutWarp = blackOutWarp;
     state.player = {where.mapId, where.warpId, where.x, where.z, where.faceDirection};
@@ -333,6 +335,7 @@ class GameStart : public ftest::SaveTest {
     events.vars = {{0x4005, 77}};
     if (starter) events.vars.push_back({16432, starter});
     if (newsDeadline) events.vars.push_back({16443, newsDeadline});
+    events.vars.insert(events.vars.end(), moreVars.begin(), moreVars.end());
     events.flags = {100};
     events.flags.insert(events.flags.end(), moreFlags.begin(), moreFlags.end());
     Bytes image(romfix::kFSaveImage, 0);
@@ -351,6 +354,25 @@ class GameStart : public ftest::SaveTest {
     Bytes save = romfix::FSaveErased();
     for (u32 region : {0u, 1u}) Put(&save, image, 0, region, 1, 1);
     WriteSave(save);
+  }
+  // The player saved on `map` at a tile, facing, with the saved area
+  // claimed by feature `id` holding `state`, and these objects, flags and
+  // variables besides.
+  static void SaveInFeature(u32 map, s16 x, s16 z, s8 facing, u32 id, const void *state, size_t size,
+                            const std::vector<romfix::FSavedMapObject> &others = {},
+                            const std::vector<uint16_t> &flags = {},
+                            const std::vector<std::pair<uint16_t, uint16_t>> &vars = {}) {
+    PersistedMapFeatures saved = {};
+    saved.id = id;
+    if (size) std::memcpy(saved.state, state, size);
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)map, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    std::vector<romfix::FSavedMapObject> objects = {player};
+    objects.insert(objects.end(), others.begin(), others.end());
+    SaveOnMapA({(s32)map, -1, x, z, facing}, objects, 1, flags, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)}, vars);
   }
   // A game clock saved on this console on a day of January 2027.
   static romfix::FSystemData ClockOfThisConsole(u32 day, u32 week, u32 hour, u32 minute) {
@@ -5906,15 +5928,7 @@ class PlatformGym : public GameStart {
   void ContinueWith(u32 bits, s16 x, s16 z, s8 facing) {
     TearDown();
     SetUp();
-    PersistedMapFeatures saved = {};
-    saved.id = 3;
-    std::memcpy(saved.state, &bits, 4);
-    romfix::FSavedMapObject player;
-    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
-    player.map = (u16)fkit::kMapB, player.x = player.initialX = x, player.z = player.initialZ = z;
-    player.facing = player.moving = facing;
-    SaveOnMapA({(s32)fkit::kMapB, -1, x, z, facing}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
-               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    SaveInFeature(fkit::kMapB, x, z, facing, 3, &bits, 4);
     ASSERT_NE(ContinueOnSavedMap(), nullptr);
     ASSERT_EQ(Passes(2), "");
   }
@@ -6109,6 +6123,462 @@ TEST_F(PlatformGym, TheFloorMapsDecideEveryTile) {
   Press(0);
   for (u32 f = 0; f < 16; f++) ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), wx - 1) << "stopped before the wall";
+}
+
+// The dark maze gym with map A as its first room (the kit's rooms): the
+// map's start draws door and clue once an entry, points every other door
+// of the room back to map 88's warp 1, and keeps a drawn puzzle; its
+// trainers notice the player from two tiles when he faces them.
+class MazeGym : public GameStart {
+ protected:
+  struct Puzzle {
+    u16 drawn;
+    s16 door, clueX, clueZ;
+  };
+  static constexpr s16 kX0 = fkit::kMapACellX * 32, kZ0 = fkit::kMapACellZ * 32;
+  void ContinueWith(const Puzzle &puzzle, s16 x, s16 z, s8 facing, const std::vector<romfix::FSavedMapObject> &others = {},
+                    u32 map = fkit::kMapA, const std::vector<uint16_t> &flags = {}) {
+    TearDown();
+    SetUp();
+    SaveInFeature(map, x, z, facing, 2, &puzzle, sizeof puzzle, others, flags);
+    ftest::gScriptsStarted.clear();
+    ftest::gApproachSlots.clear();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static Puzzle SavedPuzzle() {
+    Puzzle p;
+    std::memcpy(&p, PersistedMapFeatures_GetBuffer(
+                        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 2),
+                sizeof p);
+    return p;
+  }
+  static const WarpEvent *WarpAt(s32 x, s32 z) {
+    const s32 i = MapHeaderData_GetIndexOfWarpEventAtPos(sFieldSystem, x, z);
+    return i < 0 ? nullptr : MapHeaderData_GetWarpEventByIndex(sFieldSystem, (u32)i);
+  }
+  // Map A's door (5, 1) and east warp (9, 9): doors 0 and 1.
+  static void ExpectDoorsFor(s16 door) {
+    const WarpEvent *toB = WarpAt(kX0 + 5, kZ0 + 1), *east = WarpAt(kX0 + 9, kZ0 + 9);
+    ASSERT_NE(toB, nullptr);
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(toB->destHeaderID, door == 0 ? fkit::kMapB : 88u);
+    EXPECT_EQ(toB->destWarpID, door == 0 ? 0u : 1u);
+    EXPECT_EQ(east->destHeaderID, door == 1 ? fkit::kMapEast : 88u);
+    EXPECT_EQ(east->destWarpID, door == 1 ? 0u : 1u);
+  }
+  static romfix::FSavedMapObject Trainer(s16 x, s16 z, s8 facing) {
+    romfix::FSavedMapObject t;
+    t.localId = 2, t.graphics = 4, t.trainerType = 1, t.script = 3002, t.map = (u16)fkit::kMapA;
+    t.x = t.initialX = x, t.z = t.initialZ = z, t.facing = t.moving = facing;
+    return t;
+  }
+};
+
+// An entry (the area cleared) draws the door and a clue on an allowed
+// tile of the area; the other doors' warps lead back.
+TEST_F(MazeGym, AnEntryDrawsADoorAndAnAllowedClueAndTheOtherDoorsLeadBack) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.drawn, 1);
+  ASSERT_GE(p.door, 0);
+  ASSERT_LT(p.door, 3);
+  EXPECT_EQ(p.clueZ, kZ0 + fkit::kMazeClueZ[0] + 1) << "the grid's allowed row";
+  EXPECT_GE(p.clueX, kX0 + fkit::kMazeClueX[0] + 2);
+  EXPECT_LE(p.clueX, kX0 + fkit::kMazeClueX[0] + 3);
+  ExpectDoorsFor(p.door);
+}
+
+// A drawn puzzle (a return from a battle) stays, and its wrong doors are
+// pointed back again on the map's start; off the rooms the area is only
+// marked drawn, without a door.
+TEST_F(MazeGym, ADrawnPuzzleStaysAndOffTheRoomsNoneIsDrawn) {
+  const Puzzle drawn = {1, 1, (s16)(kX0 + 23), (s16)(kZ0 + 21)};
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(drawn, kX0 + 4, kZ0 + 3, 0));
+  const Puzzle p = SavedPuzzle();
+  EXPECT_EQ(p.door, 1);
+  EXPECT_EQ(p.clueX, drawn.clueX);
+  EXPECT_EQ(p.clueZ, drawn.clueZ);
+  ExpectDoorsFor(1);
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({}, 28, 5, 3, {}, fkit::kMapB));
+  EXPECT_EQ(SavedPuzzle().drawn, 1);
+  EXPECT_EQ(SavedPuzzle().door, 8);
+  EXPECT_EQ(WarpAt(4, 7)->destHeaderID, 4095u) << "building B's warp untouched";
+}
+
+// North through the drawn door goes on to building B; through another
+// door the warp takes him to map 88, arriving facing south.
+TEST_F(MazeGym, OnlyTheDrawnDoorLeadsOn) {
+  for (s16 door : {0, 1}) {
+    SCOPED_TRACE(door);
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, door, (s16)(kX0 + 22), (s16)(kZ0 + 21)}, kX0 + 5, kZ0 + 2, 0));
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 200 && sFieldSystem->location->mapId == (s32)fkit::kMapA; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 100 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->location->mapId, door == 0 ? (s32)fkit::kMapB : 88);
+    if (door != 0) {
+      EXPECT_EQ(sFieldSystem->location->warpId, 1);
+      EXPECT_EQ(PlayerAvatar_GetFacingDir(sFieldSystem->playerAvatar), 1);
+    }
+  }
+}
+
+// Facing a trainer two tiles away starts its battle script with that
+// distance; three tiles away, or a beaten one beside him, starts none.
+TEST_F(MazeGym, TrainersNoticeThePlayerFacingThemFromTwoTiles) {
+  const u16 beaten = (u16)(1360 + Script_GetTrainerID(3002));
+  const struct {
+    s16 dz;
+    bool beaten, battle;
+  } cases[] = {{2, false, true}, {3, false, false}, {1, true, false}, {1, false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dz << (c.beaten ? " beaten" : ""));
+    ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, (s16)(kZ0 + 3 + c.dz), 2)},
+                                         fkit::kMapA, c.beaten ? std::vector<uint16_t>{beaten} : std::vector<uint16_t>{}));
+    for (u32 f = 0; f < 4; f++) ASSERT_EQ(Passes(1), "");
+    const bool started = std::find(ftest::gScriptsStarted.begin(), ftest::gScriptsStarted.end(), 3928u) !=
+                         ftest::gScriptsStarted.end();
+    EXPECT_EQ(started, c.battle);
+    if (c.battle) {
+      ASSERT_FALSE(ftest::gApproachSlots.empty());
+      EXPECT_EQ(ftest::gApproachSlots[0].distance, c.dz);
+      EXPECT_EQ(ftest::gApproachSlots[0].direction, 0);
+    }
+  }
+}
+
+// The trainer that noticed him walks up; its approach ends with it
+// wandering within two tiles of where it stopped.
+TEST_F(MazeGym, AnApproachingTrainerWandersWhereItStopped) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith({1, 8, -1, -1}, kX0 + 4, kZ0 + 3, 1, {Trainer(kX0 + 4, kZ0 + 5, 0)}));
+  for (u32 f = 0; f < 4 && ftest::gApproachSlots.empty(); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(ftest::gApproachSlots.empty());
+  MapObject *t = ftest::gApproachSlots[0].trainer;
+  ASSERT_TRUE(WalkUp(sFieldSystem->playerAvatar, ftest::gApproachSlots[0]));
+  EXPECT_EQ(MapObject_GetZ(t), kZ0 + 4) << "beside him";
+  EXPECT_EQ(MapObject_GetXInitial(t), kX0 + 4);
+  EXPECT_EQ(MapObject_GetZInitial(t), kZ0 + 4);
+  EXPECT_EQ(MapObject_GetMovementRangeX(t), 2);
+  EXPECT_EQ(MapObject_GetMovementRangeZ(t), 2);
+  EXPECT_EQ(MapObject_GetMovementType(t), 3u);
+}
+
+// The flower clock gym on map 67 (building B's floor, the kit's clock):
+// the map's start shows the saved state's time and plants the flower
+// banks; the advance, run by the sign's script, saves the next state and
+// turns the hands to it while a walker leads the camera to the clock.
+class ClockGym : public SignScripts {
+ protected:
+  static constexpr u16 kClockVar = 16459;
+  void ContinueAt(u16 state, s16 x, s16 z, s8 facing, const fkit::FieldScript &script = fkit::FieldScript().Cmd("End")) {
+    TearDown();
+    SetUp();
+    SignScript(script);
+    SaveInFeature(fkit::kMapClockGym, x, z, facing, 8, nullptr, 0, {}, {}, {{kClockVar, state}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static MapProp *Hand(u32 i) {
+    return MapPropManager_FindLoadedPropByModelID((MapPropManager *)sFieldSystem->mapPropMan, fkit::kClockHandModels[i]);
+  }
+  // The hands' angles about y for a time, creeping off.
+  static u16 HourAngle(s32 hour) { return (u16)(0x10000 - (u16)(fkit::KitClockHourMark((u32)hour) + 0x8000)); }
+  static u16 MinuteAngle(s32 minute) {
+    const u32 a = minute % 15 == 0 ? fkit::KitClockHourMark((u32)minute / 5) : (u32)minute * 1093;
+    return (u16)(0x10000 - (u16)(a - 0x4000));
+  }
+  static void ExpectTime(u32 state) {
+    ASSERT_NE(Hand(0), nullptr);
+    ASSERT_NE(Hand(1), nullptr);
+    EXPECT_EQ((u16)MapProp_GetRotation(Hand(0))->y, HourAngle(fkit::kClockTimes[state][0]));
+    EXPECT_EQ((u16)MapProp_GetRotation(Hand(1))->y, MinuteAngle(fkit::kClockTimes[state][1]));
+  }
+  static u32 SavedState() {
+    u32 v;
+    std::memcpy(&v, PersistedMapFeatures_GetBuffer(
+                        (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 8), 4);
+    return v;
+  }
+  // The active objects other than the player.
+  static std::vector<MapObject *> Others() {
+    std::vector<MapObject *> others;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) others.push_back(o);
+    return others;
+  }
+};
+
+// Each state's time on the hands (12:00, 3:20, 6:30, 12:10, 12:40): the
+// quarter hours on the dial's marks, other minutes at 1093 a minute; the
+// minute hand a quarter turn back and the hour hand half a turn on.
+TEST_F(ClockGym, TheMapsStartShowsTheSavedStatesTime) {
+  for (u16 state = 0; state < 5; state++) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(state, 11, 25, 0));
+    EXPECT_EQ(SavedState(), state) << "mirrored from the variable";
+    ExpectTime(state);
+    auto *manager = (FieldEffectManager *)sFieldSystem->fieldEffMan;
+    EXPECT_EQ(FieldEffectManager_HasRenderer(manager, FLOWER_RENDERER_KIND), state < 3) << "the flower banks";
+  }
+  // A damaged state reads as the last one, said once.
+  testing::internal::CaptureStderr();
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(7, 11, 25, 0));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("flower clock: stored state 7 is none of 0-4; state 4"), std::string::npos) << err;
+  EXPECT_EQ(SavedState(), 4u);
+  ExpectTime(4);
+}
+
+// An advance from each state: the next state is saved, the walker leads
+// the camera to (11, 13), the hands turn two minutes a frame to the new
+// time, and for the new states 2 and 3 the camera goes on to the flower
+// bank and the message waits for A; then the camera returns to the player
+// and the script goes on. From the last state nothing moves.
+TEST_F(ClockGym, AnAdvanceTurnsTheHandsToTheNextStateAndShowsTheBloomingBank) {
+  const fkit::FieldScript script =
+      fkit::FieldScript().Cmd("WaitTime", {4, 0x4003}).Cmd("AdvanceSoparonGymClock").Cmd("SetVarFromValue", {0x4001, 9}).Cmd("End");
+  const struct {
+    u16 from;
+    s32 farthestX;  // the walker's farthest tile west (3) or east (2)
+    bool message;
+  } cases[] = {{0, 11, false}, {1, 20, true}, {2, 2, true}, {3, 11, false}, {4, -1, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.from);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.from, fkit::kClockGymSignX, fkit::kClockGymSignZ + 1, 0, script));
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    const size_t before = Others().size();
+    Keys({PAD_BUTTON_A});
+    // The script's window, while it waits before the advance.
+    auto *window = (Window *)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SavedState(), c.from);
+    const u32 to = c.from < 4 ? c.from + 1u : 4u;
+    bool saved = false;
+    MapObject *walker = nullptr;
+    s32 west = 99, east = -1, north = 99;
+    bool printed = false;
+    u32 frames = 0;
+    for (; sFieldSystem->task && frames < 2000; frames++) {
+      if (!walker && Others().size() > before) walker = Others().back();
+      if (walker && Others().size() > before) {
+        west = std::min(west, MapObject_GetX(walker)), east = std::max(east, MapObject_GetX(walker));
+        north = std::min(north, MapObject_GetZ(walker));
+      }
+      if (!walker && SavedState() == to) saved = FieldSystem_TryGetVar(sFieldSystem, kClockVar) == to;
+      if (Window_IsInUse(window)) printed = true;
+      Press(printed && frames % 2 == 0 ? (u32)PAD_BUTTON_A : 0u);
+      ASSERT_EQ(Passes(1), "");
+    }
+    Press(0);
+    RunOut();
+    EXPECT_EQ(Var(0x4001), 9) << "the script went on after " << frames << " frames";
+    EXPECT_TRUE(saved) << "the new state saved before the walk";
+    EXPECT_EQ(Others().size(), before) << "the walker is gone";
+    EXPECT_FALSE(Window_IsInUse(window)) << "the message closed";
+    EXPECT_EQ(printed, c.message);
+    if (c.message) {
+      // The blooming bank (B for state 2, A for 3) played out; the other idles on.
+      auto *flowers = (FlowerContext *)FieldEffectManager_GetRendererContext(
+          (FieldEffectManager *)sFieldSystem->fieldEffMan, FLOWER_RENDERER_KIND);
+      ASSERT_NE(flowers, nullptr);
+      for (u32 i = 0; i < FLOWER_BANK_SIZE; i++) {
+        EXPECT_EQ(OverworldAnimManager_IsActive((to == 2 ? flowers->bankB : flowers->bankA)[i]), FALSE) << i;
+        EXPECT_EQ(OverworldAnimManager_IsActive((to == 2 ? flowers->bankA : flowers->bankB)[i]), TRUE) << i;
+      }
+    }
+    if (c.from < 4) {
+      EXPECT_EQ(north, 13) << "to the clock";
+      EXPECT_EQ(c.farthestX < 11 ? west : east, c.farthestX);
+    } else {
+      EXPECT_EQ(walker, nullptr) << "no advance past the last state";
+    }
+    ExpectTime(to);
+  }
+}
+
+// The face and fountain row block by the state's grids; elsewhere the
+// terrain decides. Walking east over the state's jump tile jumps it, along
+// it walks on.
+TEST_F(ClockGym, TheStatesGridsBlockAndItsJumpTileIsJumpedAcross) {
+  for (u16 state : {0, 2}) {
+    SCOPED_TRACE(state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(state, 10, 22 - state, 3));
+    const struct {
+      s32 x, z;
+      BOOL collides;
+    } cases[] = {{5 + state, 7, TRUE}, {6 + state, 7, FALSE}, {11, 13, TRUE}, {1 + state, 19, TRUE},
+                 {2 + state, 19, FALSE}, {4, 7, FALSE}, {22, 19, FALSE}};
+    for (const auto &t : cases) {
+      BOOL collides = 7;
+      EXPECT_EQ(DynamicMapFeatures_CheckCollision(sFieldSystem, t.x, t.z, 0, &collides), t.collides) << t.x << "," << t.z;
+      EXPECT_EQ(collides, t.collides);
+    }
+    Press(PAD_KEY_RIGHT);
+    for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 40; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), 12) << "over the hand at 11";
+  }
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(0, 11, 23, 0));
+  Press(PAD_KEY_UP);
+  for (u32 f = 0; f < 8; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 40; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar), 22) << "onto it, no jump along the hand";
+}
+
+// The punching-bag gym on building B's floor (the kit's bags, stacks and
+// rails): the first start makes the objects; the player pushing against a
+// bag kicks it along its rail until something stops it.
+class BagGym : public GameStart {
+ protected:
+  void ContinueAt(s16 x, s16 z, s8 facing) {
+    TearDown();
+    SetUp();
+    SaveInFeature(fkit::kMapB, x, z, facing, 4, nullptr, 0);
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  // The gym's objects by kind (data word 1 a bag), as tiles.
+  static std::set<std::pair<s32, s32>> Objects(bool bags) {
+    std::set<std::pair<s32, s32>> at;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) == 253 && (MapObject_GetDataAt(o, 0) == 1) == bags)
+        at.insert({MapObject_GetX(o), MapObject_GetZ(o)});
+    return at;
+  }
+  static u32 Walkers() {
+    u32 n = 0;
+    s32 i = 0;
+    for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(sFieldSystem->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+      if (MapObject_GetLocalID(o) != 253 && MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) n++;
+    return n;
+  }
+  // Holds the key until the kick starts and runs it out; whether a walker
+  // led the camera, and how far from the player it went.
+  void Kick(u32 key, bool *walked, s32 *farthest) {
+    FieldSystem *fs = sFieldSystem;
+    Press(key);
+    for (u32 f = 0; f < 60 && !fs->task; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_NE(fs->task, nullptr) << "the push kicks the bag";
+    *walked = false, *farthest = 0;
+    const s32 px = PlayerAvatar_GetXPos(fs->playerAvatar), pz = PlayerAvatar_GetZPos(fs->playerAvatar);
+    u32 frames = 0;
+    for (; fs->task && frames < 400; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      s32 i = 0;
+      for (MapObject *o = nullptr; MapObjectMan_FindObjectWithStatus(fs->mapObjMan, &o, &i, MAP_OBJ_STATUS_ACTIVE);)
+        if (MapObject_GetLocalID(o) != 253 && MapObject_GetLocalID(o) != PLAYER_LOCAL_ID) {
+          *walked = true;
+          *farthest = std::max(*farthest, std::abs(MapObject_GetX(o) - px) + std::abs(MapObject_GetZ(o) - pz));
+        }
+    }
+    EXPECT_EQ(fs->task, nullptr) << "the kick ended after " << frames << " frames";
+    EXPECT_EQ(Walkers(), 0u) << "the walker is gone";
+  }
+};
+
+// Each bag's slide: to the tile before a wall, onto a stop tile, onto a
+// rail that stops it westward but not eastward; one against a wall stays.
+// Longer slides than the direction's distance take the camera along.
+TEST_F(BagGym, AKickedBagSlidesAlongItsRailUntilSomethingStopsIt) {
+  const struct {
+    u32 bag;
+    s8 facing;
+    u32 key;
+    s32 toX, toZ;
+    bool camera;
+  } cases[] = {{0, 3, PAD_KEY_RIGHT, 19, 10, true},  {2, 2, PAD_KEY_LEFT, 10, 18, false},
+               {3, 3, PAD_KEY_RIGHT, 13, 20, false}, {4, 0, PAD_KEY_UP, 12, 22, true},
+               {5, 3, PAD_KEY_RIGHT, 19, 12, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bag);
+    const s32 bx = fkit::kBagTiles[c.bag][0], bz = fkit::kBagTiles[c.bag][1];
+    const s32 dx = c.facing == 2 ? -1 : c.facing == 3 ? 1 : 0, dz = c.facing == 0 ? -1 : c.facing == 1 ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(ContinueAt((s16)(bx - dx), (s16)(bz - dz), c.facing));
+    ASSERT_EQ(Objects(true).size(), 9u);
+    ASSERT_EQ(Objects(false).size(), 11u);
+    const u32 heap = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    bool walked = false;
+    s32 farthest = 0;
+    ASSERT_NO_FATAL_FAILURE(Kick(c.key, &walked, &farthest));
+    EXPECT_EQ(Objects(true).count({c.toX, c.toZ}), 1u);
+    EXPECT_EQ(Objects(true).count({bx, bz}), c.toX == bx && c.toZ == bz ? 1u : 0u);
+    EXPECT_EQ(walked, c.camera);
+    if (c.camera) {
+      EXPECT_EQ(farthest, std::abs(c.toX - bx) + std::abs(c.toZ - bz)) << "from the player as far as the bag slid";
+    }
+    EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), bx - dx) << "the kicker stays";
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heap) << "the kick's state is freed";
+  }
+}
+
+// A bag sliding into a tire stack stops before it; the stack topples and
+// is gone, also after saving and reloading, and the bag stays where it
+// stopped.
+TEST_F(BagGym, ABagKnocksOverTheStackInItsWayForGood) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(11, 14, 3));
+  bool walked = false;
+  s32 farthest = 0;
+  ASSERT_NO_FATAL_FAILURE(Kick(PAD_KEY_RIGHT, &walked, &farthest));
+  EXPECT_EQ(Objects(true).count({15, 14}), 1u);
+  EXPECT_EQ(Objects(false).count({16, 14}), 0u) << "the stack is gone";
+  EXPECT_EQ(Objects(false).size(), 10u);
+  EXPECT_FALSE(walked) << "three tiles east: the camera stays";
+  SaveData_SetFullSaveRequired();
+  SaveAndRestart();
+  ASSERT_NE(ContinueOnSavedMap(), nullptr);
+  ASSERT_EQ(Passes(2), "");
+  EXPECT_EQ(Objects(true).count({15, 14}), 1u);
+  EXPECT_EQ(Objects(true).size(), 9u);
+  EXPECT_EQ(Objects(false).size(), 10u) << "not made again";
+  EXPECT_EQ(Objects(false).count({16, 14}), 0u);
+  // Walked up behind the reloaded bag, he kicks it on from its new tile
+  // over the stack's old one to the end of its rail.
+  ASSERT_NO_FATAL_FAILURE(Kick(PAD_KEY_RIGHT, &walked, &farthest));
+  EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), 14);
+  EXPECT_EQ(Objects(true).count({30, 14}), 1u) << "before the border's wall";
+}
+
+// Reloaded with more gym objects than records (a damaged save), the first
+// 11 stacks and 9 bags get theirs, the rest none: a push against a bag
+// without one kicks nothing.
+TEST_F(BagGym, AReloadKeepsRecordsForElevenStacksAndNineBags) {
+  u32 asserts[2] = {};
+  for (u32 extra : {0u, 2u}) {
+    SCOPED_TRACE(extra);
+    std::vector<romfix::FSavedMapObject> objects;
+    for (u32 i = 0; i < 20 + extra; i++) {
+      romfix::FSavedMapObject o;
+      o.localId = 253, o.graphics = 8192, o.map = (u16)fkit::kMapB, o.data[0] = i < 11 ? 0 : 1;
+      o.x = o.initialX = (s16)(2 + i), o.z = o.initialZ = (s16)(i < 11 ? 8 : 16);
+      objects.push_back(o);
+    }
+    const u32 made = 1;
+    TearDown();
+    SetUp();
+    SaveInFeature(fkit::kMapB, 22, 17, 0, 4, &made, 4, objects);
+    ftest::gAsserts = 0;
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    asserts[extra / 2] = ftest::gAsserts;
+    EXPECT_EQ(Objects(false).size(), 11u) << "none made anew";
+    EXPECT_EQ(Objects(true).size(), 9u + extra);
+    // (22, 16) holds the tenth bag: without a record the push only bumps;
+    // with 20 objects nothing stands there and he walks on.
+    Press(PAD_KEY_UP);
+    for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 12; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr) << "no kick";
+    EXPECT_EQ(Objects(true).count({22, 16}), extra ? 1u : 0u);
+    EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar) == 17, extra != 0) << "bumped or walked on";
+  }
+  EXPECT_EQ(asserts[1], asserts[0] + 2) << "one report a bag past the records";
 }
 
 // The field cut-scenes played by the sign's script through the cut-scene

@@ -3,6 +3,9 @@
 #include "romfix/kitfix.h"
 #include "romfix/mapfix.h"
 
+#include <array>
+#include <string>
+
 namespace m1kit {
 
 const romfix::CameraDefaults kCameraFollow = {128, 0x2000, 0, 0, 3640, 4096, 0x400000, 1, 0, 8 * 4096, 0};
@@ -148,6 +151,54 @@ void FieldTables(std::vector<Table> &t) {
   row(11, 2, kReplaceEventZeroWork, 0);
   for (uint8_t i = 2; i < 10; i++) row((uint8_t)(200 + i), (uint8_t)(100 + i), (uint16_t)(0x4010 + i), 1);
   t.push_back({"map_matrix_EVENT_MAP_REPLACE_TABLE", "u8,u8,u16,u16", rows});
+  Bytes terrains;
+  for (uint32_t i = 0; i < 37; i++) terrains.push_back((uint8_t)(4 + i)), terrains.push_back((uint8_t)(1 + i % 5));
+  terrains.push_back(0xEE), terrains.push_back(0xEE);
+  t.push_back({"map_tile_TILE_BATTLE_TERRAIN_TABLE", "u8", terrains});
+  const auto words = [](std::initializer_list<int32_t> values) {
+    Bytes b;
+    for (int32_t v : values) Put32(b, (uint32_t)v);
+    return b;
+  };
+  Bytes heights;
+  for (int32_t k = 0; k < 3; k++)
+    for (int32_t i = 0; i < 16; i++) Put32(heights, (uint32_t)((k + 1) * i * 4096));
+  t.push_back({"field_acmd_tcb_ACMD_HEIGHT_TABLES", "u32", heights});
+  for (uint32_t n : {3u, 6u, 7u, 12u}) {
+    Bytes steps;
+    for (uint32_t i = 0; i < n; i++) Put32(steps, i + 1 < n ? 0x10000 / n : 0x10000 - (n - 1) * (0x10000 / n));
+    t.push_back({"field_acmd_tcb_ACMD_WALK_TABLE_" + std::to_string(n), "u32", steps});
+  }
+  Bytes rocks(216, 0xFF);
+  for (uint32_t i = 0; i < 3; i++) rocks[2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 20, 4}[i], rocks[2 * i + 1] = 0;
+  for (uint32_t i = 0; i < 3; i++) rocks[6 + 2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 21, 31}[i], rocks[7 + 2 * i] = 0;
+  t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16", rocks});
+  Bytes uphill3, uphill2;
+  for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Put32(uphill3, v);
+  for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
+  t.push_back({"field_acmd_tcb_sPortUphill3F", "u32", uphill3});
+  t.push_back({"field_acmd_tcb_sPortUphill2F", "u32", uphill2});
+  Bytes dirs;
+  for (uint32_t row = 0; row < 37; row++)
+    for (uint32_t d = 0; d < 4; d++) Put32(dirs, row * 4 + d);
+  t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
+  t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
+  t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});
+  t.push_back({"field_actor_grid_INV_DIR_TABLE", "u32", words({1, 0, 3, 2})});
+  Bytes angles;
+  for (uint16_t a : kDirectionAngles) angles.push_back((uint8_t)a), angles.push_back((uint8_t)(a >> 8));
+  t.push_back({"field_actor_grid_DIRECTION_ANGLE_TABLE", "u16", angles});
+  t.push_back({"field_actor_grid_ANGLE_SECTOR_TABLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
+  t.push_back({"field_actor_grid_DIRECTION_ENTRY_TABLE", "u8", Bytes{9, 0, 0, 0, 9, 1, 0, 0, 9, 2, 0, 0, 9, 3, 0, 0}});
+}
+
+Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {
+  Bytes r(28, 0);
+  r[3] = drawType;
+  r[11] = width, r[12] = height;
+  r[13] = (uint8_t)x, r[14] = (uint8_t)y, r[15] = (uint8_t)z;
+  return r;
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
@@ -187,6 +238,20 @@ void FieldFiles(std::vector<romfix::File> &f) {
                              romfix::CameraAreaFile({romfix::CameraAreaRecord(
                                  KitCameraAreaRect(0, 0, 1, 2, 4, 0x1000, 0x3000, 100 * 4096, 200 * 4096, 0), 1, 2,
                                  5, 0xFFFF)})})});
+  using romfix::ActorModel;
+  f.push_back({romfix::ArchivePath(kActorModelArchive),
+               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, KitActorModel(1, 1, 1, 0, 2, -1)},
+                                                                        {33, KitActorModel(16, 2, 1, 0, 0, 0)},
+                                                                        {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+  std::vector<ActorModel> many;
+  for (uint32_t code = 100; code < 125; code++) many.push_back({code, KitActorModel(1, 1, 1, 0, 0, 0)});
+  Bytes longCache = romfix::ActorModelCache(1, {{11, KitActorModel(1, 3, 3, 0, 0, 0)}});
+  longCache.resize(900, 0x77);
+  f.push_back({romfix::ArchivePath(kActorModelCacheArchive),
+               romfix::Varc({Bytes{},
+                             romfix::ActorModelCache(2, {{11, KitActorModel(1, 3, 3, 0, 0, 0)},
+                                                         {40, KitActorModel(1, 1, 2, 0, 0, 0)}}),
+                             romfix::ActorModelCache(30, many), longCache})});
   f.push_back({romfix::ArchivePath(kCameraBoundaryArchive),
                romfix::Varc({romfix::CameraBoundaryFile({keep}),
                              romfix::CameraBoundaryFile({circle, {3, 0, -4, 4, -4, 4}}),

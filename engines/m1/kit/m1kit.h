@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -295,6 +295,24 @@ constexpr uint32_t kEdgeColorArchive = 15;
 romfix::Bytes KitCameraAreaRect(uint16_t x, uint16_t z, uint16_t marker, uint16_t across, uint16_t length,
                                 uint16_t pitch0, uint16_t pitch1, int32_t dist0, int32_t dist1, uint32_t delay);
 extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
+// The actors' model information (archive 48, 799 records): code 11 a
+// billboard (draw type 1) of one tile drawn 2 up and 1 toward -z; code 33 a
+// draw type past the table, 2 x 1 tiles; code 0x1000 (index 223) draw type
+// 2. The zones' caches (archive 58): file 0 empty; file 1 codes 11 (3 x 3
+// tiles) and 40 (1 x 2); file 2 claims 30 records and holds codes 100-124;
+// file 3 code 11 (3 x 3) in a 900-byte file.
+constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58;
+Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
+// The battle terrain of tile classes (37 pairs): class 4 + i gives kind
+// 1 + i % 5; the two bytes behind the pairs are 0xEE. The grid directions'
+// steps and opposites; their angles as the player's (kDirectionAngles), each
+// direction owning the four sectors around its angle. Deep sand sinks an
+// actor by 4 units. Jumps rise by the height tables (kind k, entry i: (k + 1)
+// x i units); the walks by table cover a tile in equal parts but the last,
+// which takes what is left; each of the first 37 command groups of four is
+// its own direction row. The faster uphill walks cover a tile in 0x6000,
+// 0x5000, 0x5000 and in 0x9000, 0x7000. Zone 7's rock 20 keeps its pushed
+// place in slot 4; rock 21 names slot 31, past the slots; then the end row.
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);

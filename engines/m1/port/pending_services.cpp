@@ -14,6 +14,8 @@
 #include "host/pilot.h"
 
 #include "m1/actor_save.h"
+#include "m1/actor_terrain_effect.h"
+#include "m1/field_actor.h"
 #include "m1/entrance_camera.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
@@ -271,23 +273,56 @@ void copyWifilist(const void *, void *) {}
 void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
 // Stands in for ShortcutMenuPos_Init: the position cleared.
 void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
-// Stands in for FldActSys_Create: the given number of cleared actor slots.
-FldActSys *FldActSys_Create(HeapID heap, u32 capacity, void *saveArea) {
-  auto *system = (FldActSys *)QJL_HeapAllocate(heap, sizeof(FldActSys), TRUE, __FILE_NAME__, __LINE__);
-  system->capacity = capacity;
-  system->heap = heap;
-  system->saveArea = saveArea;
-  system->actors = (FldActor *)QJL_HeapAllocate(heap, capacity * sizeof(FldActor), TRUE, __FILE_NAME__, __LINE__);
-  return system;
-}
-// Stands in for FldActSys_Free: the slots and the system freed.
-void FldActSys_Free(FldActSys *system) {
-  if (!system) return;
-  QJL_HeapFree(system->actors);
-  QJL_HeapFree(system);
-}
-// Stands in for GetNPCMdlInfoForOBJCODE: no model table; zero offsets.
-void GetNPCMdlInfoForOBJCODE(FldActSys *, u16, NPCMdlInfo *info) { std::memset(info, 0, sizeof *info); }
+// ---------------------------------------------------------------- the actors' movement, commands and draw side
+QZ_MACHDATA MoveCodeFuncs sPendingMoveCodeNone = {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete,
+                                                  MoveCodeNone_Return};
+// Stands in for GetMoveCodeExecutorFunction: every code moves nowhere.
+const MoveCodeFuncs *GetMoveCodeExecutorFunction(u32) { return &sPendingMoveCodeNone; }
+// Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
+void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
+// Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
+BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
+// ---------------------------------------------------------------- the field effects
+// Stands in for Field_GetFieldEffects: no field effects.
+FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
+// Stands in for FieldEffects_GetSeason: spring.
+u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
+// Stands in for GrassTask_Start: no grass effect.
+FldEffTask *GrassTask_Start(FieldEffects *, FldActor *, u32, u32) { return nullptr; }
+// Stands in for FldeffSplash_AddModel: no splash.
+FldEffTask *FldeffSplash_AddModel(FieldEffects *, FldActor *) { return nullptr; }
+// Stands in for FldeffSwamp_Start: no swamp effect.
+FldEffTask *FldeffSwamp_Start(FieldEffects *, FldActor *) { return nullptr; }
+// Stands in for FldeffShadow_Start: no shadow.
+FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for Footmark_SetActor: no footprint.
+FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
+// Stands in for FldeffRipple_Start: no ripple.
+FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
+// Stands in for FldeffDust_Start: no dust.
+FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for RailActor_InitMove: no rails.
+void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
+// Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
+void SetActorInitedPositionRail(FldActor *, const void *) {}
+// Stands in for RailActor_UpdateMove: no rails.
+void RailActor_UpdateMove(FldActor *) {}
+// Stands in for FldBillboardActor_Exit: no billboard actor bound.
+void FldBillboardActor_Exit(FldActSys *) {}
+// Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
+void FieldActorG3DSystem_Delete(FldActSys *) {}
+// Stands in for FldActSys_InitBillboardActor: no billboard actor bound.
+void FldActSys_InitBillboardActor(FldActSys *, BlActSys *, u32) {}
+// Stands in for FldActSys_LoadCachedBillboardActor: nothing preloaded.
+void FldActSys_LoadCachedBillboardActor(FldActSys *) {}
+// Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
+void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
+// Stands in for FldActSys_UpdateResourceLoader: nothing to load.
+void FldActSys_UpdateResourceLoader(FldActSys *) {}
+// Stands in for FldActSys_FinishAsyncMatLoad: nothing to upload.
+void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
+// Stands in for FldActSys_IsAsyncLoadPending: nothing pending.
+BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 // Stands in for PortStory_Hook: no story record.
 void PortStory_Hook(GSYS *) {}
 // Stands in for PortQzSweep_Frame: no test sweep.
@@ -416,8 +451,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
                                             QVS_G3dRenderObj *) {}
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
-// Stands in for MapTile_IsValid: terrain, and a tile class other than 255.
-BOOL MapTile_IsValid(u32 attr) { return attr != 0xFFFFFFFF && (attr & 0xFFFF) != 0xFF; }
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
 // Stands in for FldActMatColorPreset_Create: no preset.
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }

@@ -32,7 +32,7 @@ class ActorSaveTest : public M1Test {
     a->currentGrid[0] = x;
     a->currentGrid[2] = z;
     a->wpos.y = 0x7000;
-    a->work1[15] = 0x5A;
+    a->moveCmdWork[15] = 0x5A;
     return a;
   }
   const ActorSaveRecord *Record(u32 i) const { return (const ActorSaveRecord *)block_.data() + i; }
@@ -64,7 +64,7 @@ TEST_F(ActorSaveTest, SkippedActorsLeaveNoGapAndLoadedOnesStandAtTheirTilesCentr
   EXPECT_EQ(a.wpos.y, 0x7000);
   EXPECT_EQ(a.initialGrid[0], 3);
   EXPECT_EQ(a.initialGrid[2], 5);
-  EXPECT_EQ(a.work1[15], 0x5A);
+  EXPECT_EQ(a.moveCmdWork[15], 0x5A);
   EXPECT_EQ(a.system, fresh);
   EXPECT_EQ(a.moveFlags, ACTOR_MOVE_POS_OFFSET | 1u);
   EXPECT_EQ(fresh->actors[2].objCode, 33);
@@ -86,6 +86,22 @@ TEST_F(ActorSaveTest, AFullActorSystemKeepsWhatFitsAndSaysSo) {
   EXPECT_EQ(small->actors[0].objCode, 40);
   EXPECT_EQ(small->actors[1].objCode, 41);
   FldActSys_Free(small);
+  FldActSys_Free(sys);
+}
+
+TEST_F(ActorSaveTest, SavedDirectionsOutsideTheFourReadAsDown) {
+  FldActSys *sys = FldActSys_Create(0, 2, nullptr);
+  FldActor *a = Place(sys, 0, 11, 0, 1, 1);
+  a->defaultDir = 3;
+  a->facingDir = 7;
+  a->motionDir = 0xFF;
+  ActorSave_Save(sys, block_.data());
+  FldActSys *fresh = FldActSys_Create(0, 2, nullptr);
+  ActorSave_Load(fresh, block_.data());
+  EXPECT_EQ(fresh->actors[0].defaultDir, 3);
+  EXPECT_EQ(fresh->actors[0].facingDir, 1);
+  EXPECT_EQ(fresh->actors[0].motionDir, 1);
+  FldActSys_Free(fresh);
   FldActSys_Free(sys);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "creature_test.h"
+#include "m1_map_test.h"
 #include "hw/sim_frame.h"
 #include "hw/sim_hw.h"
 #include "romfix/kitfix.h"
@@ -59,22 +60,7 @@ class FieldChunkTest : public m1test::CreatureTest {
   }
   // A mapper over the kit's matrix 0 (blocks 0-3) with a load area of w x h.
   FieldG3DMapper *Mapper(u32 pattern, u16 w, u16 h, MapMatrix *matrix) {
-    mapper_ = FieldG3DMapper_Create(0, 0);
-    FieldMapSetup s{};
-    s.chunkSize = kBlock;
-    s.layerHeight = 64 * 4096;
-    s.windowWidth = w;
-    s.windowDepth = h;
-    s.kind = pattern;
-    s.arcId = m1kit::kMapBlockArchive;
-    s.width = GetMapMatrixWidth(matrix);
-    s.height = GetMapMatrixHeight(matrix);
-    s.chunkCount = GetMapMatrixChunkIDCount(matrix);
-    s.chunkIds = GetMapMatrixChunkIDs(matrix);
-    s.srtAnmId = s.patAnmId = -1;
-    s.bufferSize = 0x10000;
-    FieldG3DMapper_CreateMap(mapper_, &s, nullptr);
-    return mapper_;
+    return mapper_ = m1test::KitMapper(pattern, w, h, matrix);
   }
   FieldChunk *chunk_ = nullptr;
   FieldG3DMapper *mapper_ = nullptr;

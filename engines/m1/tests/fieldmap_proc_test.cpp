@@ -10,6 +10,7 @@
 #include "fx/fx_trig.h"
 #include "gx/g3x.h"
 #include "m1_test.h"
+#include "m1/field_actor.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "g3d/g3d_glb.h"
@@ -59,6 +60,11 @@ struct FieldRun {
   VEC_Vec runEye{}, runTarget{};
   FX_fx32 actorYOffset = 0;
   bool cameraMade = false;
+  // The actor system as the spawn and the end left it, with the one actor a
+  // continued game brought along.
+  u32 actorSysFlagsAtSpawn = 0, actorSysFlagsAtEnd = 0xFF;
+  bool actorBound = false, actorTaskAtSpawn = false, actorDrawAtSpawn = false, actorTaskAtEnd = true;
+  u32 actorFlagsAtEnd = 0;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -94,6 +100,12 @@ class FieldmapProcTest : public m1test::M1Test {
         if (u32 size = QJL_HeapGetSize(kHeaps[i])) run.seen[i] = size;
       if (!field) {
         run.ended = run.fieldSeen;
+        if (run.ended) {
+          auto *actors = (FldActSys *)GameData_GetFldActSys(GSYS_GetGameData(gGsys));
+          run.actorSysFlagsAtEnd = actors->flags;
+          run.actorTaskAtEnd = actors->actors[0].task != nullptr;
+          run.actorFlagsAtEnd = actors->actors[0].status;
+        }
         continue;
       }
       FieldStatus *status = GameData_GetFieldStatus(GSYS_GetGameData(gGsys));
@@ -102,6 +114,14 @@ class FieldmapProcTest : public m1test::M1Test {
         // As a continued game's field would open.
         FieldStatus_SetContinueFlag(status, 1);
         FieldStatus_SetNewLoadFlag(status, 1);
+        std::vector<u8> block(ACTOR_SAVE_BLOCK_SIZE, 0);
+        auto *record = (ActorSaveRecord *)block.data();
+        record->status = ACTOR_STATUS_IN_USE;
+        record->uniqueId = 3;
+        record->objCode = 11;
+        record->currentGrid[0] = 3;
+        record->currentGrid[2] = 5;
+        ActorSave_Load((FldActSys *)GameData_GetFldActSys(GSYS_GetGameData(gGsys)), block.data());
       }
       run.fieldSeen = true;
       // Map-load steps run so far; spawn finish comes the tick after the last.
@@ -127,6 +147,13 @@ class FieldmapProcTest : public m1test::M1Test {
         run.mapper = Field_GetG3DMapper(field) != nullptr;
         run.depthOffset = field->objDepthOffset;
         run.texturesBound = field->g3dMapper->mapTextures != nullptr;
+        FldActSys *actors = Field_GetActorSystem(field);
+        run.actorBound = actors == GameData_GetFldActSys(GSYS_GetGameData(gGsys));
+        if (actors) {
+          run.actorSysFlagsAtSpawn = actors->flags;
+          run.actorTaskAtSpawn = actors->actors[0].task != nullptr;
+          run.actorDrawAtSpawn = FldAct_IsDrawCreated(&actors->actors[0]);
+        }
       }
       if (run.spawned && run.depthTerms.size() < 6) run.depthTerms.push_back(QVS_G3dGlbGetProjectionMtx()->m[3][2]);
       if (run.spawned && field->stage == FIELD_STAGE_RUN) {
@@ -164,6 +191,14 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
     EXPECT_LE(run.seen[i], size) << kHeaps[i];
   }
   for (u16 heap : kHeaps) EXPECT_EQ(QJL_HeapGetSize(heap), 0u) << "heap " << heap << " deleted";
+  // The game data's actors ran with the field and stay, suspended, after it.
+  EXPECT_TRUE(run.actorBound);
+  EXPECT_EQ(run.actorSysFlagsAtSpawn, (u32)(FLDACTSYS_ATTACHED | FLDACTSYS_DRAW_INITED));
+  EXPECT_TRUE(run.actorTaskAtSpawn);
+  EXPECT_TRUE(run.actorDrawAtSpawn);
+  EXPECT_EQ(run.actorSysFlagsAtEnd, 0u);
+  EXPECT_FALSE(run.actorTaskAtEnd);
+  EXPECT_EQ(run.actorFlagsAtEnd & (FLDACT_IN_USE | FLDACT_MOVE_STARTED), (u32)(FLDACT_IN_USE | FLDACT_MOVE_STARTED));
 }
 
 TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
@@ -270,6 +305,8 @@ TEST_P(FieldCloseDuringLoadTest, FreesOnlyWhatExists) {
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate);
   for (u16 heap : kHeaps) EXPECT_EQ(QJL_HeapGetSize(heap), 0u) << "heap " << heap << " deleted";
+  EXPECT_EQ(run.actorSysFlagsAtEnd, 0u) << "the actors are detached whether or not they were bound";
+  EXPECT_FALSE(run.actorTaskAtEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterEachMapLoadStep, FieldCloseDuringLoadTest, ::testing::Range(0, (int)FIELD_MAP_LOAD_STEPS + 1));

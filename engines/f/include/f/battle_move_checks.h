@@ -56,6 +56,9 @@ BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx);
 u32 BattleSystem_CheckInvalidMoves(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 invalid, u32 mask);
 u32 Battler_SlotForMove(BattleVren *record, u32 move);
 BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move);
+u32 Battler_CountMoves(BattleSystem *sys, BattleContext *ctx, u32 battler);
+// TRUE with the subscript when the battler's held item cures it now.
+BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 *subscript);
 void BattleSystem_DecPPForPressure(BattleContext *ctx, u32 attacker, u32 defender);
 u32 BattleSystem_TriggerImmunityAbility(BattleContext *ctx, u32 attacker, u32 defender);
 BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *sys, BattleContext *ctx, u32 *subscript);

@@ -27,6 +27,12 @@ BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, 
 // The saved area's state bytes as feature `id` keeps them; its first
 // word read and written whole.
 u8 *DynamicMapFeatures_GetState(FieldSystem *fieldSystem, u32 id);
+// The running gym's own record in the field map's slot: made zeroed on
+// heap 4 (null without a field map or memory), found, and freed with the
+// slot cleared.
+void *DynamicMapFeatures_NewData(FieldSystem *fieldSystem, u32 size);
+void *DynamicMapFeatures_GetData(FieldSystem *fieldSystem);
+void DynamicMapFeatures_FreeData(FieldSystem *fieldSystem);
 u32 DynamicMapFeatures_GetStateWord(FieldSystem *fieldSystem, u32 id);
 void DynamicMapFeatures_SetStateWord(FieldSystem *fieldSystem, u32 id, u32 value);
 

@@ -717,7 +717,6 @@ BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 faci
 // The party slot of a creature that knows the move, or 255.
 // The gyms' and the special world's hooks: 1 when they started something.
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
-BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *fieldSystem, s32 *direction);
 BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *fieldSystem);
 BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *fieldSystem);
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);

@@ -84,15 +84,24 @@ void CommandAnswer(BattleSystem *sys, BattleContext *ctx, u32 b, u32 answer) {
   }
   if (type & BT_SAFARI) {
     switch (answer) {
-      case 1: action.state = BCS_SAFARI_BALL_COMMAND; break;
-      case kSafariBait: action.state = BCS_SAFARI_BAIT_COMMAND; break;
-      case kSafariRock: action.state = BCS_SAFARI_ROCK_COMMAND; break;
-      case kAnswerRun: action.state = BCS_FLEE_COMMAND; break;
+      case 1:
+        action.state = BCS_SAFARI_BALL_COMMAND;
+        break;
+      case kSafariBait:
+        action.state = BCS_SAFARI_BAIT_COMMAND;
+        break;
+      case kSafariRock:
+        action.state = BCS_SAFARI_ROCK_COMMAND;
+        break;
+      case kAnswerRun:
+        action.state = BCS_FLEE_COMMAND;
+        break;
       case kSafariWatch:
         action.state = BCS_SAFARI_FLEE_COMMAND;
         ctx->selectState[b] = SELECT_CHOSEN;
         return;
-      default: return;
+      default:
+        return;
     }
     ViaTouchScreen(ctx, b, SELECT_CHOSEN);
     return;
@@ -147,7 +156,8 @@ void CommandAnswer(BattleSystem *sys, BattleContext *ctx, u32 b, u32 answer) {
         ctx->selectState[0] = ctx->selectState[2] = SELECT_START;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -310,7 +320,9 @@ void Select(BattleSystem *sys, BattleContext *ctx, u32 b) {
       }
       return;
     }
-    case SELECT_RUN: Run(sys, ctx, b); return;
+    case SELECT_RUN:
+      Run(sys, ctx, b);
+      return;
     case SELECT_WAIT_RUN:
       if (type & BT_FACILITY) {
         if (answer == SELECT_ANSWER_NONE) return;
@@ -344,7 +356,8 @@ void Select(BattleSystem *sys, BattleContext *ctx, u32 b) {
       BattleController_EmitClearTouchScreen(sys, b);
       ctx->selectState[b] = ctx->selectResume[b];
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -409,9 +422,14 @@ void BattleSystem_RecordCommand(BattleSystem *sys, BattleContext *ctx) {
         BattleSystem_Record(sys, b, a.choice);
         BattleSystem_Record(sys, b, 0);
         break;
-      case BCS_SWITCH_COMMAND: BattleSystem_Record(sys, b, a.choice + 1); break;
-      case BCS_FLEE_COMMAND: BattleSystem_Record(sys, b, 1); break;
-      default: break;
+      case BCS_SWITCH_COMMAND:
+        BattleSystem_Record(sys, b, a.choice + 1);
+        break;
+      case BCS_FLEE_COMMAND:
+        BattleSystem_Record(sys, b, 1);
+        break;
+      default:
+        break;
     }
   }
 }

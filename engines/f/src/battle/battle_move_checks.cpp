@@ -4,6 +4,8 @@
 // re-entered after each script.
 #include "f/battle_move_checks.h"
 
+#include <initializer_list>
+
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "host/divzero.h"
@@ -587,6 +589,13 @@ int BattleControllerPlayer_CheckMoveHitAccuracy(BattleSystem *sys, BattleContext
   if (field & kGravity) accuracy = Scale(accuracy, 10, 6);
   if (accuracy < BattleSystem_RandNext(sys) % 100 + 1) ctx->moveStatus |= MOVE_STATUS_MISSED;
   return 0;
+}
+
+// No move, or one that calls another move.
+BOOL Move_IsInvoker(u32 move) {
+  for (u32 m : {0u, 118u, 119u, 214u, 274u, 382u, 383u})
+    if (move == m) return TRUE;
+  return FALSE;
 }
 
 // Curse as a ghost uses it: aimed at a foe, not at itself.

@@ -10,6 +10,7 @@
 
 #include "f/field_system.h"
 #include "f/friend_lists.h"
+#include "f/heap.h"
 #include "f/misc_save_block.h"
 #include "f/services.h"
 
@@ -92,6 +93,27 @@ BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, F
 u8 *DynamicMapFeatures_GetState(FieldSystem *fieldSystem, u32 id) {
   return PersistedMapFeatures_GetBuffer(
       (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData), id);
+}
+
+void *DynamicMapFeatures_NewData(FieldSystem *fieldSystem, u32 size) {
+  auto *work = (FieldMapWork *)fieldSystem->fieldMapWork;
+  void *data = work ? Heap_Alloc(HEAP_FIELD_MAP, size) : nullptr;
+  if (!data) return nullptr;
+  std::memset(data, 0, size);
+  work->dynamicMapFeaturesData = data;
+  return data;
+}
+
+void *DynamicMapFeatures_GetData(FieldSystem *fieldSystem) {
+  auto *work = (FieldMapWork *)fieldSystem->fieldMapWork;
+  return work ? work->dynamicMapFeaturesData : nullptr;
+}
+
+void DynamicMapFeatures_FreeData(FieldSystem *fieldSystem) {
+  auto *work = (FieldMapWork *)fieldSystem->fieldMapWork;
+  if (!work || !work->dynamicMapFeaturesData) return;
+  Heap_Free(work->dynamicMapFeaturesData);
+  work->dynamicMapFeaturesData = nullptr;
 }
 
 u32 DynamicMapFeatures_GetStateWord(FieldSystem *fieldSystem, u32 id) {

@@ -9,6 +9,7 @@
 #include "f/door_transition.h"
 #include "f/encounter.h"
 #include "f/field_system.h"
+#include "f/greikyfaend_gym.h"
 #include "f/map_change.h"
 #include "f/map_header.h"
 #include "f/map_header_data.h"
@@ -152,7 +153,7 @@ BOOL Field_CheckMapTransition(FieldSystem *fieldSystem, const FieldInput *input)
       Field_MapConnection(fieldSystem, x, z, &destination)) {
     s32 doorDirection = direction;
     if (InDynamicMap(fieldSystem, DYNAMIC_MAP_GREIKYFAEND_GYM))
-      GreikyfaendGym_CheckIfEnteredIncorrectDoor(fieldSystem, &doorDirection);
+      GreikyfaendGym_CheckIfEnteredIncorrectDoor(fieldSystem, x, z, &doorDirection);
     FieldSystem_StartDoorTransition(fieldSystem, destination.mapId, destination.warpId, 0, 0, doorDirection,
                                     TRANSITION_DOOR);
     return TRUE;

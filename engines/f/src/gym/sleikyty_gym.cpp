@@ -93,10 +93,7 @@ namespace {
 
 u32 Positions(FieldSystem *fs) { return DynamicMapFeatures_GetStateWord(fs, FEATURE_SLEIKYTY_GYM); }
 
-PlatformGym *Data(FieldSystem *fs) {
-  auto *work = (FieldMapWork *)fs->fieldMapWork;
-  return work ? (PlatformGym *)work->dynamicMapFeaturesData : nullptr;
-}
+PlatformGym *Data(FieldSystem *fs) { return (PlatformGym *)DynamicMapFeatures_GetData(fs); }
 
 MapProp *Prop(const PlatformGym *g, u32 index) {
   auto *props = (MapPropManager *)g->fieldSystem->mapPropMan;
@@ -267,13 +264,9 @@ void SleikytyGym_MovePlatform(PlatformGym *g, u32 i) {
 }  // namespace
 
 void SleikytyGym_DynamicMapFeaturesInit(FieldSystem *fs) {
-  auto *work = (FieldMapWork *)fs->fieldMapWork;
-  if (!work) return;
-  auto *g = (PlatformGym *)Heap_Alloc(HEAP_FIELD_MAP, sizeof(PlatformGym));
+  auto *g = (PlatformGym *)DynamicMapFeatures_NewData(fs, sizeof(PlatformGym));
   if (!g) return;
-  std::memset(g, 0, sizeof *g);
   g->fieldSystem = fs;
-  work->dynamicMapFeaturesData = g;
   auto *props = (MapPropManager *)fs->mapPropMan;
   auto *area = (AreaDataManager *)fs->areaDataMan;
   for (u32 f = 0; f < 3; f++) {
@@ -303,12 +296,7 @@ void SleikytyGym_DynamicMapFeaturesInit(FieldSystem *fs) {
   }
 }
 
-void SleikytyGym_DynamicMapFeaturesFree(FieldSystem *fs) {
-  auto *work = (FieldMapWork *)fs->fieldMapWork;
-  if (!work || !work->dynamicMapFeaturesData) return;
-  Heap_Free(work->dynamicMapFeaturesData);
-  work->dynamicMapFeaturesData = nullptr;
-}
+void SleikytyGym_DynamicMapFeaturesFree(FieldSystem *fs) { DynamicMapFeatures_FreeData(fs); }
 
 // The gym's maps decide every tile; a height or tile past them blocks.
 BOOL SleikytyGym_DynamicMapFeaturesCheckCollision(FieldSystem *, s32 x, s32 z, FX_fx32 height, BOOL *collides) {

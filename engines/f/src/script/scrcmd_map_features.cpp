@@ -5,11 +5,13 @@
 #include "f/dynamic_map_features.h"
 #include "f/field_cutscenes.h"
 #include "f/dougrostoum_gym.h"
+#include "f/greikyfaend_gym.h"
 #include "f/field_system.h"
 #include "f/machine_animations.h"
 #include "f/kreflathia_gym.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/soparon_gym.h"
 #include "f/sound_bgm.h"
 #include "f/vothmire_tram.h"
 
@@ -41,6 +43,19 @@ BOOL ScrCmd_PressDougrostoumGymButton(ScriptContext *context) {
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForGreikyfaendGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForGreikyfaendGym);
+}
+// The script waits for the lift to stop.
+BOOL ScrCmd_MoveGreikyfaendGymQKLift(ScriptContext *context) {
+  GreikyfaendGym_MoveLift(context->fieldSystem);
+  return TRUE;
+}
+// The script waits for the clock's advance, also when there is none left.
+BOOL ScrCmd_AdvanceSoparonGymClock(ScriptContext *context) {
+  FieldSystem *fs = context->fieldSystem;
+  auto *window = (Window *)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_WINDOW);
+  auto **string = (String **)FieldSystem_GetScriptMemberPtr(fs, SCRIPT_MANAGER_MESSAGE_BUF);
+  SoparonGym_AdvanceClockState(fs, window, context->loader, string ? *string : nullptr);
+  return TRUE;
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForSleikytyGym(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForSleikytyGym);

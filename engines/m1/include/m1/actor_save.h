@@ -6,11 +6,10 @@
 #include "fx/fx_vec.h"
 #include "m1/game_system.h"
 #include "m1/heap.h"
+#include "m1/field_actor.h"
 #include "m1/proc.h"
 
 namespace QZ_NS {
-
-struct FldActSys;
 
 enum : u32 {
   ACTOR_STATUS_IN_USE = 1u << 0,
@@ -22,52 +21,7 @@ enum : u32 {
   ACTOR_SAVE_BLOCK_SIZE = ACTOR_SAVE_RECORDS * ACTOR_SAVE_RECORD_SIZE,
   FLD_ACTOR_SIZE = 296,
 };
-
-// A field actor's slot, as far as the actor save copies it.
-struct FldActor {
-  u32 status;
-  u32 moveFlags;
-  u16 uniqueId;
-  u16 zoneId;
-  u16 objCode;
-  u16 moveCode;
-  u16 eventType;
-  u16 spawnFlag;
-  u16 scriptId;
-  u16 defaultDir;
-  u16 facingDir;
-  u16 motionDir;
-  u16 params[3];
-  u16 walkWidth;
-  u16 walkHeight;
-  u16 defaultGrid[3];
-  u16 initialGrid[3];
-  u16 currentGrid[3];
-  VEC_Vec wpos;
-  u8 collisionWidth;
-  u8 collisionHeight;
-  u8 posOffset[3];
-  u8 pad[3];
-  u8 work0[16];
-  u8 work1[16];
-  FldActSys *system;
-  u8 rest[FLD_ACTOR_SIZE - 120];
-};
 static_assert(sizeof(FldActor) == FLD_ACTOR_SIZE);
-
-struct FldActSys {
-  u32 capacity;
-  u32 loadedCount;
-  HeapID heap;
-  void *saveArea;
-  FldActor *actors;
-};
-
-// An object code's model information; the actor takes its three offsets.
-struct NPCMdlInfo {
-  u8 offsets[3];
-  u8 rest[13];
-};
 
 struct ActorSaveRecord {
   u32 status;
@@ -95,10 +49,6 @@ struct ActorSaveRecord {
   u8 work1[16];
 };
 static_assert(sizeof(ActorSaveRecord) == ACTOR_SAVE_RECORD_SIZE && __builtin_offsetof(ActorSaveRecord, y) == 44);
-
-FldActSys *FldActSys_Create(HeapID heap, u32 capacity, void *saveArea);
-void FldActSys_Free(FldActSys *system);
-void GetNPCMdlInfoForOBJCODE(FldActSys *system, u16 objCode, NPCMdlInfo *info);
 
 u32 ActorSave_GetBlockSize(void);
 void ActorSave_Init(void *block);

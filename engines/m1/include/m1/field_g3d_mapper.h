@@ -159,8 +159,6 @@ BOOL FieldG3DMapper_CheckChunkHandleTerrainReady(FieldG3DMapper *mapper, u32 slo
 BOOL FieldG3DMapper_IsPosOutOfBounds(FieldG3DMapper *mapper, const VEC_Vec *worldPos);
 
 // The neighbours the mapper and the block loaders call.
-// Whether a tile attribute is terrain of a valid tile class.
-BOOL MapTile_IsValid(u32 attr);
 FieldPropSystem *FieldPropSystem_Create(HeapID heap, FieldG3DMapper *mapper, u32 season);
 void FieldPropSystem_Free(FieldPropSystem *system);
 FieldPropResBank *FieldPropSystem_GetResBank(FieldPropSystem *system);

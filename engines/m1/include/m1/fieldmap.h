@@ -22,6 +22,7 @@ struct FieldCamera;
 struct FieldSceneArea;
 struct FieldNoGridMapper;
 struct FieldSceneAreaLoader;
+struct FldActSys;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -65,6 +66,7 @@ struct Field {
   QJL_G3DLight *g3dLight;
   BlActSys *actorBillboards, *effectBillboards, *wildBillboards;
   FieldG3DObjSystem *g3dObjSys;
+  FldActSys *actorSystem;  // the game data's, bound from map load step 3 to map unload
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -84,6 +86,13 @@ FieldG3DMapper *Field_GetG3DMapper(Field *field);
 FieldCamera *Field_GetCameraSystem(Field *field);
 FieldSceneArea *Field_GetSceneArea(Field *field);
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
+FldActSys *Field_GetActorSystem(Field *field);
+// Binds the game data's actors to the field and starts their drawing.
+void Field_InitActorSystem(Field *field);
+// Suspends the actors and unbinds them from the field.
+void Field_SuspendActorSystem(Field *field);
+// Shadows are off in zone 63 and the two link zones.
+BOOL IsZoneShadowsEnabled(u32 zone);
 // 0 grid, 1 rail only, 2 hybrid: the controller table's type as it stands now.
 u32 Field_GetResolvedControllerTypeID(Field *field);
 u32 Field_GetRenderMode(Field *field);

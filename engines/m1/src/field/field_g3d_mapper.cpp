@@ -14,6 +14,7 @@
 #include "host/divzero.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
+#include "m1/map_tile.h"
 #include "m1/game_system.h"
 #include "m1/map_matrix.h"
 #include "os/os_tick.h"

@@ -5,6 +5,7 @@
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
 #include "m1/area_data.h"
+#include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
@@ -31,6 +32,7 @@ enum : int {
   FIELD_G3D_TEX_SLOTS = 3,
   FIELD_G3D_PLTT_SLOTS = 1,
   FIELD_G3D_GEOMETRY_BUFFER = 4096,
+  FIELD_ACTOR_BILLBOARDS = 32,
 };
 
 typedef int (*FieldRoutine)(Field *field);
@@ -63,6 +65,7 @@ int FieldRoutine_MapLoad(Field *field) {
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
+    case 3: Field_InitActorSystem(field); break;
     case 4:
       field->playerPos = GSYS_GetPlayerState(field->gsys)->pos;
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
@@ -82,6 +85,11 @@ int FieldRoutine_MapLoad(Field *field) {
 int FieldRoutine_MapSpawnFinish(Field *field) {
   if (field->step == 0) {
     FieldG3DMapper_UpdateSync(field->g3dMapper);
+    if (field->actorSystem) {
+      FldActSys_Update(field->actorSystem);
+      FldActSys_FinishAsyncMatLoadSafe(field->actorSystem);
+      FldActSys_ForceFullSync(field->actorSystem);
+    }
     FieldG3D_Update(field);
     FieldG3D_RenderPhase1(field);
     FieldG3D_RenderPhase2(field);
@@ -107,6 +115,7 @@ int FieldRoutine_Run(Field *field) {
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
   FieldAsyncProcManager_Update(field->asyncProcs);
+  if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
   FieldG3D_Update(field);
   Field_RenderStart(field);
@@ -137,6 +146,7 @@ int FieldRoutine_MapUnload(Field *field) {
   field->sceneArea = nullptr;
   if (field->camera) FieldCamera_Free(field->camera);
   field->camera = nullptr;
+  Field_SuspendActorSystem(field);
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
   return FIELD_ROUTINE_NEXT;
@@ -216,6 +226,29 @@ FieldG3DMapper *Field_GetG3DMapper(Field *field) { return field->g3dMapper; }
 FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
+FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+
+BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
+
+void Field_InitActorSystem(Field *field) {
+  FldActSys *sys = (FldActSys *)GameData_GetFldActSys(field->gameData);
+  field->actorSystem = sys;
+  FldActSys_AttachField(sys, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper);
+  FldActSys_InitBillboardActor(sys, field->actorBillboards, FIELD_ACTOR_BILLBOARDS);
+  FldActSys_LoadCachedBillboardActor(sys);
+  FieldActorG3DSystem_Create(sys, field->g3dObjSys);
+  FldActSys_InitDraw(sys, field->camera ? (const u16 *)&field->camera->viewYaw : nullptr);
+  FldActSys_WakeUpAllActors(sys);
+  FldActSys_SetShadowsEnabled(sys, IsZoneShadowsEnabled(field->openingZoneId));
+}
+
+// A close before map load step 3 finds no actor system bound.
+void Field_SuspendActorSystem(Field *field) {
+  if (!field->actorSystem) return;
+  FldActSys_SuspendAllActors(field->actorSystem);
+  FldActSys_DetachField(field->actorSystem);
+  field->actorSystem = nullptr;
+}
 u32 Field_GetRenderMode(Field *field) { return field->renderMode; }
 void Field_SetRenderMode(Field *field, u32 mode) { field->renderMode = mode; }
 

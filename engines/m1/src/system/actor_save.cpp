@@ -14,7 +14,10 @@ namespace QZ_NS {
 QZ_MACHDATA char actor_save_sFileName[32];
 QZ_ASSET(QZ_GAME_CODE, "actor_save_sFileName", actor_save_sFileName, "u8")
 
-enum : u32 { TILE_CENTRE = 0x8000 };
+enum : u32 { TILE_CENTRE = 0x8000, DIR_DOWN = 1 };
+
+// A saved direction outside up, down, left and right reads as down.
+static u16 SavedDir(u8 dir) { return dir < 4 ? dir : (u16)DIR_DOWN; }
 
 u32 ActorSave_GetBlockSize(void) { return ACTOR_SAVE_BLOCK_SIZE; }
 void ActorSave_Init(void *block) { std::memset(block, 0, ACTOR_SAVE_BLOCK_SIZE); }
@@ -57,8 +60,8 @@ void ActorSave_SaveActor(const FldActor *actor, ActorSaveRecord *record) {
   std::memcpy(record->defaultGrid, actor->defaultGrid, sizeof record->defaultGrid);
   std::memcpy(record->currentGrid, actor->currentGrid, sizeof record->currentGrid);
   record->y = actor->wpos.y;
-  std::memcpy(record->work0, actor->work0, sizeof record->work0);
-  std::memcpy(record->work1, actor->work1, sizeof record->work1);
+  std::memcpy(record->work0, actor->moveSubProcWork, sizeof record->work0);
+  std::memcpy(record->work1, actor->moveCmdWork, sizeof record->work1);
 }
 
 // Actors that keep no place in the save (bit 20) are left out; the records
@@ -91,9 +94,9 @@ void ActorSave_LoadActor(FldActor *actor, const ActorSaveRecord *record, FldActS
   actor->moveCode = record->moveCode;
   actor->walkWidth = record->walkWidth;
   actor->walkHeight = record->walkHeight;
-  actor->defaultDir = record->defaultDir;
-  actor->facingDir = record->facingDir;
-  actor->motionDir = record->motionDir;
+  actor->defaultDir = SavedDir(record->defaultDir);
+  actor->facingDir = (s16)SavedDir(record->facingDir);
+  actor->motionDir = (s16)SavedDir(record->motionDir);
   actor->zoneId = record->zoneId;
   actor->objCode = record->objCode;
   actor->eventType = record->eventType;
@@ -102,15 +105,15 @@ void ActorSave_LoadActor(FldActor *actor, const ActorSaveRecord *record, FldActS
   std::memcpy(actor->params, record->params, sizeof actor->params);
   std::memcpy(actor->defaultGrid, record->defaultGrid, sizeof actor->defaultGrid);
   std::memcpy(actor->currentGrid, record->currentGrid, sizeof actor->currentGrid);
-  std::memcpy(actor->work0, record->work0, sizeof actor->work0);
-  std::memcpy(actor->work1, record->work1, sizeof actor->work1);
+  std::memcpy(actor->moveSubProcWork, record->work0, sizeof actor->moveSubProcWork);
+  std::memcpy(actor->moveCmdWork, record->work1, sizeof actor->moveCmdWork);
   actor->system = system;
   ActorSave_SetActorPos(actor, record);
   actor->status &= ~ACTOR_STATUS_IN_USE;
   NPCMdlInfo info;
   GetNPCMdlInfoForOBJCODE(system, actor->objCode, &info);
   actor->status |= ACTOR_STATUS_IN_USE;
-  std::memcpy(actor->posOffset, info.offsets, sizeof actor->posOffset);
+  std::memcpy(actor->posOffset, info.bytes + NPC_MDL_POS_OFFSET, sizeof actor->posOffset);
   actor->moveFlags |= ACTOR_MOVE_POS_OFFSET;
   if (actor->status & ACTOR_STATUS_MOVE_BIT0) actor->moveFlags |= 1;
 }
