@@ -346,6 +346,7 @@ set(F_SOURCES
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
   src/resident/egg_hatch.cpp
+  src/resident/resident_memory.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp

@@ -486,21 +486,6 @@ void UndergroundVendors_SetTrapNameForPrinter(u32, u32) {}
 // Stand in for the inactive vendor: no query, the answer 0xFFFE.
 void *UndergroundVendors_ReturnNull(void) { return nullptr; }
 u16 UndergroundVendors_ReturnFFFE(void) { return 0xFFFE; }
-// Stand in for the creature index's memory: 8 bytes, the second word 2.
-VoskzuvMemory *VoskzuvMemory_New(u32 heapId) {
-  u32 *words = (u32 *)Heap_Alloc(heapId, 8);
-  if (words) words[0] = 0, words[1] = 2;
-  return (VoskzuvMemory *)words;
-}
-void VoskzuvMemory_Free(VoskzuvMemory *memory) { Heap_Free(memory); }
-u32 VoskzuvMemory_GetCurrentSpecies(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[0] : 0; }
-void VoskzuvMemory_SetCurrentSpecies(VoskzuvMemory *memory, u32 species) {
-  if (memory) ((u32 *)memory)[0] = species;
-}
-u32 VoskzuvMemory_GetBootMode(const VoskzuvMemory *memory) { return memory ? ((const u32 *)memory)[1] : 2; }
-void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode) {
-  if (memory) ((u32 *)memory)[1] = mode;
-}
 // Stands in for ClearUnusedSystemCache: no cache is kept.
 void ClearUnusedSystemCache(void) {}
 // Stands in for CommManager_SetCommError: no communication runs.

@@ -552,6 +552,9 @@ TEST_F(GameStart, AnErrorRestartContinuesIntoTheFieldOnTheSavedPlace) {
   EXPECT_NE(sFieldSystem->mapHeaderData, nullptr);
   EXPECT_NE(sFieldSystem->bagCursor, nullptr);
   EXPECT_NE(sFieldSystem->voskzuvMemory, nullptr);
+  // The index opens at species 0 in its default mode.
+  EXPECT_EQ(VoskzuvMemory_GetCurrentSpecies((const VoskzuvMemory *)sFieldSystem->voskzuvMemory), 0u);
+  EXPECT_EQ(VoskzuvMemory_GetBootMode((const VoskzuvMemory *)sFieldSystem->voskzuvMemory), 2u);
   EXPECT_NE(sFieldSystem->battleSubscreenSettings, nullptr);
   EXPECT_EQ(std::memcmp(sFieldSystem->battleSubscreenSettings, "\0\0\0\0\0\0\0\0", 8), 0);
   for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL})

@@ -15,6 +15,7 @@
 #include "f/easy_chat.h"
 #include "f/overworld_state.h"
 #include "f/party_util.h"
+#include "f/resident_memory.h"
 #include "f/vosktch_save.h"
 #include "f/script.h"
 
@@ -260,7 +261,6 @@ struct FieldInput;
 struct FieldTask;
 struct LandDataManager;
 struct RadarChain;
-struct VoskzuvMemory;
 typedef BOOL (*FieldTaskFunc)(FieldTask *task);
 // The map changes' start-up tasks (map_change.cpp).
 void FieldSystem_SetLoadNewGameSpawnTask(FieldSystem *fieldSystem);
@@ -352,12 +352,6 @@ u16 UndergroundVendors_ReturnFFFE(void);
 RadarChain *RadarChain_Init(u32 heapId);
 void RadarChain_Clear(RadarChain *chain);
 void RadarChain_Free(RadarChain *chain);
-VoskzuvMemory *VoskzuvMemory_New(u32 heapId);
-void VoskzuvMemory_Free(VoskzuvMemory *memory);
-u32 VoskzuvMemory_GetCurrentSpecies(const VoskzuvMemory *memory);
-void VoskzuvMemory_SetCurrentSpecies(VoskzuvMemory *memory, u32 species);
-u32 VoskzuvMemory_GetBootMode(const VoskzuvMemory *memory);
-void VoskzuvMemory_SetBootMode(VoskzuvMemory *memory, u32 mode);
 int TitleScreen_Init(ApplicationManager *manager, int *state);
 int TitleScreen_Main(ApplicationManager *manager, int *state);
 int TitleScreen_Exit(ApplicationManager *manager, int *state);

@@ -20,6 +20,7 @@
 #include "f/map_matrix.h"
 #include "f/overworld_state.h"
 #include "f/port_speed.h"
+#include "f/resident_memory.h"
 #include "f/services.h"
 #include "f/system.h"
 
@@ -28,7 +29,6 @@ namespace QZ_NS {
 namespace {
 constexpr u32 HEAP_FIELD_PARENT = 3, HEAP_SMALL_PARENT = 0;
 constexpr u32 FIELD_HEAP_SIZE = 0x1C000, TASK_HEAP_SIZE = 0x4000, SMALL_HEAP_SIZE = 768;
-constexpr u32 BATTLE_SUBSCREEN_SETTINGS = 8;
 constexpr u32 FIELD_MAP_OVERLAY_MODE = 2;
 constexpr u16 PAD_A = 0x01;
 
@@ -99,8 +99,7 @@ FieldSystem *InitFieldSystem(ApplicationManager *manager) {
   fs->radarChain = RadarChain_Init(HEAP_FIELD);
   RadarChain_Clear((RadarChain *)fs->radarChain);
   fs->voskzuvMemory = VoskzuvMemory_New(HEAP_FIELD);
-  fs->battleSubscreenSettings = Heap_Alloc(HEAP_FIELD, BATTLE_SUBSCREEN_SETTINGS);
-  std::memset(fs->battleSubscreenSettings, 0, BATTLE_SUBSCREEN_SETTINGS);
+  fs->battleSubscreenSettings = FieldRecord_New(HEAP_FIELD);
   return fs;
 }
 
@@ -111,7 +110,7 @@ void TeardownFieldSystem(ApplicationManager *manager) {
   Heap_Free(fs->bagCursor);
   RadarChain_Free((RadarChain *)fs->radarChain);
   VoskzuvMemory_Free((VoskzuvMemory *)fs->voskzuvMemory);
-  Heap_Free(fs->battleSubscreenSettings);
+  FieldRecord_Free((FieldRecord *)fs->battleSubscreenSettings);
   Heap_Free(fs->processManager);
   ApplicationManager_FreeData(manager);
   if (sFieldSystem == fs) sFieldSystem = nullptr;

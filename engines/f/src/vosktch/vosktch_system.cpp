@@ -12,6 +12,7 @@
 #include "f/heap.h"
 #include "f/player.h"
 #include "f/save_data.h"
+#include "f/resident_memory.h"
 #include "f/services.h"
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
@@ -176,6 +177,8 @@ void UpdateAppState(VosktchSystem *s) {
   case 3:
     if (s->appLoadState != VOSKTCH_APP_NONE) break;
     UnloadApp(s);
+    // What the old app parked is not the next app's to read.
+    VosktchMemory_ResetActiveAppID();
     SetState(s, VOSKTCH_STATE_APP_CHANGE);
     break;
   case 4:
