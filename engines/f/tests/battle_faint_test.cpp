@@ -2,6 +2,7 @@
 // battle's end, run in battles started from the field.
 #include <vector>
 
+#include "battle_fixture.h"
 #include "battle_rules_fixture.h"
 #include "f/battle_controller.h"
 #include "f/battle_escape.h"
@@ -186,30 +187,43 @@ TEST_F(BattleFaint, TheResultRunsItsScriptOnce) {
   EXPECT_EQ(end, BCS_END_WAIT);
 }
 
-// Through the controller's own states: once the foe's last HP is gone, the
-// end of the first action finds the win, whose script runs, and the fight
-// closes; the battle reports its end at state 44.
+// Through the controller's own states: the player's menus answered (fight,
+// its first move), the foe out of HP. The faster player acts first: its
+// move finds no target and stops at the move memory, the end of that
+// action finds the win, whose script runs, and the fight closes before the
+// foe acts; the battle reports its end at state 44.
 TEST_F(BattleFaint, AFoeWithoutHPEndsTheBattleWonAtTheActionsEnd) {
   std::vector<u32> states;
   int ended = 0;
   u8 result = 0;
+  u32 first = 9, attacker = 9, defender = 0, foeAction = 0;
   InBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
     gFieldLeastBattleResult = BR_RUNNING;
     PartyHP(sys, ctx, 1, 0);
-    ctx->absentMask = 0x3;  // no menus: each action is marked done at selection
+    ctx->battlers[0].speed = 200;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    for (u32 a : {1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
     ctx->controlState = BCS_INIT_COMMAND_SELECTION;
-    for (int i = 0; i < 40 && !ended; i++) {
+    for (int i = 0; i < 400 && !ended; i++) {
       ended = BattleContext_Main(sys, ctx);
       if (states.empty() || states.back() != ctx->controlState) states.push_back(ctx->controlState);
+      if (ctx->controlState == BCS_UPDATE_MOVE_BUFFERS) attacker = ctx->attacker, defender = ctx->defender;
+      ftest::BattleScriptTest::Deliver(sys);
     }
-    result = sys->resultMask;
-    ctx->absentMask = 0;
+    result = sys->resultMask, first = ctx->actionOrder[0], foeAction = ctx->actions[1].state;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
     gFieldLeastBattleResult = BR_WIN;
     PartyHP(sys, ctx, 1, 10);
   });
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(result, BR_WIN);
-  EXPECT_EQ(states, (std::vector<u32>{5, 6, 7, 8, 39, 21, 43, 44}));
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(attacker, 0u);
+  EXPECT_EQ(defender, 255u) << "no foe with HP to aim at";
+  EXPECT_EQ(foeAction, BCS_FIGHT_COMMAND) << "the foe chose but never acted";
+  // 22 runs the quick claw check and then the missing target's script,
+  // each through 21; 39's battle-over check lets 41 cut in with the win's.
+  EXPECT_EQ(states, (std::vector<u32>{5, 6, 7, 8, 13, 22, 21, 22, 21, 38, 39, 21, 43, 44}));
 }
 
 // A fainted battler is replaced while its party has a creature with HP,

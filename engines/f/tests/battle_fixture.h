@@ -113,6 +113,8 @@ class BattleScriptTest : public FieldMapTest {
     else
       InWildBattle(run);
   }
+
+ public:
   // What follows a controller step in a frame: an answer taken, every
   // battler's command carried out, the next command handed out.
   static void Deliver(QZ_NS::BattleSystem *sys) {

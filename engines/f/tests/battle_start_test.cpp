@@ -48,7 +48,8 @@ struct FirstStep {
 std::vector<FirstStep> gSteps;
 // A case's look at the context in the first step, before the controller's.
 std::function<void(BattleSystem *, BattleContext *)> gAtFirstStep;
-
+// A case's look before every step of the controller.
+std::function<void(BattleSystem *, BattleContext *)> gAtEachStep;
 
 }  // namespace f_battle_start_test
 
@@ -56,12 +57,13 @@ using f_battle_start_test::gSteps;
 using ftest::gAsserts;
 
 extern "C" int __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *,
-                                                                                           BattleContext *);
+                                                                                          BattleContext *);
 // Watches the first step and draws once from the field's generator, as a
 // battle's screens may; then the turn controller's own step. Later steps
 // are the controller's alone.
 extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *sys,
-                                                                                           BattleContext *ctx) {
+                                                                                          BattleContext *ctx) {
+  if (f_battle_start_test::gAtEachStep) f_battle_start_test::gAtEachStep(sys, ctx);
   if (ctx->controlState != BCS_INIT_BATTLE_VRENS)
     return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
   f_battle_start_test::FirstStep s;
@@ -98,6 +100,7 @@ class BattleStart : public ftest::FieldMapTest {
   void TearDown() override {
     ftest::gScriptStart = nullptr;
     gAtFirstStep = nullptr;
+    gAtEachStep = nullptr;
     FieldMapTest::TearDown();
   }
   u32 FromScript(std::function<void(FieldTask *)> start) {

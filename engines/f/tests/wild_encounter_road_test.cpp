@@ -3,11 +3,14 @@
 // agrees with the encounter rule worked here from the generator it met, the
 // first encounter starts the wild battle (the battle's stand-in) with the
 // creature of the slot the rule draws, and the field comes back; with
-// repel steps the weaker slots are kept away and the steps run down.
+// repel steps the weaker slots are kept away and the steps run down; a
+// battle the stand-in leaves running is fought to its end in the loop.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "f/application.h"
@@ -17,6 +20,11 @@
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/bag.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/battle_script.h"
+#include "f/battle_system.h"
+#include "f/services.h"
 #include "f/field_music.h"
 #include "f/party.h"
 #include "f/radar_chain.h"
@@ -24,6 +32,7 @@
 #include "f/rtc.h"
 #include "f/save_data.h"
 #include "f/special_encounters.h"
+#include "f/species_data.h"
 #include "f/terrain_collision.h"
 #include "f/voskel.h"
 #include "f/wild_encounters.h"
@@ -34,6 +43,8 @@
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
+#include "romfix/battle_script_writer.h"
+#include "romfix/romfix.h"
 
 using namespace QZ_NS;
 
@@ -309,6 +320,115 @@ TEST_F(WildEncounterRoad, TheChargedRadarShakesTheGrassAndAPatchStartsTheChain) 
     EXPECT_TRUE((p.z == z0 + 10 || p.z == z0 + 11) && p.x >= x0 + 10 && p.x <= x0 + 15) << p.x << "," << p.z;
   }
   EXPECT_GT(placed, 0u);
+}
+
+}  // namespace f_wild_encounter_road_test
+
+namespace f_battle_start_test {
+extern std::function<void(BattleSystem *, BattleContext *)> gAtEachStep;
+}
+
+namespace f_wild_encounter_road_test {
+
+// The first wild battle met in the grass, fought by the battle itself in
+// the game's loop: the player's menus answered through the presentation
+// (fight, the first move, three turns), every move's own script computing
+// its damage and the hit's subscript applying it; the foe faints in the
+// third turn, the win's script runs, the player's HP goes back to its
+// party and the field comes back.
+TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
+  std::vector<romfix::Bytes> moves(fkit::kMoves,
+                                   romfix::BattleScriptWriter().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes());
+  ASSERT_TRUE(romfix::WriteFile(PathOf(0), romfix::Varc(moves)));
+  // The encounter brings both creatures in, the player's facing the foe;
+  // the hit lowers the health bar and marks a faint; the faint is shown and
+  // owes experience, which the experience script pays.
+  std::vector<romfix::Bytes> subs(277, romfix::BattleScriptWriter().Op("End").Bytes());
+  subs[0] = romfix::BattleScriptWriter()
+                .Op("VoskelSlideIn", {BTLSEL_ENEMY_SIDE})
+                .Op("VoskelSendOut", {BTLSEL_PLAYER_SIDE})
+                .Op("End")
+                .Bytes();
+  subs[2] = romfix::BattleScriptWriter().Op("UpdateHealthBarValue", {255}).Op("TryFaintVren", {255}).Op("End").Bytes();
+  subs[83] = romfix::BattleScriptWriter().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[276] = romfix::BattleScriptWriter()
+                  .Op("CalcExpGain", {"none"})
+                  .Op("StartGetExpTask")
+                  .Op("WaitGetExpTask")
+                  .Label("none")
+                  .Op("End")
+                  .Bytes();
+  ASSERT_TRUE(romfix::WriteFile(PathOf(1), romfix::Varc(subs)));
+  // The battle's generator is seeded from the clock.
+  RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  ASSERT_TRUE(Continue());
+  // The lead knows the foe's move and is strong enough to outlast it.
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+  for (auto [value, v] : {std::pair<u32, u32>{VOSKEL_VALUE_MOVE1, 10},
+                          {VOSKEL_VALUE_PP1, 20},
+                          {VOSKEL_VALUE_MAX_HP, 200},
+                          {VOSKEL_VALUE_CURRENT_HP, 200},
+                          {VOSKEL_VALUE_SPEED, 99},
+                          {VOSKEL_VALUE_ATTACK, 160}})
+    Voskel_SetValue(lead, (int)value, &v);
+  for (u32 &n : gLeastBattleAnswerCount) n = 0;
+  for (u32 i = 0; i < 6; i++) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = 1;  // fight, slot 1
+  struct Hit {
+    u32 defender;
+    s32 damage, before, after;
+  };
+  std::vector<Hit> hits;
+  std::vector<u32> states, scripts;
+  u32 turns = 9, exp = 0;
+  s32 hp[2] = {-1, -1};
+  u8 result = 0;
+  f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
+    const u32 state = ctx->controlState;
+    if (!states.empty() && states.back() == state) return;
+    if (state == BCS_EXEC_SCRIPT) scripts.push_back(ctx->scriptId);
+    if (state == BCS_UPDATE_HP)
+      hits.push_back({ctx->defender, ctx->damage, ctx->battlers[ctx->defender & 1].curHP, -1});
+    if (state == BCS_AFTER_MOVE_MESSAGE && !hits.empty() && hits.back().after < 0)
+      hits.back().after = ctx->battlers[hits.back().defender & 1].curHP;
+    states.push_back(state);
+    turns = ctx->turnCount, hp[0] = ctx->battlers[0].curHP, hp[1] = ctx->battlers[1].curHP;
+    result = BattleSystem_GetResultMask(sys);
+    exp = std::max(exp, ctx->expShare);
+  };
+  struct Restore {
+    ~Restore() {
+      gFieldLeastBattleResult = BR_WIN;
+      f_battle_start_test::gAtEachStep = nullptr;
+      for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    }
+  } restore;
+  gFieldLeastBattleResult = BR_RUNNING;
+  LCRNG_SetSeed(0x5EED);
+  const Check *met = WalkTheGrass(200);
+  ASSERT_NE(met, nullptr);
+  const Check foe = *met;
+  ASSERT_TRUE(BackOnTheField());
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_EQ(turns, 2u) << "the third turn";
+  EXPECT_EQ(hp[1], 0);
+  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "every turn's menus answered";
+  ASSERT_EQ(hits.size(), 5u) << "each battler hits once a turn; the fainted foe's third never comes";
+  for (size_t i = 0; i < hits.size(); i++) {
+    const Hit &h = hits[i];
+    EXPECT_EQ(h.defender, i % 2 ? 0u : 1u) << "the faster player first, hit " << i;
+    EXPECT_LT(h.damage, 0) << "hit " << i;
+    EXPECT_EQ(h.after, std::max(0, h.before + h.damage)) << "hit " << i;
+  }
+  for (u32 s : {0u, 3u, 5u, 8u, 9u, 12u, 39u}) EXPECT_NE(std::find(states.begin(), states.end(), s), states.end()) << s;
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states.back(), BCS_END_FIGHT);
+  // The foe's faint shown, then its experience, then the win.
+  ASSERT_GE(scripts.size(), 3u);
+  EXPECT_EQ(std::vector<u32>(scripts.end() - 3, scripts.end()), (std::vector<u32>{83, 276, 4}));
+  // The lead alone shares the foe's experience, never less than 1.
+  EXPECT_EQ(exp, std::max(1u, SpeciesData_GetSpeciesValue(foe.species, SPECIES_DATA_BASE_EXP) * foe.level / 7));
+  EXPECT_EQ((s32)Voskel_GetValue(lead, VOSKEL_VALUE_CURRENT_HP, nullptr), hp[0]);
+  EXPECT_LT(hp[0], 200);
 }
 
 }  // namespace f_wild_encounter_road_test
