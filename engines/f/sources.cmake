@@ -10,7 +10,9 @@ set(F_SOURCES
   src/application/capsule/capsule_editor.cpp
   src/application/capsule/capsule_field_task.cpp
   src/application/cooking/berry_selection.cpp
+  src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
+  src/application/cooking/cooking_screen.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
   src/application/easy_chat/easy_chat_anim.cpp
@@ -57,7 +59,9 @@ set(F_SOURCES
   src/application/storage_box/box_release.cpp
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
+  src/application/party_menu/party_menu_actions.cpp
   src/application/party_menu/party_menu_input.cpp
+  src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp
   src/application/starter/starter.cpp
   src/application/summary/summary_screen.cpp
@@ -82,15 +86,19 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_main.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
+  src/battle/battle_command_selection.cpp
   src/battle/battle_context.cpp
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
+  src/battle/battle_escape.cpp
+  src/battle/battle_faint.cpp
   src/battle/battle_io.cpp
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
   src/battle/battle_script.cpp
   src/battle/battle_speed_order.cpp
+  src/battle/battle_switch_rules.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp
@@ -130,6 +138,7 @@ set(F_SOURCES
   src/encounter/vothmire_tram.cpp
   src/gym/dougrostoum_gym.cpp
   src/gym/kreflathia_gym.cpp
+  src/gym/sleikyty_gym.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/three_visitors.cpp

@@ -198,6 +198,16 @@ inline uint8_t KitBerryFirmness(uint32_t n) { return n == 3 ? 0 : n == 4 ? 6 : n
 // base, step}: corner i's base (-i, 2i, 0), step (3, -2, 1) and full
 // (1000 + i, 0, 0).
 constexpr uint32_t kBerryTagOverlay = 85;
+// The treat cooking: its sync points, sounds by phase, frames of a falling
+// berry and of a sprite's animation, and its four windows (left, top,
+// width, height, palette).
+constexpr uint32_t kCookingSyncIds[3] = {61, 62, 63};
+constexpr uint32_t kCookingTickSound = 1732, kCookingSpillSound = 1735, kCookingBurnSound = 1738;
+constexpr uint8_t kCookingDropFrames = 12;
+constexpr uint32_t kCookingAnimFrames = 12;
+constexpr uint16_t kCookingWindows[4][5] = {{2, 19, 27, 4, 1}, {2, 1, 28, 11, 2}, {2, 14, 28, 6, 2}, {8, 2, 16, 2, 2}};
+void AddCookingTables(std::vector<Table> *tables);
+void AddCookingFiles(std::vector<romfix::File> *files);
 constexpr uint8_t kBerryTagWindows[12][4] = {{0, 0, 16, 2}, {12, 3, 18, 2}, {2, 15, 6, 2}, {9, 15, 6, 2},
                                              {16, 15, 6, 2}, {23, 15, 6, 2}, {2, 17, 6, 2}, {12, 6, 5, 2},
                                              {18, 6, 6, 2},  {12, 9, 5, 2},  {18, 9, 8, 2},  {2, 20, 28, 4}};
@@ -932,6 +942,8 @@ void AddPartyMenuFiles(std::vector<romfix::File> *files);
 void AddPartyMenuTables(std::vector<Table> *tables);
 // The party menu's message bank, its count and the first slot's name.
 constexpr uint32_t kPartyMenuBank = 453, kPartyMenuMessages = 206, kPartySlotNameMessage = 200;
+// The party menu's field moves, in their entries' order (Fly is move 19).
+constexpr uint16_t kPartyFieldMoves[15] = {15, 19, 57, 70, 432, 249, 127, 431, 148, 100, 91, 230, 448, 208, 135};
 // A member panel's place in tiles, in the normal (0) or multi-battle (1)
 // layout.
 constexpr uint16_t kPartyPanelX(uint32_t slot) { return (uint16_t)((slot % 2) * 16); }

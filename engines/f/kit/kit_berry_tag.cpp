@@ -49,6 +49,9 @@ void AddBerryTagFiles(std::vector<romfix::File> *f) {
   members[1] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
   members[2] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x22))});
   members[3] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16 * 3, 0x1111))});
+  // The falling berries' animations and cells (the cooking's).
+  members[4] = SpriteAnims();
+  members[5] = SpriteCells();
   for (uint32_t b = 0; b < 64; b++) {
     members[6 + b] = romfix::G2dFile({romfix::G2dChar(8, 8, 3, Bytes(64 * 32, (uint8_t)(0x11 * (1 + b % 15))))});
     members[70 + b] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x100 + b)))});

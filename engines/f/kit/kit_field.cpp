@@ -169,6 +169,21 @@ void AddStartMenuTables(std::vector<Table> *t) {
     t->push_back({"dougrostoum_gym_sDougrostoumRoom" + n + "CollisionRegions", "u8*4", regions});
     t->push_back({"dougrostoum_gym_sDougrostoumRoom" + n + "CollisionLists", "u8*" + std::to_string(kGearRoomListed[room]), lists});
   }
+  Bytes paths, platformCollision(4 * 1024, 0);
+  for (uint32_t i = 0; i < 24; i++) {
+    const KitPlatformPath p = KitPlatform(i);
+    Add32(paths, p.model);
+    paths.insert(paths.end(), p.a, p.a + 3);
+    paths.insert(paths.end(), p.b, p.b + 3);
+    for (uint8_t b : {p.floorA, p.floorB, (uint8_t)0, (uint8_t)0, (uint8_t)0, (uint8_t)0}) paths.push_back(b);
+  }
+  for (uint32_t f = 0; f < 4; f++)
+    for (uint32_t z = 0; z < 32; z++)
+      for (uint32_t x = 0; x < 32; x++)
+        platformCollision[f * 1024 + z * 32 + x] =
+            x == 0 || z == 0 || x == 31 || z == 31 || (f == 0 && x == kPlatformGymWallX && z == kPlatformGymWallZ);
+  t->push_back({"sleikyty_gym_sSleikytyPlatformPaths", "s32,u8*12", paths});
+  t->push_back({"sleikyty_gym_sSleikytyGymCollisionMaps", "u8", platformCollision});
 }
 
 // The start menu's sprites (archive 66): the cursor's animation, cell and

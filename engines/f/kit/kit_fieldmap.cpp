@@ -46,6 +46,9 @@ std::vector<romfix::Bytes> KitPropModels() {
   for (uint32_t m : kWaterGymButtonModels) models[m] = KitPropModel("button", false);
   models[kWaterGymWaterModel] = KitPropModel("water", false);
   for (uint32_t m : kGearModels) models[m] = KitPropModel("gear", false);
+  for (uint32_t m : kPlatformFloorModels) models[m] = KitPropModel("floor", false);
+  for (uint32_t m : {kPlatformEastWestModel, kPlatformNorthSouthModel, kPlatformLiftModel})
+    models[m] = KitPropModel("platform", false);
   models.resize(kHealBallModel + 1, models[0]);
   for (uint32_t m : {kHealMachineModel, kHealMonitorModel, kHealBallModel, kElevatorModel, kContainmentUnitsModel})
     models[m] = KitPropModel("heal", false);
@@ -541,7 +544,10 @@ void AddFieldMapFiles(std::vector<romfix::File> *f) {
                                                       (uint16_t)kContainmentUnitsModel,
                                                       (uint16_t)kWaterGymButtonModels[0], (uint16_t)kWaterGymButtonModels[1],
                                                       (uint16_t)kWaterGymButtonModels[2], (uint16_t)kWaterGymWaterModel,
-                                                      (uint16_t)kGearModels[0], (uint16_t)kGearModels[1]}),
+                                                      (uint16_t)kGearModels[0], (uint16_t)kGearModels[1],
+                                                      (uint16_t)kPlatformFloorModels[0], (uint16_t)kPlatformFloorModels[1],
+                                                      (uint16_t)kPlatformFloorModels[2], (uint16_t)kPlatformEastWestModel,
+                                                      (uint16_t)kPlatformNorthSouthModel, (uint16_t)kPlatformLiftModel}),
                               romfix::FPropModelList({})})});
   f->push_back({ArchivePath(kMapTextureArchive), romfix::Varc({Textures({"land0", "land1"}, 0x40)})});
   f->push_back({ArchivePath(kPropTextureArchive), romfix::Varc({Textures({"prop"}, 0x60), Textures({"none"}, 0x70)})});

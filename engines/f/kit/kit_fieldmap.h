@@ -25,7 +25,7 @@ std::vector<romfix::FLightTemplate> KitLightTemplates(uint32_t set);
 // The mill turns: its list (archive 111) names animation 0 of archive 110,
 // 4 frames; list 3 names it for one-shot use, loaded when asked. The
 // material/shape table draws the sign by one pair.
-constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 18, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
+constexpr uint32_t kAreaRecords = 256, kAreaPropModels = 24, kSignModel = 1, kMillModel = 2, kMillFrames = 4;
 constexpr uint32_t kPropModelArchive = 40, kAreaArchive = 42, kPropListArchive = 43, kMapTextureArchive = 44,
                    kPropTextureArchive = 71, kPropAnimArchive = 110, kPropAnimListArchive = 111;
 constexpr const char *kMaterialShapePath = "data/fieldmap/mat_shp.bin";
@@ -53,6 +53,26 @@ constexpr uint32_t kGearModels[2] = {243, 244}, kGearRoomGears[3] = {3, 6, 13}, 
 inline uint8_t KitGearFlags(uint32_t i) { return (uint8_t)((i % 3 == 2 ? 0x08 : 0) | (i % 2 ? 0x04 : 0) | (i % 4)); }
 // Room 0's lists as its rotation table gives them.
 constexpr uint8_t kGearRoom0Lists[4][6] = {{0, 2, 4, 5, 10, 11}, {0, 1, 5, 6, 9, 10}, {0, 3, 6, 7, 8, 9}, {2, 3, 4, 7, 8, 11}};
+// The moving-platform gym, laid out on building B's floor: floor props
+// 300-302; platform 0 slides east-west (295) over (5-9, 10), platform 1
+// north-south (294) over (12, 12-16), platform 2 is a lift (296) at
+// (15, 10) from the ground to floor 1; platform i of 3-23 a lift parked on
+// floor i % 4 at (i, 26) or (i, 27). Each floor's collision map blocks its
+// border, the ground also (20, 10).
+constexpr uint32_t kPlatformFloorModels[3] = {300, 301, 302}, kPlatformEastWestModel = 295,
+                   kPlatformNorthSouthModel = 294, kPlatformLiftModel = 296, kPlatformGymWallX = 20,
+                   kPlatformGymWallZ = 10;
+struct KitPlatformPath {
+  uint32_t model;
+  uint8_t a[3], b[3], floorA, floorB;
+};
+inline KitPlatformPath KitPlatform(uint32_t i) {
+  if (i == 0) return {kPlatformEastWestModel, {5, 0, 10}, {9, 0, 10}, 0, 0};
+  if (i == 1) return {kPlatformNorthSouthModel, {12, 0, 12}, {12, 0, 16}, 0, 0};
+  if (i == 2) return {kPlatformLiftModel, {15, 0, 10}, {15, 10, 10}, 0, 1};
+  const uint8_t f = (uint8_t)(i % 4);
+  return {kPlatformLiftModel, {(uint8_t)i, (uint8_t)(10 * f), 26}, {(uint8_t)i, (uint8_t)(10 * f), 27}, f, f};
+}
 constexpr uint32_t kMapAWaterGymButtonX = 6, kMapAWaterGymButtonZ = 3, kMapAWaterGymGroundX = 26,
                    kMapAWaterGymGroundZ = 2;
 constexpr uint32_t kMapASlopeX = 14, kMapASlopeTopZ = 19, kMapASlopeBottomZ = 20, kSlopeFrames = 3;

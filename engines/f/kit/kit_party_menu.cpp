@@ -82,6 +82,9 @@ void AddPartyMenuTables(std::vector<Table> *t) {
   for (uint32_t slot = 0; slot < 6; slot++) Add16(names, (uint16_t)(kPartySlotNameMessage + slot));
   t->push_back({"party_menu_panels_sPartySlotNicknameTemplates", "u16", names});
   t->push_back({"party_menu_input_TouchScreenPartyBalls", "u8*4", rects});
+  Bytes fieldMoves;
+  for (uint16_t move : kPartyFieldMoves) Add16(fieldMoves, move);
+  t->push_back({"party_menu_actions_sFieldMoves", "u16", fieldMoves});
 }
 
 }  // namespace fkit

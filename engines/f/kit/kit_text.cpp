@@ -278,7 +278,17 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[424] = romfix::FMessageBank(Numbered("BERRY", 64));
     banks[423] = romfix::FMessageBank(Numbered("ABOUT", 64));
   }
+  // The treat cooking's texts: a berry's name (1), a player's (2, 20), the
+  // clock (11), counts (13, 15) and the treat line (17).
+  {
+    Texts cook = Numbered("COOK", 26);
+    for (uint32_t i : {1u, 2u, 13u, 15u, 20u}) cook[i] = WithSlots("C" + std::to_string(i) + " ", 1);
+    cook[11] = WithSlots("TIME ", 3);
+    cook[17] = WithSlots("TREAT ", 4);
+    banks[464] = romfix::FMessageBank(cook);
+  }
   AddBerryTagFiles(f);
+  AddCookingFiles(f);
   AddBagFiles(f, &banks);
   AddFieldWindowTexts(&banks);
   AddBoxFiles(f, &banks);

@@ -14,24 +14,6 @@ void GoOn(BattleContext *ctx, u32 next) { ctx->controlState = next; }
 
 }  // namespace
 
-// Stand in for the command selection: the battle ends with the stand-ins'
-// result (with balls thrown set, a wild creature seen, and caught with the
-// capture attempt filled as the catching task fills it); with no result
-// every battler keeps the action it has.
-void BattleControllerPlayer_InitCommandSelection(BattleSystem *sys, BattleContext *ctx) {
-  sys->resultMask = (u8)gFieldLeastBattleResult;
-  sys->ballsThrown = (u16)gFieldLeastBattleBalls;
-  if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
-    BattleSystem_ZuvFlagSeen(sys, 1);
-    if (sys->resultMask == BR_CAUGHT) BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
-  }
-  GoOn(ctx, BCS_COMMAND_SELECTION_INPUT);
-}
-// Stand in for the command selection's answers: every battler keeps the
-// action it has.
-void BattleControllerPlayer_CommandSelectionInput(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_CALC_TURN_ORDER);
-}
 // Stand in for the end-of-turn checks: nothing is due.
 void BattleControllerPlayer_CheckFieldConditions(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_CHECK_VREN_CONDITIONS);
@@ -48,39 +30,13 @@ void BattleControllerPlayer_AfterMoveMessage(BattleSystem *, BattleContext *ctx)
 }
 void BattleControllerPlayer_AfterMoveEffects(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_MULTI_HIT); }
 void BattleControllerPlayer_LoopMultiHit(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_LOOP_WHILE_FAINTED); }
-void BattleControllerPlayer_LoopWhileFainted(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_LOOP_SPREAD_MOVES);
-}
 void BattleControllerPlayer_LoopSpreadMoves(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_FAINT_AFTER_SELFDESTRUCT);
-}
-void BattleControllerPlayer_FaintAfterSelfdestruct(BattleSystem *, BattleContext *ctx) {
-  GoOn(ctx, BCS_TRIGGER_AFTER_HIT_EFFECTS);
 }
 void BattleControllerPlayer_TriggerAfterHitEffects(BattleSystem *, BattleContext *ctx) {
   GoOn(ctx, BCS_UPDATE_MOVE_BUFFERS);
 }
 void BattleControllerPlayer_UpdateMoveBuffers(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_MOVE_END); }
-// Stand in for the faint check after a switch: none fainted.
-void BattleControllerPlayer_CheckAnyFainted(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_MOVE_END); }
-// Stand in for the battle's end: the result is taken as it is, no script.
-void BattleControllerPlayer_HandleResult(BattleSystem *, BattleContext *ctx) {
-  ctx->resultHandled = 1;
-  GoOn(ctx, BCS_END_FIGHT);
-}
-void BattleControllerPlayer_ScreenWipe(BattleSystem *, BattleContext *ctx) { GoOn(ctx, BCS_END_FIGHT); }
-// Stand in for the end of the fight: the battle is over on both machines.
-void BattleControllerPlayer_EndFight(BattleSystem *sys, BattleContext *ctx) {
-  sys->battleFinished = 1;
-  GoOn(ctx, BCS_END_WAIT);
-}
-// Stand in for experience, the battle-over check and replacements: none due.
-BOOL BattleControllerPlayer_AnyExpPayout(BattleContext *ctx, u32, u32 stateIfNone) {
-  GoOn(ctx, stateIfNone);
-  return FALSE;
-}
-BOOL BattleControllerPlayer_CheckBattleOver(BattleSystem *, BattleContext *) { return FALSE; }
-BOOL BattleControllerPlayer_ReplaceFainted(BattleSystem *, BattleContext *) { return FALSE; }
 // Stand in for the end-of-action clean-up: nothing to clear.
 BOOL BattleControllerPlayer_ToggleSemiInvulnVrens(BattleSystem *, BattleContext *) { return FALSE; }
 void BattleControllerPlayer_ClearFlags(BattleSystem *, BattleContext *) {}
@@ -93,12 +49,8 @@ void BattleSystem_ShowStopPlaybackButton(BattleSystem *) {}
 BOOL BattleSystem_IsRecordingStopped(BattleSystem *, BattleContext *) { return FALSE; }
 // Stand in for the abilities that cure a condition: none cures.
 BOOL BattleSystem_RecoverStatusByAbility(BattleSystem *, BattleContext *, u32, BOOL) { return FALSE; }
-// Stand in for the next turn's set-up: nothing is cleared.
-void BattleSystem_SetupNextTurn(BattleSystem *, BattleContext *) {}
 // Stand in for the action order's re-sort: the order stays.
 void BattleSystem_SortVrenActionOrder(BattleSystem *, BattleContext *) {}
-// Stand in for the run attempt: it always gets away.
-BOOL Battler_CanEscape(BattleSystem *, BattleContext *, u32) { return TRUE; }
 // Stand in for the gauge's refresh: nothing is sent.
 void BattleController_EmitRefreshHPGauge(BattleSystem *, BattleContext *, u32) {}
 

@@ -241,10 +241,6 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_OpenSkaskandCooking: u16.
-BOOL ScrCmd_OpenSkaskandCooking(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckCanCookSkaskand: var.
-BOOL ScrCmd_CheckCanCookSkaskand(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetBattleTowerNull: no operands.
 BOOL ScrCmd_SetBattleTowerNull(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_InitBattleTower: u16, u16.

@@ -27,6 +27,7 @@
 #include "f/berry_selection.h"
 #include "f/skaskand.h"
 #include "f/field_app_launchers.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
@@ -199,9 +200,24 @@ BOOL CommSys_Update(void) { return TRUE; }
 
 // Stands in for the communication system's commands: none is registered,
 // nothing is sent, the send ring is never free and no point is reached.
-void CommCmd_Init(const CommCmdTable *, int, void *) {}
+// Stands in for the command tables: the last one registered is kept, so a
+// message without data (CommSys_SendMessage) reaches its handler at once on
+// this machine, as the partners' machines would take it; nothing else is
+// delivered.
+QZ_MACHBSS const CommCmdTable *gLeastCommTable;
+QZ_MACHBSS int gLeastCommCount;
+QZ_MACHBSS void *gLeastCommContext;
+void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
+  gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
+}
 int CommSys_CurNetId(void) { return 0; }
 BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
+BOOL CommSys_SendMessage(int command) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!gLeastCommTable || entry < 0 || entry >= gLeastCommCount || !gLeastCommTable[entry].recv) return FALSE;
+  gLeastCommTable[entry].recv(CommSys_CurNetId(), 0, nullptr, gLeastCommContext);
+  return TRUE;
+}
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -271,11 +287,15 @@ void BattleSystem_SetLinkServerSenderStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkClientReceiverStates(BattleSystem *, u8 *) {}
 void BattleSystem_SetLinkServerSenderState(BattleSystem *, u8) {}
 void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
-void BattleSystem_SetCommandIsEndWait(BattleSystem *, u8) {}
+// Stands in for BattleSystem_SetCommandIsEndWait: the battle-finished byte.
+void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stands in for BattleAI_ClearKnownItem: the AI keeps no memory of items yet.
+// Stand in for BattleAI_ClearKnownItem, _ClearKnownMoves and
+// _ClearKnownAbility: the AI keeps no memory of a battler yet.
 void BattleAI_ClearKnownItem(BattleContext *, u32) {}
+void BattleAI_ClearKnownMoves(BattleContext *, u32) {}
+void BattleAI_ClearKnownAbility(BattleContext *, u32) {}
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
@@ -303,19 +323,16 @@ u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attac
   }
   return first;
 }
-// Stand in for the redirection, Last Resort and repeat-count rules: none.
+// Stand in for the redirection and repeat-count rules: none.
 void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
 BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
-void BattleSystem_UpdateLastResort(BattleSystem *, BattleContext *) {}
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stands in for Battler_CanPickCommand: not while it recharges, rampages,
 // keeps an uproar or is locked into its move.
 BOOL Battler_CanPickCommand(BattleContext *ctx, u32 battler) {
   return (ctx->battlers[battler & 3].volatileStatus & 0x401C70) == 0;
 }
-// Stand in for the ability and usability rules: every move usable, no
-// loafing.
-BOOL Battler_CheckTruant(BattleContext *, u32) { return FALSE; }
+// Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
 BOOL Move_HealBlocked(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
@@ -347,7 +364,6 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
 void BattleSystem_DecPPForPressure(BattleContext *, u32, u32) {}
 u32 BattleSystem_TriggerImmunityAbility(BattleContext *, u32, u32) { return 0; }
 BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *, BattleContext *, u32 *) { return FALSE; }
-void Battler_UnlockMoveChoice(BattleSystem *, BattleContext *, u32) {}
 // Stands in for Battler_MovedThisTurn: its action has reached its end.
 BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler) { return ctx->actions[battler & 3].state == 39; }
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
@@ -357,9 +373,6 @@ void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
 // Stand in for the experience participants: nobody is marked.
 void BattleSystem_ClearSideExpGain(BattleContext *, u32) {}
 void BattleSystem_FlagBattlerExpGain(BattleSystem *, BattleContext *, u32) {}
-// Stand in for the switch-in update and the faint clean-up: nothing triggers.
-void BattleSystem_UpdateAfterSwitch(BattleSystem *, BattleContext *, u32) {}
-void BattleSystem_CleanupFaintedVren(BattleSystem *, BattleContext *, u32) {}
 // Stands in for BattleSystem_SwitchSlots: the party keeps its order.
 void BattleSystem_SwitchSlots(BattleSystem *, BattleContext *, u32, u32) {}
 // Stands in for BattleSystem_ShouldShowStatusEffect: every effect shows.
@@ -397,7 +410,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *) { return FALSE; }
 BOOL GreikyfaendGym_CheckIfEnteredIncorrectDoor(FieldSystem *, s32 *) { return FALSE; }
 BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *) { return FALSE; }
-BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
 BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
 BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
@@ -457,9 +469,6 @@ BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE;
   }
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesInit, 21)
 QZ_LEAST_FEATURE(GreikyfaendGym_DynamicMapFeaturesFree, 22)
-QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesInit, 31)
-QZ_LEAST_FEATURE(SleikytyGym_DynamicMapFeaturesFree, 32)
-QZ_LEAST_FEATURE_COLLISION(SleikytyGym_DynamicMapFeaturesCheckCollision, 33)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesInit, 41)
 QZ_LEAST_FEATURE(KofeslegleGym_DynamicMapFeaturesFree, 42)
 QZ_LEAST_FEATURE_COLLISION(KofeslegleGym_DynamicMapFeaturesCheckCollision, 43)
@@ -490,6 +499,8 @@ void CommSys_EnableSendMovementData(void) {}
 void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); }
 // Stands in for the pilot's field-move hook: no move is granted.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
+// Stands in for the pilot's party menu switch: no Fly entry is added.
+BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
 // Stands in for RodeReved4_ScriptStart: no line is written; the last id
 // and how many started are kept.
 QZ_MACHBSS u32 gFieldLeastScriptCount;
@@ -575,6 +586,9 @@ void FieldMap_FadeScreen(u32) {}
 // the capture attempt filled as the catching task fills it).
 QZ_MACHDATA u32 gFieldLeastBattleResult = 1;
 QZ_MACHDATA u32 gFieldLeastBattleBalls = 0;
+// The menus' answers a case queues, per battler, taken first to last.
+QZ_MACHBSS u32 gLeastBattleAnswers[BATTLERS_MAX][LEAST_BATTLE_ANSWERS];
+QZ_MACHBSS u32 gLeastBattleAnswerCount[BATTLERS_MAX];
 // Stands in for the items kept from a battler: it always has its own.
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler) { return ctx->battlers[battler].heldItem; }
 // Stands in for the party order: nothing kept.
@@ -655,6 +669,21 @@ void LeastAcknowledge(BattleSystem *sys, BattlerData *data) {
   data->commandBuffer[0] = 0;
 }
 
+// A menu's answer: the battler's next queued one, else the menu's own; the
+// answer word goes whole into the battler's I/O buffer.
+void LeastAnswer(BattleSystem *sys, BattlerData *data, u32 fallback) {
+  const u32 b = data->battler & 3;
+  u32 answer = fallback;
+  if (gLeastBattleAnswerCount[b] > LEAST_BATTLE_ANSWERS) gLeastBattleAnswerCount[b] = LEAST_BATTLE_ANSWERS;
+  if (gLeastBattleAnswerCount[b]) {
+    answer = gLeastBattleAnswers[b][0];
+    gLeastBattleAnswerCount[b]--;
+    std::memmove(gLeastBattleAnswers[b], gLeastBattleAnswers[b] + 1, sizeof(u32) * gLeastBattleAnswerCount[b]);
+  }
+  if (!SendTo(sys, BATTLE_MSG_ANSWER, b, &answer, sizeof answer, true)) ErrorHandling_AssertFail();
+  LeastAcknowledge(sys, data);
+}
+
 }  // namespace
 
 // The texts the least presentation has printed, the last one kept whole.
@@ -726,18 +755,45 @@ void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
 void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetCommandSelection: acknowledged at once.
-void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowMoveSelectMenu: acknowledged at once.
-void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowTargetSelectMenu: acknowledged at once.
-void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowBagMenu: acknowledged at once.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowPartyMenu: acknowledged at once.
-void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ShowYesNoMenu: acknowledged at once.
-void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetCommandSelection: Fight, unless a case queued
+// another answer.
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
+// Stands in for BtlIOCmd_ShowMoveSelectMenu: the first slot with PP.
+void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
+  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
+  u32 slot = 0;
+  while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
+  LeastAnswer(sys, data, slot + 1);
+}
+// Stands in for BtlIOCmd_ShowTargetSelectMenu: the first foe with HP, else
+// the first foe.
+void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
+  u32 foe = BATTLE_NO_BATTLER;
+  for (u32 o = 0; o < (u32)sys->maxBattlers && o < BATTLERS_MAX; o++) {
+    if (BattleSystem_GetBattlerSide(sys, o) == side) continue;
+    if (foe == BATTLE_NO_BATTLER) foe = o;
+    if (sys->battleCtx->battlers[o].curHP) {
+      foe = o;
+      break;
+    }
+  }
+  LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
+}
+// Stands in for BtlIOCmd_ShowBagMenu: cancelled.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
+// Stands in for BtlIOCmd_ShowPartyMenu: the first able member not in battle.
+void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
+  const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
+  u32 answer = 255;
+  for (u32 i = 0; i < n && answer == 255; i++)
+    if (i != sys->battleCtx->partySlot[b] &&
+        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+      answer = i + 1;
+  LeastAnswer(sys, data, answer);
+}
+// Stands in for BtlIOCmd_ShowYesNoMenu: No.
+void BtlIOCmd_ShowYesNoMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_PrintAttackMessage: acknowledged at once.
 void BtlIOCmd_PrintAttackMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SetMoveAnimation: acknowledged at once.
@@ -770,8 +826,8 @@ void BtlIOCmd_PrintBattleStartMessage(BattleSystem *sys, BattlerData *data) { Le
 void BtlIOCmd_PrintLeadVrenMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_PlayLevelUpAnimation: acknowledged at once.
 void BtlIOCmd_PlayLevelUpAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetAlertMessage: acknowledged at once.
-void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_SetAlertMessage: confirmed at once.
+void BtlIOCmd_SetAlertMessage(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
 // Stands in for BtlIOCmd_RefreshHPGauge: acknowledged at once.
 void BtlIOCmd_RefreshHPGauge(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_UpdatePartyVren: the creature's HP written, then
@@ -940,12 +996,81 @@ void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 b) { EmitWords(sys
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 b) {
   EmitWords(sys, b, BTLIO_LINK_WAIT_MESSAGE, {});
 }
+// The menus clear the battler's I/O buffer before they ask.
+// With a stand-in result set, the command menu's request ends the battle
+// with it instead (with balls thrown set, a wild creature seen, and caught
+// with the capture attempt filled as the catching task fills it): the hits
+// and faints that decide a battle are not all there yet, nor the link's
+// transport.
+void BattleController_EmitSetCommandSelection(BattleSystem *sys, BattleContext *ctx, u32 b, u32 partySlot) {
+  if (gFieldLeastBattleResult) {
+    sys->resultMask = (u8)gFieldLeastBattleResult;
+    sys->ballsThrown = (u16)gFieldLeastBattleBalls;
+    if (gFieldLeastBattleBalls && BattleSystem_GetPartyCount(sys, 1) > 0) {
+      BattleSystem_ZuvFlagSeen(sys, 1);
+      if (sys->resultMask == BR_CAUGHT)
+        BattleSystem_InitCaptureAttempt(sys, BattleSystem_GetPartyVoskel(sys, 1, 0));
+    }
+    return;
+  }
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_COMMAND_MENU, {partySlot});
+}
+void BattleController_EmitShowMoveSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_MOVE_MENU, {});
+}
+void BattleCommand_EmitShowTargetSelectMenu(BattleSystem *sys, BattleContext *ctx, u32 range, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_TARGET_MENU, {range});
+}
+void BattleController_EmitShowBagMenu(BattleSystem *sys, BattleContext *ctx, u32 b) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_BAG_MENU, {});
+}
+void BattleController_EmitShowYesNoMenu(BattleSystem *sys, BattleContext *ctx, u32 b, u32 message, u32 kind, u32 move,
+                                        u32 name) {
+  BattleIO_ClearBuffer(ctx, b);
+  EmitWords(sys, b, BTLIO_YES_NO_MENU, {message, kind, move, name});
+}
+void BattleController_EmitSetAlertMessage(BattleSystem *sys, u32 b, BattleMessage message) {
+  if (b >= BATTLERS_MAX) return;
+  BattleIO_ClearBuffer(sys->battleCtx, b);
+  message.ioCommand = BTLIO_ALERT_MESSAGE;
+  Emit(sys, b, &message, sizeof message);
+}
+void BattleController_EmitStopGaugeAnimation(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_STOP_GAUGE_ANIMATION, {});
+}
+void BattleController_EmitClearTouchScreen(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_CLEAR_TOUCH_SCREEN, {}); }
+// Stands in for BattlerData_GetBootState: this machine's player drives the
+// player's side, the AI the other.
+u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
+// Stand in for the fight overlays and the playback's stop: nothing loads,
+// nothing stops.
+void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
+void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
+// Stands in for BattleSystem_CanUseMove: a slot with a move may be used.
+BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
+  return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
+}
+// Stands in for the trapping rule: nobody is trapped.
+BOOL Battler_IsTrapped(BattleSystem *, BattleContext *, u32) { return FALSE; }
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
+  EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
+}
 void BattleController_EmitUpdatePartyVren(BattleSystem *sys, BattleContext *ctx, u32 b) {
   if (b < BATTLERS_MAX) EmitWords(sys, b, BTLIO_UPDATE_PARTY_VREN, {ctx->partySlot[b], (u32)ctx->battlers[b].curHP});
 }
 // Stands in for the link exchange's share of the battle record: net id 0
-// runs the server.
-void BattleSystem_StartLinkExchange(BattleSystem *) {}
+// runs the server; of the battle's link commands only the end of the battle
+// is registered, and it ends the battle here once (no task carries others).
+static void LeastBattleEnd(int, int, void *, void *context) {
+  BattleSystem_SetCommandIsEndWait((BattleSystem *)context, 1);
+  CommCmd_Init(nullptr, 0, nullptr);
+}
+QZ_MACHDATA CommCmdTable gLeastBattleCommands[1] = {{LeastBattleEnd, nullptr, nullptr}};
+void BattleSystem_StartLinkExchange(BattleSystem *sys) { CommCmd_Init(gLeastBattleCommands, 1, sys); }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
 // Stands in for the link waiting screen and its handshake, the intro and
 // result displays and the battle screen: nothing shown, done at once.
@@ -1090,11 +1215,6 @@ SkaskandBerrySelectionContext *SkaskandBerrySelectionContext_Create(FieldSystem 
 void FieldTask_OpenSkaskandBerrySelection(FieldSystem *fieldSystem, SkaskandBerrySelectionContext *context) {
   FieldSystem_StartChildProcess(fieldSystem, &gSkaskandBerrySelectionAppTemplate, context);
 }
-// Stands in for the cooking minigame: it ends in its first step, nothing
-// cooked and nobody going on.
-int SkaskandCooking_Init(ApplicationManager *, int *) { return 1; }
-int SkaskandCooking_Main(ApplicationManager *, int *) { return 1; }
-int SkaskandCooking_Exit(ApplicationManager *, int *) { return 1; }
 // Stands in for the online voice chat: none.
 void QorvantYTC_StartVoiceChat(u32) {}
 void QorvantYTC_TerminateVoiceChat(void) {}
@@ -1121,6 +1241,26 @@ void Overlay_LoadYTCSettingsOverlay(void) {}
 void YTCSettings_StartApplication(u32) {}
 // Stands in for sub_0203632C.
 void sub_0203632C(u32) {}
+// Stands in for sub_02035938.
+void sub_02035938(u32) {}
+// Stands in for CommInfo_XNCFriendData: none received.
+void *CommInfo_XNCFriendData(int) { return nullptr; }
+// Stands in for sub_0203909C: not in the friend list (2).
+int sub_0203909C(SaveData *, void *, int *) { return 2; }
+// Stands in for sub_0206CFCC: nothing recorded.
+void sub_0206CFCC(void *, u8) {}
+// Stands in for NetworkIcon_Init: no icon.
+void NetworkIcon_Init(void) {}
+// Stands in for QorvantYTC_ResetMatchmakingCancelState.
+void QorvantYTC_ResetMatchmakingCancelState(void) {}
+// Stands in for CommManager_Dummy_02038A1C.
+void CommManager_Dummy_02038A1C(u32, BgConfig *) {}
+// Stand in for the treat sprites: none.
+SkaskandSpriteManager *SkaskandSpriteManager_New(u32, u32, u32, u32, u32) { return nullptr; }
+void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
+void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
+SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
+void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
 
 // ---------------------------------------------------------------- the first applications
 

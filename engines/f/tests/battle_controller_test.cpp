@@ -40,9 +40,10 @@ class BattleController : public ftest::BattleScriptTest {
   }
 };
 
-// With both battlers' actions already done, a turn goes through selection,
-// order, the action walk (each done action ends again), the end-of-turn
-// checks and the turn's end, and the next turn starts at state 2.
+// With both battlers absent, a turn goes through selection (each marked
+// done on the second pass, its action ended), order, the action walk
+// (each done action ends again), the end-of-turn checks and the turn's
+// end, and the next turn starts at state 2.
 TEST_F(BattleController, ATurnWalksEveryStateAndStartsTheNextOne) {
   WriteScripts(1, {{0, Script().Op("End")}});
   std::vector<u32> start, turn;
@@ -50,13 +51,14 @@ TEST_F(BattleController, ATurnWalksEveryStateAndStartsTheNextOne) {
   InWild([&](BattleSystem *sys, BattleContext *ctx) {
     start = Walk(sys, ctx, BCS_INIT_BATTLE_VRENS, BCS_INIT_COMMAND_SELECTION);
     gAsserts = 0;  // the battlers' records read data the kit lacks
-    for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->actions[b].state = BCS_MOVE_END;
+    ctx->absentMask = 0x3;
     ctx->turnCount = 0;
     turn = Walk(sys, ctx, BCS_INIT_COMMAND_SELECTION, BCS_TRAINER_MESSAGE);
     turns = ctx->turnCount, index = ctx->actionIndex, asserts = gAsserts;
+    ctx->absentMask = 0;
   });
   EXPECT_EQ(start, (std::vector<u32>{0, 1, 21, 2, 3, 4}));
-  EXPECT_EQ(turn, (std::vector<u32>{4, 5, 6, 7, 8, 39, 8, 39, 8, 9, 10, 11, 12, 2}));
+  EXPECT_EQ(turn, (std::vector<u32>{4, 5, 5, 6, 7, 8, 39, 8, 39, 8, 9, 10, 11, 12, 2}));
   EXPECT_EQ(turns, 1u);
   EXPECT_EQ(index, 0u);
   EXPECT_EQ(asserts, 0u);
@@ -102,7 +104,7 @@ TEST_F(BattleController, AFinalResultCutsInBeforeTheStateRuns) {
     u32 after;
   };
   const Case cases[] = {
-      {BR_CAUGHT, 0, BCS_END_FIGHT},
+      {BR_CAUGHT, 0, BCS_EXEC_SCRIPT},
       {BR_ESCAPED, 0, BCS_END_FIGHT},
       {BR_WIN | BR_HOLD_RESULT_STATE, 0, BCS_CHECK_SIDE_CONDITIONS},
       {BR_CAUGHT, 1, BCS_CHECK_SIDE_CONDITIONS},
@@ -118,7 +120,7 @@ TEST_F(BattleController, AFinalResultCutsInBeforeTheStateRuns) {
       BattleContext_Main(sys, ctx);
       after.push_back(ctx->controlState);
     }
-    sys->resultMask = BR_CAUGHT, ctx->resultHandled = 0, ctx->controlState = BCS_MOVE_END;
+    sys->resultMask = BR_ESCAPED, ctx->resultHandled = 0, ctx->controlState = BCS_MOVE_END;
     BattleContext_Main(sys, ctx);
     ended = BattleContext_Main(sys, ctx);
     ctx->resultHandled = 0;

@@ -97,15 +97,20 @@ class BattleScriptTest : public FieldMapTest {
     gScriptStart = nullptr;
     ASSERT_TRUE(ran);
   }
+  // What follows a controller step in a frame: an answer taken, every
+  // battler's command carried out, the next command handed out.
+  static void Deliver(QZ_NS::BattleSystem *sys) {
+    QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
+    for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
+    QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+  }
   // Runs the member as the script state does until the outermost script
   // ends: the frames it took, or `limit` + 1 when it never ended.
   static u32 RunScript(QZ_NS::BattleSystem *sys, QZ_NS::BattleContext *ctx, u32 archive, u32 member, u32 limit = 100) {
     QZ_NS::BattleSystem_LoadScript(ctx, archive, member);
     for (u32 frame = 1; frame <= limit; frame++) {
       const u32 ended = QZ_NS::BattleScript_Exec(sys, ctx);
-      QZ_NS::BattleController_TryRecvLocalMessage(sys, 1);
-      for (s32 b = 0; b < sys->maxBattlers; b++) QZ_NS::BattleSystem_ExecuteBattlerCommand(sys, sys->battlers[b]);
-      QZ_NS::BattleController_TryRecvLocalMessage(sys, 0);
+      Deliver(sys);
       if (ended) {
         ctx->scriptCursor = 0;
         return frame;

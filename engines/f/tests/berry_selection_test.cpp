@@ -4,6 +4,7 @@
 // inside it and the frame hook presses the player's keys.
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "f/bag.h"
@@ -11,12 +12,16 @@
 #include "f/bag_context.h"
 #include "f/berry_selection.h"
 #include "f/berry_tag.h"
+#include "f/cooking.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/item.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/skaskand.h"
+#include "f/yes_no_touch_menu.h"
+#include "fx/fx_trig.h"
 
 #include "f_frames.h"
 #include "field_child_fixture.h"
@@ -61,6 +66,7 @@ struct SelectionView {
   int bagState = -1;
   BerryTag *tag = nullptr;
   int tagState = -1;
+  SkaskandCooking *cooking = nullptr;
 };
 
 SelectionView Look() {
@@ -74,6 +80,7 @@ SelectionView Look() {
   if (!sub || sub->state != 2 || !sub->data) return s;
   if (sub->appTemplate.init == BagApplication_Init) s.bag = (BagApplication *)sub->data, s.bagState = sub->subState;
   if (sub->appTemplate.init == BerryTag_Init) s.tag = (BerryTag *)sub->data, s.tagState = sub->subState;
+  if (sub->appTemplate.init == SkaskandCooking_Init) s.cooking = (SkaskandCooking *)sub->data;
   return s;
 }
 
@@ -85,17 +92,21 @@ class BerrySelection : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 53u, 62u, 68u})
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 53u, 62u, 68u, 122u})
       UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gEnv = Env{};
   }
-  // One key press at a time, released between presses.
-  void Run(const Player &player) {
+  // One key press at a time, released between presses. In the cooking the
+  // finger stirs circles around the pot, and the answer to going on is
+  // `goOn`.
+  void Run(const Player &player, bool goOn = false) {
     bool released = true;
     void *context = nullptr;
+    u32 stir = 0;
     PlayOverTheField(SelectionTask, &context, &gEnv.ended, [&](u32) -> u32 {
       const SelectionView s = Look();
+      if (s.cooking) return Cook(s.cooking, &stir, goOn, &released);
       if (s.selection) {
         if (s.bag && !lastBag) bagOpenings++;
         lastBag = s.bag != nullptr;
@@ -106,8 +117,31 @@ class BerrySelection : public ftest::FieldChildFixture {
       if (released) keys = player(s);
       released = keys == 0;
       return keys;
-    });
+    }, [] { s_tpData = {}; }, 6000);
   }
+  // The player in the cooking: circles while stirring, A through the
+  // results, then a touch on yes or no.
+  u32 Cook(SkaskandCooking *c, u32 *stir, bool goOn, bool *released) {
+    if (c->state == 7) {
+      const u16 a = (u16)(*stir * 0x600);
+      *stir += 1;
+      s_tpData = {(u16)(128 + 40 * FX_CosIdx(a) / 4096), (u16)(96 + 40 * FX_SinIdx(a) / 4096), 1, 0};
+      return 0;
+    }
+    cookStates.insert(c->state);
+    const bool press = *released;
+    *released = !press;
+    if (!press) return 0;
+    if (c->state == 10 && (c->subState == 4 || c->subState == 6 || c->subState == 10)) return PAD_BUTTON_A;
+    if (c->state == 10 && c->subState == 8 && c->screen.yesNo) {
+      const TouchScreenHitTable &r = c->screen.yesNo->hitTable[goOn ? 0 : 1];
+      s_tpData = {(u16)((r.rect.left + r.rect.right) / 2), (u16)((r.rect.top + r.rect.bottom) / 2), 1, 0};
+      answered++;
+    }
+    return 0;
+  }
+  std::set<u32> cookStates;
+  u32 answered = 0;
   static u16 Count(u16 item) {
     Bag *bag = SaveData_GetBag(sFieldSystem ? sFieldSystem->saveData : nullptr);
     return bag ? Bag_GetItemQuantity(bag, item, HEAP_FIELD) : 0;
@@ -159,6 +193,24 @@ TEST_F(BerrySelection, AChosenItemNotInTheBagReturnsToTheBag) {
   EXPECT_EQ(SaveData_GetBag(sFieldSystem->saveData)->pocket4[0].item, 1);
 }
 
+// Alone, the chosen berry goes through the whole cooking: it drops, the
+// pot is stirred to the end, the results pass, one treat lands in the case
+// and "no" ends the selection.
+TEST_F(BerrySelection, CookingAloneStoresOneTreatAndNoEnds) {
+  gEnv.items = {{150, 2}};
+  Run([&](const SelectionView &s) -> u32 {
+    if (s.bagState == BAG_STATE_LIST) return PAD_BUTTON_A;
+    return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
+  });
+  ASSERT_TRUE(gEnv.ended);
+  for (u32 state : {6u, 8u, 10u, 12u}) EXPECT_TRUE(cookStates.count(state)) << state;
+  EXPECT_GE(answered, 1u);
+  const SkaskandCase *treats = SaveData_GetSkaskandCase(sFieldSystem->saveData);
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(treats), 1u);
+  EXPECT_EQ(Count(150), 1);
+  EXPECT_EQ(bagOpenings, 1u);
+}
+
 // Linked, the bag has no way out: B does nothing until a berry is chosen.
 TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {
   gEnv.mode = BERRY_SELECTION_LINKED;
@@ -168,7 +220,9 @@ TEST_F(BerrySelection, LinkedTheBagMustGiveABerry) {
     if (s.bagState == BAG_STATE_LIST) return bees++ < 3 ? (u32)PAD_BUTTON_B : (u32)PAD_BUTTON_A;
     return s.bagState == BAG_STATE_ACTION_MENU ? (u32)PAD_BUTTON_A : 0u;
   });
-  ASSERT_TRUE(gEnv.ended);
+  // The berry went to the cooking, which waits there for the other players.
+  EXPECT_NE(std::find(states.begin(), states.end(), (int)BERRY_SELECTION_COOKING), states.end());
+  EXPECT_EQ(cookStates.count(3u) + cookStates.count(4u), 0u);
   EXPECT_GE(bees, 4u);
   EXPECT_EQ(Count(151), 0);
 }

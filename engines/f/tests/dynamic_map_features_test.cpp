@@ -32,32 +32,31 @@ class DynamicMapFeaturesTest : public ftest::FieldSaveTest {
 };
 
 TEST_F(DynamicMapFeaturesTest, TheStoredIdPicksItsOwnersFunctionsAndNoneWhereItHasNone) {
+  // `own`: the feature's functions are its own, not stand-ins; with no map
+  // loaded here their inits place nothing. `decides`: its collision hook
+  // answers for the tile (4, 5) on the ground.
   const struct {
     u32 id;
-    bool free, collision;
-  } cases[] = {{1, false, true}, {2, true, false}, {3, true, true},   {4, true, true}, {5, true, true},
-               {6, false, false}, {7, false, false}, {8, true, true}, {9, true, true}};
+    bool free, collision, own, decides;
+  } cases[] = {{1, false, true, true, false},  {2, true, false, false, false}, {3, true, true, true, true},
+               {4, true, true, false, false},  {5, true, true, true, false},   {6, false, false, true, false},
+               {7, false, false, true, false}, {8, true, true, false, false},  {9, true, true, false, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.id);
     Store(c.id);
-    if (c.id == 1 || c.id == 5 || c.id == 6) {
-      // The water gym's, the gear gym's and the tram's own inits: with no map loaded here there is nothing to place.
-      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
-    } else if (c.id == 7) {
-      // The lift's own init: with no map loaded here it finds no lift.
-      ftest::gAsserts = 0;
-      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), 0u);
-      EXPECT_EQ(ftest::gAsserts, 1u);
-    } else {
-      EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.id * 10 + 1);
-    }
-    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free && c.id != 5 ? c.id * 10 + 2 : 0);
+    ftest::gAsserts = 0;
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Init(fieldSystem_); }), c.own ? 0 : c.id * 10 + 1);
+    // The lift's own init: with no map loaded here it finds no lift.
+    EXPECT_EQ(ftest::gAsserts, c.id == 7 ? 1u : 0u);
+    EXPECT_EQ(Ran([&] { DynamicMapFeatures_Free(fieldSystem_); }), c.free && !c.own ? c.id * 10 + 2 : 0);
     BOOL collides = 7;
     BOOL handled = TRUE;
     EXPECT_EQ(Ran([&] { handled = DynamicMapFeatures_CheckCollision(fieldSystem_, 4, 5, 0, &collides); }),
-              c.collision && c.id != 1 && c.id != 5 ? c.id * 10 + 3 : 0);
-    EXPECT_FALSE(handled) << "the tile is the terrain's";
-    if (c.id != 1) {
+              c.collision && !c.own ? c.id * 10 + 3 : 0);
+    EXPECT_EQ(handled, c.decides ? TRUE : FALSE) << "the tile is the terrain's unless the feature decides it";
+    if (c.decides) {
+      EXPECT_EQ(collides, FALSE);
+    } else if (c.id != 1) {
       EXPECT_EQ(collides, 7) << "no answer written";
     }
   }

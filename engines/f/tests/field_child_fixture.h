@@ -24,7 +24,7 @@ class FieldChildFixture : public FontFixture {
   }
   // `keys` is asked each frame; `afterFrame` runs after each frame.
   void PlayOverTheField(QZ_NS::FieldTaskFunc task, void *env, const bool *ended, const std::function<u32(u32)> &keys,
-                        const std::function<void()> &afterFrame = nullptr) {
+                        const std::function<void()> &afterFrame = nullptr, u32 maxFrames = 3000) {
     using namespace QZ_NS;
     VantorStartUp();
     InitApplication();
@@ -32,7 +32,7 @@ class FieldChildFixture : public FontFixture {
     gFrameHook = [](u32) {};
     u32 fieldFrames = 0;
     bool launched = false;
-    for (u32 frame = 0; frame < 3000 && !*ended; frame++) {
+    for (u32 frame = 0; frame < maxFrames && !*ended; frame++) {
       if (sFieldSystem) fieldFrames++;
       if (!launched && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task) {
         launched = true;

@@ -62,6 +62,7 @@
 #include "f/berry_patches.h"
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
+#include "f/sleikyty_gym.h"
 #include "f/friend_lists.h"
 #include "f/misc_save_block.h"
 #include "f/special_encounters.h"
@@ -5892,6 +5893,221 @@ TEST_F(GearGym, TheCollisionFollowsTheNewRotationDuringTheTurn) {
   std::vector<u32> listed(std::begin(fkit::kGearRoom0Lists[1]), std::end(fkit::kGearRoom0Lists[1]));
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(Blocked(0), listed);
+}
+
+// The moving-platform gym on building B's floor (the kit's platforms):
+// the map's start places each platform at its saved spot and hides what
+// lies above the player; a step finished onto a platform carries him to
+// its other spot, the spot saved as the move starts.
+class PlatformGym : public GameStart {
+ protected:
+  static constexpr FX_fx32 kTile = 0x10000;
+  void ContinueWith(u32 bits, s16 x, s16 z, s8 facing) {
+    TearDown();
+    SetUp();
+    PersistedMapFeatures saved = {};
+    saved.id = 3;
+    std::memcpy(saved.state, &bits, 4);
+    romfix::FSavedMapObject player;
+    player.localId = PLAYER_LOCAL_ID, player.movementType = PLAYER_MAP_OBJECT_MOVEMENT_TYPE, player.script = 0;
+    player.map = (u16)fkit::kMapB, player.x = player.initialX = x, player.z = player.initialZ = z;
+    player.facing = player.moving = facing;
+    SaveOnMapA({(s32)fkit::kMapB, -1, x, z, facing}, {player}, 1, {}, 0, 0, nullptr, 0, 14,
+               {Saved(kMiscBlock, offsetof(MiscSaveBlock, mapFeatures), &saved, 1)});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+  }
+  static u32 SavedBits() {
+    u32 bits;
+    std::memcpy(&bits, PersistedMapFeatures_GetBuffer(
+                           (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(sFieldSystem->saveData), 3), 4);
+    return bits;
+  }
+  // The loaded props of a model, in load order (the gym loads platform i
+  // before i + 1).
+  static std::vector<MapProp *> Props(u32 model) {
+    std::vector<MapProp *> found;
+    auto *props = (MapPropManager *)sFieldSystem->mapPropMan;
+    for (u32 i = 0; i < MAP_PROPS; i++)
+      if (props->props[i].loaded && MapProp_GetModelID(&props->props[i]) == model) found.push_back(&props->props[i]);
+    return found;
+  }
+  static MapProp *PlatformProp(u32 i) {
+    const fkit::KitPlatformPath p = fkit::KitPlatform(i);
+    if (p.model != fkit::kPlatformLiftModel) return Props(p.model).at(0);
+    return Props(fkit::kPlatformLiftModel).at(i - 2);
+  }
+  static VEC_Vec SpotPosition(const uint8_t *spot) {
+    return {((s32)spot[0] << 16) + 0x8000, (s32)spot[1] << 16, ((s32)spot[2] << 16) + 0x8000};
+  }
+  // Holds the key until a move starts, lets go and runs the move out;
+  // checks the platform stays under the player.
+  void Ride(u32 key, u32 platform, bool lift) {
+    FieldSystem *fs = sFieldSystem;
+    Press(key);
+    for (u32 f = 0; f < 40 && !fs->task; f++) ASSERT_EQ(Passes(1), "");
+    Press(0);
+    ASSERT_NE(fs->task, nullptr) << "the step onto the platform starts its move; at "
+                                 << PlayerAvatar_GetXPos(fs->playerAvatar) << ","
+                                 << PlayerAvatar_GetZPos(fs->playerAvatar) << " y "
+                                 << PlayerAvatar_GetPos(fs->playerAvatar)->y;
+    MapProp *prop = PlatformProp(platform);
+    bool under = true;
+    u32 frames = 0;
+    VEC_Vec last = *PlayerAvatar_GetPos(fs->playerAvatar);
+    for (; fs->task && frames < 300; frames++) {
+      ASSERT_EQ(Passes(1), "");
+      if (!fs->task) break;
+      const VEC_Vec *at = MapProp_GetPosition(prop), *me = PlayerAvatar_GetPos(fs->playerAvatar);
+      // The lift's rider gets his own height back once it has stopped; a
+      // slide's prop takes the player's place of the task's turn, before
+      // his own step of the frame.
+      if (lift) under = under && (at->y == me->y || at->y == 10 * kTile);
+      else under = under && ((at->x == me->x && at->z == me->z) || (at->x == last.x && at->z == last.z));
+      last = *me;
+      frames_.push_back(at->y);
+    }
+    EXPECT_EQ(fs->task, nullptr);
+    EXPECT_TRUE(under) << "the platform follows the player";
+  }
+  std::vector<FX_fx32> frames_;
+};
+
+TEST_F(PlatformGym, ASteppedOnPlatformCarriesThePlayerToItsOtherSpotAndBackAndTheSaveKeepsIt) {
+  const struct {
+    u32 platform;
+    s16 x, z;   // where the player starts, a tile before spot A
+    u32 on, back;  // the key onto it at A, the key back onto it at B
+    s16 offX, offZ;  // the tile beyond B he steps off to
+  } cases[] = {{0, 4, 10, PAD_KEY_RIGHT, PAD_KEY_LEFT, 10, 10}, {1, 12, 11, PAD_KEY_DOWN, PAD_KEY_UP, 12, 17}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.platform);
+    const fkit::KitPlatformPath p = fkit::KitPlatform(c.platform);
+    ASSERT_NO_FATAL_FAILURE(ContinueWith(0, c.x, c.z, c.on == PAD_KEY_RIGHT ? 3 : 1));
+    FieldSystem *fs = sFieldSystem;
+    const u32 heap = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    ASSERT_NO_FATAL_FAILURE(Ride(c.on, c.platform, false));
+    EXPECT_EQ(SavedBits(), 1u << c.platform);
+    EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), p.b[0]);
+    EXPECT_EQ(PlayerAvatar_GetZPos(fs->playerAvatar), p.b[2]);
+    const VEC_Vec atB = SpotPosition(p.b);
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->x, atB.x);
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->z, atB.z);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), heap) << "the move's state is freed";
+
+    SaveData_SetFullSaveRequired();
+    SaveAndRestart();
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->x, atB.x) << "continued at B";
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->z, atB.z);
+
+    // Off beyond B and back on: the platform returns to A.
+    Press(c.on);
+    for (u32 f = 0; f < 40 && (PlayerAvatar_GetXPos(sFieldSystem->playerAvatar) != c.offX ||
+                               PlayerAvatar_GetZPos(sFieldSystem->playerAvatar) != c.offZ);
+         f++)
+      ASSERT_EQ(Passes(1), "");
+    Press(0);
+    for (u32 f = 0; f < 16; f++) ASSERT_EQ(Passes(1), "");
+    ASSERT_EQ(sFieldSystem->task, nullptr) << "stepping off moves nothing";
+    ASSERT_NO_FATAL_FAILURE(Ride(c.back, c.platform, false));
+    EXPECT_EQ(SavedBits(), 0u);
+    EXPECT_EQ(PlayerAvatar_GetXPos(sFieldSystem->playerAvatar), p.a[0]);
+    EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar), p.a[2]);
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->x, SpotPosition(p.a).x);
+    EXPECT_EQ(MapProp_GetPosition(PlatformProp(c.platform))->z, SpotPosition(p.a).z);
+  }
+}
+
+// The lift rises half a tile a frame to floor 1 with the player on it;
+// at its top floor prop 300 and floor 1's platforms show, 301 and 302 and
+// theirs stay hidden.
+TEST_F(PlatformGym, TheLiftCarriesThePlayerUpAndShowsOnlyTheFloorsBelowHim) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(0, 14, 10, 3));
+  const auto floors = [](u32 f) { return Props(fkit::kPlatformFloorModels[f]).at(0); };
+  for (u32 f = 0; f < 3; f++) EXPECT_TRUE(floors(f)->hidden) << f;
+  EXPECT_FALSE(PlatformProp(2)->hidden) << "on the ground at A";
+  frames_.clear();
+  ASSERT_NO_FATAL_FAILURE(Ride(PAD_KEY_RIGHT, 2, true));
+  EXPECT_EQ(SavedBits(), 1u << 2);
+  EXPECT_EQ(MapProp_GetPosition(PlatformProp(2))->y, 10 * kTile);
+  u32 rising = 0;
+  for (size_t i = 1; i < frames_.size(); i++)
+    if (frames_[i] != frames_[i - 1]) {
+      rising++;
+      EXPECT_EQ(frames_[i] - frames_[i - 1], 0x8000) << i;
+    }
+  EXPECT_EQ(rising + 1, 20u) << "20 frames of half a tile";  // the first step falls before the loop looks
+  EXPECT_FALSE(floors(0)->hidden);
+  EXPECT_TRUE(floors(1)->hidden);
+  EXPECT_TRUE(floors(2)->hidden);
+  for (u32 i = 2; i < 24; i++) {
+    SCOPED_TRACE(i);
+    const u32 floor = i == 2 ? 1 : i % 4;
+    EXPECT_EQ(PlatformProp(i)->hidden != 0, floor >= 2);
+  }
+}
+
+// Continued with platforms moved, each stands at its saved spot; on the
+// ground the three floors and their platforms are hidden.
+TEST_F(PlatformGym, TheMapsStartPlacesEachPlatformAtItsSavedSpot) {
+  const u32 bits = 0x00A5A5A5;
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(bits, 3, 20, 0));
+  for (u32 f = 0; f < 3; f++) {
+    MapProp *floor = Props(fkit::kPlatformFloorModels[f]).at(0);
+    EXPECT_EQ(MapProp_GetPosition(floor)->y, (s32)(10 * (f + 1)) * kTile);
+    EXPECT_TRUE(floor->hidden);
+  }
+  for (u32 i = 0; i < 24; i++) {
+    SCOPED_TRACE(i);
+    const fkit::KitPlatformPath p = fkit::KitPlatform(i);
+    const bool atB = (bits >> i) & 1;
+    const VEC_Vec want = SpotPosition(atB ? p.b : p.a);
+    const VEC_Vec *at = MapProp_GetPosition(PlatformProp(i));
+    EXPECT_EQ(at->x, want.x);
+    EXPECT_EQ(at->y, want.y);
+    EXPECT_EQ(at->z, want.z);
+    EXPECT_EQ(PlatformProp(i)->hidden != 0, (atB ? p.floorB : p.floorA) != 0);
+    s32 x = -1, h = -1, z = -1;
+    ASSERT_TRUE(SleikytyGym_PortPlatformAt(sFieldSystem, i, &x, &h, &z));
+    EXPECT_EQ(x, (atB ? p.b : p.a)[0]);
+    EXPECT_EQ(h, (atB ? p.b : p.a)[1]);
+    EXPECT_EQ(z, (atB ? p.b : p.a)[2]);
+  }
+  s32 x = -1, h = -1, z = -1;
+  EXPECT_FALSE(SleikytyGym_PortPlatformAt(sFieldSystem, 24, &x, &h, &z));
+  EXPECT_EQ(x, -1);
+}
+
+// The gym's floor maps decide every tile by the height's floor; a height
+// or tile past them blocks (and is reported). The player walking east is
+// stopped by the ground's wall tile.
+TEST_F(PlatformGym, TheFloorMapsDecideEveryTile) {
+  ASSERT_NO_FATAL_FAILURE(ContinueWith(0, 17, (s16)fkit::kPlatformGymWallZ, 3));
+  FieldSystem *fs = sFieldSystem;
+  const s32 wx = fkit::kPlatformGymWallX, wz = fkit::kPlatformGymWallZ;
+  const struct {
+    s32 x, z;
+    FX_fx32 y;
+    BOOL collides;
+    bool asserts;
+  } cases[] = {{wx, wz, 0, TRUE, false},        {wx, wz, 10 * kTile, FALSE, false}, {wx, wz, 39 * kTile, FALSE, false},
+               {7, 7, 9 * kTile, FALSE, false}, {0, 7, 20 * kTile, TRUE, false},    {7, 7, 40 * kTile, TRUE, true},
+               {32, 31, 0, TRUE, true},         {-1, 4, 0, TRUE, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.z << " at " << c.y);
+    const u32 asserts = ftest::gAsserts;
+    BOOL collides = 7;
+    EXPECT_TRUE(DynamicMapFeatures_CheckCollision(fs, c.x, c.z, c.y, &collides)) << "never the terrain's";
+    EXPECT_EQ(collides, c.collides);
+    EXPECT_EQ(ftest::gAsserts != asserts, c.asserts);
+  }
+  Press(PAD_KEY_RIGHT);
+  for (u32 f = 0; f < 60; f++) ASSERT_EQ(Passes(1), "");
+  Press(0);
+  for (u32 f = 0; f < 16; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(PlayerAvatar_GetXPos(fs->playerAvatar), wx - 1) << "stopped before the wall";
 }
 
 // The field cut-scenes played by the sign's script through the cut-scene

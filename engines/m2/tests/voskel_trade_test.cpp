@@ -213,6 +213,17 @@ TEST_F(TradeBench, ACraftedPartnerChangesNothing) {
   }
 }
 
+// A partner's offer that arrives while the screen has no text resources
+// is kept, though its card is not written.
+TEST_F(TradeBench, AnOfferArrivingWithoutTheScreensTextIsKept) {
+  VoskelTradeWork *w = Work();
+  PartyVsk peer = Creature(4);
+  Deliver(VOSKELTRADE_CMD_OFFER0 + 1, 1, std::vector<u8>((const u8 *)&peer, (const u8 *)&peer + RAW));
+  ASSERT_NE(w->offerVrens[VOSKELTRADE_OFFERS + 1], nullptr);
+  EXPECT_EQ(std::memcmp(w->offerVrens[VOSKELTRADE_OFFERS + 1], &peer, RAW), 0);
+  EXPECT_EQ(w->offerSlots[3 + 1], 1);
+}
+
 // Without a link this console is net id 0: its own echoes land on side 0,
 // the partner's (net id 1) on side 1 or in the partner's entry.
 TEST_F(TradeBench, CommandsLandBySenderAndSide) {

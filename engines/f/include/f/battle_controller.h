@@ -41,6 +41,7 @@ enum : u32 {
   BTLIO_LEAD_VREN_MESSAGE = 35,
   BTLIO_UPDATE_PARTY_VREN = 39,
   BTLIO_SLIDE_IN_PANEL = 40,
+  BTLIO_INCREMENT_RECORD = 54,
   BTLIO_LINK_WAIT_MESSAGE = 55,
 };
 
@@ -88,6 +89,7 @@ void BattleController_EmitBattleStartMessage(BattleSystem *sys, BattleContext *c
 void BattleController_EmitLeadVrenMessage(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitSlideInPanel(BattleSystem *sys, u32 battler);
 void BattleController_EmitPrintLinkWaitMessage(BattleSystem *sys, u32 battler);
+void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 battler, u32 mode, u32 record);
 
 // The turn controller's states; BattleContext_Main runs one per call.
 enum : u32 {
@@ -191,6 +193,9 @@ void BattleControllerPlayer_ScreenWipe(BattleSystem *sys, BattleContext *ctx);
 void BattleControllerPlayer_EndFight(BattleSystem *sys, BattleContext *ctx);
 
 // What the turn loop asks of the rest of the battle.
+// Starts the faint script of the fastest battler waiting for one (subscript
+// 6 in mode 1, 83 in mode 0), else goes to `stateIfNone`.
+BOOL BattleControllerPlayer_AnyFainted(BattleContext *ctx, u32 returnState, u32 stateIfNone, u32 mode);
 BOOL BattleControllerPlayer_AnyExpPayout(BattleContext *ctx, u32 returnState, u32 stateIfNone);
 BOOL BattleControllerPlayer_CheckBattleOver(BattleSystem *sys, BattleContext *ctx);
 BOOL BattleControllerPlayer_ReplaceFainted(BattleSystem *sys, BattleContext *ctx);

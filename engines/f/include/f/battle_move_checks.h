@@ -59,7 +59,11 @@ BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move);
 void BattleSystem_DecPPForPressure(BattleContext *ctx, u32 attacker, u32 defender);
 u32 BattleSystem_TriggerImmunityAbility(BattleContext *ctx, u32 attacker, u32 defender);
 BOOL BattleSystem_TriggerPrimaryEffect(BattleSystem *sys, BattleContext *ctx, u32 *subscript);
+// A two-turn or repeating move holds its user until unlocked.
+void Battler_LockMoveChoice(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void Battler_UnlockMoveChoice(BattleSystem *sys, BattleContext *ctx, u32 battler);
+// The move's outcome cleared before it runs again (another hit or target).
+void BattleSystem_SetupLoop(BattleSystem *sys, BattleContext *ctx);
 BOOL Battler_MovedThisTurn(BattleContext *ctx, u32 battler);
 BOOL RodeReved4_CheatSide(BattleSystem *sys, u32 battler);
 void BattleController_EmitClearMessageBox(BattleSystem *sys);

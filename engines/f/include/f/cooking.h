@@ -6,12 +6,32 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/sprite_resource.h"
+#include "f/window.h"
+
 namespace QZ_NS {
 
+struct BgConfig;
 struct CommCmdTable;
+struct G3DPipelineBuffers;
+struct MessageLoader;
 struct Skaskand;
+struct SkaskandBerrySelection;
+struct SoftwareSprite;
+struct SoftwareSpriteChars;
+struct SoftwareSpriteManager;
+struct SoftwareSpritePalette;
+struct Sprite;
+struct SpriteList;
+struct SpriteResource;
+struct String;
+struct StringTemplate;
 struct SysTask;
 struct TrainerInfo;
+struct WaitDial;
+struct YesNoTouchMenu;
+struct SkaskandSpriteManager;
+struct SkaskandSprite;
 
 enum : u32 {
   COOKING_PLAYERS = 4,
@@ -180,6 +200,166 @@ struct CookingLink {
   CookingLoopback *loopback;
 };
 
+// A value from start to end in equal steps: done after the last frame.
+struct LinearMotion {
+  s32 value, start, distance;
+  s32 frame, frames;
+};
+
+// A value from start to end with a start velocity and the acceleration
+// that lands it on the end in the frames given.
+struct AccelMotion {
+  s32 value, start, end, velocity, accel;
+  s32 frame, frames;
+};
+
+void LinearMotion_Init(LinearMotion *m, s32 start, s32 end, s32 frames);
+// Steps the motion; TRUE once it is done.
+BOOL LinearMotion_Step(LinearMotion *m);
+void AccelMotion_Init(AccelMotion *m, s32 start, s32 end, s32 velocity, s32 frames);
+BOOL AccelMotion_Step(AccelMotion *m);
+
+enum : u32 {
+  COOKING_SPRITE_SETS = 6,
+  COOKING_POT_CHARS = 6,
+  COOKING_POT_IMAGES = 8,
+  COOKING_PARTICLES = 8,
+  COOKING_SPARKS = 32,
+  COOKING_ARROWS = 4,
+  COOKING_WINDOWS = 4,
+  COOKING_STRINGS = 26,
+  COOKING_EFFECTS = 8,
+};
+
+struct CookingSingleSprites {
+  u32 loaded;
+  Sprite *start, *ready, *finish;
+};
+
+struct CookingPotImages {
+  u32 loaded;
+  SoftwareSpriteManager *manager;
+  void *charFiles[COOKING_POT_CHARS];
+  void *paletteFiles[COOKING_POT_IMAGES];
+  SoftwareSpriteChars *chars[COOKING_POT_CHARS];
+  SoftwareSpritePalette *palettes[COOKING_POT_IMAGES];
+  SoftwareSprite *images[COOKING_POT_IMAGES];
+  u32 shown[COOKING_POT_IMAGES];
+  LinearMotion pulse;
+  u32 pulsing, pulseForward;
+};
+
+struct CookingMarkers {
+  u32 loaded;
+  Sprite *sprites[COOKING_PLAYERS];
+};
+
+enum : u32 { BERRY_WAITING = 0, BERRY_FALLING = 1, BERRY_SPLASHING = 2, BERRY_DONE = 3 };
+
+struct CookingFallingBerry {
+  Sprite *berry, *splash;
+  AccelMotion x, y;
+  u32 state;
+  s32 delay;
+};
+
+struct CookingBerryDrop {
+  u32 loaded;
+  u32 count;
+  u32 netIds[COOKING_PLAYERS];
+  SpriteResource *resources[COOKING_PLAYERS][4];
+  CookingFallingBerry berries[COOKING_PLAYERS];
+  u32 next;
+};
+
+struct CookingArrow {
+  Sprite *sprite;
+  u32 counter;
+  u32 cycles;
+  u32 active;
+};
+
+struct CookingArrows {
+  u32 loaded;
+  SpriteResource *resources[4];
+  CookingArrow arrows[COOKING_ARROWS];
+};
+
+struct CookingParticle {
+  u32 kind;
+  u32 motionDone, animDone;
+  u32 scaling, orbit;
+  s32 x, y;
+  s32 scale;
+  AccelMotion mx, my, ms;
+  u16 orbitAngle;
+  Sprite *sprite;
+  u32 serial;
+  u32 inUse;
+};
+
+struct CookingParticles {
+  u32 loaded;
+  CookingParticle slots[COOKING_PARTICLES];
+  u32 serial;
+};
+
+struct CookingSpark {
+  u32 active, done;
+  s32 x, y;
+  AccelMotion mx, my;
+  Sprite *sprite;
+};
+
+struct CookingSparks {
+  u32 loaded;
+  CookingSpark slots[COOKING_SPARKS];
+  u32 animation;
+};
+
+struct CookingMessageBox {
+  u32 loaded;
+  Window message, names;
+  void *labelFile;
+  const u16 *labelSource;
+};
+
+struct CookingPopup {
+  u32 showing;
+  s32 timer;
+  u32 message;
+};
+
+struct CookingDialog {
+  u32 loaded;
+  Window windows[COOKING_WINDOWS];
+  CookingPopup popup;
+  WaitDial *waitDial;
+};
+
+// The screens' records, each loaded and freed once.
+struct CookingScreen {
+  u32 loaded;
+  G3DPipelineBuffers *pipeline;
+  SpriteList *spriteList;
+  SpriteRenderer renderer;
+  SpriteResourceCollection *collections[4];
+  SpriteResource *sets[COOKING_SPRITE_SETS][4];
+  CookingSingleSprites signals;
+  CookingPotImages pot;
+  CookingMarkers markers;
+  CookingBerryDrop drop;
+  CookingArrows arrows;
+  CookingParticles particles;
+  CookingSparks sparks;
+  CookingMessageBox messageBox;
+  CookingDialog dialog;
+  SkaskandSpriteManager *treatSprites;
+  SkaskandSprite *treatSprite;
+  YesNoTouchMenu *yesNo;
+  u32 yesNoShown;
+};
+
 // What the link's receive functions touch of the cooking screen's private
 // record: the jump and forced-state requests, the credits, the players and
 // the exchange record (the screens' own fields come with the screen).
@@ -201,6 +381,24 @@ struct SkaskandCooking {
   CookingLink *link;
   u8 linked;
   CookingExchange exchange;
+  // The frame's own fields.
+  s32 timer;
+  BgConfig *bgConfig;
+  u32 frameStyle;
+  u8 textDelay;
+  u32 spritesUpdate;
+  u32 arrowState, wrongWayState;
+  u32 burnPending, spillPending;
+  u32 answer;
+  u16 previousAngle;
+  u32 countdownTicks;
+  s32 displayAngle;
+  MessageLoader *messages;
+  StringTemplate *strTemplate;
+  String *work;
+  String *strings[COOKING_STRINGS];
+  CookingScreen screen;
+  SkaskandBerrySelection *args;
 };
 
 // The stroke of the frame's touch.
@@ -237,6 +435,51 @@ const CommCmdTable *CookingLink_Commands(void);
 // The authority's state block from the game and the stored strokes.
 void CookingLink_FillStateBlock(SkaskandCooking *cooking);
 void CookingLink_FillStartBlock(SkaskandCooking *cooking);
+
+// The cooking's screens (3D pot, sprites, windows) and what they show of
+// the received state.
+void SkaskandCooking_LoadGraphics(SkaskandCooking *cooking);
+void SkaskandCooking_FreeGraphics(SkaskandCooking *cooking);
+void SkaskandCooking_DrawFrame(SkaskandCooking *cooking);
+void SkaskandCooking_ApplyPotState(SkaskandCooking *cooking);
+void SkaskandCooking_LoadTexts(SkaskandCooking *cooking);
+void SkaskandCooking_FreeTexts(SkaskandCooking *cooking);
+// The loaded string of a message of the cooking's bank.
+String *SkaskandCooking_Message(SkaskandCooking *cooking, u32 message);
+void SkaskandCooking_ShowPotImage(SkaskandCooking *cooking, u32 image, BOOL show);
+void CookingMessageBox_Show(SkaskandCooking *cooking, u32 message, u32 item);
+void CookingMessageBox_Clear(SkaskandCooking *cooking);
+void CookingMessageBox_ShowNameLabels(SkaskandCooking *cooking);
+void CookingMarkers_Show(SkaskandCooking *cooking);
+void CookingPot_RestartPulse(SkaskandCooking *cooking);
+void BerryDrop_Load(SkaskandCooking *cooking);
+void BerryDrop_Free(SkaskandCooking *cooking);
+void BerryDrop_Start(SkaskandCooking *cooking);
+// 0, 1 once all have landed, or k + 2 when the berry of list index k falls.
+u32 BerryDrop_Update(SkaskandCooking *cooking);
+void CookingSignal_Show(Sprite *sprite, s32 x, s32 y);
+// TRUE once the sprite's animation has ended (or there is none).
+BOOL CookingSignal_Ended(Sprite *sprite);
+void CookingArrows_HideAll(SkaskandCooking *cooking);
+void CookingPopup_Show(SkaskandCooking *cooking, u32 index);
+BOOL CookingPopup_IsClosed(const SkaskandCooking *cooking);
+void CookingPopup_Close(SkaskandCooking *cooking);
+void CookingDialog_ShowMessage(SkaskandCooking *cooking, u32 message);
+void CookingDialog_ShowWaitDial(SkaskandCooking *cooking);
+void CookingDialog_Clear(SkaskandCooking *cooking);
+void CookingResults_Show(SkaskandCooking *cooking, u32 part);
+void CookingResults_Clear(SkaskandCooking *cooking);
+// The effect of a type (0 warning, 1 burn, 2 spill) in the pot's phase.
+void CookingParticles_Spawn(SkaskandCooking *cooking, u32 type, u32 phase);
+void CookingParticles_Update(SkaskandCooking *cooking);
+void CookingSparks_Start(SkaskandCooking *cooking, s32 x, s32 y);
+void CookingSparks_Update(SkaskandCooking *cooking);
+void CookingYesNo_Show(SkaskandCooking *cooking);
+// 1 yes, 2 no, 0 while undecided.
+u32 CookingYesNo_Answer(SkaskandCooking *cooking);
+void CookingTreatSprite_Show(SkaskandCooking *cooking, u32 kind);
+void CookingTreatSprite_Draw(SkaskandCooking *cooking);
+void CookingTreatSprite_Free(SkaskandCooking *cooking);
 
 // The link layer's answers the sends ask for.
 BOOL CommSys_IsCmdQueued(int command);

@@ -24,6 +24,11 @@ void DynamicMapFeatures_Init(FieldSystem *fieldSystem);
 void DynamicMapFeatures_Free(FieldSystem *fieldSystem);
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides);
 BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32 unused, s32 dir);
+// The saved area's state bytes as feature `id` keeps them; its first
+// word read and written whole.
+u8 *DynamicMapFeatures_GetState(FieldSystem *fieldSystem, u32 id);
+u32 DynamicMapFeatures_GetStateWord(FieldSystem *fieldSystem, u32 id);
+void DynamicMapFeatures_SetStateWord(FieldSystem *fieldSystem, u32 id, u32 value);
 
 // The features' own functions.
 void KreflathiaGym_DynamicMapFeaturesInit(FieldSystem *fieldSystem);

@@ -13,9 +13,11 @@ struct GridMenuCursorPosition;
 struct ManagedSprite;
 struct Menu;
 struct MessageLoader;
+struct PartyMenuApplication;
 struct PartyMenuArgs;
 struct String;
 struct StringTemplate;
+struct Voskel;
 
 enum : u32 { HEAP_PARTY_MENU = 12, PARTY_MENU_SLOTS = 6 };
 
@@ -92,16 +94,127 @@ u32 sub_0208193C(void);
 // cancelled, with exit code 0.
 BOOL PartyMenu_TakeArgs(PartyMenuArgs *args, BOOL *noCancel);
 
+
+// The context menu's entries: the plain actions, the field moves (16 +
+// their place in the field move table) and the two HP transfers.
+enum : u8 {
+  PARTY_ACTION_SWITCH = 0,
+  PARTY_ACTION_SUMMARY = 1,
+  PARTY_ACTION_ITEM = 2,
+  PARTY_ACTION_ITEM_GIVE = 3,
+  PARTY_ACTION_ITEM_TAKE = 4,
+  PARTY_ACTION_MAIL = 5,
+  PARTY_ACTION_MAIL_READ = 6,
+  PARTY_ACTION_MAIL_TAKE = 7,
+  PARTY_ACTION_STORE = 8,
+  PARTY_ACTION_QUIT = 9,
+  PARTY_ACTION_ENTER = 11,
+  PARTY_ACTION_REMOVE = 12,
+  PARTY_ACTION_CONTEST_ENTER = 13,
+  PARTY_ACTION_SET_SEAL = 14,
+  PARTY_ACTION_SPIN_TRADE_SELECT = 15,
+  PARTY_ACTION_FIELD_MOVE_FIRST = 16,
+  PARTY_ACTION_FLY = 17,
+  PARTY_ACTION_HP_TRANSFER_FIRST = 29,
+  PARTY_ACTION_HP_TRANSFER_SECOND = 30,
+  PARTY_CONTEXT_MENU_MAX_ENTRIES = 8,
+  PARTY_FIELD_MOVES = 15,
+  PARTY_CONTEXT_LABELS = 16,
+  PARTY_FIELD_MOVE_LABELS = 4,
+  PARTY_NOT_A_FIELD_MOVE = 255,
+};
+
+// 16 + the move's place in the field move table, PARTY_NOT_A_FIELD_MOVE
+// for another move.
+u8 GetFieldMoveIndex(u16 move);
+// The pilot's test switch asking for a Fly entry on the slot.
+BOOL RodeReved4_CheatFlyEntry(u8 slot);
+
+// The context menu of the cursor's member for the mode, at most
+// PARTY_CONTEXT_MENU_MAX_ENTRIES entries; the start menu's field moves
+// have their labels formatted with the moves' names. The count, or 0 for
+// the selection modes, whose entries the selection rules give.
+u8 PartyMenu_GetContextMenuEntries(PartyMenuApplication *app, u8 *entries);
+// The start menu's: Summary, the member's field moves in move-slot order,
+// Switch, Item or Mail, Quit; an egg Summary, Switch, Quit; in the battle
+// tower's salon Summary, Quit.
+u8 GetContextMenuEntriesForPartyVren(PartyMenuApplication *app, u8 *entries);
+// The context menu's prompt into the message string.
+void PartyMenu_LoadContextMenuPrompt(PartyMenuApplication *app);
+
+// Held items. Giving takes the item out of the bag and gives the form
+// rules their say (the held-item-112 rule not on maps 573-583): the
+// state after the message, 12 when that rule changed the form, else 11.
+// Swapping puts one item into the bag and another on the member, both
+// form rules applied everywhere.
+u32 UpdateVoskelWithItem(PartyMenuApplication *app, Voskel *zuz, u16 item);
+void SwapVoskelItem(PartyMenuApplication *app, Voskel *zuz, u16 intoBag, u16 held);
+// The bag's item given to the cursor's member (states 8 and 16): the next
+// state, with its message printed.
+u32 ProcessItemApplication(PartyMenuApplication *app);
+// The swap question's answer (state 10) and what follows a giving's
+// message (state 11).
+u32 PartyMenu_HandleItemSwapAnswer(PartyMenuApplication *app, BOOL yes);
+u32 PartyMenu_EndItemGiving(PartyMenuApplication *app);
+// Take from the submenu: the held item back into the bag.
+u32 PartyMenu_SelectItemTake(PartyMenuApplication *app);
+// Attaching the mail just written (state 14).
+u32 PartyMenu_AttachWrittenMail(PartyMenuApplication *app);
+
+// The HP a user of the HP transfer moves gives: a fifth of its maximum,
+// refused (0) unless it has more than that left.
+u16 PartyMenu_HPTransferAmount(u16 curHP, u16 maxHP);
+
+// The effect category of an item used on a member.
+enum : u8 {
+  ITEM_EFFECT_BATTLE_ONLY = 0,
+  ITEM_EFFECT_REVIVE_ALL = 1,
+  ITEM_EFFECT_LEVEL_UP = 2,
+  ITEM_EFFECT_CURE_FIRST = 3,
+  ITEM_EFFECT_CURE_ALL = 9,
+  ITEM_EFFECT_REVIVE = 10,
+  ITEM_EFFECT_RESTORE_HP = 11,
+  ITEM_EFFECT_RAISE_EV_FIRST = 12,
+  ITEM_EFFECT_LOWER_EV_FIRST = 18,
+  ITEM_EFFECT_EVOLUTION = 24,
+  ITEM_EFFECT_ONE_MOVE_PP = 25,
+  ITEM_EFFECT_ONE_MOVE_PP_FULL = 26,
+  ITEM_EFFECT_ALL_MOVES_PP = 27,
+  ITEM_EFFECT_NONE = 28,
+};
+u8 NormalizeItemEffect(u16 item);
+// Whether the item revives every fainted member.
+BOOL CheckItemSacredAsh(u16 item);
+// The result message of a used item, formatted into the message string
+// (`extra`: the move, or the effort item's outcome).
+void BufferUsedItemMessage(PartyMenuApplication *app, u16 item, u32 extra);
+
+// Teaching the machine's move: the free slot (0-3), or one of these.
+enum : u8 { PARTY_TEACH_KNOWN = 253, PARTY_TEACH_SLOTS_FULL = 254, PARTY_TEACH_UNABLE = 255 };
+u8 PartyMenu_TeachMove_Check(PartyMenuApplication *app, Voskel *zuz);
+// The move into the slot with full PP and no PP ups; a machine (an item
+// set) is used up unless it teaches a hidden machine's move, and counts as
+// friendship event 4.
+void TeachMove(PartyMenuApplication *app, Voskel *zuz, u8 slot);
+
 // The states of the menu's main loop that the modes start in.
 enum : u32 {
   PARTY_MENU_STATE_FADE_IN = 0,
   PARTY_MENU_STATE_MAIN_INPUT = 1,
+  PARTY_MENU_STATE_WAIT_THEN_INPUT = 3,
   PARTY_MENU_STATE_CHOOSE_FOR_ITEM = 4,
   PARTY_MENU_STATE_REVIVE_ALL = 7,
   PARTY_MENU_STATE_CHOOSE_FOR_GIFT = 8,
+  PARTY_MENU_STATE_SWAP_QUESTION = 9,
+  PARTY_MENU_STATE_SWAP_ANSWER = 10,
+  PARTY_MENU_STATE_AFTER_GIVING = 11,
+  PARTY_MENU_STATE_GIVING_FORM_CHANGE = 12,
   PARTY_MENU_STATE_ATTACH_MAIL = 14,
   PARTY_MENU_STATE_GIVE_ITEM = 16,
+  PARTY_MENU_STATE_AFTER_TAKING = 17,
+  PARTY_MENU_STATE_TAKING_FORM_CHANGE = 18,
   PARTY_MENU_STATE_CHOOSE_TO_TEACH = 21,
+  PARTY_MENU_STATE_CLOSE = 32,
 };
 // No prompt: the cursor only turns grey.
 constexpr s32 PARTY_MENU_NO_PROMPT = -1;
@@ -169,6 +282,8 @@ struct PartyMenuApplication {
   u8 flags;
   u8 cursor;     // 0-5 a member, 6 confirm, 7 back
   u8 lastPanel;  // the member the cursor last left
+  // The context menu's labels and the field moves' formatted ones.
+  String *labels[PARTY_CONTEXT_LABELS + PARTY_FIELD_MOVE_LABELS];
 };
 
 // Modes that choose an ordered selection (confirm and back buttons), and

@@ -33,6 +33,8 @@ struct PlayerAvatar;
 
 struct SaveData;
 struct BgConfig;
+struct SkaskandSprite;
+struct SkaskandSpriteManager;
 // The player's settings word.
 typedef u16 Options;
 // The recorded parrot cry: a valid flag and 1,000 bytes of packed 4-bit
@@ -198,6 +200,9 @@ const SecretBase *FieldCommManager_GetCurrentOccupiedSecretBase(void);
 u32 UndergroundMan_GetSecretBaseXCoordinate(void);
 u32 UndergroundMan_GetSecretBaseZCoordinate(void);
 BOOL CommSys_SendData(int cmd, const void *data, int size);
+// A command without data; the user commands' tables start at command 22.
+enum : int { COMM_FIRST_USER_COMMAND = 22 };
+BOOL CommSys_SendMessage(int cmd);
 BOOL CommSys_SendDataHuge(int cmd, const void *data, int size);
 int CommSys_SendRingRemainingSize(void);
 BOOL CommTiming_IsSyncState(int point);
@@ -234,6 +239,9 @@ struct BattleContext;
 void BattleController_EmitUpdatePartyVren(BattleSystem *battleSystem, BattleContext *context, u32 battler);
 // The trainer AI forgets the item it has seen the battler hold.
 void BattleAI_ClearKnownItem(BattleContext *context, u32 battler);
+// ... and the moves and ability it has seen of the battler.
+void BattleAI_ClearKnownMoves(BattleContext *context, u32 battler);
+void BattleAI_ClearKnownAbility(BattleContext *context, u32 battler);
 // The capture attempt record a battle set-up owns (36 bytes, zeroed).
 struct CaptureAttempt;
 CaptureAttempt *CaptureAttempt_New(u32 heapId);
@@ -593,6 +601,10 @@ struct TVBroadcast;
 extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
+enum : u32 { LEAST_BATTLE_ANSWERS = 16 };
+// The answers the stand-in menus give, per battler, before their own.
+extern u32 gLeastBattleAnswers[4][LEAST_BATTLE_ANSWERS];
+extern u32 gLeastBattleAnswerCount[4];
 u32 Ribbon_VrenDataParamToNameID(u32 ribbonField);
 u32 Contest_GetContestTypeMessageID(u32 type);
 u32 Contest_GetRankMessageID(u32 rank);
@@ -673,6 +685,25 @@ void Overlay_LoadYTCSettingsOverlay(void);
 void YTCSettings_StartApplication(u32 heapId);
 // The communication manager's online-group mode; 0 clears it.
 void sub_0203632C(u32 value);
+// The treat cooking's neighbours: the link's run state, a player's friend
+// data and its place in the friend list, the television's treat record,
+// the signal icon, the online matchmaking's cancel state, the link's
+// per-frame hook.
+void sub_02035938(u32 value);
+void *CommInfo_XNCFriendData(int netId);
+int sub_0203909C(SaveData *save, void *friendData, int *slot);
+void sub_0206CFCC(void *broadcast, u8 treatKind);
+void NetworkIcon_Init(void);
+void QorvantYTC_ResetMatchmakingCancelState(void);
+void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+// The treat sprites of the treat case.
+SkaskandSpriteManager *SkaskandSpriteManager_New(u32 heapId, u32 spriteCapacity, u32 paletteSlots, u32 vramType,
+                                                 u32 transferMode);
+void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *manager);
+void SkaskandSpriteManager_Free(SkaskandSpriteManager *manager);
+SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *manager, u32 kind, s16 x, s16 y, s16 z, u32 resourcePriority,
+                                   u32 drawPriority, u32 onSubScreen);
+void SkaskandSprite_Free(SkaskandSpriteManager *manager, SkaskandSprite *sprite);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 #include "host/divzero.h"
 
+#include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
 #include "f/battle_damage.h"
@@ -588,14 +589,19 @@ int BattleControllerPlayer_CheckMoveHitAccuracy(BattleSystem *sys, BattleContext
   return 0;
 }
 
+// Curse as a ghost uses it: aimed at a foe, not at itself.
+BOOL Move_IsGhostCurse(BattleContext *ctx, u32 move, u32 battler) {
+  return move == kMoveCurse && (BattleVren_Get(ctx, battler, BVP_TYPE1, nullptr) == TYPE_GHOST ||
+                                BattleVren_Get(ctx, battler, BVP_TYPE2, nullptr) == TYPE_GHOST);
+}
+
 int BattleControllerPlayer_CheckMoveHitOverrides(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32 defender,
                                                  u32 move) {
   if (ctx->controlFlags & kControlSureHit) return 0;
   attacker &= 3, defender &= 3;
   const BattleVren &av = ctx->battlers[attacker], &dv = ctx->battlers[defender];
   const MoveTable *m = BattleContext_MoveRecord(ctx, move);
-  const bool ghostCurse = move == kMoveCurse && (BattleVren_Get(ctx, attacker, BVP_TYPE1, nullptr) == TYPE_GHOST ||
-                                                 BattleVren_Get(ctx, attacker, BVP_TYPE2, nullptr) == TYPE_GHOST);
+  const bool ghostCurse = Move_IsGhostCurse(ctx, move, attacker);
   const bool charging = Move_IsMultiTurn(ctx, move) && !(av.volatileStatus & kVolMoveLocked) &&
                         !(ctx->controlFlags & kControlExecutingTurn);
   if ((ctx->turnInfo[defender][0] & kTurnProtecting) && (m->flags & kMoveFlagProtectable) &&

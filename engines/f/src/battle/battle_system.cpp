@@ -9,6 +9,7 @@
 #include "host/asset.h"
 
 #include "f/bag.h"
+#include "f/battle_command_selection.h"
 #include "f/battle_context.h"
 #include "f/battler_data.h"
 #include "f/field_battle_dto.h"
@@ -373,6 +374,7 @@ BOOL BattleSystem_IsInitialized(BattleSystem *sys) { return sys->isServer; }
 s32 BattleSystem_GetLinkPlayerPositionForBattler(BattleSystem *sys, u32 netId) { return sys->linkPositions[netId]; }
 u32 BattleSystem_GetNumSafariBalls(BattleSystem *sys) { return sys->safariBalls; }
 void BattleSystem_SetNumSafariBalls(BattleSystem *sys, u32 n) { sys->safariBalls = n; }
+void BattleSystem_SetCommandSelectionFlags(BattleSystem *sys, u32 flags) { sys->commandSelectionFlags = flags; }
 
 void BattleSystem_GetBattleParticipantMask(BattleSystem *sys, u32 battler, u32 slot) {
   sys->participantMasks[battler] |= (u8)(1u << slot);

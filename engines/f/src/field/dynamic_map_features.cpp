@@ -4,6 +4,7 @@
 #include "f/dynamic_map_features.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/machine_mem.h"
 
@@ -86,6 +87,21 @@ void DynamicMapFeatures_Free(FieldSystem *fieldSystem) {
 BOOL DynamicMapFeatures_CheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32 y, BOOL *collides) {
   const u32 id = StoredID(fieldSystem);
   return sCheckCollisionFuncs[id] ? sCheckCollisionFuncs[id](fieldSystem, x, z, y, collides) : FALSE;
+}
+
+u8 *DynamicMapFeatures_GetState(FieldSystem *fieldSystem, u32 id) {
+  return PersistedMapFeatures_GetBuffer(
+      (PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(fieldSystem->saveData), id);
+}
+
+u32 DynamicMapFeatures_GetStateWord(FieldSystem *fieldSystem, u32 id) {
+  u32 v;
+  std::memcpy(&v, DynamicMapFeatures_GetState(fieldSystem, id), 4);
+  return v;
+}
+
+void DynamicMapFeatures_SetStateWord(FieldSystem *fieldSystem, u32 id, u32 value) {
+  std::memcpy(DynamicMapFeatures_GetState(fieldSystem, id), &value, 4);
 }
 
 BOOL DynamicMapFeatures_WillPlayerJumpSoparonGymClock(FieldSystem *fieldSystem, s32 x, s32 z, u32, s32 dir) {

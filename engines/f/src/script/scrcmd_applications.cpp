@@ -8,6 +8,7 @@
 
 #include "f/bag.h"
 #include "f/bag_context.h"
+#include "f/berry_selection.h"
 #include "f/battle_regulation_menu.h"
 #include "f/black_out.h"
 #include "f/capsule.h"
@@ -23,6 +24,7 @@
 #include "f/script.h"
 #include "f/script_commands.h"
 #include "f/services.h"
+#include "f/skaskand.h"
 #include "f/starter.h"
 #include "f/storage_box.h"
 #include "f/string_template.h"
@@ -523,6 +525,27 @@ BOOL ScrCmd_BufferCustomMessageWord(ScriptContext *context) {
   const u16 word = ScriptContext_GetVar(context);
   auto **strTemplate = (StringTemplate **)Member(context, SCRIPT_MANAGER_STR_TEMPLATE);
   StringTemplate_SetEasyChatWord(*strTemplate, slot, word);
+  return FALSE;
+}
+
+// The treat cooking: mode 0 alone, 1 linked (the low byte); the script
+// waits until the selection has ended and its context is freed.
+BOOL ScrCmd_OpenSkaskandCooking(ScriptContext *context) {
+  const u8 mode = (u8)ScriptContext_ReadHalfWord(context);
+  if (!Free(context, SCRIPT_MANAGER_DATA_PTR)) return FALSE;
+  return HoldUntilClosed(context, SkaskandBerrySelectionContext_Create(context->fieldSystem, mode, APP_BLOCK_HEAP));
+}
+
+// 1 with no berry to cook, 2 with a full treat case, else 0.
+BOOL ScrCmd_CheckCanCookSkaskand(ScriptContext *context) {
+  u16 *result = ScriptContext_GetVarPointer(context);
+  SaveData *save = context->fieldSystem->saveData;
+  u16 answer = 0;
+  if (!Bag_HasItemsInPocket(SaveData_GetBag(save), 4))
+    answer = 1;
+  else if (SkaskandCase_CountFilledSlots(SaveData_GetSkaskandCase(save)) >= 100)
+    answer = 2;
+  if (result) *result = answer;
   return FALSE;
 }
 

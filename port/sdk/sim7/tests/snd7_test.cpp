@@ -273,13 +273,21 @@ TEST_F(Snd7, ARestOf48TicksAtTempo120Lasts96Frames) {
 
 // At tempo 32768 a frame runs 136 ticks. A loop with no wait would fill
 // each with its 100000 commands; the frame stops running ticks once its
-// commands reach that many, while music with waits runs every tick.
+// commands reach 10000, while music with waits runs every tick.
 TEST_F(Snd7, AFrameRunsABoundedNumberOfCommands) {
   Play({0xE1, 0x00, 0x80, 0x94, 3, 0, 0}, false);
   Frame();
   Frame();
   EXPECT_EQ(work.player[0].tickCounter, 2u) << "one tick of the second frame, cut short";
   EXPECT_EQ(work.playerStatus, 1u) << "still playing";
+  // Counting loop: variable 0 += 1, then jump back; two commands a turn.
+  SetUp();
+  Play({0xB1, 0, 1, 0, 0x94, 0, 0, 0}, false);
+  Frame();
+  EXPECT_EQ(Var(0), -1 + 5000) << "the first frame's one tick stops after 10000 commands";
+  Frame();
+  Frame();
+  EXPECT_EQ(Var(0), -1 + 10000) << "and resumes in the next tick";
   SetUp();
   Play({0xE1, 0x00, 0x80, 0x80, 1, 0x94, 3, 0, 0}, false);
   Frame();

@@ -20,8 +20,10 @@ enum : u32 {
   SND7_MAX_COMMANDS_A_TICK = 100000,
   // All ticks of one driver frame of one player together: a fast tempo runs
   // up to 273 ticks a frame, and a loop with no wait fills each of them.
-  // Music never comes near it; a frame that reaches it runs no more ticks.
-  SND7_MAX_COMMANDS_A_FRAME = 100000,
+  // The handheld's processor runs far fewer commands in one frame, so music
+  // never comes near it, and sixteen players looping at it still fit in a
+  // frame. A frame that reaches it runs no more ticks.
+  SND7_MAX_COMMANDS_A_FRAME = 10000,
 };
 
 // The LFO settings a track hands its channels.
