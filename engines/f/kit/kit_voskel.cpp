@@ -448,6 +448,20 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[116] = romfix::LzLiterals(SpriteChars(0xB1));
     gfx[117] = romfix::LzLiterals(SpriteCells());
     gfx[115] = romfix::LzLiterals(SpriteAnims());
+    // The cry player: its background and the reel's (the reel's one byte a
+    // tile), the controls' sprites and the ball's lit and resting colours.
+    gfx[71] = screen(32, 24, 1);
+    gfx[35] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x04))}));
+    gfx[72] = screen(16, 16, 0x0101);
+    gfx[113] = romfix::LzLiterals(SpriteChars(0xF1));
+    gfx[114] = romfix::LzLiterals(SpriteCells());
+    gfx[112] = romfix::LzLiterals(SpriteAnims());
+    gfx[18] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(3 * 16, 0x5400))});
+    {
+      std::vector<uint16_t> ball(2 * 16, 0x03E0);
+      for (uint32_t i = 16; i < 32; i++) ball[i] = 0x001F;
+      gfx[20] = romfix::G2dFile({romfix::G2dPltt(3, ball)});
+    }
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

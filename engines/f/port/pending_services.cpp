@@ -1677,10 +1677,6 @@ void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskz
 void WeightCheckMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-// Stands in for CrySub_GetPitch: the cry player at its normal pitch.
-s32 CrySub_GetPitch(VoskzuvScreen *) { return 0; }
-void CrySub_Free(VoskzuvScreen *) {}
 void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SizeCheckSub_Free(VoskzuvScreen *) {}
 void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

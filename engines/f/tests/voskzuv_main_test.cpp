@@ -44,6 +44,9 @@
 #include "qvssnd/qvssnd_testing.h"
 #include <cstring>
 #include "f/voskzuv_cry.h"
+#include "f/voskzuv_cry_sub.h"
+#include "f/sound_effects.h"
+#include "f/sound_waveout.h"
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
 #include "f/message_bank.h"
@@ -1392,6 +1395,169 @@ TEST_F(VoskzuvEntryTabs, TheCryPageScrollsAFlatTraceAndItsMetersFall) {
   Press(app, PAD_BUTTON_B);
   Frames(app, kEntryLeft + kListUp);
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the cry player
+
+class VoskzuvCryPlayer : public VoskzuvEntryTabs {
+ protected:
+  // The entry opened and its cry tab chosen until the page has come in.
+  VoskzuvApp *OnCry() {
+    VoskzuvApp *app = Opened();
+    if (!app) return nullptr;
+    Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
+    Frames(app, 1);
+    return Player(app) ? app : nullptr;
+  }
+  static CrySubState *Player(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[5].dataFuncs[0]
+               ? (CrySubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static void Tap(VoskzuvApp *app, u32 x, u32 y) {
+    Touch(app, x, y, true);
+    Touch(app, x, y, false);
+    Lift(app);
+  }
+  static void Close(VoskzuvApp *app) {
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+  }
+};
+
+// A touch landing on the ring while nothing plays stays inert to its end;
+// with a cry playing the ring sets the echo (or the pan past the switch),
+// its low part bends the pitch down, and a lift resets all three. The
+// upper screen reads the pitch the player applies.
+TEST_F(VoskzuvCryPlayer, TheRingBendsAndPansOnlyAPlayingCryAndALiftResetsIt) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  Tap(app, 230, 166);  // the loop button: the player stays on between repetitions
+  ASSERT_EQ(s->loop, 1);
+  Touch(app, 215, 100, true);
+  Touch(app, 180, 131, false);
+  EXPECT_EQ(s->ringLocked, 1);
+  EXPECT_EQ(s->playing, 0) << "the play button under a touch that began on the ring";
+  Lift(app);
+  Tap(app, 180, 131);
+  ASSERT_EQ(s->playing, 1);
+  Touch(app, 215, 100, true);
+  EXPECT_EQ(s->ringLocked, 0);
+  Touch(app, 215, 100, false);
+  EXPECT_EQ(s->echoVolume, 127 * (215 - 107) / 144);
+  EXPECT_EQ(s->ballActive, 1);
+  Touch(app, 215, 140, false);
+  EXPECT_EQ(s->pitch, -1536);
+  EXPECT_EQ(s->ballActive, 0);
+  Frames(app, 1);
+  EXPECT_EQ(CrySub_GetPitch(&app->touchScreens[5]), -1536);
+  Lift(app);
+  EXPECT_EQ(s->pitch, 0);
+  EXPECT_EQ(s->echoVolume, 0);
+  // The switch dragged 12 pixels right: the ring pans; a touch on the
+  // switch stops the cry.
+  Touch(app, 40, 67, true);
+  EXPECT_EQ(s->playing, 0);
+  Touch(app, 51, 67, false);
+  EXPECT_EQ(s->switchPosition, 0);
+  Touch(app, 52, 67, false);
+  EXPECT_EQ(s->switchPosition, 1);
+  Lift(app);
+  Tap(app, 180, 131);
+  ASSERT_EQ(s->playing, 1);
+  for (const auto &c : {std::pair<s32, s32>{245, 116}, {179, 0}, {178, -2}, {115, -113}}) {
+    Touch(app, (u32)c.first, 100, true);
+    Touch(app, (u32)c.first, 100, false);
+    EXPECT_EQ(s->pan, c.second) << c.first;
+    Lift(app);
+    EXPECT_EQ(s->pan, 0);
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+// With the loop on the cry comes back 10 frames after each end until the
+// play button stops it; A plays only once Down has given the page the keys.
+TEST_F(VoskzuvCryPlayer, TheLoopRepeatsTheCryTenFramesAfterItEndsAndAWaitsForThePagesFocus) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(s->playing, 0) << "the tabs hold the keys";
+  Press(app, PAD_KEY_DOWN);
+  ASSERT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
+  Press(app, PAD_BUTTON_A);
+  ASSERT_EQ(s->playing, 1);
+  Tap(app, 230, 166);
+  ASSERT_EQ(s->loop, 1);
+  // Until the cry ends, then the gap's frames.
+  u32 frames = 0;
+  for (; frames < 600 && Sound_IsVoskelCryPlaying(); frames++) Frames(app, 1);
+  ASSERT_FALSE(Sound_IsVoskelCryPlaying());
+  u32 gap = 0;
+  for (; gap < 20 && !Sound_IsVoskelCryPlaying(); gap++) Frames(app, 1);
+  EXPECT_EQ(gap, 10u);
+  EXPECT_EQ(s->playing, 1);
+  // The play button stops the loop's cry.
+  Tap(app, 180, 131);
+  EXPECT_EQ(s->playing, 0);
+  Frames(app, 30);
+  EXPECT_FALSE(Sound_IsVoskelCryPlaying());
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+TEST(CryDial, AMoveNeverStopsInsideTheDeadArc) {
+  const struct {
+    s32 position, length, turned;
+  } cases[] = {{0, 10, 10},  {30, 2, 32},  {30, 3, 32},  {31, 25, 32}, {60, -4, 56},
+               {57, -1, 56}, {5, -10, 83}, {80, 10, 2},  {56, 1, 57},  {32, -1, 31}};
+  for (const auto &c : cases) EXPECT_EQ(CrySub_TurnDial(c.position, c.length), c.turned) << c.position << " " << c.length;
+}
+
+// A quarter turn of the dial starts the filter (forwards) or the reverb
+// (backwards); a lift settles the dial on its click; back at 0 the
+// effect goes, and leaving the page stops one still running.
+TEST_F(VoskzuvCryPlayer, TheDialAddsAFilterOrAReverbThatEndsAtZeroOrWithThePage) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  Touch(app, 65, 157, true);
+  Touch(app, 51, 171, false);
+  Touch(app, 37, 157, false);
+  const s32 turned = s->dialPosition;
+  EXPECT_TRUE(turned < 32 || turned > 56) << turned;
+  EXPECT_EQ(s->effect, turned > 44 ? CRY_SUB_EFFECT_REVERB : CRY_SUB_EFFECT_FILTER);
+  EXPECT_TRUE(Sound_IsCaptureActive());
+  Lift(app);
+  EXPECT_EQ(s->dialPosition, s->dialMagnitude * 4);
+  EXPECT_EQ(s->dialPosition % 4, 0);
+  // Back the way it came: no effect.
+  Touch(app, 37, 157, true);
+  Touch(app, 51, 171, false);
+  Touch(app, 65, 157, false);
+  Touch(app, 65, 156, false);
+  Lift(app);
+  if (s->dialPosition == 0) {
+    EXPECT_EQ(s->effect, CRY_SUB_EFFECT_NONE);
+    EXPECT_FALSE(Sound_IsCaptureActive());
+  }
+  // Turned again and the page left with the effect running.
+  Touch(app, 65, 157, true);
+  Touch(app, 51, 171, false);
+  Lift(app);
+  ASSERT_NE(s->effect, CRY_SUB_EFFECT_NONE);
+  ASSERT_TRUE(Sound_IsCaptureActive());
+  Close(app);
+  EXPECT_FALSE(Sound_IsCaptureActive());
   EXPECT_EQ(gAsserts, 0u);
   Leave(app);
 }
