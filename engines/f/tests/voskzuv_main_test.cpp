@@ -1523,39 +1523,37 @@ TEST(CryDial, AMoveNeverStopsInsideTheDeadArc) {
   for (const auto &c : cases) EXPECT_EQ(CrySub_TurnDial(c.position, c.length), c.turned) << c.position << " " << c.length;
 }
 
-// A quarter turn of the dial starts the filter (forwards) or the reverb
-// (backwards); a lift settles the dial on its click; back at 0 the
-// effect goes, and leaving the page stops one still running.
+// Quarter turns of the dial (14 positions on its circle): forwards the
+// filter, at 0 no effect, backwards the reverb; a turn back across the dead
+// arc stops at its edge; leaving the page stops the effect still running.
 TEST_F(VoskzuvCryPlayer, TheDialAddsAFilterOrAReverbThatEndsAtZeroOrWithThePage) {
   VoskzuvApp *app = OnCry();
   ASSERT_NE(app, nullptr);
   CrySubState *s = Player(app);
-  Touch(app, 65, 157, true);
-  Touch(app, 51, 171, false);
-  Touch(app, 37, 157, false);
-  const s32 turned = s->dialPosition;
-  EXPECT_TRUE(turned < 32 || turned > 56) << turned;
-  EXPECT_EQ(s->effect, turned > 44 ? CRY_SUB_EFFECT_REVERB : CRY_SUB_EFFECT_FILTER);
+  const auto turn = [&](std::initializer_list<std::pair<u32, u32>> points) {
+    bool first = true;
+    for (const auto &p : points) Touch(app, p.first, p.second, first), first = false;
+  };
+  turn({{65, 157}, {51, 171}, {37, 157}});
+  EXPECT_EQ(s->dialPosition, 28);
+  EXPECT_EQ(s->dialMagnitude, 7);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_FILTER);
   EXPECT_TRUE(Sound_IsCaptureActive());
   Lift(app);
-  EXPECT_EQ(s->dialPosition, s->dialMagnitude * 4);
-  EXPECT_EQ(s->dialPosition % 4, 0);
-  // Back the way it came: no effect.
-  Touch(app, 37, 157, true);
-  Touch(app, 51, 171, false);
-  Touch(app, 65, 157, false);
-  Touch(app, 65, 156, false);
+  EXPECT_EQ(s->dialPosition, 28);
+  turn({{37, 157}, {51, 171}, {65, 157}});
+  EXPECT_EQ(s->dialPosition, 0);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_NONE);
+  EXPECT_FALSE(Sound_IsCaptureActive());
   Lift(app);
-  if (s->dialPosition == 0) {
-    EXPECT_EQ(s->effect, CRY_SUB_EFFECT_NONE);
-    EXPECT_FALSE(Sound_IsCaptureActive());
-  }
-  // Turned again and the page left with the effect running.
-  Touch(app, 65, 157, true);
-  Touch(app, 51, 171, false);
-  Lift(app);
-  ASSERT_NE(s->effect, CRY_SUB_EFFECT_NONE);
+  turn({{65, 157}, {51, 143}});
+  EXPECT_EQ(s->dialPosition, 74);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_REVERB);
+  turn({{37, 157}, {51, 171}});
+  EXPECT_EQ(s->dialPosition, 56) << "stopped at the dead arc's edge";
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_REVERB);
   ASSERT_TRUE(Sound_IsCaptureActive());
+  Lift(app);
   Close(app);
   EXPECT_FALSE(Sound_IsCaptureActive());
   EXPECT_EQ(gAsserts, 0u);
