@@ -462,6 +462,10 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
       for (uint32_t i = 16; i < 32; i++) ball[i] = 0x001F;
       gfx[20] = romfix::G2dFile({romfix::G2dPltt(3, ball)});
     }
+    // The size page: the touch screen's buttons and the height
+    // comparison's background.
+    gfx[61] = screen(32, 24, 1);
+    gfx[74] = screen(32, 24, 1);
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

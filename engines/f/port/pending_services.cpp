@@ -1671,14 +1671,10 @@ void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32)
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
-void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void HeightCheckMain_Free(VoskzuvScreen *) {}
 void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void WeightCheckMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void SizeCheckSub_Free(VoskzuvScreen *) {}
 void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormSub_Free(VoskzuvScreen *) {}
 

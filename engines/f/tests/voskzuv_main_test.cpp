@@ -45,6 +45,7 @@
 #include <cstring>
 #include "f/voskzuv_cry.h"
 #include "f/voskzuv_cry_sub.h"
+#include "f/voskzuv_size.h"
 #include "f/sound_effects.h"
 #include "f/sound_waveout.h"
 #include "f/voskzuv_display.h"
@@ -1520,7 +1521,8 @@ TEST(CryDial, AMoveNeverStopsInsideTheDeadArc) {
     s32 position, length, turned;
   } cases[] = {{0, 10, 10},  {30, 2, 32},  {30, 3, 32},  {31, 25, 32}, {60, -4, 56},
                {57, -1, 56}, {5, -10, 83}, {80, 10, 2},  {56, 1, 57},  {32, -1, 31}};
-  for (const auto &c : cases) EXPECT_EQ(CrySub_TurnDial(c.position, c.length), c.turned) << c.position << " " << c.length;
+  for (const auto &c : cases)
+    EXPECT_EQ(CrySub_TurnDial(c.position, c.length), c.turned) << c.position << " " << c.length;
 }
 
 // Quarter turns of the dial (14 positions on its circle): forwards the
@@ -1558,6 +1560,112 @@ TEST_F(VoskzuvCryPlayer, TheDialAddsAFilterOrAReverbThatEndsAtZeroOrWithThePage)
   EXPECT_FALSE(Sound_IsCaptureActive());
   EXPECT_EQ(gAsserts, 0u);
   Leave(app);
+}
+
+// ---------------------------------------------------------------- the size page
+
+class VoskzuvSizePage : public VoskzuvCryPlayer {
+ protected:
+  // A caught entry opened and its size tab chosen until the page is in.
+  VoskzuvApp *OnSize() {
+    std::memset(index_->caught, 0xFF, 62);
+    VoskzuvApp *app = Opened();
+    if (!app) return nullptr;
+    for (u32 i = 0; i < 3; i++) Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    Settle(app);
+    return Buttons(app) ? app : nullptr;
+  }
+  static void Settle(VoskzuvApp *app) {
+    Frames(app, 1);
+    for (u32 f = 0; f < 40 && (VoskzuvSwitcher_IsSwitching(app->switcher[0]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[1]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[2]) || app->updater[0]->state != 2);
+         f++)
+      Frames(app, 1);
+  }
+  static SizeCheckSubState *Buttons(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[6].dataFuncs[0]
+               ? (SizeCheckSubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static bool Upper(VoskzuvApp *app, u32 screen) {
+    return app->updater[0]->dataFuncs[0] == app->upperScreens[screen].dataFuncs[0];
+  }
+  // The entry closed: its pages take their steps out, then the list's
+  // first frame.
+  static void Close(VoskzuvApp *app) {
+    VoskzuvCryPlayer::Close(app);
+    for (u32 f = 0; f < 20 && app->updater[0]->dataMan.state == 0; f++) Frames(app, 1);
+  }
+  static s32 Comparison(u32 member) {
+    return fkit::KitIndexComparison(Voskzuv_Data_VARC_Index(), member, 1);
+  }
+};
+
+// The silhouette and the trainer stand where the comparison data puts
+// them, at its scales, the trainer's look by gender; the weight button
+// asks for the weight comparison once, and A (past a first key press
+// since the touch) takes the other button back to the heights.
+TEST_F(VoskzuvSizePage, TheHeightsStandByTheDataAndTheButtonsSwapTheComparison) {
+  for (const u32 gender : {0u, 1u}) {
+    TrainerInfo_SetGender((TrainerInfo *)SaveData_GetTrainerInfo(save_), gender);
+    VoskzuvApp *app = OnSize();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(Upper(app, 8));
+    const HeightCheckMainGraphics *v = (const HeightCheckMainGraphics *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->trainer, nullptr);
+    // Positions and scales of the female trainer's members when she plays.
+    const u32 pos = gender ? 7 : 9, scale = gender ? 3 : 5;
+    EXPECT_EQ(Sprite_GetPosition(v->trainer)->x / 4096, 168);
+    EXPECT_EQ(Sprite_GetPosition(v->trainer)->y / 4096, 88 + Comparison(pos));
+    EXPECT_EQ(Sprite_GetAffineScale(v->trainer)->x, HeightCheckMain_Scale(Comparison(scale)) * 16);
+    EXPECT_EQ(Sprite_GetActiveAnim(v->trainer), gender ? 6u : 5u);
+    const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 88);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 88 + Comparison(pos + 1));
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_SCALE_X),
+              HeightCheckMain_Scale(Comparison(scale + 1)));
+    SizeCheckSubState *s = Buttons(app);
+    EXPECT_EQ(s->data->selected, 0u);
+    EXPECT_EQ(s->buttonState[0], 1u) << "the chosen button";
+    // The shown comparison's button: no request.
+    const u32 request = *VoskzuvMain_GetTouchPageRequest(app);
+    Touch(app, 68, 120, true);
+    Touch(app, 68, 120, false);
+    EXPECT_EQ(*VoskzuvMain_GetTouchPageRequest(app), request);
+    Lift(app);
+    // The weight button.
+    Touch(app, 188, 120, true);
+    Touch(app, 188, 120, false);
+    Lift(app);
+    Settle(app);
+    EXPECT_EQ(Buttons(app), s) << "the touch page stays";
+    EXPECT_EQ(s->data->selected, 1u);
+    EXPECT_TRUE(Upper(app, 9));
+    EXPECT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3])) << "a touch gives the page the keys";
+    // A: the first press since the touch only brings the keys back.
+    Press(app, PAD_BUTTON_A);
+    EXPECT_EQ(s->data->selected, 1u);
+    Press(app, PAD_BUTTON_A);
+    EXPECT_EQ(s->data->selected, 0u);
+    Settle(app);
+    EXPECT_TRUE(Upper(app, 8));
+    EXPECT_NE(((const HeightCheckMainGraphics *)app->updater[0]->graphicsMan.work)->trainer, nullptr);
+    EXPECT_EQ(gAsserts, 0u) << gender;
+    Close(app);
+    EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+    Leave(app);
+  }
+}
+
+TEST(HeightScale, NaturalAt256AndForNoValue) {
+  const struct {
+    s32 value, scale;
+  } cases[] = {{256, 256}, {512, 128}, {128, 512}, {5001, 13}, {0, 256}, {-40, 256}};
+  for (const auto &c : cases) EXPECT_EQ(HeightCheckMain_Scale(c.value), c.scale) << c.value;
 }
 
 TEST(CryTrace, SamplesGiveSignedHeightsOf32Pixels) {

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "f/bg_config.h"
-#include "f/brightness.h"
 #include "f/font_oam.h"
 #include "f/graphics.h"
 #include "f/heap.h"
@@ -27,7 +26,6 @@
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_sort.h"
 #include "f/voskzuv_text.h"
-#include "gx/gx_g2.h"
 
 namespace QZ_NS {
 
@@ -50,8 +48,6 @@ enum : u32 {
   LAYER_BACK = 6,
   LAYER_REEL = 7,
   PRIORITY = 31,
-  PLANES_FIRST = 44,
-  PLANES_SECOND = 47,
   TRANSFER_SUB_BG_PALETTE = 31,
   BALL_SLOT = 7,
   PALETTE_LINE = 32,
@@ -70,11 +66,10 @@ enum : s32 {
   ANIM_LOOP_OFF = 6,
 };
 
-constexpr s32 FX32_ONE = 4096, FX_SHIFT = 12, DARK = -16, BLEND_FULL = 16, BLEND_STEPS = 3, KEY_INPUT_ON_PAGE = 2,
-              SWITCH_DRAG = 12, RING_X = 179, RING_RADIUS = 72, ECHO_LEFT = 107, ECHO_WIDTH = 144, LOW_RING_Y = 131,
-              LOW_PITCH = -1536, ECHO_PITCH = 20, DIAL_X = 51, DIAL_Y = 157, DIAL_RADIUS = 14, DEAD_LOW = 32,
-              DEAD_HIGH = 56, FILTER_TOP = 44, REEL_STEP = 16, UNITS_PER_DEGREE = 182, PLAY_X = 180, PLAY_Y = 131,
-              CURSOR_SIZE = 24;
+constexpr s32 FX32_ONE = 4096, FX_SHIFT = 12, BLEND_STEPS = 3, KEY_INPUT_ON_PAGE = 2, SWITCH_DRAG = 12, RING_X = 179,
+              RING_RADIUS = 72, ECHO_LEFT = 107, ECHO_WIDTH = 144, LOW_RING_Y = 131, LOW_PITCH = -1536, ECHO_PITCH = 20,
+              DIAL_X = 51, DIAL_Y = 157, DIAL_RADIUS = 14, DEAD_LOW = 32, DEAD_HIGH = 56, FILTER_TOP = 44,
+              REEL_STEP = 16, UNITS_PER_DEGREE = 182, PLAY_X = 180, PLAY_Y = 131, CURSOR_SIZE = 24;
 
 // Characters, palette (three lines), cells, animations.
 constexpr u32 kMembers[4] = {113, 18, 114, 112};
@@ -483,46 +478,32 @@ void Draw(VoskzuvGraphicData *g, CrySubGraphics *v, const CrySubState *s, const 
   TwoState(v->sprites[CRY_SUB_PLAY], &v->shownPlay, s->loop ? s->playing : 0, ANIM_PLAY_IDLE, ANIM_PLAY_ACTIVE,
            s->buttonEvent[0], !s->loop);
   TwoState(v->sprites[CRY_SUB_LOOP], &v->shownLoop, s->loop, ANIM_LOOP_OFF, ANIM_LOOP_ON, s->buttonEvent[1], false);
-  if (Sprite *dial = v->sprites[CRY_SUB_DIAL]) Sprite_SetAffineZRotation(dial, (u16)CalcRadialAngle(DIAL_RADIUS, s->dialPosition));
+  if (Sprite *dial = v->sprites[CRY_SUB_DIAL])
+    Sprite_SetAffineZRotation(dial, (u16)CalcRadialAngle(DIAL_RADIUS, s->dialPosition));
   const u32 played = Sound_GetNumberOfPlayedCrySamples(1, s->wave, s->pitch);
   if (played == 0) v->playedSamples = 0;
   v->reelAngle = (u16)(v->reelAngle - (played - v->playedSamples) * REEL_STEP);
   Bg_ScheduleAffineRotation(g->bgConfig, LAYER_REEL, 0, (u16)(v->reelAngle / UNITS_PER_DEGREE));
   v->playedSamples = played;
   if (s->ballActive != v->shownBall) ColourBall(v, s->ballActive);
-  if (EntrySub_HasPageFocus(d->tabBar) == 1) VoskzuvGraphics_TransformCursor(g, PLAY_X, PLAY_Y, CURSOR_SIZE, CURSOR_SIZE);
+  if (EntrySub_HasPageFocus(d->tabBar) == 1)
+    VoskzuvGraphics_TransformCursor(g, PLAY_X, PLAY_Y, CURSOR_SIZE, CURSOR_SIZE);
 }
 
-void StartBlend(VoskzuvGraphicData *g, CrySubGraphics *v, const CrySubData *d, BOOL entering) {
-  SetMode(v, GX_OAM_MODE_XLU);
-  if (EntrySub_IsPageSwitch(d->tabBar) != 1) return;
-  VoskzuvGraphics_InitBlendTransition(&g->subBlend, BLEND_STEPS, entering ? DARK : 0, entering ? 0 : DARK,
-                                      entering ? 0 : BLEND_FULL, entering ? BLEND_FULL : 0, PLANES_FIRST,
-                                      PLANES_SECOND, 1);
-}
+void BuildPage(VoskzuvGraphicData *g, void *work, u32 heapId) { Load(g, (CrySubGraphics *)work, heapId); }
+void PageMode(void *work, u32 mode) { SetMode((CrySubGraphics *)work, mode); }
+void LeavePage(VoskzuvGraphicData *, void *work) { ColourBall((CrySubGraphics *)work, 0); }
+void UnloadPage(VoskzuvGraphicData *g, void *work, u32) { Unload(g, (CrySubGraphics *)work); }
 
-BOOL BlendDone(VoskzuvGraphicData *g, const CrySubData *d) {
-  return EntrySub_IsPageSwitch(d->tabBar) == 1 ? VoskzuvGraphics_TakeBlendTransitionStep(&g->subBlend)
-                                               : BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN);
+// Made where used: a table of functions would stand outside machine memory.
+EntrySubPageSteps PageSteps() {
+  return {sizeof(CrySubGraphics), BLEND_STEPS, BuildPage, PageMode, LeavePage, UnloadPage};
 }
 
 int GraphicsInit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
-  VoskzuvGraphicData *g = ((CrySubParts *)graphics)->graphics;
-  const CrySubData *d = (const CrySubData *)data;
-  CrySubGraphics *v = (CrySubGraphics *)man->work;
-  const s32 step = man->state;
-  if (step == 0 && !VoskzuvGraphicsMan_AllocWork(man, sizeof(CrySubGraphics))) return 0;
-  if (step == 1) Load(g, v, (u32)man->heapId), StartBlend(g, v, d, TRUE);
-  if (step == 2) {
-    if (!BlendDone(g, d)) return 0;
-    SetMode(v, GX_OAM_MODE_NORMAL);
-  }
-  if (step >= 3) {
-    VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 0);
-    return 1;
-  }
-  man->state++;
-  return 0;
+  const EntrySubPageSteps steps = PageSteps();
+  return EntrySub_PageGraphicsInit(man, ((CrySubParts *)graphics)->graphics, ((const CrySubData *)data)->tabBar,
+                                   &steps);
 }
 
 int GraphicsMain(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *dataMan) {
@@ -536,21 +517,9 @@ int GraphicsMain(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
 }
 
 int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, const VoskzuvDataMan *) {
-  VoskzuvGraphicData *g = ((CrySubParts *)graphics)->graphics;
-  const CrySubData *d = (const CrySubData *)data;
-  CrySubGraphics *v = (CrySubGraphics *)man->work;
-  const s32 step = man->state;
-  if (!v || step > 3) return 1;
-  if (step == 0) {
-    VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 1);
-    ColourBall(v, 0);
-    StartBlend(g, v, d, FALSE);
-  }
-  if (step == 1 && !BlendDone(g, d)) return 0;
-  if (step == 2) Unload(g, v);
-  if (step == 3) VoskzuvGraphicsMan_FreeWork(man);
-  man->state++;
-  return 0;
+  const EntrySubPageSteps steps = PageSteps();
+  return EntrySub_PageGraphicsExit(man, ((CrySubParts *)graphics)->graphics, ((const CrySubData *)data)->tabBar,
+                                   &steps);
 }
 
 }  // namespace
