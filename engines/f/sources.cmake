@@ -77,6 +77,7 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_cry_sub.cpp
   src/application/voskzuv/voskzuv_height.cpp
   src/application/voskzuv/voskzuv_size_sub.cpp
+  src/application/voskzuv/voskzuv_weight.cpp
   src/application/voskzuv/voskzuv_display.cpp
   src/application/voskzuv/voskzuv_graphics.cpp
   src/application/voskzuv/voskzuv_list.cpp

@@ -216,6 +216,15 @@ void AddVoskelTables(std::vector<Table> *t) {
     // The description's language buttons: x and base animation each.
     Bytes languageX, languageAnims;
     for (uint32_t i = 0; i < 6; i++) Add32(languageX, 28 + 40 * i), Add32(languageAnims, 2 * i);
+    // The balance's moves: thresholds 0, 10, 20 ... 160; odd rows wobble
+    // first, rows from the eighth on hop.
+    Bytes tilt;
+    for (uint32_t r = 0; r < 17; r++) {
+      Add32(tilt, 10 * r), Add32(tilt, r % 2);
+      Add16(tilt, (uint16_t)(91 * (r + 1))), Add16(tilt, (uint16_t)(364 * (r + 1)));
+      Add32(tilt, r >= 8 ? 1 : 0), Add32(tilt, (uint32_t)-(int32_t)(r / 2 + 1));
+    }
+    t->push_back({"voskzuv_weight_sWeightTiltTable", "s32,u32,s16*2,u32,s32", tilt});
     t->push_back({"voskzuv_info_sub_sLanguageButtonX", "s32", languageX});
     t->push_back({"voskzuv_info_sub_sLanguageButtonAnims", "u32", languageAnims});
     // The wheel's eleven row positions, 16 pixels apart around the centre
@@ -466,6 +475,9 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     // comparison's background.
     gfx[61] = screen(32, 24, 1);
     gfx[74] = screen(32, 24, 1);
+    // The weight comparison: its background and the balance's beam.
+    gfx[73] = screen(32, 24, 1);
+    gfx[36] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x05))}));
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

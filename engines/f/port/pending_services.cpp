@@ -1671,8 +1671,6 @@ void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32)
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
 void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void FormMain_Free(VoskzuvScreen *) {}
-void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void WeightCheckMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
 void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }

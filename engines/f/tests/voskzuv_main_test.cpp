@@ -46,6 +46,8 @@
 #include "f/voskzuv_cry.h"
 #include "f/voskzuv_cry_sub.h"
 #include "f/voskzuv_size.h"
+#include "f/voskel_icon.h"
+#include "f/software_sprite.h"
 #include "f/sound_effects.h"
 #include "f/sound_waveout.h"
 #include "f/voskzuv_display.h"
@@ -1566,6 +1568,10 @@ TEST_F(VoskzuvCryPlayer, TheDialAddsAFilterOrAReverbThatEndsAtZeroOrWithThePage)
 
 class VoskzuvSizePage : public VoskzuvCryPlayer {
  protected:
+  void SetUp() override {
+    VoskzuvCryPlayer::SetUp();
+    UseKitFile(PathOf(VOSK_ICON_ARCHIVE).c_str());  // the weight page's creature icon
+  }
   // A caught entry opened and its size tab chosen until the page is in.
   VoskzuvApp *OnSize() {
     std::memset(index_->caught, 0xFF, 62);
@@ -1659,6 +1665,77 @@ TEST_F(VoskzuvSizePage, TheHeightsStandByTheDataAndTheButtonsSwapTheComparison) 
     EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
     Leave(app);
   }
+}
+
+TEST_F(VoskzuvSizePage, TheWeightsDifferenceChoosesTheFirstRowReachingItOrTheLast) {
+  const struct {
+    s32 weight, gender;
+    u32 difference, heavier;
+  } weights[] = {{380, 0, 0, 1}, {379, 0, 1, 0}, {340, 1, 0, 1}, {339, 1, 1, 0}, {0, 1, 340, 0}, {1000, 0, 620, 1}};
+  for (const auto &w : weights) {
+    u32 heavier = 9;
+    EXPECT_EQ(WeightCheckMain_Compare(w.weight, w.gender, &heavier), w.difference) << w.weight;
+    EXPECT_EQ(heavier, w.heavier) << w.weight;
+  }
+  // The kit's thresholds run 0, 10 ... 160.
+  const struct {
+    u32 difference, row;
+  } rows[] = {{0, 0}, {10, 1}, {11, 2}, {159, 16}, {160, 16}, {161, 16}, {0xFFFFFFFF, 16}};
+  const WeightTiltRow *first = WeightCheckMain_TiltRow(0);
+  for (const auto &r : rows) EXPECT_EQ(WeightCheckMain_TiltRow(r.difference) - first, (ptrdiff_t)r.row) << r.difference;
+}
+
+// The kit's species outweighs the trainer past every threshold: the last
+// row's tilt lowers the creature's pan and raises the trainer's, whose
+// figure then hops and shakes back to its place; leaving the page in the
+// middle of a move ends it first.
+TEST_F(VoskzuvSizePage, TheBalanceTipsTowardTheHeavierCreatureAndTheRaisedFigureHops) {
+  VoskzuvApp *app = OnSize();
+  ASSERT_NE(app, nullptr);
+  Touch(app, 188, 120, true);
+  Touch(app, 188, 120, false);
+  Lift(app);
+  Settle(app);
+  ASSERT_TRUE(Upper(app, 9));
+  const WeightCheckMainState *s = (const WeightCheckMainState *)app->updater[0]->dataMan.work;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->heavier, 1u);
+  WeightCheckMainGraphicState *v = (WeightCheckMainGraphicState *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->row, WeightCheckMain_TiltRow(0xFFFFFFFF));
+  ASSERT_NE(v->beam, nullptr);
+  EXPECT_TRUE(v->beam->visible);
+  s32 highest = 1000;
+  for (u32 f = 0; f < 300 && v->state != 7; f++) {
+    Frames(app, 1);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    if (v->state == 6) highest = std::min(highest, (s32)(Sprite_GetPosition(v->sprites[WEIGHT_FIGURE])->y / 4096));
+  }
+  ASSERT_EQ(v->state, 7);
+  EXPECT_EQ(v->beam->rotation, (u16)-(s32)(u16)v->row->tiltAngle);
+  const VEC_Vec figure = *Sprite_GetPosition(v->sprites[WEIGHT_FIGURE]);
+  const VEC_Vec icon = *Sprite_GetPosition(v->sprites[WEIGHT_ICON]);
+  EXPECT_LT(figure.y / 4096, 64) << "the trainer's side rises";
+  EXPECT_GT(icon.y / 4096, 64) << "the creature's side sinks";
+  EXPECT_EQ(figure.x + icon.x, 2 * 128 * 4096) << "about the pivot";
+  EXPECT_LT(highest, figure.y / 4096) << "the figure hopped";
+  // Again, leaving while the balance moves.
+  Touch(app, 68, 120, true);
+  Touch(app, 68, 120, false);
+  Lift(app);
+  Settle(app);
+  Touch(app, 188, 120, true);
+  Touch(app, 188, 120, false);
+  Lift(app);
+  for (u32 f = 0; f < 40 && !(Upper(app, 9) && app->updater[0]->state == 2); f++) Frames(app, 1);
+  v = (WeightCheckMainGraphicState *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  for (u32 f = 0; f < 4; f++) Frames(app, 1), SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(v->done, 0) << "a move under way";
+  Close(app);
+  for (u32 f = 0; f < 4; f++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
 }
 
 TEST(HeightScale, NaturalAt256AndForNoValue) {
