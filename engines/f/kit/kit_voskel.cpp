@@ -370,7 +370,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   }
   {
     // The index's graphics: the species label's and the cursor's members.
-    std::vector<Bytes> gfx(121);
+    std::vector<Bytes> gfx(124);
     // The sprite palette's 12 lines (the label takes the first).
     std::vector<uint16_t> label(12 * 16), cursor(16);
     for (uint32_t i = 0; i < label.size(); i++) label[i] = (uint16_t)(0x1000 + i);
@@ -475,6 +475,13 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     // comparison's background.
     gfx[61] = screen(32, 24, 1);
     gfx[74] = screen(32, 24, 1);
+    // The forms page: the frames and arrow, their colour line, and the
+    // touch screen's button background.
+    gfx[122] = romfix::LzLiterals(SpriteChars(0xF2));
+    gfx[123] = romfix::LzLiterals(SpriteCells());
+    gfx[121] = romfix::LzLiterals(SpriteAnims());
+    gfx[22] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5C00))});
+    gfx[58] = screen(32, 24, 1);
     // The weight comparison: its background and the balance's beam.
     gfx[73] = screen(32, 24, 1);
     gfx[36] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x05))}));

@@ -1669,12 +1669,8 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
 }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void FormMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void FormSub_Free(VoskzuvScreen *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }

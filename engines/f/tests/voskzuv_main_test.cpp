@@ -46,6 +46,7 @@
 #include "f/voskzuv_cry.h"
 #include "f/voskzuv_cry_sub.h"
 #include "f/voskzuv_size.h"
+#include "f/voskzuv_forms.h"
 #include "f/voskel_icon.h"
 #include "f/software_sprite.h"
 #include "f/sound_effects.h"
@@ -1496,13 +1497,16 @@ TEST_F(VoskzuvCryPlayer, TheLoopRepeatsTheCryTenFramesAfterItEndsAndAWaitsForThe
   EXPECT_EQ(s->playing, 0) << "the tabs hold the keys";
   Press(app, PAD_KEY_DOWN);
   ASSERT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
-  Press(app, PAD_BUTTON_A);
-  ASSERT_EQ(s->playing, 1);
   Tap(app, 230, 166);
   ASSERT_EQ(s->loop, 1);
-  // Until the cry ends, then the gap's frames.
-  u32 frames = 0;
-  for (; frames < 600 && Sound_IsVoskelCryPlaying(); frames++) Frames(app, 1);
+  // The first key since the touch brings the keys back.
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(s->playing, 0);
+  Press(app, PAD_BUTTON_A);
+  ASSERT_EQ(s->playing, 1);
+  // Until the cry sounds and ends, then the gap's frames.
+  for (u32 f = 0; f < 60 && !Sound_IsVoskelCryPlaying(); f++) Frames(app, 1);
+  for (u32 f = 0; f < 600 && Sound_IsVoskelCryPlaying(); f++) Frames(app, 1);
   ASSERT_FALSE(Sound_IsVoskelCryPlaying());
   u32 gap = 0;
   for (; gap < 20 && !Sound_IsVoskelCryPlaying(); gap++) Frames(app, 1);
@@ -1736,6 +1740,52 @@ TEST_F(VoskzuvSizePage, TheBalanceTipsTowardTheHeavierCreatureAndTheRaisedFigure
   for (u32 f = 0; f < 4; f++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
   EXPECT_EQ(gAsserts, 0u);
   Leave(app);
+}
+
+// The forms page of species 1 (of both genders): with only one gender
+// seen, one view, no arrow and a button that changes nothing; with both,
+// a touch slides the other in (17 frames), presses during the slide are
+// lost, and holding on wraps back to the first.
+TEST_F(VoskzuvSizePage, TheFormsPageSlidesThroughTheSeenGendersOnlyBetweenSlides) {
+  for (const bool both : {false, true}) {
+    index_->formDetection = 1;
+    index_->firstGender[0] = 0;
+    index_->secondGender[0] = both ? 1 : 0;
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    for (u32 i = 0; i < 4; i++) Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    Settle(app);
+    ASSERT_TRUE(Upper(app, 3));
+    const FormMainData *d = (const FormMainData *)app->upperScreens[3].data;
+    const FormMainDisplay *v = (const FormMainDisplay *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(d->category, both ? 0 : 1);
+    EXPECT_EQ(d->formCount, both ? 2 : 1);
+    ASSERT_NE(v->arrow, nullptr);
+    EXPECT_EQ(Sprite_GetDrawFlag(v->arrow) != 0, both);
+    VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, 0), VOSKEL_SPRITE_ATTR_X), 76);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, 1), VOSKEL_SPRITE_ATTR_X), 180);
+    std::vector<s32> shown;
+    Touch(app, 128, 144, true);
+    for (u32 f = 0; f < 40; f++) {
+      Touch(app, 128, 144, false);
+      if (shown.empty() || shown.back() != d->formIndex) shown.push_back(d->formIndex);
+      if (both && f == 5) {
+        EXPECT_EQ(((const FormMainGraphics *)app->upperScreens[3].graphics)->busy, 1);
+      }
+    }
+    Lift(app);
+    EXPECT_EQ(shown, both ? (std::vector<s32>{1, 0, 1}) : (std::vector<s32>{0})) << both;
+    for (u32 f = 0; f < 20; f++) Frames(app, 1);
+    EXPECT_EQ(v->shownIndex, d->formIndex);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, both ? 2 : 0), VOSKEL_SPRITE_ATTR_X), 76)
+        << "the shown front stands at the first frame";
+    EXPECT_EQ(gAsserts, 0u) << both;
+    Close(app);
+    Leave(app);
+  }
 }
 
 TEST(HeightScale, NaturalAt256AndForNoValue) {
