@@ -74,6 +74,12 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_area_sub.cpp
   src/application/voskzuv/voskzuv_catch_entry.cpp
   src/application/voskzuv/voskzuv_cry.cpp
+  src/application/voskzuv/voskzuv_cry_sub.cpp
+  src/application/voskzuv/voskzuv_height.cpp
+  src/application/voskzuv/voskzuv_size_sub.cpp
+  src/application/voskzuv/voskzuv_weight.cpp
+  src/application/voskzuv/voskzuv_form.cpp
+  src/application/voskzuv/voskzuv_form_sub.cpp
   src/application/voskzuv/voskzuv_display.cpp
   src/application/voskzuv/voskzuv_graphics.cpp
   src/application/voskzuv/voskzuv_list.cpp

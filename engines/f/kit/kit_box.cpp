@@ -287,6 +287,9 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   std::vector<uint16_t> iconColours(48);
   for (uint32_t i = 0; i < iconColours.size(); i++) iconColours[i] = (uint16_t)(0x3000 + 0x21 * i);
   icons[0] = romfix::G2dFile({romfix::G2dPltt(3, iconColours), romfix::G2dPcmp({0, 1, 2})});
+  // The icons' animations and cells (the index's weight page).
+  icons[1] = SpriteAnims();
+  icons[2] = SpriteCells();
   for (uint32_t m = 7; m < icons.size(); m++) {
     romfix::G2dBlock chars = romfix::G2dChar(4, 4, 3, Bytes(512, (uint8_t)(m % 255 + 1)));
     const uint32_t mapping = 0x100010;

@@ -85,6 +85,8 @@ void AddSpriteFiles(std::vector<romfix::File> *f) {
         romfix::FVoskPicture(preview, kVoskelPicSeed);
     pictures[kPreviewPaletteMember + shift] = romfix::G2dFile({romfix::G2dPltt(3, previewColours)});
   }
+  // Species 1's backs (the index's forms page shows both sides).
+  pictures[6 * kSpeciesMixed] = pictures[6 * kSpeciesMixed + 1] = romfix::FVoskPicture(preview, kVoskelPicSeed);
   f->push_back({ArchivePath(kVoskelPicArchive), romfix::Varc(pictures)});
   std::vector<Bytes> shadowArchive(253);
   shadowArchive[251] = romfix::FVoskPicture(shadowPlain, 0x0BAD);

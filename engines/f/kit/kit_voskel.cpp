@@ -217,6 +217,15 @@ void AddVoskelTables(std::vector<Table> *t) {
     // The description's language buttons: x and base animation each.
     Bytes languageX, languageAnims;
     for (uint32_t i = 0; i < 6; i++) Add32(languageX, 28 + 40 * i), Add32(languageAnims, 2 * i);
+    // The balance's moves: thresholds 0, 10, 20 ... 160; odd rows wobble
+    // first, rows from the eighth on hop.
+    Bytes tilt;
+    for (uint32_t r = 0; r < 17; r++) {
+      Add32(tilt, 10 * r), Add32(tilt, r % 2);
+      Add16(tilt, (uint16_t)(91 * (r + 1))), Add16(tilt, (uint16_t)(364 * (r + 1)));
+      Add32(tilt, r >= 8 ? 1 : 0), Add32(tilt, (uint32_t)-(int32_t)(r / 2 + 1));
+    }
+    t->push_back({"voskzuv_weight_sWeightTiltTable", "s32,u32,s16*2,u32,s32", tilt});
     t->push_back({"voskzuv_info_sub_sLanguageButtonX", "s32", languageX});
     t->push_back({"voskzuv_info_sub_sLanguageButtonAnims", "u32", languageAnims});
     // The wheel's eleven row positions, 16 pixels apart around the centre
@@ -362,7 +371,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   }
   {
     // The index's graphics: the species label's and the cursor's members.
-    std::vector<Bytes> gfx(121);
+    std::vector<Bytes> gfx(124);
     // The sprite palette's 12 lines (the label takes the first).
     std::vector<uint16_t> label(12 * 16), cursor(16);
     for (uint32_t i = 0; i < label.size(); i++) label[i] = (uint16_t)(0x1000 + i);
@@ -449,6 +458,34 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[116] = romfix::LzLiterals(SpriteChars(0xB1));
     gfx[117] = romfix::LzLiterals(SpriteCells());
     gfx[115] = romfix::LzLiterals(SpriteAnims());
+    // The cry player: its background and the reel's (the reel's one byte a
+    // tile), the controls' sprites and the ball's lit and resting colours.
+    gfx[71] = screen(32, 24, 1);
+    gfx[35] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x04))}));
+    gfx[72] = screen(16, 16, 0x0101);
+    gfx[113] = romfix::LzLiterals(SpriteChars(0xF1));
+    gfx[114] = romfix::LzLiterals(SpriteCells());
+    gfx[112] = romfix::LzLiterals(SpriteAnims());
+    gfx[18] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(3 * 16, 0x5400))});
+    {
+      std::vector<uint16_t> ball(2 * 16, 0x03E0);
+      for (uint32_t i = 16; i < 32; i++) ball[i] = 0x001F;
+      gfx[20] = romfix::G2dFile({romfix::G2dPltt(3, ball)});
+    }
+    // The size page: the touch screen's buttons and the height
+    // comparison's background.
+    gfx[61] = screen(32, 24, 1);
+    gfx[74] = screen(32, 24, 1);
+    // The forms page: the frames and arrow, their colour line, and the
+    // touch screen's button background.
+    gfx[122] = romfix::LzLiterals(SpriteChars(0xF2));
+    gfx[123] = romfix::LzLiterals(SpriteCells());
+    gfx[121] = romfix::LzLiterals(SpriteAnims());
+    gfx[22] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5C00))});
+    gfx[58] = screen(32, 24, 1);
+    // The weight comparison: its background and the balance's beam.
+    gfx[73] = screen(32, 24, 1);
+    gfx[36] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 4, Bytes(4 * 64, 0x05))}));
     // The entry's tabs on the touch screen.
     gfx[34] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x33))}));
     gfx[59] = romfix::LzLiterals(screen(32, 24, 1));

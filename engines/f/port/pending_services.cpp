@@ -1635,22 +1635,8 @@ static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
 }
 void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void FormMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void FormMain_Free(VoskzuvScreen *) {}
-void HeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void HeightCheckMain_Free(VoskzuvScreen *) {}
-void WeightCheckMain_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void WeightCheckMain_Free(VoskzuvScreen *) {}
 void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
 void SearchSub_Free(VoskzuvScreen *) {}
-void CrySub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-// Stands in for CrySub_GetPitch: the cry player at its normal pitch.
-s32 CrySub_GetPitch(VoskzuvScreen *) { return 0; }
-void CrySub_Free(VoskzuvScreen *) {}
-void SizeCheckSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void SizeCheckSub_Free(VoskzuvScreen *) {}
-void FormSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void FormSub_Free(VoskzuvScreen *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }

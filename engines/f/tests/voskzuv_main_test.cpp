@@ -44,6 +44,13 @@
 #include "qvssnd/qvssnd_testing.h"
 #include <cstring>
 #include "f/voskzuv_cry.h"
+#include "f/voskzuv_cry_sub.h"
+#include "f/voskzuv_size.h"
+#include "f/voskzuv_forms.h"
+#include "f/voskel_icon.h"
+#include "f/software_sprite.h"
+#include "f/sound_effects.h"
+#include "f/sound_waveout.h"
 #include "f/voskzuv_display.h"
 #include "f/bg_config.h"
 #include "f/message_bank.h"
@@ -1394,6 +1401,398 @@ TEST_F(VoskzuvEntryTabs, TheCryPageScrollsAFlatTraceAndItsMetersFall) {
   EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
   EXPECT_EQ(gAsserts, 0u);
   Leave(app);
+}
+
+// ---------------------------------------------------------------- the cry player
+
+class VoskzuvCryPlayer : public VoskzuvEntryTabs {
+ protected:
+  // The entry opened and its cry tab chosen until the page has come in.
+  VoskzuvApp *OnCry() {
+    VoskzuvApp *app = Opened();
+    if (!app) return nullptr;
+    Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    for (u32 f = 0; f < 20 && VoskzuvSwitcher_IsSwitching(app->switcher[2]); f++) Frames(app, 1);
+    Frames(app, 1);
+    return Player(app) ? app : nullptr;
+  }
+  static CrySubState *Player(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[5].dataFuncs[0]
+               ? (CrySubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static void Tap(VoskzuvApp *app, u32 x, u32 y) {
+    Touch(app, x, y, true);
+    Touch(app, x, y, false);
+    Lift(app);
+  }
+  static void Close(VoskzuvApp *app) {
+    Press(app, PAD_BUTTON_B);
+    Frames(app, kEntryLeft + kListUp);
+  }
+};
+
+// A touch landing on the ring while nothing plays stays inert to its end;
+// with a cry playing the ring sets the echo (or the pan past the switch),
+// its low part bends the pitch down, and a lift resets all three. The
+// upper screen reads the pitch the player applies.
+TEST_F(VoskzuvCryPlayer, TheRingBendsAndPansOnlyAPlayingCryAndALiftResetsIt) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  Tap(app, 230, 166);  // the loop button: the player stays on between repetitions
+  ASSERT_EQ(s->loop, 1);
+  Touch(app, 215, 100, true);
+  Touch(app, 180, 131, false);
+  EXPECT_EQ(s->ringLocked, 1);
+  EXPECT_EQ(s->playing, 0) << "the play button under a touch that began on the ring";
+  Lift(app);
+  Tap(app, 180, 131);
+  ASSERT_EQ(s->playing, 1);
+  Touch(app, 215, 100, true);
+  EXPECT_EQ(s->ringLocked, 0);
+  Touch(app, 215, 100, false);
+  EXPECT_EQ(s->echoVolume, 127 * (215 - 107) / 144);
+  EXPECT_EQ(s->ballActive, 1);
+  Touch(app, 215, 140, false);
+  EXPECT_EQ(s->pitch, -1536);
+  EXPECT_EQ(s->ballActive, 0);
+  Frames(app, 1);
+  EXPECT_EQ(CrySub_GetPitch(&app->touchScreens[5]), -1536);
+  Lift(app);
+  EXPECT_EQ(s->pitch, 0);
+  EXPECT_EQ(s->echoVolume, 0);
+  // The switch dragged 12 pixels right: the ring pans; a touch on the
+  // switch stops the cry.
+  Touch(app, 40, 67, true);
+  EXPECT_EQ(s->playing, 0);
+  Touch(app, 51, 67, false);
+  EXPECT_EQ(s->switchPosition, 0);
+  Touch(app, 52, 67, false);
+  EXPECT_EQ(s->switchPosition, 1);
+  Lift(app);
+  Tap(app, 180, 131);
+  ASSERT_EQ(s->playing, 1);
+  for (const auto &c : {std::pair<s32, s32>{245, 116}, {179, 0}, {178, -2}, {115, -113}}) {
+    Touch(app, (u32)c.first, 100, true);
+    Touch(app, (u32)c.first, 100, false);
+    EXPECT_EQ(s->pan, c.second) << c.first;
+    Lift(app);
+    EXPECT_EQ(s->pan, 0);
+  }
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+// With the loop on the cry comes back 10 frames after each end until the
+// play button stops it; A plays only once Down has given the page the keys.
+TEST_F(VoskzuvCryPlayer, TheLoopRepeatsTheCryTenFramesAfterItEndsAndAWaitsForThePagesFocus) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(s->playing, 0) << "the tabs hold the keys";
+  Press(app, PAD_KEY_DOWN);
+  ASSERT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3]));
+  Tap(app, 230, 166);
+  ASSERT_EQ(s->loop, 1);
+  // The first key since the touch brings the keys back.
+  Press(app, PAD_BUTTON_A);
+  EXPECT_EQ(s->playing, 0);
+  Press(app, PAD_BUTTON_A);
+  ASSERT_EQ(s->playing, 1);
+  // Until the cry sounds and ends, then the gap's frames.
+  for (u32 f = 0; f < 60 && !Sound_IsVoskelCryPlaying(); f++) Frames(app, 1);
+  for (u32 f = 0; f < 600 && Sound_IsVoskelCryPlaying(); f++) Frames(app, 1);
+  ASSERT_FALSE(Sound_IsVoskelCryPlaying());
+  u32 gap = 0;
+  for (; gap < 20 && !Sound_IsVoskelCryPlaying(); gap++) Frames(app, 1);
+  EXPECT_EQ(gap, 10u);
+  EXPECT_EQ(s->playing, 1);
+  // The play button stops the loop's cry.
+  Tap(app, 180, 131);
+  EXPECT_EQ(s->playing, 0);
+  Frames(app, 30);
+  EXPECT_FALSE(Sound_IsVoskelCryPlaying());
+  EXPECT_EQ(gAsserts, 0u);
+  Close(app);
+  Leave(app);
+}
+
+TEST(CryDial, AMoveNeverStopsInsideTheDeadArc) {
+  const struct {
+    s32 position, length, turned;
+  } cases[] = {{0, 10, 10},  {30, 2, 32},  {30, 3, 32},  {31, 25, 32}, {60, -4, 56},
+               {57, -1, 56}, {5, -10, 83}, {80, 10, 2},  {56, 1, 57},  {32, -1, 31}};
+  for (const auto &c : cases)
+    EXPECT_EQ(CrySub_TurnDial(c.position, c.length), c.turned) << c.position << " " << c.length;
+}
+
+// Quarter turns of the dial (14 positions on its circle): forwards the
+// filter, at 0 no effect, backwards the reverb; a turn back across the dead
+// arc stops at its edge; leaving the page stops the effect still running.
+TEST_F(VoskzuvCryPlayer, TheDialAddsAFilterOrAReverbThatEndsAtZeroOrWithThePage) {
+  VoskzuvApp *app = OnCry();
+  ASSERT_NE(app, nullptr);
+  CrySubState *s = Player(app);
+  const auto turn = [&](std::initializer_list<std::pair<u32, u32>> points) {
+    bool first = true;
+    for (const auto &p : points) Touch(app, p.first, p.second, first), first = false;
+  };
+  turn({{65, 157}, {51, 171}, {37, 157}});
+  EXPECT_EQ(s->dialPosition, 28);
+  EXPECT_EQ(s->dialMagnitude, 7);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_FILTER);
+  EXPECT_TRUE(Sound_IsCaptureActive());
+  Lift(app);
+  EXPECT_EQ(s->dialPosition, 28);
+  turn({{37, 157}, {51, 171}, {65, 157}});
+  EXPECT_EQ(s->dialPosition, 0);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_NONE);
+  EXPECT_FALSE(Sound_IsCaptureActive());
+  Lift(app);
+  turn({{65, 157}, {51, 143}});
+  EXPECT_EQ(s->dialPosition, 74);
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_REVERB);
+  turn({{37, 157}, {51, 171}});
+  EXPECT_EQ(s->dialPosition, 56) << "stopped at the dead arc's edge";
+  EXPECT_EQ(s->effect, CRY_SUB_EFFECT_REVERB);
+  ASSERT_TRUE(Sound_IsCaptureActive());
+  Lift(app);
+  Close(app);
+  EXPECT_FALSE(Sound_IsCaptureActive());
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// ---------------------------------------------------------------- the size page
+
+class VoskzuvSizePage : public VoskzuvCryPlayer {
+ protected:
+  void SetUp() override {
+    VoskzuvCryPlayer::SetUp();
+    UseKitFile(PathOf(VOSK_ICON_ARCHIVE).c_str());  // the weight page's creature icon
+  }
+  // A caught entry opened and its size tab chosen until the page is in.
+  VoskzuvApp *OnSize() {
+    std::memset(index_->caught, 0xFF, 62);
+    VoskzuvApp *app = Opened();
+    if (!app) return nullptr;
+    for (u32 i = 0; i < 3; i++) Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    Settle(app);
+    return Buttons(app) ? app : nullptr;
+  }
+  static void Settle(VoskzuvApp *app) {
+    Frames(app, 1);
+    for (u32 f = 0; f < 40 && (VoskzuvSwitcher_IsSwitching(app->switcher[0]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[1]) ||
+                               VoskzuvSwitcher_IsSwitching(app->switcher[2]) || app->updater[0]->state != 2);
+         f++)
+      Frames(app, 1);
+  }
+  static SizeCheckSubState *Buttons(VoskzuvApp *app) {
+    return app->updater[1]->dataFuncs[0] == app->touchScreens[6].dataFuncs[0]
+               ? (SizeCheckSubState *)app->updater[1]->dataMan.work
+               : nullptr;
+  }
+  static bool Upper(VoskzuvApp *app, u32 screen) {
+    return app->updater[0]->dataFuncs[0] == app->upperScreens[screen].dataFuncs[0];
+  }
+  // The entry closed: its pages take their steps out, then the list's
+  // first frame.
+  static void Close(VoskzuvApp *app) {
+    VoskzuvCryPlayer::Close(app);
+    for (u32 f = 0; f < 20 && app->updater[0]->dataMan.state == 0; f++) Frames(app, 1);
+  }
+  static s32 Comparison(u32 member) {
+    return fkit::KitIndexComparison(Voskzuv_Data_VARC_Index(), member, 1);
+  }
+};
+
+// The silhouette and the trainer stand where the comparison data puts
+// them, at its scales, the trainer's look by gender; the weight button
+// asks for the weight comparison once, and A (past a first key press
+// since the touch) takes the other button back to the heights.
+TEST_F(VoskzuvSizePage, TheHeightsStandByTheDataAndTheButtonsSwapTheComparison) {
+  for (const u32 gender : {0u, 1u}) {
+    TrainerInfo_SetGender((TrainerInfo *)SaveData_GetTrainerInfo(save_), gender);
+    VoskzuvApp *app = OnSize();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(Upper(app, 8));
+    const HeightCheckMainGraphics *v = (const HeightCheckMainGraphics *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->trainer, nullptr);
+    // Positions and scales of the female trainer's members when she plays.
+    const u32 pos = gender ? 7 : 9, scale = gender ? 3 : 5;
+    EXPECT_EQ(Sprite_GetPosition(v->trainer)->x / 4096, 168);
+    EXPECT_EQ(Sprite_GetPosition(v->trainer)->y / 4096, 88 + Comparison(pos));
+    EXPECT_EQ(Sprite_GetAffineScale(v->trainer)->x, HeightCheckMain_Scale(Comparison(scale)) * 16);
+    EXPECT_EQ(Sprite_GetActiveAnim(v->trainer), gender ? 6u : 5u);
+    const VoskelSprite *creature = VoskzuvGraphics_GetVoskelSprite(VoskzuvMain_GetGraphicData(app), 0);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_X), 88);
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_Y), 88 + Comparison(pos + 1));
+    EXPECT_EQ(VoskelSprite_GetAttribute(creature, VOSKEL_SPRITE_ATTR_SCALE_X),
+              HeightCheckMain_Scale(Comparison(scale + 1)));
+    SizeCheckSubState *s = Buttons(app);
+    EXPECT_EQ(s->data->selected, 0u);
+    EXPECT_EQ(s->buttonState[0], 1u) << "the chosen button";
+    // The shown comparison's button: no request.
+    const u32 request = *VoskzuvMain_GetTouchPageRequest(app);
+    Touch(app, 68, 120, true);
+    Touch(app, 68, 120, false);
+    EXPECT_EQ(*VoskzuvMain_GetTouchPageRequest(app), request);
+    Lift(app);
+    // The weight button.
+    Touch(app, 188, 120, true);
+    Touch(app, 188, 120, false);
+    Lift(app);
+    Settle(app);
+    EXPECT_EQ(Buttons(app), s) << "the touch page stays";
+    EXPECT_EQ(s->data->selected, 1u);
+    EXPECT_TRUE(Upper(app, 9));
+    EXPECT_TRUE(EntrySub_HasPageFocus(&app->touchScreens[3])) << "a touch gives the page the keys";
+    // A: the first press since the touch only brings the keys back.
+    Press(app, PAD_BUTTON_A);
+    EXPECT_EQ(s->data->selected, 1u);
+    Press(app, PAD_BUTTON_A);
+    EXPECT_EQ(s->data->selected, 0u);
+    Settle(app);
+    EXPECT_TRUE(Upper(app, 8));
+    EXPECT_NE(((const HeightCheckMainGraphics *)app->updater[0]->graphicsMan.work)->trainer, nullptr);
+    EXPECT_EQ(gAsserts, 0u) << gender;
+    Close(app);
+    EXPECT_EQ(States(app), (std::vector<s32>{2, 2, 5, 5}));
+    Leave(app);
+  }
+}
+
+TEST_F(VoskzuvSizePage, TheWeightsDifferenceChoosesTheFirstRowReachingItOrTheLast) {
+  const struct {
+    s32 weight, gender;
+    u32 difference, heavier;
+  } weights[] = {{380, 0, 0, 1}, {379, 0, 1, 0}, {340, 1, 0, 1}, {339, 1, 1, 0}, {0, 1, 340, 0}, {1000, 0, 620, 1}};
+  for (const auto &w : weights) {
+    u32 heavier = 9;
+    EXPECT_EQ(WeightCheckMain_Compare(w.weight, w.gender, &heavier), w.difference) << w.weight;
+    EXPECT_EQ(heavier, w.heavier) << w.weight;
+  }
+  // The kit's thresholds run 0, 10 ... 160.
+  const struct {
+    u32 difference, row;
+  } rows[] = {{0, 0}, {10, 1}, {11, 2}, {159, 16}, {160, 16}, {161, 16}, {0xFFFFFFFF, 16}};
+  const WeightTiltRow *first = WeightCheckMain_TiltRow(0);
+  for (const auto &r : rows) EXPECT_EQ(WeightCheckMain_TiltRow(r.difference) - first, (ptrdiff_t)r.row) << r.difference;
+}
+
+// The kit's species outweighs the trainer past every threshold: the last
+// row's tilt lowers the creature's pan and raises the trainer's, whose
+// figure then hops and shakes back to its place; leaving the page in the
+// middle of a move ends it first.
+TEST_F(VoskzuvSizePage, TheBalanceTipsTowardTheHeavierCreatureAndTheRaisedFigureHops) {
+  VoskzuvApp *app = OnSize();
+  ASSERT_NE(app, nullptr);
+  Touch(app, 188, 120, true);
+  Touch(app, 188, 120, false);
+  Lift(app);
+  Settle(app);
+  ASSERT_TRUE(Upper(app, 9));
+  const WeightCheckMainState *s = (const WeightCheckMainState *)app->updater[0]->dataMan.work;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->heavier, 1u);
+  WeightCheckMainGraphicState *v = (WeightCheckMainGraphicState *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->row, WeightCheckMain_TiltRow(0xFFFFFFFF));
+  ASSERT_NE(v->beam, nullptr);
+  EXPECT_TRUE(v->beam->visible);
+  s32 highest = 1000;
+  for (u32 f = 0; f < 300 && v->state != 7; f++) {
+    Frames(app, 1);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    if (v->state == 6) highest = std::min(highest, (s32)(Sprite_GetPosition(v->sprites[WEIGHT_FIGURE])->y / 4096));
+  }
+  ASSERT_EQ(v->state, 7);
+  EXPECT_EQ(v->beam->rotation, (u16)-(s32)(u16)v->row->tiltAngle);
+  const VEC_Vec figure = *Sprite_GetPosition(v->sprites[WEIGHT_FIGURE]);
+  const VEC_Vec icon = *Sprite_GetPosition(v->sprites[WEIGHT_ICON]);
+  EXPECT_LT(figure.y / 4096, 64) << "the trainer's side rises";
+  EXPECT_GT(icon.y / 4096, 64) << "the creature's side sinks";
+  EXPECT_EQ(figure.x + icon.x, 2 * 128 * 4096) << "about the pivot";
+  EXPECT_LT(highest, figure.y / 4096) << "the figure hopped";
+  // Again, leaving while the balance moves.
+  Touch(app, 68, 120, true);
+  Touch(app, 68, 120, false);
+  Lift(app);
+  Settle(app);
+  Touch(app, 188, 120, true);
+  Touch(app, 188, 120, false);
+  Lift(app);
+  for (u32 f = 0; f < 40 && !(Upper(app, 9) && app->updater[0]->state == 2); f++) Frames(app, 1);
+  v = (WeightCheckMainGraphicState *)app->updater[0]->graphicsMan.work;
+  ASSERT_NE(v, nullptr);
+  for (u32 f = 0; f < 4; f++) Frames(app, 1), SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(v->done, 0) << "a move under way";
+  Close(app);
+  for (u32 f = 0; f < 4; f++) SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+  EXPECT_EQ(gAsserts, 0u);
+  Leave(app);
+}
+
+// The forms page of species 1 (of both genders): with only one gender
+// seen, one view, no arrow and a button that changes nothing; with both,
+// a touch slides the other in (17 frames), presses during the slide are
+// lost, and holding on wraps back to the first.
+TEST_F(VoskzuvSizePage, TheFormsPageSlidesThroughTheSeenGendersOnlyBetweenSlides) {
+  for (const bool both : {false, true}) {
+    index_->formDetection = 1;
+    index_->firstGender[0] = 0;
+    index_->secondGender[0] = both ? 1 : 0;
+    VoskzuvApp *app = Opened();
+    ASSERT_NE(app, nullptr);
+    for (u32 i = 0; i < 4; i++) Press(app, PAD_KEY_RIGHT);
+    Press(app, PAD_BUTTON_A);
+    Settle(app);
+    ASSERT_TRUE(Upper(app, 3));
+    const FormMainData *d = (const FormMainData *)app->upperScreens[3].data;
+    const FormMainDisplay *v = (const FormMainDisplay *)app->updater[0]->graphicsMan.work;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(d->category, both ? 0 : 1);
+    EXPECT_EQ(d->formCount, both ? 2 : 1);
+    ASSERT_NE(v->arrow, nullptr);
+    EXPECT_EQ(Sprite_GetDrawFlag(v->arrow) != 0, both);
+    VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, 0), VOSKEL_SPRITE_ATTR_X), 76);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, 1), VOSKEL_SPRITE_ATTR_X), 180);
+    std::vector<s32> shown;
+    Touch(app, 128, 144, true);
+    for (u32 f = 0; f < 40; f++) {
+      Touch(app, 128, 144, false);
+      if (shown.empty() || shown.back() != d->formIndex) shown.push_back(d->formIndex);
+      if (both && f == 5) {
+        EXPECT_EQ(((const FormMainGraphics *)app->upperScreens[3].graphics)->busy, 1);
+      }
+    }
+    Lift(app);
+    EXPECT_EQ(shown, both ? (std::vector<s32>{1, 0, 1}) : (std::vector<s32>{0})) << both;
+    for (u32 f = 0; f < 20; f++) Frames(app, 1);
+    EXPECT_EQ(v->shownIndex, d->formIndex);
+    EXPECT_EQ(VoskelSprite_GetAttribute(VoskzuvGraphics_GetVoskelSprite(g, both ? 2 : 0), VOSKEL_SPRITE_ATTR_X), 76)
+        << "the shown front stands at the first frame";
+    EXPECT_EQ(gAsserts, 0u) << both;
+    Close(app);
+    Leave(app);
+  }
+}
+
+TEST(HeightScale, NaturalAt256AndForNoValue) {
+  const struct {
+    s32 value, scale;
+  } cases[] = {{256, 256}, {512, 128}, {128, 512}, {5001, 13}, {0, 256}, {-40, 256}};
+  for (const auto &c : cases) EXPECT_EQ(HeightCheckMain_Scale(c.value), c.scale) << c.value;
 }
 
 TEST(CryTrace, SamplesGiveSignedHeightsOf32Pixels) {

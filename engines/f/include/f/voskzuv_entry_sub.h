@@ -13,6 +13,7 @@ struct EntryMainData;
 struct Sprite;
 struct SpriteResource;
 struct VoskzuvGraphicData;
+struct VoskzuvGraphicsMan;
 struct VoskzuvScreen;
 struct VoskzuvSortData;
 
@@ -50,5 +51,24 @@ BOOL EntrySub_IsPageSwitch(const VoskzuvScreen *screen);
 BOOL EntrySub_IsReady(const VoskzuvScreen *screen);
 BOOL EntrySub_HasPageFocus(const VoskzuvScreen *screen);
 void EntrySub_SetPageFocus(VoskzuvScreen *screen, s32 value);
+
+// What a page below the tabs does on its way in and out, given its
+// graphics work: build (and unload) its parts, set their sprites' OAM
+// mode, and anything more on its first step out (may be none).
+struct EntrySubPageSteps {
+  u32 workSize;
+  s32 blendSteps;
+  void (*build)(VoskzuvGraphicData *graphics, void *work, u32 heapId);
+  void (*mode)(void *work, u32 oamMode);
+  void (*leave)(VoskzuvGraphicData *graphics, void *work);
+  void (*unload)(VoskzuvGraphicData *graphics, void *work, u32 heapId);
+};
+// A step a call: switching pages, the page blends in or out over the
+// steps; opening or closing the entry, the tabs' fade of the whole touch
+// screen is awaited. The cursor pulses while the page is in. 1 when done.
+int EntrySub_PageGraphicsInit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *graphics, const VoskzuvScreen *tabBar,
+                              const EntrySubPageSteps *steps);
+int EntrySub_PageGraphicsExit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *graphics, const VoskzuvScreen *tabBar,
+                              const EntrySubPageSteps *steps);
 
 }  // namespace QZ_NS

@@ -22,6 +22,7 @@
 #include "f/voskzuv_graphics.h"
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_sort.h"
+#include "gx/gx_g2.h"
 
 namespace QZ_NS {
 
@@ -335,5 +336,58 @@ void EntrySub_Init(VoskzuvScreen *screen, VoskzuvApp *app, u32 heapId) {
 }
 
 void EntrySub_Free(VoskzuvScreen *screen) { VoskzuvScreen_Free(screen); }
+
+namespace {
+
+void StartPageBlend(VoskzuvGraphicData *g, const VoskzuvScreen *tabBar, const EntrySubPageSteps *steps, void *work,
+                    BOOL entering) {
+  steps->mode(work, GX_OAM_MODE_XLU);
+  if (!EntrySub_IsPageSwitch(tabBar)) return;
+  VoskzuvGraphics_InitBlendTransition(&g->subBlend, steps->blendSteps, entering ? -16 : 0, entering ? 0 : -16,
+                                      entering ? 0 : 16, entering ? 16 : 0, 44, 47, 1);
+}
+
+BOOL PageBlendDone(VoskzuvGraphicData *g, const VoskzuvScreen *tabBar) {
+  return EntrySub_IsPageSwitch(tabBar) ? VoskzuvGraphics_TakeBlendTransitionStep(&g->subBlend)
+                                       : BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN);
+}
+
+}  // namespace
+
+int EntrySub_PageGraphicsInit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *g, const VoskzuvScreen *tabBar,
+                              const EntrySubPageSteps *steps) {
+  const s32 step = man->state;
+  if (step == 0 && !VoskzuvGraphicsMan_AllocWork(man, steps->workSize)) return 0;
+  if (step == 1) {
+    steps->build(g, man->work, (u32)man->heapId);
+    StartPageBlend(g, tabBar, steps, man->work, TRUE);
+  }
+  if (step == 2) {
+    if (!PageBlendDone(g, tabBar)) return 0;
+    steps->mode(man->work, GX_OAM_MODE_NORMAL);
+  }
+  if (step >= 3) {
+    VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 0);
+    return 1;
+  }
+  man->state++;
+  return 0;
+}
+
+int EntrySub_PageGraphicsExit(VoskzuvGraphicsMan *man, VoskzuvGraphicData *g, const VoskzuvScreen *tabBar,
+                              const EntrySubPageSteps *steps) {
+  const s32 step = man->state;
+  if (!man->work || step > 3) return 1;
+  if (step == 0) {
+    VoskzuvGraphics_SetStaticCursorSize(&g->cursor, 1);
+    if (steps->leave) steps->leave(g, man->work);
+    StartPageBlend(g, tabBar, steps, man->work, FALSE);
+  }
+  if (step == 1 && !PageBlendDone(g, tabBar)) return 0;
+  if (step == 2) steps->unload(g, man->work, (u32)man->heapId);
+  if (step == 3) VoskzuvGraphicsMan_FreeWork(man);
+  man->state++;
+  return 0;
+}
 
 }  // namespace QZ_NS
