@@ -11,6 +11,7 @@
 #include "f/heap.h"
 #include "f/species_data.h"
 #include "f/voskzuv.h"
+#include "f_test.h"
 #include "vosktch_field_fixture.h"
 
 using namespace QZ_NS;
@@ -159,8 +160,10 @@ TEST_F(CalculatorInField, ANumberOfASeenCreaturePlaysItsCry) {
   EXPECT_TRUE(gCries.empty()) << "past the last species, 0 and an error play nothing";
 }
 
-// Numbers past what the display holds.
-TEST(CalculatorValues, ProductsAndSumsTooLargeFailTheDisplayCheck) {
+// Numbers past what the display holds; the powers of ten come from the kit.
+class CalculatorValues : public ftest::FTest {};
+
+TEST_F(CalculatorValues, ProductsAndSumsTooLargeFailTheDisplayCheck) {
   CalculatorValue a{9999999999ull, 0, 0, 10, 0}, b = a, out{0, 0, 0, 10, 0};
   CalculatorValue_Multiply(&a, &b, &out);
   EXPECT_FALSE(CalculatorValue_CanBeDisplayed(&out, 10)) << "a product past 64 bits";
