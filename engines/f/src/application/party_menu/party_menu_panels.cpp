@@ -38,6 +38,16 @@ struct MemberPanelTemplate {
 QZ_MACHDATA static MemberPanelTemplate sMemberPanelTemplates[2][PARTY_MENU_SLOTS];
 QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sMemberPanelTemplates", sMemberPanelTemplates, "u16*6")
 
+// Filled from the ROM: five windows per slot (slots 0-5, then slots 1, 3
+// and 5 of the multi-battle layout), and the selection modes' back button
+// (its top row moved down).
+QZ_MACHDATA static WindowTemplate sMemberWindowTemplates[9 * PARTY_MEMBER_WINDOWS + 1];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sMemberWindowTemplates", sMemberWindowTemplates, "u8*6,u16")
+// Filled from the ROM: the back and confirm buttons' windows and the five
+// message windows.
+QZ_MACHDATA static WindowTemplate sTextWindows[PARTY_MENU_WINDOWS - PARTY_MENU_WINDOW_BACK];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sTextWindows", sTextWindows, "u8*6,u16")
+
 namespace {
 // The held-item icon's members of the party menu graphics.
 constexpr u32 HELD_ITEM_ICON_CELL_ANIMS = 18, HELD_ITEM_ICON_CELLS = 19, HELD_ITEM_ICON_CHARS = 20,
@@ -47,7 +57,7 @@ constexpr u32 ICON_STILL = 0, ICON_STATUS = 5;
 // The HP bar's two colours in a palette: the edge and the middle.
 constexpr u8 HP_BAR_EDGE = 10, HP_BAR_MIDDLE = 9;
 
-constexpr u8 FRAME_LAYER = 2, TEXT_LAYER = 1, FIRST_FRAME = 0, NORMAL_FRAME = 1, EMPTY_FRAME = 2, EMPTY_PALETTE = 1;
+constexpr u8 FRAME_LAYER = 2, TEXT_LAYER = 1, TOUCH_LAYER = 4, FIRST_FRAME = 0, NORMAL_FRAME = 1, EMPTY_FRAME = 2, EMPTY_PALETTE = 1;
 // The HP bar's frame in a panel: 9 tiles of row 3 from column 6, hidden
 // by the blank tile.
 constexpr u8 HP_BAR_FRAME_X = 6, HP_BAR_FRAME_Y = 3, HP_BAR_FRAME_TILES = 9;
@@ -137,6 +147,47 @@ void PlacePanel(PartyMenuApplication *app, u8 slot) {
 u8 AreaLayer(u32 area) { return area < 2 ? FRAME_LAYER : TEXT_LAYER; }
 u8 AreaSlot(const PartyMenuApplication *app, u32 area) { return app->switchSlot[area & 1]; }
 }  // namespace
+
+void PartyMenu_AddWindows(PartyMenuApplication *app) {
+  constexpr u32 MULTI_BATTLE_SETS = 6, SELECTION_BACK = 9 * PARTY_MEMBER_WINDOWS, SELECTION_BACK_Y = 22;
+  for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
+    const u32 set = app->args->layoutType == 2 && (slot & 1) ? MULTI_BATTLE_SETS + slot / 2 : slot;
+    for (u32 w = 0; w < PARTY_MEMBER_WINDOWS; w++) {
+      Window *window = MemberWindow(app, slot, w);
+      Window_AddFromTemplate(app->bgConfig, window, &sMemberWindowTemplates[set * PARTY_MEMBER_WINDOWS + w]);
+      Window_FillTilemap(window, 0);
+    }
+  }
+  for (u32 w = PARTY_MENU_WINDOW_BACK; w < PARTY_MENU_WINDOWS; w++) {
+    WindowTemplate t = sTextWindows[w - PARTY_MENU_WINDOW_BACK];
+    if (w == PARTY_MENU_WINDOW_BACK && PartyMenu_IsSelectionMode(app->args->mode)) {
+      t = sMemberWindowTemplates[SELECTION_BACK];
+      t.yPos = SELECTION_BACK_Y;
+    }
+    Window_AddFromTemplate(app->bgConfig, &app->windows[w], &t);
+    Window_FillTilemap(&app->windows[w], 0);
+  }
+}
+
+void PartyMenu_RemoveWindows(PartyMenuApplication *app) {
+  for (Window &w : app->windows)
+    if (Window_IsInUse(&w)) Window_Remove(&w);
+  PartyMenu_RemoveContextWindow(app);
+}
+
+void DrawMemberPanels_Standard(PartyMenuApplication *app) {
+  for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
+    if (!PartyMenu_LoadMember(app, slot)) {
+      DrawEmptyMemberPanel(app, slot);
+      continue;
+    }
+    DrawMemberPanel(app, slot, app->members[slot].isEgg);
+    PartyMenu_DrawMemberPanelData(app, slot);
+    PartyMenu_DrawTouchButton(app, slot, PARTY_TOUCH_BUTTON_NORMAL);
+  }
+  Bg_ScheduleTilemapTransfer(app->bgConfig, FRAME_LAYER);
+  Bg_ScheduleTilemapTransfer(app->bgConfig, TOUCH_LAYER);
+}
 
 void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame) {
   if (slot >= PARTY_MENU_SLOTS) return;
