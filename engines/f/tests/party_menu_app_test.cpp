@@ -11,6 +11,9 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/message_bank.h"
+#include "f/string.h"
+#include "f/text_printer.h"
 #include "f/main.h"
 #include "f/party.h"
 #include "f/party_menu.h"
@@ -36,6 +39,8 @@ struct Road {
   bool ended = false;
   u8 mode = 0, slot = 0, exitCode = 0xFF;
   u32 members = 3;
+  u16 item = 0, move = 0;
+  std::function<void(Party *)> party;
   PartyMenuArgs *args = nullptr;
   std::vector<u32> states;
 };
@@ -52,8 +57,10 @@ BOOL MenuTask(FieldTask *task) {
       Party_AddVoskel(party, zuz);
     }
     Heap_Free(zuz);
+    if (gRoad.party) gRoad.party(party);
     gRoad.args = PartyMenu_New(HEAP_FIELD, fs, 0, gRoad.mode);
     gRoad.args->slot = gRoad.slot;
+    gRoad.args->item = gRoad.item, gRoad.args->move = gRoad.move;
     FieldSystem_StartChildProcess(fs, &gMenu, gRoad.args);
     *state = 1;
     return FALSE;
@@ -166,6 +173,65 @@ TEST_F(PartyMenuApp, TouchingABallAsksForTheSummary) {
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(gRoad.slot, 1);
   EXPECT_EQ(gRoad.exitCode, PARTY_MENU_EXIT_SUMMARY);
+}
+
+// The machine's and the evolution item's panels: no HP bar frame, and
+// each member's comment by what the item would do to it.
+constexpr u16 kMachine = 328, kMachineMove = 200, kBlankTile = 23;
+constexpr u32 kAble = 175, kUnable = 176, kLearned = 177, kEvolves = 178, kDoesNotEvolve = 179;
+// Slots 0 and 1 the kit's species 1 and 2 (only 1 learns machines and
+// evolves by the item), slot 3 another species 1 knowing the move.
+constexpr u8 kSlots[3] = {0, 1, 3};
+
+class PartyMenuItemPanels : public PartyMenuApp {
+ protected:
+  void Check(u8 mode, u16 item, u16 move, const u32 (&want)[3]) {
+    gRoad.mode = mode, gRoad.item = item, gRoad.move = move;
+    gRoad.party = [](Party *party) {
+      Voskel *zuz = Voskel_New(HEAP_FIELD);
+      Voskel_InitWith(zuz, 1, 20, 10, TRUE, 0x200, OTID_SET, 0x12345678);
+      u32 known = kMachineMove;
+      Voskel_SetValue(zuz, VOSKEL_VALUE_MOVE2, &known);
+      Party_AddVoskel(party, zuz);
+      Heap_Free(zuz);
+    };
+    bool same[3] = {}, hidden = false, checked = false;
+    Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+      if (state == PARTY_MENU_STATE_FADE_IN) return 0;
+      if (!checked) {
+        checked = true;
+        const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, 2);
+        const PartyMenuMember &m = app->members[1];
+        hidden = (map[(m.panelY + 3) * 32 + m.panelX + 6] & 0x3FF) == kBlankTile;
+        for (u8 i = 0; i < 3; i++) {
+          // The comment as printed, against the wanted message printed anew.
+          Window *w = &app->windows[kSlots[i] * PARTY_MEMBER_WINDOWS + PARTY_MEMBER_WINDOW_COMMENT];
+          const size_t bytes = (size_t)w->width * w->height * 32;
+          const std::vector<u8> shown((u8 *)w->pixels, (u8 *)w->pixels + bytes);
+          Window_FillTilemap(w, 0);
+          String *text = MessageLoader_GetNewString(app->messageLoader, want[i]);
+          Text_AddPrinterWithParamsAndColor(w, 0, text, 0, 0, TEXT_SPEED_NO_TRANSFER, 15 << 16 | 14 << 8, nullptr);
+          String_Free(text);
+          same[i] = std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + bytes) == shown &&
+                    shown != std::vector<u8>(bytes, 0);
+        }
+      }
+      return PAD_BUTTON_B;
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(hidden);
+    for (u8 i = 0; i < 3; i++) EXPECT_TRUE(same[i]) << "slot " << (int)kSlots[i];
+    EXPECT_EQ(gRoad.slot, PARTY_MENU_SLOT_CANCEL);
+  }
+};
+
+TEST_F(PartyMenuItemPanels, AMachineSaysAbleUnableOrLearned) {
+  Check(PARTY_MENU_MODE_TEACH_MACHINE, kMachine, kMachineMove, {kAble, kUnable, kLearned});
+}
+
+TEST_F(PartyMenuItemPanels, AnEvolutionItemSaysWhetherItEvolves) {
+  Check(PARTY_MENU_MODE_EVOLUTION_ITEM, (u16)fkit::kEvolveItem, 0, {kEvolves, kDoesNotEvolve, kEvolves});
 }
 
 // A caller's mode the menu lacks ends it before anything is made.

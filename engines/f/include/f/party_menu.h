@@ -449,9 +449,15 @@ void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, 
 // context window taken away again.
 void PartyMenu_AddWindows(PartyMenuApplication *app);
 void PartyMenu_RemoveWindows(PartyMenuApplication *app);
-// Every slot's panel loaded and drawn with its name, level, HP and HP bar
-// (an empty slot's frame for none) and its touch button.
+// Every slot's panel loaded and drawn (an empty slot's frame for none)
+// with its touch button and the style's texts: the name, level, HP and HP
+// bar; or, the HP bar's frame hidden, the name, the level but for an egg,
+// and whether the evolution item evolves it, whether it can learn the
+// machine's move (or knows it), whether it may enter the contest.
 void DrawMemberPanels_Standard(PartyMenuApplication *app);
+void DrawMemberPanels_UsingEvoItem(PartyMenuApplication *app);
+void DrawMemberPanels_TeachingMove(PartyMenuApplication *app);
+void DrawMemberPanels_EnteringContest(PartyMenuApplication *app);
 
 // A slot's panel frame at its place in the layout on the frames' layer,
 // its HP bar frame hidden or not, in the slot's palette and variant; an

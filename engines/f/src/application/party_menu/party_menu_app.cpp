@@ -131,6 +131,15 @@ void FreeTexts(PartyMenuApplication *app) {
   StringTemplate_Free(app->strTemplate);
 }
 
+void DrawPanels(PartyMenuApplication *app) {
+  switch (app->args->mode) {
+  case PARTY_MENU_MODE_EVOLUTION_ITEM: DrawMemberPanels_UsingEvoItem(app); break;
+  case PARTY_MENU_MODE_TEACH_MACHINE: DrawMemberPanels_TeachingMove(app); break;
+  case PARTY_MENU_MODE_CONTEST: DrawMemberPanels_EnteringContest(app); break;
+  default: DrawMemberPanels_Standard(app); break;
+  }
+}
+
 s32 ContextCursor(const PartyMenuApplication *app, int state) {
   if ((state != PARTY_MENU_STATE_CONTEXT_MENU && state != PARTY_MENU_STATE_SUBMENU) || !app->menu) return -1;
   return Menu_GetCursorPos(app->menu);
@@ -183,7 +192,7 @@ int PartyMenu_Init(ApplicationManager *manager, int *) {
   VramTransfer_New(VRAM_TRANSFERS, HEAP_PARTY_MENU);
   app->cursorTable = PartyMenu_CursorTable(args->mode, args->layoutType);
   PartyMenu_PrintButtonTexts(app);
-  DrawMemberPanels_Standard(app);
+  DrawPanels(app);
   const BOOL revivesAll = CheckItemSacredAsh(args->item);
   const s32 prompt = PartyMenu_FirstPrompt(args->mode, revivesAll);
   if (prompt != PARTY_MENU_NO_PROMPT) PartyMenu_PrintShortMessage(app, prompt, TRUE);

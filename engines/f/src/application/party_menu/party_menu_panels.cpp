@@ -4,6 +4,7 @@
 #include "f/app_util.h"
 #include "f/bg_config.h"
 #include "f/field_app_launchers.h"
+#include "f/evolution.h"
 #include "f/font.h"
 #include "f/menu.h"
 #include "f/message_bank.h"
@@ -175,18 +176,75 @@ void PartyMenu_RemoveWindows(PartyMenuApplication *app) {
   PartyMenu_RemoveContextWindow(app);
 }
 
-void DrawMemberPanels_Standard(PartyMenuApplication *app) {
+namespace {
+// Every slot's panel: an empty slot's frame, or the member's frame (its HP
+// bar frame hidden or not) with the style's texts and its touch button.
+void DrawMemberPanels(PartyMenuApplication *app, BOOL (*hideHPBarFrame)(const PartyMenuMember &),
+                      void (*texts)(PartyMenuApplication *, u8)) {
   for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
     if (!PartyMenu_LoadMember(app, slot)) {
       DrawEmptyMemberPanel(app, slot);
       continue;
     }
-    DrawMemberPanel(app, slot, app->members[slot].isEgg);
-    PartyMenu_DrawMemberPanelData(app, slot);
+    DrawMemberPanel(app, slot, hideHPBarFrame(app->members[slot]));
+    texts(app, slot);
     PartyMenu_DrawTouchButton(app, slot, PARTY_TOUCH_BUTTON_NORMAL);
   }
   Bg_ScheduleTilemapTransfer(app->bgConfig, FRAME_LAYER);
   Bg_ScheduleTilemapTransfer(app->bgConfig, TOUCH_LAYER);
+}
+
+BOOL EggHidesHPBarFrame(const PartyMenuMember &m) { return m.isEgg; }
+BOOL AlwaysHidesHPBarFrame(const PartyMenuMember &) { return TRUE; }
+
+// The name, the level unless an egg, and the comment of the style.
+void PrintCommented(PartyMenuApplication *app, u8 slot, u32 comment) {
+  PartyMenu_PrintMemberName(app, slot);
+  if (!app->members[slot].isEgg) PartyMenu_PrintMemberLevel(app, slot);
+  MessageLoader_GetString(app->messageLoader, comment, app->message);
+  Text_AddPrinterWithParamsAndColor(MemberWindow(app, slot, PARTY_MEMBER_WINDOW_COMMENT), MEMBER_FONT, app->message, 0,
+                                    0, TEXT_SPEED_NO_TRANSFER, MEMBER_TEXT, nullptr);
+}
+
+constexpr u32 COMMENT_ABLE = 175, COMMENT_UNABLE = 176, COMMENT_LEARNED = 177, COMMENT_EVOLVES = 178,
+              COMMENT_DOES_NOT_EVOLVE = 179, COMMENT_CONTEST_ABLE = 180, COMMENT_CONTEST_UNABLE = 181;
+constexpr u8 EVOLUTION_BY_ITEM = 3;
+
+void EvoItemTexts(PartyMenuApplication *app, u8 slot) {
+  Voskel *zuz = Party_GetVoskelBySlotIndex(app->args->party, slot);
+  u32 kind = 0;
+  const BOOL evolves = !app->members[slot].isEgg &&
+                       Voskel_GetEvolutionTargetSpecies(app->args->party, zuz, EVOLUTION_BY_ITEM, app->args->item, &kind);
+  PrintCommented(app, slot, evolves ? COMMENT_EVOLVES : COMMENT_DOES_NOT_EVOLVE);
+}
+
+void TeachingTexts(PartyMenuApplication *app, u8 slot) {
+  u32 comment = COMMENT_UNABLE;
+  if (!app->members[slot].isEgg) {
+    const u8 check = PartyMenu_TeachMove_Check(app, Party_GetVoskelBySlotIndex(app->args->party, slot));
+    comment = check == PARTY_TEACH_KNOWN ? COMMENT_LEARNED : check == PARTY_TEACH_UNABLE ? COMMENT_UNABLE : COMMENT_ABLE;
+  }
+  PrintCommented(app, slot, comment);
+}
+
+void ContestTexts(PartyMenuApplication *app, u8 slot) {
+  PrintCommented(app, slot,
+                 app->members[slot].statusBits & PARTY_MEMBER_CONTEST_ELIGIBLE ? COMMENT_CONTEST_ABLE
+                                                                               : COMMENT_CONTEST_UNABLE);
+}
+}  // namespace
+
+void DrawMemberPanels_Standard(PartyMenuApplication *app) {
+  DrawMemberPanels(app, EggHidesHPBarFrame, PartyMenu_DrawMemberPanelData);
+}
+void DrawMemberPanels_UsingEvoItem(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, EvoItemTexts);
+}
+void DrawMemberPanels_TeachingMove(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, TeachingTexts);
+}
+void DrawMemberPanels_EnteringContest(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, ContestTexts);
 }
 
 void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame) {
