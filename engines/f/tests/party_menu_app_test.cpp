@@ -40,6 +40,7 @@ struct Road {
   u8 mode = 0, slot = 0, exitCode = 0xFF;
   u32 members = 3;
   u16 item = 0, move = 0;
+  void *regulation = nullptr;
   std::function<void(Party *)> party;
   PartyMenuArgs *args = nullptr;
   std::vector<u32> states;
@@ -61,6 +62,7 @@ BOOL MenuTask(FieldTask *task) {
     gRoad.args = PartyMenu_New(HEAP_FIELD, fs, 0, gRoad.mode);
     gRoad.args->slot = gRoad.slot;
     gRoad.args->item = gRoad.item, gRoad.args->move = gRoad.move;
+    gRoad.args->regulation = gRoad.regulation;
     FieldSystem_StartChildProcess(fs, &gMenu, gRoad.args);
     *state = 1;
     return FALSE;
@@ -233,6 +235,31 @@ TEST_F(PartyMenuItemPanels, AMachineSaysAbleUnableOrLearned) {
 TEST_F(PartyMenuItemPanels, AnEvolutionItemSaysWhetherItEvolves) {
   Check(PARTY_MENU_MODE_EVOLUTION_ITEM, (u16)fkit::kEvolveItem, 0, {kEvolves, kDoesNotEvolve, kEvolves});
 }
+
+// The heights and weights are loaded for the link selection under a
+// regulation only.
+class PartyMenuHeights : public PartyMenuApp {
+ protected:
+  void Check(u8 mode, bool regulated, bool loads) {
+    u32 regulation[8] = {};
+    gRoad.mode = mode;
+    gRoad.regulation = regulated ? regulation : nullptr;
+    bool loaded = !loads, seen = false;
+    Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+      if (state == PARTY_MENU_STATE_FADE_IN) return 0;
+      seen = true;
+      loaded = app->heightWeight != nullptr;
+      return PAD_BUTTON_B;
+    });
+    ASSERT_TRUE(gRoad.ended);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(loaded, loads);
+  }
+};
+
+TEST_F(PartyMenuHeights, ARegulatedLinkSelectionLoadsThem) { Check(PARTY_MENU_MODE_LINK_SELECTION, true, true); }
+TEST_F(PartyMenuHeights, AnUnregulatedOneDoesNot) { Check(PARTY_MENU_MODE_LINK_SELECTION, false, false); }
+TEST_F(PartyMenuHeights, NorDoesARegulationInAnotherMode) { Check(PARTY_MENU_MODE_FIELD, true, false); }
 
 // A caller's mode the menu lacks ends it before anything is made.
 TEST_F(PartyMenuApp, AModeItLacksEndsItAtOnceCancelled) {

@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BgConfig;
 struct FontSpecialChars;
 struct GridMenuCursorPosition;
+struct HeightWeightData;
 struct ManagedSprite;
 struct Menu;
 struct MessageLoader;
@@ -393,6 +394,9 @@ struct PartyMenuApplication {
   u8 sacredAshStep;
   u8 hpTransferStep;
   u8 journalIndex;  // the HP transfer's journal entry
+  // The heights and weights, only for the link selection under a
+  // regulation.
+  HeightWeightData *heightWeight;
 };
 
 // Modes that choose an ordered selection (confirm and back buttons), and

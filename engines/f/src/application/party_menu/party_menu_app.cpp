@@ -25,6 +25,7 @@
 #include "f/string_template.h"
 #include "f/system.h"
 #include "f/touch_screen.h"
+#include "f/voskel_icon.h"
 #include "f/char_code.h"
 #include "f/varc.h"
 #include "f/window.h"
@@ -178,6 +179,8 @@ int PartyMenu_Init(ApplicationManager *manager, int *) {
   std::memset(app, 0, sizeof *app);
   app->args = args;
   app->bgConfig = BgConfig_New(HEAP_PARTY_MENU);
+  if (args->mode == PARTY_MENU_MODE_LINK_SELECTION && args->regulation)
+    app->heightWeight = HeightWeightData_Load(HEAP_PARTY_MENU);
   MakeTexts(app);
   app->cursor = app->lastPanel = args->slot;
   StartScreenFade(SCREEN_FADE_MODE_MAIN_THEN_SUB, FADE_KIND, FADE_KIND, COLOR_BLACK, FADE_STEPS, FADE_FRAMES,
@@ -244,6 +247,7 @@ int PartyMenu_Exit(ApplicationManager *manager, int *) {
   DisableTouchPad();
   VramTransfer_Free();
   FreeTexts(app);
+  if (app->heightWeight) HeightWeightData_Free(app->heightWeight);
   ApplicationManager_FreeData(manager);
   Heap_Destroy(HEAP_PARTY_MENU);
   return 1;
