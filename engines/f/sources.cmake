@@ -60,6 +60,7 @@ set(F_SOURCES
   src/application/storage_box/box_view.cpp
   src/application/party_menu/party_menu.cpp
   src/application/party_menu/party_menu_actions.cpp
+  src/application/party_menu/party_menu_app.cpp
   src/application/party_menu/party_menu_input.cpp
   src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp

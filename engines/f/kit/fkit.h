@@ -948,6 +948,15 @@ constexpr uint32_t kTypeIconCount = 23;
 constexpr uint32_t kContestEffectCount = 24;
 // The party menu graphics: archive 20, the member panel frames at 22.
 constexpr uint32_t kPartyMenuArchive = 20, kPartyMenuMembers = 23, kPartyPanelMember = 22;
+// Its backgrounds: the touch buttons' tiles and palette, the sub screen's
+// and the main screen's tiles, palette and screen; each palette's colour c
+// is kPartyMenuColourBase(member) + c.
+constexpr uint32_t kPartyMenuTouchTiles = 3, kPartyMenuTouchPalette = 4, kPartyMenuSubTiles = 12,
+                   kPartyMenuSubPalette = 13, kPartyMenuSubTilemap = 14, kPartyMenuMainTiles = 15,
+                   kPartyMenuMainPalette = 16, kPartyMenuMainTilemap = 17;
+constexpr uint16_t kPartyMenuColourBase(uint32_t member) { return (uint16_t)(member << 8); }
+// The tiles a slot's five windows take on the texts' layer.
+constexpr uint32_t kPartyMemberWindowTiles = 69;
 // A panel frame's screen entry: the frame (0 the first member's, 1 normal,
 // 2 empty) in the palette bits, its row and column in the tile number.
 constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t column) {

@@ -18,6 +18,20 @@ void AddPartyMenuFiles(std::vector<romfix::File> *f) {
     for (uint32_t column = 0; column < 32; column++)
       panels[row * 32 + column] = kPartyPanelEntry(row / 6, row % 6, column);
   menu[kPartyPanelMember] = romfix::G2dFile({romfix::G2dScrn(256, 144, 0, panels)});
+  // The backgrounds of both screens and the touch buttons' tiles: a few
+  // tiles each, a screen of the first four, palettes counting up (the main
+  // one holds the panels' variants in palettes 3-10).
+  std::vector<uint16_t> screen(32 * 32);
+  for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(i % 4);
+  for (uint32_t m : {kPartyMenuTouchTiles, kPartyMenuSubTiles, kPartyMenuMainTiles})
+    menu[m] = romfix::G2dFile({romfix::G2dChar(1, 32, 3, Bytes(32 * 32, (uint8_t)(0x11 * (m % 15 + 1))))});
+  for (uint32_t m : {kPartyMenuSubTilemap, kPartyMenuMainTilemap})
+    menu[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  for (uint32_t m : {kPartyMenuTouchPalette, kPartyMenuSubPalette, kPartyMenuMainPalette}) {
+    std::vector<uint16_t> colours(m == kPartyMenuMainPalette ? 256 : 16);
+    for (uint32_t c = 0; c < colours.size(); c++) colours[c] = (uint16_t)(kPartyMenuColourBase(m) + c);
+    menu[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  }
   f->push_back({ArchivePath(kPartyMenuArchive), romfix::Varc(menu)});
 }
 
@@ -75,6 +89,49 @@ void AddPartyMenuTables(std::vector<Table> *t) {
         Add16(panels, v);
     }
   t->push_back({"party_menu_panels_sMemberPanelTemplates", "u16*6", panels});
+  // Five windows a slot on the texts' layer (1) inside its panel: name,
+  // level, HP, HP bar, comment; sets 6-8 are the multi-battle layout's
+  // odd slots; the last, the selection modes' back button.
+  Bytes memberWindows;
+  for (uint32_t set = 0; set < 9; set++) {
+    const uint32_t slot = set < 6 ? set : 1 + 2 * (set - 6), layout = set < 6 ? 0 : 1;
+    const uint8_t x = (uint8_t)kPartyPanelX(slot), y = (uint8_t)kPartyPanelY(layout, slot);
+    uint16_t tile = (uint16_t)(1 + slot * kPartyMemberWindowTiles);
+    const uint8_t rects[5][4] = {{4, 1, 9, 2}, {1, 4, 4, 2}, {9, 4, 7, 2}, {6, 3, 9, 1}, {5, 3, 10, 2}};
+    for (const auto &r : rects) {
+      memberWindows.insert(memberWindows.end(), {1, (uint8_t)(x + r[0]), (uint8_t)(y + r[1]), r[2], r[3], (uint8_t)(3 + slot)});
+      Add16(memberWindows, tile);
+      tile = (uint16_t)(tile + r[2] * r[3]);
+    }
+  }
+  memberWindows.insert(memberWindows.end(), {0, 26, 0, 6, 2, 15});
+  Add16(memberWindows, 400);
+  t->push_back({"party_menu_panels_sMemberWindowTemplates", "u8*6,u16", memberWindows});
+  // On the messages' layer (0): back, confirm, the short, medium and long
+  // messages, the item or mail submenu and the move list, past the frames'
+  // tiles and before the context window's (576).
+  Bytes textWindows;
+  const uint8_t texts[7][5] = {{26, 22, 6, 2, 15}, {26, 20, 6, 2, 15}, {1, 21, 20, 2, 15}, {1, 21, 18, 2, 15},
+                               {2, 19, 27, 4, 15}, {19, 13, 12, 6, 14}, {19, 9, 12, 8, 14}};
+  const uint16_t textTiles[7] = {400, 412, 40, 80, 116, 224, 300};
+  for (uint32_t w = 0; w < 7; w++) {
+    textWindows.insert(textWindows.end(), {0, texts[w][0], texts[w][1], texts[w][2], texts[w][3], texts[w][4]});
+    Add16(textWindows, textTiles[w]);
+  }
+  t->push_back({"party_menu_panels_sTextWindows", "u8*6,u16", textWindows});
+  // Main 0-3 and sub 0-1 (layers 4 and 5) as 32 x 32 text layers; the
+  // panel frames share the background's tiles.
+  Bytes layers;
+  const uint8_t bases[6][3] = {{31, 0, 0}, {30, 2, 1}, {29, 3, 2}, {28, 3, 3}, {31, 0, 0}, {30, 1, 1}};
+  for (const auto &b : bases) {
+    Add32(layers, 0), Add32(layers, 0), Add32(layers, 0x800), Add32(layers, 0);
+    layers.insert(layers.end(), {1, 0, b[0], b[1], 0, b[2], 0, 0});
+    Add32(layers, 0);
+  }
+  t->push_back({"party_menu_app_sPartyMenuLayers", "s32*2,u32*2,u8*8,u32", layers});
+  Bytes modes;
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Add32(modes, v);
+  t->push_back({"party_menu_app_sPartyMenuModes", "u32*4", modes});
   Bytes yesNo = {0, 23, 13, 6, 4, 3};
   Add16(yesNo, 700);
   t->push_back({"party_menu_panels_sYesNoChoiceTemplate", "u8*6,u16", yesNo});

@@ -462,6 +462,8 @@ void RodeReved4_Frame(FieldSystem *fieldSystem) { PortSave4_Frame(fieldSystem); 
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
 // Stands in for the pilot's party menu switch: no Fly entry is added.
 BOOL RodeReved4_CheatFlyEntry(u8) { return FALSE; }
+// Stands in for the pilot's record of the party menu's frames.
+void RodeReved4_PartyMenu(BOOL, s32, u8, u8) {}
 // Stands in for the pilot's record of the party menu's context menu.
 void RodeReved4_PartyContext(const u8 *, u8, u8) {}
 // Stand in for the party menu's form-change effect: it ends at once.

@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BgConfig;
 struct FontSpecialChars;
 struct GridMenuCursorPosition;
+struct HeightWeightData;
 struct ManagedSprite;
 struct Menu;
 struct MessageLoader;
@@ -315,6 +316,16 @@ u32 PartyMenu_FirstState(u8 mode, BOOL revivesAll);
 // The first prompt of a mode in the short message window.
 s32 PartyMenu_FirstPrompt(u8 mode, BOOL revivesAll);
 
+struct ApplicationManager;
+// The application: taken up on the caller's record, a state a frame
+// between the fades, taken down; the record is the caller's.
+int PartyMenu_Init(ApplicationManager *manager, int *state);
+int PartyMenu_Main(ApplicationManager *manager, int *state);
+int PartyMenu_Exit(ApplicationManager *manager, int *state);
+// The pilot's record of a frame: in the member choice or not, the context
+// menu's cursor (-1 for none), the cursor and the mode.
+void RodeReved4_PartyMenu(BOOL mainInput, s32 contextCursor, u8 slot, u8 mode);
+
 // What the menu shows of one slot.
 struct PartyMenuMember {
   String *name;
@@ -383,6 +394,9 @@ struct PartyMenuApplication {
   u8 sacredAshStep;
   u8 hpTransferStep;
   u8 journalIndex;  // the HP transfer's journal entry
+  // The heights and weights, only for the link selection under a
+  // regulation.
+  HeightWeightData *heightWeight;
 };
 
 // Modes that choose an ordered selection (confirm and back buttons), and
@@ -434,6 +448,20 @@ void PartyMenu_DrawTouchButton(PartyMenuApplication *app, u8 slot, u8 style);
 // A panel area saved at (x, y) drawn pushed `shift` tiles to the right
 // (its right part cut) or to the left (its left part cut).
 void PartyMenu_DrawSlidingPanel(BgConfig *bgConfig, u8 layer, const u16 *saved, u8 x, u8 y, u8 shift, BOOL right);
+
+// The 37 windows of the mode and layout, cleared; all of them and the
+// context window taken away again.
+void PartyMenu_AddWindows(PartyMenuApplication *app);
+void PartyMenu_RemoveWindows(PartyMenuApplication *app);
+// Every slot's panel loaded and drawn (an empty slot's frame for none)
+// with its touch button and the style's texts: the name, level, HP and HP
+// bar; or, the HP bar's frame hidden, the name, the level but for an egg,
+// and whether the evolution item evolves it, whether it can learn the
+// machine's move (or knows it), whether it may enter the contest.
+void DrawMemberPanels_Standard(PartyMenuApplication *app);
+void DrawMemberPanels_UsingEvoItem(PartyMenuApplication *app);
+void DrawMemberPanels_TeachingMove(PartyMenuApplication *app);
+void DrawMemberPanels_EnteringContest(PartyMenuApplication *app);
 
 // A slot's panel frame at its place in the layout on the frames' layer,
 // its HP bar frame hidden or not, in the slot's palette and variant; an

@@ -10,6 +10,7 @@
 #include "base/machine_mem.h"
 
 #include "f/math_util.h"
+#include "f/system.h"
 #include "f/services.h"
 #include "f/system.h"
 
@@ -87,6 +88,15 @@ void GXLayers_EngineBToggleLayers(u8 layers, u8 show) {
 void GXLayers_DisableEngineALayers(void) { sEngineALayers = 0; }
 void GXLayers_DisableEngineBLayers(void) { sEngineBLayers = 0; }
 u32 GXLayers_EngineAGetLayers(void) { return sEngineALayers; }
+
+void GXLayers_ClearForApplication(void) {
+  SetVBlankCallback(nullptr, nullptr);
+  DisableHBlank();
+  GXLayers_DisableEngineALayers();
+  GXLayers_DisableEngineBLayers();
+  GX_SetVisiblePlane(0);
+  GXS_SetVisiblePlane(0);
+}
 
 void GXLayers_TurnBothDispOn(void) {
   GX_DispOn();

@@ -124,12 +124,7 @@ u32 BagApp_CurrentPocketType(const BagApplication *app) {
 }
 
 int BagApplication_Init(ApplicationManager *manager, int *) {
-  SetVBlankCallback(nullptr, nullptr);
-  DisableHBlank();
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-  GX_SetVisiblePlane(0);
-  GXS_SetVisiblePlane(0);
+  GXLayers_ClearForApplication();
   G2_BlendNone();
   G2S_BlendNone();
   Heap_Create(3, HEAP_BAG, BAG_HEAP_SIZE);

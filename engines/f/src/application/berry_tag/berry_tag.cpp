@@ -425,12 +425,7 @@ int CrossFade(BerryTag *tag) {
 }  // namespace
 
 int BerryTag_Init(ApplicationManager *manager, int *) {
-  SetVBlankCallback(nullptr, nullptr);
-  DisableHBlank();
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-  GX_SetVisiblePlane(0);
-  GXS_SetVisiblePlane(0);
+  GXLayers_ClearForApplication();
   G2_BlendNone();
   G2S_BlendNone();
   Heap_Create(3, HEAP_BERRY_TAG, 0x20000);

@@ -4,6 +4,7 @@
 #include "f/app_util.h"
 #include "f/bg_config.h"
 #include "f/field_app_launchers.h"
+#include "f/evolution.h"
 #include "f/font.h"
 #include "f/menu.h"
 #include "f/message_bank.h"
@@ -38,6 +39,16 @@ struct MemberPanelTemplate {
 QZ_MACHDATA static MemberPanelTemplate sMemberPanelTemplates[2][PARTY_MENU_SLOTS];
 QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sMemberPanelTemplates", sMemberPanelTemplates, "u16*6")
 
+// Filled from the ROM: five windows per slot (slots 0-5, then slots 1, 3
+// and 5 of the multi-battle layout), and the selection modes' back button
+// (its top row moved down).
+QZ_MACHDATA static WindowTemplate sMemberWindowTemplates[9 * PARTY_MEMBER_WINDOWS + 1];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sMemberWindowTemplates", sMemberWindowTemplates, "u8*6,u16")
+// Filled from the ROM: the back and confirm buttons' windows and the five
+// message windows.
+QZ_MACHDATA static WindowTemplate sTextWindows[PARTY_MENU_WINDOWS - PARTY_MENU_WINDOW_BACK];
+QZ_ASSET(QZ_GAME_CODE, "party_menu_panels_sTextWindows", sTextWindows, "u8*6,u16")
+
 namespace {
 // The held-item icon's members of the party menu graphics.
 constexpr u32 HELD_ITEM_ICON_CELL_ANIMS = 18, HELD_ITEM_ICON_CELLS = 19, HELD_ITEM_ICON_CHARS = 20,
@@ -47,7 +58,7 @@ constexpr u32 ICON_STILL = 0, ICON_STATUS = 5;
 // The HP bar's two colours in a palette: the edge and the middle.
 constexpr u8 HP_BAR_EDGE = 10, HP_BAR_MIDDLE = 9;
 
-constexpr u8 FRAME_LAYER = 2, TEXT_LAYER = 1, FIRST_FRAME = 0, NORMAL_FRAME = 1, EMPTY_FRAME = 2, EMPTY_PALETTE = 1;
+constexpr u8 FRAME_LAYER = 2, TEXT_LAYER = 1, TOUCH_LAYER = 4, FIRST_FRAME = 0, NORMAL_FRAME = 1, EMPTY_FRAME = 2, EMPTY_PALETTE = 1;
 // The HP bar's frame in a panel: 9 tiles of row 3 from column 6, hidden
 // by the blank tile.
 constexpr u8 HP_BAR_FRAME_X = 6, HP_BAR_FRAME_Y = 3, HP_BAR_FRAME_TILES = 9;
@@ -137,6 +148,104 @@ void PlacePanel(PartyMenuApplication *app, u8 slot) {
 u8 AreaLayer(u32 area) { return area < 2 ? FRAME_LAYER : TEXT_LAYER; }
 u8 AreaSlot(const PartyMenuApplication *app, u32 area) { return app->switchSlot[area & 1]; }
 }  // namespace
+
+void PartyMenu_AddWindows(PartyMenuApplication *app) {
+  constexpr u32 MULTI_BATTLE_SETS = 6, SELECTION_BACK = 9 * PARTY_MEMBER_WINDOWS, SELECTION_BACK_Y = 22;
+  for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
+    const u32 set = app->args->layoutType == 2 && (slot & 1) ? MULTI_BATTLE_SETS + slot / 2 : slot;
+    for (u32 w = 0; w < PARTY_MEMBER_WINDOWS; w++) {
+      Window *window = MemberWindow(app, slot, w);
+      Window_AddFromTemplate(app->bgConfig, window, &sMemberWindowTemplates[set * PARTY_MEMBER_WINDOWS + w]);
+      Window_FillTilemap(window, 0);
+    }
+  }
+  for (u32 w = PARTY_MENU_WINDOW_BACK; w < PARTY_MENU_WINDOWS; w++) {
+    WindowTemplate t = sTextWindows[w - PARTY_MENU_WINDOW_BACK];
+    if (w == PARTY_MENU_WINDOW_BACK && PartyMenu_IsSelectionMode(app->args->mode)) {
+      t = sMemberWindowTemplates[SELECTION_BACK];
+      t.yPos = SELECTION_BACK_Y;
+    }
+    Window_AddFromTemplate(app->bgConfig, &app->windows[w], &t);
+    Window_FillTilemap(&app->windows[w], 0);
+  }
+}
+
+void PartyMenu_RemoveWindows(PartyMenuApplication *app) {
+  for (Window &w : app->windows)
+    if (Window_IsInUse(&w)) Window_Remove(&w);
+  PartyMenu_RemoveContextWindow(app);
+}
+
+namespace {
+// Every slot's panel: an empty slot's frame, or the member's frame (its HP
+// bar frame hidden or not) with the style's texts and its touch button.
+void DrawMemberPanels(PartyMenuApplication *app, BOOL (*hideHPBarFrame)(const PartyMenuMember &),
+                      void (*texts)(PartyMenuApplication *, u8)) {
+  for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
+    if (!PartyMenu_LoadMember(app, slot)) {
+      DrawEmptyMemberPanel(app, slot);
+      continue;
+    }
+    DrawMemberPanel(app, slot, hideHPBarFrame(app->members[slot]));
+    texts(app, slot);
+    PartyMenu_DrawTouchButton(app, slot, PARTY_TOUCH_BUTTON_NORMAL);
+  }
+  Bg_ScheduleTilemapTransfer(app->bgConfig, FRAME_LAYER);
+  Bg_ScheduleTilemapTransfer(app->bgConfig, TOUCH_LAYER);
+}
+
+BOOL EggHidesHPBarFrame(const PartyMenuMember &m) { return m.isEgg; }
+BOOL AlwaysHidesHPBarFrame(const PartyMenuMember &) { return TRUE; }
+
+// The name, the level unless an egg, and the comment of the style.
+void PrintCommented(PartyMenuApplication *app, u8 slot, u32 comment) {
+  PartyMenu_PrintMemberName(app, slot);
+  if (!app->members[slot].isEgg) PartyMenu_PrintMemberLevel(app, slot);
+  MessageLoader_GetString(app->messageLoader, comment, app->message);
+  Text_AddPrinterWithParamsAndColor(MemberWindow(app, slot, PARTY_MEMBER_WINDOW_COMMENT), MEMBER_FONT, app->message, 0,
+                                    0, TEXT_SPEED_NO_TRANSFER, MEMBER_TEXT, nullptr);
+}
+
+constexpr u32 COMMENT_ABLE = 175, COMMENT_UNABLE = 176, COMMENT_LEARNED = 177, COMMENT_EVOLVES = 178,
+              COMMENT_DOES_NOT_EVOLVE = 179, COMMENT_CONTEST_ABLE = 180, COMMENT_CONTEST_UNABLE = 181;
+constexpr u8 EVOLUTION_BY_ITEM = 3;
+
+void EvoItemTexts(PartyMenuApplication *app, u8 slot) {
+  Voskel *zuz = Party_GetVoskelBySlotIndex(app->args->party, slot);
+  u32 kind = 0;
+  const BOOL evolves = !app->members[slot].isEgg &&
+                       Voskel_GetEvolutionTargetSpecies(app->args->party, zuz, EVOLUTION_BY_ITEM, app->args->item, &kind);
+  PrintCommented(app, slot, evolves ? COMMENT_EVOLVES : COMMENT_DOES_NOT_EVOLVE);
+}
+
+void TeachingTexts(PartyMenuApplication *app, u8 slot) {
+  u32 comment = COMMENT_UNABLE;
+  if (!app->members[slot].isEgg) {
+    const u8 check = PartyMenu_TeachMove_Check(app, Party_GetVoskelBySlotIndex(app->args->party, slot));
+    comment = check == PARTY_TEACH_KNOWN ? COMMENT_LEARNED : check == PARTY_TEACH_UNABLE ? COMMENT_UNABLE : COMMENT_ABLE;
+  }
+  PrintCommented(app, slot, comment);
+}
+
+void ContestTexts(PartyMenuApplication *app, u8 slot) {
+  PrintCommented(app, slot,
+                 app->members[slot].statusBits & PARTY_MEMBER_CONTEST_ELIGIBLE ? COMMENT_CONTEST_ABLE
+                                                                               : COMMENT_CONTEST_UNABLE);
+}
+}  // namespace
+
+void DrawMemberPanels_Standard(PartyMenuApplication *app) {
+  DrawMemberPanels(app, EggHidesHPBarFrame, PartyMenu_DrawMemberPanelData);
+}
+void DrawMemberPanels_UsingEvoItem(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, EvoItemTexts);
+}
+void DrawMemberPanels_TeachingMove(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, TeachingTexts);
+}
+void DrawMemberPanels_EnteringContest(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, ContestTexts);
+}
 
 void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame) {
   if (slot >= PARTY_MENU_SLOTS) return;

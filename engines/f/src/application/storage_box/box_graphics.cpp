@@ -513,12 +513,7 @@ BOOL BoxGraphics_Load(BoxGraphics **out, BoxAppMan *app, BoxAppMan *appMan) {
     return FALSE;
   }
   VARC *archive = VARC_ctor(BOX_ARCHIVE, HEAP_BOX_GRAPHICS);
-  SetVBlankCallback(nullptr, nullptr);
-  DisableHBlank();
-  GXLayers_DisableEngineALayers();
-  GXLayers_DisableEngineBLayers();
-  GX_SetVisiblePlane(0);
-  GXS_SetVisiblePlane(0);
+  GXLayers_ClearForApplication();
   GX_SetOBJVRamModeChar(0x100010);
   GXS_SetOBJVRamModeChar(0x10);
   QVS_G2dInitOamManagerModule();
