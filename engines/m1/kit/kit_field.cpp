@@ -122,6 +122,14 @@ void FieldTables(std::vector<Table> &t) {
     for (int32_t v : {x, y, z}) Put32(b, (uint32_t)v);
     return b;
   };
+  // The actors' billboard size classes: 16-texel frames at a tile, at two
+  // tiles wide, and at half a tile.
+  Bytes sizes;
+  for (const auto &[sx, sy] : {std::pair{4096, 4096}, {8192, 4096}, {2048, 2048}}) {
+    for (int v : {sx, sy}) sizes.push_back((uint8_t)v), sizes.push_back((uint8_t)(v >> 8));
+    for (uint8_t v : {0x22, 16, 16, 0}) sizes.push_back(v);
+  }
+  t.push_back({"field_billboard_actor_BILLBOARD_SIZE_CLASSES", "fx16*2,u8*4", sizes});
   t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", vec(2048, 2048, 2048)});
   t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", vec(0, 128 * 4096, 128 * 4096)});
   t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", vec(0, 0, 0)});
@@ -243,6 +251,8 @@ void FieldFiles(std::vector<romfix::File> &f) {
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, KitActorModel(1, 1, 1, 0, 2, -1)},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+  // The actors' appearances: every resource group names a billboard texture.
+  f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
   std::vector<ActorModel> many;
   for (uint32_t code = 100; code < 125; code++) many.push_back({code, KitActorModel(1, 1, 1, 0, 0, 0)});
   Bytes longCache = romfix::ActorModelCache(1, {{11, KitActorModel(1, 3, 3, 0, 0, 0)}});

@@ -10,6 +10,7 @@
 #include "fx/fx_trig.h"
 #include "gx/g3x.h"
 #include "m1_test.h"
+#include "m1/billboard_sys.h"
 #include "m1/field_actor.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
@@ -65,6 +66,9 @@ struct FieldRun {
   u32 actorSysFlagsAtSpawn = 0, actorSysFlagsAtEnd = 0xFF;
   bool actorBound = false, actorTaskAtSpawn = false, actorDrawAtSpawn = false, actorTaskAtEnd = true;
   u32 actorFlagsAtEnd = 0;
+  // The saved person's billboard on the last running frame.
+  u16 billboard = 0xFFFF;
+  bool billboardDrawn = false, billboardAtActor = false;
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -161,6 +165,16 @@ class FieldmapProcTest : public m1test::M1Test {
         run.runTarget = field->g3dCamera->lookAt.target;
         run.actorYOffset = field->actorYOffset;
         run.cameraMade = Field_GetCameraSystem(field) != nullptr;
+        FldActor *person = &Field_GetActorSystem(field)->actors[0];
+        run.billboard = FldAct_GetBlActIdx(person, 0);
+        if (run.billboard != 0xFFFF) {
+          BlActSys *bb = field->actorBillboards;
+          VEC_Vec at;
+          CopyActorPosAllAdd(person, &at);
+          const VEC_Vec &shown = BlActSys_GetScene(bb)->actors[BlActSys_GetSceneActor(bb, run.billboard)].position;
+          run.billboardAtActor = shown.x == at.x && shown.y == at.y && shown.z == at.z;
+          run.billboardDrawn = BlActSys_IsActorVisible(bb, run.billboard);
+        }
       }
       if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
           run.depthTerms.size() >= 6) {
@@ -196,6 +210,9 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
   EXPECT_EQ(run.actorSysFlagsAtSpawn, (u32)(FLDACTSYS_ATTACHED | FLDACTSYS_DRAW_INITED));
   EXPECT_TRUE(run.actorTaskAtSpawn);
   EXPECT_TRUE(run.actorDrawAtSpawn);
+  EXPECT_NE(run.billboard, 0xFFFF) << "the saved person is drawn as a billboard";
+  EXPECT_TRUE(run.billboardDrawn);
+  EXPECT_TRUE(run.billboardAtActor);
   EXPECT_EQ(run.actorSysFlagsAtEnd, 0u);
   EXPECT_FALSE(run.actorTaskAtEnd);
   EXPECT_EQ(run.actorFlagsAtEnd & (FLDACT_IN_USE | FLDACT_MOVE_STARTED), (u32)(FLDACT_IN_USE | FLDACT_MOVE_STARTED));
