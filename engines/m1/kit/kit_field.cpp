@@ -253,6 +253,11 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
   // The actors' appearances: every resource group names a billboard texture.
   f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
+  // Actor colour presets: member 0 lights from straight above, member 1 is short.
+  Bytes preset;
+  for (uint32_t v : {0u, 4096u, 0u}) Put32(preset, v);
+  for (uint16_t v : {31, 31, 31, 10, 10, 12, 0, 0, 0, 1, 2, 3}) preset.push_back((uint8_t)v), preset.push_back(0);
+  f.push_back({romfix::ArchivePath(kActorMatColorArchive), romfix::Varc({preset, Bytes(20, 1)})});
   std::vector<ActorModel> many;
   for (uint32_t code = 100; code < 125; code++) many.push_back({code, KitActorModel(1, 1, 1, 0, 0, 0)});
   Bytes longCache = romfix::ActorModelCache(1, {{11, KitActorModel(1, 3, 3, 0, 0, 0)}});

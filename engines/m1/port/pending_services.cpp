@@ -440,14 +440,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
-// Stands in for FldActMatColorPreset_Create: no preset.
-FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
-// Stands in for FldActMatColorPreset_Load: nothing to load.
-void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
-// Stands in for FldActMatColorPreset_Apply: the scene's colours stay.
-void FldActMatColorPreset_Apply(FldActMatColorPreset *, BlActScene *) {}
-// Stands in for FldActMatColorPreset_Free: nothing to free.
-void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
 // Stands in for FieldG3DObjSystem_Create: no 3D objects.
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
 // Stands in for FieldG3DObjSystem_Free: nothing to free.

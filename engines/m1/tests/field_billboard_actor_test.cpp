@@ -1,10 +1,12 @@
 // The field actors' billboards: a code that is not loaded yet reaches its
 // actors a frame after its texture arrives, a code nobody wears any more gives
-// its material back, and bad appearances load nothing.
+// its material back, and bad appearances load nothing; the area's colour
+// preset lights them.
 #include "gx/gx_vram.h"
 #include "m1_map_test.h"
 #include "m1/billboard_sys.h"
 #include "m1/field_billboard_actor.h"
+#include "m1/field_g3d.h"
 #include "m1/g3d_sys.h"
 #include "m1/heap.h"
 
@@ -130,6 +132,20 @@ TEST_F(FieldBillboardTest, BadAppearancesLoadNothingAndLeaveNothingPending) {
     EXPECT_EQ(FldBillboardActor_GetIndex(a), FLDBB_NONE) << c.what;
     EXPECT_EQ(Materials(), 0u) << c.what;
     DeleteActor(a);
+  }
+}
+
+TEST_F(FieldBillboardTest, AColourPresetThatIsShortOrMissingLeavesTheScenesColours) {
+  BlActScene *scene = BlActSys_GetScene(billboards_);
+  const BlActSceneSetup before = scene->setup;
+  for (u32 id : {1u, 9u}) {
+    FldActMatColorPreset *preset = FldActMatColorPreset_Create(0);
+    FldActMatColorPreset_Load(preset, id);
+    FldActMatColorPreset_Apply(preset, scene);
+    FldActMatColorPreset_Free(preset);
+    EXPECT_EQ(scene->customNormalOn, 0u) << id;
+    EXPECT_EQ(scene->setup.diffuse, before.diffuse) << id;
+    EXPECT_EQ(scene->setup.emission, before.emission) << id;
   }
 }
 

@@ -69,6 +69,9 @@ struct FieldRun {
   // The saved person's billboard on the last running frame.
   u16 billboard = 0xFFFF;
   bool billboardDrawn = false, billboardAtActor = false;
+  // The actor scene's light as the area's colour preset set it.
+  u32 actorPresetId = 0xFF, actorNormalOn = 0;
+  BlActSceneSetup actorLight{};
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -147,6 +150,9 @@ class FieldmapProcTest : public m1test::M1Test {
         for (u32 i = 0; i < 8; i++) run.edges[i] = GXi_Reg16(G3X_REG_EDGE_COLOR + 2 * i);
         run.eye = field->g3dCamera->lookAt.position;
         run.target = field->g3dCamera->lookAt.target;
+        run.actorPresetId = AreaData_GetActorMatColorID(field->areaData);
+        run.actorNormalOn = BlActSys_GetScene(field->actorBillboards)->customNormalOn;
+        run.actorLight = BlActSys_GetScene(field->actorBillboards)->setup;
         run.billboards = field->actorBillboards && field->effectBillboards && field->wildBillboards && field->g3dLight;
         run.mapper = Field_GetG3DMapper(field) != nullptr;
         run.depthOffset = field->objDepthOffset;
@@ -232,6 +238,14 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   EXPECT_EQ(run.eye.y, DEFAULT_FIELDCAMERA_POS.y);
   EXPECT_EQ(run.target.y, DEFAULT_FIELDCAMERA_TGT.y);
   EXPECT_TRUE(run.billboards) << "three billboard systems and the light";
+  // Preset 0 lights the people from above: white, grey-blue ambient, no
+  // specular, a faint emission.
+  EXPECT_EQ(run.actorPresetId, 0u);
+  EXPECT_EQ(run.actorNormalOn, 1u);
+  EXPECT_EQ(run.actorLight.diffuse, 0x7FFF);
+  EXPECT_EQ(run.actorLight.ambient, 10 | 10 << 5 | 12 << 10);
+  EXPECT_EQ(run.actorLight.specular, 0);
+  EXPECT_EQ(run.actorLight.emission, 1 | 2 << 5 | 3 << 10);
   EXPECT_TRUE(run.mapper);
   EXPECT_TRUE(run.texturesBound) << "the map's texture set from archive 14";
   EXPECT_EQ(run.depthOffset, GetObjectProjectionMatrixOffset(0));
