@@ -3,9 +3,11 @@
 // its material back, and bad appearances load nothing; the area's colour
 // preset lights them.
 #include "gx/gx_vram.h"
+#include "os/os_tick.h"
 #include "m1_map_test.h"
 #include "m1/billboard_sys.h"
 #include "m1/field_billboard_actor.h"
+#include "m1/field_acmd.h"
 #include "m1/field_g3d.h"
 #include "m1/g3d_sys.h"
 #include "m1/heap.h"
@@ -38,7 +40,7 @@ class FieldBillboardTest : public m1test::ActorGridTest {
   FldActor *Wear(u32 slot, u16 code, s32 x, s32 z) {
     FldActor *a = Stand(slot, x, z, (u16)(slot + 1));
     a->objCode = code;
-    GetNPCMdlInfoForOBJCODE(sys_, code, &a->mdlInfo);
+    LoadInfoForNewActorModelID(sys_, code, a);
     IncrementMMSysActorCount(sys_);
     FldAct_LoadVTable(a);
     FldAct_InvokeOnCreateCallback(a);
@@ -133,6 +135,42 @@ TEST_F(FieldBillboardTest, BadAppearancesLoadNothingAndLeaveNothingPending) {
     EXPECT_EQ(Materials(), 0u) << c.what;
     DeleteActor(a);
   }
+}
+
+TEST_F(FieldBillboardTest, ThePictureFollowsFacingAndStatusAndAStopShowsOneMoreWalkingFrame) {
+  FldActor *a = Wear(0, 11, 3, 5);
+  FldActSys_ForceFullSync(sys_);
+  struct Frame {
+    const char *what;
+    s32 dir, status;
+    u16 anim;
+  } frames[] = {
+      {"standing, facing down", 1, 0, 1},
+      {"walking down", 1, 1, 5},
+      {"still walking", 1, 1, 5},
+      {"turning left while walking", 2, 1, 6},
+      {"the stop's first frame keeps the walk", 2, 0, 6},
+      {"then it stands", 2, 0, 2},
+      {"walking again", 2, 1, 6},
+  };
+  for (const Frame &f : frames) {
+    SetActorFaceDir(a, f.dir);
+    FldAct_SetAnmStatus(a, f.status);
+    FldAct_InvokeUpdateCallback(a);
+    ASSERT_NE(FldBillboardActor_GetIndex(a), FLDBB_NONE);
+    EXPECT_EQ(BlActSys_GetActorAnim(billboards_, FldBillboardActor_GetIndex(a)), f.anim) << f.what;
+  }
+  // A one-frame step has ended by the draw, which still shows its walk.
+  FldAct_SetAnmStatus(a, 0);
+  FldAct_InvokeUpdateCallback(a);
+  FldAct_InvokeUpdateCallback(a);
+  gPortStep1FActor = a;
+  gPortStep1FAnim = 1;
+  gPortStep1FVBlank = OS_GetVBlankCount();
+  SetActorFaceDir(a, 3);
+  FldAct_InvokeUpdateCallback(a);
+  EXPECT_EQ(BlActSys_GetActorAnim(billboards_, FldBillboardActor_GetIndex(a)), 7) << "walking right";
+  gPortStep1FActor = nullptr;
 }
 
 TEST_F(FieldBillboardTest, AColourPresetThatIsShortOrMissingLeavesTheScenesColours) {

@@ -10,7 +10,13 @@ namespace QZ_NS {
 
 enum : u32 { FLDBB_SIZE_CLASSES = 3, FLDBB_NONE = 0xFFFF };
 // Model information bytes of the billboard side.
-enum : u32 { FLDBB_MDL_SIZE_CLASS = 7, FLDBB_MDL_FORMAT = 8 };
+enum : u32 { FLDBB_MDL_SIZE_CLASS = 7, FLDBB_MDL_FORMAT = 8, FLDBB_MDL_ANIM_SET = 9 };
+// Animation sets (set 0 does not animate): per set one step list for each
+// view direction + draw status x 4.
+enum : u32 { FLDBB_ANIM_SETS = 8, FLDBB_SET_ANIMS = 16, FLDBB_ANIM_STEPS = 8 };
+extern BlActAnimStep BILLBOARD_ANIMS[FLDBB_ANIM_SETS][FLDBB_SET_ANIMS][FLDBB_ANIM_STEPS];
+// Where the next walk starts for the step a walker stopped at.
+extern u8 WALK_RESUME_STEPS[4];
 
 // A size class: the quad's scale and the texture's frame layout.
 struct FldBillboardSize {
@@ -45,5 +51,11 @@ extern FldActDrawFuncs FLDACT_DRAW_BILLBOARD;
 
 // The billboard index an actor's draw holds, or FLDBB_NONE.
 u16 FldBillboardActor_GetIndex(FldActor *actor);
+void FldAct_SetBlActSubPose(FldActor *actor, u8 value);
+
+// The one-frame step the host's speed settings make: the frame it started
+// in shows the walking picture though the step has already ended.
+BOOL PortRail_Step1FNow(FldActor *actor);
+u32 PortRail_AnimState(FldActor *actor);
 
 } // namespace QZ_NS

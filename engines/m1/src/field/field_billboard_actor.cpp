@@ -9,6 +9,10 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 
+#include "os/os_tick.h"
+
+#include "m1/field_acmd.h"
+#include "m1/field_actor_grid.h"
 #include "m1/heap.h"
 
 namespace QZ_NS {
@@ -18,9 +22,34 @@ QZ_ASSET(QZ_GAME_CODE, "field_billboard_actor_sFileName", field_billboard_actor_
 QZ_MACHDATA FldBillboardSize BILLBOARD_SIZE_CLASSES[FLDBB_SIZE_CLASSES];
 QZ_ASSET(QZ_GAME_CODE, "field_billboard_actor_BILLBOARD_SIZE_CLASSES", BILLBOARD_SIZE_CLASSES, "fx16*2,u8*4")
 
+QZ_MACHDATA BlActAnimStep BILLBOARD_ANIMS[FLDBB_ANIM_SETS][FLDBB_SET_ANIMS][FLDBB_ANIM_STEPS];
+QZ_ASSET(QZ_GAME_CODE, "field_billboard_actor_BILLBOARD_ANIMS", BILLBOARD_ANIMS, "u16*2")
+QZ_MACHDATA u8 WALK_RESUME_STEPS[4];
+QZ_ASSET(QZ_GAME_CODE, "field_billboard_actor_WALK_RESUME_STEPS", WALK_RESUME_STEPS, "u8")
+
 namespace {
 
-enum : u32 { BB_ALPHA = 31, BB_LIGHT_MASK = 1, NO_CODE = 0xFFFFFFFFu };
+enum : u32 { BB_ALPHA = 31, BB_LIGHT_MASK = 1, NO_DIR = 8 };
+
+// The step lists of each set as the billboard system takes them.
+QZ_MACHBSS const BlActAnimStep *sAnimLists[FLDBB_ANIM_SETS][FLDBB_SET_ANIMS];
+QZ_MACHDATA BlActAnimStep sStandStill[1] = {{BB_CMD_END, 0}};
+
+// A list that ends in no command would run past its room: it stands still.
+const BlActAnimStep *const *AnimLists(u32 set) {
+  if (set == 0 || set >= FLDBB_ANIM_SETS) return nullptr;
+  for (u32 i = 0; i < FLDBB_SET_ANIMS; i++) {
+    const BlActAnimStep *steps = BILLBOARD_ANIMS[set][i];
+    sAnimLists[set][i] = (steps[FLDBB_ANIM_STEPS - 1].code & 0x3FFF) >= BB_CMD_GOTO ? steps : sStandStill;
+  }
+  return sAnimLists[set];
+}
+
+// Bytes 4-7 of the billboard work: what the last draw showed.
+struct AnimState {
+  u8 lastDir, lastStatus, resumeStep, stopDelay;
+};
+AnimState &StateOf(FldActor *actor) { return *(AnimState *)(void *)(actor->blActWork + 4); }
 
 FldBillboardActor *Of(FldActSys *sys) { return sys ? (FldBillboardActor *)sys->billboardActor : nullptr; }
 
@@ -114,7 +143,46 @@ void Acquire(FldActor *actor) {
   r.visible = !IsActorHidden(actor);
   r.lightMask = BB_LIGHT_MASK;
   CopyActorPosAllAdd(actor, &r.position);
-  IndexOf(actor) = BlActSys_ExecActorRequests(m->billboards, 0, &r, 1, 0);
+  const u16 index = BlActSys_ExecActorRequests(m->billboards, 0, &r, 1, 0);
+  IndexOf(actor) = index;
+  StateOf(actor) = {NO_DIR, 0, 0, 0};
+  if (index == FLDBB_NONE) return;
+  if (const BlActAnimStep *const *lists = AnimLists(actor->mdlInfo.bytes[FLDBB_MDL_ANIM_SET])) {
+    BlActSys_SetActorAnims(m->billboards, index, lists, FLDBB_SET_ANIMS);
+    BlActSys_SetActorAnimating(m->billboards, index, 1);
+  }
+}
+
+// Picks the animation for the view direction and draw status: a turn shows
+// the new direction at once; a walker keeps his stride across steps, and
+// stopping lets the walk run one frame more before the standing picture.
+void Animate(BlActSys *bb, u16 index, FldActor *actor) {
+  const u32 v = (u32)RotateDirByAngle(GetActorFaceDir(actor), FldActSys_GetCameraAngle(actor->system)) & 3;
+  const u32 s = PortRail_AnimState(actor) & 0xFF;
+  const u32 anim = (v + 4 * s) % FLDBB_SET_ANIMS;
+  AnimState &st = StateOf(actor);
+  if (st.stopDelay && s == st.lastStatus) st.stopDelay = 0;
+  if (v != st.lastDir) {
+    st = {(u8)v, (u8)s, 0, st.stopDelay};
+    BlActSys_SetActorAnim(bb, index, (u16)anim);
+  } else if (s != st.lastStatus) {
+    if (s != 0) {
+      if (st.lastStatus != 0) st.resumeStep = BlActSys_GetActorStep(bb, index) < 2 ? 2 : 0;
+      BlActSys_SetActorAnim(bb, index, (u16)anim);
+      BlActSys_SetActorStep(bb, index, st.resumeStep);
+      st.lastStatus = (u8)s;
+      st.stopDelay = 0;
+    } else if (!st.stopDelay) {
+      st.stopDelay = 1;
+    } else {
+      const u16 step = BlActSys_GetActorStep(bb, index);
+      st.resumeStep = WALK_RESUME_STEPS[step > 3 ? 0 : step];
+      BlActSys_SetActorAnim(bb, index, (u16)anim);
+      BlActSys_SetActorStep(bb, index, step);
+      st.lastStatus = 0;
+      st.stopDelay = 0;
+    }
+  }
 }
 
 void Release(FldActor *actor, BOOL freeMaterial) {
@@ -141,6 +209,7 @@ void DrawUpdate(FldActor *actor) {
     if (IndexOf(actor) == FLDBB_NONE) return;
   }
   const u16 index = IndexOf(actor);
+  if (m->billboards->handles[index].anims) Animate(m->billboards, index, actor);
   BlActSys_SetActorVisible(m->billboards, index, !IsActorHidden(actor));
   VEC_Vec p;
   CopyActorPosAllAdd(actor, &p);
@@ -158,6 +227,15 @@ QZ_MACHDATA FldActDrawFuncs FLDACT_DRAW_BILLBOARD = {DrawCreate, DrawUpdate, Dra
                                                      DrawSuspend, DrawWakeUp, DrawIndex};
 
 u16 FldBillboardActor_GetIndex(FldActor *actor) { return IndexOf(actor); }
+void FldAct_SetBlActSubPose(FldActor *actor, u8 value) { actor->blActWork[2] = value; }
+
+BOOL PortRail_Step1FNow(FldActor *actor) {
+  return gPortStep1FActor == actor && gPortStep1FVBlank == OS_GetVBlankCount();
+}
+u32 PortRail_AnimState(FldActor *actor) {
+  const s32 status = FldAct_GetAnmStatus(actor);
+  return status == 0 && PortRail_Step1FNow(actor) ? gPortStep1FAnim : (u32)status;
+}
 
 void FldActSys_InitBillboardActor(FldActSys *sys, BlActSys *billboards, u32 resources) {
   if (!billboards || !resources) return;
