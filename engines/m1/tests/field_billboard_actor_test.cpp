@@ -2,6 +2,8 @@
 // actors a frame after its texture arrives, a code nobody wears any more gives
 // its material back, and bad appearances load nothing; the area's colour
 // preset lights them.
+#include <utility>
+
 #include "gx/gx_vram.h"
 #include "os/os_tick.h"
 #include "m1_map_test.h"
@@ -42,8 +44,7 @@ class FieldBillboardTest : public m1test::ActorGridTest {
     a->objCode = code;
     LoadInfoForNewActorModelID(sys_, code, a);
     IncrementMMSysActorCount(sys_);
-    FldAct_LoadVTable(a);
-    FldAct_InvokeOnCreateCallback(a);
+    FldAct_CreateDraw(a);
     return a;
   }
   u32 Materials() {
@@ -171,6 +172,49 @@ TEST_F(FieldBillboardTest, ThePictureFollowsFacingAndStatusAndAStopShowsOneMoreW
   FldAct_InvokeUpdateCallback(a);
   EXPECT_EQ(BlActSys_GetActorAnim(billboards_, FldBillboardActor_GetIndex(a)), 7) << "walking right";
   gPortStep1FActor = nullptr;
+}
+
+TEST_F(FieldBillboardTest, SpecialSequencesReadAndSetTheBillboardsPicture) {
+  FldActor *balancer = Wear(0, 123, 3, 5);
+  FldActor *flyer = Wear(1, 211, 4, 5);
+  FldActor *other = Wear(2, 11, 5, 5);
+  u16 seq = 9, frame = 9;
+  EXPECT_FALSE(FldAct_ResumeBalanceAnime(balancer, 0)) << "no billboard yet";
+  EXPECT_FALSE(FldAct_IsDrawAnimeReady(balancer));
+  EXPECT_FALSE(FldAct_GetFlyUpAnmState(flyer, &seq, &frame));
+  EXPECT_TRUE(FldAct_GetFlyUpAnmState(other, &seq, &frame));
+  EXPECT_EQ(seq + frame, 0) << "another code answers 0, 0";
+  FldActSys_ForceFullSync(sys_);
+  for (FldActor *a : {balancer, flyer, other}) FldAct_InvokeUpdateCallback(a);
+  EXPECT_TRUE(FldAct_IsDrawAnimeReady(balancer)) << "a new billboard stands at its end";
+  EXPECT_TRUE(FldAct_GetFlyUpAnmState(flyer, &seq, &frame));
+  seq = frame = 9;
+  EXPECT_TRUE(FldAct_GetFlyReadyAnmState(flyer, &seq, &frame));
+  EXPECT_EQ(seq + frame, 0) << "211 is no fly-ready code";
+  const u16 index = FldBillboardActor_GetIndex(balancer);
+  const std::pair<u32, u16> counters[] = {{0, 0},  {5, 0},  {6, 1},  {23, 3},  {24, 4},
+                                          {39, 7}, {40, 8}, {47, 11}, {48, 12}, {200, 12}};
+  for (const auto &[counter, step] : counters) {
+    EXPECT_TRUE(FldAct_ResumeBalanceAnime(balancer, counter));
+    EXPECT_EQ(BlActSys_GetActorStep(billboards_, index), step) << counter;
+  }
+  FldAct_ResetWalkAnime(balancer);
+  EXPECT_EQ(BlActSys_GetActorStep(billboards_, index), 0);
+}
+
+TEST_F(FieldBillboardTest, ANewAppearanceRebuildsTheBillboardAndGivesBackTheOldOne) {
+  FldActor *a = Wear(0, 11, 3, 5);
+  FldActSys_ForceFullSync(sys_);
+  FldAct_InvokeUpdateCallback(a);
+  ASSERT_NE(FldBillboardActor_GetIndex(a), FLDBB_NONE);
+  FldAct_ChangeBlActObjCode(a, 223);
+  EXPECT_EQ(a->objCode, 223);
+  EXPECT_EQ(FldBillboardActor_GetIndex(a), FLDBB_NONE) << "223 is not loaded yet";
+  EXPECT_EQ(Materials(), 0u) << "nobody else wore 11";
+  FldActSys_ForceFullSync(sys_);
+  FldAct_InvokeUpdateCallback(a);
+  EXPECT_NE(FldBillboardActor_GetIndex(a), FLDBB_NONE);
+  EXPECT_EQ(Materials(), 1u);
 }
 
 TEST_F(FieldBillboardTest, AColourPresetThatIsShortOrMissingLeavesTheScenesColours) {

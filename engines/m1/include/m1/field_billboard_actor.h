@@ -52,6 +52,15 @@ extern FldActDrawFuncs FLDACT_DRAW_BILLBOARD;
 // The billboard index an actor's draw holds, or FLDBB_NONE.
 u16 FldBillboardActor_GetIndex(FldActor *actor);
 void FldAct_SetBlActSubPose(FldActor *actor, u8 value);
+void FldAct_ChangeBlActObjCode(FldActor *actor, u16 objCode);
+
+// The pictures special sequences wait for: the fly-up and fly-ready codes'
+// animation and step, the balancing walker's frames.
+BOOL FldAct_GetFlyUpAnmState(FldActor *actor, u16 *sequence, u16 *frame);
+BOOL FldAct_GetFlyReadyAnmState(FldActor *actor, u16 *sequence, u16 *frame);
+BOOL FldAct_IsDrawAnimeReady(FldActor *actor);
+void FldAct_ResetWalkAnime(FldActor *actor);
+BOOL FldAct_ResumeBalanceAnime(FldActor *actor, u32 counter);
 
 // The one-frame step the host's speed settings make: the frame it started
 // in shows the walking picture though the step has already ended.

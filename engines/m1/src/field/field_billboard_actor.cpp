@@ -229,6 +229,64 @@ QZ_MACHDATA FldActDrawFuncs FLDACT_DRAW_BILLBOARD = {DrawCreate, DrawUpdate, Dra
 u16 FldBillboardActor_GetIndex(FldActor *actor) { return IndexOf(actor); }
 void FldAct_SetBlActSubPose(FldActor *actor, u8 value) { actor->blActWork[2] = value; }
 
+void FldAct_ChangeBlActObjCode(FldActor *actor, u16 objCode) { FldAct_UpdateBlInfoForNewObjCode(actor, objCode); }
+
+namespace {
+
+enum : u16 { CODE_FLY_UP_A = 211, CODE_FLY_UP_B = 213, CODE_FLY_READY_A = 221, CODE_FLY_READY_B = 222, CODE_BALANCER = 123 };
+
+BlActSys *BillboardsOf(FldActor *actor, u16 *index) {
+  FldBillboardActor *m = Of(actor->system);
+  *index = actor->drawFuncs == &FLDACT_DRAW_BILLBOARD ? IndexOf(actor) : (u16)FLDBB_NONE;
+  return m && *index != FLDBB_NONE ? m->billboards : nullptr;
+}
+
+BOOL AnmStateOf(FldActor *actor, u16 a, u16 b, u16 *sequence, u16 *frame) {
+  *sequence = *frame = 0;
+  if (actor->objCode != a && actor->objCode != b) return TRUE;
+  u16 index;
+  BlActSys *bb = BillboardsOf(actor, &index);
+  if (!bb) return FALSE;
+  *sequence = BlActSys_GetActorAnim(bb, index);
+  *frame = BlActSys_GetActorStep(bb, index);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL FldAct_GetFlyUpAnmState(FldActor *actor, u16 *sequence, u16 *frame) {
+  return AnmStateOf(actor, CODE_FLY_UP_A, CODE_FLY_UP_B, sequence, frame);
+}
+BOOL FldAct_GetFlyReadyAnmState(FldActor *actor, u16 *sequence, u16 *frame) {
+  return AnmStateOf(actor, CODE_FLY_READY_A, CODE_FLY_READY_B, sequence, frame);
+}
+
+BOOL FldAct_IsDrawAnimeReady(FldActor *actor) {
+  if (actor->objCode != CODE_BALANCER) return TRUE;
+  u16 index, last = 0;
+  BlActSys *bb = BillboardsOf(actor, &index);
+  return bb && BlActSys_GetActorLastCmd(bb, index, &last) && last == BB_CMD_END;
+}
+
+void FldAct_ResetWalkAnime(FldActor *actor) {
+  u16 index;
+  if (actor->objCode != CODE_BALANCER) return;
+  if (BlActSys *bb = BillboardsOf(actor, &index)) BlActSys_SetActorStep(bb, index, 0);
+}
+
+BOOL FldAct_ResumeBalanceAnime(FldActor *actor, u32 counter) {
+  u16 index;
+  BlActSys *bb = BillboardsOf(actor, &index);
+  if (!bb) return FALSE;
+  // Six frames a picture, then four, then two, held at the last.
+  const u16 frame = counter < 24   ? (u16)(counter / 6)
+                    : counter < 40 ? (u16)(4 + (counter - 24) / 4)
+                    : counter < 48 ? (u16)(8 + (counter - 40) / 2)
+                                   : 12;
+  if (BlActSys_GetActorStep(bb, index) != frame) BlActSys_SetActorStep(bb, index, frame);
+  return TRUE;
+}
+
 BOOL PortRail_Step1FNow(FldActor *actor) {
   return gPortStep1FActor == actor && gPortStep1FVBlank == OS_GetVBlankCount();
 }
