@@ -122,6 +122,30 @@ void FieldTables(std::vector<Table> &t) {
     for (int32_t v : {x, y, z}) Put32(b, (uint32_t)v);
     return b;
   };
+  // The actors' billboard size classes: 16-texel frames at a tile, at two
+  // tiles wide, and at half a tile.
+  Bytes sizes;
+  for (const auto &[sx, sy] : {std::pair{4096, 4096}, {8192, 4096}, {2048, 2048}}) {
+    for (int v : {sx, sy}) sizes.push_back((uint8_t)v), sizes.push_back((uint8_t)(v >> 8));
+    for (uint8_t v : {0x22, 16, 16, 0}) sizes.push_back(v);
+  }
+  t.push_back({"field_billboard_actor_BILLBOARD_SIZE_CLASSES", "fx16*2,u8*4", sizes});
+  // Animation set 1, frames 3d to 3d + 2 for facing d: standing shows the
+  // middle frame; walking (status 1) strides 4 frames a picture and loops.
+  Bytes anims;
+  const auto step = [&anims](uint16_t code, uint16_t param) {
+    for (uint16_t v : {code, param}) anims.push_back((uint8_t)v), anims.push_back((uint8_t)(v >> 8));
+  };
+  for (uint32_t set = 0; set < 8; set++)
+    for (uint32_t a = 0; a < 16; a++) {
+      const uint16_t d = (uint16_t)(a & 3), f = (uint16_t)(3 * d);
+      uint32_t n = 0;
+      if (set == 1 && a < 4) step(f, 1), n = 1;
+      if (set == 1 && a >= 4 && a < 8) step(f + 1, 4), step(f, 4), step(f + 2, 4), step(f, 4), step(0x3FFC, 0), n = 5;
+      for (; n < 8; n++) step(set == 1 && a < 8 ? 0x3FFF : 0, 0);
+    }
+  t.push_back({"field_billboard_actor_BILLBOARD_ANIMS", "u16*2", anims});
+  t.push_back({"field_billboard_actor_WALK_RESUME_STEPS", "u8", Bytes{2, 2, 0, 0}});
   t.push_back({"field_g3d_FIELD_WILD_BB_SCALE", "s32", vec(2048, 2048, 2048)});
   t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_POS", "s32", vec(0, 128 * 4096, 128 * 4096)});
   t.push_back({"field_g3d_DEFAULT_FIELDCAMERA_TGT", "s32", vec(0, 0, 0)});
@@ -201,6 +225,12 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
   return r;
 }
 
+// A person who walks with animation set 1.
+static Bytes Animated(Bytes r) {
+  r[9] = 1;
+  return r;
+}
+
 void FieldFiles(std::vector<romfix::File> &f) {
   std::vector<Bytes> matrices;
   for (uint32_t m = 0; m < 7; m++) matrices.push_back(KitMatrixFile(m));
@@ -240,16 +270,23 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                  5, 0xFFFF)})})});
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
-               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, KitActorModel(1, 1, 1, 0, 2, -1)},
+               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
+  // The actors' appearances: every resource group names a billboard texture.
+  f.push_back({romfix::ArchivePath(kActorDataArchive), romfix::Varc({KitG3dMember(kG3dBillboard)})});
+  // Actor colour presets: member 0 lights from straight above, member 1 is short.
+  Bytes preset;
+  for (uint32_t v : {0u, 4096u, 0u}) Put32(preset, v);
+  for (uint16_t v : {31, 31, 31, 10, 10, 12, 0, 0, 0, 1, 2, 3}) preset.push_back((uint8_t)v), preset.push_back(0);
+  f.push_back({romfix::ArchivePath(kActorMatColorArchive), romfix::Varc({preset, Bytes(20, 1)})});
   std::vector<ActorModel> many;
   for (uint32_t code = 100; code < 125; code++) many.push_back({code, KitActorModel(1, 1, 1, 0, 0, 0)});
   Bytes longCache = romfix::ActorModelCache(1, {{11, KitActorModel(1, 3, 3, 0, 0, 0)}});
   longCache.resize(900, 0x77);
   f.push_back({romfix::ArchivePath(kActorModelCacheArchive),
                romfix::Varc({Bytes{},
-                             romfix::ActorModelCache(2, {{11, KitActorModel(1, 3, 3, 0, 0, 0)},
+                             romfix::ActorModelCache(2, {{11, Animated(KitActorModel(1, 3, 3, 0, 0, 0))},
                                                          {40, KitActorModel(1, 1, 2, 0, 0, 0)}}),
                              romfix::ActorModelCache(30, many), longCache})});
   f.push_back({romfix::ArchivePath(kCameraBoundaryArchive),

@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -301,7 +301,7 @@ extern const romfix::CameraDefaults kCameraFollow, kCameraFixed;
 // 2. The zones' caches (archive 58): file 0 empty; file 1 codes 11 (3 x 3
 // tiles) and 40 (1 x 2); file 2 claims 30 records and holds codes 100-124;
 // file 3 code 11 (3 x 3) in a 900-byte file.
-constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58;
+constexpr uint32_t kActorModelArchive = 48, kActorModelRecords = 799, kActorModelCacheArchive = 58, kActorDataArchive = 49, kActorMatColorArchive = 175;
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z);
 // The battle terrain of tile classes (37 pairs): class 4 + i gives kind
 // 1 + i % 5; the two bytes behind the pairs are 0xEE. The grid directions'

@@ -307,22 +307,10 @@ void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STA
 void SetActorInitedPositionRail(FldActor *, const void *) {}
 // Stands in for RailActor_UpdateMove: no rails.
 void RailActor_UpdateMove(FldActor *) {}
-// Stands in for FldBillboardActor_Exit: no billboard actor bound.
-void FldBillboardActor_Exit(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Delete: no 3D-object system bound.
 void FieldActorG3DSystem_Delete(FldActSys *) {}
-// Stands in for FldActSys_InitBillboardActor: no billboard actor bound.
-void FldActSys_InitBillboardActor(FldActSys *, BlActSys *, u32) {}
-// Stands in for FldActSys_LoadCachedBillboardActor: nothing preloaded.
-void FldActSys_LoadCachedBillboardActor(FldActSys *) {}
 // Stands in for FieldActorG3DSystem_Create: no 3D-object system bound.
 void FieldActorG3DSystem_Create(FldActSys *, FieldG3DObjSystem *) {}
-// Stands in for FldActSys_UpdateResourceLoader: nothing to load.
-void FldActSys_UpdateResourceLoader(FldActSys *) {}
-// Stands in for FldActSys_FinishAsyncMatLoad: nothing to upload.
-void FldActSys_FinishAsyncMatLoad(FldActSys *) {}
-// Stands in for FldActSys_IsAsyncLoadPending: nothing pending.
-BOOL FldActSys_IsAsyncLoadPending(FldActSys *) { return FALSE; }
 // Stands in for PortStory_Hook: no story record.
 void PortStory_Hook(GSYS *) {}
 // Stands in for PortQzSweep_Frame: no test sweep.
@@ -452,14 +440,6 @@ void FieldTerrainSRTAnimatorChunkState_Bind(FieldTerrainSRTAnimatorChunkState *,
 // Stands in for FieldTerrainSRTAnimatorChunkState_ClearUsedFlag: nothing bound.
 void FieldTerrainSRTAnimatorChunkState_ClearUsedFlag(FieldTerrainSRTAnimatorChunkState *) {}
 // ---------------------------------------------------------------- the area data, actor colours and 3D objects
-// Stands in for FldActMatColorPreset_Create: no preset.
-FldActMatColorPreset *FldActMatColorPreset_Create(HeapID) { return nullptr; }
-// Stands in for FldActMatColorPreset_Load: nothing to load.
-void FldActMatColorPreset_Load(FldActMatColorPreset *, u32) {}
-// Stands in for FldActMatColorPreset_Apply: the scene's colours stay.
-void FldActMatColorPreset_Apply(FldActMatColorPreset *, BlActScene *) {}
-// Stands in for FldActMatColorPreset_Free: nothing to free.
-void FldActMatColorPreset_Free(FldActMatColorPreset *) {}
 // Stands in for FieldG3DObjSystem_Create: no 3D objects.
 FieldG3DObjSystem *FieldG3DObjSystem_Create(HeapID, u32, u32) { return nullptr; }
 // Stands in for FieldG3DObjSystem_Free: nothing to free.

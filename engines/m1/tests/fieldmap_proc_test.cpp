@@ -10,6 +10,7 @@
 #include "fx/fx_trig.h"
 #include "gx/g3x.h"
 #include "m1_test.h"
+#include "m1/billboard_sys.h"
 #include "m1/field_actor.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
@@ -65,6 +66,12 @@ struct FieldRun {
   u32 actorSysFlagsAtSpawn = 0, actorSysFlagsAtEnd = 0xFF;
   bool actorBound = false, actorTaskAtSpawn = false, actorDrawAtSpawn = false, actorTaskAtEnd = true;
   u32 actorFlagsAtEnd = 0;
+  // The saved person's billboard on the last running frame.
+  u16 billboard = 0xFFFF;
+  bool billboardDrawn = false, billboardAtActor = false;
+  // The actor scene's light as the area's colour preset set it.
+  u32 actorPresetId = 0xFF, actorNormalOn = 0;
+  BlActSceneSetup actorLight{};
 };
 
 class FieldmapProcTest : public m1test::M1Test {
@@ -143,6 +150,9 @@ class FieldmapProcTest : public m1test::M1Test {
         for (u32 i = 0; i < 8; i++) run.edges[i] = GXi_Reg16(G3X_REG_EDGE_COLOR + 2 * i);
         run.eye = field->g3dCamera->lookAt.position;
         run.target = field->g3dCamera->lookAt.target;
+        run.actorPresetId = AreaData_GetActorMatColorID(field->areaData);
+        run.actorNormalOn = BlActSys_GetScene(field->actorBillboards)->customNormalOn;
+        run.actorLight = BlActSys_GetScene(field->actorBillboards)->setup;
         run.billboards = field->actorBillboards && field->effectBillboards && field->wildBillboards && field->g3dLight;
         run.mapper = Field_GetG3DMapper(field) != nullptr;
         run.depthOffset = field->objDepthOffset;
@@ -161,6 +171,16 @@ class FieldmapProcTest : public m1test::M1Test {
         run.runTarget = field->g3dCamera->lookAt.target;
         run.actorYOffset = field->actorYOffset;
         run.cameraMade = Field_GetCameraSystem(field) != nullptr;
+        FldActor *person = &Field_GetActorSystem(field)->actors[0];
+        run.billboard = FldAct_GetBlActIdx(person, 0);
+        if (run.billboard != 0xFFFF) {
+          BlActSys *bb = field->actorBillboards;
+          VEC_Vec at;
+          CopyActorPosAllAdd(person, &at);
+          const VEC_Vec &shown = BlActSys_GetScene(bb)->actors[BlActSys_GetSceneActor(bb, run.billboard)].position;
+          run.billboardAtActor = shown.x == at.x && shown.y == at.y && shown.z == at.z;
+          run.billboardDrawn = BlActSys_IsActorVisible(bb, run.billboard);
+        }
       }
       if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
           run.depthTerms.size() >= 6) {
@@ -196,6 +216,9 @@ TEST_F(FieldmapProcTest, TheOpenedFieldLoadsItsMapInSevenTicksAndAtTheCloseDelet
   EXPECT_EQ(run.actorSysFlagsAtSpawn, (u32)(FLDACTSYS_ATTACHED | FLDACTSYS_DRAW_INITED));
   EXPECT_TRUE(run.actorTaskAtSpawn);
   EXPECT_TRUE(run.actorDrawAtSpawn);
+  EXPECT_NE(run.billboard, 0xFFFF) << "the saved person is drawn as a billboard";
+  EXPECT_TRUE(run.billboardDrawn);
+  EXPECT_TRUE(run.billboardAtActor);
   EXPECT_EQ(run.actorSysFlagsAtEnd, 0u);
   EXPECT_FALSE(run.actorTaskAtEnd);
   EXPECT_EQ(run.actorFlagsAtEnd & (FLDACT_IN_USE | FLDACT_MOVE_STARTED), (u32)(FLDACT_IN_USE | FLDACT_MOVE_STARTED));
@@ -215,6 +238,14 @@ TEST_F(FieldmapProcTest, TheOpenedFieldSetsUpItsScreensAnd3DAndGivesThemBack) {
   EXPECT_EQ(run.eye.y, DEFAULT_FIELDCAMERA_POS.y);
   EXPECT_EQ(run.target.y, DEFAULT_FIELDCAMERA_TGT.y);
   EXPECT_TRUE(run.billboards) << "three billboard systems and the light";
+  // Preset 0 lights the people from above: white, grey-blue ambient, no
+  // specular, a faint emission.
+  EXPECT_EQ(run.actorPresetId, 0u);
+  EXPECT_EQ(run.actorNormalOn, 1u);
+  EXPECT_EQ(run.actorLight.diffuse, 0x7FFF);
+  EXPECT_EQ(run.actorLight.ambient, 10 | 10 << 5 | 12 << 10);
+  EXPECT_EQ(run.actorLight.specular, 0);
+  EXPECT_EQ(run.actorLight.emission, 1 | 2 << 5 | 3 << 10);
   EXPECT_TRUE(run.mapper);
   EXPECT_TRUE(run.texturesBound) << "the map's texture set from archive 14";
   EXPECT_EQ(run.depthOffset, GetObjectProjectionMatrixOffset(0));
