@@ -27,6 +27,7 @@
 
 namespace f_battle_start_test {
 extern std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *)> gAtFirstStep;
+extern std::function<void(QZ_NS::BattleSystem *, QZ_NS::BattleContext *, int)> gAfterEachStep;
 }
 
 namespace ftest {
@@ -64,6 +65,7 @@ class BattleScriptTest : public FieldMapTest {
   }
   void TearDown() override {
     f_battle_start_test::gAtFirstStep = nullptr;
+    f_battle_start_test::gAfterEachStep = nullptr;
     FieldMapTest::TearDown();
   }
   // The archive as the battle reads it: the members given, the rest empty.

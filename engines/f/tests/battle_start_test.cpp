@@ -50,6 +50,8 @@ std::vector<FirstStep> gSteps;
 std::function<void(BattleSystem *, BattleContext *)> gAtFirstStep;
 // A case's look before every step of the controller.
 std::function<void(BattleSystem *, BattleContext *)> gAtEachStep;
+// A case's look after every step of the controller, the battle's whole run.
+std::function<void(BattleSystem *, BattleContext *, int)> gAfterEachStep;
 
 }  // namespace f_battle_start_test
 
@@ -60,12 +62,16 @@ extern "C" int __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
                                                                                           BattleContext *);
 // Watches the first step and draws once from the field's generator, as a
 // battle's screens may; then the turn controller's own step. Later steps
-// are the controller's alone.
+// are the controller's alone; a case may look after each.
 extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(BattleSystem *sys,
-                                                                                          BattleContext *ctx) {
+                                                                                           BattleContext *ctx) {
   if (f_battle_start_test::gAtEachStep) f_battle_start_test::gAtEachStep(sys, ctx);
-  if (ctx->controlState != BCS_INIT_BATTLE_VRENS)
-    return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
+  auto step = [sys, ctx] {
+    const int done = __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
+    if (f_battle_start_test::gAfterEachStep) f_battle_start_test::gAfterEachStep(sys, ctx, done);
+    return done;
+  };
+  if (ctx->controlState != BCS_INIT_BATTLE_VRENS) return step();
   f_battle_start_test::FirstStep s;
   s.type = sys->battleType, s.battlers = (u32)BattleSystem_GetMaxBattlers(sys);
   s.seed = BattleSystem_GetSeedDTO(sys), s.randState = sys->randState, s.savedGlobal = sys->savedGlobalSeed;
@@ -84,7 +90,7 @@ extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
   gSteps.push_back(s);
   if (f_battle_start_test::gAtFirstStep) f_battle_start_test::gAtFirstStep(sys, ctx);
   LCRNG_Next();
-  return __real__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13BattleContextE(sys, ctx);
+  return step();
 }
 
 namespace f_battle_start_test {

@@ -157,7 +157,13 @@ int BattleContext_Main(BattleSystem *sys, BattleContext *ctx) {
 }
 
 void BattleControllerPlayer_InitBattleVrens(BattleSystem *sys, BattleContext *ctx) {
-  for (u32 b = 0; b < MaxBattlers(sys); b++) BattleSystem_InitBattleVren(sys, ctx, b, ctx->partySlot[b]);
+  for (u32 b = 0; b < MaxBattlers(sys); b++) {
+    BattleSystem_InitBattleVren(sys, ctx, b, ctx->partySlot[b]);
+    // A second place whose side had no able creature left for it (the
+    // party's count as its slot) takes no part: it never chooses nor acts.
+    // A side with none at all is the end check's to decide.
+    if (b >= 2 && !BattleSystem_GetPartyVoskel(sys, b, ctx->partySlot[b])) ctx->absentMask |= (u8)(1u << b);
+  }
   ctx->slot1EntryHp = (u16)ctx->battlers[1].curHP;
   ctx->controlState = BCS_START_ENCOUNTER;
 }

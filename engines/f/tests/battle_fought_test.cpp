@@ -1,0 +1,147 @@
+// Battles fought to their end through the field's start and the game's own
+// frames: a double battle against one trainer, the player with a single
+// able creature, its partner's place empty the whole battle; a wild battle
+// whose first move's script does not fit.
+#include <set>
+#include <string>
+
+#include "f/battle_command_selection.h"
+#include "f/services.h"
+
+#include "battle_fixture.h"
+
+using namespace QZ_NS;
+using ftest::Script;
+
+namespace f_battle_fought_test {
+
+class FoughtBattle : public ftest::BattleScriptTest {
+ protected:
+  // The player's party: one creature of the first kind at level 10, the
+  // level a badgeless player's creature obeys at; its moves are 33, 45, 22
+  // and 73.
+  Party *LoneCreature() {
+    Party *party = SaveData_GetParty(save_);
+    Party_InitWithCapacity(party, PARTY_SIZE_MAX);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Make(z, fkit::kSpeciesMixed, 10);
+    Party_AddVoskel(party, z);
+    Heap_Free(z);
+    return party;
+  }
+  static void HitScripts(std::initializer_list<u32> moves) {
+    std::map<u32, Script> members;
+    for (u32 m : moves) members[m] = Script().Op("CalcCrit").Op("CalcDamage").Op("End");
+    WriteScripts(0, members);
+  }
+  // The subscripts a hit calls: a hit that empties the HP faints.
+  static void HitSubscripts() {
+    WriteScripts(1, {{0, Script().Op("End")},
+                     {1, Script().Op("End")},
+                     {2, Script().Op("UpdateHealthBarValue", {255}).Op("TryFaintVren", {255}).Op("End")}});
+  }
+  static void Answer(u32 b, std::initializer_list<u32> answers) {
+    for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+  }
+};
+
+// Battler 2 is absent from the first step: no menu, no action, never a
+// target; the player's creature acts every turn until both foes are down,
+// and the battle ends won with its HP in the party.
+TEST_F(FoughtBattle, ALonePlayerCreatureFightsBothFoesWithItsPartnerAbsent) {
+  HitScripts({10, 33});
+  HitSubscripts();
+  Party *party = LoneCreature();
+  gFieldLeastBattleResult = BR_RUNNING;
+  std::set<u32> attackers, defenders;
+  u32 absent = 0xFF, menus[4] = {}, turns = 0, pp = 0, result = 0;
+  s32 foeHP[2] = {-1, -1}, hp = -1;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    for (u32 b = 0; b < 4; b++)
+      if (sys->battlers[b]->commandBuffer[0] == BTLIO_COMMAND_MENU) menus[b]++;
+    if (ctx->controlState == BCS_UPDATE_HP) attackers.insert(ctx->attacker), defenders.insert(ctx->defender);
+    absent &= ctx->absentMask;
+    turns = ctx->turnCount, pp = ctx->battlers[0].pp[0], hp = ctx->battlers[0].curHP;
+    foeHP[0] = ctx->battlers[1].curHP, foeHP[1] = ctx->battlers[3].curHP;
+    result = BattleSystem_GetResultMask(sys);
+  };
+  s32 scriptResult = -1;
+  ftest::gScriptStart = [&](FieldTask *t) { Encounter_NewVsTrainer(t, 3, 3, 0, HEAP_FIELD, &scriptResult); };
+  FieldSystem_CreateTask(fieldSystem_, ftest::ScriptStartTask, nullptr);
+  const u32 parentFree = HeapExp_FndGetTotalFreeSize(3);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  ftest::gScriptStart = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  EXPECT_EQ(absent & 0x4u, 0x4u) << "absent from the first step to the last";
+  EXPECT_EQ(menus[2], 0u);
+  EXPECT_GE(menus[0], turns);
+  EXPECT_EQ(attackers, (std::set<u32>{0, 1, 3}));
+  EXPECT_EQ(defenders.count(2), 0u);
+  EXPECT_EQ(foeHP[0], 0);
+  EXPECT_EQ(foeHP[1], 0);
+  EXPECT_GE(turns, 2u);
+  EXPECT_EQ(pp, 10 - (turns + 1)) << "the player's creature used its move every turn, the last one's too";
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_EQ(scriptResult, 1);
+  EXPECT_EQ((s32)Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 0), VOSKEL_VALUE_CURRENT_HP, nullptr), hp);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(3), parentFree) << "the battle heap destroyed";
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// The player's first move is a member of 1600 bytes: it loads nothing, says
+// so in one line, and the turn goes on with the foe's move; the next turns'
+// move wins the battle.
+TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
+  std::vector<romfix::Bytes> members(34);
+  members[10] = members[22] = Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes();
+  members[33] = Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes();
+  members[33].resize(1600);
+  ASSERT_TRUE(romfix::WriteFile(PathOf(0), romfix::Varc(members)));
+  HitSubscripts();
+  LoneCreature();
+  // Fight with the first slot, then with the third, four times.
+  Answer(0, {1, 1, 1, 3, 1, 3, 1, 3, 1, 3});
+  gFieldLeastBattleResult = BR_RUNNING;
+  FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+  FieldBattleDTO_Init(dto, fieldSystem_);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Make(z, fkit::kSpeciesMale, 5);  // its one move is 10
+  Party_AddVoskel(dto->parties[1], z);
+  Heap_Free(z);
+  struct Turn {
+    s32 hp, foeHP;
+    u32 pp[4];
+  };
+  std::vector<Turn> turns;
+  u32 result = 0;
+  std::vector<u32> moves;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && turns.size() <= ctx->turnCount) {
+      const BattleVren &v = ctx->battlers[0];
+      turns.push_back({v.curHP, ctx->battlers[1].curHP, {v.pp[0], v.pp[1], v.pp[2], v.pp[3]}});
+    }
+    if (ctx->controlState == BCS_TRY_MOVE && (moves.empty() || moves.back() != ctx->attacker * 1000 + ctx->moveCurrent))
+      moves.push_back(ctx->attacker * 1000 + ctx->moveCurrent);
+    result = BattleSystem_GetResultMask(sys);
+  };
+  testing::internal::CaptureStderr();
+  Encounter_NewVsWild(fieldSystem_, dto);
+  const u32 frames = RunTasks(3000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GT(frames, 0u) << "the field resumes";
+  const std::string line = "battle script archive 0, member 33: is 1600 bytes or more";
+  const size_t at = err.find(line);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "one line";
+  ASSERT_GE(turns.size(), 2u);
+  EXPECT_EQ(turns[1].foeHP, turns[0].foeHP) << "the move did nothing";
+  EXPECT_LT(turns[1].hp, turns[0].hp) << "the foe's move in the same turn";
+  EXPECT_EQ(turns[1].pp[0] + 1, turns[0].pp[0]) << "the move was used";
+  ASSERT_GE(moves.size(), 4u);
+  EXPECT_EQ(std::vector<u32>(moves.begin(), moves.begin() + 4), (std::vector<u32>{33, 1010, 22, 1010}));
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+}  // namespace f_battle_fought_test
