@@ -287,7 +287,18 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     cook[17] = WithSlots("TREAT ", 4);
     banks[464] = romfix::FMessageBank(cook);
   }
+  // The treat case's texts: a row (name, level), the smoothness, and the
+  // throw-away question and answer with the treat's name.
+  {
+    Texts treats = Numbered("CASE", 23);
+    treats[4] = WithSlots("SM ", 1);
+    treats[7] = WithSlots("THROW ", 1);
+    treats[8] = WithSlots("GONE ", 1);
+    treats[22] = WithSlots("ROW ", 2);
+    banks[kTreatCaseBank] = romfix::FMessageBank(treats);
+  }
   AddBerryTagFiles(f);
+  AddTreatCaseFiles(f);
   AddCookingFiles(f);
   AddBagFiles(f, &banks);
   AddFieldWindowTexts(&banks);

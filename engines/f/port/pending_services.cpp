@@ -1266,6 +1266,7 @@ void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
 void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
 SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
 void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
+void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {}
 
 // ---------------------------------------------------------------- the first applications
 

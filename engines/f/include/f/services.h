@@ -704,6 +704,7 @@ void SkaskandSpriteManager_Free(SkaskandSpriteManager *manager);
 SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *manager, u32 kind, s16 x, s16 y, s16 z, u32 resourcePriority,
                                    u32 drawPriority, u32 onSubScreen);
 void SkaskandSprite_Free(SkaskandSpriteManager *manager, SkaskandSprite *sprite);
+void SkaskandSprite_UpdateType(SkaskandSpriteManager *manager, SkaskandSprite *sprite, u32 kind);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 
