@@ -220,7 +220,7 @@ void AddBerryTagTables(std::vector<Table> *tables);
 // header, filter name and the six button labels on the sub screen; the
 // sprite resource's members (chars, palette, cells, animations) in archive
 // 83; each filter button's touch rectangle {top, bottom, left, right}.
-constexpr uint32_t kTreatCaseBank = 463;
+constexpr uint32_t kTreatCaseBank = 463, kFeedingBank = 462;
 constexpr uint8_t kTreatCaseWindows[13][5] = {
     {1, 9, 4, 22, 12}, {1, 1, 12, 10, 2}, {1, 2, 19, 27, 4}, {1, 20, 9, 11, 6}, {1, 0, 0, 1, 1},
     {1, 1, 0, 16, 2},  {4, 6, 1, 20, 3},  {4, 1, 7, 8, 2},   {4, 12, 7, 8, 2},  {4, 23, 7, 8, 2},

@@ -296,6 +296,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     treats[8] = WithSlots("GONE ", 1);
     treats[22] = WithSlots("ROW ", 2);
     banks[kTreatCaseBank] = romfix::FMessageBank(treats);
+    // The feeding's three reactions, each with the creature's name.
+    banks[kFeedingBank] = romfix::FMessageBank({WithSlots("LIKED ", 1), WithSlots("DISLIKED ", 1),
+                                                WithSlots("NEUTRAL ", 1)});
   }
   AddBerryTagFiles(f);
   AddTreatCaseFiles(f);

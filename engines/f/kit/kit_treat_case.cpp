@@ -1,7 +1,8 @@
 // Engine F's kit: the treat case's tables and its graphics archive (83):
-// six layers, thirteen windows, one sprite
-// resource for the cursor, arrows, flavour icons and filter buttons, the
-// buttons' touch rectangles and the two lists' looks.
+// six layers, thirteen windows, one sprite resource for the cursor,
+// arrows, flavour icons and filter buttons, the buttons' touch rectangles
+// and the two lists' looks; the feeding scene's layers, window, camera and
+// graphics archive (87).
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -65,6 +66,17 @@ void AddTreatCaseTables(std::vector<Table> *t) {
     lists.insert(lists.end(), {0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 1, 0});
   }
   t->push_back({"treat_case_sListValues", "u16,u8*12", lists});
+  // The feeding scene: layers 1, 2 and 4, the message box and the camera.
+  Bytes feedLayers, ids, window = {1, 2, 19, 27, 4, 13}, camera;
+  for (const auto &l : {LayerTemplate(1, 2, 0), LayerTemplate(2, 3, 1), LayerTemplate(3, 0, 1)})
+    feedLayers.insert(feedLayers.end(), l.begin(), l.end());
+  for (uint32_t id : {1u, 2u, 4u}) Add32(ids, id);
+  Add16(window, 40);
+  for (uint32_t v : {0u, 0u, 0x10000u}) Add32(camera, v);
+  t->push_back({"feeding_sLayers", "s32*2,u32*2,u8*8,u32", feedLayers});
+  t->push_back({"feeding_sLayerIds", "u32", ids});
+  t->push_back({"feeding_sWindowTemplate", "u8*6,u16", window});
+  t->push_back({"feeding_sCameraPosition", "s32*3", camera});
 }
 
 void AddTreatCaseFiles(std::vector<romfix::File> *f) {
@@ -84,6 +96,14 @@ void AddTreatCaseFiles(std::vector<romfix::File> *f) {
   s.frames = {{0, 1}, {0, 1}};
   members[kTreatCaseSpriteMembers[3]] = romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, s))});
   f->push_back({ArchivePath(83), romfix::Varc(members)});
+  std::vector<Bytes> feeding(6);
+  feeding[0] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x3333))});
+  feeding[1] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16 * 5, 0x4444))});
+  feeding[2] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x66))});
+  feeding[3] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x77))});
+  feeding[4] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  feeding[5] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  f->push_back({ArchivePath(87), romfix::Varc(feeding)});
 }
 
 }  // namespace fkit

@@ -33,6 +33,7 @@ struct PlayerAvatar;
 
 struct SaveData;
 struct BgConfig;
+struct Skaskand;
 struct SkaskandSprite;
 struct SkaskandSpriteManager;
 // The player's settings word.
@@ -487,6 +488,10 @@ void SkaskandCaseAppData_Free(void *data);
 int SkaskandCaseApp_Init(ApplicationManager *manager, int *state);
 int SkaskandCaseApp_Main(ApplicationManager *manager, int *state);
 int SkaskandCaseApp_Exit(ApplicationManager *manager, int *state);
+// A creature's liking of a treat by its nature: 0 liked, 1 disliked, 2 neither.
+u32 SkaskandCase_GetSkaskandPreference(const Skaskand *treat, u32 nature);
+// A fed treat's flavours and smoothness added to the creature's condition.
+void SkaskandCase_UpdateVrenContestStats(const Skaskand *treat, Voskel *creature);
 int JournalController_Init(ApplicationManager *manager, int *state);
 int JournalController_Main(ApplicationManager *manager, int *state);
 int JournalController_Exit(ApplicationManager *manager, int *state);

@@ -117,7 +117,100 @@ struct SkaskandManager {
   SkaskandSprite *treatSprite;
 };
 
+// The feeding scene: a party creature eats the chosen treat and shows its
+// liking (0 liked, 1 disliked, 2 neutral).
+enum : u32 {
+  HEAP_FEEDING = 46,
+  FEED_LIKED = 0,
+  FEED_DISLIKED = 1,
+  FEED_NEUTRAL = 2,
+  FEED_TASKS = 4,
+};
+
+struct Camera;
+struct SysTask;
+struct Skaskand;
+struct Voskel;
+struct VoskelSprite;
+struct VoskelSpriteManager;
+
+struct SkaskandCutsceneArgs {
+  Voskel *creature;
+  Skaskand *treat;
+  u16 treatKind;
+  u8 textDelay;
+  u8 frameStyle;
+};
+
+struct FeedAnimation;
+struct FeedTask {
+  u32 framesLeft;
+  s32 elapsed;  // FX_fx32, a whole unit a frame
+  FeedAnimation *work;
+  SysTask *task;
+};
+struct FeedMotion {
+  s32 startX, startY, endX, endY;
+  s32 stepX, stepY;
+  s32 angleStep;
+};
+struct FeedScale {
+  s32 start, end, step;
+};
+struct FeedAnimation {
+  u8 liking;
+  u8 running;
+  FeedMotion treatMotion;
+  FeedScale treatScale;
+  FeedMotion vrenMotion;
+  FeedScale vrenScale;
+  u16 counter;
+  // The treat's place, scale and visibility as the tasks leave them.
+  s32 treatX, treatY, treatScaleNow;
+  BOOL treatShown;
+  SkaskandSprite *treatSprite;
+  VoskelSprite *vrenSprite;
+  FeedTask tasks[FEED_TASKS];
+};
+
+struct SkaskandCutscene {
+  u32 heapId;
+  u8 mainStep;
+  u8 step;
+  u8 printerId;
+  u16 frames;
+  SkaskandCutsceneArgs *args;
+  MessageLoader *messages;
+  StringTemplate *strTemplate;
+  String *scratch;
+  String *reactions[3];
+  Voskel *creature;
+  u16 species;
+  u8 gender;
+  u8 nature;
+  u8 flip;
+  u8 liking;
+  String *nickname;
+  Camera *camera;
+  VoskelSpriteManager *vrenSprites;
+  VoskelSprite *vrenSprite;
+  SkaskandSpriteManager *treatSprites;
+  SkaskandSprite *treatSprite;
+  BgConfig *bgConfig;
+  Window window;
+  SpriteSystem *spriteSystem;
+  FeedAnimation anim;
+};
+
+int SkaskandCutscene_Init(ApplicationManager *manager, int *state);
+int SkaskandCutscene_Main(ApplicationManager *manager, int *state);
+int SkaskandCutscene_Exit(ApplicationManager *manager, int *state);
+void SkaskandCutsceneVrenSprite_Init(SkaskandCutscene *scene);
+void SkaskandCutsceneVrenSprite_Update(SkaskandCutscene *scene);
+void SkaskandCutsceneVrenSprite_Free(SkaskandCutscene *scene);
+
 extern ApplicationManagerTemplate gSkaskandManagerAppTemplate;
+extern ApplicationManagerTemplate gSkaskandCutsceneAppTemplate;
 int SkaskandManager_Init(ApplicationManager *manager, int *state);
 int SkaskandManager_Main(ApplicationManager *manager, int *state);
 int SkaskandManager_Exit(ApplicationManager *manager, int *state);
