@@ -214,6 +214,9 @@ extern ApplicationManagerTemplate gSkaskandCutsceneAppTemplate;
 int SkaskandManager_Init(ApplicationManager *manager, int *state);
 int SkaskandManager_Main(ApplicationManager *manager, int *state);
 int SkaskandManager_Exit(ApplicationManager *manager, int *state);
+// Links the entries the filter keeps (valid, not removed, of its flavour)
+// in slot order and counts the list's rows with the closing one.
+void SkaskandManager_FilterSkaskands(SkaskandManager *app);
 void SkaskandManager_InitSkaskandList(SkaskandManager *app);
 void SkaskandManager_UpdateSkaskandFilter(SkaskandManager *app, u32 button);
 void SkaskandManager_UpdateFilterButton(SkaskandManager *app, u32 button, u32 look);

@@ -357,7 +357,8 @@ BOOL FeedSkaskandToVoskel(SkaskandCutscene *s) {
 
 void VBlank(void *data) {
   SkaskandCutscene *s = (SkaskandCutscene *)data;
-  Bg_RunScheduledUpdates(s->bgConfig);
+  // The layers go a step before the callback does.
+  if (s->bgConfig) Bg_RunScheduledUpdates(s->bgConfig);
   if (s->vrenSprites) VoskelSpriteManager_UpdateCharAndPltt(s->vrenSprites);
   if (s->spriteSystem) SpriteSystem_TransferOam();
   VramTransfer_Process();

@@ -130,7 +130,8 @@ void VBlank(void *data) {
   SkaskandManager *app = (SkaskandManager *)data;
   if (app->spriteSystem) SpriteSystem_TransferOam();
   VramTransfer_Process();
-  Bg_RunScheduledUpdates(app->bgConfig);
+  // The layers go a step before the callback does.
+  if (app->bgConfig) Bg_RunScheduledUpdates(app->bgConfig);
   OS_SetIrqCheckFlag(OS_IE_V_BLANK);
 }
 
@@ -202,29 +203,6 @@ void UpdateSelectedSkaskand(ListMenu *menu, u32 id, u8 onInit) {
 }
 
 void NoRowPrint(ListMenu *, u32, u8) {}
-
-// Chains the entries the filter keeps, in slot order.
-void FilterSkaskands(SkaskandManager *app) {
-  const u32 mask = app->filter == TREAT_CASE_ALL ? 31u : 1u << app->filter;
-  app->head = app->tail = TREAT_CASE_NONE;
-  u32 kept = 0;
-  for (u32 i = 0; i < TREAT_CASE_ENTRIES; i++) {
-    SkaskandCaseEntry *e = &app->args->entries[i];
-    e->flags &= (u8)~TREAT_ENTRY_LISTED;
-    e->prev = e->next = TREAT_CASE_NONE;
-    if (!(e->flags & TREAT_ENTRY_VALID) || (e->flags & TREAT_ENTRY_REMOVED) || !(e->flags & mask)) continue;
-    e->flags |= TREAT_ENTRY_LISTED;
-    if (app->head == TREAT_CASE_NONE) {
-      app->head = (u8)i;
-    } else {
-      app->args->entries[app->tail].next = (u8)i;
-      e->prev = app->tail;
-    }
-    app->tail = (u8)i;
-    kept++;
-  }
-  app->rowCount = (u8)(kept + 1);
-}
 
 void FreeList(SkaskandManager *app) {
   if (!app->list) return;
@@ -557,8 +535,31 @@ void StartFade(u32 kind, u32 heapId) { StartScreenFade(0, kind, kind, 0, 6, 1, h
 
 }  // namespace
 
+// Chains the entries the filter keeps, in slot order.
+void SkaskandManager_FilterSkaskands(SkaskandManager *app) {
+  const u32 mask = app->filter == TREAT_CASE_ALL ? 31u : 1u << app->filter;
+  app->head = app->tail = TREAT_CASE_NONE;
+  u32 kept = 0;
+  for (u32 i = 0; i < TREAT_CASE_ENTRIES; i++) {
+    SkaskandCaseEntry *e = &app->args->entries[i];
+    e->flags &= (u8)~TREAT_ENTRY_LISTED;
+    e->prev = e->next = TREAT_CASE_NONE;
+    if (!(e->flags & TREAT_ENTRY_VALID) || (e->flags & TREAT_ENTRY_REMOVED) || !(e->flags & mask)) continue;
+    e->flags |= TREAT_ENTRY_LISTED;
+    if (app->head == TREAT_CASE_NONE) {
+      app->head = (u8)i;
+    } else {
+      app->args->entries[app->tail].next = (u8)i;
+      e->prev = app->tail;
+    }
+    app->tail = (u8)i;
+    kept++;
+  }
+  app->rowCount = (u8)(kept + 1);
+}
+
 void SkaskandManager_InitSkaskandList(SkaskandManager *app) {
-  FilterSkaskands(app);
+  SkaskandManager_FilterSkaskands(app);
   app->listStrings = StringList_New(app->rowCount, app->heapId);
   for (u32 i = app->tail; i < TREAT_CASE_ENTRIES; i = app->args->entries[i].prev) {
     const SkaskandCaseEntry *e = &app->args->entries[i];
