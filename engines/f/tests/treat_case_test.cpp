@@ -36,8 +36,7 @@ struct Env {
   bool ended = false;
   // The case's record as the flow left it, copied before it is freed.
   SkaskandCaseAppData last{};
-  // The treat case while the flow still runs (after the first closing of
-  // the screen), and at the end.
+  // The treats saved in the case on the screen's last frame of input.
   u32 savedWhileOpen = 0;
   // Run in the field before the treats go in the case.
   std::function<void(FieldSystem *)> prepare;
@@ -163,7 +162,7 @@ class TreatCase : public ftest::FieldChildFixture {
     void *data = nullptr;
     PlayOverTheField(CaseTask, &data, &gEnv.ended, [&](u32) -> u32 {
       const View v = Look();
-      if (v.box && v.box->mainStep == 3 && !gEnv.savedWhileOpen)
+      if (v.box && v.box->mainStep == 3)
         gEnv.savedWhileOpen = SkaskandCase_CountFilledSlots(v.box->args->treats);
       if (!v.box && !v.scene) return 0;
       u32 keys = released ? player(v) : 0;
