@@ -21,6 +21,7 @@
 #include "f/treat_case.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_sprite.h"
 #include "f/voskel_traits.h"
 
 #include "f_frames.h"
@@ -293,8 +294,8 @@ TEST_F(TreatCase, FilterButtonsNarrowTheListAndTheFilterIsKept) {
   EXPECT_EQ(gEnv.last.filter, 1);
 }
 
-// A liked treat is eaten by the first creature: the normal cry and
-// message 0; the condition rises and the treat leaves the case. A disliked
+// A liked treat is eaten by the first creature: three hops, the normal
+// cry and message 0; the condition rises and the treat leaves the case. A disliked
 // one cries with type 11 and shows message 1; equal strengths of the liked
 // and disliked flavour are neutral (message 2). Each message closes by
 // itself on its 91st frame.
@@ -322,11 +323,17 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
       before[6] = Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr);
       gEnv.treats = {treat};
     };
-    bool chosen = false;
-    u32 likingSeen = 99, messageFrames = 0;
+    bool chosen = false, sprite = false;
+    u32 likingSeen = 99, messageFrames = 0, hopTops = 0, shakeFrames = 0;
     Run([&](const View &v) -> u32 {
       if (v.scene) {
         likingSeen = v.scene->liking;
+        // After the retreat: the hops' tops and the shake's frames aside.
+        if (v.scene->mainStep == 4 && v.scene->step == 5 && v.scene->vrenSprite) {
+          sprite = true;
+          if (VoskelSprite_GetAttribute(v.scene->vrenSprite, VOSKEL_SPRITE_ATTR_OFFSET_Y) <= -22) hopTops++;
+          if (VoskelSprite_GetAttribute(v.scene->vrenSprite, VOSKEL_SPRITE_ATTR_OFFSET_X) != 0) shakeFrames++;
+        }
         if (v.scene->mainStep == 4 && v.scene->step == 7 && !Text_IsPrinterActive(v.scene->printerId))
           messageFrames++;
         return 0;
@@ -341,6 +348,9 @@ TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
     ASSERT_EQ(gCryTypes.size(), 1u);
     EXPECT_EQ(gCryTypes[0], c.cry);
     EXPECT_EQ(messageFrames, 91u);
+    ASSERT_TRUE(sprite) << "the scene showed no creature";
+    EXPECT_EQ(hopTops, c.liking == FEED_LIKED ? 3u : 0u);
+    EXPECT_EQ(shakeFrames > 0, c.liking == FEED_DISLIKED);
     EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 0u);
     Voskel *v = First();
     EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + liked, nullptr),
