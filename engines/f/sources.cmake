@@ -15,6 +15,8 @@ set(F_SOURCES
   src/application/cooking/cooking_screen.cpp
   src/application/cooking/cooking_rules.cpp
   src/application/cooking/cooking_treat.cpp
+  src/application/treat_case/feeding.cpp
+  src/application/treat_case/treat_case.cpp
   src/application/easy_chat/easy_chat_anim.cpp
   src/application/easy_chat/easy_chat_app.cpp
   src/application/easy_chat/easy_chat_categories.cpp

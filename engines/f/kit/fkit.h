@@ -215,6 +215,21 @@ inline std::array<int16_t, 9> KitBerryTagBounds(uint32_t i) {
   return {(int16_t)(1000 + i), 0, 0, (int16_t)-(int32_t)i, (int16_t)(2 * i), 0, 3, -2, 1};
 }
 void AddBerryTagTables(std::vector<Table> *tables);
+// The treat case: message bank 463; windows {layer, left, top, width,
+// height}: the list (176 x 96), smoothness, message box, actions, a spare,
+// header, filter name and the six button labels on the sub screen; the
+// sprite resource's members (chars, palette, cells, animations) in archive
+// 83; each filter button's touch rectangle {top, bottom, left, right}.
+constexpr uint32_t kTreatCaseBank = 463, kFeedingBank = 462;
+constexpr uint8_t kTreatCaseWindows[13][5] = {
+    {1, 9, 4, 22, 12}, {1, 1, 12, 10, 2}, {1, 2, 19, 27, 4}, {1, 20, 9, 11, 6}, {1, 0, 0, 1, 1},
+    {1, 1, 0, 16, 2},  {4, 6, 1, 20, 3},  {4, 1, 7, 8, 2},   {4, 12, 7, 8, 2},  {4, 23, 7, 8, 2},
+    {4, 1, 15, 8, 2},  {4, 12, 15, 8, 2}, {4, 23, 15, 8, 2}};
+constexpr uint32_t kTreatCaseSpriteMembers[4] = {4, 5, 6, 7};
+constexpr uint8_t kTreatCaseButtonRects[6][4] = {{48, 80, 8, 72},   {48, 80, 96, 160},  {48, 80, 184, 248},
+                                                 {112, 144, 8, 72}, {112, 144, 96, 160}, {112, 144, 184, 248}};
+void AddTreatCaseTables(std::vector<Table> *tables);
+void AddTreatCaseFiles(std::vector<romfix::File> *files);
 void AddBerryTagFiles(std::vector<romfix::File> *files);
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
 // 1 + i % 5.

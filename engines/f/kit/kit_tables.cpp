@@ -357,6 +357,7 @@ std::vector<Table> Tables() {
   AddTitleTables(&t);
   AddBagTables(&t);
   AddBerryTagTables(&t);
+  AddTreatCaseTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);
   AddVosktchTables(&t);

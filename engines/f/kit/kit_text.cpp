@@ -288,7 +288,21 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     cook[17] = WithSlots("TREAT ", 4);
     banks[464] = romfix::FMessageBank(cook);
   }
+  // The treat case's texts: a row (name, level), the smoothness, and the
+  // throw-away question and answer with the treat's name.
+  {
+    Texts treats = Numbered("CASE", 23);
+    treats[4] = WithSlots("SM ", 1);
+    treats[7] = WithSlots("THROW ", 1);
+    treats[8] = WithSlots("GONE ", 1);
+    treats[22] = WithSlots("ROW ", 2);
+    banks[kTreatCaseBank] = romfix::FMessageBank(treats);
+    // The feeding's three reactions, each with the creature's name.
+    banks[kFeedingBank] = romfix::FMessageBank({WithSlots("LIKED ", 1), WithSlots("DISLIKED ", 1),
+                                                WithSlots("NEUTRAL ", 1)});
+  }
   AddBerryTagFiles(f);
+  AddTreatCaseFiles(f);
   AddCookingFiles(f);
   AddBagFiles(f, &banks);
   AddFieldWindowTexts(&banks);

@@ -26,6 +26,7 @@
 #include "f/bag_context.h"
 #include "f/berry_selection.h"
 #include "f/skaskand.h"
+#include "f/treat_case.h"
 #include "f/field_app_launchers.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
@@ -1229,6 +1230,7 @@ void SkaskandSpriteManager_DrawSprites(SkaskandSpriteManager *) {}
 void SkaskandSpriteManager_Free(SkaskandSpriteManager *) {}
 SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *, u32, s16, s16, s16, u32, u32, u32) { return nullptr; }
 void SkaskandSprite_Free(SkaskandSpriteManager *, SkaskandSprite *) {}
+void SkaskandSprite_UpdateType(SkaskandSpriteManager *, SkaskandSprite *, u32) {}
 
 // ---------------------------------------------------------------- the first applications
 
@@ -1416,9 +1418,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
 QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit,
                                                                   -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-int SkaskandCaseApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int SkaskandCaseApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int SkaskandCaseApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
@@ -1445,15 +1444,148 @@ u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
-// Stand in for the journal, the treat case, the friend roster and the recorder:
+// Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
-// their exits); the treat case's data is a word on the heap given.
-void *SkaskandCaseAppData_New(SaveData *, u32 heapId) {
-  u32 *data = (u32 *)Heap_Alloc(heapId, sizeof(u32));
-  if (data) *data = 0;
+// their exits).
+
+// Stands in for SkaskandCaseAppData_New: one entry a slot whose treat has
+// a flavour, in slot order, under no filter.
+void *SkaskandCaseAppData_New(SaveData *save, u32 heapId) {
+  auto *data = (SkaskandCaseAppData *)Heap_Alloc(heapId, sizeof(SkaskandCaseAppData));
+  if (!data) return nullptr;
+  std::memset(data, 0, sizeof *data);
+  data->treats = SaveData_GetSkaskandCase(save);
+  data->trainerInfo = SaveData_GetTrainerInfo(save);
+  data->party = SaveData_GetParty(save);
+  data->bag = SaveData_GetBag(save);
+  data->options = SaveData_GetOptions(save);
+  data->filter = TREAT_CASE_ALL;
+  data->selected = TREAT_CASE_NONE;
+  for (u32 slot = 0; slot < SKASKAND_CASE_SLOTS; slot++) {
+    const Skaskand *treat = &data->treats->slots[slot];
+    if (!Skaskand_HasValidFlavor(treat)) continue;
+    SkaskandCaseEntry *e = &data->entries[data->count];
+    e->slot = (u8)slot;
+    e->level = (u8)Skaskand_CalcLevel(treat);
+    e->kind = (u8)Skaskand_GetAttribute(treat, 0);
+    e->smoothness = (u8)Skaskand_GetAttribute(treat, 6);
+    e->flags = TREAT_ENTRY_VALID;
+    for (u32 f = 0; f < SKASKAND_FLAVORS; f++)
+      if (Skaskand_GetAttribute(treat, 1 + f)) e->flags |= (u8)(1u << f);
+    e->index = data->count++;
+  }
   return data;
 }
 void SkaskandCaseAppData_Free(void *data) { Heap_Free(data); }
+
+// Stands in for the treat case flow: the case, then for a treat chosen
+// for feeding the creature in party slot 0 (no party menu or summary
+// screen): a full sheen refuses it, else the scene plays and the treat
+// counts; back to the case until it is closed, when the removed treats
+// leave the save.
+enum : u32 { HEAP_TREAT_CASE_FLOW = 44 };
+struct LeastSkaskandCaseFlow {
+  ApplicationManager *sub;
+  Skaskand *treat;
+  Voskel *creature;
+  SkaskandCutsceneArgs scene;
+};
+QZ_MACHDATA ApplicationManagerTemplate gSkaskandManagerAppTemplate = {SkaskandManager_Init, SkaskandManager_Main,
+                                                                      SkaskandManager_Exit, -1};
+QZ_MACHDATA ApplicationManagerTemplate gSkaskandCutsceneAppTemplate = {SkaskandCutscene_Init, SkaskandCutscene_Main,
+                                                                       SkaskandCutscene_Exit, -1};
+int SkaskandCaseApp_Init(ApplicationManager *manager, int *) {
+  Heap_Create(3, HEAP_TREAT_CASE_FLOW, 4096);
+  auto *f = (LeastSkaskandCaseFlow *)ApplicationManager_NewData(manager, sizeof(LeastSkaskandCaseFlow),
+                                                                HEAP_TREAT_CASE_FLOW);
+  std::memset(f, 0, sizeof *f);
+  return 1;
+}
+int SkaskandCaseApp_Main(ApplicationManager *manager, int *state) {
+  auto *f = (LeastSkaskandCaseFlow *)ApplicationManager_Data(manager);
+  auto *args = (SkaskandCaseAppData *)ApplicationManager_Args(manager);
+  if (!args) return 1;
+  auto run = [f]() {
+    if (!ApplicationManager_Exec(f->sub)) return false;
+    ApplicationManager_Free(f->sub);
+    f->sub = nullptr;
+    return true;
+  };
+  switch (*state) {
+    case 0:
+      f->sub = ApplicationManager_New(&gSkaskandManagerAppTemplate, args, HEAP_TREAT_CASE_FLOW);
+      *state = 1;
+      return 0;
+    case 1: {
+      if (!run()) return 0;
+      if (args->action == 0 || args->selected >= args->count) return 1;
+      args->action = 0;
+      *state = 0;
+      Voskel *creature = Party_GetCurrentCount(args->party) ? Party_GetVoskelBySlotIndex(args->party, 0) : nullptr;
+      if (!creature || Voskel_GetValue(creature, VOSKEL_VALUE_CONDITION6, nullptr) >= 255) return 0;
+      SkaskandCaseEntry *e = &args->entries[args->selected];
+      e->flags |= TREAT_ENTRY_REMOVED;
+      args->action = 1;
+      f->creature = creature;
+      f->treat = SkaskandCase_AllocateForSlot(args->treats, e->slot, HEAP_TREAT_CASE_FLOW);
+      f->scene = {creature, f->treat, e->kind, (u8)Options_TextFrameDelay(args->options),
+                  (u8)Options_Frame(args->options)};
+      f->sub = ApplicationManager_New(&gSkaskandCutsceneAppTemplate, &f->scene, HEAP_TREAT_CASE_FLOW);
+      *state = 2;
+      return 0;
+    }
+    default:
+      if (!run()) return 0;
+      if (f->treat) {
+        SkaskandCase_UpdateVrenContestStats(f->treat, f->creature);
+        Heap_Free(f->treat);
+      }
+      f->treat = nullptr;
+      *state = 0;
+      return 0;
+  }
+}
+int SkaskandCaseApp_Exit(ApplicationManager *manager, int *) {
+  auto *args = (SkaskandCaseAppData *)ApplicationManager_Args(manager);
+  if (args) {
+    for (u32 i = 0; i < args->count; i++)
+      if (args->entries[i].flags & TREAT_ENTRY_REMOVED) SkaskandCase_ClearSlot(args->treats, args->entries[i].slot);
+    SkaskandCase_Compact(args->treats);
+  }
+  ApplicationManager_FreeData(manager);
+  Heap_Destroy(HEAP_TREAT_CASE_FLOW);
+  gFieldLeastAppsRun++;
+  return 1;
+}
+
+// Stands in for SkaskandCase_GetSkaskandPreference: the nature's liked and
+// disliked flavours are those of the creatures' flavour table.
+u32 SkaskandCase_GetSkaskandPreference(const Skaskand *treat, u32 nature) {
+  s32 liked = -1, disliked = -1;
+  for (u32 f = 0; f < SKASKAND_FLAVORS; f++) {
+    const s8 affinity = Voskel_GetFlavorAffinityOf(nature, f);
+    if (affinity > 0) liked = (s32)f;
+    if (affinity < 0) disliked = (s32)f;
+  }
+  if (liked < 0 || disliked < 0) return 2;
+  const u32 a = Skaskand_GetAttribute(treat, 1 + (u32)liked), b = Skaskand_GetAttribute(treat, 1 + (u32)disliked);
+  return a == b ? 2 : a > b ? 0 : 1;
+}
+// Stands in for SkaskandCase_UpdateVrenContestStats: the six amounts
+// added unscaled, each value at most 255; friendship up by one.
+void SkaskandCase_UpdateVrenContestStats(const Skaskand *treat, Voskel *creature) {
+  for (u32 i = 0; i < 6; i++) {
+    const u32 amount = Skaskand_GetAttribute(treat, i < 5 ? 1 + i : 6);
+    u32 value = Voskel_GetValue(creature, VOSKEL_VALUE_CONDITION1 + i, nullptr) + amount;
+    if (value > 255) value = 255;
+    Voskel_SetValue(creature, VOSKEL_VALUE_CONDITION1 + i, &value);
+  }
+  u32 friendship = Voskel_GetValue(creature, VOSKEL_VALUE_FRIENDSHIP, nullptr);
+  if (friendship < 255) {
+    friendship++;
+    Voskel_SetValue(creature, VOSKEL_VALUE_FRIENDSHIP, &friendship);
+  }
+}
 
 // ---------------------------------------------------------------- the field's screens
 

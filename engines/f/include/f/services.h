@@ -34,6 +34,7 @@ struct PlayerAvatar;
 
 struct SaveData;
 struct BgConfig;
+struct Skaskand;
 struct SkaskandSprite;
 struct SkaskandSpriteManager;
 // The player's settings word.
@@ -481,6 +482,10 @@ void SkaskandCaseAppData_Free(void *data);
 int SkaskandCaseApp_Init(ApplicationManager *manager, int *state);
 int SkaskandCaseApp_Main(ApplicationManager *manager, int *state);
 int SkaskandCaseApp_Exit(ApplicationManager *manager, int *state);
+// A creature's liking of a treat by its nature: 0 liked, 1 disliked, 2 neither.
+u32 SkaskandCase_GetSkaskandPreference(const Skaskand *treat, u32 nature);
+// A fed treat's flavours and smoothness added to the creature's condition.
+void SkaskandCase_UpdateVrenContestStats(const Skaskand *treat, Voskel *creature);
 int JournalController_Init(ApplicationManager *manager, int *state);
 int JournalController_Main(ApplicationManager *manager, int *state);
 int JournalController_Exit(ApplicationManager *manager, int *state);
@@ -698,6 +703,7 @@ void SkaskandSpriteManager_Free(SkaskandSpriteManager *manager);
 SkaskandSprite *SkaskandSprite_New(SkaskandSpriteManager *manager, u32 kind, s16 x, s16 y, s16 z, u32 resourcePriority,
                                    u32 drawPriority, u32 onSubScreen);
 void SkaskandSprite_Free(SkaskandSpriteManager *manager, SkaskandSprite *sprite);
+void SkaskandSprite_UpdateType(SkaskandSpriteManager *manager, SkaskandSprite *sprite, u32 kind);
 
 // ---------------------------------------------------------------- the field input's and step checks' neighbours
 

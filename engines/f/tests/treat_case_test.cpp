@@ -1,0 +1,375 @@
+// The treat case over the field: a field task opens it through its launcher
+// as the bag's item does, waits for the flow and frees its record; the
+// engine's start and frame loop run the case and the feeding scene inside
+// it, and the frame hook presses the player's keys and touches.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <functional>
+#include <vector>
+
+#include "f/field_app_launchers.h"
+#include "f/field_system.h"
+#include "f/field_task.h"
+#include "f/heap.h"
+#include "f/list_menu.h"
+#include "f/party.h"
+#include "f/save_data.h"
+#include "f/services.h"
+#include "f/skaskand.h"
+#include "f/text_printer.h"
+#include "f/treat_case.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_traits.h"
+
+#include "f_frames.h"
+#include "field_child_fixture.h"
+#include "fkit.h"
+
+using namespace QZ_NS;
+
+namespace f_treat_case_test {
+
+struct Env {
+  std::vector<Skaskand> treats;
+  bool ended = false;
+  // The case's record as the flow left it, copied before it is freed.
+  SkaskandCaseAppData last{};
+  // The treats saved in the case on the screen's last frame of input.
+  u32 savedWhileOpen = 0;
+  // Run in the field before the treats go in the case.
+  std::function<void(FieldSystem *)> prepare;
+};
+Env gEnv;
+std::vector<u32> gCryTypes;
+// The kit's effects share the cries' player and its sequences end by the
+// sound thread's clock: in these cases a cry plays three frames.
+bool gCriesTimed = false;
+u32 gCryFrames = 0;
+
+}  // namespace f_treat_case_test
+
+using namespace f_treat_case_test;
+
+extern "C" BOOL __real__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(u32, u16, u32, u32, u32, u8);
+extern "C" BOOL __wrap__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(u32 type, u16 species, u32 pan, u32 volume, u32 heapId,
+                                                              u8 form) {
+  gCryTypes.push_back(type);
+  gCryFrames = 3;
+  return __real__ZN3kov21Sound_PlayVoskelCryExEjtjjjh(type, species, pan, volume, heapId, form);
+}
+extern "C" BOOL __real__ZN3kov24Sound_IsVoskelCryPlayingEv();
+extern "C" BOOL __wrap__ZN3kov24Sound_IsVoskelCryPlayingEv() {
+  if (!gCriesTimed) return __real__ZN3kov24Sound_IsVoskelCryPlayingEv();
+  if (gCryFrames == 0) return FALSE;
+  gCryFrames--;
+  return TRUE;
+}
+
+namespace f_treat_case_test {
+
+// A creature of nature 1 (liking one flavour, disliking another) in the
+// party's first slot.
+Voskel *AddCreature(FieldSystem *fs) {
+  Party *party = SaveData_GetParty(fs->saveData);
+  Voskel *z = Voskel_New(HEAP_FIELD);
+  Voskel_InitWith(z, 1, 5, 10, TRUE, 1, OTID_SET, 1);
+  Party_AddVoskelBySlotIndex(party, 0, z);
+  if (Party_GetCurrentCount(party) == 0) Party_AddVoskel(party, z);
+  Heap_Free(z);
+  return Party_GetVoskelBySlotIndex(party, 0);
+}
+
+BOOL CaseTask(FieldTask *task) {
+  FieldSystem *fs = FieldTask_GetFieldSystem(task);
+  u32 *state = FieldTask_GetState(task);
+  void **data = (void **)FieldTask_GetEnv(task);
+  if (*state == 0) {
+    SkaskandCase *box = SaveData_GetSkaskandCase(fs->saveData);
+    for (u32 i = 0; i < SKASKAND_CASE_SLOTS; i++) SkaskandCase_ClearSlot(box, i);
+    if (gEnv.prepare) gEnv.prepare(fs);
+    for (const Skaskand &t : gEnv.treats) SkaskandCase_AddSkaskand(box, &t);
+    *data = FieldSystem_LaunchSkaskandCaseApp(fs, HEAP_FIELD);
+    *state = 1;
+    return FALSE;
+  }
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  std::memcpy(&gEnv.last, *data, sizeof gEnv.last);
+  SkaskandCaseAppData_Free(*data);
+  gEnv.ended = true;
+  return TRUE;
+}
+
+// What the player sees: the case or the feeding scene inside the flow.
+struct View {
+  SkaskandManager *box = nullptr;
+  SkaskandCutscene *scene = nullptr;
+};
+
+View Look() {
+  View v;
+  if (!sFieldSystem || !sFieldSystem->processManager) return v;
+  ApplicationManager *child = sFieldSystem->processManager->child;
+  if (!child || child->appTemplate.init != SkaskandCaseApp_Init || !child->data) return v;
+  // The flow's record starts with the screen it runs.
+  ApplicationManager *sub = *(ApplicationManager **)child->data;
+  if (!sub || sub->state != 2 || !sub->data) return v;
+  if (sub->appTemplate.init == SkaskandManager_Init) v.box = (SkaskandManager *)sub->data;
+  if (sub->appTemplate.init == SkaskandCutscene_Init) v.scene = (SkaskandCutscene *)sub->data;
+  return v;
+}
+
+Skaskand Treat(u8 kind, std::initializer_list<u8> flavours, u8 smoothness) {
+  Skaskand t{kind, {}, smoothness, 0};
+  u32 i = 0;
+  for (u8 f : flavours) t.strengths[i++] = f;
+  return t;
+}
+
+// The row ids the list shows, top to bottom.
+std::vector<s32> Rows(const SkaskandManager *box) {
+  std::vector<s32> rows;
+  for (u32 i = box->tail; i < TREAT_CASE_ENTRIES; i = box->args->entries[i].prev) rows.push_back((s32)i);
+  rows.push_back(TREAT_CASE_NONE);
+  return rows;
+}
+
+// A step of the player: keys for this frame, given what it sees.
+using Player = std::function<u32(const View &)>;
+
+class TreatCase : public ftest::FieldChildFixture {
+ protected:
+  void SetUp() override {
+    FieldChildFixture::SetUp();
+    UseKitFile(fkit::kSoundArchivePath);
+    UseKitFile(fkit::kSpriteAnimPath);
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 26u, 27u, 33u, 34u, 62u, 68u, 83u, 87u})
+      UseKitFile(PathOf(archive).c_str());
+    gEnv = Env{};
+    gCryTypes.clear();
+    gCriesTimed = true;
+    gCryFrames = 0;
+  }
+  void TearDown() override {
+    gCriesTimed = false;
+    FieldChildFixture::TearDown();
+  }
+  // Presses are released between frames; `player` is asked only while the
+  // case or the scene waits for the player.
+  void Run(const Player &player) {
+    bool released = true;
+    void *data = nullptr;
+    PlayOverTheField(CaseTask, &data, &gEnv.ended, [&](u32) -> u32 {
+      const View v = Look();
+      if (v.box && v.box->mainStep == 3)
+        gEnv.savedWhileOpen = SkaskandCase_CountFilledSlots(v.box->args->treats);
+      if (!v.box && !v.scene) return 0;
+      u32 keys = released ? player(v) : 0;
+      released = keys == 0;
+      return keys;
+    }, [] { s_tpData = {}; }, 6000);
+    ASSERT_TRUE(gEnv.ended);
+  }
+  // A table's next case starts afresh.
+  void Again(bool first) {
+    if (first) return;
+    TearDown();
+    SetUp();
+  }
+  static SkaskandCase *Saved() { return SaveData_GetSkaskandCase(sFieldSystem->saveData); }
+  static Voskel *First() { return Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0); }
+};
+
+// Keys in order, each once the case waits on a list or menu.
+Player Script(std::vector<u32> keys, std::function<void(const View &, u32)> seen = nullptr) {
+  auto next = std::make_shared<u32>(0);
+  return [keys, next, seen](const View &v) -> u32 {
+    if (!v.box || v.box->mainStep != 3) return 0;
+    if (v.box->subState == 3 || (v.box->subState == 5 && Text_IsPrinterActive(v.box->printerId))) return 0;
+    if (seen) seen(v, *next);
+    return *next < keys.size() ? keys[(*next)++] : (u32)PAD_BUTTON_B;
+  };
+}
+
+TEST_F(TreatCase, AnEmptyCaseShowsOnlyTheClosingRow) {
+  std::vector<s32> rows;
+  Run(Script({PAD_BUTTON_A}, [&](const View &v, u32) { rows = Rows(v.box); }));
+  EXPECT_EQ(rows, std::vector<s32>{TREAT_CASE_NONE});
+  EXPECT_EQ(gEnv.last.selected, TREAT_CASE_NONE);
+  EXPECT_EQ(gEnv.last.action, 0);
+}
+
+// Slots 0-2 hold a spicy, a sour and a spicy-and-dry treat; the list
+// shows the highest slot first and a throw-away is kept in the save until
+// the case closes.
+TEST_F(TreatCase, ThrowingAwayMarksTheTreatAndTheCaseLosesItOnClosing) {
+  gEnv.treats = {Treat(1, {10}, 5), Treat(2, {0, 0, 0, 0, 12}, 6), Treat(3, {7, 8}, 120)};
+  std::vector<std::vector<s32>> rows;
+  u32 seenStep = 99;
+  // A on the top row, down to the throw-away row, A, yes, A past the message.
+  Run(Script({PAD_BUTTON_A, PAD_KEY_DOWN, PAD_BUTTON_A, PAD_BUTTON_A, PAD_BUTTON_A}, [&](const View &v, u32 step) {
+    if (step != seenStep && (step == 0 || step == 5)) rows.push_back(Rows(v.box));
+    seenStep = step;
+  }));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<s32>{2, 1, 0, TREAT_CASE_NONE}));
+  EXPECT_EQ(rows[1], (std::vector<s32>{1, 0, TREAT_CASE_NONE}));
+  EXPECT_EQ(gEnv.savedWhileOpen, 3u);
+  EXPECT_TRUE(gEnv.last.entries[2].flags & TREAT_ENTRY_REMOVED);
+  EXPECT_EQ(gEnv.last.entries[2].smoothness, 120);
+  SkaskandCase *box = Saved();
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(box), 2u);
+  EXPECT_EQ(box->slots[0].type, 1);
+  EXPECT_EQ(box->slots[1].type, 2);
+}
+
+// The no row of the question goes back to the action menu of the same
+// treat; cancelling there keeps everything.
+TEST_F(TreatCase, NoToTheQuestionReturnsToTheActionMenu) {
+  gEnv.treats = {Treat(1, {10}, 5), Treat(2, {0, 10}, 5)};
+  std::vector<u8> states;
+  Run(Script({PAD_BUTTON_A, PAD_KEY_DOWN, PAD_BUTTON_A, PAD_BUTTON_B, PAD_BUTTON_B, PAD_BUTTON_B},
+             [&](const View &v, u32) { states.push_back(v.box->subState); }));
+  // Chosen, question answered no, the action menu again, back to the list.
+  EXPECT_EQ(states, (std::vector<u8>{0, 2, 2, 4, 2, 0}));
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 2u);
+}
+
+// Throwing away the last treat while the end of a scrolled list shows
+// scrolls it up a row; on an unscrolled list the cursor moves up instead.
+TEST_F(TreatCase, ARemovedLastRowPullsTheViewUp) {
+  struct Case {
+    u32 treats, downs;
+    u16 listPos, cursorPos;
+  } cases[] = {{8, 7, 2, 4}, {3, 2, 0, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.treats);
+    Again(&c == cases);
+    for (u32 i = 0; i < c.treats; i++) gEnv.treats.push_back(Treat(1, {10}, 1));
+    std::vector<u32> keys(c.downs, PAD_KEY_DOWN);
+    for (u32 k : {PAD_BUTTON_A, PAD_KEY_DOWN, PAD_BUTTON_A, PAD_BUTTON_A, PAD_BUTTON_A}) keys.push_back(k);
+    u16 listPos = 0xFFFF, cursorPos = 0xFFFF;
+    const u32 rebuilt = (u32)keys.size();
+    Run(Script(keys, [&](const View &v, u32 step) {
+      if (step == rebuilt && listPos == 0xFFFF) ListMenu_GetListAndCursorPos(v.box->list, &listPos, &cursorPos);
+    }));
+    EXPECT_EQ(listPos, c.listPos);
+    EXPECT_EQ(cursorPos, c.cursorPos);
+    EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), c.treats - 1);
+  }
+}
+
+// A touch on a filter button lists only its flavour from the top; the same
+// button again keeps the list; the filter is kept for the next opening.
+TEST_F(TreatCase, FilterButtonsNarrowTheListAndTheFilterIsKept) {
+  gEnv.treats = {Treat(1, {10}, 1), Treat(2, {0, 9}, 1), Treat(3, {4, 0, 0, 6}, 1), Treat(4, {0, 3}, 1)};
+  std::vector<std::vector<s32>> rows;
+  u32 frame = 0;
+  bool listMoved = false;
+  Run([&](const View &v) -> u32 {
+    if (!v.box || v.box->mainStep != 3) return 0;
+    const u8 *r = fkit::kTreatCaseButtonRects[1];
+    frame++;
+    if (frame == 1) return PAD_KEY_DOWN;  // the cursor leaves the top
+    if (frame == 3 || frame == 7) {
+      s_tpData = {(u16)((r[2] + r[3]) / 2), (u16)((r[0] + r[1]) / 2), 1, 0};
+      return 0;
+    }
+    if (frame == 5 || frame == 9) {
+      rows.push_back(Rows(v.box));
+      u16 listPos = 0, cursorPos = 0;
+      ListMenu_GetListAndCursorPos(v.box->list, &listPos, &cursorPos);
+      if (cursorPos != 0) listMoved = true;
+      return frame == 5 ? (u32)PAD_KEY_DOWN : 0u;
+    }
+    return frame > 10 ? (u32)PAD_BUTTON_B : 0u;
+  });
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<s32>{3, 1, TREAT_CASE_NONE}));
+  EXPECT_EQ(rows[1], rows[0]);
+  // The second touch changed nothing: the cursor stays where Down left it.
+  EXPECT_TRUE(listMoved);
+  EXPECT_EQ(gEnv.last.filter, 1);
+}
+
+// A liked treat is eaten by the first creature: three hops, the normal
+// cry and message 0; the condition rises and the treat leaves the case. A disliked
+// one cries with type 11 and shows message 1; equal strengths of the liked
+// and disliked flavour are neutral (message 2). Each message closes by
+// itself on its 91st frame.
+TEST_F(TreatCase, FeedingPlaysTheSceneByTheLikingAndCountsTheTreat) {
+  struct Case {
+    const char *name;
+    u8 likedStrength, dislikedStrength;
+    u32 cry, liking;
+  } cases[] = {{"liked", 20, 5, 0, FEED_LIKED}, {"disliked", 5, 20, 11, FEED_DISLIKED}, {"neutral", 10, 10, 0, FEED_NEUTRAL}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Again(&c == cases);
+    u32 liked = 5, disliked = 5, before[7] = {};
+    Skaskand treat{1, {}, 30, 0};
+    // The first creature's nature picks the flavours the treat holds.
+    gEnv.prepare = [&](FieldSystem *fs) {
+      Voskel *v = AddCreature(fs);
+      for (u32 f = 0; f < 5; f++) {
+        const s8 a = Voskel_GetFlavorAffinity(v, f);
+        if (a > 0) liked = f;
+        if (a < 0) disliked = f;
+      }
+      if (liked < 5 && disliked < 5) treat.strengths[liked] = c.likedStrength, treat.strengths[disliked] = c.dislikedStrength;
+      for (u32 i = 0; i < 6; i++) before[i] = Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + i, nullptr);
+      before[6] = Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr);
+      gEnv.treats = {treat};
+    };
+    bool chosen = false, sprite = false;
+    u32 likingSeen = 99, messageFrames = 0, hopTops = 0, shakeFrames = 0;
+    Run([&](const View &v) -> u32 {
+      if (v.scene) {
+        likingSeen = v.scene->liking;
+        // After the retreat: the hops' tops and the shake's frames aside.
+        if (v.scene->mainStep == 4 && v.scene->step == 5 && v.scene->vrenSprite) {
+          sprite = true;
+          if (VoskelSprite_GetAttribute(v.scene->vrenSprite, VOSKEL_SPRITE_ATTR_OFFSET_Y) <= -22) hopTops++;
+          if (VoskelSprite_GetAttribute(v.scene->vrenSprite, VOSKEL_SPRITE_ATTR_OFFSET_X) != 0) shakeFrames++;
+        }
+        if (v.scene->mainStep == 4 && v.scene->step == 7 && !Text_IsPrinterActive(v.scene->printerId))
+          messageFrames++;
+        return 0;
+      }
+      if (!v.box || v.box->mainStep != 3) return 0;
+      if (chosen) return PAD_BUTTON_B;
+      if (v.box->subState == 2) chosen = true;
+      return PAD_BUTTON_A;
+    });
+    ASSERT_TRUE(liked < 5 && disliked < 5) << "the kit's first creature has a neutral nature";
+    EXPECT_EQ(likingSeen, c.liking);
+    ASSERT_EQ(gCryTypes.size(), 1u);
+    EXPECT_EQ(gCryTypes[0], c.cry);
+    EXPECT_EQ(messageFrames, 91u);
+    ASSERT_TRUE(sprite) << "the scene showed no creature";
+    EXPECT_EQ(hopTops, c.liking == FEED_LIKED ? 3u : 0u);
+    EXPECT_EQ(shakeFrames > 0, c.liking == FEED_DISLIKED);
+    EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 0u);
+    Voskel *v = First();
+    EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION1 + liked, nullptr),
+              std::min(255u, before[liked] + treat.strengths[liked]));
+    EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_CONDITION6, nullptr), std::min(255u, before[5] + 30));
+    EXPECT_EQ(Voskel_GetValue(v, VOSKEL_VALUE_FRIENDSHIP, nullptr), std::min(255u, before[6] + 1));
+  }
+}
+
+// A treat of a kind past the names is listed without a name and is never
+// fed: the feed row acts as cancel.
+TEST_F(TreatCase, ATreatOfAnUnknownKindIsNeverFed) {
+  gEnv.treats = {Treat(31, {10}, 5)};
+  gEnv.prepare = [](FieldSystem *fs) { AddCreature(fs); };
+  std::vector<u8> states;
+  Run(Script({PAD_BUTTON_A, PAD_BUTTON_A}, [&](const View &v, u32) { states.push_back(v.box->subState); }));
+  EXPECT_EQ(states, (std::vector<u8>{0, 2, 0}));
+  EXPECT_TRUE(gCryTypes.empty());
+  EXPECT_EQ(SkaskandCase_CountFilledSlots(Saved()), 1u);
+}
+
+}  // namespace f_treat_case_test
