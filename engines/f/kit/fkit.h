@@ -542,6 +542,10 @@ constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kClockG
 // script; its messages are CLOCK0-CLOCK12.
 constexpr uint32_t kMapClockGym = 67, kClockGymSignX = 11, kClockGymSignZ = 24, kClockGymMessages = 13;
 constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
+// Two floors of the rididirozo riruv, with map A's scripts and messages:
+// the lookout floor on the main matrix, the legendary's room on building
+// B's.
+constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's
@@ -718,6 +722,13 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapClockGym:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kClockGymEvents, h.scripts = (uint16_t)kMapA, h.labelText = 21;
     h.weather = 0, h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
+    break;
+  case kMapRiruvLookout:
+    h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
+    break;
+  case kMapRiruvLegendaryRoom:
+    h.mapType = 5, h.matrix = kMatrixB, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0;
+    h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
     break;
   default: break;
   }
