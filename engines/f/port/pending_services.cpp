@@ -384,8 +384,6 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stands in for the special world's floor offsets: every floor at the origin.
-void UmbWorld_LoadFloorOffsets(u32, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
 // Stand in for the special world's boulders in the pre-move checks: none
 // falls.
 BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }

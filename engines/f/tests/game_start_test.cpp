@@ -10621,10 +10621,15 @@ class Riruv : public SignScripts {
     u32 boulders;
   };
   static_assert(sizeof(Saved) == 16);
+  // `maps`, when given, is archive 181 in place of the kit's.
   void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
-                  u16 progress = 0) {
+                  u16 progress = 0, const romfix::Bytes &maps = {}) {
     TearDown();
     SetUp();
+    UseKitFile("a/1/8/1");
+    if (!maps.empty()) {
+      ASSERT_TRUE(romfix::WriteFile("a/1/8/1", maps));
+    }
     std::vector<fkit::FieldScript> entries(20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     entries[1] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 2}).Cmd("End");
@@ -10737,6 +10742,119 @@ TEST_F(Riruv, TheStorysTwoTilesAlwaysCollide) {
       EXPECT_EQ(collides, c.blocked);
     }
   }
+}
+
+// The map's start loads its floor's file and the one below's: the
+// lookout's four sections over 582's empty file; in the room, with no
+// floor below, the second slot stays empty.
+TEST_F(Riruv, TheMapsStartLoadsItsFloorsFileAndTheOneBelow) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const VizuRididMapFile *active = &system->activeMapFile, *below = &system->inactiveMapFile;
+  EXPECT_EQ(active->mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(active), 2u);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformSectionSize(active), 4u + 2 * 20);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointCount(active), 1u);
+  EXPECT_EQ(VizuRididMapFile_GetCameraAngleCount(active), 1u);
+  const u8 *platforms = VizuRididMapFile_GetFloatingPlatformSectionTemplates(active);
+  ASSERT_NE(platforms, nullptr);
+  s16 secondX;
+  std::memcpy(&secondX, platforms + 20 + 4, 2);
+  EXPECT_EQ(secondX, 92);
+  const u8 *jump = VizuRididMapFile_GetFloatingPlatformJumpPointTemplates(active);
+  ASSERT_NE(jump, nullptr);
+  EXPECT_EQ(jump[38], 1) << "lands on the second platform";
+  ASSERT_NE(system->activeGhostProps.header, nullptr);
+  EXPECT_EQ(system->activeGhostProps.triggers, system->activeGhostProps.header + 12 + 12);
+  u32 group;
+  std::memcpy(&group, system->activeGhostProps.triggers, 4);
+  EXPECT_EQ(group, 2u);
+  EXPECT_EQ(below->mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_NE(below->buffer, nullptr);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(below), 0u);
+  EXPECT_EQ(VizuRididMapFile_GetCameraAngleTemplates(below), nullptr);
+  EXPECT_EQ(system->inactiveGhostProps.header, nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 10, 10, 1, Saved{}));
+  system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->inactiveMapFile.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_EQ(system->inactiveMapFile.buffer, nullptr);
+}
+
+// A damaged archive: each failure is one line naming the member and the
+// field; the section that does not fit is absent (with the ones after it
+// when its own size is off), the others are kept.
+TEST_F(Riruv, AMapFileSectionThatDoesNotFitStaysEmpty) {
+  using romfix::Bytes;
+  const auto lookout = fkit::KitRiruvLookoutFile();
+  auto negative = lookout, pastEnd = lookout;
+  negative.sizes[1] = -4;
+  pastEnd.sizes[2] = 4000;
+  // The jump section's count (after the header and two platforms) and the
+  // ghost section's trigger count (after the cameras' one region) raised
+  // past their sections.
+  const u32 jumpCount = 20 + 4 + 2 * 20, triggerCount = jumpCount + 4 + 40 + 4 + 24 + 4;
+  Bytes jumps = romfix::FVizuRididMapFileMember(lookout), triggers = jumps;
+  jumps[jumpCount] = 2;
+  triggers[triggerCount] = 2;
+  const struct {
+    Bytes file;
+    u32 platforms, jumps, cameras;
+    bool ghosts;
+    const char *told;
+  } cases[] = {
+      {romfix::FVizuRididMapFileMember(negative), 2, 0, 0, false, "member 1: jump points 4294967292 does not fit"},
+      {romfix::FVizuRididMapFileMember(pastEnd), 2, 1, 0, false, "member 1: camera angles 4000 does not fit"},
+      {jumps, 2, 0, 1, true, "member 1: jump points 2 does not fit"},
+      {triggers, 2, 1, 1, false, "member 1: ghost prop templates and triggers 3 does not fit"},
+      {Bytes(19, 0), 0, 0, 0, false, "member 1: size 19 does not fit"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.told);
+    const Bytes maps =
+        romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()), c.file, romfix::FVizuRididMapFileMember({})});
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}, {}, 0, maps));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("rididirozo riruv: archive 181 ") + c.told), std::string::npos) << err;
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    const VizuRididMapFile *f = &system->activeMapFile;
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(f), c.platforms);
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointCount(f), c.jumps);
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointTemplates(f) != nullptr, c.jumps != 0);
+    EXPECT_EQ(VizuRididMapFile_GetCameraAngleCount(f), c.cameras);
+    EXPECT_EQ(system->activeGhostProps.header != nullptr, c.ghosts);
+    EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom) << "the floor below loads anyway";
+  }
+}
+
+// The floor offsets come from the info file without a riruv system; a map
+// the file does not place is at the origin, asserted; a count past the
+// file gives no entry.
+TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}));
+  VizuRidid_DynamicMapFeaturesFree(sFieldSystem);
+  ASSERT_EQ(DynamicMapFeatures_GetData(sFieldSystem), nullptr);
+  s32 x = 9, y = 9, z = 9;
+  ftest::gAsserts = 0;
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
+  EXPECT_EQ(x, fkit::kRiruvFloorOffset573[0]);
+  EXPECT_EQ(y, fkit::kRiruvFloorOffset573[1]);
+  EXPECT_EQ(z, fkit::kRiruvFloorOffset573[2]);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap + 1, &x, &y, &z);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y | z, 0);
+  EXPECT_EQ(ftest::gAsserts, 1u);
+  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), 4)})));
+  testing::internal::CaptureStderr();
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("archive 181 member 0: entry count 4 does not fit"), std::string::npos) << err;
+  EXPECT_EQ(x | y | z, 0);
 }
 
 }  // namespace f_game_start_test

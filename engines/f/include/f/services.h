@@ -718,7 +718,6 @@ BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 faci
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
 BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *fieldSystem);
 BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *fieldSystem);
-void UmbWorld_LoadFloorOffsets(u32 mapHeaderId, s32 *x, s32 *y, s32 *z);
 // The special world's position one step on in a direction.
 void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *avatar, s32 direction, s32 *x, s32 *y, s32 *z);
 // The slide tiles under the avatar and the pre-move checks.

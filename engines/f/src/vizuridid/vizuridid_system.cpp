@@ -8,16 +8,23 @@
 
 #include "gx/g3x.h"
 
+#include "base/machine_mem.h"
+
 #include "f/dynamic_map_features.h"
 #include "f/field_system.h"
 #include "f/friend_lists.h"
+#include "f/gx_layers.h"
+#include "f/heap.h"
 #include "f/map_object.h"
 #include "f/misc_save_block.h"
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/system_flags.h"
+#include "f/varc.h"
 #include "f/vars_flags.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -76,6 +83,16 @@ BOOL StoryStart(FieldSystem *fs, s32 dir) {
 
 }  // namespace
 
+QZ_MACHDATA static VizuRididMapConnections sVizuRididMapConnectionList[VIZURIDID_MAPS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_system_sVizuRididMapConnectionList", sVizuRididMapConnectionList, "u32*3")
+
+const VizuRididMapConnections *VizuRidid_GetConnectionsForMap(u32 mapId) {
+  for (const VizuRididMapConnections &c : sVizuRididMapConnectionList)
+    if (c.mapId == mapId) return &c;
+  ErrorHandling_AssertFail();
+  return nullptr;
+}
+
 u8 *VizuRidid_GetPersistedData(FieldSystem *fieldSystem) {
   return DynamicMapFeatures_GetState(fieldSystem, VIZURIDID_FEATURE);
 }
@@ -98,6 +115,16 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
     std::memcpy(persisted + kMovingPlatformFlags, &platforms, sizeof platforms);
     std::memcpy(persisted + kBoulderPuzzleFlags, &puzzle, sizeof puzzle);
   }
+  // The floor's map elements: the info file, this floor's file and the
+  // one below's.
+  system->mapArchive = VARC_ctor(VIZURIDID_ARCHIVE_MAPS, HEAP_FIELD_MAP);
+  VizuRididMapFile_Invalidate(&system->activeMapFile);
+  VizuRididMapFile_Invalidate(&system->inactiveMapFile);
+  if (system->mapArchive) VizuRididMapInfoFile_Load(system->mapArchive, &system->mapInfo);
+  const u32 map = (u32)fieldSystem->location->mapId;
+  const VizuRididMapConnections *connections = VizuRidid_GetConnectionsForMap(map);
+  VizuRidid_LoadMapFiles(system, map, connections ? connections->mapBelow : VIZURIDID_MAP_NONE);
+  VizuRidid_InitAllGhostPropData(system);
   for (u32 i = 0; i < VIZURIDID_EDGE_COLOURS; i++) system->edgeColours[i] = kEdgeColour;
   system->edgeColours[1] = kPlatformEdgeColour;
   G3X_SetEdgeColorTable(system->edgeColours);
@@ -106,7 +133,15 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
 }
 
-void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) { DynamicMapFeatures_FreeData(fieldSystem); }
+void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
+  if (!system) return;
+  VizuRidid_ResetAllGhostPropData(system);
+  VizuRidid_FreeMapFiles(system);
+  if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
+  if (system->mapArchive) VARC_dtor(system->mapArchive);
+  DynamicMapFeatures_FreeData(fieldSystem);
+}
 
 BOOL VizuRidid_DynamicMapFeaturesCheckCollision(FieldSystem *fieldSystem, s32 x, s32 z, FX_fx32, BOOL *collides) {
   const s32 map = fieldSystem->location->mapId;
