@@ -323,6 +323,7 @@ qz_fuzz_row(engines/f f_easy_chat fuzz/easy_chat_fuzz.cpp fuzz/f_easy_chat)
 qz_fuzz_row(engines/f f_tvsegment fuzz/tvsegment_fuzz.cpp fuzz/f_tvsegment INCLUDE_DIRS kit)
 # The television's schedule archive through the program on the air, its segment choice and commercials.
 qz_fuzz_row(engines/f f_tv_schedule fuzz/tv_schedule_fuzz.cpp fuzz/f_tv_schedule INCLUDE_DIRS kit)
+qz_fuzz_row(engines/f f_vizuridid_maps fuzz/vizuridid_maps_fuzz.cpp fuzz/f_vizuridid_maps INCLUDE_DIRS kit)
 # An in-game trade record opened, made over a party creature and received.
 qz_fuzz_row(engines/f f_npc_trade fuzz/npc_trade_fuzz.cpp fuzz/f_npc_trade INCLUDE_DIRS kit)
 # A partner's trainer case record as it arrives over the link.

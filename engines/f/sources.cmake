@@ -158,6 +158,8 @@ set(F_SOURCES
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp
+  src/vizuridid/vizuridid_map_files.cpp
+  src/vizuridid/vizuridid_system.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
   src/encounter/three_visitors.cpp

@@ -165,4 +165,70 @@ Bytes FNPCTradeRecord(const FNPCTrade &t) {
   return b;
 }
 
+Bytes FVizuRididMapInfoFile(const std::vector<FVizuRididMapInfo> &entries, int64_t count) {
+  Bytes b;
+  P32(b, count < 0 ? (uint32_t)entries.size() : (uint32_t)count);
+  for (const FVizuRididMapInfo &e : entries) {
+    P32(b, e.mapId);
+    for (uint32_t v : {(uint32_t)e.file, (uint32_t)(uint16_t)e.x, (uint32_t)(uint16_t)e.y, (uint32_t)(uint16_t)e.z})
+      P16(b, v);
+  }
+  return b;
+}
+
+namespace {
+
+void PBounds(Bytes &b, const FVizuRididBounds &r) {
+  for (int16_t v : {r.x, r.y, r.z, r.width, r.height, r.depth}) P16(b, (uint16_t)v);
+}
+
+}  // namespace
+
+Bytes FVizuRididMapFileMember(const FVizuRididMapFile &m) {
+  Bytes sections[4];
+  if (!m.platforms.empty()) {
+    P32(sections[0], (uint32_t)m.platforms.size());
+    for (const FVizuRididPlatform &p : m.platforms) {
+      P16(sections[0], (uint16_t)p.kind), P16(sections[0], p.attributes);
+      PBounds(sections[0], p.bounds);
+      P16(sections[0], p.gridWidth), P16(sections[0], p.gridHeight);
+    }
+  }
+  if (!m.jumps.empty()) {
+    P32(sections[1], (uint32_t)m.jumps.size());
+    for (const FVizuRididJump &j : m.jumps) {
+      P16(sections[1], j.handler), P16(sections[1], (uint16_t)j.direction), P32(sections[1], 0);
+      PBounds(sections[1], j.bounds);
+      for (int16_t v : {j.distance[0], j.distance[1], j.distance[2], j.rotation, j.frames}) P16(sections[1], (uint16_t)v);
+      for (uint16_t v : {j.axis, j.inverted, j.facing, j.landedKind, j.landedIndex}) P16(sections[1], v);
+    }
+  }
+  if (!m.cameras.empty()) {
+    P32(sections[2], (uint32_t)m.cameras.size());
+    for (const FVizuRididCameraRegion &c : m.cameras) {
+      PBounds(sections[2], c.bounds);
+      for (uint16_t v : c.angle) P16(sections[2], v);
+      P16(sections[2], (uint16_t)c.direction), P32(sections[2], (uint32_t)c.frames);
+    }
+  }
+  if (m.hasGhosts || !m.ghosts.empty() || !m.triggers.empty()) {
+    P32(sections[3], (uint32_t)m.ghosts.size()), P32(sections[3], (uint32_t)m.triggers.size());
+    P32(sections[3], m.ghostsShown);
+    for (const FVizuRididGhostProp &g : m.ghosts) {
+      P32(sections[3], g.group);
+      for (uint32_t v : {(uint32_t)g.kind, (uint32_t)(uint16_t)g.x, (uint32_t)(uint16_t)g.y, (uint32_t)(uint16_t)g.z})
+        P16(sections[3], v);
+    }
+    for (const FVizuRididGhostTrigger &t : m.triggers) {
+      P32(sections[3], t.group), P16(sections[3], (uint16_t)t.direction), P16(sections[3], (uint16_t)t.show);
+      PBounds(sections[3], t.bounds);
+    }
+  }
+  Bytes b;
+  P32(b, 0);
+  for (uint32_t i = 0; i < 4; i++) P32(b, m.sizes[i] == -1 ? (uint32_t)sections[i].size() : (uint32_t)m.sizes[i]);
+  for (const Bytes &s : sections) b.insert(b.end(), s.begin(), s.end());
+  return b;
+}
+
 } // namespace romfix

@@ -126,4 +126,61 @@ struct FNPCTrade {
 };
 Bytes FNPCTradeRecord(const FNPCTrade &t);
 
+// The rididirozo riruv's archive: the map info file (a u32 count, then
+// per map its header id, map file number and floor offset), and a map
+// file: a word, four section sizes, then the floating platforms (u32
+// count, 20 bytes each), jump points (u32 count, 40 bytes each), camera
+// regions (u32 count, 24 bytes each) and ghost props (template and
+// trigger counts, the groups shown first, 12-byte templates, 20-byte
+// triggers). `sizes` other than -1 state the size the header gives.
+struct FVizuRididMapInfo {
+  uint32_t mapId = 0;
+  uint16_t file = 0;
+  int16_t x = 0, y = 0, z = 0;
+};
+Bytes FVizuRididMapInfoFile(const std::vector<FVizuRididMapInfo> &entries, int64_t count = -1);
+struct FVizuRididBounds {
+  int16_t x = 0, y = 0, z = 0, width = 0, height = 0, depth = 0;
+};
+struct FVizuRididPlatform {
+  int16_t kind = 0;
+  uint16_t attributes = 0;
+  FVizuRididBounds bounds;
+  uint16_t gridWidth = 0, gridHeight = 0;
+};
+struct FVizuRididJump {
+  uint16_t handler = 0;
+  int16_t direction = 0;
+  FVizuRididBounds bounds;
+  int16_t distance[3] = {}, rotation = 0, frames = 0;
+  uint16_t axis = 0, inverted = 0, facing = 0, landedKind = 0, landedIndex = 0;
+};
+struct FVizuRididCameraRegion {
+  FVizuRididBounds bounds;
+  uint16_t angle[3] = {};
+  int16_t direction = 0;
+  int32_t frames = 0;
+};
+struct FVizuRididGhostProp {
+  uint32_t group = 0;
+  uint16_t kind = 0;
+  int16_t x = 0, y = 0, z = 0;
+};
+struct FVizuRididGhostTrigger {
+  uint32_t group = 0;
+  int16_t direction = 0, show = 0;
+  FVizuRididBounds bounds;
+};
+struct FVizuRididMapFile {
+  std::vector<FVizuRididPlatform> platforms;
+  std::vector<FVizuRididJump> jumps;
+  std::vector<FVizuRididCameraRegion> cameras;
+  std::vector<FVizuRididGhostProp> ghosts;
+  std::vector<FVizuRididGhostTrigger> triggers;
+  uint32_t ghostsShown = 0;
+  bool hasGhosts = false;  // an empty ghost section still has its 12-byte head
+  int64_t sizes[4] = {-1, -1, -1, -1};
+};
+Bytes FVizuRididMapFileMember(const FVizuRididMapFile &m);
+
 } // namespace romfix

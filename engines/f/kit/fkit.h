@@ -557,6 +557,41 @@ constexpr uint32_t kMapAEvents = 1, kMapEastEvents = 2, kMapBEvents = 3, kClockG
 // script; its messages are CLOCK0-CLOCK12.
 constexpr uint32_t kMapClockGym = 67, kClockGymSignX = 11, kClockGymSignZ = 24, kClockGymMessages = 13;
 constexpr uint16_t kClockGymSignScript = 10;  // map A's sign's
+// Two floors of the rididirozo riruv, with map A's scripts and messages:
+// the lookout floor on the main matrix, the legendary's room on building
+// B's.
+constexpr uint32_t kMapRiruvLookout = 581, kMapRiruvLegendaryRoom = 582;
+// The riruv's ten maps from 573 down, each over the next; the map info
+// file places 581's own file (member 1) and 582's and 573's empty one
+// (member 2), 573's floor off the origin.
+constexpr uint32_t kRiruvFirstMap = 573, kRiruvMaps = 10, kRiruvArchive = 181;
+constexpr int16_t kRiruvFloorOffset573[3] = {3, -2, 7};
+inline std::vector<romfix::FVizuRididMapInfo> KitRiruvMapInfo() {
+  return {{kMapRiruvLookout, 0, 0, 0, 0},
+          {kMapRiruvLegendaryRoom, 1, 0, 0, 0},
+          {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]}};
+}
+// The lookout floor: two floor platforms side by side, a jump east from
+// the first onto the second, a camera region over the first, and a
+// ghost prop of group 2 with a trigger that shows it.
+inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
+  romfix::FVizuRididMapFile m;
+  romfix::FVizuRididPlatform a, b;
+  a.kind = 0, a.attributes = 0, a.bounds = {80, 65, 50, 9, 0, 10}, a.gridWidth = 10, a.gridHeight = 11;
+  b.kind = 0, b.attributes = 1, b.bounds = {92, 65, 50, 6, 0, 10}, b.gridWidth = 7, b.gridHeight = 11;
+  m.platforms = {a, b};
+  romfix::FVizuRididJump j;
+  j.handler = 0, j.direction = 3, j.bounds = {89, 65, 52, 0, 0, 2}, j.distance[0] = 3, j.frames = 16;
+  j.facing = 3, j.landedKind = 0, j.landedIndex = 1;
+  m.jumps = {j};
+  romfix::FVizuRididCameraRegion c;
+  c.bounds = {80, 65, 50, 9, 0, 10}, c.angle[0] = 0x10, c.angle[1] = 0x20, c.angle[2] = 0, c.direction = 0, c.frames = 8;
+  m.cameras = {c};
+  m.ghosts = {{2, 4, 85, 66, 55}};
+  m.triggers = {{2, 0, 1, {84, 65, 56, 2, 0, 0}}};
+  m.ghostsShown = 1u << 2;
+  return m;
+}
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's
@@ -733,6 +768,13 @@ inline romfix::FMapHeader KitMapHeader(uint32_t id) {
   case kMapClockGym:
     h.mapType = 5, h.matrix = kMatrixB, h.events = kClockGymEvents, h.scripts = (uint16_t)kMapA, h.labelText = 21;
     h.weather = 0, h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
+    break;
+  case kMapRiruvLookout:
+    h.mapType = 2, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0, h.camera = (uint8_t)(kMapA % 3);
+    break;
+  case kMapRiruvLegendaryRoom:
+    h.mapType = 5, h.matrix = kMatrixB, h.events = 0, h.scripts = h.messages = (uint16_t)kMapA, h.weather = 0;
+    h.areaData = (uint8_t)kMapB, h.dayMusic = h.nightMusic = kMapBMusic;
     break;
   default: break;
   }

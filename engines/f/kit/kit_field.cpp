@@ -481,6 +481,14 @@ void AddRiruvMovementTables(std::vector<Table> *t) {
 }
 
 void AddFieldTables(std::vector<Table> *t) {
+  Bytes riruvConnections;
+  for (uint32_t i = 0; i < kRiruvMaps; i++) {
+    const uint32_t map = kRiruvFirstMap + i;
+    Add32(riruvConnections, map);
+    Add32(riruvConnections, i ? map - 1 : 593);
+    Add32(riruvConnections, i + 1 < kRiruvMaps ? map + 1 : 593);
+  }
+  t->push_back({"vizuridid_system_sVizuRididMapConnectionList", "u32*3", riruvConnections});
   Bytes honeyMaps, honeyTables;
   for (uint32_t tree = 0; tree < 21; tree++) Add32(honeyMaps, KitHoneyTreeMap(tree));
   for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
@@ -788,6 +796,10 @@ void AddCutInMembers(std::vector<Bytes> *a) {
 }  // namespace
 
 void AddFieldFiles(std::vector<romfix::File> *f) {
+  f->push_back({ArchivePath(kRiruvArchive),
+                romfix::Varc({romfix::FVizuRididMapInfoFile(KitRiruvMapInfo()),
+                              romfix::FVizuRididMapFileMember(KitRiruvLookoutFile()),
+                              romfix::FVizuRididMapFileMember({})})});
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);

@@ -385,16 +385,8 @@ void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *, s32 direction, s32 *x, s
   *x += MapObject_GetDxFromDir(direction);
   *z += MapObject_GetDzFromDir(direction);
 }
-// Stand in for the special world's hooks: none starts anything.
-BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *) { return FALSE; }
-BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *, s32) { return FALSE; }
-BOOL UmbWorld_CheckMapTransition(FieldSystem *, s32) { return FALSE; }
-BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *) { return FALSE; }
-// Stands in for the special world's floor offsets: every floor at the origin.
-void UmbWorld_LoadFloorOffsets(u32, s32 *x, s32 *y, s32 *z) { *x = *y = *z = 0; }
-// Stand in for the special world's part in the pre-move checks: it takes no
-// step, no boulder falls.
-BOOL UmbWorld_HandlePlayerMoved(FieldSystem *, s32) { return FALSE; }
+// Stand in for the special world's boulders in the pre-move checks: none
+// falls.
 BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *, s32) { return FALSE; }
 BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *) { return FALSE; }
 void *UmbWorldFallingBoulder_New(FieldSystem *, FieldTask *, MapObject *) { return nullptr; }
@@ -425,21 +417,7 @@ u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 // Stands in for the platform world's story: no one in the way.
-QZ_MACHDATA u32 gFieldLeastFeatureCall = 0;
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
-// Stand in for the platform world's own map features: nothing set up or
-// torn down, no tile decided; each records its feature id and kind (1 init,
-// 2 free, 3 collision) as id * 10 + kind.
-#define QZ_LEAST_FEATURE(name, code) \
-  void name(FieldSystem *) { gFieldLeastFeatureCall = code; }
-#define QZ_LEAST_FEATURE_COLLISION(name, code)            \
-  BOOL name(FieldSystem *, s32, s32, FX_fx32, BOOL *) {   \
-    gFieldLeastFeatureCall = code;                        \
-    return FALSE;                                         \
-  }
-QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesInit, 91)
-QZ_LEAST_FEATURE(VizuRidid_DynamicMapFeaturesFree, 92)
-QZ_LEAST_FEATURE_COLLISION(VizuRidid_DynamicMapFeaturesCheckCollision, 93)
 // Stand in for the bottom screens' own work: each screen is done at once;
 // the screen shown without a watch counts its starts and
 // exits, the underground's resources their resumes and pauses.

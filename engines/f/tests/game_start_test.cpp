@@ -62,6 +62,7 @@
 #include "f/berry_patches.h"
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
+#include "f/vizuridid.h"
 #include "f/sleikyty_gym.h"
 #include "f/greikyfaend_gym.h"
 #include "f/friend_lists.h"
@@ -10607,6 +10608,256 @@ TEST_F(GameStart, WalkingIntoTheSnowZoneFadesTheFogOutThenTheSnowIn) {
   EXPECT_LE(far.back(), 8u) << "to nearly none before the fog unloads";
   // 16 frames' wait, then a level every second frame over 127 levels.
   EXPECT_GE(far.size(), 16u + 2 * 126);
+}
+
+// The rididirozo riruv on two of its floors: the map's start writes the
+// first entry's defaults into the saved area (or keeps a re-entry's), and
+// the story's two fixed spots start map A's scripts 2 and 4 (each sets
+// 0x4001 to its id) when the player presses on into the blocked tile.
+class Riruv : public SignScripts {
+ protected:
+  static constexpr u16 kProgressVar = 16469, kPuzzleFinishedFlag = 2477;
+  struct Saved {
+    u32 state;
+    s16 angles[3];
+    u16 movingPlatforms;
+    u32 boulders;
+  };
+  static_assert(sizeof(Saved) == 16);
+  // `maps`, when given, is archive 181 in place of the kit's.
+  void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
+                  u16 progress = 0, const romfix::Bytes &maps = {}) {
+    TearDown();
+    SetUp();
+    UseKitFile("a/1/8/1");
+    if (!maps.empty()) {
+      ASSERT_TRUE(romfix::WriteFile("a/1/8/1", maps));
+    }
+    std::vector<fkit::FieldScript> entries(20);
+    for (fkit::FieldScript &e : entries) e.Cmd("End");
+    entries[1] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 2}).Cmd("End");
+    entries[3] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 4}).Cmd("End");
+    std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
+    members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
+    members[fkit::kMapA] = romfix::ScriptFile(entries);
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/0", romfix::Varc(members)));
+    SaveInFeature(map, x, z, facing, VIZURIDID_FEATURE, &saved, sizeof saved, {}, flags, {{kProgressVar, progress}});
+    ASSERT_NE(ContinueOnSavedMap(), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    fieldFree_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  }
+  static Saved SavedArea() {
+    Saved saved;
+    std::memcpy(&saved, VizuRidid_GetPersistedData(sFieldSystem), sizeof saved);
+    return saved;
+  }
+  // Holds the key until the bump has ended the movement, then lets go.
+  void PressOn(u32 key) {
+    Press(key);
+    ASSERT_EQ(Passes(12), "");
+    Press(0);
+    RunOut();
+  }
+};
+
+TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSavedOnes) {
+  const struct {
+    u32 map;
+    u32 state;
+    bool puzzleFinished;
+    u16 platforms;
+    u32 boulders;
+  } cases[] = {
+      {fkit::kMapRiruvLookout, 0, false, 0x69F, 7},
+      {fkit::kMapRiruvLegendaryRoom, 0, false, 0x88, 7},
+      {fkit::kMapRiruvLegendaryRoom, 0, true, 0x88, 0x1DC0},
+      // Saved after an entry: the flags and the other state bits stay.
+      {fkit::kMapRiruvLookout, 0x1 | 3u << 25, true, 0x123, 0x45},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " state " << c.state);
+    const s16 x = c.map == fkit::kMapRiruvLookout ? 89 : 15, z = c.map == fkit::kMapRiruvLookout ? 60 : 20;
+    Saved saved = {c.state, {1, 2, 3}, (u16)(c.state ? 0x123 : 0xFFFF), c.state ? 0x45u : 0xFFFFFFFFu};
+    std::vector<uint16_t> flags;
+    if (c.puzzleFinished) flags.push_back(kPuzzleFinishedFlag);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, x, z, 1, saved, flags));
+    ASSERT_NE(DynamicMapFeatures_GetData(sFieldSystem), nullptr) << "the system runs with the field map";
+    const Saved now = SavedArea();
+    EXPECT_EQ(now.state, c.state | 1u);
+    EXPECT_EQ(now.movingPlatforms, c.platforms);
+    EXPECT_EQ(now.boulders, c.boulders);
+    EXPECT_EQ(now.angles[0], 1);
+    EXPECT_EQ(now.angles[2], 3);
+  }
+}
+
+// Into the lookout's ledge north from (89, 57) at height 65 once the
+// progress is 10, and into the room's south tile from (15, 25) at
+// height 1, whatever the progress; anywhere else, facing elsewhere or
+// earlier in the story nothing starts.
+TEST_F(Riruv, PressingIntoTheStorysBlockedTilesStartsTheirScripts) {
+  const struct {
+    u32 map;
+    s16 x, z;
+    s32 height;
+    s8 facing;
+    u32 key;
+    u16 progress;
+    u16 script;
+    s32 endZ;  // where the press leaves him: two steps on unless a blocked tile holds him
+  } cases[] = {
+      {fkit::kMapRiruvLookout, 89, 57, 130, 0, 0x40, 10, 2, 57},
+      {fkit::kMapRiruvLookout, 89, 57, 131, 0, 0x40, 14, 2, 57},
+      {fkit::kMapRiruvLookout, 89, 57, 130, 0, 0x40, 9, 0, 57},
+      {fkit::kMapRiruvLookout, 89, 57, 132, 0, 0x40, 10, 0, 57},
+      {fkit::kMapRiruvLegendaryRoom, 15, 25, 2, 1, 0x80, 0, 4, 25},
+      {fkit::kMapRiruvLegendaryRoom, 15, 25, 2, 0, 0x40, 0, 0, 23},
+      {fkit::kMapRiruvLegendaryRoom, 14, 25, 2, 1, 0x80, 0, 0, 27},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " (" << c.x << ", " << c.height << ", " << c.z << ") progress "
+                                    << c.progress);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, c.x, c.z, c.facing, Saved{1, {}, 0, 0}, {}, c.progress));
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), c.height);
+    ASSERT_NO_FATAL_FAILURE(PressOn(c.key));
+    EXPECT_EQ(Var(0x4001), c.script);
+    EXPECT_EQ(PlayerAvatar_GetZPos(sFieldSystem->playerAvatar), c.endZ);
+  }
+}
+
+// The story's two tiles are walls whatever the terrain says; the tiles
+// beside them are the terrain's, answered no.
+TEST_F(Riruv, TheStorysTwoTilesAlwaysCollide) {
+  const struct {
+    u32 map;
+    s32 x, z;
+    bool blocked;
+  } cases[] = {{fkit::kMapRiruvLookout, 89, 56, true},       {fkit::kMapRiruvLookout, 15, 26, false},
+               {fkit::kMapRiruvLookout, 89, 57, false},      {fkit::kMapRiruvLegendaryRoom, 15, 26, true},
+               {fkit::kMapRiruvLegendaryRoom, 89, 56, false}, {fkit::kMapRiruvLegendaryRoom, 16, 26, false}};
+  for (u32 map : {fkit::kMapRiruvLookout, fkit::kMapRiruvLegendaryRoom}) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(map, 10, 10, 1, Saved{1, {}, 0, 0}));
+    for (const auto &c : cases) {
+      if (c.map != map) continue;
+      SCOPED_TRACE(testing::Message() << map << " (" << c.x << ", " << c.z << ")");
+      BOOL collides = 7;
+      EXPECT_EQ(DynamicMapFeatures_CheckCollision(sFieldSystem, c.x, c.z, 0, &collides), c.blocked);
+      EXPECT_EQ(collides, c.blocked);
+    }
+  }
+}
+
+// The map's start loads its floor's file and the one below's: the
+// lookout's four sections over 582's empty file; in the room, with no
+// floor below, the second slot stays empty.
+TEST_F(Riruv, TheMapsStartLoadsItsFloorsFileAndTheOneBelow) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const VizuRididMapFile *active = &system->activeMapFile, *below = &system->inactiveMapFile;
+  EXPECT_EQ(active->mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(active), 2u);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformSectionSize(active), 4u + 2 * 20);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointCount(active), 1u);
+  EXPECT_EQ(VizuRididMapFile_GetCameraAngleCount(active), 1u);
+  const u8 *platforms = VizuRididMapFile_GetFloatingPlatformSectionTemplates(active);
+  ASSERT_NE(platforms, nullptr);
+  s16 secondX;
+  std::memcpy(&secondX, platforms + 20 + 4, 2);
+  EXPECT_EQ(secondX, 92);
+  const u8 *jump = VizuRididMapFile_GetFloatingPlatformJumpPointTemplates(active);
+  ASSERT_NE(jump, nullptr);
+  EXPECT_EQ(jump[38], 1) << "lands on the second platform";
+  ASSERT_NE(system->activeGhostProps.header, nullptr);
+  EXPECT_EQ(system->activeGhostProps.triggers, system->activeGhostProps.header + 12 + 12);
+  u32 group;
+  std::memcpy(&group, system->activeGhostProps.triggers, 4);
+  EXPECT_EQ(group, 2u);
+  EXPECT_EQ(below->mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_NE(below->buffer, nullptr);
+  EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(below), 0u);
+  EXPECT_EQ(VizuRididMapFile_GetCameraAngleTemplates(below), nullptr);
+  EXPECT_EQ(system->inactiveGhostProps.header, nullptr);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 10, 10, 1, Saved{}));
+  system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->inactiveMapFile.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_EQ(system->inactiveMapFile.buffer, nullptr);
+}
+
+// A damaged archive: each failure is one line naming the member and the
+// field; the section that does not fit is absent (with the ones after it
+// when its own size is off), the others are kept.
+TEST_F(Riruv, AMapFileSectionThatDoesNotFitStaysEmpty) {
+  using romfix::Bytes;
+  const auto lookout = fkit::KitRiruvLookoutFile();
+  auto negative = lookout, pastEnd = lookout;
+  negative.sizes[1] = -4;
+  pastEnd.sizes[2] = 4000;
+  // The jump section's count (after the header and two platforms) and the
+  // ghost section's trigger count (after the cameras' one region) raised
+  // past their sections.
+  const u32 jumpCount = 20 + 4 + 2 * 20, triggerCount = jumpCount + 4 + 40 + 4 + 24 + 4;
+  Bytes jumps = romfix::FVizuRididMapFileMember(lookout), triggers = jumps;
+  jumps[jumpCount] = 2;
+  triggers[triggerCount] = 2;
+  const struct {
+    Bytes file;
+    u32 platforms, jumps, cameras;
+    bool ghosts;
+    const char *told;
+  } cases[] = {
+      {romfix::FVizuRididMapFileMember(negative), 2, 0, 0, false, "member 1: jump points 4294967292 does not fit"},
+      {romfix::FVizuRididMapFileMember(pastEnd), 2, 1, 0, false, "member 1: camera angles 4000 does not fit"},
+      {jumps, 2, 0, 1, true, "member 1: jump points 2 does not fit"},
+      {triggers, 2, 1, 1, false, "member 1: ghost prop templates and triggers 3 does not fit"},
+      {Bytes(19, 0), 0, 0, 0, false, "member 1: size 19 does not fit"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.told);
+    const Bytes maps =
+        romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()), c.file, romfix::FVizuRididMapFileMember({})});
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}, {}, 0, maps));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("rididirozo riruv: archive 181 ") + c.told), std::string::npos) << err;
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    const VizuRididMapFile *f = &system->activeMapFile;
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformCount(f), c.platforms);
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointCount(f), c.jumps);
+    EXPECT_EQ(VizuRididMapFile_GetFloatingPlatformJumpPointTemplates(f) != nullptr, c.jumps != 0);
+    EXPECT_EQ(VizuRididMapFile_GetCameraAngleCount(f), c.cameras);
+    EXPECT_EQ(system->activeGhostProps.header != nullptr, c.ghosts);
+    EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom) << "the floor below loads anyway";
+  }
+}
+
+// The floor offsets come from the info file without a riruv system; a map
+// the file does not place is at the origin, asserted; a count past the
+// file gives no entry.
+TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{}));
+  VizuRidid_DynamicMapFeaturesFree(sFieldSystem);
+  ASSERT_EQ(DynamicMapFeatures_GetData(sFieldSystem), nullptr);
+  s32 x = 9, y = 9, z = 9;
+  ftest::gAsserts = 0;
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
+  EXPECT_EQ(x, fkit::kRiruvFloorOffset573[0]);
+  EXPECT_EQ(y, fkit::kRiruvFloorOffset573[1]);
+  EXPECT_EQ(z, fkit::kRiruvFloorOffset573[2]);
+  EXPECT_EQ(ftest::gAsserts, 0u);
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap + 1, &x, &y, &z);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y | z, 0);
+  EXPECT_EQ(ftest::gAsserts, 1u);
+  ASSERT_TRUE(romfix::WriteFile("a/1/8/1", romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo(), 4)})));
+  testing::internal::CaptureStderr();
+  VizuRidid_LoadFloorOffsets(fkit::kRiruvFirstMap, &x, &y, &z);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("archive 181 member 0: entry count 4 does not fit"), std::string::npos) << err;
+  EXPECT_EQ(x | y | z, 0);
 }
 
 }  // namespace f_game_start_test

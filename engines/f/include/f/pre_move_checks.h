@@ -45,7 +45,6 @@ BOOL ov5_021DFFBC(FieldTask *task);
 MapObject *ov5_021E10D4(PlayerAvatar *avatar, s32 direction);
 
 // The special world's part in a step and in a boulder's fall.
-BOOL UmbWorld_HandlePlayerMoved(FieldSystem *fieldSystem, s32 direction);
 BOOL UmbWorld_WillBoulderBeAtFallLocation(MapObject *boulder, s32 direction);
 BOOL UmbWorld_IsBoulderAtFallLocation(MapObject *boulder);
 void *UmbWorldFallingBoulder_New(FieldSystem *fieldSystem, FieldTask *task, MapObject *boulder);

@@ -597,7 +597,6 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 // the television, the radar chain and its patches, the roaming creatures,
 // the blackout, the field scripts and the link record.
 struct TVBroadcast;
-extern u32 gFieldLeastFeatureCall;  // the map features' stand-ins: the last one asked, id * 10 + kind
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
 enum : u32 { LEAST_BATTLE_ANSWERS = 16 };
@@ -719,11 +718,6 @@ BOOL PlayerAvatar_CanUseSurf(PlayerAvatar *avatar, u32 currentBehavior, u32 faci
 BOOL KofeslegleGym_HitPunchingBag(FieldSystem *fieldSystem);
 BOOL GreikyfaendGym_CheckIfPlayerSeesTrainer(FieldSystem *fieldSystem);
 BOOL SleikytyGym_CheckIfPlayerOnPlatform(FieldSystem *fieldSystem);
-BOOL UmbWorld_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
-BOOL UmbWorld_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 direction);
-BOOL UmbWorld_CheckMapTransition(FieldSystem *fieldSystem, s32 direction);
-BOOL UmbWorld_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
-void UmbWorld_LoadFloorOffsets(u32 mapHeaderId, s32 *x, s32 *y, s32 *z);
 // The special world's position one step on in a direction.
 void PlayerAvatar_GetStepUmbralWorldPos(PlayerAvatar *avatar, s32 direction, s32 *x, s32 *y, s32 *z);
 // The slide tiles under the avatar and the pre-move checks.

@@ -18,6 +18,7 @@
 #include "f/riruv_movement.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/vizuridid.h"
 #include "f/sound_effects.h"
 #include "f/start_menu.h"
 #include "f/system.h"
@@ -56,7 +57,7 @@ BOOL PreMoveChecks(FieldSystem *fs, const FieldInput *input) {
   if (SystemFlag_HandleStrengthActive(Vars(fs), STRENGTH_CHECK)) flags |= MOVE_FLAG_STRENGTH;
   if (Party_HasVrenWithMove(SaveData_GetParty(fs->saveData), STRENGTH_MOVE) != NO_PARTY_SLOT)
     flags |= MOVE_FLAG_STRENGTH_MOVE;
-  if (InDynamicMap(fs, DYNAMIC_MAP_SPECIAL_WORLD) && UmbWorld_ArePersistedFeaturesInit(fs)) flags |= MOVE_FLAG_SPECIAL_WORLD;
+  if (InDynamicMap(fs, DYNAMIC_MAP_SPECIAL_WORLD) && VizuRidid_ArePersistedFeaturesInit(fs)) flags |= MOVE_FLAG_SPECIAL_WORLD;
   return ov5_021DFDE0(fs, avatar, direction, flags);
 }
 
@@ -156,7 +157,7 @@ BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
     if (Field_CheckWildEncounter(fieldSystem) || Field_CheckSign(fieldSystem)) return TRUE;
     if (specialWorld) {
       const s32 direction = input->faceDir == FIELD_NO_DIRECTION ? facing : input->faceDir;
-      if (UmbWorld_HandlePlayerMovementEnd(fieldSystem, direction)) return TRUE;
+      if (VizuRidid_HandlePlayerMovementEnd(fieldSystem, direction)) return TRUE;
     }
   }
   if ((input->flags & FIELD_INPUT_CHECK_SIGN) && facing == input->faceDir && Field_CheckSign(fieldSystem)) return TRUE;
@@ -164,7 +165,7 @@ BOOL FieldInput_Process(FieldInput *input, FieldSystem *fieldSystem) {
   if (input->flags & FIELD_INPUT_CHECK_TRANSITION) {
     if (specialWorld) {
       // Its own transitions never end the input.
-      UmbWorld_CheckMapTransition(fieldSystem, input->transitionDir);
+      VizuRidid_CheckMapTransition(fieldSystem, input->transitionDir);
     } else if (Field_CheckMapTransition(fieldSystem, input)) {
       Field_TrySetMapConnection(fieldSystem);
       return TRUE;

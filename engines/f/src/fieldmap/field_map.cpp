@@ -57,6 +57,7 @@
 #include "f/screen_fade.h"
 #include "f/script.h"
 #include "f/services.h"
+#include "f/vizuridid.h"
 #include "f/signpost.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
@@ -251,7 +252,7 @@ void Stage1(FieldSystem *fs) {
     if (fs->landDataMan && FieldMap_InUmbralWorld(fs)) {
       // The floor's block is fixed at its offset; its props are the floor logic's.
       s32 x = 0, y = 0, z = 0;
-      UmbWorld_LoadFloorOffsets(mapId, &x, &y, &z);
+      VizuRidid_LoadFloorOffsets(mapId, &x, &y, &z);
       LandDataManager_UmbralWorldSetOffsets(fs->landDataMan, x, y, z);
       LandDataManager_SetInUmbralWorld(fs->landDataMan, TRUE);
       LandDataManager_SetSkipMapProps(fs->landDataMan, TRUE);

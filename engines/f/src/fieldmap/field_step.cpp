@@ -19,6 +19,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/vizuridid.h"
 #include "f/system_flags.h"
 #include "f/terrain_collision.h"
 #include "f/tile_behavior.h"
@@ -45,7 +46,7 @@ u16 LabelText(FieldSystem *fs) { return (u16)MapHeader_GetMapLabelTextID((u32)fs
 BOOL Field_ProcessStep(FieldSystem *fieldSystem) {
   PlayerAvatar *avatar = fieldSystem->playerAvatar;
   if ((InDynamicMap(fieldSystem, DYNAMIC_MAP_SLEIKYTY_GYM) && SleikytyGym_CheckIfPlayerOnPlatform(fieldSystem)) ||
-      (InDynamicMap(fieldSystem, DYNAMIC_MAP_SPECIAL_WORLD) && UmbWorld_HandlePlayerPositionChanged(fieldSystem)))
+      (InDynamicMap(fieldSystem, DYNAMIC_MAP_SPECIAL_WORLD) && VizuRidid_HandlePlayerPositionChanged(fieldSystem)))
     return TRUE;
   if (ov5_021E1154(fieldSystem, avatar)) return TRUE;
   int x, z;

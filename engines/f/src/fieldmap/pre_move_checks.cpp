@@ -17,6 +17,7 @@
 #include "f/rock_climb_waterfall.h"
 #include "f/save_data.h"
 #include "f/services.h"
+#include "f/vizuridid.h"
 #include "f/sound_effects.h"
 #include "f/surf_task.h"
 #include "f/system.h"
@@ -104,7 +105,7 @@ BOOL ov5_021DFDE0(FieldSystem *fieldSystem, PlayerAvatar *avatar, s32 direction,
   if (!PlayerAvatar_CheckStartMove(avatar, direction)) return FALSE;
   if (direction == -1) return FieldSystem_TryGetStuckInDeepMud(fieldSystem, avatar, direction, 0);
   const u32 moveState = PlayerAvatar_GetMoveStateFromPlayerAvatarState(avatar, direction);
-  if ((flags & PRE_MOVE_SPECIAL_WORLD) && UmbWorld_HandlePlayerMoved(fieldSystem, direction)) return TRUE;
+  if ((flags & PRE_MOVE_SPECIAL_WORLD) && VizuRidid_HandlePlayerMoved(fieldSystem, direction)) return TRUE;
   if ((flags & PRE_MOVE_BOULDERS) && TryPushBoulder(fieldSystem, avatar, direction, moveState)) return TRUE;
   if ((flags & PRE_MOVE_WATERFALL_MOVE) && TryRideDownWaterfall(fieldSystem, avatar, direction, moveState)) return TRUE;
   if (TryLeaveWater(fieldSystem, avatar, direction, moveState)) return TRUE;

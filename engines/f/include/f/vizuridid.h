@@ -1,0 +1,118 @@
+// The rididirozo riruv: the area of floating floors that is the saved
+// map features' owner 9, its system object while a field map runs, and
+// the field's questions to it about the player's presses and steps.
+#pragma once
+#include "base/qz_types.h"
+#include "gx/g3x.h"
+
+namespace QZ_NS {
+
+struct FieldSystem;
+
+enum : u32 {
+  VIZURIDID_FEATURE = 9,
+  VIZURIDID_MAP_LOOKOUT_FLOOR = 581,
+  VIZURIDID_MAP_LEGENDARY_ROOM = 582,
+  VIZURIDID_EDGE_COLOURS = 8,
+  VIZURIDID_MAP_NONE = 593,  // ends the per-map tables; no floor there
+  VIZURIDID_MAPS = 10, VIZURIDID_ARCHIVE_MAPS = 181,
+};
+
+// One map's place in the area: its neighbour floors, 593 where none.
+struct VizuRididMapConnections {
+  u32 mapId, mapAbove, mapBelow;
+};
+
+// The map info file: an entry a map, its file and its floor's offset.
+struct VizuRididMapInfoFile {
+  u32 count;
+  const u8 *entries;  // 12 bytes each
+  void *buffer;
+};
+
+// The four sections of a map file, in file order.
+enum VizuRididMapFileSection : u32 {
+  VIZURIDID_SECTION_PLATFORMS,
+  VIZURIDID_SECTION_JUMP_POINTS,
+  VIZURIDID_SECTION_CAMERA_ANGLES,
+  VIZURIDID_SECTION_GHOST_PROPS,
+  VIZURIDID_SECTIONS,
+};
+
+// A map file slot, 593 when empty. A section that does not fit its file
+// is kept absent: size and count 0, no pointer.
+struct VizuRididMapFile {
+  u32 mapId;
+  const u8 *sections[VIZURIDID_SECTIONS];
+  u32 sizes[VIZURIDID_SECTIONS];
+  u32 counts[VIZURIDID_SECTIONS];  // the ghost section's: its templates
+  u32 triggerCount;
+  const u8 *header;
+  void *buffer;
+};
+
+struct VizuRididGhostPropData {
+  const u8 *header, *templates, *triggers;
+};
+
+// True while the saved area is the riruv's, whether or not its system runs.
+BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
+u8 *VizuRidid_GetPersistedData(FieldSystem *fieldSystem);
+
+struct VARC;
+
+struct VizuRididSystem {
+  FieldSystem *fieldSystem;
+  u8 *persisted;  // the saved area's bytes, written as things change
+  VARC *mapArchive;
+  VizuRididMapInfoFile mapInfo;
+  VizuRididMapFile activeMapFile, inactiveMapFile;
+  VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
+  GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
+};
+
+// The map's neighbours, null for a map outside the area.
+const VizuRididMapConnections *VizuRidid_GetConnectionsForMap(u32 mapId);
+
+// The map files: the info file loaded and freed, a map's entry (null and
+// an assertion when it has none), and its floor offsets (0 without one).
+// The floor offsets can be asked without a system.
+void VizuRididMapInfoFile_Load(VARC *archive, VizuRididMapInfoFile *file);
+void VizuRididMapInfoFile_Free(VizuRididMapInfoFile *file);
+const u8 *VizuRididMapInfoFile_FindForMap(const VizuRididMapInfoFile *file, u32 mapId);
+void VizuRididMapInfoFile_FindMapOffsets(const VizuRididMapInfoFile *file, u32 mapId, s32 *x, s32 *y, s32 *z);
+void VizuRidid_LoadFloorOffsets(u32 mapId, s32 *x, s32 *y, s32 *z);
+// A slot filled with the map's file (593 leaves it empty), freed and
+// emptied; the slots swapped on a floor change.
+void VizuRididMapFile_Load(VizuRididSystem *system, VizuRididMapFile *slot, u32 mapId);
+void VizuRididMapFile_Free(VizuRididMapFile *slot);
+void VizuRididMapFile_Invalidate(VizuRididMapFile *slot);
+void VizuRidid_LoadMapFiles(VizuRididSystem *system, u32 mapId, u32 mapBelow);
+void VizuRidid_FreeMapFiles(VizuRididSystem *system);
+void VizuRidid_MoveInactiveMapFileToActive(VizuRididSystem *system);
+void VizuRidid_MoveActiveMapFileToInactive(VizuRididSystem *system);
+u32 VizuRididMapFile_GetFloatingPlatformSectionSize(const VizuRididMapFile *file);
+u32 VizuRididMapFile_GetFloatingPlatformCount(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetFloatingPlatformSectionTemplates(const VizuRididMapFile *file);
+u32 VizuRididMapFile_GetFloatingPlatformJumpPointSectionSize(const VizuRididMapFile *file);
+u32 VizuRididMapFile_GetFloatingPlatformJumpPointCount(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetFloatingPlatformJumpPointTemplates(const VizuRididMapFile *file);
+u32 VizuRididMapFile_GetCameraAngleSectionSize(const VizuRididMapFile *file);
+u32 VizuRididMapFile_GetCameraAngleCount(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetCameraAngleTemplates(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetGhostPropHeader(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetGhostPropTemplates(const VizuRididMapFile *file);
+const u8 *VizuRididMapFile_GetGhostPropTriggers(const VizuRididMapFile *file);
+// Each slot's ghost props taken from its file, and let go.
+void VizuRidid_InitAllGhostPropData(VizuRididSystem *system);
+void VizuRidid_ResetAllGhostPropData(VizuRididSystem *system);
+
+// True when the area took the press (dir -1 for none).
+BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);
+// True when a finished step started something.
+BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem);
+// One rule for both: true when a script was started.
+BOOL VizuRidid_HandlePlayerMovementEnd(FieldSystem *fieldSystem, s32 dir);
+BOOL VizuRidid_CheckMapTransition(FieldSystem *fieldSystem, s32 dir);
+
+}  // namespace QZ_NS
