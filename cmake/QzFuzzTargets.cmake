@@ -319,6 +319,8 @@ qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
 qz_fuzz_row(engines/f f_box_view fuzz/box_view_fuzz.cpp fuzz/f_box_view)
 # A sentence template's characters through the sentence editor's entry layout.
 qz_fuzz_row(engines/f f_easy_chat fuzz/easy_chat_fuzz.cpp fuzz/f_easy_chat)
+# A cry's wave bytes and played positions through the cry page's trace.
+qz_fuzz_row(engines/f f_cry_trace fuzz/cry_trace_fuzz.cpp fuzz/f_cry_trace)
 # The TV block as record mixing fills it: every instance asked whether it may be shown and for its message.
 qz_fuzz_row(engines/f f_tvsegment fuzz/tvsegment_fuzz.cpp fuzz/f_tvsegment INCLUDE_DIRS kit)
 # The television's schedule archive through the program on the air, its segment choice and commercials.

@@ -1803,6 +1803,41 @@ TEST(CryTrace, SamplesGiveSignedHeightsOf32Pixels) {
   for (const auto &c : cases) EXPECT_EQ(CryMain_SampleAmplitude(c.sample), c.height) << (u32)c.sample;
 }
 
+TEST(CryTrace, TheLoudestSamplesStayInsideTheBandAndPositionsPastTheWaveDrawFlat) {
+  std::vector<u8> tiles(256 * 192 / 2, 0);
+  Window w;
+  Window_Init(&w);
+  w.width = 32, w.height = 24, w.pixels = tiles.data();
+  const auto pixel = [&](u32 x, u32 y) {
+    const u8 b = tiles[((y / 8) * 32 + x / 8) * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x % 2 ? b >> 4 : b & 15;
+  };
+  const auto column = [&](u32 x) {
+    std::vector<u32> rows;
+    for (u32 y = 0; y < 192; y++)
+      if (pixel(x, y)) rows.push_back(y);
+    return rows;
+  };
+  CryMainGraphicsState v{};
+  const u8 wave[8] = {0x7F, 0x7F, 0x7F, 0x7F, 0x80, 0x80, 0x80, 0x80};
+  // The scroll moves to 4, so the columns are 252-255; positions 0, 1, 2, 3.
+  CryMain_DrawTraceColumns(&w, &v, wave, 8, 4);
+  const std::vector<u32> first = column(252);
+  ASSERT_EQ(first.size(), 32u);
+  EXPECT_EQ(first.front(), 151u);
+  EXPECT_EQ(first.back(), 182u);
+  EXPECT_EQ(column(253), (std::vector<u32>{182})) << "the lowest row of the band, not the one below";
+  EXPECT_EQ(v.previousAmplitude, 32);
+  // Positions 4-7 are the lowest samples: the line climbs to the band's top.
+  CryMain_DrawTraceColumns(&w, &v, wave, 8, 8);
+  EXPECT_EQ(column(0).size(), 64u);
+  EXPECT_EQ(column(0).front(), 119u);
+  // Positions 8-11 lie past the wave: back to the baseline, then flat.
+  CryMain_DrawTraceColumns(&w, &v, wave, 8, 12);
+  EXPECT_EQ(column(4).front(), 119u);
+  for (u32 x = 5; x < 8; x++) EXPECT_EQ(column(x), (std::vector<u32>{151})) << x;
+}
+
 TEST_F(VoskzuvEntryTabs, OpeningAsksForTheCryOnceAndClosingSlidesTheCreatureToTheList) {
   VoskzuvApp *app = Opened();
   ASSERT_NE(app, nullptr);

@@ -13,6 +13,7 @@ struct SpriteResource;
 struct VoskzuvGraphicData;
 struct VoskzuvScreen;
 struct VoskzuvSortData;
+struct Window;
 
 enum : u32 {
   CRY_METER_COLUMNS = 9,
@@ -71,6 +72,11 @@ struct CryMainGraphicsState {
 
 // The trace's height in pixels for a sample byte (signed, 0x80 the lowest).
 s32 CryMain_SampleAmplitude(u8 sample);
+// One frame of the trace: scrolls 4 columns on and draws the samples from
+// the last position towards `playedSamples` in the 4 columns behind the
+// scroll, inside the trace's band; positions past `sampleCount` draw flat.
+void CryMain_DrawTraceColumns(Window *window, CryMainGraphicsState *state, const u8 *samples, u32 sampleCount,
+                              u32 playedSamples);
 // One frame of the meters from the bands' levels (0-9).
 void CryMain_UpdateMeters(CryMainGraphicsState *state, const u8 *levels);
 

@@ -65,43 +65,33 @@ void EachMeterSprite(CryMainGraphicsState *v, F f) {
 
 // ---------------------------------------------------------------- trace
 
-void DrawColumn(VoskzuvGraphicData *g, CryMainGraphicsState *v, s32 x, s32 a) {
+// One column of the line from the previous column's height to `a`. The
+// highest sample reaches a row below the band, which the strip's clearing
+// never touches, so the line's ends are held inside the band.
+s32 BandRow(s32 amplitude) {
+  const s32 y = CRY_TRACE_BASELINE + amplitude, bottom = CRY_TRACE_TOP + CRY_TRACE_ROWS - 1;
+  return y < (s32)CRY_TRACE_TOP ? (s32)CRY_TRACE_TOP : y > bottom ? bottom : y;
+}
+
+void DrawColumn(Window *window, CryMainGraphicsState *v, s32 x, s32 a) {
   const s32 p = v->previousAmplitude;
-  const s32 top = a < p ? a : p, height = (a > p ? a - p : p - a) + 1;
-  Window_FillRectWithColor(&g->window, TRACE_COLOUR, (u16)x, (u16)(CRY_TRACE_BASELINE + top), 1, (u16)height);
+  const s32 top = BandRow(a < p ? a : p), bottom = BandRow(a > p ? a : p);
+  Window_FillRectWithColor(window, TRACE_COLOUR, (u16)x, (u16)top, 1, (u16)(bottom - top + 1));
   v->previousAmplitude = a;
 }
 
-s32 SampleAt(const CryMainState *s, u32 index) {
-  const u8 *samples = s ? Sound_WaveData_GetSamples(s->wave) : nullptr;
-  // A position past the wave's samples draws the baseline.
-  if (!samples || index >= Sound_WaveData_GetSampleCount(s->wave)) return 0;
-  return CryMain_SampleAmplitude(samples[index]);
-}
-
 void StepTrace(VoskzuvGraphicData *g, CryMainGraphicsState *v, const CryMainState *s) {
-  v->scroll = (v->scroll + COLUMNS_A_FRAME) % 256;
-  s32 x = v->scroll - 8;
-  if (x < 0) x += 256;
-  Window_FillRectWithColor(&g->window, 0, (u16)x, CRY_TRACE_TOP, COLUMNS_A_FRAME, CRY_TRACE_ROWS);
-  const u32 played = s ? s->playedSamples : 0;
-  for (s32 i = 0; i < COLUMNS_A_FRAME; i++) {
-    s32 a = 0;
-    if (v->lastSamples != played) {
-      const s64 delta = (s64)(played & 0xFFFFFF) - (s64)v->lastSamples;
-      a = SampleAt(s, (u32)((s64)v->lastSamples + delta * i / COLUMNS_A_FRAME));
-    }
-    DrawColumn(g, v, x + i, a);
-  }
+  const u8 *samples = s ? Sound_WaveData_GetSamples(s->wave) : nullptr;
+  const u32 count = samples ? Sound_WaveData_GetSampleCount(s->wave) : 0;
+  CryMain_DrawTraceColumns(&g->window, v, samples, count, s ? s->playedSamples : 0);
   Bg_ScheduleScroll(g->bgConfig, LAYER_TRACE, BG_OP_SET_X, v->scroll);
   Window_ScheduleCopyToVRAM(&g->window);
-  v->lastSamples = played;
 }
 
 void FlatTrace(VoskzuvGraphicData *g, CryMainGraphicsState *v) {
   Window_SetPalette(&g->window, TRACE_PALETTE);
   Window_FillRectWithColor(&g->window, 0, 0, CRY_TRACE_TOP, 256, CRY_TRACE_ROWS);
-  for (s32 x = 0; x < 256; x++) DrawColumn(g, v, x, 0);
+  for (s32 x = 0; x < 256; x++) DrawColumn(&g->window, v, x, 0);
   Window_ScheduleCopyToVRAM(&g->window);
 }
 
@@ -294,6 +284,25 @@ int GraphicsExit(void *graphics, VoskzuvGraphicsMan *man, const void *data, cons
 s32 CryMain_SampleAmplitude(u8 sample) {
   const s32 v = sample < 128 ? sample : sample - 255;
   return (131072 * v / 127) >> 12;
+}
+
+void CryMain_DrawTraceColumns(Window *window, CryMainGraphicsState *state, const u8 *samples, u32 sampleCount,
+                              u32 playedSamples) {
+  state->scroll = (state->scroll + COLUMNS_A_FRAME) % 256;
+  s32 x = state->scroll - 8;
+  if (x < 0) x += 256;
+  Window_FillRectWithColor(window, 0, (u16)x, CRY_TRACE_TOP, COLUMNS_A_FRAME, CRY_TRACE_ROWS);
+  for (s32 i = 0; i < COLUMNS_A_FRAME; i++) {
+    s32 a = 0;
+    if (state->lastSamples != playedSamples) {
+      const s64 delta = (s64)(playedSamples & 0xFFFFFF) - (s64)state->lastSamples;
+      const u32 at = (u32)((s64)state->lastSamples + delta * i / COLUMNS_A_FRAME);
+      // A position past the wave's samples draws the baseline.
+      if (samples && at < sampleCount) a = CryMain_SampleAmplitude(samples[at]);
+    }
+    DrawColumn(window, state, x + i, a);
+  }
+  state->lastSamples = playedSamples;
 }
 
 void CryMain_UpdateMeters(CryMainGraphicsState *state, const u8 *levels) {
