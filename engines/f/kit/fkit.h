@@ -965,6 +965,8 @@ constexpr uint8_t kBagRepelSteps = 100;
 // The machine's move (the kit's machines teach 200 + their number), its
 // type and its damage category.
 constexpr uint32_t kBagMachineMove = 201, kBagMachineMoveType = 11, kBagMachineMoveCategory = 2;
+// A weak physical Water move, super effective on the Fire creature.
+constexpr uint32_t kKitWaterMove = 6, kKitWaterMoveType = 11;
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // A layer template: a 32 x 32 text screen of 16 colours, its screen and

@@ -300,6 +300,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     mv.pp = KitMovePP(m);
     mv.power = (uint8_t)(m % 150);
     if (m == kBagMachineMove) mv.type = kBagMachineMoveType, mv.moveClass = kBagMachineMoveCategory;
+    if (m == kKitWaterMove) mv.type = kKitWaterMoveType;
     moves[m] = romfix::FMoveMember(mv);
   }
   for (uint32_t i = 0; i < kItems; i++) items[i] = romfix::FItemMember(KitItem(i));

@@ -15,6 +15,8 @@
 
 #include "f/application.h"
 #include "f/encounter.h"
+#include "f/field_battle_dto.h"
+#include "f/heap.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/main.h"
@@ -61,6 +63,7 @@ struct Check {
   u32 tile;
   BOOL started;
   u32 battleType, species, level;  // of the battle it started
+  u32 battleSeed;                   // the record's seed for the battle's generator
 };
 std::vector<Check> gChecks;
 }  // namespace f_wild_encounter_road_test
@@ -70,12 +73,13 @@ extern "C" BOOL __wrap__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSyste
   f_wild_encounter_road_test::Check c{LCRNG_GetSeed(), fs->encounterGraceSteps,
                                       TerrainCollisionManager_GetTileBehavior(
                                           fs, PlayerAvatar_GetXPos(fs->playerAvatar), PlayerAvatar_GetZPos(fs->playerAvatar)),
-                                      FALSE, 0, 0, 0};
+                                      FALSE, 0, 0, 0, 0};
   c.started = __real__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSystemE(fs);
   // The wild battle's task, just created on top of the stack.
   if (c.started && fs->task) {
     const FieldBattleDTO *dto = ((WildEncounter *)FieldTask_GetEnv(fs->task))->dto;
     c.battleType = dto->battleType;
+    c.battleSeed = dto->seed;
     if (Voskel *wild = Party_GetVoskelBySlotIndex(dto->parties[1], 0)) {
       c.species = Voskel_GetValue(wild, VOSKEL_VALUE_SPECIES, nullptr);
       c.level = Voskel_GetValue(wild, VOSKEL_VALUE_LEVEL, nullptr);
@@ -83,6 +87,24 @@ extern "C" BOOL __wrap__ZN3kov31WildEncounters_TryWildEncounterEPNS_11FieldSyste
   }
   f_wild_encounter_road_test::gChecks.push_back(c);
   return c.started;
+}
+
+namespace f_wild_encounter_road_test {
+// What the field found when it came back from a battle, before its roamers'
+// check draws from the field's generator.
+struct AfterBattle {
+  bool seen;
+  u32 globalSeed, battleHeapFree;
+};
+AfterBattle gAfterBattle;
+}  // namespace f_wild_encounter_road_test
+
+extern "C" void __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(
+    FieldSystem *, FieldBattleDTO *);
+extern "C" void __wrap__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(
+    FieldSystem *fs, FieldBattleDTO *dto) {
+  f_wild_encounter_road_test::gAfterBattle = {true, LCRNG_GetSeed(), (u32)HeapExp_FndGetTotalFreeSize(HEAP_BATTLE)};
+  __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(fs, dto);
 }
 
 namespace f_wild_encounter_road_test {
@@ -335,7 +357,9 @@ namespace f_wild_encounter_road_test {
 // (fight, the first move, three turns), every move's own script computing
 // its damage and the hit's subscript applying it; the foe faints in the
 // third turn, the win's script runs, the player's HP goes back to its
-// party and the field comes back.
+// party and the field comes back. The first hits lose what the damage rule
+// gives from the battlers' stats and the record's seed, the second turn's
+// Water move hitting the Fire foe super effectively.
 TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   std::vector<romfix::Bytes> moves(fkit::kMoves,
                                    romfix::BattleScriptWriter().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes());
@@ -366,28 +390,45 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
   for (auto [value, v] : {std::pair<u32, u32>{VOSKEL_VALUE_MOVE1, 10},
                           {VOSKEL_VALUE_PP1, 20},
+                          {VOSKEL_VALUE_MOVE2, fkit::kKitWaterMove},
+                          {VOSKEL_VALUE_PP2, 20},
                           {VOSKEL_VALUE_MAX_HP, 200},
                           {VOSKEL_VALUE_CURRENT_HP, 200},
                           {VOSKEL_VALUE_SPEED, 99},
-                          {VOSKEL_VALUE_ATTACK, 160}})
+                          {VOSKEL_VALUE_ATTACK, 160},
+                          {VOSKEL_VALUE_DEFENSE, 8}})
     Voskel_SetValue(lead, (int)value, &v);
   for (u32 &n : gLeastBattleAnswerCount) n = 0;
-  for (u32 i = 0; i < 6; i++) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = 1;  // fight, slot 1
+  // Fight each turn: slot 1, the Water move of slot 2, slot 1.
+  for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
   struct Hit {
     u32 defender;
     s32 damage, before, after;
+    u32 moveStatus;
   };
   std::vector<Hit> hits;
+  // Each move as its script began: the two battlers' records and the
+  // battle generator's state before the script's draws.
+  struct Use {
+    u32 attacker, defender, move, randState;
+    BattleVren a, d;
+  };
+  std::vector<Use> uses;
   std::vector<u32> states, scripts;
-  u32 turns = 9, exp = 0;
+  u32 turns = 9, exp = 0, seed = 0, savedGlobal = 0;
   s32 hp[2] = {-1, -1};
   u8 result = 0;
+  gAfterBattle = {};
   f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
     const u32 state = ctx->controlState;
+    if (states.empty()) seed = BattleSystem_GetSeedDTO(sys), savedGlobal = sys->savedGlobalSeed;
     if (!states.empty() && states.back() == state) return;
     if (state == BCS_EXEC_SCRIPT) scripts.push_back(ctx->scriptId);
+    if (state == BCS_EXEC_SCRIPT && ctx->scriptArchive == BATTLE_SCRIPT_MOVES)
+      uses.push_back({ctx->attacker & 3, ctx->defender & 3, ctx->moveCurrent, sys->randState, ctx->battlers[ctx->attacker & 3],
+                      ctx->battlers[ctx->defender & 3]});
     if (state == BCS_UPDATE_HP)
-      hits.push_back({ctx->defender, ctx->damage, ctx->battlers[ctx->defender & 1].curHP, -1});
+      hits.push_back({ctx->defender, ctx->damage, ctx->battlers[ctx->defender & 1].curHP, -1, ctx->moveStatus});
     if (state == BCS_AFTER_MOVE_MESSAGE && !hits.empty() && hits.back().after < 0)
       hits.back().after = ctx->battlers[hits.back().defender & 1].curHP;
     states.push_back(state);
@@ -429,6 +470,54 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   EXPECT_EQ(exp, std::max(1u, SpeciesData_GetSpeciesValue(foe.species, SPECIES_DATA_BASE_EXP) * foe.level / 7));
   EXPECT_EQ((s32)Voskel_GetValue(lead, VOSKEL_VALUE_CURRENT_HP, nullptr), hp[0]);
   EXPECT_LT(hp[0], 200);
+  // The battle's generator began at the record's seed.
+  EXPECT_EQ(seed, foe.battleSeed);
+  // The first three hits worked by hand: physical moves of the kit's
+  // power (the move's number) with every stage neutral, critical when the
+  // script's first draw is a multiple of 16, then the spread of the second
+  // draw, the same-type bonus and the kit's chart with its outcome bits.
+  ASSERT_EQ(uses.size(), hits.size());
+  for (size_t i = 0; i < 3; i++) {
+    const Use &u = uses[i];
+    ASSERT_EQ(u.defender, hits[i].defender);
+    ASSERT_EQ(u.move, i == 2 ? fkit::kKitWaterMove : 10u) << "hit " << i;
+    const s32 power = (s32)u.move;
+    const u32 type = i == 2 ? fkit::kKitWaterMoveType : 0u;
+    // The state the script met is the record's seed drawn from n times.
+    u32 state = seed, n = 0;
+    for (; state != u.randState && n < 100000; n++) state = state * 1103515245u + 24691u;
+    ASSERT_EQ(state, u.randState) << "hit " << i << " after " << n << " draws";
+    const auto draw = [&state] { return (state = state * 1103515245u + 24691u) >> 16; };
+    const u32 crit = draw() % 16 == 0 ? 2 : 1, spread = draw() % 16;
+    for (s8 stage : u.a.statStages) ASSERT_EQ(stage, 6);
+    for (s8 stage : u.d.statStages) ASSERT_EQ(stage, 6);
+    ASSERT_EQ(u.a.status, 0u);
+    ASSERT_GT(u.d.defense, 0);
+    s32 damage = (s32)u.a.attack * power * (u.a.level * 2 / 5 + 2) / u.d.defense / 50 + 2;
+    damage = std::max(1, (s32)(100 - spread) * damage * (s32)crit / 100);
+    if (u.a.type1 == type || u.a.type2 == type) damage = damage * 15 / 10;
+    u32 bits = 0;
+    for (const auto &e : fkit::kKitTypeChart) {
+      if (e[0] == 255) break;
+      if (e[0] != type) continue;
+      for (u32 t : {(u32)u.d.type1, u.d.type2 != u.d.type1 ? u.d.type2 : 255u}) {
+        if (e[1] != t) continue;
+        damage = e[2] ? std::max(1, e[2] * damage / 10) : 0;
+        if (e[2] == 0) bits = 0x8;
+        if (e[2] == 5) bits = bits & 0x2 ? bits & ~0x2u : bits | 0x4;
+        if (e[2] == 20) bits = bits & 0x4 ? bits & ~0x4u : bits | 0x2;
+      }
+    }
+    EXPECT_EQ(hits[i].damage, -damage) << "hit " << i << ": attack " << u.a.attack << ", level " << u.a.level
+                                       << ", defense " << u.d.defense << ", spread " << spread << ", critical " << crit;
+    EXPECT_EQ(hits[i].moveStatus & 0xE, bits) << "hit " << i;
+  }
+  EXPECT_EQ(hits[2].moveStatus & 0xE, 0x2u) << "the Water move is super effective on the Fire foe";
+  // The battle heap was gone and the field's generator as the battle found
+  // it when the field came back.
+  ASSERT_TRUE(gAfterBattle.seen);
+  EXPECT_EQ(gAfterBattle.battleHeapFree, 0u);
+  EXPECT_EQ(gAfterBattle.globalSeed, savedGlobal);
 }
 
 }  // namespace f_wild_encounter_road_test
