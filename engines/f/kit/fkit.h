@@ -1050,6 +1050,11 @@ constexpr uint32_t kKitWatchGraphicsTaskIDs[14] = {0, 1, 2, 4, 6, 7, 8, 9, 10, 1
 // the upper and lower side buttons and the app screen.
 constexpr uint32_t kKitWatchAppOverlayFirst = 100;
 constexpr uint8_t kKitWatchMainButtons[3][4] = {{32, 95, 224, 255}, {96, 159, 224, 255}, {16, 174, 16, 206}};
+// The memo pad: its window {layer, x, y, width, height, palette, first tile
+// (16-bit)}, the eraser's and the pen's buttons, and the indicators' places.
+constexpr uint8_t kKitMemoPadWindow[8] = {7, 2, 2, 20, 19, 0, 12, 0};
+constexpr uint8_t kKitMemoPadButtons[2][4] = {{16, 63, 176, 206}, {64, 111, 176, 206}};
+constexpr uint32_t kKitMemoPadIndicators[2][2] = {{191, 40}, {191, 88}};
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }

@@ -43,6 +43,27 @@ void AddCalculatorTables(std::vector<Table> *t) {
   }
 }
 
+void AddMemoPadTables(std::vector<Table> *t) {
+  Bytes tasks, buttons, sprites;
+  for (uint32_t id : {0u, 1u, 3u, 5u}) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"memo_pad_graphics_memoPadTasks", "u32,ptr,u32", tasks});
+  // The paper (layer 6) and the drawing (layer 7) share one tile sheet:
+  // the paper's tiles below 12, the window's from 12.
+  t->push_back({"memo_pad_graphics_Task_DrawAppBackground.mainBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"memo_pad_graphics_Task_DrawAppBackground.windowBgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(4, 1, 2)});
+  t->push_back({"memo_pad_graphics_SetupWindow.windowTemplate", "u8*6,u16",
+                Bytes(std::begin(kKitMemoPadWindow), std::end(kKitMemoPadWindow))});
+  for (const auto &b : kKitMemoPadButtons) buttons.insert(buttons.end(), std::begin(b), std::end(b));
+  t->push_back({"memo_pad_Init.sHitTableMemoPad", "u8*4", buttons});
+  for (const auto &p : kKitMemoPadIndicators) {
+    Add32(sprites, p[0] << 12), Add32(sprites, p[1] << 12);
+    sprites.insert(sprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"memo_pad_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", sprites});
+}
+
 } // namespace
 
 void AddVosktchTables(std::vector<Table> *t) {
@@ -89,13 +110,14 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"digital_watch_Init.sButtonHitTable", "u8*4",
                 Bytes(std::begin(kKitDigitalWatchButton), std::end(kKitDigitalWatchButton))});
   AddCalculatorTables(t);
+  AddMemoPadTables(t);
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(26);
+  std::vector<Bytes> watch(35);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -124,6 +146,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
       digits[at] = KitDigitalWatchGlyph(c / 4, row, c % 4);
     }
   watch[25] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 96, 0, digits)}));
+  // The memo pad: its paper's tiles (30, below the window's tile 12) and
+  // screen (31), and the tool indicators' tiles, cells and sequences (32-34).
+  watch[30] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x44))}));
+  watch[31] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[32] = romfix::LzLiterals(SpriteChars(0x11));
+  watch[33] = romfix::LzLiterals(SpriteCells());
+  watch[34] = romfix::LzLiterals(SpriteAnims());
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 
