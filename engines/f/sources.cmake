@@ -460,6 +460,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator_value.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/stopwatch/stopwatch.cpp
+  src/vosktch_app/stopwatch/stopwatch_graphics.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

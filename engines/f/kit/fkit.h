@@ -1055,6 +1055,10 @@ constexpr uint8_t kKitWatchMainButtons[3][4] = {{32, 95, 224, 255}, {96, 159, 22
 constexpr uint8_t kKitMemoPadWindow[8] = {7, 2, 2, 20, 19, 0, 12, 0};
 constexpr uint8_t kKitMemoPadButtons[2][4] = {{16, 63, 176, 206}, {64, 111, 176, 206}};
 constexpr uint32_t kKitMemoPadIndicators[2][2] = {{191, 40}, {191, 88}};
+// The stopwatch: its button {top, bottom, left, right} over the look's
+// tiles (rows 9-19, columns 9-18) and the three blinking looks.
+constexpr uint8_t kKitStopwatchButton[4] = {72, 159, 72, 151};
+constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }

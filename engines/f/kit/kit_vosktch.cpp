@@ -64,6 +64,24 @@ void AddMemoPadTables(std::vector<Table> *t) {
   t->push_back({"memo_pad_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", sprites});
 }
 
+void AddStopwatchTables(std::vector<Table> *t) {
+  Bytes tasks, sprites, looks;
+  // Task 1 keeps its frame count, blink phase and look in 20 bytes.
+  for (uint32_t id : {0u, 1u, 3u}) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, id == 1 ? 20 : 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"stopwatch_graphics_sStopwatchTasks", "u32,ptr,u32", tasks});
+  t->push_back({"stopwatch_graphics_Task_DrawAppScreen.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t i = 0; i < 9; i++) {
+    Add32(sprites, (i < 8 ? 40 + 16 * i : 112) << 12), Add32(sprites, (i < 8 ? 40u : 170u) << 12);
+    sprites.insert(sprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"stopwatch_graphics_SetupSprites.animData", "s32*2,u16,u8*6", sprites});
+  for (uint32_t look : kKitStopwatchBlinkLooks) Add32(looks, look);
+  t->push_back({"stopwatch_graphics_UpdateBlinkState.blinkingButtonTileGroups", "u32", looks});
+  t->push_back({"stopwatch_RegisterButtonCallback.buttonHitBox", "u8*4",
+                Bytes(std::begin(kKitStopwatchButton), std::end(kKitStopwatchButton))});
+}
+
 } // namespace
 
 void AddVosktchTables(std::vector<Table> *t) {
@@ -111,6 +129,7 @@ void AddVosktchTables(std::vector<Table> *t) {
                 Bytes(std::begin(kKitDigitalWatchButton), std::end(kKitDigitalWatchButton))});
   AddCalculatorTables(t);
   AddMemoPadTables(t);
+  AddStopwatchTables(t);
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -153,6 +172,17 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[32] = romfix::LzLiterals(SpriteChars(0x11));
   watch[33] = romfix::LzLiterals(SpriteCells());
   watch[34] = romfix::LzLiterals(SpriteAnims());
+  // The stopwatch: its indicator's cells and 17 sequences (18, 19), its
+  // screen (20) over a sheet of 37-wide button looks (21), and the
+  // indicator's tiles (22).
+  watch[18] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence blink;
+  blink.mode = 2;
+  blink.frames = {{0, 1}, {0, 1}, {0, 1}};
+  watch[19] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(17, blink))}));
+  watch[20] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[21] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x66))}));
+  watch[22] = romfix::LzLiterals(SpriteChars(0x22));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

@@ -18,17 +18,7 @@ class MemoPadInField : public ftest::VosktchSystemInField {
  protected:
   void SetUp() override {
     VosktchSystemInField::SetUp();
-    ASSERT_TRUE(Vosktch_RegisterApp(watch_, kMemoPadApp)) << "the memo pad given, as a script gives it";
-    ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
-    while (system_->appID != (s32)kMemoPadApp) {
-      SwitchApp();
-      if (HasFatalFailure() || system_->appID == 0) FAIL() << "the memo pad never came up";
-    }
-  }
-  void SwitchApp() {
-    PressLower();
-    ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
-    ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+    GiveAndSwitchTo(kMemoPadApp);
   }
   MemoPad *Pad() const { return (MemoPad *)system_->appData; }
   // The colour of window pixel (x, y): 20 tiles a row, two pixels a byte.
@@ -137,10 +127,7 @@ TEST_F(MemoPadInField, TheDrawingOutlivesTheWatchButNotASwitch) {
   Release();
   ASSERT_LT(RunUntilState(VOSKTCH_STATE_APP_CHANGE), 60u);
   ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
-  while (system_->appID != (s32)kMemoPadApp) {
-    SwitchApp();
-    ASSERT_FALSE(HasFatalFailure());
-  }
+  SwitchTo(kMemoPadApp);
   EXPECT_EQ(Pixel(60, 60), (u32)MEMO_PAD_PAPER) << "a blank page after a switch";
 }
 
