@@ -1059,6 +1059,10 @@ constexpr uint32_t kKitMemoPadIndicators[2][2] = {{191, 40}, {191, 88}};
 // tiles (rows 9-19, columns 9-18) and the three blinking looks.
 constexpr uint8_t kKitStopwatchButton[4] = {72, 159, 72, 151};
 constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
+// The counter's and the pedometer's button {top, bottom, left, right}.
+constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
+// The backlight toggle's on (0) and off (1) buttons.
+constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }

@@ -82,6 +82,22 @@ void AddStopwatchTables(std::vector<Table> *t) {
                 Bytes(std::begin(kKitStopwatchButton), std::end(kKitStopwatchButton))});
 }
 
+// The counter's and the pedometer's tables, and archive members from
+// `first` (tilemap, tiles, button cells, sequences, tiles).
+void AddTallyTables(std::vector<Table> *t, const std::string &unit, const char *tasks, const char *bg,
+                    const char *button, const char *digits, const char *hitBox) {
+  Bytes rows, place, digit;
+  for (uint32_t id = 0; id < 4; id++) Add32(rows, id), Add32(rows, 0), Add32(rows, 0);
+  Add32(rows, 0xFFFFFFFF), Add32(rows, 0), Add32(rows, 0);
+  t->push_back({unit + "_graphics_" + tasks, "u32,ptr,u32", rows});
+  t->push_back({unit + "_graphics_Task_DrawBackground." + bg, "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Add32(place, 120u << 12), Add32(place, 120u << 12), place.insert(place.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  Add32(digit, 0), Add32(digit, 0), digit.insert(digit.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({unit + "_graphics_" + button, "s32*2,u16,u8*6", place});
+  t->push_back({unit + "_graphics_" + digits, "s32*2,u16,u8*6", digit});
+  t->push_back({unit + "_" + hitBox, "u8*4", Bytes(std::begin(kKitTallyButton), std::end(kKitTallyButton))});
+}
+
 } // namespace
 
 void AddVosktchTables(std::vector<Table> *t) {
@@ -130,13 +146,27 @@ void AddVosktchTables(std::vector<Table> *t) {
   AddCalculatorTables(t);
   AddMemoPadTables(t);
   AddStopwatchTables(t);
+  AddTallyTables(t, "counter", "sCounterGraphicsTasks", "sBgTemplate", "sButtonAnimData", "sDigitsAnimData",
+                 "sButtonHitBox");
+  AddTallyTables(t, "pedometer", "sPedometerGraphicsTasks", "bgTemplate", "buttonAnimData", "digitsAnimData",
+                 "buttonHitBox");
+  Bytes switchTasks, switchPlace, switchButtons;
+  for (uint32_t id = 0; id < 3; id++) Add32(switchTasks, id), Add32(switchTasks, 0), Add32(switchTasks, 0);
+  Add32(switchTasks, 0xFFFFFFFF), Add32(switchTasks, 0), Add32(switchTasks, 0);
+  t->push_back({"backlight_toggle_graphics_sBacklightToggleGraphicsTasks", "u32,ptr,u32", switchTasks});
+  t->push_back({"backlight_toggle_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Add32(switchPlace, 112u << 12), Add32(switchPlace, 96u << 12);
+  switchPlace.insert(switchPlace.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"backlight_toggle_graphics_animData", "s32*2,u16,u8*6", switchPlace});
+  for (const auto &b : kKitBacklightButtons) switchButtons.insert(switchButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"backlight_toggle_sButtonHitBoxes", "u8*4", switchButtons});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(35);
+  std::vector<Bytes> watch(105);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -183,6 +213,21 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[20] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
   watch[21] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x66))}));
   watch[22] = romfix::LzLiterals(SpriteChars(0x22));
+  // The counter (43-47) and the pedometer (48-52): screen, tiles, button
+  // cells, sequences and tiles each.
+  for (uint32_t first : {43u, 48u}) {
+    watch[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+    watch[first + 1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x77))}));
+    watch[first + 2] = romfix::LzLiterals(SpriteCells());
+    watch[first + 3] = romfix::LzLiterals(SpriteAnims());
+    watch[first + 4] = romfix::LzLiterals(SpriteChars(0x33));
+  }
+  // The backlight toggle: screen, tiles, switch cells, sequences and tiles.
+  watch[100] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 4))}));
+  watch[101] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x88))}));
+  watch[102] = romfix::LzLiterals(SpriteCells());
+  watch[103] = romfix::LzLiterals(SpriteAnims());
+  watch[104] = romfix::LzLiterals(SpriteChars(0x44));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

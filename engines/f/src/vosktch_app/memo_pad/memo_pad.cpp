@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
-#include "host/asset.h"
 
 #include "f/heap.h"
 #include "f/sys_task.h"
+#include "f/vosktch_app_frame.h"
 #include "f/vosktch_graphics.h"
 #include "f/vosktch_system.h"
+
+#include "host/asset.h"
 
 namespace QZ_NS {
 
@@ -23,7 +25,6 @@ QZ_ASSET(QZ_GAME_CODE, "memo_pad_Init.sHitTableMemoPad", sHitTableMemoPad, "u8*4
 namespace {
 
 enum : u32 {
-  MAIN_TASK_PRIORITY = 1,
   TOUCH_BEGAN = 1,
   BUTTON_ERASER = 0,
   BUTTON_PEN = 1,
@@ -145,8 +146,10 @@ BOOL State_UpdateApp(MemoPad *m) {
   if (m->subState != 0 || VosktechSystem_IsRunningTask(m->system)) return FALSE;
   u32 x = 0, y = 0;
   if (m->stroking) {
-    if (HeldCell(&x, &y)) UpdatePixelsOnPath(m, (s32)m->shown.lastX, (s32)m->shown.lastY, (s32)x, (s32)y);
-    else m->stroking = 0;
+    if (HeldCell(&x, &y))
+      UpdatePixelsOnPath(m, (s32)m->shown.lastX, (s32)m->shown.lastY, (s32)x, (s32)y);
+    else
+      m->stroking = 0;
   } else if (HeldCell(&x, &y)) {
     // An eraser stroke clears what it rubs out from the inked cells too, so
     // the pen can ink them again.
@@ -160,50 +163,32 @@ BOOL State_UpdateApp(MemoPad *m) {
 
 BOOL State_UnloadApp(MemoPad *m) {
   switch (m->subState) {
-  case 0:
-    MemoPadGraphics_StartTask(m->graphics, MEMO_PAD_GFX_FREE_BACKGROUND);
-    m->subState = 1;
-    return FALSE;
-  default: return MemoPadGraphics_NoActiveTasks(m->graphics);
+    case 0:
+      MemoPadGraphics_StartTask(m->graphics, MEMO_PAD_GFX_FREE_BACKGROUND);
+      m->subState = 1;
+      return FALSE;
+    default:
+      return MemoPadGraphics_NoActiveTasks(m->graphics);
   }
 }
 
-} // namespace
+}  // namespace
 
 QZ_MACHDATA static BOOL (*sStateFuncs[STATE_COUNT])(MemoPad *) = {State_LoadApp, State_UpdateApp, State_UnloadApp};
 
 namespace {
 
-void Task_Main(SysTask *task, void *param) {
-  auto *m = (MemoPad *)param;
-  if (m->state >= STATE_COUNT) return;
-  VosktechSystem_UpdateButtonManager(m->system, m->buttonManager);
-  if (!sStateFuncs[m->state](m)) return;
-  VosktchSystem *system = m->system;
-  Free(m);
-  SysTask_Done(task);
-  VosktchSystem_NotifyAppUnloaded(system);
-}
+void Task_Main(SysTask *task, void *param) { VosktchApp_RunFrame(task, (MemoPad *)param, sStateFuncs, Free); }
 
 BOOL New(void **appDataSlot, VosktchSystem *system, BgConfig *bgConfig, u32 appID) {
-  auto *m = (MemoPad *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(MemoPad));
-  if (!m) return FALSE;
-  if (!Init(m, system, bgConfig, appID)) {
-    Heap_Free(m);
-    return FALSE;
-  }
-  if (!SysTask_Start(Task_Main, m, MAIN_TASK_PRIORITY)) {
-    Free(m);
-    return FALSE;
-  }
-  *appDataSlot = m;
-  return TRUE;
+  return VosktchApp_New<MemoPad>(
+      appDataSlot, [&](MemoPad *m) { return Init(m, system, bgConfig, appID); }, Free, Task_Main);
 }
 
 void Exit(void *appData) { ((MemoPad *)appData)->exitRequested = 1; }
 
-} // namespace
+}  // namespace
 
 VOSKTCH_APP_REGISTRATION(0102, New, Exit)
 
-} // namespace QZ_NS
+}  // namespace QZ_NS
