@@ -466,9 +466,19 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/backlight_toggle/backlight_toggle.cpp
+  src/vosktch_app/backlight_toggle/backlight_toggle_graphics.cpp
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/counter/counter.cpp
+  src/vosktch_app/counter/counter_graphics.cpp
+  src/vosktch_app/memo_pad/memo_pad.cpp
+  src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/pedometer/pedometer.cpp
+  src/vosktch_app/pedometer/pedometer_graphics.cpp
+  src/vosktch_app/stopwatch/stopwatch.cpp
+  src/vosktch_app/stopwatch/stopwatch_graphics.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

@@ -1118,6 +1118,19 @@ constexpr uint32_t kKitWatchGraphicsTaskIDs[14] = {0, 1, 2, 4, 6, 7, 8, 9, 10, 1
 // the upper and lower side buttons and the app screen.
 constexpr uint32_t kKitWatchAppOverlayFirst = 100;
 constexpr uint8_t kKitWatchMainButtons[3][4] = {{32, 95, 224, 255}, {96, 159, 224, 255}, {16, 174, 16, 206}};
+// The memo pad: its window {layer, x, y, width, height, palette, first tile
+// (16-bit)}, the eraser's and the pen's buttons, and the indicators' places.
+constexpr uint8_t kKitMemoPadWindow[8] = {7, 2, 2, 20, 19, 0, 12, 0};
+constexpr uint8_t kKitMemoPadButtons[2][4] = {{16, 63, 176, 206}, {64, 111, 176, 206}};
+constexpr uint32_t kKitMemoPadIndicators[2][2] = {{191, 40}, {191, 88}};
+// The stopwatch: its button {top, bottom, left, right} over the look's
+// tiles (rows 9-19, columns 9-18) and the three blinking looks.
+constexpr uint8_t kKitStopwatchButton[4] = {72, 159, 72, 151};
+constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
+// The counter's and the pedometer's button {top, bottom, left, right}.
+constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
+// The backlight toggle's on (0) and off (1) buttons.
+constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }

@@ -43,6 +43,61 @@ void AddCalculatorTables(std::vector<Table> *t) {
   }
 }
 
+void AddMemoPadTables(std::vector<Table> *t) {
+  Bytes tasks, buttons, sprites;
+  for (uint32_t id : {0u, 1u, 3u, 5u}) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"memo_pad_graphics_memoPadTasks", "u32,ptr,u32", tasks});
+  // The paper (layer 6) and the drawing (layer 7) share one tile sheet:
+  // the paper's tiles below 12, the window's from 12.
+  t->push_back({"memo_pad_graphics_Task_DrawAppBackground.mainBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"memo_pad_graphics_Task_DrawAppBackground.windowBgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(4, 1, 2)});
+  t->push_back({"memo_pad_graphics_SetupWindow.windowTemplate", "u8*6,u16",
+                Bytes(std::begin(kKitMemoPadWindow), std::end(kKitMemoPadWindow))});
+  for (const auto &b : kKitMemoPadButtons) buttons.insert(buttons.end(), std::begin(b), std::end(b));
+  t->push_back({"memo_pad_Init.sHitTableMemoPad", "u8*4", buttons});
+  for (const auto &p : kKitMemoPadIndicators) {
+    Add32(sprites, p[0] << 12), Add32(sprites, p[1] << 12);
+    sprites.insert(sprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"memo_pad_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", sprites});
+}
+
+void AddStopwatchTables(std::vector<Table> *t) {
+  Bytes tasks, sprites, looks;
+  // Task 1 keeps its frame count, blink phase and look in 20 bytes.
+  for (uint32_t id : {0u, 1u, 3u}) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, id == 1 ? 20 : 0);
+  Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+  t->push_back({"stopwatch_graphics_sStopwatchTasks", "u32,ptr,u32", tasks});
+  t->push_back({"stopwatch_graphics_Task_DrawAppScreen.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t i = 0; i < 9; i++) {
+    Add32(sprites, (i < 8 ? 40 + 16 * i : 112) << 12), Add32(sprites, (i < 8 ? 40u : 170u) << 12);
+    sprites.insert(sprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"stopwatch_graphics_SetupSprites.animData", "s32*2,u16,u8*6", sprites});
+  for (uint32_t look : kKitStopwatchBlinkLooks) Add32(looks, look);
+  t->push_back({"stopwatch_graphics_UpdateBlinkState.blinkingButtonTileGroups", "u32", looks});
+  t->push_back({"stopwatch_RegisterButtonCallback.buttonHitBox", "u8*4",
+                Bytes(std::begin(kKitStopwatchButton), std::end(kKitStopwatchButton))});
+}
+
+// The counter's and the pedometer's tables, and archive members from
+// `first` (tilemap, tiles, button cells, sequences, tiles).
+void AddTallyTables(std::vector<Table> *t, const std::string &unit, const char *tasks, const char *bg,
+                    const char *button, const char *digits, const char *hitBox) {
+  Bytes rows, place, digit;
+  for (uint32_t id = 0; id < 4; id++) Add32(rows, id), Add32(rows, 0), Add32(rows, 0);
+  Add32(rows, 0xFFFFFFFF), Add32(rows, 0), Add32(rows, 0);
+  t->push_back({unit + "_graphics_" + tasks, "u32,ptr,u32", rows});
+  t->push_back({unit + "_graphics_Task_DrawBackground." + bg, "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Add32(place, 120u << 12), Add32(place, 120u << 12), place.insert(place.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  Add32(digit, 0), Add32(digit, 0), digit.insert(digit.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({unit + "_graphics_" + button, "s32*2,u16,u8*6", place});
+  t->push_back({unit + "_graphics_" + digits, "s32*2,u16,u8*6", digit});
+  t->push_back({unit + "_" + hitBox, "u8*4", Bytes(std::begin(kKitTallyButton), std::end(kKitTallyButton))});
+}
+
 } // namespace
 
 void AddVosktchTables(std::vector<Table> *t) {
@@ -89,13 +144,29 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"digital_watch_Init.sButtonHitTable", "u8*4",
                 Bytes(std::begin(kKitDigitalWatchButton), std::end(kKitDigitalWatchButton))});
   AddCalculatorTables(t);
+  AddMemoPadTables(t);
+  AddStopwatchTables(t);
+  AddTallyTables(t, "counter", "sCounterGraphicsTasks", "sBgTemplate", "sButtonAnimData", "sDigitsAnimData",
+                 "sButtonHitBox");
+  AddTallyTables(t, "pedometer", "sPedometerGraphicsTasks", "bgTemplate", "buttonAnimData", "digitsAnimData",
+                 "buttonHitBox");
+  Bytes switchTasks, switchPlace, switchButtons;
+  for (uint32_t id = 0; id < 3; id++) Add32(switchTasks, id), Add32(switchTasks, 0), Add32(switchTasks, 0);
+  Add32(switchTasks, 0xFFFFFFFF), Add32(switchTasks, 0), Add32(switchTasks, 0);
+  t->push_back({"backlight_toggle_graphics_sBacklightToggleGraphicsTasks", "u32,ptr,u32", switchTasks});
+  t->push_back({"backlight_toggle_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Add32(switchPlace, 112u << 12), Add32(switchPlace, 96u << 12);
+  switchPlace.insert(switchPlace.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"backlight_toggle_graphics_animData", "s32*2,u16,u8*6", switchPlace});
+  for (const auto &b : kKitBacklightButtons) switchButtons.insert(switchButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"backlight_toggle_sButtonHitBoxes", "u8*4", switchButtons});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(26);
+  std::vector<Bytes> watch(105);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -124,6 +195,39 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
       digits[at] = KitDigitalWatchGlyph(c / 4, row, c % 4);
     }
   watch[25] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 96, 0, digits)}));
+  // The memo pad: its paper's tiles (30, below the window's tile 12) and
+  // screen (31), and the tool indicators' tiles, cells and sequences (32-34).
+  watch[30] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x44))}));
+  watch[31] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[32] = romfix::LzLiterals(SpriteChars(0x11));
+  watch[33] = romfix::LzLiterals(SpriteCells());
+  watch[34] = romfix::LzLiterals(SpriteAnims());
+  // The stopwatch: its indicator's cells and 17 sequences (18, 19), its
+  // screen (20) over a sheet of 37-wide button looks (21), and the
+  // indicator's tiles (22).
+  watch[18] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence blink;
+  blink.mode = 2;
+  blink.frames = {{0, 1}, {0, 1}, {0, 1}};
+  watch[19] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(17, blink))}));
+  watch[20] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[21] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x66))}));
+  watch[22] = romfix::LzLiterals(SpriteChars(0x22));
+  // The counter (43-47) and the pedometer (48-52): screen, tiles, button
+  // cells, sequences and tiles each.
+  for (uint32_t first : {43u, 48u}) {
+    watch[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+    watch[first + 1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x77))}));
+    watch[first + 2] = romfix::LzLiterals(SpriteCells());
+    watch[first + 3] = romfix::LzLiterals(SpriteAnims());
+    watch[first + 4] = romfix::LzLiterals(SpriteChars(0x33));
+  }
+  // The backlight toggle: screen, tiles, switch cells, sequences and tiles.
+  watch[100] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 4))}));
+  watch[101] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x88))}));
+  watch[102] = romfix::LzLiterals(SpriteCells());
+  watch[103] = romfix::LzLiterals(SpriteAnims());
+  watch[104] = romfix::LzLiterals(SpriteChars(0x44));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

@@ -34,6 +34,21 @@ class VosktchSystemInField : public SavedFieldTest {
     while (system_->state != state && frames < 60) QZ_NS::MainLoopPass(), frames++;
     return frames;
   }
+  // Gives app `id` as a script gives it, then presses the lower side button
+  // until it is up (at most a round of the apps).
+  void GiveAndSwitchTo(u32 id) {
+    ASSERT_TRUE(QZ_NS::Vosktch_RegisterApp(watch_, id));
+    ASSERT_LT(RunUntilState(QZ_NS::VOSKTCH_STATE_UPDATE_APP), 60u);
+    SwitchTo(id);
+  }
+  void SwitchTo(u32 id) {
+    for (u32 i = 0; i < QZ_NS::VOSKTCH_APP_COUNT && system_->appID != (s32)id; i++) {
+      PressLower();
+      ASSERT_LT(RunUntilState(QZ_NS::VOSKTCH_STATE_APP_CHANGE), 60u);
+      ASSERT_LT(RunUntilState(QZ_NS::VOSKTCH_STATE_UPDATE_APP), 60u);
+    }
+    ASSERT_EQ(system_->appID, (s32)id);
+  }
   static void Touch(u16 x, u16 y) { ::s_tpData = {x, y, 1, TP_VALIDITY_VALID}; }
   static void Lift() { ::s_tpData = {}; }
   // A touch held for two frames at (x, y), then lifted.

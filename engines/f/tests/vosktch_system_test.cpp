@@ -73,4 +73,45 @@ TEST_F(VosktchSystemInField, StepsWrapPastTheLimitAndTheShutdownClearsTheHandle)
   Heap_Destroy(VOSKTCH_SYSTEM_HEAP);
 }
 
+// Apps read touches only inside the app screen, 16-206 by 16-174; a tap is
+// the touch's first frame; nothing while the watch switches apps.
+TEST_F(VosktchSystemInField, AppsReadHeldAndTappedPointsOnTheAppScreenOnly) {
+  ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  struct Case {
+    u16 x, y;
+    bool inside;
+  };
+  for (Case c : {Case{16, 16, true}, Case{206, 174, true}, Case{100, 100, true}, Case{207, 100, false},
+                 Case{15, 100, false}, Case{100, 175, false}, Case{100, 15, false}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Touch(c.x, c.y);
+    MainLoopPass();
+    u32 x = 0, y = 0;
+    EXPECT_EQ(VosktchSystem_GetDisplayTappedCoords(&x, &y), c.inside);
+    EXPECT_EQ(x, c.x) << "written inside or out";
+    EXPECT_EQ(y, c.y);
+    x = y = 0;
+    EXPECT_EQ(VosktchSystem_GetDisplayHeldCoords(&x, &y), c.inside);
+    EXPECT_EQ(x, c.x);
+    MainLoopPass();
+    x = y = 0;
+    EXPECT_FALSE(VosktchSystem_GetDisplayTappedCoords(&x, &y)) << "a tap lasts one frame";
+    EXPECT_EQ(x, 0u);
+    EXPECT_EQ(VosktchSystem_GetDisplayHeldCoords(&x, &y), c.inside) << "still held";
+    Lift();
+    MainLoopPass();
+    EXPECT_FALSE(VosktchSystem_GetDisplayHeldCoords(&x, &y)) << "no touch";
+  }
+
+  PressLower();
+  ASSERT_TRUE(system_->switchingApp);
+  Touch(100, 100);
+  MainLoopPass();
+  u32 x = 0, y = 0;
+  EXPECT_FALSE(VosktchSystem_GetDisplayTappedCoords(&x, &y));
+  EXPECT_FALSE(VosktchSystem_GetDisplayHeldCoords(&x, &y));
+  EXPECT_EQ(x, 0u) << "nothing written while switching";
+  Lift();
+}
+
 } // namespace f_vosktch_system_test

@@ -82,6 +82,8 @@ void VosktchSystem_NotifyAppUnloaded(VosktchSystem *system);
 void VosktchSystem_SetSaveFunction(VosktchAppSave function, void *argument);
 void VosktchSystem_PlaySoundEffect(u16 effect);
 void VosktchSystem_PlayCry(u16 species, u8 form);
+BOOL VosktchSystem_GetDisplayHeldCoords(u32 *x, u32 *y);
+BOOL VosktchSystem_GetDisplayTappedCoords(u32 *x, u32 *y);
 void VosktechSystem_UpdateButtonManager(VosktchSystem *system, VosktchButtonManager *buttonManager);
 BOOL VosktechSystem_IsRunningTask(VosktchSystem *system);
 BOOL VosktchSystem_IsPlayerMoving(VosktchSystem *system);

@@ -445,6 +445,19 @@ void VosktchSystem_PlayCry(u16 species, u8 form) {
   if (!AppsSilent()) Sound_PlayVoskelCry(species, form);
 }
 
+namespace {
+enum : u32 { APP_SCREEN_LEFT = 16, APP_SCREEN_RIGHT = 206, APP_SCREEN_TOP = 16, APP_SCREEN_BOTTOM = 174 };
+
+// A touch outside the app screen is still written, for an app that wants it.
+BOOL AppScreenTouch(BOOL (*sample)(u32 *, u32 *), u32 *x, u32 *y) {
+  if (AppsSilent() || !sample(x, y)) return FALSE;
+  return *x >= APP_SCREEN_LEFT && *x <= APP_SCREEN_RIGHT && *y >= APP_SCREEN_TOP && *y <= APP_SCREEN_BOTTOM;
+}
+} // namespace
+
+BOOL VosktchSystem_GetDisplayHeldCoords(u32 *x, u32 *y) { return AppScreenTouch(TouchScreen_GetHoldState, x, y); }
+BOOL VosktchSystem_GetDisplayTappedCoords(u32 *x, u32 *y) { return AppScreenTouch(TouchScreen_GetTapState, x, y); }
+
 void VosktechSystem_UpdateButtonManager(VosktchSystem *system, VosktchButtonManager *buttonManager) {
   if (!FieldBusy(system) && !system->switchingApp) VosktchButtonManager_Update(buttonManager);
 }
