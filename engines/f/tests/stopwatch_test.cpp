@@ -42,29 +42,37 @@ class StopwatchInField : public ftest::VosktchSystemInField {
   static u64 Ms() { return Timer_TicksToMilliSeconds(Timer_GetCurrentTimestamp()); }
 };
 
+// The tick timer runs on the wall clock here, so each time read is held
+// between the clock's readings around the frames that took it: a slow
+// machine stretches the bounds, never breaks them.
 TEST_F(StopwatchInField, TapsStartStopAndGoOnFromWhereItStopped) {
   ASSERT_NE(App(), nullptr);
   EXPECT_EQ(App()->state, 1) << "stopped at zero";
   EXPECT_EQ(Centis(), 0u);
+  const u64 beforeStart = Ms();
   Tap();
+  const u64 afterStart = Ms();
   ASSERT_TRUE(Shown().running);
-  const u64 start = Ms();
-  while (Ms() - start < 2500) MainLoopPass();
+  while (Ms() - afterStart < 2500) MainLoopPass();
+  const u64 beforeStop = Ms();
   Touch(kButtonX, kButtonY);
   MainLoopPass();
+  const u64 afterStop = Ms();
   EXPECT_FALSE(Shown().running) << "the press stops the time";
   const u32 stopped = Centis();
-  EXPECT_GE(stopped, 250u);
-  EXPECT_LE(stopped, 256u);
+  EXPECT_GE(stopped + 1, (u32)((beforeStop - afterStart) / 10));
+  EXPECT_LE(stopped, (u32)((afterStop - beforeStart) / 10) + 1);
   Lift();
   Frames(30);
   EXPECT_EQ(Centis(), stopped) << "stays stopped";
   EXPECT_EQ(App()->state, 1);
+  const u64 beforeResume = Ms();
   Tap();
   ASSERT_TRUE(Shown().running);
   Frames(2);
+  const u64 afterFrames = Ms();
   EXPECT_GE(Centis(), stopped) << "goes on, not from zero";
-  EXPECT_LT(Centis(), stopped + 20);
+  EXPECT_LE(Centis(), stopped + (u32)((afterFrames - beforeResume) / 10) + 1);
 }
 
 TEST_F(StopwatchInField, HoldsLeaveItStoppedOrStartItAndALongHoldResets) {
@@ -117,9 +125,10 @@ TEST_F(StopwatchInField, ItRunsOnThroughAShutdownButASwitchZeroesIt) {
   const u64 before = Ms();
   const u32 shown = Centis();
   recreate();
+  const u64 after = Ms();
   MainLoopPass();
   EXPECT_TRUE(Shown().running) << "still running";
-  EXPECT_GE(Centis() + 1, shown + (u32)((Ms() - before) / 10)) << "the time away counted";
+  EXPECT_GE(Centis() + 1, shown + (u32)((after - before) / 10)) << "the time away counted";
 
   // A kept start after now (the tick timer began again) reads as none elapsed.
   FieldSystem_EndBottomScreen(sFieldSystem);
