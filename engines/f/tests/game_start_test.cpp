@@ -6362,7 +6362,7 @@ TEST_F(ClockGym, AnAdvanceTurnsTheHandsToTheNextStateAndShowsTheBloomingBank) {
     bool saved = false;
     MapObject *walker = nullptr;
     s32 west = 99, east = -1, north = 99;
-    bool printed = false;
+    bool printed = false, open = false;
     u32 frames = 0;
     for (; sFieldSystem->task && frames < 2000; frames++) {
       if (!walker && Others().size() > before) walker = Others().back();
@@ -6371,7 +6371,9 @@ TEST_F(ClockGym, AnAdvanceTurnsTheHandsToTheNextStateAndShowsTheBloomingBank) {
         north = std::min(north, MapObject_GetZ(walker));
       }
       if (!walker && SavedState() == to) saved = FieldSystem_TryGetVar(sFieldSystem, kClockVar) == to;
-      if (Window_IsInUse(window)) printed = true;
+      // The window lives in the script's memory: looked at only while the script runs.
+      open = Window_IsInUse(window);
+      if (open) printed = true;
       Press(printed && frames % 2 == 0 ? (u32)PAD_BUTTON_A : 0u);
       ASSERT_EQ(Passes(1), "");
     }
@@ -6380,7 +6382,7 @@ TEST_F(ClockGym, AnAdvanceTurnsTheHandsToTheNextStateAndShowsTheBloomingBank) {
     EXPECT_EQ(Var(0x4001), 9) << "the script went on after " << frames << " frames";
     EXPECT_TRUE(saved) << "the new state saved before the walk";
     EXPECT_EQ(Others().size(), before) << "the walker is gone";
-    EXPECT_FALSE(Window_IsInUse(window)) << "the message closed";
+    EXPECT_FALSE(open) << "the message closed";
     EXPECT_EQ(printed, c.message);
     if (c.message) {
       // The blooming bank (B for state 2, A for 3) played out; the other idles on.

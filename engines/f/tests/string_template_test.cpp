@@ -1,10 +1,12 @@
 // String templates: slots and their capacity, formatting placeholders,
 // other control codes and packed names, a placeholder past the slots, and
 // the setters whose rules pick another bank or entry.
+#include <cstring>
 #include <vector>
 
 #include "f/heap.h"
 #include "f/message_bank.h"
+#include "f/player.h"
 #include "f/string_template.h"
 #include "text_fixture.h"
 
@@ -147,6 +149,24 @@ TEST_F(StringTemplates, SettersWithRulesOfTheirOwn) {
   std::filesystem::remove(PathOf(26));
   StringTemplate_SetMoveName(t_, 0, 3);
   EXPECT_EQ(SlotText(0), Codes("a VSK4"));
+}
+
+// A player's name that fills its eight units without an end (a peer's
+// record) gives those eight and nothing after them.
+TEST_F(StringTemplates, APlayersNameWithoutItsEndStopsAtItsUnits) {
+  struct {
+    TrainerInfo info;
+    u16 after[16];
+  } padded;
+  std::memset(&padded, 0x21, sizeof padded);
+  padded.after[15] = 0xFFFF;
+  StringTemplate_SetPlayerName(t_, 0, &padded.info);
+  EXPECT_EQ(SlotText(0), std::vector<u16>(TRAINER_NAME_UNITS, 0x2121));
+  TrainerInfo shorter{};
+  const u16 name[] = {0x101, 0x102, 0xFFFF};
+  TrainerInfo_SetName(&shorter, name);
+  StringTemplate_SetPlayerName(t_, 0, &shorter);
+  EXPECT_EQ(SlotText(0), (std::vector<u16>{0x101, 0x102}));
 }
 
 TEST_F(StringTemplates, NumbersClearsAndCapitals) {

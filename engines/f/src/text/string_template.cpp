@@ -228,8 +228,15 @@ QZ_BANK_SETTER(SetESGreeting, 668)
 
 // ---------------------------------------------------------------- setters with rules of their own
 
+// A name from a peer may fill its units without an end: nothing past them
+// is read.
 void StringTemplate_SetPlayerName(StringTemplate *t, u32 idx, const TrainerInfo *trainerInfo) {
-  String_CopyChars(t->templateString, TrainerInfo_Name(trainerInfo));
+  const u16 *name = TrainerInfo_Name(trainerInfo);
+  u16 units[TRAINER_NAME_UNITS + 1];
+  u32 n = 0;
+  for (; n < TRAINER_NAME_UNITS && name[n] != CHAR_EOS; n++) units[n] = name[n];
+  units[n] = CHAR_EOS;
+  String_CopyChars(t->templateString, units);
   SetStringTemplateArg(t, idx, t->templateString, nullptr);
 }
 
