@@ -359,6 +359,7 @@ struct TaskFrame {
   u16 pitch, yaw;
   FX_fx32 zoom;
   u8 active;
+  VEC_Vec target, offset;
 };
 
 class FieldTaskTest : public FieldmapProcTest {
@@ -377,8 +378,11 @@ class FieldTaskTest : public FieldmapProcTest {
         added = true;
       } else if (field->alternate == 1) {  // a main frame ran
         FieldCamera *camera = Field_GetCameraSystem(field);
-        seen.push_back({FieldCamera_CoordsGetPitch(camera), FieldCamera_CoordsGetYaw(camera),
-                        FieldCamera_CoordsGetZoom(camera), FieldTaskManager_GetActiveTaskCount(m)});
+        TaskFrame f{FieldCamera_CoordsGetPitch(camera), FieldCamera_CoordsGetYaw(camera),
+                    FieldCamera_CoordsGetZoom(camera), FieldTaskManager_GetActiveTaskCount(m), {}, {}};
+        FieldCamera_CoordsGetTarget(camera, &f.target);
+        FieldCamera_CoordsGetTargetOffset(camera, &f.offset);
+        seen.push_back(f);
       }
       return (int)seen.size() < count;
     };
@@ -435,6 +439,33 @@ TEST_F(FieldTaskTest, AYawMoveTakesTheShortWayRoundWhileAnotherTaskRuns) {
   const std::array<u8, 7> active = {2, 2, 2, 2, 1, 1, 0};
   for (size_t i = 0; i < active.size(); i++) EXPECT_EQ(seen[i].active, active[i]) << i;
   EXPECT_EQ(seen[6].zoom, 50 * 4096);
+}
+
+// The target goes from the given start to the end and the offset from
+// where the camera had it, half way in the first of two frames.
+TEST_F(FieldTaskTest, TargetAndOffsetMovesBlendOverTheirFrames) {
+  constexpr FX_fx32 U = 4096;
+  const VEC_Vec from = {2 * U, 0, -4 * U}, to = {6 * U, 3 * U, 0}, offset = {0, 8 * U, 2 * U};
+  const std::vector<TaskFrame> seen = RunTasks(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskTarget_Create(field, 2, &from, &to), nullptr);
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskTargetOffs_Create(field, 2, &offset), nullptr);
+      },
+      3);
+  ASSERT_EQ(seen.size(), 3u);
+  const VEC_Vec start = seen[0].offset;
+  const VEC_Vec half = {4 * U, 3 * U / 2, -2 * U};
+  EXPECT_EQ(seen[1].target.x, half.x);
+  EXPECT_EQ(seen[1].target.y, half.y);
+  EXPECT_EQ(seen[1].target.z, half.z);
+  EXPECT_EQ(seen[1].offset.y, FX_Mul(start.y, U / 2) + FX_Mul(offset.y, U / 2));
+  EXPECT_EQ(seen[1].offset.z, FX_Mul(start.z, U / 2) + FX_Mul(offset.z, U / 2));
+  EXPECT_EQ(seen[2].target.x, to.x);
+  EXPECT_EQ(seen[2].target.y, to.y);
+  EXPECT_EQ(seen[2].target.z, to.z);
+  EXPECT_EQ(seen[2].offset.y, offset.y);
+  EXPECT_EQ(seen[2].offset.z, offset.z);
+  EXPECT_EQ(seen[2].active, 0);
 }
 
 }  // namespace m1_fieldmap_proc_test
