@@ -451,37 +451,6 @@ void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 u32 Field_GetResolvedControllerTypeID(Field *field) { return field && field->ctrl ? field->ctrl->typeId : 0; }
 // Stands in for FieldNoGridMapper_SetCameraAreaEnabled: no rail camera areas.
 void FieldNoGridMapper_SetCameraAreaEnabled(FieldNoGridMapper *, BOOL) {}
-// Stands in for Field_GetTaskManager: no field tasks.
-FieldTaskManager *Field_GetTaskManager(Field *) { return nullptr; }
-// Stands in for FieldTaskManager_AddTask: the camera tasks below have already finished.
-BOOL FieldTaskManager_AddTask(FieldTaskManager *, FieldTask *, FieldTask *) { return FALSE; }
-// Stands in for FieldTaskManager_IsIdle: no task runs.
-BOOL FieldTaskManager_IsIdle(FieldTaskManager *) { return TRUE; }
-// Stands in for FieldCameraMoveTaskPitch_Callback: the pitch reached at once.
-FieldTask *FieldCameraMoveTaskPitch_Callback(Field *field, s32, u16 pitch) {
-  FieldCamera_CoordsSetPitch(Field_GetCameraSystem(field), pitch);
-  return nullptr;
-}
-// Stands in for FieldCameraMoveTaskYaw_Callback: the yaw reached at once.
-FieldTask *FieldCameraMoveTaskYaw_Callback(Field *field, s32, u16 yaw) {
-  FieldCamera_CoordsSetYaw(Field_GetCameraSystem(field), yaw);
-  return nullptr;
-}
-// Stands in for FieldCameraMoveTaskZoom_Create: the zoom reached at once.
-FieldTask *FieldCameraMoveTaskZoom_Create(Field *field, s32, FX_fx32 zoom) {
-  FieldCamera_CoordsSetZoom(Field_GetCameraSystem(field), zoom);
-  return nullptr;
-}
-// Stands in for FieldCameraMoveTaskTarget_Create: the end target reached at once.
-FieldTask *FieldCameraMoveTaskTarget_Create(Field *field, s32, const VEC_Vec *, const VEC_Vec *end) {
-  FieldCamera_CoordsSetTarget(Field_GetCameraSystem(field), end);
-  return nullptr;
-}
-// Stands in for FieldCameraMoveTaskTargetOffs_Create: the offset reached at once.
-FieldTask *FieldCameraMoveTaskTargetOffs_Create(Field *field, s32, const VEC_Vec *offset) {
-  FieldCamera_CoordsSetTargetOffset(Field_GetCameraSystem(field), offset);
-  return nullptr;
-}
 // Stands in for EntranceCamera_HasRecord: no entrance has a camera record.
 BOOL EntranceCamera_HasRecord(EntranceCamera *) { return FALSE; }
 // Stands in for EntranceCamera_ConfigureFileDeparture: no move.

@@ -4,6 +4,8 @@
 // deletes every heap it made, the field heap's blocks back.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "m1_test.h"
 #include "m1/billboard_sys.h"
 #include "m1/field_actor.h"
+#include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
 #include "g3d/g3d_glb.h"
@@ -19,6 +22,7 @@
 #include "m1/actor_save.h"
 #include "m1/area_data.h"
 #include "m1/field_status.h"
+#include "m1/field_task.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
@@ -80,6 +84,9 @@ class FieldmapProcTest : public m1test::M1Test {
     PortTest_EntryEvent = nullptr;
     M1Test::TearDown();
   }
+  // Called after every tick of the running stage; while it returns true the
+  // field is not closed.
+  std::function<bool(Field *)> onRun_;
   // Boots the kit's game into the opened field; closeAt 0-7 asks for a close
   // once that many map-load steps have run, -1 closes through the game's own
   // close event once the open event has finished.
@@ -182,7 +189,8 @@ class FieldmapProcTest : public m1test::M1Test {
           run.billboardDrawn = BlActSys_IsActorVisible(bb, run.billboard);
         }
       }
-      if (closeAt < 0 && run.spawned && openSeen && !closed && !GSYS_GetNowEvent(gGsys) &&
+      const bool busy = onRun_ && run.spawned && field->stage == FIELD_STAGE_RUN && onRun_(field);
+      if (closeAt < 0 && run.spawned && openSeen && !closed && !busy && !GSYS_GetNowEvent(gGsys) &&
           run.depthTerms.size() >= 6) {
         GSYS_SetNowEvent(gGsys, CreateFieldCloseEvent(gGsys, field));
         closed = true;
@@ -341,5 +349,123 @@ TEST_P(FieldCloseDuringLoadTest, FreesOnlyWhatExists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterEachMapLoadStep, FieldCloseDuringLoadTest, ::testing::Range(0, (int)FIELD_MAP_LOAD_STEPS + 1));
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_fieldmap_proc_test {
+
+// The camera and the task manager after each main frame of the running field.
+struct TaskFrame {
+  u16 pitch, yaw;
+  FX_fx32 zoom;
+  u8 active;
+  VEC_Vec target, offset;
+};
+
+class FieldTaskTest : public FieldmapProcTest {
+ protected:
+  // Before a main frame of the running field calls add, then records that
+  // frame and the next ones, count in all.
+  std::vector<TaskFrame> RunTasks(const std::function<void(Field *, FieldTaskManager *)> &add, int count) {
+    std::vector<TaskFrame> seen;
+    bool added = false;
+    onRun_ = [&](Field *field) {
+      FieldTaskManager *m = Field_GetTaskManager(field);
+      if (!added) {
+        if (field->alternate != 0) return true;  // the next tick is a main frame
+        EXPECT_TRUE(FieldTaskManager_IsIdle(m));
+        add(field, m);
+        added = true;
+      } else if (field->alternate == 1) {  // a main frame ran
+        FieldCamera *camera = Field_GetCameraSystem(field);
+        TaskFrame f{FieldCamera_CoordsGetPitch(camera), FieldCamera_CoordsGetYaw(camera),
+                    FieldCamera_CoordsGetZoom(camera), FieldTaskManager_GetActiveTaskCount(m), {}, {}};
+        FieldCamera_CoordsGetTarget(camera, &f.target);
+        FieldCamera_CoordsGetTargetOffset(camera, &f.offset);
+        seen.push_back(f);
+      }
+      return (int)seen.size() < count;
+    };
+    run_ = RunTheField(-1);
+    EXPECT_TRUE(run_.ended);
+    EXPECT_EQ(run_.allocsAtClose, run_.allocsAtCreate) << "the tasks gave back their blocks";
+    return seen;
+  }
+  FieldRun run_;
+};
+
+// A pitch move of no frames lands at once and hands over to a zoom chained
+// after it, which eases over its four frames after a set-up frame; the
+// manager is idle once the zoom's last frame is written.
+TEST_F(FieldTaskTest, AMoveOfNoFramesLandsAtOnceAndAChainedZoomEasesOverItsFrames) {
+  constexpr FX_fx32 target = 40 * 4096;
+  constexpr int frames = 4;
+  BOOL addedFirst = TRUE, addedSecond = FALSE;
+  const std::vector<TaskFrame> seen = RunTasks(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTask *first = FieldCameraMoveTaskPitch_Callback(field, 0, 0x2000);
+        addedFirst = FieldTaskManager_AddTask(m, first, nullptr);
+        addedSecond = FieldTaskManager_AddTask(m, FieldCameraMoveTaskZoom_Create(field, frames, target), first);
+      },
+      frames + 2);
+  EXPECT_FALSE(addedFirst) << "a task without a parent starts at once";
+  EXPECT_TRUE(addedSecond) << "a task with a parent waits";
+  ASSERT_EQ(seen.size(), (size_t)frames + 2);
+  EXPECT_EQ(seen[0].pitch, 0x2000) << "no frames: the target in the first frame";
+  EXPECT_EQ(seen[0].active, 1) << "the pitch ended and was freed in its frame; the zoom took over";
+  const FX_fx32 start = seen[1].zoom;  // the zoom's set-up frame reads the camera
+  EXPECT_NE(start, target);
+  for (int k = 1; k <= frames; k++) {
+    const double t = (double)k / frames;
+    EXPECT_EQ(seen[1 + k].zoom, (FX_fx32)std::lround((1 - t) * start + t * target)) << k;
+    EXPECT_EQ(seen[1 + k].active, k < frames ? 1 : 0) << k;
+  }
+}
+
+// The running camera faces yaw 0: a yaw move to 0xE000 goes back through 0
+// (0x2000 of travel), easing in and out, while a zoom started with it runs
+// on each frame until its own end.
+TEST_F(FieldTaskTest, AYawMoveTakesTheShortWayRoundWhileAnotherTaskRuns) {
+  const std::vector<TaskFrame> seen = RunTasks(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskYaw_Callback(field, 4, 0xE000), nullptr);
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskZoom_Create(field, 6, 50 * 4096), nullptr);
+      },
+      7);
+  ASSERT_EQ(seen.size(), 7u);
+  // The set-up frame, then the smooth step at 1/4, 2/4, 3/4 and 4/4.
+  const std::array<u16, 5> yaw = {0x0000, 0xFB00, 0xF000, 0xE500, 0xE000};
+  for (size_t i = 0; i < yaw.size(); i++) EXPECT_EQ(seen[i].yaw, yaw[i]) << i;
+  const std::array<u8, 7> active = {2, 2, 2, 2, 1, 1, 0};
+  for (size_t i = 0; i < active.size(); i++) EXPECT_EQ(seen[i].active, active[i]) << i;
+  EXPECT_EQ(seen[6].zoom, 50 * 4096);
+}
+
+// The target goes from the given start to the end and the offset from
+// where the camera had it, half way in the first of two frames.
+TEST_F(FieldTaskTest, TargetAndOffsetMovesBlendOverTheirFrames) {
+  constexpr FX_fx32 U = 4096;
+  const VEC_Vec from = {2 * U, 0, -4 * U}, to = {6 * U, 3 * U, 0}, offset = {0, 8 * U, 2 * U};
+  const std::vector<TaskFrame> seen = RunTasks(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskTarget_Create(field, 2, &from, &to), nullptr);
+        FieldTaskManager_AddTask(m, FieldCameraMoveTaskTargetOffs_Create(field, 2, &offset), nullptr);
+      },
+      3);
+  ASSERT_EQ(seen.size(), 3u);
+  const VEC_Vec start = seen[0].offset;
+  const VEC_Vec half = {4 * U, 3 * U / 2, -2 * U};
+  EXPECT_EQ(seen[1].target.x, half.x);
+  EXPECT_EQ(seen[1].target.y, half.y);
+  EXPECT_EQ(seen[1].target.z, half.z);
+  EXPECT_EQ(seen[1].offset.y, FX_Mul(start.y, U / 2) + FX_Mul(offset.y, U / 2));
+  EXPECT_EQ(seen[1].offset.z, FX_Mul(start.z, U / 2) + FX_Mul(offset.z, U / 2));
+  EXPECT_EQ(seen[2].target.x, to.x);
+  EXPECT_EQ(seen[2].target.y, to.y);
+  EXPECT_EQ(seen[2].target.z, to.z);
+  EXPECT_EQ(seen[2].offset.y, offset.y);
+  EXPECT_EQ(seen[2].offset.z, offset.z);
+  EXPECT_EQ(seen[2].active, 0);
+}
 
 }  // namespace m1_fieldmap_proc_test

@@ -18,6 +18,7 @@ struct BlActSys;
 struct QJL_G3DCamera;
 struct QJL_G3DLight;
 struct FieldG3DObjSystem;
+struct FieldTaskManager;
 struct FieldCamera;
 struct FieldSceneArea;
 struct FieldNoGridMapper;
@@ -66,6 +67,7 @@ struct Field {
   QJL_G3DLight *g3dLight;
   BlActSys *actorBillboards, *effectBillboards, *wildBillboards;
   FieldG3DObjSystem *g3dObjSys;
+  FieldTaskManager *tasks;
   FldActSys *actorSystem;  // the game data's, bound from map load step 3 to map unload
 };
 

@@ -12,6 +12,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
+#include "m1/field_task.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/game_data.h"
 #include "m1/game_system.h"
@@ -44,6 +45,7 @@ int FieldRoutine_Open(Field *field) {
                    FieldG3D_InitCallback);
   FieldG3D_Init(field);
   field->g3dMapper = FieldG3DMapper_Create(field->heapId, GameData_GetSeason(field->gameData));
+  field->tasks = FieldTaskManager_Create(FIELD_TASK_SLOTS, field->heapId);
   return FIELD_ROUTINE_NEXT;
 }
 
@@ -119,6 +121,7 @@ int FieldRoutine_Run(Field *field) {
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
   FieldG3D_Update(field);
   Field_RenderStart(field);
+  FieldTaskManager_Update(field->tasks);
   return FIELD_ROUTINE_AGAIN;
 }
 
@@ -155,6 +158,8 @@ int FieldRoutine_MapUnload(Field *field) {
 int FieldRoutine_Close(Field *field) {
   if (field->g3dMapper) FieldG3DMapper_Free(field->g3dMapper);
   field->g3dMapper = nullptr;
+  if (field->tasks) FieldTaskManager_Free(field->tasks);
+  field->tasks = nullptr;
   FieldG3D_Free(field);
   Field_FreeGraphicsSystems();
   return FIELD_ROUTINE_END;
@@ -227,6 +232,7 @@ FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 
