@@ -1407,6 +1407,17 @@ TEST_F(VoskzuvEntryTabs, TheCryPageScrollsAFlatTraceAndItsMetersFall) {
 
 class VoskzuvCryPlayer : public VoskzuvEntryTabs {
  protected:
+  // The filter's capture thread lives on once started, as on the machine; it
+  // is parked as a reset parks it, before the next case puts back the memory
+  // it waits on.
+  void TearDown() override {
+    const int depth = PORT_GameLockDepth();
+    PORT_ThreadsPark(nullptr);
+    PORT_ThreadsReset();
+    while (PORT_GameLockDepth() > depth) PORT_GameUnlock();
+    while (PORT_GameLockDepth() < depth) PORT_GameLock();
+    VoskzuvEntryTabs::TearDown();
+  }
   // The entry opened and its cry tab chosen until the page has come in.
   VoskzuvApp *OnCry() {
     VoskzuvApp *app = Opened();
