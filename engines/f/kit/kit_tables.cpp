@@ -112,6 +112,13 @@ std::vector<Table> Tables() {
     t.push_back({"heap_sHeapInitParams", "u32", b});
   }
   // Battler types: the player's side even, the first slots 2 and 3.
+  // The link battle's waiting screen: a 32 x 32 text layer, its tiles
+  // after the frame's.
+  Bytes linkLayer;
+  Add32(linkLayer, 0), Add32(linkLayer, 0), Add32(linkLayer, 0x800), Add32(linkLayer, 0);
+  linkLayer.insert(linkLayer.end(), {0, 0, 7, 0, 0, 0, 0, 0});
+  Add32(linkLayer, 0);
+  t.push_back({"battle_main_sLinkCommBgTemplate", "s32*2,u32*2,u8*8,u32", linkLayer});
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});

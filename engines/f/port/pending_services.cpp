@@ -37,6 +37,7 @@
 #include "f/string_template.h"
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
+#include "f/battle_link.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_move_hit.h"
@@ -212,7 +213,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
-BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -232,8 +232,6 @@ BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-int CommSys_SendRingRemainingSize(void) { return 0; }
-BOOL CommTiming_IsSyncState(int) { return FALSE; }
 // Stands in for CommManager_GetUnk00: no manager, no status records.
 void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
@@ -1019,14 +1017,34 @@ BOOL CommSys_SendMessage(int command) {
   return TRUE;
 }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
-// Stands in for the link waiting screen and its handshake, the intro and
-// result displays and the battle screen: nothing shown, done at once.
-void BattleMain_InitLinkCommScreen(ApplicationManager *, FieldBattleDTO *) {}
-BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *) { return TRUE; }
-void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
-BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
-BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
-BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
+// Stand in for the link of a battle, as this machine alone: while the
+// battle's exchange is registered the send ring is always free and a send
+// reaches this machine's own handlers at once; a sync point is reached by
+// the one player of a battle's exchange or of the battle itself. Outside a
+// battle nothing is sent, the ring is never free and no point is reached.
+static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
+int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
+BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands; }
+BOOL CommSys_SendData(int command, const void *data, int size) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
+  const CommCmdTable &row = gLeastCommTable[entry];
+  const int self = CommSys_CurNetId();
+  void *buffer = row.buffer ? row.buffer(self, gLeastCommContext) : nullptr;
+  if (buffer) std::memmove(buffer, data, (size_t)(size < row.size() ? size : row.size()));
+  row.recv(self, size, buffer ? buffer : const_cast<void *>(data), gLeastCommContext);
+  return TRUE;
+}
+// Stand in for the link battle's signal icon, battle mode, link positions
+// and exchange history: no icon, no mode, each net id its own position,
+// nothing noted.
+void NetworkIcon_SetStrength(u32) {}
+void NetworkIcon_Destroy(void) {}
+void sub_02036378(BOOL) {}
+int sub_020362F4(int netId) { return netId; }
+void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
+// Stands in for ov10_0221F800: nothing is shown, the display is done at once.
+void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
 // Of the battle screen's set-up, the message loaders, the template and the
 // message buffer are made.
 void BattleMain_InitGraphics(ApplicationManager *app) {
