@@ -202,10 +202,8 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
-// Stands in for the communication system's commands: none is registered,
-// nothing is sent, the send ring is never free and no point is reached.
 // Stands in for the command tables: the last one registered is kept (see
-// CommSys_SendMessage); nothing is delivered through it otherwise.
+// CommSys_SendMessage and, for a battle's exchange, CommSys_SendData).
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
