@@ -3,6 +3,7 @@
 #include "kit_fieldmap.h"
 #include "kit_sound.h"
 
+#include "romfix/battle_script_writer.h"
 #include "romfix/kitfix.h"
 #include "romfix/splfix.h"
 #include "romfix/sndfix.h"
@@ -406,10 +407,43 @@ Bytes ParticleFile() {
 
 std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 
+// The battle's scripts. Archive 0, by move: its first three members are
+// plain bytes of 64, 0 and 100 (the script machine's and the archive
+// reader's cases read them as they are); each kit move a battle fights
+// with goes to the script of its effect, every other member is empty.
+// Archive 30, by effect: effect 0, a plain hit, works out a critical hit
+// and the damage. Archive 1, the subscripts: 0 brings both sides' first
+// creatures in, the foe's first; 2 takes the damage off the health bar and
+// marks a faint; 83 shows the faint; 276 pays the experience owed, if any;
+// every other one ends at once.
+void AddBattleScriptFiles(std::vector<romfix::File> *f) {
+  using Script = romfix::BattleScriptWriter;
+  std::vector<Bytes> moves(kKitBattleMoveMembers);
+  moves[0] = romfix::Noise(kSeed + 2, 64);
+  moves[2] = romfix::Noise(kSeed + 3, 100);
+  for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
+  f->push_back({ArchivePath(0), romfix::Varc(moves)});
+  f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
+  std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
+  subs[kKitSubscriptEncounter] = Script()
+                                     .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Op("VoskelSendOut", {kKitBattlerPlayerSide})
+                                     .Op("End")
+                                     .Bytes();
+  subs[kKitSubscriptHit] = Script()
+                               .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+                               .Op("TryFaintVren", {kKitBattlerScripted})
+                               .Op("End")
+                               .Bytes();
+  subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptExperience] =
+      Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
+  f->push_back({ArchivePath(1), romfix::Varc(subs)});
+}
+
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
-  // Archive 0: a few members.
-  f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(kSeed + 2, 64), {}, romfix::Noise(kSeed + 3, 100)})});
+  AddBattleScriptFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
