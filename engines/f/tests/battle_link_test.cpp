@@ -5,6 +5,7 @@
 // their wrap, refused sends and the stop command.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <random>
@@ -475,12 +476,14 @@ class LinkHandshake : public BattleLink {
     ftest::gLink = ftest::LinkFake();
     BattleLink::TearDown();
   }
-  void Start(u32 type, int netId) {
+  // `spoil` changes the partner's records before it sends them.
+  void Start(u32 type, int netId, const std::function<void(FieldBattleDTO *)> &spoil = nullptr) {
     Stop();
     mine_ = std::make_unique<LinkSide>(), peer_ = std::make_unique<LinkSide>();
     mine_->dto.battleType = peer_->dto.battleType = type;
     peerId_ = netId ^ 1;
     Fill(peer_.get(), (u32)peerId_);
+    if (spoil) spoil(&peer_->dto);
     peerPackets_ = SendAll(peer_.get(), (u32)peerId_);
     Fill(mine_.get(), (u32)netId);
     comm_.netId = netId;
@@ -639,6 +642,47 @@ TEST_F(LinkHandshake, AFacilityBattleAlsoTakesThePartnersRecordsFromNetIdZero) {
     EXPECT_EQ(TrainerInfo_ID(d.trainerInfo[2 * peerId_]), 1000u + (u32)peerId_);
     EXPECT_EQ(d.versions[2 * peerId_], BATTLE_LINK_VERSION);
     EXPECT_TRUE(ftest::gCommErrors.empty());
+  }
+}
+
+// A partner's party with a creature the battle can't hold: the exchange
+// finishes, then names the sender and the slot once, gives the link up and
+// never reports done, so the battle is never built from it.
+TEST_F(LinkHandshake, APartnersCreatureTheBattleCannotHoldGivesTheLinkUp) {
+  struct Case {
+    const char *what;
+    u32 value, v;
+    u32 slot;
+  };
+  for (const Case c : {Case{"species 0", VOSKEL_VALUE_SPECIES, 0, 0}, Case{"species 494", VOSKEL_VALUE_SPECIES, 494, 0},
+                       Case{"level 0", VOSKEL_VALUE_LEVEL, 0, 0}, Case{"level 101", VOSKEL_VALUE_LEVEL, 101, 0},
+                       Case{"move 468", VOSKEL_VALUE_MOVE1 + 2, 468, 1}, Case{"item 468", VOSKEL_VALUE_HELD_ITEM, 468, 1},
+                       Case{"PP past the most", VOSKEL_VALUE_PP1, 64, 0}, Case{"six and a count of 7", 0, 7, 6}}) {
+    SCOPED_TRACE(c.what);
+    ftest::gCommErrors.clear();
+    Start(BT_LINK, 0, [&](FieldBattleDTO *d) {
+      // The creature at `slot` spoiled, the ones before it sound.
+      Party *p = d->parties[0];
+      Voskel *z = Voskel_New(kLinkHeap);
+      Make(z, fkit::kSpeciesMixed, 12);
+      while (Party_GetCurrentCount(p) < std::min<u32>(c.slot + 1, PARTY_SIZE_MAX)) Party_AddVoskel(p, z);
+      Heap_Free(z);
+      if (c.value == 0) {
+        p->currentCount = c.v;
+        return;
+      }
+      if (c.value == VOSKEL_VALUE_PP1) Set<u32>(&p->voskel[c.slot], VOSKEL_VALUE_MOVE1, 10);
+      Set<u32>(&p->voskel[c.slot], c.value, c.v);
+    });
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(RunUntil(BATTLE_LINK_HANDSHAKE_DONE_STEP));
+    for (int f = 0; f < 30; f++) ASSERT_FALSE(Frame());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = "link battle: net id 1's creature in party slot " + std::to_string(c.slot) + " refused";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "one line";
+    EXPECT_EQ(ftest::gCommErrors, (std::vector<u32>{1}));
+    EXPECT_EQ(Screen()->step, BATTLE_LINK_HANDSHAKE_DONE_STEP);
   }
 }
 

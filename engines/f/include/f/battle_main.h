@@ -35,6 +35,7 @@ struct BattleLinkCommScreen {
   u8 step;
   u16 timeout;
   WaitDial *waitDial;
+  u8 refused;  // a partner's party held a creature the battle can't hold
 };
 
 // What the intro and result display shows, by display slot; the display

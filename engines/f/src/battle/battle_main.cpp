@@ -4,6 +4,7 @@
 // copy the outcome back, and let the grown party members evolve.
 #include "f/battle_main.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -26,16 +27,20 @@
 #include "f/heap.h"
 #include "f/math_util.h"
 #include "f/message_bank.h"
+#include "f/move_table.h"
+#include "f/item.h"
 #include "f/palette.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/services.h"
+#include "f/species_data.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/sprite_transfer.h"
 #include "f/system.h"
 #include "f/text_printer.h"
 #include "f/tv_segment.h"
+#include "f/voskel.h"
 #include "f/voskzuv.h"
 #include "f/window_frame.h"
 
@@ -70,6 +75,7 @@ enum : u32 {
   SYNC_START = 50,
   SYNC_VERSION = 51,
   SYNC_AFTER_INTROS = 61,
+  CREATURE_MOVES = 4,
   RESULT_SHOWN_AS_DRAW = 5,
   RESULT_DRAW = 3,
   LEVEL_UP_MASK_BITS = 6,
@@ -101,7 +107,7 @@ struct OwnRecordExchange {
   BOOL (*send)(BattleLinkScreen *screen);
   int sync;
 };
-constexpr OwnRecordExchange kOwnRecords[] = {
+QZ_MACHDATA OwnRecordExchange sOwnRecords[] = {
     {BattleLink_StageTrainerInfo, BattleLink_SendTrainerInfo, 52},
     {BattleLink_StageTrainerData, BattleLink_SendTrainerData, 53},
     {BattleLink_StageParty, BattleLink_SendParty, 54},
@@ -190,7 +196,7 @@ static void FreeRosterBuffers(BattleLinkScreen *link) {
 // Steps 6-20: three a record.
 static BOOL OwnRecordStep(BattleLinkCommScreen *screen) {
   const u32 k = (u32)(screen->step - OWN_RECORDS_FIRST_STEP);
-  const OwnRecordExchange &x = kOwnRecords[k / 3];
+  const OwnRecordExchange &x = sOwnRecords[k / 3];
   switch (k % 3) {
     case 0:
       if (!x.stage(&screen->link)) return FALSE;
@@ -228,6 +234,51 @@ static BOOL PartnerRecordStep(BattleLinkCommScreen *screen) {
   }
 }
 
+// A creature the battle can hold: a known species and level, known moves
+// with no more PP than they can have, a known item.
+static bool CreatureFits(Voskel *v) {
+  const u32 species = Voskel_GetValue(v, VOSKEL_VALUE_SPECIES, nullptr);
+  const u32 level = Voskel_GetValue(v, VOSKEL_VALUE_LEVEL, nullptr);
+  if (species < 1 || species >= SPECIES_EGG || level < 1 || level > MAX_LEVEL) return false;
+  if (Voskel_GetValue(v, VOSKEL_VALUE_HELD_ITEM, nullptr) >= ITEM_COUNT) return false;
+  for (u32 m = 0; m < CREATURE_MOVES; m++) {
+    const u32 move = Voskel_GetValue(v, VOSKEL_VALUE_MOVE1 + m, nullptr);
+    if (move >= MOVE_TABLE_MOVES) return false;
+    const u8 ups = (u8)Voskel_GetValue(v, VOSKEL_VALUE_PP_UPS1 + m, nullptr);
+    if (Voskel_GetValue(v, VOSKEL_VALUE_PP1 + m, nullptr) > MoveTable_CalcMaxPP(move, ups)) return false;
+  }
+  return true;
+}
+
+// The partners' parties as the exchange left them. The first creature the
+// battle can't hold (or a party counting more than six) is named with its
+// sender and slot, and the link is given up before the battle is built.
+static BOOL PartnersPartiesFit(const FieldBattleDTO *dto) {
+  const bool doubled = dto->battleType & BT_FACILITY;
+  const u32 ownSlot = (u32)CommSys_CurNetId() * (doubled ? 2 : 1);
+  for (u32 slot = 0; slot < BATTLERS_MAX; slot++) {
+    Party *party = dto->parties[slot];
+    if (slot == ownSlot || !party) continue;
+    // A count past six is refused at slot 6; the records are read whatever
+    // the party's own capacity says.
+    const u32 count = Party_GetCurrentCount(party);
+    u32 refused = count > PARTY_SIZE_MAX ? (u32)PARTY_SIZE_MAX : count;
+    for (u32 i = 0; i < count && i < PARTY_SIZE_MAX; i++)
+      if (!CreatureFits(&party->voskel[i])) {
+        refused = i;
+        break;
+      }
+    if (refused == count) continue;
+    // Slots 1 and 3 of a facility battle come from net id 0.
+    const u32 netId = doubled ? (slot & 1 ? 0 : slot / 2) : slot;
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": link battle: net id %u's creature in party slot %u refused\n", netId,
+                 refused);
+    CommManager_SetCommError(1);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
   auto *screen = (BattleLinkCommScreen *)ApplicationManager_Data(app);
   FieldBattleDTO *dto = screen->link.dto;
@@ -263,6 +314,11 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
       break;
     case BATTLE_LINK_HANDSHAKE_DONE_STEP:
       if (PaletteData_GetSelectedBuffersMask(screen->palettes)) return FALSE;
+      // A refused party waits here for the link's error to reset the game.
+      if (screen->refused || !PartnersPartiesFit(dto)) {
+        screen->refused = 1;
+        return FALSE;
+      }
       if (screen->waitDial) DestroyWaitDial(screen->waitDial), screen->waitDial = nullptr;
       sub_02036378(FALSE);
       return TRUE;
