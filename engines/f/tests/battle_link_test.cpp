@@ -470,9 +470,14 @@ class LinkHandshake : public BattleLink {
     ftest::gLink = ftest::LinkFake();
     ftest::gLink.on = true, ftest::gLink.connected = 2;
     ftest::gCommErrors.clear();
+    // The wait dial's block is freed after a vertical blank.
+    afterVBlank_.resize(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+    savedAfterVBlank_ = gSystem.postVBlankTaskMgr;
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, afterVBlank_.data());
   }
   void TearDown() override {
     Stop();
+    gSystem.postVBlankTaskMgr = savedAfterVBlank_;
     ftest::gLink = ftest::LinkFake();
     BattleLink::TearDown();
   }
@@ -489,6 +494,7 @@ class LinkHandshake : public BattleLink {
     comm_.netId = netId;
     comm_.sent.clear(), comm_.syncsStarted.clear();
     delivered_.clear(), held_.clear();
+    heapFree_ = HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP);
     app_ = ApplicationManager_New(&kNoSteps, &mine_->dto, BATTLE_LINK_HEAP);
     BattleMain_InitLinkCommScreen(app_, &mine_->dto);
   }
@@ -497,6 +503,10 @@ class LinkHandshake : public BattleLink {
     if (ApplicationManager_Data(app_)) BattleMain_FreeeLinkCommScreen(app_);
     ApplicationManager_Free(app_);
     app_ = nullptr;
+    // The wait dial's task ends, then its block is freed.
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP), heapFree_) << "the screen gives every block back";
     mine_.reset(), peer_.reset();
   }
   BattleLinkCommScreen *Screen() { return (BattleLinkCommScreen *)ApplicationManager_Data(app_); }
@@ -555,6 +565,9 @@ class LinkHandshake : public BattleLink {
   std::vector<std::pair<int, std::vector<u8>>> peerPackets_;
   std::set<int> delivered_, held_;
   ApplicationManager *app_ = nullptr;
+  u32 heapFree_ = 0;
+  std::vector<u8> afterVBlank_;
+  SysTaskManager *savedAfterVBlank_ = nullptr;
 };
 
 // Version, trainer info, trainer record, party, cry and roster entry go

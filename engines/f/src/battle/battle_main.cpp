@@ -319,7 +319,8 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
         screen->refused = 1;
         return FALSE;
       }
-      if (screen->waitDial) DestroyWaitDial(screen->waitDial), screen->waitDial = nullptr;
+      // The screen goes in this frame: the dial's task draws nothing more.
+      if (screen->waitDial) DestroyWaitDialTaskOnly(screen->waitDial), screen->waitDial = nullptr;
       sub_02036378(FALSE);
       return TRUE;
     default:
@@ -339,7 +340,7 @@ BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *app) {
 void BattleMain_FreeeLinkCommScreen(ApplicationManager *app) {
   auto *screen = (BattleLinkCommScreen *)ApplicationManager_Data(app);
   SetVBlankCallback(nullptr, nullptr);
-  if (screen->waitDial) DestroyWaitDial(screen->waitDial);
+  if (screen->waitDial) DestroyWaitDialTaskOnly(screen->waitDial);
   FreeRosterBuffers(&screen->link);
   Window_Remove(&screen->window);
   Bg_FreeTilemapBuffer(screen->bgConfig, LINK_LAYER);
