@@ -410,7 +410,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // The battle's scripts. Archive 0, by move: its first three members are
 // plain bytes of 64, 0 and 100 (the script machine's and the archive
 // reader's cases read them as they are); each kit move a battle fights
-// with goes to the script of its effect, every other member is empty.
+// with goes to the script of its effect (one of them first set to strike
+// twice), every other member is empty.
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
@@ -422,6 +423,8 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   moves[0] = romfix::Noise(kSeed + 2, 64);
   moves[2] = romfix::Noise(kSeed + 3, 100);
   for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
+  moves[kKitTwiceStrikingMove] =
+      Script().Op("SetMultiHit", {kKitTwiceStrikingHits, 0}).Op("GoToEffectScript").Op("End").Bytes();
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
