@@ -968,12 +968,19 @@ constexpr uint32_t kBagMachineMove = 201, kBagMachineMoveType = 11, kBagMachineM
 // A weak physical Water move, super effective on the Fire creature.
 constexpr uint32_t kKitWaterMove = 6, kKitWaterMoveType = 11;
 // The battle's scripts: the moves the kit's battles fight with (the Water
-// move, the creatures' first move and two more, the one of them striking
-// twice a use) and how many move members the archive holds; the subscripts the controller calls and how many
+// move, the creatures' first move and two more: one striking twice a use,
+// one lowering the target's Attack a stage) and how many move members the
+// archive holds; the subscripts the controller calls and how many
 // there are; the battler selectors they use (the side's first battler,
 // the battler the controller names).
 constexpr uint32_t kKitBattleMoves[4] = {kKitWaterMove, 10, 22, 33};
-constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitTwiceStrikingHits = 2;
+constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitTwiceStrikingHits = 2,
+                   kKitAttackLoweringMove = 33;
+// The script words the Attack-lowering move sets: the operation that sets
+// a variable, the variables (the defender, the effect's target, its kind,
+// its id) and the effect that lowers Attack one stage.
+constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
+                   kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;

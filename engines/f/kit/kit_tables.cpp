@@ -411,7 +411,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // plain bytes of 64, 0 and 100 (the script machine's and the archive
 // reader's cases read them as they are); each kit move a battle fights
 // with goes to the script of its effect (one of them first set to strike
-// twice), every other member is empty.
+// twice), but for one that lowers its target's Attack a stage; every other
+// member is empty.
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
@@ -425,6 +426,15 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
   moves[kKitTwiceStrikingMove] =
       Script().Op("SetMultiHit", {kKitTwiceStrikingHits, 0}).Op("GoToEffectScript").Op("End").Bytes();
+  // The move's own effect on its target, kind 1, whatever the stage was.
+  moves[kKitAttackLoweringMove] = Script()
+                                      .Op("UpdateVarFromVar", {kKitScriptSet, kKitVarEffectTarget, kKitVarDefender})
+                                      .Op("UpdateVar", {kKitScriptSet, kKitVarEffectKind, 1})
+                                      .Op("UpdateVar", {kKitScriptSet, kKitVarEffectId, kKitEffectLowerAttack})
+                                      .Op("ChangeStatStage", {"done", "done", "done"})
+                                      .Label("done")
+                                      .Op("End")
+                                      .Bytes();
   f->push_back({ArchivePath(0), romfix::Varc(moves)});
   f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
   std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
