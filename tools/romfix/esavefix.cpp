@@ -1,6 +1,7 @@
 // Engine E's save.bin writer and checker for tests.
 #include "romfix/esavefix.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "romfix/fsavefix.h"
@@ -12,6 +13,21 @@ void Put32(uint8_t *p, uint32_t v) {
   for (int i = 0; i < 4; i++) p[i] = (uint8_t)(v >> (8 * i));
 }
 uint32_t Get32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+void Put16(uint8_t *p, uint16_t v) { p[0] = (uint8_t)v, p[1] = (uint8_t)(v >> 8); }
+void Put64(uint8_t *p, int64_t v) {
+  Put32(p, (uint32_t)v);
+  Put32(p + 4, (uint32_t)((uint64_t)v >> 32));
+}
+// A name of `units` 16-bit units: the given ones (cut to leave room for
+// the end), then 0xFFFF.
+void PutName(uint8_t *p, const std::vector<uint16_t> &name, size_t units) {
+  for (size_t i = 0; i < units; i++) Put16(p + 2 * i, i + 1 < units && i < name.size() ? name[i] : 0xFFFF);
+}
+void PutDrink(uint8_t *p, const EDrink &d) {
+  Put16(p, d.shareValue);
+  p[2] = d.mildness;
+  for (size_t i = 0; i < 5; i++) p[3 + i] = d.flavours[i];
+}
 }  // namespace
 
 ESaveLayout ESaveLayoutOf(const std::vector<uint32_t> &blockBytes, const std::vector<int> &slots) {
@@ -140,6 +156,177 @@ Bytes EKibletMergeInput(const std::vector<EKibletEntry> &stored, uint8_t count,
     b.insert(b.end(), e.begin(), e.end());
   }
   return b;
+}
+
+
+// ---------------------------------------------------------------- blocks by field
+
+Bytes ETrainerCardBlock(const ETrainerCard &c) {
+  Bytes b(1568, 0);
+  for (size_t i = 0; i < 8; i++) Put32(&b[4 * i], c.badgeShine[i]);
+  for (size_t i = 0; i < 384 && i < c.signature.size(); i++) Put32(&b[32 + 4 * i], c.signature[i]);
+  return b;
+}
+
+Bytes ESpecialRibbonsBlock(const std::array<uint8_t, 14> &ribbons) { return Bytes(ribbons.begin(), ribbons.end()); }
+
+Bytes ERoamersBlock(const ERoamers &r) {
+  Bytes b(104, 0);
+  Put32(&b[0], r.random1), Put32(&b[4], r.random2), Put32(&b[8], r.map), Put32(&b[12], r.previousMap);
+  for (size_t i = 0; i < 4; i++) {
+    const ERoamer &m = r.roamers[i];
+    uint8_t *p = &b[16 + 20 * i];
+    Put32(p, m.map), Put32(p + 4, m.ivs), Put32(p + 8, m.personality);
+    Put16(p + 12, m.species), Put16(p + 14, m.hp);
+    p[16] = m.level, p[17] = m.status, p[18] = m.active;
+    b[96 + i] = r.location[i];
+  }
+  b[100] = r.outbreak, b[101] = r.repelSteps, b[103] = r.flute;
+  return b;
+}
+
+Bytes ENoticeBlock(const ENotice &n) {
+  Bytes b(64, 0);
+  for (size_t i = 0; i < 51 && i < n.address.size(); i++) b[i] = (uint8_t)n.address[i];
+  Put32(&b[52], n.optIn);
+  Put16(&b[56], n.issued1), Put16(&b[58], n.issued2);
+  Put32(&b[60], n.confirmation);
+  return b;
+}
+
+Bytes EPlazaBlock(int32_t value0, uint32_t value1) {
+  Bytes b(8, 0);
+  Put32(&b[0], (uint32_t)value0), Put32(&b[4], value1);
+  return b;
+}
+
+Bytes ESafariBlock(const ESafari &s) {
+  Bytes b(1532, 0);
+  for (size_t set = 0; set < 2; set++) {
+    uint8_t *base = &b[744 * set];
+    for (size_t a = 0; a < 6; a++) {
+      const ESafariArea &area = s.sets[set].areas[a];
+      uint8_t *p = base + 122 * a;
+      const size_t count = std::min<size_t>(area.objects.size(), 30);
+      p[0] = area.kind, p[1] = (uint8_t)count;
+      for (size_t o = 0; o < count; o++) std::memcpy(p + 2 + 4 * o, area.objects[o].data(), 4);
+    }
+    std::memcpy(base + 732, s.sets[set].levels.data(), 12);
+  }
+  uint8_t *l = &b[1488];
+  Put64(l, s.leader.linkTime), Put64(l + 8, s.leader.rtcOffset);
+  l[16] = s.leader.isLinked, l[17] = s.leader.gender, l[18] = s.leader.language, l[19] = s.leader.version;
+  Put32(l + 20, s.leader.trainerId);
+  PutName(l + 24, s.leader.name, 8);
+  b[1528] = s.level;
+  b[1529] = (uint8_t)((s.unlockLevel & 0x3F) | (s.activeSet & 3) << 6);
+  Put16(&b[1530], s.playTimeMark);
+  return b;
+}
+
+Bytes ERecipeRecord(const ERecipe &r) {
+  Bytes b(32, 0);
+  Put32(&b[0], r.trainerId);
+  b[4] = r.gender, b[5] = r.language, b[6] = r.version;
+  PutName(&b[8], r.name, 8);
+  PutDrink(&b[24], r.drink);
+  return b;
+}
+
+Bytes EFruitBoxBlock(const EFruitBox &f) {
+  Bytes b(128, 0);
+  std::memcpy(&b[0], f.fruitCounts.data(), 7);
+  b[7] = f.ballMakerQuantity, b[8] = f.ballMakerColour, b[9] = f.servings;
+  uint16_t blender = f.blending ? 0x8000 : 0;
+  for (size_t k = 0; k < 5; k++) blender = (uint16_t)(blender | (f.blender[k] & 7) << (3 * k));
+  Put16(&b[10], blender);
+  PutDrink(&b[12], f.drink);
+  Put32(&b[20], f.blendStartSteps), Put32(&b[24], f.mildnessSteps);
+  Put32(&b[28], (f.blendSteps & 0x3FFFFFFF) | (uint32_t)(f.blendNotice & 3) << 30);
+  for (size_t i = 0; i < 3; i++) {
+    // An unused slot as a new game leaves it: no owner, an empty name.
+    const Bytes r = i < f.recipes.size() ? ERecipeRecord(f.recipes[i]) : [] {
+      Bytes e(32, 0);
+      for (size_t u = 0; u < 8; u++) Put16(&e[8 + 2 * u], 0xFFFF);
+      return e;
+    }();
+    std::memcpy(&b[32 + 32 * i], r.data(), 32);
+  }
+  return b;
+}
+
+// ---------------------------------------------------------------- the extra chunks by field
+
+Bytes EHallOfFameRecord(const std::vector<EHallOfFameEntry> &ring, uint32_t next, uint32_t total) {
+  Bytes b(kEHallOfFameSize, 0);
+  for (size_t e = 0; e < kEHallOfFameEntries && e < ring.size(); e++) {
+    uint8_t *entry = &b[364 * e];
+    for (size_t i = 0; i < 6 && i < ring[e].party.size(); i++) {
+      const EHallOfFameVren &v = ring[e].party[i];
+      uint8_t *p = entry + 60 * i;
+      Put16(p, v.species);
+      p[2] = v.level, p[3] = v.form;
+      Put32(p + 4, v.personality), Put32(p + 8, v.otId);
+      PutName(p + 12, v.nickname, 11);
+      PutName(p + 34, v.otName, 8);
+      for (size_t m = 0; m < 4; m++) Put16(p + 50 + 2 * m, v.moves[m]);
+    }
+    Put16(entry + 360, ring[e].year);
+    entry[362] = ring[e].month, entry[363] = ring[e].day;
+  }
+  Put32(&b[10920], next), Put32(&b[10924], total);
+  return b;
+}
+
+Bytes EHallRecords(uint32_t key, const std::map<std::pair<uint32_t, uint32_t>, uint16_t> &streaks) {
+  Bytes b(kEHallRecordsSize, 0);
+  Put32(&b[0], key);
+  for (const auto &[at, streak] : streaks)
+    if (at.first < 3 && at.second < kEHallSpecies) Put16(&b[4 + 990 * at.first + 2 * at.second], streak);
+  return b;
+}
+
+Bytes ESaveGameImage(const ESaveLayout &l, const ESaveGame &g) {
+  Bytes image(kESaveImage, 0);
+  for (const auto &[id, bytes] : g.blocks)
+    if (id < l.blockOffset.size())
+      std::memcpy(&image[l.blockOffset[id]], bytes.data(), std::min<size_t>(bytes.size(), l.blockSize[id] - 4));
+  for (uint32_t id : g.checksummed) {
+    if (id >= l.blockOffset.size()) continue;
+    const uint32_t body = l.blockSize[id] - 4;
+    Put16(&image[l.blockOffset[id] + body], CrcCcitt(&image[l.blockOffset[id]], body));
+  }
+  // The keyed chunks' records: the ones given under their key, the others
+  // with none, as a new game that made its chunks leaves them.
+  ESaveSetExtraChunksExist(&image, l, true);
+  for (uint32_t chunk = 1; chunk < 6; chunk++) {
+    const Bytes &payload = chunk == 1 ? g.hallRecords : g.recordings[chunk - 2];
+    const uint32_t key = payload.empty() ? 0xFFFFFFFF : kEChunkKeyBase + chunk;
+    ESavePutKeyRecord(&image, l, chunk, key, 0xFFFFFFFF, 0);
+  }
+  return image;
+}
+
+Bytes ESaveGameFile(const ESaveLayout &l, const ESaveGame &g, const uint32_t chunkSectors[6]) {
+  const Bytes image = ESaveGameImage(l, g);
+  Bytes save = FSaveErased();
+  for (uint32_t mirror = 0; mirror < 2; mirror++)
+    for (uint32_t slot = 0; slot < 2; slot++) ESavePutSlot(&save, l, image, mirror, slot, g.saveNo);
+  if (!g.hallOfFame.empty())
+    for (uint32_t copy = 0; copy < 2; copy++) FSavePutExtra(&save, chunkSectors[0], copy, 0, g.hallOfFame, g.saveNo);
+  const uint32_t sizes[6] = {kEHallOfFameSize, kEHallRecordsSize, 7504, 7504, 7504, 7504};
+  for (uint32_t chunk = 1; chunk < 6; chunk++) {
+    Bytes payload = chunk == 1 ? g.hallRecords : g.recordings[chunk - 2];
+    if (payload.empty()) {
+      for (uint32_t copy = 0; copy < 2; copy++) ESavePutKeyedChunk(&save, chunkSectors[chunk], copy, (uint16_t)chunk,
+                                                                   sizes[chunk], 0xFFFFFFFF);
+      continue;
+    }
+    payload.resize(sizes[chunk], 0);
+    Put32(payload.data(), kEChunkKeyBase + chunk);
+    FSavePutExtra(&save, chunkSectors[chunk], 0, (uint16_t)chunk, payload, g.saveNo);
+  }
+  return save;
 }
 
 }  // namespace romfix

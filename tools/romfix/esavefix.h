@@ -4,7 +4,9 @@
 // u16 slot, u16 CRC}. Erased memory and the extra chunks' footers are F's
 // (FSaveErased, FSavePutExtra). CRCs are CRC-16/CCITT-FALSE (CrcCcitt).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,5 +86,143 @@ Bytes EKibletEntryBytes(const EKibletEntry &e);
 // entries.
 Bytes EKibletMergeInput(const std::vector<EKibletEntry> &stored, uint8_t count,
                         const std::vector<EKibletEntry> &received);
+
+
+// ---------------------------------------------------------------- blocks by field
+// Each writer gives a block's data bytes (its size in the block table);
+// names are 16-bit units ended by 0xFFFF inside their field, the rest of
+// the field 0xFFFF as well.
+
+// Block 15, the trainer card: badge shininess and the signature's words;
+// 1568 bytes.
+struct ETrainerCard {
+  std::array<uint32_t, 8> badgeShine{140, 140, 140, 140, 140, 140, 140, 140};
+  std::vector<uint32_t> signature;  // up to 384 words, the rest 0
+};
+Bytes ETrainerCardBlock(const ETrainerCard &c);
+// Block 20, one byte a special ribbon; 14 bytes.
+Bytes ESpecialRibbonsBlock(const std::array<uint8_t, 14> &ribbons);
+
+// Block 21, the roamers and the field's encounter state; 104 bytes.
+struct ERoamer {
+  uint32_t map = 0, ivs = 0, personality = 0;
+  uint16_t species = 0, hp = 0;
+  uint8_t level = 0, status = 0, active = 0;
+};
+struct ERoamers {
+  uint32_t random1 = 0, random2 = 0, map = 0, previousMap = 0;
+  std::array<ERoamer, 4> roamers{};
+  std::array<uint8_t, 4> location{};
+  uint8_t outbreak = 0, repelSteps = 0, flute = 0;
+};
+Bytes ERoamersBlock(const ERoamers &r);
+
+// Block 31, the notice registration (64 bytes: the address as bytes, at
+// most 51 of them, then zero), and block 32, the plaza's two values.
+struct ENotice {
+  std::string address;
+  uint32_t optIn = 1;
+  uint16_t issued1 = 0, issued2 = 0;
+  uint32_t confirmation = 0;
+};
+Bytes ENoticeBlock(const ENotice &n);
+Bytes EPlazaBlock(int32_t value0, uint32_t value1);
+
+// Block 35, the safari zone; 1532 bytes. An area's placements are 4 bytes
+// each, at most 30.
+struct ESafariArea {
+  uint8_t kind = 0;
+  std::vector<std::array<uint8_t, 4>> objects;
+};
+struct ESafariSet {
+  std::array<ESafariArea, 6> areas{};
+  std::array<uint8_t, 12> levels{};
+};
+struct ESafariLeader {
+  int64_t linkTime = 0, rtcOffset = 0;
+  uint8_t isLinked = 0, gender = 0, language = 2, version = 10;
+  uint32_t trainerId = 0;
+  std::vector<uint16_t> name;
+};
+struct ESafari {
+  std::array<ESafariSet, 2> sets{};
+  ESafariLeader leader;
+  uint8_t level = 0, unlockLevel = 0, activeSet = 0;
+  uint16_t playTimeMark = 0;
+};
+Bytes ESafariBlock(const ESafari &s);
+
+// Block 38, the fruit box, the ball maker, the blender, the current drink
+// and three drink recipes (unused ones as a new game leaves them); 128
+// bytes. `blender` holds each slot's colour + 1 (0 empty).
+struct EDrink {
+  uint16_t shareValue = 0;
+  uint8_t mildness = 0;
+  std::array<uint8_t, 5> flavours{};
+};
+struct ERecipe {
+  uint32_t trainerId = 0;
+  uint8_t gender = 0, language = 2, version = 10;
+  std::vector<uint16_t> name;
+  EDrink drink;
+};
+Bytes ERecipeRecord(const ERecipe &r);
+struct EFruitBox {
+  std::array<uint8_t, 7> fruitCounts{};
+  uint8_t ballMakerQuantity = 0, ballMakerColour = 0, servings = 0;
+  std::array<uint8_t, 5> blender{};
+  bool blending = false;
+  EDrink drink;
+  uint32_t blendStartSteps = 0, mildnessSteps = 0, blendSteps = 0;
+  uint8_t blendNotice = 0;
+  std::vector<ERecipe> recipes;  // at most 3
+};
+Bytes EFruitBoxBlock(const EFruitBox &f);
+
+// ---------------------------------------------------------------- the extra chunks by field
+
+// Chunk 0, the hall of fame (10928 bytes): 30 entries in ring order, the
+// next ring index and the total. An entry's creatures fill its slots from
+// the first (at most six), the date after them.
+struct EHallOfFameVren {
+  uint16_t species = 0;
+  uint8_t level = 0, form = 0;
+  uint32_t personality = 0, otId = 0;
+  std::vector<uint16_t> nickname, otName;
+  std::array<uint16_t, 4> moves{};
+};
+struct EHallOfFameEntry {
+  std::vector<EHallOfFameVren> party;
+  uint16_t year = 0;
+  uint8_t month = 0, day = 0;
+};
+constexpr uint32_t kEHallOfFameSize = 10928, kEHallOfFameEntries = 30;
+Bytes EHallOfFameRecord(const std::vector<EHallOfFameEntry> &ring, uint32_t next, uint32_t total);
+// Chunk 1, the battle hall's best streaks (2976 bytes): three tables of
+// 495 species, each entry given as {table, species} -> streak; the key
+// word is the chunk layer's.
+constexpr uint32_t kEHallRecordsSize = 2976, kEHallSpecies = 495;
+Bytes EHallRecords(uint32_t key, const std::map<std::pair<uint32_t, uint32_t>, uint16_t> &streaks);
+
+// A whole saved game: the blocks given by field (the others zero), their
+// checksum word for the blocks that carry one, and the six extra chunks at
+// their first sectors. Chunk 0 lies in both copies; a keyed chunk given
+// (1 the hall records, 2-5 the recordings as FRecordingImage makes them)
+// in the first copy under key 0x4B490000 + its id, named by its key record
+// in block 9; one not given in both copies as a new game leaves it, with no
+// key. The slots' footers carry `saveNo`.
+struct ESaveGame {
+  std::map<uint32_t, Bytes> blocks;
+  std::vector<uint32_t> checksummed;
+  Bytes hallOfFame;
+  Bytes hallRecords;
+  std::array<Bytes, 4> recordings;
+  uint32_t saveNo = 1;
+};
+constexpr uint32_t kEChunkKeyBase = 0x4B490000;
+// The image (both slots, no footers written) and the whole save.bin (both
+// mirrors).
+Bytes ESaveGameImage(const ESaveLayout &l, const ESaveGame &g);
+Bytes ESaveGameFile(const ESaveLayout &l, const ESaveGame &g, const uint32_t chunkSectors[6]);
 
 }  // namespace romfix

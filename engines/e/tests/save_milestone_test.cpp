@@ -2,7 +2,8 @@
 // save.bin a new game; saves in one call into mirror B, then A with all
 // boxes, then B with the one box that changed; reloads by the host's entry;
 // a damaged newest save falling back to the older mirror; a save one step a
-// pass, and one cancelled after its boxes.
+// pass, and one cancelled after its boxes; the kit's saved game read
+// through every block's own operations and saved back the same.
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "e/game_stats.h"
 #include "e/hall_of_fame.h"
 #include "e/heap.h"
+#include "e/roamers.h"
+#include "e/string_util.h"
 #include "e/main.h"
 #include "e/player_data.h"
 #include "e/save_misc.h"
@@ -33,6 +36,7 @@
 #include "e/port.h"
 #include "e/save_data.h"
 #include "e/system.h"
+#include "ekit.h"
 #include "save_fixture.h"
 #include "whole_game_fill.h"
 
@@ -516,6 +520,129 @@ TEST_F(SaveMilestone, EveryBlockOfTheGameSavedAndReadBack) {
   EXPECT_EQ(sub_02027134(save, copy.data(), 0), 2u);
   sub_0202FC90(save, 3, &loaded, nullptr, 0);
   EXPECT_EQ(loaded, RECORDING_INVALID);
+}
+
+
+// The kit's saved game, its extra chunks read as the hall of fame viewer,
+// the battle hall and the recorder read them.
+struct KitChunks {
+  u32 hofResult, hofRecords, hofNewest, hofSlots[2];
+  HOFDisplayVren creature;
+  u16 nickname[11];
+  RTC_Date date;
+  u32 hallStatus;
+  u16 streaks[3];
+  u32 recording;
+  u64 number, species;
+} sKit;
+void ReadKitChunks() {
+  SaveData *save = SaveData_Get();
+  HallOfFame *hof = static_cast<HallOfFame *>(LoadHallOfFame(save, 3, &sKit.hofResult));
+  sKit.hofRecords = Save_HOF_GetNumRecords(hof);
+  sKit.hofNewest = Save_HOF_TranslateRecordIdx(hof, 0);
+  for (u32 i = 0; i < 2; i++) sKit.hofSlots[i] = Save_HOF_RecordCountVrens(hof, i);
+  sKit.creature.nickname = String_New(11, 3);
+  sKit.creature.otName = String_New(8, 3);
+  Save_HOF_GetVrenStatsByIndexPair(hof, 1, 1, &sKit.creature);
+  std::memcpy(sKit.nickname, String_cstr(sKit.creature.nickname), sizeof sKit.nickname);
+  String_Delete(sKit.creature.nickname);
+  String_Delete(sKit.creature.otName);
+  Save_HOF_GetClearDate(hof, 0, &sKit.date);
+  Heap_Free(hof);
+  BattleHallRecords *hall = sub_020312C4(save, 3, &sKit.hallStatus);
+  sKit.streaks[0] = sub_020312E0(save, hall, 0, 25);
+  sKit.streaks[1] = sub_020312E0(save, hall, 2, 494);
+  sKit.streaks[2] = sub_020312E0(save, hall, 1, 25);
+  Heap_Free(hall);
+  sub_0202FC90(save, 3, &sKit.recording, nullptr, 0);
+  sKit.number = sub_0203088C(sub_020307F8(), 2, 0);
+  sKit.species = sub_0203088C(sub_020307F8(), 0, 2);
+  sub_0202FC24();
+}
+
+TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSavesBackTheSame) {
+  const romfix::ESaveGame game = ekit::FilledSaveGame();
+  etest::WriteSave(ekit::FilledSaveFile());
+  VazSaveReload();
+  SaveData *save = SaveData_Get();
+  auto asTheKitWroteThem = [&](const char *when) {
+    for (const auto &[id, bytes] : game.blocks) {
+      const u8 *block = static_cast<const u8 *>(SaveArray_Get(save, id));
+      EXPECT_EQ(Bytes(block, block + bytes.size()), bytes) << "block " << id << " " << when;
+    }
+  };
+  asTheKitWroteThem("loaded");
+  const u32 before = etest::gAsserts;
+  EXPECT_TRUE(SaveSubstruct_AssertCRC(31));
+
+  u32 *shine = TrainerCard_GetBadgeShininessArr(Save_TrainerCard_Get(save));
+  EXPECT_EQ(GetShininessOfBadgeI(2, shine), 20u);
+  EXPECT_EQ(GetShininessOfBadgeI(7, shine), 5u);
+  EXPECT_TRUE(TrainerCard_SignatureExists(Save_TrainerCard_Get(save)));
+  EXPECT_EQ(static_cast<const u8 *>(Save_SpecialRibbons_Get(save))[13], 1);
+
+  RoamerSave *roamers = Save_Roamers_Get(save);
+  EXPECT_EQ(Roamers_GetRand(roamers, 2), 0x9ABCDEF0u);
+  EXPECT_EQ(PlayerLocationHistoryGetBack(roamers), 411u);
+  EXPECT_EQ(GetRoamerData(Roamers_GetRoamVrenStats(roamers, 0), 4), 243u);
+  EXPECT_EQ(GetRoamerData(Roamers_GetRoamVrenStats(roamers, 0), 3), 0xDEADBEEFu);
+  EXPECT_EQ(GetRoamerData(Roamers_GetRoamVrenStats(roamers, 3), 7), 4u);
+  EXPECT_TRUE(GetRoamerIsActiveByIndex(roamers, 0));
+  EXPECT_FALSE(GetRoamerIsActiveByIndex(roamers, 3));
+  EXPECT_EQ(Roamer_GetLocation(roamers, 3), 9);
+  EXPECT_EQ(RoamerSave_OutbreakActive(roamers), 1);
+  EXPECT_EQ(*RoamerSave_GetRepelAddr(roamers), 100);
+  EXPECT_EQ(RoamerSave_GetFlute(roamers), 2);
+
+  EXPECT_STREQ(sub_02031774(save), "trainer@example.net");
+  EXPECT_EQ(sub_020317BC(save, 2), 5678u);
+  EXPECT_EQ(sub_020317BC(save, 3), 0xC0FFEEu);
+  EXPECT_EQ(sub_020318F4(sub_020318E8(save)), 7);
+  EXPECT_EQ(sub_020318F8(sub_020318E8(save)), 42);
+
+  SafariZone *zone = Save_SafariZone_Get(save);
+  EXPECT_EQ(SafariZone_GetLevel(zone), 250u);
+  EXPECT_EQ(SafariZone_GetObjectUnlockLevel(zone), 3u);
+  EXPECT_EQ(sub_0202F620(zone), 1u) << "the received arrangement";
+  EXPECT_EQ(SafariZone_GetLinkLeaderGender(zone), 1u);
+  EXPECT_EQ(SafariZone_GetAreaSet(zone, 1)->areas[5].count, 30);
+  EXPECT_EQ(SafariZone_GetAreaSet(zone, 0)->areas[0].objects[1][0], 9);
+
+  SkabrubelBox *box = Save_SkabrubelBox_Get(save);
+  EXPECT_EQ(sub_02031CE8(box), 4) << "servings";
+  EXPECT_EQ(sub_02031C00(box), 1u) << "the notice";
+  SkabrubelDrink shared{};
+  ASSERT_TRUE(sub_02031CEC(box, 5, &shared)) << "the first stored recipe";
+  EXPECT_EQ(shared.shareValue, 0x1234);
+  EXPECT_EQ(shared.flavours[1], 10);
+  EXPECT_FALSE(sub_02031CEC(box, 6, &shared)) << "an unused recipe";
+  EXPECT_EQ(etest::gAsserts, before);
+
+  Pass(ReadKitChunks);
+  EXPECT_EQ(sKit.hofResult, 1u);
+  EXPECT_EQ(sKit.hofRecords, 2u);
+  EXPECT_EQ(sKit.hofNewest, 2u);
+  EXPECT_EQ(sKit.hofSlots[0], 1u) << "the newest entry, ring index 1";
+  EXPECT_EQ(sKit.hofSlots[1], 2u);
+  EXPECT_EQ(sKit.creature.species, 133);
+  EXPECT_EQ(sKit.creature.level, 7);
+  EXPECT_EQ(sKit.creature.form, 2u);
+  EXPECT_EQ(sKit.creature.moves[3], 4);
+  EXPECT_EQ(sKit.nickname[9], 'J');
+  EXPECT_EQ(sKit.nickname[10], 0xFFFF);
+  EXPECT_EQ(sKit.date.year * 10000 + sKit.date.month * 100 + sKit.date.day, 111231u);
+  EXPECT_EQ(sKit.hallStatus, 1u);
+  EXPECT_EQ(std::vector<u16>(sKit.streaks, sKit.streaks + 3), (std::vector<u16>{120, 9999, 0}));
+  EXPECT_EQ(sKit.recording, RECORDING_VALID);
+  EXPECT_EQ(sKit.number, 7u);
+  EXPECT_EQ(sKit.species, 200u);
+
+  // Saved by the game into the other mirror and loaded again: the same.
+  Pass(SaveNormal);
+  EXPECT_EQ(sResult, SAVE_WRITE_SAVED);
+  VazSaveReload();
+  asTheKitWroteThem("saved again");
+  EXPECT_EQ(SaveData_Get()->saveNo, game.saveNo + 1);
 }
 
 } // namespace e_save_milestone_test
