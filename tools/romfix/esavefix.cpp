@@ -255,6 +255,102 @@ Bytes EFruitBoxBlock(const EFruitBox &f) {
   return b;
 }
 
+
+Bytes EFriendGroupsBlock(const std::vector<EGroup> &groups) {
+  Bytes b(264, 0);
+  for (size_t i = 0; i < 6; i++) {
+    uint8_t *e = &b[44 * i];
+    const EGroup g = i < groups.size() ? groups[i] : EGroup{};
+    PutName(e, g.name, 8), PutName(e + 16, g.leader, 8);
+    e[32] = g.gender, e[33] = g.founder;
+    Put32(e + 36, g.id), Put32(e + 40, g.random);
+  }
+  return b;
+}
+
+Bytes ERankingsBlock(const std::map<uint32_t, std::vector<ERankingEntry>> &boards) {
+  Bytes b(3744, 0);
+  for (size_t board = 0; board < 26; board++)
+    for (size_t i = 0; i < 6; i++) {
+      uint8_t *e = &b[144 * board + 24 * i];
+      const auto it = boards.find((uint32_t)board);
+      const ERankingEntry r = it != boards.end() && i < it->second.size() ? it->second[i] : ERankingEntry{};
+      Put32(e, r.groupId), Put32(e + 4, r.value);
+      PutName(e + 8, r.name, 8);
+    }
+  return b;
+}
+
+Bytes ESealCaseBlock(const ESealCase &c) {
+  Bytes b(368, 0);
+  for (size_t k = 0; k < 12; k++)
+    for (size_t i = 0; i < 8 && i < c.capsules[k].size(); i++) {
+      uint8_t *seal = &b[24 * k + 3 * i];
+      seal[0] = c.capsules[k][i].kind, seal[1] = c.capsules[k][i].x, seal[2] = c.capsules[k][i].y;
+    }
+  std::memcpy(&b[288], c.stock.data(), 80);
+  return b;
+}
+
+Bytes ERecordedVoiceBlock(bool present, const std::vector<int8_t> &samples) {
+  Bytes b(1004, 0);
+  Put32(&b[0], present ? 1 : 0);
+  auto nibble = [&](size_t i) { return (uint8_t)(i < samples.size() ? (samples[i] / 16 + 8) & 15 : 8); };
+  for (size_t k = 0; k < 1000; k++) b[4 + k] = (uint8_t)(nibble(2 * k) | nibble(2 * k + 1) << 4);
+  return b;
+}
+
+Bytes ECompanionBlock(uint32_t mapId, uint8_t followMode, bool inhibited) {
+  Bytes b(8, 0);
+  Put32(&b[0], mapId);
+  b[4] = (uint8_t)((followMode & 3) | (inhibited ? 4 : 0));
+  return b;
+}
+
+Bytes EPedometerBlock(const EPedometer &p) {
+  Bytes b(308, 0);
+  Put16(&b[0], p.linkState), Put16(&b[2], p.linkStateArg);
+  std::memcpy(&b[4], p.boxVren.data(), std::min<size_t>(p.boxVren.size(), 136));
+  Put16(&b[248], p.lastLinkValue), Put16(&b[250], p.giftReceived);
+  for (size_t i = 0; i < 10; i++) Put32(&b[252 + 4 * i], p.pairingWords[i]);
+  Put16(&b[292], p.connectionCount);
+  Put32(&b[296], p.stepTotal), Put32(&b[300], p.pointTotal), Put32(&b[304], p.unlockedCourses);
+  return b;
+}
+
+Bytes EPhoneGearBlock(const EPhoneGear &g) {
+  Bytes b(1624, 0);
+  b[0] = g.lastUsedApp, b[1] = g.mapViewSetting, b[2] = g.radioCursorX, b[3] = g.radioCursorY;
+  Put32(&b[4], (g.unlockedSkins & 0x1FFu) | (uint32_t)(g.skin & 0x7F) << 18 | (uint32_t)(g.registeredCards & 3) << 25 |
+                   (uint32_t)(g.mapUnlockLevel & 3) << 27);
+  for (const auto &[index, m] : g.markings) {
+    if (index >= 100) continue;
+    uint8_t *e = &b[8 + 12 * index];
+    Put16(e, m.mapId);
+    Put16(e + 2, (uint16_t)((m.icons[0] & 15) | (m.icons[1] & 15) << 4 | (m.icons[2] & 15) << 8 | (m.icons[3] & 15) << 12));
+    for (size_t w = 0; w < 4; w++) Put16(e + 4 + 2 * w, m.words[w]);
+  }
+  uint8_t *calls = &b[1208];
+  for (uint32_t caller = 0; caller < 75; caller++) {
+    const auto it = g.rematches.find(caller);
+    const ERematch r = it != g.rematches.end() ? it->second : ERematch{};
+    calls[4 * caller] = (uint8_t)(4 | (r.seeksRematch ? 1 : 0) | (r.holdsGift ? 2 : 0));
+    Put16(calls + 4 * caller + 2, r.giftItem);
+  }
+  for (size_t i = 0; i < 5 && i < g.momGifts.size(); i++) {
+    Put16(calls + 300 + 4 * i, g.momGifts[i].first);
+    Put16(calls + 302 + 4 * i, g.momGifts[i].second);
+  }
+  Put32(calls + 320, g.momSavings);
+  Put16(calls + 324, g.momOneTimeGifts);
+  calls[326] = (uint8_t)((g.dojoDays & 0x7F) | (g.dojoActive ? 0x80 : 0));
+  calls[327] = (uint8_t)std::min<size_t>(g.safariArrangement.size(), 6);
+  for (size_t i = 0; i < calls[327]; i++) calls[328 + i] = g.safariArrangement[i];
+  Put16(calls + 334, g.callTriggerFlags);
+  for (size_t i = 0; i < 75; i++) b[1548 + i] = i < g.phoneBook.size() ? g.phoneBook[i] : 0xFF;
+  return b;
+}
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 Bytes EHallOfFameRecord(const std::vector<EHallOfFameEntry> &ring, uint32_t next, uint32_t total) {

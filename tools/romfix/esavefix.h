@@ -179,6 +179,76 @@ struct EFruitBox {
 };
 Bytes EFruitBoxBlock(const EFruitBox &f);
 
+
+// Block 14, friend groups: six entries of 44 bytes (0 founded, 1 joined,
+// 2-5 learned); an entry not given is empty (names 0xFFFF).
+struct EGroup {
+  std::vector<uint16_t> name, leader;
+  uint8_t gender = 0, founder = 0;
+  uint32_t id = 0, random = 0;
+};
+Bytes EFriendGroupsBlock(const std::vector<EGroup> &groups);
+// Block 24, the rankings: 26 boards of six entries {group id, value,
+// name}; an entry not given is free. Board b, entry i at boards[b][i].
+struct ERankingEntry {
+  uint32_t groupId = 0, value = 0;
+  std::vector<uint16_t> name;
+};
+Bytes ERankingsBlock(const std::map<uint32_t, std::vector<ERankingEntry>> &boards);
+
+// Block 17, the seal case: 12 capsules of eight placed seals {kind, x, y}
+// and the stock of kinds 1-80; 368 bytes.
+struct ESeal {
+  uint8_t kind = 0, x = 0, y = 0;
+};
+struct ESealCase {
+  std::array<std::vector<ESeal>, 12> capsules{};
+  std::array<uint8_t, 80> stock{};
+};
+Bytes ESealCaseBlock(const ESealCase &c);
+// Block 18, the recorded voice: the present flag and 2000 signed samples,
+// each kept as (sample / 16 + 8) in four bits; 1004 bytes.
+Bytes ERecordedVoiceBlock(bool present, const std::vector<int8_t> &samples);
+// Block 33, the walking companion; 8 bytes.
+Bytes ECompanionBlock(uint32_t mapId, uint8_t followMode, bool inhibited);
+// Block 39, the pedometer accessory; 308 bytes.
+struct EPedometer {
+  uint16_t linkState = 0, linkStateArg = 0;
+  Bytes boxVren;  // 136 bytes, none: zero
+  uint16_t lastLinkValue = 0, giftReceived = 0;
+  std::array<uint32_t, 10> pairingWords{};
+  uint16_t connectionCount = 0;
+  uint32_t stepTotal = 0, pointTotal = 0, unlockedCourses = 3;
+};
+Bytes EPedometerBlock(const EPedometer &p);
+// Block 34, the phone gear: its settings, 100 map markings, the callers'
+// state and the phone book (75 caller ids, the rest free); 1624 bytes.
+struct EMarking {
+  uint16_t mapId = 0;
+  std::array<uint8_t, 4> icons{15, 15, 15, 15};
+  std::array<uint16_t, 4> words{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+};
+struct ERematch {
+  bool seeksRematch = false, holdsGift = false;
+  uint16_t giftItem = 0;
+};
+struct EPhoneGear {
+  uint8_t lastUsedApp = 3, mapViewSetting = 0, radioCursorX = 128, radioCursorY = 128;
+  uint16_t unlockedSkins = 0;
+  uint8_t skin = 0, registeredCards = 0, mapUnlockLevel = 0;
+  std::map<uint32_t, EMarking> markings;  // by index 0-99; the rest zero
+  std::map<uint32_t, ERematch> rematches;  // by caller 0-74; the rest as a new game's
+  std::vector<std::pair<uint16_t, uint16_t>> momGifts;  // {item, quantity}, at most 5
+  uint32_t momSavings = 0;
+  uint16_t momOneTimeGifts = 0;
+  uint8_t dojoDays = 7;
+  bool dojoActive = false;
+  std::vector<uint8_t> safariArrangement;  // at most 6
+  uint16_t callTriggerFlags = 0;
+  std::vector<uint8_t> phoneBook{0};
+};
+Bytes EPhoneGearBlock(const EPhoneGear &g);
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 // Chunk 0, the hall of fame (10928 bytes): 30 entries in ring order, the

@@ -1,7 +1,9 @@
-// The kit's saved game: the blocks of the facilities' neighbours, the
-// trainer card, the roamers, the notice and plaza, the safari zone and the
-// fruit box written by field, a hall of fame of two entries, the battle
+// The kit's saved game: the friend groups and rankings, the trainer card,
+// the seal case, the recorded voice, the roamers, the notice and plaza, the
+// companion, the phone gear, the safari zone, the fruit box and the
+// pedometer written by field, a hall of fame of two entries, the battle
 // hall's streaks and a recording in slot 0.
+#include <map>
 #include <string>
 
 #include "ekit.h"
@@ -47,6 +49,61 @@ romfix::EFruitBox FruitBox() {
   return f;
 }
 
+// The founded group, the joined one (another's) and one learned; rankings
+// on board 0 (two entries) and board 13 (the group's, one).
+std::vector<romfix::EGroup> Groups() {
+  return {{Units("OWNERS"), Units("PLAYER"), 0, 2, 0x1111, 0xAAAA},
+          {Units("FRIENDS"), Units("MAYA"), 1, 0, 0x2222, 0xBBBB},
+          {},
+          {Units("FAR"), Units("OLDTIMER"), 0, 0, 0x3333, 0xCCCC}};
+}
+std::map<uint32_t, std::vector<romfix::ERankingEntry>> Rankings() {
+  return {{0, {{0x2222, 400, Units("MAYA")}, {0x1111, 300, Units("PLAYER")}}}, {13, {{0x2222, 77, Units("MAYA")}}}};
+}
+
+romfix::ESealCase SealCase() {
+  romfix::ESealCase c;
+  c.capsules[0] = {{1, 10, 20}, {80, 200, 100}};
+  c.capsules[11] = std::vector<romfix::ESeal>(8, {5, 1, 2});
+  c.stock[0] = 3, c.stock[4] = 91, c.stock[79] = 99;
+  return c;
+}
+
+// A voice of a rising ramp, its 16th sample byte high.
+std::vector<int8_t> Voice() {
+  std::vector<int8_t> v(2000);
+  for (size_t i = 0; i < v.size(); i++) v[i] = (int8_t)((int)(i % 16) * 16 - 128);
+  v[30] = 48, v[31] = 32;
+  return v;
+}
+
+romfix::EPhoneGear PhoneGear() {
+  romfix::EPhoneGear g;
+  g.lastUsedApp = 2, g.mapViewSetting = 1, g.radioCursorX = 30, g.radioCursorY = 200;
+  g.unlockedSkins = 0x1FF, g.skin = 5, g.registeredCards = 3, g.mapUnlockLevel = 2;
+  g.markings[0] = {112, {{1, 15, 3, 15}}, {{7, 0xFFFF, 9, 0xFFFF}}};
+  g.markings[99] = {539, {{0, 0, 0, 0}}, {{1, 2, 3, 4}}};
+  g.markings[50] = {540, {{1, 1, 1, 1}}, {{0, 0, 0, 0}}};  // past the maps: not in use
+  g.rematches[4] = {true, true, 17};
+  g.rematches[74] = {false, true, 20};
+  g.momGifts = {{25, 1}, {30, 2}};
+  g.momSavings = 999999, g.momOneTimeGifts = 0x101, g.dojoDays = 3, g.dojoActive = true;
+  g.safariArrangement = {4, 2, 9};
+  g.callTriggerFlags = 0x1005;
+  g.phoneBook = {0, 4, 74, 12};
+  return g;
+}
+
+romfix::EPedometer Pedometer() {
+  romfix::EPedometer p;
+  p.linkState = 3, p.linkStateArg = 9;
+  p.boxVren = romfix::Bytes(136, 0x5C);
+  p.lastLinkValue = 0x4455, p.giftReceived = 1;
+  for (uint32_t i = 0; i < 10; i++) p.pairingWords[i] = 0x01010101u * (i + 1);
+  p.connectionCount = 12, p.stepTotal = 123456, p.pointTotal = 9999999, p.unlockedCourses = 0x00200003;
+  return p;
+}
+
 romfix::Bytes HallOfFame() {
   romfix::EHallOfFameVren a{25, 50, 0, 0x11111111, 54321, Units("SPARK"), Units("PLAYER"), {33, 45, 0, 0}};
   romfix::EHallOfFameVren b{133, 7, 2, 0x22222222, 54321, Units("ABCDEFGHIJ"), Units("PLAYER"), {1, 2, 3, 4}};
@@ -88,14 +145,21 @@ romfix::ESaveGame FilledSaveGame() {
   romfix::ETrainerCard card;
   card.badgeShine = {140, 0, 20, 140, 140, 60, 140, 5};
   card.signature = {0xF0F0F0F0, 0x0F0F0F0F, 2};
+  g.blocks[14] = romfix::EFriendGroupsBlock(Groups());
   g.blocks[15] = romfix::ETrainerCardBlock(card);
+  g.blocks[17] = romfix::ESealCaseBlock(SealCase());
+  g.blocks[18] = romfix::ERecordedVoiceBlock(true, Voice());
   g.blocks[20] = romfix::ESpecialRibbonsBlock({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   g.blocks[21] = romfix::ERoamersBlock(Roamers());
+  g.blocks[24] = romfix::ERankingsBlock(Rankings());
   g.blocks[31] = romfix::ENoticeBlock({"trainer@example.net", 1, 1234, 5678, 0xC0FFEE});
   g.blocks[32] = romfix::EPlazaBlock(7, 42);
+  g.blocks[33] = romfix::ECompanionBlock(412, 2, true);
+  g.blocks[34] = romfix::EPhoneGearBlock(PhoneGear());
   g.blocks[35] = romfix::ESafariBlock(Safari());
   g.blocks[38] = romfix::EFruitBoxBlock(FruitBox());
-  g.checksummed = {31};
+  g.blocks[39] = romfix::EPedometerBlock(Pedometer());
+  g.checksummed = {24, 31};
   g.hallOfFame = HallOfFame();
   g.hallRecords = romfix::EHallRecords(0, {{{0, 25}, 120}, {{2, 494}, 9999}});
   g.recordings[0] = Recording();

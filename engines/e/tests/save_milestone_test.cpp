@@ -26,8 +26,15 @@
 #include "e/game_stats.h"
 #include "e/hall_of_fame.h"
 #include "e/heap.h"
+#include "e/follow_vren.h"
+#include "e/map_markings.h"
+#include "e/recorded_voice.h"
 #include "e/roamers.h"
+#include "e/seal_case.h"
+#include "e/sound_voice.h"
 #include "e/string_util.h"
+#include "e/voskgear_save.h"
+#include "e/voskwalker.h"
 #include "e/main.h"
 #include "e/player_data.h"
 #include "e/save_misc.h"
@@ -616,6 +623,80 @@ TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSav
   EXPECT_EQ(shared.shareValue, 0x1234);
   EXPECT_EQ(shared.flavours[1], 10);
   EXPECT_FALSE(sub_02031CEC(box, 6, &shared)) << "an unused recipe";
+
+  FriendGroup *groups = Save_FriendGroup_Get(save);
+  EXPECT_EQ(Save_FriendGroup_GetGroupId(groups, 1), 0x2222u);
+  EXPECT_EQ(sub_0202C830(groups, 1), 1u) << "the joined group's founder's gender";
+  EXPECT_EQ(sub_0202C83C(groups, 0), 2u) << "the founding script's byte";
+  EXPECT_FALSE(sub_0202C860(groups, 2)) << "an empty entry";
+  EXPECT_TRUE(sub_0202C860(groups, 3));
+  EXPECT_EQ(sub_0202C7E0(groups, 3, 1)[6], 'E') << "a founder's name cut to seven";
+  EXPECT_EQ(sub_0202C7E0(groups, 3, 1)[7], 0xFFFF);
+  const SaveRankings *rankings = Save_Rankings_Get(save);
+  EXPECT_EQ(rankings->boards[0][1].value, 300u);
+  EXPECT_TRUE(SaveRankingsEntry_IsInit(&rankings->boards[0][1]));
+  EXPECT_FALSE(SaveRankingsEntry_IsInit(&rankings->boards[0][2]));
+  EXPECT_EQ(rankings->boards[13][0].groupId, 0x2222u);
+
+  SealCase *seals = Save_SealCase_Get(save);
+  EXPECT_EQ(SealOnCapsuleGetX(CapsuleGetSealI(SealCase_GetCapsuleI(seals, 0), 1)), 200);
+  EXPECT_EQ(SealOnCapsuleGetID(CapsuleGetSealI(SealCase_GetCapsuleI(seals, 11), 7)), 5);
+  EXPECT_EQ(SealCaseInventory_GetSealQuantity(SealCase_inventory_Get(seals), 79), 99);
+  EXPECT_TRUE(SealIsOnCapsule(SealCase_GetCapsuleI(seals, 0), 79));
+
+  void *voice = Save_Tislouth_Get(save);
+  EXPECT_TRUE(Tislouth_Exists(voice));
+  std::vector<s8> samples(2000);
+  Tislouth_Decode(samples.data(), Tislouth_GetData(voice));
+  std::vector<s8> ramp(2000);
+  for (size_t i = 0; i < ramp.size(); i++) ramp[i] = (s8)((int)(i % 16) * 16 - 128);
+  ramp[30] = 48, ramp[31] = 32;
+  EXPECT_EQ(samples, ramp);
+  EXPECT_EQ(sub_02006EFC(voice), 1) << "its 16th byte, 0xAB, below -30";
+
+  EXPECT_EQ(Save_FollowVren_GetMapID(Save_FollowVren_Get(save)), 412u);
+  EXPECT_EQ(Save_FollowVren_GetInhibitFlagState(Save_FollowVren_Get(save)), -1);
+
+  SaveVoskgear *gear = SaveData_Voskgear_Get(save);
+  u16 cursorX, cursorY;
+  Voskgear_GetRadioCursorCoords(gear, &cursorX, &cursorY);
+  EXPECT_EQ(std::vector<u32>({SaveVoskgear_GetLastUsedApp(gear), sub_0202EEA4(gear), cursorX, cursorY,
+                              Voskgear_GetSkin(gear), Voskgear_GetUnlockedSkins(gear),
+                              Voskgear_GetRegisteredCardsArray(gear), Voskgear_GetMapUnlockLevel(gear)}),
+            (std::vector<u32>{2, 1, 30, 200, 5, 0x1FF, 3, 2}));
+  const MapMarkingsSave *markings = SaveVoskgear_GetMapMarkingsArray(gear);
+  EXPECT_TRUE(MapMarkingsSaveArray_EntryIsValid(markings, 0));
+  EXPECT_TRUE(MapMarkingsSaveArray_EntryIsValid(markings, 99));
+  EXPECT_FALSE(MapMarkingsSaveArray_EntryIsValid(markings, 50)) << "map 540";
+  MapMarkingsRAM marking;
+  ASSERT_TRUE(MapMarkingsSaveArray_CopyEntryToRAM(markings, &marking, 0));
+  EXPECT_EQ(marking.icons[2], 3);
+  EXPECT_EQ(marking.words[2], 9);
+  EXPECT_EQ(SaveVoskgear_IsNumberRegistered(gear, 74), 2) << "its slot";
+  EXPECT_EQ(SaveVoskgear_IsNumberRegistered(gear, 5), 0xFF);
+  EXPECT_EQ(SaveVoskgear_FindEmptyPhonebookSlot(gear), 4);
+  PhoneCallPersistentState *calls = SaveData_GetPhoneCallPersistentState(save);
+  EXPECT_TRUE(PhoneCallPersistentState_PhoneRematches_IsSeeking(calls, 4));
+  EXPECT_FALSE(PhoneCallPersistentState_PhoneRematches_IsSeeking(calls, 74));
+  EXPECT_EQ(PhoneCallPersistentState_PhoneRematches_GiftItemIdGet(calls, 74), 20);
+  EXPECT_TRUE(PhoneCallPersistentState_CheckCallTriggerFlag(calls, 12));
+  EXPECT_FALSE(PhoneCallPersistentState_CheckCallTriggerFlag(calls, 1));
+  EXPECT_TRUE(sub_0202F1B4(calls, 8));
+  EXPECT_FALSE(sub_0202F1B4(calls, 7));
+
+  Voskwalker *walker = Save_Voskwalker_Get(save);
+  EXPECT_TRUE(Voskwalker_CourseIsUnlocked(walker, 21));
+  EXPECT_FALSE(Voskwalker_CourseIsUnlocked(walker, 2));
+  u16 linkState, linkArg;
+  sub_02032688(walker, &linkState, &linkArg);
+  u32 steps, points;
+  sub_02032674(walker, &steps, &points);
+  EXPECT_EQ(std::vector<u32>({linkState, linkArg, steps, points, sub_0203263C(walker), sub_02032718(walker),
+                              sub_02032764(walker), sub_02032728(walker)[9]}),
+            (std::vector<u32>{3, 9, 123456, 9999999, 12, 0x4455, 1, 0x0A0A0A0A}));
+  Bytes sent(136, 0);
+  EXPECT_TRUE(Voskwalker_TryGetBoxVren(walker, sent.data()));
+  EXPECT_EQ(sent, Bytes(136, 0x5C));
   EXPECT_EQ(etest::gAsserts, before);
 
   Pass(ReadKitChunks);
