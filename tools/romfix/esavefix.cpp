@@ -351,6 +351,142 @@ Bytes EPhoneGearBlock(const EPhoneGear &g) {
   return b;
 }
 
+
+Bytes EKibletBlock(const std::vector<EKibletEntry> &entries) {
+  Bytes b;
+  for (size_t i = 0; i < kEKibletEntries; i++) {
+    const Bytes e = EKibletEntryBytes(i < entries.size() ? entries[i] : EKibletEntry{});
+    b.insert(b.end(), e.begin(), e.end());
+  }
+  return b;
+}
+
+Bytes ETradeDepositBlock(const Bytes &creature, bool deposited, uint16_t place, uint32_t date0, uint32_t date1) {
+  Bytes b(248, 0);
+  std::memcpy(b.data(), creature.data(), std::min<size_t>(creature.size(), 236));
+  Put16(&b[236], deposited ? 1 : 0), Put16(&b[238], place);
+  Put32(&b[240], date0), Put32(&b[244], date1);
+  return b;
+}
+
+Bytes EMixingRecordsBlock(uint8_t mixedByte, const std::array<std::array<Bytes, 4>, 3> &areas) {
+  Bytes b(3016, 0);
+  b[8] = mixedByte;
+  for (size_t a = 0; a < 3; a++)
+    for (size_t e = 0; e < 4; e++)
+      std::memcpy(&b[12 + 192 * a + 48 * e], areas[a][e].data(), std::min<size_t>(areas[a][e].size(), 48));
+  return b;
+}
+
+Bytes EGlobeBlock(const EGlobe &g) {
+  Bytes b(4088, 0);
+  b[4] = g.nonJapanese, b[5] = g.country, b[6] = g.region;
+  for (const auto &[place, state] : g.seen) {
+    const auto [country, region] = place;
+    if (country < 1 || country > 255 || region > 63) continue;
+    uint8_t &byte = b[7 + (country - 1) * 16 + region / 4];
+    const int shift = 2 * (int)(region % 4);
+    byte = (uint8_t)((byte & ~(3 << shift)) | (state & 3) << shift);
+  }
+  return b;
+}
+
+Bytes EFriendRosterBlock(const Bytes &userData, const std::map<uint32_t, EFriend> &slots) {
+  Bytes b(2240, 0);
+  std::memcpy(b.data(), userData.data(), std::min<size_t>(userData.size(), 64));
+  for (uint32_t slot = 0; slot < 32; slot++) {
+    const auto it = slots.find(slot);
+    const EFriend f = it != slots.end() ? it->second : EFriend{};
+    std::memcpy(&b[64 + 12 * slot], f.friendData.data(), std::min<size_t>(f.friendData.size(), 12));
+    uint8_t *r = &b[448 + 56 * slot];
+    PutName(r, f.groupName, 8), PutName(r + 16, f.rosterName, 8);
+    Put32(r + 32, f.trainerId);
+    Put16(r + 36, f.won), Put16(r + 38, f.lost), Put16(r + 40, f.trades), Put16(r + 42, f.year);
+    r[44] = f.month, r[45] = f.day, r[46] = f.gender, r[47] = f.trainerClass;
+    Put16(r + 48, f.further);
+    for (size_t m = 0; m < 3; m++) Put16(r + 50 + 2 * m, f.minigames[m]);
+  }
+  return b;
+}
+
+namespace {
+void PutGift(uint8_t *p, const EGift &g) {
+  Put16(p, g.tag), Put16(p + 2, g.cardBits);
+  std::memcpy(p + 4, g.data.data(), std::min<size_t>(g.data.size(), 256));
+}
+void PutCard(uint8_t *p, const ECard &c) {
+  PutGift(p, c.gift);
+  Put16(p + 336, c.eventId);
+  p[338] = c.carriesGift ? 8 : 0;
+}
+}  // namespace
+
+Bytes EMysteryGiftBlock(const EMysteryGift &m) {
+  Bytes b(5760, 0);
+  for (uint32_t flag : m.receivedFlags)
+    if (flag < 2048) b[flag / 8] = (uint8_t)(b[flag / 8] | 1 << (flag % 8));
+  for (size_t i = 0; i < 8; i++) PutGift(&b[256 + 260 * i], m.gifts[i]);
+  for (size_t i = 0; i < 3; i++) PutCard(&b[2336 + 856 * i], m.cards[i]);
+  PutCard(&b[4904], m.special);
+  return b;
+}
+
+Bytes EStatuesBlock(const std::array<std::array<uint16_t, 3>, 3> &statues) {
+  Bytes b(40, 0);
+  for (size_t i = 0; i < 3; i++) {
+    Put16(&b[4 * i], statues[i][0]);
+    b[4 * i + 2] = (uint8_t)statues[i][1], b[4 * i + 3] = (uint8_t)statues[i][2];
+  }
+  return b;
+}
+
+Bytes EPhotoAlbumBlock(const std::map<uint32_t, EAlbumPhoto> &photos) {
+  Bytes b(4756, 0);
+  for (uint32_t slot = 0; slot < 36; slot++) {
+    uint8_t *p = &b[4 + 132 * slot];
+    const auto it = photos.find(slot);
+    const EAlbumPhoto ph = it != photos.end() ? it->second : EAlbumPhoto{};
+    p[7] = ph.creatures;
+    PutName(p + 8, ph.playerName, 8), PutName(p + 24, ph.nickname, 12);
+    std::memcpy(p + 48, ph.rest.data(), std::min<size_t>(ph.rest.size(), 84));
+  }
+  return b;
+}
+
+Bytes EAthleticsBlock(const EAthletics &a) {
+  Bytes b(2944, 0);
+  for (size_t c = 0; c < 5; c++) Put16(&b[44 * c + 6], a.courseResults[c]);
+  for (const auto &[species, bits] : a.medals)
+    if (species >= 1 && species <= 496) b[220 + species - 1] = (uint8_t)(bits & 0x1F);
+  // Every event's five entries start with no entry.
+  for (size_t e = 0; e < 10; e++)
+    for (size_t i = 0; i < 5; i++) Put16(&b[716 + 44 * e + 8 * i], 0xFFFF), Put16(&b[1156 + 164 * e + 8 * i], 0xFFFF);
+  for (size_t e = 0; e < 10; e++) Put16(&b[2796 + 2 * e], a.eventTotals[e]);
+  for (size_t c = 0; c < 28; c++) Put32(&b[2816 + 4 * c], a.counters[c]);
+  Put16(&b[2816 + 112], a.scriptCounter);
+  Put32(&b[2932], a.athletePoints), Put32(&b[2936], a.receivedDataCards), Put32(&b[2940], a.receivedDailyItems);
+  return b;
+}
+
+Bytes ETrainerHouseBlock(const std::vector<ETrainerHouseSet> &sets) {
+  Bytes b(3840, 0);
+  for (size_t i = 0; i < 10; i++) {
+    uint8_t *s = &b[384 * i];
+    const ETrainerHouseSet t = i < sets.size() ? sets[i] : ETrainerHouseSet{0, 0, 0, 0, 0, {}, {}, {}};
+    Put32(s, t.trainerId);
+    s[4] = t.avatar, s[5] = t.language, s[6] = t.version, s[7] = t.gender;
+    PutName(s + 8, t.name, 8);
+    for (size_t k = 0; k < 3; k++) std::memcpy(s + 24 + 8 * k, t.sentences[k].data(), 8);
+    for (size_t v = 0; v < 6; v++) {
+      uint8_t *c = s + 48 + 56 * v;
+      const ETrainerHouseVren m = v < t.party.size() ? t.party[v] : ETrainerHouseVren{};
+      Put16(c, (uint16_t)((m.species & 0x7FF) | (m.form & 0x1F) << 11));
+      PutName(c + 36, m.nickname, 10);
+    }
+  }
+  return b;
+}
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 Bytes EHallOfFameRecord(const std::vector<EHallOfFameEntry> &ring, uint32_t next, uint32_t total) {

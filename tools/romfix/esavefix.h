@@ -249,6 +249,93 @@ struct EPhoneGear {
 };
 Bytes EPhoneGearBlock(const EPhoneGear &g);
 
+
+// Block 8, the Kiblet list: 16 entries (EKibletEntryBytes), the ones not
+// given empty; 2176 bytes.
+Bytes EKibletBlock(const std::vector<EKibletEntry> &entries);
+// Block 22, the trade deposit (the creature's 236 bytes, the flag, the
+// place, two date codes), and block 23, the mixing records (three areas of
+// four 48-byte entries; the rest zero); 248 and 3016 bytes.
+Bytes ETradeDepositBlock(const Bytes &creature, bool deposited, uint16_t place, uint32_t date0, uint32_t date1);
+Bytes EMixingRecordsBlock(uint8_t mixedByte, const std::array<std::array<Bytes, 4>, 3> &areas);
+// Block 26, the trade history's globe: the flag, the player's place and
+// each seen place's state {country 1-255, region 0-63} -> 0-3; 4088 bytes.
+struct EGlobe {
+  uint8_t nonJapanese = 0, country = 0, region = 0;
+  std::map<std::pair<uint32_t, uint32_t>, uint8_t> seen;
+};
+Bytes EGlobeBlock(const EGlobe &g);
+// Block 25, the friend roster: the own user data (64 bytes), each slot's
+// friend data (12 bytes, as the online library makes it; none: zero) and
+// friend record; the slots not given empty; 2240 bytes.
+struct EFriend {
+  Bytes friendData;
+  std::vector<uint16_t> groupName, rosterName;
+  uint32_t trainerId = 0;
+  uint16_t won = 0, lost = 0, trades = 0, year = 0;
+  uint8_t month = 0, day = 0, gender = 2, trainerClass = 0;
+  uint16_t further = 0;
+  std::array<uint16_t, 3> minigames{};
+};
+Bytes EFriendRosterBlock(const Bytes &userData, const std::map<uint32_t, EFriend> &slots);
+// Block 27, the mystery gifts: received flags, eight gift slots and three
+// card slots {tag, card slot bits, data} and the special card; 5760 bytes.
+struct EGift {
+  uint16_t tag = 0, cardBits = 0;
+  Bytes data;  // up to 256 bytes
+};
+struct ECard {
+  EGift gift;
+  uint16_t eventId = 0;
+  bool carriesGift = false;
+};
+struct EMysteryGift {
+  std::vector<uint32_t> receivedFlags;
+  std::array<EGift, 8> gifts{};
+  std::array<ECard, 3> cards{};
+  ECard special;
+};
+Bytes EMysteryGiftBlock(const EMysteryGift &m);
+// Block 29, the athletics room's three statues {species, byte 2, byte 3};
+// 40 bytes.
+Bytes EStatuesBlock(const std::array<std::array<uint16_t, 3>, 3> &statues);
+// Block 36, the photo album: 36 photos, the ones not given empty; a photo's
+// bytes past the names as given (132 bytes in all).
+struct EAlbumPhoto {
+  uint8_t creatures = 0;
+  std::vector<uint16_t> playerName, nickname;
+  Bytes rest;  // bytes 48-131
+};
+Bytes EPhotoAlbumBlock(const std::map<uint32_t, EAlbumPhoto> &photos);
+// Block 37, the athletics save: course results, medals by species (1-496:
+// bits of courses 0-4), event records' first entries, totals, counters and
+// the points and received bits; 2944 bytes.
+struct EAthletics {
+  std::array<uint16_t, 5> courseResults{};
+  std::map<uint32_t, uint8_t> medals;
+  std::array<uint16_t, 10> eventTotals{};
+  std::array<uint32_t, 28> counters{};
+  uint16_t scriptCounter = 0;
+  uint32_t athletePoints = 0, receivedDataCards = 0, receivedDailyItems = 0;
+};
+Bytes EAthleticsBlock(const EAthletics &a);
+// Block 40, the trainer house: ten sets of a trainer {id, avatar, language,
+// version, gender, name, three 8-byte sentences} and six creatures
+// {species, form, nickname}; the sets not given empty; 3840 bytes.
+struct ETrainerHouseVren {
+  uint16_t species = 0;
+  uint8_t form = 0;
+  std::vector<uint16_t> nickname;
+};
+struct ETrainerHouseSet {
+  uint32_t trainerId = 0;
+  uint8_t avatar = 0, language = 2, version = 10, gender = 0;
+  std::vector<uint16_t> name;
+  std::array<std::array<uint8_t, 8>, 3> sentences{};
+  std::vector<ETrainerHouseVren> party;
+};
+Bytes ETrainerHouseBlock(const std::vector<ETrainerHouseSet> &sets);
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 // Chunk 0, the hall of fame (10928 bytes): 30 entries in ring order, the

@@ -1,14 +1,18 @@
-// The kit's saved game: the friend groups and rankings, the trainer card,
-// the seal case, the recorded voice, the roamers, the notice and plaza, the
-// companion, the phone gear, the safari zone, the fruit box and the
-// pedometer written by field, a hall of fame of two entries, the battle
-// hall's streaks and a recording in slot 0.
+// The kit's saved game: the Kiblet list, the friend groups and rankings,
+// the trainer card, the seal case, the recorded voice, the roamers, the
+// trade deposit, mixing records and globe, the friend roster, the mystery
+// gifts, the athletics statues, the notice and plaza, the companion, the
+// phone gear, the safari zone, the photo album, the athletics save, the
+// fruit box, the pedometer and the trainer house written by field, a hall
+// of fame of two entries, the battle hall's streaks and a recording in
+// slot 0.
 #include <map>
 #include <string>
 
 #include "ekit.h"
 #include "romfix/esavefix.h"
 #include "romfix/fsavefix.h"
+#include "xnc/xnc_offline.h"
 
 namespace ekit {
 namespace {
@@ -104,6 +108,63 @@ romfix::EPedometer Pedometer() {
   return p;
 }
 
+// Two trainers met, the second listing 1000 among its contacts.
+std::vector<romfix::EKibletEntry> Kiblet() {
+  romfix::EKibletEntry a{Units("KAI"), true, 1000, 2, 10, 0, {}, {}, {}, {}};
+  romfix::EKibletEntry b{Units("ROSA"), true, 2000, 5, 11, 1, {1000, 3000}, {10, 11}, {2, 3}, {0, 1}};
+  return {a, b};
+}
+
+// Slots 0 and 7 hold friends, slot 7 without a group name yet.
+std::map<uint32_t, romfix::EFriend> Roster() {
+  std::map<uint32_t, romfix::EFriend> slots;
+  for (uint32_t slot : {0u, 7u}) {
+    romfix::EFriend f;
+    f.friendData = romfix::Bytes(12, 0);
+    XNC_CreateFriendKeyToken(f.friendData.data(), StubXnc_MakeFriendKey((int)(500 + slot), 0x4546584B));
+    f.rosterName = Units(slot ? "NEO" : "MAYA");
+    if (!slot) f.groupName = Units("FRIENDS");
+    f.trainerId = 600 + slot, f.won = 9999, f.lost = 3, f.trades = 12, f.year = 2010;
+    f.month = 4, f.day = 30, f.gender = slot ? 2 : 1, f.trainerClass = 9, f.further = 1;
+    f.minigames = {5, 6, 7};
+    slots[slot] = f;
+  }
+  return slots;
+}
+
+romfix::EMysteryGift MysteryGift() {
+  romfix::EMysteryGift m;
+  m.receivedFlags = {0, 9, 2047};
+  m.gifts[1] = {7, 2, romfix::Bytes(256, 0x3C)};
+  m.cards[2] = {{7, 2, romfix::Bytes(256, 0x3D)}, 9, true};
+  m.special = {{15, 0, {}}, 100, false};
+  return m;
+}
+
+std::map<uint32_t, romfix::EAlbumPhoto> Album() {
+  return {{0, {2, Units("PLAYER"), Units("LEADER"), romfix::Bytes(84, 0x41)}},
+          {35, {6, Units("PLAYER"), Units("LASTONE"), romfix::Bytes(84, 0x42)}}};
+}
+
+romfix::EAthletics Athletics() {
+  romfix::EAthletics a;
+  a.courseResults = {10, 0, 300, 0, 65535};
+  a.medals = {{1, 0x01}, {493, 0x1F}, {496, 0x10}};
+  a.eventTotals = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  a.counters[0] = 70000, a.counters[27] = 5;
+  a.scriptCounter = 3;
+  a.athletePoints = 99999, a.receivedDataCards = 1u << 26, a.receivedDailyItems = 0x5;
+  return a;
+}
+
+std::vector<romfix::ETrainerHouseSet> TrainerHouse() {
+  romfix::ETrainerHouseSet s;
+  s.trainerId = 4242, s.avatar = 3, s.gender = 1, s.name = Units("HOUSE");
+  s.sentences[0] = {1, 0, 2, 0, 3, 0, 4, 0};
+  s.party = {{25, 0, Units("ZAP")}, {201, 27, Units("LETTER")}};
+  return {s};
+}
+
 romfix::Bytes HallOfFame() {
   romfix::EHallOfFameVren a{25, 50, 0, 0x11111111, 54321, Units("SPARK"), Units("PLAYER"), {33, 45, 0, 0}};
   romfix::EHallOfFameVren b{133, 7, 2, 0x22222222, 54321, Units("ABCDEFGHIJ"), Units("PLAYER"), {1, 2, 3, 4}};
@@ -145,21 +206,33 @@ romfix::ESaveGame FilledSaveGame() {
   romfix::ETrainerCard card;
   card.badgeShine = {140, 0, 20, 140, 140, 60, 140, 5};
   card.signature = {0xF0F0F0F0, 0x0F0F0F0F, 2};
+  g.blocks[8] = romfix::EKibletBlock(Kiblet());
   g.blocks[14] = romfix::EFriendGroupsBlock(Groups());
   g.blocks[15] = romfix::ETrainerCardBlock(card);
   g.blocks[17] = romfix::ESealCaseBlock(SealCase());
   g.blocks[18] = romfix::ERecordedVoiceBlock(true, Voice());
   g.blocks[20] = romfix::ESpecialRibbonsBlock({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   g.blocks[21] = romfix::ERoamersBlock(Roamers());
+  g.blocks[22] = romfix::ETradeDepositBlock(romfix::Bytes(236, 0x6D), true, 17, 0x0A040300, 0x0A050100);
+  std::array<std::array<romfix::Bytes, 4>, 3> mixing;
+  mixing[0][0] = romfix::Bytes(48, 0x71), mixing[2][3] = romfix::Bytes(48, 0x72);
+  g.blocks[23] = romfix::EMixingRecordsBlock(1, mixing);
   g.blocks[24] = romfix::ERankingsBlock(Rankings());
+  g.blocks[25] = romfix::EFriendRosterBlock(romfix::Bytes(64, 0x55), Roster());
+  g.blocks[26] = romfix::EGlobeBlock({1, 20, 3, {{{20, 3}, 3}, {{1, 0}, 2}, {{255, 63}, 1}, {{103, 5}, 2}}});
+  g.blocks[27] = romfix::EMysteryGiftBlock(MysteryGift());
+  g.blocks[29] = romfix::EStatuesBlock({{{25, 1, 2}, {0, 0, 0}, {493, 7, 8}}});
   g.blocks[31] = romfix::ENoticeBlock({"trainer@example.net", 1, 1234, 5678, 0xC0FFEE});
   g.blocks[32] = romfix::EPlazaBlock(7, 42);
   g.blocks[33] = romfix::ECompanionBlock(412, 2, true);
   g.blocks[34] = romfix::EPhoneGearBlock(PhoneGear());
   g.blocks[35] = romfix::ESafariBlock(Safari());
+  g.blocks[36] = romfix::EPhotoAlbumBlock(Album());
+  g.blocks[37] = romfix::EAthleticsBlock(Athletics());
   g.blocks[38] = romfix::EFruitBoxBlock(FruitBox());
   g.blocks[39] = romfix::EPedometerBlock(Pedometer());
-  g.checksummed = {24, 31};
+  g.blocks[40] = romfix::ETrainerHouseBlock(TrainerHouse());
+  g.checksummed = {23, 24, 26, 27, 31};
   g.hallOfFame = HallOfFame();
   g.hallRecords = romfix::EHallRecords(0, {{{0, 25}, 120}, {{2, 494}, 9999}});
   g.recordings[0] = Recording();

@@ -26,7 +26,12 @@
 #include "e/game_stats.h"
 #include "e/hall_of_fame.h"
 #include "e/heap.h"
+#include "e/dozaduvuro_save.h"
 #include "e/follow_vren.h"
+#include "e/kiblet.h"
+#include "e/mystery_gift.h"
+#include "e/photo_album.h"
+#include "e/trainer_house.h"
 #include "e/map_markings.h"
 #include "e/recorded_voice.h"
 #include "e/roamers.h"
@@ -697,6 +702,74 @@ TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSav
   Bytes sent(136, 0);
   EXPECT_TRUE(Voskwalker_TryGetBoxVren(walker, sent.data()));
   EXPECT_EQ(sent, Bytes(136, 0x5C));
+
+  Kiblet *kiblet = Save_Kiblet_Get(save);
+  EXPECT_EQ(Kiblet_GetNthEntry(kiblet, 1)->trainerId, 2000u);
+  EXPECT_EQ(Kiblet_GetNthEntry(kiblet, 2)->name[0], 0xFFFF) << "an empty entry";
+  EXPECT_EQ(KibletEntry_GetFromUnk68Array(Kiblet_GetNthEntry(kiblet, 1), 1), 3) << "a contact's language";
+  EXPECT_EQ(Kiblet_PlayerIdIsFriendOrMutual(kiblet, 1000), 1u);
+  EXPECT_EQ(Kiblet_PlayerIdIsFriendOrMutual(kiblet, 3000), 3u) << "a contact of the second entry";
+
+  WiFiDeposit *deposit = sub_0202DB34(save);
+  EXPECT_EQ(std::vector<u32>({sub_0202DB54(deposit), sub_0202DBA0(deposit), sub_0202DB80(deposit), sub_0202DB90(deposit)}),
+            (std::vector<u32>{1, 17, 0x0A040300, 0x0A050100}));
+  Bytes deposited(236, 0);
+  sub_0202DB64(deposit, deposited.data());
+  EXPECT_EQ(deposited, Bytes(236, 0x6D));
+  WiFiHistory *globe = Save_WiFiHistory_Get(save);
+  EXPECT_EQ(WifiHistory_GetPlayerCountry(globe), 20u);
+  EXPECT_EQ(WiFiHistory_GetPlayerRegion(globe), 3u);
+  EXPECT_EQ(WiFiHistory_GetNonJapaneseFlag(globe), 1u);
+  EXPECT_EQ(std::vector<u32>({WiFiHistory_GetLocationSeenState(globe, 20, 3), WiFiHistory_GetLocationSeenState(globe, 1, 0),
+                              WiFiHistory_GetLocationSeenState(globe, 255, 63), WiFiHistory_GetLocationSeenState(globe, 103, 5),
+                              WiFiHistory_GetLocationSeenState(globe, 103, 4)}),
+            (std::vector<u32>{3, 2, 1, 2, 0}));
+
+  FriendRoster *roster = sub_0202C6F4(save);
+  EXPECT_EQ(sub_0202C2F8(roster), 2u) << "friends in the roster";
+  EXPECT_TRUE(sub_0202C2DC(roster, 7));
+  EXPECT_FALSE(sub_0202C2DC(roster, 3));
+  EXPECT_EQ(std::vector<u32>({sub_0202C090(roster, 0, 0), sub_0202C090(roster, 0, 1), sub_0202C090(roster, 0, 4),
+                              sub_0202C090(roster, 0, 6), sub_0202C090(roster, 7, 8), sub_0202C090(roster, 7, 12)}),
+            (std::vector<u32>{600, 9999, 2010, 30, 2, 7}));
+  EXPECT_EQ(sub_0202C254(roster, 7)[2], 'O') << "the roster name";
+
+  MysteryGiftSave *gifts = static_cast<MysteryGiftSave *>(Save_MysteryGift_Get(save));
+  EXPECT_TRUE(SaveMysteryGift_ReceivedFlagTest(gifts, 9));
+  EXPECT_FALSE(SaveMysteryGift_ReceivedFlagTest(gifts, 10));
+  EXPECT_TRUE(SaveMysteryGift_TestFlagx7FF(gifts));
+  EXPECT_TRUE(SaveMysteryGift_TagAtIndexIsValid(gifts, 1));
+  EXPECT_FALSE(SaveMysteryGift_TagAtIndexIsValid(gifts, 0));
+  EXPECT_TRUE(SaveMysteryGift_CardTagIsValid(gifts, 2));
+  EXPECT_TRUE(SaveMysteryGift_HasAnyGift(gifts, 2)) << "the third card carries one";
+  EXPECT_TRUE(SaveMysteryGift_SpecialCardTagIsValid(gifts));
+
+  const u8 *statues = static_cast<const u8 *>(Save_Dozaduvuro_FriendshipRecords_Get(save));
+  EXPECT_EQ(Bytes(statues, statues + 12), (Bytes{25, 0, 1, 2, 0, 0, 0, 0, 0xED, 1, 7, 8}));
+
+  PhotoAlbum *album = Save_PhotoAlbum_Get(save);
+  EXPECT_EQ(PhotoAlbum_GetNumSaved(album), 2u);
+  EXPECT_EQ(PhotoAlbum_GetIndexOfFirstEmptySlot(album), 1);
+  Photo photo;
+  ASSERT_TRUE(PhotoAlbum_GetPhotoByIndex(album, &photo, 35));
+  EXPECT_EQ(photo.creatureCount, 6);
+  EXPECT_EQ(photo.leaderNickname[6], 'E');
+  EXPECT_EQ(photo.rest[83], 0x42);
+
+  DozaduvuroSave *athletics = Save_Dozaduvuro_Get(save);
+  EXPECT_EQ(DozaduvuroSave_GetAthletePoints(athletics), 99999u);
+  EXPECT_TRUE(DozaduvuroSave_CheckReceivedDataCard(athletics, 26));
+  EXPECT_TRUE(DozaduvuroSave_CheckReceivedDailyItemSlot(athletics, 2));
+  EXPECT_FALSE(DozaduvuroSave_CheckReceivedDailyItemSlot(athletics, 1));
+  EXPECT_TRUE(DozaduvuroSave_GetUnkDC_AtIndex(athletics, 4, 493));
+  EXPECT_FALSE(DozaduvuroSave_GetUnkDC_AtIndex(athletics, 1, 1));
+  EXPECT_EQ(DozaduvuroSave_GetUnkAEC(athletics)[9], 10);
+
+  TrainerHouseSet *house = Save_TrainerHouse_Get(save);
+  EXPECT_TRUE(TrainerHouseSet_CheckHasData(&house[0]));
+  EXPECT_FALSE(TrainerHouseSet_CheckHasData(&house[1]));
+  EXPECT_EQ(house[0].vrens[1].speciesAndForm, 201 | 27 << 11);
+  EXPECT_EQ(house[0].vrens[1].nickname[6], 0xFFFF);
   EXPECT_EQ(etest::gAsserts, before);
 
   Pass(ReadKitChunks);
