@@ -487,6 +487,111 @@ Bytes ETrainerHouseBlock(const std::vector<ETrainerHouseSet> &sets) {
   return b;
 }
 
+
+Bytes EFashionBlock(const EFashion &f) {
+  Bytes b(2100, 0);
+  for (uint32_t i = 0; i < 11; i++) {
+    uint8_t *p = &b[116 * i];
+    const auto it = f.photos.find(i);
+    const EFashionPhoto ph = it != f.photos.end() ? it->second : EFashionPhoto{};
+    Put32(p, ph.marker);
+    Put32(p + 4, ph.personality), Put32(p + 8, ph.otId);
+    Put16(p + 12, ph.species);
+    PutName(p + 14, ph.nickname, 11), PutName(p + 36, ph.photographer, 8);
+    p[52] = (uint8_t)ph.z, p[53] = ph.x, p[54] = ph.y, p[55] = ph.form, p[56] = ph.gender;
+    uint32_t placed = 0;
+    for (size_t k = 0; k < 10 && k < ph.accessories.size(); k++) {
+      placed |= 1u << k;
+      std::memcpy(p + 72 + 4 * k, ph.accessories[k].data(), 4);
+    }
+    Put32(p + 60, placed);
+    // The title: a sentence of no bank whose first word is the title.
+    Put16(p + 64, 0xFFFF), Put16(p + 66, 0);
+    Put16(p + 68, ph.titleWord), Put16(p + 70, 0xFFFF);
+    p[112] = ph.backdrop, p[113] = ph.language;
+  }
+  for (uint32_t r = 0; r < 5; r++) Put32(&b[1276 + 152 * r], 0x1234);
+  uint8_t *c = &b[2036];
+  for (const auto &[id, count] : f.counted)
+    if (id <= 60) {
+      uint8_t *word = c + 4 * (id / 8);
+      const uint32_t shift = 4 * (id % 8);
+      Put32(word, (Get32(word) & ~(15u << shift)) | (uint32_t)(count & 15) << shift);
+    }
+  for (uint32_t id : f.owned)
+    if (id >= 61 && id <= 99) {
+      uint8_t *word = c + 32 + 4 * ((id - 61) / 32);
+      Put32(word, Get32(word) | 1u << ((id - 61) % 32));
+    }
+  std::memcpy(c + 40, f.backdrops.data(), 18);
+  return b;
+}
+
+Bytes ETowerChallengeRecord(const ETowerChallenge &c) {
+  Bytes b(60, 0);
+  b[0] = (uint8_t)((c.partner ? 1 : 0) | (c.saved ? 2 : 0) | (c.mode & 7) << 2 | (c.partnerIndex & 7) << 5);
+  b[2] = c.battleNo, b[3] = c.tally1;
+  Put16(&b[4], c.tally2), Put16(&b[6], c.tally3);
+  std::memcpy(&b[8], c.partySlots.data(), 4);
+  std::memcpy(&b[12], c.trainers.data(), std::min<size_t>(c.trainers.size(), 28));
+  Put32(&b[40], c.seed);
+  std::memcpy(&b[44], c.partnerData.data(), std::min<size_t>(c.partnerData.size(), 16));
+  return b;
+}
+
+Bytes EFrontierBlock(const EFrontier &f) {
+  Bytes b(5672, 0);
+  for (const auto &[id, v] : f.stats)
+    if (id < 100) Put16(&b[2 * id], v);
+  for (const auto &[id, slot] : f.friendFlags) {
+    if (id < 100 || id > 110 || slot > 31) continue;
+    uint8_t *word = &b[2 * (id + slot / 16)];
+    Put16(word, (uint16_t)((word[0] | word[1] << 8) | 1 << (slot % 16)));
+  }
+  for (const auto &[at, v] : f.friendStats)
+    if (at.first < 32 && at.second >= 112 && at.second < 144) Put16(&b[224 + 64 * at.first + 2 * (at.second - 112)], v);
+  std::memcpy(&b[2272], f.challenge.data(), std::min<size_t>(f.challenge.size(), 116));
+  uint8_t *t = &b[2388];
+  Put16(t, f.battlePoints);
+  t[2] = f.streak, t[3] = f.rank;
+  Put32(t + 4, f.towerRandom);
+  Put16(t + 8, f.towerFlags);
+  for (size_t i = 0; i < 6; i++) Put16(t + 10 + 2 * i, f.modeCounters[i]);
+  Put16(t + 22, f.rating);
+  std::memcpy(t + 24, f.teams.data(), std::min<size_t>(f.teams.size(), 336));
+  for (size_t i = 0; i < 4; i++) std::memcpy(&b[2748 + 8 * i], f.sentences[i].data(), 8);
+  uint8_t *r = &b[2780];
+  Put32(r, f.roomsDate);
+  for (const auto &[rank, room] : f.beaten) {
+    if (rank < 1 || rank > 10 || room < 1 || room > 200) continue;
+    const uint32_t n = (rank - 1) * 200 + (room - 1);
+    r[4 + n / 8] = (uint8_t)(r[4 + n / 8] | 1 << (n % 8));
+  }
+  r[254] = f.teamsStored, r[255] = f.matchesStored;
+  r[256] = f.teamsRoom, r[257] = f.teamsRank, r[258] = f.matchesRoom, r[259] = f.matchesRank;
+  for (size_t i = 0; i < 7 && i < f.opponents.size(); i++) {
+    const ETowerOpponent &o = f.opponents[i];
+    uint8_t *p = r + 260 + 228 * i;
+    std::memcpy(p, o.team.data(), std::min<size_t>(o.team.size(), 168));
+    PutName(p + 168, o.name, 8);
+    p[200] = o.flags, p[201] = o.trainerClass;
+    for (size_t k = 0; k < 3; k++) std::memcpy(p + 202 + 8 * k, o.sentences[k].data(), 8);
+  }
+  std::memcpy(r + 1856, f.matchList.data(), std::min<size_t>(f.matchList.size(), 1020));
+  b[5656] = f.factoryFlags, b[5660] = f.hallFlags, b[5664] = f.castleFlags, b[5665] = f.castleMarker;
+  b[5668] = f.arcadeFlags;
+  return b;
+}
+
+Bytes EMigratedBlock(const EMigrated &m) {
+  Bytes b(1672, 0);
+  for (size_t i = 0; i < 6; i++) std::memcpy(&b[236 * i], m.creatures[i].data(), std::min<size_t>(m.creatures[i].size(), 236));
+  for (size_t i = 0; i < 20; i++) Put32(&b[1416 + 4 * i], m.sourceIds[i]), Put64(&b[1496 + 8 * i], m.times[i]);
+  Put64(&b[1656], m.rtcOffset);
+  std::memcpy(&b[1664], m.mac.data(), 6);
+  return b;
+}
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 Bytes EHallOfFameRecord(const std::vector<EHallOfFameEntry> &ring, uint32_t next, uint32_t total) {

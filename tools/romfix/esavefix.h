@@ -336,6 +336,82 @@ struct ETrainerHouseSet {
 };
 Bytes ETrainerHouseBlock(const std::vector<ETrainerHouseSet> &sets);
 
+
+// Block 12, the fashion data: eleven dress-up photos (0 the player's, 1-10
+// received), five picture records' markers and the fashion case; 2100
+// bytes. A photo not given is initialised and empty (marker 0x1234).
+struct EFashionPhoto {
+  uint32_t marker = 0x1234;
+  uint32_t personality = 0, otId = 0;
+  uint16_t species = 0;
+  std::vector<uint16_t> nickname, photographer;
+  int8_t z = 0;
+  uint8_t x = 0, y = 0, form = 0, gender = 0;
+  std::vector<std::array<uint8_t, 4>> accessories;  // slot k {id, x, y, depth}; a given slot is placed
+  uint16_t titleWord = 0xFFFF;
+  uint8_t backdrop = 0, language = 2;
+};
+struct EFashion {
+  std::map<uint32_t, EFashionPhoto> photos;
+  std::map<uint32_t, uint8_t> counted;  // accessories 0-60: count 0-9
+  std::vector<uint32_t> owned;          // accessories 61-99
+  std::array<uint8_t, 18> backdrops{18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
+};
+Bytes EFashionBlock(const EFashion &f);
+// Block 19, the battle facilities: statistics 0-99, the friend flags
+// {even id 100-110, slot}, per-friend statistics {slot, id 112-143}, the
+// challenge area (116 bytes as given), the tower's data, sentences and
+// rooms, and the four facilities' streak flags; 5672 bytes.
+// The tower's challenge record (60 bytes), the first part of the
+// challenge area.
+struct ETowerChallenge {
+  bool partner = false, saved = false;
+  uint8_t mode = 0, partnerIndex = 0, battleNo = 0, tally1 = 0;
+  uint16_t tally2 = 0, tally3 = 0;
+  std::array<uint8_t, 4> partySlots{};
+  Bytes trainers;  // 28 bytes
+  uint32_t seed = 0;
+  Bytes partnerData;  // 16 bytes
+};
+Bytes ETowerChallengeRecord(const ETowerChallenge &c);
+struct ETowerOpponent {
+  Bytes team;  // 168 bytes
+  std::vector<uint16_t> name;
+  uint8_t flags = 0, trainerClass = 0;
+  std::array<std::array<uint8_t, 8>, 3> sentences{};
+};
+struct EFrontier {
+  std::map<uint32_t, uint16_t> stats;
+  std::vector<std::pair<uint32_t, uint32_t>> friendFlags;
+  std::map<std::pair<uint32_t, uint32_t>, uint16_t> friendStats;
+  Bytes challenge;
+  uint16_t battlePoints = 0;
+  uint8_t streak = 0, rank = 1;
+  uint32_t towerRandom = 0;
+  uint16_t towerFlags = 0;
+  std::array<uint16_t, 6> modeCounters{};
+  uint16_t rating = 0;
+  Bytes teams;  // 336 bytes: team record 1, then 0
+  std::array<std::array<uint8_t, 8>, 4> sentences{};
+  uint32_t roomsDate = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> beaten;  // {rank 1-10, room 1-200}
+  uint8_t teamsStored = 0, matchesStored = 0, teamsRoom = 0, teamsRank = 0, matchesRoom = 0, matchesRank = 0;
+  std::vector<ETowerOpponent> opponents;  // at most 7
+  Bytes matchList;                        // 1020 bytes
+  uint8_t factoryFlags = 0, hallFlags = 0, castleFlags = 0, castleMarker = 0, arcadeFlags = 0;
+};
+Bytes EFrontierBlock(const EFrontier &f);
+// Block 28, the migrated creatures (six 236-byte records as given) and the
+// source cartridges' history; 1672 bytes.
+struct EMigrated {
+  std::array<Bytes, 6> creatures{};
+  std::array<uint32_t, 20> sourceIds{};
+  std::array<int64_t, 20> times{};
+  int64_t rtcOffset = 0;
+  std::array<uint8_t, 6> mac{};
+};
+Bytes EMigratedBlock(const EMigrated &m);
+
 // ---------------------------------------------------------------- the extra chunks by field
 
 // Chunk 0, the hall of fame (10928 bytes): 30 entries in ring order, the

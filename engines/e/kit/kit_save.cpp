@@ -1,7 +1,8 @@
-// The kit's saved game: the Kiblet list, the friend groups and rankings,
-// the trainer card, the seal case, the recorded voice, the roamers, the
-// trade deposit, mixing records and globe, the friend roster, the mystery
-// gifts, the athletics statues, the notice and plaza, the companion, the
+// The kit's saved game: the Kiblet list, the fashion data, the friend
+// groups and rankings,
+// the trainer card, the seal case, the recorded voice, the battle
+// facilities, the roamers, the trade deposit, mixing records and globe, the friend roster, the mystery
+// gifts, the migrated creatures, the athletics statues, the notice and plaza, the companion, the
 // phone gear, the safari zone, the photo album, the athletics save, the
 // fruit box, the pedometer and the trainer house written by field, a hall
 // of fame of two entries, the battle hall's streaks and a recording in
@@ -165,6 +166,62 @@ std::vector<romfix::ETrainerHouseSet> TrainerHouse() {
   return {s};
 }
 
+// The player's photo with two accessories, one received; three counted
+// accessories, two unique ones, two backdrops.
+romfix::EFashion Fashion() {
+  romfix::EFashion f;
+  romfix::EFashionPhoto own;
+  own.marker = 0x2345, own.personality = 0x0BADF00D, own.otId = 54321, own.species = 25;
+  own.nickname = Units("SPARK"), own.photographer = Units("PLAYER");
+  own.z = -20, own.x = 120, own.y = 90, own.form = 1, own.gender = 1;
+  own.accessories = {{{12, 30, 40, 0xFB}}, {{70, 200, 10, 3}}};
+  own.titleWord = 0x0123, own.backdrop = 5, own.language = 2;
+  f.photos[0] = own;
+  romfix::EFashionPhoto received = own;
+  received.photographer = Units("FRIEND"), received.accessories = {}, received.language = 5;
+  f.photos[1] = received;
+  f.counted = {{0, 9}, {12, 2}, {60, 1}};
+  f.owned = {61, 99};
+  f.backdrops[5] = 0, f.backdrops[17] = 1;
+  return f;
+}
+
+// Statistics, a friend's flag and statistic, a tower challenge in
+// progress, the tower's data and a beaten room of the day, the streaks.
+romfix::EFrontier Frontier() {
+  romfix::EFrontier f;
+  f.stats = {{0, 9999}, {3, 321}, {99, 1}};
+  f.friendFlags = {{100, 3}, {110, 31}};
+  f.friendStats = {{{3, 112}, 42}, {{31, 143}, 9999}};
+  romfix::ETowerChallenge c;
+  c.partner = true, c.mode = 3, c.partnerIndex = 6, c.battleNo = 5, c.tally1 = 7, c.tally2 = 300, c.tally3 = 2;
+  c.partySlots = {0, 2, 4, 0xFF};
+  c.seed = 0xABCD1234;
+  f.challenge = romfix::ETowerChallengeRecord(c);
+  f.battlePoints = 9999, f.streak = 12, f.rank = 10, f.towerRandom = 0x600DCAFE, f.towerFlags = 1 << 4;
+  f.modeCounters = {1, 2, 3, 4, 5, 6};
+  f.rating = 2890;
+  f.sentences[3] = {4, 0, 19, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  f.roomsDate = 10u << 24 | 4u << 16 | 30u << 8 | 5u;
+  f.beaten = {{1, 1}, {10, 200}, {3, 77}};
+  f.teamsStored = 1, f.teamsRoom = 77, f.teamsRank = 3;
+  romfix::ETowerOpponent o;
+  o.team = romfix::Bytes(168, 0x19), o.name = Units("TOWERMAN"), o.flags = 1, o.trainerClass = 40;
+  f.opponents = {o};
+  f.factoryFlags = 0x81, f.hallFlags = 0x02, f.castleFlags = 0x04, f.castleMarker = 1, f.arcadeFlags = 0x08;
+  return f;
+}
+
+romfix::EMigrated Migrated() {
+  romfix::EMigrated m;
+  m.creatures[2] = romfix::Bytes(236, 0x2A);
+  m.sourceIds[0] = 0x11223344, m.sourceIds[19] = 0x55667788;
+  m.times[0] = 1000, m.times[19] = 0x7FFFFFFF;
+  m.rtcOffset = -3600;
+  m.mac = {0x00, 0x09, 0xBF, 0x01, 0x02, 0x03};
+  return m;
+}
+
 romfix::Bytes HallOfFame() {
   romfix::EHallOfFameVren a{25, 50, 0, 0x11111111, 54321, Units("SPARK"), Units("PLAYER"), {33, 45, 0, 0}};
   romfix::EHallOfFameVren b{133, 7, 2, 0x22222222, 54321, Units("ABCDEFGHIJ"), Units("PLAYER"), {1, 2, 3, 4}};
@@ -207,10 +264,12 @@ romfix::ESaveGame FilledSaveGame() {
   card.badgeShine = {140, 0, 20, 140, 140, 60, 140, 5};
   card.signature = {0xF0F0F0F0, 0x0F0F0F0F, 2};
   g.blocks[8] = romfix::EKibletBlock(Kiblet());
+  g.blocks[12] = romfix::EFashionBlock(Fashion());
   g.blocks[14] = romfix::EFriendGroupsBlock(Groups());
   g.blocks[15] = romfix::ETrainerCardBlock(card);
   g.blocks[17] = romfix::ESealCaseBlock(SealCase());
   g.blocks[18] = romfix::ERecordedVoiceBlock(true, Voice());
+  g.blocks[19] = romfix::EFrontierBlock(Frontier());
   g.blocks[20] = romfix::ESpecialRibbonsBlock({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   g.blocks[21] = romfix::ERoamersBlock(Roamers());
   g.blocks[22] = romfix::ETradeDepositBlock(romfix::Bytes(236, 0x6D), true, 17, 0x0A040300, 0x0A050100);
@@ -221,6 +280,7 @@ romfix::ESaveGame FilledSaveGame() {
   g.blocks[25] = romfix::EFriendRosterBlock(romfix::Bytes(64, 0x55), Roster());
   g.blocks[26] = romfix::EGlobeBlock({1, 20, 3, {{{20, 3}, 3}, {{1, 0}, 2}, {{255, 63}, 1}, {{103, 5}, 2}}});
   g.blocks[27] = romfix::EMysteryGiftBlock(MysteryGift());
+  g.blocks[28] = romfix::EMigratedBlock(Migrated());
   g.blocks[29] = romfix::EStatuesBlock({{{25, 1, 2}, {0, 0, 0}, {493, 7, 8}}});
   g.blocks[31] = romfix::ENoticeBlock({"trainer@example.net", 1, 1234, 5678, 0xC0FFEE});
   g.blocks[32] = romfix::EPlazaBlock(7, 42);

@@ -29,6 +29,8 @@
 #include "e/dozaduvuro_save.h"
 #include "e/follow_vren.h"
 #include "e/kiblet.h"
+#include "e/mail_msg.h"
+#include "e/migrated_voskel.h"
 #include "e/mystery_gift.h"
 #include "e/photo_album.h"
 #include "e/trainer_house.h"
@@ -770,6 +772,68 @@ TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSav
   EXPECT_FALSE(TrainerHouseSet_CheckHasData(&house[1]));
   EXPECT_EQ(house[0].vrens[1].speciesAndForm, 201 | 27 << 11);
   EXPECT_EQ(house[0].vrens[1].nickname[6], 0xFFFF);
+
+  FashionData *fashion = Save_FashionData_Get(save);
+  FashionPhoto *own = sub_0202B9B8(fashion, 0);
+  EXPECT_TRUE(sub_0202BC10(own));
+  EXPECT_EQ(own->vren.species, 25);
+  EXPECT_EQ(std::vector<int>({own->vren.x, own->vren.y, own->vren.z, own->vren.form}), (std::vector<int>{120, 90, -20, 1}));
+  EXPECT_TRUE(sub_0202BDEC(own, 1));
+  EXPECT_FALSE(sub_0202BDEC(own, 2));
+  EXPECT_EQ(sub_0202BEFC(sub_0202BE2C(own, 1)), 70u);
+  EXPECT_EQ(sub_0202BF08(sub_0202BE2C(own, 0)), -5);
+  EXPECT_EQ(sub_0202BE80(own), 5u);
+  EXPECT_EQ(sub_0202BE98(own), 0x0123);
+  EXPECT_TRUE(sub_0202B9EC(fashion, 1));
+  EXPECT_FALSE(sub_0202B9EC(fashion, 2)) << "an empty photo";
+  FashionCase *fashionCase = Save_FashionData_GetFashionCase(fashion);
+  EXPECT_EQ(std::vector<u32>({sub_0202BA70(fashionCase, 0), sub_0202BA70(fashionCase, 12), sub_0202BA70(fashionCase, 60),
+                              sub_0202BA70(fashionCase, 61), sub_0202BA70(fashionCase, 98), sub_0202BA70(fashionCase, 99)}),
+            (std::vector<u32>{9, 2, 1, 1, 0, 1}));
+  EXPECT_EQ(FashionCase_CountAccessories(fashionCase), 14u);
+  EXPECT_EQ(FashionCase_CountWallpapers(fashionCase), 2u);
+  EXPECT_EQ(sub_0202BAB0(fashionCase, 17), 1u);
+
+  FrontierSave *frontier = Save_Frontier_GetStatic(save);
+  EXPECT_EQ(std::vector<u32>({FrontierSave_GetStat(frontier, 0, FRONTIER_NO_FRIEND), FrontierSave_GetStat(frontier, 3, FRONTIER_NO_FRIEND),
+                              FrontierSave_GetStat(frontier, 100, 3), FrontierSave_GetStat(frontier, 100, 4),
+                              FrontierSave_GetStat(frontier, 110, 31), FrontierSave_GetStat(frontier, 112, 3),
+                              FrontierSave_GetStat(frontier, 143, 31)}),
+            (std::vector<u32>{9999, 321, 1, 0, 1, 42, 9999}));
+  const FrontierTowerChallenge *challenge = sub_0202D908(save);
+  EXPECT_EQ(std::vector<u32>({sub_0202D284(challenge, 0, nullptr), sub_0202D284(challenge, 1, nullptr),
+                              sub_0202D284(challenge, 3, nullptr), sub_0202D284(challenge, 7, nullptr),
+                              sub_0202D284(challenge, 9, nullptr), sub_0202D284(challenge, 10, nullptr)}),
+            (std::vector<u32>{3, 5, 300, 1, 6, 0xABCD1234}));
+  FrontierData *tower = Save_FrontierData_Get(save);
+  EXPECT_EQ(FrontierData_BattlePointAction(tower, 0, 0), 9999);
+  EXPECT_EQ(sub_0202D5DC(tower, 4, 0), 1u) << "a streak running";
+  EXPECT_EQ(tower->rank, 10);
+  EXPECT_EQ(tower->rating, 2890);
+  EXPECT_EQ(tower->counters[5], 6);
+  MailMsg sentence;
+  sub_0202D640(save, 3, &sentence);
+  EXPECT_EQ(sentence.msgBank * 100 + sentence.msgNo, 419u);
+  FrontierRooms *rooms = sub_0202D928(save);
+  const RTC_Date today = {10, 4, 30, 5};
+  EXPECT_TRUE(sub_0202D720(rooms, 10, 200, &today));
+  EXPECT_TRUE(sub_0202D720(rooms, 3, 77, &today));
+  EXPECT_FALSE(sub_0202D720(rooms, 3, 78, &today));
+  EXPECT_EQ(sub_0202D7B0(rooms), 1u) << "opponent teams stored";
+  EXPECT_EQ(rooms->opponents[0].name[6], 'A') << "a name cut to seven";
+  EXPECT_EQ(sub_02030AD4(sub_02030AE8(save), 10, 7, 0), 1u) << "the factory's level 1, type 3";
+  EXPECT_EQ(sub_02030CA0(sub_02030C5C(save), 5, 1, 0), 1u);
+  EXPECT_EQ(sub_02030E58(sub_02030E08(save), 10, 0, 0), 1u) << "the castle's marker";
+  EXPECT_EQ(sub_02030FE4(sub_02030FA0(save), 8, 3, 0), 1u);
+
+  MigratedVoskel *migrated = static_cast<MigratedVoskel *>(Save_MigratedVoskel_Get(save));
+  Bytes waiting(236, 0);
+  MigratedVoskel_ConvertToVoskel(migrated, 2, reinterpret_cast<Vren *>(waiting.data()));
+  EXPECT_EQ(waiting, Bytes(236, 0x2A));
+  EXPECT_EQ(migrated->sourceIds[19], 0x55667788u);
+  EXPECT_EQ(migrated->migrationTimes[19], 0x7FFFFFFF);
+  EXPECT_EQ(migrated->rtcOffset, -3600);
+  EXPECT_EQ(migrated->macAddress[2], 0xBF);
   EXPECT_EQ(etest::gAsserts, before);
 
   Pass(ReadKitChunks);
@@ -797,6 +861,10 @@ TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSav
   VazSaveReload();
   asTheKitWroteThem("saved again");
   EXPECT_EQ(SaveData_Get()->saveNo, game.saveNo + 1);
+  // The tower's beaten marks last the day they were made.
+  const RTC_Date tomorrow = {10, 5, 1, 6};
+  EXPECT_FALSE(sub_0202D720(sub_0202D928(SaveData_Get()), 10, 200, &tomorrow));
+  EXPECT_FALSE(sub_0202D720(sub_0202D928(SaveData_Get()), 10, 200, &today));
 }
 
 } // namespace e_save_milestone_test
