@@ -517,9 +517,14 @@ TEST_F(SaveMilestone, EveryBlockOfTheGameSavedAndReadBack) {
   EXPECT_TRUE(sub_0202FD28(save, 3, &status, 0)) << "the recording validates";
   Pass(ViewTheHall);
   EXPECT_EQ(sHofRecords, 1u);
+  EXPECT_EQ(SaveVoskgear_IsNumberRegistered(SaveData_Voskgear_Get(save), 12), 1) << "after the first caller";
+  EXPECT_TRUE(MapMarkingsSaveArray_EntryIsValid(SaveVoskgear_GetMapMarkingsArray(SaveData_Voskgear_Get(save)), 3));
   const Bytes file = etest::ReadSave();
-  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 0, 0, 10928));
-  EXPECT_TRUE(romfix::FSaveExtraValid(file, 35, 1, 0, 10928));
+  const u32 chunkSizes[6] = {10928, 2976, 7504, 7504, 7504, 7504};
+  for (u32 chunk = 0; chunk < 6; chunk++)
+    for (u32 copy = 0; copy < 2; copy++)
+      EXPECT_TRUE(romfix::FSaveExtraValid(file, ekit::kExtraChunkSectors[chunk], copy, (u16)chunk, chunkSizes[chunk]))
+          << "chunk " << chunk << ", copy " << copy;
   // A byte flipped inside the stored recording, its copy's footer made
   // again: the chunk reads well and the recording loads as invalid.
   u32 loaded;
