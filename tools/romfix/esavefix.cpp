@@ -275,8 +275,8 @@ Bytes ERankingsBlock(const std::map<uint32_t, std::vector<ERankingEntry>> &board
       uint8_t *e = &b[144 * board + 24 * i];
       const auto it = boards.find((uint32_t)board);
       const ERankingEntry r = it != boards.end() && i < it->second.size() ? it->second[i] : ERankingEntry{};
-      Put32(e, r.groupId), Put32(e + 4, r.value);
-      PutName(e + 8, r.name, 8);
+      const Bytes entry = FRankingsEntry(r.groupId, r.name, r.value);
+      std::memcpy(e, entry.data(), entry.size());
     }
   return b;
 }

@@ -189,7 +189,9 @@ struct EGroup {
 };
 Bytes EFriendGroupsBlock(const std::vector<EGroup> &groups);
 // Block 24, the rankings: 26 boards of six entries {group id, value,
-// name}; an entry not given is free. Board b, entry i at boards[b][i].
+// name} in F's rankings entry layout (FRankingsEntry: a name of eight
+// units is kept unended); an entry not given is free. Board b, entry i at
+// boards[b][i].
 struct ERankingEntry {
   uint32_t groupId = 0, value = 0;
   std::vector<uint16_t> name;
