@@ -3,6 +3,8 @@
 // storage boxes) ending in a 16-byte footer {save number, slot size, magic,
 // u16 slot, u16 CRC}. Erased memory and the extra chunks' footers are F's
 // (FSaveErased, FSavePutExtra). CRCs are CRC-16/CCITT-FALSE (CrcCcitt).
+// The blocks other than creature data and the six extra chunks are written
+// by field, and a whole saved game from them (ESaveGameFile).
 #pragma once
 #include <array>
 #include <cstdint>

@@ -227,7 +227,7 @@ void sub_020302A4(const BattleSetup *setup) {
 }
 
 void sub_020304F0(BattleSetup *setup, SaveData *save) {
-  if (!Need(sRecording)) return;
+  if (!sRecording) return;
   const u8 *body = sRecording->body;
   setup->battleType = Word(body + BODY_TYPE_FLAGS);
   setup->result = 0;
@@ -254,8 +254,8 @@ void sub_020304F0(BattleSetup *setup, SaveData *save) {
     const u8 *party = body + BODY_PARTIES + c * RECORDING_PARTY_SIZE;
     if (setup->party[c]) {
       Party_InitWithMaxSize(setup->party[c], Half(party));
-      // Counts were checked when the recording loaded; a received one that
-      // was not is still held to the six records there are.
+      // The checks held the count to six before any restore; the bound
+      // keeps the copy inside the records whatever a caller passes.
       const u32 count = Half(party + 2);
       const u8 zero = 0;
       for (u32 j = 0; vren && j < count && j < PARTY_MAX; j++) {
