@@ -399,6 +399,11 @@ TEST_F(Recording, ASetupIsCapturedFinishedAndRestoredForPlayback) {
   Pass(LoadForPlayback);
   EXPECT_EQ(sLoaded, RECORDING_INVALID);
   EXPECT_EQ(std::memcmp(&before, &sPlayback, sizeof before), 0);
+  // Without a recording neither captures nor restores anything.
+  sub_0202FC24();
+  sub_020304F0(&sPlayback, SaveData_Get());
+  sub_020302A4(&sSetup);
+  EXPECT_EQ(std::memcmp(&before, &sPlayback, sizeof before), 0);
   EXPECT_EQ(etest::gAsserts, 0u);
   Heap_Destroy(11);
 }
