@@ -218,7 +218,7 @@ romfix::EMigrated Migrated() {
   m.sourceIds[0] = 0x11223344, m.sourceIds[19] = 0x55667788;
   m.times[0] = 1000, m.times[19] = 0x7FFFFFFF;
   m.rtcOffset = -3600;
-  m.mac = {0x00, 0x09, 0xBF, 0x01, 0x02, 0x03};
+  m.mac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
   return m;
 }
 

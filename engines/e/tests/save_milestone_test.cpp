@@ -838,7 +838,7 @@ TEST_F(SaveMilestone, TheKitsSavedGameReadsThroughEveryBlocksOwnOperationsAndSav
   EXPECT_EQ(migrated->sourceIds[19], 0x55667788u);
   EXPECT_EQ(migrated->migrationTimes[19], 0x7FFFFFFF);
   EXPECT_EQ(migrated->rtcOffset, -3600);
-  EXPECT_EQ(migrated->macAddress[2], 0xBF);
+  EXPECT_EQ(migrated->macAddress[2], 0x22);
   EXPECT_EQ(etest::gAsserts, before);
 
   Pass(ReadKitChunks);
