@@ -1036,7 +1036,6 @@ BOOL CommSys_SendData(int command, const void *data, int size) {
 // Stand in for the link battle's signal icon, battle mode, link positions
 // and exchange history: no icon, no mode, each net id its own position,
 // nothing noted.
-void NetworkIcon_SetStrength(u32) {}
 void NetworkIcon_Destroy(void) {}
 void sub_02036378(BOOL) {}
 int sub_020362F4(int netId) { return netId; }

@@ -696,11 +696,10 @@ void sub_0206CFCC(void *broadcast, u8 treatKind);
 void NetworkIcon_Init(void);
 void QorvantYTC_ResetMatchmakingCancelState(void);
 void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
-// Of a link battle's waiting screen and intros: the signal icon's strength
-// (0-3) and its removal, the link layer's battle mode, a net id's link
-// position (the net id itself when none is set), the partners' countries
-// noted in the exchange history.
-void NetworkIcon_SetStrength(u32 strength);
+// Of a link battle's waiting screen and intros: the signal icon's removal,
+// the link layer's battle mode, a net id's link position (the net id
+// itself when none is set), the partners' countries noted in the exchange
+// history.
 void NetworkIcon_Destroy(void);
 void sub_02036378(BOOL on);
 int sub_020362F4(int netId);
