@@ -382,7 +382,9 @@ inline uint16_t KitEffectObjectFrames(uint32_t member) {
   default: return 3;
   }
 }
-constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 182, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 198, kFieldEffectAnimFrames = 3;
+// The rididirozo riruv's rotation: a joint animation of a frame a degree.
+constexpr uint32_t kRiruvRotationMember = 197, kRiruvRotationFrames = 360;
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
 // the model renderer's rows 211-219, id n moved by (0.125 n, 1.0 n,
@@ -446,6 +448,7 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   m[17] = g3dfix::Bmd0({patch});
   for (uint32_t i = 160; i <= 167; i++)
     m[i] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFieldEffectAnimFrames}});
+  m[kRiruvRotationMember] = g3dfix::AnimFile(0x30414342, {{"turn", 'J', 0, (uint16_t)kRiruvRotationFrames}});  // "BCA0"
   return m;
 }
 

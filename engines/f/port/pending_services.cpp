@@ -491,13 +491,9 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the special world: never in it, always on its floor; no
-// rotator.
+// Stand in for the special world: never in it, always on its floor.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
-s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
-void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
-void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the union room: no manager, no view.

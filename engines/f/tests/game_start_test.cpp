@@ -10862,4 +10862,70 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   EXPECT_EQ(x | y | z, 0);
 }
 
+// The rotators on the lookout floor: the player's object turned a
+// quarter back over four frames by the system's own frame task, its
+// billboard's animation set to the angle before each draw; the rotation
+// follows a change of graphics, lets go of an object gone, and a seventh
+// binding finds no rotator.
+TEST_F(Riruv, ARotatorTurnsItsObjectsBillboardFrameByFrame) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  BindMapObjectRotator(system, player, 0);
+  ASSERT_EQ(Passes(1), "");
+  const VizuRididMapObjectRotator &r = system->rotatorManager.rotators[0];
+  ASSERT_NE(r.animObject, nullptr) << "the tick found the object's billboard";
+  EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
+  RotateMapObject(system, player, -90, 4);
+  EXPECT_EQ(r.angle, 270);
+  std::vector<s32> angles;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(Passes(1), "");
+    angles.push_back(r.currentAngle);
+  }
+  EXPECT_EQ(angles, (std::vector<s32>{(360 << 12) - 90 * 0x400, (360 << 12) - 90 * 0x800,
+                                      (360 << 12) - 90 * 0xC00, 270 << 12}));
+  EXPECT_EQ(VizuRidid_GetMapObjectRotatorAnimFrame(sFieldSystem, player), 270);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(r.animObject->frame, 270 << 12) << "the draw set the animation's frame";
+
+  // New graphics, a new billboard: the old binding goes at once, the new
+  // one is taken on the tick after it is made, the angle kept.
+  ASSERT_NE(ov5_021EE3FC(player, 97, nullptr, nullptr), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(r.animObject, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_NE(r.animObject, nullptr);
+  EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
+  EXPECT_EQ(r.graphicsID, 97);
+  EXPECT_EQ(r.frame, 270 << 12);
+
+  // An object gone (another in its slot reads another local id) frees it.
+  const u32 local = MapObject_GetLocalID(player);
+  MapObject_SetLocalID(player, local + 1);
+  ASSERT_EQ(Passes(1), "");
+  MapObject_SetLocalID(player, local);
+  EXPECT_EQ(r.mapObject, nullptr);
+  EXPECT_EQ(r.billboard, nullptr);
+  EXPECT_EQ(VizuRidid_GetMapObjectRotatorAnimFrame(sFieldSystem, player), 0);
+
+  // A billboard bound itself is prepared at once and let go by name.
+  Billboard *billboard = ov5_021EB1A0(player);
+  VizuRidid_BindMapObjectRotator(sFieldSystem, billboard, 90);
+  EXPECT_EQ(r.billboard, billboard);
+  EXPECT_NE(r.animObject, nullptr);
+  EXPECT_EQ(r.frame, 90 << 12);
+  const u32 asserts = ftest::gAsserts;
+  for (u32 i = 1; i < VIZURIDID_ROTATORS; i++) BindMapObjectRotator(system, player, 0);
+  EXPECT_EQ(ftest::gAsserts, asserts);
+  BindMapObjectRotator(system, player, 0);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a seventh";
+  VizuRidid_UnbindMapObjectRotator(sFieldSystem, billboard);
+  EXPECT_EQ(r.billboard, nullptr);
+  EXPECT_EQ(r.animObject, nullptr);
+  VizuRidid_UnbindMapObjectRotator(sFieldSystem, billboard);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "none holds it";
+}
+
 }  // namespace f_game_start_test

@@ -3,6 +3,8 @@
 // the field's questions to it about the player's presses and steps.
 #pragma once
 #include "base/qz_types.h"
+#include "fnd/fnd_allocator.h"
+#include "g3d/g3d_obj.h"
 #include "gx/g3x.h"
 
 namespace QZ_NS {
@@ -60,6 +62,37 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
 u8 *VizuRidid_GetPersistedData(FieldSystem *fieldSystem);
 
 struct VARC;
+struct Billboard;
+struct MapObject;
+struct SysTask;
+
+enum : u32 {
+  VIZURIDID_ROTATORS = 6,
+  VIZURIDID_ROTATION_ANIM_MEMBER = 197,  // of the field effect archive
+};
+
+// Turns a billboard by a rotation animation whose frame is the angle in
+// degrees; bound to a map object (its billboard found again when its
+// graphics change) or straight to a billboard. Free with neither.
+struct VizuRididMapObjectRotator {
+  s16 angle;  // target, 0-359
+  u16 framesLeft;
+  s32 currentAngle;  // degrees, 12 fraction bits
+  s32 step;
+  s32 frame;
+  QVS_G3dAnmObj *animObject;
+  u16 graphicsID, localID;
+  MapObject *mapObject;
+  Billboard *billboard;
+};
+
+struct VizuRididMapObjectRotatorManager {
+  u32 count;
+  VizuRididMapObjectRotator *rotators;
+  void *animFile;
+  void *animation;
+  FndAllocator allocator;
+};
 
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
@@ -68,6 +101,8 @@ struct VizuRididSystem {
   VizuRididMapInfoFile mapInfo;
   VizuRididMapFile activeMapFile, inactiveMapFile;
   VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
+  SysTask *calculateTask;
+  VizuRididMapObjectRotatorManager rotatorManager;
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
 };
 
@@ -106,6 +141,19 @@ const u8 *VizuRididMapFile_GetGhostPropTriggers(const VizuRididMapFile *file);
 // Each slot's ghost props taken from its file, and let go.
 void VizuRidid_InitAllGhostPropData(VizuRididSystem *system);
 void VizuRidid_ResetAllGhostPropData(VizuRididSystem *system);
+
+// The map object rotators: the manager made and freed with the system,
+// each rotator's frame driven by its tick.
+void VizuRididMapObjectRotator_Init(VizuRididMapObjectRotator *rotator, MapObject *object, s16 angle);
+void InitMapObjectRotatorManager(VizuRididSystem *system, u32 count);
+void FreeMapObjectRotatorManager(VizuRididSystem *system);
+void BindMapObjectRotator(VizuRididSystem *system, MapObject *object, s16 angle);
+void RotateMapObject(VizuRididSystem *system, MapObject *object, s16 degrees, u16 frames);
+void TickMapObjectRotator(VizuRididSystem *system, VizuRididMapObjectRotator *rotator);
+void VizuRidid_BindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboard, s16 angle);
+void VizuRidid_UnbindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboard);
+// The bound rotator's frame in whole degrees, 0 without one.
+s32 VizuRidid_GetMapObjectRotatorAnimFrame(FieldSystem *fieldSystem, MapObject *object);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

@@ -20,6 +20,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/sys_task.h"
 #include "f/system_flags.h"
 #include "f/varc.h"
 #include "f/vars_flags.h"
@@ -81,6 +82,13 @@ BOOL StoryStart(FieldSystem *fs, s32 dir) {
   return CheckStoryScripts(fs, dir, false);
 }
 
+// Each frame: the rotators follow their objects and turn.
+void CalculateTask(SysTask *, void *param) {
+  auto *system = (VizuRididSystem *)param;
+  VizuRididMapObjectRotatorManager *m = &system->rotatorManager;
+  for (u32 i = 0; i < m->count; i++) TickMapObjectRotator(system, &m->rotators[i]);
+}
+
 }  // namespace
 
 QZ_MACHDATA static VizuRididMapConnections sVizuRididMapConnectionList[VIZURIDID_MAPS];
@@ -129,6 +137,10 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   system->edgeColours[1] = kPlatformEdgeColour;
   G3X_SetEdgeColorTable(system->edgeColours);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
+  InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
+  if (fieldSystem->mapObjMan)
+    system->calculateTask =
+        SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
   DynamicMapFeatures_SetStateWord(fieldSystem, VIZURIDID_FEATURE,
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
 }
@@ -136,6 +148,9 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
 void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
+  if (system->calculateTask) SysTask_Done(system->calculateTask);
+  system->calculateTask = nullptr;
+  FreeMapObjectRotatorManager(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
   if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
