@@ -160,6 +160,7 @@ set(F_SOURCES
   src/gym/soparon_gym.cpp
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_rotators.cpp
+  src/vizuridid/vizuridid_sky.cpp
   src/vizuridid/vizuridid_system.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp

@@ -62,6 +62,7 @@
 #include "f/berry_patches.h"
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
+#include "f/model_attributes.h"
 #include "f/vizuridid.h"
 #include "f/sleikyty_gym.h"
 #include "f/greikyfaend_gym.h"
@@ -209,6 +210,7 @@
 #include "f/system_flags.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/sprite_resource.h"
 #include "f/sprite_transfer.h"
 #include "f/start_menu.h"
 #include "f/window.h"
@@ -10631,7 +10633,7 @@ class Riruv : public SignScripts {
                   u16 progress = 0, const romfix::Bytes &maps = {}) {
     TearDown();
     SetUp();
-    UseKitFile("a/1/8/1");
+    for (const char *archive : {"a/1/8/1", "a/1/8/2", "a/1/8/3"}) UseKitFile(archive);
     if (!maps.empty()) {
       ASSERT_TRUE(romfix::WriteFile("a/1/8/1", maps));
     }
@@ -10926,6 +10928,106 @@ TEST_F(Riruv, ARotatorTurnsItsObjectsBillboardFrameByFrame) {
   EXPECT_EQ(r.animObject, nullptr);
   VizuRidid_UnbindMapObjectRotator(sFieldSystem, billboard);
   EXPECT_EQ(ftest::gAsserts, asserts + 2) << "none holds it";
+}
+
+// The sky's tint: each 5-bit channel moved level/16 of the way to the
+// target, rounding down.
+TEST(RiruvSky, TintingMovesEachChannelByTheLevelsSixteenths) {
+  const struct {
+    u16 colour, target;
+    s32 level;
+    u16 tinted;
+  } cases[] = {
+      {0x7FFF, 0x2084, 0, 0x7FFF},  {0x7FFF, 0x2084, 8, 0x4E31},  {0x7FFF, 0x2084, 16, 0x2084},
+      {0x7FFF, 0x2084, 40, 0x2084},  // past 16 reads 16
+      {0x0000, 0x20C6, 8, 0x1063},   // red and green 6 * 8 >> 4 = 3, blue 4
+      {0x001F, 0x0000, 1, 0x001D},   // 31 - 31 / 16 rounds towards minus infinity: 29
+  };
+  for (const auto &c : cases) {
+    u16 out = 0;
+    CalculateTintedColor(c.colour, c.target, c.level, &out);
+    EXPECT_EQ(out, c.tinted) << std::hex << c.colour << " level " << std::dec << c.level;
+  }
+}
+
+// The sky on the lookout floor: the darkness follows the player's height
+// each frame (level = (y - 0x410000) / 0x12AAAA, 0-12) and the tinted
+// palettes reach the background's and the clouds' palette memory in the
+// next vertical blank; the fog and the nine clouds are set up; in the
+// legendary's room at progress 13 the darkness is fixed at 12.
+TEST_F(Riruv, TheSkyDarkensWithThePlayersHeight) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const auto *fog = (const FogManager *)sFieldSystem->fogMan;
+  ASSERT_NE(fog, nullptr);
+  EXPECT_EQ(fog->slope, 6);
+  EXPECT_EQ(fog->offset, 0x7600);
+  EXPECT_EQ(fog->densities[31], 62);
+  EXPECT_EQ(system->skyCloudMode, 0);
+  for (OverworldAnimManager *a : system->skyClouds.animators) EXPECT_NE(a, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  const s32 step = 0x12AAAA, base = 0x410000;
+  const struct {
+    s32 y;
+    s16 level;
+  } heights[] = {{base - 5 * step, 0}, {base, 0},        {base + step - 1, 0},      {base + 8 * step, 8},
+                 {base + 12 * step, 12}, {base + 40 * step, 12}, {base + 5 * step + 1, 5}};
+  SpriteResource *cloudPalette = system->skyClouds.resources[VIZURIDID_CLOUD_SETS];
+  ASSERT_NE(cloudPalette, nullptr);
+  const u32 cloudSlot = QVS_G2dGetImagePaletteLocation(SpriteTransfer_GetPaletteProxy(cloudPalette, nullptr),
+                                                       G2D_VRAM_TYPE_2DMAIN);
+  for (const auto &h : heights) {
+    SCOPED_TRACE(testing::Message() << "height " << std::hex << h.y);
+    VEC_Vec pos = *PlayerAvatar_GetPos(sFieldSystem->playerAvatar);
+    pos.y = h.y;
+    MapObject_SetPos(player, &pos);
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(system->skyDarkness.level, h.level);
+    EXPECT_EQ(system->skyDarkness.palettesDirty, 0) << "uploaded";
+    u16 sky, cloud, cloudNow;
+    CalculateTintedColor(fkit::KitRiruvSkyColour(1), 0x2084, h.level, &sky);
+    CalculateTintedColor(fkit::KitRiruvCloudColour(33), 0x20C6, h.level, &cloud);
+    EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[1], sky);
+    std::memcpy(&cloudNow, s_HW_OBJ_PLTT + cloudSlot + 33 * 2, 2);
+    EXPECT_EQ(cloudNow, cloud);
+  }
+
+  for (u16 progress : {11, 13}) {
+    SCOPED_TRACE(progress);
+    ASSERT_NO_FATAL_FAILURE(
+        ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, progress));
+    system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->skyCloudMode, progress == 13 ? 2 : 1);
+    EXPECT_EQ(system->skyDarkness.level, progress == 13 ? 12 : 0) << "the room lies at height 1";
+  }
+}
+
+// A cloud's extra speed follows its mode's table entry by 512 a frame and
+// stops on it; the angle goes on by the base speed plus the extra one.
+TEST_F(Riruv, ACloudEasesIntoItsModesSpeed) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  struct Cloud {
+    s32 angle, extraSpeed;
+  };
+  // Cloud 1 is of speed class 1: 0x100 in mode 0, 0x900 in mode 2.
+  OverworldAnimManager *manager = system->skyClouds.animators[1];
+  ASSERT_NE(manager, nullptr);
+  const auto *cloud = (const Cloud *)OverworldAnimManager_GetFuncsContext(manager);
+  EXPECT_EQ(cloud->extraSpeed, fkit::KitRiruvCloudExtraSpeed(0, 1));
+  system->skyCloudMode = 2;
+  std::vector<s32> speeds;
+  s32 angle = cloud->angle;
+  for (int i = 0; i < 5; i++) {
+    ASSERT_EQ(Passes(1), "");
+    speeds.push_back(cloud->extraSpeed);
+    EXPECT_EQ(cloud->angle, (angle + 0x800 + cloud->extraSpeed) % (360 << 12));
+    angle = cloud->angle;
+  }
+  EXPECT_EQ(speeds, (std::vector<s32>{0x300, 0x500, 0x700, 0x900, 0x900}));
 }
 
 }  // namespace f_game_start_test

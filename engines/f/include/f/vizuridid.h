@@ -94,6 +94,38 @@ struct VizuRididMapObjectRotatorManager {
   FndAllocator allocator;
 };
 
+// The sky's darkness, 0-12 by the player's height, tinting the sky's and
+// the clouds' palettes; colours of 5 bits a channel.
+enum : u32 {
+  VIZURIDID_ARCHIVE_ATTRIBUTES = 182, VIZURIDID_ARCHIVE_SKY = 183,
+  VIZURIDID_SKY_COLOURS = 16, VIZURIDID_CLOUD_COLOURS = 80,
+  VIZURIDID_CLOUD_SETS = 7, VIZURIDID_CLOUDS = 9, VIZURIDID_CLOUD_SPRITES = 16,
+  VIZURIDID_CLOUD_RESOURCES = 3 * VIZURIDID_CLOUD_SETS + 1,
+  VIZURIDID_DARKNESS_MAX = 12,
+};
+
+struct VizuRididSkyDarkness {
+  s16 level, previousLevel;
+  u16 palettesDirty;
+  s16 calculationDisabled;
+  u16 baseBackground[VIZURIDID_SKY_COLOURS], tintedBackground[VIZURIDID_SKY_COLOURS];
+  u16 baseClouds[VIZURIDID_CLOUD_COLOURS], tintedClouds[VIZURIDID_CLOUD_COLOURS];
+};
+
+struct SpriteList;
+struct SpriteResource;
+struct SpriteResourceCollection;
+struct OverworldAnimManager;
+
+struct VizuRididSkyClouds {
+  SpriteList *spriteList;
+  void *renderer;  // the list's renderer, on the heap
+  SpriteResourceCollection *collections[4];
+  SpriteResource *resources[VIZURIDID_CLOUD_RESOURCES];
+  SysTask *task;
+  OverworldAnimManager *animators[VIZURIDID_CLOUDS];
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -101,9 +133,14 @@ struct VizuRididSystem {
   VizuRididMapInfoFile mapInfo;
   VizuRididMapFile activeMapFile, inactiveMapFile;
   VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
+  VARC *attributeArchive, *skyArchive;
   SysTask *calculateTask;
   VizuRididMapObjectRotatorManager rotatorManager;
+  VizuRididSkyClouds skyClouds;
+  VizuRididSkyDarkness skyDarkness;
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
+  s16 skyCloudMode;
+  SysTask *skyPalettesTask;
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -154,6 +191,23 @@ void VizuRidid_BindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboa
 void VizuRidid_UnbindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboard);
 // The bound rotator's frame in whole degrees, 0 without one.
 s32 VizuRidid_GetMapObjectRotatorAnimFrame(FieldSystem *fieldSystem, MapObject *object);
+
+// The sky behind the floors: its background, fog, edge colours, clouds
+// and their darkening with the player's height.
+void InitSkyBackground(VizuRididSystem *system);
+void FinishSkyBackground(VizuRididSystem *system);
+void InitFog(VizuRididSystem *system);
+void InitEdgeColors(VizuRididSystem *system);
+void InitSkyClouds(VizuRididSystem *system, VizuRididSkyClouds *clouds, VARC *archive);
+void FreeSkyClouds(VizuRididSkyClouds *clouds);
+void InitSkyCloudAnimators(VizuRididSystem *system, VizuRididSkyClouds *clouds);
+void InitSkyBackgroundDarkness(VizuRididSystem *system);
+void RecalculateSkyBackgroundDarkness(VizuRididSystem *system);
+void StartSkyPalettesUpdateTask(VizuRididSystem *system);
+void FinishSkyPalettesUpdateTask(VizuRididSystem *system);
+void SetSkyBackgroundDarknessCalculationDisabled(VizuRididSystem *system, BOOL disabled);
+void SetSkyBackgroundDarknessLevel(VizuRididSystem *system, s16 level);
+void CalculateTintedColor(u16 colour, u16 target, s32 level, u16 *out);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

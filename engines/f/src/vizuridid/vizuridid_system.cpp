@@ -5,6 +5,7 @@
 #include "f/vizuridid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "gx/g3x.h"
 
@@ -41,7 +42,6 @@ enum : u32 {
 constexpr size_t kMovingPlatformFlags = 10, kBoulderPuzzleFlags = 12;
 constexpr u16 kFirstMovingPlatformsOnFloor581 = 0x69F, kFirstMovingPlatforms = 0x88;
 constexpr u32 kBoulderPuzzleUnsolved = 7, kBoulderPuzzleSolved = 0x1DC0;
-constexpr GXRgb kEdgeColour = 0x1084, kPlatformEdgeColour = 0x1C64;
 
 struct Spot {
   s32 x, y, z;
@@ -87,6 +87,7 @@ void CalculateTask(SysTask *, void *param) {
   auto *system = (VizuRididSystem *)param;
   VizuRididMapObjectRotatorManager *m = &system->rotatorManager;
   for (u32 i = 0; i < m->count; i++) TickMapObjectRotator(system, &m->rotators[i]);
+  RecalculateSkyBackgroundDarkness(system);
 }
 
 }  // namespace
@@ -126,6 +127,8 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   // The floor's map elements: the info file, this floor's file and the
   // one below's.
   system->mapArchive = VARC_ctor(VIZURIDID_ARCHIVE_MAPS, HEAP_FIELD_MAP);
+  system->attributeArchive = VARC_ctor(VIZURIDID_ARCHIVE_ATTRIBUTES, HEAP_FIELD_MAP);
+  system->skyArchive = VARC_ctor(VIZURIDID_ARCHIVE_SKY, HEAP_FIELD_MAP);
   VizuRididMapFile_Invalidate(&system->activeMapFile);
   VizuRididMapFile_Invalidate(&system->inactiveMapFile);
   if (system->mapArchive) VizuRididMapInfoFile_Load(system->mapArchive, &system->mapInfo);
@@ -133,14 +136,18 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   const VizuRididMapConnections *connections = VizuRidid_GetConnectionsForMap(map);
   VizuRidid_LoadMapFiles(system, map, connections ? connections->mapBelow : VIZURIDID_MAP_NONE);
   VizuRidid_InitAllGhostPropData(system);
-  for (u32 i = 0; i < VIZURIDID_EDGE_COLOURS; i++) system->edgeColours[i] = kEdgeColour;
-  system->edgeColours[1] = kPlatformEdgeColour;
-  G3X_SetEdgeColorTable(system->edgeColours);
+  InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
   InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
+  InitSkyBackground(system);
+  InitFog(system);
+  InitSkyClouds(system, &system->skyClouds, system->skyArchive);
+  InitSkyBackgroundDarkness(system);
   if (fieldSystem->mapObjMan)
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
+  InitSkyCloudAnimators(system, &system->skyClouds);
+  StartSkyPalettesUpdateTask(system);
   DynamicMapFeatures_SetStateWord(fieldSystem, VIZURIDID_FEATURE,
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
 }
@@ -148,13 +155,17 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
 void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
+  FinishSkyPalettesUpdateTask(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
   system->calculateTask = nullptr;
+  FreeSkyClouds(&system->skyClouds);
+  FinishSkyBackground(system);
   FreeMapObjectRotatorManager(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
   if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
-  if (system->mapArchive) VARC_dtor(system->mapArchive);
+  for (VARC *archive : {system->mapArchive, system->attributeArchive, system->skyArchive})
+    if (archive) VARC_dtor(archive);
   DynamicMapFeatures_FreeData(fieldSystem);
 }
 
