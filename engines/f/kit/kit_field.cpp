@@ -503,6 +503,21 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   for (uint32_t mode = 0; mode < 3; mode++)
     for (uint32_t k = 0; k < 4; k++) Add32(cloudSpeeds, (uint32_t)KitRiruvCloudExtraSpeed(mode, k));
+  Bytes propInfo, propModels, propSets, propOffsets, propScales, bobs;
+  for (uint32_t k = 0; k < kRiruvPropKinds; k++) {
+    Add16(propInfo, (uint16_t)k), Add16(propInfo, KitRiruvPropSet(k)), Add32(propInfo, k == 5 ? 1 : 0);
+    Add32(propModels, kRiruvPropModel0 + k);
+    Add32(propOffsets, 0), Add32(propOffsets, (uint32_t)KitRiruvPropOffsetY(k)), Add32(propOffsets, 0);
+    for (int i = 0; i < 3; i++) Add32(propScales, 0);
+  }
+  for (uint32_t s = 0; s < 5; s++) Add32(propSets, kRiruvPropSet0 + s);
+  for (uint32_t n = 0; n < 8; n++) Add32(bobs, (uint32_t)KitRiruvBob(n));
+  t->push_back({"vizuridid_props_sPropAnimInfoByKind", "u16*2,u32", propInfo});
+  t->push_back({"vizuridid_props_sProp3DModelVARCIndexByKind", "s32", propModels});
+  t->push_back({"vizuridid_props_sPropAnimSetVARCIndexByKind", "s32", propSets});
+  t->push_back({"vizuridid_props_sPropInitialPosOffsetByKind", "s32*3", propOffsets});
+  t->push_back({"vizuridid_props_sPropScaleByKind", "s32*3", propScales});
+  t->push_back({"vizuridid_props_sPlatformPropAnimOffsets", "s32", bobs});
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
   t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});

@@ -10687,7 +10687,9 @@ TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSave
     ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, x, z, 1, saved, flags));
     ASSERT_NE(DynamicMapFeatures_GetData(sFieldSystem), nullptr) << "the system runs with the field map";
     const Saved now = SavedArea();
-    EXPECT_EQ(now.state, c.state | 1u);
+    // Bits 1-24 are the hidden ghost groups, which a first entry on the
+    // lookout takes from its file.
+    EXPECT_EQ(now.state & ~(0xFFFFFFu << 1), c.state | 1u);
     EXPECT_EQ(now.movingPlatforms, c.platforms);
     EXPECT_EQ(now.boulders, c.boulders);
     EXPECT_EQ(now.angles[0], 1);
@@ -11028,6 +11030,92 @@ TEST_F(Riruv, ACloudEasesIntoItsModesSpeed) {
     angle = cloud->angle;
   }
   EXPECT_EQ(speeds, (std::vector<s32>{0x300, 0x500, 0x700, 0x900, 0x900}));
+}
+
+// A ghost prop's fading as its context holds it.
+struct RiruvGhost {
+  s32 opacity, bobOffset, phase;
+};
+const RiruvGhost *Ghost(const VizuRididGhostPropManager &m, s32 i) {
+  return m.props && i < m.count && m.props[i] ? (const RiruvGhost *)OverworldAnimManager_GetFuncsContext(m.props[i])
+                                                : nullptr;
+}
+
+// The lookout's ghost platform of group 2: a first entry shows the groups
+// the file marks and keeps the rest hidden in the saved area, a re-entry
+// takes the saved groups; a step north through the trigger at (84-86, 65,
+// 56) shows group 2 and the platform fades in over 31 frames, a turn
+// there fires nothing.
+TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, 0, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->activeGhostPropManager.count, 1);
+  EXPECT_EQ((SavedArea().state >> 1) & 0xFFFFFF, 0xFFFFFFu & ~(1u << 2)) << "all but group 2 hidden";
+  ASSERT_NE(Ghost(system->activeGhostPropManager, 0), nullptr);
+  EXPECT_EQ(Ghost(system->activeGhostPropManager, 0)->opacity, 31);
+
+  const u32 group2Hidden = 1 | (0xFFFFFFu << 1);
+  for (s8 facing : {1, 0}) {
+    SCOPED_TRACE(facing ? "turning north" : "stepping north");
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, facing, Saved{group2Hidden, {}, 0, 0}));
+    system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+    const RiruvGhost *ghost = Ghost(system->activeGhostPropManager, 0);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->opacity, 0);
+    Press(0x40);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    if (facing == 1) {
+      EXPECT_TRUE(IsActiveGhostPropGroupHidden(system, 2));
+      continue;
+    }
+    EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2));
+    EXPECT_EQ(SavedArea().state, group2Hidden & ~(1u << 3)) << "saved as it changed";
+    const s32 after = ghost->opacity;
+    ASSERT_GE(after, 1);
+    ASSERT_EQ(Passes(31 - after - 1), "");
+    EXPECT_EQ(ghost->opacity, 30);
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(ghost->opacity, 31);
+  }
+}
+
+// A floor of its own (in place of the lookout's file): two triggers on
+// one tile and direction, the first showing group 3, the second hiding
+// it; an obstacle of group 3 and a platform of group 4 under the player.
+TEST_F(Riruv, TheLastMatchingTriggerWinsAndGhostsFadeAtTheirOwnPace) {
+  romfix::FVizuRididMapFile floor = fkit::KitRiruvLookoutFile();
+  floor.ghosts = {{3, 22, 80, 65, 50}, {4, 0, 85, 65, 56}};
+  floor.triggers = {{3, 0, 1, {85, 65, 56, 0, 0, 0}}, {3, 0, 0, {85, 65, 56, 0, 0, 0}}, {3, 2, 1, {85, 65, 56, 0, 0, 0}}};
+  floor.ghostsShown = 1u << 4;
+  const romfix::Bytes maps = romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()),
+                                           romfix::FVizuRididMapFileMember(floor), romfix::FVizuRididMapFileMember({})});
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, 0, Saved{}, {}, 0, maps));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+  const u32 asserts = ftest::gAsserts;
+  ASSERT_TRUE(IsActiveGhostPropGroupHidden(system, 3));
+  HandleGhostPropTriggerAt(system, 85, 65, 56, 0);
+  EXPECT_TRUE(IsActiveGhostPropGroupHidden(system, 3)) << "shown, then hidden again";
+  HandleGhostPropTriggerAt(system, 85, 65, 56, 2);
+  EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 3)) << "the westward one";
+  EXPECT_EQ(ftest::gAsserts, asserts);
+  const RiruvGhost *obstacle = Ghost(system->activeGhostPropManager, 0);
+  const RiruvGhost *platform = Ghost(system->activeGhostPropManager, 1);
+  ASSERT_NE(obstacle, nullptr);
+  ASSERT_NE(platform, nullptr);
+  ASSERT_EQ(obstacle->opacity, 0);
+  for (int i = 1; i <= 16; i++) {
+    // The platform under the player bobs at half its offset.
+    const s32 phase = platform->phase;
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(platform->bobOffset, fkit::KitRiruvBob((u32)(phase / 0x1000) % 8) >> 1);
+    EXPECT_EQ(obstacle->opacity, i < 16 ? 2 * i : 31) << i;
+  }
 }
 
 }  // namespace f_game_start_test

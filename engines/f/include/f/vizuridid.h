@@ -5,6 +5,8 @@
 #include "base/qz_types.h"
 #include "fnd/fnd_allocator.h"
 #include "g3d/g3d_obj.h"
+
+#include "f/simple3d.h"
 #include "gx/g3x.h"
 
 namespace QZ_NS {
@@ -126,6 +128,39 @@ struct VizuRididSkyClouds {
   OverworldAnimManager *animators[VIZURIDID_CLOUDS];
 };
 
+// The area's own 3D props: one pool of models, animation sets and
+// renderers for every kind; the ghost props of this floor and the one
+// below, fading in and out by groups.
+enum : u32 {
+  VIZURIDID_PROP_KINDS = 25,
+  VIZURIDID_PROP_MODELS = 25, VIZURIDID_PROP_MODEL_NONE = 25,
+  VIZURIDID_PROP_ANIM_SETS = 5, VIZURIDID_PROP_ANIM_SET_NONE = 5,
+  VIZURIDID_PROP_RENDERERS = 34,
+  VIZURIDID_GHOST_GROUPS = 24,
+};
+
+struct VizuRididPropModelSlot {
+  u16 model;  // 25 when free
+  Simple3DModel loaded;
+};
+
+struct VizuRididPropAnimSet {
+  u16 set;  // 5 when free
+  void *data;
+};
+
+struct VizuRididPropRenderer {
+  u16 inUse, kind;
+  QVS_G3dRenderObj renderObj;
+  Simple3DAnim anim;
+};
+
+struct VizuRididGhostPropManager {
+  u32 hiddenGroups;  // bit g: group g hidden
+  s32 count;
+  OverworldAnimManager **props;
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -137,6 +172,10 @@ struct VizuRididSystem {
   SysTask *calculateTask;
   VizuRididMapObjectRotatorManager rotatorManager;
   VizuRididSkyClouds skyClouds;
+  VizuRididPropModelSlot propModels[VIZURIDID_PROP_MODELS];
+  VizuRididPropAnimSet propAnimSets[VIZURIDID_PROP_ANIM_SETS];
+  VizuRididPropRenderer propRenderers[VIZURIDID_PROP_RENDERERS];
+  VizuRididGhostPropManager activeGhostPropManager, inactiveGhostPropManager;
   VizuRididSkyDarkness skyDarkness;
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
   s16 skyCloudMode;
@@ -208,6 +247,34 @@ void FinishSkyPalettesUpdateTask(VizuRididSystem *system);
 void SetSkyBackgroundDarknessCalculationDisabled(VizuRididSystem *system, BOOL disabled);
 void SetSkyBackgroundDarknessLevel(VizuRididSystem *system, s16 level);
 void CalculateTintedColor(u16 colour, u16 target, s32 level, u16 *out);
+
+// The props' shared resources and the ghost props.
+void InitPropResources(VizuRididSystem *system);
+void FreePropRenderBuffers(VizuRididSystem *system);
+VizuRididPropRenderer *VizuRididPropRenderer_Init(VizuRididSystem *system, u16 kind, BOOL *shared);
+void LoadRenderBuffersForProp(VizuRididSystem *system, u16 kind, QVS_G3dRenderObj *renderObj, Simple3DAnim *anim);
+void VizuRididPropRenderer_Invalidate(VizuRididSystem *system, VizuRididPropRenderer *renderer);
+void VizuRididPropRenderer_InvalidateAnimated(VizuRididSystem *system, VizuRididPropRenderer *renderer);
+G3dModel *GetProp3DModel(VizuRididSystem *system, u16 model);
+void SetPropOpacity(VizuRididSystem *system, u16 kind, s32 alpha);
+void SetPropOpacityAndPolygonID(VizuRididSystem *system, u16 kind, s32 alpha, s32 polygonID);
+void SetPropPolygonID(VizuRididSystem *system, u16 kind, s32 polygonID);
+BOOL IsPropInView(VizuRididSystem *system, u16 kind, const VEC_Vec *position);
+void PlaySoundIfNotActive(u16 effect);
+void InitActiveGhostPropManager(VizuRididSystem *system, BOOL reset);
+void InitInactiveGhostPropManager(VizuRididSystem *system);
+void FinishGhostPropManager(VizuRididGhostPropManager *manager);
+void HideGhostPropGroup(VizuRididSystem *system, u32 group);
+void ShowGhostPropGroup(VizuRididSystem *system, u32 group);
+BOOL IsActiveGhostPropGroupHidden(VizuRididSystem *system, u32 group);
+BOOL IsInactiveGhostPropGroupHidden(VizuRididSystem *system, u32 group);
+void SetPersistedHiddenGhostPropGroups(VizuRididSystem *system, u32 groups);
+u32 GetPersistedHiddenGhostPropGroups(VizuRididSystem *system);
+void PersistActiveHiddenGhostPropGroups(VizuRididSystem *system);
+void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// Whether a point lies in a region of six s16 (x, y, z, width, height,
+// depth), both ends counted.
+BOOL VizuRididBounds_AreCoordinatesInBounds(const u8 *bounds, s32 x, s32 y, s32 z);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

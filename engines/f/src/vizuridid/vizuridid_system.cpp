@@ -139,10 +139,13 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
   InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
+  InitPropResources(system);
   InitSkyBackground(system);
   InitFog(system);
   InitSkyClouds(system, &system->skyClouds, system->skyArchive);
   InitSkyBackgroundDarkness(system);
+  InitActiveGhostPropManager(system, FALSE);
+  InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
@@ -158,8 +161,11 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   FinishSkyPalettesUpdateTask(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
   system->calculateTask = nullptr;
+  FinishGhostPropManager(&system->activeGhostPropManager);
+  FinishGhostPropManager(&system->inactiveGhostPropManager);
   FreeSkyClouds(&system->skyClouds);
   FinishSkyBackground(system);
+  FreePropRenderBuffers(system);
   FreeMapObjectRotatorManager(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
@@ -182,9 +188,18 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
                                       fieldSystem->saveData)) == VIZURIDID_FEATURE;
 }
 
-// The floor's ghost props, camera templates, jump points and waterfalls
-// take the press; none of them is loaded yet, so it is never consumed.
-BOOL VizuRidid_HandlePlayerMoved(FieldSystem *, s32) { return FALSE; }
+// A step through a ghost prop trigger shows or hides its group; the
+// camera regions, jump points and waterfalls are not loaded yet, so the
+// press is never consumed.
+BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
+  if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
+  if (!system) return FALSE;
+  const u32 moveState = PlayerAvatar_GetMoveStateFromPlayerAvatarState(fieldSystem->playerAvatar, dir);
+  const Spot p = PlayerSpot(fieldSystem);
+  if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
+  return FALSE;
+}
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
