@@ -598,6 +598,10 @@ inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
 // KitRiruvCloudColour(i)), cells (11-17) and still animations (18-24).
 // Cloud i circles from 40 i degrees at radius 32 + 8 i round (128, 96)
 // by half a degree a frame plus its mode's and class's extra speed.
+// The riruv's camera at start: 16.0 away, no turn, field of view 0x800
+// (0x8C0 on the floors, 192 wider).
+constexpr int32_t kRiruvCameraDistance = 0x10000;
+constexpr uint16_t kRiruvCameraFov = 0x800;
 constexpr uint32_t kRiruvAttributeArchive = 182, kRiruvSkyArchive = 183, kRiruvCloudSets = 7, kRiruvClouds = 9;
 constexpr uint32_t kRiruvCloudChar0 = 3, kRiruvCloudPalette = 10, kRiruvCloudCell0 = 11, kRiruvCloudAnim0 = 18;
 inline uint16_t KitRiruvSkyColour(uint32_t i) { return i == 1 ? 0x7FFF : (uint16_t)(0x0421 * (i % 32)); }

@@ -512,6 +512,12 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   for (uint32_t s = 0; s < 5; s++) Add32(propSets, kRiruvPropSet0 + s);
   for (uint32_t n = 0; n < 8; n++) Add32(bobs, (uint32_t)KitRiruvBob(n));
+  Bytes camera;
+  Add32(camera, (uint32_t)kRiruvCameraDistance);
+  for (int i = 0; i < 4; i++) Add16(camera, 0);
+  camera.insert(camera.end(), {0, 0});
+  Add16(camera, kRiruvCameraFov), Add32(camera, 0);
+  t->push_back({"vizuridid_camera_sVizuRididCameraParams", "s32,u16*4,u8*2,u16,u32", camera});
   t->push_back({"vizuridid_props_sPropAnimInfoByKind", "u16*2,u32", propInfo});
   t->push_back({"vizuridid_props_sProp3DModelVARCIndexByKind", "s32", propModels});
   t->push_back({"vizuridid_props_sPropAnimSetVARCIndexByKind", "s32", propSets});

@@ -11118,4 +11118,84 @@ TEST_F(Riruv, TheLastMatchingTriggerWinsAndGhostsFadeAtTheirOwnPace) {
   }
 }
 
+// The lookout's camera region (over the first platform, northward, angle
+// (0x10, 0x20, 0) over 8 frames): a press north inside it turns the
+// camera, 7 frames between and the 8th on the target, the angles kept in
+// the saved area; the view is the base angle plus the turned one; a
+// re-entry shows the saved angle at once; the floors widen the view by
+// 192, the legendary's room does not.
+TEST_F(Riruv, ACameraRegionTurnsTheViewAndAReEntryShowsItAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 55, 0, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(sFieldSystem->cameraRoll, 1u);
+  auto *camera = (Camera *)sFieldSystem->camera;
+  EXPECT_EQ(Camera_GetFOV(camera), fkit::kRiruvCameraFov + 192);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+  const VizuRididCamera &c = system->cameraBlock;
+  std::vector<u16> xs;
+  Press(0x40);
+  for (int i = 0; i < 10; i++) {
+    ASSERT_EQ(Passes(1), "");
+    if (i == 0) Press(0);
+    if (c.currentAngle[0] && (xs.empty() || xs.back() != c.currentAngle[0])) xs.push_back(c.currentAngle[0]);
+  }
+  EXPECT_EQ(xs, (std::vector<u16>{0x200, 0x400, 0x600, 0x800, 0xA00, 0xC00, 0xE00, 0x1000}));
+  EXPECT_EQ(c.currentAngle[1], 0x2000);
+  EXPECT_FALSE(c.active);
+  EXPECT_EQ(Camera_GetAngle(camera).x, 0xD602 + 0x1000) << "the view drawn";
+  EXPECT_EQ(Camera_GetAngle(camera).y, 0x2000);
+  const Saved saved = SavedArea();
+  EXPECT_EQ(saved.angles[0], 0x10);
+  EXPECT_EQ(saved.angles[1], 0x20);
+  EXPECT_EQ(saved.angles[2], 0);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 55, 0, saved));
+  system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->cameraBlock.currentAngle[0], 0x1000);
+  EXPECT_EQ(system->cameraBlock.currentAngle[1], 0x2000);
+  EXPECT_FALSE(system->cameraBlock.active);
+  EXPECT_EQ(Camera_GetAngle((Camera *)sFieldSystem->camera).x, 0xD602 + 0x1000);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{}));
+  EXPECT_EQ(Camera_GetFOV((Camera *)sFieldSystem->camera), fkit::kRiruvCameraFov);
+  VizuRidid_ResetPersistedCameraAngles(sFieldSystem);
+}
+
+// Transitions from the room's angle: the same angle persists and starts
+// nothing, one frame (or none) lands at once, and two angles more than
+// half a turn apart as plain numbers turn the short way.
+TEST_F(Riruv, ACameraTransitionTakesItsFramesAndTheShortWay) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const VizuRididCamera &c = system->cameraBlock;
+  const auto region = [](s16 x, s32 frames) {
+    romfix::Bytes t(24, 0);
+    std::memcpy(&t[12], &x, 2);
+    std::memcpy(&t[20], &frames, 4);
+    return t;
+  };
+  romfix::Bytes t = region(0x70, 1);
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(c.currentAngle[0], 0x7000) << "one frame lands at once";
+  VizuRidid_ResetPersistedCameraAngles(sFieldSystem);
+  EXPECT_FALSE(DoCameraTransition(system, t.data())) << "already there";
+  EXPECT_EQ(SavedArea().angles[0], 0x70) << "but saved";
+  t = region(-0x70, 4);  // 0x9000: 0x2000 on through 0x8000, not back through 0
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  std::vector<u16> xs;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(c.currentAngle[0]);
+  }
+  EXPECT_EQ(xs, (std::vector<u16>{0x7800, 0x8000, 0x8800, 0x9000}));
+  t = region(0x10, 0);
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(c.currentAngle[0], 0x1000) << "no frames act as one";
+}
+
 }  // namespace f_game_start_test

@@ -59,6 +59,14 @@ struct VizuRididGhostPropData {
   const u8 *header, *templates, *triggers;
 };
 
+// A field of the area's files, at any alignment.
+template <typename T>
+inline T VizuRididFile_Read(const u8 *p) {
+  T v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // True while the saved area is the riruv's, whether or not its system runs.
 BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
 u8 *VizuRidid_GetPersistedData(FieldSystem *fieldSystem);
@@ -161,6 +169,24 @@ struct VizuRididGhostPropManager {
   OverworldAnimManager **props;
 };
 
+// The camera rolled and tilted per region of the floor: the angle of the
+// last region entered, reached over its frames and kept in the saved area.
+struct Camera;
+
+struct VizuRididCamera {
+  Camera *camera;
+  u16 baseAngle[3], currentAngle[3], targetAngle[3];
+  u32 active;
+  s32 frames;
+  s32 accumulators[3], steps[3];
+  SysTask *transitionTask;
+};
+
+struct VizuRididCameraAngleList {
+  u32 count;
+  const u8 *templates;  // 24 bytes each, in the active map file
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -169,6 +195,8 @@ struct VizuRididSystem {
   VizuRididMapFile activeMapFile, inactiveMapFile;
   VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
   VARC *attributeArchive, *skyArchive;
+  VizuRididCamera cameraBlock;
+  VizuRididCameraAngleList cameraAngles;
   SysTask *calculateTask;
   VizuRididMapObjectRotatorManager rotatorManager;
   VizuRididSkyClouds skyClouds;
@@ -275,6 +303,20 @@ void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 
 // Whether a point lies in a region of six s16 (x, y, z, width, height,
 // depth), both ends counted.
 BOOL VizuRididBounds_AreCoordinatesInBounds(const u8 *bounds, s32 x, s32 y, s32 z);
+
+// The camera: set up and freed with the system, its angle applied before
+// each frame's view.
+void CameraInit(VizuRididSystem *system);
+void CameraFree(VizuRididSystem *system);
+void InitCameraAngleTemplates(VizuRididSystem *system);
+void ResetCameraAngleTemplates(VizuRididSystem *system);
+void VizuRidid_UpdateCameraAngle(FieldSystem *fieldSystem);
+BOOL ApplyCameraAngleForPlayerPosition(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The template's angle reached over its frames; 0 when already there.
+BOOL DoCameraTransition(VizuRididSystem *system, const u8 *cameraTemplate);
+void VizuRidid_ResetPersistedCameraAngles(FieldSystem *fieldSystem);
+void SetPersistedCameraAngles(VizuRididSystem *system, const s16 *angles);
+void GetPersistedCameraAngles(VizuRididSystem *system, s16 *angles);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

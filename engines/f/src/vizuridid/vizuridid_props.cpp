@@ -72,13 +72,6 @@ QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sPlatformPropAnimOffsets", sPlatformProp
 
 namespace {
 
-template <typename T>
-T Read(const u8 *p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 const VizuRididPropAnimInfo *Info(u16 kind) { return kind < VIZURIDID_PROP_KINDS ? &sPropAnimInfoByKind[kind] : nullptr; }
 
 BOOL VizuRididPropAnimInfo_IsAnimKindValid(const VizuRididPropAnimInfo *info) {
@@ -232,8 +225,8 @@ void PlaySoundIfNotActive(u16 effect) {
 }
 
 BOOL VizuRididBounds_AreCoordinatesInBounds(const u8 *b, s32 x, s32 y, s32 z) {
-  const s32 bx = Read<s16>(b), by = Read<s16>(b + 2), bz = Read<s16>(b + 4);
-  const s32 w = Read<s16>(b + 6), h = Read<s16>(b + 8), d = Read<s16>(b + 10);
+  const s32 bx = VizuRididFile_Read<s16>(b), by = VizuRididFile_Read<s16>(b + 2), bz = VizuRididFile_Read<s16>(b + 4);
+  const s32 w = VizuRididFile_Read<s16>(b + 6), h = VizuRididFile_Read<s16>(b + 8), d = VizuRididFile_Read<s16>(b + 10);
   return bx <= x && x <= bx + w && by <= y && y <= by + h && bz <= z && z <= bz + d;
 }
 
@@ -415,7 +408,7 @@ void InitGhostPropManager(VizuRididSystem *system, VizuRididGhostPropManager *m,
     return;
   }
   m->hiddenGroups = hiddenGroups;
-  const u32 count = Read<u32>(data->header);
+  const u32 count = VizuRididFile_Read<u32>(data->header);
   if (!count) {
     ErrorHandling_AssertFail();
     return;
@@ -427,8 +420,8 @@ void InitGhostPropManager(VizuRididSystem *system, VizuRididGhostPropManager *m,
   FieldEffectManager *effects = Effects(system);
   for (u32 i = 0; i < count && effects; i++) {
     const u8 *t = data->templates + i * GHOST_TEMPLATE_SIZE;
-    GhostPropUserData user = {(s16)i,           (s16)mapId,          Read<u32>(t),        Read<u16>(t + 4),
-                              Read<s16>(t + 6), Read<s16>(t + 8), Read<s16>(t + 10), system};
+    GhostPropUserData user = {(s16)i,           (s16)mapId,          VizuRididFile_Read<u32>(t),        VizuRididFile_Read<u16>(t + 4),
+                              VizuRididFile_Read<s16>(t + 6), VizuRididFile_Read<s16>(t + 8), VizuRididFile_Read<s16>(t + 10), system};
     // A kind past the ghosts' or a group past 23 shows nothing.
     const OverworldAnimManagerFuncs *funcs = GhostFuncs(user.kind);
     if (!funcs || user.group >= VIZURIDID_GHOST_GROUPS) continue;
@@ -462,7 +455,7 @@ void InitActiveGhostPropManager(VizuRididSystem *system, BOOL reset) {
   if ((DynamicMapFeatures_GetStateWord(system->fieldSystem, VIZURIDID_FEATURE) & 1) && !reset) {
     hidden = GetPersistedHiddenGhostPropGroups(system);
   } else {
-    hidden = ~Read<u32>(data->header + 8);
+    hidden = ~VizuRididFile_Read<u32>(data->header + 8);
     SetPersistedHiddenGhostPropGroups(system, hidden);
   }
   InitGhostPropManager(system, &system->activeGhostPropManager, data, system->activeMapFile.mapId, hidden);
@@ -472,7 +465,7 @@ void InitInactiveGhostPropManager(VizuRididSystem *system) {
   const VizuRididGhostPropData *data = &system->inactiveGhostProps;
   if (!data->header) return;
   InitGhostPropManager(system, &system->inactiveGhostPropManager, data, system->inactiveMapFile.mapId,
-                       ~Read<u32>(data->header + 8));
+                       ~VizuRididFile_Read<u32>(data->header + 8));
 }
 
 void FinishGhostPropManager(VizuRididGhostPropManager *m) {
@@ -506,12 +499,12 @@ BOOL IsInactiveGhostPropGroupHidden(VizuRididSystem *system, u32 group) {
 void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir) {
   const VizuRididGhostPropData *data = &system->activeGhostProps;
   if (!data->header || !data->triggers) return;
-  const u32 count = Read<u32>(data->header + 4);
+  const u32 count = VizuRididFile_Read<u32>(data->header + 4);
   for (u32 i = 0; i < count; i++) {
     const u8 *t = data->triggers + i * GHOST_TRIGGER_SIZE;
-    if (Read<s16>(t + 4) != dir || !VizuRididBounds_AreCoordinatesInBounds(t + 8, x, y, z)) continue;
-    if (Read<s16>(t + 6)) ShowGhostPropGroup(system, Read<u32>(t));
-    else HideGhostPropGroup(system, Read<u32>(t));
+    if (VizuRididFile_Read<s16>(t + 4) != dir || !VizuRididBounds_AreCoordinatesInBounds(t + 8, x, y, z)) continue;
+    if (VizuRididFile_Read<s16>(t + 6)) ShowGhostPropGroup(system, VizuRididFile_Read<u32>(t));
+    else HideGhostPropGroup(system, VizuRididFile_Read<u32>(t));
   }
 }
 

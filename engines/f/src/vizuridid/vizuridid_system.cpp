@@ -135,6 +135,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   const u32 map = (u32)fieldSystem->location->mapId;
   const VizuRididMapConnections *connections = VizuRidid_GetConnectionsForMap(map);
   VizuRidid_LoadMapFiles(system, map, connections ? connections->mapBelow : VIZURIDID_MAP_NONE);
+  InitCameraAngleTemplates(system);
   VizuRidid_InitAllGhostPropData(system);
   InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
@@ -144,6 +145,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitFog(system);
   InitSkyClouds(system, &system->skyClouds, system->skyArchive);
   InitSkyBackgroundDarkness(system);
+  CameraInit(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
@@ -163,10 +165,12 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
+  CameraFree(system);
   FreeSkyClouds(&system->skyClouds);
   FinishSkyBackground(system);
   FreePropRenderBuffers(system);
   FreeMapObjectRotatorManager(system);
+  ResetCameraAngleTemplates(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
   if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
@@ -188,9 +192,9 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
                                       fieldSystem->saveData)) == VIZURIDID_FEATURE;
 }
 
-// A step through a ghost prop trigger shows or hides its group; the
-// camera regions, jump points and waterfalls are not loaded yet, so the
-// press is never consumed.
+// A step through a ghost prop trigger shows or hides its group; a press in
+// a camera region turns the camera; the jump points and waterfalls are
+// not loaded yet, so the press is never consumed.
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
@@ -198,6 +202,7 @@ BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   const u32 moveState = PlayerAvatar_GetMoveStateFromPlayerAvatarState(fieldSystem->playerAvatar, dir);
   const Spot p = PlayerSpot(fieldSystem);
   if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
+  ApplyCameraAngleForPlayerPosition(system, p.x, p.y, p.z, dir);
   return FALSE;
 }
 
