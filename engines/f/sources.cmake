@@ -160,6 +160,7 @@ set(F_SOURCES
   src/gym/soparon_gym.cpp
   src/vizuridid/vizuridid_camera.cpp
   src/vizuridid/vizuridid_map_files.cpp
+  src/vizuridid/vizuridid_platforms.cpp
   src/vizuridid/vizuridid_props.cpp
   src/vizuridid/vizuridid_rotators.cpp
   src/vizuridid/vizuridid_sky.cpp

@@ -63,6 +63,7 @@
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
 #include "f/model_attributes.h"
+#include "f/tile_behavior.h"
 #include "f/vizuridid.h"
 #include "f/sleikyty_gym.h"
 #include "f/greikyfaend_gym.h"
@@ -10628,14 +10629,18 @@ class Riruv : public SignScripts {
     u32 boulders;
   };
   static_assert(sizeof(Saved) == 16);
-  // `maps`, when given, is archive 181 in place of the kit's.
+  // `maps` and `attributes`, when given, are archives 181 and 182 in
+  // place of the kit's.
   void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
-                  u16 progress = 0, const romfix::Bytes &maps = {}) {
+                  u16 progress = 0, const romfix::Bytes &maps = {}, const romfix::Bytes &attributes = {}) {
     TearDown();
     SetUp();
     for (const char *archive : {"a/1/8/1", "a/1/8/2", "a/1/8/3"}) UseKitFile(archive);
     if (!maps.empty()) {
       ASSERT_TRUE(romfix::WriteFile("a/1/8/1", maps));
+    }
+    if (!attributes.empty()) {
+      ASSERT_TRUE(romfix::WriteFile("a/1/8/2", attributes));
     }
     std::vector<fkit::FieldScript> entries(20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
@@ -10671,12 +10676,15 @@ TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSave
     bool puzzleFinished;
     u16 platforms;
     u32 boulders;
+    u32 platform;  // the current one, the count for none
   } cases[] = {
-      {fkit::kMapRiruvLookout, 0, false, 0x69F, 7},
-      {fkit::kMapRiruvLegendaryRoom, 0, false, 0x88, 7},
-      {fkit::kMapRiruvLegendaryRoom, 0, true, 0x88, 0x1DC0},
-      // Saved after an entry: the flags and the other state bits stay.
-      {fkit::kMapRiruvLookout, 0x1 | 3u << 25, true, 0x123, 0x45},
+      {fkit::kMapRiruvLookout, 0, false, 0x69F, 7, 2},  // not standing on one
+      {fkit::kMapRiruvLegendaryRoom, 0, false, 0x88, 7, 0},
+      {fkit::kMapRiruvLegendaryRoom, 0, true, 0x88, 0x1DC0, 0},
+      // Saved after an entry: the flags and the other state bits stay; a
+      // saved platform past the floor's is none.
+      {fkit::kMapRiruvLookout, 0x1 | 1u << 25, true, 0x123, 0x45, 1},
+      {fkit::kMapRiruvLookout, 0x1 | 3u << 25, true, 0x123, 0x45, 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.map << " state " << c.state);
@@ -10689,7 +10697,10 @@ TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSave
     const Saved now = SavedArea();
     // Bits 1-24 are the hidden ghost groups, which a first entry on the
     // lookout takes from its file.
-    EXPECT_EQ(now.state & ~(0xFFFFFFu << 1), c.state | 1u);
+    // Bits 25-28 the current platform.
+    EXPECT_EQ(now.state & ~(0xFFFFFFu << 1) & ~(0xFu << 25), (c.state | 1u) & ~(0xFu << 25));
+    EXPECT_EQ(now.state >> 25 & 0xF, c.platform);
+    EXPECT_EQ(((VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem))->platforms.currentIndex, (s32)c.platform);
     EXPECT_EQ(now.movingPlatforms, c.platforms);
     EXPECT_EQ(now.boulders, c.boulders);
     EXPECT_EQ(now.angles[0], 1);
@@ -11196,6 +11207,104 @@ TEST_F(Riruv, ACameraTransitionTakesItsFramesAndTheShortWay) {
   EXPECT_TRUE(DoCameraTransition(system, t.data()));
   ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(c.currentAngle[0], 0x1000) << "no frames act as one";
+}
+
+// A floor of a ceiling and a west wall in one box (x 10-14, height 5, z
+// 20-22, grids of 5 x 3) and a floor (x 30-32) whose grid is a column
+// short: a first entry standing in the box takes the first platform of
+// any kind, the ceiling, whose columns run from its east end; a search
+// for a kind skips the others; no platform collides everywhere and reads
+// the null tile; a tile past the grid is off the platform.
+TEST_F(Riruv, TheCurrentPlatformAnswersForItsTiles) {
+  romfix::FVizuRididMapFile floor;
+  romfix::FVizuRididPlatform ceiling, wall, ground;
+  ceiling.kind = 3, ceiling.attributes = 0, ceiling.bounds = {10, 5, 20, 4, 0, 2}, ceiling.gridWidth = 5,
+  ceiling.gridHeight = 3;
+  wall = ceiling, wall.kind = 1, wall.attributes = 1;
+  ground.kind = 0, ground.attributes = 2, ground.bounds = {30, 5, 20, 2, 0, 2}, ground.gridWidth = 2,
+  ground.gridHeight = 3;
+  floor.platforms = {ceiling, wall, ground};
+  floor.jumps = fkit::KitRiruvLookoutFile().jumps;
+  const auto grid = [](u32 w, u32 h, u16 extra) {
+    romfix::Bytes b;
+    for (u32 r = 0; r < h; r++)
+      for (u32 c = 0; c < w; c++) {
+        const u16 v = (u16)(r << 4 | c | extra);
+        b.push_back((u8)v), b.push_back((u8)(v >> 8));
+      }
+    return b;
+  };
+  const romfix::Bytes attributes = romfix::Varc({grid(5, 3, 0), grid(5, 3, 0x40), grid(2, 3, 0x8000)});
+  const romfix::Bytes maps = romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()),
+                                           romfix::FVizuRididMapFileMember(floor), romfix::FVizuRididMapFileMember({})});
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 14, 20, 0, Saved{}, {}, 0, maps, attributes));
+  // The start looked where the player stands: raise him and look again.
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 10);
+  ChooseCurrentFloatingPlatform(system, FALSE);
+  ASSERT_EQ(system->platforms.currentIndex, 0);
+  EXPECT_EQ(SavedArea().state >> 25 & 0xF, 0u);
+  EXPECT_EQ(GetCurrentFloatingPlatformKind(system), (u32)VIZURIDID_PLATFORM_CEILING);
+  FieldSystem *fs = sFieldSystem;
+  u32 behaviour = 0;
+  const struct {
+    s32 x, z;
+    BOOL valid;
+    u32 behaviour;
+  } tiles[] = {{14, 20, TRUE, 0x00}, {10, 20, TRUE, 0x04}, {12, 22, TRUE, 0x22}, {15, 20, FALSE, 0}, {12, 23, FALSE, 0}};
+  for (const auto &t : tiles) {
+    SCOPED_TRACE(testing::Message() << "(" << t.x << ", " << t.z << ")");
+    EXPECT_EQ(VizuRidid_IsValidTileOnCurrentFloatingPlatform(fs, t.x, 5, t.z), t.valid);
+    EXPECT_EQ(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, t.x, 5, t.z), !t.valid);
+    EXPECT_EQ(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, t.x, 5, t.z, &behaviour), t.valid);
+    EXPECT_EQ(behaviour, t.valid ? t.behaviour : (GetNullTileBehaviorID() & 0xFF));
+  }
+  EXPECT_FALSE(VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(fs, 31, 5, 20)) << "a floor, not a ceiling";
+  EXPECT_TRUE(VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(fs, 11, 5, 21));
+
+  FindAndPrepareNewCurrentFloatingPlatform(system, 12, 5, 20, VIZURIDID_PLATFORM_WEST_WALL);
+  EXPECT_EQ(system->platforms.currentIndex, 1);
+  EXPECT_TRUE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 12, 5, 21, &behaviour));
+  EXPECT_EQ(behaviour, 0x40u | 1u << 4 | 0u) << "a west wall's column counts down from its top";
+  FindAndPrepareNewCurrentFloatingPlatform(system, 12, 5, 20, VIZURIDID_PLATFORM_FLOOR);
+  EXPECT_EQ(system->platforms.currentIndex, 3) << "none";
+  EXPECT_EQ(SavedArea().state >> 25 & 0xF, 3u);
+  EXPECT_TRUE(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, 12, 5, 20));
+  EXPECT_FALSE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 12, 5, 20, &behaviour));
+  EXPECT_EQ(behaviour, GetNullTileBehaviorID() & 0xFF);
+
+  PrepareNewCurrentFloatingPlatform(system, 2);
+  EXPECT_TRUE(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, 30, 5, 20)) << "its collision bit";
+  EXPECT_TRUE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 31, 5, 22, &behaviour));
+  EXPECT_EQ(behaviour, 0x21u);
+  EXPECT_FALSE(VizuRidid_IsValidTileOnCurrentFloatingPlatform(fs, 32, 5, 20)) << "past the grid";
+
+  s32 out[12];
+  std::fill(std::begin(out), std::end(out), 7);
+  EXPECT_EQ(VizuRidid_PortPlatform(fs, -1, out, nullptr, 0), 3);
+  EXPECT_EQ(out[0], 7) << "untouched";
+  u16 buffer[4] = {9, 9, 9, 9};
+  EXPECT_EQ(VizuRidid_PortPlatform(fs, 0, out, buffer, 3), 3);
+  EXPECT_EQ(std::vector<s32>(out, out + 10), (std::vector<s32>{3, 10, 5, 20, 4, 0, 2, 5, 3, 0}));
+  EXPECT_EQ(std::vector<u16>(buffer, buffer + 4), (std::vector<u16>{0, 1, 2, 9}));
+  EXPECT_EQ(VizuRidid_PortJumpPoint(fs, 0, out), 1);
+  EXPECT_EQ(std::vector<s32>(out, out + 12), (std::vector<s32>{3, 89, 65, 52, 0, 0, 2, 3, 0, 0, 0, 0}));
+}
+
+// The double jump in the legendary's room is refused onto (15, 15) going
+// south only while the story stands at 14.
+TEST_F(Riruv, TheLegendaryBarsTheDoubleJumpAtItsStage) {
+  const struct {
+    u16 progress;
+    s32 x, z, dir;
+    BOOL blocked;
+  } cases[] = {{14, 15, 15, 1, TRUE}, {13, 15, 15, 1, FALSE}, {14, 15, 15, 0, FALSE}, {14, 16, 15, 1, FALSE}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.progress << " (" << c.x << ", " << c.z << ") " << c.dir);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
+    EXPECT_EQ(VizuRidid_IsBlockedByDroumaft(sFieldSystem, c.x, c.z, c.dir), c.blocked);
+  }
 }
 
 }  // namespace f_game_start_test

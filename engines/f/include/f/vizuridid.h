@@ -187,6 +187,27 @@ struct VizuRididCameraAngleList {
   const u8 *templates;  // 24 bytes each, in the active map file
 };
 
+// The floor's floating platforms: the current one (the count for none)
+// and its tile attributes, a u16 a tile: behaviour in the low 8 bits,
+// bit 15 collision.
+enum : u32 {
+  VIZURIDID_PLATFORM_FLOOR, VIZURIDID_PLATFORM_WEST_WALL, VIZURIDID_PLATFORM_EAST_WALL, VIZURIDID_PLATFORM_CEILING,
+  VIZURIDID_PLATFORM_NONE,  // and, as a filter, any kind
+  VIZURIDID_TILE_NO_PLATFORM = 0xFFFF, VIZURIDID_TILE_OFF_PLATFORM = 0xFFFE,
+};
+
+struct VizuRididFloatingPlatformManager {
+  s32 currentIndex, count;
+  const u8 *templates;  // 20 bytes each, in the active map file
+  u32 attributeSize;
+  u16 *attributes;
+};
+
+struct VizuRididJumpPointList {
+  u32 count;
+  const u8 *templates;  // 40 bytes each
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -197,6 +218,8 @@ struct VizuRididSystem {
   VARC *attributeArchive, *skyArchive;
   VizuRididCamera cameraBlock;
   VizuRididCameraAngleList cameraAngles;
+  VizuRididFloatingPlatformManager platforms;
+  VizuRididJumpPointList jumpPoints;
   SysTask *calculateTask;
   VizuRididMapObjectRotatorManager rotatorManager;
   VizuRididSkyClouds skyClouds;
@@ -317,6 +340,33 @@ BOOL DoCameraTransition(VizuRididSystem *system, const u8 *cameraTemplate);
 void VizuRidid_ResetPersistedCameraAngles(FieldSystem *fieldSystem);
 void SetPersistedCameraAngles(VizuRididSystem *system, const s16 *angles);
 void GetPersistedCameraAngles(VizuRididSystem *system, s16 *angles);
+
+// The floating platforms: the floor's list, the current one and the
+// avatar's questions about it.
+void InitFloatingPlatformManager(VizuRididSystem *system);
+void FreeFloatingPlatformManagerTerrainAttrs(VizuRididSystem *system);
+void ResetFloatingPlatformManager(VizuRididSystem *system);
+void InitFloatingPlatformJumpPoint(VizuRididSystem *system);
+void ResetFloatingPlatformJumpPoint(VizuRididSystem *system);
+u32 GetCurrentFloatingPlatformKind(VizuRididSystem *system);
+BOOL HasFloatingPlatformAtCoords(VizuRididSystem *system, s32 x, s32 y, s32 z, u32 kind);
+void FindAndPrepareNewCurrentFloatingPlatform(VizuRididSystem *system, s32 x, s32 y, s32 z, u32 kind);
+void PrepareNewCurrentFloatingPlatform(VizuRididSystem *system, s32 index);
+void SetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system, s32 index);
+s32 GetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system);
+u16 GetCurrentFloatingPlatformTileAttributes(VizuRididSystem *system, s32 x, s32 y, s32 z);
+const u8 *FindFloatingPlatformJumpPointAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The first entry's platform, found where the player stands; a re-entry's
+// saved one.
+void ChooseCurrentFloatingPlatform(VizuRididSystem *system, BOOL reentry);
+BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z, u32 *out);
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
+s32 VizuRidid_PortJumpPoint(FieldSystem *fieldSystem, s32 index, s32 *out);
+s32 VizuRidid_PortPlatform(FieldSystem *fieldSystem, s32 index, s32 *out, u16 *buffer, s32 n);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

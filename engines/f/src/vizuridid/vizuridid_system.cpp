@@ -135,8 +135,11 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   const u32 map = (u32)fieldSystem->location->mapId;
   const VizuRididMapConnections *connections = VizuRidid_GetConnectionsForMap(map);
   VizuRidid_LoadMapFiles(system, map, connections ? connections->mapBelow : VIZURIDID_MAP_NONE);
+  InitFloatingPlatformManager(system);
+  InitFloatingPlatformJumpPoint(system);
   InitCameraAngleTemplates(system);
   VizuRidid_InitAllGhostPropData(system);
+  ChooseCurrentFloatingPlatform(system, (state & STATE_VALID) != 0);
   InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
   InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
@@ -171,6 +174,8 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   FreePropRenderBuffers(system);
   FreeMapObjectRotatorManager(system);
   ResetCameraAngleTemplates(system);
+  ResetFloatingPlatformJumpPoint(system);
+  ResetFloatingPlatformManager(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
   if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
