@@ -592,6 +592,28 @@ inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
   m.ghostsShown = 1u << 2;
   return m;
 }
+// The riruv's sky (archive 183): tiles, a background palette whose
+// colour i is KitRiruvSkyColour(i) (white at 1), a screen; then per cloud
+// set its tiles (3-9), the five cloud palettes (10, colour i
+// KitRiruvCloudColour(i)), cells (11-17) and still animations (18-24).
+// Cloud i circles from 40 i degrees at radius 32 + 8 i round (128, 96)
+// by half a degree a frame plus its mode's and class's extra speed.
+// The riruv's camera at start: 16.0 away, no turn, field of view 0x800
+// (0x8C0 on the floors, 192 wider).
+constexpr int32_t kRiruvCameraDistance = 0x10000;
+constexpr uint16_t kRiruvCameraFov = 0x800;
+constexpr uint32_t kRiruvAttributeArchive = 182, kRiruvSkyArchive = 183, kRiruvCloudSets = 7, kRiruvClouds = 9;
+constexpr uint32_t kRiruvCloudChar0 = 3, kRiruvCloudPalette = 10, kRiruvCloudCell0 = 11, kRiruvCloudAnim0 = 18;
+inline uint16_t KitRiruvSkyColour(uint32_t i) { return i == 1 ? 0x7FFF : (uint16_t)(0x0421 * (i % 32)); }
+inline uint16_t KitRiruvCloudColour(uint32_t i) { return (uint16_t)(0x1000 + 0x21 * i); }
+struct KitRiruvCloud {
+  int32_t resourceSet, speedClass, startAngle, extraRotation, radius, baseSpeed, centre[3], scale[3];
+};
+inline KitRiruvCloud KitRiruvCloudTemplate(uint32_t i) {
+  return {(int32_t)(i % kRiruvCloudSets), (int32_t)(i % 4), (int32_t)(40 * i) << 12, 0, (int32_t)(32 + 8 * i), 0x800,
+          {128 << 12, (96 << 12) + 0x200000, 0}, {0x1000, 0x1000, 0x1000}};
+}
+inline int32_t KitRiruvCloudExtraSpeed(uint32_t mode, uint32_t speedClass) { return (int32_t)(mode * 4 + speedClass) * 0x100; }
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's

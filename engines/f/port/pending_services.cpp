@@ -412,8 +412,6 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stands in for the platform world's story: no one in the way.
-BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the bottom screens' own work: each screen is done at once;
 // the screen shown without a watch counts its starts and
 // exits, the underground's resources their resumes and pauses.
@@ -487,13 +485,9 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the special world: never in it, always on its floor; no
-// rotator.
+// Stand in for the special world: never in it, always on its floor.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
-s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
-void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
-void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the union room: no manager, no view.
@@ -1716,16 +1710,6 @@ int FlygronenouCutscene_Exit(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
-// Stand in for the rididirozo riruv's floating platforms: none is
-// current, so every point collides and reads the null tile.
-BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }
-BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return FALSE; }
-BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *, s32, s32, s32) { return FALSE; }
-void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) {}
-BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32, u32 *out) {
-  *out = GetNullTileBehaviorID();
-  return FALSE;
-}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
