@@ -66,6 +66,7 @@ set(F_SOURCES
   src/application/party_menu/party_menu_input.cpp
   src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp
+  src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
   src/application/summary/summary_screen.cpp
   src/application/starter/starter_graphics.cpp

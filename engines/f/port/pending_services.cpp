@@ -1306,8 +1306,6 @@ void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
   StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
 }
-// Stand in for the party menu's contest check: the contest bit is left.
-void CheckContestEligibility(PartyMenuApplication *, u8) {}
 // Stand in for the bar helpers: a bar's filled pixels and its colour.
 u8 App_PixelCount(u32 value, u32 max, u8 width) {
   const u8 filled = (u8)_u32_div_f(value * width, max);
@@ -1372,38 +1370,13 @@ EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, 
 BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
 void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
-// yet: each ends in its first step with the result a case chose for its
-// next run, then none again (the party menu with result 2, the sentence
-// left unchanged).
-QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
-QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
+// yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
-// Takes the caller's record as the real menu will; a mode it lacks ends it cancelled, whatever the case chose.
-QZ_MACHBSS static u32 sLeastPartyMenuRefused;
-static int LeastPartyMenuInit(ApplicationManager *manager, int *) {
-  BOOL noCancel = FALSE;
-  sLeastPartyMenuRefused = !PartyMenu_TakeArgs((PartyMenuArgs *)ApplicationManager_Args(manager), &noCancel);
-  return 1;
-}
-static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
-  PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  if (!sLeastPartyMenuRefused) {
-    args->exitCode = (u8)gFieldLeastPartyMenuResult;
-    if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
-  }
-  sLeastPartyMenuRefused = 0;
-  gFieldLeastPartyMenuResult = 2;
-  gFieldLeastPartyMenuSlot = 0xFF;
-  gFieldLeastAppsRun++;
-  return 1;
-}
 static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit,
-                                                                  -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }

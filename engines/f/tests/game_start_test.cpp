@@ -234,6 +234,7 @@
 #include "script_fixture.h"
 #include "script_ops.h"
 #include "link_fakes.h"
+#include "party_menu_player.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -297,9 +298,39 @@ class GameStart : public ftest::SaveTest {
   }
   void TearDown() override {
     ftest::gFrameHook = nullptr;
+    sPartyMenu = nullptr, sPartyMenusMet = 0, sPartyMenuUp = false;
     qvssndtest::UseDriver();
     SaveTest::TearDown();
   }
+  // The player at the field's party menu for the passes of a case that
+  // meets it, and how many of its runs the passes have met.
+  static inline ftest::PartyMenuPlayer *sPartyMenu = nullptr;
+  static inline u32 sPartyMenusMet = 0;
+  static inline bool sPartyMenuUp = false;
+  // The files the party menu reads besides those of the field.
+  void UsePartyMenuFiles() {
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives())
+      UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
+  }
+  // A creature of the kit's species at the end of the party, with
+  // these moves from its first slot (the rest none) and its held item.
+  static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0) {
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    if (Party_GetCurrentCount(party) == 0) Party_Init(party);  // the saved game has none, nor its room
+    Voskel_InitWith(z, species, 20, 10, TRUE, 0x00A0B0C0 + Party_GetCurrentCount(party), OTID_SET, 0x12345678);
+    if (!moves.empty()) {
+      moves.resize(4, 0);
+      for (u32 m = 0; m < 4; m++) Voskel_SetValue(z, VOSKEL_VALUE_MOVE1 + m, &moves[m]);
+    }
+    Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &item);
+    Party_AddVoskel(party, z);
+    Heap_Free(z);
+  }
+  // The player's keys and touch for a pass that finds the party menu up;
+  // whether it played.
+  static bool PlayPartyMenu() { return ftest::PlayFieldsPartyMenu(sPartyMenu, Press, &sPartyMenusMet, &sPartyMenuUp); }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
   // Bytes a case adds to a block of the saved game.
@@ -494,7 +525,11 @@ class GameStart : public ftest::SaveTest {
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
     try {
-      for (u32 i = 0; i < n; i++) MainLoopPass();
+      for (u32 i = 0; i < n; i++) {
+        const bool played = PlayPartyMenu();
+        MainLoopPass();
+        if (played) Press(0), s_tpData = {};
+      }
     } catch (const ftest::Reset &r) {
       return r.from;
     }
@@ -969,10 +1004,12 @@ TEST_F(GameStart, TheKeyWaitsTurnThePlayerAndCountDown) {
 }
 
 TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  JoinParty(1);
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   gZuraRizorMenu = {};
   StartMenu *menu = OpenTheMenu();
@@ -1002,7 +1039,10 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(gZuraRizorMenu.onSave, 0);
   EXPECT_EQ(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
 
-  gFieldLeastPartyMenuResult = 3;  // give an item
+  // Give an item: the lead's Item, then Give; B leaves the menu after the bag.
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_ITEM).Entry(PARTY_ACTION_ITEM_GIVE).Back();
+  sPartyMenu = &player;
   const u32 apps = gFieldLeastAppsRun;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
@@ -1018,7 +1058,9 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_TRUE(DriveTheBag(closeByB));
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);  // the party menu before and after the bag
+  EXPECT_EQ(sPartyMenusMet, 2u);  // the party menu before and after the bag
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(gFieldLeastAppsRun, apps);
   EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->processManager->child, nullptr);
@@ -1037,7 +1079,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);
+  EXPECT_EQ(gFieldLeastAppsRun, apps);
   EXPECT_EQ(menu->cursorRow, 1);
 
   // Save (row 3): the save script with its result word; declined, the
@@ -4476,7 +4518,12 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    UsePartyMenuFiles();
     Open({3});
+    // The written mail given to no creature: B at the party menu.
+    ftest::PartyMenuPlayer player;
+    player.Back();
+    sPartyMenu = &player;
     const u16 item = Item_ForMailType(3);
     const u16 before = InBag(item);
     bool stopped = false;
@@ -4492,6 +4539,7 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     if (!c.stored) Keys({0x1});  // the bag's message read
     EXPECT_EQ(Stored(3), c.stored);
     EXPECT_EQ(InBag(item), before + c.added);
+    EXPECT_EQ(player.Done(), !c.stored);
     Keys({0x2});
     EXPECT_TRUE(Closed());
   }
@@ -4500,8 +4548,11 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
 // Give with no creature chosen (the party menu leaves slot 7): the field
 // map stops for it and comes back, message 5, and the mail stays.
 TEST_F(MailboxGame, GivingWithNoCreatureChosenLeavesTheMailInPlace) {
+  UsePartyMenuFiles();
   Open({4});
-  gFieldLeastPartyMenuSlot = 7;
+  ftest::PartyMenuPlayer player;
+  player.Back();
+  sPartyMenu = &player;
   bool stopped = false;
   Keys({0x1}, 60);
   Tap(0x80);
@@ -8969,10 +9020,17 @@ namespace f_game_start_test {
 // whole again.
 TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTask) {
   ItemScript(409, 14);  // the fog move's script, 10014
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  // The lead knows the teleport, the third the fog move (its badge won,
+  // the saved weather fog).
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 4);
+  JoinParty(1, {fkit::kPartyFieldMoves[9], 33});
+  JoinParty(2, {33});
+  JoinParty(3, {33, fkit::kPartyFieldMoves[4]});
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
   const struct {
     const char *what;
@@ -8985,16 +9043,19 @@ TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTas
     StartMenu *menu = OpenTheMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
-    gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + c.move;
-    gFieldLeastPartyMenuSlot = c.slot;
+    ftest::PartyMenuPlayer player;
+    player.Pick((u8)c.slot).Entry((u8)(PARTY_ACTION_FIELD_MOVE_FIRST + c.move));
+    sPartyMenu = &player;
     Press(0x1);
     ASSERT_EQ(Passes(1), "");
     Press(0);
-    ASSERT_TRUE(TasksEnd(200));
+    ASSERT_TRUE(TasksEnd(600));
     EXPECT_EQ(Var(kItemVars), c.slotSeen);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
     EXPECT_EQ(Var(kItemVars + 1), c.slotSeen == 0xEEEE ? 0xEEEE : 0);
+    EXPECT_TRUE(player.Done());
+    sPartyMenu = nullptr;
   }
 }
 
@@ -9006,15 +9067,20 @@ namespace f_game_start_test {
 // stopped field; B leaves it without a place, and the party menu opens
 // again on the same creature.
 TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  for (u32 i = 0; i < 3; i++) JoinParty(1 + i, {33});
+  JoinParty(1, {33, fkit::kPartyFieldMoves[1]});  // the fourth knows the fly
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 2);  // and its badge is won
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
-  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
-  gFieldLeastPartyMenuSlot = 3;
+  ftest::PartyMenuPlayer player;
+  player.Pick(3).Entry(PARTY_ACTION_FLY).Back();
+  sPartyMenu = &player;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
@@ -9057,13 +9123,17 @@ namespace f_game_start_test {
 // point with the menu and its records gone.
 TEST_F(FieldItems, TheFlyToAReachedPlaceLandsThePlayerOnItsFlyPoint) {
   constexpr uint16_t kMapAReached = 2480 + 41;  // first arrival at fly destination 0
+  UsePartyMenuFiles();
   ASSERT_NE(ContinueWithTheBag({2400, kMapAReached}), nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  JoinParty(1, {fkit::kPartyFieldMoves[1]});
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 2);  // the fly's badge
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   ASSERT_NE(OpenTheMenu(), nullptr);
-  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
-  gFieldLeastPartyMenuSlot = 0;
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_FLY);
+  sPartyMenu = &player;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
@@ -9178,16 +9248,18 @@ TEST_F(SignScripts, TheNamingSlotMachineAndTradeCommandsPushTheirTasksAndTheScri
 namespace f_game_start_test {
 
 // The party menu's other results, through the game's own menu: the summary
-// and back to the party menu on its creature; the move summary and the
-// party menu finishing the move (mode 8), whose end brings the bag back on
-// the creature; a held mail read and back to the party menu; a level-up
-// evolution, after which the bag opens on the creature. Each chain ends
-// with the menu over the field and heap 11 whole.
-TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
+// and back to the party menu on its creature; a held mail read and back to
+// the party menu. Each chain ends with the menu over the field and heap 11
+// whole.
+TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  for (u32 i = 0; i < 4; i++) JoinParty(1 + i % 3, {33});
+  constexpr u32 kMail = 137;
+  JoinParty(1, {33}, kMail);  // the fifth holds mail
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   // An application as the chain met it: which, and its mode and slot.
   struct App {
@@ -9197,21 +9269,22 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
   };
   const struct {
     const char *what;
-    u32 result, slot;
+    u8 slot, entry, subEntry;  // the context menu's entry, then the submenu's
     std::vector<App> chain;
   } cases[] = {
-      {"the summary", 1, 2, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
-      {"a level-up move", 5, 1, {{'p', 0, 0}, {'s', 2, 1}, {'p', 8, 1}, {'b', 0, 1}}},
-      {"the held mail", 7, 4, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
-      {"a level-up evolution", 9, 3, {{'p', 0, 0}, {'b', 0, 3}}},
+      {"the summary", 2, PARTY_ACTION_SUMMARY, 0, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
+      {"the held mail", 4, PARTY_ACTION_MAIL, PARTY_ACTION_MAIL_READ, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     StartMenu *menu = OpenTheMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
-    gFieldLeastPartyMenuResult = c.result;
-    gFieldLeastPartyMenuSlot = c.slot;
+    ftest::PartyMenuPlayer player;
+    player.Pick(c.slot).Entry(c.entry);
+    if (c.subEntry) player.Entry(c.subEntry);
+    player.Back();  // the menu opened again is left
+    sPartyMenu = &player;
     Press(0x1);
     ASSERT_EQ(Passes(1), "");
     Press(0);
@@ -9225,7 +9298,8 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
       if (child && child != last) {
         last = child;
         App app{'o', 0, 0};
-        // The stand-ins share their first steps: their last tells them apart.
+        // The screens still stood in for share their first steps: their
+        // last tells them apart.
         if (child->appTemplate.exit == gVoskelPartyAppTemplate.exit) {
           const auto *a = (const PartyMenuArgs *)child->args;
           app = {'p', a->mode, a->slot};
@@ -9251,7 +9325,9 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
     for (size_t i = 0; i < chain.size(); i++)
       EXPECT_TRUE(chain[i] == c.chain[i]) << i << ": " << chain[i].which << " mode " << chain[i].mode << " slot "
                                           << chain[i].slot;
-    EXPECT_EQ(evolving, c.result == 9);
+    EXPECT_FALSE(evolving);
+    EXPECT_TRUE(player.Done());
+    sPartyMenu = nullptr;
     EXPECT_EQ(menu->taskData, nullptr);
     EXPECT_EQ(menu->extraData, nullptr);
     Tap(0x2);

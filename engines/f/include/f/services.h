@@ -613,8 +613,6 @@ extern TrainerCase *gFieldLeastUnionRoomPartner;  // the union room stand-in's p
 TrainerCase *UnionRoom_GetTrainerCase(void *unionRoomMan);
 void UnionRoom_SendTrainerCase(void *unionRoomMan);
 void UnionRoom_FreeTrainerCases(void *unionRoomMan);
-extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
-extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
