@@ -94,6 +94,10 @@ set(F_SOURCES
   src/application/voskzuv/voskzuv_info.cpp
   src/application/voskzuv/voskzuv_info_sub.cpp
   src/application/voskzuv/voskzuv_main.cpp
+  src/application/voskzuv/voskzuv_search.cpp
+  src/application/voskzuv/voskzuv_search_display.cpp
+  src/application/voskzuv/voskzuv_search_sub.cpp
+  src/application/voskzuv/voskzuv_search_sub_display.cpp
   src/application/voskzuv/voskzuv_sort.cpp
   src/application/voskzuv/voskzuv_text.cpp
   src/battle/battle_abilities.cpp

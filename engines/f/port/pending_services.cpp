@@ -1706,22 +1706,6 @@ u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { re
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
 
-// Stand in for the creature index's pages: each starts and ends at once
-// and runs until it is asked to leave.
-static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
-static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
-static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
-  std::memset(screen, 0, sizeof *screen);
-  screen->dataFuncs[0] = screen->dataFuncs[2] = LeastVoskzuvStepDone;
-  screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
-  for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
-}
-void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void SearchSub_Free(VoskzuvScreen *) {}
-
 // Stands in for the seal data table's columns: the seal itself, no price.
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
