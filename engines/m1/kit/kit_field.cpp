@@ -215,6 +215,34 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"field_actor_grid_DIRECTION_ANGLE_TABLE", "u16", angles});
   t.push_back({"field_actor_grid_ANGLE_SECTOR_TABLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_DIRECTION_ENTRY_TABLE", "u8", Bytes{9, 0, 0, 0, 9, 1, 0, 0, 9, 2, 0, 0, 9, 3, 0, 0}});
+  // The player's forms by sex and slot, {object code, ex-state}: on foot 1
+  // and 4, then cycling, surfing, diving and the poses.
+  Bytes sprites;
+  for (const auto &codes : {kPlayerFormCodes[0], kPlayerFormCodes[1]})
+    for (uint16_t slot = 0; slot < 10; slot++)
+      for (uint16_t v : {codes[slot], slot}) sprites.push_back((uint8_t)v), sprites.push_back((uint8_t)(v >> 8));
+  t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2", sprites});
+  // Footsteps: grass under the player; footprint floors ahead; then the
+  // tile classes ahead in the program's order, each its own sound.
+  const auto flagRow = [](Bytes &b, uint32_t mask, uint32_t sound, int16_t run, int16_t cycle) {
+    Put32(b, mask), Put32(b, sound);
+    for (int16_t v : {run, cycle}) b.push_back((uint8_t)v), b.push_back((uint8_t)((uint16_t)v >> 8));
+  };
+  Bytes lay0, lay1;
+  flagRow(lay0, 0x20, kFootstepGrass, 2, 1);
+  flagRow(lay1, 0x08, kFootstepFloor, 2, 2);
+  flagRow(lay1, 0, 0, 0, 0);
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY0", "u32*2,s16*2", lay0});
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY1", "u32*2,s16*2", lay1});
+  Bytes class0(12, 0), class1;
+  for (uint32_t row = 0; row < 11; row++) {
+    Put32(class1, 0);
+    const uint16_t sound = row < 10 ? (uint16_t)(kFootstepClassFirst + row) : 0;
+    class1.insert(class1.end(), {(uint8_t)sound, (uint8_t)(sound >> 8), 2, 2, 4, 0, 0, 0});
+  }
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY0", "ptr,u16,s8*2,u8*4", class0});
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "ptr,u16,s8*2,u8*4", class1});
+  t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u16", Bytes{2, 0, 3, 0, 1, 0, 0, 0}});
 }
 
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {

@@ -313,6 +313,9 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
 // its own direction row. The faster uphill walks cover a tile in 0x6000,
 // 0x5000, 0x5000 and in 0x9000, 0x7000. Zone 7's rock 20 keeps its pushed
 // place in slot 4; rock 21 names slot 31, past the slots; then the end row.
+// The player's object codes by sex and form slot, and the footstep sounds.
+constexpr uint16_t kPlayerFormCodes[2][10] = {{1, 2, 3, 5, 6, 7, 8, 9, 12, 13}, {4, 14, 15, 16, 17, 18, 19, 20, 21, 22}};
+constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
