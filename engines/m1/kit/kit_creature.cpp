@@ -281,9 +281,12 @@ static void MapConfigTables(std::vector<Table> &t) {
     Add32(rows, 0), Add32(rows, 1), Add32(rows, 0x50000 + type * 0x1000);
   }
   t.push_back({"fieldmap_ctrl_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", rows});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32", Bytes{0, 0, 0, 0}});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_NOGRID", "u32", Bytes{1, 0, 0, 0}});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_HYBRID", "u32", Bytes{2, 0, 0, 0}});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32,ptr*4", Bytes(20, 0)});
+  // The controllers' type ids; their functions are the program's.
+  Bytes rail(20, 0), hybrid(20, 0);
+  rail[0] = 1, hybrid[0] = 2;
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_NOGRID", "u32,ptr*4", rail});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_HYBRID", "u32,ptr*4", hybrid});
 }
 
 void ZoneTables(std::vector<Table> &t) {
