@@ -362,7 +362,8 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
   for (uint32_t n = 0; n < 427; n++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(n == 426 ? 25 : n % 3);  // the last zone's map type is past the rows
+    // Zones A, A2 and B are grid maps; the last zone's map type is past the rows.
+    h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n % 3);
     h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;

@@ -73,6 +73,16 @@ Bytes Block(uint32_t id) {
       tiles[1] = {1 << 2, 1, 0};
       tiles[2] = {2, 0, kSplitAttr};
       tiles[3] = {400 << 2, 0, 0};
+      // Around the saved tile (8, 8): a wall two tiles east, a ledge south
+      // and a ledge facing west south-east, water west, ice north up to a
+      // wall.
+      const auto at = [&tiles](uint32_t x, uint32_t z, uint32_t attr) { tiles[z * 32 + x].attr = attr; };
+      at(11, 8, kTileWall);
+      at(8, 9, kTileLedgeDown);
+      at(9, 9, kTileLedgeLeft);
+      at(7, 8, kTileWater);
+      for (uint32_t z : {5u, 6u, 7u}) at(8, z, kTileIce);
+      at(8, 4, kTileWall);
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
     }
@@ -298,7 +308,8 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                  5, 0xFFFF)})})});
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
-               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
+               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
   // The actors' appearances: every resource group names a billboard texture.

@@ -315,6 +315,9 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
 // place in slot 4; rock 21 names slot 31, past the slots; then the end row.
 // The player's object codes by sex and form slot, and the footstep sounds.
 constexpr uint16_t kPlayerFormCodes[2][10] = {{1, 2, 3, 5, 6, 7, 8, 9, 12, 13}, {4, 14, 15, 16, 17, 18, 19, 20, 21, 22}};
+// Tile attributes of zone A's tiles around the saved place: flags high, class low.
+constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
+                   kTileLedgeLeft = 0x00010000 | 115, kTileWater = 0x00020000, kTileIce = 16;
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 void FieldTables(std::vector<Table> &t);
 void FieldFiles(std::vector<romfix::File> &f);

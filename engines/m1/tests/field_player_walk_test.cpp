@@ -1,0 +1,212 @@
+// The player walking in the running game: a continued save opens zone A's
+// field with the player on his saved tile, and the held keys of each frame
+// move him through the grid controller: a turn before a walk, walks of 8
+// frames, a dash of 4 with the running shoes and B, a bump against a wall,
+// a ledge jumped its way only, and a slide on ice to the first obstacle.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "m1_saved_game.h"
+#include "m1_test.h"
+#include "m1/field_acmd.h"
+#include "m1/field_actor.h"
+#include "m1/field_player.h"
+#include "m1/field_player_grid.h"
+#include "m1/fieldmap.h"
+#include "m1/fieldmap_proc.h"
+#include "m1/game_data.h"
+#include "m1/game_services.h"
+#include "m1/game_system.h"
+#include "m1/g3d_camera.h"
+#include "m1/map_matrix.h"
+#include "m1/zone_data.h"
+
+using namespace QZ_NS;
+
+namespace m1_field_player_walk_test {
+
+constexpr FX_fx32 kTile = 0x10000;
+constexpr FX_fx32 Centre(s32 g) { return g * kTile + kTile / 2; }
+
+GSYS *gGsys;
+// Stands where the continue road's entry event will: the saved zone's map
+// made current, then the field opened.
+GameEvent *OpenTheField(GSYS *gsys, void *) {
+  gGsys = gsys;
+  const u16 zone = PlayerState_GetZoneID(GSYS_GetPlayerState(gsys));
+  MapMatrix_Load(GetMapMatrixSystem(GSYS_GetGameData(gsys)), GetZoneMatrixId(zone), zone, 0x8001);
+  return EventFieldOpen_Create(gsys);
+}
+
+// The player as a main frame left him.
+struct Frame {
+  s32 gx, gz;
+  FX_fx32 x, z;
+  s32 acmd;
+  u32 state, face;
+  VEC_Vec fieldPos, target;
+};
+
+class PlayerWalk : public m1test::M1Test {
+ protected:
+  void TearDown() override {
+    PortTest_EntryEvent = nullptr;
+    M1Test::TearDown();
+  }
+  // Continues the saved game into zone A's field; from the first main frame
+  // after spawn on, keys(n) are held for main frame n, and the player is
+  // recorded after it, for frames main frames.
+  std::vector<Frame> Walk(const std::function<u32(int)> &keys, int frames, bool runningShoes = false) {
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    if (runningShoes) m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
+    m1test::WriteSavedGame(save);
+    m1test::ResetCaught reset;
+    gGsys = nullptr;
+    StartUp();
+    PortTest_EntryEvent = OpenTheField;
+    static const u8 location[12] = {};
+    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+    std::vector<Frame> seen;
+    int main = -1;
+    for (int tick = 0; tick < 600 && (int)seen.size() < frames; tick++) {
+      Field *field = gGsys ? (Field *)GSYS_GetField(gGsys) : nullptr;
+      const bool running = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
+                           !GSYS_GetNowEvent(gGsys);
+      const bool mainNext = running && field->alternate == 0;
+      if (mainNext) main++;
+      PressKeys(mainNext && main >= 0 ? keys(main) : 0);
+      try {
+        QJLAppMainLoopPass();
+      } catch (const m1test::Terminated &) {
+        break;
+      }
+      if (!mainNext || !(field = (Field *)GSYS_GetField(gGsys))) continue;
+      FieldPlayer *player = Field_GetPlayer(field);
+      if (!player) continue;
+      FldActor *a = FieldPlayer_GetActor(player);
+      seen.push_back({GetGPosX(a), GetGPosZ(a), a->wpos.x, a->wpos.z, FldAct_GetAcmd(a),
+                      FieldPlayer_GetGrid(player)->state, (u32)GetActorFaceDir(a), field->playerPos,
+                      field->g3dCamera->lookAt.target});
+      player_ = player;
+    }
+    return seen;
+  }
+  FieldPlayer *player_ = nullptr;
+};
+
+TEST_F(PlayerWalk, TheContinuedFieldPutsThePlayerOnHisSavedTileFacingAsSaved) {
+  const std::vector<Frame> seen = Walk([](int) { return 0u; }, 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].gx, 8);
+  EXPECT_EQ(seen[0].gz, 8);
+  EXPECT_EQ(seen[0].x, Centre(8));
+  EXPECT_EQ(seen[0].z, Centre(8));
+  EXPECT_EQ(seen[0].face, 2u) << "facing left, as saved";
+  EXPECT_EQ(seen[1].fieldPos.x, Centre(8)) << "the field follows the player's actor";
+  EXPECT_EQ(seen[1].fieldPos.z, Centre(8));
+}
+
+// One stretch of frames with the same command: how many, which command,
+// and where the player's grid position ends.
+struct Stretch {
+  int frames;
+  s32 acmd;
+  s32 gx, gz;
+};
+
+// A stretch ends where the command or the grid position changes: a step
+// moves the grid position at its start; bumps in a row make one stretch.
+std::vector<Stretch> Stretches(const std::vector<Frame> &seen) {
+  std::vector<Stretch> out;
+  for (size_t i = 1; i < seen.size(); i++) {
+    const Frame &f = seen[i], &prev = seen[i - 1];
+    if (i > 1 && f.acmd == prev.acmd && f.gx == prev.gx && f.gz == prev.gz) out.back().frames++;
+    else out.push_back({1, f.acmd, f.gx, f.gz});
+  }
+  return out;
+}
+
+// Holding right from the saved tile, facing left: a turn of 4 frames, then
+// walks of 8 frames, an eighth of a tile a frame, the grid position moved at
+// the step's start, until the wall two tiles on, where every finished bump
+// starts the next.
+TEST_F(PlayerWalk, HoldingRightTurnsFirstThenWalksTileByTileUpToTheWallAndBumps) {
+  const std::vector<Frame> seen = Walk([](int) { return (u32)PAD_KEY_RIGHT; }, 40);
+  ASSERT_EQ(seen.size(), 40u);
+  for (int f = 1; f <= 4; f++) {
+    EXPECT_EQ(seen[f].acmd, 36 + 3) << "the turn on the spot, frame " << f;
+    EXPECT_EQ(seen[f].x, Centre(8)) << f;
+  }
+  EXPECT_EQ(seen[1].face, 3u) << "turned at once";
+  for (int step = 0; step < 2; step++)
+    for (int k = 1; k <= 8; k++) {
+      const Frame &f = seen[4 + step * 8 + k];
+      EXPECT_EQ(f.acmd, 12 + 3) << step << " " << k;
+      EXPECT_EQ(f.gx, 9 + step) << step << " " << k;
+      EXPECT_EQ(f.gz, 8);
+      EXPECT_EQ(f.x, Centre(8 + step) + k * kTile / 8) << step << " " << k;
+      EXPECT_EQ(f.fieldPos.x, f.x) << "the field reads the player's actor";
+      EXPECT_EQ(f.target.x - f.x, seen[5].target.x - seen[5].x) << "the camera's target moves with him";
+    }
+  for (int f = 21; f < 40; f++) {
+    EXPECT_EQ(seen[f].acmd, 28 + 3) << "walking on the spot against the wall, frame " << f;
+    EXPECT_EQ(seen[f].x, Centre(10)) << f;
+    EXPECT_EQ(seen[f].state, (u32)PGS_BRAKING) << f;
+  }
+}
+
+std::function<u32(int)> Hold(u32 keys) {
+  return [keys](int) { return keys; };
+}
+
+// The other roads from the saved tile, each as its stretches of commands.
+TEST_F(PlayerWalk, DashesLedgesWaterAndIceFromTheSavedTile) {
+  struct Case {
+    const char *what;
+    std::function<u32(int)> keys;
+    bool shoes;
+    std::vector<Stretch> want;
+  } cases[] = {
+      // The shoes and B step off without a turn, 4 frames a tile.
+      {"a dash right", Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{4, 88 + 3, 9, 8}, {4, 88 + 3, 10, 8}, {16, 28 + 3, 10, 8}}},
+      // Without the shoes B changes nothing.
+      {"B without the shoes", Hold(PAD_KEY_RIGHT | PAD_KEY_B), false, {{4, 36 + 3, 8, 8}, {8, 12 + 3, 9, 8}, {8, 12 + 3, 10, 8}}},
+      // South of the tile a ledge faces down: jumped over in 16 frames, a
+      // tile each 8.
+      {"the ledge its way", Hold(PAD_KEY_DOWN), false, {{4, 36 + 1, 8, 8}, {8, 56 + 1, 8, 9}, {8, 56 + 1, 8, 10}, {8, 12 + 1, 8, 11}}},
+      // Facing left already, water bumps at once.
+      {"water on foot", Hold(PAD_KEY_LEFT), false, {{32, 28 + 2, 8, 8}}},
+      // From the tile east of the saved one a ledge facing west is a wall
+      // when walked at from the north; a new direction held at the end of a
+      // step bumps at once, without a turn.
+      {"a ledge from the side", [](int f) { return (u32)(f < 12 ? PAD_KEY_RIGHT : PAD_KEY_DOWN); }, false,
+       {{4, 36 + 3, 8, 8}, {8, 12 + 3, 9, 8}, {16, 28 + 1, 9, 8}}},
+      // North: one walk onto the ice, then the slide at 4 frames a tile
+      // until the wall, where the player stops and bumps.
+      {"ice", Hold(PAD_KEY_UP), false, {{4, 36, 8, 8}, {8, 12, 8, 7}, {4, 16, 8, 6}, {4, 16, 8, 5}, {16, 28, 8, 5}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int total = 1;
+    for (const Stretch &s : c.want) total += s.frames;
+    const std::vector<Frame> seen = Walk(c.keys, total, c.shoes);
+    const std::vector<Stretch> got = Stretches(seen);
+    std::string shown;
+    for (const Stretch &s : got) shown += " {" + std::to_string(s.frames) + "," + std::to_string(s.acmd) + "," + std::to_string(s.gx) + "," + std::to_string(s.gz) + "}";
+    ASSERT_GE(got.size(), c.want.size()) << shown;
+    for (size_t i = 0; i < c.want.size(); i++) {
+      EXPECT_EQ(got[i].frames, c.want[i].frames) << i;
+      EXPECT_EQ(got[i].acmd, c.want[i].acmd) << i;
+      EXPECT_EQ(got[i].gx, c.want[i].gx) << i;
+      EXPECT_EQ(got[i].gz, c.want[i].gz) << i;
+    }
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
