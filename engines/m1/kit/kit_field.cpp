@@ -309,6 +309,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
                romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
                                                                         {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});

@@ -450,6 +450,8 @@ void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
 // Stands in for FieldG3DObjSystem_Draw: nothing to draw.
 void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
+// Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
+u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // Stands in for FieldmapCtrlHybrid_Create: the grid controller alone, no switching.
 void FieldmapCtrlHybrid_Create(Field *field, VEC_Vec *pos, u16 dir) { FieldmapCtrlGrid_Create(field, pos, dir); }
 // Stands in for FieldmapCtrlHybrid_Update: the grid controller's frame.

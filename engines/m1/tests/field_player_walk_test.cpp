@@ -12,6 +12,7 @@
 #include "m1_test.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
+#include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
 #include "m1/field_player_grid.h"
 #include "m1/fieldmap.h"
@@ -47,7 +48,17 @@ struct Frame {
   s32 acmd;
   u32 state, face;
   VEC_Vec fieldPos, target;
+  u16 playerBillboard, personBillboard;
 };
+
+// The saved person's billboard: the actor who is not the player.
+u16 PersonBillboard(Field *field) {
+  FldActor *a = nullptr;
+  u32 i = 0;
+  while (NextActor(Field_GetActorSystem(field), &a, &i))
+    if (GetActorUID(a) != FLDACT_PLAYER_ID) return FldAct_GetBlActIdx(a, 0);
+  return FLDBB_NONE;
+}
 
 class PlayerWalk : public m1test::M1Test {
  protected:
@@ -91,7 +102,7 @@ class PlayerWalk : public m1test::M1Test {
       FldActor *a = FieldPlayer_GetActor(player);
       seen.push_back({GetGPosX(a), GetGPosZ(a), a->wpos.x, a->wpos.z, FldAct_GetAcmd(a),
                       FieldPlayer_GetGrid(player)->state, (u32)GetActorFaceDir(a), field->playerPos,
-                      field->g3dCamera->lookAt.target});
+                      field->g3dCamera->lookAt.target, FldAct_GetBlActIdx(a, 0), PersonBillboard(field)});
       player_ = player;
     }
     return seen;
@@ -109,6 +120,8 @@ TEST_F(PlayerWalk, TheContinuedFieldPutsThePlayerOnHisSavedTileFacingAsSaved) {
   EXPECT_EQ(seen[0].face, 2u) << "facing left, as saved";
   EXPECT_EQ(seen[1].fieldPos.x, Centre(8)) << "the field follows the player's actor";
   EXPECT_EQ(seen[1].fieldPos.z, Centre(8));
+  EXPECT_NE(seen[0].playerBillboard, FLDBB_NONE) << "his on-foot billboard was loaded as the actors came up";
+  EXPECT_NE(seen[1].personBillboard, FLDBB_NONE) << "the saved person stands as a billboard";
 }
 
 // One stretch of frames with the same command: how many, which command,

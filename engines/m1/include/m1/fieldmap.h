@@ -25,6 +25,7 @@ struct FieldNoGridMapper;
 struct FieldSceneAreaLoader;
 struct FldActSys;
 struct FieldPlayer;
+struct GameCommSys;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -112,5 +113,7 @@ void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);
 // The actors' vertical draw offset for the camera's view pitch.
 FX_fx32 Field_CalcActorYOffset(Field *field);
+// The gender of the player whose world this is, in an intrude session.
+u32 IntrudeField_GetBasePlayerGender(GameCommSys *comm);
 
 }  // namespace QZ_NS

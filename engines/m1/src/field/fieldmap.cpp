@@ -268,6 +268,12 @@ void Field_InitActorSystem(Field *field) {
   FldActSys_AttachField(sys, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper);
   FldActSys_InitBillboardActor(sys, field->actorBillboards, FIELD_ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardActor(sys);
+  // In the link rooms the player is himself; elsewhere the world's owner.
+  const u32 zone = field->openingZoneId;
+  const u32 sex = GetZoneIsUnionRoom(zone) || IsZone150Or151(zone)
+                      ? getTrainerGender((const PlayerInfo *)GetGameDataPlayerInfo(field->gameData))
+                      : IntrudeField_GetBasePlayerGender(GSYS_GetGameCommSystem(field->gsys));
+  FldActSys_LoadStaticBillboardActor(sys, FieldPlayer_GetObjCodeByExState(sex, PLAYER_EXSTATE_NONE));
   FieldActorG3DSystem_Create(sys, field->g3dObjSys);
   FldActSys_InitDraw(sys, field->camera ? (const u16 *)&field->camera->viewYaw : nullptr);
   FldActSys_WakeUpAllActors(sys);
