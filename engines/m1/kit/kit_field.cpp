@@ -83,6 +83,13 @@ Bytes Block(uint32_t id) {
       at(7, 8, kTileWater);
       for (uint32_t z : {5u, 6u, 7u}) at(8, z, kTileIce);
       at(8, 4, kTileWall);
+      // Further east: a rise, a no-running floor, really tall grass and a
+      // two-tile catwalk.
+      tiles[20 * 32 + 21] = {0, 1, 0};
+      at(20, 18, kTileNoRunning);
+      at(21, 22, kTileTallGrass);
+      at(24, 20, kTileCatwalk);
+      at(25, 20, kTileCatwalk);
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
     }
@@ -212,9 +219,13 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
   t.push_back({"field_acmd_tcb_sPortUphill3F", "u32", uphill3});
   t.push_back({"field_acmd_tcb_sPortUphill2F", "u32", uphill2});
+  // Each command's four directions: the groups of four from 0, the last
+  // three rows the deep-sand cycle and the uphill dash and walk.
   Bytes dirs;
-  for (uint32_t row = 0; row < 37; row++)
-    for (uint32_t d = 0; d < 4; d++) Put32(dirs, row * 4 + d);
+  for (uint32_t row = 0; row < 37; row++) {
+    const uint32_t first = row < 34 ? row * 4 : std::array<uint32_t, 3>{155, 163, 167}[row - 34];
+    for (uint32_t d = 0; d < 4; d++) Put32(dirs, first + d);
+  }
   t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});

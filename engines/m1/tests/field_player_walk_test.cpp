@@ -69,7 +69,8 @@ class PlayerWalk : public m1test::M1Test {
   // Continues the saved game into zone A's field; from the first main frame
   // after spawn on, keys(n) are held for main frame n, and the player is
   // recorded after it, for frames main frames.
-  std::vector<Frame> Walk(const std::function<u32(int)> &keys, int frames, bool runningShoes = false) {
+  std::vector<Frame> Walk(const std::function<u32(int)> &keys, int frames, bool runningShoes = false,
+                          const std::function<void(FieldPlayer *)> &atStart = nullptr) {
     std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::vector<romfix::Bytes> save = m1test::SavedGame();
@@ -99,6 +100,7 @@ class PlayerWalk : public m1test::M1Test {
       if (!mainNext || !(field = (Field *)GSYS_GetField(gGsys))) continue;
       FieldPlayer *player = Field_GetPlayer(field);
       if (!player) continue;
+      if (seen.empty() && atStart) atStart(player);
       FldActor *a = FieldPlayer_GetActor(player);
       seen.push_back({GetGPosX(a), GetGPosZ(a), a->wpos.x, a->wpos.z, FldAct_GetAcmd(a),
                       FieldPlayer_GetGrid(player)->state, (u32)GetActorFaceDir(a), field->playerPos,
@@ -217,6 +219,59 @@ TEST_F(PlayerWalk, DashesLedgesWaterAndIceFromTheSavedTile) {
       EXPECT_EQ(got[i].acmd, c.want[i].acmd) << i;
       EXPECT_EQ(got[i].gx, c.want[i].gx) << i;
       EXPECT_EQ(got[i].gz, c.want[i].gz) << i;
+    }
+    RestoreMachine();
+  }
+}
+
+// The controller's other rules, with the player put where an event would put
+// him: the start is his first main frame.
+TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
+  struct Case {
+    const char *what;
+    s32 gx, gz;
+    u32 face;
+    u32 special;  // a form change run to its end first
+    std::function<u32(int)> keys;
+    bool shoes;
+    std::vector<Stretch> want;
+  } cases[] = {
+      // Walking up a rise takes 12 frames; dashing up it 6.
+      {"a walk uphill", 20, 20, 3, 0, Hold(PAD_KEY_RIGHT), false, {{12, 167 + 3, 21, 20}}},
+      {"a dash uphill", 20, 20, 3, 0, Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{6, 163 + 3, 21, 20}}},
+      // On the no-running floor B and the shoes walk.
+      {"no running", 20, 18, 3, 0, Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{8, 12 + 3, 21, 18}, {4, 88 + 3, 22, 18}}},
+      // The bike stops before really tall grass; on foot it is walked into.
+      {"tall grass on the bike", 20, 22, 3, 0x2, Hold(PAD_KEY_RIGHT), false, {{16, 28 + 3, 20, 22}}},
+      {"tall grass on foot", 20, 22, 3, 0, Hold(PAD_KEY_RIGHT), false, {{8, 12 + 3, 21, 22}}},
+      // Standing still on a catwalk: 60 frames of balance, then a jump off
+      // to the first free side (right is more catwalk, so up).
+      {"balance lost", 24, 20, 3, 0, Hold(0), false, {{59, 2, 24, 20}, {9, 52, 24, 19}, {20, 0, 24, 19}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int total = 1;
+    for (const Stretch &s : c.want) total += s.frames;
+    const std::vector<Frame> seen = Walk(c.keys, total, c.shoes, [&c](FieldPlayer *player) {
+      VEC_Vec at = {Centre(c.gx), 0, Centre(c.gz)};
+      FieldPlayer_SetWPos(player, &at);
+      FieldPlayer_SetDirection(player, (s32)c.face);
+      if (c.special) {
+        FieldPlayer_SetSpecialSeq(player, c.special);
+        FieldPlayer_FinishFormChange(player);
+      }
+    });
+    const std::vector<Stretch> got = Stretches(seen);
+    std::string shown;
+    for (const Stretch &s : got)
+      shown += " {" + std::to_string(s.frames) + "," + std::to_string(s.acmd) + "," + std::to_string(s.gx) + "," +
+               std::to_string(s.gz) + "}";
+    ASSERT_GE(got.size(), c.want.size()) << shown;
+    for (size_t i = 0; i < c.want.size(); i++) {
+      EXPECT_EQ(got[i].frames, c.want[i].frames) << i << shown;
+      EXPECT_EQ(got[i].acmd, c.want[i].acmd) << i << shown;
+      EXPECT_EQ(got[i].gx, c.want[i].gx) << i << shown;
+      EXPECT_EQ(got[i].gz, c.want[i].gz) << i << shown;
     }
     RestoreMachine();
   }
