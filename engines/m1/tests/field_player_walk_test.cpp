@@ -22,6 +22,7 @@
 #include "m1/game_system.h"
 #include "m1/g3d_camera.h"
 #include "m1/map_matrix.h"
+#include "m1/save_data.h"
 #include "m1/zone_data.h"
 
 using namespace QZ_NS;
@@ -70,12 +71,12 @@ class PlayerWalk : public m1test::M1Test {
   // after spawn on, keys(n) are held for main frame n, and the player is
   // recorded after it, for frames main frames.
   std::vector<Frame> Walk(const std::function<u32(int)> &keys, int frames, bool runningShoes = false,
-                          const std::function<void(FieldPlayer *)> &atStart = nullptr) {
+                          const std::function<void(FieldPlayer *)> &atStart = nullptr, bool keepCard = false) {
     std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::vector<romfix::Bytes> save = m1test::SavedGame();
     if (runningShoes) m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
-    m1test::WriteSavedGame(save);
+    if (!keepCard) m1test::WriteSavedGame(save);
     m1test::ResetCaught reset;
     gGsys = nullptr;
     StartUp();
@@ -109,8 +110,29 @@ class PlayerWalk : public m1test::M1Test {
     }
     return seen;
   }
+  // Runs the game on with no keys until the event it is given has ended.
+  bool RunEvent(GameEvent *event) {
+    GSYS_SetNowEvent(gGsys, event);
+    for (int tick = 0; tick < 600; tick++) {
+      PressKeys(0);
+      QJLAppMainLoopPass();
+      if (!GSYS_GetNowEvent(gGsys)) return true;
+    }
+    return false;
+  }
   FieldPlayer *player_ = nullptr;
 };
+
+// Saves the game a step a frame, as the field's save event does.
+int SaveTheGame(GameEvent *event, int *state, void *) {
+  GameData *gd = GSYS_GetGameData(GameEvent_GetGameSystem(event));
+  if (*state == 0) {
+    GameData_StartSave(gd);
+    *state = 1;
+    return GAME_EVENT_CONTINUE;
+  }
+  return GameData_UpdateSave(gd) < SAVE_STEP_DONE ? GAME_EVENT_CONTINUE : GAME_EVENT_FINISHED;
+}
 
 TEST_F(PlayerWalk, TheContinuedFieldPutsThePlayerOnHisSavedTileFacingAsSaved) {
   const std::vector<Frame> seen = Walk([](int) { return 0u; }, 2);
@@ -274,6 +296,126 @@ TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
       EXPECT_EQ(got[i].gz, c.want[i].gz) << i << shown;
     }
     RestoreMachine();
+  }
+}
+
+// After a walk the player state holds where the player stands; a save, a
+// restored machine and a new continue put him there again.
+TEST_F(PlayerWalk, TheWalkedToTileIsSavedAndContinuedFrom) {
+  const std::vector<Frame> walked = Walk(Hold(PAD_KEY_RIGHT), 22);
+  ASSERT_EQ(walked.size(), 22u);
+  ASSERT_EQ(walked.back().gx, 10);
+  PlayerState *state = GSYS_GetPlayerState(gGsys);
+  EXPECT_EQ(PlayerState_GetWPos(state)->x, Centre(10)) << "synced each frame";
+  EXPECT_EQ(PlayerState_CalcDirection(state), 3u);
+  EXPECT_EQ(PlayerState_IsRail(state), 0);
+  ASSERT_TRUE(RunEvent(GameEvent_Create(gGsys, nullptr, SaveTheGame, 0)));
+  RestoreMachine();
+  const std::vector<Frame> again = Walk(Hold(0), 1, false, nullptr, true);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].gx, 10);
+  EXPECT_EQ(again[0].gz, 8);
+  EXPECT_EQ(again[0].face, 3u);
+}
+
+// The form tables by sex and slot: a search by ex-state falls back to code
+// 1, a search by code looks through sex 0's ten entries before sex 1's and
+// answers 10 when none holds it.
+TEST_F(PlayerWalk, FormTablesAnswerBySexSlotAndCode) {
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(0, PLAYER_EXSTATE_CYCLING), m1kit::kPlayerFormCodes[0][1]);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(1, PLAYER_EXSTATE_NONE), m1kit::kPlayerFormCodes[1][0]);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(1, 42), 1);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByForme(1, 9), m1kit::kPlayerFormCodes[1][9]);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(m1kit::kPlayerFormCodes[1][1]), 1u);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(m1kit::kPlayerFormCodes[0][7]), 7u);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(99), (u32)PLAYER_FORM_NONE);
+}
+
+// Form changes on the field's player, run to their end.
+TEST_F(PlayerWalk, FormChangesRunTheirRowsAndKeepOrDropTheRideEffect) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FieldPlayer *p = player_;
+  FldActor *a = FieldPlayer_GetActor(p);
+  FieldPlayer_SetSpecialSeq(p, 0);
+  EXPECT_TRUE(FieldPlayer_StepFormChange(p)) << "nothing asked: done at once";
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 10u);
+  // Cycling, then surfing straight from the bike's code.
+  FieldPlayer_SetSpecialSeq(p, 0x2);
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 1u);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_CYCLING);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][1]);
+  // Bits 2 and 4: only the surf row runs; a ride effect already there stays.
+  FldEffTask *ride = (FldEffTask *)&ride;
+  FieldPlayer_SetRideEffect(p, ride);
+  FieldPlayer_SetSpecialSeq(p, 0x14);
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 1u);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_SURF);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][2]);
+  EXPECT_EQ(FieldPlayer_GetRideEffect(p), ride);
+  EXPECT_FALSE(FieldPlayer_CheckNotWaterForm(p));
+  // Back on foot: the ride effect goes.
+  FieldPlayer_ChangeToNormalForm(p);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_NONE);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][0]);
+  EXPECT_EQ(FieldPlayer_GetRideEffect(p), nullptr);
+  // A forced costume is no form of the player's.
+  FieldPlayer_ForceObjCode(p, 99);
+  EXPECT_FALSE(FieldPlayer_CheckFormModel(p));
+  EXPECT_EQ(FieldPlayer_DeriveExState(p), (u32)PLAYER_FORM_NONE);
+  EXPECT_EQ(FieldPlayerState_GetObjCode(GSYS_GetPlayerState(gGsys)), 99);
+  FieldPlayer_ClearObjCode(p);
+  EXPECT_EQ(FieldPlayerState_GetObjCode(GSYS_GetPlayerState(gGsys)), 0xFFFF);
+}
+
+// Waterfalls need the surfing form and a passable tile under the player.
+TEST_F(PlayerWalk, WaterfallsAndSurfStartsAskTheForm) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  constexpr u32 kWaterfall = 64, kSolid = 0x00010000;
+  struct Case {
+    u32 exState, under, ahead;
+    BOOL waterfall;
+  } cases[] = {
+      {PLAYER_EXSTATE_SURF, 0, kWaterfall, TRUE},
+      {PLAYER_EXSTATE_DIVE, 0, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_NONE, 0, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_SURF, kSolid, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_SURF, 0, 0, FALSE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.exState);
+    FieldPlayer_SetSpecialState(player_, c.exState);
+    EXPECT_EQ(CheckCanInteractWaterfall(player_, c.under, c.ahead), c.waterfall);
+    if (c.exState != PLAYER_EXSTATE_NONE) {
+      EXPECT_FALSE(CheckSurfHeightAllow(player_, c.under, c.ahead)) << "already on the water";
+    }
+  }
+}
+
+// Two direction keys at once: the newer wins; held on, the axis of motion
+// keeps; left beats right and up beats down.
+TEST_F(PlayerWalk, DiagonalKeysGiveTheNewerKeyOrTheAxisOfMotion) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FieldPlayerCore *core = player_->core;
+  struct Case {
+    const char *what;
+    u16 prevH, prevV;
+    s32 motion;
+    u32 keys, dir;
+  } cases[] = {
+      {"up alone", 9, 9, 0, PAD_KEY_UP, 0},
+      {"left and right", 9, 9, 3, PAD_KEY_LEFT | PAD_KEY_RIGHT, 2},
+      {"up and down", 9, 9, 1, PAD_KEY_UP | PAD_KEY_DOWN, 0},
+      {"right added to a held up", 9, 0, 0, PAD_KEY_UP | PAD_KEY_RIGHT, 3},
+      {"up added to a held right", 3, 9, 3, PAD_KEY_UP | PAD_KEY_RIGHT, 0},
+      {"both held on, moving right", 3, 0, 3, PAD_KEY_UP | PAD_KEY_RIGHT, 3},
+      {"both held on, moving up", 3, 0, 0, PAD_KEY_UP | PAD_KEY_RIGHT, 0},
+      {"both new, never moved", 9, 9, 9, PAD_KEY_DOWN | PAD_KEY_LEFT, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    core->prevDirH = c.prevH, core->prevDirV = c.prevV;
+    FieldPlayer_GetActor(player_)->motionDir = (s16)c.motion;
+    EXPECT_EQ(FieldPlayer_GetMoveDirByKey(player_, c.keys), c.dir);
   }
 }
 
