@@ -27,6 +27,11 @@
 
 using namespace QZ_NS;
 
+namespace m1_print_stream_test {
+// The effects the sound layer's wrap notes as they are played.
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
 namespace m1_field_player_walk_test {
 
 constexpr FX_fx32 kTile = 0x10000;
@@ -416,6 +421,38 @@ TEST_F(PlayerWalk, DiagonalKeysGiveTheNewerKeyOrTheAxisOfMotion) {
     core->prevDirH = c.prevH, core->prevDirV = c.prevV;
     FieldPlayer_GetActor(player_)->motionDir = (s16)c.motion;
     EXPECT_EQ(FieldPlayer_GetMoveDirByKey(player_, c.keys), c.dir);
+  }
+}
+
+// The effects the steps play: a bump each finished bump, the jump's sound
+// with the jump command's own, and a footstep by the class of the tile ahead.
+TEST_F(PlayerWalk, BumpsJumpsAndFootstepsPlayTheirSounds) {
+  constexpr u16 kBump = 1370, kJump = 1374;
+  struct Case {
+    const char *what;
+    s32 gx, gz;
+    std::function<u32(int)> keys;
+    int frames;
+    std::vector<u32> sounds;
+  } cases[] = {
+      {"two more bumps at the water", 8, 8, Hold(PAD_KEY_LEFT), 33, {kBump, kBump}},
+      {"the ledge", 8, 8, Hold(PAD_KEY_DOWN), 8, {kJump, kJump}},
+      {"into really tall grass", 20, 22, Hold(PAD_KEY_RIGHT), 8, {m1kit::kFootstepClassFirst}},
+      {"plain ground", 8, 8, Hold(PAD_KEY_RIGHT), 20, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    m1_print_stream_test::g_sounds.clear();
+    Walk(c.keys, c.frames, false, [&c](FieldPlayer *player) {
+      VEC_Vec at = {Centre(c.gx), 0, Centre(c.gz)};
+      FieldPlayer_SetWPos(player, &at);
+      m1_print_stream_test::g_sounds.clear();
+    });
+    std::vector<u32> steps;
+    for (u32 id : m1_print_stream_test::g_sounds)
+      if (id == kBump || id == kJump || (id >= 1350 && id < 1370)) steps.push_back(id);
+    EXPECT_EQ(steps, c.sounds);
+    RestoreMachine();
   }
 }
 
