@@ -83,13 +83,17 @@ Bytes Block(uint32_t id) {
       at(7, 8, kTileWater);
       for (uint32_t z : {5u, 6u, 7u}) at(8, z, kTileIce);
       at(8, 4, kTileWall);
-      // Further east: a rise, a no-running floor, really tall grass and a
-      // two-tile catwalk.
+      // Further east: a rise, a no-running floor, really tall grass and two
+      // catwalks.
       tiles[20 * 32 + 21] = {0, 1, 0};
       at(20, 18, kTileNoRunning);
       at(21, 22, kTileTallGrass);
       at(24, 20, kTileCatwalk);
       at(25, 20, kTileCatwalk);
+      // A catwalk with no free side.
+      for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
+      at(28, 19, kTileWall);
+      at(28, 21, kTileWall);
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
     }

@@ -274,6 +274,8 @@ TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
       // Standing still on a catwalk: 60 frames of balance, then a jump off
       // to the first free side (right is more catwalk, so up).
       {"balance lost", 24, 20, 3, 0, Hold(0), false, {{59, 2, 24, 20}, {9, 52, 24, 19}, {20, 0, 24, 19}}},
+      // With no free side the jump goes the facing way.
+      {"balance lost, no side free", 28, 20, 3, 0, Hold(0), false, {{59, 2, 28, 20}, {9, 52 + 3, 29, 20}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -453,6 +455,23 @@ TEST_F(PlayerWalk, BumpsJumpsAndFootstepsPlayTheirSounds) {
       if (id == kBump || id == kJump || (id >= 1350 && id < 1370)) steps.push_back(id);
     EXPECT_EQ(steps, c.sounds);
     RestoreMachine();
+  }
+}
+
+// The actor in front counts only at the player's own height.
+TEST_F(PlayerWalk, TheFrontActorStandsAtThePlayersHeight) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FldActor *person = nullptr;
+  u32 i = 0;
+  while (NextActor(Field_GetActorSystem(player_->field), &person, &i))
+    if (GetActorUID(person) != FLDACT_PLAYER_ID) break;
+  ASSERT_NE(person, nullptr);
+  FieldPlayerGrid *grid = FieldPlayer_GetGrid(player_);
+  for (FX_fx32 dy : {0, 1}) {
+    VEC_Vec at = {Centre(GetGPosX(person)), person->wpos.y + dy, Centre(GetGPosZ(person) + 1)};
+    FieldPlayer_SetWPos(player_, &at);
+    EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 0), dy == 0 ? person : nullptr) << dy;
+    EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 1), nullptr) << "nobody behind";
   }
 }
 
