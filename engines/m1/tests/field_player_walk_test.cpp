@@ -274,6 +274,11 @@ TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
       // Standing still on a catwalk: 60 frames of balance, then a jump off
       // to the first free side (right is more catwalk, so up).
       {"balance lost", 24, 20, 3, 0, Hold(0), false, {{59, 2, 24, 20}, {9, 52, 24, 19}, {20, 0, 24, 19}}},
+      // On the water (surfing or diving) a step needs the water flag ahead:
+      // the water west of the saved tile is crossed, the ground after it
+      // bumps; the surf step takes 4 frames.
+      {"surfing", 8, 8, 2, 0x4, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
+      {"diving", 8, 8, 2, 0x100, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
       // With no free side the jump goes the facing way.
       {"balance lost, no side free", 28, 20, 3, 0, Hold(0), false, {{59, 2, 28, 20}, {9, 52 + 3, 29, 20}}},
   };
@@ -473,6 +478,27 @@ TEST_F(PlayerWalk, TheFrontActorStandsAtThePlayersHeight) {
     EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 0), dy == 0 ? person : nullptr) << dy;
     EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 1), nullptr) << "nobody behind";
   }
+}
+
+// What the field's events read each frame: a step's start, its frames and
+// its end; a turn counts as moving and ends as a step does.
+TEST_F(PlayerWalk, TheObserverSeesTheStepStartRunAndEnd) {
+  std::vector<u32> observed;
+  int frame = 0;
+  Walk(
+      [&](int f) {
+        if (player_ && f > frame) {
+          FieldPlayer_UpdateActionStatusObserver(player_);
+          observed.push_back(FieldPlayer_GetMoveObserveStatus(player_));
+          frame = f;
+        }
+        return f < 12 ? (u32)PAD_KEY_RIGHT : 0u;
+      },
+      16);
+  // Frames 1-4 turn, 5-12 walk one tile; the observer looks after each
+  // frame from frame 0 on.
+  const std::vector<u32> want = {0, 2, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 0, 0};
+  EXPECT_EQ(observed, want);
 }
 
 }  // namespace m1_field_player_walk_test
