@@ -102,6 +102,26 @@ Bytes Block(uint32_t id) {
 
 }  // namespace
 
+// The movement codes' direction sets 0-38, each up to its end mark 9, then
+// the end entry 39: looking around in all four, two or one direction; the
+// wanderers' sets (13 only east); the patrols' legs east, south, west,
+// north; set 38 all four.
+Bytes KitMoveCodeDirSets() {
+  Bytes b;
+  const auto set = [&b](uint32_t id, std::vector<uint32_t> dirs) {
+    Put32(b, id);
+    dirs.resize(8, 9);
+    for (uint32_t d : dirs) Put32(b, d);
+  };
+  const std::vector<std::vector<uint32_t>> looks = {{0, 1, 2, 3}, {0, 1}, {2, 3}, {0}, {1}, {2}, {3}, {0, 2}, {1, 3},
+                                                    {0, 3}, {1, 2}, {0, 1, 2, 3}, {0, 1}, {3}};
+  for (uint32_t id = 0; id < 14; id++) set(id, looks[id]);
+  for (uint32_t id = 14; id < 38; id++) set(id, {3, 1, 2, 0});
+  set(38, {0, 1, 2, 3});
+  set(39, {});
+  return b;
+}
+
 void FieldTables(std::vector<Table> &t) {
   Bytes slopes;
   for (uint32_t r = 0; r < 329; r++) {
@@ -240,6 +260,26 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"field_actor_grid_DIRECTION_ANGLE_TABLE", "u16", angles});
   t.push_back({"field_actor_grid_ANGLE_SECTOR_TABLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_DIRECTION_ENTRY_TABLE", "u8", Bytes{9, 0, 0, 0, 9, 1, 0, 0, 9, 2, 0, 0, 9, 3, 0, 0}});
+  // The movement codes: each entry's code is its slot.
+  Bytes codes;
+  for (uint32_t code = 0; code < 85; code++) Put32(codes, code), codes.resize(codes.size() + 16, 0);
+  t.push_back({"field_actor_movecode_MOVE_CODE_TABLE", "u32,ptr*4", codes});
+  t.push_back({"field_actor_movecode_MOVECODE_DIR_SETS", "u32*9", KitMoveCodeDirSets()});
+  t.push_back({"field_actor_movecode_MOVECODE_TURN_WAIT_TABLE", "u32", words({16, 32, 48, 64, 80, 96, 112, -1})});
+  Bytes rotation;
+  const auto put16 = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  for (const auto &row : std::vector<std::array<uint16_t, 6>>{{2, 0, 3, 1, 2, 9}, {18, 0, 2, 1, 3, 9}, {19, 0, 3, 1, 2, 9}})
+    for (uint16_t v : row) put16(rotation, v);
+  for (uint32_t i = 3; i < 12; i++)
+    for (uint16_t v : {255, 9, 9, 9, 9, 9}) put16(rotation, v);
+  t.push_back({"field_actor_movecode_MOVECODE_ROTATION_TABLE", "u16", rotation});
+  t.push_back({"field_actor_movecode_SPIN_DIR_SEQUENCES", "u32", words({0, 2, 1, 3, 9, 0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_SWING_DIR_SEQUENCES", "u32", words({0, 2, 1, 3, 9, 0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_MOVECODE_MIRROR_DIRS", "u32", words({0, 3, 1, 2, 0, 2, 1, 3})});
+  Bytes swaps;
+  for (uint16_t v : {37, 38, 39, 40, 41, 42, 43, 44, 255, 255, 255, 255, 255, 255, 255, 255}) put16(swaps, v);
+  t.push_back({"field_actor_movecode_MOVECODE_SWAP_PAIRS", "u16", swaps});
+  t.push_back({"field_actor_movecode_MOVECODE_SIGHT_CODES", "u32", words({2, 6, 7, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})});
   // The player's forms by sex and slot, {object code, ex-state}: on foot 1
   // and 4, then cycling, surfing, diving and the poses.
   Bytes sprites;

@@ -322,6 +322,7 @@ constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
 constexpr uint16_t kSavedPersonCode = 5;
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 void FieldTables(std::vector<Table> &t);
+Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
 

@@ -22,6 +22,7 @@
 #include "m1/field_nogrid_mapper.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
+#include "m1/field_actor_movecode.h"
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
 #include "m1/field_g3d_mapper.h"
@@ -277,10 +278,6 @@ void setupProbabilityTable(u8 *levels) { std::memset(levels, 0, 16); }
 // Stands in for ShortcutMenuPos_Init: the position cleared.
 void ShortcutMenuPos_Init(u8 *pos) { std::memset(pos, 0, 4); }
 // ---------------------------------------------------------------- the actors' movement, commands and draw side
-QZ_MACHDATA MoveCodeFuncs sPendingMoveCodeNone = {0, MoveCodeNone_Init, MoveCodeNone_Move, MoveCodeNone_Delete,
-                                                  MoveCodeNone_Return};
-// Stands in for GetMoveCodeExecutorFunction: every code moves nowhere.
-const MoveCodeFuncs *GetMoveCodeExecutorFunction(u32) { return &sPendingMoveCodeNone; }
 // Stands in for FieldActorMovecode_InitEventTypeProcThunk: no event-type process.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
@@ -450,6 +447,8 @@ void FieldG3DObjSystem_Free(FieldG3DObjSystem *) {}
 // Stands in for FieldG3DObjSystem_Draw: nothing to draw.
 void FieldG3DObjSystem_Draw(FieldG3DObjSystem *) {}
 // ---------------------------------------------------------------- the field's tasks, controllers and gimmicks
+// Stands in for EventTrainerEyeSub_GetPlayerDistance: nobody is seen.
+s32 EventTrainerEyeSub_GetPlayerDistance(FldActor *, u32, s32, Field *) { return -1; }
 // Stands in for IntrudeField_GetBasePlayerGender: no intrude session; sex 0.
 u32 IntrudeField_GetBasePlayerGender(GameCommSys *) { return 0; }
 // Stands in for FieldmapCtrlHybrid_Create: the grid controller alone, no switching.
