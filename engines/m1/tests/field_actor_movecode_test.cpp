@@ -1,6 +1,7 @@
 // The actors' movement codes on level ground: the table's fallbacks, a
 // pacing actor between its default tile and its walk area's edge, wanderers
 // against another actor, and looking toward a running player.
+#include <utility>
 #include <vector>
 
 #include "m1_map_test.h"
@@ -99,6 +100,52 @@ TEST_F(MoveCodeTest, LookingActorsTurnToARunningPlayerInRange) {
     FldAct_Reset(a);
     FldAct_Reset(player);
   }
+}
+
+// A spinner turns a quarter each 24 counted frames in its sense; with event type 11
+// it waits for B presses and never turns by itself.
+TEST_F(MoveCodeTest, SpinnersTurnEvery24FramesUnlessTheyWaitForB) {
+  for (u16 type : {0, 11}) {
+    SCOPED_TRACE(type);
+    FldActor *a = WithCode(0, 10, 12, 18, 0);
+    SetActorEvType(a, type);
+    std::vector<std::pair<int, s32>> turns;
+    for (int frame = 1; frame <= 90; frame++) {
+      const s32 before = GetActorFaceDir(a);
+      FldAct_CallMoveProc(a);
+      if (GetActorFaceDir(a) != before) turns.push_back({frame, GetActorFaceDir(a)});
+    }
+    if (type == 11) {
+      EXPECT_TRUE(turns.empty());
+    } else {
+      ASSERT_EQ(turns.size(), 3u);
+      EXPECT_EQ(turns[0].second, 2) << "sense 2: up, left, down, right";
+      EXPECT_EQ(turns[1].second, 1);
+      EXPECT_EQ(turns[2].second, 3);
+      EXPECT_EQ(turns[1].first - turns[0].first, turns[2].first - turns[1].first);
+      // The count to 24 starts in the turn's own frame.
+      EXPECT_EQ(turns[1].first - turns[0].first, 23);
+    }
+    FldAct_Reset(a);
+  }
+}
+
+// A patroller whose next tile is taken walks on the spot and tries again.
+TEST_F(MoveCodeTest, APatrollerFacingATakenTileWalksOnTheSpot) {
+  FldActor *a = Stand(0, 10, 12);
+  a->walkWidth = a->walkHeight = 2;
+  a->moveCode = 21;  // legs east, south, west, north
+  UpdateActorMoveCodeExecutor(a);
+  FldAct_CallMoveInitProc(a, 0);
+  Stand(1, 11, 12, 2);
+  std::vector<s32> acmds;
+  for (int frame = 0; frame < 40; frame++) {
+    FldAct_CallMoveProc(a);
+    if (acmds.empty() || acmds.back() != FldAct_GetAcmd(a)) acmds.push_back(FldAct_GetAcmd(a));
+  }
+  EXPECT_EQ(GetGPosX(a), 10);
+  ASSERT_FALSE(acmds.empty());
+  EXPECT_EQ(acmds[0], 32 + 3);
 }
 
 }  // namespace m1_field_actor_movecode_test
