@@ -9,6 +9,8 @@ set(F_SOURCES
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
   src/application/capsule/capsule_field_task.cpp
+  src/application/capsule/capsule_graphics.cpp
+  src/application/capsule/seal_placement.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp

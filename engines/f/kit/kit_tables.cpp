@@ -358,6 +358,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddCapsuleTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);
   AddVosktchTables(&t);
@@ -415,6 +416,7 @@ std::vector<romfix::File> Files() {
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
+  AddCapsuleFiles(&f);
   AddVosktchFiles(&f);
   return f;
 }

@@ -61,8 +61,14 @@
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
+#include <algorithm>
+
+#include "f/ball_seal_effect.h"
 #include "f/capsule.h"
 #include "f/heap.h"
+#include "f/sprite_system.h"
+#include "f/touch_screen.h"
+#include "fx/fx.h"
 #include "f/window.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
@@ -1751,14 +1757,41 @@ void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScre
 void SearchSub_Free(VoskzuvScreen *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
+u32 CapsuleMenu_GetSealMemberIdx(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
 
 
+// Stands in for the seal effects' distance: 16-bit differences, the
+// fixed-point root of the squares' sum, its integer part.
+u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
+  const s32 dx = (s16)(x1 - x2), dy = (s16)(y1 - y2);
+  return (u32)(FX_Sqrt((dx * dx + dy * dy) << 12) / 4096);
+}
+// Stand in for the battle animations' straight moves: equal steps from the
+// start, the last one landing on the end.
+void PosLerpContext_Init(PosLerpContext *context, FX_fx32 x0, FX_fx32 x1, FX_fx32 y0, FX_fx32 y1, s32 frames) {
+  const s32 n = frames > 0 ? frames : 1;
+  *context = {x0, y0, (x1 - x0) / n, (y1 - y0) / n, frames > 0 ? frames : 0};
+  context->stepX = (x1 - x0) / n, context->stepY = (y1 - y0) / n;
+}
+BOOL PosLerpContext_Update(PosLerpContext *context) {
+  if (context->stepsLeft <= 0) return FALSE;
+  context->x += context->stepX, context->y += context->stepY;
+  context->stepsLeft--;
+  return TRUE;
+}
+BOOL PosLerpContext_UpdateAndApplyToSprite(PosLerpContext *context, ManagedSprite *sprite) {
+  if (!PosLerpContext_Update(context)) return FALSE;
+  if (sprite) ManagedSprite_SetPositionFxXY(sprite, context->x, context->y);
+  return TRUE;
+}
+
 // Stands in for the capsule editor's resident frame: heap 53 and the
-// record filled as the editor expects (rows, counts, cursors, one page),
-// no graphics; it ends once the editor does and gives back the cursor.
+// record filled as the editor expects (rows, counts, cursors, the list's
+// pages), the sprite system and the touch boxes, no 3D; it ends once the
+// editor does and gives back the cursor.
 int CapsuleMenu_Init(ApplicationManager *manager, int *) {
   Heap_Create(3, HEAP_CAPSULE, 0x80000);
   CapsuleMenuArgs *args = (CapsuleMenuArgs *)ApplicationManager_Args(manager);
@@ -1768,11 +1801,13 @@ int CapsuleMenu_Init(ApplicationManager *manager, int *) {
   CapsuleManager_InitCapsuleRows(record);
   record->sealCounts = args->sealCase->stock;
   record->draggedSeal = CAPSULE_NO_SLOT;
-  record->pageCount = 1;
+  record->pageCount = std::min((SealCase_CountUniqueSeals(args->sealCase) + 7) / 8, 10u);
   const s32 start = args->capsuleIndex < SEAL_CAPSULES ? args->capsuleIndex : 0;
   record->cursorCapsules[0] = record->cursorCapsules[1] = start;
   record->bgConfig = BgConfig_New(HEAP_CAPSULE);
   CapsuleManager_InitBgConfig(record->bgConfig);
+  CapsuleGraphics_InitSpriteManager(&record->sprites);
+  CapsuleManager_InitTouchRects(record);
   return 1;
 }
 int CapsuleMenu_Main(ApplicationManager *manager, int *) {
@@ -1781,36 +1816,25 @@ int CapsuleMenu_Main(ApplicationManager *manager, int *) {
 int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
   CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
   record->args->capsuleIndex = (u8)record->cursorCapsules[0];
-  for (u8 layer : {1, 4}) Bg_FreeTilemapBuffer(record->bgConfig, layer);
+  SealPlacement_FreeInactiveSeals(record);
+  CapsuleGraphics_FreeSpriteSystem(&record->sprites);
+  if (record->touchActions) TouchScreenActions_Free(record->touchActions);
+  for (u8 layer : {1, 4, 5, 6}) Bg_FreeTilemapBuffer(record->bgConfig, layer);
   Heap_Free(record->bgConfig);
   ApplicationManager_FreeData(manager);
   Heap_Destroy(HEAP_CAPSULE);
   return 1;
 }
-// Stands in for the capsule editor's display set-up: the two layers its
-// windows use (main 1, sub 4).
+// Stands in for the capsule editor's display set-up: the layers its
+// windows use (main 1, sub 4 and 6) and the capsule's (sub 5).
 void CapsuleManager_InitBgConfig(BgConfig *bg) {
   BgTemplate layer = {};
   layer.bufferSize = 0x800;
   layer.screenSize = 1;
   layer.screenBase = 1;
   layer.charBase = 1;
-  for (u8 l : {1, 4}) Bg_InitFromTemplate(bg, l, &layer, BG_KIND_TEXT);
+  for (u8 l : {1, 4, 5, 6}) Bg_InitFromTemplate(bg, l, &layer, BG_KIND_TEXT);
 }
-// Stand in for the capsule editor's seal placement: no seal is placed or
-// moved, so the stored capsule stays as it is.
-void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *) {}
-void SealPlacement_DrawActiveSeals(CapsuleManager *, u32) {}
-void SealPlacement_OffsetSeals(CapsuleManager *) {}
-void SealPlacement_UpdateSeals(CapsuleManager *) {}
-void SealPlacement_LoadCapsuleSeals(CapsuleManager *) {}
-void SealPlacement_FreeInactiveSeals(CapsuleManager *) {}
-BOOL SealPlacement_AnySealsChanged(CapsuleManager *) { return FALSE; }
-void CapsuleGraphics_PopulateSealPage(CapsuleManager *, u32) {}
-void CapsuleGraphics_LoadPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreePageSprites(CapsuleManager *) {}
-void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *) {}
 // Stands in for the capsule editor's message windows: the window is there
 // to be printed into and removed.
 void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
@@ -1818,10 +1842,7 @@ void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u
   Window_Add(bg, window, layer, x, y, width, height, 13, firstTile);
 }
 // Stand in for the capsule editor's graphics: nothing drawn, no sprite
-// made, the fades and the slide done at once.
-void CapsuleGraphics_PrintMessage(Window *, u32) {}
-void CapsuleGraphics_InitWindows(CapsuleManager *) {}
-void CapsuleGraphics_FreeSealCountWindows(CapsuleManager *) {}
+// made, the fades done at once.
 void CapsuleGraphics_FadeIn(void) {}
 void CapsuleGraphics_FadeOut(void) {}
 void CapsuleGraphics_StartDisplay(void) {}
@@ -1847,7 +1868,6 @@ void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *, u32) {}
 void CapsuleGraphics_FreeUISprites(CapsuleManager *) {}
 void CapsuleGraphics_InitButtonLabels(CapsuleManager *) {}
 void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_TaskStart(CapsuleManager *, u8, u32) {}
 
 } // namespace QZ_NS
 

@@ -9,11 +9,18 @@
 #include <cstring>
 #include <vector>
 
+#include "f/save_data.h"
+#include "f/sprite_system.h"
+#include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}
 
 namespace f_capsule_test {
 
@@ -130,13 +137,19 @@ class CapsuleEditor : public Capsules {
  protected:
   void SetUp() override {
     Capsules::SetUp();
+    UseKitFile(PathOf(fkit::kCapsuleArchive).c_str());
+    UseKitFile("data/sprite/default_anim.bin");
+    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    args_.saveData = SaveData_Init();  // the confirm's game records
     gSystem.pressedKeys = gSystem.repeatKeys = 0;
-    gSystem.touchPressed = 0;
+    gSystem.touchPressed = gSystem.touchHeld = 0;
   }
   void TearDown() override {
     if (manager_) ApplicationManager_Free(manager_);
+    gSystem.mainTaskMgr = nullptr;
     gSystem.pressedKeys = gSystem.repeatKeys = 0;
-    gSystem.touchPressed = 0;
+    gSystem.touchPressed = gSystem.touchHeld = 0;
     Capsules::TearDown();
   }
   void Start(u8 capsule) {
@@ -150,11 +163,50 @@ class CapsuleEditor : public Capsules {
     gSystem.pressedKeys = gSystem.repeatKeys = keys;
     gSystem.touchPressed = tap;
     const bool done = ApplicationManager_Exec(manager_);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
     gSystem.pressedKeys = gSystem.repeatKeys = 0;
     gSystem.touchPressed = 0;
     if (done) ApplicationManager_Free(manager_), manager_ = nullptr;
     return done;
   }
+  // One frame with the stylus on (x, y), newly put down when `press`.
+  void Touch(u32 x, u32 y, bool press = false) {
+    gSystem.touchX = (u16)x, gSystem.touchY = (u16)y;
+    gSystem.touchHeld = 1;
+    Frame(0, press);
+  }
+  // One frame with the stylus lifted.
+  void Lift() {
+    gSystem.touchHeld = 0;
+    Frame(0);
+  }
+  // The edit view of `capsule`, opened by a tap, ready for the stylus.
+  void Edit(u8 capsule) {
+    Start(capsule);
+    Frame(0, true);
+    for (int i = 0; i < 12 && Record()->subState != 4; i++) Frame(0);
+    ASSERT_EQ(Record()->subState, 4u);
+    f_storage_box_test::gEffects.clear();
+  }
+  // A tap in the middle of touch box `box` of the kit's.
+  void Tap(u32 box) {
+    Touch(fkit::KitCapsuleSlotX(box), fkit::KitCapsuleSlotY(box), true);
+    Lift();
+  }
+  // List slot `slot`'s seal taken and dropped at (x, y).
+  void Place(u32 slot, u32 x, u32 y) {
+    Touch(fkit::KitCapsuleSlotX(slot), fkit::KitCapsuleSlotY(slot), true);
+    Touch(x, y);
+    Lift();
+  }
+  // Confirms the edit and runs back to the grid.
+  void Confirm() {
+    Tap(11);
+    for (int i = 0; i < 12 && Record()->function != 0; i++) Frame(0);
+    ASSERT_EQ(Record()->function, 0);
+  }
+  const SealPlacementEntry &Seal(u32 k) { return Record()->sealEntries[k]; }
+  std::vector<u16> &Effects() { return f_storage_box_test::gEffects; }
   void Keys(std::initializer_list<u32> keys) {
     for (u32 k : keys) {
       ASSERT_FALSE(Frame(k)) << k;
@@ -171,6 +223,7 @@ class CapsuleEditor : public Capsules {
   const CapsuleManager *Record() { return (const CapsuleManager *)manager_->data; }
   static constexpr ApplicationManagerTemplate kTemplate = {CapsuleMenu_Init, CapsuleMenu_Main, CapsuleMenu_Exit, -1};
   ApplicationManager *manager_ = nullptr;
+  std::vector<u8> tasks_;
 };
 
 constexpr u32 A = 0x1, B = 0x2, RIGHT = 0x10, UP = 0x40, DOWN = 0x80;
@@ -261,12 +314,120 @@ TEST_F(CapsuleEditor, ATapStartsEditingTheCapsuleUnderTheCursorWithoutTheMenu) {
   Start(2);
   ASSERT_FALSE(Frame(0, true));
   EXPECT_EQ(Record()->function, 1);
-  for (int i = 0; i < 6; i++) Frame(0);
+  for (int i = 0; i < 10; i++) Frame(0);  // the slide takes four
   EXPECT_EQ(Record()->subState, 4u);  // editing, the touch screen's
   EXPECT_EQ(Record()->inputEnabled, 1u);
   EXPECT_EQ(Record()->backupCapsule.seals[3].type, 44);
   EXPECT_EQ(Record()->backupCounts[43], 6);
   EXPECT_FALSE(Frame(B));  // keys do not leave the editing
+}
+
+TEST_F(CapsuleEditor, ASealDraggedOntoTheCapsuleAndConfirmedIsStoredAndLeavesTheCase) {
+  seals_.stock[9] = 3;  // seal 10, the list's only kind
+  Edit(0);
+  EXPECT_EQ(Record()->pageSeals[0], 10);
+  Touch(fkit::KitCapsuleSlotX(0), fkit::KitCapsuleSlotY(0), true);
+  EXPECT_EQ(Record()->draggedSeal, 0u);
+  EXPECT_EQ(seals_.stock[9], 2) << "taken from the case at once";
+  Touch(251, 70);  // outside: drawn translucent
+  EXPECT_EQ(Seal(0).sprite->sprite->oamMode, 1u);
+  Touch(200, 80);
+  EXPECT_EQ(Seal(0).sprite->sprite->oamMode, 0u);
+  Lift();
+  EXPECT_EQ(Record()->draggedSeal, (u32)CAPSULE_NO_SLOT);
+  EXPECT_EQ(Effects(), (std::vector<u16>{1515, 1514}));
+  EXPECT_EQ(seals_.capsules[0].seals[0].type, 0) << "stored only by the confirm";
+  Confirm();
+  const BallSeal stored = seals_.capsules[0].seals[0];
+  EXPECT_EQ(stored.type, 10);
+  EXPECT_EQ(stored.x, 200);
+  EXPECT_EQ(stored.y, 80);
+  EXPECT_EQ(seals_.stock[9], 2);
+}
+
+// The integer distance from the capsule's centre decides: 60 stays, 61
+// goes back to the case.
+TEST_F(CapsuleEditor, ASealDroppedPastTheCapsulesRadiusGoesBackToTheCase) {
+  struct Case {
+    u32 x, y;
+    bool stays;
+  } cases[] = {{250, 70, true}, {226, 118, true}, {233, 113, true}, {251, 70, false}, {190, 131, false}};
+  for (const Case &c : cases) {
+    seals_.stock[9] = 3;
+    Edit(0);
+    Place(0, c.x, c.y);
+    EXPECT_EQ(Seal(0).active, c.stays ? 1u : 0u) << c.x << "," << c.y;
+    EXPECT_EQ(seals_.stock[9], c.stays ? 2 : 3) << c.x << "," << c.y;
+    EXPECT_EQ(Record()->touchBoxes[13][0], c.stays ? (u8)(c.y - 10) : 0) << "a freed seal's box hits nothing";
+    ApplicationManager_Free(manager_), manager_ = nullptr;
+  }
+}
+
+TEST_F(CapsuleEditor, AFullCapsuleOrAnEmptyKindRefusesThePress) {
+  for (u8 k = 0; k < 8; k++) seals_.capsules[0].seals[k] = {(u8)(2 + k), (u8)(160 + 4 * k), 70};
+  seals_.stock[20] = 0;  // seal 21, listed for being on capsule 3
+  seals_.capsules[3].seals[0] = {21, 190, 70};
+  Edit(0);
+  EXPECT_EQ(Record()->pageSeals[7], 9);
+  Tap(0);
+  Tap(7);  // even a slot without a seal
+  EXPECT_EQ(Effects(), (std::vector<u16>{1522, 1522}));
+  EXPECT_EQ(Record()->draggedSeal, (u32)CAPSULE_NO_SLOT);
+  ApplicationManager_Free(manager_), manager_ = nullptr;
+  Edit(1);
+  EXPECT_EQ(Record()->pageCount, 2u);
+  Tap(9);  // page 1: seal 21 alone
+  ASSERT_EQ(Record()->pageSeals[0], 21);
+  Effects().clear();
+  Tap(0);
+  EXPECT_EQ(Effects(), (std::vector<u16>{1522}));
+  EXPECT_FALSE(Seal(0).active);
+  EXPECT_EQ(seals_.stock[20], 0);
+}
+
+TEST_F(CapsuleEditor, ThePageArrowsWrapAndDoNothingWithoutAPage) {
+  for (u32 n = 0; n < 17; n++) seals_.stock[n + 2] = 1;  // seals 3-19: three pages
+  Edit(0);
+  EXPECT_EQ(Record()->pageCount, 3u);
+  Tap(8);
+  EXPECT_EQ(Record()->page, 2u);
+  EXPECT_EQ(Record()->pageSeals[0], 19);
+  EXPECT_EQ(Record()->pageSeals[1], 0);
+  Tap(9);
+  EXPECT_EQ(Record()->page, 0u);
+  EXPECT_EQ(Record()->pageSeals[7], 10);
+  EXPECT_EQ(Effects(), (std::vector<u16>{1733, 1733}));
+  ApplicationManager_Free(manager_), manager_ = nullptr;
+  std::memset(seals_.stock, 0, sizeof seals_.stock);
+  Edit(0);
+  EXPECT_EQ(Record()->pageCount, 0u);
+  Tap(8);
+  Tap(9);
+  EXPECT_EQ(Record()->page, 0u);
+  EXPECT_TRUE(Effects().empty());
+}
+
+// The seal touched last is drawn in front, the others keep their order,
+// and the next store puts them front first.
+TEST_F(CapsuleEditor, TheSealTouchedLastIsInFrontAndStoredFirst) {
+  for (u32 n : {9u, 10u, 11u}) seals_.stock[n] = 1;  // seals 10, 11, 12
+  Edit(0);
+  Place(0, 160, 70);
+  Place(1, 190, 70);
+  Place(2, 220, 70);
+  Touch(160, 70, true);  // the first one again
+  Touch(165, 72);
+  Lift();
+  std::vector<u32> priorities;
+  for (u32 k = 0; k < 3; k++) priorities.push_back(ManagedSprite_GetPriority(Seal(k).sprite));
+  EXPECT_EQ(priorities, (std::vector<u32>{0, 3, 1}));
+  Confirm();
+  EXPECT_EQ(seals_.capsules[0].seals[1].type, 11) << "confirmed as placed";
+  Keys({RIGHT});  // leaving the capsule stores it in draw order
+  std::vector<u8> order;
+  for (const BallSeal &s : seals_.capsules[0].seals) order.push_back(s.type);
+  EXPECT_EQ(order, (std::vector<u8>{10, 12, 11, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(seals_.capsules[0].seals[0].x, 165);
 }
 
 }  // namespace f_capsule_test

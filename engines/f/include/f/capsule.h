@@ -13,9 +13,13 @@ namespace QZ_NS {
 struct ApplicationManager;
 struct BgConfig;
 struct FieldTask;
+struct ManagedSprite;
 struct Party;
 struct SaveData;
 struct Sprite;
+struct SpriteManager;
+struct SpriteSystem;
+struct TouchScreenActions;
 struct VARC;
 struct Voskel;
 
@@ -49,12 +53,20 @@ struct CapsuleSpriteSlot {
   Sprite *sprite;
 };
 
+// A seal on the capsule being edited: its kind, its centre in touch-screen
+// pixels (edit position), its sprite and its touch box.
 struct SealPlacementEntry {
+  u32 active;
   u8 seal;
   u8 x;
   u8 y;
-  u8 placed;
-  Sprite *sprite;
+  ManagedSprite *sprite;
+  u8 *touchBox;
+};
+
+struct CapsuleSpriteSlots {
+  SpriteSystem *system;
+  SpriteManager *manager;
 };
 
 struct CapsuleManager {
@@ -65,8 +77,7 @@ struct CapsuleManager {
   u8 backupCounts[SEAL_KINDS];
   u32 draggedSeal;
   u32 inputEnabled;
-  void *spriteSystem;
-  void *spriteManager;
+  CapsuleSpriteSlots sprites;
   BgConfig *bgConfig;
   void *paletteData;
   Window windows[CAPSULE_WINDOWS];
@@ -75,7 +86,7 @@ struct CapsuleManager {
   void *creatureSpriteManager;
   void *previewCreatureSprite;
   u32 previewCreatureHeight;
-  void *touchActions;
+  TouchScreenActions *touchActions;
   u8 touchBoxes[CAPSULE_TOUCH_BOXES][4];
   void *yesNoMenu;
   void *ballSealEffect;
@@ -97,7 +108,7 @@ struct CapsuleManager {
   u32 returnSubState;
   u32 step;
   u32 counter;
-  Sprite *listSprites[13];
+  ManagedSprite *listSprites[13];
   u32 page;
   u32 pageCount;
   u8 pageSeals[8];
@@ -147,11 +158,41 @@ void CapsuleGraphics_OpenCapsuleSelectionMenu(BgConfig *bg, Window *window, u8 l
                                               s32 capsule);
 
 // The seals placed on the capsule being edited, and the seal list.
+enum : u32 {
+  CAPSULE_CENTRE_X = 190,
+  CAPSULE_CENTRE_Y = 70,
+  CAPSULE_RADIUS = 60,
+  CAPSULE_BOX_FIRST_SEAL = 13,
+};
+// The touch boxes: the list, the arrows and buttons, then one per placed
+// seal (hit by nothing until the seal is there).
+void CapsuleManager_InitTouchRects(CapsuleManager *record);
+void CapsuleManager_HandleSpritePress(u32 box, u32 event, void *record);
+void CapsuleManager_SetUIAnimationFromTouch(ManagedSprite *sprite, u32 event);
 void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *record);
+BOOL SealPlacement_InitSeal(CapsuleManager *record, u32 k);
+void SealPlacement_LoadSeal(CapsuleManager *record, u32 seal, u32 k);
+// The first free entry takes the list slot's seal kind: its index, or 255
+// when the capsule is full.
+u32 SealPlacement_GetTouchedSeal(CapsuleManager *record, u32 slot);
+void SealPlacement_SetSealRenderPriorities(CapsuleManager *record, u32 k);
+BOOL SealPlacement_NotMaxSeals(CapsuleManager *record);
+BOOL SealPlacement_HandleTouchscreen(CapsuleManager *record, u32 unused, u32 k);
+void SealPlacement_UpdateSealOamMode(CapsuleManager *record, u32 k);
+void SealPlacement_UpdateSealXY(CapsuleManager *record, u32 k);
+// Whether entry k's sprite lies within the capsule (an empty entry is).
+BOOL SealPlacement_SealIsValid(CapsuleManager *record, u32 k);
+void SealPlacement_FreeSeal(CapsuleManager *record, u32 k);
 void SealPlacement_DrawActiveSeals(CapsuleManager *record, u32 draw);
 void SealPlacement_OffsetSeals(CapsuleManager *record);
+void SealPlacement_UpdateSealTouchRect(u8 *box, ManagedSprite *sprite, u32 unused);
+void SealPlacement_SealTouchRange(u8 *box, s16 x, s16 y);
+// Puts the entries in draw order, front first, once a confirmed edit
+// changed them.
 void SealPlacement_UpdateSeals(CapsuleManager *record);
+void SealPlacement_GetCapsuleSeals(BallCapsule *out, CapsuleManager *record);
 void SealPlacement_LoadCapsuleSeals(CapsuleManager *record);
+// Frees every entry that holds a seal.
 void SealPlacement_FreeInactiveSeals(CapsuleManager *record);
 BOOL SealPlacement_AnySealsChanged(CapsuleManager *record);
 void CapsuleGraphics_PopulateSealPage(CapsuleManager *record, u32 page);
@@ -159,9 +200,19 @@ void CapsuleGraphics_LoadPageSprites(CapsuleManager *record);
 void CapsuleGraphics_InitPageSprites(CapsuleManager *record);
 void CapsuleGraphics_FreePageSprites(CapsuleManager *record);
 void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *record);
+void CapsuleGraphics_UpdateSealCountText(CapsuleManager *record, u32 slot);
 
 // The editor's graphics.
 void CapsuleGraphics_PrintMessage(Window *window, u32 id);
+void CapsuleGraphics_UpdateSealNameText(Window *window, u32 nameIndex);
+void CapsuleGraphics_InitWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
+                                u16 firstTile, u8 palette);
+// The sprite system and its manager, into the record's pair of slots.
+void CapsuleGraphics_InitSpriteManager(CapsuleSpriteSlots *slots);
+void CapsuleGraphics_FreeSpriteSystem(CapsuleSpriteSlots *slots);
+// The press of a button: its label sinks and the button's frames follow
+// over six frames.
+void CapsuleManager_PressCapsuleUI(ManagedSprite *button, void *label);
 void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
                                        u16 firstTile);
 void CapsuleGraphics_InitWindows(CapsuleManager *record);
@@ -207,7 +258,9 @@ int CapsuleMenu_Init(ApplicationManager *manager, int *state);
 int CapsuleMenu_Main(ApplicationManager *manager, int *state);
 int CapsuleMenu_Exit(ApplicationManager *manager, int *state);
 
-// Columns of the seal data table: name index, price, description index.
+// Columns of the seal data table: graphic member, name index, price,
+// description index.
+u32 CapsuleMenu_GetSealMemberIdx(u32 seal);
 u32 CapsuleMenu_GetSealNameIndex(u32 seal);
 u32 CapsuleMenu_GetSealPrice(u32 seal);
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal);
