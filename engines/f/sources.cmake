@@ -8,8 +8,10 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/capsule/capsule_display.cpp
   src/application/capsule/capsule_field_task.cpp
   src/application/capsule/capsule_graphics.cpp
+  src/application/capsule/capsule_preview.cpp
   src/application/capsule/seal_placement.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp

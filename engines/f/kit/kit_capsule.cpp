@@ -19,6 +19,17 @@ void AddCapsuleTables(std::vector<Table> *t) {
   t->push_back({"capsule_sOamTemplate", "s32*8", oam});
   t->push_back({"capsule_sCharTemplate", "s32,u32*4", chars});
   t->push_back({"capsule_sSpriteCapacities", "s32*6", caps});
+  // Layers 1-3 of the upper screen and 4-7 of the lower, each on its own
+  // screen and character base; main BG0 is the 3D one.
+  Bytes layers, modes;
+  const uint8_t bases[7][3] = {{0, 1, 0}, {1, 2, 2}, {2, 3, 3}, {0, 2, 0}, {1, 3, 2}, {2, 4, 1}, {3, 5, 3}};
+  for (const auto &b : bases) {
+    const Bytes l = LayerTemplate(b[0], b[1], b[2]);
+    layers.insert(layers.end(), l.begin(), l.end());
+  }
+  for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
+  t->push_back({"capsule_sLayerTemplates", "s32*2,u32*2,u8*8,u32", layers});
+  t->push_back({"capsule_sGraphicsModes", "u32*4", modes});
 }
 
 void AddCapsuleFiles(std::vector<romfix::File> *f) {
@@ -26,7 +37,13 @@ void AddCapsuleFiles(std::vector<romfix::File> *f) {
   for (uint32_t n = 0; n <= 80; n++) members[n] = SpriteChars((uint8_t)(0x11 * (n % 15 + 1)));
   members[1] = members[88] = SpriteAnims();
   members[93] = members[180] = SpriteCells();
-  members[293] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x5555))});
+  // The backgrounds: tiles 267-269, screens 282-285, colours 287 and 288;
+  // the sub windows' colours 294.
+  const std::vector<uint16_t> screen(32 * 32, 1);
+  for (uint32_t m : {267u, 268u, 269u}) members[m] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, (uint8_t)m))});
+  for (uint32_t m : {282u, 283u, 284u, 285u}) members[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+  for (uint32_t m : {287u, 288u, 293u, 294u})
+    members[m] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(32, (uint16_t)(0x5500 + m)))});
   f->push_back({ArchivePath(kCapsuleArchive), romfix::Varc(members)});
 }
 

@@ -6,14 +6,18 @@
 
 #include "f/application.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "f/save_data.h"
+#include "f/screen_fade.h"
 #include "f/sprite_system.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/voskel.h"
+#include "f/voskel_sprite.h"
+#include "f/heap.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -137,7 +141,8 @@ class CapsuleEditor : public Capsules {
  protected:
   void SetUp() override {
     Capsules::SetUp();
-    UseKitFile(PathOf(fkit::kCapsuleArchive).c_str());
+    for (u32 archive : {14u, 38u, fkit::kCapsuleArchive, fkit::kVoskelPicArchive, 94u, 117u, fkit::kHallOfFameAnimArchive})
+      UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
     gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
@@ -156,7 +161,11 @@ class CapsuleEditor : public Capsules {
     args_.capsuleIndex = capsule;
     args_.action = 0xEE;
     manager_ = ApplicationManager_New(&kTemplate, &args_, 3);
-    for (int i = 0; i < 6; i++) Frame(0);
+    // Through the fade in to the grid's idle state.
+    for (int i = 0; i < 30; i++) {
+      if (Frame(0)) return;
+      if (Record()->function == 0 && Record()->subState == 3) return;
+    }
   }
   // One frame; true once the editor's frame has ended.
   bool Frame(u32 keys, bool tap = false) {
@@ -164,6 +173,7 @@ class CapsuleEditor : public Capsules {
     gSystem.touchPressed = tap;
     const bool done = ApplicationManager_Exec(manager_);
     SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ExecScreenFade();
     gSystem.pressedKeys = gSystem.repeatKeys = 0;
     gSystem.touchPressed = 0;
     if (done) ApplicationManager_Free(manager_), manager_ = nullptr;
@@ -184,7 +194,7 @@ class CapsuleEditor : public Capsules {
   void Edit(u8 capsule) {
     Start(capsule);
     Frame(0, true);
-    for (int i = 0; i < 12 && Record()->subState != 4; i++) Frame(0);
+    for (int i = 0; i < 60 && Record()->subState != 4; i++) Frame(0);
     ASSERT_EQ(Record()->subState, 4u);
     f_storage_box_test::gEffects.clear();
   }
@@ -202,7 +212,7 @@ class CapsuleEditor : public Capsules {
   // Confirms the edit and runs back to the grid.
   void Confirm() {
     Tap(11);
-    for (int i = 0; i < 12 && Record()->function != 0; i++) Frame(0);
+    for (int i = 0; i < 60 && Record()->function != 0; i++) Frame(0);
     ASSERT_EQ(Record()->function, 0);
   }
   const SealPlacementEntry &Seal(u32 k) { return Record()->sealEntries[k]; }
@@ -216,7 +226,7 @@ class CapsuleEditor : public Capsules {
   // Frames with no key until the editor ends; false if it keeps running.
   bool Leave() {
     if (Frame(0x2)) return true;
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < 30; i++)
       if (Frame(0)) return true;
     return false;
   }
@@ -302,7 +312,7 @@ TEST_F(CapsuleEditor, GiveEndsTheEditorWithActionOneOnTheCapsuleAndCloseKeepsThe
   EXPECT_EQ(Record()->subState, 3u);
   ASSERT_FALSE(Frame(A));
   bool done = Frame(A);  // give
-  for (int i = 0; i < 10 && !done; i++) done = Frame(0);
+  for (int i = 0; i < 30 && !done; i++) done = Frame(0);
   ASSERT_TRUE(done);
   EXPECT_EQ(args_.action, 1);
   EXPECT_EQ(args_.capsuleIndex, 7);
@@ -314,7 +324,7 @@ TEST_F(CapsuleEditor, ATapStartsEditingTheCapsuleUnderTheCursorWithoutTheMenu) {
   Start(2);
   ASSERT_FALSE(Frame(0, true));
   EXPECT_EQ(Record()->function, 1);
-  for (int i = 0; i < 10; i++) Frame(0);  // the slide takes four
+  for (int i = 0; i < 40; i++) Frame(0);  // the slide and the fades
   EXPECT_EQ(Record()->subState, 4u);  // editing, the touch screen's
   EXPECT_EQ(Record()->inputEnabled, 1u);
   EXPECT_EQ(Record()->backupCapsule.seals[3].type, 44);
@@ -428,6 +438,51 @@ TEST_F(CapsuleEditor, TheSealTouchedLastIsInFrontAndStoredFirst) {
   for (const BallSeal &s : seals_.capsules[0].seals) order.push_back(s.type);
   EXPECT_EQ(order, (std::vector<u8>{10, 12, 11, 0, 0, 0, 0, 0}));
   EXPECT_EQ(seals_.capsules[0].seals[0].x, 165);
+}
+
+// The preview throws the ball with the seals as they are now (saved or
+// not) on a copy of the creature, grows it to full size, calls it back and
+// leaves the editing as it was; without a creature the ball plays alone.
+TEST_F(CapsuleEditor, ThePreviewPlaysTheUnsavedSealsAndGoesBackToEditing) {
+  for (bool creature : {true, false}) {
+    SCOPED_TRACE(creature ? "with a creature" : "without one");
+    std::memset(&seals_, 0, sizeof seals_);
+    Decorate(0, 2);
+    seals_.stock[9] = 1;
+    for (Voskel &v : party_) Voskel_Init(&v);
+    if (creature) {
+      Make(&party_[0], 1, 5);
+      Wear(0, 1);
+      Voskel_SetValue(&party_[0], VOSKEL_VALUE_BALL_CAPSULE, &seals_.capsules[0]);
+    }
+    Edit(0);
+    Place(1, 190, 70);  // seal 10, after seal 2; not confirmed
+    const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_CAPSULE);
+    Tap(10);
+    ASSERT_EQ(Record()->subState, 5u);
+    s32 largest = -1;
+    u32 frames = 0;
+    for (; frames < 200 && Record()->subState == 5; frames++) {
+      Frame(0);
+      if (auto *sprite = (VoskelSprite *)Record()->previewCreatureSprite)
+        largest = std::max(largest, VoskelSprite_GetAttribute(sprite, VOSKEL_SPRITE_ATTR_SCALE_X));
+    }
+    EXPECT_EQ(Record()->subState, 4u) << "step " << Record()->step;
+    EXPECT_EQ(Record()->inputEnabled, 1u);
+    EXPECT_EQ(Record()->previewCreatureSprite, nullptr);
+    EXPECT_EQ(largest, creature ? 256 : -1);
+    EXPECT_GE(frames, 30u) << "the creature is out for half a second";
+    EXPECT_EQ(std::count(Effects().begin(), Effects().end(), 1734), 1);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_CAPSULE), free) << "the ball and the effect freed";
+    BallCapsule shown = {}, worn = {};
+    Voskel_GetValue(Record()->previewCreature, VOSKEL_VALUE_BALL_CAPSULE, &shown);
+    EXPECT_EQ(Voskel_GetValue(Record()->previewCreature, VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr), 1u);
+    EXPECT_EQ(shown.seals[0].type, 10);
+    EXPECT_EQ(shown.seals[3].type, 2);
+    Voskel_GetValue(&party_[0], VOSKEL_VALUE_BALL_CAPSULE, &worn);
+    EXPECT_EQ(worn.seals[0].type, 0) << "the party's creature keeps its capsule";
+    ApplicationManager_Free(manager_), manager_ = nullptr;
+  }
 }
 
 }  // namespace f_capsule_test

@@ -36,6 +36,7 @@
 #include "f/small_save_blocks.h"
 #include "f/port.h"
 #include "tp/tp.h"
+#include "host/ovl.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_flags.h"
@@ -544,7 +545,8 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
 }
 
 // A seal taken from the editor's list with the stylus, dropped on the
-// capsule and confirmed is in the seal case that a save writes.
+// capsule, previewed and confirmed is in the seal case that a save writes;
+// the editor's overlay brings the ball effects' two and takes them away.
 TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
   ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("End")}));
   ASSERT_TRUE(Continue());
@@ -567,6 +569,8 @@ TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
   };
   for (u32 f = 0; f < 60 && !(rec() && rec()->subState == 3); f++) MainLoopPass();
   ASSERT_NE(rec(), nullptr);
+  EXPECT_TRUE(PortOvl_IsLoaded(76) && PortOvl_IsLoaded(11) && PortOvl_IsLoaded(12))
+      << "the editor's overlay brings the ball effects' two";
   touch(60, 60, 1);  // a tap edits the capsule under the cursor
   lift();
   for (u32 f = 0; f < 30 && rec()->subState != 4; f++) MainLoopPass();
@@ -578,6 +582,12 @@ TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
   lift();
   EXPECT_EQ(rec()->sealEntries[0].x, 200) << "placed";
   EXPECT_EQ(seals->stock[9], 2);
+  touch((u16)fkit::KitCapsuleSlotX(10), (u16)fkit::KitCapsuleSlotY(10), 1);  // the preview
+  lift();
+  EXPECT_EQ(rec()->subState, 5u);
+  for (u32 f = 0; f < 200 && rec()->subState == 5; f++) MainLoopPass();
+  EXPECT_EQ(rec()->subState, 4u) << "the preview throws and ends";
+  EXPECT_EQ(rec()->previewCreatureSprite, nullptr);
   touch((u16)fkit::KitCapsuleSlotX(11), (u16)fkit::KitCapsuleSlotY(11), 1);  // confirm
   lift();
   for (u32 f = 0; f < 30 && rec()->function != 0; f++) MainLoopPass();
@@ -587,6 +597,7 @@ TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
   Press(0);
   for (u32 f = 0; f < 200 && fs->task; f++) MainLoopPass();
   ASSERT_EQ(fs->task, nullptr);
+  EXPECT_FALSE(PortOvl_IsLoaded(76) || PortOvl_IsLoaded(11) || PortOvl_IsLoaded(12));
   ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
   std::memset(seals, 0, sizeof *seals);
   KovatSaveReload();

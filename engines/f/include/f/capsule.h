@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/char_transfer.h"
 #include "f/small_save_blocks.h"
 #include "f/window.h"
 
@@ -13,7 +14,9 @@ namespace QZ_NS {
 struct ApplicationManager;
 struct BgConfig;
 struct FieldTask;
+struct G3DPipelineBuffers;
 struct ManagedSprite;
+struct PaletteData;
 struct Party;
 struct SaveData;
 struct Sprite;
@@ -91,10 +94,10 @@ struct CapsuleManager {
   void *yesNoMenu;
   void *ballSealEffect;
   void *ballThrow;
-  void *pipeline;
+  G3DPipelineBuffers *pipeline;
   void *textSpriteManager;
   void *buttonLabels[2];
-  u32 labelRanges[2][2];
+  CharTransferAllocation labelRanges[2];
   u32 slideRunning;
   void *creatureAnimManager;
   u32 sealsChanged;
@@ -114,6 +117,7 @@ struct CapsuleManager {
   u8 pageSeals[8];
   Voskel *previewCreature;
   VARC *creatureArchive;
+  u8 previewFrames[40];  // the preview creature's frame animation
 };
 
 // The rows from the party: capsule v - 1 for a creature whose capsule
@@ -246,8 +250,36 @@ void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *record, u32 flag);
 // 255 back); slide running stays set meanwhile.
 void CapsuleGraphics_TaskStart(CapsuleManager *record, u8 direction, u32 frames);
 
-// The display set-up the frame runs before the editor.
+// What the frame runs around the editor: the screens, the 3D set-up, the
+// windows' graphics, the vertical blank, the fonts and the buffer swap.
+void CapsuleManager_InitGraphicsPlane(void);
+G3DPipelineBuffers *CapsuleGraphics_PipelineInit(void);
+void CapsuleGraphics_G3DSetupCB(void);
 void CapsuleManager_InitBgConfig(BgConfig *bg);
+void CapsuleGraphics_AllocTexPlttVram(void);
+void CapsuleGraphics_LoadMainWindow(BgConfig *bg, PaletteData *palettes, u32 frameStyle);
+void CapsuleGraphics_LoadSubWindow(BgConfig *bg, PaletteData *palettes, u32 frameStyle);
+void CapsuleManager_VBlankCallback(void *record);
+void CapsuleGraphics_InitFontOAMManager(CapsuleManager *record);
+void CapsuleGraphics_FreeFonts(CapsuleManager *record);
+void CapsuleGraphics_SwapBuffers(void);
+void CapsuleManager_Deinit(u32 heapId);
+// The blending translucent sprites use.
+void CapsuleManager_SetNormalAlpha(void);
+
+// The preview (the editing's sub-state 5), a step a frame, and its
+// creature: the first in the party that is not an egg when the capsule has
+// none attached.
+void CapsuleManager_Preview(CapsuleManager *record);
+void CapsuleManager_LoadThrownVrenSprite(CapsuleManager *record);
+// A step of the creature's scale towards full size or none; FALSE once
+// there.
+BOOL CapsuleManager_GrowThrownVren(CapsuleManager *record);
+BOOL CapsuleManager_ShrinkThrownVren(CapsuleManager *record);
+void CapsuleManager_ZeroThrownVrenScale(CapsuleManager *record);
+void CapsuleManager_LoadThrownVrenAnim(CapsuleManager *record);
+void CapsuleManager_SetThrownVrenSpriteHidden(CapsuleManager *record, u32 hidden);
+void CapsuleManager_FreeThrownVrenSprite(CapsuleManager *record);
 
 // Pushes the task that runs the editor over the field (and the party
 // menu for a creature to wear a capsule) until the editor is left.

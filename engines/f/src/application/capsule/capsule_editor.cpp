@@ -458,7 +458,7 @@ int CapsuleManager_HandleCancelUpdateSeals(CapsuleManager *record) {
     record->subState++;
     break;
   case 4: break;
-  case 5: break;  // the preview's steps run with the graphics
+  case 5: CapsuleManager_Preview(record); break;
   case 6: {
     Message(record, MSG_CONFIRMED);
     if (SealPlacement_AnySealsChanged(record)) record->sealsChanged = 1;
