@@ -12,6 +12,7 @@ set(F_SOURCES
   src/application/capsule/capsule_field_task.cpp
   src/application/capsule/capsule_graphics.cpp
   src/application/capsule/capsule_preview.cpp
+  src/application/capsule/capsule_sprites.cpp
   src/application/capsule/seal_placement.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp

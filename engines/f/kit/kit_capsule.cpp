@@ -1,6 +1,7 @@
-// Engine F's kit: the capsule editor's tables (its sprite system, the
-// touch boxes and where the list's seals sit) and its graphics archive (91):
-// a picture for every seal kind, the seals' palette, cells and animations.
+// Engine F's kit: the capsule editor's tables (its sprite system, layers,
+// the touch boxes and where the sprites sit) and its graphics archive (91):
+// a picture for every seal kind, the seals', capsules', cursors' and
+// buttons' sprite members, and the backgrounds.
 #include "fkit.h"
 
 #include "romfix/romfix.h"
@@ -30,6 +31,18 @@ void AddCapsuleTables(std::vector<Table> *t) {
   for (uint32_t v : {1u, 0u, 0u, 1u}) Add32(modes, v);
   t->push_back({"capsule_sLayerTemplates", "s32*2,u32*2,u8*8,u32", layers});
   t->push_back({"capsule_sGraphicsModes", "u32*4", modes});
+  // The list's sprites at their boxes' centres with their boxes' half sizes;
+  // the indicator's corners around the capsule, flipped each way.
+  Bytes places, halves, corners;
+  for (const auto &r : kCapsuleUIRects) {
+    Add16(places, (uint16_t)((r[2] + r[3]) / 2)), Add16(places, (uint16_t)((r[0] + r[1]) / 2));
+    Add16(halves, (uint16_t)((r[3] - r[2]) / 2)), Add16(halves, (uint16_t)((r[1] - r[0]) / 2));
+  }
+  for (uint32_t i = 0; i < 4; i++)
+    for (uint32_t v : {130u + 120 * (i % 2), 10u + 120 * (i / 2), i}) Add32(corners, v);
+  t->push_back({"capsule_sUIPositions", "s16*2", places});
+  t->push_back({"capsule_sUIHalfSizes", "s16*2", halves});
+  t->push_back({"capsule_sIndicatorPlaces", "s32*3", corners});
 }
 
 void AddCapsuleFiles(std::vector<romfix::File> *f) {
@@ -42,7 +55,15 @@ void AddCapsuleFiles(std::vector<romfix::File> *f) {
   const std::vector<uint16_t> screen(32 * 32, 1);
   for (uint32_t m : {267u, 268u, 269u}) members[m] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, (uint8_t)m))});
   for (uint32_t m : {282u, 283u, 284u, 285u}) members[m] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
-  for (uint32_t m : {287u, 288u, 293u, 294u})
+  // The capsules' and cursors' sets (compressed but for the colours), the
+  // indicator's, the arrows' and the buttons'.
+  for (uint32_t m : {266u, 275u}) members[m] = romfix::LzLiterals(SpriteChars((uint8_t)m));
+  for (uint32_t m : {174u, 179u}) members[m] = romfix::LzLiterals(SpriteCells());
+  for (uint32_t m : {82u, 87u}) members[m] = romfix::LzLiterals(SpriteAnims());
+  for (uint32_t m : {265u, 270u, 272u, 273u, 274u}) members[m] = SpriteChars((uint8_t)m);
+  for (uint32_t m : {173u, 175u, 176u, 177u, 178u}) members[m] = SpriteCells();
+  for (uint32_t m : {81u, 83u, 84u, 85u, 86u}) members[m] = SpriteAnims();
+  for (uint32_t m : {286u, 287u, 288u, 290u, 291u, 293u, 294u})
     members[m] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(32, (uint16_t)(0x5500 + m)))});
   f->push_back({ArchivePath(kCapsuleArchive), romfix::Varc(members)});
 }

@@ -1904,27 +1904,6 @@ int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
   Heap_Destroy(HEAP_CAPSULE);
   return 1;
 }
-// Stand in for the capsule editor's graphics: nothing drawn, no sprite
-// made.
-void CapsuleGraphics_LoadVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_InitVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *) {}
-void CapsuleGraphics_TickVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_TickCursor(CapsuleManager *) {}
-void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *) {}
-void CapsuleGraphics_LoadSelectionResources(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_TickSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_SetSelectionIndicatorDrawFlags(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_LoadCapsuleUI(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitCapsuleUI(CapsuleManager *) {}
-void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeUISprites(CapsuleManager *) {}
-void CapsuleGraphics_InitButtonLabels(CapsuleManager *) {}
-void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
 
 } // namespace QZ_NS
 

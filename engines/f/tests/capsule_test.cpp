@@ -18,6 +18,7 @@
 #include "f/voskel.h"
 #include "f/voskel_sprite.h"
 #include "f/heap.h"
+#include "f/bg_config.h"
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
@@ -141,7 +142,8 @@ class CapsuleEditor : public Capsules {
  protected:
   void SetUp() override {
     Capsules::SetUp();
-    for (u32 archive : {14u, 38u, fkit::kCapsuleArchive, fkit::kVoskelPicArchive, 94u, 117u, fkit::kHallOfFameAnimArchive})
+    for (u32 archive : {14u, 19u, 38u, fkit::kCapsuleArchive, fkit::kVoskelPicArchive, 94u, 117u,
+                        fkit::kHallOfFameAnimArchive})
       UseKitFile(PathOf(archive).c_str());
     UseKitFile("data/sprite/default_anim.bin");
     tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
@@ -483,6 +485,64 @@ TEST_F(CapsuleEditor, ThePreviewPlaysTheUnsavedSealsAndGoesBackToEditing) {
     EXPECT_EQ(worn.seals[0].type, 0) << "the party's creature keeps its capsule";
     ApplicationManager_Free(manager_), manager_ = nullptr;
   }
+}
+
+// The capsule and its seals slide 56 right and 16 up into the edit view
+// over four frames of the background, the seals two frames sooner, and
+// back when the editing ends.
+TEST_F(CapsuleEditor, TheSlideMovesTheCapsuleIntoTheEditViewAndBack) {
+  seals_.capsules[0].seals[0] = {10, 150, 60};
+  Start(0);
+  s16 x, y;
+  ManagedSprite_GetPositionXY(Seal(0).sprite, &x, &y);
+  EXPECT_EQ(x * 1000 + y, 94 * 1000 + 76) << "shown at the selection's offset";
+  Frame(0, true);
+  std::vector<s32> layer;
+  std::vector<s16> seal;
+  for (int i = 0; i < 8 && (layer.empty() || Record()->slideRunning); i++) {
+    Frame(0);
+    layer.push_back(Bg_GetXOffset(Record()->bgConfig, 5));
+    ManagedSprite_GetPositionXY(Seal(0).sprite, &x, &y);
+    seal.push_back(x);
+  }
+  EXPECT_EQ(layer, (std::vector<s32>{-14, -28, -42, -56, -56}));
+  EXPECT_EQ(seal, (std::vector<s16>{136, 150, 150, 150, 150}));
+  EXPECT_EQ(Bg_GetYOffset(Record()->bgConfig, 5), 16);
+  for (int i = 0; i < 60 && Record()->subState != 4; i++) Frame(0);
+  Confirm();
+  EXPECT_EQ(Bg_GetXOffset(Record()->bgConfig, 5), 0);
+  EXPECT_EQ(Bg_GetYOffset(Record()->bgConfig, 5), 0);
+  ManagedSprite_GetPositionXY(Seal(0).sprite, &x, &y);
+  EXPECT_EQ(x * 1000 + y, 94 * 1000 + 76);
+}
+
+// The grid: each capsule's look by its seals, the wearers' icons beside
+// their capsules, the swap's cursor hidden; the edit view's buttons and
+// labels hidden until editing, their touch boxes around them.
+TEST_F(CapsuleEditor, TheGridShowsTheCapsulesWearersAndHidesTheEditViewsSprites) {
+  Decorate(5, 20);
+  Make(&party_[2], 1, 5);
+  Wear(2, 6);
+  Start(0);
+  EXPECT_EQ(ManagedSprite_GetActiveAnim(Record()->capsuleSprites[5].sprite), 1u);
+  EXPECT_EQ(ManagedSprite_GetActiveAnim(Record()->capsuleSprites[4].sprite), 0u);
+  ASSERT_NE(Record()->icons[2], nullptr);
+  s16 x, y;
+  ManagedSprite_GetPositionXY(Record()->icons[2], &x, &y);
+  EXPECT_EQ(x * 1000 + y, (96 - 16) * 1000 + 80 + 12) << "capsule 5: column 1, row 1";
+  EXPECT_TRUE(ManagedSprite_GetDrawFlag(Record()->icons[2]));
+  EXPECT_FALSE(ManagedSprite_GetDrawFlag(Record()->icons[0])) << "wears none";
+  EXPECT_FALSE(ManagedSprite_GetDrawFlag(Record()->cursors[1]));
+  for (u32 i = 8; i <= 12; i++) {
+    ASSERT_NE(Record()->listSprites[i], nullptr) << i;
+    EXPECT_FALSE(ManagedSprite_GetDrawFlag(Record()->listSprites[i])) << i;
+    EXPECT_EQ(std::vector<u8>(Record()->touchBoxes[i], Record()->touchBoxes[i] + 4),
+              std::vector<u8>(fkit::kCapsuleUIRects[i], fkit::kCapsuleUIRects[i] + 4))
+        << i;
+  }
+  Frame(0, true);
+  for (int i = 0; i < 60 && Record()->subState != 4; i++) Frame(0);
+  EXPECT_TRUE(ManagedSprite_GetDrawFlag(Record()->listSprites[11]));
 }
 
 }  // namespace f_capsule_test

@@ -53,7 +53,7 @@ struct CapsuleSlot {
 struct CapsuleSpriteSlot {
   s32 partySlot;
   u32 hasSeals;
-  Sprite *sprite;
+  ManagedSprite *sprite;
 };
 
 // A seal on the capsule being edited: its kind, its centre in touch-screen
@@ -102,8 +102,8 @@ struct CapsuleManager {
   void *creatureAnimManager;
   u32 sealsChanged;
   CapsuleSpriteSlot capsuleSprites[SEAL_CAPSULES];
-  Sprite *cursors[2];
-  Sprite *icons[10];
+  ManagedSprite *cursors[2];
+  ManagedSprite *icons[10];
   SealPlacementEntry sealEntries[SEALS_PER_CAPSULE];
   s32 cursorCapsules[2];
   s32 function;
@@ -232,6 +232,9 @@ void CapsuleGraphics_InitVoskelIcons(CapsuleManager *record);
 void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *record);
 void CapsuleGraphics_TickVoskelSprites(CapsuleManager *record);
 void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *record);
+// A capsule or cursor resource set of the archive under ids member + 11000.
+void CapsuleGraphics_LoadCapsuleSprites(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, u32 ch,
+                                        u32 pl, u32 cell, u32 anim, u32 vram, u32 buffer, u32 count, VARC *archive);
 void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *record, VARC *archive);
 void CapsuleGraphics_TickCursor(CapsuleManager *record);
 void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *record);
@@ -245,6 +248,9 @@ void CapsuleGraphics_InitCapsuleUI(CapsuleManager *record);
 void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *record, u32 flag);
 void CapsuleGraphics_FreeUISprites(CapsuleManager *record);
 void CapsuleGraphics_InitButtonLabels(CapsuleManager *record);
+void CapsuleGraphics_AddButtonLabel(CapsuleManager *record, u32 i, s32 cx, s32 y, u32 offset);
+void CapsuleGraphics_LoadPaletteBuffer(CapsuleManager *record);
+void CapsuleGraphics_Dummy(CapsuleManager *record);
 void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *record, u32 flag);
 // Slides the seals between the views over `frames` frames (direction 1, or
 // 255 back); slide running stays set meanwhile.

@@ -66,16 +66,16 @@ enum : u32 { ENTRY_EDIT, ENTRY_CLOSE, ENTRY_GIVE, ENTRY_REMOVE, ENTRY_SWAP };
 
 void Message(CapsuleManager *record, u32 id) { CapsuleGraphics_PrintMessage(&record->windows[0], id); }
 
-void ShowSprite(Sprite *sprite, u8 flag) {
-  if (sprite) Sprite_SetDrawFlag(sprite, flag);
+void ShowSprite(ManagedSprite *sprite, u8 flag) {
+  if (sprite) ManagedSprite_SetDrawFlag(sprite, flag);
 }
 
-void SetCursorPriority(Sprite *sprite, u8 priority) {
-  if (sprite) Sprite_SetPriority(sprite, priority);
+void SetCursorPriority(ManagedSprite *sprite, u8 priority) {
+  if (sprite) ManagedSprite_SetPriority(sprite, priority);
 }
 
-void SetCursorAnim(Sprite *sprite, u32 anim) {
-  if (sprite) Sprite_SetAnim(sprite, anim);
+void SetCursorAnim(ManagedSprite *sprite, u32 anim) {
+  if (sprite) ManagedSprite_SetAnim(sprite, anim);
 }
 
 void AnimateSprites(CapsuleManager *record) {
@@ -257,10 +257,7 @@ void CapsuleManager_MoveCursorToCapsule(CapsuleManager *record, u32 cursor, u32 
     if (c == other && !both) continue;
     s16 x, y;
     CapsuleGraphics_GetCapsuleGridLocation(record->cursorCapsules[c], &x, &y);
-    if (record->cursors[c]) {
-      const VEC_Vec position = {x * ANIM_FRAME, y * ANIM_FRAME, 0};
-      Sprite_SetPosition(record->cursors[c], &position);
-    }
+    if (record->cursors[c]) ManagedSprite_SetPositionXY(record->cursors[c], x, y);
   }
 }
 
