@@ -1119,6 +1119,18 @@ inline int16_t KitCapsuleSlotX(uint32_t slot) { return (int16_t)((kCapsuleUIRect
 inline int16_t KitCapsuleSlotY(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][0] + kCapsuleUIRects[slot][1]) / 2); }
 void AddCapsuleTables(std::vector<Table> *tables);
 void AddCapsuleFiles(std::vector<romfix::File> *files);
+// The badge case: its sprites in archive 51 (tiles 33, palette 14 of nine
+// rows, cells 44, animations 46), badge b's dirt palette member
+// kBadgeDirtMembers + b (four rows: colour i of row r is
+// KitBadgeDirtColour(b, r, i)), rubs needed a point by level, the chimes'
+// base pitches and the two polishing sounds.
+constexpr uint32_t kBadgeDirtMembers = 15;
+constexpr uint8_t kBadgePolishThresholds[5] = {2, 3, 4, 5, 6};
+constexpr uint16_t kBadgeChimePitches[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+constexpr uint32_t kBadgePolishingSounds[2] = {1683, 1685};
+inline uint16_t KitBadgeDirtColour(uint32_t badge, uint32_t row, uint32_t i) {
+  return (uint16_t)(0x100 * (badge + 1) + 0x10 * row + i);
+}
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 // The watch: archive 12 (colour i of the screen colours' palettes is

@@ -1639,23 +1639,6 @@ void UnionRoom_FreeTrainerCases(void *) {
   for (TrainerCase *&c : sUnionRoomCases)
     if (c) TrainerCase_Free(c), c = nullptr;
 }
-// Stand in for the badge case: no sprites, no chimes, no polish; the
-// cover stays shut and the button still.
-void TrainerCaseApp_InitSpriteData(void *, void *) {}
-void TrainerCase_DrawBadgeCaseSprites(void *, const u8 *) {}
-void TrainerCase_FreeSprites(void *) {}
-void TrainerCase_DrawBadgeDirt(void *, u32, u32) {}
-void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots) {
-  for (u8 i = 0; i < 4; i++) slots[i] = {i, 255};
-}
-void TrainerCase_PlayBadgeChime(BadgeChimeSlot *, u32, u32) {}
-u32 TrainerCase_GetBadgePolishLevel(u32 counter) {
-  return counter < 100 ? 0 : counter < 140 ? 1 : counter < 170 ? 2 : counter < 190 ? 3 : 4;
-}
-BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
-void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
-void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
-void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
 // Stand in for the online link's queue: nothing queued, no room.
 BOOL CommSys_IsCmdQueued(int) { return FALSE; }
