@@ -8,7 +8,12 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/capsule/capsule_display.cpp
   src/application/capsule/capsule_field_task.cpp
+  src/application/capsule/capsule_graphics.cpp
+  src/application/capsule/capsule_preview.cpp
+  src/application/capsule/capsule_sprites.cpp
+  src/application/capsule/seal_placement.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
@@ -73,6 +78,7 @@ set(F_SOURCES
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
+  src/application/trainer_card/badge_case.cpp
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_area.cpp
   src/application/voskzuv/voskzuv_area_sub.cpp

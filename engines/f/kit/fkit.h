@@ -1145,6 +1145,32 @@ inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }
 inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (uint16_t)(0x3000 + 0x100 * trainerClass + i); }
+// The capsule editor: archive 91 (a seal kind's graphic is member n, the
+// placed and listed seals' shared members 1, 88, 93, 180 and 293), the
+// touch boxes {top, bottom, left, right} of the eight list slots (two
+// columns, four rows), the arrows and the three buttons, and the list's
+// seal positions (each slot's centre).
+constexpr uint32_t kCapsuleArchive = 91, kCapsuleArchiveMembers = 295;
+constexpr uint8_t kCapsuleUIRects[13][4] = {
+    {8, 32, 8, 56},     {8, 32, 64, 112},   {32, 56, 8, 56},    {32, 56, 64, 112},  {56, 80, 8, 56},
+    {56, 80, 64, 112},  {80, 104, 8, 56},   {80, 104, 64, 112}, {112, 136, 8, 40},  {112, 136, 72, 104},
+    {140, 160, 136, 176}, {152, 184, 72, 136}, {152, 184, 160, 224}};
+inline int16_t KitCapsuleSlotX(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][2] + kCapsuleUIRects[slot][3]) / 2); }
+inline int16_t KitCapsuleSlotY(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][0] + kCapsuleUIRects[slot][1]) / 2); }
+void AddCapsuleTables(std::vector<Table> *tables);
+void AddCapsuleFiles(std::vector<romfix::File> *files);
+// The badge case: its sprites in archive 51 (tiles 33, palette 14 of nine
+// rows, cells 44, animations 46), badge b's dirt palette member
+// kBadgeDirtMembers + b (four rows: colour i of row r is
+// KitBadgeDirtColour(b, r, i)), rubs needed a point by level, the chimes'
+// base pitches and the two polishing sounds.
+constexpr uint32_t kBadgeDirtMembers = 15;
+constexpr uint8_t kBadgePolishThresholds[5] = {2, 3, 4, 5, 6};
+constexpr uint16_t kBadgeChimePitches[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+constexpr uint32_t kBadgePolishingSounds[2] = {1683, 1685};
+inline uint16_t KitBadgeDirtColour(uint32_t badge, uint32_t row, uint32_t i) {
+  return (uint16_t)(0x100 * (badge + 1) + 0x10 * row + i);
+}
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 // The watch: archive 12 (colour i of the screen colours' palettes is

@@ -366,6 +366,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddCapsuleTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);
   AddVosktchTables(&t);
@@ -469,6 +470,7 @@ std::vector<romfix::File> Files() {
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
+  AddCapsuleFiles(&f);
   AddVosktchFiles(&f);
   return f;
 }

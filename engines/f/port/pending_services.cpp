@@ -62,8 +62,22 @@
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
+#include <algorithm>
+
+#include "f/ball_seal_effect.h"
 #include "f/capsule.h"
+#include "f/g3d_pipeline.h"
+#include "f/palette.h"
+#include "f/player.h"
+#include "f/screen_fade.h"
+#include "f/system.h"
+#include "f/varc.h"
+#include "f/voskel_anim.h"
+#include "f/voskel_sprite.h"
 #include "f/heap.h"
+#include "f/sprite_system.h"
+#include "f/touch_screen.h"
+#include "fx/fx.h"
 #include "f/window.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
@@ -632,8 +646,40 @@ void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
   }
   QueuePop(m, read);
 }
-// Stand in for the battle animations' ball throw: none is made.
-void *ov12_02237728(const BallThrowParams *) { return nullptr; }
+// Stand in for the battle animations' ball throw: no ball is drawn; the
+// ball is at its opening point at once and the throw is over after a frame.
+struct LeastBallThrow {
+  u32 framesLeft;
+};
+void *ov12_02237728(const BallThrowParams *params) {
+  auto *t = (LeastBallThrow *)Heap_Alloc((u32)params->heapId, sizeof(LeastBallThrow));
+  if (t) t->framesLeft = 1;
+  return t;
+}
+BOOL ov12_02237810(void *) { return TRUE; }
+BOOL ov12_022377F8(void *ballThrow) {
+  auto *t = (LeastBallThrow *)ballThrow;
+  if (!t || t->framesLeft == 0) return FALSE;
+  t->framesLeft--;
+  return TRUE;
+}
+void ov12_0223783C(void *ballThrow) {
+  if (ballThrow) Heap_Free(ballThrow);
+}
+// Stand in for the battle animations' ball-seal effect: loaded at once, no
+// particles, over at once.
+void *ov12_02236004(u32 heapId, const BallSealEffectParams *params) {
+  if (params->creature && Voskel_GetValue(params->creature, VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr) > SEAL_CAPSULES)
+    ErrorHandling_AssertFail();
+  return Heap_Alloc(heapId, 4);
+}
+void ov12_02236320(void *) {}
+BOOL ov12_02236374(void *) { return TRUE; }
+void ov12_022363B4(void *) {}
+BOOL ov12_022363C4(void *) { return FALSE; }
+void ov12_02236428(void *effect) {
+  if (effect) Heap_Free(effect);
+}
 void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
@@ -1575,23 +1621,6 @@ void UnionRoom_FreeTrainerCases(void *) {
   for (TrainerCase *&c : sUnionRoomCases)
     if (c) TrainerCase_Free(c), c = nullptr;
 }
-// Stand in for the badge case: no sprites, no chimes, no polish; the
-// cover stays shut and the button still.
-void TrainerCaseApp_InitSpriteData(void *, void *) {}
-void TrainerCase_DrawBadgeCaseSprites(void *, const u8 *) {}
-void TrainerCase_FreeSprites(void *) {}
-void TrainerCase_DrawBadgeDirt(void *, u32, u32) {}
-void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots) {
-  for (u8 i = 0; i < 4; i++) slots[i] = {i, 255};
-}
-void TrainerCase_PlayBadgeChime(BadgeChimeSlot *, u32, u32) {}
-u32 TrainerCase_GetBadgePolishLevel(u32 counter) {
-  return counter < 100 ? 0 : counter < 140 ? 1 : counter < 170 ? 2 : counter < 190 ? 3 : 4;
-}
-BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
-void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
-void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
-void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
 // Stand in for the online link's queue: nothing queued, no room.
 BOOL CommSys_IsCmdQueued(int) { return FALSE; }
@@ -1707,103 +1736,113 @@ u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { re
 void sub_02054864(FieldTask *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
+u32 CapsuleMenu_GetSealMemberIdx(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
 
 
-// Stands in for the capsule editor's resident frame: heap 53 and the
-// record filled as the editor expects (rows, counts, cursors, one page),
-// no graphics; it ends once the editor does and gives back the cursor.
+// Stands in for the seal effects' distance: 16-bit differences, the
+// fixed-point root of the squares' sum, its integer part.
+u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
+  const s32 dx = (s16)(x1 - x2), dy = (s16)(y1 - y2);
+  return (u32)(FX_Sqrt((dx * dx + dy * dy) << 12) / 4096);
+}
+// Stand in for the battle animations' straight moves: equal steps from the
+// start, the last one landing on the end.
+void PosLerpContext_Init(PosLerpContext *context, FX_fx32 x0, FX_fx32 x1, FX_fx32 y0, FX_fx32 y1, s32 frames) {
+  const s32 n = frames > 0 ? frames : 1;
+  *context = {x0, y0, (x1 - x0) / n, (y1 - y0) / n, frames > 0 ? frames : 0};
+  context->stepX = (x1 - x0) / n, context->stepY = (y1 - y0) / n;
+}
+BOOL PosLerpContext_Update(PosLerpContext *context) {
+  if (context->stepsLeft <= 0) return FALSE;
+  context->x += context->stepX, context->y += context->stepY;
+  context->stepsLeft--;
+  return TRUE;
+}
+BOOL PosLerpContext_UpdateAndApplyToSprite(PosLerpContext *context, ManagedSprite *sprite) {
+  if (!PosLerpContext_Update(context)) return FALSE;
+  if (sprite) ManagedSprite_SetPositionFxXY(sprite, context->x, context->y);
+  return TRUE;
+}
+
+// Stands in for the capsule editor's resident frame: heap 53, the record
+// filled as the editor expects (rows, counts, cursors, the list's pages,
+// palettes, the preview's creature and its managers) and the editor's
+// set-up in its order; each frame the editor, then the creature sprites and
+// the buffer swap; once the editor ends, the fade waited for; the cursor
+// given back.
 int CapsuleMenu_Init(ApplicationManager *manager, int *) {
+  CapsuleManager_InitGraphicsPlane();
+  CapsuleManager_SetNormalAlpha();
   Heap_Create(3, HEAP_CAPSULE, 0x80000);
   CapsuleMenuArgs *args = (CapsuleMenuArgs *)ApplicationManager_Args(manager);
   CapsuleManager *record = (CapsuleManager *)ApplicationManager_NewData(manager, sizeof(CapsuleManager), HEAP_CAPSULE);
   std::memset(record, 0, sizeof *record);
+  record->pipeline = CapsuleGraphics_PipelineInit();
   record->args = args;
   CapsuleManager_InitCapsuleRows(record);
   record->sealCounts = args->sealCase->stock;
   record->draggedSeal = CAPSULE_NO_SLOT;
-  record->pageCount = 1;
+  record->pageCount = std::min((SealCase_CountUniqueSeals(args->sealCase) + 7) / 8, 10u);
   const s32 start = args->capsuleIndex < SEAL_CAPSULES ? args->capsuleIndex : 0;
   record->cursorCapsules[0] = record->cursorCapsules[1] = start;
   record->bgConfig = BgConfig_New(HEAP_CAPSULE);
+  PaletteData *palettes = PaletteData_New(HEAP_CAPSULE);
+  PaletteData_SetAutoTransparent(palettes, TRUE);
+  for (u32 b = 0; b < 4; b++) PaletteData_AllocBuffer(palettes, b, 0x200, HEAP_CAPSULE);
+  record->paletteData = palettes;
+  record->creatureSpriteManager = VoskelSpriteManager_New(HEAP_CAPSULE);
+  record->creatureAnimManager = VoskelAnimManager_New(HEAP_CAPSULE, 1, 1);
+  record->previewCreature = Voskel_New(HEAP_CAPSULE);
+  record->creatureArchive = VARC_ctor(147, HEAP_CAPSULE);
   CapsuleManager_InitBgConfig(record->bgConfig);
+  CapsuleGraphics_AllocTexPlttVram();
+  const u32 frame = args->options ? Options_Frame((const Options *)args->options) : 0;
+  CapsuleGraphics_LoadMainWindow(record->bgConfig, palettes, frame);
+  CapsuleGraphics_LoadSubWindow(record->bgConfig, palettes, frame);
+  CapsuleGraphics_InitSpriteManager(&record->sprites);
+  CapsuleManager_InitTouchRects(record);
+  SetVBlankCallback(CapsuleManager_VBlankCallback, record);
+  CapsuleGraphics_InitFontOAMManager(record);
   return 1;
 }
-int CapsuleMenu_Main(ApplicationManager *manager, int *) {
-  return CapsuleManager_CallFunction((CapsuleManager *)ApplicationManager_Data(manager)) ? 0 : 1;
+int CapsuleMenu_Main(ApplicationManager *manager, int *state) {
+  CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
+  if (*state == 1) return IsScreenFadeDone() ? 1 : 0;
+  if (!CapsuleManager_CallFunction(record)) {
+    *state = 1;
+    return IsScreenFadeDone() ? 1 : 0;
+  }
+  VoskelSpriteManager_DrawSprites((VoskelSpriteManager *)record->creatureSpriteManager);
+  CapsuleGraphics_SwapBuffers();
+  return 0;
 }
 int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
   CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
   record->args->capsuleIndex = (u8)record->cursorCapsules[0];
-  for (u8 layer : {1, 4}) Bg_FreeTilemapBuffer(record->bgConfig, layer);
+  SealPlacement_FreeInactiveSeals(record);
+  CapsuleGraphics_FreeFonts(record);
+  CapsuleGraphics_FreeSpriteSystem(&record->sprites);
+  CapsuleManager_Deinit(HEAP_CAPSULE);
+  Overlay_UnloadByID(11);
+  Overlay_UnloadByID(12);
+  if (record->touchActions) TouchScreenActions_Free(record->touchActions);
+  VARC_dtor(record->creatureArchive);
+  Heap_Free(record->previewCreature);
+  VoskelAnimManager_Free((VoskelAnimManager *)record->creatureAnimManager);
+  VoskelSpriteManager_Free((VoskelSpriteManager *)record->creatureSpriteManager);
+  PaletteData *palettes = (PaletteData *)record->paletteData;
+  for (u32 b = 0; b < 4; b++) PaletteData_FreeBuffer(palettes, b);
+  PaletteData_Free(palettes);
+  for (u8 layer = 1; layer <= 7; layer++) Bg_FreeTilemapBuffer(record->bgConfig, layer);
   Heap_Free(record->bgConfig);
+  G3DPipelineBuffers_Free(record->pipeline);
   ApplicationManager_FreeData(manager);
   Heap_Destroy(HEAP_CAPSULE);
   return 1;
 }
-// Stands in for the capsule editor's display set-up: the two layers its
-// windows use (main 1, sub 4).
-void CapsuleManager_InitBgConfig(BgConfig *bg) {
-  BgTemplate layer = {};
-  layer.bufferSize = 0x800;
-  layer.screenSize = 1;
-  layer.screenBase = 1;
-  layer.charBase = 1;
-  for (u8 l : {1, 4}) Bg_InitFromTemplate(bg, l, &layer, BG_KIND_TEXT);
-}
-// Stand in for the capsule editor's seal placement: no seal is placed or
-// moved, so the stored capsule stays as it is.
-void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *) {}
-void SealPlacement_DrawActiveSeals(CapsuleManager *, u32) {}
-void SealPlacement_OffsetSeals(CapsuleManager *) {}
-void SealPlacement_UpdateSeals(CapsuleManager *) {}
-void SealPlacement_LoadCapsuleSeals(CapsuleManager *) {}
-void SealPlacement_FreeInactiveSeals(CapsuleManager *) {}
-BOOL SealPlacement_AnySealsChanged(CapsuleManager *) { return FALSE; }
-void CapsuleGraphics_PopulateSealPage(CapsuleManager *, u32) {}
-void CapsuleGraphics_LoadPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreePageSprites(CapsuleManager *) {}
-void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *) {}
-// Stands in for the capsule editor's message windows: the window is there
-// to be printed into and removed.
-void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
-                                       u16 firstTile) {
-  Window_Add(bg, window, layer, x, y, width, height, 13, firstTile);
-}
-// Stand in for the capsule editor's graphics: nothing drawn, no sprite
-// made, the fades and the slide done at once.
-void CapsuleGraphics_PrintMessage(Window *, u32) {}
-void CapsuleGraphics_InitWindows(CapsuleManager *) {}
-void CapsuleGraphics_FreeSealCountWindows(CapsuleManager *) {}
-void CapsuleGraphics_FadeIn(void) {}
-void CapsuleGraphics_FadeOut(void) {}
-void CapsuleGraphics_StartDisplay(void) {}
-void CapsuleGraphics_LoadBgLayer2Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadBgLayer5Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadBgLayer7Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_InitVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *) {}
-void CapsuleGraphics_TickVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_TickCursor(CapsuleManager *) {}
-void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *) {}
-void CapsuleGraphics_LoadSelectionResources(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_TickSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_SetSelectionIndicatorDrawFlags(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_LoadCapsuleUI(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitCapsuleUI(CapsuleManager *) {}
-void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeUISprites(CapsuleManager *) {}
-void CapsuleGraphics_InitButtonLabels(CapsuleManager *) {}
-void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_TaskStart(CapsuleManager *, u8, u32) {}
 
 } // namespace QZ_NS
 
