@@ -475,6 +475,8 @@ set(F_SOURCES
   src/vosktch_app/counter/counter_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/party_status/party_status.cpp
+  src/vosktch_app/party_status/party_status_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp

@@ -1276,6 +1276,14 @@ constexpr uint16_t kSavedGameWeather = 9;
 // the first current, kKitWatchSavedSteps steps counted.
 constexpr uint8_t kKitWatchSavedApps[3] = {0, 1, 3};
 constexpr uint32_t kKitWatchSavedSteps = 99999;
+// And the party gains a poisoned creature holding an item and a healthy
+// one holding mail (slots 3 and 4).
+constexpr uint32_t kKitWatchSavedParty = 5;
+constexpr uint16_t kKitWatchPoisonedHeld = 17;
+// The party status app: each slot's rest place {x, y} and health bar's
+// tile corner {x, y}.
+constexpr uint16_t kKitPartyStatusPlaces[6][2] = {{48, 40}, {112, 40}, {176, 40}, {48, 104}, {112, 104}, {176, 104}};
+constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.

@@ -160,13 +160,22 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"backlight_toggle_graphics_animData", "s32*2,u16,u8*6", switchPlace});
   for (const auto &b : kKitBacklightButtons) switchButtons.insert(switchButtons.end(), std::begin(b), std::end(b));
   t->push_back({"backlight_toggle_sButtonHitBoxes", "u8*4", switchButtons});
+  Bytes statusTasks, places, bars;
+  for (uint32_t id = 0; id < 3; id++) Add32(statusTasks, id), Add32(statusTasks, 0), Add32(statusTasks, 0);
+  Add32(statusTasks, 0xFFFFFFFF), Add32(statusTasks, 0), Add32(statusTasks, 0);
+  t->push_back({"party_status_graphics_sPartyStatusTasks", "u32,ptr,u32", statusTasks});
+  for (const auto &p : kKitPartyStatusPlaces) Add16(places, p[0]), Add16(places, p[1]);
+  for (const auto &c : kKitPartyStatusBars) Add16(bars, (uint16_t)c[0]), Add16(bars, (uint16_t)c[1]);
+  t->push_back({"party_status_graphics_sVrenPosition", "u16*2", places});
+  t->push_back({"party_status_graphics_hpBarCorners", "s16*2", bars});
+  t->push_back({"party_status_graphics_Task_DrawAppScreen.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(105);
+  std::vector<Bytes> watch(110);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -228,6 +237,17 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[102] = romfix::LzLiterals(SpriteCells());
   watch[103] = romfix::LzLiterals(SpriteAnims());
   watch[104] = romfix::LzLiterals(SpriteChars(0x44));
+  // The party status: the icons' cells and sequences (5, 6), its layer's
+  // tiles (106, every tile distinct) and the item marks' cells, sequences
+  // and tiles (107-109).
+  watch[5] = romfix::LzLiterals(SpriteCells());
+  watch[6] = romfix::LzLiterals(SpriteAnims());
+  Bytes statusTiles(8 * 32);
+  for (uint32_t i = 0; i < statusTiles.size(); i++) statusTiles[i] = (uint8_t)(0x11 * (i / 32 + 1));
+  watch[106] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 8, 3, statusTiles)}));
+  watch[107] = romfix::LzLiterals(SpriteCells());
+  watch[108] = romfix::LzLiterals(SpriteAnims());
+  watch[109] = romfix::LzLiterals(SpriteChars(0x55));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

@@ -12,12 +12,13 @@
 
 namespace QZ_NS {
 
-// One frame of an app whose record holds `state`, `system` and
-// `buttonManager`; true once the app has freed itself.
+// One frame of an app whose record holds `state` and `system`, and the
+// `buttonManager` of an app with buttons; the task ends once the app has
+// freed itself.
 template <typename App, u32 Count>
 void VosktchApp_RunFrame(SysTask *task, App *app, BOOL (*const (&states)[Count])(App *), void (*free)(App *)) {
   if (app->state >= Count) return;
-  VosktechSystem_UpdateButtonManager(app->system, app->buttonManager);
+  if constexpr (requires { app->buttonManager; }) VosktechSystem_UpdateButtonManager(app->system, app->buttonManager);
   if (!states[app->state](app)) return;
   VosktchSystem *system = app->system;
   free(app);
