@@ -169,6 +169,20 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"party_status_graphics_sVrenPosition", "u16*2", places});
   t->push_back({"party_status_graphics_hpBarCorners", "s16*2", bars});
   t->push_back({"party_status_graphics_Task_DrawAppScreen.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Bytes friendTasks, starts;
+  for (uint32_t id = 0; id < 2; id++) Add32(friendTasks, id), Add32(friendTasks, 0), Add32(friendTasks, 0);
+  Add32(friendTasks, 0xFFFFFFFF), Add32(friendTasks, 0), Add32(friendTasks, 0);
+  t->push_back({"friendship_checker_graphics_sFrienshipCheckerTasks", "u32,ptr,u32", friendTasks});
+  for (const auto &p : kKitFriendshipStarts) Add16(starts, p[0]), Add16(starts, p[1]);
+  t->push_back({"friendship_checker_graphics_initialLocations", "u16*2", starts});
+  t->push_back({"friendship_checker_graphics_HandleGatherAction.speedFactor", "u8",
+                Bytes(std::begin(kKitFriendshipGather), std::end(kKitFriendshipGather))});
+  t->push_back({"friendship_checker_graphics_HandleRunAwayAction.speedFactor", "u8",
+                Bytes(std::begin(kKitFriendshipRunAway), std::end(kKitFriendshipRunAway))});
+  t->push_back({"friendship_checker_graphics_Task_InitGraphics.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(5, 1, 3)});
+  t->push_back({"friendship_checker_friendshipTiers", "u8",
+                Bytes(std::begin(kKitFriendshipTiers), std::end(kKitFriendshipTiers))});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -240,6 +254,12 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   // The party status: the icons' cells and sequences (5, 6), its layer's
   // tiles (106, every tile distinct) and the item marks' cells, sequences
   // and tiles (107-109).
+  // The friendship checker: its layer's tiles (7) and the heart and
+  // shadow's tiles, cells and sequences (35-37).
+  watch[7] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x99))}));
+  watch[35] = romfix::LzLiterals(SpriteChars(0x66));
+  watch[36] = romfix::LzLiterals(SpriteCells());
+  watch[37] = romfix::LzLiterals(SpriteAnims());
   watch[5] = romfix::LzLiterals(SpriteCells());
   watch[6] = romfix::LzLiterals(SpriteAnims());
   Bytes statusTiles(8 * 32);

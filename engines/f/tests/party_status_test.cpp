@@ -15,13 +15,6 @@
 
 using namespace QZ_NS;
 
-namespace f_calculator_test {
-extern std::vector<u16> gCries;
-}  // namespace f_calculator_test
-namespace f_storage_box_test {
-extern std::vector<u16> gEffects;
-}  // namespace f_storage_box_test
-
 namespace f_party_status_test {
 
 constexpr u32 kPartyStatusApp = 8;
@@ -41,9 +34,6 @@ class PartyStatusInField : public ftest::VosktchSystemInField {
     f_storage_box_test::gEffects.clear();
   }
   PartyStatusGraphics *G() const { return app_->graphics; }
-  static void Frames(u32 n) {
-    for (u32 i = 0; i < n; i++) QZ_NS::MainLoopPass();
-  }
   // Pixels of colour 15 in the first row of a slot's bar window (4 bits a
   // pixel, 8 x 8 tiles side by side).
   u32 BarPixels(u32 slot) const {
@@ -58,9 +48,6 @@ class PartyStatusInField : public ftest::VosktchSystemInField {
     FX_fx32 x = 0, y = 0;
     VosktchAnimation_GetSpritePosition(G()->sprites[slot], &x, &y);
     return y;
-  }
-  static Voskel *Creature(u32 slot) {
-    return Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), (s32)slot);
   }
   // Taps a slot's creature for one frame and lifts; then the frames at
   // which the icon moved and where to, over `frames` frames.
