@@ -473,6 +473,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator_value.cpp
   src/vosktch_app/counter/counter.cpp
   src/vosktch_app/counter/counter_graphics.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp

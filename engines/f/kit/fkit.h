@@ -1288,6 +1288,10 @@ constexpr uint16_t kKitPartyStatusPlaces[6][2] = {{48, 40}, {112, 40}, {176, 40}
 constexpr uint8_t kKitFriendshipTiers[6] = {30, 70, 100, 150, 200, 255};
 constexpr uint8_t kKitFriendshipGather[4] = {100, 50, 75, 100}, kKitFriendshipRunAway[4] = {100, 40, 60, 80};
 constexpr uint16_t kKitFriendshipStarts[6][2] = {{40, 40}, {112, 40}, {184, 40}, {40, 130}, {112, 130}, {184, 130}};
+// The dowsing machine: the distance in pixels each range reaches, and the
+// length in frames of each of its sprites' sequences (played once).
+constexpr uint8_t kKitDowsingRanges[4] = {8, 16, 40, 56};
+constexpr uint32_t kKitDowsingSequenceFrames = 8;
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

@@ -183,6 +183,16 @@ void AddVosktchTables(std::vector<Table> *t) {
                 WatchLayer(5, 1, 3)});
   t->push_back({"friendship_checker_friendshipTiers", "u8",
                 Bytes(std::begin(kKitFriendshipTiers), std::end(kKitFriendshipTiers))});
+  Bytes dowsingTasks, distances, radar, item;
+  for (uint32_t id = 0; id < 3; id++) Add32(dowsingTasks, id), Add32(dowsingTasks, 0), Add32(dowsingTasks, 0);
+  Add32(dowsingTasks, 0xFFFFFFFF), Add32(dowsingTasks, 0), Add32(dowsingTasks, 0);
+  t->push_back({"dowsing_machine_graphics_sDowsingMachineTasks", "u32,ptr,u32", dowsingTasks});
+  t->push_back({"dowsing_machine_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint8_t d : kKitDowsingRanges) Add32(distances, (uint32_t)d << 12);
+  t->push_back({"dowsing_machine_sRangeDistances", "s32", distances});
+  for (Bytes *b : {&radar, &item}) Add32(*b, 0), Add32(*b, 0), b->insert(b->end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"dowsing_machine_graphics_SetupSprites.radarAnimData", "s32*2,u16,u8*6", radar});
+  t->push_back({"dowsing_machine_graphics_SetupSprites.itemAnimData", "s32*2,u16,u8*6", item});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -260,6 +270,16 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[35] = romfix::LzLiterals(SpriteChars(0x66));
   watch[36] = romfix::LzLiterals(SpriteCells());
   watch[37] = romfix::LzLiterals(SpriteAnims());
+  // The dowsing machine: its screen (38) and tiles (39), and the radar's
+  // and items' cells, sequences played once, and tiles (40-42).
+  watch[38] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[39] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xAA))}));
+  watch[40] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence once;
+  once.mode = 1;
+  once.frames = {{0, (uint16_t)(kKitDowsingSequenceFrames / 2)}, {0, (uint16_t)(kKitDowsingSequenceFrames / 2)}};
+  watch[41] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(4, once))}));
+  watch[42] = romfix::LzLiterals(SpriteChars(0x77));
   watch[5] = romfix::LzLiterals(SpriteCells());
   watch[6] = romfix::LzLiterals(SpriteAnims());
   Bytes statusTiles(8 * 32);
