@@ -468,6 +468,8 @@ set(F_SOURCES
   src/vosktch/digital_watch.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle_graphics.cpp
+  src/vosktch_app/berry_searcher/berry_searcher.cpp
+  src/vosktch_app/berry_searcher/berry_searcher_graphics.cpp
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
@@ -477,6 +479,8 @@ set(F_SOURCES
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/marking_map/marking_map.cpp
+  src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
   src/vosktch_app/party_status/party_status.cpp

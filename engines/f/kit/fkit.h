@@ -1292,6 +1292,10 @@ constexpr uint16_t kKitFriendshipStarts[6][2] = {{40, 40}, {112, 40}, {184, 40},
 // length in frames of each of its sprites' sequences (played once).
 constexpr uint8_t kKitDowsingRanges[4] = {8, 16, 40, 56};
 constexpr uint32_t kKitDowsingSequenceFrames = 8;
+// The berry searcher: patch j's block; patch 1 shares patch 0's and
+// patch 3 it again (not next to it).
+constexpr uint8_t KitBerryColumn(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j % 30); }
+constexpr uint8_t KitBerryRow(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j / 30); }
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

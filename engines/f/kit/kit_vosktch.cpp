@@ -193,13 +193,24 @@ void AddVosktchTables(std::vector<Table> *t) {
   for (Bytes *b : {&radar, &item}) Add32(*b, 0), Add32(*b, 0), b->insert(b->end(), {0, 0, 0, 0, 0, 0, 0, 0});
   t->push_back({"dowsing_machine_graphics_SetupSprites.radarAnimData", "s32*2,u16,u8*6", radar});
   t->push_back({"dowsing_machine_graphics_SetupSprites.itemAnimData", "s32*2,u16,u8*6", item});
+  Bytes mapTasks, berryTasks, berries;
+  for (uint32_t id = 0; id < 2; id++) Add32(mapTasks, id), Add32(mapTasks, 0), Add32(mapTasks, 0);
+  Add32(mapTasks, 0xFFFFFFFF), Add32(mapTasks, 0), Add32(mapTasks, 0);
+  for (uint32_t id = 0; id < 3; id++) Add32(berryTasks, id), Add32(berryTasks, 0), Add32(berryTasks, 0);
+  Add32(berryTasks, 0xFFFFFFFF), Add32(berryTasks, 0), Add32(berryTasks, 0);
+  t->push_back({"marking_map_graphics_sMarkingMapTasks", "u32,ptr,u32", mapTasks});
+  t->push_back({"marking_map_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"berry_searcher_graphics_sBerrySearcherTasks", "u32,ptr,u32", berryTasks});
+  t->push_back({"berry_searcher_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t j = 0; j < 118; j++) berries.push_back(KitBerryColumn(j)), berries.push_back(KitBerryRow(j));
+  t->push_back({"berry_searcher_sBerryPositions", "u8*2", berries});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(110);
+  std::vector<Bytes> watch(121);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -280,6 +291,18 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   once.frames = {{0, (uint16_t)(kKitDowsingSequenceFrames / 2)}, {0, (uint16_t)(kKitDowsingSequenceFrames / 2)}};
   watch[41] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(4, once))}));
   watch[42] = romfix::LzLiterals(SpriteChars(0x77));
+  // The region map apps: the marking map's screen (115), the berry
+  // searcher's (116), their tiles (117) and their sprites' cells, 24
+  // sequences and tiles (118-120).
+  for (uint32_t m : {115u, 116u})
+    watch[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[117] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xBB))}));
+  watch[118] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  watch[119] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(24, still))}));
+  watch[120] = romfix::LzLiterals(SpriteChars(0x88));
   watch[5] = romfix::LzLiterals(SpriteCells());
   watch[6] = romfix::LzLiterals(SpriteAnims());
   Bytes statusTiles(8 * 32);

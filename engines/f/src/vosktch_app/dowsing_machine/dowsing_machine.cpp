@@ -88,20 +88,10 @@ void Free(App *d) {
   Heap_Free(d);
 }
 
-void ChangeState(App *d, u8 state) {
-  d->state = d->exitRequested ? (u8)DOWSING_MACHINE_STATE_UNLOAD : state;
-  d->subState = 0;
-}
+void ChangeState(App *d, u8 state) { VosktchApp_ChangeState(d, state, DOWSING_MACHINE_STATE_UNLOAD); }
 
 BOOL State_LoadApp(App *d) {
-  if (d->subState == 0) {
-    VosktchDowsingMachineGraphics_StartTask(d->graphics, DOWSING_MACHINE_GFX_DRAW);
-    d->subState = 1;
-  } else if (VosktchDowsingMachineGraphics_TaskIsNotActive(d->graphics, DOWSING_MACHINE_GFX_DRAW)) {
-    VosktchSystem_NotifyAppLoaded(d->system);
-    ChangeState(d, DOWSING_MACHINE_STATE_UPDATE);
-  }
-  return FALSE;
+  return VosktchApp_StateLoad(d, VosktchDowsingMachineGraphics_StartTask, VosktchDowsingMachineGraphics_TaskIsNotActive, DOWSING_MACHINE_STATE_UPDATE, DOWSING_MACHINE_STATE_UNLOAD);
 }
 
 void StartPing(App *d) {
@@ -148,12 +138,7 @@ BOOL State_UpdateApp(App *d) {
 }
 
 BOOL State_UnloadApp(App *d) {
-  if (d->subState == 0) {
-    VosktchDowsingMachineGraphics_StartTask(d->graphics, DOWSING_MACHINE_GFX_FREE);
-    d->subState = 1;
-    return FALSE;
-  }
-  return VosktchDowsingMachineGraphics_NoActiveTasks(d->graphics);
+  return VosktchApp_StateUnload(d, VosktchDowsingMachineGraphics_StartTask, VosktchDowsingMachineGraphics_NoActiveTasks);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "f/graphics.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
+#include "f/vosktch_app_frame.h"
 #include "f/vosktch_graphics.h"
 #include "f/vosktch_system.h"
 
@@ -61,7 +62,7 @@ enum : u32 {
 
 VosktchActiveTaskList *ActiveTasks(Graphics *g) { return (VosktchActiveTaskList *)g->activeTasks; }
 Graphics *Owner(void *param) { return (Graphics *)VosktchTask_GetTaskData((VosktchTask *)param); }
-void EndTask(void *param) { VosktchTask_EndTask(ActiveTasks(Owner(param)), (VosktchTask *)param); }
+void EndTask(void *param) { VosktchAppGraphics_EndTask<Graphics>(param); }
 
 void HideAll(Graphics *g) {
   if (g->radar) VosktchAnimation_HideSprite(g->radar, TRUE);
@@ -183,13 +184,9 @@ void VosktchDowsingMachineGraphics_StopAllAnimations(Graphics *g) {
 }
 
 BOOL VosktchDowsingMachineGraphics_New(Graphics **slot, const DowsingMachineResult *result) {
-  auto *g = (Graphics *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(Graphics));
+  auto *g = VosktchAppGraphics_Alloc<Graphics>(8);
   if (!g) return FALSE;
-  std::memset(g, 0, sizeof *g);
   g->result = result;
-  g->bgConfig = VosktchGraphics_GetBgConfig();
-  g->animationManager = VosktchGraphics_GetAnimationManager();
-  VosktchTask_InitActiveTaskList(ActiveTasks(g), 8);
   if (!VosktchAnimation_LoadSpriteFromVARC(&g->spriteData, VOSKTCH_ARCHIVE, MEMBER_CELLS, MEMBER_ANIMS,
                                            VOSKTCH_APP_HEAP)) {
     Heap_Free(g);

@@ -61,20 +61,10 @@ void Free(VosktchFriendshipChecker *f) {
   Heap_Free(f);
 }
 
-void ChangeState(VosktchFriendshipChecker *f, u8 state) {
-  f->state = f->exitRequested ? (u8)FRIENDSHIP_CHECKER_STATE_UNLOAD : state;
-  f->subState = 0;
-}
+void ChangeState(VosktchFriendshipChecker *f, u8 state) { VosktchApp_ChangeState(f, state, FRIENDSHIP_CHECKER_STATE_UNLOAD); }
 
 BOOL State_LoadApp(VosktchFriendshipChecker *f) {
-  if (f->subState == 0) {
-    VosktchFriendshipCheckerGraphics_StartTask(f->graphics, FRIENDSHIP_CHECKER_GFX_INIT);
-    f->subState = 1;
-  } else if (VosktchFriendshipCheckerGraphics_TaskIsNotActive(f->graphics, FRIENDSHIP_CHECKER_GFX_INIT)) {
-    VosktchSystem_NotifyAppLoaded(f->system);
-    ChangeState(f, FRIENDSHIP_CHECKER_STATE_UPDATE);
-  }
-  return FALSE;
+  return VosktchApp_StateLoad(f, VosktchFriendshipCheckerGraphics_StartTask, VosktchFriendshipCheckerGraphics_TaskIsNotActive, FRIENDSHIP_CHECKER_STATE_UPDATE, FRIENDSHIP_CHECKER_STATE_UNLOAD);
 }
 
 BOOL State_UpdateApp(VosktchFriendshipChecker *f) {
@@ -92,12 +82,7 @@ BOOL State_UpdateApp(VosktchFriendshipChecker *f) {
 }
 
 BOOL State_UnloadApp(VosktchFriendshipChecker *f) {
-  if (f->subState == 0) {
-    VosktchFriendshipCheckerGraphics_StartTask(f->graphics, FRIENDSHIP_CHECKER_GFX_FREE);
-    f->subState = 1;
-    return FALSE;
-  }
-  return VosktchFriendshipCheckerGraphics_NoActiveTasks(f->graphics);
+  return VosktchApp_StateUnload(f, VosktchFriendshipCheckerGraphics_StartTask, VosktchFriendshipCheckerGraphics_NoActiveTasks);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "f/species_data.h"
 #include "f/varc.h"
 #include "f/voskel_icon.h"
+#include "f/vosktch_app_frame.h"
 #include "f/vosktch_graphics.h"
 #include "f/vosktch_system.h"
 
@@ -90,7 +91,7 @@ enum Event : u32 { EVENT_NONE, EVENT_WALL_X, EVENT_WALL_Y, EVENT_PAIR };
 
 VosktchActiveTaskList *ActiveTasks(Graphics *g) { return (VosktchActiveTaskList *)g->activeTasks; }
 Graphics *Owner(void *param) { return (Graphics *)VosktchTask_GetTaskData((VosktchTask *)param); }
-void EndTask(void *param) { VosktchTask_EndTask(ActiveTasks(Owner(param)), (VosktchTask *)param); }
+void EndTask(void *param) { VosktchAppGraphics_EndTask<Graphics>(param); }
 u32 Count(const Graphics *g) {
   return g->data->count < FRIENDSHIP_CHECKER_SLOTS ? g->data->count : FRIENDSHIP_CHECKER_SLOTS;
 }
@@ -531,13 +532,9 @@ void Task_FreeBackground(SysTask *, void *param) {
 }  // namespace
 
 BOOL VosktchFriendshipCheckerGraphics_New(Graphics **slot, const FriendshipCheckerData *data) {
-  auto *g = (Graphics *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(Graphics));
+  auto *g = VosktchAppGraphics_Alloc<Graphics>(8);
   if (!g) return FALSE;
-  std::memset(g, 0, sizeof *g);
   g->data = data;
-  g->bgConfig = VosktchGraphics_GetBgConfig();
-  g->animationManager = VosktchGraphics_GetAnimationManager();
-  VosktchTask_InitActiveTaskList(ActiveTasks(g), 8);
   if (!VosktchAnimation_LoadSpriteFromVARC(&g->iconData, VOSKTCH_ARCHIVE, MEMBER_ICON_CELLS, MEMBER_ICON_ANIMS,
                                            VOSKTCH_APP_HEAP) ||
       !VosktchAnimation_LoadSpriteFromVARC(&g->actionData, VOSKTCH_ARCHIVE, MEMBER_ACTION_CELLS, MEMBER_ACTION_ANIMS,

@@ -52,20 +52,10 @@ void Free(VosktchPartyStatus *p) {
   Heap_Free(p);
 }
 
-void ChangeState(VosktchPartyStatus *p, u8 state) {
-  p->state = p->exitRequested ? (u8)PARTY_STATUS_STATE_UNLOAD : state;
-  p->subState = 0;
-}
+void ChangeState(VosktchPartyStatus *p, u8 state) { VosktchApp_ChangeState(p, state, PARTY_STATUS_STATE_UNLOAD); }
 
 BOOL State_LoadApp(VosktchPartyStatus *p) {
-  if (p->subState == 0) {
-    PartyStatusGraphics_StartTask(p->graphics, PARTY_STATUS_GFX_DRAW);
-    p->subState = 1;
-  } else if (PartyStatusGraphics_TaskIsNotActive(p->graphics, PARTY_STATUS_GFX_DRAW)) {
-    VosktchSystem_NotifyAppLoaded(p->system);
-    ChangeState(p, PARTY_STATUS_STATE_UPDATE);
-  }
-  return FALSE;
+  return VosktchApp_StateLoad(p, PartyStatusGraphics_StartTask, PartyStatusGraphics_TaskIsNotActive, PARTY_STATUS_STATE_UPDATE, PARTY_STATUS_STATE_UNLOAD);
 }
 
 BOOL State_UpdateApp(VosktchPartyStatus *p) {
@@ -90,12 +80,7 @@ BOOL State_UpdateApp(VosktchPartyStatus *p) {
 }
 
 BOOL State_UnloadApp(VosktchPartyStatus *p) {
-  if (p->subState == 0) {
-    PartyStatusGraphics_StartTask(p->graphics, PARTY_STATUS_GFX_FREE);
-    p->subState = 1;
-    return FALSE;
-  }
-  return PartyStatusGraphics_NoActiveTasks(p->graphics);
+  return VosktchApp_StateUnload(p, PartyStatusGraphics_StartTask, PartyStatusGraphics_NoActiveTasks);
 }
 
 }  // namespace

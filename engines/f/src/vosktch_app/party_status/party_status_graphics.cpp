@@ -16,6 +16,7 @@
 #include "f/party_status.h"
 #include "f/varc.h"
 #include "f/voskel_icon.h"
+#include "f/vosktch_app_frame.h"
 #include "f/vosktch_graphics.h"
 #include "f/vosktch_system.h"
 
@@ -86,10 +87,8 @@ enum : u32 {
 };
 
 VosktchActiveTaskList *ActiveTasks(PartyStatusGraphics *g) { return (VosktchActiveTaskList *)g->activeTasks; }
-PartyStatusGraphics *Owner(void *param) {
-  return (PartyStatusGraphics *)VosktchTask_GetTaskData((VosktchTask *)param);
-}
-void EndTask(void *param) { VosktchTask_EndTask(ActiveTasks(Owner(param)), (VosktchTask *)param); }
+PartyStatusGraphics *Owner(void *param) { return VosktchAppGraphics_Owner<PartyStatusGraphics>(param); }
+void EndTask(void *param) { VosktchAppGraphics_EndTask<PartyStatusGraphics>(param); }
 u32 Shown(const PartyStatusInfo *info) { return info->count < PARTY_STATUS_SLOTS ? info->count : PARTY_STATUS_SLOTS; }
 bool Silhouette(const PartyStatusVren &v) { return v.currentHP == 0 || v.hasStatus; }
 
@@ -298,13 +297,9 @@ u32 VosktchPartyStatusGraphics_CheckTouchingVren(u32 x, u32 y, u32 count) {
 }
 
 BOOL PartyStatusGraphics_New(PartyStatusGraphics **slot, const PartyStatusInfo *info) {
-  auto *g = (PartyStatusGraphics *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(PartyStatusGraphics));
+  auto *g = VosktchAppGraphics_Alloc<PartyStatusGraphics>(8);
   if (!g) return FALSE;
-  std::memset(g, 0, sizeof *g);
   g->info = info;
-  g->bgConfig = VosktchGraphics_GetBgConfig();
-  g->animationManager = VosktchGraphics_GetAnimationManager();
-  VosktchTask_InitActiveTaskList(ActiveTasks(g), 8);
   for (auto &w : g->bars) Window_Init(&w);
   if (!VosktchAnimation_LoadSpriteFromVARC(&g->iconData, VOSKTCH_ARCHIVE, MEMBER_ICON_CELLS, MEMBER_ICON_ANIMS,
                                            VOSKTCH_APP_HEAP) ||
