@@ -1279,6 +1279,8 @@ constexpr uint32_t kKitWatchSavedSteps = 99999;
 // And the party gains a poisoned creature holding an item and a healthy
 // one holding mail (slots 3 and 4).
 constexpr uint32_t kKitWatchSavedParty = 5;
+// Its day care's waiting egg (the offspring's personality).
+constexpr uint32_t kKitWatchDaycareEgg = 0x00C0FFEE;
 constexpr uint16_t kKitWatchPoisonedHeld = 17;
 // The party status app: each slot's rest place {x, y} and health bar's
 // tile corner {x, y}.

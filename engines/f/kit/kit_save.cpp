@@ -147,8 +147,14 @@ Bytes KitSavedGame(uint16_t weather, bool watch) {
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);
   std::copy(place.begin(), place.end(), image.begin() + layout.pageOffset[6]);
   std::copy(objects.begin(), objects.end(), image.begin() + layout.pageOffset[11]);
-  // Block 5: the watch, given and counting steps.
+  // Block 5: the watch, given and counting steps; block 8: its day care
+  // keeps two creatures and an egg waits.
   if (watch) {
+    const uint32_t care = layout.pageOffset[8];
+    const Bytes kept[2] = {BoxRecord((uint16_t)kSpeciesMale, 0, 0, false, "KEPT", 0x00C00001u),
+                           BoxRecord((uint16_t)kSpeciesMixed, 0, 0, false, "CARED", 0x00C00002u)};
+    for (uint32_t slot = 0; slot < 2; slot++) std::copy(kept[slot].begin(), kept[slot].end(), image.begin() + care + 236 * slot);
+    for (uint32_t i = 0; i < 4; i++) image[care + 472 + i] = (uint8_t)(kKitWatchDaycareEgg >> (8 * i));
     const uint32_t w = layout.pageOffset[5];
     image[w] = 3, image[w + 1] = (uint8_t)std::size(kKitWatchSavedApps), image[w + 2] = kKitWatchSavedApps[0];
     for (uint8_t id : kKitWatchSavedApps) image[w + 3 + id] = 1;

@@ -204,6 +204,20 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"berry_searcher_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
   for (uint32_t j = 0; j < 118; j++) berries.push_back(KitBerryColumn(j)), berries.push_back(KitBerryRow(j));
   t->push_back({"berry_searcher_sBerryPositions", "u8*2", berries});
+  Bytes careTasks, careSprites;
+  for (uint32_t id = 0; id < 3; id++) Add32(careTasks, id), Add32(careTasks, 0), Add32(careTasks, 0);
+  Add32(careTasks, 0xFFFFFFFF), Add32(careTasks, 0), Add32(careTasks, 0);
+  t->push_back({"daycare_checker_graphics_daycareTasks", "u32,ptr,u32", careTasks});
+  t->push_back({"daycare_checker_graphics_Task_DrawAppBackground.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(5, 1, 3)});
+  // Icons of slots 0 and 1 and the egg, then each slot's three digits and
+  // its gender mark.
+  for (uint32_t i = 0; i < 11; i++) {
+    const uint32_t x = i < 3 ? 60 + 60 * i : i < 9 ? 40 + 8 * ((i - 3) % 3) + 100 * ((i - 3) / 3) : 80 + 100 * (i - 9);
+    Add32(careSprites, x << 12), Add32(careSprites, (i < 3 ? 60u : 110u) << 12);
+    careSprites.insert(careSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"daycare_checker_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", careSprites});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -303,6 +317,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   still.frames = {{0, 1}};
   watch[119] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(24, still))}));
   watch[120] = romfix::LzLiterals(SpriteChars(0x88));
+  // The day-care checker: its screen (80), tiles (81) and the digits' and
+  // gender marks' cells, sequences and tiles (82-84).
+  watch[80] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+  watch[81] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xCC))}));
+  watch[82] = romfix::LzLiterals(SpriteCells());
+  watch[83] = romfix::LzLiterals(SpriteAnims());
+  watch[84] = romfix::LzLiterals(SpriteChars(0x99));
   watch[5] = romfix::LzLiterals(SpriteCells());
   watch[6] = romfix::LzLiterals(SpriteAnims());
   Bytes statusTiles(8 * 32);
