@@ -466,6 +466,8 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch_graphics.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle_graphics.cpp
   src/vosktch_app/berry_searcher/berry_searcher.cpp

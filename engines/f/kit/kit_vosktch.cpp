@@ -218,6 +218,18 @@ void AddVosktchTables(std::vector<Table> *t) {
     careSprites.insert(careSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"daycare_checker_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", careSprites});
+  Bytes dialTasks, hands;
+  for (uint32_t id = 0; id < 4; id++) Add32(dialTasks, id), Add32(dialTasks, 0), Add32(dialTasks, 0);
+  Add32(dialTasks, 0xFFFFFFFF), Add32(dialTasks, 0), Add32(dialTasks, 0);
+  t->push_back({"analog_watch_graphics_sAnalogWatchTasks", "u32,ptr,u32", dialTasks});
+  t->push_back({"analog_watch_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t i = 0; i < 2; i++) {
+    Add32(hands, 112u << 12), Add32(hands, 96u << 12);
+    hands.insert(hands.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"analog_watch_graphics_animData", "s32*2,u16,u8*6", hands});
+  t->push_back({"analog_watch_sScreenHitBox", "u8*4",
+                Bytes(std::begin(kKitAnalogWatchScreen), std::end(kKitAnalogWatchScreen))});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -324,6 +336,12 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[82] = romfix::LzLiterals(SpriteCells());
   watch[83] = romfix::LzLiterals(SpriteAnims());
   watch[84] = romfix::LzLiterals(SpriteChars(0x99));
+  // The analog watch: its dial's screen (26) over the digital watch's
+  // tiles, and the hands' cells, 420 sequences and tiles (27-29).
+  watch[26] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[27] = romfix::LzLiterals(SpriteCells());
+  watch[28] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(420, still))}));
+  watch[29] = romfix::LzLiterals(SpriteChars(0xAA));
   watch[5] = romfix::LzLiterals(SpriteCells());
   watch[6] = romfix::LzLiterals(SpriteAnims());
   Bytes statusTiles(8 * 32);
