@@ -482,15 +482,29 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch_graphics.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle_graphics.cpp
+  src/vosktch_app/berry_searcher/berry_searcher.cpp
+  src/vosktch_app/berry_searcher/berry_searcher_graphics.cpp
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
   src/vosktch_app/counter/counter.cpp
   src/vosktch_app/counter/counter_graphics.cpp
+  src/vosktch_app/daycare_checker/daycare_checker.cpp
+  src/vosktch_app/daycare_checker/daycare_checker_graphics.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
+  src/vosktch_app/friendship_checker/friendship_checker.cpp
+  src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/marking_map/marking_map.cpp
+  src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/party_status/party_status.cpp
+  src/vosktch_app/party_status/party_status_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp

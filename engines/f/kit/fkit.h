@@ -1342,6 +1342,31 @@ constexpr uint16_t kSavedGameWeather = 9;
 // the first current, kKitWatchSavedSteps steps counted.
 constexpr uint8_t kKitWatchSavedApps[3] = {0, 1, 3};
 constexpr uint32_t kKitWatchSavedSteps = 99999;
+// And the party gains a poisoned creature holding an item and a healthy
+// one holding mail (slots 3 and 4).
+constexpr uint32_t kKitWatchSavedParty = 5;
+// Its day care's waiting egg (the offspring's personality).
+constexpr uint32_t kKitWatchDaycareEgg = 0x00C0FFEE;
+constexpr uint16_t kKitWatchPoisonedHeld = 17;
+// The party status app: each slot's rest place {x, y} and health bar's
+// tile corner {x, y}.
+constexpr uint16_t kKitPartyStatusPlaces[6][2] = {{48, 40}, {112, 40}, {176, 40}, {48, 104}, {112, 104}, {176, 104}};
+// The friendship checker: the tiers' thresholds, the gather and run-away
+// speed factors by intensity, and each slot's start place.
+constexpr uint8_t kKitFriendshipTiers[6] = {30, 70, 100, 150, 200, 255};
+constexpr uint8_t kKitFriendshipGather[4] = {100, 50, 75, 100}, kKitFriendshipRunAway[4] = {100, 40, 60, 80};
+constexpr uint16_t kKitFriendshipStarts[6][2] = {{40, 40}, {112, 40}, {184, 40}, {40, 130}, {112, 130}, {184, 130}};
+// The dowsing machine: the distance in pixels each range reaches, and the
+// length in frames of each of its sprites' sequences (played once).
+constexpr uint8_t kKitDowsingRanges[4] = {8, 16, 40, 56};
+constexpr uint32_t kKitDowsingSequenceFrames = 8;
+// The berry searcher: patch j's block; patch 1 shares patch 0's and
+// patch 3 it again (not next to it).
+constexpr uint8_t KitBerryColumn(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j % 30); }
+constexpr uint8_t KitBerryRow(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j / 30); }
+// The analog watch's touch area {top, bottom, left, right}.
+constexpr uint8_t kKitAnalogWatchScreen[4] = {16, 174, 16, 206};
+constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.
