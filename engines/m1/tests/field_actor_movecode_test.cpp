@@ -130,6 +130,19 @@ TEST_F(MoveCodeTest, SpinnersTurnEvery24FramesUnlessTheyWaitForB) {
   }
 }
 
+// A swinger turns through its sequence and, back at its default direction,
+// takes the other sense.
+TEST_F(MoveCodeTest, ASwingerChangesSenseAtItsDefaultDirection) {
+  FldActor *a = WithCode(0, 10, 12, 49, 0);
+  std::vector<s32> faces;
+  for (int frame = 0; frame < 200 && faces.size() < 6; frame++) {
+    const s32 before = GetActorFaceDir(a);
+    FldAct_CallMoveProc(a);
+    if (GetActorFaceDir(a) != before) faces.push_back(GetActorFaceDir(a));
+  }
+  EXPECT_EQ(faces, (std::vector<s32>{3, 1, 2, 0, 2, 1}));
+}
+
 // A patroller whose next tile is taken walks on the spot and tries again.
 TEST_F(MoveCodeTest, APatrollerFacingATakenTileWalksOnTheSpot) {
   FldActor *a = Stand(0, 10, 12);
