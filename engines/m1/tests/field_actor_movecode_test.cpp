@@ -29,6 +29,16 @@ class MoveCodeTest : public ActorGridTest {
   static void Frames(FldActor *a, int n) {
     for (int i = 0; i < n; i++) FldAct_CallMoveProc(a);
   }
+  // The values read after each frame that changed them, up to count.
+  static std::vector<s32> Changes(FldActor *a, size_t count, s32 (*read)(FldActor *)) {
+    std::vector<s32> seen;
+    for (int frame = 0; frame < 200 && seen.size() < count; frame++) {
+      const s32 before = read(a);
+      FldAct_CallMoveProc(a);
+      if (read(a) != before) seen.push_back(read(a));
+    }
+    return seen;
+  }
 };
 
 TEST_F(MoveCodeTest, CodesWithoutAnEntryMoveAsCodeZeroAndFixedCodesFaceTheirWay) {
@@ -48,13 +58,7 @@ TEST_F(MoveCodeTest, APacingActorTurnsAtItsWalkAreasEdgeAndAtItsDefaultTile) {
   a->moveCode = 20;
   UpdateActorMoveCodeExecutor(a);
   FldAct_CallMoveInitProc(a, 0);
-  std::vector<s32> xs;
-  for (int frame = 0; frame < 200 && xs.size() < 6; frame++) {
-    const s32 before = GetGPosX(a);
-    FldAct_CallMoveProc(a);
-    if (GetGPosX(a) != before) xs.push_back(GetGPosX(a));
-  }
-  EXPECT_EQ(xs, (std::vector<s32>{11, 12, 11, 10, 11, 12}));
+  EXPECT_EQ(Changes(a, 6, GetGPosX), (std::vector<s32>{11, 12, 11, 10, 11, 12}));
 }
 
 // Set 13 holds only east: mode 0 waits facing an actor in the way, mode 2
@@ -128,6 +132,13 @@ TEST_F(MoveCodeTest, SpinnersTurnEvery24FramesUnlessTheyWaitForB) {
     }
     FldAct_Reset(a);
   }
+}
+
+// A swinger turns through its sequence and, back at its default direction,
+// takes the other sense.
+TEST_F(MoveCodeTest, ASwingerChangesSenseAtItsDefaultDirection) {
+  FldActor *a = WithCode(0, 10, 12, 49, 0);
+  EXPECT_EQ(Changes(a, 6, GetActorFaceDir), (std::vector<s32>{3, 1, 2, 0, 2, 1}));
 }
 
 // A patroller whose next tile is taken walks on the spot and tries again.
