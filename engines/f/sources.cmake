@@ -495,6 +495,8 @@ set(F_SOURCES
   src/vosktch_app/counter/counter_graphics.cpp
   src/vosktch_app/daycare_checker/daycare_checker.cpp
   src/vosktch_app/daycare_checker/daycare_checker_graphics.cpp
+  src/vosktch_app/dot_artist/dot_artist.cpp
+  src/vosktch_app/dot_artist/dot_artist_graphics.cpp
   src/vosktch_app/dowsing_machine/dowsing_machine.cpp
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp

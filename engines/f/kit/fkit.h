@@ -1366,6 +1366,9 @@ constexpr uint8_t KitBerryColumn(uint32_t j) { return j == 1 || j == 3 ? 0 : (ui
 constexpr uint8_t KitBerryRow(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j / 30); }
 // The analog watch's touch area {top, bottom, left, right}.
 constexpr uint8_t kKitAnalogWatchScreen[4] = {16, 174, 16, 206};
+// The dot artist: each shade's tile, and the default picture's dots.
+constexpr uint8_t kKitDotArtistTiles[4] = {1, 5, 9, 14};
+constexpr uint8_t KitDotArtDefault(uint32_t i) { return (uint8_t)(1 + (i / 24 + i % 24) % 4); }
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

@@ -230,6 +230,15 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"analog_watch_graphics_animData", "s32*2,u16,u8*6", hands});
   t->push_back({"analog_watch_sScreenHitBox", "u8*4",
                 Bytes(std::begin(kKitAnalogWatchScreen), std::end(kKitAnalogWatchScreen))});
+  Bytes artTasks, art;
+  for (uint32_t id = 0; id < 3; id++) Add32(artTasks, id), Add32(artTasks, 0), Add32(artTasks, 0);
+  Add32(artTasks, 0xFFFFFFFF), Add32(artTasks, 0), Add32(artTasks, 0);
+  t->push_back({"dot_artist_graphics_sDotArtistGraphicsTasks", "u32,ptr,u32", artTasks});
+  t->push_back({"dot_artist_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"dot_artist_graphics_UpdateTilemap.tileAssignments", "u8",
+                Bytes(std::begin(kKitDotArtistTiles), std::end(kKitDotArtistTiles))});
+  for (uint32_t i = 0; i < 480; i++) art.push_back(KitDotArtDefault(i));
+  t->push_back({"dot_artist_defaultArt", "u8", art});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
