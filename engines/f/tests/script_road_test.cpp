@@ -34,6 +34,9 @@
 #include "f/script.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/port.h"
+#include "tp/tp.h"
+#include "host/ovl.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_flags.h"
@@ -576,6 +579,70 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
   ASSERT_EQ(fs->task, nullptr);
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
   EXPECT_EQ(*Var(0x4001), 1);
+}
+
+// A seal taken from the editor's list with the stylus, dropped on the
+// capsule, previewed and confirmed is in the seal case that a save writes;
+// the editor's overlay brings the ball effects' two and takes them away.
+TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  SealCase *seals = SaveData_GetSealCase(fs->saveData);
+  std::memset(seals, 0, sizeof *seals);
+  seals->stock[9] = 3;  // seal 10, the list's only kind
+  ScriptManager_Set(fs, 2000, nullptr);
+  auto rec = [fs] {
+    const ApplicationManager *child = fs->processManager->child;
+    return child && child->appTemplate.init == CapsuleMenu_Init ? (const CapsuleManager *)child->data : nullptr;
+  };
+  auto touch = [](u16 x, u16 y, u32 frames) {
+    ::s_tpData = {x, y, 1, TP_VALIDITY_VALID};
+    for (u32 f = 0; f < frames; f++) MainLoopPass();
+  };
+  auto lift = [] {
+    ::s_tpData = {};
+    MainLoopPass();
+  };
+  for (u32 f = 0; f < 60 && !(rec() && rec()->subState == 3); f++) MainLoopPass();
+  ASSERT_NE(rec(), nullptr);
+  EXPECT_TRUE(PortOvl_IsLoaded(76) && PortOvl_IsLoaded(11) && PortOvl_IsLoaded(12))
+      << "the editor's overlay brings the ball effects' two";
+  touch(60, 60, 1);  // a tap edits the capsule under the cursor
+  lift();
+  for (u32 f = 0; f < 30 && rec()->subState != 4; f++) MainLoopPass();
+  ASSERT_EQ(rec()->function, 1);
+  ASSERT_EQ(rec()->subState, 4u);
+  touch((u16)fkit::KitCapsuleSlotX(0), (u16)fkit::KitCapsuleSlotY(0), 1);
+  EXPECT_EQ(rec()->draggedSeal, 0u);
+  touch(200, 80, 2);
+  lift();
+  EXPECT_EQ(rec()->sealEntries[0].x, 200) << "placed";
+  EXPECT_EQ(seals->stock[9], 2);
+  touch((u16)fkit::KitCapsuleSlotX(10), (u16)fkit::KitCapsuleSlotY(10), 1);  // the preview
+  lift();
+  EXPECT_EQ(rec()->subState, 5u);
+  for (u32 f = 0; f < 200 && rec()->subState == 5; f++) MainLoopPass();
+  EXPECT_EQ(rec()->subState, 4u) << "the preview throws and ends";
+  EXPECT_EQ(rec()->previewCreatureSprite, nullptr);
+  touch((u16)fkit::KitCapsuleSlotX(11), (u16)fkit::KitCapsuleSlotY(11), 1);  // confirm
+  lift();
+  for (u32 f = 0; f < 30 && rec()->function != 0; f++) MainLoopPass();
+  ASSERT_EQ(rec()->function, 0);
+  Press(0x2);
+  MainLoopPass();
+  Press(0);
+  for (u32 f = 0; f < 200 && fs->task; f++) MainLoopPass();
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_FALSE(PortOvl_IsLoaded(76) || PortOvl_IsLoaded(11) || PortOvl_IsLoaded(12));
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  std::memset(seals, 0, sizeof *seals);
+  KovatSaveReload();
+  const SealCase *saved = SaveData_GetSealCase(SaveData_Ptr());
+  EXPECT_EQ(saved->capsules[0].seals[0].type, 10);
+  EXPECT_EQ(saved->capsules[0].seals[0].x, 200);
+  EXPECT_EQ(saved->capsules[0].seals[0].y, 80);
+  EXPECT_EQ(saved->stock[9], 2);
 }
 
 // The hall's win records, kept by the hall's own record update from its
