@@ -314,12 +314,13 @@ class GameStart : public ftest::SaveTest {
       UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
   }
   // A creature of the kit's species at the end of the party, with
-  // these moves from its first slot (the rest none) and its held item.
-  static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0) {
+  // these moves from its first slot (the rest none), its held item and
+  // level.
+  static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0, u32 level = 20) {
     Voskel *z = Voskel_New(HEAP_FIELD);
     Party *party = SaveData_GetParty(sFieldSystem->saveData);
     if (Party_GetCurrentCount(party) == 0) Party_Init(party);  // the saved game has none, nor its room
-    Voskel_InitWith(z, species, 20, 10, TRUE, 0x00A0B0C0 + Party_GetCurrentCount(party), OTID_SET, 0x12345678);
+    Voskel_InitWith(z, species, level, 10, TRUE, 0x00A0B0C0 + Party_GetCurrentCount(party), OTID_SET, 0x12345678);
     if (!moves.empty()) {
       moves.resize(4, 0);
       for (u32 m = 0; m < 4; m++) Voskel_SetValue(z, VOSKEL_VALUE_MOVE1 + m, &moves[m]);
@@ -8883,6 +8884,54 @@ class FieldItems : public SignScripts {
       if (*list) UseKitFile(list);
   }
   static constexpr u16 kItemVars = 0x4070;
+  // The applications a chain of the start menu met, as each started: which
+  // (p party menu, s summary, b bag, o other), its mode and slot.
+  struct App {
+    char which;
+    u32 mode, slot;
+    bool operator==(const App &) const = default;
+  };
+  // The start menu back without its records, left by B: no task, heap 11
+  // holding what it held.
+  static void LeaveTheMenu(const StartMenu *menu, u32 field) {
+    EXPECT_EQ(menu->taskData, nullptr);
+    EXPECT_EQ(menu->extraData, nullptr);
+    Tap(0x2);
+    for (u32 f = 0; f < 60 && sFieldSystem->task; f++) ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+  }
+  struct Chain {
+    std::vector<App> met;
+    // A new screen may take the freed one's place and its record the freed
+    // record's: its steps tell it then.
+    const void *last = nullptr, *lastArgs = nullptr;
+    int (*lastInit)(ApplicationManager *, int *) = nullptr;
+    void See(const ApplicationManager *child) {
+      if (!child || (child == last && child->args == lastArgs && child->appTemplate.init == lastInit)) return;
+      last = child, lastArgs = child->args, lastInit = child->appTemplate.init;
+      App app{'o', 0, 0};
+      // The screens still stood in for share their first steps: their last
+      // tells them apart.
+      if (child->appTemplate.init == PartyMenu_Init) {
+        const auto *a = (const PartyMenuArgs *)child->args;
+        app = {'p', a->mode, a->slot};
+      } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
+        const auto *s = (const VoskelSummary *)child->args;
+        app = {'s', s->mode, s->pos};
+      } else if (child->appTemplate.init == BagApplication_Init) {
+        app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
+      }
+      met.push_back(app);
+    }
+    // Each application met against the wanted chain.
+    void Expect(const std::vector<App> &want) const {
+      std::string seen;
+      for (const App &a : met) seen += std::string(1, a.which) + std::to_string(a.mode) + "/" + std::to_string(a.slot) + " ";
+      EXPECT_EQ(met.size(), want.size()) << seen;
+      for (size_t i = 0; i < met.size() && i < want.size(); i++) EXPECT_TRUE(met[i] == want[i]) << i << ": " << seen;
+    }
+  };
   // The script at `index` of archive 10's member `file` copies the four
   // special variables.
   void ItemScript(u32 file = 498, u32 index = 0) {
@@ -9261,12 +9310,6 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
   constexpr u32 kMail = 137;
   JoinParty(1, {33}, kMail);  // the fifth holds mail
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  // An application as the chain met it: which, and its mode and slot.
-  struct App {
-    char which;  // p party menu, s summary, b bag, o other
-    u32 mode, slot;
-    bool operator==(const App &) const = default;
-  };
   const struct {
     const char *what;
     u8 slot, entry, subEntry;  // the context menu's entry, then the submenu's
@@ -9288,29 +9331,13 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
     Press(0x1);
     ASSERT_EQ(Passes(1), "");
     Press(0);
-    std::vector<App> chain;
-    const ApplicationManager *last = nullptr;
+    Chain chain;
     bool evolving = false;
     for (u32 f = 0; f < 400 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
       evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
       const ApplicationManager *child = fs->processManager->child;
       u32 keys = 0;
-      if (child && child != last) {
-        last = child;
-        App app{'o', 0, 0};
-        // The screens still stood in for share their first steps: their
-        // last tells them apart.
-        if (child->appTemplate.exit == gVoskelPartyAppTemplate.exit) {
-          const auto *a = (const PartyMenuArgs *)child->args;
-          app = {'p', a->mode, a->slot};
-        } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
-          const auto *s = (const VoskelSummary *)child->args;
-          app = {'s', s->mode, s->pos};
-        } else if (child->appTemplate.init == BagApplication_Init) {
-          app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
-        }
-        chain.push_back(app);
-      }
+      chain.See(child);
       if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
           child->subState == BAG_STATE_LIST)
         keys = PAD_BUTTON_B;
@@ -9321,19 +9348,11 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
       ASSERT_EQ(Passes(1), "");
     }
     EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
-    ASSERT_EQ(chain.size(), c.chain.size());
-    for (size_t i = 0; i < chain.size(); i++)
-      EXPECT_TRUE(chain[i] == c.chain[i]) << i << ": " << chain[i].which << " mode " << chain[i].mode << " slot "
-                                          << chain[i].slot;
+    chain.Expect(c.chain);
     EXPECT_FALSE(evolving);
     EXPECT_TRUE(player.Done());
     sPartyMenu = nullptr;
-    EXPECT_EQ(menu->taskData, nullptr);
-    EXPECT_EQ(menu->extraData, nullptr);
-    Tap(0x2);
-    for (u32 f = 0; f < 60 && fs->task; f++) ASSERT_EQ(Passes(1), "");
-    EXPECT_EQ(fs->task, nullptr);
-    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
+    LeaveTheMenu(menu, field);
   }
 }
 
@@ -9682,6 +9701,90 @@ TEST_F(Rematches, StepsChargeTheBatteryOnlyWithTheSeekerInTheBag) {
   for (u32 step = 0; step < 3; step++) Field_UpdateRivalbell(sFieldSystem);
   EXPECT_EQ(SystemVars_GetRivalbellBattery(Vars()), 100);
   EXPECT_EQ(SystemVars_GetRivalbellStepCount(Vars()), 0) << "no use, no count";
+}
+
+// A level-up item used from the start menu's bag on a creature, through the
+// game's own menus: a move it has no room for chains through the move
+// summary and the party menu finishing the move (mode 8), whose end brings
+// the bag back on the creature; an evolution runs, after which the bag
+// opens on the creature. Each chain ends with the menu over the field and
+// heap 11 whole.
+TEST_F(FieldItems, ALevelUpFromTheBagChainsThroughTheMoveSummaryOrTheEvolution) {
+  // Item 28 raises a level, used from the bag's menu on a party member.
+  constexpr u16 kLevelUp = 28;
+  UsePartyMenuFiles();
+  // The items' data: each in its pocket, only item 28 with a use.
+  std::vector<romfix::Bytes> items(fkit::kItems);
+  for (u32 i = 0; i < fkit::kItems; i++) {
+    romfix::FItem it;
+    it.packed = (uint16_t)(fkit::KitItemPocket(i) << 7);
+    if (i == kLevelUp) {
+      it.fieldUse = 1, it.partyUse = 1;
+      romfix::FItemSetParam(&it, 25, 1);
+    }
+    items[i] = romfix::FItemMember(it);
+  }
+  // The kit's first species learns one move at level 9 and evolves from
+  // level 16.
+  const struct {
+    const char *what;
+    bool evolves;
+    u8 slot;  // the creature given the item, and its level
+    u32 level;
+    std::vector<App> chain;
+  } cases[] = {
+      {"a level-up move", false, 1, 8, {{'b', 0, 0}, {'p', 5, 0}, {'s', 2, 1}, {'p', 8, 1}, {'b', 0, 1}}},
+      {"a level-up evolution", true, 3, 15, {{'b', 0, 0}, {'p', 5, 0}, {'b', 0, 3}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != cases) TearDown(), SetUp(), UsePartyMenuFiles();  // the machine as it started
+    ASSERT_TRUE(romfix::WriteFile("a/0/1/5", romfix::Varc(items)));
+    ASSERT_NE(ContinueWithTheBag({2400}), nullptr);
+    ASSERT_EQ(Passes(2), "");
+    FieldSystem *fs = sFieldSystem;
+    for (u8 i = 0; i < 4; i++)
+      JoinParty(fkit::kSpeciesMixed, {33, 45, 22, 10}, 0, i == c.slot ? c.level : 20);
+    ASSERT_TRUE(Bag_TryAddItem(SaveData_GetBag(fs->saveData), kLevelUp, 1, HEAP_FIELD));
+    const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    StartMenu *menu = OpenTheMenu();
+    ASSERT_NE(menu, nullptr);
+    Tap(0x80);
+    ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_BAG);
+    ftest::PartyMenuPlayer player;
+    player.Pick(c.slot).Agree();
+    sPartyMenu = &player;
+    Press(0x1);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    Chain chain;
+    bool evolving = false, used = false;
+    for (u32 f = 0; f < 900 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
+      evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;
+      const ApplicationManager *child = fs->processManager->child;
+      u32 keys = 0;
+      chain.See(child);
+      // The bag: the item used first, B when it comes back.
+      if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data) {
+        const u32 state = (u32)child->subState;
+        if (!used && (state == BAG_STATE_LIST || state == BAG_STATE_ACTION_MENU)) keys = PAD_BUTTON_A;
+        if (!used && state == BAG_STATE_ACTION_MENU) used = true;
+        else if (used && chain.met.size() > 1 && state == BAG_STATE_LIST) keys = PAD_BUTTON_B;
+      }
+      Press(keys);
+      ASSERT_EQ(Passes(1), "");
+      Press(0);
+      ASSERT_EQ(Passes(1), "");
+    }
+    EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
+    chain.Expect(c.chain);
+    EXPECT_EQ(evolving, c.evolves);
+    EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(fs->saveData), c.slot), VOSKEL_VALUE_LEVEL,
+                              nullptr),
+              c.level + 1);
+    sPartyMenu = nullptr;
+    LeaveTheMenu(menu, field);
+  }
 }
 
 }  // namespace f_game_start_test

@@ -314,7 +314,7 @@ TEST_F(PartyMenuSelection, ThreeOfThreeEnteredGoToConfirmAndTwoAreTooFew) {
   player.Pick(0).Entry(PARTY_ACTION_ENTER).Pick(1).Entry(PARTY_ACTION_ENTER).Confirm().Read();
   player.Pick(2).Entry(PARTY_ACTION_ENTER).Confirm();
   std::vector<u32> refused;
-  bool placed = false, atConfirm = false, hidden = false;
+  bool placed = false, placedChecked = false, atConfirm = false, hidden = false;
   Play(player, [&](PartyMenuApplication *app, u32 state) {
     Refusals(&refused, app, state);
     if (state != PARTY_MENU_STATE_MAIN_INPUT) return;
@@ -323,7 +323,9 @@ TEST_F(PartyMenuSelection, ThreeOfThreeEnteredGoToConfirmAndTwoAreTooFew) {
       const PartyMenuMember &m = app->members[1];
       hidden = (map[(m.panelY + 3) * 32 + m.panelX + 6] & 0x3FF) == kBlankTile;
     }
-    if (!placed && app->args->selectionOrder[1] != 0) {
+    // Once: the check prints the wanted comments over the shown ones.
+    if (!placedChecked && app->args->selectionOrder[1] != 0) {
+      placedChecked = true;
       placed = CommentIs(app, 0, 169) && CommentIs(app, 1, 170) && CommentIs(app, 2, 167);
     }
     if (app->args->selectionOrder[2] != 0 && !atConfirm) atConfirm = app->cursor == PARTY_MENU_POS_CONFIRM;
@@ -344,10 +346,11 @@ TEST_F(PartyMenuSelection, RemovingTheFirstRenumbersTheOthers) {
   Select(PARTY_MENU_MODE_LINK_SELECTION, 4, 0x33, {1, 2, 3});
   ftest::PartyMenuPlayer player;
   player.Pick(0).Entry(PARTY_ACTION_REMOVE).Back();
-  bool renumbered = false;
+  bool renumbered = false, checked = false;
   Play(player, [&](PartyMenuApplication *app, u32 state) {
-    if (state == PARTY_MENU_STATE_MAIN_INPUT && !renumbered && app->args->selectionOrder[2] == 0)
-      renumbered = CommentIs(app, 0, 167) && CommentIs(app, 1, 169) && CommentIs(app, 2, 170);
+    if (state != PARTY_MENU_STATE_MAIN_INPUT || checked || app->args->selectionOrder[2] != 0) return;
+    checked = true;  // once: the check prints the wanted comments over the shown ones
+    renumbered = CommentIs(app, 0, 167) && CommentIs(app, 1, 169) && CommentIs(app, 2, 170);
   });
   ASSERT_TRUE(gRoad.ended);
   EXPECT_TRUE(renumbered);

@@ -69,7 +69,10 @@ class PartyMenuPlayer {
   PartyMenuPlayer &Confirm() { return Add({PICK, QZ_NS::PARTY_MENU_POS_CONFIRM}); }
   // A once a long message has been printed.
   PartyMenuPlayer &Read() { return Add({READ, 0}); }
-  bool Done() const { return steps_.empty(); }
+  // From here on A whenever the menu is not choosing a member: every
+  // message read, every question answered yes (its first answer).
+  PartyMenuPlayer &Agree() { return Add({AGREE, 0}); }
+  bool Done() const { return steps_.empty() || (steps_.size() == 1 && steps_.front().kind == AGREE); }
 
   // This frame's keys for the menu standing in `state`, a touch into
   // *touch (left alone otherwise); a frame without keys after each press.
@@ -114,13 +117,17 @@ class PartyMenuPlayer {
       keys = PAD_BUTTON_A;
       steps_.pop_front();
       break;
+    case AGREE:
+      if (Choosing(state) || state == PARTY_MENU_STATE_FADE_IN || Text_IsPrinterActive(app->textPrinterId)) break;
+      keys = PAD_BUTTON_A;
+      break;
     }
     released_ = keys == 0;
     return keys;
   }
 
  private:
-  enum Kind { PICK, ENTRY, TOUCH, BACK, READ };
+  enum Kind { PICK, ENTRY, TOUCH, BACK, READ, AGREE };
   struct Step {
     Kind kind;
     u8 value;
