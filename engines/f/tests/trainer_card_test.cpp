@@ -66,7 +66,7 @@ StillCard gStillCard;
 // from side to side until it is clean, the case shut, the card closed.
 bool gRubbing = false;
 struct Rubbing {
-  u32 phase = 0, frames = 0, startCounter = 0, endCounter = 0, startLevel = 0;
+  u32 phase = 0, frames = 0, startCounter = 0, endCounter = 0, startLevel = 0, startSparkles = 9;
   bool tapping = false, opened = false, cleanRow = false, firstSparkle = false, closedAgain = false;
 };
 Rubbing gRub;
@@ -186,6 +186,8 @@ class TrainerCard : public ftest::FieldScreenTest {
         if (state != 1 || !app->caseOpen) return 0;
         r.opened = true;
         r.startCounter = counter, r.startLevel = TrainerCase_GetBadgePolishLevel(counter);
+        r.startSparkles = (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[0][2]) +
+                          (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[1][2]);
         r.phase = 2;
         [[fallthrough]];
       case 2: {
@@ -269,6 +271,7 @@ TEST_F(TrainerCard, RubbingABadgePolishesItCleanAndThePolishIsSaved) {
   ASSERT_TRUE(gRub.opened);
   EXPECT_TRUE(gRub.closedAgain);
   ASSERT_LT(gRub.startLevel, 3u) << "the kit's badge starts dirtier";
+  EXPECT_EQ(gRub.startSparkles, 0u) << "no sparkle below level 3";
   EXPECT_EQ(gRub.endCounter, 170u);
   // The first touch chimes and the second starts the stroke; every frame
   // after rubs once: the thresholds of the levels on the way decide.
