@@ -184,7 +184,7 @@ class TrainerCard : public ftest::FieldScreenTest {
       case 3: TapButton(r, state); return 0;
       case 1:
         if (state != 1 || !app->caseOpen) return 0;
-        r.opened = true;
+        r.opened = app->caseStep == 14;
         r.startCounter = counter, r.startLevel = TrainerCase_GetBadgePolishLevel(counter);
         r.startSparkles = (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[0][2]) +
                           (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[1][2]);
@@ -208,7 +208,7 @@ class TrainerCard : public ftest::FieldScreenTest {
       }
       case 4:
         if (state != 1 || app->caseOpen) return 0;
-        r.closedAgain = true;
+        r.closedAgain = app->coverScale == 4096;
         r.phase = 5;
         return PAD_BUTTON_B;
       default: return 0;
@@ -258,9 +258,10 @@ TEST_F(TrainerCard, ACardWithoutLiveTimeOrIndexShowsTheStoredTimeAndItsCoveredFa
   EXPECT_TRUE(gStillCard.facesCovered);
 }
 
-// Rubbing an obtained badge raises its counter a point for every
-// threshold of rubs at its level, cleans its palette and shows its first
-// sparkle at level 3, and the counters reach the save.
+// The cover opens from its button; rubbing an obtained badge raises its
+// counter a point for every threshold of rubs at its level, cleans its
+// palette and shows its first sparkle at level 3; the cover shuts again and
+// the counters reach the save.
 TEST_F(TrainerCard, RubbingABadgePolishesItCleanAndThePolishIsSaved) {
   gRubbing = true;
   gRub = Rubbing{};
@@ -268,8 +269,8 @@ TEST_F(TrainerCard, RubbingABadgePolishesItCleanAndThePolishIsSaved) {
   gRubbing = false;
   Lift();
   ASSERT_TRUE(gRoad.ended);
-  ASSERT_TRUE(gRub.opened);
-  EXPECT_TRUE(gRub.closedAgain);
+  ASSERT_TRUE(gRub.opened) << "open after the cover's fourteen steps";
+  EXPECT_TRUE(gRub.closedAgain) << "shut again at full size";
   ASSERT_LT(gRub.startLevel, 3u) << "the kit's badge starts dirtier";
   EXPECT_EQ(gRub.startSparkles, 0u) << "no sparkle below level 3";
   EXPECT_EQ(gRub.endCounter, 170u);
