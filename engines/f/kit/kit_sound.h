@@ -35,10 +35,12 @@ inline Bytes SoundArchive() {
   s.seqs.resize(1598);
   for (size_t i = 10; i < s.seqs.size(); i++) s.seqs[i].absent = true;
   for (size_t i : {1593u, 1595u, 1596u, 1597u}) s.seqs[i] = {0, 0, 100, 64, 64, 3, false};
-  // The creature index list's choice, shutter and step effects; the sentence
-  // editor's choice, mode switch and empty category; the cry player's click.
+  // The creature index list's choice, shutter and step effects and its
+  // search's; the sentence editor's choice, mode switch and empty category;
+  // the cry player's click.
   s.seqs.resize(1676, {0, 0, 100, 64, 64, 0, true});
-  for (uint32_t effect : {1500u, 1501u, 1508u, 1522u, 1527u, 1669u, 1675u}) s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
+  for (uint32_t effect : {1500u, 1501u, 1508u, 1522u, 1527u, 1535u, 1669u, 1675u})
+    s.seqs[effect] = {0, 0, 100, 64, 64, 0, false};
   s.seqs[1151] = {0, 0, 100, 64, 64, 1, false};
   for (uint32_t effect : {1552u, 1575u, 1613u, 1615u, 1616u, 1617u, 1618u, 1624u, 1627u})
     s.seqs[effect] = {0, 0, 100, 64, 64, 3, false};

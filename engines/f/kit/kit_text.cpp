@@ -256,7 +256,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kPatternBank0 + type] = romfix::FMessageBank(patterns, (uint16_t)(0x700 + type));
   }
   // The index's own messages, and the game's categories and entries.
-  banks[697] = romfix::FMessageBank(Numbered("ZUV", 126));
+  banks[697] = romfix::FMessageBank(Numbered("ZUV", 128));
   banks[711] = romfix::FMessageBank(Numbered("KIND", kSpeciesMembers));
   banks[706] = romfix::FMessageBank(Numbered("ENTRY", kSpeciesMembers));
   // The index's texts in the met languages (position 1 is the game's own).

@@ -372,7 +372,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
   }
   {
     // The index's graphics: the species label's and the cursor's members.
-    std::vector<Bytes> gfx(124);
+    std::vector<Bytes> gfx(130);
     // The sprite palette's 12 lines (the label takes the first).
     std::vector<uint16_t> label(12 * 16), cursor(16);
     for (uint32_t i = 0; i < label.size(); i++) label[i] = (uint16_t)(0x1000 + i);
@@ -385,7 +385,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     for (uint32_t i = 0; i < filtered.size(); i++) filtered[i] = (uint16_t)(0x4000 + i);
     gfx[0] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
     gfx[4] = romfix::G2dFile({romfix::G2dPltt(3, filtered)});
-    gfx[28] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x11))});
+    gfx[28] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x11))}));
     const auto screen = [](uint32_t w, uint32_t h, uint16_t first) {
       std::vector<uint16_t> entries(w * h);
       for (uint32_t i = 0; i < entries.size(); i++) entries[i] = (uint16_t)(first + i % 3);
@@ -393,8 +393,8 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     };
     gfx[38] = screen(32, 4, 1);
     gfx[39] = screen(30, 20, 1);
-    gfx[40] = screen(32, 32, 1);
-    gfx[42] = screen(32, 32, 2);
+    gfx[40] = romfix::LzLiterals(screen(32, 32, 1));
+    gfx[42] = romfix::LzLiterals(screen(32, 32, 2));
     // The entry's frame: its palettes, characters and map, and the titles'
     // sprite members.
     gfx[6] = romfix::G2dFile({romfix::G2dPltt(3, listPalette)});
@@ -521,12 +521,32 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     gfx[81] = romfix::LzLiterals(SpriteChars(0x51));
     gfx[111] = romfix::LzLiterals(SpriteChars(0x61));
     for (uint32_t m : {79u, 109u}) gfx[m] = romfix::LzLiterals(SpriteCells());
-    for (uint32_t m : {80u, 110u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    gfx[110] = romfix::LzLiterals(SpriteAnims());
+    {
+      // Sequences 2-16 the search's form silhouettes, 17 its loading sprite.
+      romfix::G2dSequence seq;
+      seq.mode = 2;
+      seq.frames = {{0, 1}, {0, 1}, {0, 1}};
+      gfx[80] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(18, seq))}));
+    }
     gfx[21] = romfix::G2dFile({romfix::G2dPltt(3, cursor)});
     gfx[78] = romfix::LzLiterals(SpriteChars(0x31));
     gfx[119] = romfix::LzLiterals(SpriteChars(0x42));
     for (uint32_t m : {76u, 120u}) gfx[m] = romfix::LzLiterals(SpriteCells());
     for (uint32_t m : {77u, 118u}) gfx[m] = romfix::LzLiterals(SpriteAnims());
+    // The search: the upper screen's colour line, background and the four
+    // rows' highlights; the touch screen's background, its buttons' and
+    // the form silhouettes' sprites.
+    gfx[5] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x6400))});
+    gfx[43] = screen(32, 24, 1);
+    for (uint32_t m = 44; m <= 47; m++) gfx[m] = screen(20, 3, (uint16_t)(m - 40));
+    gfx[75] = romfix::LzLiterals(screen(32, 24, 1));
+    gfx[125] = romfix::LzLiterals(SpriteChars(0xB2));
+    gfx[126] = romfix::LzLiterals(SpriteCells());
+    gfx[124] = romfix::LzLiterals(SpriteAnims());
+    gfx[128] = romfix::LzLiterals(SpriteChars(0xB3));
+    gfx[129] = romfix::LzLiterals(SpriteCells());
+    gfx[127] = romfix::LzLiterals(SpriteAnims());
     f->push_back({ArchivePath(69), romfix::Varc(gfx)});
   }
   {

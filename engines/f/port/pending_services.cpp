@@ -37,6 +37,7 @@
 #include "f/string_template.h"
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
+#include "f/battle_link.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_move_hit.h"
@@ -215,10 +216,8 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
-// Stands in for the communication system's commands: none is registered,
-// nothing is sent, the send ring is never free and no point is reached.
 // Stands in for the command tables: the last one registered is kept (see
-// CommSys_SendMessage); nothing is delivered through it otherwise.
+// CommSys_SendMessage and, for a battle's exchange, CommSys_SendData).
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
@@ -226,7 +225,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
-BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -246,8 +244,6 @@ BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-int CommSys_SendRingRemainingSize(void) { return 0; }
-BOOL CommTiming_IsSyncState(int) { return FALSE; }
 // Stands in for CommManager_GetUnk00: no manager, no status records.
 void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
@@ -430,8 +426,6 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stands in for the platform world's story: no one in the way.
-BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the bottom screens' own work: each screen is done at once;
 // the screen shown without a watch counts its starts and
 // exits, the underground's resources their resumes and pauses.
@@ -505,13 +499,9 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the special world: never in it, always on its floor; no
-// rotator.
+// Stand in for the special world: never in it, always on its floor.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
-s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
-void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
-void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the union room: no manager, no view.
@@ -1065,14 +1055,33 @@ BOOL CommSys_SendMessage(int command) {
   return TRUE;
 }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
-// Stands in for the link waiting screen and its handshake, the intro and
-// result displays and the battle screen: nothing shown, done at once.
-void BattleMain_InitLinkCommScreen(ApplicationManager *, FieldBattleDTO *) {}
-BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *) { return TRUE; }
-void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
-BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
-BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
-BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
+// Stand in for the link of a battle, as this machine alone: while the
+// battle's exchange is registered the send ring is always free and a send
+// reaches this machine's own handlers at once; a sync point is reached by
+// the one player of a battle's exchange or of the battle itself. Outside a
+// battle nothing is sent, the ring is never free and no point is reached.
+static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
+int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
+BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands; }
+BOOL CommSys_SendData(int command, const void *data, int size) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
+  const CommCmdTable &row = gLeastCommTable[entry];
+  const int self = CommSys_CurNetId();
+  void *buffer = row.buffer ? row.buffer(self, gLeastCommContext) : nullptr;
+  if (buffer) std::memmove(buffer, data, (size_t)(size < row.size() ? size : row.size()));
+  row.recv(self, size, buffer ? buffer : const_cast<void *>(data), gLeastCommContext);
+  return TRUE;
+}
+// Stand in for the link battle's signal icon, battle mode, link positions
+// and exchange history: no icon, no mode, each net id its own position,
+// nothing noted.
+void NetworkIcon_Destroy(void) {}
+void sub_02036378(BOOL) {}
+int sub_020362F4(int netId) { return netId; }
+void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
+// Stands in for ov10_0221F800: nothing is shown, the display is done at once.
+void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
 // Of the battle screen's set-up, the message loaders, the template and the
 // message buffer are made.
 void BattleMain_InitGraphics(ApplicationManager *app) {
@@ -1343,8 +1352,6 @@ void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
   StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
 }
-// Stand in for the party menu's contest check: the contest bit is left.
-void CheckContestEligibility(PartyMenuApplication *, u8) {}
 // Stand in for the bar helpers: a bar's filled pixels and its colour.
 u8 App_PixelCount(u32 value, u32 max, u8 width) {
   const u8 filled = (u8)_u32_div_f(value * width, max);
@@ -1409,38 +1416,13 @@ EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, 
 BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
 void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
-// yet: each ends in its first step with the result a case chose for its
-// next run, then none again (the party menu with result 2, the sentence
-// left unchanged).
-QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
-QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
+// yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
-// Takes the caller's record as the real menu will; a mode it lacks ends it cancelled, whatever the case chose.
-QZ_MACHBSS static u32 sLeastPartyMenuRefused;
-static int LeastPartyMenuInit(ApplicationManager *manager, int *) {
-  BOOL noCancel = FALSE;
-  sLeastPartyMenuRefused = !PartyMenu_TakeArgs((PartyMenuArgs *)ApplicationManager_Args(manager), &noCancel);
-  return 1;
-}
-static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
-  PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  if (!sLeastPartyMenuRefused) {
-    args->exitCode = (u8)gFieldLeastPartyMenuResult;
-    if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
-  }
-  sLeastPartyMenuRefused = 0;
-  gFieldLeastPartyMenuResult = 2;
-  gFieldLeastPartyMenuSlot = 0xFF;
-  gFieldLeastAppsRun++;
-  return 1;
-}
 static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit,
-                                                                  -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
@@ -1730,16 +1712,6 @@ int FlygronenouCutscene_Exit(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
-// Stand in for the rididirozo riruv's floating platforms: none is
-// current, so every point collides and reads the null tile.
-BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }
-BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return FALSE; }
-BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *, s32, s32, s32) { return FALSE; }
-void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) {}
-BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32, u32 *out) {
-  *out = GetNullTileBehaviorID();
-  return FALSE;
-}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
@@ -1762,22 +1734,6 @@ void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { return trainerId; }
 // Stands in for sub_02054864: no change to the special location.
 void sub_02054864(FieldTask *) {}
-
-// Stand in for the creature index's pages: each starts and ends at once
-// and runs until it is asked to leave.
-static int LeastVoskzuvStepDone(VoskzuvDataMan *, void *) { return 1; }
-static int LeastVoskzuvMainUntilExit(VoskzuvDataMan *man, void *) { return man->exit; }
-static int LeastVoskzuvGraphicsDone(void *, VoskzuvGraphicsMan *, const void *, const VoskzuvDataMan *) { return 1; }
-static void LeastVoskzuvScreen(VoskzuvScreen *screen) {
-  std::memset(screen, 0, sizeof *screen);
-  screen->dataFuncs[0] = screen->dataFuncs[2] = LeastVoskzuvStepDone;
-  screen->dataFuncs[1] = LeastVoskzuvMainUntilExit;
-  for (VoskzuvGraphicsFunc &f : screen->graphicsFuncs) f = LeastVoskzuvGraphicsDone;
-}
-void VoskzuvSearch_TransitionFunctions(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void VoskzuvSearch_FreeData(VoskzuvScreen *) {}
-void SearchSub_Init(VoskzuvScreen *screen, VoskzuvApp *, u32) { LeastVoskzuvScreen(screen); }
-void SearchSub_Free(VoskzuvScreen *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
 u32 CapsuleMenu_GetSealMemberIdx(u32 seal) { return seal; }

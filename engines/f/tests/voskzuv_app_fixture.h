@@ -95,6 +95,35 @@ class VoskzuvAppTest : public IndexDisplayTest {
     gSystem.touchHeld = gSystem.touchPressed = 0;
     Frames(app, 1);
   }
+  // From the running list, X into the search and a search with every
+  // setting open (its button tapped), until the list shows the result;
+  // false if a step never came.
+  static bool SearchEverything(VoskzuvApp *app) {
+    const auto idle = [](const VoskzuvApp *a) {
+      for (const VoskzuvSwitcher *s : a->switcher)
+        if (VoskzuvSwitcher_IsSwitching(s)) return false;
+      return a->updater[0]->state == VOSKZUV_UPDATER_RUNNING && a->updater[1]->state == VOSKZUV_UPDATER_RUNNING;
+    };
+    const auto until = [&](u32 page) {
+      for (u32 f = 0; f < 120; f++) {
+        if (idle(app) && app->updater[0]->dataFuncs[1] == app->upperScreens[page].dataFuncs[1]) return true;
+        Frames(app, 1);
+      }
+      return false;
+    };
+    gSystem.pressedKeys = PAD_BUTTON_X;
+    Frames(app, 1);
+    gSystem.pressedKeys = 0;
+    if (!until(1)) return false;
+    Frames(app, 1);
+    Touch(app, 210, 176, true);
+    Touch(app, 210, 176, false);
+    Lift(app);
+    Frames(app, 2);
+    if (!until(0)) return false;
+    Frames(app, 1);  // the list's first frame reads no input
+    return true;
+  }
   // The list's shutters and fades take four steps each way.
   static constexpr u32 kListUp = 12, kListLeft = 16;
   // The entry's frame fades the upper screen in and out over four steps too.

@@ -200,7 +200,10 @@ TEST_F(VoskzuvListTouch, ButtonsRaiseTheListsFlagsAndKeysShowTheirButtonPressed)
   for (const Case &c : touches) {
     VoskzuvApp *app = Running();
     ASSERT_NE(app, nullptr);
-    VoskzuvMain_GetSortData(app)->filtered = c.filtered;
+    if (c.filtered) {
+      ASSERT_TRUE(SearchEverything(app)) << c.x << "," << c.y;
+    }
+    ASSERT_EQ(VoskzuvMain_GetSortData(app)->filtered, c.filtered);
     Touch(app, c.x, c.y, true);
     EXPECT_EQ(List(app)->*c.flag, 0) << c.x << "," << c.y << ": not on the landing";
     Touch(app, c.x, c.y, false);

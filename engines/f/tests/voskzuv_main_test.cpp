@@ -560,7 +560,8 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
   Press(app, PAD_BUTTON_SELECT);
   Frames(app, 1);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0]));
-  sort->filtered = 1;
+  ASSERT_TRUE(SearchEverything(app));
+  ASSERT_EQ(sort->filtered, 1);
   for (u32 key : {(u32)PAD_BUTTON_X, (u32)PAD_BUTTON_SELECT}) {
     Press(app, key);
     Frames(app, 1);
@@ -591,9 +592,8 @@ TEST_F(VoskzuvListPage, ButtonsAreActedOnAFrameLaterOneAtATime) {
 
 // X over the full list leaves for the search with the shutters closing and
 // the upper screen fading to dark, the search's screens taking the first
-// two slots. The list's shutters-only road back (no fade) opens only on
-// the return from a search that found something, which only the search
-// sets; its stand-ins never hand back, so the road ends here.
+// two slots. A search that finds something comes back by the list's
+// shutters-only road, without the fade.
 TEST_F(VoskzuvListPage, XLeavesForTheSearchThroughTheFade) {
   VoskzuvApp *app = Running();
   ASSERT_NE(app, nullptr);
@@ -614,6 +614,27 @@ TEST_F(VoskzuvListPage, XLeavesForTheSearchThroughTheFade) {
   EXPECT_EQ(app->updater[1]->dataFuncs[1], app->touchScreens[1].dataFuncs[1]);
   EXPECT_EQ(List(app)->fromSearch, 0);
   EXPECT_FALSE(VoskzuvSwitcher_IsSwitching(app->switcher[0])) << "nothing asks for the list again";
+  // The search's button: after the sequence the list comes back at once.
+  Frames(app, 1);
+  Touch(app, 210, 176, true);
+  Touch(app, 210, 176, false);
+  Lift(app);
+  u32 f = 0;
+  while (List(app)->fromSearch == 0 && f++ < 60) Frames(app, 1);
+  ASSERT_EQ(List(app)->fromSearch, 1);
+  const auto listRuns = [&] {
+    return app->updater[0]->dataFuncs[1] == app->upperScreens[0].dataFuncs[1] &&
+           app->updater[0]->state == VOSKZUV_UPDATER_RUNNING;
+  };
+  for (f = 0; f < 40 && !listRuns(); f++) {
+    Frames(app, 1);
+    EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_MAIN_SCREEN)) << "no fade on the way back";
+  }
+  ASSERT_TRUE(listRuns());
+  EXPECT_EQ(List(app)->skipFade, 1);
+  EXPECT_EQ(VoskzuvMain_GetSortData(app)->filtered, 1);
+  Frames(app, 1);
+  EXPECT_EQ(List(app)->fromSearch, 0) << "taken in the list's first frame";
   EXPECT_EQ(gAsserts, 0u);
   VoskzuvSwitcher_SetTransitions(app->switcher[0], &app->upperScreens[0].transitions[2], 1);
   app->request[0] = 4;

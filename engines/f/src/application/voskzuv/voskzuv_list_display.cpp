@@ -340,7 +340,7 @@ void LoadFrame(Ctx &c) {
   VoskzuvListDisplay *v = c.disp;
   const u32 member = VoskzuvSort_IsNationalZuv(c.sort) ? MEMBER_FRAME_NATIONAL : MEMBER_FRAME_REGIONAL;
   void *screen = nullptr;
-  v->frameFile = Graphics_GetScrnDataFromOpenVARC(VoskzuvGraphics_GetVARC(c.g), member, FALSE, &screen, c.heapId);
+  v->frameFile = Graphics_GetScrnDataFromOpenVARC(VoskzuvGraphics_GetVARC(c.g), member, TRUE, &screen, c.heapId);
   u32 bytes;
   const u16 *entries = v->frameFile ? ScreenData_Entries(screen, &bytes) : nullptr;
   // The shutters read whole 32 x 32 maps: a shorter one opens bare.
@@ -371,11 +371,11 @@ void LoadScreen(Ctx &c) {
   } else {
     VoskzuvGraphics_LoadGraphicVarcPaletteData(c.g, MEMBER_PALETTE, PAL_LOAD_MAIN_BG, 0, 0, c.heapId);
   }
-  VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_BACK, 0, 0, FALSE, c.heapId);
+  VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_BACK, 0, 0, TRUE, c.heapId);
   VoskzuvGraphics_LoadTilemapAt(c.g, MEMBER_BACK_TOP, LAYER_BACK, 0, 0, FALSE, c.heapId);
   VoskzuvGraphics_LoadTilemapAt(c.g, MEMBER_BACK_BOTTOM, LAYER_BACK, 1, 4, FALSE, c.heapId);
   Bg_ScheduleTilemapTransfer(c.g->bgConfig, LAYER_BACK);
-  VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_FRAME, 0, 0, FALSE, c.heapId);
+  VoskzuvGraphics_LoadGraphicVarcCharacterData(c.g, MEMBER_CHARS, c.g->bgConfig, LAYER_FRAME, 0, 0, TRUE, c.heapId);
   LoadFrame(c);
   PrintCounts(c);
   LoadSprites(c);
