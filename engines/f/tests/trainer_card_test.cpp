@@ -67,7 +67,7 @@ StillCard gStillCard;
 bool gRubbing = false;
 struct Rubbing {
   u32 phase = 0, frames = 0, startCounter = 0, endCounter = 0, startLevel = 0, startSparkles = 9;
-  bool tapping = false, opened = false, cleanRow = false, firstSparkle = false, closedAgain = false;
+  bool tapping = false, opened = false, buttonUp = false, cleanRow = false, firstSparkle = false, closedAgain = false;
 };
 Rubbing gRub;
 
@@ -185,6 +185,8 @@ class TrainerCard : public ftest::FieldScreenTest {
       case 1:
         if (state != 1 || !app->caseOpen) return 0;
         r.opened = app->caseStep == 14;
+        if (const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, 2))
+          r.buttonUp = map[19 * 32 + 14] == 128 && map[22 * 32 + 17] == 128 + 3 * 32 + 3;
         r.startCounter = counter, r.startLevel = TrainerCase_GetBadgePolishLevel(counter);
         r.startSparkles = (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[0][2]) +
                           (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[1][2]);
@@ -270,6 +272,7 @@ TEST_F(TrainerCard, RubbingABadgePolishesItCleanAndThePolishIsSaved) {
   Lift();
   ASSERT_TRUE(gRoad.ended);
   ASSERT_TRUE(gRub.opened) << "open after the cover's fourteen steps";
+  EXPECT_TRUE(gRub.buttonUp) << "pushed in and sprung back to its first picture";
   EXPECT_TRUE(gRub.closedAgain) << "shut again at full size";
   ASSERT_LT(gRub.startLevel, 3u) << "the kit's badge starts dirtier";
   EXPECT_EQ(gRub.startSparkles, 0u) << "no sparkle below level 3";
