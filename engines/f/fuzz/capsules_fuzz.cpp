@@ -2,7 +2,8 @@
 // input is the seal case's bytes, then six creatures' capsule numbers,
 // then two capsules to swap. Whatever they hold, a row names a creature
 // of the party that wears that very capsule, and once the rows are
-// refreshed no capsule without seals has a wearer.
+// refreshed no capsule without seals has a wearer; the seals placed from a
+// capsule are kinds of the case and survive being stored back.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -60,5 +61,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   CapsuleGraphics_SwapCapsules(&record, a, b);
   Check(&record, "a swap left a row and its wearer apart");
   for (u32 i = 0; i < SEAL_CAPSULES; i++) CapsuleManager_CapsuleSelectionField(&record, (s32)i);
+  // The seals of capsule a as the editor places them (no sprites here):
+  // only kinds of the case, the list's pages too, and storing them back in
+  // draw order keeps every one.
+  record.cursorCapsules[0] = a;
+  record.draggedSeal = CAPSULE_NO_SLOT;
+  SealPlacement_UpdateSealsFromCapsule(&record);
+  u32 kinds[SEAL_KINDS + 1] = {};
+  for (const SealPlacementEntry &e : record.sealEntries) {
+    if (e.active ? e.seal == 0 || e.seal > SEAL_KINDS : e.seal != 0) Stop("an entry holds no kind of the case");
+    kinds[e.seal]++;
+  }
+  CapsuleManager_GetSealCounts(&record);
+  for (u32 page = 0; page <= 10; page++) {
+    CapsuleGraphics_PopulateSealPage(&record, page);
+    for (u8 s : record.pageSeals)
+      if (s > SEAL_KINDS) Stop("a page lists a kind past the case's");
+  }
+  record.sealsChanged = 1;
+  SealPlacement_UpdateSeals(&record);
+  SealPlacement_LoadCapsuleSeals(&record);
+  for (const BallSeal &s : seals.capsules[a].seals)
+    if (s.type > SEAL_KINDS || kinds[s.type]-- == 0) Stop("storing the capsule lost or made a seal");
   return 0;
 }

@@ -372,6 +372,8 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   card[26] = CardPalette(26, 32);
   card[48] = CardPalette(48, 256);
   for (uint32_t m : {27u, 28u, 29u, 30u}) card[m] = CardTiles(4, false, (uint8_t)(m - 26));
+  // The case's tiles all of colour 6, the one a badge is touched by.
+  card[29] = CardTiles(4, false, 6);
   for (uint32_t m : {31u, 32u, kTrainerCardUnionPicture, kTrainerCardUnionPictureOdd})
     card[m] = CardTiles(54, true, (uint8_t)m);
   for (uint32_t m : {35u, 36u, 37u, 38u, 39u, 40u, 41u, 42u, 43u, 49u}) card[m] = CardScreen((uint16_t)(m == 36 ? 4 : 0));

@@ -19,16 +19,28 @@
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/sprite.h"
+#include "f/sprite_transfer.h"
 #include "f/system.h"
+#include "gx/gx_hw.h"
+#include "tp/tp.h"
 
 #include "f_frames.h"
+#include "f_test.h"
 #include "field_road.h"
 #include "font_fixture.h"
 #include "romfix/fsavefix.h"
 
 using namespace QZ_NS;
 
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}
+
 namespace f_trainer_card_test {
+
+// The sound players the badge case's cases hold busy (bit p: player p).
+u32 gBusyPlayers;
 
 
 struct Road {
@@ -50,6 +62,14 @@ struct StillCard {
   bool seen = false, noIndexLine = false, facesCovered = false, neverBlinked = true, storedTime = false;
 };
 StillCard gStillCard;
+// The badge case's road: the cover opened from its button, badge 2 rubbed
+// from side to side until it is clean, the case shut, the card closed.
+bool gRubbing = false;
+struct Rubbing {
+  u32 phase = 0, frames = 0, startCounter = 0, endCounter = 0, startLevel = 0, startSparkles = 9;
+  bool tapping = false, opened = false, buttonUp = false, cleanRow = false, firstSparkle = false, closedAgain = false;
+};
+Rubbing gRub;
 
 bool Drawn(const Window &w) {
   const u8 *p = (const u8 *)w.pixels;
@@ -101,6 +121,7 @@ class TrainerCard : public ftest::FieldScreenTest {
     if (!m) return 0;
     TrainerCaseApp *app = (TrainerCaseApp *)m->data;
     const int state = m->subState;
+    if (gRubbing) return RubAnswer(app, state);
     if (gStill) {
       if (state != 1) return 0;
       const u32 i = gRoad.step++;
@@ -140,6 +161,60 @@ class TrainerCard : public ftest::FieldScreenTest {
       return PAD_BUTTON_B;
     }
     return 0;
+  }
+  static void Touch(u16 x, u16 y) { ::s_tpData = {x, y, 1, TP_VALIDITY_VALID}; }
+  static void Lift() { ::s_tpData = {}; }
+  // The case's button tapped once the card waits for input: down one
+  // frame, up the next; then the next phase.
+  static void TapButton(Rubbing &r, int state) {
+    if (r.tapping) {
+      Lift();
+      r.tapping = false;
+      r.phase++;
+    } else if (state == 1) {
+      Touch(128, 167);
+      r.tapping = true;
+    }
+  }
+  static u32 RubAnswer(TrainerCaseApp *app, int state) {
+    Rubbing &r = gRub;
+    const u32 counter = app->args->badges[2] >> 1;
+    switch (r.phase) {
+      case 0:
+      case 3: TapButton(r, state); return 0;
+      case 1:
+        if (state != 1 || !app->caseOpen) return 0;
+        r.opened = app->caseStep == 14;
+        if (const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, 2))
+          r.buttonUp = map[19 * 32 + 14] == 128 && map[22 * 32 + 17] == 128 + 3 * 32 + 3;
+        r.startCounter = counter, r.startLevel = TrainerCase_GetBadgePolishLevel(counter);
+        r.startSparkles = (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[0][2]) +
+                          (u32)Sprite_GetDrawFlag(app->spriteData.sparkles[1][2]);
+        r.phase = 2;
+        [[fallthrough]];
+      case 2: {
+        if (counter < 170 && r.frames < 400) {
+          Touch((u16)(r.frames % 2 ? 157 : 147), 48);  // badge 2, rubbed 10 pixels each way
+          r.frames++;
+          return 0;
+        }
+        r.endCounter = counter;
+        const s32 at = SpriteTransfer_GetPlttOffset(app->spriteData.resources[1], 1);
+        const u16 *row = (const u16 *)(s_HW_OBJ_PLTT + 32 * (at + 2));
+        r.cleanRow = at >= 0 && row[5] == fkit::KitBadgeDirtColour(2, 0, 5);
+        r.firstSparkle = Sprite_GetDrawFlag(app->spriteData.sparkles[0][2]) &&
+                         !Sprite_GetDrawFlag(app->spriteData.sparkles[1][2]);
+        Lift();
+        r.phase = 3;
+        return 0;
+      }
+      case 4:
+        if (state != 1 || app->caseOpen) return 0;
+        r.closedAgain = app->coverScale == 4096;
+        r.phase = 5;
+        return PAD_BUTTON_B;
+      default: return 0;
+    }
   }
   void Run() {
     ftest::RunOverTheField(CardTask, nullptr, 600, gRoad.ended, gRoad.launched, [](u32) { return Answer(); }, Press);
@@ -183,6 +258,34 @@ TEST_F(TrainerCard, ACardWithoutLiveTimeOrIndexShowsTheStoredTimeAndItsCoveredFa
   EXPECT_TRUE(gStillCard.storedTime);
   EXPECT_TRUE(gStillCard.neverBlinked);
   EXPECT_TRUE(gStillCard.facesCovered);
+}
+
+// The cover opens from its button; rubbing an obtained badge raises its
+// counter a point for every threshold of rubs at its level, cleans its
+// palette and shows its first sparkle at level 3; the cover shuts again and
+// the counters reach the save.
+TEST_F(TrainerCard, RubbingABadgePolishesItCleanAndThePolishIsSaved) {
+  gRubbing = true;
+  gRub = Rubbing{};
+  Run();
+  gRubbing = false;
+  Lift();
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_TRUE(gRub.opened) << "open after the cover's fourteen steps";
+  EXPECT_TRUE(gRub.buttonUp) << "pushed in and sprung back to its first picture";
+  EXPECT_TRUE(gRub.closedAgain) << "shut again at full size";
+  ASSERT_LT(gRub.startLevel, 3u) << "the kit's badge starts dirtier";
+  EXPECT_EQ(gRub.startSparkles, 0u) << "no sparkle below level 3";
+  EXPECT_EQ(gRub.endCounter, 170u);
+  // The first touch chimes and the second starts the stroke; every frame
+  // after rubs once: the thresholds of the levels on the way decide.
+  u32 counter = gRub.startCounter, rubs = 0;
+  for (u32 f = 2; f < gRub.frames; f++)
+    if (++rubs >= fkit::kBadgePolishThresholds[TrainerCase_GetBadgePolishLevel(counter)]) rubs = 0, counter++;
+  EXPECT_EQ(counter, 170u);
+  EXPECT_TRUE(gRub.cleanRow);
+  EXPECT_TRUE(gRub.firstSparkle);
+  EXPECT_EQ(gRoad.savedPolish[2], 170u);
 }
 
 TEST(TrainerCardRecord, APartnersCardIsHeldToWhatThisMachineCanShow) {
@@ -328,4 +431,122 @@ TEST_F(TrainerCard, TheUnionRoomShowsASoundPartnersCaseAndDropsADamagedOne) {
   EXPECT_FALSE(gUnion.cardSeen[NAME]);
 }
 
+// The badge case's rules over a card record of the kit's tables.
+class BadgeCase : public ftest::FTest {
+ protected:
+  void SetUp() override {
+    FTest::SetUp();
+    std::memset(&app_, 0, sizeof app_);
+    std::memset(&record_, 0, sizeof record_);
+    app_.args = &record_;
+    gBusyPlayers = 0;
+    f_storage_box_test::gEffects.clear();
+  }
+  void TearDown() override {
+    gBusyPlayers = 0;
+    FTest::TearDown();
+  }
+  TrainerCaseApp app_;
+  TrainerCase record_;
+};
+
+// A point needs the threshold's rubs at the counter's level; 199 is the
+// top, where rubs no longer count.
+TEST_F(BadgeCase, APointTakesTheLevelsRubsAndTheCounterStopsAt199) {
+  struct Case {
+    u32 counter, rubs, want, wantRubsLeft;
+  } cases[] = {
+      {0, 2, 1, 0},      // level 0: two rubs a point
+      {0, 1, 0, 1},
+      {139, 3, 140, 0},  // level 1: three
+      {140, 3, 140, 3},  // level 2: four
+      {189, 5, 190, 0},  // level 3: five
+      {198, 6, 199, 0},  // level 4: six
+      {199, 50, 199, 0},
+  };
+  for (const Case &c : cases) {
+    record_.badges[5] = c.counter << 1 | 1;
+    app_.rubCounters[5] = 0;
+    for (u32 i = 0; i < c.rubs; i++) TrainerCase_PolishBadge(&app_, 5);
+    EXPECT_EQ(record_.badges[5], c.want << 1 | 1) << c.counter << " " << c.rubs;
+    EXPECT_EQ(app_.rubCounters[5], c.wantRubsLeft) << c.counter << " " << c.rubs;
+  }
+}
+
+// Moves from (100, 100): a rub plays the stroke's sound and counts; a move
+// past 40 in x counts nothing and keeps its direction, one past 40 in y (or
+// under 3 both ways) clears the directions.
+TEST_F(BadgeCase, OnlyMovesOfThreeToFortyPixelsRub) {
+  struct Case {
+    u16 x, y;
+    bool rub;
+    s8 wantX;
+  } cases[] = {
+      {110, 130, true, 0},  {100, 103, true, 0}, {100, 141, false, 0}, {141, 100, false, 1},
+      {130, 141, false, 0}, {101, 101, false, 0}, {60, 100, true, 0},
+  };
+  record_.flags = TRAINER_CASE_BADGES_ACTIVE;
+  record_.badges[0] = 120 << 1 | 1;
+  for (const Case &c : cases) {
+    f_storage_box_test::gEffects.clear();
+    std::memset(app_.rubDirection, 0, sizeof app_.rubDirection);
+    app_.rubDirection[2] = -1;
+    app_.rubCounters[0] = 0;
+    app_.touchedIndex = 1;
+    app_.prevTouchX = 100, app_.prevTouchY = 100;
+    gSystem.touchX = c.x, gSystem.touchY = c.y;
+    TrainerCase_HandleBadgePolishing(&app_);
+    EXPECT_EQ(app_.rubCounters[0], c.rub ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(f_storage_box_test::gEffects, c.rub ? std::vector<u16>{1682} : std::vector<u16>{}) << c.x << "," << c.y;
+    EXPECT_EQ(app_.rubDirection[2], c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(app_.prevTouchX, c.x);
+  }
+  gSystem.touchX = gSystem.touchY = 0;
+}
+
+// A reversal of the stroke alternates the two polishing sounds.
+TEST_F(BadgeCase, EachReversalAlternatesThePolishingSounds) {
+  s8 dir[5] = {};
+  auto stroke = [&](s8 x, s8 y) {
+    dir[2] = x, dir[3] = y;
+    TrainerCase_PlayPolishingSoundEffects(dir);
+  };
+  stroke(1, 1);    // a new stroke
+  stroke(1, 1);    // on
+  stroke(-1, 1);   // back in x
+  stroke(-1, -1);  // back in y
+  EXPECT_EQ(f_storage_box_test::gEffects,
+            (std::vector<u16>{1682, (u16)fkit::kBadgePolishingSounds[1], (u16)fkit::kBadgePolishingSounds[0]}));
+}
+
+// Four badges use players 3-6; a fifth takes the least recently used one's;
+// a badge still sounding starts again on its own player; a silent player's
+// slot is free again.
+TEST_F(BadgeCase, ChimesShareFourPlayersLeastRecentlyUsedFirst) {
+  BadgeChimeSlot slots[4];
+  TrainerCaseApp_InitBadgeChimeState(slots);
+  auto chime = [&](u32 badge) {
+    TrainerCase_PlayBadgeChime(slots, badge, 4);
+    gBusyPlayers |= 1u << (slots[0].player + 3);
+    return (u32)slots[0].player + 3;
+  };
+  std::vector<u32> players;
+  for (u32 b : {0u, 1u, 2u, 3u}) players.push_back(chime(b));
+  EXPECT_EQ(players, (std::vector<u32>{3, 4, 5, 6}));
+  EXPECT_EQ(chime(4), 3u) << "badge 0's player, the least recently used";
+  EXPECT_EQ(chime(2), 5u) << "still sounding: its own player";
+  EXPECT_EQ(slots[0].badge, 2);
+  EXPECT_EQ(slots[1].badge, 4);
+  gBusyPlayers &= ~(1u << 4);  // badge 1's chime has ended
+  EXPECT_EQ(chime(7), 4u);
+}
+
 }  // namespace f_trainer_card_test
+
+extern "C" {
+int __real__ZN3kov42Sound_GetNumberOfPlayingSequencesForPlayerEi(int);
+int __wrap__ZN3kov42Sound_GetNumberOfPlayingSequencesForPlayerEi(int player) {
+  if (f_trainer_card_test::gBusyPlayers) return (f_trainer_card_test::gBusyPlayers >> player) & 1;
+  return __real__ZN3kov42Sound_GetNumberOfPlayingSequencesForPlayerEi(player);
+}
+}

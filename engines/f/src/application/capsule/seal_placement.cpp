@@ -3,6 +3,7 @@
 // arrows, the buttons and the placed seals, taking a seal from the list,
 // the front-most seal, the circle a seal must be dropped in, and the list
 // pages of the kinds owned or placed with their counts.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -375,10 +376,12 @@ void SealPlacement_UpdateSeals(CapsuleManager *record) {
   if (!record->sealsChanged) return;
   record->sealsChanged = 0;
   u8 key[SEALS_PER_CAPSULE], index[SEALS_PER_CAPSULE];
+  // A seal whose sprite could not be made keeps its place behind the drawn
+  // ones rather than being dropped from the capsule.
   for (u32 k = 0; k < SEALS_PER_CAPSULE; k++) {
-    ManagedSprite *sprite = Entry(record, k).sprite;
-    key[k] = sprite ? (u8)ManagedSprite_GetPriority(sprite) : 255;
-    index[k] = sprite ? (u8)k : 255;
+    const SealPlacementEntry &e = Entry(record, k);
+    key[k] = e.sprite ? (u8)std::min<u32>(ManagedSprite_GetPriority(e.sprite), 253) : e.active ? 254 : 255;
+    index[k] = e.sprite || e.active ? (u8)k : 255;
   }
   // Equal keys change places too, as the stored order has always had it.
   for (u32 i = 0; i < SEALS_PER_CAPSULE - 1; i++)
@@ -397,7 +400,7 @@ void SealPlacement_UpdateSeals(CapsuleManager *record) {
     }
     const BallSeal &s = copy.seals[index[i]];
     e.seal = s.type, e.x = s.x, e.y = s.y;
-    ManagedSprite_SetPriority(Entry(record, index[i]).sprite, i);
+    if (ManagedSprite *sprite = Entry(record, index[i]).sprite) ManagedSprite_SetPriority(sprite, i);
   }
 }
 

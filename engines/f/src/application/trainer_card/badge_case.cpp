@@ -218,7 +218,7 @@ void TrainerCase_DrawBadgeDirt(TrainerCaseSpriteData *d, u32 badge, u32 row) {
   if (!pltt || !d->resources[1] || pltt->szByte < (row + 1) * 32) return;
   const s32 at = SpriteTransfer_GetPlttOffset(d->resources[1], G2D_VRAM_TYPE_2DMAIN);
   if (at < 0) return;
-  GX_LoadOBJPltt((const u8 *)pltt->pRawData + 32 * row, (u32)at + 32 * badge, 32);
+  GX_LoadOBJPltt((const u8 *)pltt->pRawData + 32 * row, 32 * ((u32)at + badge), 32);
 }
 
 // ---------------------------------------------------------------- the cover and its button

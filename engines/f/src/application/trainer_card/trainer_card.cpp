@@ -604,6 +604,8 @@ int TrainerCaseApp_Init(ApplicationManager *manager, int *) {
     if (!obtained[b]) continue;
     const u32 level = TrainerCase_GetBadgePolishLevel(app->args->badges[b] >> 1);
     TrainerCase_DrawBadgeDirt(&app->spriteData, b, level == 4 ? 0 : 3 - level);
+    if (Sprite *s = app->spriteData.sparkles[0][b]) Sprite_SetDrawFlag(s, level == 3);
+    if (Sprite *s = app->spriteData.sparkles[1][b]) Sprite_SetDrawFlag(s, level == 4);
   }
   ResetAffineTransforms(app);
   SetVBlankCallback(VBlank, app);
@@ -633,6 +635,7 @@ int TrainerCaseApp_Main(ApplicationManager *manager, int *state) {
       break;
   }
   TrainerCase_HandleBadgeCaseButtonAnimation(app);
+  if (app->spriteData.spriteList) SpriteList_Update(app->spriteData.spriteList);
   return 0;
 }
 
