@@ -8,7 +8,12 @@ set(F_SOURCES
   port/qzgame.cpp
   src/application/capsule/capsule.cpp
   src/application/capsule/capsule_editor.cpp
+  src/application/capsule/capsule_display.cpp
   src/application/capsule/capsule_field_task.cpp
+  src/application/capsule/capsule_graphics.cpp
+  src/application/capsule/capsule_preview.cpp
+  src/application/capsule/capsule_sprites.cpp
+  src/application/capsule/seal_placement.cpp
   src/application/cooking/berry_selection.cpp
   src/application/cooking/cooking.cpp
   src/application/cooking/cooking_link.cpp
@@ -66,12 +71,14 @@ set(F_SOURCES
   src/application/party_menu/party_menu_input.cpp
   src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp
+  src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
   src/application/summary/summary_screen.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
+  src/application/trainer_card/badge_case.cpp
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_area.cpp
   src/application/voskzuv/voskzuv_area_sub.cpp
@@ -162,7 +169,12 @@ set(F_SOURCES
   src/gym/kreflathia_gym.cpp
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp
+  src/vizuridid/vizuridid_camera.cpp
   src/vizuridid/vizuridid_map_files.cpp
+  src/vizuridid/vizuridid_platforms.cpp
+  src/vizuridid/vizuridid_props.cpp
+  src/vizuridid/vizuridid_rotators.cpp
+  src/vizuridid/vizuridid_sky.cpp
   src/vizuridid/vizuridid_system.cpp
   src/encounter/sarvendel.cpp
   src/encounter/special_dates.cpp
@@ -470,15 +482,31 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch.cpp
+  src/vosktch_app/analog_watch/analog_watch_graphics.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle_graphics.cpp
+  src/vosktch_app/berry_searcher/berry_searcher.cpp
+  src/vosktch_app/berry_searcher/berry_searcher_graphics.cpp
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
   src/vosktch_app/counter/counter.cpp
   src/vosktch_app/counter/counter_graphics.cpp
+  src/vosktch_app/daycare_checker/daycare_checker.cpp
+  src/vosktch_app/daycare_checker/daycare_checker_graphics.cpp
+  src/vosktch_app/dot_artist/dot_artist.cpp
+  src/vosktch_app/dot_artist/dot_artist_graphics.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine.cpp
+  src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
+  src/vosktch_app/friendship_checker/friendship_checker.cpp
+  src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/marking_map/marking_map.cpp
+  src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/party_status/party_status.cpp
+  src/vosktch_app/party_status/party_status_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp

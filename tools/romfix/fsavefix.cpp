@@ -159,16 +159,21 @@ Bytes FTVReceivedRecord(const FTVReceived &r) {
   return b;
 }
 
+Bytes FRankingsEntry(uint32_t groupSeed, const std::vector<uint16_t> &name, uint32_t value) {
+  Bytes e(24, 0);
+  for (uint32_t i = 0; i < 4; i++) e[i] = (uint8_t)(groupSeed >> (8 * i)), e[4 + i] = (uint8_t)(value >> (8 * i));
+  for (size_t i = 0; i < 8; i++) {
+    const uint16_t c = i < name.size() ? name[i] : 0xFFFF;
+    e[8 + 2 * i] = (uint8_t)c, e[9 + 2 * i] = (uint8_t)(c >> 8);
+  }
+  return e;
+}
+
 Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, const std::vector<uint32_t> &values) {
-  Bytes b(312, 0);
+  Bytes b;
   for (size_t s = 0; s < 13; s++) {
-    uint8_t *e = b.data() + 24 * s;
-    const uint32_t value = s < values.size() ? values[s] : 0;
-    for (uint32_t i = 0; i < 4; i++) e[i] = (uint8_t)(groupSeed >> (8 * i)), e[4 + i] = (uint8_t)(value >> (8 * i));
-    for (size_t i = 0; i < 8; i++) {
-      const uint16_t c = i < name.size() ? name[i] : 0xFFFF;
-      e[8 + 2 * i] = (uint8_t)c, e[9 + 2 * i] = (uint8_t)(c >> 8);
-    }
+    const Bytes e = FRankingsEntry(groupSeed, name, s < values.size() ? values[s] : 0);
+    b.insert(b.end(), e.begin(), e.end());
   }
   return b;
 }

@@ -86,6 +86,9 @@ Bytes FTVReceivedRecord(const FTVReceived &r);
 // group seed, u32 value and the sender's name (8 codes, ended by 0xFFFF when
 // shorter; written as given past that), one per statistic.
 Bytes FRankingsRecord(uint32_t groupSeed, const std::vector<uint16_t> &name, const std::vector<uint32_t> &values);
+// One of its entries (24 bytes), as engine E's rankings block holds them
+// too.
+Bytes FRankingsEntry(uint32_t groupSeed, const std::vector<uint16_t> &name, uint32_t value);
 
 // Save block 4 by field: event variables (0x4000 and up, 288 of them) and
 // flags (one bit each, flag f in byte f / 8); 940 bytes.

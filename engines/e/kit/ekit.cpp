@@ -70,6 +70,12 @@ void Build(const std::string &outDir) {
   for (const Seed &s : RecordsSeeds())
     if (!romfix::WriteFile((seeds / s.name).string(), s.bytes))
       throw std::runtime_error("can't write the seed " + s.name);
+  const fs::path saveSeeds = fs::path(outDir) / "seeds" / "e_save";
+  fs::create_directories(saveSeeds);
+  Bytes filled = FilledSaveFile();
+  filled.resize(kFilledSeedBytes);
+  if (!romfix::WriteFile((saveSeeds / "filled_game").string(), filled))
+    throw std::runtime_error("can't write the seed filled_game");
 }
 
 } // namespace

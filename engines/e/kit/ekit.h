@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/esavefix.h"
 #include "romfix/romfix.h"
 #include "romfix/splfix.h"
 
@@ -431,5 +432,14 @@ struct Seed {
   Bytes bytes;
 };
 std::vector<Seed> RecordsSeeds();
+
+// The save image's layout, and the saved game that fills the blocks and
+// extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.
+romfix::ESaveLayout SaveLayout();
+romfix::ESaveGame FilledSaveGame();
+Bytes FilledSaveFile();
+// The filled game's first mirror and the chunks' first copies: the save
+// fuzz entry's seed.
+constexpr uint32_t kFilledSeedBytes = 0x2F000;
 
 } // namespace ekit

@@ -1,5 +1,6 @@
 // The records fuzz entry's seeds: Kiblet lists and received entries of
-// trainers met in link play, and rankings mixing records.
+// trainers met in link play, rankings mixing records, a stored friend
+// roster and received drink recipes.
 #include <string>
 
 #include "ekit.h"
@@ -80,6 +81,18 @@ std::vector<Seed> RecordsSeeds() {
   add(romfix::FRankingsRecord(0, {'L', 'O', 'N', 'G', 'N', 'A', 'M', 'E'}, std::vector<uint32_t>(13, 800)));
   seeds.push_back({"rankings_two_others_and_a_long_name", mixing});
   seeds.push_back({"roster_gaps_and_a_duplicate", RosterWithGaps()});
+  // Five received drink recipes, owner n named by the letter n of the
+  // alphabet, owner 1's twice: more than the three slots hold.
+  romfix::Bytes recipes;
+  const uint32_t owners[5] = {1, 2, 1, 3, 4};
+  const uint8_t flavours[5] = {5, 6, 9, 1, 2};
+  for (uint32_t i = 0; i < 5; i++) {
+    romfix::ERecipe r{owners[i], 0, 0, 0, {(uint16_t)('A' + owners[i] - 1)}, {}};
+    r.drink.flavours[0] = flavours[i];
+    const romfix::Bytes b = romfix::ERecipeRecord(r);
+    recipes.insert(recipes.end(), b.begin(), b.end());
+  }
+  seeds.push_back({"recipes_two_owners_and_a_fourth", recipes});
   return seeds;
 }
 

@@ -122,12 +122,6 @@ void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 
-// Stands in for capturing a battle setup into the recording: the setup's
-// fields are the field system's, not built.
-void sub_020302A4(const BattleSetup *) {}
-// Stands in for restoring a battle setup from the recording: as above.
-void sub_020304F0(BattleSetup *, SaveData *) {}
-
 // ---------------------------------------------------------------- the creatures
 
 // Stands in for the running game's language: 2.
@@ -170,6 +164,22 @@ Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Bl
 u32 Party_GetCount(Party *) { return 0; }
 // Stands in for a party creature: none.
 Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
+// Stands in for giving a party its capacity: nothing kept.
+void Party_InitWithMaxSize(Party *, u32) {}
+// Stands in for adding a creature to a party: refused.
+BOOL Party_AddVren(Party *, Vren *) { return FALSE; }
+// Stands in for a party's capacity: 0.
+u32 Party_GetMaxCount(Party *) { return 0; }
+// Stands in for a new creature record: an empty one from the heap.
+Vren *AllocVrenZeroed(u32 heapId) {
+  void *vren = Heap_Alloc(heapId, 236);
+  if (vren) std::memset(vren, 0, 236);
+  return static_cast<Vren *>(vren);
+}
+// Stands in for a creature's compact form: an empty one.
+void sub_02072A98(Vren *, void *compact) { std::memset(compact, 0, 112); }
+// Stands in for a creature from its compact form: an empty one.
+void sub_02072D64(const void *, Vren *vren) { std::memset(vren, 0, 236); }
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

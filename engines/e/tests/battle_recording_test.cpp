@@ -9,12 +9,17 @@
 #include "romfix/fsavefix.h"
 
 #include "e/battle_recording.h"
+#include "e/battle_setup.h"
 #include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/overlay_manager.h"
+#include "e/player_data.h"
 #include "e/port.h"
+#include "e/recorded_voice.h"
 #include "e/save_data.h"
+#include "e/services.h"
+#include "e/voskzuv.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -22,6 +27,79 @@ using etest::Bytes;
 
 namespace etest {
 extern u32 gAsserts;
+}
+
+namespace e_battle_recording_test {
+
+// The parties of a recorded setup: four of them with their creatures; the
+// capacities and species the playback rebuilds them with.
+struct FakeCreature {
+  u16 species, item, move;
+  bool egg;
+};
+struct FakeParties {
+  u8 party[4][8];
+  u32 count[4];
+  FakeCreature creature[4][6];
+  std::vector<u32> capacities;
+  std::vector<u16> rebuilt;
+} sFake;
+
+int PartyOf(const Party *party) {
+  for (int c = 0; c < 4; c++)
+    if (reinterpret_cast<const u8 *>(party) == sFake.party[c]) return c;
+  return -1;
+}
+const FakeCreature *CreatureOf(const Vren *vren) {
+  const auto *f = reinterpret_cast<const FakeCreature *>(vren);
+  return f >= &sFake.creature[0][0] && f < &sFake.creature[0][0] + 24 ? f : nullptr;
+}
+
+} // namespace e_battle_recording_test
+
+using e_battle_recording_test::sFake;
+
+extern "C" {
+u32 __real__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(Party *party);
+u32 __real__ZN3vaz14Party_GetCountEPNS_5PartyE(Party *party);
+Vren *__real__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(Party *party, u32 slot);
+void __real__ZN3vaz12sub_02072A98EPNS_4VrenEPv(Vren *vren, void *compact);
+void __real__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(Party *party, u32 capacity);
+void __real__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(const void *compact, Vren *vren);
+
+u32 __wrap__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(Party *party) {
+  return e_battle_recording_test::PartyOf(party) >= 0 ? 6 : __real__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(party);
+}
+u32 __wrap__ZN3vaz14Party_GetCountEPNS_5PartyE(Party *party) {
+  const int c = e_battle_recording_test::PartyOf(party);
+  return c >= 0 ? sFake.count[c] : __real__ZN3vaz14Party_GetCountEPNS_5PartyE(party);
+}
+Vren *__wrap__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(Party *party, u32 slot) {
+  const int c = e_battle_recording_test::PartyOf(party);
+  if (c < 0 || slot >= 6) return __real__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(party, slot);
+  return reinterpret_cast<Vren *>(&sFake.creature[c][slot]);
+}
+void __wrap__ZN3vaz12sub_02072A98EPNS_4VrenEPv(Vren *vren, void *compact) {
+  const e_battle_recording_test::FakeCreature *f = e_battle_recording_test::CreatureOf(vren);
+  if (!f) return __real__ZN3vaz12sub_02072A98EPNS_4VrenEPv(vren, compact);
+  u8 *out = static_cast<u8 *>(compact);
+  std::memset(out, 0, 112);
+  std::memcpy(out + 6, &f->species, 2);
+  std::memcpy(out + 8, &f->item, 2);
+  std::memcpy(out + 28, &f->move, 2);
+  if (f->egg) out[47] = 0x40;
+  out[48] = (u8)(f->species % 4 << 3);
+}
+void __wrap__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(Party *party, u32 capacity) {
+  if (e_battle_recording_test::PartyOf(party) >= 0) sFake.capacities.push_back(capacity);
+  __real__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(party, capacity);
+}
+void __wrap__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(const void *compact, Vren *vren) {
+  u16 species;
+  std::memcpy(&species, static_cast<const u8 *>(compact) + 6, 2);
+  sFake.rebuilt.push_back(species);
+  __real__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(compact, vren);
+}
 }
 
 namespace e_battle_recording_test {
@@ -174,6 +252,160 @@ TEST_F(Recording, ReceivedRecordingsAreCheckedBeforeUse) {
   EXPECT_EQ(sub_0203088C(sub_020307F8(), 0, 0), 25u);
   EXPECT_EQ(sub_0203088C(sub_020307F8(), 2, 0), 7u);
   EXPECT_EQ(etest::gAsserts, 0u);
+}
+
+// A four-player setup as the battle gives it to the recorder: every field
+// a value of its own, per-client values 0, 5, 0, 400, clips of no voice
+// and of high, middle and low pitch, frame style 7.
+BattleSetup sSetup, sPlayback;
+PlayerProfile sProfiles[4], sPlayProfiles[4];
+u8 sClips[4][TISLOUTH_SIZE];
+Options sOptions, sPlayOptions;
+Voskzuv sIndex;
+
+void MakeSetup() {
+  std::memset(&sSetup, 0, sizeof sSetup);
+  sFake = {};
+  sSetup.battleType = 0x8F;
+  sSetup.result = 2;
+  const s8 pitch[4] = {0, -31, -30, 30};
+  for (u32 c = 0; c < 4; c++) {
+    sSetup.party[c] = reinterpret_cast<Party *>(sFake.party[c]);
+    sFake.count[c] = c == 3 ? 2 : 3;
+    for (u32 j = 0; j < 6; j++) sFake.creature[c][j] = {(u16)(10 * (c + 1) + j), (u16)(100 + j), 33, c == 1 && j == 1};
+    sSetup.trainerId[c] = 700 + c;
+    std::memset(sSetup.trainer[c], (int)(0x21 + c), BATTLE_SETUP_TRAINER_SIZE);
+    std::memset(&sProfiles[c], (int)(0x31 + c), sizeof sProfiles[c]);
+    sSetup.profile[c] = &sProfiles[c];
+    Save_Tislouth_Init(sClips[c]);
+    if (c) {
+      const std::vector<s8> samples(2000, 0);
+      Tislouth_Encode(sClips[c], samples.data());
+      Tislouth_GetData(sClips[c])[15] = (u8)pitch[c];
+      sSetup.voiceClip[c] = sClips[c];
+    }
+    sSetup.linkPlayerOrder[c] = 3 - c;
+  }
+  sSetup.battleBg = 6, sSetup.terrain = 9, sSetup.mapSection = 41, sSetup.mapId = 412, sSetup.timeOfDay = 2;
+  sSetup.mapEvolutionMethod = 1, sSetup.evolutionOption = 1, sSetup.metGrusna = 1, sSetup.momsSavingsFlag = 1;
+  sSetup.caughtBattler = 3, sSetup.weather = 5, sSetup.levelUpMask = 0x21;
+  const u32 perClient[4] = {0, 5, 0, 400};
+  std::memcpy(sSetup.linkOrderKey, perClient, sizeof perClient);
+  sSetup.battleSpecial = 0x8, sSetup.ballCount = 30, sSetup.rulesetFlag = 1, sSetup.randomSeed = 0xCAFE1234;
+  sSetup.linkSelfId = 1, sSetup.recordKind = 0x14, sSetup.recordSubKind = 9;
+  sOptions = 0x0123 | 7 << 10;
+  sSetup.options = &sOptions;
+}
+void Capture() {
+  sub_0202FBF0(SaveData_Get(), 3, &sStatus);
+  sub_020302A4(&sSetup);
+}
+void FinishMode14() { sWrite = sub_0202FE14(SaveData_Get(), 14, 5, 2, &sStep, &sSubStep); }
+// A playback setup over records of its own, its fields a pattern the
+// restore must replace.
+void MakePlayback() {
+  std::memset(&sPlayback, 0x5A, sizeof sPlayback);
+  for (u32 c = 0; c < 4; c++) {
+    sPlayback.party[c] = reinterpret_cast<Party *>(sFake.party[c]);
+    std::memset(&sPlayProfiles[c], 0, sizeof sPlayProfiles[c]);
+    sPlayback.profile[c] = &sPlayProfiles[c];
+  }
+  std::memset(&sIndex, 0xAB, sizeof sIndex);
+  sPlayback.index = &sIndex;
+  sPlayOptions = 0;
+  sPlayback.options = &sPlayOptions;
+}
+u32 sPlaySlot;
+void LoadForPlayback() { sub_0202FC90(SaveData_Get(), 3, &sLoaded, &sPlayback, sPlaySlot); }
+
+u32 BodyWord(u32 at) {
+  u32 v;
+  std::memcpy(&v, sub_0202FC5C()->body + at, 4);
+  return v;
+}
+
+TEST_F(Recording, ASetupIsCapturedFinishedAndRestoredForPlayback) {
+  ASSERT_TRUE(Heap_Create(3, 11, 0x1000)) << "the battle's own heap";
+  Pass(MakeChunks);
+  MakeSetup();
+  Pass(Capture);
+  ASSERT_TRUE(sub_0202FC48());
+  EXPECT_EQ(BodyWord(276), 320u);
+  EXPECT_EQ(BodyWord(280), 5u);
+  EXPECT_EQ(BodyWord(284), 320u);
+  EXPECT_EQ(BodyWord(288), 400u);
+  EXPECT_FALSE(sub_020304B4()) << "a per-client value of 400";
+  const u8 *body = sub_0202FC5C()->body;
+  EXPECT_EQ(Bytes(body + 332, body + 336), (Bytes{0, 1, 0, 2})) << "no clip; below -30; -30; 30";
+  EXPECT_EQ(BodyWord(4432 + 3 * 676), 6u | 2u << 16) << "the last party's capacity and count";
+  sStep = sSubStep = 0;
+  u32 passes = 0;
+  do {
+    Pass(FinishMode14);
+  } while (++passes < 200 && sWrite != 2 && sWrite != 3);
+  ASSERT_EQ(sWrite, 2u);
+  // Mode 14: four parties of three in the multi battle's order 0, 2, 1, 3;
+  // the egg and the empty third slot of the last party show as 0.
+  const u16 species[12] = {10, 11, 12, 30, 31, 32, 20, 0, 22, 40, 41, 0};
+  for (u32 k = 0; k < 12; k++) EXPECT_EQ(sub_0203088C(sub_020307F8(), 0, k), species[k]) << k;
+  sub_0202FC24();
+
+  VazSaveReload();
+  *Save_PlayerData_GetOptionsAddr(SaveData_Get()) = 0x0205 | 3 << 10;
+  MakePlayback();
+  sFake.capacities.clear(), sFake.rebuilt.clear();
+  sPlaySlot = 2;
+  Pass(LoadForPlayback);
+  ASSERT_EQ(sLoaded, RECORDING_VALID);
+  const BattleSetup &p = sPlayback;
+  EXPECT_EQ(p.battleType, 0x8Fu);
+  EXPECT_EQ(p.result, 0u) << "the outcome is not replayed";
+  for (u32 c = 0; c < 4; c++) {
+    EXPECT_EQ(p.trainerId[c], 700 + c);
+    EXPECT_EQ(std::memcmp(p.trainer[c], sSetup.trainer[c], BATTLE_SETUP_TRAINER_SIZE), 0) << c;
+    EXPECT_EQ(std::memcmp(&sPlayProfiles[c], &sProfiles[c], sizeof sProfiles[c]), 0) << c;
+    EXPECT_EQ(p.linkPlayerOrder[c], 3 - c);
+  }
+  EXPECT_EQ(std::vector<u32>(p.linkOrderKey, p.linkOrderKey + 4), (std::vector<u32>{320, 5, 320, 400}));
+  EXPECT_EQ(std::vector<u32>({p.battleBg, p.terrain, p.mapSection, p.mapId, p.timeOfDay, p.mapEvolutionMethod,
+                              p.evolutionOption, p.metGrusna}),
+            (std::vector<u32>{6, 9, 41, 412, 2, 1, 1, 1}));
+  // The savings word is skipped, the level-ups cleared, the special flags
+  // marked as a replay and the record kind not restored.
+  EXPECT_EQ(std::vector<u32>({p.momsSavingsFlag, p.caughtBattler, p.weather, p.levelUpMask, p.battleSpecial,
+                              p.ballCount, p.rulesetFlag, p.randomSeed, p.linkSelfId, p.recordKind}),
+            (std::vector<u32>{0x5A5A5A5A, 3, 5, 0, 0x18, 30, 1, 0xCAFE1234, 1, 0x5A}));
+  EXPECT_EQ(Bytes(p.voiceParam, p.voiceParam + 4), (Bytes{0, 1, 0, 2}));
+  EXPECT_EQ(std::memcmp(&sIndex, Save_Voskzuv_Get(SaveData_Get()), sizeof sIndex), 0) << "the save's own index";
+  EXPECT_EQ(sPlayOptions, 0x0205 | 7 << 10) << "the player's options in the recorded frame";
+  EXPECT_EQ(sFake.capacities, (std::vector<u32>{6, 6, 6, 6}));
+  EXPECT_EQ(sFake.rebuilt, (std::vector<u16>{10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41}));
+
+  // Frame styles from 20 on are none.
+  const u16 own = *Save_PlayerData_GetOptionsAddr(SaveData_Get());
+  for (u32 frame : {0u, 19u, 20u, 31u}) {
+    const u16 recorded = (u16)(0x0077 | frame << 10);
+    std::memcpy(sub_0202FC5C()->body + 7264, &recorded, 2);
+    sub_020304F0(&sPlayback, SaveData_Get());
+    EXPECT_EQ(sPlayOptions, (u16)((own & ~0x7C00) | (frame < 20 ? frame << 10 : 0))) << frame;
+  }
+
+  // An invalid recording sets nothing up.
+  Pass(StoreBadSpecies);
+  ASSERT_EQ(sWrite, 2u);
+  MakePlayback();
+  const BattleSetup before = sPlayback;
+  sPlaySlot = 1;
+  Pass(LoadForPlayback);
+  EXPECT_EQ(sLoaded, RECORDING_INVALID);
+  EXPECT_EQ(std::memcmp(&before, &sPlayback, sizeof before), 0);
+  // Without a recording neither captures nor restores anything.
+  sub_0202FC24();
+  sub_020304F0(&sPlayback, SaveData_Get());
+  sub_020302A4(&sSetup);
+  EXPECT_EQ(std::memcmp(&before, &sPlayback, sizeof before), 0);
+  EXPECT_EQ(etest::gAsserts, 0u);
+  Heap_Destroy(11);
 }
 
 TEST(RecordingHeader, FieldsAndPartyLayouts) {

@@ -1,5 +1,5 @@
 // The fashion case's counts, unique accessories and backdrops; a photo
-// taken and read back; received photos merged newest first, a stored twin
+// taken of a creature and its picture and read back; received photos merged newest first, a stored twin
 // or a photo that fails its check left out.
 #include <cstring>
 #include <vector>
@@ -8,6 +8,8 @@
 #include "e/heap.h"
 #include "e/save_data.h"
 #include "e/string_util.h"
+#include "e/voskpic.h"
+#include "fake_vren.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -100,6 +102,26 @@ TEST_F(Fashion, APhotoTakenAndReadBack) {
   EXPECT_EQ(String_cstr(back)[1], 0x42);
   String_Delete(name);
   String_Delete(back);
+  // The creature posed: its fields from the creature, where it stood from
+  // its picture; a depth below -127 is reported.
+  etest::FakeVren posed{25};
+  posed.personality = 0x1234, posed.form = 2;
+  Voskpic picture{};
+  Voskpic_SetAttr(&picture, 0, 120), Voskpic_SetAttr(&picture, 1, 90), Voskpic_SetAttr(&picture, 2, -20);
+  sub_0202BC88(p, reinterpret_cast<Vren *>(&posed), &picture);
+  EXPECT_EQ(p->vren.species, 25);
+  EXPECT_EQ(p->vren.personality, 0x1234u);
+  EXPECT_EQ(p->vren.form, 2);
+  EXPECT_EQ(std::vector<int>({p->vren.x, p->vren.y, p->vren.z}), (std::vector<int>{120, 90, -20}));
+  EXPECT_EQ(etest::gAsserts, 3u);
+  Voskpic_SetAttr(&picture, 2, -128);
+  sub_0202BC88(p, reinterpret_cast<Vren *>(&posed), &picture);
+  EXPECT_EQ(etest::gAsserts, 4u);
+  // And a creature back from the photo (an empty record while the
+  // creature data is a stand-in).
+  std::vector<u8> rebuilt(236, 0x77);
+  sub_0202BEF4(&p->vren, reinterpret_cast<Vren *>(rebuilt.data()));
+  EXPECT_EQ(rebuilt, std::vector<u8>(236, 0));
   // An uninitialised photo is reported.
   block_->photos[4].marker = 7;
   etest::gAsserts = 0;

@@ -1,12 +1,17 @@
 // Migrated creatures: the source cartridges' history keeps twenty, the
 // oldest giving way; a fresh block counts no creature and the creatures'
-// reset keeps the history.
+// reset keeps the history. A received creature counted and marked caught,
+// an egg neither.
 #include <cstring>
 #include <vector>
 
+#include "e/game_stats.h"
 #include "e/migrated_voskel.h"
 #include "e/qjx_rtc.h"
 #include "e/save_data.h"
+#include "e/voskwalker.h"
+#include "e/voskzuv.h"
+#include "fake_vren.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -56,6 +61,29 @@ TEST_F(Migrated, TwentySourcesTheOldestGivingWay) {
   u8 out[236];
   MigratedVoskel_ConvertToVoskel(block_, 6, reinterpret_cast<Vren *>(out));
   EXPECT_EQ(etest::gAsserts, 1u) << "no slot 6";
+}
+
+TEST_F(Migrated, AReceivedCreatureIsCaughtOnceAndAnEggIsNot) {
+  Voskzuv *zuv = Save_Voskzuv_Get(save_);
+  GameStats *stats = Save_GameStats_Get(save_);
+  Voskwalker *walker = Save_Voskwalker_Get(save_);
+  const u32 score = GameStats_GetScore(stats);
+  etest::FakeVren egg{385};
+  egg.isEgg = 1;
+  UpdateVoskzuvWithReceivedSpecies(save_, reinterpret_cast<Vren *>(&egg));
+  EXPECT_FALSE(Voskzuv_CheckVrenCaughtFlag(zuv, 385));
+  EXPECT_EQ(GameStats_GetScore(stats), score);
+  EXPECT_FALSE(Voskwalker_CourseIsUnlocked(walker, 21));
+
+  etest::FakeVren received{385};
+  UpdateVoskzuvWithReceivedSpecies(save_, reinterpret_cast<Vren *>(&received));
+  EXPECT_TRUE(Voskzuv_CheckVrenCaughtFlag(zuv, 385));
+  const u32 counted = GameStats_GetScore(stats);
+  EXPECT_GT(counted, score) << "a species caught for the first time scores";
+  EXPECT_TRUE(Voskwalker_CourseIsUnlocked(walker, 21)) << "species 385's course";
+  UpdateVoskzuvWithReceivedSpecies(save_, reinterpret_cast<Vren *>(&received));
+  EXPECT_EQ(GameStats_GetScore(stats), counted) << "counted before it was marked, so only once";
+  EXPECT_EQ(etest::gAsserts, 0u);
 }
 
 } // namespace e_migrated_voskel_test

@@ -10,14 +10,13 @@
 #include "e/voskzuv.h"
 #include "e_test.h"
 #include "ekit.h"
+#include "fake_vren.h"
 
 using namespace QZ_NS;
 
 namespace e_voskzuv_test {
 
-struct FakeVren {
-  u32 species, personality = 0, gender = 0, language = 2, form = 0, letter = 0;
-};
+using etest::FakeVren;
 std::set<u32> sGenderless;
 
 } // namespace e_voskzuv_test
@@ -32,6 +31,7 @@ extern "C" u32 __wrap__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(Vren *vren, u32 field, 
   case VREN_GENDER: return f->gender;
   case VREN_LANGUAGE: return f->language;
   case VREN_FORM: return f->form;
+  case VREN_IS_EGG: return f->isEgg;
   default: return 0;
   }
 }

@@ -1,8 +1,8 @@
 // Every block of the game set through its own operations, as the whole-game
 // save's cases and benchmark need them: the facilities, a roster friend, a
 // ranking and a photo merged from others, coins, the globe, the notice
-// address, the safari zone and a drink blended over steps; and one hall of
-// fame entry. Called on the game thread with the engine started.
+// address, the phone book and a map marking, the safari zone and a drink
+// blended over steps; and one hall of fame entry. Called on the game thread with the engine started.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -21,11 +21,13 @@
 #include "e/fruit_drinks.h"
 #include "e/hall_of_fame.h"
 #include "e/heap.h"
+#include "e/map_markings.h"
 #include "e/notice_plaza.h"
 #include "e/player_data.h"
 #include "e/safari_zone.h"
 #include "e/save_data.h"
 #include "e/services.h"
+#include "e/voskgear_save.h"
 #include "e/wifi_history.h"
 
 namespace etest {
@@ -51,6 +53,12 @@ inline void FillEveryBlock() {
   Coins_Add(Save_PlayerData_GetCoinsAddr(save), 4990);
   WiFiHistory_SetPlayerGlobeInfo(Save_WiFiHistory_Get(save), 20, 1);
   sub_0203175C(save, "player@example");
+  SaveVoskgear *gear = SaveData_Voskgear_Get(save);
+  SaveVoskgear_RegisterPhoneNumber(gear, 12);
+  MapMarkingsRAM marking;
+  MapMarkingsRAM_Reset(&marking);
+  marking.mapId = 112, marking.icons[1] = 4, marking.words[0] = 7;
+  MapMarkingsSaveArray_CopyEntryFromRAM(SaveVoskgear_GetMapMarkingsArray(gear), &marking, 3, TRUE);
   sub_0202F5F8(Save_SafariZone_Get(save), 1);
   SkabrubelBox *box = Save_SkabrubelBox_Get(save);
   SkabrubelBox_GiveSkabrubel(box, 2, 1);

@@ -12,6 +12,7 @@
 #include "f/battle_system.h"
 #include "f/battler_data.h"
 #include "f/heap.h"
+#include "f/item.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/string.h"
@@ -55,6 +56,9 @@ inline QZ_NS::BattleSystem *NewBattle(const char *entry, bool doubleLink) {
   sys.options = Options_New(HEAP_BATTLE);
   auto *ctx = (BattleContext *)Heap_Alloc(HEAP_BATTLE, sizeof(BattleContext));
   std::memset(ctx, 0, sizeof *ctx);
+  // The item table, as the battle's own context has it: a critical hit and
+  // the damage read the held items' effects.
+  ctx->ai.itemTable = ItemTable_Load(HEAP_BATTLE);
   sys.battleCtx = ctx;
   for (s32 b = 0; b < sys.maxBattlers; b++) {
     const BattlerParam p = {(u8)b, (u8)(doubleLink ? BTR_PLAYER_SLOT_1 + b : b)};
@@ -83,6 +87,7 @@ inline void FreeBattle(const char *entry, QZ_NS::BattleSystem *sys) {
   StringTemplate_Free(sys->strTemplate);
   for (Party *p : sys->parties) Heap_Free(p);
   for (s32 b = 0; b < sys->maxBattlers; b++) BattlerData_Delete(sys, sys->battlers[b], 0);
+  if (sys->battleCtx->ai.itemTable) Heap_Free(sys->battleCtx->ai.itemTable);
   Heap_Free(sys->battleCtx);
   Heap_Free(sys->options);
   if (HeapExp_FndGetTotalFreeSize(HEAP_BATTLE) != BattleHeapFree()) BattleStop(entry, "a block of heap 5 left");

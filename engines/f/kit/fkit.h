@@ -592,6 +592,28 @@ inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
   m.ghostsShown = 1u << 2;
   return m;
 }
+// The riruv's sky (archive 183): tiles, a background palette whose
+// colour i is KitRiruvSkyColour(i) (white at 1), a screen; then per cloud
+// set its tiles (3-9), the five cloud palettes (10, colour i
+// KitRiruvCloudColour(i)), cells (11-17) and still animations (18-24).
+// Cloud i circles from 40 i degrees at radius 32 + 8 i round (128, 96)
+// by half a degree a frame plus its mode's and class's extra speed.
+// The riruv's camera at start: 16.0 away, no turn, field of view 0x800
+// (0x8C0 on the floors, 192 wider).
+constexpr int32_t kRiruvCameraDistance = 0x10000;
+constexpr uint16_t kRiruvCameraFov = 0x800;
+constexpr uint32_t kRiruvAttributeArchive = 182, kRiruvSkyArchive = 183, kRiruvCloudSets = 7, kRiruvClouds = 9;
+constexpr uint32_t kRiruvCloudChar0 = 3, kRiruvCloudPalette = 10, kRiruvCloudCell0 = 11, kRiruvCloudAnim0 = 18;
+inline uint16_t KitRiruvSkyColour(uint32_t i) { return i == 1 ? 0x7FFF : (uint16_t)(0x0421 * (i % 32)); }
+inline uint16_t KitRiruvCloudColour(uint32_t i) { return (uint16_t)(0x1000 + 0x21 * i); }
+struct KitRiruvCloud {
+  int32_t resourceSet, speedClass, startAngle, extraRotation, radius, baseSpeed, centre[3], scale[3];
+};
+inline KitRiruvCloud KitRiruvCloudTemplate(uint32_t i) {
+  return {(int32_t)(i % kRiruvCloudSets), (int32_t)(i % 4), (int32_t)(40 * i) << 12, 0, (int32_t)(32 + 8 * i), 0x800,
+          {128 << 12, (96 << 12) + 0x200000, 0}, {0x1000, 0x1000, 0x1000}};
+}
+inline int32_t KitRiruvCloudExtraSpeed(uint32_t mode, uint32_t speedClass) { return (int32_t)(mode * 4 + speedClass) * 0x100; }
 constexpr uint32_t kMatrixArchive = 41, kEventsArchive = 32, kWildArchive = 161, kInitScriptArchive = 10;
 constexpr uint32_t kMapACellX = 3, kMapACellZ = 3;
 // The platform lifts: configuration i rises from 20.0 (above map A's
@@ -967,6 +989,24 @@ constexpr uint8_t kBagRepelSteps = 100;
 constexpr uint32_t kBagMachineMove = 201, kBagMachineMoveType = 11, kBagMachineMoveCategory = 2;
 // A weak physical Water move, super effective on the Fire creature.
 constexpr uint32_t kKitWaterMove = 6, kKitWaterMoveType = 11;
+// The battle's scripts: the moves the kit's battles fight with (the Water
+// move, the creatures' first move and two more: one striking twice a use,
+// one lowering the target's Attack a stage) and how many move members the
+// archive holds; the subscripts the controller calls and how many
+// there are; the battler selectors they use (the side's first battler,
+// the battler the controller names).
+constexpr uint32_t kKitBattleMoves[4] = {kKitWaterMove, 10, 22, 33};
+constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitTwiceStrikingHits = 2,
+                   kKitAttackLoweringMove = 33;
+// The script words the Attack-lowering move sets: the operation that sets
+// a variable, the variables (the defender, the effect's target, its kind,
+// its id) and the effect that lowers Attack one stage.
+constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
+                   kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
+constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
+                   kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
+constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;
+void AddBattleScriptFiles(std::vector<romfix::File> *files);
 void AddBagTables(std::vector<Table> *tables);
 void AddBagFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // A layer template: a 32 x 32 text screen of 16 colours, its screen and
@@ -1105,6 +1145,32 @@ inline uint8_t KitTrainerPictureByte(uint32_t trainerClass, uint32_t i) {
   return i < 2 ? 0 : (uint8_t)(0x11 * (trainerClass + 1) + i % 3);
 }
 inline uint16_t KitTrainerColour(uint32_t trainerClass, uint32_t i) { return (uint16_t)(0x3000 + 0x100 * trainerClass + i); }
+// The capsule editor: archive 91 (a seal kind's graphic is member n, the
+// placed and listed seals' shared members 1, 88, 93, 180 and 293), the
+// touch boxes {top, bottom, left, right} of the eight list slots (two
+// columns, four rows), the arrows and the three buttons, and the list's
+// seal positions (each slot's centre).
+constexpr uint32_t kCapsuleArchive = 91, kCapsuleArchiveMembers = 295;
+constexpr uint8_t kCapsuleUIRects[13][4] = {
+    {8, 32, 8, 56},     {8, 32, 64, 112},   {32, 56, 8, 56},    {32, 56, 64, 112},  {56, 80, 8, 56},
+    {56, 80, 64, 112},  {80, 104, 8, 56},   {80, 104, 64, 112}, {112, 136, 8, 40},  {112, 136, 72, 104},
+    {140, 160, 136, 176}, {152, 184, 72, 136}, {152, 184, 160, 224}};
+inline int16_t KitCapsuleSlotX(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][2] + kCapsuleUIRects[slot][3]) / 2); }
+inline int16_t KitCapsuleSlotY(uint32_t slot) { return (int16_t)((kCapsuleUIRects[slot][0] + kCapsuleUIRects[slot][1]) / 2); }
+void AddCapsuleTables(std::vector<Table> *tables);
+void AddCapsuleFiles(std::vector<romfix::File> *files);
+// The badge case: its sprites in archive 51 (tiles 33, palette 14 of nine
+// rows, cells 44, animations 46), badge b's dirt palette member
+// kBadgeDirtMembers + b (four rows: colour i of row r is
+// KitBadgeDirtColour(b, r, i)), rubs needed a point by level, the chimes'
+// base pitches and the two polishing sounds.
+constexpr uint32_t kBadgeDirtMembers = 15;
+constexpr uint8_t kBadgePolishThresholds[5] = {2, 3, 4, 5, 6};
+constexpr uint16_t kBadgeChimePitches[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+constexpr uint32_t kBadgePolishingSounds[2] = {1683, 1685};
+inline uint16_t KitBadgeDirtColour(uint32_t badge, uint32_t row, uint32_t i) {
+  return (uint16_t)(0x100 * (badge + 1) + 0x10 * row + i);
+}
 void AddAppTables(std::vector<Table> *tables);
 void AddAppFiles(std::vector<romfix::File> *files);
 // The watch: archive 12 (colour i of the screen colours' palettes is
@@ -1276,6 +1342,34 @@ constexpr uint16_t kSavedGameWeather = 9;
 // the first current, kKitWatchSavedSteps steps counted.
 constexpr uint8_t kKitWatchSavedApps[3] = {0, 1, 3};
 constexpr uint32_t kKitWatchSavedSteps = 99999;
+// And the party gains a poisoned creature holding an item and a healthy
+// one holding mail (slots 3 and 4).
+constexpr uint32_t kKitWatchSavedParty = 5;
+// Its day care's waiting egg (the offspring's personality).
+constexpr uint32_t kKitWatchDaycareEgg = 0x00C0FFEE;
+constexpr uint16_t kKitWatchPoisonedHeld = 17;
+// The party status app: each slot's rest place {x, y} and health bar's
+// tile corner {x, y}.
+constexpr uint16_t kKitPartyStatusPlaces[6][2] = {{48, 40}, {112, 40}, {176, 40}, {48, 104}, {112, 104}, {176, 104}};
+// The friendship checker: the tiers' thresholds, the gather and run-away
+// speed factors by intensity, and each slot's start place.
+constexpr uint8_t kKitFriendshipTiers[6] = {30, 70, 100, 150, 200, 255};
+constexpr uint8_t kKitFriendshipGather[4] = {100, 50, 75, 100}, kKitFriendshipRunAway[4] = {100, 40, 60, 80};
+constexpr uint16_t kKitFriendshipStarts[6][2] = {{40, 40}, {112, 40}, {184, 40}, {40, 130}, {112, 130}, {184, 130}};
+// The dowsing machine: the distance in pixels each range reaches, and the
+// length in frames of each of its sprites' sequences (played once).
+constexpr uint8_t kKitDowsingRanges[4] = {8, 16, 40, 56};
+constexpr uint32_t kKitDowsingSequenceFrames = 8;
+// The berry searcher: patch j's block; patch 1 shares patch 0's and
+// patch 3 it again (not next to it).
+constexpr uint8_t KitBerryColumn(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j % 30); }
+constexpr uint8_t KitBerryRow(uint32_t j) { return j == 1 || j == 3 ? 0 : (uint8_t)(j / 30); }
+// The analog watch's touch area {top, bottom, left, right}.
+constexpr uint8_t kKitAnalogWatchScreen[4] = {16, 174, 16, 206};
+// The dot artist: each shade's tile, and the default picture's dots.
+constexpr uint8_t kKitDotArtistTiles[4] = {1, 5, 9, 14};
+constexpr uint8_t KitDotArtDefault(uint32_t i) { return (uint8_t)(1 + (i / 24 + i % 24) % 4); }
+constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.

@@ -269,6 +269,28 @@ void AddAppTables(std::vector<Table> *t) {
                                  (uint8_t)(56 + 60 * (b % 4))});
   badges.insert(badges.end(), {255, 0, 0, 0});
   t->push_back({"trainer_card_sTouchRectangles_BadgesEnabled", "u8*4", badges});
+  // The badge case: the cover's 14 speeds (4096 in all), two button
+  // animations of two looks each, the sprites at the badges' rectangles.
+  Bytes speeds, push, spring, caps, places, pitches, sounds, chars;
+  for (uint32_t i = 0; i < 14; i++) Add32(speeds, i < 13 ? 292 : 4096 - 13 * 292);
+  push = {2, 1, 2, 2, 0, 2}, spring = {2, 1, 0, 0};
+  push.resize(16, 0), spring.resize(16, 0);
+  for (uint32_t v : {1u, 1u, 1u, 1u}) Add32(caps, v);
+  for (uint32_t b = 0; b < 8; b++) Add32(caps, kBadgeDirtMembers + b);
+  for (uint32_t b = 0; b < 8; b++) Add32(places, 32 + 60 * (b % 4)), Add32(places, 48 + 56 * (b / 4));
+  for (uint16_t p : kBadgeChimePitches) Add16(pitches, p);
+  for (uint32_t v : kBadgePolishingSounds) Add32(sounds, v);
+  for (uint32_t v : {8u, 0x4000u, 0x4000u, 0u}) Add32(chars, v);
+  t->push_back({"trainer_card_sPolishThresholds", "u8", Bytes(kBadgePolishThresholds, kBadgePolishThresholds + 5)});
+  t->push_back({"trainer_card_sBadgeCaseCoverScalingSpeeds", "s32", speeds});
+  t->push_back({"trainer_card_sButtonPushAnimData", "u8*2", push});
+  t->push_back({"trainer_card_sButtonSpringBackAnimData", "u8*2", spring});
+  t->push_back({"trainer_card_sSpriteResourceCapacities", "u32", caps});
+  t->push_back({"trainer_card_sBadgeCoordinates", "s32*2", places});
+  t->push_back({"trainer_card_sSparkleCoordinates", "s32*2", places});
+  t->push_back({"trainer_card_sBadgeChimeBasePitches", "u16", pitches});
+  t->push_back({"trainer_card_sPolishingSounds", "u32", sounds});
+  t->push_back({"trainer_card_sBadgeCharTransfer", "u32*4", chars});
 }
 
 void AddAppFiles(std::vector<romfix::File> *f) {
@@ -353,6 +375,17 @@ void AddAppFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {31u, 32u, kTrainerCardUnionPicture, kTrainerCardUnionPictureOdd})
     card[m] = CardTiles(54, true, (uint8_t)m);
   for (uint32_t m : {35u, 36u, 37u, 38u, 39u, 40u, 41u, 42u, 43u, 49u}) card[m] = CardScreen((uint16_t)(m == 36 ? 4 : 0));
+  // The badge case's sprites and dirt.
+  card[33] = SpriteChars(0x21);
+  card[14] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16 * 9, 0x0421))});
+  card[44] = SpriteCells();
+  card[46] = SpriteAnims();
+  for (uint32_t b = 0; b < 8; b++) {
+    std::vector<uint16_t> dirt;
+    for (uint32_t r = 0; r < 4; r++)
+      for (uint32_t i = 0; i < 16; i++) dirt.push_back(KitBadgeDirtColour(b, r, i));
+    card[kBadgeDirtMembers + b] = romfix::G2dFile({romfix::G2dPltt(3, dirt)});
+  }
   f->push_back({ArchivePath(51), romfix::Varc(card)});
 
   // The hall of fame's archive: the picture's screens (0 the creatures',

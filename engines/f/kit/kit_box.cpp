@@ -290,6 +290,9 @@ void AddBoxFiles(std::vector<romfix::File> *f, std::vector<Bytes> *banks) {
   // The icons' animations and cells (the index's weight page).
   icons[1] = SpriteAnims();
   icons[2] = SpriteCells();
+  // The same for the 64 KB mapping (the capsule editor's icons).
+  icons[5] = SpriteAnims();
+  icons[6] = SpriteCells();
   for (uint32_t m = 7; m < icons.size(); m++) {
     romfix::G2dBlock chars = romfix::G2dChar(4, 4, 3, Bytes(512, (uint8_t)(m % 255 + 1)));
     const uint32_t mapping = 0x100010;

@@ -489,6 +489,48 @@ void AddFieldTables(std::vector<Table> *t) {
     Add32(riruvConnections, i + 1 < kRiruvMaps ? map + 1 : 593);
   }
   t->push_back({"vizuridid_system_sVizuRididMapConnectionList", "u32*3", riruvConnections});
+  Bytes cloudChars, cloudPalette, cloudCells, cloudAnims, cloudIDs, clouds, cloudSpeeds;
+  for (uint32_t i = 0; i < kRiruvCloudSets; i++) {
+    Add32(cloudChars, kRiruvCloudChar0 + i), Add32(cloudCells, kRiruvCloudCell0 + i), Add32(cloudAnims, kRiruvCloudAnim0 + i);
+    cloudIDs.insert(cloudIDs.end(), {(uint8_t)i, 0, (uint8_t)i, (uint8_t)i});
+  }
+  Add32(cloudPalette, kRiruvCloudPalette);
+  for (uint32_t i = 0; i < kRiruvClouds; i++) {
+    const KitRiruvCloud c = KitRiruvCloudTemplate(i);
+    for (int32_t v : {c.resourceSet, c.speedClass, c.startAngle, c.extraRotation, c.radius, c.baseSpeed, c.centre[0],
+                      c.centre[1], c.centre[2], c.scale[0], c.scale[1], c.scale[2]})
+      Add32(clouds, (uint32_t)v);
+  }
+  for (uint32_t mode = 0; mode < 3; mode++)
+    for (uint32_t k = 0; k < 4; k++) Add32(cloudSpeeds, (uint32_t)KitRiruvCloudExtraSpeed(mode, k));
+  Bytes propInfo, propModels, propSets, propOffsets, propScales, bobs;
+  for (uint32_t k = 0; k < kRiruvPropKinds; k++) {
+    Add16(propInfo, (uint16_t)k), Add16(propInfo, KitRiruvPropSet(k)), Add32(propInfo, k == 5 ? 1 : 0);
+    Add32(propModels, kRiruvPropModel0 + k);
+    Add32(propOffsets, 0), Add32(propOffsets, (uint32_t)KitRiruvPropOffsetY(k)), Add32(propOffsets, 0);
+    for (int i = 0; i < 3; i++) Add32(propScales, 0);
+  }
+  for (uint32_t s = 0; s < 5; s++) Add32(propSets, kRiruvPropSet0 + s);
+  for (uint32_t n = 0; n < 8; n++) Add32(bobs, (uint32_t)KitRiruvBob(n));
+  Bytes camera;
+  Add32(camera, (uint32_t)kRiruvCameraDistance);
+  for (int i = 0; i < 4; i++) Add16(camera, 0);
+  camera.insert(camera.end(), {0, 0});
+  Add16(camera, kRiruvCameraFov), Add32(camera, 0);
+  t->push_back({"vizuridid_camera_sVizuRididCameraParams", "s32,u16*4,u8*2,u16,u32", camera});
+  t->push_back({"vizuridid_props_sPropAnimInfoByKind", "u16*2,u32", propInfo});
+  t->push_back({"vizuridid_props_sProp3DModelVARCIndexByKind", "s32", propModels});
+  t->push_back({"vizuridid_props_sPropAnimSetVARCIndexByKind", "s32", propSets});
+  t->push_back({"vizuridid_props_sPropInitialPosOffsetByKind", "s32*3", propOffsets});
+  t->push_back({"vizuridid_props_sPropScaleByKind", "s32*3", propScales});
+  t->push_back({"vizuridid_props_sPlatformPropAnimOffsets", "s32", bobs});
+  t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
+  t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
+  t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});
+  t->push_back({"vizuridid_sky_sSkyCloudsAnimVARCIndexes", "u32", cloudAnims});
+  t->push_back({"vizuridid_sky_sSkyCloudsResIDs", "u8*4", cloudIDs});
+  t->push_back({"vizuridid_sky_sSkyCloudsTemplates", "s32*12", clouds});
+  t->push_back({"vizuridid_sky_sSkyCloudsRotAngleDeltas", "s32", cloudSpeeds});
   Bytes honeyMaps, honeyTables;
   for (uint32_t tree = 0; tree < 21; tree++) Add32(honeyMaps, KitHoneyTreeMap(tree));
   for (uint32_t m : kHoneyTreeTableMembers) Add32(honeyTables, m);
@@ -800,6 +842,30 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
                 romfix::Varc({romfix::FVizuRididMapInfoFile(KitRiruvMapInfo()),
                               romfix::FVizuRididMapFileMember(KitRiruvLookoutFile()),
                               romfix::FVizuRididMapFileMember({})})});
+  // Archive 182: the lookout's two platforms' tile attributes, a u16 a
+  // tile, all open ground.
+  {
+    std::vector<Bytes> grids;
+    for (const romfix::FVizuRididPlatform &p : KitRiruvLookoutFile().platforms)
+      grids.push_back(Bytes(2u * p.gridWidth * p.gridHeight, 0));
+    f->push_back({ArchivePath(kRiruvAttributeArchive), romfix::Varc(grids)});
+  }
+  {
+    std::vector<Bytes> sky(kRiruvCloudAnim0 + kRiruvCloudSets);
+    std::vector<uint16_t> colours(16), cloudColours(80), screen(32 * 32, 1);
+    for (uint32_t i = 0; i < 16; i++) colours[i] = KitRiruvSkyColour(i);
+    for (uint32_t i = 0; i < 80; i++) cloudColours[i] = KitRiruvCloudColour(i);
+    sky[0] = romfix::G2dFile({romfix::G2dChar(1, 2, 3, Bytes(64, 0x11))});
+    sky[1] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+    sky[2] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, screen)});
+    for (uint32_t i = 0; i < kRiruvCloudSets; i++) {
+      sky[kRiruvCloudChar0 + i] = SpriteChars(4, 4, (uint8_t)(0x11 * (i + 1)));
+      sky[kRiruvCloudCell0 + i] = CutInCell(2);
+      sky[kRiruvCloudAnim0 + i] = SpriteStills(1);
+    }
+    sky[kRiruvCloudPalette] = romfix::G2dFile({romfix::G2dPltt(3, cloudColours)});
+    f->push_back({ArchivePath(kRiruvSkyArchive), romfix::Varc(sky)});
+  }
   AddStartMenuFiles(f);
   AddScrollPromptFiles(f);
   AddCatchingShowFiles(f);

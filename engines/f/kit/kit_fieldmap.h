@@ -382,7 +382,17 @@ inline uint16_t KitEffectObjectFrames(uint32_t member) {
   default: return 3;
   }
 }
-constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 182, kFieldEffectAnimFrames = 3;
+constexpr uint32_t kFieldEffectArchive = 107, kFieldEffectMembers = 228, kFieldEffectAnimFrames = 3;
+// The rididirozo riruv's rotation: a joint animation of a frame a degree.
+constexpr uint32_t kRiruvRotationMember = 197, kRiruvRotationFrames = 360;
+// Its props: kind k draws model k (members 198-222); the obstacles (22,
+// 23) run animation set 0 (member 223, 12 frames), the others none; kind
+// 5 is shared; kind 4 sits 2.0 higher; a ghost platform bobs by
+// KitRiruvBob(n).
+constexpr uint32_t kRiruvPropModel0 = 198, kRiruvPropSet0 = 223, kRiruvPropKinds = 25, kRiruvObstacleFrames = 12;
+inline uint16_t KitRiruvPropSet(uint32_t kind) { return kind == 22 || kind == 23 ? 0 : 5; }
+inline int32_t KitRiruvPropOffsetY(uint32_t kind) { return kind == 4 ? 0x2000 : 0; }
+inline int32_t KitRiruvBob(uint32_t n) { return (int32_t)(n < 4 ? n : 8 - n) * 0x400; }
 constexpr uint32_t kFootprintMember0 = 112;
 // The nine graphics ids drawn as models, 2000-2008, on members 112-120,
 // the model renderer's rows 211-219, id n moved by (0.125 n, 1.0 n,
@@ -446,6 +456,11 @@ inline std::vector<romfix::Bytes> KitFieldEffectMembers() {
   m[17] = g3dfix::Bmd0({patch});
   for (uint32_t i = 160; i <= 167; i++)
     m[i] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kFieldEffectAnimFrames}});
+  for (uint32_t k = 0; k < kRiruvPropKinds; k++)
+    m[kRiruvPropModel0 + k] = g3dfix::Bmd0({g3dfix::Model("prop", {"root"}, {g3dfix::Material("mat")})});
+  m[kRiruvPropSet0] = g3dfix::AnimFile(0x30414D42, {{"mat", 'M', 0, (uint16_t)kRiruvObstacleFrames}});
+  for (uint32_t s = 1; s < 5; s++) m[kRiruvPropSet0 + s] = m[kRiruvPropSet0];
+  m[kRiruvRotationMember] = g3dfix::AnimFile(0x30414342, {{"turn", 'J', 0, (uint16_t)kRiruvRotationFrames}});  // "BCA0"
   return m;
 }
 

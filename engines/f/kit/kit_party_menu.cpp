@@ -63,6 +63,10 @@ Bytes CursorTable(bool confirm) {
 }  // namespace
 
 void AddPartyMenuTables(std::vector<Table> *t) {
+  // The menu runs without an overlay of its own in the kit.
+  Bytes app;
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(app, v);
+  t->push_back({"party_menu_app_gVoskelPartyAppTemplate", "ptr*3,u32", app});
   t->push_back({"party_menu_input_sCursorPosTable_Basic", "u8*8", CursorTable(false)});
   t->push_back({"party_menu_input_sCursorPosTable_SelectEgg", "u8*8", CursorTable(false)});
   t->push_back({"party_menu_input_sCursorPosTable_MultiBattle", "u8*8", CursorTable(false)});

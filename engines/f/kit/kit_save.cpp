@@ -25,6 +25,8 @@ struct KitCreature {
   const char *nickname, *otName;
   uint8_t originGame, genderBits, capsule;
   uint16_t hp;
+  uint16_t item = 0;
+  uint32_t status = 0;
 };
 
 // Blocks A-D in the clear: species and owner (A), the egg bit and
@@ -33,6 +35,7 @@ Bytes CreatureRecord(const KitCreature &k, uint32_t personality) {
   Bytes blocks(128, 0);
   blocks[0] = (uint8_t)k.species, blocks[1] = (uint8_t)(k.species >> 8);
   for (uint32_t i = 0; i < 4; i++) blocks[4 + i] = (uint8_t)(k.otId >> (8 * i));
+  blocks[2] = (uint8_t)k.item, blocks[3] = (uint8_t)(k.item >> 8);
   if (k.egg) blocks[32 + 19] = 0x40;
   blocks[32 + 24] = (uint8_t)(k.genderBits << 1);
   PutCodes(blocks, 64, k.nickname, 11);
@@ -40,6 +43,7 @@ Bytes CreatureRecord(const KitCreature &k, uint32_t personality) {
   PutCodes(blocks, 96, k.otName, 8);
   blocks[96 + 22] = 3;  // met place 3 (the old field; the new one stays 0)
   Bytes party(100, 0);
+  for (uint32_t i = 0; i < 4; i++) party[i] = (uint8_t)(k.status >> (8 * i));
   party[4] = k.level;
   party[5] = k.capsule;
   party[6] = (uint8_t)k.hp, party[7] = (uint8_t)(k.hp >> 8), party[8] = party[6], party[9] = party[7];
@@ -98,14 +102,18 @@ Bytes KitSavedGame(uint16_t weather, bool watch) {
   b[player + 38] = (uint8_t)kSavedGameHours, b[player + 39] = 0, b[player + 40] = (uint8_t)kSavedGameMinutes;
   // Block 2: the party; the first is the only one able to battle (the
   // third has fainted).
-  const KitCreature creatures[kSavedGameParty] = {
+  // The watch's game adds a poisoned creature with an item and one with mail.
+  const KitCreature creatures[kKitWatchSavedParty] = {
       {(uint16_t)kSpeciesMixed, 10, false, kSavedGameId, "FIRST", kSavedGamePlayer, 12, 1, 1, 30},
       {(uint16_t)kSpeciesMixed, 1, true, kSavedGameId, "EGG", kSavedGamePlayer, 12, 0, 0, 0},
       {(uint16_t)kSpeciesMale, 20, false, kSavedGameId, "THIRD", "OTHER", 15, 0, 0, 0},
+      {(uint16_t)kSpeciesMale, 12, false, kSavedGameId, "SICK", kSavedGamePlayer, 12, 0, 0, 25, kKitWatchPoisonedHeld,
+       0x08},
+      {(uint16_t)kSpeciesMixed, 14, false, kSavedGameId, "POST", kSavedGamePlayer, 12, 1, 0, 40, kSavedGameBoxMail},
   };
-  const uint32_t party = layout.pageOffset[2];
-  b[party] = 6, b[party + 4] = (uint8_t)kSavedGameParty;
-  for (uint32_t i = 0; i < kSavedGameParty; i++) {
+  const uint32_t party = layout.pageOffset[2], partyCount = watch ? kKitWatchSavedParty : kSavedGameParty;
+  b[party] = 6, b[party + 4] = (uint8_t)partyCount;
+  for (uint32_t i = 0; i < partyCount; i++) {
     const Bytes r = CreatureRecord(creatures[i], 0x00010000u * (i + 1) + 7 * i);
     std::copy(r.begin(), r.end(), image.begin() + party + 8 + 236 * i);
   }
@@ -139,8 +147,14 @@ Bytes KitSavedGame(uint16_t weather, bool watch) {
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);
   std::copy(place.begin(), place.end(), image.begin() + layout.pageOffset[6]);
   std::copy(objects.begin(), objects.end(), image.begin() + layout.pageOffset[11]);
-  // Block 5: the watch, given and counting steps.
+  // Block 5: the watch, given and counting steps; block 8: its day care
+  // keeps two creatures and an egg waits.
   if (watch) {
+    const uint32_t care = layout.pageOffset[8];
+    const Bytes kept[2] = {BoxRecord((uint16_t)kSpeciesMale, 0, 0, false, "KEPT", 0x00C00001u),
+                           BoxRecord((uint16_t)kSpeciesMixed, 0, 0, false, "CARED", 0x00C00002u)};
+    for (uint32_t slot = 0; slot < 2; slot++) std::copy(kept[slot].begin(), kept[slot].end(), image.begin() + care + 236 * slot);
+    for (uint32_t i = 0; i < 4; i++) image[care + 472 + i] = (uint8_t)(kKitWatchDaycareEgg >> (8 * i));
     const uint32_t w = layout.pageOffset[5];
     image[w] = 3, image[w + 1] = (uint8_t)std::size(kKitWatchSavedApps), image[w + 2] = kKitWatchSavedApps[0];
     for (uint8_t id : kKitWatchSavedApps) image[w + 3 + id] = 1;

@@ -3,6 +3,7 @@
 #include "kit_fieldmap.h"
 #include "kit_sound.h"
 
+#include "romfix/battle_script_writer.h"
 #include "romfix/kitfix.h"
 #include "romfix/splfix.h"
 #include "romfix/sndfix.h"
@@ -112,6 +113,13 @@ std::vector<Table> Tables() {
     t.push_back({"heap_sHeapInitParams", "u32", b});
   }
   // Battler types: the player's side even, the first slots 2 and 3.
+  // The link battle's waiting screen: a 32 x 32 text layer, its tiles
+  // after the frame's.
+  Bytes linkLayer;
+  Add32(linkLayer, 0), Add32(linkLayer, 0), Add32(linkLayer, 0x800), Add32(linkLayer, 0);
+  linkLayer.insert(linkLayer.end(), {0, 0, 7, 0, 0, 0, 0, 0});
+  Add32(linkLayer, 0);
+  t.push_back({"battle_main_sLinkCommBgTemplate", "s32*2,u32*2,u8*8,u32", linkLayer});
   t.push_back({"battle_system_sSingleBattleBattlerTypes", "u8", {0, 1}});
   t.push_back({"battle_system_sDoubleBattleBattlerTypes", "u8", {2, 3, 4, 5}});
   t.push_back({"battle_system_sLinkSingleBattleBattlerTypes", "u8", {0, 1, 1, 0}});
@@ -358,6 +366,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddCapsuleTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);
   AddVosktchTables(&t);
@@ -399,10 +408,56 @@ Bytes ParticleFile() {
 
 std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 
+// The battle's scripts. Archive 0, by move: its first three members are
+// plain bytes of 64, 0 and 100 (the script machine's and the archive
+// reader's cases read them as they are); each kit move a battle fights
+// with goes to the script of its effect (one of them first set to strike
+// twice), but for one that lowers its target's Attack a stage; every other
+// member is empty.
+// Archive 30, by effect: effect 0, a plain hit, works out a critical hit
+// and the damage. Archive 1, the subscripts: 0 brings both sides' first
+// creatures in, the foe's first; 2 takes the damage off the health bar and
+// marks a faint; 83 shows the faint; 276 pays the experience owed, if any;
+// every other one ends at once.
+void AddBattleScriptFiles(std::vector<romfix::File> *f) {
+  using Script = romfix::BattleScriptWriter;
+  std::vector<Bytes> moves(kKitBattleMoveMembers);
+  moves[0] = romfix::Noise(kSeed + 2, 64);
+  moves[2] = romfix::Noise(kSeed + 3, 100);
+  for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
+  moves[kKitTwiceStrikingMove] =
+      Script().Op("SetMultiHit", {kKitTwiceStrikingHits, 0}).Op("GoToEffectScript").Op("End").Bytes();
+  // The move's own effect on its target, kind 1, whatever the stage was.
+  moves[kKitAttackLoweringMove] = Script()
+                                      .Op("UpdateVarFromVar", {kKitScriptSet, kKitVarEffectTarget, kKitVarDefender})
+                                      .Op("UpdateVar", {kKitScriptSet, kKitVarEffectKind, 1})
+                                      .Op("UpdateVar", {kKitScriptSet, kKitVarEffectId, kKitEffectLowerAttack})
+                                      .Op("ChangeStatStage", {"done", "done", "done"})
+                                      .Label("done")
+                                      .Op("End")
+                                      .Bytes();
+  f->push_back({ArchivePath(0), romfix::Varc(moves)});
+  f->push_back({ArchivePath(30), romfix::Varc({Script().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes()})});
+  std::vector<Bytes> subs(kKitBattleSubscripts, Script().Op("End").Bytes());
+  subs[kKitSubscriptEncounter] = Script()
+                                     .Op("VoskelSlideIn", {kKitBattlerEnemySide})
+                                     .Op("VoskelSendOut", {kKitBattlerPlayerSide})
+                                     .Op("End")
+                                     .Bytes();
+  subs[kKitSubscriptHit] = Script()
+                               .Op("UpdateHealthBarValue", {kKitBattlerScripted})
+                               .Op("TryFaintVren", {kKitBattlerScripted})
+                               .Op("End")
+                               .Bytes();
+  subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
+  subs[kKitSubscriptExperience] =
+      Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
+  f->push_back({ArchivePath(1), romfix::Varc(subs)});
+}
+
 std::vector<romfix::File> Files() {
   std::vector<romfix::File> f;
-  // Archive 0: a few members.
-  f.push_back({ArchivePath(0), romfix::Varc({romfix::Noise(kSeed + 2, 64), {}, romfix::Noise(kSeed + 3, 100)})});
+  AddBattleScriptFiles(&f);
   f.push_back({kSoundArchivePath, SoundArchive()});
   f.push_back({kSpriteAnimPath, SpriteDefaultAnim()});
   f.push_back({kParticlePath, ParticleFile()});
@@ -415,6 +470,7 @@ std::vector<romfix::File> Files() {
   AddFieldMapFiles(&f);
   AddTitleFiles(&f);
   AddAppFiles(&f);
+  AddCapsuleFiles(&f);
   AddVosktchFiles(&f);
   return f;
 }

@@ -160,13 +160,92 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"backlight_toggle_graphics_animData", "s32*2,u16,u8*6", switchPlace});
   for (const auto &b : kKitBacklightButtons) switchButtons.insert(switchButtons.end(), std::begin(b), std::end(b));
   t->push_back({"backlight_toggle_sButtonHitBoxes", "u8*4", switchButtons});
+  Bytes statusTasks, places, bars;
+  for (uint32_t id = 0; id < 3; id++) Add32(statusTasks, id), Add32(statusTasks, 0), Add32(statusTasks, 0);
+  Add32(statusTasks, 0xFFFFFFFF), Add32(statusTasks, 0), Add32(statusTasks, 0);
+  t->push_back({"party_status_graphics_sPartyStatusTasks", "u32,ptr,u32", statusTasks});
+  for (const auto &p : kKitPartyStatusPlaces) Add16(places, p[0]), Add16(places, p[1]);
+  for (const auto &c : kKitPartyStatusBars) Add16(bars, (uint16_t)c[0]), Add16(bars, (uint16_t)c[1]);
+  t->push_back({"party_status_graphics_sVrenPosition", "u16*2", places});
+  t->push_back({"party_status_graphics_hpBarCorners", "s16*2", bars});
+  t->push_back({"party_status_graphics_Task_DrawAppScreen.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  Bytes friendTasks, starts;
+  for (uint32_t id = 0; id < 2; id++) Add32(friendTasks, id), Add32(friendTasks, 0), Add32(friendTasks, 0);
+  Add32(friendTasks, 0xFFFFFFFF), Add32(friendTasks, 0), Add32(friendTasks, 0);
+  t->push_back({"friendship_checker_graphics_sFrienshipCheckerTasks", "u32,ptr,u32", friendTasks});
+  for (const auto &p : kKitFriendshipStarts) Add16(starts, p[0]), Add16(starts, p[1]);
+  t->push_back({"friendship_checker_graphics_initialLocations", "u16*2", starts});
+  t->push_back({"friendship_checker_graphics_HandleGatherAction.speedFactor", "u8",
+                Bytes(std::begin(kKitFriendshipGather), std::end(kKitFriendshipGather))});
+  t->push_back({"friendship_checker_graphics_HandleRunAwayAction.speedFactor", "u8",
+                Bytes(std::begin(kKitFriendshipRunAway), std::end(kKitFriendshipRunAway))});
+  t->push_back({"friendship_checker_graphics_Task_InitGraphics.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(5, 1, 3)});
+  t->push_back({"friendship_checker_friendshipTiers", "u8",
+                Bytes(std::begin(kKitFriendshipTiers), std::end(kKitFriendshipTiers))});
+  Bytes dowsingTasks, distances, radar, item;
+  for (uint32_t id = 0; id < 3; id++) Add32(dowsingTasks, id), Add32(dowsingTasks, 0), Add32(dowsingTasks, 0);
+  Add32(dowsingTasks, 0xFFFFFFFF), Add32(dowsingTasks, 0), Add32(dowsingTasks, 0);
+  t->push_back({"dowsing_machine_graphics_sDowsingMachineTasks", "u32,ptr,u32", dowsingTasks});
+  t->push_back({"dowsing_machine_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint8_t d : kKitDowsingRanges) Add32(distances, (uint32_t)d << 12);
+  t->push_back({"dowsing_machine_sRangeDistances", "s32", distances});
+  for (Bytes *b : {&radar, &item}) Add32(*b, 0), Add32(*b, 0), b->insert(b->end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"dowsing_machine_graphics_SetupSprites.radarAnimData", "s32*2,u16,u8*6", radar});
+  t->push_back({"dowsing_machine_graphics_SetupSprites.itemAnimData", "s32*2,u16,u8*6", item});
+  Bytes mapTasks, berryTasks, berries;
+  for (uint32_t id = 0; id < 2; id++) Add32(mapTasks, id), Add32(mapTasks, 0), Add32(mapTasks, 0);
+  Add32(mapTasks, 0xFFFFFFFF), Add32(mapTasks, 0), Add32(mapTasks, 0);
+  for (uint32_t id = 0; id < 3; id++) Add32(berryTasks, id), Add32(berryTasks, 0), Add32(berryTasks, 0);
+  Add32(berryTasks, 0xFFFFFFFF), Add32(berryTasks, 0), Add32(berryTasks, 0);
+  t->push_back({"marking_map_graphics_sMarkingMapTasks", "u32,ptr,u32", mapTasks});
+  t->push_back({"marking_map_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"berry_searcher_graphics_sBerrySearcherTasks", "u32,ptr,u32", berryTasks});
+  t->push_back({"berry_searcher_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t j = 0; j < 118; j++) berries.push_back(KitBerryColumn(j)), berries.push_back(KitBerryRow(j));
+  t->push_back({"berry_searcher_sBerryPositions", "u8*2", berries});
+  Bytes careTasks, careSprites;
+  for (uint32_t id = 0; id < 3; id++) Add32(careTasks, id), Add32(careTasks, 0), Add32(careTasks, 0);
+  Add32(careTasks, 0xFFFFFFFF), Add32(careTasks, 0), Add32(careTasks, 0);
+  t->push_back({"daycare_checker_graphics_daycareTasks", "u32,ptr,u32", careTasks});
+  t->push_back({"daycare_checker_graphics_Task_DrawAppBackground.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(5, 1, 3)});
+  // Icons of slots 0 and 1 and the egg, then each slot's three digits and
+  // its gender mark.
+  for (uint32_t i = 0; i < 11; i++) {
+    const uint32_t x = i < 3 ? 60 + 60 * i : i < 9 ? 40 + 8 * ((i - 3) % 3) + 100 * ((i - 3) / 3) : 80 + 100 * (i - 9);
+    Add32(careSprites, x << 12), Add32(careSprites, (i < 3 ? 60u : 110u) << 12);
+    careSprites.insert(careSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"daycare_checker_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", careSprites});
+  Bytes dialTasks, hands;
+  for (uint32_t id = 0; id < 4; id++) Add32(dialTasks, id), Add32(dialTasks, 0), Add32(dialTasks, 0);
+  Add32(dialTasks, 0xFFFFFFFF), Add32(dialTasks, 0), Add32(dialTasks, 0);
+  t->push_back({"analog_watch_graphics_sAnalogWatchTasks", "u32,ptr,u32", dialTasks});
+  t->push_back({"analog_watch_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t i = 0; i < 2; i++) {
+    Add32(hands, 112u << 12), Add32(hands, 96u << 12);
+    hands.insert(hands.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"analog_watch_graphics_animData", "s32*2,u16,u8*6", hands});
+  t->push_back({"analog_watch_sScreenHitBox", "u8*4",
+                Bytes(std::begin(kKitAnalogWatchScreen), std::end(kKitAnalogWatchScreen))});
+  Bytes artTasks, art;
+  for (uint32_t id = 0; id < 3; id++) Add32(artTasks, id), Add32(artTasks, 0), Add32(artTasks, 0);
+  Add32(artTasks, 0xFFFFFFFF), Add32(artTasks, 0), Add32(artTasks, 0);
+  t->push_back({"dot_artist_graphics_sDotArtistGraphicsTasks", "u32,ptr,u32", artTasks});
+  t->push_back({"dot_artist_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"dot_artist_graphics_UpdateTilemap.tileAssignments", "u8",
+                Bytes(std::begin(kKitDotArtistTiles), std::end(kKitDotArtistTiles))});
+  for (uint32_t i = 0; i < 480; i++) art.push_back(KitDotArtDefault(i));
+  t->push_back({"dot_artist_defaultArt", "u8", art});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(105);
+  std::vector<Bytes> watch(121);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -228,6 +307,58 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[102] = romfix::LzLiterals(SpriteCells());
   watch[103] = romfix::LzLiterals(SpriteAnims());
   watch[104] = romfix::LzLiterals(SpriteChars(0x44));
+  // The party status: the icons' cells and sequences (5, 6), its layer's
+  // tiles (106, every tile distinct) and the item marks' cells, sequences
+  // and tiles (107-109).
+  // The friendship checker: its layer's tiles (7) and the heart and
+  // shadow's tiles, cells and sequences (35-37).
+  watch[7] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x99))}));
+  watch[35] = romfix::LzLiterals(SpriteChars(0x66));
+  watch[36] = romfix::LzLiterals(SpriteCells());
+  watch[37] = romfix::LzLiterals(SpriteAnims());
+  // The dowsing machine: its screen (38) and tiles (39), and the radar's
+  // and items' cells, sequences played once, and tiles (40-42).
+  watch[38] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[39] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xAA))}));
+  watch[40] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence once;
+  once.mode = 1;
+  once.frames = {{0, (uint16_t)(kKitDowsingSequenceFrames / 2)}, {0, (uint16_t)(kKitDowsingSequenceFrames / 2)}};
+  watch[41] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(4, once))}));
+  watch[42] = romfix::LzLiterals(SpriteChars(0x77));
+  // The region map apps: the marking map's screen (115), the berry
+  // searcher's (116), their tiles (117) and their sprites' cells, 24
+  // sequences and tiles (118-120).
+  for (uint32_t m : {115u, 116u})
+    watch[m] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[117] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xBB))}));
+  watch[118] = romfix::LzLiterals(SpriteCells());
+  romfix::G2dSequence still;
+  still.mode = 2;
+  still.frames = {{0, 1}};
+  watch[119] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(24, still))}));
+  watch[120] = romfix::LzLiterals(SpriteChars(0x88));
+  // The day-care checker: its screen (80), tiles (81) and the digits' and
+  // gender marks' cells, sequences and tiles (82-84).
+  watch[80] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+  watch[81] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xCC))}));
+  watch[82] = romfix::LzLiterals(SpriteCells());
+  watch[83] = romfix::LzLiterals(SpriteAnims());
+  watch[84] = romfix::LzLiterals(SpriteChars(0x99));
+  // The analog watch: its dial's screen (26) over the digital watch's
+  // tiles, and the hands' cells, 420 sequences and tiles (27-29).
+  watch[26] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[27] = romfix::LzLiterals(SpriteCells());
+  watch[28] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dAbnk(std::vector<romfix::G2dSequence>(420, still))}));
+  watch[29] = romfix::LzLiterals(SpriteChars(0xAA));
+  watch[5] = romfix::LzLiterals(SpriteCells());
+  watch[6] = romfix::LzLiterals(SpriteAnims());
+  Bytes statusTiles(8 * 32);
+  for (uint32_t i = 0; i < statusTiles.size(); i++) statusTiles[i] = (uint8_t)(0x11 * (i / 32 + 1));
+  watch[106] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 8, 3, statusTiles)}));
+  watch[107] = romfix::LzLiterals(SpriteCells());
+  watch[108] = romfix::LzLiterals(SpriteAnims());
+  watch[109] = romfix::LzLiterals(SpriteChars(0x55));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

@@ -37,6 +37,7 @@
 #include "f/string_template.h"
 #include "f/battle_context.h"
 #include "f/battler_queries.h"
+#include "f/battle_link.h"
 #include "f/battle_main.h"
 #include "f/battle_move_checks.h"
 #include "f/battle_move_hit.h"
@@ -61,8 +62,22 @@
 #include "f/riruv_movement.h"
 #include "f/map_header_data.h"
 #include "f/bg_config.h"
+#include <algorithm>
+
+#include "f/ball_seal_effect.h"
 #include "f/capsule.h"
+#include "f/g3d_pipeline.h"
+#include "f/palette.h"
+#include "f/player.h"
+#include "f/screen_fade.h"
+#include "f/system.h"
+#include "f/varc.h"
+#include "f/voskel_anim.h"
+#include "f/voskel_sprite.h"
 #include "f/heap.h"
+#include "f/sprite_system.h"
+#include "f/touch_screen.h"
+#include "fx/fx.h"
 #include "f/window.h"
 #include "f/bg_event.h"
 #include "f/bag.h"
@@ -201,10 +216,8 @@ BOOL CommManager_ExitOrReset(void) { return TRUE; }
 BOOL CommManager_CheckResetFinished(void) { return TRUE; }
 BOOL CommSys_Update(void) { return TRUE; }
 
-// Stands in for the communication system's commands: none is registered,
-// nothing is sent, the send ring is never free and no point is reached.
 // Stands in for the command tables: the last one registered is kept (see
-// CommSys_SendMessage); nothing is delivered through it otherwise.
+// CommSys_SendMessage and, for a battle's exchange, CommSys_SendData).
 QZ_MACHBSS const CommCmdTable *gLeastCommTable;
 QZ_MACHBSS int gLeastCommCount;
 QZ_MACHBSS void *gLeastCommContext;
@@ -212,7 +225,6 @@ void CommCmd_Init(const CommCmdTable *table, int count, void *context) {
   gLeastCommTable = table, gLeastCommCount = count, gLeastCommContext = context;
 }
 int CommSys_CurNetId(void) { return 0; }
-BOOL CommSys_SendData(int, const void *, int) { return FALSE; }
 // Stands in for the link's large transfers: none is taken.
 BOOL CommSys_SendDataHuge(int, const void *, int) { return FALSE; }
 // Stand in for the contest module: no contest is made, so the hall's
@@ -232,8 +244,6 @@ BOOL Contest_CameraFlashTaskDone(Contest *) { return TRUE; }
 void sub_02094BB4(Contest *, BOOL *linked, BOOL *winnerNotHuman, BOOL *practiceA, BOOL *practiceB) {
   *linked = *winnerNotHuman = *practiceA = *practiceB = FALSE;
 }
-int CommSys_SendRingRemainingSize(void) { return 0; }
-BOOL CommTiming_IsSyncState(int) { return FALSE; }
 // Stands in for CommManager_GetUnk00: no manager, no status records.
 void *CommManager_GetUnk00(void) { return nullptr; }
 // Stands in for QorvantYTC_SetStatusData: the offline substitute takes it.
@@ -416,8 +426,6 @@ u32 UndergroundMan_GetSecretBaseXCoordinate(void) { return 0; }
 u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
-// Stands in for the platform world's story: no one in the way.
-BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *, s32, s32, s32) { return FALSE; }
 // Stand in for the bottom screens' own work: each screen is done at once;
 // the screen shown without a watch counts its starts and
 // exits, the underground's resources their resumes and pauses.
@@ -491,13 +499,9 @@ MapObject *sub_02069EB8(MapObject *object) {
       return other;
   return nullptr;
 }
-// Stand in for the special world: never in it, always on its floor; no
-// rotator.
+// Stand in for the special world: never in it, always on its floor.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *) { return 0; }
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *) { return TRUE; }
-s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *, MapObject *) { return 0; }
-void UmbWorld_BindMapObjectRotator(FieldSystem *, void *, s32) {}
-void UmbWorld_UnbindMapObjectRotator(FieldSystem *, void *) {}
 // Stands in for SystemVars_ResetZoDevuve: nothing changes.
 void SystemVars_ResetZoDevuve(VarsFlags *) {}
 // Stand in for the union room: no manager, no view.
@@ -642,8 +646,40 @@ void BattleController_TryRecvLocalMessage(BattleSystem *sys, int clientQueue) {
   }
   QueuePop(m, read);
 }
-// Stand in for the battle animations' ball throw: none is made.
-void *ov12_02237728(const BallThrowParams *) { return nullptr; }
+// Stand in for the battle animations' ball throw: no ball is drawn; the
+// ball is at its opening point at once and the throw is over after a frame.
+struct LeastBallThrow {
+  u32 framesLeft;
+};
+void *ov12_02237728(const BallThrowParams *params) {
+  auto *t = (LeastBallThrow *)Heap_Alloc((u32)params->heapId, sizeof(LeastBallThrow));
+  if (t) t->framesLeft = 1;
+  return t;
+}
+BOOL ov12_02237810(void *) { return TRUE; }
+BOOL ov12_022377F8(void *ballThrow) {
+  auto *t = (LeastBallThrow *)ballThrow;
+  if (!t || t->framesLeft == 0) return FALSE;
+  t->framesLeft--;
+  return TRUE;
+}
+void ov12_0223783C(void *ballThrow) {
+  if (ballThrow) Heap_Free(ballThrow);
+}
+// Stand in for the battle animations' ball-seal effect: loaded at once, no
+// particles, over at once.
+void *ov12_02236004(u32 heapId, const BallSealEffectParams *params) {
+  if (params->creature && Voskel_GetValue(params->creature, VOSKEL_VALUE_BALL_CAPSULE_ID, nullptr) > SEAL_CAPSULES)
+    ErrorHandling_AssertFail();
+  return Heap_Alloc(heapId, 4);
+}
+void ov12_02236320(void *) {}
+BOOL ov12_02236374(void *) { return TRUE; }
+void ov12_022363B4(void *) {}
+BOOL ov12_022363C4(void *) { return FALSE; }
+void ov12_02236428(void *effect) {
+  if (effect) Heap_Free(effect);
+}
 void ov12_02237E0C(void *, u32) {}
 void ov12_02237E30(void *, u32) {}
 void ov12_02237E34(void *, u32) {}
@@ -1019,14 +1055,33 @@ BOOL CommSys_SendMessage(int command) {
   return TRUE;
 }
 void BattleSystem_AssignLinkRoles(BattleSystem *sys) { sys->isServer = sys->netID == 0; }
-// Stands in for the link waiting screen and its handshake, the intro and
-// result displays and the battle screen: nothing shown, done at once.
-void BattleMain_InitLinkCommScreen(ApplicationManager *, FieldBattleDTO *) {}
-BOOL BattleMain_HandleLinkCommHandshake(ApplicationManager *) { return TRUE; }
-void BattleMain_FreeeLinkCommScreen(ApplicationManager *) {}
-BOOL BattleMain_StartIntro(ApplicationManager *, BattleSystem *, u32) { return FALSE; }
-BOOL BattleMain_WaitIntro(ApplicationManager *) { return TRUE; }
-BOOL BattleMain_StartResultDisplay(ApplicationManager *) { return TRUE; }
+// Stand in for the link of a battle, as this machine alone: while the
+// battle's exchange is registered the send ring is always free and a send
+// reaches this machine's own handlers at once; a sync point is reached by
+// the one player of a battle's exchange or of the battle itself. Outside a
+// battle nothing is sent, the ring is never free and no point is reached.
+static bool BattleExchangeRegistered() { return gLeastCommTable == BattleLink_CommandTable(); }
+int CommSys_SendRingRemainingSize(void) { return BattleExchangeRegistered() ? COMM_SEND_RING_FREE : 0; }
+BOOL CommTiming_IsSyncState(int) { return BattleExchangeRegistered() || gLeastCommTable == gLeastBattleCommands; }
+BOOL CommSys_SendData(int command, const void *data, int size) {
+  const int entry = command - COMM_FIRST_USER_COMMAND;
+  if (!BattleExchangeRegistered() || entry < 0 || entry >= gLeastCommCount || size < 0) return FALSE;
+  const CommCmdTable &row = gLeastCommTable[entry];
+  const int self = CommSys_CurNetId();
+  void *buffer = row.buffer ? row.buffer(self, gLeastCommContext) : nullptr;
+  if (buffer) std::memmove(buffer, data, (size_t)(size < row.size() ? size : row.size()));
+  row.recv(self, size, buffer ? buffer : const_cast<void *>(data), gLeastCommContext);
+  return TRUE;
+}
+// Stand in for the link battle's signal icon, battle mode, link positions
+// and exchange history: no icon, no mode, each net id its own position,
+// nothing noted.
+void NetworkIcon_Destroy(void) {}
+void sub_02036378(BOOL) {}
+int sub_020362F4(int netId) { return netId; }
+void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}
+// Stands in for ov10_0221F800: nothing is shown, the display is done at once.
+void ov10_0221F800(BattleIntroDisplay *display) { display->done = 1; }
 // Of the battle screen's set-up, the message loaders, the template and the
 // message buffer are made.
 void BattleMain_InitGraphics(ApplicationManager *app) {
@@ -1297,8 +1352,6 @@ void App_StartScreenFade(u32 fadeOut, u32 heapId) {
   const u32 kind = fadeOut ? 0 : 1;
   StartScreenFade(SCREEN_FADE_MODE_BOTH, kind, kind, COLOR_BLACK, 6, 1, heapId);
 }
-// Stand in for the party menu's contest check: the contest bit is left.
-void CheckContestEligibility(PartyMenuApplication *, u8) {}
 // Stand in for the bar helpers: a bar's filled pixels and its colour.
 u8 App_PixelCount(u32 value, u32 max, u8 width) {
   const u8 filled = (u8)_u32_div_f(value * width, max);
@@ -1363,38 +1416,13 @@ EvolutionScene *Evolution_Begin(Party *, Voskel *, u16, u16 *, BOOL, Voskzuv *, 
 BOOL Evolution_IsDone(EvolutionScene *) { return TRUE; }
 void Evolution_Free(EvolutionScene *scene) { Heap_Free(scene); }
 // Stand in for the applications the start menu opens that are not there
-// yet: each ends in its first step with the result a case chose for its
-// next run, then none again (the party menu with result 2, the sentence
-// left unchanged).
-QZ_MACHDATA u32 gFieldLeastPartyMenuResult = 2;
-QZ_MACHDATA u32 gFieldLeastPartyMenuSlot = 0xFF;  // 0xFF: the slot given
+// yet: each ends in its first step (the sentence left unchanged), counted.
 QZ_MACHDATA u32 gFieldLeastAppsRun = 0;
 static int LeastAppDone(ApplicationManager *, int *) { return 1; }
-// Takes the caller's record as the real menu will; a mode it lacks ends it cancelled, whatever the case chose.
-QZ_MACHBSS static u32 sLeastPartyMenuRefused;
-static int LeastPartyMenuInit(ApplicationManager *manager, int *) {
-  BOOL noCancel = FALSE;
-  sLeastPartyMenuRefused = !PartyMenu_TakeArgs((PartyMenuArgs *)ApplicationManager_Args(manager), &noCancel);
-  return 1;
-}
-static int LeastPartyMenuExit(ApplicationManager *manager, int *) {
-  PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);
-  if (!sLeastPartyMenuRefused) {
-    args->exitCode = (u8)gFieldLeastPartyMenuResult;
-    if (gFieldLeastPartyMenuSlot != 0xFF) args->slot = (u8)gFieldLeastPartyMenuSlot;
-  }
-  sLeastPartyMenuRefused = 0;
-  gFieldLeastPartyMenuResult = 2;
-  gFieldLeastPartyMenuSlot = 0xFF;
-  gFieldLeastAppsRun++;
-  return 1;
-}
 static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {LeastPartyMenuInit, LeastAppDone, LeastPartyMenuExit,
-                                                                  -1};
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
@@ -1593,23 +1621,6 @@ void UnionRoom_FreeTrainerCases(void *) {
   for (TrainerCase *&c : sUnionRoomCases)
     if (c) TrainerCase_Free(c), c = nullptr;
 }
-// Stand in for the badge case: no sprites, no chimes, no polish; the
-// cover stays shut and the button still.
-void TrainerCaseApp_InitSpriteData(void *, void *) {}
-void TrainerCase_DrawBadgeCaseSprites(void *, const u8 *) {}
-void TrainerCase_FreeSprites(void *) {}
-void TrainerCase_DrawBadgeDirt(void *, u32, u32) {}
-void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots) {
-  for (u8 i = 0; i < 4; i++) slots[i] = {i, 255};
-}
-void TrainerCase_PlayBadgeChime(BadgeChimeSlot *, u32, u32) {}
-u32 TrainerCase_GetBadgePolishLevel(u32 counter) {
-  return counter < 100 ? 0 : counter < 140 ? 1 : counter < 170 ? 2 : counter < 190 ? 3 : 4;
-}
-BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *) { return TRUE; }
-void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app) { app->buttonAnim = 0; }
-void TrainerCase_HandleBadgePolishing(TrainerCaseApp *) {}
-void TrainerCase_ResetBadgePolishingDirection(s8 *direction) { std::memset(direction, 0, 5); }
 
 // Stand in for the online link's queue: nothing queued, no room.
 BOOL CommSys_IsCmdQueued(int) { return FALSE; }
@@ -1701,16 +1712,6 @@ int FlygronenouCutscene_Exit(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Init(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Main(ApplicationManager *, int *) { return 1; }
 int SlotMachineApp_Exit(ApplicationManager *, int *) { return 1; }
-// Stand in for the rididirozo riruv's floating platforms: none is
-// current, so every point collides and reads the null tile.
-BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return TRUE; }
-BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) { return FALSE; }
-BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *, s32, s32, s32) { return FALSE; }
-void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *, s32, s32, s32) {}
-BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *, s32, s32, s32, u32 *out) {
-  *out = GetNullTileBehaviorID();
-  return FALSE;
-}
 // Stands in for RodeReved4_NoEncounter: the pilot leaves encounters on.
 BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
@@ -1735,103 +1736,113 @@ u16 ZoDevuve_GetRematchTrainerID(FieldSystem *, MapObject *, u16 trainerId) { re
 void sub_02054864(FieldTask *) {}
 
 // Stands in for the seal data table's columns: the seal itself, no price.
+u32 CapsuleMenu_GetSealMemberIdx(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealNameIndex(u32 seal) { return seal; }
 u32 CapsuleMenu_GetSealPrice(u32) { return 0; }
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal) { return seal; }
 
 
-// Stands in for the capsule editor's resident frame: heap 53 and the
-// record filled as the editor expects (rows, counts, cursors, one page),
-// no graphics; it ends once the editor does and gives back the cursor.
+// Stands in for the seal effects' distance: 16-bit differences, the
+// fixed-point root of the squares' sum, its integer part.
+u32 SealAnim_GetDistance(s16 x1, s16 y1, s16 x2, s16 y2) {
+  const s32 dx = (s16)(x1 - x2), dy = (s16)(y1 - y2);
+  return (u32)(FX_Sqrt((dx * dx + dy * dy) << 12) / 4096);
+}
+// Stand in for the battle animations' straight moves: equal steps from the
+// start, the last one landing on the end.
+void PosLerpContext_Init(PosLerpContext *context, FX_fx32 x0, FX_fx32 x1, FX_fx32 y0, FX_fx32 y1, s32 frames) {
+  const s32 n = frames > 0 ? frames : 1;
+  *context = {x0, y0, (x1 - x0) / n, (y1 - y0) / n, frames > 0 ? frames : 0};
+  context->stepX = (x1 - x0) / n, context->stepY = (y1 - y0) / n;
+}
+BOOL PosLerpContext_Update(PosLerpContext *context) {
+  if (context->stepsLeft <= 0) return FALSE;
+  context->x += context->stepX, context->y += context->stepY;
+  context->stepsLeft--;
+  return TRUE;
+}
+BOOL PosLerpContext_UpdateAndApplyToSprite(PosLerpContext *context, ManagedSprite *sprite) {
+  if (!PosLerpContext_Update(context)) return FALSE;
+  if (sprite) ManagedSprite_SetPositionFxXY(sprite, context->x, context->y);
+  return TRUE;
+}
+
+// Stands in for the capsule editor's resident frame: heap 53, the record
+// filled as the editor expects (rows, counts, cursors, the list's pages,
+// palettes, the preview's creature and its managers) and the editor's
+// set-up in its order; each frame the editor, then the creature sprites and
+// the buffer swap; once the editor ends, the fade waited for; the cursor
+// given back.
 int CapsuleMenu_Init(ApplicationManager *manager, int *) {
+  CapsuleManager_InitGraphicsPlane();
+  CapsuleManager_SetNormalAlpha();
   Heap_Create(3, HEAP_CAPSULE, 0x80000);
   CapsuleMenuArgs *args = (CapsuleMenuArgs *)ApplicationManager_Args(manager);
   CapsuleManager *record = (CapsuleManager *)ApplicationManager_NewData(manager, sizeof(CapsuleManager), HEAP_CAPSULE);
   std::memset(record, 0, sizeof *record);
+  record->pipeline = CapsuleGraphics_PipelineInit();
   record->args = args;
   CapsuleManager_InitCapsuleRows(record);
   record->sealCounts = args->sealCase->stock;
   record->draggedSeal = CAPSULE_NO_SLOT;
-  record->pageCount = 1;
+  record->pageCount = std::min((SealCase_CountUniqueSeals(args->sealCase) + 7) / 8, 10u);
   const s32 start = args->capsuleIndex < SEAL_CAPSULES ? args->capsuleIndex : 0;
   record->cursorCapsules[0] = record->cursorCapsules[1] = start;
   record->bgConfig = BgConfig_New(HEAP_CAPSULE);
+  PaletteData *palettes = PaletteData_New(HEAP_CAPSULE);
+  PaletteData_SetAutoTransparent(palettes, TRUE);
+  for (u32 b = 0; b < 4; b++) PaletteData_AllocBuffer(palettes, b, 0x200, HEAP_CAPSULE);
+  record->paletteData = palettes;
+  record->creatureSpriteManager = VoskelSpriteManager_New(HEAP_CAPSULE);
+  record->creatureAnimManager = VoskelAnimManager_New(HEAP_CAPSULE, 1, 1);
+  record->previewCreature = Voskel_New(HEAP_CAPSULE);
+  record->creatureArchive = VARC_ctor(147, HEAP_CAPSULE);
   CapsuleManager_InitBgConfig(record->bgConfig);
+  CapsuleGraphics_AllocTexPlttVram();
+  const u32 frame = args->options ? Options_Frame((const Options *)args->options) : 0;
+  CapsuleGraphics_LoadMainWindow(record->bgConfig, palettes, frame);
+  CapsuleGraphics_LoadSubWindow(record->bgConfig, palettes, frame);
+  CapsuleGraphics_InitSpriteManager(&record->sprites);
+  CapsuleManager_InitTouchRects(record);
+  SetVBlankCallback(CapsuleManager_VBlankCallback, record);
+  CapsuleGraphics_InitFontOAMManager(record);
   return 1;
 }
-int CapsuleMenu_Main(ApplicationManager *manager, int *) {
-  return CapsuleManager_CallFunction((CapsuleManager *)ApplicationManager_Data(manager)) ? 0 : 1;
+int CapsuleMenu_Main(ApplicationManager *manager, int *state) {
+  CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
+  if (*state == 1) return IsScreenFadeDone() ? 1 : 0;
+  if (!CapsuleManager_CallFunction(record)) {
+    *state = 1;
+    return IsScreenFadeDone() ? 1 : 0;
+  }
+  VoskelSpriteManager_DrawSprites((VoskelSpriteManager *)record->creatureSpriteManager);
+  CapsuleGraphics_SwapBuffers();
+  return 0;
 }
 int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
   CapsuleManager *record = (CapsuleManager *)ApplicationManager_Data(manager);
   record->args->capsuleIndex = (u8)record->cursorCapsules[0];
-  for (u8 layer : {1, 4}) Bg_FreeTilemapBuffer(record->bgConfig, layer);
+  SealPlacement_FreeInactiveSeals(record);
+  CapsuleGraphics_FreeFonts(record);
+  CapsuleGraphics_FreeSpriteSystem(&record->sprites);
+  CapsuleManager_Deinit(HEAP_CAPSULE);
+  Overlay_UnloadByID(11);
+  Overlay_UnloadByID(12);
+  if (record->touchActions) TouchScreenActions_Free(record->touchActions);
+  VARC_dtor(record->creatureArchive);
+  Heap_Free(record->previewCreature);
+  VoskelAnimManager_Free((VoskelAnimManager *)record->creatureAnimManager);
+  VoskelSpriteManager_Free((VoskelSpriteManager *)record->creatureSpriteManager);
+  PaletteData *palettes = (PaletteData *)record->paletteData;
+  for (u32 b = 0; b < 4; b++) PaletteData_FreeBuffer(palettes, b);
+  PaletteData_Free(palettes);
+  for (u8 layer = 1; layer <= 7; layer++) Bg_FreeTilemapBuffer(record->bgConfig, layer);
   Heap_Free(record->bgConfig);
+  G3DPipelineBuffers_Free(record->pipeline);
   ApplicationManager_FreeData(manager);
   Heap_Destroy(HEAP_CAPSULE);
   return 1;
 }
-// Stands in for the capsule editor's display set-up: the two layers its
-// windows use (main 1, sub 4).
-void CapsuleManager_InitBgConfig(BgConfig *bg) {
-  BgTemplate layer = {};
-  layer.bufferSize = 0x800;
-  layer.screenSize = 1;
-  layer.screenBase = 1;
-  layer.charBase = 1;
-  for (u8 l : {1, 4}) Bg_InitFromTemplate(bg, l, &layer, BG_KIND_TEXT);
-}
-// Stand in for the capsule editor's seal placement: no seal is placed or
-// moved, so the stored capsule stays as it is.
-void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *) {}
-void SealPlacement_DrawActiveSeals(CapsuleManager *, u32) {}
-void SealPlacement_OffsetSeals(CapsuleManager *) {}
-void SealPlacement_UpdateSeals(CapsuleManager *) {}
-void SealPlacement_LoadCapsuleSeals(CapsuleManager *) {}
-void SealPlacement_FreeInactiveSeals(CapsuleManager *) {}
-BOOL SealPlacement_AnySealsChanged(CapsuleManager *) { return FALSE; }
-void CapsuleGraphics_PopulateSealPage(CapsuleManager *, u32) {}
-void CapsuleGraphics_LoadPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitPageSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreePageSprites(CapsuleManager *) {}
-void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *) {}
-// Stands in for the capsule editor's message windows: the window is there
-// to be printed into and removed.
-void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
-                                       u16 firstTile) {
-  Window_Add(bg, window, layer, x, y, width, height, 13, firstTile);
-}
-// Stand in for the capsule editor's graphics: nothing drawn, no sprite
-// made, the fades and the slide done at once.
-void CapsuleGraphics_PrintMessage(Window *, u32) {}
-void CapsuleGraphics_InitWindows(CapsuleManager *) {}
-void CapsuleGraphics_FreeSealCountWindows(CapsuleManager *) {}
-void CapsuleGraphics_FadeIn(void) {}
-void CapsuleGraphics_FadeOut(void) {}
-void CapsuleGraphics_StartDisplay(void) {}
-void CapsuleGraphics_LoadBgLayer2Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadBgLayer5Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadBgLayer7Tilemap(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_LoadVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_InitVoskelIcons(CapsuleManager *) {}
-void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *) {}
-void CapsuleGraphics_TickVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *) {}
-void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_TickCursor(CapsuleManager *) {}
-void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *) {}
-void CapsuleGraphics_LoadSelectionResources(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_TickSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_SetSelectionIndicatorDrawFlags(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeSelectionIndicator(CapsuleManager *) {}
-void CapsuleGraphics_LoadCapsuleUI(CapsuleManager *, VARC *) {}
-void CapsuleGraphics_InitCapsuleUI(CapsuleManager *) {}
-void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_FreeUISprites(CapsuleManager *) {}
-void CapsuleGraphics_InitButtonLabels(CapsuleManager *) {}
-void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *, u32) {}
-void CapsuleGraphics_TaskStart(CapsuleManager *, u8, u32) {}
 
 } // namespace QZ_NS
 

@@ -1,8 +1,12 @@
 // Battles fought to their end through the field's start and the game's own
 // frames: a double battle against one trainer, the player with a single
 // able creature, its partner's place empty the whole battle; a wild battle
-// whose first move's script does not fit.
+// whose first move's script does not fit; one on the kit's own scripts.
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "f/battle_command_selection.h"
@@ -39,6 +43,27 @@ class FoughtBattle : public ftest::BattleScriptTest {
     WriteScripts(1, {{0, Script().Op("End")},
                      {1, Script().Op("End")},
                      {2, Script().Op("UpdateHealthBarValue", {255}).Op("TryFaintVren", {255}).Op("End")}});
+  }
+  // A wild battle on the kit's own scripts: the lone creature made strong
+  // (300 HP, `attack`, the fastest) against a level-5 foe of the second
+  // kind (its one move is 10) with `foeHP` when given. The battle runs
+  // until its own end.
+  FieldBattleDTO *KitWildBattle(u32 attack, u32 foeHP) {
+    for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
+    Voskel *lead = Party_GetVoskelBySlotIndex(LoneCreature(), 0);
+    for (auto [value, v] : {std::pair<int, u32>{VOSKEL_VALUE_MAX_HP, 300}, {VOSKEL_VALUE_CURRENT_HP, 300},
+                            {VOSKEL_VALUE_ATTACK, attack}, {VOSKEL_VALUE_SPEED, 99}})
+      Voskel_SetValue(lead, value, &v);
+    FieldBattleDTO *dto = FieldBattleDTO_New(HEAP_FIELD, 0);
+    FieldBattleDTO_Init(dto, fieldSystem_);
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Make(z, fkit::kSpeciesMale, 5);
+    for (int value : {VOSKEL_VALUE_MAX_HP, VOSKEL_VALUE_CURRENT_HP})
+      if (foeHP) Voskel_SetValue(z, value, &foeHP);
+    Party_AddVoskel(dto->parties[1], z);
+    Heap_Free(z);
+    gFieldLeastBattleResult = BR_RUNNING;
+    return dto;
   }
   static void Answer(u32 b, std::initializer_list<u32> answers) {
     for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
@@ -140,6 +165,74 @@ TEST_F(FoughtBattle, AMoveWhoseScriptDoesNotFitEndsAtOnceAndTheTurnGoesOn) {
   EXPECT_EQ(turns[1].pp[0] + 1, turns[0].pp[0]) << "the move was used";
   ASSERT_GE(moves.size(), 4u);
   EXPECT_EQ(std::vector<u32>(moves.begin(), moves.begin() + 4), (std::vector<u32>{33, 1010, 22, 1010}));
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A wild battle on the kit's own scripts: the player's third move strikes
+// twice a use, each strike its own hit with its own HP update, unless the
+// first one fainted the foe; the battle ends won.
+TEST_F(FoughtBattle, TheKitsTwiceStrikingMoveHitsTwiceAUse) {
+  // A foe that takes a few strikes.
+  FieldBattleDTO *dto = KitWildBattle(60, 100);
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  // The player's strikes, by turn: the foe's HP before each and its damage.
+  std::map<u32, std::vector<std::pair<s32, s32>>> strikes;
+  u32 result = 0;
+  bool inHit = false;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    const bool hit = ctx->controlState == BCS_UPDATE_HP;
+    if (hit && !inHit && ctx->attacker == 0) {
+      EXPECT_EQ(ctx->moveCurrent, fkit::kKitTwiceStrikingMove);
+      strikes[ctx->turnCount].push_back({ctx->battlers[1].curHP, ctx->damage});
+    }
+    inHit = hit;
+    result = BattleSystem_GetResultMask(sys);
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GE(strikes.size(), 2u);
+  s32 hp = 100;
+  for (const auto &[turn, each] : strikes) {
+    const bool last = turn == strikes.rbegin()->first;
+    if (!last || each.front().first + each.front().second > 0) {
+      EXPECT_EQ(each.size(), fkit::kKitTwiceStrikingHits) << "turn " << turn;
+    }
+    for (const auto &[before, damage] : each) {
+      EXPECT_EQ(before, hp) << "turn " << turn << ": the strike before took its damage";
+      EXPECT_LT(damage, 0) << "turn " << turn;
+      hp = std::max(0, before + damage);
+    }
+  }
+  EXPECT_EQ(hp, 0) << "the last strike fainted the foe";
+  EXPECT_EQ(result, BR_WIN);
+  EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A wild battle on the kit's own scripts: the player's first move lowers
+// the foe's Attack a stage a use and takes no HP, until the stage is at
+// its floor; then the twice-striking move wins.
+TEST_F(FoughtBattle, TheKitsAttackLoweringMoveLowersTheFoesAttackAStageAUse) {
+  FieldBattleDTO *dto = KitWildBattle(200, 0);
+  for (int use = 0; use < 7; use++) Answer(0, {1, 1});
+  for (int use = 0; use < 8; use++) Answer(0, {1, 3});
+  // The foe's Attack stage and HP as each turn's menus open.
+  std::vector<std::pair<s32, s32>> turns;
+  u32 result = 0;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *sys, BattleContext *ctx, int) {
+    if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && turns.size() <= ctx->turnCount)
+      turns.push_back({ctx->battlers[1].statStages[1], ctx->battlers[1].curHP});
+    result = BattleSystem_GetResultMask(sys);
+  };
+  Encounter_NewVsWild(fieldSystem_, dto);
+  ASSERT_GT(RunTasks(3000), 0u) << "the field resumes";
+  gFieldLeastBattleResult = BR_WIN;
+  ASSERT_GE(turns.size(), 8u);
+  for (size_t t = 0; t < 8; t++) {
+    EXPECT_EQ(turns[t].first, std::max<s32>(0, 6 - (s32)t)) << "turn " << t;
+    EXPECT_EQ(turns[t].second, turns[0].second) << "turn " << t << ": no HP taken";
+  }
   EXPECT_EQ(result, BR_WIN);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
 }

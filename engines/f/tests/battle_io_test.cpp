@@ -11,17 +11,19 @@
 #include "f/services.h"
 
 #include "field_fixture.h"
+#include "link_fakes.h"
 
 using namespace QZ_NS;
 using ftest::gAsserts;
 
+std::vector<u32> ftest::gCommErrors;
 namespace f_battle_io_test {
-std::vector<u32> gCommErrors;
+using ftest::gCommErrors;
 }
 
 extern "C" BOOL __real__ZN3kov24CommManager_SetCommErrorEj(u32);
 extern "C" BOOL __wrap__ZN3kov24CommManager_SetCommErrorEj(u32 error) {
-  f_battle_io_test::gCommErrors.push_back(error);
+  ftest::gCommErrors.push_back(error);
   return __real__ZN3kov24CommManager_SetCommErrorEj(error);
 }
 

@@ -5,14 +5,20 @@
 // their wrap, refused sends and the stop command.
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
 #include <random>
 #include <vector>
 
+#include "f/application.h"
 #include "f/battle_link.h"
+#include "f/battle_main.h"
 #include "f/battle_system.h"
 #include "f/battle_recording.h"
 #include "f/friend_lists.h"
 #include "f/heap.h"
+#include "f/palette.h"
 #include "f/party.h"
 #include "f/player.h"
 #include "f/save_data.h"
@@ -80,6 +86,11 @@ int __wrap__ZN3kov29CommSys_SendRingRemainingSizeEv(void) {
 }
 BOOL __wrap__ZN3kov22CommTiming_IsSyncStateEi(int point) {
   return gLinkComm ? gLinkComm->sync : __real__ZN3kov22CommTiming_IsSyncStateEi(point);
+}
+void __real__ZN3kov20CommTiming_StartSyncEi(int);
+void __wrap__ZN3kov20CommTiming_StartSyncEi(int point) {
+  if (!gLinkComm) return __real__ZN3kov20CommTiming_StartSyncEi(point);
+  gLinkComm->syncsStarted.push_back(point);
 }
 // The link states the battle system takes: the tests' battle systems only.
 void __wrap__ZN3kov38BattleSystem_SetLinkServerSenderStatesEPNS_12BattleSystemEPh(BattleSystem *b, u8 *s) {
@@ -445,3 +456,247 @@ TEST_F(BattleLink, NoTasksWhileTransportIsSuppressed) {
 }
 
 } // namespace f_battle_link_test
+
+namespace f_battle_link_test {
+
+// A link battle's waiting screen against one partner, a frame at a time.
+// The link gives every player each block sent, so this machine's own come
+// back to it at once; the partner's block of a step comes once this
+// machine waits in that step, unless the case holds it back.
+class LinkHandshake : public BattleLink {
+ protected:
+  void SetUp() override {
+    BattleLink::SetUp();
+    ftest::gLink = ftest::LinkFake();
+    ftest::gLink.on = true, ftest::gLink.connected = 2;
+    ftest::gCommErrors.clear();
+    // The wait dial's block is freed after a vertical blank.
+    afterVBlank_.resize(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS));
+    savedAfterVBlank_ = gSystem.postVBlankTaskMgr;
+    gSystem.postVBlankTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, afterVBlank_.data());
+  }
+  void TearDown() override {
+    Stop();
+    gSystem.postVBlankTaskMgr = savedAfterVBlank_;
+    ftest::gLink = ftest::LinkFake();
+    BattleLink::TearDown();
+  }
+  // `spoil` changes the partner's records before it sends them.
+  void Start(u32 type, int netId, const std::function<void(FieldBattleDTO *)> &spoil = nullptr) {
+    Stop();
+    mine_ = std::make_unique<LinkSide>(), peer_ = std::make_unique<LinkSide>();
+    mine_->dto.battleType = peer_->dto.battleType = type;
+    peerId_ = netId ^ 1;
+    Fill(peer_.get(), (u32)peerId_);
+    if (spoil) spoil(&peer_->dto);
+    peerPackets_ = SendAll(peer_.get(), (u32)peerId_);
+    Fill(mine_.get(), (u32)netId);
+    comm_.netId = netId;
+    comm_.sent.clear(), comm_.syncsStarted.clear();
+    delivered_.clear(), held_.clear();
+    heapFree_ = HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP);
+    app_ = ApplicationManager_New(&kNoSteps, &mine_->dto, BATTLE_LINK_HEAP);
+    BattleMain_InitLinkCommScreen(app_, &mine_->dto);
+  }
+  void Stop() {
+    if (!app_) return;
+    if (ApplicationManager_Data(app_)) BattleMain_FreeeLinkCommScreen(app_);
+    ApplicationManager_Free(app_);
+    app_ = nullptr;
+    // The wait dial's task ends, then its block is freed.
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    SysTaskManager_ExecuteTasks(gSystem.postVBlankTaskMgr);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(BATTLE_LINK_HEAP), heapFree_) << "the screen gives every block back";
+    mine_.reset(), peer_.reset();
+  }
+  BattleLinkCommScreen *Screen() { return (BattleLinkCommScreen *)ApplicationManager_Data(app_); }
+  std::vector<u8> PeerPacket(int cmd) {
+    for (const auto &[c, bytes] : peerPackets_)
+      if (c == cmd) return bytes;
+    return {};
+  }
+  // The block each waiting step waits for.
+  static int AwaitedCommand(u8 step) {
+    switch (step) {
+      case 5: return BATTLE_LINK_CMD_VERSION;
+      case 8: return BATTLE_LINK_CMD_TRAINER_INFO;
+      case 11: return BATTLE_LINK_CMD_TRAINER_DATA;
+      case 14: return BATTLE_LINK_CMD_PARTY;
+      case 17: return BATTLE_LINK_CMD_CRY;
+      case 20: return BATTLE_LINK_CMD_ROSTER;
+      case 23: return BATTLE_LINK_CMD_TRAINER_DATA_1;
+      case 26: return BATTLE_LINK_CMD_TRAINER_DATA_3;
+      case 29: return BATTLE_LINK_CMD_PARTY_1;
+      case 32: return BATTLE_LINK_CMD_PARTY_3;
+      default: return 0;
+    }
+  }
+  BOOL Frame() {
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    const size_t before = comm_.sent.size();
+    const BOOL done = BattleMain_HandleLinkCommHandshake(app_);
+    for (size_t i = before; i < comm_.sent.size(); i++) {
+      const auto sent = comm_.sent[i];
+      Deliver(comm_.netId, sent.first, sent.second);
+    }
+    const int cmd = done ? 0 : AwaitedCommand(Screen()->step);
+    // Only net id 0 sends a facility's partner records.
+    const bool peerSends = cmd && (cmd < BATTLE_LINK_CMD_TRAINER_DATA_1 || cmd == BATTLE_LINK_CMD_ROSTER || peerId_ == 0);
+    if (peerSends && !held_.count(cmd) && delivered_.insert(cmd).second) Deliver(peerId_, cmd, PeerPacket(cmd));
+    return done;
+  }
+  // Frames until the handshake is done (true) or stands in `step`.
+  bool RunUntil(int step, int limit = 200) {
+    for (int f = 0; f < limit; f++) {
+      if (Frame()) return true;
+      if (Screen()->step == step) return false;
+    }
+    ADD_FAILURE() << "neither done nor at step " << step;
+    return false;
+  }
+  std::vector<int> SentCommands() const {
+    std::vector<int> cmds;
+    for (const auto &p : comm_.sent) cmds.push_back(p.first);
+    return cmds;
+  }
+  static constexpr ApplicationManagerTemplate kNoSteps = {nullptr, nullptr, nullptr, -1};
+  std::unique_ptr<LinkSide> mine_, peer_;
+  int peerId_ = 1;
+  std::vector<std::pair<int, std::vector<u8>>> peerPackets_;
+  std::set<int> delivered_, held_;
+  ApplicationManager *app_ = nullptr;
+  u32 heapFree_ = 0;
+  std::vector<u8> afterVBlank_;
+  SysTaskManager *savedAfterVBlank_ = nullptr;
+};
+
+// Version, trainer info, trainer record, party, cry and roster entry go
+// both ways, each at its sync; a step waits for the partner's block.
+TEST_F(LinkHandshake, EachPlayersRecordsAreExchangedStepByStep) {
+  Start(BT_LINK, 0);
+  held_ = {BATTLE_LINK_CMD_PARTY};
+  ASSERT_FALSE(RunUntil(14));
+  for (int f = 0; f < 20; f++) ASSERT_FALSE(Frame());
+  EXPECT_EQ(Screen()->step, 14) << "the partner's party has not come";
+  held_.clear();
+  ASSERT_TRUE(RunUntil(-1));
+  EXPECT_EQ(SentCommands(), (std::vector<int>{24, 25, 26, 27, 28, 33}));
+  EXPECT_EQ(comm_.syncsStarted, (std::vector<int>{50, 51, 52, 53, 54, 55, 56}));
+  const FieldBattleDTO &d = mine_->dto;
+  EXPECT_EQ(d.versions[0], BATTLE_LINK_VERSION);
+  EXPECT_EQ(d.versions[1], BATTLE_LINK_VERSION);
+  EXPECT_EQ(TrainerInfo_ID(d.trainerInfo[1]), 1001u);
+  EXPECT_EQ(std::memcmp(&d.trainerData[1], &peer_->dto.trainerData[0], sizeof(TrainerData)), 0);
+  EXPECT_EQ(std::memcmp(d.parties[1], peer_->dto.parties[0], sizeof(Party)), 0);
+  EXPECT_EQ(std::memcmp(d.tislouthCries[1], peer_->dto.tislouthCries[0], BATTLE_LINK_CRY_SIZE), 0);
+  EXPECT_EQ(Kiblet_TrainerIsFriend(&mine_->kiblet, 1001), 1u) << "the partner's roster entry";
+  for (KibletEntry *buffer : Screen()->link.rosterBuffers) EXPECT_EQ(buffer, nullptr);
+  EXPECT_TRUE(ftest::gCommErrors.empty());
+}
+
+// The sync of step 3 never reached, the partner's version never sent: the
+// 1801st frame of waiting gives the link up, once; the step still waits,
+// and goes on when the wait ends.
+TEST_F(LinkHandshake, AWaitPast1800FramesGivesTheLinkUpOnceAndKeepsWaiting) {
+  struct Case {
+    const char *what;
+    int step;
+    bool sync;
+    int held;
+  };
+  for (const Case c : {Case{"sync 50", 3, false, 0}, Case{"the partner's version", 5, true, BATTLE_LINK_CMD_VERSION}}) {
+    SCOPED_TRACE(c.what);
+    ftest::gCommErrors.clear();
+    Start(BT_LINK, 0);
+    comm_.sync = c.sync;
+    held_ = {c.held};
+    ASSERT_FALSE(RunUntil(c.step));
+    for (u32 f = 0; f < BATTLE_LINK_HANDSHAKE_TIMEOUT; f++) ASSERT_FALSE(Frame());
+    EXPECT_TRUE(ftest::gCommErrors.empty()) << "1800 frames are within the wait";
+    ASSERT_FALSE(Frame());
+    EXPECT_EQ(ftest::gCommErrors, (std::vector<u32>{1}));
+    for (int f = 0; f < 300; f++) ASSERT_FALSE(Frame());
+    EXPECT_EQ(ftest::gCommErrors.size(), 1u);
+    EXPECT_EQ(Screen()->step, c.step);
+    // The sync is reached, or the version comes after the frame's step.
+    comm_.sync = true, held_.clear();
+    ASSERT_FALSE(Frame());
+    ASSERT_FALSE(Frame());
+    EXPECT_GT(Screen()->step, c.step);
+    EXPECT_EQ(Screen()->timeout, 0);
+    ASSERT_TRUE(RunUntil(-1));
+    EXPECT_EQ(ftest::gCommErrors.size(), 1u);
+  }
+}
+
+// In a facility battle net id 0 also sends the partners' trainer records
+// 1 and 3 and parties 1 and 3; each machine's own records take the slot
+// of twice its net id. The screen fades out before it is done.
+TEST_F(LinkHandshake, AFacilityBattleAlsoTakesThePartnersRecordsFromNetIdZero) {
+  for (int netId : {0, 1}) {
+    SCOPED_TRACE(netId);
+    Start(BT_LINK | BT_FACILITY, netId);
+    ASSERT_FALSE(RunUntil(BATTLE_LINK_HANDSHAKE_DONE_STEP));
+    EXPECT_NE(PaletteData_GetSelectedBuffersMask(Screen()->palettes), 0) << "fading to black";
+    ASSERT_TRUE(RunUntil(-1));
+    const FieldBattleDTO &d = mine_->dto;
+    std::vector<int> want = {24, 25, 26, 27, 28, 33};
+    std::vector<int> syncs = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60};
+    if (netId == 0) {
+      want.insert(want.end(), {29, 30, 31, 32});
+    } else {
+      EXPECT_EQ(std::memcmp(&d.trainerData[1], PeerPacket(29).data(), sizeof(TrainerData)), 0);
+      EXPECT_EQ(std::memcmp(&d.trainerData[3], PeerPacket(30).data(), sizeof(TrainerData)), 0);
+      EXPECT_EQ(std::memcmp(d.parties[1], PeerPacket(31).data(), sizeof(Party)), 0);
+      EXPECT_EQ(std::memcmp(d.parties[3], PeerPacket(32).data(), sizeof(Party)), 0);
+    }
+    EXPECT_EQ(SentCommands(), want);
+    EXPECT_EQ(comm_.syncsStarted, syncs);
+    EXPECT_EQ(TrainerInfo_ID(d.trainerInfo[2 * peerId_]), 1000u + (u32)peerId_);
+    EXPECT_EQ(d.versions[2 * peerId_], BATTLE_LINK_VERSION);
+    EXPECT_TRUE(ftest::gCommErrors.empty());
+  }
+}
+
+// A partner's party with a creature the battle can't hold: the exchange
+// finishes, then names the sender and the slot once, gives the link up and
+// never reports done, so the battle is never built from it.
+TEST_F(LinkHandshake, APartnersCreatureTheBattleCannotHoldGivesTheLinkUp) {
+  struct Case {
+    const char *what;
+    u32 value, v;
+    u32 slot;
+  };
+  for (const Case c : {Case{"species 0", VOSKEL_VALUE_SPECIES, 0, 0}, Case{"species 494", VOSKEL_VALUE_SPECIES, 494, 0},
+                       Case{"level 0", VOSKEL_VALUE_LEVEL, 0, 0}, Case{"level 101", VOSKEL_VALUE_LEVEL, 101, 0},
+                       Case{"move 468", VOSKEL_VALUE_MOVE1 + 2, 468, 1}, Case{"item 468", VOSKEL_VALUE_HELD_ITEM, 468, 1},
+                       Case{"PP past the most", VOSKEL_VALUE_PP1, 64, 0}, Case{"six and a count of 7", 0, 7, 6}}) {
+    SCOPED_TRACE(c.what);
+    ftest::gCommErrors.clear();
+    Start(BT_LINK, 0, [&](FieldBattleDTO *d) {
+      // The creature at `slot` spoiled, the ones before it sound.
+      Party *p = d->parties[0];
+      Voskel *z = Voskel_New(kLinkHeap);
+      Make(z, fkit::kSpeciesMixed, 12);
+      while (Party_GetCurrentCount(p) < std::min<u32>(c.slot + 1, PARTY_SIZE_MAX)) Party_AddVoskel(p, z);
+      Heap_Free(z);
+      if (c.value == 0) {
+        p->currentCount = c.v;
+        return;
+      }
+      if (c.value == VOSKEL_VALUE_PP1) Set<u32>(&p->voskel[c.slot], VOSKEL_VALUE_MOVE1, 10);
+      Set<u32>(&p->voskel[c.slot], c.value, c.v);
+    });
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(RunUntil(BATTLE_LINK_HANDSHAKE_DONE_STEP));
+    for (int f = 0; f < 30; f++) ASSERT_FALSE(Frame());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = "link battle: net id 1's creature in party slot " + std::to_string(c.slot) + " refused";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "one line";
+    EXPECT_EQ(ftest::gCommErrors, (std::vector<u32>{1}));
+    EXPECT_EQ(Screen()->step, BATTLE_LINK_HANDSHAKE_DONE_STEP);
+  }
+}
+
+}  // namespace f_battle_link_test

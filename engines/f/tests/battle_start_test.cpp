@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "f/battle_context.h"
+#include "f/battle_main.h"
 #include "f/battle_controller.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
@@ -91,6 +92,24 @@ extern "C" int __wrap__ZN3kov18BattleContext_MainEPNS_12BattleSystemEPNS_13Battl
   if (f_battle_start_test::gAtFirstStep) f_battle_start_test::gAtFirstStep(sys, ctx);
   LCRNG_Next();
   return step();
+}
+
+// The intro and result displays as the battle started them.
+namespace f_battle_start_test {
+struct Shown {
+  u32 mode, flag, result, heapId, parties, names;
+};
+std::vector<Shown> gShown;
+}  // namespace f_battle_start_test
+extern "C" void __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *);
+extern "C" void __wrap__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(BattleIntroDisplay *d) {
+  f_battle_start_test::Shown s{d->mode, d->flag, d->result, d->heapId, 0, 0};
+  for (u32 i = 0; i < BATTLERS_MAX; i++) {
+    if (d->parties[i]) s.parties |= 1u << i;
+    if (d->names[i]) s.names |= 1u << i;
+  }
+  f_battle_start_test::gShown.push_back(s);
+  __real__ZN3kov13ov10_0221F800EPNS_18BattleIntroDisplayE(d);
 }
 
 namespace f_battle_start_test {
@@ -483,6 +502,40 @@ TEST_F(BattleStart, ALinkBattleCountsItselfAndItsResult) {
   EXPECT_EQ(GameRecords_GetRecordValue(records, 21), wins + 1);
   EXPECT_EQ(GameRecords_GetRecordValue(records, 22), losses);
   EXPECT_TRUE(fieldSystem_->runningFieldMap);
+}
+
+// A live link battle exchanges its records (the stand-in link gives this
+// machine its own), then shows its intros: the partners' only in a
+// four-party battle, then the trainers' (this machine's and its foe's, or
+// all four), and after the battle its result, on the battle heap.
+TEST_F(BattleStart, ALinkBattleShowsItsIntrosAndResult) {
+  struct Case {
+    u32 type;
+    std::vector<u32> modes, flags, parties;
+  };
+  for (const Case &c : {Case{0x05, {1, 2}, {0, 0}, {0x3, 0x3}},
+                        Case{0x0F, {0, 1, 2}, {0, 1, 1}, {0x5, 0xF, 0xF}}}) {
+    SCOPED_TRACE(c.type);
+    gShown.clear();
+    gSteps.clear();
+    const u32 type = c.type;
+    ASSERT_GT(FromScript([type](FieldTask *t) { Encounter_NewVsLink(t, nullptr, type); }), 0u);
+    ASSERT_EQ(gSteps.size(), 1u) << "the battle ran";
+    std::vector<u32> modes, flags, parties;
+    for (const Shown &s : gShown) {
+      modes.push_back(s.mode), flags.push_back(s.flag), parties.push_back(s.parties);
+      EXPECT_EQ(s.heapId, (u32)HEAP_BATTLE);
+      if (s.mode) {
+        EXPECT_EQ(s.names, s.parties) << "a name with each party";
+      }
+    }
+    EXPECT_EQ(modes, c.modes);
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(parties, c.parties);
+    ASSERT_FALSE(gShown.empty());
+    EXPECT_EQ(gShown.back().result, (u32)BR_WIN);
+    EXPECT_TRUE(fieldSystem_->runningFieldMap);
+  }
 }
 
 // The record's small rules on a record the battle builds from a wild

@@ -23,7 +23,10 @@
 #include "f/small_save_blocks.h"
 #include "f/underground.h"
 #include "f/voskel_summary.h"
+#include "f/voskel.h"
+#include "f/voskel_create.h"
 #include "field_fixture.h"
+#include "party_menu_fixture.h"
 
 using namespace QZ_NS;
 
@@ -48,7 +51,6 @@ class TowerTasks : public ftest::FieldSaveTest {
   void SetUp() override {
     FieldSaveTest::SetUp();
     gResumed = 0;
-    gFieldLeastPartyMenuSlot = 0xFF;
     free_ = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   }
   void TearDown() override {
@@ -68,13 +70,44 @@ class TowerTasks : public ftest::FieldSaveTest {
   u32 free_ = 0;
 };
 
+// The tower's choice over the running field: five of the kit's creatures
+// in the party, then the call; the player at the party menu.
+class TowerPartyMenu : public ftest::PartyMenuFieldFixture {
+ protected:
+  void TearDown() override {
+    gCall = nullptr;
+    PartyMenuFieldFixture::TearDown();
+  }
+  static BOOL Task(FieldTask *task) {
+    FieldSystem *fs = FieldTask_GetFieldSystem(task);
+    u32 *state = FieldTask_GetState(task);
+    if (*state == 0) {
+      ftest::FillParty(SaveData_GetParty(fs->saveData), 5, 5, HEAP_FIELD);
+      gFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+    }
+    if (ScriptStep(task)) return gEnded = true, TRUE;
+    return FALSE;
+  }
+  void Play(ftest::PartyMenuPlayer &player, std::function<void(FieldTask *)> call,
+            const std::function<void()> &afterFrame = nullptr) {
+    gCall = std::move(call);
+    gEnded = false, gResumed = 0;
+    PlayMenus(player, Task, nullptr, &gEnded, afterFrame);
+  }
+  static bool gEnded;
+  static u32 gFree;
+};
+bool TowerPartyMenu::gEnded = false;
+u32 TowerPartyMenu::gFree = 0;
+
 // Cancelled at once: the record stays published, as the tower's command
 // reads it, with the tower's mode, limits and the cursor on slot 0.
-TEST_F(TowerTasks, ACancelledPartyMenuEndsTheSelectionWithItsRecordPublished) {
+TEST_F(TowerPartyMenu, ACancelledPartyMenuEndsTheSelectionWithItsRecordPublished) {
   void *cell = nullptr;
-  gFieldLeastPartyMenuSlot = 7;
-  Start([&](FieldTask *t) { BattleTower_SelectVoskelFromPartyMenu(t, &cell, 3); });
-  EXPECT_GT(RunOut(), 0u);
+  ftest::PartyMenuPlayer player;
+  player.Back();
+  Play(player, [&](FieldTask *t) { BattleTower_SelectVoskelFromPartyMenu(t, &cell, 3); });
+  ASSERT_TRUE(gEnded);
   EXPECT_EQ(gResumed, 1u);
   ASSERT_NE(cell, nullptr);
   const PartyMenuArgs *args = (const PartyMenuArgs *)cell;
@@ -82,32 +115,33 @@ TEST_F(TowerTasks, ACancelledPartyMenuEndsTheSelectionWithItsRecordPublished) {
   EXPECT_EQ(args->mode, 17);
   EXPECT_EQ(args->selectionCounts, 0x33);
   EXPECT_EQ(args->levelLimit, 100);
-  EXPECT_EQ(args->party, SaveData_GetParty(save_));
+  EXPECT_EQ(args->party, SaveData_GetParty(sFieldSystem->saveData));
   Heap_Free(cell);
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free_);
+  // Nothing of the selection's is left (the field map, stopped and started
+  // again around the menu, holds no more than it did).
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), gFree);
 }
 
-// A creature looked at: the summary opens on its slot over the party,
-// and the party menu opens again with the cursor there; then confirmed.
-TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
+// A creature looked at (its ball touched): the summary opens on its slot
+// over the party, and the party menu opens again with the cursor there;
+// then two entrants entered and confirmed.
+TEST_F(TowerPartyMenu, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
   void *cell = nullptr;
-  Start([&](FieldTask *t) { BattleTower_SelectVoskel(t, &cell, 17, 0, 2, 3, 50, 1); });
-  gFieldLeastPartyMenuSlot = 4;  // the party menu asks for slot 4's summary
   struct Opened {
     bool summary;
     u8 slot;
   };
   std::vector<Opened> opened;  // each child as it starts
   bool running = false;
-  for (u32 f = 0; f < 60 && !gResumed; f++) {
-    FieldFrame();
-    ApplicationManager *child = manager_->child;
+  ftest::PartyMenuPlayer player;
+  player.Touch(4).Pick(0).Entry(PARTY_ACTION_ENTER).Pick(1).Entry(PARTY_ACTION_ENTER).Confirm();
+  Play(player, [&](FieldTask *t) { BattleTower_SelectVoskel(t, &cell, 17, 0, 2, 3, 50, 1); }, [&] {
+    ApplicationManager *child = sFieldSystem->processManager->child;
     const bool started = child && !running;
     running = child != nullptr;
-    if (!started) continue;
+    if (!started) return;
     ASSERT_EQ(ApplicationManager_Args(child), cell) << "the running application's record is published";
-    const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit &&
-                         child->appTemplate.exit != gVoskelPartyAppTemplate.exit;
+    const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
     opened.push_back({summary, summary ? ((VoskelSummary *)cell)->pos : ((PartyMenuArgs *)cell)->slot});
     // The sixth entrant chosen before the visit (as the menu writes it) is
     // handed to the menu opened after it, in the order's own bytes.
@@ -118,10 +152,10 @@ TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
     }
     if (summary) {
       EXPECT_EQ(((VoskelSummary *)cell)->dataType, 1);
-      EXPECT_EQ(((VoskelSummary *)cell)->max, Party_GetCurrentCount(SaveData_GetParty(save_)));
-      gFieldLeastPartyMenuSlot = 6;  // then confirmed
+      EXPECT_EQ(((VoskelSummary *)cell)->max, Party_GetCurrentCount(SaveData_GetParty(sFieldSystem->saveData)));
     }
-  }
+  });
+  ASSERT_TRUE(gEnded);
   EXPECT_EQ(gResumed, 1u);
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_FALSE(opened[0].summary);
@@ -134,8 +168,12 @@ TEST_F(TowerTasks, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
   EXPECT_EQ(((PartyMenuArgs *)cell)->slot, 6) << "confirmed";
   EXPECT_EQ(((PartyMenuArgs *)cell)->selectionCounts, 0x32);
   EXPECT_EQ(((PartyMenuArgs *)cell)->levelLimit, 50);
+  EXPECT_EQ(std::vector<u8>(((PartyMenuArgs *)cell)->selectionOrder, ((PartyMenuArgs *)cell)->selectionOrder + 3),
+            (std::vector<u8>{1, 2, 0}));
   Heap_Free(cell);
-  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free_);
+  // Nothing of the selection's is left (the field map, stopped and started
+  // again around the menu, holds no more than it did).
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), gFree);
 }
 
 TEST_F(TowerTasks, WithoutALoginTheOnlineTowerAnswersOneAndAPartnersDataIsAwaited) {

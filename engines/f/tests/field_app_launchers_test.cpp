@@ -1,5 +1,5 @@
 // The field's launchers: each party menu a script asks for carries its
-// mode and slot and runs in the child slot until it ends; the script's bag
+// mode and slot and starts in the child slot on its record; the script's bag
 // shows the berries or the items; a contest's rank is dropped when its
 // rank-off flag is set.
 #include "f/field_app_launchers.h"
@@ -8,6 +8,7 @@
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/heap.h"
+#include "f/party_menu.h"
 #include "f/save_data.h"
 
 #include "map_object_fixture.h"
@@ -19,11 +20,14 @@ namespace f_field_app_launchers_test {
 
 class Launchers : public ftest::MapObjectTest {
  protected:
-  // The application run to its end; its record freed.
+  // The party menu started in the child slot on its record; it needs its
+  // screens, which its own cases give it, so it is put away unrun.
   void RunAndFree(void *args) {
-    EXPECT_NE(manager_->child, nullptr);
-    for (u32 f = 0; f < 4 && manager_->child; f++) FieldFrame();
-    EXPECT_EQ(manager_->child, nullptr);
+    ASSERT_NE(manager_->child, nullptr);
+    EXPECT_EQ(manager_->child->appTemplate.init, PartyMenu_Init);
+    EXPECT_EQ(ApplicationManager_Args(manager_->child), args);
+    ApplicationManager_Free(manager_->child);
+    manager_->child = nullptr;
     Heap_Free(args);
   }
   // The bag started in the child slot; it needs its screens, which the

@@ -33,7 +33,9 @@
 #include "f/online_tower.h"
 #include "f/tv_broadcast.h"
 
+#include "f/voskel_create.h"
 #include "field_fixture.h"
+#include "party_menu_fixture.h"
 
 using namespace QZ_NS;
 
@@ -285,44 +287,67 @@ class FieldAppTasks : public NamingTaskTest {
   }
 };
 
+// The union room's party menu over the running field, after a plain one.
+class UnionRoomPartyMenu : public ftest::PartyMenuFieldFixture {
+ protected:
+  static PartyMenuArgs *record, *plain;
+  static u32 field;
+  static bool ended;
+  // Three of the kit's creatures, the plain menu around the stopped map,
+  // its record freed, then the union room's.
+  static BOOL Chain(FieldTask *task) {
+    static Around idle{[](FieldTask *t, void *) {
+                         plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
+                         FieldTask_RunApplication(t, &gVoskelPartyAppTemplate, plain);
+                       },
+                       nullptr};
+    static Around a{[](FieldTask *t, void *) { record = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(t, HEAP_FIELD); },
+                    nullptr};
+    FieldSystem *fs = FieldTask_GetFieldSystem(task);
+    u32 *state = FieldTask_GetState(task);
+    switch ((*state)++) {
+    case 0:
+      ftest::FillParty(SaveData_GetParty(fs->saveData), 3, 3, HEAP_FIELD);
+      FieldTask_InitCall(task, CallAround, &idle);
+      return FALSE;
+    case 1:
+      Heap_Free(plain);
+      field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+      FieldTask_InitCall(task, CallAround, &a);
+      return FALSE;
+    default: ended = true; return TRUE;
+    }
+  }
+};
+PartyMenuArgs *UnionRoomPartyMenu::record = nullptr;
+PartyMenuArgs *UnionRoomPartyMenu::plain = nullptr;
+u32 UnionRoomPartyMenu::field = 0;
+bool UnionRoomPartyMenu::ended = false;
+
 // The union room battle's party: the menu in mode 2 for two of level 30 or
-// below; a creature viewed opens its summary and the menu again; the
-// confirmation ends the task and leaves the record with the script.
-TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirmed) {
-  static PartyMenuArgs *record;
-  Around a{[](FieldTask *task, void *) { record = FieldSystem_OpenPartyMenu_SelectForUnionRoomBattle(task, HEAP_FIELD); },
-           nullptr};
-  // A plain party menu first: its record, taken from the front of heap 11
-  // while the map is stopped and freed after the map is back above it,
-  // leaves the heap's free space in two blocks (one more header).
-  static PartyMenuArgs *plain;
-  Around idle{[](FieldTask *t, void *) {
-                plain = PartyMenu_New(HEAP_FIELD, FieldTask_GetFieldSystem(t), 0, 0);
-                FieldTask_RunApplication(t, &gVoskelPartyAppTemplate, plain);
-              },
-              nullptr};
-  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &idle), nullptr);
-  ASSERT_GT(RunTasks(), 0u);
-  Heap_Free(plain);
-  const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
-  ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, CallAround, &a), nullptr);
-  gFieldLeastPartyMenuSlot = 2;
+// below; a creature viewed (its ball touched) opens its summary and the
+// menu again; the confirmation of two entrants ends the task and leaves
+// the record with the script. The plain menu before it: its record, taken
+// from the front of heap 11 while the map is stopped and freed after the
+// map is back above it, leaves the heap's free space in two blocks.
+TEST_F(UnionRoomPartyMenu, ShowsSummariesUntilTheChoiceIsConfirmed) {
+  record = plain = nullptr, ended = false;
+  ftest::PartyMenuPlayer player;
+  player.Back().Touch(2).Pick(0).Entry(PARTY_ACTION_ENTER).Pick(2).Entry(PARTY_ACTION_ENTER).Confirm();
   std::vector<char> seen;
   const ApplicationManager *last = nullptr;
-  for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
-    const ApplicationManager *child = fieldSystem_->processManager->child;
-    if (child && child != last) {
+  PlayMenus(player, Chain, nullptr, &ended, [&] {
+    const ApplicationManager *child = sFieldSystem->processManager->child;
+    if (child && child != last && record) {
       const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
       seen.push_back(summary ? 's' : 'p');
       if (summary) {
         EXPECT_EQ(((const VoskelSummary *)child->args)->pos, 2);
-        gFieldLeastPartyMenuSlot = 6;  // then confirmed
       }
     }
     last = child;  // a new screen may take the freed one's place
-    Frame();
-  }
-  EXPECT_EQ(fieldSystem_->task, nullptr);
+  });
+  ASSERT_TRUE(ended);
   EXPECT_EQ(seen, (std::vector<char>{'p', 's', 'p'}));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->mode, 2);
@@ -330,6 +355,7 @@ TEST_F(FieldAppTasks, TheUnionRoomPartyMenuShowsSummariesUntilTheChoiceIsConfirm
   EXPECT_EQ(record->selectionCounts, 0x22);
   EXPECT_EQ(record->levelLimit, 30);
   EXPECT_EQ(record->regulation, nullptr);
+  EXPECT_EQ(std::vector<u8>(record->selectionOrder, record->selectionOrder + 2), (std::vector<u8>{1, 3}));
   Heap_Free(record);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
 }

@@ -52,7 +52,8 @@ class FieldScreenTest : public FontFixture {
     FontFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 17u, 33u, 34u, 41u, 51u, 82u, 109u, 117u, 121u, 145u, 167u, 168u})
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 15u, 17u, 19u, 33u, 34u, 41u, 51u, 82u, fkit::kCapsuleArchive, 109u, 117u, 121u, 147u,
+                        145u, 167u, 168u})
       UseKitFile(PathOf(archive).c_str());
     UseKitFile(fkit::kBaseSpeciesPath);
     UseKitFile(fkit::kTownMapBlockPath);

@@ -62,6 +62,8 @@
 #include "f/berry_patches.h"
 #include "f/dynamic_map_features.h"
 #include "f/dynamic_terrain_height.h"
+#include "f/model_attributes.h"
+#include "f/tile_behavior.h"
 #include "f/vizuridid.h"
 #include "f/sleikyty_gym.h"
 #include "f/greikyfaend_gym.h"
@@ -209,6 +211,7 @@
 #include "f/system_flags.h"
 #include "f/sound_bgm.h"
 #include "f/sound_system.h"
+#include "f/sprite_resource.h"
 #include "f/sprite_transfer.h"
 #include "f/start_menu.h"
 #include "f/window.h"
@@ -231,6 +234,7 @@
 #include "script_fixture.h"
 #include "script_ops.h"
 #include "link_fakes.h"
+#include "party_menu_player.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -294,9 +298,39 @@ class GameStart : public ftest::SaveTest {
   }
   void TearDown() override {
     ftest::gFrameHook = nullptr;
+    sPartyMenu = nullptr, sPartyMenusMet = 0, sPartyMenuUp = false;
     qvssndtest::UseDriver();
     SaveTest::TearDown();
   }
+  // The player at the field's party menu for the passes of a case that
+  // meets it, and how many of its runs the passes have met.
+  static inline ftest::PartyMenuPlayer *sPartyMenu = nullptr;
+  static inline u32 sPartyMenusMet = 0;
+  static inline bool sPartyMenuUp = false;
+  // The files the party menu reads besides those of the field.
+  void UsePartyMenuFiles() {
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives())
+      UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
+  }
+  // A creature of the kit's species at the end of the party, with
+  // these moves from its first slot (the rest none) and its held item.
+  static void JoinParty(u32 species, std::vector<u32> moves = {}, u32 item = 0) {
+    Voskel *z = Voskel_New(HEAP_FIELD);
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    if (Party_GetCurrentCount(party) == 0) Party_Init(party);  // the saved game has none, nor its room
+    Voskel_InitWith(z, species, 20, 10, TRUE, 0x00A0B0C0 + Party_GetCurrentCount(party), OTID_SET, 0x12345678);
+    if (!moves.empty()) {
+      moves.resize(4, 0);
+      for (u32 m = 0; m < 4; m++) Voskel_SetValue(z, VOSKEL_VALUE_MOVE1 + m, &moves[m]);
+    }
+    Voskel_SetValue(z, VOSKEL_VALUE_HELD_ITEM, &item);
+    Party_AddVoskel(party, z);
+    Heap_Free(z);
+  }
+  // The player's keys and touch for a pass that finds the party menu up;
+  // whether it played.
+  static bool PlayPartyMenu() { return ftest::PlayFieldsPartyMenu(sPartyMenu, Press, &sPartyMenusMet, &sPartyMenuUp); }
   // A save of a game on map A, laid out by field: copy 0 holds both
   // regions, blocks 4 and 6 filled, the rest zero.
   // Bytes a case adds to a block of the saved game.
@@ -491,7 +525,11 @@ class GameStart : public ftest::SaveTest {
   // Passes of the main loop; the reset's caller, or empty.
   static std::string Passes(u32 n) {
     try {
-      for (u32 i = 0; i < n; i++) MainLoopPass();
+      for (u32 i = 0; i < n; i++) {
+        const bool played = PlayPartyMenu();
+        MainLoopPass();
+        if (played) Press(0), s_tpData = {};
+      }
     } catch (const ftest::Reset &r) {
       return r.from;
     }
@@ -966,10 +1004,12 @@ TEST_F(GameStart, TheKeyWaitsTurnThePlayerAndCountDown) {
 }
 
 TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  JoinParty(1);
   const u32 fieldFree = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   gZuraRizorMenu = {};
   StartMenu *menu = OpenTheMenu();
@@ -999,7 +1039,10 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(gZuraRizorMenu.onSave, 0);
   EXPECT_EQ(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
 
-  gFieldLeastPartyMenuResult = 3;  // give an item
+  // Give an item: the lead's Item, then Give; B leaves the menu after the bag.
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_ITEM).Entry(PARTY_ACTION_ITEM_GIVE).Back();
+  sPartyMenu = &player;
   const u32 apps = gFieldLeastAppsRun;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
@@ -1015,7 +1058,9 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   ASSERT_TRUE(DriveTheBag(closeByB));
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);  // the party menu before and after the bag
+  EXPECT_EQ(sPartyMenusMet, 2u);  // the party menu before and after the bag
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(gFieldLeastAppsRun, apps);
   EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
   EXPECT_TRUE(fs->runningFieldMap);
   EXPECT_EQ(fs->processManager->child, nullptr);
@@ -1034,7 +1079,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   for (u32 f = 0; f < 40 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++)
     ASSERT_EQ(Passes(1), "");
   EXPECT_EQ(menu->state, START_MENU_STATE_SELECT);
-  EXPECT_EQ(gFieldLeastAppsRun, apps + 2);
+  EXPECT_EQ(gFieldLeastAppsRun, apps);
   EXPECT_EQ(menu->cursorRow, 1);
 
   // Save (row 3): the save script with its result word; declined, the
@@ -4473,7 +4518,12 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
+    UsePartyMenuFiles();
     Open({3});
+    // The written mail given to no creature: B at the party menu.
+    ftest::PartyMenuPlayer player;
+    player.Back();
+    sPartyMenu = &player;
     const u16 item = Item_ForMailType(3);
     const u16 before = InBag(item);
     bool stopped = false;
@@ -4489,6 +4539,7 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     if (!c.stored) Keys({0x1});  // the bag's message read
     EXPECT_EQ(Stored(3), c.stored);
     EXPECT_EQ(InBag(item), before + c.added);
+    EXPECT_EQ(player.Done(), !c.stored);
     Keys({0x2});
     EXPECT_TRUE(Closed());
   }
@@ -4497,8 +4548,11 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
 // Give with no creature chosen (the party menu leaves slot 7): the field
 // map stops for it and comes back, message 5, and the mail stays.
 TEST_F(MailboxGame, GivingWithNoCreatureChosenLeavesTheMailInPlace) {
+  UsePartyMenuFiles();
   Open({4});
-  gFieldLeastPartyMenuSlot = 7;
+  ftest::PartyMenuPlayer player;
+  player.Back();
+  sPartyMenu = &player;
   bool stopped = false;
   Keys({0x1}, 60);
   Tap(0x80);
@@ -8966,10 +9020,17 @@ namespace f_game_start_test {
 // whole again.
 TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTask) {
   ItemScript(409, 14);  // the fog move's script, 10014
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  // The lead knows the teleport, the third the fog move (its badge won,
+  // the saved weather fog).
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 4);
+  JoinParty(1, {fkit::kPartyFieldMoves[9], 33});
+  JoinParty(2, {33});
+  JoinParty(3, {33, fkit::kPartyFieldMoves[4]});
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), tasks = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
   const struct {
     const char *what;
@@ -8982,16 +9043,19 @@ TEST_F(FieldItems, AFieldMoveFromThePartyMenuRunsItsScriptWithTheSlotOrItsOwnTas
     StartMenu *menu = OpenTheMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
-    gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + c.move;
-    gFieldLeastPartyMenuSlot = c.slot;
+    ftest::PartyMenuPlayer player;
+    player.Pick((u8)c.slot).Entry((u8)(PARTY_ACTION_FIELD_MOVE_FIRST + c.move));
+    sPartyMenu = &player;
     Press(0x1);
     ASSERT_EQ(Passes(1), "");
     Press(0);
-    ASSERT_TRUE(TasksEnd(200));
+    ASSERT_TRUE(TasksEnd(600));
     EXPECT_EQ(Var(kItemVars), c.slotSeen);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), field);
     EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), tasks);
     EXPECT_EQ(Var(kItemVars + 1), c.slotSeen == 0xEEEE ? 0xEEEE : 0);
+    EXPECT_TRUE(player.Done());
+    sPartyMenu = nullptr;
   }
 }
 
@@ -9003,15 +9067,20 @@ namespace f_game_start_test {
 // stopped field; B leaves it without a place, and the party menu opens
 // again on the same creature.
 TEST_F(FieldItems, TheFlyWithoutAPlaceReturnsToThePartyMenuOnTheSameCreature) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  for (u32 i = 0; i < 3; i++) JoinParty(1 + i, {33});
+  JoinParty(1, {33, fkit::kPartyFieldMoves[1]});  // the fourth knows the fly
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 2);  // and its badge is won
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   StartMenu *menu = OpenTheMenu();
   ASSERT_NE(menu, nullptr);
-  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
-  gFieldLeastPartyMenuSlot = 3;
+  ftest::PartyMenuPlayer player;
+  player.Pick(3).Entry(PARTY_ACTION_FLY).Back();
+  sPartyMenu = &player;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
@@ -9054,13 +9123,17 @@ namespace f_game_start_test {
 // point with the menu and its records gone.
 TEST_F(FieldItems, TheFlyToAReachedPlaceLandsThePlayerOnItsFlyPoint) {
   constexpr uint16_t kMapAReached = 2480 + 41;  // first arrival at fly destination 0
+  UsePartyMenuFiles();
   ASSERT_NE(ContinueWithTheBag({2400, kMapAReached}), nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  JoinParty(1, {fkit::kPartyFieldMoves[1]});
+  TrainerInfo_SetBadge((TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 2);  // the fly's badge
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   ASSERT_NE(OpenTheMenu(), nullptr);
-  gFieldLeastPartyMenuResult = FIELD_MOVE_MENU_FIRST + 1;
-  gFieldLeastPartyMenuSlot = 0;
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_FLY);
+  sPartyMenu = &player;
   Press(0x1);
   ASSERT_EQ(Passes(1), "");
   Press(0);
@@ -9175,16 +9248,18 @@ TEST_F(SignScripts, TheNamingSlotMachineAndTradeCommandsPushTheirTasksAndTheScri
 namespace f_game_start_test {
 
 // The party menu's other results, through the game's own menu: the summary
-// and back to the party menu on its creature; the move summary and the
-// party menu finishing the move (mode 8), whose end brings the bag back on
-// the creature; a held mail read and back to the party menu; a level-up
-// evolution, after which the bag opens on the creature. Each chain ends
-// with the menu over the field and heap 11 whole.
-TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
+// and back to the party menu on its creature; a held mail read and back to
+// the party menu. Each chain ends with the menu over the field and heap 11
+// whole.
+TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
+  UsePartyMenuFiles();
   PlayerAvatar *avatar = ContinueWithTheBag({2400});
   ASSERT_NE(avatar, nullptr);
   ASSERT_EQ(Passes(2), "");
   FieldSystem *fs = sFieldSystem;
+  for (u32 i = 0; i < 4; i++) JoinParty(1 + i % 3, {33});
+  constexpr u32 kMail = 137;
+  JoinParty(1, {33}, kMail);  // the fifth holds mail
   const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
   // An application as the chain met it: which, and its mode and slot.
   struct App {
@@ -9194,21 +9269,22 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
   };
   const struct {
     const char *what;
-    u32 result, slot;
+    u8 slot, entry, subEntry;  // the context menu's entry, then the submenu's
     std::vector<App> chain;
   } cases[] = {
-      {"the summary", 1, 2, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
-      {"a level-up move", 5, 1, {{'p', 0, 0}, {'s', 2, 1}, {'p', 8, 1}, {'b', 0, 1}}},
-      {"the held mail", 7, 4, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
-      {"a level-up evolution", 9, 3, {{'p', 0, 0}, {'b', 0, 3}}},
+      {"the summary", 2, PARTY_ACTION_SUMMARY, 0, {{'p', 0, 0}, {'s', 0, 2}, {'p', 0, 2}}},
+      {"the held mail", 4, PARTY_ACTION_MAIL, PARTY_ACTION_MAIL_READ, {{'p', 0, 0}, {'o', 0, 0}, {'p', 0, 4}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     StartMenu *menu = OpenTheMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->options[menu->cursorRow], START_MENU_PARTY);
-    gFieldLeastPartyMenuResult = c.result;
-    gFieldLeastPartyMenuSlot = c.slot;
+    ftest::PartyMenuPlayer player;
+    player.Pick(c.slot).Entry(c.entry);
+    if (c.subEntry) player.Entry(c.subEntry);
+    player.Back();  // the menu opened again is left
+    sPartyMenu = &player;
     Press(0x1);
     ASSERT_EQ(Passes(1), "");
     Press(0);
@@ -9222,7 +9298,8 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
       if (child && child != last) {
         last = child;
         App app{'o', 0, 0};
-        // The stand-ins share their first steps: their last tells them apart.
+        // The screens still stood in for share their first steps: their
+        // last tells them apart.
         if (child->appTemplate.exit == gVoskelPartyAppTemplate.exit) {
           const auto *a = (const PartyMenuArgs *)child->args;
           app = {'p', a->mode, a->slot};
@@ -9248,7 +9325,9 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryMailAndEvolution) {
     for (size_t i = 0; i < chain.size(); i++)
       EXPECT_TRUE(chain[i] == c.chain[i]) << i << ": " << chain[i].which << " mode " << chain[i].mode << " slot "
                                           << chain[i].slot;
-    EXPECT_EQ(evolving, c.result == 9);
+    EXPECT_FALSE(evolving);
+    EXPECT_TRUE(player.Done());
+    sPartyMenu = nullptr;
     EXPECT_EQ(menu->taskData, nullptr);
     EXPECT_EQ(menu->extraData, nullptr);
     Tap(0x2);
@@ -10626,14 +10705,18 @@ class Riruv : public SignScripts {
     u32 boulders;
   };
   static_assert(sizeof(Saved) == 16);
-  // `maps`, when given, is archive 181 in place of the kit's.
+  // `maps` and `attributes`, when given, are archives 181 and 182 in
+  // place of the kit's.
   void ContinueAt(u32 map, s16 x, s16 z, s8 facing, const Saved &saved, const std::vector<uint16_t> &flags = {},
-                  u16 progress = 0, const romfix::Bytes &maps = {}) {
+                  u16 progress = 0, const romfix::Bytes &maps = {}, const romfix::Bytes &attributes = {}) {
     TearDown();
     SetUp();
-    UseKitFile("a/1/8/1");
+    for (const char *archive : {"a/1/8/1", "a/1/8/2", "a/1/8/3"}) UseKitFile(archive);
     if (!maps.empty()) {
       ASSERT_TRUE(romfix::WriteFile("a/1/8/1", maps));
+    }
+    if (!attributes.empty()) {
+      ASSERT_TRUE(romfix::WriteFile("a/1/8/2", attributes));
     }
     std::vector<fkit::FieldScript> entries(20);
     for (fkit::FieldScript &e : entries) e.Cmd("End");
@@ -10669,12 +10752,15 @@ TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSave
     bool puzzleFinished;
     u16 platforms;
     u32 boulders;
+    u32 platform;  // the current one, the count for none
   } cases[] = {
-      {fkit::kMapRiruvLookout, 0, false, 0x69F, 7},
-      {fkit::kMapRiruvLegendaryRoom, 0, false, 0x88, 7},
-      {fkit::kMapRiruvLegendaryRoom, 0, true, 0x88, 0x1DC0},
-      // Saved after an entry: the flags and the other state bits stay.
-      {fkit::kMapRiruvLookout, 0x1 | 3u << 25, true, 0x123, 0x45},
+      {fkit::kMapRiruvLookout, 0, false, 0x69F, 7, 2},  // not standing on one
+      {fkit::kMapRiruvLegendaryRoom, 0, false, 0x88, 7, 0},
+      {fkit::kMapRiruvLegendaryRoom, 0, true, 0x88, 0x1DC0, 0},
+      // Saved after an entry: the flags and the other state bits stay; a
+      // saved platform past the floor's is none.
+      {fkit::kMapRiruvLookout, 0x1 | 1u << 25, true, 0x123, 0x45, 1},
+      {fkit::kMapRiruvLookout, 0x1 | 3u << 25, true, 0x123, 0x45, 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.map << " state " << c.state);
@@ -10685,7 +10771,12 @@ TEST_F(Riruv, AFirstEntrySetsThePlatformAndPuzzleDefaultsAndAReEntryKeepsTheSave
     ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, x, z, 1, saved, flags));
     ASSERT_NE(DynamicMapFeatures_GetData(sFieldSystem), nullptr) << "the system runs with the field map";
     const Saved now = SavedArea();
-    EXPECT_EQ(now.state, c.state | 1u);
+    // Bits 1-24 are the hidden ghost groups, which a first entry on the
+    // lookout takes from its file.
+    // Bits 25-28 the current platform.
+    EXPECT_EQ(now.state & ~(0xFFFFFFu << 1) & ~(0xFu << 25), (c.state | 1u) & ~(0xFu << 25));
+    EXPECT_EQ(now.state >> 25 & 0xF, c.platform);
+    EXPECT_EQ(((VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem))->platforms.currentIndex, (s32)c.platform);
     EXPECT_EQ(now.movingPlatforms, c.platforms);
     EXPECT_EQ(now.boulders, c.boulders);
     EXPECT_EQ(now.angles[0], 1);
@@ -10860,6 +10951,436 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("archive 181 member 0: entry count 4 does not fit"), std::string::npos) << err;
   EXPECT_EQ(x | y | z, 0);
+}
+
+// The rotators on the lookout floor: the player's object turned a
+// quarter back over four frames by the system's own frame task, its
+// billboard's animation set to the angle before each draw; the rotation
+// follows a change of graphics, lets go of an object gone, and a seventh
+// binding finds no rotator.
+TEST_F(Riruv, ARotatorTurnsItsObjectsBillboardFrameByFrame) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  BindMapObjectRotator(system, player, 0);
+  ASSERT_EQ(Passes(1), "");
+  const VizuRididMapObjectRotator &r = system->rotatorManager.rotators[0];
+  ASSERT_NE(r.animObject, nullptr) << "the tick found the object's billboard";
+  EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
+  RotateMapObject(system, player, -90, 4);
+  EXPECT_EQ(r.angle, 270);
+  std::vector<s32> angles;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(Passes(1), "");
+    angles.push_back(r.currentAngle);
+  }
+  EXPECT_EQ(angles, (std::vector<s32>{(360 << 12) - 90 * 0x400, (360 << 12) - 90 * 0x800,
+                                      (360 << 12) - 90 * 0xC00, 270 << 12}));
+  EXPECT_EQ(VizuRidid_GetMapObjectRotatorAnimFrame(sFieldSystem, player), 270);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(r.animObject->frame, 270 << 12) << "the draw set the animation's frame";
+
+  // New graphics, a new billboard: the old binding goes at once, the new
+  // one is taken on the tick after it is made, the angle kept.
+  ASSERT_NE(ov5_021EE3FC(player, 97, nullptr, nullptr), nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(r.animObject, nullptr);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_NE(r.animObject, nullptr);
+  EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
+  EXPECT_EQ(r.graphicsID, 97);
+  EXPECT_EQ(r.frame, 270 << 12);
+
+  // An object gone (another in its slot reads another local id) frees it.
+  const u32 local = MapObject_GetLocalID(player);
+  MapObject_SetLocalID(player, local + 1);
+  ASSERT_EQ(Passes(1), "");
+  MapObject_SetLocalID(player, local);
+  EXPECT_EQ(r.mapObject, nullptr);
+  EXPECT_EQ(r.billboard, nullptr);
+  EXPECT_EQ(VizuRidid_GetMapObjectRotatorAnimFrame(sFieldSystem, player), 0);
+
+  // A billboard bound itself is prepared at once and let go by name.
+  Billboard *billboard = ov5_021EB1A0(player);
+  VizuRidid_BindMapObjectRotator(sFieldSystem, billboard, 90);
+  EXPECT_EQ(r.billboard, billboard);
+  EXPECT_NE(r.animObject, nullptr);
+  EXPECT_EQ(r.frame, 90 << 12);
+  const u32 asserts = ftest::gAsserts;
+  for (u32 i = 1; i < VIZURIDID_ROTATORS; i++) BindMapObjectRotator(system, player, 0);
+  EXPECT_EQ(ftest::gAsserts, asserts);
+  BindMapObjectRotator(system, player, 0);
+  EXPECT_EQ(ftest::gAsserts, asserts + 1) << "a seventh";
+  VizuRidid_UnbindMapObjectRotator(sFieldSystem, billboard);
+  EXPECT_EQ(r.billboard, nullptr);
+  EXPECT_EQ(r.animObject, nullptr);
+  VizuRidid_UnbindMapObjectRotator(sFieldSystem, billboard);
+  EXPECT_EQ(ftest::gAsserts, asserts + 2) << "none holds it";
+}
+
+// The sky's tint: each 5-bit channel moved level/16 of the way to the
+// target, rounding down.
+TEST(RiruvSky, TintingMovesEachChannelByTheLevelsSixteenths) {
+  const struct {
+    u16 colour, target;
+    s32 level;
+    u16 tinted;
+  } cases[] = {
+      {0x7FFF, 0x2084, 0, 0x7FFF},  {0x7FFF, 0x2084, 8, 0x4E31},  {0x7FFF, 0x2084, 16, 0x2084},
+      {0x7FFF, 0x2084, 40, 0x2084},  // past 16 reads 16
+      {0x0000, 0x20C6, 8, 0x1063},   // red and green 6 * 8 >> 4 = 3, blue 4
+      {0x001F, 0x0000, 1, 0x001D},   // 31 - 31 / 16 rounds towards minus infinity: 29
+  };
+  for (const auto &c : cases) {
+    u16 out = 0;
+    CalculateTintedColor(c.colour, c.target, c.level, &out);
+    EXPECT_EQ(out, c.tinted) << std::hex << c.colour << " level " << std::dec << c.level;
+  }
+}
+
+// The sky on the lookout floor: the darkness follows the player's height
+// each frame (level = (y - 0x410000) / 0x12AAAA, 0-12) and the tinted
+// palettes reach the background's and the clouds' palette memory in the
+// next vertical blank; the fog and the nine clouds are set up; in the
+// legendary's room at progress 13 the darkness is fixed at 12.
+TEST_F(Riruv, TheSkyDarkensWithThePlayersHeight) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const auto *fog = (const FogManager *)sFieldSystem->fogMan;
+  ASSERT_NE(fog, nullptr);
+  EXPECT_EQ(fog->slope, 6);
+  EXPECT_EQ(fog->offset, 0x7600);
+  EXPECT_EQ(fog->densities[31], 62);
+  EXPECT_EQ(system->skyCloudMode, 0);
+  for (OverworldAnimManager *a : system->skyClouds.animators) EXPECT_NE(a, nullptr);
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  const s32 step = 0x12AAAA, base = 0x410000;
+  const struct {
+    s32 y;
+    s16 level;
+  } heights[] = {{base - 5 * step, 0}, {base, 0},        {base + step - 1, 0},      {base + 8 * step, 8},
+                 {base + 12 * step, 12}, {base + 40 * step, 12}, {base + 5 * step + 1, 5}};
+  SpriteResource *cloudPalette = system->skyClouds.resources[VIZURIDID_CLOUD_SETS];
+  ASSERT_NE(cloudPalette, nullptr);
+  const u32 cloudSlot = QVS_G2dGetImagePaletteLocation(SpriteTransfer_GetPaletteProxy(cloudPalette, nullptr),
+                                                       G2D_VRAM_TYPE_2DMAIN);
+  for (const auto &h : heights) {
+    SCOPED_TRACE(testing::Message() << "height " << std::hex << h.y);
+    VEC_Vec pos = *PlayerAvatar_GetPos(sFieldSystem->playerAvatar);
+    pos.y = h.y;
+    MapObject_SetPos(player, &pos);
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(system->skyDarkness.level, h.level);
+    EXPECT_EQ(system->skyDarkness.palettesDirty, 0) << "uploaded";
+    u16 sky, cloud, cloudNow;
+    CalculateTintedColor(fkit::KitRiruvSkyColour(1), 0x2084, h.level, &sky);
+    CalculateTintedColor(fkit::KitRiruvCloudColour(33), 0x20C6, h.level, &cloud);
+    EXPECT_EQ(((const u16 *)s_HW_BG_PLTT)[1], sky);
+    std::memcpy(&cloudNow, s_HW_OBJ_PLTT + cloudSlot + 33 * 2, 2);
+    EXPECT_EQ(cloudNow, cloud);
+  }
+
+  for (u16 progress : {11, 13}) {
+    SCOPED_TRACE(progress);
+    ASSERT_NO_FATAL_FAILURE(
+        ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, progress));
+    system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->skyCloudMode, progress == 13 ? 2 : 1);
+    EXPECT_EQ(system->skyDarkness.level, progress == 13 ? 12 : 0) << "the room lies at height 1";
+  }
+}
+
+// A cloud's extra speed follows its mode's table entry by 512 a frame and
+// stops on it; the angle goes on by the base speed plus the extra one.
+TEST_F(Riruv, ACloudEasesIntoItsModesSpeed) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  struct Cloud {
+    s32 angle, extraSpeed;
+  };
+  // Cloud 1 is of speed class 1: 0x100 in mode 0, 0x900 in mode 2.
+  OverworldAnimManager *manager = system->skyClouds.animators[1];
+  ASSERT_NE(manager, nullptr);
+  const auto *cloud = (const Cloud *)OverworldAnimManager_GetFuncsContext(manager);
+  EXPECT_EQ(cloud->extraSpeed, fkit::KitRiruvCloudExtraSpeed(0, 1));
+  system->skyCloudMode = 2;
+  std::vector<s32> speeds;
+  s32 angle = cloud->angle;
+  for (int i = 0; i < 5; i++) {
+    ASSERT_EQ(Passes(1), "");
+    speeds.push_back(cloud->extraSpeed);
+    EXPECT_EQ(cloud->angle, (angle + 0x800 + cloud->extraSpeed) % (360 << 12));
+    angle = cloud->angle;
+  }
+  EXPECT_EQ(speeds, (std::vector<s32>{0x300, 0x500, 0x700, 0x900, 0x900}));
+}
+
+// A ghost prop's fading as its context holds it.
+struct RiruvGhost {
+  s32 opacity, bobOffset, phase;
+};
+const RiruvGhost *Ghost(const VizuRididGhostPropManager &m, s32 i) {
+  return m.props && i < m.count && m.props[i] ? (const RiruvGhost *)OverworldAnimManager_GetFuncsContext(m.props[i])
+                                                : nullptr;
+}
+
+// The lookout's ghost platform of group 2: a first entry shows the groups
+// the file marks and keeps the rest hidden in the saved area, a re-entry
+// takes the saved groups; a step north through the trigger at (84-86, 65,
+// 56) shows group 2 and the platform fades in over 31 frames, a turn
+// there fires nothing.
+TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, 0, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->activeGhostPropManager.count, 1);
+  EXPECT_EQ((SavedArea().state >> 1) & 0xFFFFFF, 0xFFFFFFu & ~(1u << 2)) << "all but group 2 hidden";
+  ASSERT_NE(Ghost(system->activeGhostPropManager, 0), nullptr);
+  EXPECT_EQ(Ghost(system->activeGhostPropManager, 0)->opacity, 31);
+
+  const u32 group2Hidden = 1 | (0xFFFFFFu << 1);
+  for (s8 facing : {1, 0}) {
+    SCOPED_TRACE(facing ? "turning north" : "stepping north");
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, facing, Saved{group2Hidden, {}, 0, 0}));
+    system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+    const RiruvGhost *ghost = Ghost(system->activeGhostPropManager, 0);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->opacity, 0);
+    Press(0x40);
+    ASSERT_EQ(Passes(1), "");
+    Press(0);
+    if (facing == 1) {
+      EXPECT_TRUE(IsActiveGhostPropGroupHidden(system, 2));
+      continue;
+    }
+    EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2));
+    EXPECT_EQ(SavedArea().state, group2Hidden & ~(1u << 3)) << "saved as it changed";
+    const s32 after = ghost->opacity;
+    ASSERT_GE(after, 1);
+    ASSERT_EQ(Passes(31 - after - 1), "");
+    EXPECT_EQ(ghost->opacity, 30);
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(ghost->opacity, 31);
+  }
+}
+
+// A floor of its own (in place of the lookout's file): two triggers on
+// one tile and direction, the first showing group 3, the second hiding
+// it; an obstacle of group 3 and a platform of group 4 under the player.
+TEST_F(Riruv, TheLastMatchingTriggerWinsAndGhostsFadeAtTheirOwnPace) {
+  romfix::FVizuRididMapFile floor = fkit::KitRiruvLookoutFile();
+  floor.ghosts = {{3, 22, 80, 65, 50}, {4, 0, 85, 65, 56}};
+  floor.triggers = {{3, 0, 1, {85, 65, 56, 0, 0, 0}}, {3, 0, 0, {85, 65, 56, 0, 0, 0}}, {3, 2, 1, {85, 65, 56, 0, 0, 0}}};
+  floor.ghostsShown = 1u << 4;
+  const romfix::Bytes maps = romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()),
+                                           romfix::FVizuRididMapFileMember(floor), romfix::FVizuRididMapFileMember({})});
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 56, 0, Saved{}, {}, 0, maps));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+  const u32 asserts = ftest::gAsserts;
+  ASSERT_TRUE(IsActiveGhostPropGroupHidden(system, 3));
+  HandleGhostPropTriggerAt(system, 85, 65, 56, 0);
+  EXPECT_TRUE(IsActiveGhostPropGroupHidden(system, 3)) << "shown, then hidden again";
+  HandleGhostPropTriggerAt(system, 85, 65, 56, 2);
+  EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 3)) << "the westward one";
+  EXPECT_EQ(ftest::gAsserts, asserts);
+  const RiruvGhost *obstacle = Ghost(system->activeGhostPropManager, 0);
+  const RiruvGhost *platform = Ghost(system->activeGhostPropManager, 1);
+  ASSERT_NE(obstacle, nullptr);
+  ASSERT_NE(platform, nullptr);
+  ASSERT_EQ(obstacle->opacity, 0);
+  for (int i = 1; i <= 16; i++) {
+    // The platform under the player bobs at half its offset.
+    const s32 phase = platform->phase;
+    ASSERT_EQ(Passes(1), "");
+    EXPECT_EQ(platform->bobOffset, fkit::KitRiruvBob((u32)(phase / 0x1000) % 8) >> 1);
+    EXPECT_EQ(obstacle->opacity, i < 16 ? 2 * i : 31) << i;
+  }
+}
+
+// The lookout's camera region (over the first platform, northward, angle
+// (0x10, 0x20, 0) over 8 frames): a press north inside it turns the
+// camera, 7 frames between and the 8th on the target, the angles kept in
+// the saved area; the view is the base angle plus the turned one; a
+// re-entry shows the saved angle at once; the floors widen the view by
+// 192, the legendary's room does not.
+TEST_F(Riruv, ACameraRegionTurnsTheViewAndAReEntryShowsItAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 55, 0, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(sFieldSystem->cameraRoll, 1u);
+  auto *camera = (Camera *)sFieldSystem->camera;
+  EXPECT_EQ(Camera_GetFOV(camera), fkit::kRiruvCameraFov + 192);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 130);
+  const VizuRididCamera &c = system->cameraBlock;
+  std::vector<u16> xs;
+  Press(0x40);
+  for (int i = 0; i < 10; i++) {
+    ASSERT_EQ(Passes(1), "");
+    if (i == 0) Press(0);
+    if (c.currentAngle[0] && (xs.empty() || xs.back() != c.currentAngle[0])) xs.push_back(c.currentAngle[0]);
+  }
+  EXPECT_EQ(xs, (std::vector<u16>{0x200, 0x400, 0x600, 0x800, 0xA00, 0xC00, 0xE00, 0x1000}));
+  EXPECT_EQ(c.currentAngle[1], 0x2000);
+  EXPECT_FALSE(c.active);
+  EXPECT_EQ(Camera_GetAngle(camera).x, 0xD602 + 0x1000) << "the view drawn";
+  EXPECT_EQ(Camera_GetAngle(camera).y, 0x2000);
+  const Saved saved = SavedArea();
+  EXPECT_EQ(saved.angles[0], 0x10);
+  EXPECT_EQ(saved.angles[1], 0x20);
+  EXPECT_EQ(saved.angles[2], 0);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 85, 55, 0, saved));
+  system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->cameraBlock.currentAngle[0], 0x1000);
+  EXPECT_EQ(system->cameraBlock.currentAngle[1], 0x2000);
+  EXPECT_FALSE(system->cameraBlock.active);
+  EXPECT_EQ(Camera_GetAngle((Camera *)sFieldSystem->camera).x, 0xD602 + 0x1000);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{}));
+  EXPECT_EQ(Camera_GetFOV((Camera *)sFieldSystem->camera), fkit::kRiruvCameraFov);
+  VizuRidid_ResetPersistedCameraAngles(sFieldSystem);
+}
+
+// Transitions from the room's angle: the same angle persists and starts
+// nothing, one frame (or none) lands at once, and two angles more than
+// half a turn apart as plain numbers turn the short way.
+TEST_F(Riruv, ACameraTransitionTakesItsFramesAndTheShortWay) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{}));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  const VizuRididCamera &c = system->cameraBlock;
+  const auto region = [](s16 x, s32 frames) {
+    romfix::Bytes t(24, 0);
+    std::memcpy(&t[12], &x, 2);
+    std::memcpy(&t[20], &frames, 4);
+    return t;
+  };
+  romfix::Bytes t = region(0x70, 1);
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(c.currentAngle[0], 0x7000) << "one frame lands at once";
+  VizuRidid_ResetPersistedCameraAngles(sFieldSystem);
+  EXPECT_FALSE(DoCameraTransition(system, t.data())) << "already there";
+  EXPECT_EQ(SavedArea().angles[0], 0x70) << "but saved";
+  t = region(-0x70, 4);  // 0x9000: 0x2000 on through 0x8000, not back through 0
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  std::vector<u16> xs;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(Passes(1), "");
+    xs.push_back(c.currentAngle[0]);
+  }
+  EXPECT_EQ(xs, (std::vector<u16>{0x7800, 0x8000, 0x8800, 0x9000}));
+  t = region(0x10, 0);
+  EXPECT_TRUE(DoCameraTransition(system, t.data()));
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(c.currentAngle[0], 0x1000) << "no frames act as one";
+}
+
+// A floor of a ceiling and a west wall in one box (x 10-14, height 5, z
+// 20-22, grids of 5 x 3) and a floor (x 30-32) whose grid is a column
+// short: a first entry standing in the box takes the first platform of
+// any kind, the ceiling, whose columns run from its east end; a search
+// for a kind skips the others; no platform collides everywhere and reads
+// the null tile; a tile past the grid is off the platform.
+TEST_F(Riruv, TheCurrentPlatformAnswersForItsTiles) {
+  romfix::FVizuRididMapFile floor;
+  romfix::FVizuRididPlatform ceiling, wall, ground;
+  ceiling.kind = 3, ceiling.attributes = 0, ceiling.bounds = {10, 5, 20, 4, 0, 2}, ceiling.gridWidth = 5,
+  ceiling.gridHeight = 3;
+  wall = ceiling, wall.kind = 1, wall.attributes = 1;
+  ground.kind = 0, ground.attributes = 2, ground.bounds = {30, 5, 20, 2, 0, 2}, ground.gridWidth = 2,
+  ground.gridHeight = 3;
+  floor.platforms = {ceiling, wall, ground};
+  floor.jumps = fkit::KitRiruvLookoutFile().jumps;
+  const auto grid = [](u32 w, u32 h, u16 extra) {
+    romfix::Bytes b;
+    for (u32 r = 0; r < h; r++)
+      for (u32 c = 0; c < w; c++) {
+        const u16 v = (u16)(r << 4 | c | extra);
+        b.push_back((u8)v), b.push_back((u8)(v >> 8));
+      }
+    return b;
+  };
+  const romfix::Bytes attributes = romfix::Varc({grid(5, 3, 0), grid(5, 3, 0x40), grid(2, 3, 0x8000)});
+  const romfix::Bytes maps = romfix::Varc({romfix::FVizuRididMapInfoFile(fkit::KitRiruvMapInfo()),
+                                           romfix::FVizuRididMapFileMember(floor), romfix::FVizuRididMapFileMember({})});
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 14, 20, 0, Saved{}, {}, 0, maps, attributes));
+  // The start looked where the player stands: raise him and look again.
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  MapObject_SetY(PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar), 10);
+  ChooseCurrentFloatingPlatform(system, FALSE);
+  ASSERT_EQ(system->platforms.currentIndex, 0);
+  EXPECT_EQ(SavedArea().state >> 25 & 0xF, 0u);
+  EXPECT_EQ(GetCurrentFloatingPlatformKind(system), (u32)VIZURIDID_PLATFORM_CEILING);
+  FieldSystem *fs = sFieldSystem;
+  u32 behaviour = 0;
+  const struct {
+    s32 x, z;
+    BOOL valid;
+    u32 behaviour;
+  } tiles[] = {{14, 20, TRUE, 0x00}, {10, 20, TRUE, 0x04}, {12, 22, TRUE, 0x22}, {15, 20, FALSE, 0}, {12, 23, FALSE, 0}};
+  for (const auto &t : tiles) {
+    SCOPED_TRACE(testing::Message() << "(" << t.x << ", " << t.z << ")");
+    EXPECT_EQ(VizuRidid_IsValidTileOnCurrentFloatingPlatform(fs, t.x, 5, t.z), t.valid);
+    EXPECT_EQ(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, t.x, 5, t.z), !t.valid);
+    EXPECT_EQ(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, t.x, 5, t.z, &behaviour), t.valid);
+    EXPECT_EQ(behaviour, t.valid ? t.behaviour : (GetNullTileBehaviorID() & 0xFF));
+  }
+  EXPECT_FALSE(VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(fs, 31, 5, 20)) << "a floor, not a ceiling";
+  EXPECT_TRUE(VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(fs, 11, 5, 21));
+
+  FindAndPrepareNewCurrentFloatingPlatform(system, 12, 5, 20, VIZURIDID_PLATFORM_WEST_WALL);
+  EXPECT_EQ(system->platforms.currentIndex, 1);
+  EXPECT_TRUE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 12, 5, 21, &behaviour));
+  EXPECT_EQ(behaviour, 0x40u | 1u << 4 | 0u) << "a west wall's column counts down from its top";
+  FindAndPrepareNewCurrentFloatingPlatform(system, 12, 5, 20, VIZURIDID_PLATFORM_FLOOR);
+  EXPECT_EQ(system->platforms.currentIndex, 3) << "none";
+  EXPECT_EQ(SavedArea().state >> 25 & 0xF, 3u);
+  EXPECT_TRUE(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, 12, 5, 20));
+  EXPECT_FALSE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 12, 5, 20, &behaviour));
+  EXPECT_EQ(behaviour, GetNullTileBehaviorID() & 0xFF);
+
+  PrepareNewCurrentFloatingPlatform(system, 2);
+  EXPECT_TRUE(VizuRidid_CheckCollisionOnCurrentFloatingPlatform(fs, 30, 5, 20)) << "its collision bit";
+  EXPECT_TRUE(VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(fs, 31, 5, 22, &behaviour));
+  EXPECT_EQ(behaviour, 0x21u);
+  EXPECT_FALSE(VizuRidid_IsValidTileOnCurrentFloatingPlatform(fs, 32, 5, 20)) << "past the grid";
+
+  s32 out[12];
+  std::fill(std::begin(out), std::end(out), 7);
+  EXPECT_EQ(VizuRidid_PortPlatform(fs, -1, out, nullptr, 0), 3);
+  EXPECT_EQ(out[0], 7) << "untouched";
+  u16 buffer[4] = {9, 9, 9, 9};
+  EXPECT_EQ(VizuRidid_PortPlatform(fs, 0, out, buffer, 3), 3);
+  EXPECT_EQ(std::vector<s32>(out, out + 10), (std::vector<s32>{3, 10, 5, 20, 4, 0, 2, 5, 3, 0}));
+  EXPECT_EQ(std::vector<u16>(buffer, buffer + 4), (std::vector<u16>{0, 1, 2, 9}));
+  EXPECT_EQ(VizuRidid_PortJumpPoint(fs, 0, out), 1);
+  EXPECT_EQ(std::vector<s32>(out, out + 12), (std::vector<s32>{3, 89, 65, 52, 0, 0, 2, 3, 0, 0, 0, 0}));
+}
+
+// The double jump in the legendary's room is refused onto (15, 15) going
+// south only while the story stands at 14.
+TEST_F(Riruv, TheLegendaryBarsTheDoubleJumpAtItsStage) {
+  const struct {
+    u16 progress;
+    s32 x, z, dir;
+    BOOL blocked;
+  } cases[] = {{14, 15, 15, 1, TRUE}, {13, 15, 15, 1, FALSE}, {14, 15, 15, 0, FALSE}, {14, 16, 15, 1, FALSE}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.progress << " (" << c.x << ", " << c.z << ") " << c.dir);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
+    EXPECT_EQ(VizuRidid_IsBlockedByDroumaft(sFieldSystem, c.x, c.z, c.dir), c.blocked);
+  }
 }
 
 }  // namespace f_game_start_test

@@ -17,6 +17,7 @@ struct LinkComm {
   int ringFree = QZ_NS::COMM_SEND_RING_FREE;
   bool sync = true, sendOK = true;
   std::vector<std::pair<int, std::vector<u8>>> sent;
+  std::vector<int> syncsStarted;
 };
 // Set by a case for the table, net id, sends and sync points; null leaves
 // the real functions.
@@ -33,5 +34,8 @@ struct LinkFake {
 };
 // On: the players connected and their information.
 extern LinkFake gLink;
+
+// The communication errors raised, in order.
+extern std::vector<u32> gCommErrors;
 
 }  // namespace ftest

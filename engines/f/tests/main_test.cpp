@@ -49,6 +49,9 @@ class MainLoop : public SystemTest {
   }
   void TearDown() override {
     ftest::gFrameHook = nullptr;
+    // The communication manager's answers go with the case.
+    ftest::gResetType = 0;
+    ftest::gWifi = FALSE;
     SystemTest::TearDown();
   }
   // Runs the engine until a frame hook stops it or it resets; the reset's

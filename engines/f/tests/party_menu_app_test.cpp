@@ -2,6 +2,8 @@
 // application's stack starts it with its record as the field's callers
 // do, the engine's start and frame loop run it with the player's keys and
 // touches, and the task reads the record back once it has ended.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "f_frames.h"
 #include "field_child_fixture.h"
 #include "font_fixture.h"
+#include "party_menu_fixture.h"
 
 using namespace QZ_NS;
 
@@ -40,6 +43,7 @@ struct Road {
   u8 mode = 0, slot = 0, exitCode = 0xFF;
   u32 members = 3;
   u16 item = 0, move = 0;
+  u8 order[6] = {}, counts = 0, levelLimit = 0, contestType = 0, contestRank = 0;
   void *regulation = nullptr;
   std::function<void(Party *)> party;
   PartyMenuArgs *args = nullptr;
@@ -52,17 +56,15 @@ BOOL MenuTask(FieldTask *task) {
   u32 *state = FieldTask_GetState(task);
   if (*state == 0) {
     Party *party = SaveData_GetParty(fs->saveData);
-    Voskel *zuz = Voskel_New(HEAP_FIELD);
-    for (u32 i = 0; i < gRoad.members; i++) {
-      Voskel_InitWith(zuz, 1 + i, 20, 10, TRUE, 0x100 + i, OTID_SET, 0x12345678);
-      Party_AddVoskel(party, zuz);
-    }
-    Heap_Free(zuz);
+    ftest::FillParty(party, gRoad.members, gRoad.members ? gRoad.members : 1, HEAP_FIELD);
     if (gRoad.party) gRoad.party(party);
     gRoad.args = PartyMenu_New(HEAP_FIELD, fs, 0, gRoad.mode);
     gRoad.args->slot = gRoad.slot;
     gRoad.args->item = gRoad.item, gRoad.args->move = gRoad.move;
     gRoad.args->regulation = gRoad.regulation;
+    std::memcpy(gRoad.args->selectionOrder, gRoad.order, sizeof gRoad.order);
+    gRoad.args->selectionCounts = gRoad.counts, gRoad.args->levelLimit = gRoad.levelLimit;
+    gRoad.args->contestType = gRoad.contestType, gRoad.args->contestRank = gRoad.contestRank;
     FieldSystem_StartChildProcess(fs, &gMenu, gRoad.args);
     *state = 1;
     return FALSE;
@@ -70,30 +72,50 @@ BOOL MenuTask(FieldTask *task) {
   if (FieldSystem_IsRunningApplication(fs)) return FALSE;
   gRoad.slot = gRoad.args->slot;
   gRoad.exitCode = gRoad.args->exitCode;
+  std::memcpy(gRoad.order, gRoad.args->selectionOrder, sizeof gRoad.order);
   Heap_Free(gRoad.args);
   gRoad.args = nullptr;
   gRoad.ended = true;
   return TRUE;
 }
 
+// Whether the member's comment shows the message: the window as printed
+// against the message printed anew (the window keeps the new print).
+bool CommentIs(PartyMenuApplication *app, u8 slot, u32 message) {
+  Window *w = &app->windows[slot * PARTY_MEMBER_WINDOWS + PARTY_MEMBER_WINDOW_COMMENT];
+  const size_t bytes = (size_t)w->width * w->height * 32;
+  const std::vector<u8> shown((u8 *)w->pixels, (u8 *)w->pixels + bytes);
+  Window_FillTilemap(w, 0);
+  String *text = MessageLoader_GetNewString(app->messageLoader, message);
+  Text_AddPrinterWithParamsAndColor(w, 0, text, 0, 0, TEXT_SPEED_NO_TRANSFER, 15 << 16 | 14 << 8, nullptr);
+  String_Free(text);
+  return std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + bytes) == shown && shown != std::vector<u8>(bytes, 0);
+}
+
 // The player: a key for the state the menu stands in; the finger.
 using Player = std::function<u32(PartyMenuApplication *, u32 state)>;
 using Finger = std::function<void(PartyMenuApplication *, u32 state, TP_Point *touch)>;
 
-class PartyMenuApp : public ftest::FieldChildFixture {
+class PartyMenuApp : public ftest::PartyMenuFieldFixture {
  protected:
   void SetUp() override {
-    FieldChildFixture::SetUp();
+    PartyMenuFieldFixture::SetUp();
     gRoad = Road{};
-    ftest::gFrames = 0;
-    // The sounds, the creatures' data and names, the menu's graphics and texts.
-    std::vector<std::string> files = {fkit::kSoundArchivePath, fkit::kBaseSpeciesPath};
-    for (u32 archive : {2u, 3u, 5u, 9u, 15u, 20u, 26u, 33u, 34u, 109u, 121u, 145u, 167u, 168u})
-      files.push_back(PathOf(archive));
-    for (const std::string &file : files) UseKitFile(file.c_str());
   }
   void Run(const Player &player, const Finger &finger = nullptr) {
     PlayChild<PartyMenuApplication>(PartyMenu_Init, MenuTask, &gRoad.ended, player, finger, &gRoad.states);
+  }
+  // The steps played; `watch` sees every frame of the menu first.
+  void Play(ftest::PartyMenuPlayer &player, const std::function<void(PartyMenuApplication *, u32)> &watch = nullptr) {
+    TP_Point touch = {};
+    Run(
+        [&](PartyMenuApplication *app, u32 state) -> u32 {
+          if (watch) watch(app, state);
+          return player.Play(app, state, &touch);
+        },
+        [&](PartyMenuApplication *, u32, TP_Point *tp) {
+          if (touch.touch) *tp = touch, touch = {};
+        });
   }
 };
 
@@ -205,18 +227,7 @@ class PartyMenuItemPanels : public PartyMenuApp {
         const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, 2);
         const PartyMenuMember &m = app->members[1];
         hidden = (map[(m.panelY + 3) * 32 + m.panelX + 6] & 0x3FF) == kBlankTile;
-        for (u8 i = 0; i < 3; i++) {
-          // The comment as printed, against the wanted message printed anew.
-          Window *w = &app->windows[kSlots[i] * PARTY_MEMBER_WINDOWS + PARTY_MEMBER_WINDOW_COMMENT];
-          const size_t bytes = (size_t)w->width * w->height * 32;
-          const std::vector<u8> shown((u8 *)w->pixels, (u8 *)w->pixels + bytes);
-          Window_FillTilemap(w, 0);
-          String *text = MessageLoader_GetNewString(app->messageLoader, want[i]);
-          Text_AddPrinterWithParamsAndColor(w, 0, text, 0, 0, TEXT_SPEED_NO_TRANSFER, 15 << 16 | 14 << 8, nullptr);
-          String_Free(text);
-          same[i] = std::vector<u8>((u8 *)w->pixels, (u8 *)w->pixels + bytes) == shown &&
-                    shown != std::vector<u8>(bytes, 0);
-        }
+        for (u8 i = 0; i < 3; i++) same[i] = CommentIs(app, kSlots[i], want[i]);
       }
       return PAD_BUTTON_B;
     });
@@ -272,6 +283,223 @@ TEST_F(PartyMenuApp, AModeItLacksEndsItAtOnceCancelled) {
   EXPECT_EQ(gRoad.slot, PARTY_MENU_SLOT_CANCEL);
   EXPECT_EQ(gRoad.exitCode, PARTY_MENU_EXIT_DONE);
   EXPECT_NE(err.find("has no mode 24"), std::string::npos) << err;
+}
+
+// Choosing entrants: each entered member's comment gives its place, a
+// confirm short of the count is refused with the count's message, and
+// the last place allowed takes the cursor to the confirm button.
+class PartyMenuSelection : public PartyMenuApp {
+ protected:
+  // The selection mode over `members` kit creatures, with its counts and
+  // the caller's order; no level limit that matters.
+  static void Select(u8 mode, u32 members, u8 counts, std::vector<u8> order = {}) {
+    gRoad.mode = mode, gRoad.members = members, gRoad.counts = counts, gRoad.levelLimit = 100;
+    std::copy(order.begin(), order.end(), gRoad.order);
+  }
+  // The refusal printed, read at the message wait.
+  static std::vector<u32> *Refusals(std::vector<u32> *seen, PartyMenuApplication *app, u32 state) {
+    if (state != PARTY_MENU_STATE_MESSAGE_WAIT) return seen;
+    for (u32 id : {100u, 107u, 119u, 182u, 183u, 201u}) {
+      String *text = MessageLoader_GetNewString(app->messageLoader, id);
+      if (String_Compare(text, app->message) == 0 && (seen->empty() || seen->back() != id)) seen->push_back(id);
+      String_Free(text);
+    }
+    return seen;
+  }
+};
+
+TEST_F(PartyMenuSelection, ThreeOfThreeEnteredGoToConfirmAndTwoAreTooFew) {
+  Select(PARTY_MENU_MODE_LINK_SELECTION, 5, 0x33);
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_ENTER).Pick(1).Entry(PARTY_ACTION_ENTER).Confirm().Read();
+  player.Pick(2).Entry(PARTY_ACTION_ENTER).Confirm();
+  std::vector<u32> refused;
+  bool placed = false, atConfirm = false, hidden = false;
+  Play(player, [&](PartyMenuApplication *app, u32 state) {
+    Refusals(&refused, app, state);
+    if (state != PARTY_MENU_STATE_MAIN_INPUT) return;
+    if (!hidden) {
+      const u16 *map = (const u16 *)Bg_GetTilemapBuffer(app->bgConfig, 2);
+      const PartyMenuMember &m = app->members[1];
+      hidden = (map[(m.panelY + 3) * 32 + m.panelX + 6] & 0x3FF) == kBlankTile;
+    }
+    if (!placed && app->args->selectionOrder[1] != 0) {
+      placed = CommentIs(app, 0, 169) && CommentIs(app, 1, 170) && CommentIs(app, 2, 167);
+    }
+    if (app->args->selectionOrder[2] != 0 && !atConfirm) atConfirm = app->cursor == PARTY_MENU_POS_CONFIRM;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(hidden) << "the selection panel hides the HP bar frame";
+  EXPECT_TRUE(placed) << "the entrants' comments";
+  EXPECT_TRUE(atConfirm);
+  EXPECT_EQ(refused, (std::vector<u32>{119}));
+  EXPECT_EQ(gRoad.slot, PARTY_MENU_POS_CONFIRM);
+  EXPECT_EQ(gRoad.exitCode, PARTY_MENU_EXIT_DONE);
+  EXPECT_EQ(std::vector<u8>(gRoad.order, gRoad.order + 6), (std::vector<u8>{1, 2, 3, 0, 0, 0}));
+}
+
+// Removing the first of three moves the others up: their comments say 1
+// and 2, the removed member's says it may enter again.
+TEST_F(PartyMenuSelection, RemovingTheFirstRenumbersTheOthers) {
+  Select(PARTY_MENU_MODE_LINK_SELECTION, 4, 0x33, {1, 2, 3});
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_REMOVE).Back();
+  bool renumbered = false;
+  Play(player, [&](PartyMenuApplication *app, u32 state) {
+    if (state == PARTY_MENU_STATE_MAIN_INPUT && !renumbered && app->args->selectionOrder[2] == 0)
+      renumbered = CommentIs(app, 0, 167) && CommentIs(app, 1, 169) && CommentIs(app, 2, 170);
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(renumbered);
+  EXPECT_EQ(std::vector<u8>(gRoad.order, gRoad.order + 6), (std::vector<u8>{2, 3, 0, 0, 0, 0}));
+  EXPECT_EQ(gRoad.slot, PARTY_MENU_SLOT_CANCEL);
+}
+
+// A full selection refuses one more with the maximum's message and keeps
+// the cursor's member out.
+TEST_F(PartyMenuSelection, AFullSelectionRefusesAnotherEntrant) {
+  Select(PARTY_MENU_MODE_FRONTIER_SELECTION, 3, 0x22, {1, 2});
+  ftest::PartyMenuPlayer player;
+  player.Pick(2).Entry(PARTY_ACTION_ENTER).Read().Back();
+  std::vector<u32> refused;
+  Play(player, [&](PartyMenuApplication *app, u32 state) { Refusals(&refused, app, state); });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(refused, (std::vector<u32>{100}));
+  EXPECT_EQ(std::vector<u8>(gRoad.order, gRoad.order + 6), (std::vector<u8>{1, 2, 0, 0, 0, 0}));
+}
+
+// Each facility's rule on the running menu: the level limit a most in the
+// standard rule, a least in the hall's, none in the castle's; eggs never;
+// chosen members 2.
+struct RuleRow {
+  const char *what;
+  u8 mode, levelLimit;
+  u16 levels[3];
+  bool eggLast;
+  u8 order0;
+  u8 want[3];
+};
+class PartyMenuRules : public PartyMenuApp, public testing::WithParamInterface<RuleRow> {};
+
+TEST_P(PartyMenuRules, EligibilityByTheModesRule) {
+  const RuleRow &row = GetParam();
+  gRoad.mode = row.mode, gRoad.members = 0, gRoad.counts = 0x33, gRoad.levelLimit = row.levelLimit;
+  gRoad.order[0] = row.order0;
+  gRoad.party = [&row](Party *party) {
+    Voskel *zuz = Voskel_New(HEAP_FIELD);
+    for (u32 i = 0; i < 3; i++) {
+      Voskel_InitWith(zuz, 1 + i, row.levels[i], 10, TRUE, 0x300 + i, OTID_SET, 0x12345678);
+      if (i == 2 && row.eggLast) {
+        const u32 egg = 1;
+        Voskel_SetValue(zuz, VOSKEL_VALUE_IS_EGG, &egg);
+      }
+      Party_AddVoskel(party, zuz);
+    }
+    Heap_Free(zuz);
+  };
+  u8 got[3] = {9, 9, 9};
+  Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+    if (state != PARTY_MENU_STATE_MAIN_INPUT) return 0;
+    for (u8 s = 0; s < 3; s++) got[s] = PartyMenu_SelectionEligibility(app, s);
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(std::vector<u8>(got, got + 3), std::vector<u8>(row.want, row.want + 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PartyMenuRules,
+    testing::Values(RuleRow{"hall 30", PARTY_MENU_MODE_HALL_SELECTION, 30, {29, 30, 50}, false, 0, {0, 1, 1}},
+                    RuleRow{"standard 100", PARTY_MENU_MODE_LINK_SELECTION, 100, {100, 1, 50}, true, 0, {1, 1, 0}},
+                    RuleRow{"standard 30", PARTY_MENU_MODE_FRONTIER_SELECTION, 30, {31, 30, 5}, false, 1, {2, 1, 1}},
+                    RuleRow{"castle", PARTY_MENU_MODE_CASTLE_SELECTION, 0, {100, 5, 5}, true, 2, {1, 2, 0}}),
+    [](const testing::TestParamInfo<RuleRow> &info) {
+      std::string name = info.param.what;
+      for (char &ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+// Confirming a full selection: the facility's species and item checks,
+// each refusal by its message, a good team let through.
+struct ConfirmRow {
+  const char *what;
+  u8 mode;
+  u16 species[3], items[3];
+  u32 refusal;  // 0: let through
+};
+class PartyMenuConfirm : public PartyMenuSelection, public testing::WithParamInterface<ConfirmRow> {};
+
+TEST_P(PartyMenuConfirm, TheFacilitysCheck) {
+  const ConfirmRow &row = GetParam();
+  Select(row.mode, 0, 0x33, {3, 1, 2});
+  gRoad.party = [&row](Party *party) {
+    Voskel *zuz = Voskel_New(HEAP_FIELD);
+    for (u32 i = 0; i < 3; i++) {
+      Voskel_InitWith(zuz, row.species[i], 30, 10, TRUE, 0x400 + i, OTID_SET, 0x12345678);
+      const u32 item = row.items[i];
+      Voskel_SetValue(zuz, VOSKEL_VALUE_HELD_ITEM, &item);
+      Party_AddVoskel(party, zuz);
+    }
+    Heap_Free(zuz);
+  };
+  ftest::PartyMenuPlayer player;
+  player.Confirm();
+  if (row.refusal) player.Read().Back();
+  std::vector<u32> refused;
+  Play(player, [&](PartyMenuApplication *app, u32 state) { Refusals(&refused, app, state); });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(refused, row.refusal ? std::vector<u32>{row.refusal} : std::vector<u32>{});
+  EXPECT_EQ(gRoad.slot, row.refusal ? (u8)PARTY_MENU_SLOT_CANCEL : (u8)PARTY_MENU_POS_CONFIRM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facilities, PartyMenuConfirm,
+    testing::Values(ConfirmRow{"frontier_same_item", PARTY_MENU_MODE_FRONTIER_SELECTION, {1, 2, 3}, {0, 17, 17}, 183},
+                    ConfirmRow{"frontier_same_species", PARTY_MENU_MODE_FRONTIER_SELECTION, {1, 2, 1}, {17, 17, 0}, 182},
+                    ConfirmRow{"frontier_no_items", PARTY_MENU_MODE_FRONTIER_SELECTION, {1, 2, 3}, {0, 0, 0}, 0},
+                    ConfirmRow{"hall_two_species", PARTY_MENU_MODE_HALL_SELECTION, {2, 2, 1}, {0, 0, 0}, 201},
+                    ConfirmRow{"hall_one_species", PARTY_MENU_MODE_HALL_SELECTION, {2, 2, 2}, {5, 5, 5}, 0},
+                    ConfirmRow{"castle_same_species", PARTY_MENU_MODE_CASTLE_SELECTION, {3, 1, 3}, {0, 0, 0}, 182},
+                    ConfirmRow{"link_anything", PARTY_MENU_MODE_LINK_SELECTION, {1, 1, 1}, {5, 5, 5}, 0}),
+    [](const testing::TestParamInfo<ConfirmRow> &info) { return std::string(info.param.what); });
+
+// The contest's check: enough ribbons of the contest's kind for its rank
+// and two known moves, and neither an egg nor a fainted member.
+TEST_F(PartyMenuApp, AContestEntrantNeedsTheRanksRibbonsAndTwoMoves) {
+  gRoad.mode = PARTY_MENU_MODE_CONTEST;
+  gRoad.members = 0, gRoad.contestType = 1, gRoad.contestRank = 2;
+  const struct {
+    u32 ribbons, moves, hp;
+    bool egg;
+  } members[] = {{2, 2, 1, false}, {1, 4, 1, false}, {3, 1, 1, false}, {2, 2, 0, false}, {4, 4, 1, true}};
+  gRoad.party = [&members](Party *party) {
+    Voskel *zuz = Voskel_New(HEAP_FIELD);
+    for (u32 i = 0; i < 5; i++) {
+      Voskel_InitWith(zuz, 1, 20, 10, TRUE, 0x500 + i, OTID_SET, 0x12345678);
+      const u32 one = 1, none = 0, hp = members[i].hp;
+      // Category 1's four rank ribbons, and a ribbon of category 0 that does not count.
+      for (u32 r = 0; r < 4; r++) Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON3_BIT0 + 4 + r, r < members[i].ribbons ? &one : &none);
+      Voskel_SetValue(zuz, VOSKEL_VALUE_RIBBON3_BIT0, &one);
+      for (u32 m = 0; m < 4; m++) {
+        const u32 move = m < members[i].moves ? 33 + m : 0;
+        Voskel_SetValue(zuz, VOSKEL_VALUE_MOVE1 + m, &move);
+      }
+      if (!hp) Voskel_SetValue(zuz, VOSKEL_VALUE_CURRENT_HP, &hp);
+      if (members[i].egg) Voskel_SetValue(zuz, VOSKEL_VALUE_IS_EGG, &one);
+      Party_AddVoskel(party, zuz);
+    }
+    Heap_Free(zuz);
+  };
+  std::vector<bool> eligible;
+  Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+    if (state != PARTY_MENU_STATE_MAIN_INPUT) return 0;
+    if (eligible.empty())
+      for (u8 s = 0; s < 5; s++) eligible.push_back(app->members[s].statusBits & PARTY_MEMBER_CONTEST_ELIGIBLE);
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(eligible, (std::vector<bool>{true, false, false, false, false}));
 }
 
 }  // namespace f_party_menu_app_test

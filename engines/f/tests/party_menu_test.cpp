@@ -25,6 +25,8 @@
 #include "f/message_bank.h"
 #include "f/party.h"
 #include "f/party_menu.h"
+#include "f/save_data.h"
+#include "f/voskel_create.h"
 #include "f/services.h"
 #include "f/string.h"
 #include "f/string_template.h"
@@ -33,6 +35,7 @@
 #include "f/voskel_summary.h"
 #include "field_fixture.h"
 #include "font_fixture.h"
+#include "party_menu_fixture.h"
 #include "voskel_fixture.h"
 #include "romfix/fmsgfix.h"
 
@@ -114,11 +117,16 @@ struct Case {
 
 PartyMenuArgs *gArgs = nullptr;
 const Case *gCase = nullptr;
+bool gEnded = false;
+u8 gSlot = 0, gExitCode = 0;
 
+// Six of the kit's creatures in the party, then the menu on the case's
+// record; its fields copied out once it has ended.
 BOOL OpenTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   u32 *state = FieldTask_GetState(task);
   if (*state == 0) {
+    ftest::FillParty(SaveData_GetParty(fs->saveData), PARTY_MENU_SLOTS, 3, HEAP_FIELD);
     gArgs = PartyMenu_New(HEAP_FIELD, fs, 0, gCase->mode);
     gArgs->slot = gCase->slot;
     std::memcpy(gArgs->selectionOrder, gCase->order, 6);
@@ -127,18 +135,22 @@ BOOL OpenTask(FieldTask *task) {
     *state = 1;
     return FALSE;
   }
-  return !FieldSystem_IsRunningApplication(fs);
+  if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  gEnded = true;
+  return TRUE;
 }
 
-class PartyMenuArguments : public ftest::FieldSaveTest {
+class PartyMenuArguments : public ftest::PartyMenuFieldFixture {
  protected:
   void TearDown() override {
     if (gArgs) Heap_Free(gArgs);
     gArgs = nullptr;
-    FieldSaveTest::TearDown();
+    PartyMenuFieldFixture::TearDown();
   }
 };
 
+// A menu that runs starts its cursor on the slot it took and is left by
+// a touch on that member's ball (the summary asked for).
 TEST_F(PartyMenuArguments, OutOfRangeFieldsAreKeptInsideAndAnUnknownModeEndsCancelled) {
   const Case cases[] = {
       {"in range", PARTY_MENU_MODE_LINK_SELECTION, 5, {2, 6, 0, 0, 0, 0}, 3, false,
@@ -151,17 +163,25 @@ TEST_F(PartyMenuArguments, OutOfRangeFieldsAreKeptInsideAndAnUnknownModeEndsCanc
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    gCase = &c;
-    gFieldLeastPartyMenuResult = PARTY_MENU_EXIT_SUMMARY;  // what a menu that ran would give
+    if (&c != cases) TearDown(), SetUp();  // the machine as it started
+    gCase = &c, gEnded = false;
+    ftest::PartyMenuPlayer player;
+    if (!c.endsAtOnce) player.Touch(c.wantSlot);
+    u8 firstCursor = 0xFF;
     testing::internal::CaptureStderr();
-    ASSERT_NE(FieldSystem_CreateTask(fieldSystem_, OpenTask, nullptr), nullptr);
-    u32 frames = 0;
-    while (frames < 50 && !FieldFrame()) frames++;
+    PlayMenus(player, OpenTask, nullptr, &gEnded, [&] {
+      u32 state = 0;
+      const PartyMenuApplication *app = ftest::FieldsPartyMenu(sFieldSystem, &state);
+      if (app && firstCursor == 0xFF && state == PARTY_MENU_STATE_MAIN_INPUT) firstCursor = app->cursor;
+    });
     const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_LT(frames, 50u);
+    ASSERT_TRUE(gEnded);
     ASSERT_NE(gArgs, nullptr);
     EXPECT_EQ(gArgs->mode, c.wantMode);
     EXPECT_EQ(gArgs->slot, c.wantSlot);
+    if (!c.endsAtOnce) {
+      EXPECT_EQ(firstCursor, c.wantSlot);
+    }
     EXPECT_EQ(std::vector<u8>(gArgs->selectionOrder, gArgs->selectionOrder + 6),
               std::vector<u8>(c.wantOrder, c.wantOrder + 6));
     EXPECT_EQ(gArgs->moveSlot, c.wantMoveSlot);
@@ -169,7 +189,6 @@ TEST_F(PartyMenuArguments, OutOfRangeFieldsAreKeptInsideAndAnUnknownModeEndsCanc
     EXPECT_EQ(err.find("the party menu has no mode") != std::string::npos, c.endsAtOnce) << err;
     Heap_Free(gArgs);
     gArgs = nullptr;
-    gFieldLeastPartyMenuResult = 2;
   }
 }
 

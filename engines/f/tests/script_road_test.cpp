@@ -34,6 +34,9 @@
 #include "f/script.h"
 #include "f/services.h"
 #include "f/small_save_blocks.h"
+#include "f/port.h"
+#include "tp/tp.h"
+#include "host/ovl.h"
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/system_flags.h"
@@ -42,6 +45,7 @@
 
 #include "field_road.h"
 #include "kit_fieldmap.h"
+#include "party_menu_player.h"
 #include "script_fixture.h"
 
 using namespace QZ_NS;
@@ -63,6 +67,20 @@ class ScriptRoad : public ftest::SavedFieldTest {
     return false;
   }
   static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), id); }
+  // The files the party menu reads besides the field's.
+  void UsePartyMenuFiles() {
+    UseKitFile(fkit::kBaseSpeciesPath);
+    for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
+  }
+  // A pass of the main loop, the player at the field's party menu if it
+  // is up.
+  static void Pass(ftest::PartyMenuPlayer *player) {
+    u32 met = 0;
+    bool up = false;
+    const bool played = ftest::PlayFieldsPartyMenu(player, Press, &met, &up);
+    MainLoopPass();
+    if (played) Press(0), s_tpData = {};
+  }
 };
 
 // Kind 2 breaks in front of local object 0, which map A has none of: the
@@ -214,26 +232,32 @@ TEST_F(ScriptRoad, AResultReadWithNoBlockReadsZero) {
 }
 
 // The party menus and summaries a script opens give back the slot chosen
-// (255 for a cancel) and the selection result, and their blocks.
+// (255 for a cancel) and the selection result, and their blocks. The
+// saved party: the lead, an egg, a fainted third.
 TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
+  UsePartyMenuFiles();
+  enum How { NONE, TOUCH, BACK, PICK, STORE, TWO_CONFIRMED };
   const struct {
     FieldScript script;
-    u32 slot, result;  // the menu's answer
+    How how;  // the player at the menu
+    u8 slot;
     u16 var1, var2;
   } cases[] = {
-      {FieldScript().Cmd("OpenPartyMenuForTrade").Cmd("GetSelectedPartySlot", {0x4001}), 2, 1, 2, 0},
-      {FieldScript().Cmd("OpenPartyMenuForContest", {1, 2, 3, 0}).Cmd("GetContestPartyMenuResult", {0x4001, 0x4002}), 7,
-       1, 255, 1},
-      {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), 0, 2, 0, 0},
-      {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), 0xFF, 2, 1, 0},
-      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), 0xFF, 2, 0, 0},
-      {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), 3, 0, 3, 0},
-      {FieldScript().Cmd("OpenPartyMenuForUnionRoomBattle").Cmd("GetBattleHallSelectedSlots", {0x4001, 0x4002}), 7, 0,
-       255, 9},
+      {FieldScript().Cmd("OpenPartyMenuForTrade").Cmd("GetSelectedPartySlot", {0x4001}), TOUCH, 2, 2, 0},
+      {FieldScript().Cmd("OpenPartyMenuForContest", {1, 2, 3, 0}).Cmd("GetContestPartyMenuResult", {0x4001, 0x4002}),
+       TOUCH, 0, 0, 1},
+      {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), STORE, 2,
+       2, 0},
+      {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), NONE, 0, 1, 0},
+      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), NONE, 0, 0,
+       0},
+      {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), PICK, 2, 2, 0},
+      {FieldScript().Cmd("OpenPartyMenuForUnionRoomBattle").Cmd("GetBattleHallSelectedSlots", {0x4001, 0x4002}), BACK,
+       0, 255, 9},
       {FieldScript()
            .Cmd("OpenPartyMenuForUnionRoomBattle")
            .Cmd("GetBattleCastleSelectedSlots", {0x4001, 0x4002, 0x4003}),
-       6, 0, 0, 0},
+       TWO_CONFIRMED, 0, 0, 2},
   };
   std::vector<FieldScript> scripts;
   for (const auto &c : cases) scripts.push_back(FieldScript(c.script).Cmd("End"));
@@ -242,11 +266,22 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
   for (u16 n = 0; n < std::size(cases); n++) {
     SCOPED_TRACE(n);
     *Var(0x4001) = 9, *Var(0x4002) = 9;
-    gFieldLeastPartyMenuSlot = cases[n].slot, gFieldLeastPartyMenuResult = cases[n].result;
+    ftest::PartyMenuPlayer player;
+    switch (cases[n].how) {
+    case TOUCH: player.Touch(cases[n].slot); break;
+    case BACK: player.Back(); break;
+    case PICK: player.Pick(cases[n].slot); break;
+    case STORE: player.Pick(cases[n].slot).Entry(PARTY_ACTION_STORE); break;
+    case TWO_CONFIRMED:  // the lead and the third, then confirmed
+      player.Pick(0).Entry(PARTY_ACTION_ENTER).Pick(2).Entry(PARTY_ACTION_ENTER).Confirm();
+      break;
+    case NONE: break;
+    }
     const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD), records = HeapExp_FndGetTotalFreeSize(32);
     ScriptManager_Set(sFieldSystem, 2000 + n, nullptr);
-    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+    for (u32 f = 0; f < 400 && sFieldSystem->task; f++) Pass(&player);
     ASSERT_EQ(sFieldSystem->task, nullptr);
+    EXPECT_TRUE(player.Done());
     EXPECT_EQ(*Var(0x4001), cases[n].var1);
     if (n == 1 || n == 2 || n >= 6) {
       EXPECT_EQ(*Var(0x4002), cases[n].var2);
@@ -473,6 +508,7 @@ TEST_F(ScriptRoad, TheCapsuleEditorRunsUntilLeftAndTheFieldMapComesBack) {
 // number from 1 and its seals), and each time the editor opens again on
 // the capsule it showed, until it is left.
 TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
+  UsePartyMenuFiles();
   ASSERT_TRUE(ftest::WriteCommonScripts(
       {FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("SetVarFromValue", {0x4001, 1}).Cmd("End")}));
   ASSERT_TRUE(Continue());
@@ -487,8 +523,8 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
     return w;
   };
   const std::vector<u32> before = worn();
-  ASSERT_GE(before.size(), 2u);
-  ASSERT_EQ(before[1], 0u);
+  ASSERT_GE(before.size(), 3u);
+  ASSERT_EQ(before[2], 0u);  // the third: the second is an egg, which the menu refuses
   ScriptManager_Set(fs, 2000, nullptr);
   auto child = [fs] { return fs->processManager->child ? fs->processManager->child->appTemplate.init : nullptr; };
   auto rec = [fs] { return (const CapsuleManager *)fs->processManager->child->data; };
@@ -501,20 +537,24 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
     Press(0);
     pass(5);
   };
-  // Gives the capsule under the cursor; the party menu answers `slot`.
+  // Gives the capsule under the cursor; at the party menu, B or the
+  // member's Set with its message read.
   auto give = [&](u32 slot) {
     key(0x1);  // the capsule's menu
-    gFieldLeastPartyMenuSlot = slot;
+    ftest::PartyMenuPlayer player;
+    if (slot == PARTY_MENU_SLOT_CANCEL) player.Back();
+    else player.Pick((u8)slot).Entry(PARTY_ACTION_SET_SEAL).Read();
     key(0x1);  // give
     bool menu = false;
-    for (u32 f = 0; f < 200 && !(menu && child() == CapsuleMenu_Init); f++) {
-      MainLoopPass();
-      if (child() == gVoskelPartyAppTemplate.init) {
+    for (u32 f = 0; f < 400 && !(menu && child() == CapsuleMenu_Init); f++) {
+      Pass(&player);
+      if (child() == PartyMenu_Init) {
         menu = true;
         EXPECT_EQ(((const PartyMenuArgs *)fs->processManager->child->args)->mode, PARTY_MENU_MODE_BALL_SEAL);
       }
     }
     EXPECT_TRUE(menu);
+    EXPECT_TRUE(player.Done());
     pass(10);
   };
   pass(30);
@@ -524,14 +564,14 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
   ASSERT_EQ(child(), CapsuleMenu_Init) << "the editor again";
   EXPECT_EQ(rec()->cursorCapsules[0], 1);
   EXPECT_EQ(worn(), before) << "a cancelled menu changes nothing";
-  give(1);
+  give(2);
   ASSERT_EQ(child(), CapsuleMenu_Init);
   EXPECT_EQ(rec()->cursorCapsules[0], 1);
   std::vector<u32> after = before;
-  after[1] = 2;
+  after[2] = 2;
   EXPECT_EQ(worn(), after);
   BallCapsule on = {};
-  Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_BALL_CAPSULE, &on);
+  Voskel_GetValue(Party_GetVoskelBySlotIndex(party, 2), VOSKEL_VALUE_BALL_CAPSULE, &on);
   EXPECT_EQ(on.seals[0].type, 3);
   EXPECT_EQ(*Var(0x4001), 0);
   key(0x2);
@@ -539,6 +579,70 @@ TEST_F(ScriptRoad, AGivenCapsuleGoesOnTheChosenCreatureAndTheEditorOpensAgain) {
   ASSERT_EQ(fs->task, nullptr);
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(fs));
   EXPECT_EQ(*Var(0x4001), 1);
+}
+
+// A seal taken from the editor's list with the stylus, dropped on the
+// capsule, previewed and confirmed is in the seal case that a save writes;
+// the editor's overlay brings the ball effects' two and takes them away.
+TEST_F(ScriptRoad, ASealPlacedOnACapsuleAndConfirmedIsSaved) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("OpenSealCapsuleEditor").Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  FieldSystem *fs = sFieldSystem;
+  SealCase *seals = SaveData_GetSealCase(fs->saveData);
+  std::memset(seals, 0, sizeof *seals);
+  seals->stock[9] = 3;  // seal 10, the list's only kind
+  ScriptManager_Set(fs, 2000, nullptr);
+  auto rec = [fs] {
+    const ApplicationManager *child = fs->processManager->child;
+    return child && child->appTemplate.init == CapsuleMenu_Init ? (const CapsuleManager *)child->data : nullptr;
+  };
+  auto touch = [](u16 x, u16 y, u32 frames) {
+    ::s_tpData = {x, y, 1, TP_VALIDITY_VALID};
+    for (u32 f = 0; f < frames; f++) MainLoopPass();
+  };
+  auto lift = [] {
+    ::s_tpData = {};
+    MainLoopPass();
+  };
+  for (u32 f = 0; f < 60 && !(rec() && rec()->subState == 3); f++) MainLoopPass();
+  ASSERT_NE(rec(), nullptr);
+  EXPECT_TRUE(PortOvl_IsLoaded(76) && PortOvl_IsLoaded(11) && PortOvl_IsLoaded(12))
+      << "the editor's overlay brings the ball effects' two";
+  touch(60, 60, 1);  // a tap edits the capsule under the cursor
+  lift();
+  for (u32 f = 0; f < 30 && rec()->subState != 4; f++) MainLoopPass();
+  ASSERT_EQ(rec()->function, 1);
+  ASSERT_EQ(rec()->subState, 4u);
+  touch((u16)fkit::KitCapsuleSlotX(0), (u16)fkit::KitCapsuleSlotY(0), 1);
+  EXPECT_EQ(rec()->draggedSeal, 0u);
+  touch(200, 80, 2);
+  lift();
+  EXPECT_EQ(rec()->sealEntries[0].x, 200) << "placed";
+  EXPECT_EQ(seals->stock[9], 2);
+  touch((u16)fkit::KitCapsuleSlotX(10), (u16)fkit::KitCapsuleSlotY(10), 1);  // the preview
+  lift();
+  EXPECT_EQ(rec()->subState, 5u);
+  for (u32 f = 0; f < 200 && rec()->subState == 5; f++) MainLoopPass();
+  EXPECT_EQ(rec()->subState, 4u) << "the preview throws and ends";
+  EXPECT_EQ(rec()->previewCreatureSprite, nullptr);
+  touch((u16)fkit::KitCapsuleSlotX(11), (u16)fkit::KitCapsuleSlotY(11), 1);  // confirm
+  lift();
+  for (u32 f = 0; f < 30 && rec()->function != 0; f++) MainLoopPass();
+  ASSERT_EQ(rec()->function, 0);
+  Press(0x2);
+  MainLoopPass();
+  Press(0);
+  for (u32 f = 0; f < 200 && fs->task; f++) MainLoopPass();
+  ASSERT_EQ(fs->task, nullptr);
+  EXPECT_FALSE(PortOvl_IsLoaded(76) || PortOvl_IsLoaded(11) || PortOvl_IsLoaded(12));
+  ASSERT_EQ(SaveData_Save(fs->saveData), SAVE_DONE);
+  std::memset(seals, 0, sizeof *seals);
+  KovatSaveReload();
+  const SealCase *saved = SaveData_GetSealCase(SaveData_Ptr());
+  EXPECT_EQ(saved->capsules[0].seals[0].type, 10);
+  EXPECT_EQ(saved->capsules[0].seals[0].x, 200);
+  EXPECT_EQ(saved->capsules[0].seals[0].y, 80);
+  EXPECT_EQ(saved->stock[9], 2);
 }
 
 // The hall's win records, kept by the hall's own record update from its
@@ -800,13 +904,14 @@ TEST_F(HallRecords, TheLobbiesChooseTheirChallengersFromThePartyMenu) {
                                                .Cmd("End")}));
     ASSERT_TRUE(Continue());
     *Var(0x4010) = 0, *Var(0x4002) = 9;
-    gFieldLeastPartyMenuSlot = PARTY_MENU_SLOT_CANCEL;
+    ftest::PartyMenuPlayer player;
+    player.Back();
     const u32 field = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
     ScriptManager_Set(sFieldSystem, 2000, nullptr);
     const PartyMenuArgs *menu = nullptr;
     PartyMenuArgs seen = {};
-    for (u32 f = 0; f < 60 && sFieldSystem->task; f++) {
-      MainLoopPass();
+    for (u32 f = 0; f < 200 && sFieldSystem->task; f++) {
+      Pass(&player);
       auto **cell = (PartyMenuArgs **)FieldSystem_GetScriptMemberPtr(sFieldSystem, SCRIPT_MANAGER_DATA_PTR);
       if (cell && *cell && !menu) menu = *cell, seen = **cell;
       if (*Var(0x4010) == 1) {

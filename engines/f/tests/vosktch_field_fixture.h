@@ -3,15 +3,25 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hw/sim_hw.h"
 
 #include "f/field_system.h"
+#include "f/party.h"
 #include "f/save_data.h"
 #include "f/services.h"
 #include "f/vosktch_save.h"
 #include "f/vosktch_system.h"
 #include "field_road.h"
+
+// The cries and the sound effects started while a case runs.
+namespace f_calculator_test {
+extern std::vector<u16> gCries;
+}  // namespace f_calculator_test
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;
+}  // namespace f_storage_box_test
 
 namespace ftest {
 
@@ -48,6 +58,13 @@ class VosktchSystemInField : public SavedFieldTest {
       ASSERT_LT(RunUntilState(QZ_NS::VOSKTCH_STATE_UPDATE_APP), 60u);
     }
     ASSERT_EQ(system_->appID, (s32)id);
+  }
+  static void Frames(u32 n) {
+    for (u32 i = 0; i < n; i++) QZ_NS::MainLoopPass();
+  }
+  // The saved party's creature in `slot`.
+  static QZ_NS::Voskel *Creature(u32 slot) {
+    return QZ_NS::Party_GetVoskelBySlotIndex(QZ_NS::SaveData_GetParty(QZ_NS::sFieldSystem->saveData), (s32)slot);
   }
   static void Touch(u16 x, u16 y) { ::s_tpData = {x, y, 1, TP_VALIDITY_VALID}; }
   static void Lift() { ::s_tpData = {}; }

@@ -95,6 +95,9 @@ namespace f_wild_encounter_road_test {
 struct AfterBattle {
   bool seen;
   u32 globalSeed, battleHeapFree;
+  // The record's result, this battle's turns and its grown party members.
+  u32 result, turns;
+  s32 levelUpMask;
 };
 AfterBattle gAfterBattle;
 }  // namespace f_wild_encounter_road_test
@@ -103,7 +106,12 @@ extern "C" void __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSyste
     FieldSystem *, FieldBattleDTO *);
 extern "C" void __wrap__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(
     FieldSystem *fs, FieldBattleDTO *dto) {
-  f_wild_encounter_road_test::gAfterBattle = {true, LCRNG_GetSeed(), (u32)HeapExp_FndGetTotalFreeSize(HEAP_BATTLE)};
+  f_wild_encounter_road_test::gAfterBattle = {true,
+                                              LCRNG_GetSeed(),
+                                              (u32)HeapExp_FndGetTotalFreeSize(HEAP_BATTLE),
+                                              dto->resultMask,
+                                              dto->totalTurnsElapsed,
+                                              dto->leveledUpVrensMask};
   __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(fs, dto);
 }
 
@@ -353,36 +361,20 @@ extern std::function<void(BattleSystem *, BattleContext *)> gAtEachStep;
 namespace f_wild_encounter_road_test {
 
 // The first wild battle met in the grass, fought by the battle itself in
-// the game's loop: the player's menus answered through the presentation
-// (fight, the first move, three turns), every move's own script computing
-// its damage and the hit's subscript applying it; the foe faints in the
-// third turn, the win's script runs, the player's HP goes back to its
-// party and the field comes back. The first hits lose what the damage rule
-// gives from the battlers' stats and the record's seed, the second turn's
-// Water move hitting the Fire foe super effectively.
+// the game's loop with the kit's own scripts: the player's menus answered
+// through the presentation (fight, the first move, three turns), every
+// move going to its effect's script to compute its damage and the hit's
+// subscript applying it; the foe faints in the third turn, the win's
+// script runs, the player's HP goes back to its party, the record holds
+// the win, the turns and no grown member (no experience is paid yet), and
+// the field comes back. The first hits lose what the damage rule gives
+// from the battlers' stats and the record's seed, the second turn's Water
+// move hitting the Fire foe super effectively.
 TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
-  std::vector<romfix::Bytes> moves(fkit::kMoves,
-                                   romfix::BattleScriptWriter().Op("CalcCrit").Op("CalcDamage").Op("End").Bytes());
-  ASSERT_TRUE(romfix::WriteFile(PathOf(0), romfix::Varc(moves)));
   // The encounter brings both creatures in, the player's facing the foe;
   // the hit lowers the health bar and marks a faint; the faint is shown and
   // owes experience, which the experience script pays.
-  std::vector<romfix::Bytes> subs(277, romfix::BattleScriptWriter().Op("End").Bytes());
-  subs[0] = romfix::BattleScriptWriter()
-                .Op("VoskelSlideIn", {BTLSEL_ENEMY_SIDE})
-                .Op("VoskelSendOut", {BTLSEL_PLAYER_SIDE})
-                .Op("End")
-                .Bytes();
-  subs[2] = romfix::BattleScriptWriter().Op("UpdateHealthBarValue", {255}).Op("TryFaintVren", {255}).Op("End").Bytes();
-  subs[83] = romfix::BattleScriptWriter().Op("PlayFaintAnimation").Op("End").Bytes();
-  subs[276] = romfix::BattleScriptWriter()
-                  .Op("CalcExpGain", {"none"})
-                  .Op("StartGetExpTask")
-                  .Op("WaitGetExpTask")
-                  .Label("none")
-                  .Op("End")
-                  .Bytes();
-  ASSERT_TRUE(romfix::WriteFile(PathOf(1), romfix::Varc(subs)));
+  for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
   // The battle's generator is seeded from the clock.
   RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
   ASSERT_TRUE(Continue());
@@ -415,13 +407,18 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   };
   std::vector<Use> uses;
   std::vector<u32> states, scripts;
-  u32 turns = 9, exp = 0, seed = 0, savedGlobal = 0;
+  u32 turns = 9, exp = 0, seed = 0, savedGlobal = 0, effectSteps = 0, levelUpMask = 99;
   s32 hp[2] = {-1, -1};
   u8 result = 0;
   gAfterBattle = {};
   f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
     const u32 state = ctx->controlState;
     if (states.empty()) seed = BattleSystem_GetSeedDTO(sys), savedGlobal = sys->savedGlobalSeed;
+    // A script that ended in an effect's script.
+    if (!states.empty() && states.back() == BCS_EXEC_SCRIPT && state != BCS_EXEC_SCRIPT &&
+        ctx->scriptArchive == BATTLE_SCRIPT_EFFECTS)
+      effectSteps++;
+    levelUpMask = BattleContext_Get(sys, ctx, BATTLE_CTX_LEVEL_UP_MASK, 0);
     if (!states.empty() && states.back() == state) return;
     if (state == BCS_EXEC_SCRIPT) scripts.push_back(ctx->scriptId);
     if (state == BCS_EXEC_SCRIPT && ctx->scriptArchive == BATTLE_SCRIPT_MOVES)
@@ -518,6 +515,12 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   ASSERT_TRUE(gAfterBattle.seen);
   EXPECT_EQ(gAfterBattle.battleHeapFree, 0u);
   EXPECT_EQ(gAfterBattle.globalSeed, savedGlobal);
+  EXPECT_EQ(effectSteps, hits.size()) << "every move went on in its effect's script";
+  // The record as the field got it back.
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_WIN);
+  EXPECT_EQ(gAfterBattle.turns, turns);
+  EXPECT_EQ(levelUpMask, 0u) << "no experience task runs yet";
+  EXPECT_EQ(gAfterBattle.levelUpMask, 0);
 }
 
 }  // namespace f_wild_encounter_road_test

@@ -281,9 +281,12 @@ static void MapConfigTables(std::vector<Table> &t) {
     Add32(rows, 0), Add32(rows, 1), Add32(rows, 0x50000 + type * 0x1000);
   }
   t.push_back({"fieldmap_ctrl_MAP_CONFIGS", "s32,u32,u16*2,u32*2,u16*2,u32,ptr,u32*6,u8,ptr,u32*2", rows});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32", Bytes{0, 0, 0, 0}});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_NOGRID", "u32", Bytes{1, 0, 0, 0}});
-  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_HYBRID", "u32", Bytes{2, 0, 0, 0}});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_GRID", "u32,ptr*4", Bytes(20, 0)});
+  // The controllers' type ids; their functions are the program's.
+  Bytes rail(20, 0), hybrid(20, 0);
+  rail[0] = 1, hybrid[0] = 2;
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_NOGRID", "u32,ptr*4", rail});
+  t.push_back({"fieldmap_ctrl_FIELDMAP_CTRL_HYBRID", "u32,ptr*4", hybrid});
 }
 
 void ZoneTables(std::vector<Table> &t) {
@@ -359,7 +362,8 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   Bytes headers;
   for (uint32_t n = 0; n < 427; n++) {
     Bytes h(48, 0);
-    h[0] = (uint8_t)(n == 426 ? 25 : n % 3);  // the last zone's map type is past the rows
+    // Zones A, A2 and B are grid maps; the last zone's map type is past the rows.
+    h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n % 3);
     h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;

@@ -73,6 +73,27 @@ Bytes Block(uint32_t id) {
       tiles[1] = {1 << 2, 1, 0};
       tiles[2] = {2, 0, kSplitAttr};
       tiles[3] = {400 << 2, 0, 0};
+      // Around the saved tile (8, 8): a wall two tiles east, a ledge south
+      // and a ledge facing west south-east, water west, ice north up to a
+      // wall.
+      const auto at = [&tiles](uint32_t x, uint32_t z, uint32_t attr) { tiles[z * 32 + x].attr = attr; };
+      at(11, 8, kTileWall);
+      at(8, 9, kTileLedgeDown);
+      at(9, 9, kTileLedgeLeft);
+      at(7, 8, kTileWater);
+      for (uint32_t z : {5u, 6u, 7u}) at(8, z, kTileIce);
+      at(8, 4, kTileWall);
+      // Further east: a rise, a no-running floor, really tall grass and two
+      // catwalks.
+      tiles[20 * 32 + 21] = {0, 1, 0};
+      at(20, 18, kTileNoRunning);
+      at(21, 22, kTileTallGrass);
+      at(24, 20, kTileCatwalk);
+      at(25, 20, kTileCatwalk);
+      // A catwalk with no free side.
+      for (uint32_t x : {27u, 28u, 29u}) at(x, 20, kTileCatwalk);
+      at(28, 19, kTileWall);
+      at(28, 21, kTileWall);
       return romfix::MapBlockFile(romfix::MapBlockKind('W', 'B'),
                                   {romfix::MapHeightLayer(32, 32, tiles, {MapHeightSplit{0x0009, 9, 2, 3}})}, {}, model);
     }
@@ -80,6 +101,26 @@ Bytes Block(uint32_t id) {
 }
 
 }  // namespace
+
+// The movement codes' direction sets 0-38, each up to its end mark 9, then
+// the end entry 39: looking around in all four, two or one direction; the
+// wanderers' sets (13 only east); the patrols' legs east, south, west,
+// north; set 38 all four.
+Bytes KitMoveCodeDirSets() {
+  Bytes b;
+  const auto set = [&b](uint32_t id, std::vector<uint32_t> dirs) {
+    Put32(b, id);
+    dirs.resize(8, 9);
+    for (uint32_t d : dirs) Put32(b, d);
+  };
+  const std::vector<std::vector<uint32_t>> looks = {{0, 1, 2, 3}, {0, 1}, {2, 3}, {0}, {1}, {2}, {3}, {0, 2}, {1, 3},
+                                                    {0, 3}, {1, 2}, {0, 1, 2, 3}, {0, 1}, {3}};
+  for (uint32_t id = 0; id < 14; id++) set(id, looks[id]);
+  for (uint32_t id = 14; id < 38; id++) set(id, {3, 1, 2, 0});
+  set(38, {0, 1, 2, 3});
+  set(39, {});
+  return b;
+}
 
 void FieldTables(std::vector<Table> &t) {
   Bytes slopes;
@@ -202,9 +243,13 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
   t.push_back({"field_acmd_tcb_sPortUphill3F", "u32", uphill3});
   t.push_back({"field_acmd_tcb_sPortUphill2F", "u32", uphill2});
+  // Each command's four directions: the groups of four from 0, the last
+  // three rows the deep-sand cycle and the uphill dash and walk.
   Bytes dirs;
-  for (uint32_t row = 0; row < 37; row++)
-    for (uint32_t d = 0; d < 4; d++) Put32(dirs, row * 4 + d);
+  for (uint32_t row = 0; row < 37; row++) {
+    const uint32_t first = row < 34 ? row * 4 : std::array<uint32_t, 3>{155, 163, 167}[row - 34];
+    for (uint32_t d = 0; d < 4; d++) Put32(dirs, first + d);
+  }
   t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
@@ -215,6 +260,54 @@ void FieldTables(std::vector<Table> &t) {
   t.push_back({"field_actor_grid_DIRECTION_ANGLE_TABLE", "u16", angles});
   t.push_back({"field_actor_grid_ANGLE_SECTOR_TABLE", "u8", Bytes{0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3, 0, 0}});
   t.push_back({"field_actor_grid_DIRECTION_ENTRY_TABLE", "u8", Bytes{9, 0, 0, 0, 9, 1, 0, 0, 9, 2, 0, 0, 9, 3, 0, 0}});
+  // The movement codes: each entry's code is its slot.
+  Bytes codes;
+  for (uint32_t code = 0; code < 85; code++) Put32(codes, code), codes.resize(codes.size() + 16, 0);
+  t.push_back({"field_actor_movecode_MOVE_CODE_TABLE", "u32,ptr*4", codes});
+  t.push_back({"field_actor_movecode_MOVECODE_DIR_SETS", "u32*9", KitMoveCodeDirSets()});
+  t.push_back({"field_actor_movecode_MOVECODE_TURN_WAIT_TABLE", "u32", words({16, 32, 48, 64, 80, 96, 112, -1})});
+  Bytes rotation;
+  const auto put16 = [](Bytes &b, uint16_t v) { b.push_back((uint8_t)v), b.push_back((uint8_t)(v >> 8)); };
+  for (const auto &row : std::vector<std::array<uint16_t, 6>>{{2, 0, 3, 1, 2, 9}, {18, 0, 2, 1, 3, 9}, {19, 0, 3, 1, 2, 9}})
+    for (uint16_t v : row) put16(rotation, v);
+  for (uint32_t i = 3; i < 12; i++)
+    for (uint16_t v : {255, 9, 9, 9, 9, 9}) put16(rotation, v);
+  t.push_back({"field_actor_movecode_MOVECODE_ROTATION_TABLE", "u16", rotation});
+  t.push_back({"field_actor_movecode_SPIN_DIR_SEQUENCES", "u32", words({0, 2, 1, 3, 9, 0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_SWING_DIR_SEQUENCES", "u32", words({0, 2, 1, 3, 9, 0, 3, 1, 2, 9})});
+  t.push_back({"field_actor_movecode_MOVECODE_MIRROR_DIRS", "u32", words({0, 3, 1, 2, 0, 2, 1, 3})});
+  Bytes swaps;
+  for (uint16_t v : {37, 38, 39, 40, 41, 42, 43, 44, 255, 255, 255, 255, 255, 255, 255, 255}) put16(swaps, v);
+  t.push_back({"field_actor_movecode_MOVECODE_SWAP_PAIRS", "u16", swaps});
+  t.push_back({"field_actor_movecode_MOVECODE_SIGHT_CODES", "u32", words({2, 6, 7, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255})});
+  // The player's forms by sex and slot, {object code, ex-state}: on foot 1
+  // and 4, then cycling, surfing, diving and the poses.
+  Bytes sprites;
+  for (const auto &codes : {kPlayerFormCodes[0], kPlayerFormCodes[1]})
+    for (uint16_t slot = 0; slot < 10; slot++)
+      for (uint16_t v : {codes[slot], slot}) sprites.push_back((uint8_t)v), sprites.push_back((uint8_t)(v >> 8));
+  t.push_back({"field_player_PLAYER_SPRITE_MAP", "u16*2", sprites});
+  // Footsteps: grass under the player; footprint floors ahead; then the
+  // tile classes ahead in the program's order, each its own sound.
+  const auto flagRow = [](Bytes &b, uint32_t mask, uint32_t sound, int16_t run, int16_t cycle) {
+    Put32(b, mask), Put32(b, sound);
+    for (int16_t v : {run, cycle}) b.push_back((uint8_t)v), b.push_back((uint8_t)((uint16_t)v >> 8));
+  };
+  Bytes lay0, lay1;
+  flagRow(lay0, 0x20, kFootstepGrass, 2, 1);
+  flagRow(lay1, 0x08, kFootstepFloor, 2, 2);
+  flagRow(lay1, 0, 0, 0, 0);
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY0", "u32*2,s16*2", lay0});
+  t.push_back({"field_player_grid_TILE_FLAG_SFX_LAY1", "u32*2,s16*2", lay1});
+  Bytes class0(12, 0), class1;
+  for (uint32_t row = 0; row < 11; row++) {
+    Put32(class1, 0);
+    const uint16_t sound = row < 10 ? (uint16_t)(kFootstepClassFirst + row) : 0;
+    class1.insert(class1.end(), {(uint8_t)sound, (uint8_t)(sound >> 8), 2, 2, 4, 0, 0, 0});
+  }
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY0", "ptr,u16,s8*2,u8*4", class0});
+  t.push_back({"field_player_grid_TILE_CLASS_SFX_LAY1", "ptr,u16,s8*2,u8*4", class1});
+  t.push_back({"field_player_grid_CATWALK_FALL_DIR_NEXT", "u16", Bytes{2, 0, 3, 0, 1, 0, 0, 0}});
 }
 
 Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, int8_t y, int8_t z) {
@@ -270,7 +363,9 @@ void FieldFiles(std::vector<romfix::File> &f) {
                                  5, 0xFFFF)})})});
   using romfix::ActorModel;
   f.push_back({romfix::ArchivePath(kActorModelArchive),
-               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
+               romfix::Varc({romfix::ActorModelTable(kActorModelRecords, {{kPlayerFormCodes[0][0], Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {kSavedPersonCode, Animated(KitActorModel(1, 1, 1, 0, 0, 0))},
+                                                                        {11, Animated(KitActorModel(1, 1, 1, 0, 2, -1))},
                                                                         {33, KitActorModel(16, 2, 1, 0, 0, 0)},
                                                                         {223, KitActorModel(2, 1, 1, 0, 0, 0)}})})});
   // The actors' appearances: every resource group names a billboard texture.

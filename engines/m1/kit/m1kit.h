@@ -313,7 +313,16 @@ Bytes KitActorModel(uint8_t drawType, uint8_t width, uint8_t height, int8_t x, i
 // its own direction row. The faster uphill walks cover a tile in 0x6000,
 // 0x5000, 0x5000 and in 0x9000, 0x7000. Zone 7's rock 20 keeps its pushed
 // place in slot 4; rock 21 names slot 31, past the slots; then the end row.
+// The player's object codes by sex and form slot, and the footstep sounds.
+constexpr uint16_t kPlayerFormCodes[2][10] = {{1, 2, 3, 5, 6, 7, 8, 9, 12, 13}, {4, 14, 15, 16, 17, 18, 19, 20, 21, 22}};
+// Tile attributes of zone A's tiles around the saved place: flags high, class low.
+constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
+                   kTileLedgeLeft = 0x00010000 | 115, kTileNoRunning = 51, kTileTallGrass = 8, kTileCatwalk = 190, kTileWater = 0x00020000, kTileIce = 16;
+// The saved game's person wears this code.
+constexpr uint16_t kSavedPersonCode = 5;
+constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
 void FieldTables(std::vector<Table> &t);
+Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);
 Bytes KitMatrixFile(uint32_t matrix);
 

@@ -43,6 +43,22 @@ TEST_F(AcmdTest, AWalkOf8FramesClaimsTheTileAtOnceAndArrivesInTheEighth) {
   EXPECT_FALSE(FldAct_CheckAcmdSet(a));
 }
 
+// The groups that do not start at a multiple of four still go up, down,
+// left, right in their order.
+TEST_F(AcmdTest, GroupsOffTheFourBoundaryStepInTheirOwnOrder) {
+  for (u32 first : {117u, 155u, 163u, 167u})
+    for (u32 d = 0; d < 4; d++) {
+      SCOPED_TRACE(first + d);
+      FldActor *a = Stand(0, 8, 8);
+      FldAct_SetAcmd(a, first + d);
+      Frame(a);
+      EXPECT_EQ(GetGPosX(a), 8 + GetDirectionVectorCompX((s32)d));
+      EXPECT_EQ(GetGPosZ(a), 8 + GetDirectionVectorCompZ((s32)d));
+      EXPECT_EQ(GetActorMotionDir(a), (s32)d);
+      FldAct_Reset(a);
+    }
+}
+
 TEST_F(AcmdTest, ShortCommandsEndWhenTheyShould) {
   struct Case {
     const char *name;

@@ -267,21 +267,20 @@ TEST_F(FieldmapProcTest, TheRunningFieldsCameraFollowsThePlayerInsideTheZonesBou
   const FieldRun run = RunTheField(-1);
   ASSERT_TRUE(run.spawned);
   ASSERT_TRUE(run.cameraMade);
-  // Zone 0: the new game's player at the origin, boundary set 0 keeping the
-  // target at x 8 or more, the look-at 8 units over it. The player stands in
-  // zone 0's camera area half a tile before its start edge: the blend runs
-  // on, unclamped, to t = -1/8, so pitch 0x1000 - 0x400 and distance
-  // 100 - 12.5 units.
-  constexpr FX_fx32 U = 4096, zoom = 87 * U + 2048;
+  // Zone 0: the new game's player on tile (0, 0), his actor at its centre,
+  // boundary set 0 keeping the target at x 8 or more, the look-at 8 units
+  // over it. The player stands on zone 0's camera area's start edge: t = 0,
+  // so pitch 0x1000 and distance 100 units.
+  constexpr FX_fx32 U = 4096, zoom = 100 * U;
   EXPECT_EQ(run.runTarget.x, 8 * U);
   EXPECT_EQ(run.runTarget.y, 8 * U);
-  EXPECT_EQ(run.runTarget.z, 0);
+  EXPECT_EQ(run.runTarget.z, 8 * U);
   EXPECT_EQ(run.runEye.x, 8 * U);
-  EXPECT_NEAR(run.runEye.y, FX_Mul(zoom, FX_SinIdx(0xC00)), 256);
-  EXPECT_NEAR(run.runEye.z, FX_Mul(zoom, FX_CosIdx(0xC00)), 256);
-  // cos(view pitch) x 4 - 4 for a view pitch of about 12 degrees.
-  EXPECT_LT(run.actorYOffset, -U / 16);
-  EXPECT_GT(run.actorYOffset, -U / 8);
+  EXPECT_NEAR(run.runEye.y, FX_Mul(zoom, FX_SinIdx(0x1000)), 256);
+  EXPECT_NEAR(run.runEye.z - 8 * U, FX_Mul(zoom, FX_CosIdx(0x1000)), 256);
+  // cos(view pitch) x 4 - 4 for a view pitch of about 22 degrees.
+  EXPECT_LT(run.actorYOffset, -U / 8);
+  EXPECT_GT(run.actorYOffset, -U / 4);
   EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the camera, its delay and areas went with the map";
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/pilot.h"
+#include "m1_saved_game.h"
 #include "m1_test.h"
 #include "m1/event_work.h"
 #include "m1/save_data.h"
@@ -37,41 +38,8 @@ namespace m1_game_system_test {
 const std::vector<u32> kSizes = m1kit::GameSaveBlockSizes();
 constexpr u32 kFlagSaved = 100, kFlagNew = 101, kPlayerMirror = 128;
 
-void Put32(romfix::Bytes &b, u32 at, u32 v) { std::memcpy(&b[at], &v, 4); }
-void Put16(romfix::Bytes &b, u32 at, u16 v) { std::memcpy(&b[at], &v, 2); }
-
-// The kit's saved game: zone 7 on tile (8, 8) facing left, a trainer name,
-// 12:34:56 played, season 2, flag 100, one saved actor on (3, 0, 5).
-std::vector<romfix::Bytes> SavedGame(bool introSave = false) {
-  std::vector<romfix::Bytes> b;
-  for (u32 size : kSizes) b.emplace_back(size, 0);
-  romfix::Bytes &trainer = b[27];
-  for (u32 i = 0; i < 8; i++) Put16(trainer, 4 + 2 * i, u16(0x41 + i));
-  Put16(trainer, 36, 12);
-  trainer[38] = 34;
-  trainer[39] = 56;
-  trainer[44] = introSave ? 1 : 0;
-  romfix::Bytes &player = b[28];
-  Put16(player, kPlayerMirror, 7);
-  Put32(player, kPlayerMirror + 4, (8 << 16) + 0x8000);
-  Put32(player, kPlayerMirror + 12, (8 << 16) + 0x8000);
-  Put16(player, kPlayerMirror + 24, 0x4000);
-  player[115] = 2;
-  romfix::Bytes &actors = b[41];
-  Put32(actors, 0, ACTOR_STATUS_IN_USE);
-  Put16(actors, 18, 5);  // object code
-  for (u32 i : {0u, 2u}) Put16(actors, 38 + 2 * i, i == 0 ? 3 : 5);
-  Put32(actors, 44, 0x1000);
-  b[45][EVENT_WORK_VALUES * 2 + kFlagSaved / 8] |= 1 << (kFlagSaved % 8);
-  return b;
-}
-
-void WriteCard(const romfix::Bytes &copy1, const romfix::Bytes &copy2) {
-  romfix::Bytes card(0x80000, 0xFF);
-  std::copy(copy1.begin(), copy1.end(), card.begin() + m1kit::kGameSaveCopy1);
-  std::copy(copy2.begin(), copy2.end(), card.begin() + m1kit::kGameSaveCopy2);
-  std::ofstream("save.bin", std::ios::binary).write((const char *)card.data(), (std::streamsize)card.size());
-}
+using m1test::SavedGame;
+using m1test::WriteCard;
 
 romfix::Bytes CopyAt(u32 at) {
   std::ifstream in("save.bin", std::ios::binary);

@@ -69,8 +69,17 @@ u32 GetVrenBaseStat(u32 species, u32 which);
 // the caller frees it.
 u16 *LoadSpeciesToOlvarZuvNoLUT(void);
 Party *SaveArray_Party_Get(SaveData *save);
+void Party_InitWithMaxSize(Party *party, u32 capacity);
+BOOL Party_AddVren(Party *party, Vren *vren);
+u32 Party_GetMaxCount(Party *party);
 u32 Party_GetCount(Party *party);
 Vren *Party_GetVrenByIndex(Party *party, u32 slot);
+// A new empty creature record.
+Vren *AllocVrenZeroed(u32 heapId);
+// The 112-byte compact form of a creature that battle recordings keep, and
+// the full record back from it.
+void sub_02072A98(Vren *vren, void *compact);
+void sub_02072D64(const void *compact, Vren *vren);
 // The running game's language code.
 extern u8 gGameLanguage;
 // Copies the box's name into `name`.

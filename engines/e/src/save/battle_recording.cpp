@@ -8,26 +8,54 @@
 
 #include "base/machine_mem.h"
 
+#include "e/battle_setup.h"
 #include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/link_ruleset.h"
 #include "e/main.h"
 #include "e/math_util.h"
 #include "e/rom_table.h"
+#include "e/player_data.h"
 #include "e/save_data.h"
+#include "e/services.h"
+#include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/voskzuv.h"
 
 namespace QZ_NS {
 
 namespace {
 enum : u32 {
   BODY_TYPE_FLAGS = 0,
+  BODY_OUTCOME = 4,
+  BODY_TRAINER_IDS = 8,
+  BODY_TRAINERS = 24,
+  BODY_PLACE = 232,
+  BODY_CAUGHT = 264,
+  BODY_WEATHER = 268,
+  BODY_LEVEL_UPS = 272,
   BODY_PER_CLIENT = 276,
+  BODY_SPECIAL = 292,
+  BODY_BALLS = 296,
+  BODY_RULESET_FLAG = 300,
+  BODY_SEED = 304,
   BODY_LINK_SLOTS = 308,
   BODY_LOCAL_ID = 324,
+  BODY_RECORD_KIND = 326,
+  BODY_RECORD_SUB_KIND = 328,
+  BODY_VOICE = 332,
   BODY_INPUT = 336,
   BODY_PARTIES = 4432,
+  BODY_PROFILES = 7136,
+  BODY_OPTIONS = 7264,
   BODY_MAGIC = 7266,
+  PLACE_WORDS = 8,
+  PROFILE_SIZE = 32,
+  OPTIONS_FRAME_SHIFT = 10,
+  OPTIONS_FRAME_MASK = 0x1Fu << OPTIONS_FRAME_SHIFT,
+  FRAME_STYLES = 20,
+  VREN_RECORDING_CLEARED = 162,
+  RESTORE_HEAP = 11,
   PARTY_MAX = 6,
   HEADER_CRC_BYTES = 88,
   BODY_WITH_CRC = RECORDING_BODY_SIZE + 4,
@@ -59,6 +87,7 @@ u16 Half(const u8 *p) {
   return v;
 }
 void PutHalf(u8 *p, u16 v) { std::memcpy(p, &v, 2); }
+void PutWord(u8 *p, u32 v) { std::memcpy(p, &v, 4); }
 
 u32 SeedOf(u16 crc) { return (u32)crc | (u32)(u16)~crc << 16; }
 
@@ -153,6 +182,96 @@ BOOL sub_020304B4(void) {
   for (u32 c = 0; c < RECORDING_CLIENTS; c++)
     if (Word(sRecording->body + BODY_PER_CLIENT + 4 * c) > PER_CLIENT_NONE) return FALSE;
   return TRUE;
+}
+
+// ---------------------------------------------------------------- the battle setup
+
+void sub_020302A4(const BattleSetup *setup) {
+  if (!sRecording) return;
+  u8 *body = sRecording->body;
+  PutWord(body + BODY_TYPE_FLAGS, setup->battleType);
+  PutWord(body + BODY_OUTCOME, setup->result);
+  std::memcpy(body + BODY_TRAINER_IDS, setup->trainerId, sizeof setup->trainerId);
+  std::memcpy(body + BODY_TRAINERS, setup->trainer, sizeof setup->trainer);
+  const u32 *const place[PLACE_WORDS] = {&setup->battleBg,  &setup->terrain,   &setup->mapSection,
+                                         &setup->mapId,     &setup->timeOfDay, &setup->mapEvolutionMethod,
+                                         &setup->evolutionOption, &setup->metGrusna};
+  for (u32 w = 0; w < PLACE_WORDS; w++) PutWord(body + BODY_PLACE + 4 * w, *place[w]);
+  PutWord(body + BODY_CAUGHT, setup->caughtBattler);
+  PutWord(body + BODY_WEATHER, setup->weather);
+  PutWord(body + BODY_LEVEL_UPS, setup->levelUpMask);
+  for (u32 c = 0; c < RECORDING_CLIENTS; c++)
+    PutWord(body + BODY_PER_CLIENT + 4 * c, setup->linkOrderKey[c] ? setup->linkOrderKey[c] : (u32)PER_CLIENT_NONE);
+  PutWord(body + BODY_SPECIAL, setup->battleSpecial);
+  PutWord(body + BODY_BALLS, setup->ballCount);
+  PutWord(body + BODY_RULESET_FLAG, setup->rulesetFlag);
+  PutWord(body + BODY_SEED, setup->randomSeed);
+  std::memcpy(body + BODY_LINK_SLOTS, setup->linkPlayerOrder, sizeof setup->linkPlayerOrder);
+  PutHalf(body + BODY_LOCAL_ID, setup->linkSelfId);
+  PutHalf(body + BODY_RECORD_KIND, setup->recordKind);
+  PutWord(body + BODY_RECORD_SUB_KIND, setup->recordSubKind);
+  for (u32 c = 0; c < RECORDING_CLIENTS; c++) {
+    u8 *party = body + BODY_PARTIES + c * RECORDING_PARTY_SIZE;
+    std::memset(party, 0, RECORDING_PARTY_SIZE);
+    if (setup->party[c]) {
+      const u32 count = Party_GetCount(setup->party[c]);
+      PutHalf(party, (u16)Party_GetMaxCount(setup->party[c]));
+      PutHalf(party + 2, (u16)count);
+      for (u32 j = 0; j < count && j < PARTY_MAX; j++)
+        sub_02072A98(Party_GetVrenByIndex(setup->party[c], j), party + 4 + j * RECORDING_COMPACT_SIZE);
+    }
+    if (setup->profile[c]) std::memcpy(body + BODY_PROFILES + c * PROFILE_SIZE, setup->profile[c], PROFILE_SIZE);
+    body[BODY_VOICE + c] = (u8)sub_02006EFC(setup->voiceClip[c]);
+  }
+  if (setup->options) PutHalf(body + BODY_OPTIONS, *setup->options);
+}
+
+void sub_020304F0(BattleSetup *setup, SaveData *save) {
+  if (!sRecording) return;
+  const u8 *body = sRecording->body;
+  setup->battleType = Word(body + BODY_TYPE_FLAGS);
+  setup->result = 0;
+  std::memcpy(setup->trainerId, body + BODY_TRAINER_IDS, sizeof setup->trainerId);
+  std::memcpy(setup->trainer, body + BODY_TRAINERS, sizeof setup->trainer);
+  u32 *const place[PLACE_WORDS] = {&setup->battleBg,  &setup->terrain,   &setup->mapSection,
+                                   &setup->mapId,     &setup->timeOfDay, &setup->mapEvolutionMethod,
+                                   &setup->evolutionOption, &setup->metGrusna};
+  for (u32 w = 0; w < PLACE_WORDS; w++) *place[w] = Word(body + BODY_PLACE + 4 * w);
+  setup->caughtBattler = Word(body + BODY_CAUGHT);
+  setup->weather = Word(body + BODY_WEATHER);
+  setup->levelUpMask = 0;
+  std::memcpy(setup->linkOrderKey, body + BODY_PER_CLIENT, sizeof setup->linkOrderKey);
+  setup->battleSpecial = Word(body + BODY_SPECIAL) | BATTLE_SPECIAL_RECORDED;
+  setup->ballCount = Word(body + BODY_BALLS);
+  setup->rulesetFlag = Word(body + BODY_RULESET_FLAG);
+  setup->randomSeed = Word(body + BODY_SEED);
+  std::memcpy(setup->linkPlayerOrder, body + BODY_LINK_SLOTS, sizeof setup->linkPlayerOrder);
+  setup->linkSelfId = Half(body + BODY_LOCAL_ID);
+  std::memcpy(setup->voiceParam, body + BODY_VOICE, sizeof setup->voiceParam);
+  if (setup->index) Voskzuv_Copy(Save_Voskzuv_Get(save), setup->index);
+  Vren *vren = AllocVrenZeroed(RESTORE_HEAP);
+  for (u32 c = 0; c < RECORDING_CLIENTS; c++) {
+    const u8 *party = body + BODY_PARTIES + c * RECORDING_PARTY_SIZE;
+    if (setup->party[c]) {
+      Party_InitWithMaxSize(setup->party[c], Half(party));
+      // The checks held the count to six before any restore; the bound
+      // keeps the copy inside the records whatever a caller passes.
+      const u32 count = Half(party + 2);
+      const u8 zero = 0;
+      for (u32 j = 0; vren && j < count && j < PARTY_MAX; j++) {
+        sub_02072D64(party + 4 + j * RECORDING_COMPACT_SIZE, vren);
+        SetVrenData(vren, VREN_RECORDING_CLEARED, &zero);
+        Party_AddVren(setup->party[c], vren);
+      }
+    }
+    if (setup->profile[c]) std::memcpy(setup->profile[c], body + BODY_PROFILES + c * PROFILE_SIZE, PROFILE_SIZE);
+  }
+  if (vren) Heap_Free(vren);
+  if (setup->options) {
+    const u32 frame = Half(body + BODY_OPTIONS) >> OPTIONS_FRAME_SHIFT & 0x1F;
+    const u16 own = *Save_PlayerData_GetOptionsAddr(save);
+    *setup->options = (u16)((own & ~OPTIONS_FRAME_MASK) | (frame < FRAME_STYLES ? frame << OPTIONS_FRAME_SHIFT : 0));
+  }
 }
 
 // ---------------------------------------------------------------- the header

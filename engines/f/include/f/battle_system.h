@@ -79,6 +79,8 @@ enum : u32 {
   BATTLE_MESSAGE_CHARS = 320,
 };
 
+struct BattleIntroDisplay;
+
 struct BattleSystem {
   Window *windows;  // three, window 0 the messages' (none before the screen is made)
   MessageLoader *battleMessages;  // archive 26, bank 368
@@ -136,6 +138,7 @@ struct BattleSystem {
   u32 recordingStopped;
   u8 recordedChatter[BATTLERS_MAX];
   u32 partyOrderFlag;  // 1 when the field chose the party's order
+  BattleIntroDisplay *introDisplay;  // a link battle's intro while it shows
 };
 
 // Fills a cleared record from the field's battle record.

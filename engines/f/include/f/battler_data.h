@@ -69,6 +69,11 @@ struct BallThrowParams {
 };
 // The battle animations' ball throw.
 void *ov12_02237728(const BallThrowParams *params);
+// TRUE once the ball reached its opening point; TRUE while the throw runs;
+// the throw freed.
+BOOL ov12_02237810(void *ballThrow);
+BOOL ov12_022377F8(void *ballThrow);
+void ov12_0223783C(void *ballThrow);
 void ov12_02237E0C(void *ballThrow, u32 shown);
 void ov12_02237E30(void *ballThrow, u32 state);
 void ov12_02237E34(void *ballThrow, u32 priority);

@@ -5,6 +5,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/char_transfer.h"
 #include "f/small_save_blocks.h"
 #include "f/window.h"
 
@@ -13,9 +14,15 @@ namespace QZ_NS {
 struct ApplicationManager;
 struct BgConfig;
 struct FieldTask;
+struct G3DPipelineBuffers;
+struct ManagedSprite;
+struct PaletteData;
 struct Party;
 struct SaveData;
 struct Sprite;
+struct SpriteManager;
+struct SpriteSystem;
+struct TouchScreenActions;
 struct VARC;
 struct Voskel;
 
@@ -46,15 +53,23 @@ struct CapsuleSlot {
 struct CapsuleSpriteSlot {
   s32 partySlot;
   u32 hasSeals;
-  Sprite *sprite;
+  ManagedSprite *sprite;
 };
 
+// A seal on the capsule being edited: its kind, its centre in touch-screen
+// pixels (edit position), its sprite and its touch box.
 struct SealPlacementEntry {
+  u32 active;
   u8 seal;
   u8 x;
   u8 y;
-  u8 placed;
-  Sprite *sprite;
+  ManagedSprite *sprite;
+  u8 *touchBox;
+};
+
+struct CapsuleSpriteSlots {
+  SpriteSystem *system;
+  SpriteManager *manager;
 };
 
 struct CapsuleManager {
@@ -65,8 +80,7 @@ struct CapsuleManager {
   u8 backupCounts[SEAL_KINDS];
   u32 draggedSeal;
   u32 inputEnabled;
-  void *spriteSystem;
-  void *spriteManager;
+  CapsuleSpriteSlots sprites;
   BgConfig *bgConfig;
   void *paletteData;
   Window windows[CAPSULE_WINDOWS];
@@ -75,21 +89,21 @@ struct CapsuleManager {
   void *creatureSpriteManager;
   void *previewCreatureSprite;
   u32 previewCreatureHeight;
-  void *touchActions;
+  TouchScreenActions *touchActions;
   u8 touchBoxes[CAPSULE_TOUCH_BOXES][4];
   void *yesNoMenu;
   void *ballSealEffect;
   void *ballThrow;
-  void *pipeline;
+  G3DPipelineBuffers *pipeline;
   void *textSpriteManager;
   void *buttonLabels[2];
-  u32 labelRanges[2][2];
+  CharTransferAllocation labelRanges[2];
   u32 slideRunning;
   void *creatureAnimManager;
   u32 sealsChanged;
   CapsuleSpriteSlot capsuleSprites[SEAL_CAPSULES];
-  Sprite *cursors[2];
-  Sprite *icons[10];
+  ManagedSprite *cursors[2];
+  ManagedSprite *icons[10];
   SealPlacementEntry sealEntries[SEALS_PER_CAPSULE];
   s32 cursorCapsules[2];
   s32 function;
@@ -97,12 +111,13 @@ struct CapsuleManager {
   u32 returnSubState;
   u32 step;
   u32 counter;
-  Sprite *listSprites[13];
+  ManagedSprite *listSprites[13];
   u32 page;
   u32 pageCount;
   u8 pageSeals[8];
   Voskel *previewCreature;
   VARC *creatureArchive;
+  u8 previewFrames[40];  // the preview creature's frame animation
 };
 
 // The rows from the party: capsule v - 1 for a creature whose capsule
@@ -147,11 +162,41 @@ void CapsuleGraphics_OpenCapsuleSelectionMenu(BgConfig *bg, Window *window, u8 l
                                               s32 capsule);
 
 // The seals placed on the capsule being edited, and the seal list.
+enum : u32 {
+  CAPSULE_CENTRE_X = 190,
+  CAPSULE_CENTRE_Y = 70,
+  CAPSULE_RADIUS = 60,
+  CAPSULE_BOX_FIRST_SEAL = 13,
+};
+// The touch boxes: the list, the arrows and buttons, then one per placed
+// seal (hit by nothing until the seal is there).
+void CapsuleManager_InitTouchRects(CapsuleManager *record);
+void CapsuleManager_HandleSpritePress(u32 box, u32 event, void *record);
+void CapsuleManager_SetUIAnimationFromTouch(ManagedSprite *sprite, u32 event);
 void SealPlacement_UpdateSealsFromCapsule(CapsuleManager *record);
+BOOL SealPlacement_InitSeal(CapsuleManager *record, u32 k);
+void SealPlacement_LoadSeal(CapsuleManager *record, u32 seal, u32 k);
+// The first free entry takes the list slot's seal kind: its index, or 255
+// when the capsule is full.
+u32 SealPlacement_GetTouchedSeal(CapsuleManager *record, u32 slot);
+void SealPlacement_SetSealRenderPriorities(CapsuleManager *record, u32 k);
+BOOL SealPlacement_NotMaxSeals(CapsuleManager *record);
+BOOL SealPlacement_HandleTouchscreen(CapsuleManager *record, u32 unused, u32 k);
+void SealPlacement_UpdateSealOamMode(CapsuleManager *record, u32 k);
+void SealPlacement_UpdateSealXY(CapsuleManager *record, u32 k);
+// Whether entry k's sprite lies within the capsule (an empty entry is).
+BOOL SealPlacement_SealIsValid(CapsuleManager *record, u32 k);
+void SealPlacement_FreeSeal(CapsuleManager *record, u32 k);
 void SealPlacement_DrawActiveSeals(CapsuleManager *record, u32 draw);
 void SealPlacement_OffsetSeals(CapsuleManager *record);
+void SealPlacement_UpdateSealTouchRect(u8 *box, ManagedSprite *sprite, u32 unused);
+void SealPlacement_SealTouchRange(u8 *box, s16 x, s16 y);
+// Puts the entries in draw order, front first, once a confirmed edit
+// changed them.
 void SealPlacement_UpdateSeals(CapsuleManager *record);
+void SealPlacement_GetCapsuleSeals(BallCapsule *out, CapsuleManager *record);
 void SealPlacement_LoadCapsuleSeals(CapsuleManager *record);
+// Frees every entry that holds a seal.
 void SealPlacement_FreeInactiveSeals(CapsuleManager *record);
 BOOL SealPlacement_AnySealsChanged(CapsuleManager *record);
 void CapsuleGraphics_PopulateSealPage(CapsuleManager *record, u32 page);
@@ -159,9 +204,19 @@ void CapsuleGraphics_LoadPageSprites(CapsuleManager *record);
 void CapsuleGraphics_InitPageSprites(CapsuleManager *record);
 void CapsuleGraphics_FreePageSprites(CapsuleManager *record);
 void CapsuleGraphics_UpdateAllSealCountText(CapsuleManager *record);
+void CapsuleGraphics_UpdateSealCountText(CapsuleManager *record, u32 slot);
 
 // The editor's graphics.
 void CapsuleGraphics_PrintMessage(Window *window, u32 id);
+void CapsuleGraphics_UpdateSealNameText(Window *window, u32 nameIndex);
+void CapsuleGraphics_InitWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
+                                u16 firstTile, u8 palette);
+// The sprite system and its manager, into the record's pair of slots.
+void CapsuleGraphics_InitSpriteManager(CapsuleSpriteSlots *slots);
+void CapsuleGraphics_FreeSpriteSystem(CapsuleSpriteSlots *slots);
+// The press of a button: its label sinks and the button's frames follow
+// over six frames.
+void CapsuleManager_PressCapsuleUI(ManagedSprite *button, void *label);
 void CapsuleGraphics_InitMessageWindow(BgConfig *bg, Window *window, u8 layer, u8 x, u8 y, u8 width, u8 height,
                                        u16 firstTile);
 void CapsuleGraphics_InitWindows(CapsuleManager *record);
@@ -177,6 +232,9 @@ void CapsuleGraphics_InitVoskelIcons(CapsuleManager *record);
 void CapsuleGraphics_SetVoskelSpritesPosition(CapsuleManager *record);
 void CapsuleGraphics_TickVoskelSprites(CapsuleManager *record);
 void CapsuleGraphics_FreeVoskelSprites(CapsuleManager *record);
+// A capsule or cursor resource set of the archive under ids member + 11000.
+void CapsuleGraphics_LoadCapsuleSprites(SpriteSystem *system, SpriteManager *manager, PaletteData *palettes, u32 ch,
+                                        u32 pl, u32 cell, u32 anim, u32 vram, u32 buffer, u32 count, VARC *archive);
 void CapsuleGraphics_InitCapsuleSprites(CapsuleManager *record, VARC *archive);
 void CapsuleGraphics_TickCursor(CapsuleManager *record);
 void CapsuleGraphics_FreeCapsuleSprites(CapsuleManager *record);
@@ -190,13 +248,44 @@ void CapsuleGraphics_InitCapsuleUI(CapsuleManager *record);
 void CapsuleGraphics_SetPageSpritesDrawFlag(CapsuleManager *record, u32 flag);
 void CapsuleGraphics_FreeUISprites(CapsuleManager *record);
 void CapsuleGraphics_InitButtonLabels(CapsuleManager *record);
+void CapsuleGraphics_AddButtonLabel(CapsuleManager *record, u32 i, s32 cx, s32 y, u32 offset);
+void CapsuleGraphics_LoadPaletteBuffer(CapsuleManager *record);
+void CapsuleGraphics_Dummy(CapsuleManager *record);
 void CapsuleGraphics_SetFontOAMDrawFlag(CapsuleManager *record, u32 flag);
 // Slides the seals between the views over `frames` frames (direction 1, or
 // 255 back); slide running stays set meanwhile.
 void CapsuleGraphics_TaskStart(CapsuleManager *record, u8 direction, u32 frames);
 
-// The display set-up the frame runs before the editor.
+// What the frame runs around the editor: the screens, the 3D set-up, the
+// windows' graphics, the vertical blank, the fonts and the buffer swap.
+void CapsuleManager_InitGraphicsPlane(void);
+G3DPipelineBuffers *CapsuleGraphics_PipelineInit(void);
+void CapsuleGraphics_G3DSetupCB(void);
 void CapsuleManager_InitBgConfig(BgConfig *bg);
+void CapsuleGraphics_AllocTexPlttVram(void);
+void CapsuleGraphics_LoadMainWindow(BgConfig *bg, PaletteData *palettes, u32 frameStyle);
+void CapsuleGraphics_LoadSubWindow(BgConfig *bg, PaletteData *palettes, u32 frameStyle);
+void CapsuleManager_VBlankCallback(void *record);
+void CapsuleGraphics_InitFontOAMManager(CapsuleManager *record);
+void CapsuleGraphics_FreeFonts(CapsuleManager *record);
+void CapsuleGraphics_SwapBuffers(void);
+void CapsuleManager_Deinit(u32 heapId);
+// The blending translucent sprites use.
+void CapsuleManager_SetNormalAlpha(void);
+
+// The preview (the editing's sub-state 5), a step a frame, and its
+// creature: the first in the party that is not an egg when the capsule has
+// none attached.
+void CapsuleManager_Preview(CapsuleManager *record);
+void CapsuleManager_LoadThrownVrenSprite(CapsuleManager *record);
+// A step of the creature's scale towards full size or none; FALSE once
+// there.
+BOOL CapsuleManager_GrowThrownVren(CapsuleManager *record);
+BOOL CapsuleManager_ShrinkThrownVren(CapsuleManager *record);
+void CapsuleManager_ZeroThrownVrenScale(CapsuleManager *record);
+void CapsuleManager_LoadThrownVrenAnim(CapsuleManager *record);
+void CapsuleManager_SetThrownVrenSpriteHidden(CapsuleManager *record, u32 hidden);
+void CapsuleManager_FreeThrownVrenSprite(CapsuleManager *record);
 
 // Pushes the task that runs the editor over the field (and the party
 // menu for a creature to wear a capsule) until the editor is left.
@@ -207,7 +296,9 @@ int CapsuleMenu_Init(ApplicationManager *manager, int *state);
 int CapsuleMenu_Main(ApplicationManager *manager, int *state);
 int CapsuleMenu_Exit(ApplicationManager *manager, int *state);
 
-// Columns of the seal data table: name index, price, description index.
+// Columns of the seal data table: graphic member, name index, price,
+// description index.
+u32 CapsuleMenu_GetSealMemberIdx(u32 seal);
 u32 CapsuleMenu_GetSealNameIndex(u32 seal);
 u32 CapsuleMenu_GetSealPrice(u32 seal);
 u32 CapsuleMenu_GetSealNonAlphabetIndex(u32 seal);

@@ -76,6 +76,9 @@ BOOL Easy3D_IsTextureUploadedToVRAM(const G3dTextureBlock *texture);
 // 1 when every part found its place; 0 without a texture or on a shortage.
 BOOL Easy3D_UploadTextureToVRAM(G3dTextureBlock *texture);
 BOOL Easy3D_BindTextureToResource(void *resource, G3dTextureBlock *texture);
+// The plain 3D set-up on main BG0 (priority 1): no fog or edges, alpha
+// blending and anti-aliasing, a clear transparent backdrop, the whole view.
+void Easy3D_Setup(void);
 void Easy3D_Init(u32 heapId);
 void Easy3D_Shutdown(void);
 

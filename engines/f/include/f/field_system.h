@@ -122,6 +122,7 @@ struct FieldSystem {
   void *battleSubscreenSettings;
   u32 fieldMapFrameParam;
   s64 plazaTimestamp;
+  u32 cameraRoll;  // 1: the field map's view is computed with roll
 };
 
 extern FieldSystem *sFieldSystem;

@@ -439,6 +439,34 @@ u32 PartyMenu_HandleSwitchChoice(PartyMenuApplication *app);
 BOOL PartyMenu_DoSwitch(PartyMenuApplication *app);
 // The context menu and the medium message taken away.
 void PartyMenu_CloseContextMenu(PartyMenuApplication *app);
+// The cursor to a position without a sound: the member left drawn plain
+// and remembered, the new one selected.
+void PartyMenu_MoveCursorTo(PartyMenuApplication *app, u8 to);
+
+// Whether a member may be chosen for a battle: by the regulation, the
+// frontier's list (mode 17), the chosen order, eggs and the level limit
+// (a most; the battle hall's a least, the castle's none).
+enum : u8 { PARTY_NOT_ELIGIBLE = 0, PARTY_ELIGIBLE = 1, PARTY_CHOSEN = 2 };
+u8 PartyMenu_CheckEligibility(PartyMenuApplication *app, u8 slot);
+u8 PartyMenu_CheckBattleHallEligibility(PartyMenuApplication *app, u8 slot);
+u8 PartyMenu_CheckBattleCastleEligibility(PartyMenuApplication *app, u8 slot);
+// The mode's rule: the hall's in mode 22, the castle's in 23, else the
+// standard one.
+u8 PartyMenu_SelectionEligibility(PartyMenuApplication *app, u8 slot);
+// The member's selection comment: its place in the order, or whether it
+// may be chosen.
+void PartyMenu_PrintSelectionEligibility(PartyMenuApplication *app, u8 slot);
+// The selection modes' context menu: Enter or Remove by the rule, then
+// Summary and Quit.
+u8 PartyMenu_GetSelectionContextMenuEntries(PartyMenuApplication *app, u8 *entries);
+// Enter (the member into the first free place, or the full selection's
+// message) and Remove (the later ones moved up, every comment redrawn):
+// the next state.
+u32 PartyMenu_SelectChooseWithLimit(PartyMenuApplication *app);
+u32 PartyMenu_PrintAllEligibilities(PartyMenuApplication *app);
+// The confirm button: the selection checked (enough entrants, the
+// regulation, the facility's species and items), closed or refused.
+u32 HandleGameWindowEvent(PartyMenuApplication *app);
 
 // The member whose party ball was pressed this frame on a drawn pixel of
 // the touch buttons, -1 for none (and always in the top-screen modes).
@@ -462,6 +490,7 @@ void DrawMemberPanels_Standard(PartyMenuApplication *app);
 void DrawMemberPanels_UsingEvoItem(PartyMenuApplication *app);
 void DrawMemberPanels_TeachingMove(PartyMenuApplication *app);
 void DrawMemberPanels_EnteringContest(PartyMenuApplication *app);
+void DrawMemberPanels_SelectingOrder(PartyMenuApplication *app);
 
 // A slot's panel frame at its place in the layout on the frames' layer,
 // its HP bar frame hidden or not, in the slot's palette and variant; an

@@ -38,8 +38,5 @@ FieldTask *ov5_021E0DD4(FieldTask *task);
 // What the requests ask of the special world.
 u32 PlayerAvatar_MapUmbralState(PlayerAvatar *avatar);
 BOOL PlayerAvatar_UmbralStateOnFloor(PlayerAvatar *avatar);
-s32 UmbWorld_GetMapObjectRotatorAnimFrame(FieldSystem *fieldSystem, MapObject *object);
-void UmbWorld_BindMapObjectRotator(FieldSystem *fieldSystem, void *renderObj, s32 frame);
-void UmbWorld_UnbindMapObjectRotator(FieldSystem *fieldSystem, void *renderObj);
 
 }  // namespace QZ_NS

@@ -34,6 +34,8 @@ struct PlayerAvatar;
 
 struct SaveData;
 struct BgConfig;
+struct BattleIntroDisplay;
+struct WiFiHistory;
 struct Skaskand;
 struct SkaskandSprite;
 struct SkaskandSpriteManager;
@@ -611,8 +613,6 @@ extern TrainerCase *gFieldLeastUnionRoomPartner;  // the union room stand-in's p
 TrainerCase *UnionRoom_GetTrainerCase(void *unionRoomMan);
 void UnionRoom_SendTrainerCase(void *unionRoomMan);
 void UnionRoom_FreeTrainerCases(void *unionRoomMan);
-extern u32 gFieldLeastPartyMenuResult;  // the party menu stand-in's next result, then 2 (left)
-extern u32 gFieldLeastPartyMenuSlot;  // the slot it leaves next, then the one given (0xFF)
 extern u32 gFieldLeastAppsRun;          // how many of the start menu's stand-in applications ended
 void FieldSystem_StartBattleProcess(FieldSystem *fieldSystem, FieldBattleDTO *dto);
 void MapObjectMan_PauseAllMovement(MapObjectManager *manager);
@@ -694,6 +694,17 @@ void sub_0206CFCC(void *broadcast, u8 treatKind);
 void NetworkIcon_Init(void);
 void QorvantYTC_ResetMatchmakingCancelState(void);
 void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
+// Of a link battle's waiting screen and intros: the signal icon's removal,
+// the link layer's battle mode, a net id's link position (the net id
+// itself when none is set), the partners' countries noted in the exchange
+// history.
+void NetworkIcon_Destroy(void);
+void sub_02036378(BOOL on);
+int sub_020362F4(int netId);
+void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *history);
+// The link battles' intro and result display: started on its record, it
+// sets the record's done byte when it has finished.
+void ov10_0221F800(BattleIntroDisplay *display);
 // The treat sprites of the treat case.
 SkaskandSpriteManager *SkaskandSpriteManager_New(u32 heapId, u32 spriteCapacity, u32 paletteSlots, u32 vramType,
                                                  u32 transferMode);

@@ -8,6 +8,8 @@
 #include "fx/fx.h"
 #include "g2d/g2d_data.h"
 
+#include "f/sprite.h"
+#include "f/sprite_resource.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -18,6 +20,7 @@ struct BgConfig;
 struct FieldSystem;
 struct PlayTime;
 struct String;
+struct VARC;
 
 enum : u32 {
   HEAP_TRAINER_CARD = 25,
@@ -69,6 +72,21 @@ struct TrainerCase {
 };
 static_assert(sizeof(TrainerCase) == 1648, "a trainer case record's layout");
 
+// The badge case's sprites: the list, the four resource collections and
+// their resources, the badges, both sets of sparkles, the button's effect
+// and the badges' dirt palettes.
+struct TrainerCaseSpriteData {
+  SpriteList *spriteList;
+  SpriteRenderer renderer;
+  SpriteResourceCollection *collections[4];
+  SpriteResource *resources[4];
+  Sprite *badges[TRAINER_CARD_BADGES];
+  Sprite *sparkles[2][TRAINER_CARD_BADGES];
+  Sprite *buttonEffect;
+  void *dirtFiles[TRAINER_CARD_BADGES];
+  G2dPaletteData *dirt[TRAINER_CARD_BADGES];
+};
+
 // The badge case's chime slot: the sound player (0-3) and its badge (255
 // free).
 struct BadgeChimeSlot {
@@ -103,7 +121,7 @@ struct TrainerCaseApp {
   s8 rubDirection[5];
   s32 prevTouchX, prevTouchY;
   BadgeChimeSlot chimeSlots[4];
-  void *spriteData;
+  TrainerCaseSpriteData spriteData;
 };
 
 int TrainerCaseApp_Init(ApplicationManager *manager, int *state);
@@ -148,16 +166,24 @@ u32 TrainerCase_CalculateTrainerCardLevel(FieldSystem *fieldSystem);
 void TrainerCase_OpenUnionRoomCase(FieldSystem *fieldSystem);
 
 // The badge case (cover, badges, polish, chimes).
-void TrainerCaseApp_InitSpriteData(void *spriteData, void *archive);
-void TrainerCase_DrawBadgeCaseSprites(void *spriteData, const u8 *obtained);
-void TrainerCase_FreeSprites(void *spriteData);
-void TrainerCase_DrawBadgeDirt(void *spriteData, u32 badge, u32 row);
+void TrainerCaseApp_InitSpriteData(TrainerCaseSpriteData *spriteData, VARC *archive);
+void TrainerCase_DrawBadgeCaseSprites(TrainerCaseSpriteData *spriteData, const u8 *obtained);
+void TrainerCase_FreeSprites(TrainerCaseSpriteData *spriteData);
+// Row `row` (0 clean - 3 dirtiest) of the badge's dirt into its palette.
+void TrainerCase_DrawBadgeDirt(TrainerCaseSpriteData *spriteData, u32 badge, u32 row);
 void TrainerCaseApp_InitBadgeChimeState(BadgeChimeSlot *slots);
+// The chime on the badge's own player while it sounds, else a free one,
+// else the least recently used; its pitch by the polish level.
 void TrainerCase_PlayBadgeChime(BadgeChimeSlot *slots, u32 badge, u32 level);
 u32 TrainerCase_GetBadgePolishLevel(u32 counter);
+// One frame of the cover opening or closing; TRUE once done.
 BOOL TrainerCase_OpenCloseBadgeCase(TrainerCaseApp *app);
 void TrainerCase_HandleBadgeCaseButtonAnimation(TrainerCaseApp *app);
+void TrainerCase_RedrawBadgeCaseButton(TrainerCaseApp *app, u32 tileSet);
+// A held touch over an obtained badge: a rub polishes it.
 void TrainerCase_HandleBadgePolishing(TrainerCaseApp *app);
+void TrainerCase_PolishBadge(TrainerCaseApp *app, u32 badge);
+void TrainerCase_PlayPolishingSoundEffects(s8 *direction);
 void TrainerCase_ResetBadgePolishingDirection(s8 *direction);
-
+void TrainerCase_ResetBadgePolishingState(TrainerCaseApp *app);
 }  // namespace QZ_NS

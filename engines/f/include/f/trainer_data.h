@@ -67,6 +67,8 @@ static_assert(sizeof(TrainerData) == 52, "the trainer record's layout");
 // Battlers: 0 the player, 1 the first opponent, 2 the partner, 3 the
 // second opponent. Members marked lent point into the save or the field
 // system and are never freed with the record.
+struct BattleIntroDisplay;
+
 struct FieldBattleDTO {
   u32 battleType;  // flag 0x80: link data of net id n goes to position 2n
   Party *parties[BATTLERS_MAX];
@@ -123,6 +125,7 @@ struct FieldBattleDTO {
   s32 recordingStopped;
   u32 versions[BATTLERS_MAX];  // each link peer's, as exchanged before the battle
   u32 partyOrderFlag;          // 1 when built with a chosen party order
+  BattleIntroDisplay *linkDisplay;  // a link battle's result screen while it shows
 };
 
 void Trainer_Encounter(FieldBattleDTO *dto, const SaveData *save, u32 heapId);

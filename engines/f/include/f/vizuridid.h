@@ -3,6 +3,10 @@
 // the field's questions to it about the player's presses and steps.
 #pragma once
 #include "base/qz_types.h"
+#include "fnd/fnd_allocator.h"
+#include "g3d/g3d_obj.h"
+
+#include "f/simple3d.h"
 #include "gx/g3x.h"
 
 namespace QZ_NS {
@@ -55,11 +59,154 @@ struct VizuRididGhostPropData {
   const u8 *header, *templates, *triggers;
 };
 
+// A field of the area's files, at any alignment.
+template <typename T>
+inline T VizuRididFile_Read(const u8 *p) {
+  T v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // True while the saved area is the riruv's, whether or not its system runs.
 BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem);
 u8 *VizuRidid_GetPersistedData(FieldSystem *fieldSystem);
 
 struct VARC;
+struct Billboard;
+struct MapObject;
+struct SysTask;
+
+enum : u32 {
+  VIZURIDID_ROTATORS = 6,
+  VIZURIDID_ROTATION_ANIM_MEMBER = 197,  // of the field effect archive
+};
+
+// Turns a billboard by a rotation animation whose frame is the angle in
+// degrees; bound to a map object (its billboard found again when its
+// graphics change) or straight to a billboard. Free with neither.
+struct VizuRididMapObjectRotator {
+  s16 angle;  // target, 0-359
+  u16 framesLeft;
+  s32 currentAngle;  // degrees, 12 fraction bits
+  s32 step;
+  s32 frame;
+  QVS_G3dAnmObj *animObject;
+  u16 graphicsID, localID;
+  MapObject *mapObject;
+  Billboard *billboard;
+};
+
+struct VizuRididMapObjectRotatorManager {
+  u32 count;
+  VizuRididMapObjectRotator *rotators;
+  void *animFile;
+  void *animation;
+  FndAllocator allocator;
+};
+
+// The sky's darkness, 0-12 by the player's height, tinting the sky's and
+// the clouds' palettes; colours of 5 bits a channel.
+enum : u32 {
+  VIZURIDID_ARCHIVE_ATTRIBUTES = 182, VIZURIDID_ARCHIVE_SKY = 183,
+  VIZURIDID_SKY_COLOURS = 16, VIZURIDID_CLOUD_COLOURS = 80,
+  VIZURIDID_CLOUD_SETS = 7, VIZURIDID_CLOUDS = 9, VIZURIDID_CLOUD_SPRITES = 16,
+  VIZURIDID_CLOUD_RESOURCES = 3 * VIZURIDID_CLOUD_SETS + 1,
+  VIZURIDID_DARKNESS_MAX = 12,
+};
+
+struct VizuRididSkyDarkness {
+  s16 level, previousLevel;
+  u16 palettesDirty;
+  s16 calculationDisabled;
+  u16 baseBackground[VIZURIDID_SKY_COLOURS], tintedBackground[VIZURIDID_SKY_COLOURS];
+  u16 baseClouds[VIZURIDID_CLOUD_COLOURS], tintedClouds[VIZURIDID_CLOUD_COLOURS];
+};
+
+struct SpriteList;
+struct SpriteResource;
+struct SpriteResourceCollection;
+struct OverworldAnimManager;
+
+struct VizuRididSkyClouds {
+  SpriteList *spriteList;
+  void *renderer;  // the list's renderer, on the heap
+  SpriteResourceCollection *collections[4];
+  SpriteResource *resources[VIZURIDID_CLOUD_RESOURCES];
+  SysTask *task;
+  OverworldAnimManager *animators[VIZURIDID_CLOUDS];
+};
+
+// The area's own 3D props: one pool of models, animation sets and
+// renderers for every kind; the ghost props of this floor and the one
+// below, fading in and out by groups.
+enum : u32 {
+  VIZURIDID_PROP_KINDS = 25,
+  VIZURIDID_PROP_MODELS = 25, VIZURIDID_PROP_MODEL_NONE = 25,
+  VIZURIDID_PROP_ANIM_SETS = 5, VIZURIDID_PROP_ANIM_SET_NONE = 5,
+  VIZURIDID_PROP_RENDERERS = 34,
+  VIZURIDID_GHOST_GROUPS = 24,
+};
+
+struct VizuRididPropModelSlot {
+  u16 model;  // 25 when free
+  Simple3DModel loaded;
+};
+
+struct VizuRididPropAnimSet {
+  u16 set;  // 5 when free
+  void *data;
+};
+
+struct VizuRididPropRenderer {
+  u16 inUse, kind;
+  QVS_G3dRenderObj renderObj;
+  Simple3DAnim anim;
+};
+
+struct VizuRididGhostPropManager {
+  u32 hiddenGroups;  // bit g: group g hidden
+  s32 count;
+  OverworldAnimManager **props;
+};
+
+// The camera rolled and tilted per region of the floor: the angle of the
+// last region entered, reached over its frames and kept in the saved area.
+struct Camera;
+
+struct VizuRididCamera {
+  Camera *camera;
+  u16 baseAngle[3], currentAngle[3], targetAngle[3];
+  u32 active;
+  s32 frames;
+  s32 accumulators[3], steps[3];
+  SysTask *transitionTask;
+};
+
+struct VizuRididCameraAngleList {
+  u32 count;
+  const u8 *templates;  // 24 bytes each, in the active map file
+};
+
+// The floor's floating platforms: the current one (the count for none)
+// and its tile attributes, a u16 a tile: behaviour in the low 8 bits,
+// bit 15 collision.
+enum : u32 {
+  VIZURIDID_PLATFORM_FLOOR, VIZURIDID_PLATFORM_WEST_WALL, VIZURIDID_PLATFORM_EAST_WALL, VIZURIDID_PLATFORM_CEILING,
+  VIZURIDID_PLATFORM_NONE,  // and, as a filter, any kind
+  VIZURIDID_TILE_NO_PLATFORM = 0xFFFF, VIZURIDID_TILE_OFF_PLATFORM = 0xFFFE,
+};
+
+struct VizuRididFloatingPlatformManager {
+  s32 currentIndex, count;
+  const u8 *templates;  // 20 bytes each, in the active map file
+  u32 attributeSize;
+  u16 *attributes;
+};
+
+struct VizuRididJumpPointList {
+  u32 count;
+  const u8 *templates;  // 40 bytes each
+};
 
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
@@ -68,7 +215,22 @@ struct VizuRididSystem {
   VizuRididMapInfoFile mapInfo;
   VizuRididMapFile activeMapFile, inactiveMapFile;
   VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
+  VARC *attributeArchive, *skyArchive;
+  VizuRididCamera cameraBlock;
+  VizuRididCameraAngleList cameraAngles;
+  VizuRididFloatingPlatformManager platforms;
+  VizuRididJumpPointList jumpPoints;
+  SysTask *calculateTask;
+  VizuRididMapObjectRotatorManager rotatorManager;
+  VizuRididSkyClouds skyClouds;
+  VizuRididPropModelSlot propModels[VIZURIDID_PROP_MODELS];
+  VizuRididPropAnimSet propAnimSets[VIZURIDID_PROP_ANIM_SETS];
+  VizuRididPropRenderer propRenderers[VIZURIDID_PROP_RENDERERS];
+  VizuRididGhostPropManager activeGhostPropManager, inactiveGhostPropManager;
+  VizuRididSkyDarkness skyDarkness;
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
+  s16 skyCloudMode;
+  SysTask *skyPalettesTask;
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -106,6 +268,105 @@ const u8 *VizuRididMapFile_GetGhostPropTriggers(const VizuRididMapFile *file);
 // Each slot's ghost props taken from its file, and let go.
 void VizuRidid_InitAllGhostPropData(VizuRididSystem *system);
 void VizuRidid_ResetAllGhostPropData(VizuRididSystem *system);
+
+// The map object rotators: the manager made and freed with the system,
+// each rotator's frame driven by its tick.
+void VizuRididMapObjectRotator_Init(VizuRididMapObjectRotator *rotator, MapObject *object, s16 angle);
+void InitMapObjectRotatorManager(VizuRididSystem *system, u32 count);
+void FreeMapObjectRotatorManager(VizuRididSystem *system);
+void BindMapObjectRotator(VizuRididSystem *system, MapObject *object, s16 angle);
+void RotateMapObject(VizuRididSystem *system, MapObject *object, s16 degrees, u16 frames);
+void TickMapObjectRotator(VizuRididSystem *system, VizuRididMapObjectRotator *rotator);
+void VizuRidid_BindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboard, s16 angle);
+void VizuRidid_UnbindMapObjectRotator(FieldSystem *fieldSystem, Billboard *billboard);
+// The bound rotator's frame in whole degrees, 0 without one.
+s32 VizuRidid_GetMapObjectRotatorAnimFrame(FieldSystem *fieldSystem, MapObject *object);
+
+// The sky behind the floors: its background, fog, edge colours, clouds
+// and their darkening with the player's height.
+void InitSkyBackground(VizuRididSystem *system);
+void FinishSkyBackground(VizuRididSystem *system);
+void InitFog(VizuRididSystem *system);
+void InitEdgeColors(VizuRididSystem *system);
+void InitSkyClouds(VizuRididSystem *system, VizuRididSkyClouds *clouds, VARC *archive);
+void FreeSkyClouds(VizuRididSkyClouds *clouds);
+void InitSkyCloudAnimators(VizuRididSystem *system, VizuRididSkyClouds *clouds);
+void InitSkyBackgroundDarkness(VizuRididSystem *system);
+void RecalculateSkyBackgroundDarkness(VizuRididSystem *system);
+void StartSkyPalettesUpdateTask(VizuRididSystem *system);
+void FinishSkyPalettesUpdateTask(VizuRididSystem *system);
+void SetSkyBackgroundDarknessCalculationDisabled(VizuRididSystem *system, BOOL disabled);
+void SetSkyBackgroundDarknessLevel(VizuRididSystem *system, s16 level);
+void CalculateTintedColor(u16 colour, u16 target, s32 level, u16 *out);
+
+// The props' shared resources and the ghost props.
+void InitPropResources(VizuRididSystem *system);
+void FreePropRenderBuffers(VizuRididSystem *system);
+VizuRididPropRenderer *VizuRididPropRenderer_Init(VizuRididSystem *system, u16 kind, BOOL *shared);
+void LoadRenderBuffersForProp(VizuRididSystem *system, u16 kind, QVS_G3dRenderObj *renderObj, Simple3DAnim *anim);
+void VizuRididPropRenderer_Invalidate(VizuRididSystem *system, VizuRididPropRenderer *renderer);
+void VizuRididPropRenderer_InvalidateAnimated(VizuRididSystem *system, VizuRididPropRenderer *renderer);
+G3dModel *GetProp3DModel(VizuRididSystem *system, u16 model);
+void SetPropOpacity(VizuRididSystem *system, u16 kind, s32 alpha);
+void SetPropOpacityAndPolygonID(VizuRididSystem *system, u16 kind, s32 alpha, s32 polygonID);
+void SetPropPolygonID(VizuRididSystem *system, u16 kind, s32 polygonID);
+BOOL IsPropInView(VizuRididSystem *system, u16 kind, const VEC_Vec *position);
+void PlaySoundIfNotActive(u16 effect);
+void InitActiveGhostPropManager(VizuRididSystem *system, BOOL reset);
+void InitInactiveGhostPropManager(VizuRididSystem *system);
+void FinishGhostPropManager(VizuRididGhostPropManager *manager);
+void HideGhostPropGroup(VizuRididSystem *system, u32 group);
+void ShowGhostPropGroup(VizuRididSystem *system, u32 group);
+BOOL IsActiveGhostPropGroupHidden(VizuRididSystem *system, u32 group);
+BOOL IsInactiveGhostPropGroupHidden(VizuRididSystem *system, u32 group);
+void SetPersistedHiddenGhostPropGroups(VizuRididSystem *system, u32 groups);
+u32 GetPersistedHiddenGhostPropGroups(VizuRididSystem *system);
+void PersistActiveHiddenGhostPropGroups(VizuRididSystem *system);
+void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// Whether a point lies in a region of six s16 (x, y, z, width, height,
+// depth), both ends counted.
+BOOL VizuRididBounds_AreCoordinatesInBounds(const u8 *bounds, s32 x, s32 y, s32 z);
+
+// The camera: set up and freed with the system, its angle applied before
+// each frame's view.
+void CameraInit(VizuRididSystem *system);
+void CameraFree(VizuRididSystem *system);
+void InitCameraAngleTemplates(VizuRididSystem *system);
+void ResetCameraAngleTemplates(VizuRididSystem *system);
+void VizuRidid_UpdateCameraAngle(FieldSystem *fieldSystem);
+BOOL ApplyCameraAngleForPlayerPosition(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The template's angle reached over its frames; 0 when already there.
+BOOL DoCameraTransition(VizuRididSystem *system, const u8 *cameraTemplate);
+void VizuRidid_ResetPersistedCameraAngles(FieldSystem *fieldSystem);
+void SetPersistedCameraAngles(VizuRididSystem *system, const s16 *angles);
+void GetPersistedCameraAngles(VizuRididSystem *system, s16 *angles);
+
+// The floating platforms: the floor's list, the current one and the
+// avatar's questions about it.
+void InitFloatingPlatformManager(VizuRididSystem *system);
+void FreeFloatingPlatformManagerTerrainAttrs(VizuRididSystem *system);
+void ResetFloatingPlatformManager(VizuRididSystem *system);
+void InitFloatingPlatformJumpPoint(VizuRididSystem *system);
+void ResetFloatingPlatformJumpPoint(VizuRididSystem *system);
+u32 GetCurrentFloatingPlatformKind(VizuRididSystem *system);
+BOOL HasFloatingPlatformAtCoords(VizuRididSystem *system, s32 x, s32 y, s32 z, u32 kind);
+void FindAndPrepareNewCurrentFloatingPlatform(VizuRididSystem *system, s32 x, s32 y, s32 z, u32 kind);
+void PrepareNewCurrentFloatingPlatform(VizuRididSystem *system, s32 index);
+void SetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system, s32 index);
+s32 GetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system);
+u16 GetCurrentFloatingPlatformTileAttributes(VizuRididSystem *system, s32 x, s32 y, s32 z);
+const u8 *FindFloatingPlatformJumpPointAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The first entry's platform, found where the player stands; a re-entry's
+// saved one.
+void ChooseCurrentFloatingPlatform(VizuRididSystem *system, BOOL reentry);
+BOOL VizuRidid_CheckCollisionOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_IsValidTileOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_AreCoordsValidOnCurrentFloatingPlatformKind(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+void VizuRidid_FindAndPrepareNewCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z);
+BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *fieldSystem, s32 x, s32 y, s32 z, u32 *out);
+BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
+s32 VizuRidid_PortJumpPoint(FieldSystem *fieldSystem, s32 index, s32 *out);
+s32 VizuRidid_PortPlatform(FieldSystem *fieldSystem, s32 index, s32 *out, u16 *buffer, s32 n);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

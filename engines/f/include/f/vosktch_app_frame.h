@@ -2,6 +2,8 @@
 // app's buttons and runs its state, freeing the app once its unloading
 // state is done, and New, which makes the record and starts that task.
 #pragma once
+#include <cstring>
+
 #include "base/qz_types.h"
 
 #include "f/bg_config.h"
@@ -12,12 +14,13 @@
 
 namespace QZ_NS {
 
-// One frame of an app whose record holds `state`, `system` and
-// `buttonManager`; true once the app has freed itself.
+// One frame of an app whose record holds `state` and `system`, and the
+// `buttonManager` of an app with buttons; the task ends once the app has
+// freed itself.
 template <typename App, u32 Count>
 void VosktchApp_RunFrame(SysTask *task, App *app, BOOL (*const (&states)[Count])(App *), void (*free)(App *)) {
   if (app->state >= Count) return;
-  VosktechSystem_UpdateButtonManager(app->system, app->buttonManager);
+  if constexpr (requires { app->buttonManager; }) VosktechSystem_UpdateButtonManager(app->system, app->buttonManager);
   if (!states[app->state](app)) return;
   VosktchSystem *system = app->system;
   free(app);
@@ -41,6 +44,59 @@ BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskF
   }
   *appDataSlot = app;
   return TRUE;
+}
+
+// The state an app goes to: the unloading one once its exit is asked for.
+template <typename App>
+void VosktchApp_ChangeState(App *app, u8 state, u8 unloadState) {
+  app->state = app->exitRequested ? unloadState : state;
+  app->subState = 0;
+}
+
+// The loading state of an app whose graphics draw its screen with task 0,
+// and the unloading state whose task 1 gives it back.
+template <typename App, typename Gfx>
+BOOL VosktchApp_StateLoad(App *app, void (*start)(Gfx *, u32), BOOL (*notActive)(Gfx *, u32), u8 nextState,
+                          u8 unloadState) {
+  if (app->subState == 0) {
+    start(app->graphics, 0);
+    app->subState = 1;
+  } else if (notActive(app->graphics, 0)) {
+    VosktchSystem_NotifyAppLoaded(app->system);
+    VosktchApp_ChangeState(app, nextState, unloadState);
+  }
+  return FALSE;
+}
+template <typename App, typename Gfx>
+BOOL VosktchApp_StateUnload(App *app, void (*start)(Gfx *, u32), BOOL (*noneActive)(Gfx *)) {
+  if (app->subState == 0) {
+    start(app->graphics, 1);
+    app->subState = 1;
+    return FALSE;
+  }
+  return noneActive(app->graphics);
+}
+
+// An app's graphics object: from heap 8, zeroed, over the watch's layers
+// and sprite pool, with an empty list of `capacity` running tasks.
+template <typename Gfx>
+Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
+  auto *g = (Gfx *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(Gfx));
+  if (!g) return nullptr;
+  std::memset((void *)g, 0, sizeof *g);
+  g->bgConfig = VosktchGraphics_GetBgConfig();
+  g->animationManager = VosktchGraphics_GetAnimationManager();
+  VosktchTask_InitActiveTaskList((VosktchActiveTaskList *)g->activeTasks, capacity);
+  return g;
+}
+// The object a graphics task works for, and the task's end.
+template <typename Gfx>
+Gfx *VosktchAppGraphics_Owner(void *param) {
+  return (Gfx *)VosktchTask_GetTaskData((VosktchTask *)param);
+}
+template <typename Gfx>
+void VosktchAppGraphics_EndTask(void *param) {
+  VosktchTask_EndTask((VosktchActiveTaskList *)VosktchAppGraphics_Owner<Gfx>(param)->activeTasks, (VosktchTask *)param);
 }
 
 }  // namespace QZ_NS

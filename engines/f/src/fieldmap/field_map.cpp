@@ -364,7 +364,12 @@ void FollowPlayer(FieldSystem *fs) {
 
 void DrawPass(FieldSystem *fs) {
   G3X_Reset();
-  if (fs->camera) Camera_ComputeViewMatrix();
+  if (fs->camera && fs->cameraRoll) {
+    VizuRidid_UpdateCameraAngle(fs);
+    Camera_ComputeViewMatrixWithRoll();
+  } else if (fs->camera) {
+    Camera_ComputeViewMatrix();
+  }
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
   if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);

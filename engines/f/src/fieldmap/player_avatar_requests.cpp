@@ -20,6 +20,7 @@
 #include "f/sound_effects.h"
 #include "f/sys_task.h"
 #include "f/umb_world_surf_mount.h"
+#include "f/vizuridid.h"
 
 namespace QZ_NS {
 
@@ -84,7 +85,7 @@ void ov5_021DFDC4(PlayerAvatar *avatar) { Pose(avatar, 23); }
 // The old render object leaves the rotator as its billboard goes.
 void ov5_021E10C0(void *data, Billboard *billboard) {
   auto *avatar = (PlayerAvatar *)data;
-  UmbWorld_UnbindMapObjectRotator(Fs(avatar), Billboard_GetRenderObj(billboard));
+  VizuRidid_UnbindMapObjectRotator(Fs(avatar), billboard);
 }
 
 // Re-applies one request now, the pending ones with it, and leaves those
@@ -205,9 +206,9 @@ void PlayerAvatar_Redraw(PlayerAvatar *avatar, u32 graphicsID) {
     return;
   }
   FieldSystem *fs = Fs(avatar);
-  const s32 frame = UmbWorld_GetMapObjectRotatorAnimFrame(fs, object);
+  const s32 frame = VizuRidid_GetMapObjectRotatorAnimFrame(fs, object);
   if (Billboard *billboard = ov5_021EE3FC(object, graphicsID, ov5_021E10C0, avatar))
-    UmbWorld_BindMapObjectRotator(fs, Billboard_GetRenderObj(billboard), frame);
+    VizuRidid_BindMapObjectRotator(fs, billboard, (s16)frame);
 }
 
 void ov5_021E0E94(PlayerAvatar *avatar) {

@@ -312,7 +312,7 @@ void Easy3D_DrawRenderObjSimple(QVS_G3dRenderObj *renderObj, const VEC_Vec *posi
 
 // ---------------------------------------------------------------- the pipeline
 
-static void Easy3D_Setup(void) {
+void Easy3D_Setup(void) {
   GXLayers_EngineAToggleLayers(1, 1);
   G2_SetBG0Priority(1);
   G3X_SetShading(0);

@@ -5,6 +5,7 @@
 #include "f/vizuridid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "gx/g3x.h"
 
@@ -20,6 +21,7 @@
 #include "f/player_avatar.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/sys_task.h"
 #include "f/system_flags.h"
 #include "f/varc.h"
 #include "f/vars_flags.h"
@@ -40,7 +42,6 @@ enum : u32 {
 constexpr size_t kMovingPlatformFlags = 10, kBoulderPuzzleFlags = 12;
 constexpr u16 kFirstMovingPlatformsOnFloor581 = 0x69F, kFirstMovingPlatforms = 0x88;
 constexpr u32 kBoulderPuzzleUnsolved = 7, kBoulderPuzzleSolved = 0x1DC0;
-constexpr GXRgb kEdgeColour = 0x1084, kPlatformEdgeColour = 0x1C64;
 
 struct Spot {
   s32 x, y, z;
@@ -81,6 +82,14 @@ BOOL StoryStart(FieldSystem *fs, s32 dir) {
   return CheckStoryScripts(fs, dir, false);
 }
 
+// Each frame: the rotators follow their objects and turn.
+void CalculateTask(SysTask *, void *param) {
+  auto *system = (VizuRididSystem *)param;
+  VizuRididMapObjectRotatorManager *m = &system->rotatorManager;
+  for (u32 i = 0; i < m->count; i++) TickMapObjectRotator(system, &m->rotators[i]);
+  RecalculateSkyBackgroundDarkness(system);
+}
+
 }  // namespace
 
 QZ_MACHDATA static VizuRididMapConnections sVizuRididMapConnectionList[VIZURIDID_MAPS];
@@ -118,17 +127,35 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   // The floor's map elements: the info file, this floor's file and the
   // one below's.
   system->mapArchive = VARC_ctor(VIZURIDID_ARCHIVE_MAPS, HEAP_FIELD_MAP);
+  system->attributeArchive = VARC_ctor(VIZURIDID_ARCHIVE_ATTRIBUTES, HEAP_FIELD_MAP);
+  system->skyArchive = VARC_ctor(VIZURIDID_ARCHIVE_SKY, HEAP_FIELD_MAP);
   VizuRididMapFile_Invalidate(&system->activeMapFile);
   VizuRididMapFile_Invalidate(&system->inactiveMapFile);
   if (system->mapArchive) VizuRididMapInfoFile_Load(system->mapArchive, &system->mapInfo);
   const u32 map = (u32)fieldSystem->location->mapId;
   const VizuRididMapConnections *connections = VizuRidid_GetConnectionsForMap(map);
   VizuRidid_LoadMapFiles(system, map, connections ? connections->mapBelow : VIZURIDID_MAP_NONE);
+  InitFloatingPlatformManager(system);
+  InitFloatingPlatformJumpPoint(system);
+  InitCameraAngleTemplates(system);
   VizuRidid_InitAllGhostPropData(system);
-  for (u32 i = 0; i < VIZURIDID_EDGE_COLOURS; i++) system->edgeColours[i] = kEdgeColour;
-  system->edgeColours[1] = kPlatformEdgeColour;
-  G3X_SetEdgeColorTable(system->edgeColours);
+  ChooseCurrentFloatingPlatform(system, (state & STATE_VALID) != 0);
+  InitEdgeColors(system);
   if (fieldSystem->mapObjMan) MapObjectMan_SetEndMovement(fieldSystem->mapObjMan, FALSE);
+  InitMapObjectRotatorManager(system, VIZURIDID_ROTATORS);
+  InitPropResources(system);
+  InitSkyBackground(system);
+  InitFog(system);
+  InitSkyClouds(system, &system->skyClouds, system->skyArchive);
+  InitSkyBackgroundDarkness(system);
+  CameraInit(system);
+  InitActiveGhostPropManager(system, FALSE);
+  InitInactiveGhostPropManager(system);
+  if (fieldSystem->mapObjMan)
+    system->calculateTask =
+        SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
+  InitSkyCloudAnimators(system, &system->skyClouds);
+  StartSkyPalettesUpdateTask(system);
   DynamicMapFeatures_SetStateWord(fieldSystem, VIZURIDID_FEATURE,
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
 }
@@ -136,10 +163,24 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
 void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
+  FinishSkyPalettesUpdateTask(system);
+  if (system->calculateTask) SysTask_Done(system->calculateTask);
+  system->calculateTask = nullptr;
+  FinishGhostPropManager(&system->activeGhostPropManager);
+  FinishGhostPropManager(&system->inactiveGhostPropManager);
+  CameraFree(system);
+  FreeSkyClouds(&system->skyClouds);
+  FinishSkyBackground(system);
+  FreePropRenderBuffers(system);
+  FreeMapObjectRotatorManager(system);
+  ResetCameraAngleTemplates(system);
+  ResetFloatingPlatformJumpPoint(system);
+  ResetFloatingPlatformManager(system);
   VizuRidid_ResetAllGhostPropData(system);
   VizuRidid_FreeMapFiles(system);
   if (system->mapInfo.buffer) VizuRididMapInfoFile_Free(&system->mapInfo);
-  if (system->mapArchive) VARC_dtor(system->mapArchive);
+  for (VARC *archive : {system->mapArchive, system->attributeArchive, system->skyArchive})
+    if (archive) VARC_dtor(archive);
   DynamicMapFeatures_FreeData(fieldSystem);
 }
 
@@ -156,9 +197,19 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
                                       fieldSystem->saveData)) == VIZURIDID_FEATURE;
 }
 
-// The floor's ghost props, camera templates, jump points and waterfalls
-// take the press; none of them is loaded yet, so it is never consumed.
-BOOL VizuRidid_HandlePlayerMoved(FieldSystem *, s32) { return FALSE; }
+// A step through a ghost prop trigger shows or hides its group; a press in
+// a camera region turns the camera; the jump points and waterfalls are
+// not loaded yet, so the press is never consumed.
+BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
+  if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
+  if (!system) return FALSE;
+  const u32 moveState = PlayerAvatar_GetMoveStateFromPlayerAvatarState(fieldSystem->playerAvatar, dir);
+  const Spot p = PlayerSpot(fieldSystem);
+  if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
+  ApplyCameraAngleForPlayerPosition(system, p.x, p.y, p.z, dir);
+  return FALSE;
+}
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;

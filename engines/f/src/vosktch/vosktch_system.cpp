@@ -64,9 +64,12 @@ void LoadApp(VosktchSystem *s, u32 id) {
   if (s->appID != -1) return;
   for (const auto &row : sAppOverlayIDs) {
     if (row[0] != id) continue;
-    // Entry functions are the loaded overlay's alone: never an earlier app's.
+    // Entry functions are the loaded overlay's alone: never an earlier app's,
+    // nor the save hook of an app already freed.
     s->appNew = nullptr;
     s->appExit = nullptr;
+    s->saveFunction = nullptr;
+    s->saveArgument = nullptr;
     if (!Overlay_LoadByID((s32)row[1], OVERLAY_MODE)) return;
     s->appID = (s32)id;
     s->overlayID = row[1];

@@ -508,6 +508,7 @@ struct BlActSys;
 struct FieldG3DObjSystem;
 void FldActSys_InitBillboardActor(FldActSys *sys, BlActSys *billboards, u32 resources);
 void FldActSys_LoadCachedBillboardActor(FldActSys *sys);
+void FldActSys_LoadStaticBillboardActor(FldActSys *sys, u16 objCode);
 void FieldActorG3DSystem_Create(FldActSys *sys, FieldG3DObjSystem *objects);
 void FldActSys_UpdateResourceLoader(FldActSys *sys);
 void FldActSys_FinishAsyncMatLoad(FldActSys *sys);

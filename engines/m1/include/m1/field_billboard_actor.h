@@ -61,6 +61,8 @@ BOOL FldAct_GetFlyReadyAnmState(FldActor *actor, u16 *sequence, u16 *frame);
 BOOL FldAct_IsDrawAnimeReady(FldActor *actor);
 void FldAct_ResetWalkAnime(FldActor *actor);
 BOOL FldAct_ResumeBalanceAnime(FldActor *actor, u32 counter);
+// The mode byte of the billboard layer of the actor's system.
+u8 FldActSys_GetBlActMode(FldActor *actor);
 
 // The one-frame step the host's speed settings make: the frame it started
 // in shows the walking picture though the step has already ended.

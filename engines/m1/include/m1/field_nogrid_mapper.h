@@ -7,5 +7,7 @@ namespace QZ_NS {
 struct FieldNoGridMapper;
 
 void FieldNoGridMapper_SetCameraAreaEnabled(FieldNoGridMapper *mapper, BOOL enabled);
+struct FieldRailSystem;
+FieldRailSystem *FieldNoGridMapper_GetRailSystem(FieldNoGridMapper *mapper);
 
 }  // namespace QZ_NS

@@ -24,6 +24,8 @@ struct FieldSceneArea;
 struct FieldNoGridMapper;
 struct FieldSceneAreaLoader;
 struct FldActSys;
+struct FieldPlayer;
+struct GameCommSys;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -69,6 +71,9 @@ struct Field {
   FieldG3DObjSystem *g3dObjSys;
   FieldTaskManager *tasks;
   FldActSys *actorSystem;  // the game data's, bound from map load step 3 to map unload
+  FieldPlayer *player;
+  void *controller;              // the map controller's work
+  const VEC_Vec *playerPosSrc;   // where the player's position is read each frame
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -89,6 +94,12 @@ FieldCamera *Field_GetCameraSystem(Field *field);
 FieldSceneArea *Field_GetSceneArea(Field *field);
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
 FldActSys *Field_GetActorSystem(Field *field);
+FieldPlayer *Field_GetPlayer(Field *field);
+BOOL Field_HasPlayer(Field *field);
+void *Field_GetController(Field *field);
+void Field_SetController(Field *field, void *work);
+void Field_ResetController(Field *field);
+void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos);
 // Binds the game data's actors to the field and starts their drawing.
 void Field_InitActorSystem(Field *field);
 // Suspends the actors and unbinds them from the field.
@@ -102,5 +113,7 @@ void Field_SetRenderMode(Field *field, u32 mode);
 void Field_RenderStart(Field *field);
 // The actors' vertical draw offset for the camera's view pitch.
 FX_fx32 Field_CalcActorYOffset(Field *field);
+// The gender of the player whose world this is, in an intrude session.
+u32 IntrudeField_GetBasePlayerGender(GameCommSys *comm);
 
 }  // namespace QZ_NS

@@ -160,15 +160,17 @@ Row GridRow(u32 id) {
   } else if (id == 102 || id == 104 || id == 162) {
     r.family = ROW_STAY_COUNT, r.status = id == 102 ? 1 : id == 104 ? 2 : 0, r.frames = id == 162 ? 12 : 40;
   } else if (id >= 117 && id <= 120) {
-    jump(0x2000, 24, 3, 0, 160, 0);
+    jump(0x2000, 24, 3, 0, 160, 0), r.dir = (u8)(id - 117);
   } else if (id == 154) {
     r.family = ROW_BOB;
   } else if (id >= 155 && id <= 158) {
-    walk(0x1000, 5);
+    // These groups do not start at a multiple of four: the direction is the
+    // place in the group, up, down, left, right.
+    walk(0x1000, 5), r.dir = (u8)(id - 155);
   } else if (id >= 163 && id <= 166) {
-    byTable(ACMD_WALK_TABLE_6, 6, 11);
+    byTable(ACMD_WALK_TABLE_6, 6, 11), r.dir = (u8)(id - 163);
   } else if (id >= 167 && id <= 170) {
-    byTable(ACMD_WALK_TABLE_12, 12, 9);
+    byTable(ACMD_WALK_TABLE_12, 12, 9), r.dir = (u8)(id - 167);
   } else if (id == 171) {
     r.family = ROW_STAY_22;
   } else if (id == 172 || id == 175) {

@@ -327,6 +327,15 @@ void FldActSys_LoadCachedBillboardActor(FldActSys *sys) {
   }
 }
 
+// Loaded now and kept while the field lives, whoever wears it.
+void FldActSys_LoadStaticBillboardActor(FldActSys *sys, u16 objCode) {
+  FldBillboardActor *m = Of(sys);
+  if (!m) return;
+  NPCMdlInfo info{};
+  GetNPCMdlInfoForOBJCODE(sys, objCode, &info);
+  LoadNow(m, objCode, &info);
+}
+
 void FldActSys_UpdateResourceLoader(FldActSys *sys) {
   FldBillboardActor *m = Of(sys);
   if (!m || m->read.resource || m->requests[0] == -1) return;

@@ -10,6 +10,8 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_player.h"
+#include "m1/player_info.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
@@ -68,11 +70,20 @@ int FieldRoutine_MapLoad(Field *field) {
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
     case 3: Field_InitActorSystem(field); break;
-    case 4:
-      field->playerPos = GSYS_GetPlayerState(field->gsys)->pos;
+    case 4: {
+      PlayerState *state = GSYS_GetPlayerState(field->gsys);
+      if (FieldPlayerState_GetExState(state) == PLAYER_EXSTATE_CYCLING && !GetZoneFlagsEnableCycling(field->openingZoneId))
+        SetPlayerSpecialState(state, PLAYER_EXSTATE_NONE);
+      field->playerPos = state->pos;
+      const u32 sex = getTrainerGender((const PlayerInfo *)GetGameDataPlayerInfo(field->gameData));
+      field->player = FieldPlayer_Create(state, field, &field->playerPos, sex, field->heapId);
+      FieldPlayer_GetWPos(field->player, &field->playerPos);
+      if (field->ctrl && field->ctrl->create)
+        field->ctrl->create(field, &field->playerPos, (u16)PlayerState_CalcDirection(state));
       FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
       Field_LoadEdgeColorTable(field->areaData, field->openingZoneId);
       break;
+    }
     case FIELD_MAP_LOAD_STEPS - 1:
       field->asyncProcs = FieldAsyncProcManager_Create(field, field->heapId, FIELD_ASYNC_PROC_SLOTS);
       Field_LoadSceneArea(field, field->openingZoneId);
@@ -116,8 +127,11 @@ int FieldRoutine_Run(Field *field) {
   if (!GSYS_CheckNowEvent(field->gsys)) FieldStatus_SetBusyFlag(GameData_GetFieldStatus(field->gameData), 0);
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
-  FieldAsyncProcManager_Update(field->asyncProcs);
+  if (!GSYS_CheckNowEvent(field->gsys) && field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
+  if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
+  FieldAsyncProcManager_Update(field->asyncProcs);
+  if (field->playerPosSrc) field->playerPos = *field->playerPosSrc;
   FieldG3DMapper_SetPlayerPos(field->g3dMapper, &field->playerPos);
   FieldG3D_Update(field);
   Field_RenderStart(field);
@@ -139,6 +153,7 @@ int FieldRoutine_RunAltFrame(Field *field) {
 // A close may come before spawn finish: what the map load has not made yet
 // is still null and is left alone.
 int FieldRoutine_MapUnload(Field *field) {
+  if (field->player) FieldPlayer_SyncState(field->player);
   if (field->asyncProcs) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
@@ -149,7 +164,12 @@ int FieldRoutine_MapUnload(Field *field) {
   field->sceneArea = nullptr;
   if (field->camera) FieldCamera_Free(field->camera);
   field->camera = nullptr;
+  if (field->controller && field->ctrl && field->ctrl->free) field->ctrl->free(field);
+  Field_ResetController(field);
+  field->playerPosSrc = nullptr;
   Field_SuspendActorSystem(field);
+  if (field->player) FieldPlayer_Free(field->player);
+  field->player = nullptr;
   if (field->g3dMapper) FieldG3DMapper_FreeMap(field->g3dMapper);
   GameData_Set30FPSMode(field->gameData, 0);
   return FIELD_ROUTINE_NEXT;
@@ -232,6 +252,12 @@ FieldCamera *Field_GetCameraSystem(Field *field) { return field->camera; }
 FieldSceneArea *Field_GetSceneArea(Field *field) { return field->sceneArea; }
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field) { return field->noGridMapper; }
 FldActSys *Field_GetActorSystem(Field *field) { return field->actorSystem; }
+FieldPlayer *Field_GetPlayer(Field *field) { return field->player; }
+BOOL Field_HasPlayer(Field *field) { return field->player != nullptr; }
+void *Field_GetController(Field *field) { return field->controller; }
+void Field_SetController(Field *field, void *work) { field->controller = work; }
+void Field_ResetController(Field *field) { field->controller = nullptr; }
+void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos) { field->playerPosSrc = pos; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
@@ -242,6 +268,12 @@ void Field_InitActorSystem(Field *field) {
   FldActSys_AttachField(sys, field->heapId, field->gameData, field, field->g3dMapper, field->noGridMapper);
   FldActSys_InitBillboardActor(sys, field->actorBillboards, FIELD_ACTOR_BILLBOARDS);
   FldActSys_LoadCachedBillboardActor(sys);
+  // In the link rooms the player is himself; elsewhere the world's owner.
+  const u32 zone = field->openingZoneId;
+  const u32 sex = GetZoneIsUnionRoom(zone) || IsZone150Or151(zone)
+                      ? getTrainerGender((const PlayerInfo *)GetGameDataPlayerInfo(field->gameData))
+                      : IntrudeField_GetBasePlayerGender(GSYS_GetGameCommSystem(field->gsys));
+  FldActSys_LoadStaticBillboardActor(sys, FieldPlayer_GetObjCodeByExState(sex, PLAYER_EXSTATE_NONE));
   FieldActorG3DSystem_Create(sys, field->g3dObjSys);
   FldActSys_InitDraw(sys, field->camera ? (const u16 *)&field->camera->viewYaw : nullptr);
   FldActSys_WakeUpAllActors(sys);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "f/party.h"
-#include "f/sprite.h"
+#include "f/sprite_system.h"
 #include "f/system.h"
 #include "f/voskel.h"
 
@@ -66,7 +66,7 @@ void CapsuleGraphics_AssignCapsules(CapsuleManager *record) {
 void CapsuleGraphics_SetCapsuleSpriteAnim(CapsuleManager *record) {
   CapsuleGraphics_AssignCapsules(record);
   for (CapsuleSpriteSlot &s : record->capsuleSprites)
-    if (s.sprite) Sprite_SetAnim(s.sprite, s.hasSeals);
+    if (s.sprite) ManagedSprite_SetAnim(s.sprite, s.hasSeals);
 }
 
 void CapsuleManager_AssignCapsuleVren(CapsuleManager *record, s32 capsule) {

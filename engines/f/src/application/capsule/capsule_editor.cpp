@@ -17,6 +17,7 @@
 #include "f/screen_fade.h"
 #include "f/sound_effects.h"
 #include "f/sprite.h"
+#include "f/sprite_system.h"
 #include "f/string.h"
 #include "f/system.h"
 #include "f/touch_screen.h"
@@ -42,6 +43,7 @@ enum : u32 {
   KEYS_ANY = 0xcf3,
   SOUND_SELECT = 1500,
   SOUND_BACK = 1501,
+  SOUND_DROPPED = 1514,
   ARCHIVE_CAPSULE_GRAPHICS = 91,
   ARCHIVE_MESSAGES = 26,
   BANK_CAPSULE = 8,
@@ -64,16 +66,16 @@ enum : u32 { ENTRY_EDIT, ENTRY_CLOSE, ENTRY_GIVE, ENTRY_REMOVE, ENTRY_SWAP };
 
 void Message(CapsuleManager *record, u32 id) { CapsuleGraphics_PrintMessage(&record->windows[0], id); }
 
-void ShowSprite(Sprite *sprite, u8 flag) {
-  if (sprite) Sprite_SetDrawFlag(sprite, flag);
+void ShowSprite(ManagedSprite *sprite, u8 flag) {
+  if (sprite) ManagedSprite_SetDrawFlag(sprite, flag);
 }
 
-void SetCursorPriority(Sprite *sprite, u8 priority) {
-  if (sprite) Sprite_SetPriority(sprite, priority);
+void SetCursorPriority(ManagedSprite *sprite, u8 priority) {
+  if (sprite) ManagedSprite_SetPriority(sprite, priority);
 }
 
-void SetCursorAnim(Sprite *sprite, u32 anim) {
-  if (sprite) Sprite_SetAnim(sprite, anim);
+void SetCursorAnim(ManagedSprite *sprite, u32 anim) {
+  if (sprite) ManagedSprite_SetAnim(sprite, anim);
 }
 
 void AnimateSprites(CapsuleManager *record) {
@@ -121,11 +123,34 @@ int MenuEntry(CapsuleManager *record, u32 entry) {
 }
 
 // With no seal in hand the touch boxes take the stylus (their callback
-// starts the preview, the confirm or the cancel); a seal in hand is moved
-// by the placement's own handlers.
+// takes a seal, turns the page or starts the preview, the confirm or the
+// cancel); a seal in hand follows the stylus, translucent outside the
+// capsule, and is dropped where the stylus is lifted: back into the case
+// when outside.
 void DragStep(CapsuleManager *record) {
-  if (record->draggedSeal == CAPSULE_NO_SLOT && record->touchActions)
-    TouchScreenActions_HandleAction((TouchScreenActions *)record->touchActions);
+  const u32 k = record->draggedSeal;
+  u32 x, y;
+  if (k == CAPSULE_NO_SLOT) {
+    if (record->touchActions) TouchScreenActions_HandleAction(record->touchActions);
+  } else if (TouchScreen_GetHoldState(&x, &y)) {
+    SealPlacementEntry &e = record->sealEntries[k];
+    CapsuleGraphics_UpdateSealNameText(&record->windows[0], CapsuleMenu_GetSealNameIndex(e.seal));
+    if (e.sprite) ManagedSprite_SetPositionXY(e.sprite, (s16)x, (s16)y);
+    SealPlacement_UpdateSealOamMode(record, k);
+    SealPlacement_UpdateSealXY(record, k);
+  } else {
+    SealPlacementEntry &e = record->sealEntries[k];
+    const BOOL valid = SealPlacement_SealIsValid(record, k);
+    SealPlacement_UpdateSealTouchRect(e.touchBox, e.sprite, 0);
+    if (!valid) {
+      GiveOrTakeSeal2(record->args->sealCase, e.seal, 1);
+      CapsuleGraphics_UpdateAllSealCountText(record);
+      SealPlacement_FreeSeal(record, k);
+    }
+    Sound_PlayEffect(SOUND_DROPPED);
+    record->draggedSeal = CAPSULE_NO_SLOT;
+    Message(record, MSG_CLEAR);
+  }
   CapsuleGraphics_TickSelectionIndicator(record);
 }
 
@@ -232,10 +257,7 @@ void CapsuleManager_MoveCursorToCapsule(CapsuleManager *record, u32 cursor, u32 
     if (c == other && !both) continue;
     s16 x, y;
     CapsuleGraphics_GetCapsuleGridLocation(record->cursorCapsules[c], &x, &y);
-    if (record->cursors[c]) {
-      const VEC_Vec position = {x * ANIM_FRAME, y * ANIM_FRAME, 0};
-      Sprite_SetPosition(record->cursors[c], &position);
-    }
+    if (record->cursors[c]) ManagedSprite_SetPositionXY(record->cursors[c], x, y);
   }
 }
 
@@ -433,7 +455,7 @@ int CapsuleManager_HandleCancelUpdateSeals(CapsuleManager *record) {
     record->subState++;
     break;
   case 4: break;
-  case 5: break;  // the preview's steps run with the graphics
+  case 5: CapsuleManager_Preview(record); break;
   case 6: {
     Message(record, MSG_CONFIRMED);
     if (SealPlacement_AnySealsChanged(record)) record->sealsChanged = 1;
@@ -567,7 +589,7 @@ int CapsuleManager_CallFunction(CapsuleManager *record, ...) {
   case 4: result = CapsuleManager_HandleSpritesAndInputs(record); break;
   default: result = CapsuleManager_Dummy(record); break;
   }
-  if (record->spriteManager) SpriteList_Update((SpriteList *)record->spriteManager);
+  SpriteSystem_DrawSprites(record->sprites.manager);
   return result;
 }
 

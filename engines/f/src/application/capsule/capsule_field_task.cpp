@@ -34,8 +34,9 @@ struct CapsuleFieldTask {
   PartyMenuArgs *partyMenu;
 };
 
+// The editor lives in overlay 76 over the resident frame.
 QZ_MACHDATA ApplicationManagerTemplate sCapsuleMenuTemplate = {CapsuleMenu_Init, CapsuleMenu_Main, CapsuleMenu_Exit,
-                                                               -1};
+                                                               76};
 
 // The capsule goes on the chosen creature, numbered from 1, with its
 // seals; the television hears of it by the first seal's kind.

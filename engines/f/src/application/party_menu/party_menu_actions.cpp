@@ -201,7 +201,7 @@ u8 PartyMenu_GetContextMenuEntries(PartyMenuApplication *app, u8 *entries) {
   case PARTY_MENU_MODE_LINK_SELECTION:
   case PARTY_MENU_MODE_FRONTIER_SELECTION:
   case PARTY_MENU_MODE_HALL_SELECTION:
-  case PARTY_MENU_MODE_CASTLE_SELECTION: return 0;
+  case PARTY_MENU_MODE_CASTLE_SELECTION: return PartyMenu_GetSelectionContextMenuEntries(app, entries);
   case PARTY_MENU_MODE_BALL_SEAL:
     entries[n++] = PARTY_ACTION_SET_SEAL;
     break;
@@ -438,6 +438,8 @@ u32 PartyMenu_RunAction(PartyMenuApplication *app, u8 entry) {
     CloseMenu(app, &app->windows[PARTY_MENU_WINDOW_SUBMENU]);
     return PartyMenu_SelectMailTake(app);
   case PARTY_ACTION_STORE: return PartyMenu_SelectBallSeal(app, TRUE);
+  case PARTY_ACTION_ENTER: return PartyMenu_SelectChooseWithLimit(app);
+  case PARTY_ACTION_REMOVE: return PartyMenu_PrintAllEligibilities(app);
   case PARTY_ACTION_CONTEST_ENTER:
   case PARTY_ACTION_SPIN_TRADE_SELECT: return Close(app, PARTY_MENU_EXIT_DONE);
   case PARTY_ACTION_SET_SEAL: return PartyMenu_SetBallCapsule(app);

@@ -137,6 +137,10 @@ void DrawPanels(PartyMenuApplication *app) {
   case PARTY_MENU_MODE_EVOLUTION_ITEM: DrawMemberPanels_UsingEvoItem(app); break;
   case PARTY_MENU_MODE_TEACH_MACHINE: DrawMemberPanels_TeachingMove(app); break;
   case PARTY_MENU_MODE_CONTEST: DrawMemberPanels_EnteringContest(app); break;
+  case PARTY_MENU_MODE_LINK_SELECTION:
+  case PARTY_MENU_MODE_FRONTIER_SELECTION:
+  case PARTY_MENU_MODE_HALL_SELECTION:
+  case PARTY_MENU_MODE_CASTLE_SELECTION: DrawMemberPanels_SelectingOrder(app); break;
   default: DrawMemberPanels_Standard(app); break;
   }
 }
@@ -161,6 +165,10 @@ u32 FirstState(PartyMenuApplication *app) {
   return PartyMenu_FirstState(app->args->mode, revivesAll);
 }
 }  // namespace
+
+// The overlay id is the image's; the steps are the program's.
+QZ_MACHDATA ApplicationManagerTemplate gVoskelPartyAppTemplate = {PartyMenu_Init, PartyMenu_Main, PartyMenu_Exit, -1};
+QZ_ASSET(QZ_GAME_CODE, "party_menu_app_gVoskelPartyAppTemplate", gVoskelPartyAppTemplate, "ptr*3,u32")
 
 int PartyMenu_Init(ApplicationManager *manager, int *) {
   PartyMenuArgs *args = (PartyMenuArgs *)ApplicationManager_Args(manager);

@@ -196,9 +196,9 @@ enum : u32 { INPUT_CHOSEN = 0, INPUT_MOVED = 1, INPUT_TOUCHED = 2, INPUT_CANCEL 
 BOOL IsEgg(const PartyMenuApplication *app, u8 slot) { return slot < PARTY_MENU_SLOTS && app->members[slot].isEgg; }
 BOOL NoCancel(const PartyMenuApplication *app) { return (app->flags & PARTY_MENU_FLAG_NO_CANCEL) != 0; }
 
-// The cursor to a position: the old one deselected, the new selected; a
-// member left behind has its button drawn plain and is remembered.
-void MoveCursorTo(PartyMenuApplication *app, u8 to) {
+}  // namespace
+
+void PartyMenu_MoveCursorTo(PartyMenuApplication *app, u8 to) {
   const u8 from = app->cursor;
   app->cursor = to;
   if (from < PARTY_MENU_SLOTS) {
@@ -208,6 +208,8 @@ void MoveCursorTo(PartyMenuApplication *app, u8 to) {
   }
   if (to < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, to);
 }
+
+namespace {
 
 // The touched member: -1 for none, else the cursor is there.
 s32 TouchedMember(PartyMenuApplication *app) {
@@ -249,7 +251,7 @@ BOOL PartyMenu_TryHandleDirectionPadInput(PartyMenuApplication *app) {
     if (!(gSystem.repeatKeys & PADS[d])) continue;
     const u8 to = PartyMenu_CursorTarget(app, d);
     if (to == PARTY_MENU_POS_NONE) return FALSE;
-    MoveCursorTo(app, to);
+    PartyMenu_MoveCursorTo(app, to);
     Sound_PlayEffect(SE_SELECT);
     return TRUE;
   }
@@ -259,7 +261,7 @@ BOOL PartyMenu_TryHandleDirectionPadInput(PartyMenuApplication *app) {
 BOOL PartyMenu_TryHandleTouchScreenButtons(PartyMenuApplication *app) {
   const s32 slot = PartyMenu_GetTouchScreenPartyBallPressed(app);
   if (slot < 0) return FALSE;
-  MoveCursorTo(app, (u8)slot);
+  PartyMenu_MoveCursorTo(app, (u8)slot);
   app->touchStep = 1, app->touchSlot = (u8)slot;
   Sound_PlayEffect(SE_TOUCH);
   return TRUE;
@@ -326,6 +328,7 @@ u32 PartyMenu_MainInput(PartyMenuApplication *app) {
     default: return PARTY_MENU_STATE_CONTEXT_MENU;
     }
   case INPUT_CANCEL: args->exitCode = PARTY_MENU_EXIT_DONE; return PARTY_MENU_STATE_CLOSE;
+  case INPUT_CONFIRM: return HandleGameWindowEvent(app);
   case INPUT_TOUCHED:
     if (args->mode == PARTY_MENU_MODE_BALL_SEAL) return PartyMenu_SetBallCapsule(app);
     args->exitCode = PARTY_MENU_EXIT_SUMMARY;

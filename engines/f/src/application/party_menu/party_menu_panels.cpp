@@ -232,6 +232,12 @@ void ContestTexts(PartyMenuApplication *app, u8 slot) {
                  app->members[slot].statusBits & PARTY_MEMBER_CONTEST_ELIGIBLE ? COMMENT_CONTEST_ABLE
                                                                                : COMMENT_CONTEST_UNABLE);
 }
+
+void SelectionTexts(PartyMenuApplication *app, u8 slot) {
+  PartyMenu_PrintMemberName(app, slot);
+  if (!app->members[slot].isEgg) PartyMenu_PrintMemberLevel(app, slot);
+  PartyMenu_PrintSelectionEligibility(app, slot);
+}
 }  // namespace
 
 void DrawMemberPanels_Standard(PartyMenuApplication *app) {
@@ -245,6 +251,10 @@ void DrawMemberPanels_TeachingMove(PartyMenuApplication *app) {
 }
 void DrawMemberPanels_EnteringContest(PartyMenuApplication *app) {
   DrawMemberPanels(app, AlwaysHidesHPBarFrame, ContestTexts);
+}
+
+void DrawMemberPanels_SelectingOrder(PartyMenuApplication *app) {
+  DrawMemberPanels(app, AlwaysHidesHPBarFrame, SelectionTexts);
 }
 
 void DrawMemberPanel(PartyMenuApplication *app, u8 slot, BOOL hideHPBarFrame) {

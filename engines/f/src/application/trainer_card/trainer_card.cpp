@@ -587,10 +587,10 @@ int TrainerCaseApp_Init(ApplicationManager *manager, int *) {
   Sound_SetScene(SOUND_SCENE);
   Sound_PlayEffect(SE_OPEN);
   TrainerCaseApp_InitBadgeChimeState(app->chimeSlots);
-  TrainerCaseApp_InitSpriteData(app->spriteData, varc);
+  TrainerCaseApp_InitSpriteData(&app->spriteData, varc);
   u8 obtained[TRAINER_CARD_BADGES];
   for (u32 b = 0; b < TRAINER_CARD_BADGES; b++) obtained[b] = (u8)(app->args->badges[b] & 1);
-  TrainerCase_DrawBadgeCaseSprites(app->spriteData, obtained);
+  TrainerCase_DrawBadgeCaseSprites(&app->spriteData, obtained);
   TrainerCard_AddWindows(app->bgConfig, app->windows);
   Bg_FillTilesRange(app->bgConfig, L_PICTURE, 0, 1, 0);
   for (u32 face = 0; face < 8; face++)
@@ -603,7 +603,7 @@ int TrainerCaseApp_Init(ApplicationManager *manager, int *) {
   for (u32 b = 0; b < TRAINER_CARD_BADGES; b++) {
     if (!obtained[b]) continue;
     const u32 level = TrainerCase_GetBadgePolishLevel(app->args->badges[b] >> 1);
-    TrainerCase_DrawBadgeDirt(app->spriteData, b, level == 4 ? 0 : 3 - level);
+    TrainerCase_DrawBadgeDirt(&app->spriteData, b, level == 4 ? 0 : 3 - level);
   }
   ResetAffineTransforms(app);
   SetVBlankCallback(VBlank, app);
@@ -640,7 +640,7 @@ int TrainerCaseApp_Exit(ApplicationManager *manager, int *) {
   TrainerCaseApp *app = (TrainerCaseApp *)ApplicationManager_Data(manager);
   ResetAffineTransforms(app);
   String_Free(app->colonString);
-  TrainerCase_FreeSprites(app->spriteData);
+  TrainerCase_FreeSprites(&app->spriteData);
   if (app->trainerCharData) Heap_Free(app->trainerCharData);
   if (app->trainerScreenData) Heap_Free(app->trainerScreenData);
   TrainerCard_RemoveWindows(app->windows);

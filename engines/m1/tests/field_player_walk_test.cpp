@@ -1,0 +1,504 @@
+// The player walking in the running game: a continued save opens zone A's
+// field with the player on his saved tile, and the held keys of each frame
+// move him through the grid controller: a turn before a walk, walks of 8
+// frames, a dash of 4 with the running shoes and B, a bump against a wall,
+// a ledge jumped its way only, and a slide on ice to the first obstacle.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "m1_saved_game.h"
+#include "m1_test.h"
+#include "m1/field_acmd.h"
+#include "m1/field_actor.h"
+#include "m1/field_billboard_actor.h"
+#include "m1/field_player.h"
+#include "m1/field_player_grid.h"
+#include "m1/fieldmap.h"
+#include "m1/fieldmap_proc.h"
+#include "m1/game_data.h"
+#include "m1/game_services.h"
+#include "m1/game_system.h"
+#include "m1/g3d_camera.h"
+#include "m1/map_matrix.h"
+#include "m1/save_data.h"
+#include "m1/zone_data.h"
+
+using namespace QZ_NS;
+
+namespace m1_print_stream_test {
+// The effects the sound layer's wrap notes as they are played.
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
+namespace m1_field_player_walk_test {
+
+constexpr FX_fx32 kTile = 0x10000;
+constexpr FX_fx32 Centre(s32 g) { return g * kTile + kTile / 2; }
+
+GSYS *gGsys;
+// Stands where the continue road's entry event will: the saved zone's map
+// made current, then the field opened.
+GameEvent *OpenTheField(GSYS *gsys, void *) {
+  gGsys = gsys;
+  const u16 zone = PlayerState_GetZoneID(GSYS_GetPlayerState(gsys));
+  MapMatrix_Load(GetMapMatrixSystem(GSYS_GetGameData(gsys)), GetZoneMatrixId(zone), zone, 0x8001);
+  return EventFieldOpen_Create(gsys);
+}
+
+// The player as a main frame left him.
+struct Frame {
+  s32 gx, gz;
+  FX_fx32 x, z;
+  s32 acmd;
+  u32 state, face;
+  VEC_Vec fieldPos, target;
+  u16 playerBillboard, personBillboard;
+};
+
+// The saved person's billboard: the actor who is not the player.
+u16 PersonBillboard(Field *field) {
+  FldActor *a = nullptr;
+  u32 i = 0;
+  while (NextActor(Field_GetActorSystem(field), &a, &i))
+    if (GetActorUID(a) != FLDACT_PLAYER_ID) return FldAct_GetBlActIdx(a, 0);
+  return FLDBB_NONE;
+}
+
+class PlayerWalk : public m1test::M1Test {
+ protected:
+  void TearDown() override {
+    PortTest_EntryEvent = nullptr;
+    M1Test::TearDown();
+  }
+  // Continues the saved game into zone A's field; from the first main frame
+  // after spawn on, keys(n) are held for main frame n, and the player is
+  // recorded after it, for frames main frames.
+  std::vector<Frame> Walk(const std::function<u32(int)> &keys, int frames, bool runningShoes = false,
+                          const std::function<void(FieldPlayer *)> &atStart = nullptr, bool keepCard = false) {
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    if (runningShoes) m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
+    if (!keepCard) m1test::WriteSavedGame(save);
+    m1test::ResetCaught reset;
+    gGsys = nullptr;
+    StartUp();
+    PortTest_EntryEvent = OpenTheField;
+    static const u8 location[12] = {};
+    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+    std::vector<Frame> seen;
+    int main = -1;
+    for (int tick = 0; tick < 600 && (int)seen.size() < frames; tick++) {
+      Field *field = gGsys ? (Field *)GSYS_GetField(gGsys) : nullptr;
+      const bool running = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
+                           !GSYS_GetNowEvent(gGsys);
+      const bool mainNext = running && field->alternate == 0;
+      if (mainNext) main++;
+      PressKeys(mainNext && main >= 0 ? keys(main) : 0);
+      try {
+        QJLAppMainLoopPass();
+      } catch (const m1test::Terminated &) {
+        break;
+      }
+      if (!mainNext || !(field = (Field *)GSYS_GetField(gGsys))) continue;
+      FieldPlayer *player = Field_GetPlayer(field);
+      if (!player) continue;
+      if (seen.empty() && atStart) atStart(player);
+      FldActor *a = FieldPlayer_GetActor(player);
+      seen.push_back({GetGPosX(a), GetGPosZ(a), a->wpos.x, a->wpos.z, FldAct_GetAcmd(a),
+                      FieldPlayer_GetGrid(player)->state, (u32)GetActorFaceDir(a), field->playerPos,
+                      field->g3dCamera->lookAt.target, FldAct_GetBlActIdx(a, 0), PersonBillboard(field)});
+      player_ = player;
+    }
+    return seen;
+  }
+  // Runs the game on with no keys until the event it is given has ended.
+  bool RunEvent(GameEvent *event) {
+    GSYS_SetNowEvent(gGsys, event);
+    for (int tick = 0; tick < 600; tick++) {
+      PressKeys(0);
+      QJLAppMainLoopPass();
+      if (!GSYS_GetNowEvent(gGsys)) return true;
+    }
+    return false;
+  }
+  FieldPlayer *player_ = nullptr;
+};
+
+// Saves the game a step a frame, as the field's save event does.
+int SaveTheGame(GameEvent *event, int *state, void *) {
+  GameData *gd = GSYS_GetGameData(GameEvent_GetGameSystem(event));
+  if (*state == 0) {
+    GameData_StartSave(gd);
+    *state = 1;
+    return GAME_EVENT_CONTINUE;
+  }
+  return GameData_UpdateSave(gd) < SAVE_STEP_DONE ? GAME_EVENT_CONTINUE : GAME_EVENT_FINISHED;
+}
+
+TEST_F(PlayerWalk, TheContinuedFieldPutsThePlayerOnHisSavedTileFacingAsSaved) {
+  const std::vector<Frame> seen = Walk([](int) { return 0u; }, 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].gx, 8);
+  EXPECT_EQ(seen[0].gz, 8);
+  EXPECT_EQ(seen[0].x, Centre(8));
+  EXPECT_EQ(seen[0].z, Centre(8));
+  EXPECT_EQ(seen[0].face, 2u) << "facing left, as saved";
+  EXPECT_EQ(seen[1].fieldPos.x, Centre(8)) << "the field follows the player's actor";
+  EXPECT_EQ(seen[1].fieldPos.z, Centre(8));
+  EXPECT_NE(seen[0].playerBillboard, FLDBB_NONE) << "his on-foot billboard was loaded as the actors came up";
+  EXPECT_NE(seen[1].personBillboard, FLDBB_NONE) << "the saved person stands as a billboard";
+}
+
+// One stretch of frames with the same command: how many, which command,
+// and where the player's grid position ends.
+struct Stretch {
+  int frames;
+  s32 acmd;
+  s32 gx, gz;
+};
+
+// A stretch ends where the command or the grid position changes: a step
+// moves the grid position at its start; bumps in a row make one stretch.
+std::vector<Stretch> Stretches(const std::vector<Frame> &seen) {
+  std::vector<Stretch> out;
+  for (size_t i = 1; i < seen.size(); i++) {
+    const Frame &f = seen[i], &prev = seen[i - 1];
+    if (i > 1 && f.acmd == prev.acmd && f.gx == prev.gx && f.gz == prev.gz) out.back().frames++;
+    else out.push_back({1, f.acmd, f.gx, f.gz});
+  }
+  return out;
+}
+
+// Holding right from the saved tile, facing left: a turn of 4 frames, then
+// walks of 8 frames, an eighth of a tile a frame, the grid position moved at
+// the step's start, until the wall two tiles on, where every finished bump
+// starts the next.
+TEST_F(PlayerWalk, HoldingRightTurnsFirstThenWalksTileByTileUpToTheWallAndBumps) {
+  const std::vector<Frame> seen = Walk([](int) { return (u32)PAD_KEY_RIGHT; }, 40);
+  ASSERT_EQ(seen.size(), 40u);
+  for (int f = 1; f <= 4; f++) {
+    EXPECT_EQ(seen[f].acmd, 36 + 3) << "the turn on the spot, frame " << f;
+    EXPECT_EQ(seen[f].x, Centre(8)) << f;
+  }
+  EXPECT_EQ(seen[1].face, 3u) << "turned at once";
+  for (int step = 0; step < 2; step++)
+    for (int k = 1; k <= 8; k++) {
+      const Frame &f = seen[4 + step * 8 + k];
+      EXPECT_EQ(f.acmd, 12 + 3) << step << " " << k;
+      EXPECT_EQ(f.gx, 9 + step) << step << " " << k;
+      EXPECT_EQ(f.gz, 8);
+      EXPECT_EQ(f.x, Centre(8 + step) + k * kTile / 8) << step << " " << k;
+      EXPECT_EQ(f.fieldPos.x, f.x) << "the field reads the player's actor";
+      EXPECT_EQ(f.target.x - f.x, seen[5].target.x - seen[5].x) << "the camera's target moves with him";
+    }
+  for (int f = 21; f < 40; f++) {
+    EXPECT_EQ(seen[f].acmd, 28 + 3) << "walking on the spot against the wall, frame " << f;
+    EXPECT_EQ(seen[f].x, Centre(10)) << f;
+    EXPECT_EQ(seen[f].state, (u32)PGS_BRAKING) << f;
+  }
+}
+
+std::function<u32(int)> Hold(u32 keys) {
+  return [keys](int) { return keys; };
+}
+
+// The other roads from the saved tile, each as its stretches of commands.
+TEST_F(PlayerWalk, DashesLedgesWaterAndIceFromTheSavedTile) {
+  struct Case {
+    const char *what;
+    std::function<u32(int)> keys;
+    bool shoes;
+    std::vector<Stretch> want;
+  } cases[] = {
+      // The shoes and B step off without a turn, 4 frames a tile.
+      {"a dash right", Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{4, 88 + 3, 9, 8}, {4, 88 + 3, 10, 8}, {16, 28 + 3, 10, 8}}},
+      // Without the shoes B changes nothing.
+      {"B without the shoes", Hold(PAD_KEY_RIGHT | PAD_KEY_B), false, {{4, 36 + 3, 8, 8}, {8, 12 + 3, 9, 8}, {8, 12 + 3, 10, 8}}},
+      // South of the tile a ledge faces down: jumped over in 16 frames, a
+      // tile each 8.
+      {"the ledge its way", Hold(PAD_KEY_DOWN), false, {{4, 36 + 1, 8, 8}, {8, 56 + 1, 8, 9}, {8, 56 + 1, 8, 10}, {8, 12 + 1, 8, 11}}},
+      // Facing left already, water bumps at once.
+      {"water on foot", Hold(PAD_KEY_LEFT), false, {{32, 28 + 2, 8, 8}}},
+      // From the tile east of the saved one a ledge facing west is a wall
+      // when walked at from the north; a new direction held at the end of a
+      // step bumps at once, without a turn.
+      {"a ledge from the side", [](int f) { return (u32)(f < 12 ? PAD_KEY_RIGHT : PAD_KEY_DOWN); }, false,
+       {{4, 36 + 3, 8, 8}, {8, 12 + 3, 9, 8}, {16, 28 + 1, 9, 8}}},
+      // North: one walk onto the ice, then the slide at 4 frames a tile
+      // until the wall, where the player stops and bumps.
+      {"ice", Hold(PAD_KEY_UP), false, {{4, 36, 8, 8}, {8, 12, 8, 7}, {4, 16, 8, 6}, {4, 16, 8, 5}, {16, 28, 8, 5}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int total = 1;
+    for (const Stretch &s : c.want) total += s.frames;
+    const std::vector<Frame> seen = Walk(c.keys, total, c.shoes);
+    const std::vector<Stretch> got = Stretches(seen);
+    std::string shown;
+    for (const Stretch &s : got) shown += " {" + std::to_string(s.frames) + "," + std::to_string(s.acmd) + "," + std::to_string(s.gx) + "," + std::to_string(s.gz) + "}";
+    ASSERT_GE(got.size(), c.want.size()) << shown;
+    for (size_t i = 0; i < c.want.size(); i++) {
+      EXPECT_EQ(got[i].frames, c.want[i].frames) << i;
+      EXPECT_EQ(got[i].acmd, c.want[i].acmd) << i;
+      EXPECT_EQ(got[i].gx, c.want[i].gx) << i;
+      EXPECT_EQ(got[i].gz, c.want[i].gz) << i;
+    }
+    RestoreMachine();
+  }
+}
+
+// The controller's other rules, with the player put where an event would put
+// him: the start is his first main frame.
+TEST_F(PlayerWalk, RisesNoRunningFloorsTallGrassAndCatwalksPickTheirCommands) {
+  struct Case {
+    const char *what;
+    s32 gx, gz;
+    u32 face;
+    u32 special;  // a form change run to its end first
+    std::function<u32(int)> keys;
+    bool shoes;
+    std::vector<Stretch> want;
+  } cases[] = {
+      // Walking up a rise takes 12 frames; dashing up it 6.
+      {"a walk uphill", 20, 20, 3, 0, Hold(PAD_KEY_RIGHT), false, {{12, 167 + 3, 21, 20}}},
+      {"a dash uphill", 20, 20, 3, 0, Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{6, 163 + 3, 21, 20}}},
+      // On the no-running floor B and the shoes walk.
+      {"no running", 20, 18, 3, 0, Hold(PAD_KEY_RIGHT | PAD_KEY_B), true, {{8, 12 + 3, 21, 18}, {4, 88 + 3, 22, 18}}},
+      // The bike stops before really tall grass; on foot it is walked into.
+      {"tall grass on the bike", 20, 22, 3, 0x2, Hold(PAD_KEY_RIGHT), false, {{16, 28 + 3, 20, 22}}},
+      {"tall grass on foot", 20, 22, 3, 0, Hold(PAD_KEY_RIGHT), false, {{8, 12 + 3, 21, 22}}},
+      // Standing still on a catwalk: 60 frames of balance, then a jump off
+      // to the first free side (right is more catwalk, so up).
+      {"balance lost", 24, 20, 3, 0, Hold(0), false, {{59, 2, 24, 20}, {9, 52, 24, 19}, {20, 0, 24, 19}}},
+      // On the water (surfing or diving) a step needs the water flag ahead:
+      // the water west of the saved tile is crossed, the ground after it
+      // bumps; the surf step takes 4 frames.
+      {"surfing", 8, 8, 2, 0x4, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
+      {"diving", 8, 8, 2, 0x100, Hold(PAD_KEY_LEFT), false, {{4, 16 + 2, 7, 8}, {16, 28 + 2, 7, 8}}},
+      // With no free side the jump goes the facing way.
+      {"balance lost, no side free", 28, 20, 3, 0, Hold(0), false, {{59, 2, 28, 20}, {9, 52 + 3, 29, 20}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int total = 1;
+    for (const Stretch &s : c.want) total += s.frames;
+    const std::vector<Frame> seen = Walk(c.keys, total, c.shoes, [&c](FieldPlayer *player) {
+      VEC_Vec at = {Centre(c.gx), 0, Centre(c.gz)};
+      FieldPlayer_SetWPos(player, &at);
+      FieldPlayer_SetDirection(player, (s32)c.face);
+      if (c.special) {
+        FieldPlayer_SetSpecialSeq(player, c.special);
+        FieldPlayer_FinishFormChange(player);
+      }
+    });
+    const std::vector<Stretch> got = Stretches(seen);
+    std::string shown;
+    for (const Stretch &s : got)
+      shown += " {" + std::to_string(s.frames) + "," + std::to_string(s.acmd) + "," + std::to_string(s.gx) + "," +
+               std::to_string(s.gz) + "}";
+    ASSERT_GE(got.size(), c.want.size()) << shown;
+    for (size_t i = 0; i < c.want.size(); i++) {
+      EXPECT_EQ(got[i].frames, c.want[i].frames) << i << shown;
+      EXPECT_EQ(got[i].acmd, c.want[i].acmd) << i << shown;
+      EXPECT_EQ(got[i].gx, c.want[i].gx) << i << shown;
+      EXPECT_EQ(got[i].gz, c.want[i].gz) << i << shown;
+    }
+    RestoreMachine();
+  }
+}
+
+// After a walk the player state holds where the player stands; a save, a
+// restored machine and a new continue put him there again.
+TEST_F(PlayerWalk, TheWalkedToTileIsSavedAndContinuedFrom) {
+  const std::vector<Frame> walked = Walk(Hold(PAD_KEY_RIGHT), 22);
+  ASSERT_EQ(walked.size(), 22u);
+  ASSERT_EQ(walked.back().gx, 10);
+  PlayerState *state = GSYS_GetPlayerState(gGsys);
+  EXPECT_EQ(PlayerState_GetWPos(state)->x, Centre(10)) << "synced each frame";
+  EXPECT_EQ(PlayerState_CalcDirection(state), 3u);
+  EXPECT_EQ(PlayerState_IsRail(state), 0);
+  ASSERT_TRUE(RunEvent(GameEvent_Create(gGsys, nullptr, SaveTheGame, 0)));
+  RestoreMachine();
+  const std::vector<Frame> again = Walk(Hold(0), 1, false, nullptr, true);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].gx, 10);
+  EXPECT_EQ(again[0].gz, 8);
+  EXPECT_EQ(again[0].face, 3u);
+}
+
+// The form tables by sex and slot: a search by ex-state falls back to code
+// 1, a search by code looks through sex 0's ten entries before sex 1's and
+// answers 10 when none holds it.
+TEST_F(PlayerWalk, FormTablesAnswerBySexSlotAndCode) {
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(0, PLAYER_EXSTATE_CYCLING), m1kit::kPlayerFormCodes[0][1]);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(1, PLAYER_EXSTATE_NONE), m1kit::kPlayerFormCodes[1][0]);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByExState(1, 42), 1);
+  EXPECT_EQ(FieldPlayer_GetObjCodeByForme(1, 9), m1kit::kPlayerFormCodes[1][9]);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(m1kit::kPlayerFormCodes[1][1]), 1u);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(m1kit::kPlayerFormCodes[0][7]), 7u);
+  EXPECT_EQ(FieldPlayer_GetExStateByObjCode(99), (u32)PLAYER_FORM_NONE);
+}
+
+// Form changes on the field's player, run to their end.
+TEST_F(PlayerWalk, FormChangesRunTheirRowsAndKeepOrDropTheRideEffect) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FieldPlayer *p = player_;
+  FldActor *a = FieldPlayer_GetActor(p);
+  FieldPlayer_SetSpecialSeq(p, 0);
+  EXPECT_TRUE(FieldPlayer_StepFormChange(p)) << "nothing asked: done at once";
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 10u);
+  // Cycling, then surfing straight from the bike's code.
+  FieldPlayer_SetSpecialSeq(p, 0x2);
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 1u);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_CYCLING);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][1]);
+  // Bits 2 and 4: only the surf row runs; a ride effect already there stays.
+  FldEffTask *ride = (FldEffTask *)&ride;
+  FieldPlayer_SetRideEffect(p, ride);
+  FieldPlayer_SetSpecialSeq(p, 0x14);
+  EXPECT_EQ(FieldPlayer_FinishFormChange(p), 1u);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_SURF);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][2]);
+  EXPECT_EQ(FieldPlayer_GetRideEffect(p), ride);
+  EXPECT_FALSE(FieldPlayer_CheckNotWaterForm(p));
+  // Back on foot: the ride effect goes.
+  FieldPlayer_ChangeToNormalForm(p);
+  EXPECT_EQ(FieldPlayer_GetExState(p), (u32)PLAYER_EXSTATE_NONE);
+  EXPECT_EQ(FldAct_GetObjCode(a), m1kit::kPlayerFormCodes[0][0]);
+  EXPECT_EQ(FieldPlayer_GetRideEffect(p), nullptr);
+  // A forced costume is no form of the player's.
+  FieldPlayer_ForceObjCode(p, 99);
+  EXPECT_FALSE(FieldPlayer_CheckFormModel(p));
+  EXPECT_EQ(FieldPlayer_DeriveExState(p), (u32)PLAYER_FORM_NONE);
+  EXPECT_EQ(FieldPlayerState_GetObjCode(GSYS_GetPlayerState(gGsys)), 99);
+  FieldPlayer_ClearObjCode(p);
+  EXPECT_EQ(FieldPlayerState_GetObjCode(GSYS_GetPlayerState(gGsys)), 0xFFFF);
+}
+
+// Waterfalls need the surfing form and a passable tile under the player.
+TEST_F(PlayerWalk, WaterfallsAndSurfStartsAskTheForm) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  constexpr u32 kWaterfall = 64, kSolid = 0x00010000;
+  struct Case {
+    u32 exState, under, ahead;
+    BOOL waterfall;
+  } cases[] = {
+      {PLAYER_EXSTATE_SURF, 0, kWaterfall, TRUE},
+      {PLAYER_EXSTATE_DIVE, 0, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_NONE, 0, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_SURF, kSolid, kWaterfall, FALSE},
+      {PLAYER_EXSTATE_SURF, 0, 0, FALSE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.exState);
+    FieldPlayer_SetSpecialState(player_, c.exState);
+    EXPECT_EQ(CheckCanInteractWaterfall(player_, c.under, c.ahead), c.waterfall);
+    if (c.exState != PLAYER_EXSTATE_NONE) {
+      EXPECT_FALSE(CheckSurfHeightAllow(player_, c.under, c.ahead)) << "already on the water";
+    }
+  }
+}
+
+// Two direction keys at once: the newer wins; held on, the axis of motion
+// keeps; left beats right and up beats down.
+TEST_F(PlayerWalk, DiagonalKeysGiveTheNewerKeyOrTheAxisOfMotion) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FieldPlayerCore *core = player_->core;
+  struct Case {
+    const char *what;
+    u16 prevH, prevV;
+    s32 motion;
+    u32 keys, dir;
+  } cases[] = {
+      {"up alone", 9, 9, 0, PAD_KEY_UP, 0},
+      {"left and right", 9, 9, 3, PAD_KEY_LEFT | PAD_KEY_RIGHT, 2},
+      {"up and down", 9, 9, 1, PAD_KEY_UP | PAD_KEY_DOWN, 0},
+      {"right added to a held up", 9, 0, 0, PAD_KEY_UP | PAD_KEY_RIGHT, 3},
+      {"up added to a held right", 3, 9, 3, PAD_KEY_UP | PAD_KEY_RIGHT, 0},
+      {"both held on, moving right", 3, 0, 3, PAD_KEY_UP | PAD_KEY_RIGHT, 3},
+      {"both held on, moving up", 3, 0, 0, PAD_KEY_UP | PAD_KEY_RIGHT, 0},
+      {"both new, never moved", 9, 9, 9, PAD_KEY_DOWN | PAD_KEY_LEFT, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    core->prevDirH = c.prevH, core->prevDirV = c.prevV;
+    FieldPlayer_GetActor(player_)->motionDir = (s16)c.motion;
+    EXPECT_EQ(FieldPlayer_GetMoveDirByKey(player_, c.keys), c.dir);
+  }
+}
+
+// The effects the steps play: a bump each finished bump, the jump's sound
+// with the jump command's own, and a footstep by the class of the tile ahead.
+TEST_F(PlayerWalk, BumpsJumpsAndFootstepsPlayTheirSounds) {
+  constexpr u16 kBump = 1370, kJump = 1374;
+  struct Case {
+    const char *what;
+    s32 gx, gz;
+    std::function<u32(int)> keys;
+    int frames;
+    std::vector<u32> sounds;
+  } cases[] = {
+      {"two more bumps at the water", 8, 8, Hold(PAD_KEY_LEFT), 33, {kBump, kBump}},
+      {"the ledge", 8, 8, Hold(PAD_KEY_DOWN), 8, {kJump, kJump}},
+      {"into really tall grass", 20, 22, Hold(PAD_KEY_RIGHT), 8, {m1kit::kFootstepClassFirst}},
+      {"plain ground", 8, 8, Hold(PAD_KEY_RIGHT), 20, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    m1_print_stream_test::g_sounds.clear();
+    Walk(c.keys, c.frames, false, [&c](FieldPlayer *player) {
+      VEC_Vec at = {Centre(c.gx), 0, Centre(c.gz)};
+      FieldPlayer_SetWPos(player, &at);
+      m1_print_stream_test::g_sounds.clear();
+    });
+    std::vector<u32> steps;
+    for (u32 id : m1_print_stream_test::g_sounds)
+      if (id == kBump || id == kJump || (id >= 1350 && id < 1370)) steps.push_back(id);
+    EXPECT_EQ(steps, c.sounds);
+    RestoreMachine();
+  }
+}
+
+// The actor in front counts only at the player's own height.
+TEST_F(PlayerWalk, TheFrontActorStandsAtThePlayersHeight) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  FldActor *person = nullptr;
+  u32 i = 0;
+  while (NextActor(Field_GetActorSystem(player_->field), &person, &i))
+    if (GetActorUID(person) != FLDACT_PLAYER_ID) break;
+  ASSERT_NE(person, nullptr);
+  FieldPlayerGrid *grid = FieldPlayer_GetGrid(player_);
+  for (FX_fx32 dy : {0, 1}) {
+    VEC_Vec at = {Centre(GetGPosX(person)), person->wpos.y + dy, Centre(GetGPosZ(person) + 1)};
+    FieldPlayer_SetWPos(player_, &at);
+    EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 0), dy == 0 ? person : nullptr) << dy;
+    EXPECT_EQ(FieldPlayerGrid_FindFrontActor(grid, 1), nullptr) << "nobody behind";
+  }
+}
+
+// What the field's events read each frame: a step's start, its frames and
+// its end; a turn counts as moving and ends as a step does.
+TEST_F(PlayerWalk, TheObserverSeesTheStepStartRunAndEnd) {
+  std::vector<u32> observed;
+  int frame = 0;
+  Walk(
+      [&](int f) {
+        if (player_ && f > frame) {
+          FieldPlayer_UpdateActionStatusObserver(player_);
+          observed.push_back(FieldPlayer_GetMoveObserveStatus(player_));
+          frame = f;
+        }
+        return f < 12 ? (u32)PAD_KEY_RIGHT : 0u;
+      },
+      16);
+  // Frames 1-4 turn, 5-12 walk one tile; the observer looks after each
+  // frame from frame 0 on.
+  const std::vector<u32> want = {0, 2, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 0, 0};
+  EXPECT_EQ(observed, want);
+}
+
+}  // namespace m1_field_player_walk_test
