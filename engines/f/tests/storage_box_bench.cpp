@@ -6,7 +6,6 @@
 // these run in a process of their own.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "card/card.h"
@@ -24,15 +23,13 @@
 #include "f/storage_box.h"
 #include "f/system.h"
 #include "f/voskel_create.h"
-#include "f_kit.h"
-#include "fkit.h"
+#include "f_continue_bench.h"
 
 using namespace QZ_NS;
 
 namespace f_storage_box_bench {
 
 BoxAppArgs gArgs;
-bool gOpened = false;
 
 void Press(u32 keys) {
   SIM_Write<u16>(s_ioreg9, SIM_REG_KEYINPUT, (u16)(~keys & 0x3FF));
@@ -56,7 +53,6 @@ BOOL OpenBoxTask(FieldTask *task) {
     gArgs.saveData = fs->saveData;
     gArgs.boxMode = BOX_MODE_MOVE;
     FieldSystem_OpenVoskelStorage(fs, &gArgs);
-    gOpened = true;
     *state = 1;
     return FALSE;
   }
@@ -87,22 +83,9 @@ bool Idle(BoxAppMan *app) {
 BoxAppMan *OpenBox() {
   static BoxAppMan *app = nullptr;
   if (app) return app;
-  ftest::BenchInKitFolder();
-  std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
-  CARD_Enable(TRUE);
   Press(0);
-  VantorStartUp();
-  InitApplication();
-  EnqueueApplication(-1, &gFieldSystemContinueTemplate);
-  u32 fieldFrames = 0;
-  for (u32 frame = 0; frame < 3000 && !Idle(Running()); frame++) {
-    if (sFieldSystem) fieldFrames++;
-    if (!gOpened && sFieldSystem && fieldFrames > 2 && !sFieldSystem->task)
-      FieldSystem_CreateTask(sFieldSystem, OpenBoxTask, nullptr);
-    MainLoopPass();
-  }
+  if (!ftest::ContinueIntoField(OpenBoxTask, [] { return Idle(Running()); })) std::abort();
   app = Running();
-  if (!Idle(app)) std::abort();
   return app;
 }
 

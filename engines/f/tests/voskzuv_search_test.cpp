@@ -315,6 +315,11 @@ TEST_F(VoskzuvSearch, TypesFillTheSlotsInTurnOncePerTouchAndAnyClearsTheFirstSet
   EXPECT_EQ(v->shownPage, 1);
   ASSERT_NE(v->optionSprites[9], nullptr);
   EXPECT_EQ(v->optionSprites[10], nullptr) << "ten options on the second page";
+  // The options blend with the background as they fade; the arrow and the
+  // main buttons don't.
+  EXPECT_EQ(v->optionSprites[0]->oamMode, (u32)GX_OAM_MODE_XLU);
+  EXPECT_EQ(v->optionSprites[9]->oamMode, (u32)GX_OAM_MODE_NORMAL);
+  EXPECT_EQ(v->mainSprites[1]->oamMode, (u32)GX_OAM_MODE_NORMAL);
   Tap(app, Option(0));  // type 10 into the second slot
   EXPECT_EQ(slots(), std::make_pair(3u, 10u));
   EXPECT_EQ(Controls(app)->optionStates[0], 1) << "the chosen option shows chosen untouched";
@@ -374,6 +379,34 @@ TEST_F(VoskzuvSearch, KeysWalkTheGridAndActOnlyOnAFreshAPress) {
   EXPECT_EQ(Results(app), (std::vector<s32>{1, 18, 4})) << "order 3 keeps the caught";
   EXPECT_EQ(gAsserts, 0u);
   EndFromList(app);
+}
+
+TEST_F(VoskzuvSearch, KeysAfterATouchStartOnTheTouchedOptionAndAHeldArrowActsOnTheNewPage) {
+  VoskzuvApp *app = InSearch();
+  ASSERT_NE(app, nullptr);
+  const VoskzuvSearchSettings *s = Settings(app);
+  VoskzuvGraphicData *g = VoskzuvMain_GetGraphicData(app);
+  Choose(app, SEARCH_METHOD_TYPE);
+  Tap(app, Option(2));  // type 3
+  EXPECT_FALSE(VoskzuvGraphics_GetDrawCursor(&g->cursor)) << "no cursor while the stylus is in use";
+  // The first key shows the cursor on the touched option and does nothing else.
+  Key(app, PAD_KEY_DOWN);
+  EXPECT_TRUE(VoskzuvGraphics_GetDrawCursor(&g->cursor));
+  EXPECT_EQ(VoskzuvPanel_GetCurrentButton(Controls(app)->panel), 8);
+  for (u32 i = 0; i < 4; i++) Key(app, PAD_KEY_DOWN);
+  ASSERT_EQ(VoskzuvPanel_GetCurrentButton(Controls(app)->panel), 16) << "the page arrow";
+  // A held on the arrow: the page turns once, and the first cell of the
+  // new page (type 10) acts as soon as it is shown.
+  gSystem.heldKeys = PAD_BUTTON_A;
+  Frames(app, 24);
+  gSystem.heldKeys = 0;
+  Frames(app, 1);
+  EXPECT_EQ(Controls(app)->builtPage, 1);
+  EXPECT_EQ(Controls(app)->requestedPage, 1);
+  EXPECT_EQ(s->filterType[0], 3u);
+  EXPECT_EQ(s->filterType[1], 10u);
+  EXPECT_EQ(gAsserts, 0u);
+  LeaveAndEnd(app);
 }
 
 TEST_F(VoskzuvSearch, TheUpperScreenHighlightsTheEditedRowAndTheShutterFollowsTheNumbering) {
