@@ -411,10 +411,6 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
       Print(w, 1178, kKindNameMove, b, s, (s32)w->moveToLearn);
       w->state = S_OFFER_WAIT;
       break;
-    case S_ASK_FORGET:
-      Print(w, 1179, kKindName, b, s, 0);
-      w->state = S_ASK_FORGET_WAIT;
-      break;
     case S_ASK_FORGET_MENU:
       BattleController_EmitShowYesNoMenu(sys, ctx, b, 1180, 1, 0, 0);
       w->state = S_ASK_FORGET_ANSWER;
@@ -447,17 +443,9 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
       }
       break;
     }
-    case S_FORGET_1:
-      Print(w, 1189, kKindNone, b, s, 0);
-      w->state = S_FORGET_1_WAIT;
-      break;
     case S_FORGET_2:
       Print(w, 1190, kKindNameMove, b, s, (s32)Voskel_GetValue(z, VOSKEL_VALUE_MOVE1 + w->forgetSlot, nullptr));
       w->state = S_FORGET_2_WAIT;
-      break;
-    case S_FORGET_3:
-      Print(w, 1191, kKindNone, b, s, 0);
-      w->state = S_FORGET_3_WAIT;
       break;
     case S_FORGOTTEN: {
       Print(w, 1192, kKindNameMove, b, s, (s32)w->moveToLearn);
@@ -468,10 +456,6 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
       w->state = S_LEARNED_WAIT;
       break;
     }
-    case S_ASK_STOP:
-      Print(w, 1184, kKindNone, b, s, 0);
-      w->state = S_ASK_STOP_WAIT;
-      break;
     case S_ASK_STOP_MENU:
       BattleController_EmitShowYesNoMenu(sys, ctx, b, 1185, 2, w->moveToLearn, 0);
       w->state = S_ASK_STOP_ANSWER;
@@ -485,6 +469,17 @@ void BattleScript_GetExpTask(SysTask *task, void *param) {
         Print(w, 1188, kKindNameMove, b, s, (s32)w->moveToLearn);
         w->state = S_STOPPED_WAIT;
       }
+      break;
+    }
+    // The messages that name only the creature, or nothing; each is
+    // followed by its wait.
+    case S_ASK_FORGET:
+    case S_FORGET_1:
+    case S_FORGET_3:
+    case S_ASK_STOP: {
+      const u32 id = w->state == S_ASK_FORGET ? 1179 : w->state == S_FORGET_1 ? 1189 : w->state == S_FORGET_3 ? 1191 : 1184;
+      Print(w, id, w->state == S_ASK_FORGET ? kKindName : kKindNone, b, s, 0);
+      w->state++;
       break;
     }
     case S_OFFER_WAIT:
