@@ -1411,6 +1411,12 @@ constexpr uint16_t kKitCannotEncoreMoves[6] = {102, 118, 119, 144, 165, 166};
 constexpr uint16_t kKitCannotMeFirstMoves[6] = {68, 118, 165, 243, 264, 382};
 constexpr int32_t kKitEffectsAlwaysShown[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr uint16_t kKitSoundMoves[12] = {45, 46, 47, 48, 103, 173, 195, 215, 253, 304, 319, 320};
+// Held items of the experience rules: the sharing item, the boosting one,
+// the one that doubles effort, and one that adds 4 to Attack's effort.
+constexpr uint32_t kItemExpShare = 230, kItemExpBoost = 231, kItemEffortDouble = 232, kItemAttackEffort = 233;
+constexpr uint32_t kItemAttackEffortBonus = 4;
+// The level-up panel's stats in its row order, as creature fields.
+constexpr uint16_t kKitLevelUpPanelStats[6] = {164, 165, 166, 168, 169, 167};
 constexpr uint16_t kKitMovesCannotTriggerAnticipation[6] = {87, 89, 120, 144, 148, 227};
 constexpr uint32_t kKitSideEffectSubscripts = 145;
 constexpr uint32_t KitSideEffectSubscript(uint32_t effect) { return 300 + effect; }

@@ -173,6 +173,12 @@ std::vector<Table> Tables() {
                  words16(kKitMovesCannotTriggerAnticipation)});
     for (uint32_t n = 0; n < kKitSideEffectSubscripts; n++) Add32(subscripts, KitSideEffectSubscript(n));
     t.push_back({"battle_side_effects_sSideEffectSubscripts", "u32", subscripts});
+    // The level-up panel's rows: HP, Attack, Defense, Special Attack,
+    // Special Defense, Speed (creature fields 164-169), named 0-5.
+    t.push_back({"battle_exp_task_sStatsBeforeLevelUp", "u16", words16(kKitLevelUpPanelStats)});
+    t.push_back({"battle_exp_task_sStatsAfterLevelUp", "u16", words16(kKitLevelUpPanelStats)});
+    t.push_back({"battle_exp_task_sStatsShown", "u16", words16(kKitLevelUpPanelStats)});
+    t.push_back({"battle_exp_task_sStatNames", "u16", words16(std::vector<uint16_t>{0, 1, 2, 3, 4, 5})});
   }
   {
     Bytes b;

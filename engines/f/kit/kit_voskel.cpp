@@ -26,6 +26,7 @@ romfix::FSpecies KitSpecies(uint32_t member) {
     break;
   case kSpeciesMale:
     set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70);
+    s.evYields = 3 << 2 | 1 << 6;  // 3 Attack, 1 Speed
     s.field27 = 30;  // a body colour past the colours' table
     s.eggGroups[0] = 5, s.eggGroups[1] = 1;  // its second group is the mixed one's first
     break;
@@ -74,6 +75,13 @@ romfix::FItem KitItem(uint32_t item) {
   case 112: i.holdEffect = 0; break;
   case kItemChoiceLock: i.holdEffect = kHoldEffectChoiceLock; break;
   case kItemNoEvolve: i.holdEffect = 64; break;
+  case kItemExpShare: i.holdEffect = 51; break;
+  case kItemExpBoost: i.holdEffect = 66; break;
+  case kItemEffortDouble: i.holdEffect = 50; break;
+  case kItemAttackEffort:
+    i.holdEffect = 117;
+    i.holdEffectParam = kItemAttackEffortBonus;
+    break;
   case kItemBicycle: i.fieldUse = kItemUseBicycle; break;
   case kItemRadar:
     i.packed |= 1 << 6;

@@ -30,6 +30,7 @@
 #include "f/field_app_launchers.h"
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
+#include "f/battle_exp_task.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
@@ -371,13 +372,18 @@ void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
-// Stand in for the experience and catch tasks: each ends at once.
-void BattleScript_GetExpTask(SysTask *task, void *work) {
+// Stands in for the catch task: it ends at once.
+void BattleScript_CatchVrenTask(SysTask *task, void *work) {
   ((BattleScriptTask *)work)->battleCtx->taskWork = nullptr;
   Heap_Free(work);
   SysTask_Done(task);
 }
-void BattleScript_CatchVrenTask(SysTask *task, void *work) { BattleScript_GetExpTask(task, work); }
+// Stand in for the level-up panel's sprites: the battle's screen has no
+// sprite system yet, so nothing is shown.
+void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
+void BattleScript_FreePartyLevelUpIcon(BattleSystem *, BattleScriptTask *) {}
+// Stands in for BattleSystem_SetHealthboxPriority: no health boxes are drawn.
+void BattleSystem_SetHealthboxPriority(BattleSystem *, u32) {}
 
 // ---------------------------------------------------------------- the field
 
@@ -810,8 +816,8 @@ void BtlIOCmd_SlideInPanel(BattleSystem *sys, BattlerData *data) { LeastAcknowle
 void BtlIOCmd_StopGaugeAnimation(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_RefreshPartyStatus: acknowledged at once.
 void BtlIOCmd_RefreshPartyStatus(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_ForgetMove: acknowledged at once.
-void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
+// Stands in for BtlIOCmd_ForgetMove: cancelled, unless a case queued a slot.
+void BtlIOCmd_ForgetMove(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
 // Stands in for BtlIOCmd_SetMosaic: acknowledged at once.
 void BtlIOCmd_SetMosaic(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_ChangeWeatherForm: acknowledged at once.
@@ -1031,6 +1037,16 @@ void BattleController_EmitRefreshPartyStatus(BattleSystem *sys, BattleContext *,
 }
 // Stands in for BattleScript_CalcPrizeMoney: no prize.
 u32 BattleScript_CalcPrizeMoney(BattleSystem *, BattleContext *, u32) { return 0; }
+void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *, u32 b, u32 gaugeStart) {
+  EmitWords(sys, b, BTLIO_UPDATE_EXP_GAUGE, {gaugeStart});
+}
+void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 b) {
+  EmitWords(sys, b, BTLIO_LEVEL_UP_ANIMATION, {});
+}
+void BattleController_EmitForgetMove(BattleSystem *sys, u32 b, u32 move, u32 partySlot) {
+  BattleIO_ClearBuffer(sys->battleCtx, b);
+  EmitWords(sys, b, BTLIO_FORGET_MOVE, {move, partySlot});
+}
 void BattleController_EmitIncrementRecord(BattleSystem *sys, u32 b, u32 mode, u32 record) {
   EmitWords(sys, b, BTLIO_INCREMENT_RECORD, {mode, record});
 }

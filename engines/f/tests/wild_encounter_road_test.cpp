@@ -24,6 +24,7 @@
 #include "f/bag.h"
 #include "f/battle_context.h"
 #include "f/battle_controller.h"
+#include "f/battle_main.h"
 #include "f/battle_script.h"
 #include "f/battle_system.h"
 #include "f/services.h"
@@ -100,7 +101,19 @@ struct AfterBattle {
   s32 levelUpMask;
 };
 AfterBattle gAfterBattle;
+// The grown members' mask as the battle's evolution check first met it
+// (the check takes the bits off as it looks), or -1.
+s32 gGrownAtEvolutionCheck = -1;
 }  // namespace f_wild_encounter_road_test
+
+extern "C" u16 __real__ZN3kov30Battle_FindEvolvingPartyMemberEPNS_14FieldBattleDTOEPhPj(FieldBattleDTO *, u8 *,
+                                                                                          u32 *);
+extern "C" u16 __wrap__ZN3kov30Battle_FindEvolvingPartyMemberEPNS_14FieldBattleDTOEPhPj(FieldBattleDTO *dto, u8 *slot,
+                                                                                          u32 *method) {
+  if (f_wild_encounter_road_test::gGrownAtEvolutionCheck < 0)
+    f_wild_encounter_road_test::gGrownAtEvolutionCheck = dto->leveledUpVrensMask;
+  return __real__ZN3kov30Battle_FindEvolvingPartyMemberEPNS_14FieldBattleDTOEPhPj(dto, slot, method);
+}
 
 extern "C" void __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(
     FieldSystem *, FieldBattleDTO *);
@@ -366,8 +379,8 @@ namespace f_wild_encounter_road_test {
 // move going to its effect's script to compute its damage and the hit's
 // subscript applying it; the foe faints in the third turn, the win's
 // script runs, the player's HP goes back to its party, the record holds
-// the win, the turns and no grown member (no experience is paid yet), and
-// the field comes back. The first hits lose what the damage rule gives
+// the win, the turns and the lead grown by the experience paid, and the
+// field comes back. The first hits lose what the damage rule gives
 // from the battlers' stats and the record's seed, the second turn's Water
 // move hitting the Fire foe super effectively.
 TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
@@ -390,6 +403,10 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
                           {VOSKEL_VALUE_ATTACK, 160},
                           {VOSKEL_VALUE_DEFENSE, 8}})
     Voskel_SetValue(lead, (int)value, &v);
+  // One point short of its next level.
+  const u32 level0 = Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr);
+  const u32 exp0 = Voskel_GetSpeciesBaseExpAt(Voskel_GetValue(lead, VOSKEL_VALUE_SPECIES, nullptr), level0 + 1) - 1;
+  Voskel_SetValue(lead, VOSKEL_VALUE_EXPERIENCE, &exp0);
   for (u32 &n : gLeastBattleAnswerCount) n = 0;
   // Fight each turn: slot 1, the Water move of slot 2, slot 1.
   for (u32 a : {1u, 1u, 1u, 2u, 1u, 1u}) gLeastBattleAnswers[0][gLeastBattleAnswerCount[0]++] = a;
@@ -408,9 +425,11 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   std::vector<Use> uses;
   std::vector<u32> states, scripts;
   u32 turns = 9, exp = 0, seed = 0, savedGlobal = 0, effectSteps = 0, levelUpMask = 99;
+  bool paying = false;
   s32 hp[2] = {-1, -1};
   u8 result = 0;
   gAfterBattle = {};
+  gGrownAtEvolutionCheck = -1;
   f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
     const u32 state = ctx->controlState;
     if (states.empty()) seed = BattleSystem_GetSeedDTO(sys), savedGlobal = sys->savedGlobalSeed;
@@ -419,6 +438,7 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
         ctx->scriptArchive == BATTLE_SCRIPT_EFFECTS)
       effectSteps++;
     levelUpMask = BattleContext_Get(sys, ctx, BATTLE_CTX_LEVEL_UP_MASK, 0);
+    paying = ctx->taskWork != nullptr;
     if (!states.empty() && states.back() == state) return;
     if (state == BCS_EXEC_SCRIPT) scripts.push_back(ctx->scriptId);
     if (state == BCS_EXEC_SCRIPT && ctx->scriptArchive == BATTLE_SCRIPT_MOVES)
@@ -445,7 +465,15 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   const Check *met = WalkTheGrass(200);
   ASSERT_NE(met, nullptr);
   const Check foe = *met;
-  ASSERT_TRUE(BackOnTheField());
+  // The level-up panel's two pages wait for A, newly pressed.
+  bool back = false;
+  for (u32 f = 0; f < 2000 && !back; f++) {
+    Press(paying && f % 2 ? 1 : 0);
+    MainLoopPass();
+    back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
+  }
+  Press(0);
+  ASSERT_TRUE(back);
   EXPECT_EQ(result, BR_WIN);
   EXPECT_EQ(turns, 2u) << "the third turn";
   EXPECT_EQ(hp[1], 0);
@@ -519,8 +547,13 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   // The record as the field got it back.
   EXPECT_EQ(gAfterBattle.result, (u32)BR_WIN);
   EXPECT_EQ(gAfterBattle.turns, turns);
-  EXPECT_EQ(levelUpMask, 0u) << "no experience task runs yet";
-  EXPECT_EQ(gAfterBattle.levelUpMask, 0);
+  // The lead alone fought: the whole share is paid (its own trainer's, in a
+  // wild battle), it rises one level, and the record marks slot 0 grown.
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_EXPERIENCE, nullptr), exp0 + exp);
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_LEVEL, nullptr), level0 + 1);
+  EXPECT_EQ(levelUpMask, 1u);
+  EXPECT_EQ(gGrownAtEvolutionCheck, 1);
+  EXPECT_EQ(gAfterBattle.levelUpMask, 0) << "the evolution check took the bit";
 }
 
 }  // namespace f_wild_encounter_road_test

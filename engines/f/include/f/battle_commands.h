@@ -32,15 +32,32 @@ void BattleAI_SetAbility(BattleContext *ctx, u32 battler, u32 ability);
 void BattleAI_SetHeldItem(BattleContext *ctx, u32 battler, u32 item);
 
 // The work of the experience and the catch task, on the battle heap; the
-// task frees it and clears the context's pointer when it ends.
+// task frees it and clears the context's pointer when it ends. The catch
+// task reads `moveCursor` as its shake result, `gaugeStart` as the shakes
+// still to show and `panelTextManager` as its screen.
 enum : u32 { BATTLE_SCRIPT_TASK_BYTES = 120 };
 struct BattleScriptTask {
   BattleSystem *battleSys;
   BattleContext *battleCtx;
-  u32 step;
-  u32 kind;
-  u32 ball;
+  void *ballThrow;
+  void *panelStar;
+  void *panelIcon;
+  void *panelText;
+  u32 panelTextChars[2];
+  u32 ballPrethrown;
+  u32 state;
+  u32 ballItem;
+  u32 printerId;
+  u32 delay;
+  u32 moveCursor;
+  u32 gaugeStart;
+  u32 moveToLearn;
+  u32 forgetSlot;
+  u32 nextSlot;
+  void *panelTextManager;
+  void *catchScreenData;
 };
+static_assert(sizeof(BattleScriptTask) <= BATTLE_SCRIPT_TASK_BYTES, "the task's record");
 void BattleScript_GetExpTask(SysTask *task, void *work);
 void BattleScript_CatchVrenTask(SysTask *task, void *work);
 

@@ -29,6 +29,7 @@ enum : u32 {
   BTLIO_MOVE_ANIMATION = 22,
   BTLIO_FLICKER = 23,
   BTLIO_UPDATE_HP_GAUGE = 24,
+  BTLIO_UPDATE_EXP_GAUGE = 25,
   BTLIO_FAINTING = 26,
   BTLIO_PLAY_SOUND = 27,
   BTLIO_FADE_OUT = 28,
@@ -39,8 +40,10 @@ enum : u32 {
   BTLIO_SEND_OUT_MESSAGE = 33,
   BTLIO_BATTLE_START_MESSAGE = 34,
   BTLIO_LEAD_VREN_MESSAGE = 35,
+  BTLIO_LEVEL_UP_ANIMATION = 36,
   BTLIO_UPDATE_PARTY_VREN = 39,
   BTLIO_SLIDE_IN_PANEL = 40,
+  BTLIO_FORGET_MOVE = 43,
   BTLIO_INCREMENT_RECORD = 54,
   BTLIO_LINK_WAIT_MESSAGE = 55,
 };
@@ -213,5 +216,10 @@ void BattleSystem_SetupNextTurn(BattleSystem *sys, BattleContext *ctx);
 void BattleSystem_SortVrenActionOrder(BattleSystem *sys, BattleContext *ctx);
 BOOL Battler_CanEscape(BattleSystem *sys, BattleContext *ctx, u32 battler);
 void BattleController_EmitRefreshHPGauge(BattleSystem *sys, BattleContext *ctx, u32 battler);
+// The experience gauge from the experience inside the level before a gain.
+void BattleController_EmitUpdateExpGauge(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 gaugeStart);
+void BattleController_EmitPlayLevelUpAnimation(BattleSystem *sys, u32 battler);
+// The forget-a-move screen: its answer is the slot counted from 1, or 255.
+void BattleController_EmitForgetMove(BattleSystem *sys, u32 battler, u32 move, u32 partySlot);
 
 }  // namespace QZ_NS

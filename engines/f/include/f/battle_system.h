@@ -182,6 +182,7 @@ u32 BattleSystem_GetBattleStyle(BattleSystem *sys);
 u32 BattleSystem_GetSafariEscapeCount(BattleSystem *sys);
 u8 BattleSystem_GetRedHPSoundFlag(BattleSystem *sys);
 void BattleSystem_SetRedHPSoundFlag(BattleSystem *sys, u8 value);
+void BattleSystem_SetHealthboxPriority(BattleSystem *sys, u32 priority);
 u8 BattleSystem_GetRedHPSoundEffectDelay(BattleSystem *sys);
 void BattleSystem_SetRedHPSoundEffectDelay(BattleSystem *sys, u8 delay);
 void BattleSystem_TryIncrementTrainerScoreCaughtSpecies(BattleSystem *sys);

@@ -224,8 +224,8 @@ void BattleScript_UpdateFriendship(BattleSystem *sys, BattleContext *ctx, u32 b)
 u32 StartTask(BattleSystem *sys, BattleContext *ctx, SysTaskFunc task, u32 kind, bool exp) {
   auto *work = (BattleScriptTask *)Heap_Alloc(HEAP_BATTLE, BATTLE_SCRIPT_TASK_BYTES);
   std::memset(work, 0, BATTLE_SCRIPT_TASK_BYTES);
-  work->battleSys = sys, work->battleCtx = ctx, work->step = 0;
-  if (!exp) work->kind = kind, work->ball = ctx->scriptItem;
+  work->battleSys = sys, work->battleCtx = ctx, work->state = 0;
+  if (!exp) work->ballPrethrown = kind, work->ballItem = ctx->scriptItem;
   ctx->taskWork = work;
   SysTask_Start(task, work, 0);
   return 0;
