@@ -598,6 +598,11 @@ inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
 // KitRiruvCloudColour(i)), cells (11-17) and still animations (18-24).
 // Cloud i circles from 40 i degrees at radius 32 + 8 i round (128, 96)
 // by half a degree a frame plus its mode's and class's extra speed.
+// The lookout's story ledge, a wall on the first platform.
+constexpr uint32_t kRiruvLedgeX = 89, kRiruvLedgeZ = 56;
+// The player's sprite turn on entering, by distortion state: none on the
+// ground and floors, a quarter each way on the walls, half on ceilings.
+constexpr int32_t kKitRiruvStartAngles[6] = {0, 0, 0, 90, 270, 180};
 // The riruv's camera at start: 16.0 away, no turn, field of view 0x800
 // (0x8C0 on the floors, 192 wider).
 constexpr int32_t kRiruvCameraDistance = 0x10000;

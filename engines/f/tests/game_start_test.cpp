@@ -10877,19 +10877,20 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   EXPECT_EQ(x | y | z, 0);
 }
 
-// The rotators on the lookout floor: the player's object turned a
-// quarter back over four frames by the system's own frame task, its
-// billboard's animation set to the angle before each draw; the rotation
-// follows a change of graphics, lets go of an object gone, and a seventh
-// binding finds no rotator.
+// The rotators on the lookout floor: the player's object, bound at the
+// area's start, turned a quarter back over four frames by the system's
+// own frame task, its billboard's animation set to the angle before each
+// draw; the rotation follows a change of graphics, lets go of an object
+// gone, and a seventh binding finds no rotator.
 TEST_F(Riruv, ARotatorTurnsItsObjectsBillboardFrameByFrame) {
   ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
   ASSERT_NE(system, nullptr);
   MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
-  BindMapObjectRotator(system, player, 0);
-  ASSERT_EQ(Passes(1), "");
   const VizuRididMapObjectRotator &r = system->rotatorManager.rotators[0];
+  ASSERT_EQ(r.mapObject, player);
+  EXPECT_EQ(r.angle, fkit::kKitRiruvStartAngles[2]) << "a floor's";
+  ASSERT_EQ(Passes(1), "");
   ASSERT_NE(r.animObject, nullptr) << "the tick found the object's billboard";
   EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
   RotateMapObject(system, player, -90, 4);
@@ -11304,6 +11305,34 @@ TEST_F(Riruv, TheLegendaryBarsTheDoubleJumpAtItsStage) {
     SCOPED_TRACE(testing::Message() << c.progress << " (" << c.x << ", " << c.z << ") " << c.dir);
     ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
     EXPECT_EQ(VizuRidid_IsBlockedByDroumaft(sFieldSystem, c.x, c.z, c.dir), c.blocked);
+  }
+}
+
+// The player set up for the current platform at the area's start: its
+// kind's distortion state (the ground's, 1, without one), height left to
+// the area on a platform, the area's form of his graphics and a rotator at the state's
+// start angle.
+TEST_F(Riruv, ThePlayerStartsInTheCurrentPlatformsState) {
+  const struct {
+    u32 map, state;
+    u32 distortion;
+  } cases[] = {{fkit::kMapRiruvLookout, 1 | 1u << 25, 2}, {fkit::kMapRiruvLookout, 1 | 2u << 25, 1},
+               {fkit::kMapRiruvLegendaryRoom, 1, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " state " << std::hex << c.state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 94, 55, 1, Saved{c.state, {}, 0, 0}));
+    PlayerAvatar *avatar = sFieldSystem->playerAvatar;
+    MapObject *player = PlayerAvatar_GetMapObject(avatar);
+    EXPECT_EQ(PlayerAvatar_MapDistortionState(avatar), c.distortion);
+    if (c.distortion != 1) {
+      EXPECT_TRUE(MapObject_IsHeightCalculationDisabled(player));
+    }
+    EXPECT_EQ(MapObject_GetGraphicsID(player), 212u);
+    EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 0);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->rotatorManager.rotators[0].mapObject, player);
+    EXPECT_EQ(system->rotatorManager.rotators[0].angle, fkit::kKitRiruvStartAngles[c.distortion]);
   }
 }
 

@@ -356,6 +356,11 @@ void SetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system, s32 index
 s32 GetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system);
 u16 GetCurrentFloatingPlatformTileAttributes(VizuRididSystem *system, s32 x, s32 y, s32 z);
 const u8 *FindFloatingPlatformJumpPointAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The player's distortion state on a platform kind (1 on none), and the
+// player set up for it at the area's start and put back at its end.
+u32 GetAvatarDistortionStateForFloatingPlatformKind(u32 kind);
+void InitPlayer(VizuRididSystem *system);
+void ResetPlayer(VizuRididSystem *system);
 // The first entry's platform, found where the player stands; a re-entry's
 // saved one.
 void ChooseCurrentFloatingPlatform(VizuRididSystem *system, BOOL reentry);

@@ -149,6 +149,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyClouds(system, &system->skyClouds, system->skyArchive);
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
+  InitPlayer(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
@@ -168,6 +169,7 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
+  ResetPlayer(system);
   CameraFree(system);
   FreeSkyClouds(&system->skyClouds);
   FinishSkyBackground(system);
