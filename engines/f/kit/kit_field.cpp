@@ -512,6 +512,12 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   for (uint32_t s = 0; s < 5; s++) Add32(propSets, kRiruvPropSet0 + s);
   for (uint32_t n = 0; n < 8; n++) Add32(bobs, (uint32_t)KitRiruvBob(n));
+  Bytes jumpOffsets, jumpTurns;
+  for (uint32_t i = 0; i < 16; i++) Add32(jumpOffsets, (uint32_t)KitRiruvJumpRise(i));
+  for (uint32_t k = 0; k < 3; k++)
+    for (uint32_t d = 0; d < 4; d++) Add32(jumpTurns, (d + k + 1) % 4);
+  t->push_back({"vizuridid_jumps_sFloatingPlatformJumpOffsets", "s32", jumpOffsets});
+  t->push_back({"vizuridid_jumps_sFloatingPlatformJumpTurnDirs", "s32*4", jumpTurns});
   Bytes startAngles;
   for (int32_t a : kKitRiruvStartAngles) Add32(startAngles, (uint32_t)a);
   t->push_back({"vizuridid_platforms_sDistortionStateRotatorAngles", "s32", startAngles});

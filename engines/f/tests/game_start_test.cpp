@@ -11336,4 +11336,52 @@ TEST_F(Riruv, ThePlayerStartsInTheCurrentPlatformsState) {
   }
 }
 
+// The lookout's jump point (x 89, z 52-54, eastward, three tiles over 16
+// frames onto the second platform): a press east there throws the player
+// along the arc, the sprite rising and falling by the kit's sixteenths
+// and landing at 0 (16 divides 0x10000), his tile following the flight;
+// he lands on the second platform, saved as current; a press east
+// elsewhere, or north there, jumps nowhere.
+TEST_F(Riruv, AJumpPointThrowsThePlayerOntoTheNextPlatform) {
+  const struct {
+    s16 z;
+    s8 facing;
+    u32 key;
+    bool jumps;
+  } cases[] = {{53, 3, 0x10, true}, {55, 3, 0x10, false}, {53, 0, 0x40, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " key " << c.key);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, c.z, c.facing, Saved{1, {}, 0, 0}));
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 130);
+    ASSERT_EQ(system->platforms.currentIndex, 0);
+    Press(c.key);
+    std::vector<s32> rises, xs;
+    for (int i = 0; i < 24; i++) {
+      ASSERT_EQ(Passes(1), "");
+      if (i == 0) Press(0);
+      VEC_Vec offset;
+      MapObject_GetSpriteJumpOffset(player, &offset);
+      if (rises.empty() || rises.back() != offset.x) rises.push_back(offset.x);
+      if (xs.empty() || xs.back() != MapObject_GetX(player)) xs.push_back(MapObject_GetX(player));
+    }
+    if (!c.jumps) {
+      EXPECT_EQ(system->platforms.currentIndex, 0);
+      EXPECT_EQ(MapObject_GetX(player), 89);
+      continue;
+    }
+    std::vector<s32> arc = {0};
+    for (u32 k = 1; k < 16; k++) arc.push_back(fkit::KitRiruvJumpRise(k));
+    arc.push_back(0);
+    EXPECT_EQ(rises, arc);
+    EXPECT_EQ(xs, (std::vector<s32>{89, 90, 91, 92}));
+    EXPECT_EQ(system->platforms.currentIndex, 1);
+    EXPECT_EQ(SavedArea().state >> 25 & 0xF, 1u);
+    EXPECT_EQ(PlayerAvatar_MapDistortionState(sFieldSystem->playerAvatar), 2u);
+    EXPECT_EQ(MapObject_GetFacingDir(player), 3);
+  }
+}
+
 }  // namespace f_game_start_test

@@ -200,8 +200,8 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
 }
 
 // A step through a ghost prop trigger shows or hides its group; a press in
-// a camera region turns the camera; the jump points and waterfalls are
-// not loaded yet, so the press is never consumed.
+// a camera region turns the camera; one at a jump point jumps and takes
+// the press. The waterfalls' events are not loaded yet.
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
@@ -210,7 +210,7 @@ BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   const Spot p = PlayerSpot(fieldSystem);
   if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
   ApplyCameraAngleForPlayerPosition(system, p.x, p.y, p.z, dir);
-  return FALSE;
+  return HandleFloatingPlatformJumpPointAt(system, p.x, p.y, p.z, dir);
 }
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
