@@ -11384,4 +11384,42 @@ TEST_F(Riruv, AJumpPointThrowsThePlayerOntoTheNextPlatform) {
   }
 }
 
+// On the lookout as the player plays it: a step north in the camera
+// region turns the camera, a press east at the jump point throws him onto
+// the second platform; the game's save holds the platform and the angle,
+// and the area started from that save shows both at once.
+TEST_F(Riruv, TheSavedGameKeepsThePlatformAndTheCameraAngle) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 53, 0, Saved{1, {}, 0, 0}));
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 130);
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(16), "");
+  ASSERT_EQ(MapObject_GetZ(player), 52) << "one step north";
+  Press(0x10);
+  for (int i = 0; i < 40; i++) {
+    ASSERT_EQ(Passes(1), "");
+    if (sFieldSystem->task) Press(0);
+  }
+  ASSERT_EQ(MapObject_GetX(player), 92) << "jumped";
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  const auto *features = (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(SaveData_Ptr());
+  EXPECT_EQ(features->id, (u32)VIZURIDID_FEATURE);
+  Saved saved;
+  std::memcpy(&saved, features->state, sizeof saved);
+  EXPECT_EQ(saved.state >> 25 & 0xF, 1u) << "the second platform";
+  EXPECT_EQ(saved.angles[0], 0x10);
+  EXPECT_EQ(saved.angles[1], 0x20);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 92, 52, 3, saved));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->platforms.currentIndex, 1);
+  EXPECT_EQ(system->cameraBlock.currentAngle[0], 0x1000);
+  EXPECT_FALSE(system->cameraBlock.active);
+}
+
 }  // namespace f_game_start_test
