@@ -238,6 +238,10 @@
 using namespace QZ_NS;
 using ftest::Bytes;
 
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;  // every sound effect played
+}  // namespace f_storage_box_test
+
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
@@ -11077,6 +11081,7 @@ TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
     const RiruvGhost *ghost = Ghost(system->activeGhostPropManager, 0);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->opacity, 0);
+    f_storage_box_test::gEffects.clear();
     Press(0x40);
     ASSERT_EQ(Passes(1), "");
     Press(0);
@@ -11086,6 +11091,8 @@ TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
     }
     EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2));
     EXPECT_EQ(SavedArea().state, group2Hidden & ~(1u << 3)) << "saved as it changed";
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 1484), 1) << "once, as the fade starts";
     const s32 after = ghost->opacity;
     ASSERT_GE(after, 1);
     ASSERT_EQ(Passes(31 - after - 1), "");
@@ -11357,6 +11364,7 @@ TEST_F(Riruv, AJumpPointThrowsThePlayerOntoTheNextPlatform) {
     MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
     MapObject_SetY(player, 130);
     ASSERT_EQ(system->platforms.currentIndex, 0);
+    f_storage_box_test::gEffects.clear();
     Press(c.key);
     std::vector<s32> rises, xs;
     for (int i = 0; i < 24; i++) {
@@ -11381,6 +11389,8 @@ TEST_F(Riruv, AJumpPointThrowsThePlayerOntoTheNextPlatform) {
     EXPECT_EQ(SavedArea().state >> 25 & 0xF, 1u);
     EXPECT_EQ(PlayerAvatar_MapDistortionState(sFieldSystem->playerAvatar), 2u);
     EXPECT_EQ(MapObject_GetFacingDir(player), 3);
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_NE(std::find(effects.begin(), effects.end(), 1607), effects.end()) << "the landing's sound";
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "f/dynamic_map_features.h"
 #include "f/field_system.h"
+#include "f/ground_step_effects.h"
 #include "f/friend_lists.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -156,6 +157,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
   InitSkyCloudAnimators(system, &system->skyClouds);
+  if (fieldSystem->fieldEffMan) ov5_021F34B8((FieldEffectManager *)fieldSystem->fieldEffMan);
   StartSkyPalettesUpdateTask(system);
   DynamicMapFeatures_SetStateWord(fieldSystem, VIZURIDID_FEATURE,
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
