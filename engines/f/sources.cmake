@@ -171,6 +171,7 @@ set(F_SOURCES
   src/gym/sleikyty_gym.cpp
   src/gym/soparon_gym.cpp
   src/vizuridid/vizuridid_camera.cpp
+  src/vizuridid/vizuridid_jumps.cpp
   src/vizuridid/vizuridid_map_files.cpp
   src/vizuridid/vizuridid_platforms.cpp
   src/vizuridid/vizuridid_props.cpp

@@ -4,7 +4,9 @@
 // file is loaded and every map's floor offsets asked; the lookout's file
 // and the one below go into the slots, every section's templates and the
 // ghost props' triggers are read to their counts, the slots are swapped
-// both ways and freed. Whatever the files hold, every read stays in its
+// both ways and freed. The lookout's platforms answer tile questions over
+// the box round them (each made current over a short grid), its jump
+// points and camera regions are looked up there. Whatever the files hold, every read stays in its
 // member and the heap gets every block back.
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +62,39 @@ void CheckSlot(const VizuRididMapFile *slot, volatile u32 *sink) {
   }
 }
 
+// Every tile round the floor's boxes asked of its platforms, jump points
+// and camera regions; each platform current in turn over a grid of `grid`
+// bytes, which a template's sizes may overrun.
+void AskTiles(VizuRididSystem *system, volatile u32 *sink) {
+  InitFloatingPlatformManager(system);
+  InitFloatingPlatformJumpPoint(system);
+  InitCameraAngleTemplates(system);
+  static u16 grid[64];
+  u8 persisted[32] = {};
+  system->persisted = persisted;
+  for (s32 i = 0; i <= system->platforms.count && i < 4; i++) {
+    system->platforms.currentIndex = i;
+    system->platforms.attributes = grid;
+    system->platforms.attributeSize = sizeof grid;
+    for (s32 x = 76; x < 102; x += 3)
+      for (s32 y = 63; y < 68; y++)
+        for (s32 z = 46; z < 64; z += 2) {
+          *sink = *sink + GetCurrentFloatingPlatformTileAttributes(system, x, y, z);
+          for (u32 kind = 0; kind <= VIZURIDID_PLATFORM_NONE; kind++)
+            *sink = *sink + HasFloatingPlatformAtCoords(system, x, y, z, kind);
+          for (s32 dir = 0; dir < 4; dir++) {
+            *sink = *sink + (FindFloatingPlatformJumpPointAt(system, x, y, z, dir) != nullptr);
+            *sink = *sink + ApplyCameraAngleForPlayerPosition(system, x, y, z, dir);
+          }
+        }
+  }
+  system->platforms.attributes = nullptr;
+  system->persisted = nullptr;
+  ResetCameraAngleTemplates(system);
+  ResetFloatingPlatformJumpPoint(system);
+  system->platforms = {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -89,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   VizuRidid_InitAllGhostPropData(&system);
   CheckSlot(&system.activeMapFile, &sink);
   CheckSlot(&system.inactiveMapFile, &sink);
+  AskTiles(&system, &sink);
   VizuRidid_ResetAllGhostPropData(&system);
   // Down a floor and back: the slots trade places whole.
   VizuRididMapFile_Free(&system.activeMapFile);

@@ -598,6 +598,15 @@ inline romfix::FVizuRididMapFile KitRiruvLookoutFile() {
 // KitRiruvCloudColour(i)), cells (11-17) and still animations (18-24).
 // Cloud i circles from 40 i degrees at radius 32 + 8 i round (128, 96)
 // by half a degree a frame plus its mode's and class's extra speed.
+// The lookout's story ledge, a wall on the first platform.
+constexpr uint32_t kRiruvLedgeX = 89, kRiruvLedgeZ = 56;
+// A jump's rise at sixteenth i of its arc (1.0 a step up to the middle);
+// on a west wall, east wall or ceiling a jump pressed in direction d
+// turns to (d + kind) % 4.
+inline int32_t KitRiruvJumpRise(uint32_t i) { return (int32_t)(i < 8 ? i : 16 - i) * 0x1000; }
+// The player's sprite turn on entering, by distortion state: none on the
+// ground and floors, a quarter each way on the walls, half on ceilings.
+constexpr int32_t kKitRiruvStartAngles[6] = {0, 0, 0, 90, 270, 180};
 // The riruv's camera at start: 16.0 away, no turn, field of view 0x800
 // (0x8C0 on the floors, 192 wider).
 constexpr int32_t kRiruvCameraDistance = 0x10000;

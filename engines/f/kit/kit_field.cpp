@@ -512,6 +512,15 @@ void AddFieldTables(std::vector<Table> *t) {
   }
   for (uint32_t s = 0; s < 5; s++) Add32(propSets, kRiruvPropSet0 + s);
   for (uint32_t n = 0; n < 8; n++) Add32(bobs, (uint32_t)KitRiruvBob(n));
+  Bytes jumpOffsets, jumpTurns;
+  for (uint32_t i = 0; i < 16; i++) Add32(jumpOffsets, (uint32_t)KitRiruvJumpRise(i));
+  for (uint32_t k = 0; k < 3; k++)
+    for (uint32_t d = 0; d < 4; d++) Add32(jumpTurns, (d + k + 1) % 4);
+  t->push_back({"vizuridid_jumps_sFloatingPlatformJumpOffsets", "s32", jumpOffsets});
+  t->push_back({"vizuridid_jumps_sFloatingPlatformJumpTurnDirs", "s32*4", jumpTurns});
+  Bytes startAngles;
+  for (int32_t a : kKitRiruvStartAngles) Add32(startAngles, (uint32_t)a);
+  t->push_back({"vizuridid_platforms_sDistortionStateRotatorAngles", "s32", startAngles});
   Bytes camera;
   Add32(camera, (uint32_t)kRiruvCameraDistance);
   for (int i = 0; i < 4; i++) Add16(camera, 0);
@@ -843,11 +852,14 @@ void AddFieldFiles(std::vector<romfix::File> *f) {
                               romfix::FVizuRididMapFileMember(KitRiruvLookoutFile()),
                               romfix::FVizuRididMapFileMember({})})});
   // Archive 182: the lookout's two platforms' tile attributes, a u16 a
-  // tile, all open ground.
+  // tile, open ground but for the ledge.
   {
     std::vector<Bytes> grids;
     for (const romfix::FVizuRididPlatform &p : KitRiruvLookoutFile().platforms)
       grids.push_back(Bytes(2u * p.gridWidth * p.gridHeight, 0));
+    // The story's ledge tile on the first.
+    const uint32_t ledge = kRiruvLedgeX - 80 + (kRiruvLedgeZ - 50) * 10;
+    grids[0][2 * ledge + 1] = 0x80;
     f->push_back({ArchivePath(kRiruvAttributeArchive), romfix::Varc(grids)});
   }
   {

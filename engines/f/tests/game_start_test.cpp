@@ -239,6 +239,10 @@
 using namespace QZ_NS;
 using ftest::Bytes;
 
+namespace f_storage_box_test {
+extern std::vector<u16> gEffects;  // every sound effect played
+}  // namespace f_storage_box_test
+
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
 }  // namespace f_game_start_test
@@ -11056,19 +11060,20 @@ TEST_F(Riruv, TheFloorOffsetsAreReadWithoutTheSystem) {
   EXPECT_EQ(x | y | z, 0);
 }
 
-// The rotators on the lookout floor: the player's object turned a
-// quarter back over four frames by the system's own frame task, its
-// billboard's animation set to the angle before each draw; the rotation
-// follows a change of graphics, lets go of an object gone, and a seventh
-// binding finds no rotator.
+// The rotators on the lookout floor: the player's object, bound at the
+// area's start, turned a quarter back over four frames by the system's
+// own frame task, its billboard's animation set to the angle before each
+// draw; the rotation follows a change of graphics, lets go of an object
+// gone, and a seventh binding finds no rotator.
 TEST_F(Riruv, ARotatorTurnsItsObjectsBillboardFrameByFrame) {
   ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{1, {}, 0, 0}));
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
   ASSERT_NE(system, nullptr);
   MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
-  BindMapObjectRotator(system, player, 0);
-  ASSERT_EQ(Passes(1), "");
   const VizuRididMapObjectRotator &r = system->rotatorManager.rotators[0];
+  ASSERT_EQ(r.mapObject, player);
+  EXPECT_EQ(r.angle, fkit::kKitRiruvStartAngles[2]) << "a floor's";
+  ASSERT_EQ(Passes(1), "");
   ASSERT_NE(r.animObject, nullptr) << "the tick found the object's billboard";
   EXPECT_EQ(r.billboard, ov5_021EB1A0(player));
   RotateMapObject(system, player, -90, 4);
@@ -11255,6 +11260,7 @@ TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
     const RiruvGhost *ghost = Ghost(system->activeGhostPropManager, 0);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->opacity, 0);
+    f_storage_box_test::gEffects.clear();
     Press(0x40);
     ASSERT_EQ(Passes(1), "");
     Press(0);
@@ -11264,6 +11270,8 @@ TEST_F(Riruv, AGhostTriggerShowsItsGroupAndThePropFadesIn) {
     }
     EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2));
     EXPECT_EQ(SavedArea().state, group2Hidden & ~(1u << 3)) << "saved as it changed";
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 1484), 1) << "once, as the fade starts";
     const s32 after = ghost->opacity;
     ASSERT_GE(after, 1);
     ASSERT_EQ(Passes(31 - after - 1), "");
@@ -11484,6 +11492,123 @@ TEST_F(Riruv, TheLegendaryBarsTheDoubleJumpAtItsStage) {
     ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
     EXPECT_EQ(VizuRidid_IsBlockedByDroumaft(sFieldSystem, c.x, c.z, c.dir), c.blocked);
   }
+}
+
+// The player set up for the current platform at the area's start: its
+// kind's distortion state (the ground's, 1, without one), height left to
+// the area on a platform, the area's form of his graphics and a rotator at the state's
+// start angle.
+TEST_F(Riruv, ThePlayerStartsInTheCurrentPlatformsState) {
+  const struct {
+    u32 map, state;
+    u32 distortion;
+  } cases[] = {{fkit::kMapRiruvLookout, 1 | 1u << 25, 2}, {fkit::kMapRiruvLookout, 1 | 2u << 25, 1},
+               {fkit::kMapRiruvLegendaryRoom, 1, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.map << " state " << std::hex << c.state);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 94, 55, 1, Saved{c.state, {}, 0, 0}));
+    PlayerAvatar *avatar = sFieldSystem->playerAvatar;
+    MapObject *player = PlayerAvatar_GetMapObject(avatar);
+    EXPECT_EQ(PlayerAvatar_MapDistortionState(avatar), c.distortion);
+    if (c.distortion != 1) {
+      EXPECT_TRUE(MapObject_IsHeightCalculationDisabled(player));
+    }
+    EXPECT_EQ(MapObject_GetGraphicsID(player), 212u);
+    EXPECT_EQ(PlayerAvatar_GetPlayerState(avatar), 0);
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->rotatorManager.rotators[0].mapObject, player);
+    EXPECT_EQ(system->rotatorManager.rotators[0].angle, fkit::kKitRiruvStartAngles[c.distortion]);
+  }
+}
+
+// The lookout's jump point (x 89, z 52-54, eastward, three tiles over 16
+// frames onto the second platform): a press east there throws the player
+// along the arc, the sprite rising and falling by the kit's sixteenths
+// and landing at 0 (16 divides 0x10000), his tile following the flight;
+// he lands on the second platform, saved as current; a press east
+// elsewhere, or north there, jumps nowhere.
+TEST_F(Riruv, AJumpPointThrowsThePlayerOntoTheNextPlatform) {
+  const struct {
+    s16 z;
+    s8 facing;
+    u32 key;
+    bool jumps;
+  } cases[] = {{53, 3, 0x10, true}, {55, 3, 0x10, false}, {53, 0, 0x40, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " key " << c.key);
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, c.z, c.facing, Saved{1, {}, 0, 0}));
+    auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+    ASSERT_NE(system, nullptr);
+    MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+    MapObject_SetY(player, 130);
+    ASSERT_EQ(system->platforms.currentIndex, 0);
+    f_storage_box_test::gEffects.clear();
+    Press(c.key);
+    std::vector<s32> rises, xs;
+    for (int i = 0; i < 24; i++) {
+      ASSERT_EQ(Passes(1), "");
+      if (i == 0) Press(0);
+      VEC_Vec offset;
+      MapObject_GetSpriteJumpOffset(player, &offset);
+      if (rises.empty() || rises.back() != offset.x) rises.push_back(offset.x);
+      if (xs.empty() || xs.back() != MapObject_GetX(player)) xs.push_back(MapObject_GetX(player));
+    }
+    if (!c.jumps) {
+      EXPECT_EQ(system->platforms.currentIndex, 0);
+      EXPECT_EQ(MapObject_GetX(player), 89);
+      continue;
+    }
+    std::vector<s32> arc = {0};
+    for (u32 k = 1; k < 16; k++) arc.push_back(fkit::KitRiruvJumpRise(k));
+    arc.push_back(0);
+    EXPECT_EQ(rises, arc);
+    EXPECT_EQ(xs, (std::vector<s32>{89, 90, 91, 92}));
+    EXPECT_EQ(system->platforms.currentIndex, 1);
+    EXPECT_EQ(SavedArea().state >> 25 & 0xF, 1u);
+    EXPECT_EQ(PlayerAvatar_MapDistortionState(sFieldSystem->playerAvatar), 2u);
+    EXPECT_EQ(MapObject_GetFacingDir(player), 3);
+    const auto &effects = f_storage_box_test::gEffects;
+    EXPECT_NE(std::find(effects.begin(), effects.end(), 1607), effects.end()) << "the landing's sound";
+  }
+}
+
+// On the lookout as the player plays it: a step north in the camera
+// region turns the camera, a press east at the jump point throws him onto
+// the second platform; the game's save holds the platform and the angle,
+// and the area started from that save shows both at once.
+TEST_F(Riruv, TheSavedGameKeepsThePlatformAndTheCameraAngle) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 53, 0, Saved{1, {}, 0, 0}));
+  MapObject *player = PlayerAvatar_GetMapObject(sFieldSystem->playerAvatar);
+  MapObject_SetY(player, 130);
+  Press(0x40);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  ASSERT_EQ(Passes(16), "");
+  ASSERT_EQ(MapObject_GetZ(player), 52) << "one step north";
+  Press(0x10);
+  for (int i = 0; i < 40; i++) {
+    ASSERT_EQ(Passes(1), "");
+    if (sFieldSystem->task) Press(0);
+  }
+  ASSERT_EQ(MapObject_GetX(player), 92) << "jumped";
+  SaveData_SetFullSaveRequired();
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  const auto *features = (const PersistedMapFeatures *)MiscSaveBlock_GetPersistedMapFeatures(SaveData_Ptr());
+  EXPECT_EQ(features->id, (u32)VIZURIDID_FEATURE);
+  Saved saved;
+  std::memcpy(&saved, features->state, sizeof saved);
+  EXPECT_EQ(saved.state >> 25 & 0xF, 1u) << "the second platform";
+  EXPECT_EQ(saved.angles[0], 0x10);
+  EXPECT_EQ(saved.angles[1], 0x20);
+
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 92, 52, 3, saved));
+  auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->platforms.currentIndex, 1);
+  EXPECT_EQ(system->cameraBlock.currentAngle[0], 0x1000);
+  EXPECT_FALSE(system->cameraBlock.active);
 }
 
 }  // namespace f_game_start_test

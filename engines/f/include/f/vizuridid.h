@@ -196,6 +196,8 @@ enum : u32 {
   VIZURIDID_TILE_NO_PLATFORM = 0xFFFF, VIZURIDID_TILE_OFF_PLATFORM = 0xFFFE,
 };
 
+enum : u32 { VIZURIDID_FIELD_TASK_CONTEXT = 128 };
+
 struct VizuRididFloatingPlatformManager {
   s32 currentIndex, count;
   const u8 *templates;  // 20 bytes each, in the active map file
@@ -217,6 +219,8 @@ struct VizuRididSystem {
   VizuRididGhostPropData activeGhostProps, inactiveGhostProps;
   VARC *attributeArchive, *skyArchive;
   VizuRididCamera cameraBlock;
+  u32 fieldTaskHeader;
+  alignas(8) u8 fieldTaskContext[VIZURIDID_FIELD_TASK_CONTEXT];  // the one field task's: a jump or a ride
   VizuRididCameraAngleList cameraAngles;
   VizuRididFloatingPlatformManager platforms;
   VizuRididJumpPointList jumpPoints;
@@ -356,6 +360,18 @@ void SetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system, s32 index
 s32 GetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system);
 u16 GetCurrentFloatingPlatformTileAttributes(VizuRididSystem *system, s32 x, s32 y, s32 z);
 const u8 *FindFloatingPlatformJumpPointAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// The area's one field task's scratch, its first len bytes zeroed.
+void *InitFieldTaskContext(VizuRididSystem *system, u32 len);
+void *GetFieldTaskContext(VizuRididSystem *system);
+// The jump at the point, when one is there: true when it started.
+BOOL HandleFloatingPlatformJumpPointAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+void CreateJumpOnFloatingPlatformTask(VizuRididSystem *system, const u8 *jumpPoint);
+
+// The player's distortion state on a platform kind (1 on none), and the
+// player set up for it at the area's start and put back at its end.
+u32 GetAvatarDistortionStateForFloatingPlatformKind(u32 kind);
+void InitPlayer(VizuRididSystem *system);
+void ResetPlayer(VizuRididSystem *system);
 // The first entry's platform, found where the player stands; a re-entry's
 // saved one.
 void ChooseCurrentFloatingPlatform(VizuRididSystem *system, BOOL reentry);

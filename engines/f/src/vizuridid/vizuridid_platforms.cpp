@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/machine_mem.h"
+#include "host/asset.h"
+
 #include "f/dynamic_map_features.h"
 #include "f/field_system.h"
 #include "f/gx_layers.h"
@@ -15,9 +18,11 @@
 #include "f/map_object.h"
 #include "f/overworld_state.h"
 #include "f/player_avatar.h"
+#include "f/player_avatar_requests.h"
 #include "f/save_data.h"
 #include "f/system_flags.h"
 #include "f/tile_behavior.h"
+#include "f/umb_world_surf_mount.h"
 #include "f/varc.h"
 #include "f/vars_flags.h"
 
@@ -97,6 +102,49 @@ bool GridCell(const u8 *p, s32 x, s32 y, s32 z, s32 *column, s32 *row) {
 }
 
 }  // namespace
+
+// The player's sprite turn at the area's start, by distortion state.
+QZ_MACHDATA static s32 sDistortionStateRotatorAngles[6];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_platforms_sDistortionStateRotatorAngles", sDistortionStateRotatorAngles, "s32")
+
+u32 GetAvatarDistortionStateForFloatingPlatformKind(u32 kind) { return kind < VIZURIDID_PLATFORM_NONE ? kind + 2 : 1; }
+
+void InitPlayer(VizuRididSystem *system) {
+  PlayerAvatar *avatar = system->fieldSystem->playerAvatar;
+  MapObject *player = avatar ? PlayerAvatar_GetMapObject(avatar) : nullptr;
+  if (!player) return;
+  const u32 state = GetAvatarDistortionStateForFloatingPlatformKind(GetCurrentFloatingPlatformKind(system));
+  MapObject_SetHeightCalculationDisabled(player, state != 1);
+  PlayerAvatar_SetDistortionState(avatar, state);
+  // The area's own forms of the player's walking and surfing graphics.
+  u32 graphics = MapObject_GetGraphicsID(player);
+  s32 playerState = 0;
+  switch (graphics) {
+  case 0: graphics = 212; break;
+  case 97: graphics = 263; break;
+  case 178: graphics = 258, playerState = 2; break;
+  case 179: graphics = 259, playerState = 2; break;
+  case 212: case 263: break;
+  case 258: case 259: playerState = 2; break;
+  default: ErrorHandling_AssertFail(); break;
+  }
+  PlayerAvatar_SetPlayerState(avatar, playerState);
+  if (graphics != MapObject_GetGraphicsID(player)) PlayerAvatar_Redraw(avatar, graphics);
+  if (state != 1 && !MapObject_IsHeightCalculationDisabled(player)) ErrorHandling_AssertFail();
+  if (playerState == 2)
+    PlayerAvatar_SetSurfMountAnimManager(
+        avatar, UmbWorldSurfMountRenderer_HandleSurfBegin(avatar, MapObject_GetX(player), MapObject_GetY(player) / 2,
+                                                          MapObject_GetZ(player), MapObject_GetFacingDir(player), TRUE,
+                                                          state));
+  BindMapObjectRotator(system, player, (s16)sDistortionStateRotatorAngles[state]);
+}
+
+void ResetPlayer(VizuRididSystem *system) {
+  PlayerAvatar *avatar = system->fieldSystem->playerAvatar;
+  if (!avatar) return;
+  PlayerAvatar_SetDistortionState(avatar, 0);
+  PlayerAvatar_ClearSpeed(avatar);
+}
 
 void SetPersistedCurrentFloatingPlatformIndex(VizuRididSystem *system, s32 index) {
   if (index < 0 || index > (s32)INDEX_MAX) {

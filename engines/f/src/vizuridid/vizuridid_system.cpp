@@ -13,6 +13,7 @@
 
 #include "f/dynamic_map_features.h"
 #include "f/field_system.h"
+#include "f/ground_step_effects.h"
 #include "f/friend_lists.h"
 #include "f/gx_layers.h"
 #include "f/heap.h"
@@ -149,12 +150,14 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyClouds(system, &system->skyClouds, system->skyArchive);
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
+  InitPlayer(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
   InitSkyCloudAnimators(system, &system->skyClouds);
+  if (fieldSystem->fieldEffMan) ov5_021F34B8((FieldEffectManager *)fieldSystem->fieldEffMan);
   StartSkyPalettesUpdateTask(system);
   DynamicMapFeatures_SetStateWord(fieldSystem, VIZURIDID_FEATURE,
                                   DynamicMapFeatures_GetStateWord(fieldSystem, VIZURIDID_FEATURE) | STATE_VALID);
@@ -168,6 +171,7 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
+  ResetPlayer(system);
   CameraFree(system);
   FreeSkyClouds(&system->skyClouds);
   FinishSkyBackground(system);
@@ -198,8 +202,8 @@ BOOL VizuRidid_ArePersistedFeaturesInit(FieldSystem *fieldSystem) {
 }
 
 // A step through a ghost prop trigger shows or hides its group; a press in
-// a camera region turns the camera; the jump points and waterfalls are
-// not loaded yet, so the press is never consumed.
+// a camera region turns the camera; one at a jump point jumps and takes
+// the press. The waterfalls' events are not loaded yet.
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   if (!VizuRidid_ArePersistedFeaturesInit(fieldSystem) || !HasPlayer(fieldSystem)) return FALSE;
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
@@ -208,7 +212,7 @@ BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir) {
   const Spot p = PlayerSpot(fieldSystem);
   if (moveState == PLAYER_MOVE_STATE_MOVING) HandleGhostPropTriggerAt(system, p.x, p.y, p.z, dir);
   ApplyCameraAngleForPlayerPosition(system, p.x, p.y, p.z, dir);
-  return FALSE;
+  return HandleFloatingPlatformJumpPointAt(system, p.x, p.y, p.z, dir);
 }
 
 BOOL VizuRidid_HandlePlayerPositionChanged(FieldSystem *fieldSystem) {
