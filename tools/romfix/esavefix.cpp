@@ -14,6 +14,12 @@ void Put32(uint8_t *p, uint32_t v) {
 }
 uint32_t Get32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
 void Put16(uint8_t *p, uint16_t v) { p[0] = (uint8_t)v, p[1] = (uint8_t)(v >> 8); }
+// At most `most` bytes of a field the caller may leave empty (an empty
+// vector's data may be null, which memcpy must never be given).
+template <class Field> void CopyUpTo(void *to, const Field &from, size_t most) {
+  const size_t n = std::min<size_t>(from.size(), most);
+  if (n) std::memcpy(to, from.data(), n);
+}
 void Put64(uint8_t *p, int64_t v) {
   Put32(p, (uint32_t)v);
   Put32(p + 4, (uint32_t)((uint64_t)v >> 32));
@@ -310,7 +316,7 @@ Bytes ECompanionBlock(uint32_t mapId, uint8_t followMode, bool inhibited) {
 Bytes EPedometerBlock(const EPedometer &p) {
   Bytes b(308, 0);
   Put16(&b[0], p.linkState), Put16(&b[2], p.linkStateArg);
-  std::memcpy(&b[4], p.boxVren.data(), std::min<size_t>(p.boxVren.size(), 136));
+  CopyUpTo(&b[4], p.boxVren, 136);
   Put16(&b[248], p.lastLinkValue), Put16(&b[250], p.giftReceived);
   for (size_t i = 0; i < 10; i++) Put32(&b[252 + 4 * i], p.pairingWords[i]);
   Put16(&b[292], p.connectionCount);
@@ -363,7 +369,7 @@ Bytes EKibletBlock(const std::vector<EKibletEntry> &entries) {
 
 Bytes ETradeDepositBlock(const Bytes &creature, bool deposited, uint16_t place, uint32_t date0, uint32_t date1) {
   Bytes b(248, 0);
-  std::memcpy(b.data(), creature.data(), std::min<size_t>(creature.size(), 236));
+  CopyUpTo(b.data(), creature, 236);
   Put16(&b[236], deposited ? 1 : 0), Put16(&b[238], place);
   Put32(&b[240], date0), Put32(&b[244], date1);
   return b;
@@ -374,7 +380,7 @@ Bytes EMixingRecordsBlock(uint8_t mixedByte, const std::array<std::array<Bytes, 
   b[8] = mixedByte;
   for (size_t a = 0; a < 3; a++)
     for (size_t e = 0; e < 4; e++)
-      std::memcpy(&b[12 + 192 * a + 48 * e], areas[a][e].data(), std::min<size_t>(areas[a][e].size(), 48));
+      CopyUpTo(&b[12 + 192 * a + 48 * e], areas[a][e], 48);
   return b;
 }
 
@@ -393,11 +399,11 @@ Bytes EGlobeBlock(const EGlobe &g) {
 
 Bytes EFriendRosterBlock(const Bytes &userData, const std::map<uint32_t, EFriend> &slots) {
   Bytes b(2240, 0);
-  std::memcpy(b.data(), userData.data(), std::min<size_t>(userData.size(), 64));
+  CopyUpTo(b.data(), userData, 64);
   for (uint32_t slot = 0; slot < 32; slot++) {
     const auto it = slots.find(slot);
     const EFriend f = it != slots.end() ? it->second : EFriend{};
-    std::memcpy(&b[64 + 12 * slot], f.friendData.data(), std::min<size_t>(f.friendData.size(), 12));
+    CopyUpTo(&b[64 + 12 * slot], f.friendData, 12);
     uint8_t *r = &b[448 + 56 * slot];
     PutName(r, f.groupName, 8), PutName(r + 16, f.rosterName, 8);
     Put32(r + 32, f.trainerId);
@@ -412,7 +418,7 @@ Bytes EFriendRosterBlock(const Bytes &userData, const std::map<uint32_t, EFriend
 namespace {
 void PutGift(uint8_t *p, const EGift &g) {
   Put16(p, g.tag), Put16(p + 2, g.cardBits);
-  std::memcpy(p + 4, g.data.data(), std::min<size_t>(g.data.size(), 256));
+  CopyUpTo(p + 4, g.data, 256);
 }
 void PutCard(uint8_t *p, const ECard &c) {
   PutGift(p, c.gift);
@@ -448,7 +454,7 @@ Bytes EPhotoAlbumBlock(const std::map<uint32_t, EAlbumPhoto> &photos) {
     const EAlbumPhoto ph = it != photos.end() ? it->second : EAlbumPhoto{};
     p[7] = ph.creatures;
     PutName(p + 8, ph.playerName, 8), PutName(p + 24, ph.nickname, 12);
-    std::memcpy(p + 48, ph.rest.data(), std::min<size_t>(ph.rest.size(), 84));
+    CopyUpTo(p + 48, ph.rest, 84);
   }
   return b;
 }
@@ -533,9 +539,9 @@ Bytes ETowerChallengeRecord(const ETowerChallenge &c) {
   b[2] = c.battleNo, b[3] = c.tally1;
   Put16(&b[4], c.tally2), Put16(&b[6], c.tally3);
   std::memcpy(&b[8], c.partySlots.data(), 4);
-  std::memcpy(&b[12], c.trainers.data(), std::min<size_t>(c.trainers.size(), 28));
+  CopyUpTo(&b[12], c.trainers, 28);
   Put32(&b[40], c.seed);
-  std::memcpy(&b[44], c.partnerData.data(), std::min<size_t>(c.partnerData.size(), 16));
+  CopyUpTo(&b[44], c.partnerData, 16);
   return b;
 }
 
@@ -550,7 +556,7 @@ Bytes EFrontierBlock(const EFrontier &f) {
   }
   for (const auto &[at, v] : f.friendStats)
     if (at.first < 32 && at.second >= 112 && at.second < 144) Put16(&b[224 + 64 * at.first + 2 * (at.second - 112)], v);
-  std::memcpy(&b[2272], f.challenge.data(), std::min<size_t>(f.challenge.size(), 116));
+  CopyUpTo(&b[2272], f.challenge, 116);
   uint8_t *t = &b[2388];
   Put16(t, f.battlePoints);
   t[2] = f.streak, t[3] = f.rank;
@@ -558,7 +564,7 @@ Bytes EFrontierBlock(const EFrontier &f) {
   Put16(t + 8, f.towerFlags);
   for (size_t i = 0; i < 6; i++) Put16(t + 10 + 2 * i, f.modeCounters[i]);
   Put16(t + 22, f.rating);
-  std::memcpy(t + 24, f.teams.data(), std::min<size_t>(f.teams.size(), 336));
+  CopyUpTo(t + 24, f.teams, 336);
   for (size_t i = 0; i < 4; i++) std::memcpy(&b[2748 + 8 * i], f.sentences[i].data(), 8);
   uint8_t *r = &b[2780];
   Put32(r, f.roomsDate);
@@ -572,12 +578,12 @@ Bytes EFrontierBlock(const EFrontier &f) {
   for (size_t i = 0; i < 7 && i < f.opponents.size(); i++) {
     const ETowerOpponent &o = f.opponents[i];
     uint8_t *p = r + 260 + 228 * i;
-    std::memcpy(p, o.team.data(), std::min<size_t>(o.team.size(), 168));
+    CopyUpTo(p, o.team, 168);
     PutName(p + 168, o.name, 8);
     p[200] = o.flags, p[201] = o.trainerClass;
     for (size_t k = 0; k < 3; k++) std::memcpy(p + 202 + 8 * k, o.sentences[k].data(), 8);
   }
-  std::memcpy(r + 1856, f.matchList.data(), std::min<size_t>(f.matchList.size(), 1020));
+  CopyUpTo(r + 1856, f.matchList, 1020);
   b[5656] = f.factoryFlags, b[5660] = f.hallFlags, b[5664] = f.castleFlags, b[5665] = f.castleMarker;
   b[5668] = f.arcadeFlags;
   return b;
@@ -585,7 +591,7 @@ Bytes EFrontierBlock(const EFrontier &f) {
 
 Bytes EMigratedBlock(const EMigrated &m) {
   Bytes b(1672, 0);
-  for (size_t i = 0; i < 6; i++) std::memcpy(&b[236 * i], m.creatures[i].data(), std::min<size_t>(m.creatures[i].size(), 236));
+  for (size_t i = 0; i < 6; i++) CopyUpTo(&b[236 * i], m.creatures[i], 236);
   for (size_t i = 0; i < 20; i++) Put32(&b[1416 + 4 * i], m.sourceIds[i]), Put64(&b[1496 + 8 * i], m.times[i]);
   Put64(&b[1656], m.rtcOffset);
   std::memcpy(&b[1664], m.mac.data(), 6);
@@ -627,7 +633,7 @@ Bytes ESaveGameImage(const ESaveLayout &l, const ESaveGame &g) {
   Bytes image(kESaveImage, 0);
   for (const auto &[id, bytes] : g.blocks)
     if (id < l.blockOffset.size())
-      std::memcpy(&image[l.blockOffset[id]], bytes.data(), std::min<size_t>(bytes.size(), l.blockSize[id] - 4));
+      CopyUpTo(&image[l.blockOffset[id]], bytes, l.blockSize[id] - 4);
   for (uint32_t id : g.checksummed) {
     if (id >= l.blockOffset.size()) continue;
     const uint32_t body = l.blockSize[id] - 4;

@@ -102,20 +102,20 @@ void VosktchTally_Task_UpdateButtonSprite(SysTask *, void *param);
 void VosktchTally_Task_UpdateValue(SysTask *, void *param);
 
 template <typename App>
-void VosktchTally_ChangeState(App *app, u8 state) {
+static void VosktchTally_ChangeState(App *app, u8 state) {
   app->state = app->exitRequested ? (u8)VOSKTCH_TALLY_STATE_UNLOAD : state;
   app->subState = 0;
 }
 // Button 0's events wait for the working state.
 template <typename App>
-void VosktchTally_ButtonCallback(u32 button, u32 event, u32, void *userData) {
+static void VosktchTally_ButtonCallback(u32 button, u32 event, u32, void *userData) {
   if (button == 0) ((App *)userData)->pendingEvent = event;
 }
 
 // The loading and unloading states both apps share; the working state is 1
 // and the unloading one 2.
 template <typename App>
-BOOL VosktchTally_StateLoad(App *app) {
+static BOOL VosktchTally_StateLoad(App *app) {
   if (app->subState == 0) {
     VosktchTallyGraphics_StartTask(app->graphics, VOSKTCH_TALLY_GFX_DRAW);
     app->subState = 1;
@@ -126,7 +126,7 @@ BOOL VosktchTally_StateLoad(App *app) {
   return FALSE;
 }
 template <typename App>
-BOOL VosktchTally_StateUnload(App *app) {
+static BOOL VosktchTally_StateUnload(App *app) {
   if (app->subState == 0) {
     VosktchTallyGraphics_StartTask(app->graphics, VOSKTCH_TALLY_GFX_FREE);
     app->subState = 1;
@@ -137,7 +137,7 @@ BOOL VosktchTally_StateUnload(App *app) {
 // The button back up after a press: its look, and whether it was released
 // on the button (not slid off).
 template <typename App>
-bool VosktchTally_ButtonBackUp(App *app) {
+static bool VosktchTally_ButtonBackUp(App *app) {
   app->shown.buttonUp = 1;
   VosktchTallyGraphics_StartTask(app->graphics, VOSKTCH_TALLY_GFX_BUTTON);
   const bool released = app->pendingEvent == VOSKTCH_TALLY_EVENT_RELEASED;

@@ -18,7 +18,7 @@ namespace QZ_NS {
 // `buttonManager` of an app with buttons; the task ends once the app has
 // freed itself.
 template <typename App, u32 Count>
-void VosktchApp_RunFrame(SysTask *task, App *app, BOOL (*const (&states)[Count])(App *), void (*free)(App *)) {
+static void VosktchApp_RunFrame(SysTask *task, App *app, BOOL (*const (&states)[Count])(App *), void (*free)(App *)) {
   if (app->state >= Count) return;
   if constexpr (requires { app->buttonManager; }) VosktechSystem_UpdateButtonManager(app->system, app->buttonManager);
   if (!states[app->state](app)) return;
@@ -31,7 +31,7 @@ void VosktchApp_RunFrame(SysTask *task, App *app, BOOL (*const (&states)[Count])
 // The record from heap 8, `init` run on it, then `main` started at
 // priority 1; any failure gives everything back.
 template <typename App, typename Init>
-BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskFunc main) {
+static BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskFunc main) {
   auto *app = (App *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(App));
   if (!app) return FALSE;
   if (!init(app)) {
@@ -48,7 +48,7 @@ BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskF
 
 // The state an app goes to: the unloading one once its exit is asked for.
 template <typename App>
-void VosktchApp_ChangeState(App *app, u8 state, u8 unloadState) {
+static void VosktchApp_ChangeState(App *app, u8 state, u8 unloadState) {
   app->state = app->exitRequested ? unloadState : state;
   app->subState = 0;
 }
@@ -56,7 +56,7 @@ void VosktchApp_ChangeState(App *app, u8 state, u8 unloadState) {
 // The loading state of an app whose graphics draw its screen with task 0,
 // and the unloading state whose task 1 gives it back.
 template <typename App, typename Gfx>
-BOOL VosktchApp_StateLoad(App *app, void (*start)(Gfx *, u32), BOOL (*notActive)(Gfx *, u32), u8 nextState,
+static BOOL VosktchApp_StateLoad(App *app, void (*start)(Gfx *, u32), BOOL (*notActive)(Gfx *, u32), u8 nextState,
                           u8 unloadState) {
   if (app->subState == 0) {
     start(app->graphics, 0);
@@ -68,7 +68,7 @@ BOOL VosktchApp_StateLoad(App *app, void (*start)(Gfx *, u32), BOOL (*notActive)
   return FALSE;
 }
 template <typename App, typename Gfx>
-BOOL VosktchApp_StateUnload(App *app, void (*start)(Gfx *, u32), BOOL (*noneActive)(Gfx *)) {
+static BOOL VosktchApp_StateUnload(App *app, void (*start)(Gfx *, u32), BOOL (*noneActive)(Gfx *)) {
   if (app->subState == 0) {
     start(app->graphics, 1);
     app->subState = 1;
@@ -80,7 +80,7 @@ BOOL VosktchApp_StateUnload(App *app, void (*start)(Gfx *, u32), BOOL (*noneActi
 // An app's graphics object: from heap 8, zeroed, over the watch's layers
 // and sprite pool, with an empty list of `capacity` running tasks.
 template <typename Gfx>
-Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
+static Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
   auto *g = (Gfx *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(Gfx));
   if (!g) return nullptr;
   std::memset((void *)g, 0, sizeof *g);
@@ -91,11 +91,11 @@ Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
 }
 // The object a graphics task works for, and the task's end.
 template <typename Gfx>
-Gfx *VosktchAppGraphics_Owner(void *param) {
+static Gfx *VosktchAppGraphics_Owner(void *param) {
   return (Gfx *)VosktchTask_GetTaskData((VosktchTask *)param);
 }
 template <typename Gfx>
-void VosktchAppGraphics_EndTask(void *param) {
+static void VosktchAppGraphics_EndTask(void *param) {
   VosktchTask_EndTask((VosktchActiveTaskList *)VosktchAppGraphics_Owner<Gfx>(param)->activeTasks, (VosktchTask *)param);
 }
 
