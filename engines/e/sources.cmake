@@ -3,6 +3,7 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

@@ -75,6 +75,13 @@ constexpr uint32_t kRetroRows = 136;
 constexpr uint8_t kStepSoundRows[8][2] = {{0, 127}, {10, 100}, {20, 90}, {30, 80},
                                           {40, 70}, {50, 60}, {60, 50}, {255, 40}};
 
+// The story flags that change a map's music: (map, flag, music) rows, the
+// other rows 0; the goal values of the two goal variable groups.
+constexpr uint16_t kMusicOverrideRows[2][3] = {{3, 0x9A0, 1100}, {3, 0x9A1, 1101}};
+constexpr uint32_t kMusicOverrideTableRows = 13;
+constexpr uint16_t kGoalValuesA[2] = {7, 300};
+constexpr uint16_t kGoalValuesB[4] = {1, 2, 50, 999};
+
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
 // cells 1, 0, 1 for 2 frames each and looping.

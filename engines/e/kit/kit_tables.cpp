@@ -287,6 +287,15 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int32_t c : kParticleCamera[v]) Add32(vec, (uint32_t)c);
     t.push_back({cameraNames[v], "s32", vec});
   }
+  Bytes music, goalsA, goalsB;
+  for (const auto &row : kMusicOverrideRows)
+    for (uint16_t v : row) Add16(music, v);
+  music.resize(kMusicOverrideTableRows * 6, 0);
+  for (uint16_t v : kGoalValuesA) Add16(goalsA, v);
+  for (uint16_t v : kGoalValuesB) Add16(goalsB, v);
+  t.push_back({"vars_flags_sMusicOverrideMap", "u16", music});
+  t.push_back({"vars_flags_sGoalValuesA", "u16", goalsA});
+  t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
   return t;
 }
 

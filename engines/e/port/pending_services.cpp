@@ -120,6 +120,57 @@ u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
 // Stands in for a box's name: empty.
 void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
 
+// ---------------------------------------------------------------- the field scripts' block
+
+namespace {
+enum : u32 {
+  VARS_FIRST = 0x4000,
+  VARS_COUNT = 368,
+  FLAGS_AT = VARS_COUNT * 2,
+  FLAGS_COUNT = 2912,
+  TEMP_FLAGS_FIRST = 0x4000,
+  TEMP_FLAGS_COUNT = 64,
+};
+} // namespace
+
+QZ_MACHBSS static u8 sTempFlags[TEMP_FLAGS_COUNT / 8];
+
+// Stands in for block 4: the save's.
+VarsFlags *Save_VarsFlags_Get(SaveData *save) { return reinterpret_cast<VarsFlags *>(Block(save, 4)); }
+// Stands in for a flag's byte: the saved bits, the temporary ones, none
+// for flag 0; a saved flag past the block is refused.
+u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag) {
+  if (flag == 0) return nullptr;
+  if (flag >= TEMP_FLAGS_FIRST && flag < TEMP_FLAGS_FIRST + TEMP_FLAGS_COUNT)
+    return &sTempFlags[(flag - TEMP_FLAGS_FIRST) / 8];
+  if (flag >= FLAGS_COUNT) {
+    QJX_AssertFail();
+    return nullptr;
+  }
+  return reinterpret_cast<u8 *>(block) + FLAGS_AT + flag / 8;
+}
+// Stands in for a flag's test: its bit, clear without a byte.
+BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag) {
+  const u8 *b = Save_VarsFlags_GetFlagAddr(block, flag);
+  return b && (*b >> (flag % 8) & 1);
+}
+// Stands in for setting a flag: its bit, when it has a byte.
+void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag) {
+  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b | 1 << (flag % 8));
+}
+// Stands in for clearing a flag: its bit, when it has a byte.
+void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag) {
+  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b & ~(1 << (flag % 8)));
+}
+// Stands in for a variable's address: inside the block's variables, else none.
+u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
+  if (var < VARS_FIRST || var - VARS_FIRST >= VARS_COUNT) {
+    QJX_AssertFail();
+    return nullptr;
+  }
+  return reinterpret_cast<u16 *>(block) + (var - VARS_FIRST);
+}
+
 // ---------------------------------------------------------------- the extra chunks' payloads
 
 // ---------------------------------------------------------------- the creatures

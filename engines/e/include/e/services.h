@@ -118,6 +118,20 @@ u32 GetUnionRoomAvatarAttrBySprite(u32 gender, u32 avatar, u32 unused);
 // The form a species' pictures are picked by.
 u32 sub_02070438(u32 species, u32 form);
 
+// ---------------------------------------------------------------- the field scripts
+
+// Block 4: variables 0x4000-0x416F, then flags 0-2911; flags 0x4000-0x403F
+// are temporary bits kept outside the save. A flag with no storage (0,
+// past the block) reads clear and takes no write; a variable past the
+// block has no address.
+struct VarsFlags;
+VarsFlags *Save_VarsFlags_Get(SaveData *save);
+u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag);
+BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag);
+void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag);
+void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag);
+u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var);
+
 // ---------------------------------------------------------------- the first applications
 
 struct OverlayManagerTemplate;
