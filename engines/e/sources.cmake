@@ -3,6 +3,9 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/application/game_start/game_start.cpp
+  src/field/field_system.cpp
+  src/field/field_task.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp

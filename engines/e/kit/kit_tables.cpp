@@ -296,6 +296,11 @@ std::vector<Table> Tables(uint32_t edition) {
   t.push_back({"vars_flags_sMusicOverrideMap", "u16", music});
   t.push_back({"vars_flags_sGoalValuesA", "u16", goalsA});
   t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
+  // The field applications' overlay words: none.
+  Bytes fieldApp;
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);
+  t.push_back({"field_system_gApplication_NewGameFieldsys", "ptr*3,u32", fieldApp});
+  t.push_back({"field_system_gApplication_ContinueFieldsys", "ptr*3,u32", fieldApp});
   return t;
 }
 
