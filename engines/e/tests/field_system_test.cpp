@@ -19,6 +19,7 @@
 #include "e/main.h"
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
+#include "e/port_speed.h"
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sys_info.h"
@@ -39,6 +40,29 @@ struct Reset {
 
 extern "C" [[noreturn]] void __wrap__Z16PORT_ResetSystemiPKc(int parameter, const char *from) {
   throw etest::Reset{parameter, from};
+}
+
+namespace e_field_system_test {
+// Which input decision ran, and what the link players' frame was told.
+std::string sInputRan;
+std::vector<int> sLinkUpdates;
+} // namespace e_field_system_test
+
+// Each input decision notes its name, then runs.
+#define NOTED_INPUT(mangled, name)                                                 \
+  extern "C" u32 __real_##mangled(FieldInput *, FieldSystem *);                    \
+  extern "C" u32 __wrap_##mangled(FieldInput *in, FieldSystem *fs) {               \
+    e_field_system_test::sInputRan += name;                                        \
+    return __real_##mangled(in, fs);                                               \
+  }
+NOTED_INPUT(_ZN3vaz18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE, "overworld ")
+NOTED_INPUT(_ZN3vaz28FieldInput_Process_UnionRoomEPNS_10FieldInputEPNS_11FieldSystemE, "union ")
+NOTED_INPUT(_ZN3vaz28FieldInput_Process_ColosseumEPNS_10FieldInputEPNS_11FieldSystemE, "colosseum ")
+NOTED_INPUT(_ZN3vaz30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE, "tower ")
+extern "C" void __real__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(FieldSystem *, BOOL);
+extern "C" void __wrap__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(FieldSystem *fs, BOOL allowed) {
+  e_field_system_test::sLinkUpdates.push_back(allowed);
+  __real__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(fs, allowed);
 }
 
 namespace e_field_system_test {
@@ -253,6 +277,59 @@ TEST_F(FieldSystemTest, TheTileInFrontFindsItsEventsByFacing) {
   EXPECT_EQ(FieldSystem_GetCoordEventScript(fs_, coords, 3), 6);
   EXPECT_EQ(FieldSystem_GetCoordEventScript(fs_, coords, 1), 0xFFFF) << "a rectangle beside the player";
   EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(FieldSystemTest, EachMapLoadModeHasItsInputAndMap265AlwaysTheOverworlds) {
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  for (u32 i = 0; i < 4 && !FieldSystem_IsFieldMapRunning(fs_); i++) Frame();
+  ASSERT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  const struct {
+    u32 mode;
+    s32 map;
+    const char *input;
+  } cases[] = {{0, 3, "overworld "}, {1, 3, "overworld "}, {5, 3, "overworld "},  {2, 3, "union "},
+               {3, 3, ""},           {4, 3, "tower "},     {2, 265, "overworld "}, {3, 265, "overworld "},
+               {4, 265, "overworld "}};
+  for (const auto &c : cases) {
+    fs_->mapLoadMode = c.mode;
+    fs_->location->mapId = c.map;
+    sInputRan.clear();
+    sLinkUpdates.clear();
+    FieldSystem_Control(fs_);
+    EXPECT_EQ(sInputRan, c.input) << c.mode << " on " << c.map;
+    EXPECT_EQ(sLinkUpdates.size(), c.mode == 3 && c.map != 265 ? 1u : 0u) << c.mode << " on " << c.map;
+  }
+
+  // The colosseum without a link: its frame runs, the player held.
+  fs_->mapLoadMode = MAP_LOAD_MODE_COLOSSEUM;
+  fs_->location->mapId = 3;
+  sLinkUpdates.clear();
+  FieldSystem_Control(fs_);
+  ASSERT_NE(FieldSystem_CreateTask(fs_, Waits, nullptr), nullptr);
+  sInputRan.clear();
+  FieldSystem_Control(fs_);
+  FieldSystem_Control(fs_);
+  EXPECT_EQ(sLinkUpdates, (std::vector<int>{FALSE, FALSE, FALSE})) << "every frame, never moving";
+  EXPECT_EQ(sInputRan, "") << "a task holds the input";
+}
+
+TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
+  VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
+  const struct {
+    u32 mode;
+    s32 map;
+    u16 flag;
+    bool place;
+  } cases[] = {{0, 3, 0, true},     {4, 3, 0, true},     {2, 3, 0, false},     {3, 3, 0, false},
+               {2, 265, 0, true},   {0, 3, 0x967, false}, {0, 3, 0x996, false}, {0, 3, 0x971, false},
+               {0, 3, 0x960, true}};
+  for (const auto &c : cases) {
+    fs_->mapLoadMode = c.mode;
+    fs_->location->mapId = c.map;
+    SetScriptFlag(vars, c.flag);
+    EXPECT_EQ(PortSave4_Place(fs_), c.place) << c.mode << " on " << c.map << " flag " << c.flag;
+    ClearScriptFlag(vars, c.flag);
+  }
 }
 
 // The continue from reset parameter 1, as the SDK's reset leaves it.
