@@ -6,6 +6,8 @@ set(E_SOURCES
   src/application/game_start/game_start.cpp
   src/field/field_system.cpp
   src/field/field_task.cpp
+  src/field/map_header.cpp
+  src/field/map_matrix.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp

@@ -17,6 +17,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/main.h"
+#include "e/map_matrix.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/string_util.h"
@@ -259,9 +260,6 @@ u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
   return slot ? *slot : var;
 }
-// Stand in for the map matrix: none made.
-MapMatrix *MapMatrix_New(void) { return nullptr; }
-void MapMatrix_Free(MapMatrix *) {}
 // Stand in for the map's section checks: an ordinary place.
 BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *) { return TRUE; }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }

@@ -180,8 +180,6 @@ void RodeReved4_Frame(FieldSystem *fs);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
-MapMatrix *MapMatrix_New(void);
-void MapMatrix_Free(MapMatrix *matrix);
 BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *fs);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
 void Field_AllocateMapEvents(FieldSystem *fs, u32 heapId);

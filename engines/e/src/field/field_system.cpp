@@ -12,6 +12,7 @@
 #include "e/field_task.h"
 #include "e/heap.h"
 #include "e/main.h"
+#include "e/map_matrix.h"
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
 #include "e/port_speed.h"
