@@ -479,3 +479,5 @@ qz_fuzz_row(engines/e e_vanim fuzz/vanim_fuzz.cpp fuzz/e_vanim)
 qz_fuzz_row(engines/e e_spl fuzz/spl_fuzz.cpp fuzz/e_spl)
 # The billboards' animation textures and frame sequences.
 qz_fuzz_row(engines/e e_billboard fuzz/billboard_fuzz.cpp fuzz/e_billboard)
+# The map matrix over any matrix archive: every file within its cells.
+qz_fuzz_row(engines/e e_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/e_mapmatrix)

@@ -3,6 +3,12 @@ set(E_SOURCES
   port/pending_services.cpp
   port/qzgame.cpp
   port/vaz.cpp
+  src/application/game_start/game_start.cpp
+  src/field/field_system.cpp
+  src/field/field_task.cpp
+  src/field/map_header.cpp
+  src/field/map_matrix.cpp
+  src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp
   src/graphics/brightness.cpp

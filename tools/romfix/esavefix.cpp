@@ -306,6 +306,21 @@ Bytes ERecordedVoiceBlock(bool present, const std::vector<int8_t> &samples) {
   return b;
 }
 
+Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac) {
+  Bytes b(92, 0);
+  Put32(&b[0], (uint32_t)rtcOffset);
+  Put32(&b[4], (uint32_t)((uint64_t)rtcOffset >> 32));
+  std::memcpy(&b[8], mac.data(), mac.size());
+  return b;
+}
+
+Bytes ELocalFieldDataBlock(const ELocation &current) {
+  Bytes b(128, 0);
+  const int32_t words[5] = {current.map, current.warp, current.x, current.z, current.facing};
+  for (size_t i = 0; i < 5; i++) Put32(&b[4 * i], (uint32_t)words[i]);
+  return b;
+}
+
 Bytes ECompanionBlock(uint32_t mapId, uint8_t followMode, bool inhibited) {
   Bytes b(8, 0);
   Put32(&b[0], mapId);

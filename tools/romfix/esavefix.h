@@ -448,6 +448,16 @@ Bytes EHallRecords(uint32_t key, const std::map<std::pair<uint32_t, uint32_t>, u
 // in the first copy under key 0x4B490000 + its id, named by its key record
 // in block 9; one not given in both copies as a new game leaves it, with no
 // key. The slots' footers carry `saveNo`.
+// Block 0 (92 bytes): the console the save was made on (clock offset,
+// hardware address); the rest zero.
+Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac);
+// Block 5 (128 bytes): the current position (map, warp, x, z, facing)
+// first; the rest zero.
+struct ELocation {
+  int32_t map, warp, x, z, facing;
+};
+Bytes ELocalFieldDataBlock(const ELocation &current);
+
 struct ESaveGame {
   std::map<uint32_t, Bytes> blocks;
   std::vector<uint32_t> checksummed;

@@ -75,6 +75,26 @@ constexpr uint32_t kRetroRows = 136;
 constexpr uint8_t kStepSoundRows[8][2] = {{0, 127}, {10, 100}, {20, 90}, {30, 80},
                                           {40, 70}, {50, 60}, {60, 50}, {255, 40}};
 
+// The story flags that change a map's music: (map, flag, music) rows, the
+// other rows 0; the goal values of the two goal variable groups.
+constexpr uint16_t kMusicOverrideRows[2][3] = {{3, 0x9A0, 1100}, {3, 0x9A1, 1101}};
+constexpr uint32_t kMusicOverrideTableRows = 13;
+constexpr uint16_t kGoalValuesA[2] = {7, 300};
+constexpr uint16_t kGoalValuesB[4] = {1, 2, 50, 999};
+
+// The overworld: map A and its neighbour on the 2 x 2 main matrix (0),
+// building B on its own 1 x 1 matrix (1) without header ids or altitudes;
+// the main matrix's cells row by row.
+constexpr uint32_t kMatrixArchive = 41, kMainMatrix = 0, kBuildingMatrix = 1;
+constexpr uint16_t kMapA = 3, kMapNeighbour = 4, kMapB = 5;
+constexpr uint16_t kMainMatrixHeaders[4] = {kMapA, kMapNeighbour, kMapA, kMapA};
+constexpr uint8_t kMainMatrixAltitudes[4] = {0, 1, 2, 3};
+constexpr uint16_t kMainMatrixModels[4] = {10, 11, 12, 13};
+constexpr uint16_t kBuildingModel = 20;
+// Map A's header: its map section and music; map B is a building.
+constexpr uint16_t kMapASection = 5, kMapADayMusic = 1100, kMapANightMusic = 1101;
+constexpr uint16_t kVoskelCenterMap = 7;
+
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
 // cells 1, 0, 1 for 2 frames each and looping.

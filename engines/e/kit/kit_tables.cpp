@@ -3,6 +3,7 @@
 #include "kit_billboard.h"
 
 #include "romfix/ffontfix.h"
+#include "romfix/ffieldfix.h"
 #include "romfix/fgfxfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fvoskfix.h"
@@ -287,6 +288,40 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int32_t c : kParticleCamera[v]) Add32(vec, (uint32_t)c);
     t.push_back({cameraNames[v], "s32", vec});
   }
+  Bytes music, goalsA, goalsB;
+  for (const auto &row : kMusicOverrideRows)
+    for (uint16_t v : row) Add16(music, v);
+  music.resize(kMusicOverrideTableRows * 6, 0);
+  for (uint16_t v : kGoalValuesA) Add16(goalsA, v);
+  for (uint16_t v : kGoalValuesB) Add16(goalsB, v);
+  t.push_back({"vars_flags_sMusicOverrideMap", "u16", music});
+  t.push_back({"vars_flags_sGoalValuesA", "u16", goalsA});
+  t.push_back({"vars_flags_sGoalValuesB", "u16", goalsB});
+  // The map headers (24 bytes a row): map A and its neighbour outdoors on
+  // the main matrix, building B inside on matrix 1.
+  Bytes headers(540 * 24, 0);
+  auto header = [&](uint16_t map, uint8_t wild, uint16_t matrix, uint16_t section, uint32_t type, bool fly) {
+    uint8_t *r = &headers[map * 24u];
+    r[0] = wild;
+    r[4] = (uint8_t)matrix, r[5] = (uint8_t)(matrix >> 8);
+    if (map == kMapA) r[12] = (uint8_t)kMapADayMusic, r[13] = kMapADayMusic >> 8, r[14] = (uint8_t)kMapANightMusic,
+                      r[15] = kMapANightMusic >> 8;
+    r[18] = (uint8_t)section;
+    const uint32_t bits = type << 8 | (fly ? 1u << 28 : 0u) | 1u << 25;
+    for (int i = 0; i < 4; i++) r[20 + i] = (uint8_t)(bits >> (8 * i));
+  };
+  header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
+  header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
+  header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
+  t.push_back({"map_header_sMapHeaders", "u8", headers});
+  Bytes centres;
+  for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
+  t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
+  // The field applications' overlay words: none.
+  Bytes fieldApp;
+  for (uint32_t v : {0u, 0u, 0u, 0xFFFFFFFFu}) Add32(fieldApp, v);
+  t.push_back({"field_system_gApplication_NewGameFieldsys", "ptr*3,u32", fieldApp});
+  t.push_back({"field_system_gApplication_ContinueFieldsys", "ptr*3,u32", fieldApp});
   return t;
 }
 
@@ -511,6 +546,13 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kTouchListArchive),
                romfix::Varc({romfix::Palette16(0x800), romfix::G2dFile({romfix::G2dChar(1, 27, 3, romfix::PatternTiles(27, 11))})})});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
+  romfix::FMatrix mainMatrix, building;
+  mainMatrix.width = mainMatrix.height = 2, mainMatrix.prefix = "main";
+  mainMatrix.headerIds.assign(std::begin(kMainMatrixHeaders), std::end(kMainMatrixHeaders));
+  mainMatrix.altitudes.assign(std::begin(kMainMatrixAltitudes), std::end(kMainMatrixAltitudes));
+  mainMatrix.landDataIds.assign(std::begin(kMainMatrixModels), std::end(kMainMatrixModels));
+  building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
+  f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
   f.push_back({ArchivePath(kWallpaperArchive), romfix::Varc({wallpaper})});

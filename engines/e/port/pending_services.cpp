@@ -14,6 +14,11 @@
 
 #include "e/battle_recording.h"
 #include "e/extra_chunks.h"
+#include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/main.h"
+#include "e/map_matrix.h"
+#include "e/port_speed.h"
 #include "e/heap.h"
 #include "e/string_util.h"
 #include "e/overlay_manager.h"
@@ -51,8 +56,6 @@ u8 *Block(SaveData *save, u32 id) { return static_cast<u8 *>(SaveArray_Get(save,
 
 // Stands in for the intro movie: starts and keeps running.
 QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRunsOn, InitDone, -1};
-// Stands in for the main menu's continue entry: starts and keeps running.
-QZ_MACHDATA OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue = {InitDone, MainRunsOn, InitDone, -1};
 
 // ---------------------------------------------------------------- the save layer
 
@@ -119,6 +122,180 @@ u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
 }
 // Stands in for a box's name: empty.
 void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
+
+// ---------------------------------------------------------------- the field scripts' block
+
+namespace {
+enum : u32 {
+  VARS_FIRST = 0x4000,
+  VARS_COUNT = 368,
+  FLAGS_AT = VARS_COUNT * 2,
+  FLAGS_COUNT = 2912,
+  TEMP_FLAGS_FIRST = 0x4000,
+  TEMP_FLAGS_COUNT = 64,
+};
+} // namespace
+
+QZ_MACHBSS static u8 sTempFlags[TEMP_FLAGS_COUNT / 8];
+
+// Stands in for block 4: the save's.
+VarsFlags *Save_VarsFlags_Get(SaveData *save) { return reinterpret_cast<VarsFlags *>(Block(save, 4)); }
+// Stands in for a flag's byte: the saved bits, the temporary ones, none
+// for flag 0; a saved flag past the block is refused.
+u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag) {
+  if (flag == 0) return nullptr;
+  if (flag >= TEMP_FLAGS_FIRST && flag < TEMP_FLAGS_FIRST + TEMP_FLAGS_COUNT)
+    return &sTempFlags[(flag - TEMP_FLAGS_FIRST) / 8];
+  if (flag >= FLAGS_COUNT) {
+    QJX_AssertFail();
+    return nullptr;
+  }
+  return reinterpret_cast<u8 *>(block) + FLAGS_AT + flag / 8;
+}
+// Stands in for a flag's test: its bit, clear without a byte.
+BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag) {
+  const u8 *b = Save_VarsFlags_GetFlagAddr(block, flag);
+  return b && (*b >> (flag % 8) & 1);
+}
+// Stands in for setting a flag: its bit, when it has a byte.
+void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag) {
+  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b | 1 << (flag % 8));
+}
+// Stands in for clearing a flag: its bit, when it has a byte.
+void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag) {
+  if (u8 *b = Save_VarsFlags_GetFlagAddr(block, flag)) *b = (u8)(*b & ~(1 << (flag % 8)));
+}
+// Stands in for a variable's address: inside the block's variables, else none.
+u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
+  if (var < VARS_FIRST || var - VARS_FIRST >= VARS_COUNT) {
+    QJX_AssertFail();
+    return nullptr;
+  }
+  return reinterpret_cast<u16 *>(block) + (var - VARS_FIRST);
+}
+
+// ---------------------------------------------------------------- the field and its neighbours
+
+namespace {
+constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
+constexpr u32 BLOCK_LOCAL_FIELD_DATA = 5;
+
+FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
+
+// The first field task's least form: the field map comes up.
+BOOL Task_StartFieldMap(TaskManager *task) {
+  FieldSystem *fs = TaskManager_GetFieldSystem(task);
+  u32 *state = TaskManager_GetStatePtr(task);
+  if (*state == 0) {
+    FieldSystem_LoadFieldOverlay(fs);
+    *state = 1;
+    return FALSE;
+  }
+  return FieldSystem_IsFieldMapRunning(fs);
+}
+} // namespace
+
+// Stands in for the field map's start: its heap, then the flag that keeps it.
+BOOL FieldMap_Init(OverlayManager *app, u32 *) {
+  Heap_Create(HEAP_FIELD_MAP_PARENT, HEAP_FIELD_MAP, FIELD_MAP_HEAP_SIZE);
+  ArgsFieldSystem(app)->fieldMapReady = TRUE;
+  return TRUE;
+}
+// Stands in for the field map's frame: it ends once the flag is cleared.
+BOOL FieldMap_Main(OverlayManager *app, u32 *) { return !ArgsFieldSystem(app)->fieldMapReady; }
+// Stands in for the field map's end: its heap goes.
+BOOL FieldMap_Exit(OverlayManager *, u32 *) {
+  Heap_Destroy(HEAP_FIELD_MAP);
+  return TRUE;
+}
+// Stands in for the field input's fill: this frame's keys.
+void FieldInput_Update(FieldInput *input, FieldSystem *, u16 pressed, u16 held) {
+  input->pressedKeys = pressed;
+  input->heldKeys = held;
+}
+// Stand in for the input decisions: nothing started.
+u32 FieldInput_Process(FieldInput *, FieldSystem *) { return 0; }
+u32 FieldInput_Process_UnionRoom(FieldInput *, FieldSystem *) { return 0; }
+u32 FieldInput_Process_Colosseum(FieldInput *, FieldSystem *) { return 0; }
+u32 FieldInput_Process_BattleTower(FieldInput *, FieldSystem *) { return 0; }
+// Stand in for the field map's displays: nothing shown to change.
+void FieldDrawMapName_Reset(void *) {}
+void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *, u32) {}
+void PlayerAvatar_ResetRunSprite(PlayerAvatar *) {}
+void FieldSystem_NotifyBottomScreenPanel(FieldSystem *, u32, u32) {}
+u8 ov35_02259DB8(void *) { return 0; }
+// Stands in for the field's save: the save as it is.
+BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
+// Stands in for the field system's set-up: the save, the current position,
+// the matrix and the events.
+void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
+  fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
+  fs->task = nullptr;
+  fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
+  fs->mapMatrix = MapMatrix_New();
+  Field_AllocateMapEvents(fs, HEAP_FIELD);
+  fs->spare = 0;
+}
+// Stand in for the phone and the index records: none made, none to free.
+void GearPhoneRingManager_ResetIfActive(void *) {}
+void GearPhoneRingManager_Delete(void *) {}
+void UnkStruct_02092BB8_Free(void *) {}
+// Stand in for the title screen: starts and keeps running.
+BOOL TitleScreen_Init(OverlayManager *, u32 *) { return TRUE; }
+BOOL TitleScreen_Main(OverlayManager *, u32 *) { return FALSE; }
+BOOL TitleScreen_Exit(OverlayManager *, u32 *) { return TRUE; }
+// Stand in for the link's key word: no link.
+void sub_020374E4(void) {}
+void sub_02037504(void) {}
+// Stands in for the pilot's field hook: the save-first hook.
+void RodeReved4_Frame(FieldSystem *fs) { PortSave4_Frame(fs); }
+// Stands in for a hidden item's flag: script number - 7200.
+u16 HiddenItemScriptNoToFlagId(u16 script) { return (u16)(script - 7200); }
+// Stand in for the field's flag and variable reads: the save's block.
+BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag) {
+  return Save_VarsFlags_CheckFlagInArray(Save_VarsFlags_Get(fs->saveData), flag);
+}
+u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
+  if (var < VARS_FIRST) return var;
+  const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
+  return slot ? *slot : var;
+}
+// Stand in for the map's section checks: an ordinary place.
+BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *) { return TRUE; }
+BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
+// Stand in for the map events buffer: none made.
+void Field_AllocateMapEvents(FieldSystem *, u32) {}
+void Field_FreeMapEvents(FieldSystem *) {}
+// Stands in for block 5: the save's.
+LocalFieldData *Save_LocalFieldData_Get(SaveData *save) { return reinterpret_cast<LocalFieldData *>(Block(save, BLOCK_LOCAL_FIELD_DATA)); }
+// Stands in for the current position: the block's first record.
+Location *LocalFieldData_GetCurrentPosition(LocalFieldData *data) { return reinterpret_cast<Location *>(data); }
+// Stand in for the first field task: the field map comes up.
+void CallFieldTask_NewGame(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
+void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
+void CallFieldTask_ContinueGame_CommError(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
+// Stands in for the warp tasks' test: no warp task exists yet.
+BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
+// Stand in for the link players: none.
+BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
+void CommPlayerManager_Update(FieldSystem *, BOOL) {}
+// Stand in for the terrain: no tile is a counter.
+u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
+BOOL MetatileBehavior_IsCounter(u8) { return FALSE; }
+// Stand in for the player avatar: none, standing at (0, 0) facing up.
+u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetXCoord(PlayerAvatar *) { return 0; }
+s32 PlayerAvatar_GetZCoord(PlayerAvatar *) { return 0; }
+u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *) { return 0; }
+BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *, MapObject *) { return TRUE; }
+void PlayerAvatar_UpdateMovement(PlayerAvatar *) {}
+void PlayerAvatar_MoveControl(PlayerAvatar *, void *, s32, u16, u16, u8) {}
+void PlayerAvatar_StopMovement(PlayerAvatar *) {}
+// Stand in for the map objects: none.
+MapObject *MapObjectManager_GetFirstObjectWithXAndZ(MapObjectManager *, s32, s32, BOOL) { return nullptr; }
+BOOL MapObject_CheckFlag19Disabled(MapObject *) { return FALSE; }
+// Stands in for the forms' party reset: no creature changes form.
+void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // ---------------------------------------------------------------- the extra chunks' payloads
 

@@ -8,6 +8,7 @@
 namespace QZ_NS {
 
 struct MapObject;
+struct FieldSystem;
 
 // Lowers the fade's duration and frames per step by the "fadespeed" setting.
 void PortSpeed4_Fade(int *duration, int *framesPerStep);
@@ -41,5 +42,11 @@ int PortSpeed4_RunStepAnim(MapObject *object, int status);
 // level QZPORT_MOVELOG4 gives (0: none).
 void PortSpeed4_MoveLog(int x, int z, int pixelX, int pixelZ, int followerX, int followerZ, int followerPixelX,
                         int followerPixelZ, int state, int moveKind);
+
+// Save first: on every pass of the field system, tells the host whether a
+// save may be taken now and takes one it asked for; whether the place
+// allows saving.
+void PortSave4_Frame(FieldSystem *fs);
+BOOL PortSave4_Place(FieldSystem *fs);
 
 } // namespace QZ_NS

@@ -118,11 +118,99 @@ u32 GetUnionRoomAvatarAttrBySprite(u32 gender, u32 avatar, u32 unused);
 // The form a species' pictures are picked by.
 u32 sub_02070438(u32 species, u32 form);
 
+// ---------------------------------------------------------------- the field scripts
+
+// Block 4: variables 0x4000-0x416F, then flags 0-2911; flags 0x4000-0x403F
+// are temporary bits kept outside the save. A flag with no storage (0,
+// past the block) reads clear and takes no write; a variable past the
+// block has no address.
+struct VarsFlags;
+VarsFlags *Save_VarsFlags_Get(SaveData *save);
+u8 *Save_VarsFlags_GetFlagAddr(VarsFlags *block, u16 flag);
+BOOL Save_VarsFlags_CheckFlagInArray(VarsFlags *block, u16 flag);
+void Save_VarsFlags_SetFlagInArray(VarsFlags *block, u16 flag);
+void Save_VarsFlags_ClearFlagInArray(VarsFlags *block, u16 flag);
+u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var);
+
+// ---------------------------------------------------------------- the field and its neighbours
+
+struct FieldSystem;
+struct FieldInput;
+struct MapMatrix;
+struct MapObject;
+struct MapObjectManager;
+struct PlayerAvatar;
+struct OverlayManager;
+struct LocalFieldData;
+struct Location;
+struct TaskManager;
+typedef BOOL (*TaskFunc)(TaskManager *task);
+
+// The field map application: its argument is the field system; its main
+// finishes once the field map running flag is clear; its start sets it.
+BOOL FieldMap_Init(OverlayManager *app, u32 *state);
+BOOL FieldMap_Main(OverlayManager *app, u32 *state);
+BOOL FieldMap_Exit(OverlayManager *app, u32 *state);
+void FieldInput_Update(FieldInput *input, FieldSystem *fs, u16 pressed, u16 held);
+// 0 nothing started, 1 an event, script or battle, 2 a menu.
+u32 FieldInput_Process(FieldInput *input, FieldSystem *fs);
+u32 FieldInput_Process_UnionRoom(FieldInput *input, FieldSystem *fs);
+u32 FieldInput_Process_Colosseum(FieldInput *input, FieldSystem *fs);
+u32 FieldInput_Process_BattleTower(FieldInput *input, FieldSystem *fs);
+void FieldDrawMapName_Reset(void *mapNameDisplay);
+void FieldSystem_SetAndExecuteSignpostWindowCommand(FieldSystem *fs, u32 command);
+void PlayerAvatar_ResetRunSprite(PlayerAvatar *avatar);
+void FieldSystem_NotifyBottomScreenPanel(FieldSystem *fs, u32 a, u32 b);
+BOOL Field_SaveGameNormal(FieldSystem *fs);
+// Sets up the new field system's save, position, matrix and events.
+void FieldSystem_Init(OverlayManager *app, FieldSystem *fs);
+// The bottom-screen panel's movement byte.
+u8 ov35_02259DB8(void *panel);
+void GearPhoneRingManager_ResetIfActive(void *manager);
+void GearPhoneRingManager_Delete(void *manager);
+void UnkStruct_02092BB8_Free(void *record);
+BOOL TitleScreen_Init(OverlayManager *app, u32 *state);
+BOOL TitleScreen_Main(OverlayManager *app, u32 *state);
+BOOL TitleScreen_Exit(OverlayManager *app, u32 *state);
+// The link's key word: marked when the field resumes, cleared when it pauses.
+void sub_020374E4(void);
+void sub_02037504(void);
+// The pilot's hook on every pass of the field system.
+void RodeReved4_Frame(FieldSystem *fs);
+u16 HiddenItemScriptNoToFlagId(u16 script);
+BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
+u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
+BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *fs);
+BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
+void Field_AllocateMapEvents(FieldSystem *fs, u32 heapId);
+void Field_FreeMapEvents(FieldSystem *fs);
+LocalFieldData *Save_LocalFieldData_Get(SaveData *save);
+Location *LocalFieldData_GetCurrentPosition(LocalFieldData *data);
+// The first field task of a run.
+void CallFieldTask_NewGame(FieldSystem *fs);
+void CallFieldTask_ContinueGame_Normal(FieldSystem *fs);
+void CallFieldTask_ContinueGame_CommError(FieldSystem *fs);
+BOOL PortSpeed4_IsWarpTask(TaskFunc func);
+BOOL CommPlayerManager_IsLinked(void);
+void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
+u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
+BOOL MetatileBehavior_IsCounter(u8 behavior);
+u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *avatar);
+s32 PlayerAvatar_GetXCoord(PlayerAvatar *avatar);
+s32 PlayerAvatar_GetZCoord(PlayerAvatar *avatar);
+u32 PlayerAvatar_GetPlayerMoveState(PlayerAvatar *avatar);
+BOOL PlayerAvatar_IsSameHeightAsObject(PlayerAvatar *avatar, MapObject *object);
+void PlayerAvatar_UpdateMovement(PlayerAvatar *avatar);
+void PlayerAvatar_MoveControl(PlayerAvatar *avatar, void *mapLoader, s32 direction, u16 pressed, u16 held, u8 idlePose);
+void PlayerAvatar_StopMovement(PlayerAvatar *avatar);
+MapObject *MapObjectManager_GetFirstObjectWithXAndZ(MapObjectManager *manager, s32 x, s32 z, BOOL includePrevious);
+BOOL MapObject_CheckFlag19Disabled(MapObject *object);
+void Party_ResetAllVabaeloToLandForm(Party *party);
+
 // ---------------------------------------------------------------- the first applications
 
 struct OverlayManagerTemplate;
 extern OverlayManagerTemplate gApplication_IntroMovie;
-extern OverlayManagerTemplate ov36_App_MainMenu_SelectOption_Continue;
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

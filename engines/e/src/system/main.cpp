@@ -42,6 +42,7 @@
 #include "e/qjx_rtc.h"
 #include "e/recorded_voice.h"
 #include "e/screen_fade.h"
+#include "e/game_start.h"
 #include "e/services.h"
 #include "e/player_data.h"
 #include "e/sound.h"

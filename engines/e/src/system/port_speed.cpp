@@ -13,6 +13,12 @@
 #include "host/speed.h"
 #include "os/os_tick.h"
 
+#include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/save_data.h"
+#include "e/services.h"
+#include "e/vars_flags.h"
+
 namespace QZ_NS {
 
 namespace {
@@ -181,6 +187,31 @@ void PortSpeed4_MoveLog(int x, int z, int pixelX, int pixelZ, int followerX, int
                  state);
     m.followerX = followerX, m.followerZ = followerZ;
   }
+}
+
+// ---------------------------------------------------------------- save first
+
+BOOL PortSave4_Place(FieldSystem *fs) {
+  u32 mode = fs->mapLoadMode;
+  if (fs->location->mapId == 265) mode = MAP_LOAD_MODE_OVERWORLD;
+  if (mode == MAP_LOAD_MODE_UNION_ROOM || mode == MAP_LOAD_MODE_COLOSSEUM) return FALSE;
+  if (mode != MAP_LOAD_MODE_BATTLE_TOWER && !FieldSystem_MapIsNotMysteryZone(fs)) return FALSE;
+  VarsFlags *vars = Save_VarsFlags_Get(fs->saveData);
+  return !Save_VarsFlags_CheckSafariSysFlag(vars) && !Save_VarsFlags_CheckBugContestFlag(vars) &&
+         !Save_VarsFlags_CheckOskabelSysFlag(vars) && !FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(fs) &&
+         !Save_FileDoesNotBelongToPlayer(fs->saveData);
+}
+
+void PortSave4_Frame(FieldSystem *fs) {
+  const BOOL possible = fs && fs->applications && fs->playerAvatar && fs->location && fs->saveData &&
+                        FieldSystem_IsPlayerMovementAllowed(fs) && PortSave4_Place(fs);
+  PortSaveFirst_Can(possible);
+  if (!possible) return;
+  const u32 moveState = PlayerAvatar_GetPlayerMoveState(fs->playerAvatar);
+  if (moveState != 0 && moveState != MOVE_KIND_STEP_ENDED) return;
+  if (!PortSaveFirst_Take()) return;
+  const BOOL saved = Field_SaveGameNormal(fs);
+  PortSaveFirst_Done(saved, "the game's sav");
 }
 
 } // namespace QZ_NS

@@ -1,0 +1,161 @@
+// The overworld's hub: the field system record, its two application slots
+// (the field map, or an application launched in its place), its heaps and
+// its frame; and the facing-tile searches the field map's input uses.
+#pragma once
+#include "base/qz_types.h"
+
+namespace QZ_NS {
+
+struct OverlayManager;
+struct OverlayManagerTemplate;
+struct SaveData;
+struct BgConfig;
+struct MapMatrix;
+struct MapEvents;
+struct MapObjectManager;
+struct MapObject;
+struct PlayerAvatar;
+struct TaskManager;
+struct BgEvent;
+struct CoordEvent;
+
+enum : u32 {
+  HEAP_FIELD = 11,
+  HEAP_FIELD_TASKS = 32,
+  HEAP_FIELD_SMALL = 89,
+  FIELD_MAP_OVERLAY = 1,
+  FIELD_SYSTEM_INIT_OVERLAY = 124,
+  TITLE_SCREEN_OVERLAY = 60,
+};
+
+// Map load modes the frame tells apart; every other value is the overworld.
+enum : u32 {
+  MAP_LOAD_MODE_OVERWORLD = 0,
+  MAP_LOAD_MODE_UNION_ROOM = 2,
+  MAP_LOAD_MODE_COLOSSEUM = 3,
+  MAP_LOAD_MODE_BATTLE_TOWER = 4,
+};
+
+// Facings: 0 up, 1 down, 2 left, 3 right.
+enum : u32 { DIR_NORTH = 0, DIR_SOUTH = 1, DIR_WEST = 2, DIR_EAST = 3 };
+
+struct Location {
+  s32 mapId;
+  s32 warpId;
+  s32 x;
+  s32 z;
+  s32 direction;
+};
+static_assert(sizeof(Location) == 20);
+
+struct FieldApplications {
+  OverlayManager *fieldMap;
+  OverlayManager *launched;
+  u32 linkPause;
+  u32 endRequested;
+};
+
+// The fields of the field map's own record this system reads.
+struct FieldMapData {
+  void *mapNameDisplay;
+  void *bottomScreenPanel;
+};
+
+// One frame's input decision of the field map.
+struct FieldInput {
+  u32 flags;
+  s32 facingRequest;
+  u16 pressedKeys;
+  u16 heldKeys;
+};
+
+struct FieldSystem {
+  FieldApplications *applications;
+  FieldMapData *mapData;
+  BgConfig *bgConfig;
+  SaveData *saveData;
+  TaskManager *task;
+  MapEvents *mapEvents;
+  u32 bottomScreenAppId;
+  Location *location;
+  void *camera;
+  void *fieldCamera;
+  void *mapLoadManager;
+  MapMatrix *mapMatrix;
+  void *areaDataManager;
+  void *preloadList;
+  MapObjectManager *mapObjectManager;
+  PlayerAvatar *playerAvatar;
+  void *fieldEffects;
+  void *modelAttributes;
+  void *fog;
+  void *areaLights;
+  void *propAnimations;
+  void *terrainAttributes;
+  void *signpost;
+  u32 fieldMapReady;
+  u32 mapLoadMode;
+  const void *mapLoadModeParams;
+  void *unionRoomWork;
+  void *unionRoomPlayersView;
+  u32 startMenuPosition;
+  void *bagCursor;
+  void *terrainHeightPlates;
+  void *mapProps;
+  void *indexSpeciesRecord;
+  void *field3DObjects;
+  s32 environmentSoundState;
+  u16 touchRequest;
+  u8 startMenuState;
+  u8 startMenuCursor;
+  void *bottomScreenManager;
+  u32 lastStartMenuAction;
+  u8 walkingCompanion[16];
+  void *companionMood;
+  u32 menuInputState;
+  u8 startMenuByTouch;
+  void *phoneRingManager;
+  void *bugContest;
+  u32 spare;
+};
+
+extern FieldSystem *sFieldSysPtr;
+extern OverlayManagerTemplate gApplication_NewGameFieldsys;
+extern OverlayManagerTemplate gApplication_ContinueFieldsys;
+
+BOOL Field_NewGame_AppInit(OverlayManager *app, u32 *state);
+BOOL Field_Continue_AppInit(OverlayManager *app, u32 *state);
+BOOL Field_AppExec(OverlayManager *app, u32 *state);
+BOOL Field_AppExit(OverlayManager *app, u32 *state);
+
+FieldSystem *FieldSystem_New(OverlayManager *app);
+BOOL FieldSystem_Main(FieldSystem *fs);
+void FieldSystem_Delete(OverlayManager *app);
+void FieldSystem_LoadFieldOverlayInternal(FieldSystem *fs);
+void FieldSystem_LaunchApplication(FieldSystem *fs, const OverlayManagerTemplate *tmpl, void *args);
+void FieldSystem_ClearFieldMapRunning(FieldSystem *fs);
+BOOL FieldSystem_FieldMapAppExists(FieldSystem *fs);
+BOOL FieldSystem_LaunchedAppExists(FieldSystem *fs);
+BOOL sub_0203DF8C(FieldSystem *fs);
+BOOL FieldSystem_IsPlayerMovementAllowed(FieldSystem *fs);
+void FieldSystem_Control(FieldSystem *fs);
+void PortSpeed4_TransitionFrame(FieldSystem *fs);
+void *FieldSystem_GetBottomScreenPanel(void);
+void FieldSystem_PauseForLink(void);
+void sub_0203E30C(void);
+void FieldSystem_SetBottomScreenAppId(FieldSystem *fs, u32 id);
+u8 FieldSystem_GetStartMenuTouchFlag(FieldSystem *fs);
+void FieldSystem_SetStartMenuTouchFlag(FieldSystem *fs, u8 flag);
+void Field_SetEnvironmentSoundState_None_Unk2(void);
+BgConfig *FieldSystem_GetBgConfigPtr(FieldSystem *fs);
+SaveData *FieldSystem_GetSaveData(FieldSystem *fs);
+
+u32 _GetCoordsOfFacingTile(FieldSystem *fs, s32 *x, s32 *z);
+BOOL FieldSystem_GetFacingObject(FieldSystem *fs, MapObject **object);
+BOOL FieldSystem_TryGetFacingObject(FieldSystem *fs, MapObject **object);
+u16 GetInteractedBackgroundEventScript(FieldSystem *fs, const BgEvent *events, u32 count);
+u16 FieldSystem_GetSignEventFacingUp(FieldSystem *fs, const BgEvent *events, u32 count);
+u16 FieldSystem_GetCoordEventScript(FieldSystem *fs, const CoordEvent *events, u32 count);
+BOOL BgEventDirectionIsCompatibleWithPlayerFacing(u16 facingCode, u32 facing);
+
+} // namespace QZ_NS

@@ -1,0 +1,414 @@
+// The field system: its task chain (calls, jumps, a chain ending in one
+// frame, a refused second top task, an application run as a task), its two
+// application slots and when each runs, when it may end, the searches of
+// the tile in front; and the continue through the game's own start-up and
+// loop, from the saved game to the field map, or to a reset for a save
+// that can't be read.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/host_services.h"
+#include "os/os_reset.h"
+#include "os/os_system.h"
+#include "romfix/esavefix.h"
+
+#include "e/field_system.h"
+#include "e/field_task.h"
+#include "e/heap.h"
+#include "e/main.h"
+#include "e/map_events.h"
+#include "e/overlay_manager.h"
+#include "e/port_speed.h"
+#include "e/save_data.h"
+#include "e/services.h"
+#include "e/sys_info.h"
+#include "e/vars_flags.h"
+#include "ekit.h"
+#include "save_fixture.h"
+
+using namespace QZ_NS;
+
+namespace etest {
+extern u32 gAsserts;
+// A system reset the game asked for: its parameter and caller.
+struct Reset {
+  int parameter;
+  std::string from;
+};
+} // namespace etest
+
+extern "C" [[noreturn]] void __wrap__Z16PORT_ResetSystemiPKc(int parameter, const char *from) {
+  throw etest::Reset{parameter, from};
+}
+
+namespace e_field_system_test {
+// Which input decision ran, and what the link players' frame was told.
+std::string sInputRan;
+std::vector<int> sLinkUpdates;
+} // namespace e_field_system_test
+
+// Each input decision notes its name, then runs.
+#define NOTED_INPUT(mangled, name)                                                 \
+  extern "C" u32 __real_##mangled(FieldInput *, FieldSystem *);                    \
+  extern "C" u32 __wrap_##mangled(FieldInput *in, FieldSystem *fs) {               \
+    e_field_system_test::sInputRan += name;                                        \
+    return __real_##mangled(in, fs);                                               \
+  }
+NOTED_INPUT(_ZN3vaz18FieldInput_ProcessEPNS_10FieldInputEPNS_11FieldSystemE, "overworld ")
+NOTED_INPUT(_ZN3vaz28FieldInput_Process_UnionRoomEPNS_10FieldInputEPNS_11FieldSystemE, "union ")
+NOTED_INPUT(_ZN3vaz28FieldInput_Process_ColosseumEPNS_10FieldInputEPNS_11FieldSystemE, "colosseum ")
+NOTED_INPUT(_ZN3vaz30FieldInput_Process_BattleTowerEPNS_10FieldInputEPNS_11FieldSystemE, "tower ")
+extern "C" void __real__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(FieldSystem *, BOOL);
+extern "C" void __wrap__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(FieldSystem *fs, BOOL allowed) {
+  e_field_system_test::sLinkUpdates.push_back(allowed);
+  __real__ZN3vaz24CommPlayerManager_UpdateEPNS_11FieldSystemEi(fs, allowed);
+}
+
+namespace e_field_system_test {
+
+using etest::gAsserts;
+
+std::vector<std::string> sLog;
+u32 sFrame;
+u32 sAppInitFrame, sAppMainRuns;
+
+BOOL Inner(TaskManager *) {
+  sLog.push_back("inner");
+  return TRUE;
+}
+BOOL Middle(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  sLog.push_back("middle " + std::to_string(*state));
+  if ((*state)++ == 0) {
+    TaskManager_Call(task, Inner, nullptr);
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOL Outer(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  sLog.push_back("outer " + std::to_string(*state));
+  if ((*state)++ == 0) {
+    TaskManager_Call(task, Middle, nullptr);
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOL Waits(TaskManager *) { return FALSE; }
+BOOL Jumped(TaskManager *task) {
+  sLog.push_back("jumped " + std::to_string(*TaskManager_GetStatePtr(task)));
+  return TRUE;
+}
+BOOL JumpsAway(TaskManager *task) {
+  sLog.push_back("jumps");
+  TaskManager_Jump(task, Jumped, &sFrame);
+  return FALSE;
+}
+BOOL CallsAJumper(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  sLog.push_back("caller " + std::to_string(*state));
+  if ((*state)++ == 0) {
+    TaskManager_Call(task, JumpsAway, nullptr);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL AppInit(OverlayManager *, u32 *) {
+  sAppInitFrame = sFrame;
+  return TRUE;
+}
+BOOL AppMain(OverlayManager *, u32 *) {
+  sAppMainRuns++;
+  return TRUE;
+}
+BOOL AppExit(OverlayManager *, u32 *) { return TRUE; }
+OverlayManagerTemplate sApp = {AppInit, AppMain, AppExit, -1};
+BOOL HolderStep(OverlayManager *, u32 *) { return TRUE; }
+OverlayManagerTemplate sHolder = {HolderStep, HolderStep, HolderStep, -1};
+BOOL CallsTheApp(TaskManager *task) {
+  u32 *state = TaskManager_GetStatePtr(task);
+  if ((*state)++ == 0) {
+    CallApplicationAsTask(task, &sApp, nullptr);
+    return FALSE;
+  }
+  sLog.push_back("app done " + std::to_string(sFrame));
+  return TRUE;
+}
+
+// A field system made the continue's way on the running game's save, with
+// no field task yet.
+class FieldSystemTest : public etest::ETest {
+ protected:
+  void SetUp() override {
+    ETest::SetUp();
+    VantorStartUp();
+    sLog.clear();
+    sFrame = sAppInitFrame = sAppMainRuns = 0;
+    gAsserts = 0;
+    app_ = OverlayManager_New(&sHolder, &gMainLoop.args, 3);
+    fs_ = FieldSystem_New(app_);
+  }
+  void TearDown() override {
+    FieldSystem_Delete(app_);
+    OverlayManager_Delete(app_);
+    ETest::TearDown();
+  }
+  BOOL Frame() {
+    sFrame++;
+    return FieldSystem_Main(fs_);
+  }
+  OverlayManager *app_ = nullptr;
+  FieldSystem *fs_ = nullptr;
+};
+
+TEST_F(FieldSystemTest, AThreeTaskChainEndsInOneFrameAndFreesEveryTask) {
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS);
+  EXPECT_FALSE(FieldSystem_RunTaskFrame(fs_)) << "no task";
+  EXPECT_TRUE(sLog.empty());
+  ASSERT_NE(FieldSystem_CreateTask(fs_, Outer, nullptr), nullptr);
+  EXPECT_FALSE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  EXPECT_FALSE(FieldSystem_RunTaskFrame(fs_));
+  EXPECT_FALSE(FieldSystem_RunTaskFrame(fs_));
+  EXPECT_EQ(sLog, (std::vector<std::string>{"outer 0", "middle 0"})) << "a callee first runs the next frame";
+  sLog.clear();
+  EXPECT_TRUE(FieldSystem_RunTaskFrame(fs_));
+  EXPECT_EQ(sLog, (std::vector<std::string>{"inner", "middle 1", "outer 1"}));
+  EXPECT_FALSE(FieldSystem_TaskIsRunning(fs_));
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD_TASKS), free);
+}
+
+TEST_F(FieldSystemTest, AJumpKeepsItsCallerAndASecondTopTaskIsRefused) {
+  TaskManager *caller = FieldSystem_CreateTask(fs_, CallsAJumper, nullptr);
+  ASSERT_NE(caller, nullptr);
+  EXPECT_EQ(TaskManager_GetEventWord(caller), 0u);
+  EXPECT_EQ(FieldSystem_CreateTask(fs_, Waits, nullptr), nullptr);
+  EXPECT_EQ(gAsserts, 1u);
+  EXPECT_EQ(fs_->task, caller) << "the running chain stays";
+  EXPECT_FALSE(FieldSystem_RunTaskFrame(fs_));
+  TaskManager *callee = fs_->task;
+  EXPECT_FALSE(FieldSystem_RunTaskFrame(fs_));
+  EXPECT_EQ(fs_->task, callee);
+  EXPECT_EQ(TaskManager_GetEnvironment(callee), &sFrame);
+  EXPECT_EQ(callee->parent, caller);
+  EXPECT_TRUE(FieldSystem_RunTaskFrame(fs_));
+  EXPECT_EQ(sLog, (std::vector<std::string>{"caller 0", "jumps", "jumped 0", "caller 1"}));
+}
+
+TEST_F(FieldSystemTest, ALaunchedApplicationRunsOnlyOnceTheFieldMapHasEnded) {
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  ASSERT_TRUE(FieldSystem_FieldMapAppExists(fs_));
+  for (u32 i = 0; i < 4 && !FieldSystem_IsFieldMapRunning(fs_); i++) Frame();
+  ASSERT_TRUE(FieldSystem_IsFieldMapRunning(fs_));
+  EXPECT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+
+  FieldSystem_LaunchApplication(fs_, &sApp, nullptr);
+  EXPECT_FALSE(fs_->fieldMapReady) << "the field map is told to end";
+  const OverlayManager *launched = fs_->applications->launched;
+  FieldSystem_LaunchApplication(fs_, &sApp, nullptr);
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  EXPECT_EQ(gAsserts, 2u);
+  EXPECT_EQ(fs_->applications->launched, launched) << "neither replaces a running application";
+  u32 fieldMapGone = 0;
+  for (u32 i = 0; i < 12 && FieldSystem_ApplicationIsRunning(fs_); i++) {
+    Frame();
+    if (!fieldMapGone && !FieldSystem_FieldMapAppExists(fs_)) fieldMapGone = sFrame;
+    if (!fieldMapGone) {
+      EXPECT_EQ(sAppInitFrame, 0u) << "frame " << sFrame;
+    }
+  }
+  ASSERT_NE(fieldMapGone, 0u);
+  EXPECT_GT(sAppInitFrame, fieldMapGone);
+  EXPECT_EQ(sAppMainRuns, 1u);
+  EXPECT_FALSE(FieldSystem_ApplicationIsRunning(fs_));
+}
+
+TEST_F(FieldSystemTest, AnApplicationAsATaskAndTheEndWaitForEachOther) {
+  fs_->applications->endRequested = TRUE;
+  ASSERT_NE(FieldSystem_CreateTask(fs_, CallsTheApp, nullptr), nullptr);
+  u32 ended = 0;
+  for (u32 i = 0; i < 12 && !ended; i++) {
+    if (Frame()) ended = sFrame;
+  }
+  ASSERT_EQ(sLog.size(), 1u);
+  const u32 done = (u32)std::stoul(sLog[0].substr(9));
+  EXPECT_GE(done, 2u) << "the launch and the frame its absence is seen";
+  EXPECT_GT(done, sAppInitFrame);
+  EXPECT_EQ(ended, done) << "the field system ends once no task and no application is left";
+}
+
+TEST_F(FieldSystemTest, TheTileInFrontFindsItsEventsByFacing) {
+  const struct {
+    u16 code;
+    bool up, down, left, right;
+  } rules[] = {{4, 1, 1, 1, 1}, {0, 1, 0, 0, 0}, {3, 0, 1, 0, 0}, {2, 0, 0, 1, 0},
+               {1, 0, 0, 0, 1}, {6, 1, 1, 0, 0}, {5, 0, 0, 1, 1}, {7, 0, 0, 0, 0}};
+  for (const auto &r : rules) {
+    const bool want[4] = {r.up, r.down, r.left, r.right};
+    for (u32 facing = 0; facing < 4; facing++)
+      EXPECT_EQ(BgEventDirectionIsCompatibleWithPlayerFacing(r.code, facing), want[facing]) << r.code << " " << facing;
+  }
+
+  // The player stands at (0, 0) facing up (no avatar yet): the tile in
+  // front is (0, -1).
+  s32 x = 5, z = 5;
+  EXPECT_EQ(_GetCoordsOfFacingTile(fs_, &x, &z), DIR_NORTH);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(z, -1);
+  VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
+  SetScriptFlag(vars, 8001 - 7200);
+  const BgEvent events[] = {
+      {8001, BG_EVENT_HIDDEN_ITEM, 0, -1, 0, 0, 0},  // collected: passed over
+      {10, BG_EVENT_SIGN, 0, -1, 0, 3, 0},           // read from below only
+      {11, BG_EVENT_SIGN, 1, -1, 0, 4, 0},           // another tile
+      {12, 0, 0, -1, 0, 6, 0},
+  };
+  EXPECT_EQ(GetInteractedBackgroundEventScript(fs_, events, 4), 12);
+  EXPECT_EQ(GetInteractedBackgroundEventScript(fs_, events, 3), 0xFFFF);
+  EXPECT_EQ(FieldSystem_GetSignEventFacingUp(fs_, events, 4), 10) << "any facing code, facing up";
+  ClearScriptFlag(vars, 8001 - 7200);
+  EXPECT_EQ(GetInteractedBackgroundEventScript(fs_, events, 4), 8001);
+
+  const CoordEvent coords[] = {{5, 1, 0, 2, 2, 0, 3, 0x4010}, {6, 0, 0, 1, 1, 0, 3, 0x4010}, {7, 0, 0, 1, 1, 0, 4, 0x4010}};
+  SetScriptVar(vars, 0x4010, 4);
+  EXPECT_EQ(FieldSystem_GetCoordEventScript(fs_, coords, 3), 7);
+  SetScriptVar(vars, 0x4010, 3);
+  EXPECT_EQ(FieldSystem_GetCoordEventScript(fs_, coords, 3), 6);
+  EXPECT_EQ(FieldSystem_GetCoordEventScript(fs_, coords, 1), 0xFFFF) << "a rectangle beside the player";
+  EXPECT_EQ(gAsserts, 0u);
+}
+
+TEST_F(FieldSystemTest, EachMapLoadModeHasItsInputAndMap265AlwaysTheOverworlds) {
+  FieldSystem_LoadFieldOverlayInternal(fs_);
+  for (u32 i = 0; i < 4 && !FieldSystem_IsFieldMapRunning(fs_); i++) Frame();
+  ASSERT_TRUE(FieldSystem_IsPlayerMovementAllowed(fs_));
+  const struct {
+    u32 mode;
+    s32 map;
+    const char *input;
+  } cases[] = {{0, 3, "overworld "}, {1, 3, "overworld "}, {5, 3, "overworld "},  {2, 3, "union "},
+               {3, 3, ""},           {4, 3, "tower "},     {2, 265, "overworld "}, {3, 265, "overworld "},
+               {4, 265, "overworld "}};
+  for (const auto &c : cases) {
+    fs_->mapLoadMode = c.mode;
+    fs_->location->mapId = c.map;
+    sInputRan.clear();
+    sLinkUpdates.clear();
+    FieldSystem_Control(fs_);
+    EXPECT_EQ(sInputRan, c.input) << c.mode << " on " << c.map;
+    EXPECT_EQ(sLinkUpdates.size(), c.mode == 3 && c.map != 265 ? 1u : 0u) << c.mode << " on " << c.map;
+  }
+
+  // The colosseum without a link: its frame runs, the player held.
+  fs_->mapLoadMode = MAP_LOAD_MODE_COLOSSEUM;
+  fs_->location->mapId = 3;
+  sLinkUpdates.clear();
+  FieldSystem_Control(fs_);
+  ASSERT_NE(FieldSystem_CreateTask(fs_, Waits, nullptr), nullptr);
+  sInputRan.clear();
+  FieldSystem_Control(fs_);
+  FieldSystem_Control(fs_);
+  EXPECT_EQ(sLinkUpdates, (std::vector<int>{FALSE, FALSE, FALSE})) << "every frame, never moving";
+  EXPECT_EQ(sInputRan, "") << "a task holds the input";
+}
+
+TEST_F(FieldSystemTest, TheSaveFirstPlaceRefusesTheLinkRoomsAndTheGames) {
+  VarsFlags *vars = Save_VarsFlags_Get(fs_->saveData);
+  const struct {
+    u32 mode;
+    s32 map;
+    u16 flag;
+    bool place;
+  } cases[] = {{0, 3, 0, true},     {4, 3, 0, true},     {2, 3, 0, false},     {3, 3, 0, false},
+               {2, 265, 0, true},   {0, 3, 0x967, false}, {0, 3, 0x996, false}, {0, 3, 0x971, false},
+               {0, 3, 0x960, true}};
+  for (const auto &c : cases) {
+    fs_->mapLoadMode = c.mode;
+    fs_->location->mapId = c.map;
+    SetScriptFlag(vars, c.flag);
+    EXPECT_EQ(PortSave4_Place(fs_), c.place) << c.mode << " on " << c.map << " flag " << c.flag;
+    ClearScriptFlag(vars, c.flag);
+  }
+}
+
+// The continue from reset parameter 1, as the SDK's reset leaves it.
+class ContinueMilestone : public etest::SaveTest {
+ protected:
+  static void Restart(u32 parameter) { SIM_Write<u32>(s_HW_MAIN_MEM_SYSTEM, SIM_SYS_RESET_PARAMETER, parameter); }
+  // The kit's game saved on map A at (7, 9) facing down, on a console of
+  // that clock offset and address.
+  static void SaveOnMapA(s64 rtcOffset, const std::array<u8, 6> &mac) {
+    romfix::ESaveGame g = ekit::FilledSaveGame();
+    g.blocks[0] = romfix::ESysInfoBlock(rtcOffset, mac);
+    g.blocks[5] = romfix::ELocalFieldDataBlock({3, -1, 7, 9, 1});
+    etest::WriteSave(romfix::ESaveGameFile(ekit::SaveLayout(), g, ekit::kExtraChunkSectors));
+  }
+  static std::array<u8, 6> ThisMac() {
+    std::array<u8, 6> mac;
+    OS_GetMacAddress(mac.data());
+    return mac;
+  }
+  // Passes until the field map runs; the reset the game asked for, if any.
+  static std::string UntilTheFieldMapRuns() {
+    try {
+      for (u32 i = 0; i < 30; i++) {
+        MainLoopPass();
+        if (sFieldSysPtr && FieldSystem_IsFieldMapRunning(sFieldSysPtr) && !sFieldSysPtr->task) return "";
+      }
+    } catch (const etest::Reset &r) {
+      return r.from + " " + std::to_string(r.parameter);
+    }
+    return "the field map never ran";
+  }
+  static void Continue() {
+    Restart(1);
+    VantorStartUp();
+    ASSERT_EQ(UntilTheFieldMapRuns(), "");
+  }
+};
+
+TEST_F(ContinueMilestone, TheSavedGameComesUpInTheFieldOnItsSavedTile) {
+  SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
+  ASSERT_NO_FATAL_FAILURE(Continue());
+  ASSERT_NE(gMainLoop.manager, nullptr);
+  EXPECT_EQ(gMainLoop.manager->main, Field_AppExec);
+  FieldSystem *fs = sFieldSysPtr;
+  EXPECT_EQ(fs->saveData, SaveData_Get());
+  ASSERT_NE(fs->location, nullptr);
+  EXPECT_EQ(fs->location->mapId, 3);
+  EXPECT_EQ(fs->location->x, 7);
+  EXPECT_EQ(fs->location->z, 9);
+  EXPECT_EQ(fs->location->direction, 1);
+  EXPECT_TRUE(FieldSystem_FieldMapAppExists(fs));
+  EXPECT_FALSE(FieldSystem_LaunchedAppExists(fs));
+  for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL}) EXPECT_GT(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;
+  // Continued on the console that made it: the clock record as saved.
+  EXPECT_EQ(Save_SysInfo_RTC_Get(SaveData_Get())->penalty, 0u);
+}
+
+TEST_F(ContinueMilestone, AnotherConsolesAddressGivesTheClockPenalty) {
+  SaveOnMapA(OS_GetOwnerRtcOffset(), {2, 4, 6, 8, 10, 12});
+  ASSERT_NO_FATAL_FAILURE(Continue());
+  SaveData *save = SaveData_Get();
+  EXPECT_EQ(Save_SysInfo_RTC_Get(save)->penalty, (u32)SYS_INFO_PENALTY_MAX);
+  EXPECT_TRUE(Save_SysInfo_MacAddressIsMine(Save_SysInfo_Get(save))) << "this console recorded";
+}
+
+TEST_F(ContinueMilestone, AChangedClockOffsetGivesThePenaltyOnTheSameConsole) {
+  SaveOnMapA(OS_GetOwnerRtcOffset() + 3600, ThisMac());
+  ASSERT_NO_FATAL_FAILURE(Continue());
+  SaveData *save = SaveData_Get();
+  EXPECT_EQ(Save_SysInfo_RTC_Get(save)->penalty, (u32)SYS_INFO_PENALTY_MAX);
+  EXPECT_TRUE(Save_SysInfo_RTCOffsetIsMine(Save_SysInfo_Get(save)));
+}
+
+TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {
+  etest::WriteSave(romfix::FSaveErased());
+  Restart(1);
+  VantorStartUp();
+  EXPECT_EQ(UntilTheFieldMapRuns(), "Continue_LoadSaveData_HandleError 0");
+  EXPECT_EQ(sFieldSysPtr, nullptr);
+}
+
+} // namespace e_field_system_test
