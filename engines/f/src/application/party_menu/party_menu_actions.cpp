@@ -137,7 +137,9 @@ void Format(PartyMenuApplication *app, s32 message, Voskel *zuz) {
 void ShowLong(PartyMenuApplication *app, BOOL frame) { PartyMenu_PrintLongMessage(app, -1, frame); }
 
 void RefreshHeld(PartyMenuApplication *app, Voskel *zuz) {
-  if (app->cursor < PARTY_MENU_SLOTS) app->members[app->cursor].heldItem = (u16)Get(zuz, VOSKEL_VALUE_HELD_ITEM);
+  if (app->cursor >= PARTY_MENU_SLOTS) return;
+  app->members[app->cursor].heldItem = (u16)Get(zuz, VOSKEL_VALUE_HELD_ITEM);
+  PartyMenu_DrawMemberHeldItem(app, app->cursor, app->members[app->cursor].heldItem);
 }
 
 u8 AddFieldMove(PartyMenuApplication *app, u8 *entries, u8 count, u8 entry, u8 nth, u16 move) {
@@ -401,6 +403,7 @@ u32 PartyMenu_OpenContextMenu(PartyMenuApplication *app) {
   Heap_Free(entries);
   PartyMenu_LoadContextMenuPrompt(app);
   PartyMenu_PrintMediumMessage(app, -1, TRUE);
+  PartyMenu_SetCursorGrey(app, TRUE);
   return PARTY_MENU_STATE_CONTEXT_MENU;
 }
 
@@ -411,6 +414,7 @@ u32 PartyMenu_HandleContextMenuInput(PartyMenuApplication *app) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
     CloseMenu(app, &app->contextWindow);
     PartyMenu_PrintShortMessage(app, ChoosePrompt(app->args->mode), TRUE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return PARTY_MENU_STATE_MAIN_INPUT;
   }
   return PartyMenu_RunAction(app, (u8)chosen);
@@ -470,6 +474,7 @@ u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
     CloseMenu(app, &app->windows[PARTY_MENU_WINDOW_SUBMENU]);
     PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return PARTY_MENU_STATE_MAIN_INPUT;
   }
   if (chosen == PARTY_ACTION_MAIL_TAKE) {
@@ -612,10 +617,7 @@ u32 EndHPTransfer(PartyMenuApplication *app) {
 
 void MoveCursor(PartyMenuApplication *app, u8 to) {
   if (to == PARTY_MENU_POS_NONE) return;
-  const u8 from = app->cursor;
-  app->cursor = to;
-  if (from < PARTY_MENU_SLOTS) app->lastPanel = from, PartyMenu_UpdateSlotPalette(app, from);
-  if (to < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, to);
+  PartyMenu_MoveCursorTo(app, to);
 }
 
 u32 ChooseTarget(PartyMenuApplication *app, u8 target, BOOL pressedA) {
