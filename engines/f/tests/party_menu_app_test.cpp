@@ -758,4 +758,56 @@ TEST_F(PartyMenuSprites, ASwitchSlidesTheIconsAndSwapsTheirLooks) {
   EXPECT_FALSE(status[1]);
 }
 
+// The markers the caller's choice puts on: mail given in mode 14 shows the
+// mail icon on the member, a seal set in mode 15 (by a touch) its seal
+// icon; the touch's press effect comes up at the ball's centre on the
+// touch screen and goes again on its third frame.
+struct MarkerRow {
+  const char *name;
+  u8 mode;
+  bool touch;
+  u32 sprite, anim;
+};
+
+class PartyMenuMarkers : public PartyMenuSprites, public testing::WithParamInterface<MarkerRow> {};
+
+TEST_P(PartyMenuMarkers, AndThePressEffect) {
+  const MarkerRow &row = GetParam();
+  gRoad.mode = row.mode;
+  ftest::PartyMenuPlayer player;
+  if (row.touch) player.Touch(1);
+  else player.Pick(1);
+  player.Read();
+  bool marked = false, hiddenBefore = true, effect = false, effectGone = false;
+  u32 anim = 0xFF;
+  s16 effectAt[2] = {};
+  Play(player, [&](PartyMenuApplication *app, u32 state) {
+    ManagedSprite *e = app->sprites[PARTY_SPRITE_TOUCH_EFFECT];
+    if (state == PARTY_MENU_STATE_MAIN_INPUT) hiddenBefore &= !Shown(app, row.sprite);
+    if (e && ManagedSprite_GetDrawFlag(e) && !effect) {
+      effect = true;
+      ManagedSprite_GetPositionXYWithSubscreenOffset(e->sprite, &effectAt[0], &effectAt[1], 256 * 4096);
+    } else if (effect && e && !ManagedSprite_GetDrawFlag(e)) {
+      effectGone = true;
+    }
+    if (state == PARTY_MENU_STATE_WAIT_THEN_CLOSE && !marked) marked = Shown(app, row.sprite), anim = Anim(app, row.sprite);
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(hiddenBefore);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(anim, row.anim);
+  EXPECT_EQ(effect, row.touch);
+  if (row.touch) {
+    EXPECT_EQ(effectAt[0], fkit::kPartyBallButtonX(1) * 8 + 20);
+    EXPECT_EQ(effectAt[1], fkit::kPartyBallButtonY(1) * 8 + 20);
+    EXPECT_TRUE(effectGone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PartyMenuMarkers,
+    testing::Values(MarkerRow{"mail", PARTY_MENU_MODE_RECEIVE_MAIL, false, PARTY_SPRITE_HELD_ITEM_FIRST + 1, 1},
+                    MarkerRow{"seal_by_touch", PARTY_MENU_MODE_BALL_SEAL, true, PARTY_SPRITE_SEAL_FIRST + 1, 0}),
+    [](const testing::TestParamInfo<MarkerRow> &info) { return std::string(info.param.name); });
+
 }  // namespace f_party_menu_app_test

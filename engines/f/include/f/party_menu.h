@@ -596,6 +596,8 @@ void PartyMenu_DrawMemberMail(PartyMenuApplication *app, u8 slot);
 void PartyMenu_AlignMemberHeldItem(PartyMenuApplication *app, u8 slot, s16 x, s16 y);
 void PartyMenu_AlignMemberBallSeal(PartyMenuApplication *app, u8 slot);
 void PartyMenu_DrawMemberBallSeal(PartyMenuApplication *app, u8 slot);
+// The seal icon shown for a seal about to be set.
+void PartyMenu_ShowMemberBallSeal(PartyMenuApplication *app, u8 slot);
 // An empty slot's status, held-item and seal icons hidden.
 void PartyMenu_HideMemberIcons(PartyMenuApplication *app, u8 slot);
 // Every frame: each loaded member's icon animated by its state, the

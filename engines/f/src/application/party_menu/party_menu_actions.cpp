@@ -491,12 +491,13 @@ u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app) {
 
 namespace {
 // A marker put on the member unless it has one: refused, the cursor on
-// back so the caller sees no choice.
-u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done) {
+// back so the caller sees no choice; else the marker's icon shown.
+u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done, void (*show)(PartyMenuApplication *, u8)) {
   Voskel *zuz = CursorCreature(app);
   const BOOL taken = zuz && Get(zuz, field) != 0;
   Format(app, taken ? refused : done, zuz);
   if (taken) app->cursor = PARTY_MENU_POS_BACK;
+  else if (zuz) show(app, app->cursor);
   ShowLong(app, TRUE);
   app->args->exitCode = PARTY_MENU_EXIT_DONE;
   return PARTY_MENU_STATE_WAIT_THEN_CLOSE;
@@ -505,7 +506,7 @@ u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done) {
 
 u32 PartyMenu_GiveMail(PartyMenuApplication *app) {
   EraseMessage(app, PARTY_MENU_WINDOW_SHORT_MESSAGE);
-  return MarkMember(app, VOSKEL_VALUE_HELD_ITEM, MSG_MAIL_REFUSED, MSG_MAIL_GIVEN);
+  return MarkMember(app, VOSKEL_VALUE_HELD_ITEM, MSG_MAIL_REFUSED, MSG_MAIL_GIVEN, PartyMenu_DrawMemberMail);
 }
 
 namespace {
@@ -561,7 +562,7 @@ u32 PartyMenu_SelectMailTake(PartyMenuApplication *app) {
 u32 PartyMenu_SetBallCapsule(PartyMenuApplication *app) {
   CloseMenu(app, &app->contextWindow);
   EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
-  return MarkMember(app, VOSKEL_VALUE_BALL_CAPSULE_ID, MSG_SEALED, MSG_SEAL_SET);
+  return MarkMember(app, VOSKEL_VALUE_BALL_CAPSULE_ID, MSG_SEALED, MSG_SEAL_SET, PartyMenu_ShowMemberBallSeal);
 }
 
 namespace {
@@ -576,6 +577,7 @@ u32 PartyMenu_SelectBallSeal(PartyMenuApplication *app, BOOL fromContextMenu) {
   Voskel *zuz = CursorCreature(app);
   if (!zuz || Get(zuz, VOSKEL_VALUE_BALL_CAPSULE_ID) == 0) return Close(app, PARTY_MENU_EXIT_DONE);
   if (fromContextMenu) CloseMenu(app, &app->contextWindow);
+  PartyMenu_SetCursorGrey(app, TRUE);
   Format(app, MSG_REMOVE_SEAL, zuz);
   return PartyMenu_Ask(app, RemoveSeal, KeepAsIs);
 }
@@ -609,6 +611,7 @@ void WriteHP(PartyMenuApplication *app, u8 slot) {
 u32 EndHPTransfer(PartyMenuApplication *app) {
   const u8 user = (u8)app->scratchValues[HP_USER];
   app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
+  PartyMenu_ShowSwitchCursor(app, FALSE);
   PartyMenu_UpdateSlotPalette(app, user);
   if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
   PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
@@ -629,12 +632,14 @@ u32 ChooseTarget(PartyMenuApplication *app, u8 target, BOOL pressedA) {
   }
   if (target == user || t.curHP == 0 || t.curHP == t.maxHP) {
     if (pressedA) Sound_PlayEffect(SE_SELECT);
+    PartyMenu_SetCursorGrey(app, TRUE);
     MessageLoader_GetString(app->messageLoader, MSG_NO_TARGET, app->message);
     ShowLong(app, TRUE);
     app->hpTransferStep = 1;
     return PARTY_MENU_STATE_HP_TRANSFER;
   }
   Sound_PlayEffect(SE_RESTORED);
+  PartyMenu_SetCursorGrey(app, TRUE);
   const u16 missing = (u16)(t.maxHP - t.curHP);
   if (app->scratchValues[HP_AMOUNT] > missing) app->scratchValues[HP_AMOUNT] = missing;
   app->scratchValues[HP_COUNT] = 0;
@@ -657,6 +662,7 @@ u32 PartyMenu_StartFieldMoveHPTransfer(PartyMenuApplication *app, u8 journalInde
     return PARTY_MENU_STATE_WAIT_THEN_INPUT;
   }
   app->flags = (u8)((app->flags & PARTY_MENU_FLAG_NO_CANCEL) | PARTY_MENU_FLAG_FIRST_CHOSEN | user);
+  PartyMenu_ShowSwitchCursor(app, TRUE);
   PartyMenu_UpdateSlotPalette(app, user);
   PartyMenu_PrintShortMessage(app, MSG_HP_TRANSFER_PROMPT, TRUE);
   app->scratchValues[HP_AMOUNT] = amount;
@@ -691,6 +697,7 @@ u32 PartyMenu_HPTransfer(PartyMenuApplication *app) {
     if (!ABPressed()) break;
     Sound_PlayEffect(SE_SELECT);
     EraseMessage(app, PARTY_MENU_WINDOW_LONG_MESSAGE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
     PartyMenu_PrintShortMessage(app, MSG_HP_TRANSFER_PROMPT, TRUE);
     app->hpTransferStep = 0;
@@ -727,6 +734,7 @@ u32 PartyMenu_HPTransfer(PartyMenuApplication *app) {
     if (!ABPressed()) break;
     Sound_PlayEffect(SE_SELECT);
     EraseMessage(app, PARTY_MENU_WINDOW_LONG_MESSAGE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return EndHPTransfer(app);
   }
   return PARTY_MENU_STATE_HP_TRANSFER;

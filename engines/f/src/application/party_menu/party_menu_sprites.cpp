@@ -39,7 +39,8 @@ namespace {
 constexpr FX_fx32 FX32_ONE = 4096, SUB_SCREEN_OFFSET = 256 * FX32_ONE;
 constexpr s32 SPRITE_CAPACITY = 35, PALETTE_CAPACITY = 16;
 constexpr RenderOamTemplate OAM = {0, 128, 0, 32, 0, 128, 0, 32};
-constexpr CharTransferTemplateWithModes CHARS = {32, 0x4000, 0x4000, 0x100010, 0x100010};
+// The ends of both screens' sprite memory kept for pictures placed there.
+constexpr CharTransferTemplateWithModes CHARS = {32, 0x4000, 0x2000, 0x100010, 0x100010};
 // The resources the code makes sprites of itself: the ball's, and the
 // species icons' (their pictures at character slot + 4, the icon
 // palettes from row 3).
@@ -253,6 +254,10 @@ void PartyMenu_AlignMemberBallSeal(PartyMenuApplication *app, u8 slot) {
 void PartyMenu_DrawMemberBallSeal(PartyMenuApplication *app, u8 slot) {
   if (slot >= PARTY_MENU_SLOTS) return;
   Show(Slot(app, PARTY_SPRITE_SEAL_FIRST + slot), app->members[slot].ballSeal != 0);
+}
+
+void PartyMenu_ShowMemberBallSeal(PartyMenuApplication *app, u8 slot) {
+  if (slot < PARTY_MENU_SLOTS) Show(Slot(app, PARTY_SPRITE_SEAL_FIRST + slot), TRUE);
 }
 
 void PartyMenu_HideMemberIcons(PartyMenuApplication *app, u8 slot) {
