@@ -11,7 +11,6 @@
 #include "f/menu.h"
 #include "f/party.h"
 #include "f/party_menu.h"
-#include "f/services.h"
 #include "f/sprite.h"
 #include "f/sprite_resource.h"
 #include "f/sprite_system.h"
