@@ -69,6 +69,7 @@ set(F_SOURCES
   src/application/party_menu/party_menu_actions.cpp
   src/application/party_menu/party_menu_app.cpp
   src/application/party_menu/party_menu_input.cpp
+  src/application/party_menu/party_menu_sprites.cpp
   src/application/party_menu/party_menu_item_use.cpp
   src/application/party_menu/party_menu_panels.cpp
   src/application/party_menu/party_menu_selection.cpp

@@ -1055,7 +1055,16 @@ constexpr uint32_t kTypeIconCount = 23;
 // The rows of the contest effect table.
 constexpr uint32_t kContestEffectCount = 24;
 // The party menu graphics: archive 20, the member panel frames at 22.
-constexpr uint32_t kPartyMenuArchive = 20, kPartyMenuMembers = 23, kPartyPanelMember = 22;
+constexpr uint32_t kPartyMenuArchive = 20, kPartyMenuMembers = 27, kPartyPanelMember = 22;
+// Its sprites: the menu's characters (the ball, cursors, buttons, status
+// and seal icons), palette (its own row, the cursor's grey one), cells and
+// animations; the held-item icon's members; the resource lists (no
+// headers).
+constexpr uint32_t kPartyMenuSpriteChars = 23, kPartyMenuSpritePalette = 24, kPartyMenuSpriteCells = 25,
+                   kPartyMenuSpriteAnims = 26, kPartyHeldItemAnims = 18, kPartyHeldItemCells = 19,
+                   kPartyHeldItemChars = 20, kPartyHeldItemPalette = 21;
+constexpr const char *kPartyMenuResourceLists[4] = {"d/pmenu_chars.bin", "d/pmenu_pltt.bin", "d/pmenu_cell.bin",
+                                                    "d/pmenu_anim.bin"};
 // Its backgrounds: the touch buttons' tiles and palette, the sub screen's
 // and the main screen's tiles, palette and screen; each palette's colour c
 // is kPartyMenuColourBase(member) + c.
@@ -1086,6 +1095,9 @@ constexpr uint16_t kPartyPanelY(uint32_t layout, uint32_t slot) {
 // A party ball's 5 x 5 tile button on the touch screen, in tiles.
 constexpr uint8_t kPartyBallButtonX(uint32_t slot) { return (uint8_t)(4 + (slot % 2) * 18); }
 constexpr uint8_t kPartyBallButtonY(uint32_t slot) { return (uint8_t)(2 + (slot / 2) * 7); }
+// The sprite templates' places: the status icon beside a slot's name.
+constexpr int16_t kPartyStatusX(uint32_t slot) { return (int16_t)(kPartyPanelX(slot) * 8 + 40); }
+constexpr int16_t kPartyStatusY(uint32_t slot) { return (int16_t)(kPartyPanelY(0, slot) * 8 + 28); }
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

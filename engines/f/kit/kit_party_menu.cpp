@@ -7,6 +7,7 @@
 // touch screen.
 #include "fkit.h"
 
+#include "romfix/fgfxfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -32,7 +33,43 @@ void AddPartyMenuFiles(std::vector<romfix::File> *f) {
     for (uint32_t c = 0; c < colours.size(); c++) colours[c] = (uint16_t)(kPartyMenuColourBase(m) + c);
     menu[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
   }
+  // The sprites: one sheet for the menu's own, another for the held-item
+  // icon, each with the 16 three-frame sequences; the menu's palette has
+  // the cursor's grey row after its own.
+  menu[kPartyMenuSpriteChars] = SpriteChars(0x12);
+  menu[kPartyMenuSpriteCells] = menu[kPartyHeldItemCells] = SpriteCells();
+  menu[kPartyMenuSpriteAnims] = menu[kPartyHeldItemAnims] = SpriteAnims();
+  menu[kPartyHeldItemChars] = SpriteChars(0x34);
+  for (uint32_t m : {kPartyMenuSpritePalette, kPartyHeldItemPalette}) {
+    std::vector<uint16_t> colours(m == kPartyMenuSpritePalette ? 32 : 16);
+    for (uint32_t c = 0; c < colours.size(); c++) colours[c] = (uint16_t)(kPartyMenuColourBase(m) + c);
+    menu[m] = romfix::G2dFile({romfix::G2dPltt(3, colours)});
+  }
   f->push_back({ArchivePath(kPartyMenuArchive), romfix::Varc(menu)});
+  // The resource lists {archive, member, compressed, id, screen, palette
+  // rows}. Characters: 0 the ball, 1 the menu's on the main screen, 2 the
+  // held item's, 3 the press effect's on the touch screen, 4-9 the species
+  // icons' (any icon until a member's replaces it). Palettes: 0 the menu's
+  // (rows 0-1), 1 the held item's (row 2), 2 the icons' (rows 3-5), 3 the
+  // touch screen's. Cells and animations: 0 the menu's, 1 the held item's,
+  // 2 the icons'.
+  const uint32_t a = kPartyMenuArchive;
+  std::vector<std::array<uint32_t, 6>> chars = {{a, kPartyMenuSpriteChars, 0, 0, 1, 0},
+                                                 {a, kPartyMenuSpriteChars, 0, 1, 1, 0},
+                                                 {a, kPartyHeldItemChars, 0, 2, 1, 0},
+                                                 {a, kPartyMenuSpriteChars, 0, 3, 2, 0}};
+  for (uint32_t slot = 0; slot < 6; slot++) chars.push_back({19, 7, 0, 4 + slot, 1, 0});
+  f->push_back({kPartyMenuResourceLists[0], romfix::FSpriteResourceTable(0, chars)});
+  f->push_back({kPartyMenuResourceLists[1], romfix::FSpriteResourceTable(1, {{a, kPartyMenuSpritePalette, 0, 0, 1, 2},
+                                                                             {a, kPartyHeldItemPalette, 0, 1, 1, 1},
+                                                                             {19, 0, 0, 2, 1, 3},
+                                                                             {a, kPartyMenuSpritePalette, 0, 3, 2, 1}})});
+  f->push_back({kPartyMenuResourceLists[2], romfix::FSpriteResourceTable(2, {{a, kPartyMenuSpriteCells, 0, 0, 0, 0},
+                                                                             {a, kPartyHeldItemCells, 0, 1, 0, 0},
+                                                                             {19, 2, 0, 2, 0, 0}})});
+  f->push_back({kPartyMenuResourceLists[3], romfix::FSpriteResourceTable(3, {{a, kPartyMenuSpriteAnims, 0, 0, 0, 0},
+                                                                             {a, kPartyHeldItemAnims, 0, 1, 0, 0},
+                                                                             {19, 1, 0, 2, 0, 0}})});
 }
 
 namespace {
@@ -146,6 +183,31 @@ void AddPartyMenuTables(std::vector<Table> *t) {
   Bytes fieldMoves;
   for (uint16_t move : kPartyFieldMoves) Add16(fieldMoves, move);
   t->push_back({"party_menu_actions_sFieldMoves", "u16", fieldMoves});
+  // The 23 sprite templates: the cursor and switch cursor at the first
+  // panel, the confirm and back buttons where their cursor places are,
+  // the status, held-item and seal icons on the menu's and the held
+  // item's resources, the press effect on the touch screen's.
+  Bytes sprites;
+  auto sprite = [&](int16_t x, int16_t y, uint32_t priority, int32_t ch, int32_t pl, int32_t cell, uint32_t vram) {
+    Add16(sprites, (uint16_t)x), Add16(sprites, (uint16_t)y), Add16(sprites, 0), Add16(sprites, 0);
+    for (int32_t v : {(int32_t)priority, 0, (int32_t)vram, ch, pl, cell, cell, -1, -1, 1, 0}) Add32(sprites, (uint32_t)v);
+  };
+  sprite(64, 24, 2, 1, 0, 0, 1);
+  sprite(64, 24, 3, 1, 0, 0, 1);
+  sprite(224, 160, 4, 1, 0, 0, 1);
+  sprite(224, 176, 4, 1, 0, 0, 1);
+  for (uint32_t slot = 0; slot < 6; slot++) sprite(kPartyStatusX(slot), kPartyStatusY(slot), 1, 1, 0, 0, 1);
+  for (uint32_t slot = 0; slot < 6; slot++) sprite(0, 0, 0, 2, 1, 1, 1);
+  for (uint32_t slot = 0; slot < 6; slot++) sprite(0, 0, 0, 1, 0, 0, 1);
+  sprite(0, 0, 0, 3, 3, 0, 2);
+  t->push_back({"party_menu_sprites_sSpriteTemplates", "s16*3,u16,s32*11", sprites});
+  Bytes paths;
+  for (uint32_t i = 0; i < 7; i++) {
+    std::string p = i < 4 ? kPartyMenuResourceLists[i] : "";
+    p.resize(32, '\0');
+    paths.insert(paths.end(), p.begin(), p.end());
+  }
+  t->push_back({"party_menu_sprites_sSpriteResourceList", "u8", paths});
 }
 
 }  // namespace fkit

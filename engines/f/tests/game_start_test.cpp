@@ -316,6 +316,7 @@ class GameStart : public ftest::SaveTest {
     UseKitFile(fkit::kBaseSpeciesPath);
     for (u32 a : ftest::PartyMenuArchives())
       UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
+    for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
   }
   // A creature of the kit's species at the end of the party, with
   // these moves from its first slot (the rest none), its held item and

@@ -20,9 +20,13 @@
 #include "f/party.h"
 #include "f/party_menu.h"
 #include "f/save_data.h"
+#include "f/sprite.h"
+#include "f/sprite_system.h"
 #include "f/system.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_icon.h"
+#include "f/voskel_summary.h"
 #include "f/window.h"
 
 #include "tp/tp.h"
@@ -504,5 +508,306 @@ TEST_F(PartyMenuApp, AContestEntrantNeedsTheRanksRibbonsAndTwoMoves) {
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(eligible, (std::vector<bool>{true, false, false, false, false}));
 }
+
+// The sprites as the running menu shows them.
+class PartyMenuSprites : public PartyMenuApp {
+ protected:
+  static bool Shown(PartyMenuApplication *app, u32 sprite) {
+    return app->sprites[sprite] && ManagedSprite_GetDrawFlag(app->sprites[sprite]);
+  }
+  static u32 Anim(PartyMenuApplication *app, u32 sprite) {
+    return app->sprites[sprite] ? ManagedSprite_GetActiveAnim(app->sprites[sprite]) : 0xFFu;
+  }
+  static u32 Palette(ManagedSprite *s) { return s ? Sprite_GetExplicitPalette(s->sprite) : 0xFFu; }
+  static void Set(Party *party, u8 slot, u32 field, u32 value) {
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, slot), field, &value);
+  }
+};
+
+// Each member's icons by its state: the species icon in its icon palette
+// (from row 3) and animated by its health (still when fainted, the
+// status look when poisoned), the status icon only with a status, the
+// held item's (mail's own look), the seal beside the held item only with
+// a seal, the ball open only under the cursor; nothing for empty slots.
+// The cursor's healthy member hops: 3 pixels up on its first frame, 1
+// down on the others; the poisoned one stands still.
+TEST_F(PartyMenuSprites, EachMembersIconsShowItsState) {
+  gRoad.mode = PARTY_MENU_MODE_FIELD;
+  gRoad.members = 4;
+  gRoad.party = [](Party *party) {
+    Set(party, 0, VOSKEL_VALUE_HELD_ITEM, 1);
+    Set(party, 0, VOSKEL_VALUE_BALL_CAPSULE_ID, 3);
+    Set(party, 1, VOSKEL_VALUE_STATUS, 1 << 3);
+    Set(party, 2, VOSKEL_VALUE_CURRENT_HP, 0);
+    Set(party, 2, VOSKEL_VALUE_HELD_ITEM, fkit::kSavedGameBoxMail);
+    Set(party, 3, VOSKEL_VALUE_IS_EGG, 1);
+  };
+  struct Seen {
+    bool icon = false, status = false, held = false, seal = false, ball = false;
+    u32 palette = 0, wantPalette = 0, iconAnim = 0, statusAnim = 0, heldAnim = 0, ballAnim = 0;
+    s16 itemX = 0, itemY = 0, iconX = 0, iconY = 0, sealX = 0, sealY = 0;
+  } seen[PARTY_MENU_SLOTS];
+  std::vector<s16> hops[2];
+  u32 frames = 0;
+  Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+    if (state != PARTY_MENU_STATE_MAIN_INPUT) return 0;
+    for (u8 s = 0; s < 2; s++) {
+      s16 x, y;
+      if (app->members[s].icon) ManagedSprite_GetPositionXY(app->members[s].icon, &x, &y), hops[s].push_back(y);
+    }
+    if (++frames < 8) return 0;
+    for (u8 s = 0; s < PARTY_MENU_SLOTS; s++) {
+      const PartyMenuMember &m = app->members[s];
+      Seen &v = seen[s];
+      v.icon = m.icon != nullptr;
+      v.palette = Palette(m.icon);
+      v.wantPalette = VoskIconPaletteIndex(m.species, m.form, m.isEgg) + 3;
+      v.iconAnim = m.icon ? ManagedSprite_GetActiveAnim(m.icon) : 0xFF;
+      v.status = Shown(app, PARTY_SPRITE_STATUS_FIRST + s), v.statusAnim = Anim(app, PARTY_SPRITE_STATUS_FIRST + s);
+      v.held = Shown(app, PARTY_SPRITE_HELD_ITEM_FIRST + s), v.heldAnim = Anim(app, PARTY_SPRITE_HELD_ITEM_FIRST + s);
+      v.seal = Shown(app, PARTY_SPRITE_SEAL_FIRST + s);
+      v.ball = Shown(app, PARTY_SPRITE_BALL_FIRST + s);
+      if (v.ball) v.ballAnim = Anim(app, PARTY_SPRITE_BALL_FIRST + s);
+      v.iconX = m.iconX, v.iconY = m.iconY, v.itemX = m.itemX, v.itemY = m.itemY;
+      ManagedSprite_GetPositionXY(app->sprites[PARTY_SPRITE_SEAL_FIRST + s], &v.sealX, &v.sealY);
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(gRoad.ended);
+  for (u8 s = 0; s < 4; s++) {
+    EXPECT_TRUE(seen[s].icon) << "slot " << (int)s;
+    EXPECT_EQ(seen[s].palette, seen[s].wantPalette) << "slot " << (int)s;
+    EXPECT_TRUE(seen[s].ball) << "slot " << (int)s;
+    // The held item beside the icon's place (the cursor's icon steps off it).
+    EXPECT_EQ(seen[s].itemX, fkit::kPartyPanelX(s) * 8 + 16 + 8) << "slot " << (int)s;
+    EXPECT_EQ(seen[s].itemY, fkit::kPartyPanelY(0, s) * 8 + 16 + 8) << "slot " << (int)s;
+  }
+  EXPECT_EQ(seen[0].iconAnim, 1u);  // full HP
+  EXPECT_EQ(seen[1].iconAnim, 5u);  // poisoned
+  EXPECT_EQ(seen[2].iconAnim, 0u);  // fainted
+  EXPECT_EQ((std::vector<bool>{seen[0].status, seen[1].status, seen[2].status, seen[3].status}),
+            (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(seen[1].statusAnim, (u32)SUMMARY_STATUS_ICON_POISONED);
+  EXPECT_EQ(seen[2].statusAnim, (u32)SUMMARY_STATUS_ICON_FAINTED);
+  EXPECT_EQ((std::vector<bool>{seen[0].held, seen[1].held, seen[2].held, seen[3].held}),
+            (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(seen[0].heldAnim, 0u);
+  EXPECT_EQ(seen[2].heldAnim, 1u);  // mail
+  EXPECT_TRUE(seen[0].seal);
+  EXPECT_FALSE(seen[1].seal);
+  EXPECT_EQ(seen[0].sealX, seen[0].itemX + 8);
+  EXPECT_EQ(seen[0].sealY, seen[0].itemY);
+  EXPECT_EQ(seen[0].ballAnim, 1u);  // under the cursor
+  EXPECT_EQ(seen[1].ballAnim, 0u);
+  // The cursor's member stands 2 pixels down and right of its place.
+  EXPECT_EQ(seen[0].iconX, (s16)(fkit::kPartyPanelX(0) * 8 + 16 + 2));
+  EXPECT_EQ(seen[1].iconX, (s16)(fkit::kPartyPanelX(1) * 8 + 16));
+  for (u8 s = 4; s < PARTY_MENU_SLOTS; s++) {
+    EXPECT_FALSE(seen[s].icon || seen[s].status || seen[s].held || seen[s].seal || seen[s].ball) << "slot " << (int)s;
+  }
+  std::sort(hops[0].begin(), hops[0].end());
+  hops[0].erase(std::unique(hops[0].begin(), hops[0].end()), hops[0].end());
+  EXPECT_EQ(hops[0], (std::vector<s16>{(s16)(seen[0].iconY - 3), (s16)(seen[0].iconY + 1)}));
+  ASSERT_FALSE(hops[1].empty());
+  EXPECT_TRUE(std::all_of(hops[1].begin(), hops[1].end(), [&](s16 y) { return y == seen[1].iconY; }));
+}
+
+// The cursor's look and the buttons by mode: grey where the menu opens
+// for an item or mail without a prompt, its own palette elsewhere; both
+// buttons in the selection modes, back alone (8 pixels higher) in the
+// others, neither where back is hidden.
+struct CursorRow {
+  const char *name;
+  u8 mode;
+  bool grey, confirm, back;
+};
+
+class PartyMenuCursorLook : public PartyMenuSprites, public testing::WithParamInterface<CursorRow> {};
+
+TEST_P(PartyMenuCursorLook, ByMode) {
+  const CursorRow &row = GetParam();
+  gRoad.mode = row.mode;
+  bool seen = false, cursor = false, confirm = false, back = false;
+  u32 palette = 0, own = 0;
+  s16 backY = 0;
+  Run([&](PartyMenuApplication *app, u32) -> u32 {
+    if (!seen) {
+      seen = true;
+      ManagedSprite *c = app->sprites[PARTY_SPRITE_CURSOR];
+      cursor = Shown(app, PARTY_SPRITE_CURSOR);
+      palette = Palette(c);
+      // The cursor's own row: its palette resource's.
+      Sprite_SetExplicitPaletteWithOffset(c->sprite, 0);
+      own = Palette(c);
+      Sprite_SetExplicitPalette(c->sprite, palette);
+      confirm = Shown(app, PARTY_SPRITE_CONFIRM);
+      back = Shown(app, PARTY_SPRITE_BACK);
+      s16 x;
+      if (app->sprites[PARTY_SPRITE_BACK]) ManagedSprite_GetPositionXY(app->sprites[PARTY_SPRITE_BACK], &x, &backY);
+    }
+    return PAD_BUTTON_B;
+  });
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(cursor);
+  EXPECT_EQ(palette, own + (row.grey ? 1u : 0u));
+  EXPECT_EQ(confirm, row.confirm);
+  EXPECT_EQ(back, row.back);
+  if (row.back) {
+    EXPECT_EQ(backY, row.confirm ? 176 : 168);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PartyMenuCursorLook,
+    testing::Values(CursorRow{"field", PARTY_MENU_MODE_FIELD, false, false, true},
+                    CursorRow{"link_selection", PARTY_MENU_MODE_LINK_SELECTION, false, true, true},
+                    CursorRow{"no_back", PARTY_MENU_MODE_CHOOSE_NO_BACK, false, false, false},
+                    CursorRow{"give_item", PARTY_MENU_MODE_GIVE_ITEM, true, false, true},
+                    CursorRow{"mail_from_bag", PARTY_MENU_MODE_ATTACH_MAIL_FROM_BAG, true, false, true},
+                    CursorRow{"mail_from_menu", PARTY_MENU_MODE_ATTACH_MAIL_FROM_MENU, true, false, true}),
+    [](const testing::TestParamInfo<CursorRow> &info) { return std::string(info.param.name); });
+
+// The cursor follows the pad to the next panel (hidden on back), the balls
+// open and close with it, the icon steps back to its place; it turns grey
+// while the context menu is open and back when it closes.
+TEST_F(PartyMenuSprites, TheCursorMovesAndGreysForTheContextMenu) {
+  gRoad.mode = PARTY_MENU_MODE_FIELD;
+  u32 step = 0, palettes[3] = {};
+  bool balls[2] = {}, hiddenOnBack = false;
+  s16 cursorAt[2] = {}, icon0X = 0;
+  Run([&](PartyMenuApplication *app, u32 state) -> u32 {
+    ManagedSprite *c = app->sprites[PARTY_SPRITE_CURSOR];
+    switch (step) {
+    case 0:
+      if (state != PARTY_MENU_STATE_MAIN_INPUT) return 0;
+      palettes[0] = Palette(c);
+      step++;
+      return PAD_KEY_RIGHT;
+    case 1:
+      if (app->cursor != 1) return 0;
+      ManagedSprite_GetPositionXY(c, &cursorAt[0], &cursorAt[1]);
+      balls[0] = Anim(app, PARTY_SPRITE_BALL_FIRST + 0) == 1, balls[1] = Anim(app, PARTY_SPRITE_BALL_FIRST + 1) == 1;
+      icon0X = app->members[0].iconX;
+      step++;
+      return PAD_BUTTON_A;
+    case 2:
+      if (state != PARTY_MENU_STATE_CONTEXT_MENU) return 0;
+      palettes[1] = Palette(c);
+      step++;
+      return PAD_BUTTON_B;
+    case 3:
+      if (state != PARTY_MENU_STATE_MAIN_INPUT) return 0;
+      palettes[2] = Palette(c);
+      step++;
+      return PAD_KEY_DOWN;
+    case 4:
+      if (app->cursor < PARTY_MENU_SLOTS) return app->cursor == 1 ? (u32)PAD_KEY_DOWN : 0u;
+      hiddenOnBack = !ManagedSprite_GetDrawFlag(c);
+      step++;
+      return PAD_BUTTON_B;
+    default: return PAD_BUTTON_B;
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_GE(step, 5u);
+  EXPECT_EQ(cursorAt[0], 192);
+  EXPECT_EQ(cursorAt[1], 24);
+  EXPECT_FALSE(balls[0]);
+  EXPECT_TRUE(balls[1]);
+  EXPECT_EQ(icon0X, (s16)(fkit::kPartyPanelX(0) * 8 + 16));
+  EXPECT_EQ(palettes[1], palettes[0] + 1);
+  EXPECT_EQ(palettes[2], palettes[0]);
+  EXPECT_TRUE(hiddenOnBack);
+}
+
+// A switch of slots 0 and 3: the switch cursor over the first, both
+// members' icons sliding 8 pixels a frame to their sides and back, then
+// each slot's icons showing its new member (the poisoned one's status
+// icon moves from slot 3 to slot 0).
+TEST_F(PartyMenuSprites, ASwitchSlidesTheIconsAndSwapsTheirLooks) {
+  gRoad.mode = PARTY_MENU_MODE_FIELD;
+  gRoad.members = 4;
+  gRoad.party = [](Party *party) { Set(party, 3, VOSKEL_VALUE_STATUS, 1 << 3); };
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_SWITCH).Pick(3).Back();
+  bool switchCursor = false, cursorDuringSlide = true;
+  s16 farthest[2] = {0, 0}, after[2] = {};
+  bool status[2] = {}, switched = false;
+  Play(player, [&](PartyMenuApplication *app, u32 state) {
+    if (state == PARTY_MENU_STATE_CHOOSE_SWITCH) switchCursor |= Shown(app, PARTY_SPRITE_SWITCH_CURSOR);
+    if (state == PARTY_MENU_STATE_SWITCHING) {
+      switched = true;
+      cursorDuringSlide &= Shown(app, PARTY_SPRITE_CURSOR);
+      farthest[0] = std::min(farthest[0], app->members[0].iconX);
+      farthest[1] = std::max(farthest[1], app->members[3].iconX);
+    } else if (switched && state == PARTY_MENU_STATE_MAIN_INPUT) {
+      after[0] = app->members[0].iconX, after[1] = app->members[3].iconX;
+      status[0] = Shown(app, PARTY_SPRITE_STATUS_FIRST + 0), status[1] = Shown(app, PARTY_SPRITE_STATUS_FIRST + 3);
+    }
+  });
+  ASSERT_TRUE(gRoad.ended);
+  ASSERT_TRUE(switched);
+  EXPECT_TRUE(switchCursor);
+  EXPECT_FALSE(cursorDuringSlide);
+  const s16 place0 = (s16)(fkit::kPartyPanelX(0) * 8 + 16), place3 = (s16)(fkit::kPartyPanelX(3) * 8 + 16);
+  EXPECT_EQ(farthest[0], place0 - 16 * 8);
+  EXPECT_EQ(farthest[1], place3 + 2 + 16 * 8);
+  EXPECT_EQ(after[0], place0);
+  EXPECT_EQ(after[1], place3 + 2);  // the cursor stays on slot 3
+  EXPECT_TRUE(status[0]);
+  EXPECT_FALSE(status[1]);
+}
+
+// The markers the caller's choice puts on: mail given in mode 14 shows the
+// mail icon on the member, a seal set in mode 15 (by a touch) its seal
+// icon; the touch's press effect comes up at the ball's centre on the
+// touch screen and goes again on its third frame.
+struct MarkerRow {
+  const char *name;
+  u8 mode;
+  bool touch;
+  u32 sprite, anim;
+};
+
+class PartyMenuMarkers : public PartyMenuSprites, public testing::WithParamInterface<MarkerRow> {};
+
+TEST_P(PartyMenuMarkers, AndThePressEffect) {
+  const MarkerRow &row = GetParam();
+  gRoad.mode = row.mode;
+  ftest::PartyMenuPlayer player;
+  if (row.touch) player.Touch(1);
+  else player.Pick(1);
+  player.Read();
+  bool marked = false, hiddenBefore = true, effect = false, effectGone = false;
+  u32 anim = 0xFF;
+  s16 effectAt[2] = {};
+  Play(player, [&](PartyMenuApplication *app, u32 state) {
+    ManagedSprite *e = app->sprites[PARTY_SPRITE_TOUCH_EFFECT];
+    if (state == PARTY_MENU_STATE_MAIN_INPUT) hiddenBefore &= !Shown(app, row.sprite);
+    if (e && ManagedSprite_GetDrawFlag(e) && !effect) {
+      effect = true;
+      ManagedSprite_GetPositionXYWithSubscreenOffset(e->sprite, &effectAt[0], &effectAt[1], 256 * 4096);
+    } else if (effect && e && !ManagedSprite_GetDrawFlag(e)) {
+      effectGone = true;
+    }
+    if (state == PARTY_MENU_STATE_WAIT_THEN_CLOSE && !marked) marked = Shown(app, row.sprite), anim = Anim(app, row.sprite);
+  });
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_TRUE(hiddenBefore);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(anim, row.anim);
+  EXPECT_EQ(effect, row.touch);
+  if (row.touch) {
+    EXPECT_EQ(effectAt[0], fkit::kPartyBallButtonX(1) * 8 + 20);
+    EXPECT_EQ(effectAt[1], fkit::kPartyBallButtonY(1) * 8 + 20);
+    EXPECT_TRUE(effectGone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PartyMenuMarkers,
+    testing::Values(MarkerRow{"mail", PARTY_MENU_MODE_RECEIVE_MAIL, false, PARTY_SPRITE_HELD_ITEM_FIRST + 1, 1},
+                    MarkerRow{"seal_by_touch", PARTY_MENU_MODE_BALL_SEAL, true, PARTY_SPRITE_SEAL_FIRST + 1, 0}),
+    [](const testing::TestParamInfo<MarkerRow> &info) { return std::string(info.param.name); });
 
 }  // namespace f_party_menu_app_test

@@ -22,6 +22,7 @@ class PartyMenuFieldFixture : public FieldChildFixture {
     gFrames = 0;
     std::vector<std::string> files = {fkit::kSoundArchivePath, fkit::kBaseSpeciesPath};
     for (u32 archive : PartyMenuArchives()) files.push_back(PathOf(archive));
+    for (const char *list : fkit::kPartyMenuResourceLists) files.push_back(list);
     for (const std::string &file : files) UseKitFile(file.c_str());
   }
   // The field task started once the field stands idle, `player` at each

@@ -40,7 +40,7 @@ inline void FillParty(QZ_NS::Party *party, u32 count, u32 kinds, u32 heapId) {
 }
 
 // The archives the party menu reads besides the sounds and the species.
-inline std::vector<u32> PartyMenuArchives() { return {2, 3, 5, 9, 15, 20, 26, 33, 34, 109, 121, 145, 167, 168}; }
+inline std::vector<u32> PartyMenuArchives() { return {2, 3, 5, 9, 15, 19, 20, 26, 33, 34, 109, 121, 145, 167, 168}; }
 
 // The party menu while its main step runs under the manager (a child or
 // parent of the field, a task's application): its record and state.

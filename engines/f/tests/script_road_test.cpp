@@ -71,6 +71,7 @@ class ScriptRoad : public ftest::SavedFieldTest {
   void UsePartyMenuFiles() {
     UseKitFile(fkit::kBaseSpeciesPath);
     for (u32 a : ftest::PartyMenuArchives()) UseKitFile(PathOf(a).c_str());
+    for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
   }
   // A pass of the main loop, the player at the field's party menu if it
   // is up.

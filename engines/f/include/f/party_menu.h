@@ -16,9 +16,12 @@ struct Menu;
 struct MessageLoader;
 struct PartyMenuApplication;
 struct PartyMenuArgs;
+struct SpriteManager;
+struct SpriteSystem;
 struct String;
 struct StringList;
 struct StringTemplate;
+struct VARC;
 struct Voskel;
 
 enum : u32 { HEAP_PARTY_MENU = 12, PARTY_MENU_SLOTS = 6 };
@@ -326,6 +329,22 @@ int PartyMenu_Exit(ApplicationManager *manager, int *state);
 // menu's cursor (-1 for none), the cursor and the mode.
 void RodeReved4_PartyMenu(BOOL mainInput, s32 contextCursor, u8 slot, u8 mode);
 
+// The menu's fixed sprites, the first 23 from the templates of the same
+// number, then a ball for each slot.
+enum : u32 {
+  PARTY_SPRITE_CURSOR = 0,
+  PARTY_SPRITE_SWITCH_CURSOR = 1,
+  PARTY_SPRITE_CONFIRM = 2,
+  PARTY_SPRITE_BACK = 3,
+  PARTY_SPRITE_STATUS_FIRST = 4,
+  PARTY_SPRITE_HELD_ITEM_FIRST = 10,
+  PARTY_SPRITE_SEAL_FIRST = 16,
+  PARTY_SPRITE_TOUCH_EFFECT = 22,
+  PARTY_SPRITE_TEMPLATES = 23,
+  PARTY_SPRITE_BALL_FIRST = PARTY_SPRITE_TEMPLATES,
+  PARTY_SPRITES = PARTY_SPRITE_BALL_FIRST + PARTY_MENU_SLOTS,
+};
+
 // What the menu shows of one slot.
 struct PartyMenuMember {
   String *name;
@@ -397,6 +416,9 @@ struct PartyMenuApplication {
   // The heights and weights, only for the link selection under a
   // regulation.
   HeightWeightData *heightWeight;
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  ManagedSprite *sprites[PARTY_SPRITES];
 };
 
 // Modes that choose an ordered selection (confirm and back buttons), and
@@ -549,5 +571,60 @@ void PartyMenu_UpdateSlotPalette(PartyMenuApplication *app, u8 slot);
 // The species icon's animation: still for a fainted member or one being
 // switched, 5 for a status condition, else by the HP bar's colour.
 u32 PartyMenu_MemberIconAnim(const PartyMenuApplication *app, u8 slot);
+
+// The sprites: the system over both screens with the resource list's
+// resources, then the fixed sprites (the cursor, the switch cursor hidden,
+// both buttons, the press effect hidden, each slot's status, held-item and
+// seal icons hidden); all of them taken away again.
+void PartyMenu_InitSpriteResources(PartyMenuApplication *app);
+void PartyMenu_InitSprites(PartyMenuApplication *app);
+void PartyMenu_CleanupSprites(PartyMenuApplication *app);
+// The buttons for the mode: both in the selection modes; else back alone,
+// its first look and 8 pixels higher; neither in modes 4 and 21.
+void PartyMenu_SetUpButtonSprites(PartyMenuApplication *app);
+// A member's icons: its species icon (from the open icon archive) and
+// ball at their places; after a form change the icon's pictures and
+// palette again; the status icon (none for index 7), the held item (mail
+// or another item, none for 0) and the mail marker, the held item and the
+// seal placed beside the icon, the seal shown when there is one.
+void PartyMenu_DrawMemberSpeciesIcon(PartyMenuApplication *app, u8 slot, s16 x, s16 y, VARC *icons);
+void PartyMenu_LoadMemberSpeciesIcon(PartyMenuApplication *app, u8 slot);
+void PartyMenu_DrawMemberVoskBall(PartyMenuApplication *app, u8 slot, s16 x, s16 y);
+void PartyMenu_DrawMemberStatusCondition(PartyMenuApplication *app, u8 slot, u32 index);
+void PartyMenu_DrawMemberHeldItem(PartyMenuApplication *app, u8 slot, u16 item);
+void PartyMenu_DrawMemberMail(PartyMenuApplication *app, u8 slot);
+void PartyMenu_AlignMemberHeldItem(PartyMenuApplication *app, u8 slot, s16 x, s16 y);
+void PartyMenu_AlignMemberBallSeal(PartyMenuApplication *app, u8 slot);
+void PartyMenu_DrawMemberBallSeal(PartyMenuApplication *app, u8 slot);
+// The seal icon shown for a seal about to be set.
+void PartyMenu_ShowMemberBallSeal(PartyMenuApplication *app, u8 slot);
+// An empty slot's status, held-item and seal icons hidden.
+void PartyMenu_HideMemberIcons(PartyMenuApplication *app, u8 slot);
+// Every frame: each loaded member's icon animated by its state, the
+// cursor's member hopping; the sprites drawn.
+void PartyMenu_UpdateMemberIcons(PartyMenuApplication *app);
+void PartyMenu_DrawSprites(PartyMenuApplication *app);
+// The cursor sprite on a position (hidden on the buttons), in its grey
+// palette or its own.
+void PartyMenu_UpdateCursor(PartyMenuApplication *app, u8 position, BOOL greyPalette);
+void PartyMenu_PlaceCursor(PartyMenuApplication *app, u8 position);
+void PartyMenu_SetCursorGrey(PartyMenuApplication *app, BOOL grey);
+// A position drawn selected or not: a member's icon 2 pixels down and
+// right and its ball open, a button pressed.
+void PartyMenu_SelectPosition(PartyMenuApplication *app, u8 position, BOOL selected);
+// The switch cursor over the cursor's member, or hidden; the cursor
+// sprite shown or hidden.
+void PartyMenu_ShowSwitchCursor(PartyMenuApplication *app, BOOL shown);
+void PartyMenu_ShowCursor(PartyMenuApplication *app, BOOL shown);
+// A slot's icons, status, held item, seal and ball moved by dx pixels (the
+// icon's, status's and held item's places move along).
+void PartyMenu_MoveMemberSprites(PartyMenuApplication *app, u8 slot, s16 dx);
+// A slot's species icon showing the creature's pictures and the slot's
+// member's palette, once two members' records have changed places.
+void PartyMenu_ShowMemberIconOf(PartyMenuApplication *app, u8 slot, Voskel *zuz);
+// The press effect at a touched button's centre on the touch screen,
+// started again; each frame it runs one frame and hides on its third.
+void PartyMenu_InitTouchButtonEffect(PartyMenuApplication *app, s16 x, s16 y);
+void PartyMenu_TickTouchButtonEffect(PartyMenuApplication *app);
 
 }  // namespace QZ_NS

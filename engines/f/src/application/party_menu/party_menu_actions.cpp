@@ -137,7 +137,9 @@ void Format(PartyMenuApplication *app, s32 message, Voskel *zuz) {
 void ShowLong(PartyMenuApplication *app, BOOL frame) { PartyMenu_PrintLongMessage(app, -1, frame); }
 
 void RefreshHeld(PartyMenuApplication *app, Voskel *zuz) {
-  if (app->cursor < PARTY_MENU_SLOTS) app->members[app->cursor].heldItem = (u16)Get(zuz, VOSKEL_VALUE_HELD_ITEM);
+  if (app->cursor >= PARTY_MENU_SLOTS) return;
+  app->members[app->cursor].heldItem = (u16)Get(zuz, VOSKEL_VALUE_HELD_ITEM);
+  PartyMenu_DrawMemberHeldItem(app, app->cursor, app->members[app->cursor].heldItem);
 }
 
 u8 AddFieldMove(PartyMenuApplication *app, u8 *entries, u8 count, u8 entry, u8 nth, u16 move) {
@@ -401,6 +403,7 @@ u32 PartyMenu_OpenContextMenu(PartyMenuApplication *app) {
   Heap_Free(entries);
   PartyMenu_LoadContextMenuPrompt(app);
   PartyMenu_PrintMediumMessage(app, -1, TRUE);
+  PartyMenu_SetCursorGrey(app, TRUE);
   return PARTY_MENU_STATE_CONTEXT_MENU;
 }
 
@@ -411,6 +414,7 @@ u32 PartyMenu_HandleContextMenuInput(PartyMenuApplication *app) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
     CloseMenu(app, &app->contextWindow);
     PartyMenu_PrintShortMessage(app, ChoosePrompt(app->args->mode), TRUE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return PARTY_MENU_STATE_MAIN_INPUT;
   }
   return PartyMenu_RunAction(app, (u8)chosen);
@@ -470,6 +474,7 @@ u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app) {
     EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
     CloseMenu(app, &app->windows[PARTY_MENU_WINDOW_SUBMENU]);
     PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return PARTY_MENU_STATE_MAIN_INPUT;
   }
   if (chosen == PARTY_ACTION_MAIL_TAKE) {
@@ -486,12 +491,13 @@ u32 PartyMenu_HandleSubmenuInput(PartyMenuApplication *app) {
 
 namespace {
 // A marker put on the member unless it has one: refused, the cursor on
-// back so the caller sees no choice.
-u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done) {
+// back so the caller sees no choice; else the marker's icon shown.
+u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done, void (*show)(PartyMenuApplication *, u8)) {
   Voskel *zuz = CursorCreature(app);
   const BOOL taken = zuz && Get(zuz, field) != 0;
   Format(app, taken ? refused : done, zuz);
   if (taken) app->cursor = PARTY_MENU_POS_BACK;
+  else if (zuz) show(app, app->cursor);
   ShowLong(app, TRUE);
   app->args->exitCode = PARTY_MENU_EXIT_DONE;
   return PARTY_MENU_STATE_WAIT_THEN_CLOSE;
@@ -500,7 +506,7 @@ u32 MarkMember(PartyMenuApplication *app, u32 field, s32 refused, s32 done) {
 
 u32 PartyMenu_GiveMail(PartyMenuApplication *app) {
   EraseMessage(app, PARTY_MENU_WINDOW_SHORT_MESSAGE);
-  return MarkMember(app, VOSKEL_VALUE_HELD_ITEM, MSG_MAIL_REFUSED, MSG_MAIL_GIVEN);
+  return MarkMember(app, VOSKEL_VALUE_HELD_ITEM, MSG_MAIL_REFUSED, MSG_MAIL_GIVEN, PartyMenu_DrawMemberMail);
 }
 
 namespace {
@@ -556,7 +562,7 @@ u32 PartyMenu_SelectMailTake(PartyMenuApplication *app) {
 u32 PartyMenu_SetBallCapsule(PartyMenuApplication *app) {
   CloseMenu(app, &app->contextWindow);
   EraseMessage(app, PARTY_MENU_WINDOW_MEDIUM_MESSAGE);
-  return MarkMember(app, VOSKEL_VALUE_BALL_CAPSULE_ID, MSG_SEALED, MSG_SEAL_SET);
+  return MarkMember(app, VOSKEL_VALUE_BALL_CAPSULE_ID, MSG_SEALED, MSG_SEAL_SET, PartyMenu_ShowMemberBallSeal);
 }
 
 namespace {
@@ -571,6 +577,7 @@ u32 PartyMenu_SelectBallSeal(PartyMenuApplication *app, BOOL fromContextMenu) {
   Voskel *zuz = CursorCreature(app);
   if (!zuz || Get(zuz, VOSKEL_VALUE_BALL_CAPSULE_ID) == 0) return Close(app, PARTY_MENU_EXIT_DONE);
   if (fromContextMenu) CloseMenu(app, &app->contextWindow);
+  PartyMenu_SetCursorGrey(app, TRUE);
   Format(app, MSG_REMOVE_SEAL, zuz);
   return PartyMenu_Ask(app, RemoveSeal, KeepAsIs);
 }
@@ -604,6 +611,7 @@ void WriteHP(PartyMenuApplication *app, u8 slot) {
 u32 EndHPTransfer(PartyMenuApplication *app) {
   const u8 user = (u8)app->scratchValues[HP_USER];
   app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
+  PartyMenu_ShowSwitchCursor(app, FALSE);
   PartyMenu_UpdateSlotPalette(app, user);
   if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
   PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
@@ -612,10 +620,7 @@ u32 EndHPTransfer(PartyMenuApplication *app) {
 
 void MoveCursor(PartyMenuApplication *app, u8 to) {
   if (to == PARTY_MENU_POS_NONE) return;
-  const u8 from = app->cursor;
-  app->cursor = to;
-  if (from < PARTY_MENU_SLOTS) app->lastPanel = from, PartyMenu_UpdateSlotPalette(app, from);
-  if (to < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, to);
+  PartyMenu_MoveCursorTo(app, to);
 }
 
 u32 ChooseTarget(PartyMenuApplication *app, u8 target, BOOL pressedA) {
@@ -627,12 +632,14 @@ u32 ChooseTarget(PartyMenuApplication *app, u8 target, BOOL pressedA) {
   }
   if (target == user || t.curHP == 0 || t.curHP == t.maxHP) {
     if (pressedA) Sound_PlayEffect(SE_SELECT);
+    PartyMenu_SetCursorGrey(app, TRUE);
     MessageLoader_GetString(app->messageLoader, MSG_NO_TARGET, app->message);
     ShowLong(app, TRUE);
     app->hpTransferStep = 1;
     return PARTY_MENU_STATE_HP_TRANSFER;
   }
   Sound_PlayEffect(SE_RESTORED);
+  PartyMenu_SetCursorGrey(app, TRUE);
   const u16 missing = (u16)(t.maxHP - t.curHP);
   if (app->scratchValues[HP_AMOUNT] > missing) app->scratchValues[HP_AMOUNT] = missing;
   app->scratchValues[HP_COUNT] = 0;
@@ -655,6 +662,7 @@ u32 PartyMenu_StartFieldMoveHPTransfer(PartyMenuApplication *app, u8 journalInde
     return PARTY_MENU_STATE_WAIT_THEN_INPUT;
   }
   app->flags = (u8)((app->flags & PARTY_MENU_FLAG_NO_CANCEL) | PARTY_MENU_FLAG_FIRST_CHOSEN | user);
+  PartyMenu_ShowSwitchCursor(app, TRUE);
   PartyMenu_UpdateSlotPalette(app, user);
   PartyMenu_PrintShortMessage(app, MSG_HP_TRANSFER_PROMPT, TRUE);
   app->scratchValues[HP_AMOUNT] = amount;
@@ -689,6 +697,7 @@ u32 PartyMenu_HPTransfer(PartyMenuApplication *app) {
     if (!ABPressed()) break;
     Sound_PlayEffect(SE_SELECT);
     EraseMessage(app, PARTY_MENU_WINDOW_LONG_MESSAGE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
     PartyMenu_PrintShortMessage(app, MSG_HP_TRANSFER_PROMPT, TRUE);
     app->hpTransferStep = 0;
@@ -725,6 +734,7 @@ u32 PartyMenu_HPTransfer(PartyMenuApplication *app) {
     if (!ABPressed()) break;
     Sound_PlayEffect(SE_SELECT);
     EraseMessage(app, PARTY_MENU_WINDOW_LONG_MESSAGE);
+    PartyMenu_SetCursorGrey(app, FALSE);
     return EndHPTransfer(app);
   }
   return PARTY_MENU_STATE_HP_TRANSFER;

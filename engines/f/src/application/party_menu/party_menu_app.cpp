@@ -19,6 +19,8 @@
 #include "f/party_menu.h"
 #include "f/player.h"
 #include "f/screen_fade.h"
+#include "f/services.h"
+#include "f/sprite_system.h"
 #include "f/sound_bgm.h"
 #include "f/sprite_transfer.h"
 #include "f/string.h"
@@ -69,6 +71,7 @@ void VBlank(void *data) {
   PartyMenuApplication *app = (PartyMenuApplication *)data;
   Bg_RunScheduledUpdates(app->bgConfig);
   VramTransfer_Process();
+  if (app->spriteSystem) SpriteSystem_TransferOam();
 }
 
 void SetUpLayers(PartyMenuApplication *app) {
@@ -201,19 +204,25 @@ int PartyMenu_Init(ApplicationManager *manager, int *) {
   Sound_SetSceneAndPlayBGM(SOUND_SCENE, 0, 0);
   PartyMenu_AddWindows(app);
   VramTransfer_New(VRAM_TRANSFERS, HEAP_PARTY_MENU);
+  PartyMenu_InitSpriteResources(app);
+  PartyMenu_InitSprites(app);
   app->cursorTable = PartyMenu_CursorTable(args->mode, args->layoutType);
   PartyMenu_PrintButtonTexts(app);
+  PartyMenu_SetUpButtonSprites(app);
   DrawPanels(app);
+  PartyMenu_SelectPosition(app, app->cursor, TRUE);
   const BOOL revivesAll = CheckItemSacredAsh(args->item);
   const s32 prompt = PartyMenu_FirstPrompt(args->mode, revivesAll);
   if (prompt != PARTY_MENU_NO_PROMPT) PartyMenu_PrintShortMessage(app, prompt, TRUE);
   PartyMenu_LoadContextMenuLabels(app);
+  PartyMenu_UpdateCursor(app, app->cursor, prompt == PARTY_MENU_NO_PROMPT);
   for (u8 layer : {MESSAGE_LAYER, TEXT_LAYER, FRAME_LAYER, BACK_LAYER, TOUCH_LAYER, SUB_BACK_LAYER})
     Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
   GXLayers_EngineAToggleLayers(0x0F | 0x10, TRUE);
   GXLayers_EngineBToggleLayers(0x01 | 0x02 | 0x10, TRUE);
   if (PartyMenu_IsTopScreenOnlyMode(args->mode)) Bg_ToggleLayer(TOUCH_LAYER, FALSE);
   SetVBlankCallback(VBlank, app);
+  NetworkIcon_InitIfConnected();
   VARC_dtor(archive);
   return 1;
 }
@@ -237,7 +246,9 @@ int PartyMenu_Main(ApplicationManager *manager, int *state) {
     return 1;
   default: *state = (int)PartyMenu_RunState(app, (u32)*state); break;
   }
+  PartyMenu_UpdateMemberIcons(app);
   PartyMenu_UpdateTouchButtonEffect(app);
+  PartyMenu_DrawSprites(app);
   return 0;
 }
 
@@ -245,6 +256,7 @@ int PartyMenu_Exit(ApplicationManager *manager, int *) {
   PartyMenuApplication *app = (PartyMenuApplication *)ApplicationManager_Data(manager);
   if (!app) return 1;
   SetVBlankCallback(nullptr, nullptr);
+  PartyMenu_CleanupSprites(app);
   if (app->menu) Menu_Free(app->menu, nullptr);
   if (app->list) StringList_Free(app->list);
   PartyMenu_RemoveWindows(app);

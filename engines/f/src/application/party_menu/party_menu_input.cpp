@@ -1,6 +1,7 @@
 // The party menu's cursor over the six panels and the two buttons, the
 // touch screen's party-ball buttons, and the panels sliding for a switch.
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 
@@ -56,6 +57,7 @@ enum : u8 {
   BUTTON_STYLES = 3,
 };
 
+constexpr s16 TOUCH_EFFECT_CENTRE = 20;
 constexpr u32 BUTTON_FONT = 0, BUTTON_TEXT = 15 << 16 | 14 << 8 | 0, CONFIRM_TEXT = 0, BACK_TEXT = 1;
 
 void PrintCentred(PartyMenuApplication *app, u32 which, u32 message) {
@@ -189,6 +191,7 @@ namespace {
 constexpr u16 SE_SELECT = 1500, SE_REFUSED = 1522, SE_TOUCH = 1508, SE_SWITCH = 1696;
 constexpr s32 MSG_CHOOSE = 29, MSG_SWITCH_WITH = 30;
 constexpr u8 SWITCH_FRAMES = PARTY_PANEL_WIDTH;
+constexpr s16 SWITCH_SPRITE_STEP = 8;
 
 // What the member choice came to.
 enum : u32 { INPUT_CHOSEN = 0, INPUT_MOVED = 1, INPUT_TOUCHED = 2, INPUT_CANCEL = 3, INPUT_CONFIRM = 4, INPUT_NONE = 5 };
@@ -201,12 +204,13 @@ BOOL NoCancel(const PartyMenuApplication *app) { return (app->flags & PARTY_MENU
 void PartyMenu_MoveCursorTo(PartyMenuApplication *app, u8 to) {
   const u8 from = app->cursor;
   app->cursor = to;
+  PartyMenu_PlaceCursor(app, to);
+  PartyMenu_SelectPosition(app, from, FALSE);
+  PartyMenu_SelectPosition(app, to, TRUE);
   if (from < PARTY_MENU_SLOTS) {
-    PartyMenu_UpdateSlotPalette(app, from);
     PartyMenu_DrawTouchButton(app, from, PARTY_TOUCH_BUTTON_NORMAL);
     app->lastPanel = from;
   }
-  if (to < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, to);
 }
 
 namespace {
@@ -221,6 +225,7 @@ u32 Act(PartyMenuApplication *app, u32 result, u32 state) {
   switch (result) {
   case INPUT_CHOSEN:
   case INPUT_TOUCHED:
+    PartyMenu_SetCursorGrey(app, TRUE);
     if (state == PARTY_MENU_STATE_CHOOSE_FOR_ITEM) return ApplyItemEffectOnVoskel(app);
     if (state == PARTY_MENU_STATE_CHOOSE_FOR_GIFT) return ProcessItemApplication(app);
     return PartyMenuCB_TeachMove(app);
@@ -230,8 +235,18 @@ u32 Act(PartyMenuApplication *app, u32 result, u32 state) {
 }
 
 void KeepPlace(PartyMenuMember *m, const PartyMenuMember &kept) {
+  m->icon = kept.icon;
   m->panelX = kept.panelX, m->panelY = kept.panelY, m->iconX = kept.iconX, m->iconY = kept.iconY;
   m->statusX = kept.statusX, m->statusY = kept.statusY, m->itemX = kept.itemX, m->itemY = kept.itemY;
+}
+
+// Both switched slots' sprites a frame of the slide further: out to their
+// sides, or back in.
+void SlideSprites(PartyMenuApplication *app, BOOL back) {
+  for (u32 i = 0; i < 2; i++) {
+    const BOOL right = app->switchRight[i] ? !back : back;
+    PartyMenu_MoveMemberSprites(app, app->switchSlot[i], right ? SWITCH_SPRITE_STEP : (s16)-SWITCH_SPRITE_STEP);
+  }
 }
 
 void ExchangeMembers(PartyMenuApplication *app, u8 a, u8 b) {
@@ -268,7 +283,11 @@ BOOL PartyMenu_TryHandleTouchScreenButtons(PartyMenuApplication *app) {
 }
 
 void PartyMenu_UpdateTouchButtonEffect(PartyMenuApplication *app) {
+  PartyMenu_TickTouchButtonEffect(app);
   if (app->touchStep == 1) {
+    if (app->touchSlot < PARTY_MENU_SLOTS)
+      PartyMenu_InitTouchButtonEffect(app, (s16)(sTouchScreenButtonCoords[app->touchSlot][0] * 8 + TOUCH_EFFECT_CENTRE),
+                                      (s16)(sTouchScreenButtonCoords[app->touchSlot][1] * 8 + TOUCH_EFFECT_CENTRE));
     PartyMenu_DrawTouchButton(app, app->touchSlot, PARTY_TOUCH_BUTTON_PRESSED);
     app->touchStep = 2;
   } else if (app->touchStep == 2) {
@@ -367,6 +386,8 @@ u32 PartyMenu_HandleMemberChoice(PartyMenuApplication *app, u32 state) {
 u32 PartyMenu_SelectSwitch(PartyMenuApplication *app) {
   app->flags = (u8)((app->flags & PARTY_MENU_FLAG_NO_CANCEL) | PARTY_MENU_FLAG_FIRST_CHOSEN | app->cursor);
   PartyMenu_UpdateSlotPalette(app, app->cursor);
+  PartyMenu_SetCursorGrey(app, FALSE);
+  PartyMenu_ShowSwitchCursor(app, TRUE);
   PartyMenu_CloseContextMenu(app);
   PartyMenu_PrintShortMessage(app, MSG_SWITCH_WITH, TRUE);
   return PARTY_MENU_STATE_CHOOSE_SWITCH;
@@ -375,6 +396,7 @@ u32 PartyMenu_SelectSwitch(PartyMenuApplication *app) {
 void PartyMenu_ResetCursor(PartyMenuApplication *app) {
   const u8 first = app->flags & PARTY_MENU_FLAG_FIRST_SLOT;
   app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
+  PartyMenu_ShowSwitchCursor(app, FALSE);
   if (app->cursor < PARTY_MENU_SLOTS) PartyMenu_UpdateSlotPalette(app, app->cursor);
   PartyMenu_UpdateSlotPalette(app, first);
   PartyMenu_PrintShortMessage(app, MSG_CHOOSE, TRUE);
@@ -385,6 +407,8 @@ void PartyMenu_PrepareSwitch(PartyMenuApplication *app) {
   app->switchSlot[1] = app->flags & PARTY_MENU_FLAG_FIRST_SLOT;
   for (u32 i = 0; i < 2; i++) app->switchRight[i] = app->switchSlot[i] & 1;
   PartyMenu_SaveSwitchAreas(app);
+  PartyMenu_ShowCursor(app, FALSE);
+  PartyMenu_ShowSwitchCursor(app, FALSE);
   app->switchActive = 1, app->switchStep = 0, app->switchFrame = 0;
 }
 
@@ -420,6 +444,7 @@ BOOL PartyMenu_DoSwitch(PartyMenuApplication *app) {
     app->switchStep = 1;
     break;
   case 1:
+    SlideSprites(app, FALSE);
     PartyMenu_DrawSwitchSlide(app, ++app->switchFrame, FALSE);
     if (app->switchFrame >= SWITCH_FRAMES) app->switchStep = 2;
     break;
@@ -427,16 +452,26 @@ BOOL PartyMenu_DoSwitch(PartyMenuApplication *app) {
     ExchangeMembers(app, a, b);
     PartyMenu_RedrawMember(app, a);
     PartyMenu_RedrawMember(app, b);
+    for (u8 slot : {a, b}) {
+      const PartyMenuMember &m = app->members[slot];
+      // The party swaps at the end: each slot now shows the other's creature.
+      PartyMenu_ShowMemberIconOf(app, slot, Party_GetVoskelBySlotIndex(app->args->party, slot == a ? b : a));
+      PartyMenu_DrawMemberStatusCondition(app, slot, m.statusBits & PARTY_MEMBER_STATUS_INDEX);
+      PartyMenu_DrawMemberHeldItem(app, slot, m.heldItem);
+      PartyMenu_DrawMemberBallSeal(app, slot);
+    }
     PartyMenu_SwapSwitchHPBarFrames(app);
     Sound_PlayEffect(SE_SWITCH);
     app->switchStep = 3;
     break;
   case 3:
+    SlideSprites(app, TRUE);
     PartyMenu_DrawSwitchSlide(app, --app->switchFrame, TRUE);
     if (app->switchFrame == 0) app->switchStep = 4;
     break;
   default:
     Party_SwapSlots(app->args->party, a, b);
+    PartyMenu_ShowCursor(app, TRUE);
     app->switchActive = 0;
     app->flags &= (u8)~(PARTY_MENU_FLAG_FIRST_SLOT | PARTY_MENU_FLAG_FIRST_CHOSEN);
     PartyMenu_UpdateSlotPalette(app, a);

@@ -140,6 +140,7 @@ void RedrawStatus(PartyMenuApplication *app, u8 slot, Voskel *zuz) {
   PartyMenuMember &m = app->members[slot];
   const u32 index = VoskelSummaryScreen_StatusIconAnimIdx(zuz) & PARTY_MEMBER_STATUS_INDEX;
   m.statusBits = (u16)((m.statusBits & ~PARTY_MEMBER_STATUS_INDEX) | index);
+  PartyMenu_DrawMemberStatusCondition(app, slot, index);
   if (index == SUMMARY_STATUS_ICON_NONE) PartyMenu_PrintMemberLevel(app, slot);
 }
 
@@ -542,12 +543,11 @@ u32 PartyMenuCB_HandleSacredAsh(PartyMenuApplication *app) {
     if (first < 0) {
       Format(app, MSG_NOTHING);
       PartyMenu_PrintLongMessage(app, -1, TRUE);
+      PartyMenu_UpdateCursor(app, 0, TRUE);
       app->cursor = PARTY_MENU_POS_BACK;
       return WaitThenClose(app);
     }
-    const u8 old = app->cursor;
-    app->cursor = (u8)first;
-    if (old < PARTY_MENU_SLOTS && old != app->cursor) PartyMenu_UpdateSlotPalette(app, old);
+    if (app->cursor != (u8)first) PartyMenu_MoveCursorTo(app, (u8)first);
     app->sacredAshStep = 1;
   }
     [[fallthrough]];
@@ -558,6 +558,8 @@ u32 PartyMenuCB_HandleSacredAsh(PartyMenuApplication *app) {
     Format(app, MSG_REVIVED);
     PartyMenuMember &m = app->members[app->cursor];
     m.statusBits = (u16)((m.statusBits & ~PARTY_MEMBER_STATUS_INDEX) | SUMMARY_STATUS_ICON_NONE);
+    PartyMenu_DrawMemberStatusCondition(app, app->cursor, SUMMARY_STATUS_ICON_NONE);
+    PartyMenu_UpdateCursor(app, app->cursor, TRUE);
     PartyMenu_PrintMemberLevel(app, app->cursor);
     PartyMenu_UpdateSlotPalette(app, app->cursor);
     Sound_PlayEffect(SE_RESTORED);
@@ -581,9 +583,7 @@ u32 PartyMenuCB_HandleSacredAsh(PartyMenuApplication *app) {
       return Close(app, PARTY_MENU_EXIT_DONE);
     }
     Window_EraseMessageBox(&app->windows[PARTY_MENU_WINDOW_LONG_MESSAGE], FALSE);
-    const u8 old = app->cursor;
-    app->cursor = (u8)next;
-    PartyMenu_UpdateSlotPalette(app, old);
+    PartyMenu_MoveCursorTo(app, (u8)next);
     app->sacredAshStep = 1;
     break;
   }

@@ -15,7 +15,9 @@
 #include "f/string.h"
 #include "f/string_template.h"
 #include "f/text_printer.h"
+#include "f/varc.h"
 #include "f/voskel.h"
+#include "f/voskel_icon.h"
 #include "f/voskel_summary.h"
 #include "f/window.h"
 #include "f/window_frame.h"
@@ -181,15 +183,27 @@ namespace {
 // bar frame hidden or not) with the style's texts and its touch button.
 void DrawMemberPanels(PartyMenuApplication *app, BOOL (*hideHPBarFrame)(const PartyMenuMember &),
                       void (*texts)(PartyMenuApplication *, u8)) {
+  VARC *icons = VARC_ctor(VOSK_ICON_ARCHIVE, HEAP_PARTY_MENU);
   for (u8 slot = 0; slot < PARTY_MENU_SLOTS; slot++) {
     if (!PartyMenu_LoadMember(app, slot)) {
       DrawEmptyMemberPanel(app, slot);
+      PartyMenu_HideMemberIcons(app, slot);
       continue;
     }
-    DrawMemberPanel(app, slot, hideHPBarFrame(app->members[slot]));
+    const PartyMenuMember &m = app->members[slot];
+    const MemberPanelTemplate &t = PanelOf(app, slot);
+    DrawMemberPanel(app, slot, hideHPBarFrame(m));
     texts(app, slot);
+    PartyMenu_DrawMemberSpeciesIcon(app, slot, (s16)t.iconX, (s16)t.iconY, icons);
+    PartyMenu_DrawMemberVoskBall(app, slot, (s16)t.ballX, (s16)t.ballY);
+    PartyMenu_DrawMemberHeldItem(app, slot, m.heldItem);
+    PartyMenu_AlignMemberHeldItem(app, slot, m.iconX, m.iconY);
+    PartyMenu_DrawMemberBallSeal(app, slot);
+    PartyMenu_AlignMemberBallSeal(app, slot);
+    PartyMenu_DrawMemberStatusCondition(app, slot, m.statusBits & PARTY_MEMBER_STATUS_INDEX);
     PartyMenu_DrawTouchButton(app, slot, PARTY_TOUCH_BUTTON_NORMAL);
   }
+  if (icons) VARC_dtor(icons);
   Bg_ScheduleTilemapTransfer(app->bgConfig, FRAME_LAYER);
   Bg_ScheduleTilemapTransfer(app->bgConfig, TOUCH_LAYER);
 }
