@@ -60,7 +60,13 @@ class CommandSelection : public ftest::BattleScriptTest {
   }
   // The answers the battler's menus give, in order, before their own.
   static void Answer(u32 b, std::initializer_list<u32> answers) {
-    for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+    for (u32 a : answers) {
+      if (gLeastBattleAnswerCount[b] >= LEAST_BATTLE_ANSWERS) {
+        ADD_FAILURE() << "more answers than the queue holds";
+        return;
+      }
+      gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+    }
   }
   static bool ToTurnOrder(BattleSystem *sys, BattleContext *ctx, const std::function<void()> &each = nullptr) {
     return RunUntil(sys, ctx, BCS_CALC_TURN_ORDER, each);

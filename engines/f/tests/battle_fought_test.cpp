@@ -66,7 +66,13 @@ class FoughtBattle : public ftest::BattleScriptTest {
     return dto;
   }
   static void Answer(u32 b, std::initializer_list<u32> answers) {
-    for (u32 a : answers) gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+    for (u32 a : answers) {
+      if (gLeastBattleAnswerCount[b] >= LEAST_BATTLE_ANSWERS) {
+        ADD_FAILURE() << "more answers than the queue holds";
+        return;
+      }
+      gLeastBattleAnswers[b][gLeastBattleAnswerCount[b]++] = a;
+    }
   }
 };
 

@@ -601,7 +601,7 @@ void PlayerAvatar_SetVisible(PlayerAvatar *avatar, u32 visible);
 struct TVBroadcast;
 extern u32 gFieldLeastBattleResult;  // the battle stand-in's result, 1 unless a case sets it
 extern u32 gFieldLeastBattleBalls;   // the balls it throws in a wild battle, none unless a case sets it
-enum : u32 { LEAST_BATTLE_ANSWERS = 16 };
+enum : u32 { LEAST_BATTLE_ANSWERS = 32 };
 // The answers the stand-in menus give, per battler, before their own.
 extern u32 gLeastBattleAnswers[4][LEAST_BATTLE_ANSWERS];
 extern u32 gLeastBattleAnswerCount[4];
