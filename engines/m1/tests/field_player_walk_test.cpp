@@ -22,6 +22,8 @@
 #include "m1/game_system.h"
 #include "m1/g3d_camera.h"
 #include "m1/map_matrix.h"
+#include "m1/player_save.h"
+#include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/zone_data.h"
 
@@ -38,14 +40,6 @@ constexpr FX_fx32 kTile = 0x10000;
 constexpr FX_fx32 Centre(s32 g) { return g * kTile + kTile / 2; }
 
 GSYS *gGsys;
-// Stands where the continue road's entry event will: the saved zone's map
-// made current, then the field opened.
-GameEvent *OpenTheField(GSYS *gsys, void *) {
-  gGsys = gsys;
-  const u16 zone = PlayerState_GetZoneID(GSYS_GetPlayerState(gsys));
-  MapMatrix_Load(GetMapMatrixSystem(GSYS_GetGameData(gsys)), GetZoneMatrixId(zone), zone, 0x8001);
-  return EventFieldOpen_Create(gsys);
-}
 
 // The player as a main frame left him.
 struct Frame {
@@ -68,6 +62,13 @@ u16 PersonBillboard(Field *field) {
 
 class PlayerWalk : public m1test::M1Test {
  protected:
+  // Starts the game system on the loaded save as the continue menu does.
+  static void ContinueTheSave() {
+    u8 location[12];
+    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
+    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+  }
   void TearDown() override {
     PortTest_EntryEvent = nullptr;
     M1Test::TearDown();
@@ -83,15 +84,14 @@ class PlayerWalk : public m1test::M1Test {
     if (runningShoes) m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
     if (!keepCard) m1test::WriteSavedGame(save);
     m1test::ResetCaught reset;
-    gGsys = nullptr;
     StartUp();
-    PortTest_EntryEvent = OpenTheField;
-    static const u8 location[12] = {};
-    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+    gGsys = PortTest_EntryGameSystem = nullptr;
+    PortTest_EntryEvent = nullptr;
+    ContinueTheSave();
     std::vector<Frame> seen;
     int main = -1;
     for (int tick = 0; tick < 600 && (int)seen.size() < frames; tick++) {
+      gGsys = PortTest_EntryGameSystem;
       Field *field = gGsys ? (Field *)GSYS_GetField(gGsys) : nullptr;
       const bool running = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
                            !GSYS_GetNowEvent(gGsys);

@@ -23,6 +23,8 @@ struct GameCommSys;
 struct ISS;
 struct FieldSnd;
 struct FldActSys;
+struct ZoneSpawnInfo;
+struct ZoneNPC;
 
 // Communication and beacons.
 void GameBeaconSys_SetGameData(GameData *gd);
@@ -58,8 +60,6 @@ void SetAllowVersionSpecificZone(u32 index, BOOL on);
 int EventSave_Callback(GameEvent *event, int *state, void *work);
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param);
 GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param);
-// A test's entry event, made by the least entry-point event; none in a game.
-extern GameEventCreateFunc PortTest_EntryEvent;
 void LoadFieldGlueOverlay(void);
 void UnloadFieldGlueOverlay(void);
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *gsys, void *field, u32 a, u32 b);
@@ -67,6 +67,23 @@ GameEvent *CallFieldMapEntranceInTransition(GSYS *gsys, void *field, u32 a, u32 
 void *EventData_Create(HeapID heap);
 void EventData_Reset(void *data);
 void EventData_Free(void *data);
+void EventData_LoadZone(void *data, u16 zone, u8 season);
+// Places out at the exit of the loaded zone's warp; FALSE when it has none.
+BOOL SetupZoneWarpArrival(void *data, ZoneSpawnInfo *out, s16 entrance, u16 offset);
+const ZoneNPC *GetZoneNPCs(void *data);
+u32 GetZoneNPCsCount(void *data);
+// 1-based into the respawn table; 0 when the zone is not a respawn zone.
+u32 GetRespawnLocationIndexForRespawnZone(u32 zone);
+void SetTeleportZoneDiscover(GameData *gd, u32 zone);
+void ZoneChange_OnMapChange(GameData *gd, u32 zone);
+void ZoneChange_OnGameStart(GameData *gd, u32 zone);
+void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
+void GameBeacon_SetZone(u32 zone, GameData *gd);
+void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);
+void EvTime_Update(GameData *gd);
+// Resets the map-local flags and runs the zone's init scripts.
+void FieldScript_CallOnZoneInit(GSYS *gsys, u32 kind);
+void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 param, HeapID heap);
 void *EncountState_Create(HeapID heap);
 void EncountState_Free(void *state);
 void *Calendar_Create(GameData *gd, HeapID heap);
