@@ -17,6 +17,9 @@
 #include "m1/field_player_grid.h"
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_proc.h"
+#include "m1/field_map_control.h"
+#include "m1/game_entry.h"
+#include "m1/event_work.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -499,6 +502,37 @@ TEST_F(PlayerWalk, TheObserverSeesTheStepStartRunAndEnd) {
   // frame from frame 0 on.
   const std::vector<u32> want = {0, 2, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 0, 0};
   EXPECT_EQ(observed, want);
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// A save made while the continue was to respawn (flag 2406): the continue
+// clears the flag, drops the saved people and places the player at the
+// saved next location, facing as that location says.
+TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTheSavedPeople) {
+  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  m1test::SavedGameSetFlag(save, FLAG_CONTINUE_AT_NEXT_ZONE);
+  ZoneSpawnInfo next{};
+  next.kind = SPAWN_KIND_DIRECT;
+  next.zone = 7;
+  next.warp = 3;  // named, yet a direct location is used as given
+  next.direction = 4;
+  const s32 pos[3] = {Centre(10), 0, Centre(9)};
+  std::memcpy(next.position, pos, sizeof pos);
+  std::memcpy(&save[28][56], &next, sizeof next);
+  m1test::WriteSavedGame(save);
+
+  const std::vector<Frame> seen = Walk([](int) { return 0u; }, 2, false, nullptr, true);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].gx, 10);
+  EXPECT_EQ(seen[0].gz, 9);
+  EXPECT_EQ(seen[0].face, 3u) << "warp direction right";
+  EXPECT_EQ(seen[1].personBillboard, FLDBB_NONE) << "the saved person was deleted; the zone has none of its own";
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_CONTINUE_AT_NEXT_ZONE));
 }
 
 }  // namespace m1_field_player_walk_test
