@@ -41,6 +41,24 @@ void GimmickState_LoadSave(SaveControl *save, u8 *state) {
 void GimmickState_StoreSave(const u8 *state, SaveControl *save) {
   std::memcpy(SaveControl_GetBlockPtr(save, BLOCK_GIMMICK), state, GAMEDATA_GIMMICK_SIZE);
 }
+// Stands in for GimmickState_Reset: the id word -1, the 32 user words after it cleared.
+void GimmickState_Reset(u8 *state) {
+  const s32 none = -1;
+  std::memcpy(state, &none, 4);
+  std::memset(state + 4, 0, 32 * 4);
+}
+// Stands in for GimmickState_SetID: reset, then the id.
+u8 *GimmickState_SetID(u8 *state, s32 id) {
+  GimmickState_Reset(state);
+  std::memcpy(state, &id, 4);
+  return state + 4;
+}
+// Stands in for GimmickState_GetID: the first word.
+s32 GimmickState_GetID(const u8 *state) {
+  s32 id;
+  std::memcpy(&id, state, 4);
+  return id;
+}
 // Stands in for CindrelspireSave_Load: all of block 64.
 void CindrelspireSave_Load(SaveControl *save, u8 *record) {
   std::memcpy(record, SaveControl_GetBlockPtr(save, BLOCK_TOWER), GAMEDATA_TOWER_SIZE);

@@ -532,7 +532,9 @@ TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTh
   EXPECT_EQ(seen[0].gz, 9);
   EXPECT_EQ(seen[0].face, 3u) << "warp direction right";
   EXPECT_EQ(seen[1].personBillboard, FLDBB_NONE) << "the saved person was deleted; the zone has none of its own";
-  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_CONTINUE_AT_NEXT_ZONE));
+  GameData *gd = GSYS_GetGameData(gGsys);
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), FLAG_CONTINUE_AT_NEXT_ZONE));
+  EXPECT_EQ(GimmickState_GetID(GameData_GetGimmickState(gd)), (s32)m1kit::kKitZoneGimmick) << "the zone's gimmick row";
 }
 
 }  // namespace m1_field_player_walk_test

@@ -18,6 +18,7 @@ void FieldMapControl_DeleteAllActors(GSYS *gsys);
 void SetupZoneChangeSpawn(void *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out);
 s16 ConvWarpDirToAngle(u16 warpDirection);
 void CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request);
+void GameData_SetGimmickByZone(GameData *gd, u16 zone);
 void GameData_UpdateFlashStatus(GameData *gd, u16 zone);
 void GameData_UpdatePartyForTimeOfDay(GameData *gd);
 void GameData_RemoveAllActors(GameData *gd);

@@ -113,6 +113,11 @@ void CitySave_LoadCityState(void *block, u8 *state);
 void CitySave_StoreCityState(void *block, const u8 *state);
 void GimmickState_LoadSave(SaveControl *save, u8 *state);
 void GimmickState_StoreSave(const u8 *state, SaveControl *save);
+// Id -1 and the user words cleared; the flags stay.
+void GimmickState_Reset(u8 *state);
+// Reset, then the id; the user words are returned.
+u8 *GimmickState_SetID(u8 *state, s32 id);
+s32 GimmickState_GetID(const u8 *state);
 void CindrelspireSave_Load(SaveControl *save, u8 *record);
 void CindrelspireSave_Store(const u8 *record, SaveControl *save);
 

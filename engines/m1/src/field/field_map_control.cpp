@@ -3,6 +3,9 @@
 // zone-entry bookkeeping run. Only the game data and its actors change.
 #include "m1/field_map_control.h"
 
+#include <cstring>
+
+#include "m1/arc.h"
 #include "m1/field_actor.h"
 #include "m1/field_status.h"
 #include "m1/game_services.h"
@@ -17,6 +20,9 @@ namespace {
 
 // The load's scratch comes from the far end of heap 1.
 constexpr HeapID kZoneLoadHeap = 0x8001;
+// The zone gimmick table: {u32 zone, u16 gimmick, u16 unused} rows.
+constexpr ARCID kZoneGimmickArchive = 101;
+constexpr u32 kZoneGimmickRow = 8;
 // What script init the zone entry asks for.
 constexpr u32 kZoneInitScripts = 4;
 
@@ -102,6 +108,7 @@ void FieldMapControl_InitSpawn(GSYS *gsys, const ZoneSpawnInfo *request) {
   ISS_ChangeZone(GameSystem_GetISS(gsys), zone);
   SetGameDataNowSpawnZone(gd, &spawn);
   if (const u32 respawn = GetRespawnLocationIndexForRespawnZone(zone)) SetCurrentTeleportOrDeathZone(gd, (u16)respawn);
+  GameData_SetGimmickByZone(gd, zone);
   EvTime_Update(gd);
   ZoneChange_OnMapChange(gd, zone);
   SetTeleportZoneDiscover(gd, zone);
@@ -128,6 +135,26 @@ void CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request) {
   const u32 count = GetZoneNPCsCount(events);
   if (count == 0) return;
   SpawnAllZoneNPCs(Actors(gd), GetZoneNPCs(events), request->zone, count, GameData_GetEventWork(gd));
+}
+
+void GameData_SetGimmickByZone(GameData *gd, u16 zone) {
+  u8 *state = GameData_GetGimmickState(gd);
+  GimmickState_Reset(state);
+  const u32 length = QJL_ArcSysGetDataLength(kZoneGimmickArchive, 0);
+  if (length < kZoneGimmickRow) return;
+  auto *rows = (const u8 *)QJL_ArcSysReadHeapNew(kZoneGimmickArchive, 0, kZoneLoadHeap);
+  if (!rows) return;
+  for (u32 at = 0; at + kZoneGimmickRow <= length; at += kZoneGimmickRow) {
+    u32 rowZone;
+    u16 gimmick;
+    std::memcpy(&rowZone, rows + at, 4);
+    std::memcpy(&gimmick, rows + at + 4, 2);
+    if (rowZone == zone) {
+      GimmickState_SetID(state, gimmick);
+      break;
+    }
+  }
+  QJL_HeapFree((void *)rows);
 }
 
 void GameData_UpdateFlashStatus(GameData *gd, u16 zone) {
