@@ -12,6 +12,8 @@
 namespace QZ_NS {
 
 enum : u32 {
+  BLOCK_ADVENTURE = 37,
+  ADVENTURE_TIME_AT = 16,
   BLOCK_GIMMICK = 48,
   BLOCK_PASS_POWER = 53,
   BLOCK_TOWER = 64,
@@ -58,6 +60,41 @@ s32 GimmickState_GetID(const u8 *state) {
   s32 id;
   std::memcpy(&id, state, 4);
   return id;
+}
+// Stands in for getSaveAdventureTimeBlock: the time part of block 37.
+void *getSaveAdventureTimeBlock(SaveControl *save) {
+  return (u8 *)SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE) + ADVENTURE_TIME_AT;
+}
+// Stands in for dayCountdownTest: the countdown word at 52, capped at 1440.
+void dayCountdownTest(void *timeBlock, u32 minutes) {
+  u32 countdown;
+  std::memcpy(&countdown, (u8 *)timeBlock + 52, 4);
+  if (countdown > 1440) countdown = 1440;
+  countdown = countdown > minutes ? countdown - minutes : 0;
+  std::memcpy((u8 *)timeBlock + 52, &countdown, 4);
+}
+// Stands in for SurveySave_FinishDay: 30 question counts (u16 at 0 into u32
+// at 220, capped 999999) and 150 answer counts (u8 at 60 into u16 at 340,
+// capped 9999) of the day go into the totals and are cleared.
+void SurveySave_FinishDay(void *block) {
+  u8 *b = (u8 *)block;
+  for (u32 q = 0; q < 30; q++) {
+    u16 today;
+    u32 total;
+    std::memcpy(&today, b + 2 * q, 2);
+    std::memcpy(&total, b + 220 + 4 * q, 4);
+    total = total + today > 999999 ? 999999 : total + today;
+    std::memcpy(b + 220 + 4 * q, &total, 4);
+    std::memset(b + 2 * q, 0, 2);
+  }
+  for (u32 a = 0; a < 150; a++) {
+    u16 total;
+    std::memcpy(&total, b + 340 + 2 * a, 2);
+    const u32 sum = (u32)total + b[60 + a];
+    total = (u16)(sum > 9999 ? 9999 : sum);
+    std::memcpy(b + 340 + 2 * a, &total, 2);
+    b[60 + a] = 0;
+  }
 }
 // Stands in for CindrelspireSave_Load: all of block 64.
 void CindrelspireSave_Load(SaveControl *save, u8 *record) {

@@ -20,6 +20,8 @@
 #include "m1/field_map_control.h"
 #include "m1/game_entry.h"
 #include "m1/event_work.h"
+#include "m1/ev_time.h"
+#include "m1/player_info.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -535,6 +537,81 @@ TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTh
   GameData *gd = GSYS_GetGameData(gGsys);
   EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), FLAG_CONTINUE_AT_NEXT_ZONE));
   EXPECT_EQ(GimmickState_GetID(GameData_GetGimmickState(gd)), (s32)m1kit::kKitZoneGimmick) << "the zone's gimmick row";
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The game clock record as a continue and the field's frames leave it, the
+// console's clock pinned at 2027-03-10 12:00:30: whole minutes since the
+// stamp step the day countdown and the hall-of-fame minutes, a change of
+// day runs the daily step once, a clock set back re-stamps and runs nothing.
+class GameClock : public PlayerWalk {
+ protected:
+  void SetUp() override {
+    PlayerWalk::SetUp();
+    setenv("QZPORT_BENCH_CLOCK", "2027-03-10T12:00:30", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZPORT_BENCH_CLOCK");
+    PlayerWalk::TearDown();
+  }
+};
+
+TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
+  constexpr u32 kTimeAt = 16, kSurveyBlock = 63, kGameInfoBlock = 52;
+  constexpr u32 kHallOfFameAt = offsetof(TrainerGameInfo, hallOfFameMinutes);
+  struct Case {
+    const char *what;
+    RTC_Date date;
+    RTC_Time time;
+    RTC_Time stored;  // after the run
+    u32 countdown, hallOfFame;
+    bool dailyFlag;
+    u32 surveyTotal;
+  } cases[] = {
+      {"61 seconds give 1 minute, the extra second dropped", {27, 3, 10, 3}, {11, 59, 29}, {12, 0, 30}, 99, 9, true, 7},
+      {"30 seconds give nothing yet", {27, 3, 10, 3}, {12, 0, 0}, {12, 0, 0}, 100, 10, true, 7},
+      {"three days at once", {27, 3, 7, 0}, {12, 0, 30}, {12, 0, 30}, 0, 0, false, 12},
+      {"the clock set back an hour", {27, 3, 10, 3}, {13, 0, 30}, {12, 0, 30}, 100, 10, true, 7},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    AdventureTime t{};
+    t.valid = 1;
+    t.date = c.date;
+    t.time = c.time;
+    t.day = (u32)RTC_ConvertDateToDay(&c.date);
+    t.countdown = 100;
+    std::memcpy(&save[37][kTimeAt], &t, sizeof t);
+    m1test::SavePut16(save[kGameInfoBlock], kHallOfFameAt, 10);
+    m1test::SavedGameSetFlag(save, EVENT_WORK_DAILY_FIRST);
+    m1test::SavePut16(save[kSurveyBlock], 0, 5);
+    m1test::SavePut32(save[kSurveyBlock], 220, 7);
+    m1test::WriteSavedGame(save);
+
+    ASSERT_EQ(Walk([](int) { return 0u; }, 3, false, nullptr, true).size(), 3u);
+    SaveControl *sc = GameData_GetSaveControl(GSYS_GetGameData(gGsys));
+    AdventureTime after;
+    std::memcpy(&after, getSaveAdventureTimeBlock(sc), sizeof after);
+    EXPECT_EQ(after.time.hour, c.stored.hour);
+    EXPECT_EQ(after.time.minute, c.stored.minute);
+    EXPECT_EQ(after.time.second, c.stored.second);
+    EXPECT_EQ(after.date.day, 10u) << "the record follows the clock's date";
+    EXPECT_EQ(after.day, (u32)RTC_ConvertDateToDay(&after.date));
+    EXPECT_EQ(after.countdown, c.countdown);
+    EXPECT_EQ(TrainerCard_GetHallOfFameMinutes(getTrainerGameInfoAddress(sc)), c.hallOfFame);
+    EXPECT_EQ(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), EVENT_WORK_DAILY_FIRST),
+              c.dailyFlag ? TRUE : FALSE);
+    u32 total;
+    std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
+    EXPECT_EQ(total, c.surveyTotal);
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_player_walk_test

@@ -80,7 +80,6 @@ void ZoneChange_OnGameStart(GameData *gd, u32 zone);
 void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
 void GameBeacon_SetZone(u32 zone, GameData *gd);
 void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);
-void EvTime_Update(GameData *gd);
 // Resets the map-local flags and runs the zone's init scripts.
 void FieldScript_CallOnZoneInit(GSYS *gsys, u32 kind);
 void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 param, HeapID heap);
@@ -118,6 +117,14 @@ void GimmickState_Reset(u8 *state);
 // Reset, then the id; the user words are returned.
 u8 *GimmickState_SetID(u8 *state, s32 id);
 s32 GimmickState_GetID(const u8 *state);
+// The time part of the adventure data block (block 37).
+void *getSaveAdventureTimeBlock(SaveControl *save);
+// The day countdown capped at 1440, then lowered by the minutes, not below 0.
+void dayCountdownTest(void *timeBlock, u32 minutes);
+void EncountSave_RerollSwarmLocation(SaveControl *save);
+void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
+// The day's survey counts added into the totals (capped) and cleared.
+void SurveySave_FinishDay(void *block);
 void CindrelspireSave_Load(SaveControl *save, u8 *record);
 void CindrelspireSave_Store(const u8 *record, SaveControl *save);
 

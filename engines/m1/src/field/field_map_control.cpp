@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "m1/arc.h"
+#include "m1/ev_time.h"
 #include "m1/field_actor.h"
 #include "m1/field_status.h"
 #include "m1/game_services.h"

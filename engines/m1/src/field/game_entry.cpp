@@ -10,6 +10,7 @@
 #include "gx/gx_vram.h"
 #include "mi/mi_memory.h"
 #include "m1/actor_save.h"
+#include "m1/ev_time.h"
 #include "m1/event_work.h"
 #include "m1/field_map_control.h"
 #include "m1/field_snd.h"
