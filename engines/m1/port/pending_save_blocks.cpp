@@ -3,7 +3,9 @@
 // out, until its own unit replaces it.
 #include <cstring>
 
+#include "os/os_system.h"
 #include "m1/field_status.h"
+#include "m1/rtc_cache.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
@@ -60,6 +62,45 @@ s32 GimmickState_GetID(const u8 *state) {
   s32 id;
   std::memcpy(&id, state, 4);
   return id;
+}
+// Stands in for getSaveAdventureDataBlk: block 37.
+void *getSaveAdventureDataBlk(SaveControl *save) { return SaveControl_GetBlockPtr(save, BLOCK_ADVENTURE); }
+// Stands in for setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay: clock offset at
+// 0, network address at 8, birthday month and day at 14 and 15.
+void setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(void *block) {
+  u8 *b = (u8 *)block;
+  const s64 offset = OS_GetOwnerRtcOffset();
+  std::memcpy(b, &offset, 8);
+  OS_GetMacAddress(b + 8);
+  OS_OwnerInfo owner;
+  OS_GetOwnerInfo(&owner);
+  b[14] = owner.birthdayMonth;
+  b[15] = owner.birthdayDay;
+}
+// Stands in for hasClockNotBeenTampered: the offset at 0 against the console's.
+BOOL hasClockNotBeenTampered(void *block) {
+  s64 stored;
+  std::memcpy(&stored, block, 8);
+  return stored == OS_GetOwnerRtcOffset() ? TRUE : FALSE;
+}
+// Stands in for AdventureData_IsSameConsole: the 6 address bytes at 8.
+BOOL AdventureData_IsSameConsole(void *block) {
+  u8 mac[6];
+  OS_GetMacAddress(mac);
+  return std::memcmp((u8 *)block + 8, mac, sizeof mac) == 0 ? TRUE : FALSE;
+}
+// Stands in for setNewDayForCountdown: countdown 1440; date at 0, time at
+// 16 and day number at 28 from the cached clock, the seconds left.
+void setNewDayForCountdown(void *timeBlock) {
+  u8 *t = (u8 *)timeBlock;
+  RTC_Date date;
+  RTC_Time time;
+  RTC_GetCachedDateTime(&date, &time);
+  const u32 day = (u32)RTC_ConvertDateToDay(&date), countdown = 1440;
+  std::memcpy(t + 4, &date, sizeof date);
+  std::memcpy(t + 20, &time, sizeof time);
+  std::memcpy(t + 32, &day, 4);
+  std::memcpy(t + 52, &countdown, 4);
 }
 // Stands in for getSaveAdventureTimeBlock: the time part of block 37.
 void *getSaveAdventureTimeBlock(SaveControl *save) {

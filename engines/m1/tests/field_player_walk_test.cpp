@@ -22,6 +22,7 @@
 #include "m1/event_work.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
+#include "os/os_system.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
@@ -570,11 +571,14 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     u32 countdown, hallOfFame;
     bool dailyFlag;
     u32 surveyTotal;
+    s64 offsetChange = 0;  // of the stored clock offset against the console's
   } cases[] = {
       {"61 seconds give 1 minute, the extra second dropped", {27, 3, 10, 3}, {11, 59, 29}, {12, 0, 30}, 99, 9, true, 7},
       {"30 seconds give nothing yet", {27, 3, 10, 3}, {12, 0, 0}, {12, 0, 0}, 100, 10, true, 7},
       {"three days at once", {27, 3, 7, 0}, {12, 0, 30}, {12, 0, 30}, 0, 0, false, 12},
       {"the clock set back an hour", {27, 3, 10, 3}, {13, 0, 30}, {12, 0, 30}, 100, 10, true, 7},
+      {"a changed console clock restarts the countdown and re-stamps before the update", {27, 3, 7, 0},
+       {12, 0, 30}, {12, 0, 30}, 1440, 10, true, 7, 3600},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -588,6 +592,9 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     t.day = (u32)RTC_ConvertDateToDay(&c.date);
     t.countdown = 100;
     std::memcpy(&save[37][kTimeAt], &t, sizeof t);
+    const s64 offset = OS_GetOwnerRtcOffset() + c.offsetChange;
+    std::memcpy(&save[37][0], &offset, sizeof offset);
+    OS_GetMacAddress(&save[37][8]);
     m1test::SavePut16(save[kGameInfoBlock], kHallOfFameAt, 10);
     m1test::SavedGameSetFlag(save, EVENT_WORK_DAILY_FIRST);
     m1test::SavePut16(save[kSurveyBlock], 0, 5);
@@ -610,6 +617,7 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     u32 total;
     std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
     EXPECT_EQ(total, c.surveyTotal);
+    EXPECT_TRUE(hasClockNotBeenTampered(getSaveAdventureDataBlk(sc))) << "the console's offset is stored again";
     RestoreMachine();
   }
 }

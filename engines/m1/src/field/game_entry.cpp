@@ -19,6 +19,8 @@
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/play_time.h"
+#include "m1/player_info.h"
+#include "m1/rtc_cache.h"
 #include "m1/weather.h"
 
 namespace QZ_NS {
@@ -137,6 +139,14 @@ GameEvent *EventFieldContinue_Create(GSYS *gsys, GameSysProcData *param) {
   *(ContinueWork *)GameEvent_GetData(event) = {gsys, gd, SavedZone(param),
                                                (u8)(EventWork_FlagGet(flags, FLAG_CONTINUE_AT_NEXT_ZONE) ? 1 : 0)};
   EventWork_FlagReset(flags, FLAG_CONTINUE_AT_NEXT_ZONE);
+  // Another console or a changed clock: the day-bound features wait a day.
+  SaveControl *save = GameData_GetSaveControl(gd);
+  void *adventure = getSaveAdventureDataBlk(save);
+  if (!AdventureData_IsSameConsole(adventure) || !hasClockNotBeenTampered(adventure)) {
+    setNewDayForCountdown(getSaveAdventureTimeBlock(save));
+    setSecondsCurrentTimeInTrainerCard(getTrainerGameInfoAddress(save), (u64)RTC_ConvertSecondsCached());
+  }
+  setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(adventure);
   TransformVsVoskPartyBySeason(gd, GameData_GetParty(gd), GameData_GetSeason(gd));
   EventFieldContinue_SetupCity(gsys);
   GameSystemTimer_Start();
