@@ -20,6 +20,7 @@
 #include "m1/field_map_control.h"
 #include "m1/game_entry.h"
 #include "m1/event_work.h"
+#include "m1/field_status.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
 #include "os/os_system.h"
@@ -618,6 +619,30 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
     EXPECT_EQ(total, c.surveyTotal);
     EXPECT_TRUE(hasClockNotBeenTampered(getSaveAdventureDataBlk(sc))) << "the console's offset is stored again";
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Zone A needs flash (flags 1): the zone load lights it only when the save
+// says flash was used.
+TEST_F(PlayerWalk, TheZoneLoadSetsTheFlashPermissionFromTheZoneAndTheSavedFlash) {
+  struct Case {
+    u8 flashUsed;
+    u16 perms;
+  } cases[] = {{0, 1}, {1, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.flashUsed);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    save[28][114] = c.flashUsed;
+    m1test::WriteSavedGame(save);
+    ASSERT_EQ(Walk([](int) { return 0u; }, 1, false, nullptr, true).size(), 1u);
+    EXPECT_EQ(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(GSYS_GetGameData(gGsys))), c.perms);
     RestoreMachine();
   }
 }
