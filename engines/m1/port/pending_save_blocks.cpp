@@ -137,6 +137,11 @@ void SurveySave_FinishDay(void *block) {
     b[60 + a] = 0;
   }
 }
+// Stands in for TrainerLogSave_ClearToday: bit 7 of byte 27 of the 30
+// entries of 28 bytes.
+void TrainerLogSave_ClearToday(void *block) {
+  for (u32 e = 0; e < 30; e++) ((u8 *)block)[28 * e + 27] &= 0x7F;
+}
 // Stands in for CindrelspireSave_Load: all of block 64.
 void CindrelspireSave_Load(SaveControl *save, u8 *record) {
   std::memcpy(record, SaveControl_GetBlockPtr(save, BLOCK_TOWER), GAMEDATA_TOWER_SIZE);

@@ -562,7 +562,7 @@ class GameClock : public PlayerWalk {
 };
 
 TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
-  constexpr u32 kTimeAt = 16, kSurveyBlock = 63, kGameInfoBlock = 52;
+  constexpr u32 kTimeAt = 16, kSurveyBlock = 63, kGameInfoBlock = 52, kTrainerLogBlock = 44;
   constexpr u32 kHallOfFameAt = offsetof(TrainerGameInfo, hallOfFameMinutes);
   struct Case {
     const char *what;
@@ -600,6 +600,7 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     m1test::SavedGameSetFlag(save, EVENT_WORK_DAILY_FIRST);
     m1test::SavePut16(save[kSurveyBlock], 0, 5);
     m1test::SavePut32(save[kSurveyBlock], 220, 7);
+    save[kTrainerLogBlock][28 * 29 + 27] = 0xC5;  // the last entry met today
     m1test::WriteSavedGame(save);
 
     ASSERT_EQ(Walk([](int) { return 0u; }, 3, false, nullptr, true).size(), 3u);
@@ -618,6 +619,7 @@ TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
     u32 total;
     std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
     EXPECT_EQ(total, c.surveyTotal);
+    EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(sc, kTrainerLogBlock))[28 * 29 + 27], c.dailyFlag ? 0xC5 : 0x45);
     EXPECT_TRUE(hasClockNotBeenTampered(getSaveAdventureDataBlk(sc))) << "the console's offset is stored again";
     RestoreMachine();
   }

@@ -21,6 +21,8 @@ namespace {
 constexpr HeapID kDailyHeap = 4;
 // The survey block: its answer counts of the day go into the totals.
 constexpr u32 kSurveyBlock = 63;
+// The trainer log: who was met today.
+constexpr u32 kTrainerLogBlock = 44;
 
 AdventureTime *TimeOf(GameData *gd) {
   return (AdventureTime *)getSaveAdventureTimeBlock(GameData_GetSaveControl(gd));
@@ -79,6 +81,7 @@ void midnight(GameData *gd, int days) {
   voskrusDecay((VoskParty *)GameData_GetParty(gd), days);
   CityState_DailyUpdate(gd, days, kDailyHeap);
   SurveySave_FinishDay(SaveControl_GetBlockPtr(save, kSurveyBlock));
+  TrainerLogSave_ClearToday(SaveControl_GetBlockPtr(save, kTrainerLogBlock));
 }
 
 const RTC_Date *getAddressAdventureTimeBlk(GameData *gd) { return &TimeOf(gd)->date; }
