@@ -406,7 +406,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
   staticLights[1] = romfix::LzLiterals(U16s({5, 9}));
   staticLights[9] = LightFile({{4, 0, 90}});
   f.push_back({romfix::ArchivePath(82), romfix::Varc(staticLights)});
-  f.push_back({romfix::ArchivePath(149), romfix::Varc({romfix::LzLiterals(U16s({6, 3}))})});
+  f.push_back({romfix::ArchivePath(149), romfix::Varc({romfix::LzLiterals(U16s({6, 3, 7, 1}))})});
 }
 
 std::vector<std::vector<std::vector<uint16_t>>> KitSpeciesNames() {

@@ -333,6 +333,12 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
   f.push_back({romfix::ArchivePath(10), romfix::Varc({table})});
+  Bytes gimmicks;
+  for (uint32_t row : {3u, 7u}) {
+    Put32(gimmicks, row);
+    Put32(gimmicks, row == 7 ? kKitZoneGimmick : 9);
+  }
+  f.push_back({romfix::ArchivePath(kZoneGimmickArchive), romfix::Varc({gimmicks})});
   std::vector<Bytes> blocks;
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});

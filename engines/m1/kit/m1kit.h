@@ -274,6 +274,9 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
 // Archive 14, the map textures: set 0 is archive 8's texture.
+// The zone gimmick table: {u32 zone, u16 gimmick, u16 unused} rows; zone
+// A's gimmick is kKitZoneGimmick.
+constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5;
 constexpr uint32_t kMapBlockArchive = 11, kSplitAttr = 0x80000005, kMapTextureArchive = 14;
 // The field camera (archive 60, defaults): record 0 follows the player at
 // distance 128, pitch 0x2000, yaw 0, 8 units over the player, field of view

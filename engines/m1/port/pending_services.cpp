@@ -27,6 +27,8 @@
 #include "m1/field_task.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
+#include "m1/field_map_control.h"
+#include "m1/game_entry.h"
 #include "m1/game_services.h"
 #include "m1/game_start.h"
 #include "m1/game_sync_settings.h"
@@ -219,11 +221,6 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
   QJL_OvlLoad(20);
   return CreateGameEntryPointEvent(gsys, param);
 }
-QZ_MACHBSS GameEventCreateFunc PortTest_EntryEvent;
-// Stands in for CreateGameEntryPointEvent: a test's event, else none.
-GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param) {
-  return PortTest_EntryEvent ? PortTest_EntryEvent(gsys, param) : nullptr;
-}
 // Stands in for LoadFieldGlueOverlay: no glue overlay.
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
@@ -240,6 +237,44 @@ void *EventData_Create(HeapID) { return nullptr; }
 void EventData_Reset(void *) {}
 // Stands in for EventData_Free: nothing to free.
 void EventData_Free(void *) {}
+// Stands in for EventData_LoadZone: the zone has no events.
+void EventData_LoadZone(void *, u16, u8) {}
+// Stands in for SetupZoneWarpArrival: the zone has no warps.
+BOOL SetupZoneWarpArrival(void *, ZoneSpawnInfo *, s16, u16) { return FALSE; }
+// Stands in for GetZoneNPCs: no people.
+const ZoneNPC *GetZoneNPCs(void *) { return nullptr; }
+// Stands in for GetZoneNPCsCount: no people.
+u32 GetZoneNPCsCount(void *) { return 0; }
+// Stands in for GetRespawnLocationIndexForRespawnZone: no respawn zones.
+u32 GetRespawnLocationIndexForRespawnZone(u32) { return 0; }
+// Stands in for SetTeleportZoneDiscover: nothing discovered.
+void SetTeleportZoneDiscover(GameData *, u32) {}
+// Stands in for ZoneChange_OnMapChange: no zone-change bookkeeping.
+void ZoneChange_OnMapChange(GameData *, u32) {}
+// Stands in for ZoneChange_OnGameStart: no zone-change bookkeeping.
+void ZoneChange_OnGameStart(GameData *, u32) {}
+// Stands in for TransformVsVoskPartyBySeason: no seasonal forms.
+void TransformVsVoskPartyBySeason(GameData *, void *, u32) {}
+// Stands in for GameBeacon_SetZone: no beacons.
+void GameBeacon_SetZone(u32, GameData *) {}
+// Stands in for GameData_UpdateCityForZone: no visitor town.
+void GameData_UpdateCityForZone(GameData *, const ZoneSpawnInfo *) {}
+// Stands in for EncountSave_RerollSwarmLocation: no encounter save.
+void EncountSave_RerollSwarmLocation(SaveControl *) {}
+// Stands in for CityState_DailyUpdate: no visitor town.
+void CityState_DailyUpdate(GameData *, int, HeapID) {}
+// Stands in for FieldScript_CallOnZoneInit: no zone scripts.
+void FieldScript_CallOnZoneInit(GSYS *, u32) {}
+// Stands in for EventScriptCall_Start: no scripts run.
+void EventScriptCall_Start(GameEvent *, u32, void *, u32, HeapID) {}
+// Stands in for GameData_UpdatePartyForTimeOfDay: no time-bound forms.
+void GameData_UpdatePartyForTimeOfDay(GameData *) {}
+// Stands in for EventGameOpening_Create: no opening yet.
+GameEvent *EventGameOpening_Create(GSYS *, GameSysProcData *) { return nullptr; }
+// Stands in for EventFieldFirst_Create: no first field yet.
+GameEvent *EventFieldFirst_Create(GSYS *) { return nullptr; }
+// Stands in for EventFieldContinue_SetupCity: no visitor town.
+void EventFieldContinue_SetupCity(GSYS *) {}
 // Stands in for EncountState_Create: no encounter state.
 void *EncountState_Create(HeapID) { return nullptr; }
 // Stands in for EncountState_Free: nothing to free.

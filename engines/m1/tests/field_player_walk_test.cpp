@@ -17,11 +17,20 @@
 #include "m1/field_player_grid.h"
 #include "m1/fieldmap.h"
 #include "m1/fieldmap_proc.h"
+#include "m1/field_map_control.h"
+#include "m1/game_entry.h"
+#include "m1/event_work.h"
+#include "m1/field_status.h"
+#include "m1/ev_time.h"
+#include "m1/player_info.h"
+#include "os/os_system.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
 #include "m1/game_system.h"
 #include "m1/g3d_camera.h"
 #include "m1/map_matrix.h"
+#include "m1/player_save.h"
+#include "m1/save_control.h"
 #include "m1/save_data.h"
 #include "m1/zone_data.h"
 
@@ -38,14 +47,6 @@ constexpr FX_fx32 kTile = 0x10000;
 constexpr FX_fx32 Centre(s32 g) { return g * kTile + kTile / 2; }
 
 GSYS *gGsys;
-// Stands where the continue road's entry event will: the saved zone's map
-// made current, then the field opened.
-GameEvent *OpenTheField(GSYS *gsys, void *) {
-  gGsys = gsys;
-  const u16 zone = PlayerState_GetZoneID(GSYS_GetPlayerState(gsys));
-  MapMatrix_Load(GetMapMatrixSystem(GSYS_GetGameData(gsys)), GetZoneMatrixId(zone), zone, 0x8001);
-  return EventFieldOpen_Create(gsys);
-}
 
 // The player as a main frame left him.
 struct Frame {
@@ -68,6 +69,13 @@ u16 PersonBillboard(Field *field) {
 
 class PlayerWalk : public m1test::M1Test {
  protected:
+  // Starts the game system on the loaded save as the continue menu does.
+  static void ContinueTheSave() {
+    u8 location[12];
+    SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
+    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
+                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+  }
   void TearDown() override {
     PortTest_EntryEvent = nullptr;
     M1Test::TearDown();
@@ -83,15 +91,14 @@ class PlayerWalk : public m1test::M1Test {
     if (runningShoes) m1test::SavedGameSetFlag(save, PLAYER_RUNNING_SHOES_FLAG);
     if (!keepCard) m1test::WriteSavedGame(save);
     m1test::ResetCaught reset;
-    gGsys = nullptr;
     StartUp();
-    PortTest_EntryEvent = OpenTheField;
-    static const u8 location[12] = {};
-    GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
-                          GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
+    gGsys = PortTest_EntryGameSystem = nullptr;
+    PortTest_EntryEvent = nullptr;
+    ContinueTheSave();
     std::vector<Frame> seen;
     int main = -1;
     for (int tick = 0; tick < 600 && (int)seen.size() < frames; tick++) {
+      gGsys = PortTest_EntryGameSystem;
       Field *field = gGsys ? (Field *)GSYS_GetField(gGsys) : nullptr;
       const bool running = field && Field_CheckMapLoadFinished(field) && field->stage == FIELD_STAGE_RUN &&
                            !GSYS_GetNowEvent(gGsys);
@@ -499,6 +506,147 @@ TEST_F(PlayerWalk, TheObserverSeesTheStepStartRunAndEnd) {
   // frame from frame 0 on.
   const std::vector<u32> want = {0, 2, 2, 2, 3, 1, 2, 2, 2, 2, 2, 2, 3, 0, 0};
   EXPECT_EQ(observed, want);
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// A save made while the continue was to respawn (flag 2406): the continue
+// clears the flag, drops the saved people and places the player at the
+// saved next location, facing as that location says.
+TEST_F(PlayerWalk, AContinueMarkedToRespawnPlacesThePlayerAtTheNextZoneWithoutTheSavedPeople) {
+  std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::vector<romfix::Bytes> save = m1test::SavedGame();
+  m1test::SavedGameSetFlag(save, FLAG_CONTINUE_AT_NEXT_ZONE);
+  ZoneSpawnInfo next{};
+  next.kind = SPAWN_KIND_DIRECT;
+  next.zone = 7;
+  next.warp = 3;  // named, yet a direct location is used as given
+  next.direction = 4;
+  const s32 pos[3] = {Centre(10), 0, Centre(9)};
+  std::memcpy(next.position, pos, sizeof pos);
+  std::memcpy(&save[28][56], &next, sizeof next);
+  m1test::WriteSavedGame(save);
+
+  const std::vector<Frame> seen = Walk([](int) { return 0u; }, 2, false, nullptr, true);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].gx, 10);
+  EXPECT_EQ(seen[0].gz, 9);
+  EXPECT_EQ(seen[0].face, 3u) << "warp direction right";
+  EXPECT_EQ(seen[1].personBillboard, FLDBB_NONE) << "the saved person was deleted; the zone has none of its own";
+  GameData *gd = GSYS_GetGameData(gGsys);
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(gd), FLAG_CONTINUE_AT_NEXT_ZONE));
+  EXPECT_EQ(GimmickState_GetID(GameData_GetGimmickState(gd)), (s32)m1kit::kKitZoneGimmick) << "the zone's gimmick row";
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The game clock record as a continue and the field's frames leave it, the
+// console's clock pinned at 2027-03-10 12:00:30: whole minutes since the
+// stamp step the day countdown and the hall-of-fame minutes, a change of
+// day runs the daily step once, a clock set back re-stamps and runs nothing.
+class GameClock : public PlayerWalk {
+ protected:
+  void SetUp() override {
+    PlayerWalk::SetUp();
+    setenv("QZPORT_BENCH_CLOCK", "2027-03-10T12:00:30", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZPORT_BENCH_CLOCK");
+    PlayerWalk::TearDown();
+  }
+};
+
+TEST_F(GameClock, MinutesDaysAndASetBackClockAsTheContinuedFieldRuns) {
+  constexpr u32 kTimeAt = 16, kSurveyBlock = 63, kGameInfoBlock = 52, kTrainerLogBlock = 44;
+  constexpr u32 kHallOfFameAt = offsetof(TrainerGameInfo, hallOfFameMinutes);
+  struct Case {
+    const char *what;
+    RTC_Date date;
+    RTC_Time time;
+    RTC_Time stored;  // after the run
+    u32 countdown, hallOfFame;
+    bool dailyFlag;
+    u32 surveyTotal;
+    s64 offsetChange = 0;  // of the stored clock offset against the console's
+  } cases[] = {
+      {"61 seconds give 1 minute, the extra second dropped", {27, 3, 10, 3}, {11, 59, 29}, {12, 0, 30}, 99, 9, true, 7},
+      {"30 seconds give nothing yet", {27, 3, 10, 3}, {12, 0, 0}, {12, 0, 0}, 100, 10, true, 7},
+      {"three days at once", {27, 3, 7, 0}, {12, 0, 30}, {12, 0, 30}, 0, 0, false, 12},
+      {"the clock set back an hour", {27, 3, 10, 3}, {13, 0, 30}, {12, 0, 30}, 100, 10, true, 7},
+      {"a changed console clock restarts the countdown and re-stamps before the update", {27, 3, 7, 0},
+       {12, 0, 30}, {12, 0, 30}, 1440, 10, true, 7, 3600},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    AdventureTime t{};
+    t.valid = 1;
+    t.date = c.date;
+    t.time = c.time;
+    t.day = (u32)RTC_ConvertDateToDay(&c.date);
+    t.countdown = 100;
+    std::memcpy(&save[37][kTimeAt], &t, sizeof t);
+    const s64 offset = OS_GetOwnerRtcOffset() + c.offsetChange;
+    std::memcpy(&save[37][0], &offset, sizeof offset);
+    OS_GetMacAddress(&save[37][8]);
+    m1test::SavePut16(save[kGameInfoBlock], kHallOfFameAt, 10);
+    m1test::SavedGameSetFlag(save, EVENT_WORK_DAILY_FIRST);
+    m1test::SavePut16(save[kSurveyBlock], 0, 5);
+    m1test::SavePut32(save[kSurveyBlock], 220, 7);
+    save[kTrainerLogBlock][28 * 29 + 27] = 0xC5;  // the last entry met today
+    m1test::WriteSavedGame(save);
+
+    ASSERT_EQ(Walk([](int) { return 0u; }, 3, false, nullptr, true).size(), 3u);
+    SaveControl *sc = GameData_GetSaveControl(GSYS_GetGameData(gGsys));
+    AdventureTime after;
+    std::memcpy(&after, getSaveAdventureTimeBlock(sc), sizeof after);
+    EXPECT_EQ(after.time.hour, c.stored.hour);
+    EXPECT_EQ(after.time.minute, c.stored.minute);
+    EXPECT_EQ(after.time.second, c.stored.second);
+    EXPECT_EQ(after.date.day, 10u) << "the record follows the clock's date";
+    EXPECT_EQ(after.day, (u32)RTC_ConvertDateToDay(&after.date));
+    EXPECT_EQ(after.countdown, c.countdown);
+    EXPECT_EQ(TrainerCard_GetHallOfFameMinutes(getTrainerGameInfoAddress(sc)), c.hallOfFame);
+    EXPECT_EQ(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), EVENT_WORK_DAILY_FIRST),
+              c.dailyFlag ? TRUE : FALSE);
+    u32 total;
+    std::memcpy(&total, (u8 *)SaveControl_GetBlockPtr(sc, kSurveyBlock) + 220, 4);
+    EXPECT_EQ(total, c.surveyTotal);
+    EXPECT_EQ(((u8 *)SaveControl_GetBlockPtr(sc, kTrainerLogBlock))[28 * 29 + 27], c.dailyFlag ? 0xC5 : 0x45);
+    EXPECT_TRUE(hasClockNotBeenTampered(getSaveAdventureDataBlk(sc))) << "the console's offset is stored again";
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Zone A needs flash (flags 1): the zone load lights it only when the save
+// says flash was used.
+TEST_F(PlayerWalk, TheZoneLoadSetsTheFlashPermissionFromTheZoneAndTheSavedFlash) {
+  struct Case {
+    u8 flashUsed;
+    u16 perms;
+  } cases[] = {{0, 1}, {1, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.flashUsed);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<romfix::Bytes> save = m1test::SavedGame();
+    save[28][114] = c.flashUsed;
+    m1test::WriteSavedGame(save);
+    ASSERT_EQ(Walk([](int) { return 0u; }, 1, false, nullptr, true).size(), 1u);
+    EXPECT_EQ(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(GSYS_GetGameData(gGsys))), c.perms);
+    RestoreMachine();
+  }
 }
 
 }  // namespace m1_field_player_walk_test

@@ -34,6 +34,15 @@
 #include "m1/heap.h"
 #include "romfix/kitfix.h"
 #include "m1/main.h"
+#include "m1/game_system.h"
+
+namespace QZ_NS {
+// A case's first event for the game system; null runs the game's own
+// entry event.
+extern GameEventCreateFunc PortTest_EntryEvent;
+// The game system the last entry event was asked of.
+extern GSYS *PortTest_EntryGameSystem;
+}  // namespace QZ_NS
 
 namespace m1test {
 

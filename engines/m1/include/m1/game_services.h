@@ -23,6 +23,8 @@ struct GameCommSys;
 struct ISS;
 struct FieldSnd;
 struct FldActSys;
+struct ZoneSpawnInfo;
+struct ZoneNPC;
 
 // Communication and beacons.
 void GameBeaconSys_SetGameData(GameData *gd);
@@ -58,8 +60,6 @@ void SetAllowVersionSpecificZone(u32 index, BOOL on);
 int EventSave_Callback(GameEvent *event, int *state, void *work);
 GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param);
 GameEvent *CreateGameEntryPointEvent(GSYS *gsys, GameSysProcData *param);
-// A test's entry event, made by the least entry-point event; none in a game.
-extern GameEventCreateFunc PortTest_EntryEvent;
 void LoadFieldGlueOverlay(void);
 void UnloadFieldGlueOverlay(void);
 GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *gsys, void *field, u32 a, u32 b);
@@ -67,6 +67,22 @@ GameEvent *CallFieldMapEntranceInTransition(GSYS *gsys, void *field, u32 a, u32 
 void *EventData_Create(HeapID heap);
 void EventData_Reset(void *data);
 void EventData_Free(void *data);
+void EventData_LoadZone(void *data, u16 zone, u8 season);
+// Places out at the exit of the loaded zone's warp; FALSE when it has none.
+BOOL SetupZoneWarpArrival(void *data, ZoneSpawnInfo *out, s16 entrance, u16 offset);
+const ZoneNPC *GetZoneNPCs(void *data);
+u32 GetZoneNPCsCount(void *data);
+// 1-based into the respawn table; 0 when the zone is not a respawn zone.
+u32 GetRespawnLocationIndexForRespawnZone(u32 zone);
+void SetTeleportZoneDiscover(GameData *gd, u32 zone);
+void ZoneChange_OnMapChange(GameData *gd, u32 zone);
+void ZoneChange_OnGameStart(GameData *gd, u32 zone);
+void TransformVsVoskPartyBySeason(GameData *gd, void *party, u32 season);
+void GameBeacon_SetZone(u32 zone, GameData *gd);
+void GameData_UpdateCityForZone(GameData *gd, const ZoneSpawnInfo *location);
+// Resets the map-local flags and runs the zone's init scripts.
+void FieldScript_CallOnZoneInit(GSYS *gsys, u32 kind);
+void EventScriptCall_Start(GameEvent *event, u32 script, void *actor, u32 param, HeapID heap);
 void *EncountState_Create(HeapID heap);
 void EncountState_Free(void *state);
 void *Calendar_Create(GameData *gd, HeapID heap);
@@ -96,6 +112,32 @@ void CitySave_LoadCityState(void *block, u8 *state);
 void CitySave_StoreCityState(void *block, const u8 *state);
 void GimmickState_LoadSave(SaveControl *save, u8 *state);
 void GimmickState_StoreSave(const u8 *state, SaveControl *save);
+// Id -1 and the user words cleared; the flags stay.
+void GimmickState_Reset(u8 *state);
+// Reset, then the id; the user words are returned.
+u8 *GimmickState_SetID(u8 *state, s32 id);
+s32 GimmickState_GetID(const u8 *state);
+// The adventure data block (block 37): the console's clock offset and
+// network address and the owner's birthday as the last continue saw them.
+void *getSaveAdventureDataBlk(SaveControl *save);
+void setAdvTimeBlkRtcOffsetOwnerMacBdayMonthDay(void *block);
+// 1 while the console's clock offset is the stored one.
+BOOL hasClockNotBeenTampered(void *block);
+// 1 while the console's network address is the stored one.
+BOOL AdventureData_IsSameConsole(void *block);
+// The day countdown restarted at 1440, the date, time and day number
+// re-stamped from the clock.
+void setNewDayForCountdown(void *timeBlock);
+// The time part of the adventure data block (block 37).
+void *getSaveAdventureTimeBlock(SaveControl *save);
+// The day countdown capped at 1440, then lowered by the minutes, not below 0.
+void dayCountdownTest(void *timeBlock, u32 minutes);
+void EncountSave_RerollSwarmLocation(SaveControl *save);
+void CityState_DailyUpdate(GameData *gd, int days, HeapID heap);
+// The day's survey counts added into the totals (capped) and cleared.
+void SurveySave_FinishDay(void *block);
+// Nobody of the trainer log was met today any more.
+void TrainerLogSave_ClearToday(void *block);
 void CindrelspireSave_Load(SaveControl *save, u8 *record);
 void CindrelspireSave_Store(const u8 *record, SaveControl *save);
 

@@ -5,6 +5,7 @@
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
 #include "m1/area_data.h"
+#include "m1/ev_time.h"
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
@@ -127,7 +128,10 @@ int FieldRoutine_Run(Field *field) {
   if (!GSYS_CheckNowEvent(field->gsys)) FieldStatus_SetBusyFlag(GameData_GetFieldStatus(field->gameData), 0);
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
-  if (!GSYS_CheckNowEvent(field->gsys) && field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
+  if (!GSYS_CheckNowEvent(field->gsys)) {
+    if (field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
+    EvTime_Update(field->gameData);
+  }
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldAsyncProcManager_Update(field->asyncProcs);
