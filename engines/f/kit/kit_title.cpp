@@ -3,6 +3,8 @@
 // each with a colour of its own, and the layers' and windows' templates.
 #include "fkit.h"
 
+#include <array>
+
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -107,6 +109,32 @@ void AddIntroFiles(std::vector<romfix::File> *f) {
 
 }  // namespace
 
+Bytes Layers(std::initializer_list<std::array<uint8_t, 3>> bases) {
+  Bytes b;
+  for (const auto &base : bases) {
+    const Bytes l = LayerTemplate(base[0], base[1], base[2]);
+    b.insert(b.end(), l.begin(), l.end());
+  }
+  return b;
+}
+
+void AddOpeningScene2Tables(std::vector<Table> *t) {
+  const std::string s = "opening_scene2_sOpeningScene2";
+  const char *layer = "s32*2,u32*2,u8*8,u32";
+  t->push_back({s + "Modes", "u32*4", Modes(0, 0, 1)});
+  // Layers 1-3 of the main engine, 4-7 of the sub.
+  t->push_back({s + "Layers", layer, Layers({{2, 1, 1}, {4, 2, 2}, {6, 3, 3}, {0, 0, 0}, {2, 1, 1}, {4, 2, 2}, {6, 3, 3}})});
+  // Layers 3, 1, 2, 5, 6 and 7.
+  t->push_back({s + "PanelLayers", layer, Layers({{6, 3, 0}, {2, 1, 1}, {4, 2, 2}, {2, 1, 1}, {4, 2, 2}, {6, 3, 0}})});
+  t->push_back({s + "FinalModes", "u32*4", Modes(0, 0, 0)});
+  t->push_back({s + "FinalLayers", layer, Layers({{0, 0, 3}, {0, 0, 3}})});
+  Bytes directions, colours;
+  for (int32_t v : {0, -4096, 0, 4096, 0, 0, 0, 0, -4096, -4096, 0, 0}) Add32(directions, (uint32_t)v);
+  for (uint16_t v : {0x7FFF, 0x4210, 0x318C, 0x2108}) Add16(colours, v);
+  t->push_back({s + "LightDirections", "s32", directions});
+  t->push_back({s + "LightColors", "u16", colours});
+}
+
 void AddTitleTables(std::vector<Table> *t) {
   // Main BG0 is the 3D output on both screens' first engine.
   t->push_back({"title_screen_sTitleScreenModes", "u32*4", Modes(0, 0, 1)});
@@ -142,6 +170,7 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene1Layers", "s32*2,u32*2,u8*8,u32", scene1});
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
+  AddOpeningScene2Tables(t);
   AddIntroTables(t);
   t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
   // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
@@ -164,6 +193,12 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {14u, 16u, 98u, 114u}) opening[m] = Picture(128, m);
   for (uint32_t m : {12u, 17u, 18u, 19u, 97u, 113u}) opening[m] = Screen(m);
   for (uint32_t m : {13u, 15u, 99u, 115u}) opening[m] = Palette(m, 16);
+  // The opening's middle scene: its layers' pictures and screens, and the
+  // two palettes whose last rows it takes.
+  for (uint32_t m : {58u, 59u, 60u, 65u, 66u, 67u, 73u, 74u, 75u, 79u, 81u, 95u}) opening[m] = Picture(128, m);
+  for (uint32_t m : {62u, 63u, 64u, 69u, 70u, 71u, 76u, 77u, 78u, 80u, 82u}) opening[m] = Screen(m);
+  for (uint32_t m : {61u, 68u, 72u}) opening[m] = Palette(m, 16);
+  for (uint32_t m : {13u, 96u}) opening[m] = Palette(m, 256);
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);

@@ -1299,8 +1299,41 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
                      SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
   return 1;
 }
-// Stands in for the opening's long middle scene: torn down at once.
-BOOL OpeningScene2_Run(OpeningCutsceneApp *) { return TRUE; }
+// Stand in for the opening's city: no set, no camera, nothing drawn.
+void OpeningScene2_Setup3DState(void) {}
+BOOL OpeningScene2_LoadCitySet(OpeningScene2 *, u32) { return TRUE; }
+void OpeningScene2_FreeCity(OpeningCutsceneApp *) {}
+void OpeningScene2_SwitchCitySet(OpeningCutsceneApp *, OpeningScene2 *, s32) {}
+void OpeningScene2_UpdateCityCamera(OpeningScene2 *, s32) {}
+void OpeningScene2_DrawCity(OpeningScene2 *) {}
+// Stand in for the opening's sprite set and twinkles: no sprites, no pool.
+void OpeningSprites_Init(OpeningSpriteData *) {}
+void OpeningSprites_Create(OpeningSpriteData *) {}
+void OpeningSprites_CreatePoolSprites(OpeningSpriteData *, SparklePool *) {}
+void OpeningSprites_Update(OpeningSpriteData *) {}
+void OpeningSprites_SetVisible(OpeningSpriteData *, u32, BOOL) {}
+void OpeningSprites_SetAnimated(OpeningSpriteData *, BOOL) {}
+void OpeningSprites_SpreadPair(OpeningSpriteData *) {}
+void OpeningSprites_SlideRight(OpeningSpriteData *, s32) {}
+void OpeningSprites_SlideLeft(OpeningSpriteData *, s32) {}
+void OpeningSprites_Drift(OpeningSpriteData *, s32) {}
+void OpeningSprites_SpinPair(OpeningSpriteData *, s32) {}
+void OpeningSprites_ScrollBanners(OpeningSpriteData *, s32) {}
+void OpeningSprites_PlaceBanners(OpeningSpriteData *, u32) {}
+void OpeningSprites_HidePoolSprites(SparklePool *) {}
+void OpeningSprites_Free(OpeningSpriteData *) {}
+SparklePool *SparklePool_New(u32) { return nullptr; }
+void SparklePool_SpawnPair(SparklePool *, BOOL) {}
+void SparklePool_Free(SparklePool *) {}
+// Stand in for the creature showcase: no creatures, no particle system,
+// each row over at once.
+void OpeningShowcase_Init(OpeningShowcase *) {}
+void OpeningShowcase_Free(OpeningShowcase *) {}
+BOOL OpeningShowcase_Play(OpeningShowcase *, u32, s32) { return TRUE; }
+void OpeningShowcase_StartEmitter(OpeningShowcase *, u32) {}
+ParticleSystem *OpeningShowcase_GetParticleSystem(OpeningShowcase *) { return nullptr; }
+void OpeningShowcase_Draw(OpeningShowcase *) {}
+void OpeningShowcase_VBlank(OpeningShowcase *) {}
 // Stand in for the opening's sparkles: no unit, nothing drawn.
 SparkleUnit *OpeningSparkles_New(void) { return nullptr; }
 void OpeningSparkles_Update(SparkleUnit *, s32) {}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "g3d/g3d_glb.h"
 #include "g3d/g3d_staging.h"
@@ -37,7 +39,7 @@ class Title : public ftest::SaveTest {
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
     // The messages, the title's and the opening's pictures.
-    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/4/8", "a/1/2/8"}) UseKitFile(archive);
+    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/4/8", "a/0/6/5", "a/1/2/8"}) UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     VantorStartUp();
@@ -251,6 +253,71 @@ TEST_F(Title, TheIntroAndTheWaitingScreenDrawTheirModelsEveryFrame) {
   }
   EXPECT_TRUE(InTitle());
   EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+}
+
+// The opening's middle scene through the opening's own loop. Its frames
+// are told apart by the registers it writes: the swap to the lower screen
+// at the V-blank after frame 944, the parallax windows at frame 1600 and
+// the slide's windows at 1860.
+u32 MainWindow0V() { return GXi_Reg16(GX_REG_WIN0V); }
+u32 SubWindow1H() { return GXi_Reg16(GX_REG_SUB + GX_REG_WIN1H); }
+u32 VisibleWindows(u32 engine) { return GXi_DispCnt(engine) >> 13 & 7; }
+// The 9-bit vertical scroll of main BG n.
+u32 MainBgY(u32 n) { return GXi_Reg32(GX_REG_BG0OFS + 4 * n) >> 16 & 0x1FF; }
+
+TEST_F(Title, TheMiddleSceneChangesSidesOnItsFramesAndScrollsItsParallaxLayers) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  std::vector<std::pair<u32, u8>> sides;
+  u32 parallax = 0, slide = 0, slideMainWindow = 0, y1 = 0, y2 = 0;
+  for (u32 pass = 1; InOpening() && pass < 3000; pass++) {
+    MainLoopPass();
+    if (sides.empty() ? gSystem.mainScreenOnBottom != 0 : gSystem.mainScreenOnBottom != sides.back().second)
+      sides.push_back({pass, gSystem.mainScreenOnBottom});
+    if (!parallax && MainWindow0V() == (32u << 8 | 159) && VisibleWindows(0) == 1) parallax = pass;
+    if (!slide && SubWindow1H() == (1u << 8 | 0) && VisibleWindows(GX_REG_SUB) == 3) {
+      slide = pass;
+      slideMainWindow = MainWindow0V();
+    }
+    if (parallax && pass == parallax + 100) {
+      y1 = MainBgY(1);
+      y2 = MainBgY(2);
+    }
+  }
+  EXPECT_FALSE(InOpening());
+  // Below from 944, above for the panels, below and above again around the
+  // second creature, and below at the end, as scene 3 takes it.
+  ASSERT_EQ(sides.size(), 5u);
+  for (u32 i = 0; i < 5; i++) EXPECT_EQ(sides[i].second, (i + 1) % 2) << i;
+  for (u32 i = 1; i < 5; i++) EXPECT_GT(sides[i].first, sides[i - 1].first);
+  EXPECT_EQ(parallax - sides[0].first, 1600u - 944u);
+  EXPECT_EQ(slide - sides[0].first, 1860u - 944u);
+  EXPECT_EQ(slideMainWindow, 0u << 8 | 136);
+  EXPECT_GT(sides[1].first, slide);
+  // A hundred frames of parallax: BG1 up by 272 a frame and BG2 by 640
+  // from 256, both in 1/4096 of a pixel.
+  EXPECT_EQ(y1, (u32)(-(100 * 272 >> 12)) & 0x1FF);
+  EXPECT_EQ(y2, (u32)(-((0x100000 + 100 * 640) >> 12)) & 0x1FF);
+}
+
+// A skip tears the scene down in the frame it comes in, from any of its
+// arrangements, with the city, the parallax or the panels on the screens,
+// and the title comes up as after any skip.
+TEST_F(Title, ASkipInAnyStateOfTheMiddleSceneEndsItAtOnceWithItsWindowsOff) {
+  for (u32 frame : {700u, 1000u, 1700u, 1870u, 1990u, 2100u, 2200u}) {
+    SCOPED_TRACE(frame);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+    ASSERT_LE(PassUntil([] { return false; }, frame - 1), frame);
+    ASSERT_TRUE(InOpening());
+    Tap(PAD_BUTTON_A);
+    EXPECT_EQ(VisibleWindows(0), 0u);
+    EXPECT_EQ(VisibleWindows(GX_REG_SUB), 0u);
+    ASSERT_LE(PassUntil([] { return !InOpening(); }, 1), 1u);
+    ASSERT_LE(PassUntil(InTitle, 3), 3u);
+    for (u32 i = 0; i < 40; i++) MainLoopPass();
+    EXPECT_TRUE(InTitle());
+  }
 }
 
 }  // namespace f_title_test
