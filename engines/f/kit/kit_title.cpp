@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "g3d_resfix.h"
 #include "romfix/romfix.h"
 
 namespace fkit {
@@ -135,6 +136,41 @@ void AddOpeningScene2Tables(std::vector<Table> *t) {
   t->push_back({s + "LightColors", "u16", colours});
 }
 
+// The city's three sets: a texture file each (100-102) and their models,
+// two in the first set, all six in the second and one in the third.
+constexpr uint32_t kCityModels[3][6] = {{103, 104, 0, 0, 0, 0}, {105, 106, 107, 108, 109, 110}, {111, 0, 0, 0, 0, 0}};
+
+void AddOpeningCityTables(std::vector<Table> *t) {
+  const std::string c = "opening_city_sOpeningCity";
+  Bytes models, targets, moves, scale, edges;
+  for (const auto &row : kCityModels)
+    for (uint32_t m : row) Add32(models, m);
+  for (int32_t v : {0, 0, 0, 0, 8 << 12, 0, 0, 0, -64 << 12}) Add32(targets, (uint32_t)v);
+  for (int32_t v : {0, 0, 16 << 12, -32 << 12, 0, 0, 0, 4 << 12, 0}) Add32(moves, (uint32_t)v);
+  for (int32_t v : {4096, 4096, 4096}) Add32(scale, (uint32_t)v);
+  for (uint32_t i = 0; i < 8; i++) Add16(edges, (uint16_t)(0x0421 * i));
+  t->push_back({c + "Textures", "u32", Words({100, 101, 102})});
+  t->push_back({c + "Models", "u32", models});
+  t->push_back({c + "CameraTargets", "s32*3", targets});
+  t->push_back({c + "CameraMoves", "s32*3", moves});
+  Bytes turn, angle;
+  for (uint16_t v : {0, 0x4000, 0, 0}) Add16(turn, v);
+  for (uint16_t v : {0xF000, 0, 0, 0}) Add16(angle, v);
+  t->push_back({c + "CameraTurn", "u16*4", turn});
+  t->push_back({c + "CameraAngle", "u16*4", angle});
+  t->push_back({c + "Scale", "s32*3", scale});
+  t->push_back({c + "EdgeColors", "u16", edges});
+}
+
+// A texture file of one 8 x 8 texture and its palette.
+Bytes CityTextures(uint8_t fill) {
+  g3dfix::TexData data;
+  data.images.assign(64, fill);
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0({{"t", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
+
 void AddTitleTables(std::vector<Table> *t) {
   // Main BG0 is the 3D output on both screens' first engine.
   t->push_back({"title_screen_sTitleScreenModes", "u32*4", Modes(0, 0, 1)});
@@ -171,6 +207,7 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
   AddOpeningScene2Tables(t);
+  AddOpeningCityTables(t);
   AddIntroTables(t);
   t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
   // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
@@ -199,6 +236,11 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {62u, 63u, 64u, 69u, 70u, 71u, 76u, 77u, 78u, 80u, 82u}) opening[m] = Screen(m);
   for (uint32_t m : {61u, 68u, 72u}) opening[m] = Palette(m, 16);
   for (uint32_t m : {13u, 96u}) opening[m] = Palette(m, 256);
+  for (uint32_t set = 0; set < 3; set++) {
+    opening[100 + set] = CityTextures((uint8_t)(0x21 * (set + 1)));
+    for (uint32_t m : kCityModels[set])
+      if (m) opening[m] = g3dfix::Bmd0({g3dfix::Model("city" + std::to_string(m), {"root"}, {g3dfix::Material("mat")})});
+  }
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
   AddIntroFiles(f);

@@ -1299,13 +1299,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
                      SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
   return 1;
 }
-// Stand in for the opening's city: no set, no camera, nothing drawn.
-void OpeningScene2_Setup3DState(void) {}
-BOOL OpeningScene2_LoadCitySet(OpeningScene2 *, u32) { return TRUE; }
-void OpeningScene2_FreeCity(OpeningCutsceneApp *) {}
-void OpeningScene2_SwitchCitySet(OpeningCutsceneApp *, OpeningScene2 *, s32) {}
-void OpeningScene2_UpdateCityCamera(OpeningScene2 *, s32) {}
-void OpeningScene2_DrawCity(OpeningScene2 *) {}
 // Stand in for the opening's sprite set and twinkles: no sprites, no pool.
 void OpeningSprites_Init(OpeningSpriteData *) {}
 void OpeningSprites_Create(OpeningSpriteData *) {}

@@ -320,4 +320,43 @@ TEST_F(Title, ASkipInAnyStateOfTheMiddleSceneEndsItAtOnceWithItsWindowsOff) {
   }
 }
 
+// The city's command lists, frame by frame, from the kit's three sets (two
+// models, six, one): drawn from frame 944, not while a set loads, and gone
+// once the parallax takes over at 1600; the middle set under fog and BG1's
+// blend.
+TEST_F(Title, TheCityDrawsEachSetsModelsFromFrame944WithFogOverTheMiddleSet) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  std::vector<u32> lists = {0};
+  std::vector<u32> fog = {0}, blend = {0};
+  for (u32 pass = 1; pass < 1800; pass++) {
+    ftest::G3SeenMessages().clear();
+    MainLoopPass();
+    QVS_G3dGeFlushBuffer();
+    PORT_QvsG3Flush();
+    u32 bytes = 0;
+    for (const auto &m : ftest::G3SeenMessages())
+      if (m.type == 46) bytes += m.listLength;
+    lists.push_back(bytes);
+    fog.push_back(GXi_Reg16(GX_REG_DISP3DCNT) >> 7 & 1);
+    blend.push_back(MainBlendTargets());
+  }
+  u32 first = 0;
+  while (first < lists.size() && lists[first] == 0) first++;
+  ASSERT_LT(first, lists.size());
+  const auto at = [&](u32 frame) { return first + frame - 944; };
+  const u32 model = lists[first] / 2;
+  ASSERT_GT(model, 0u);
+  EXPECT_EQ(lists[first], 2 * model);
+  EXPECT_EQ(lists[at(1100)], 2 * model);
+  for (u32 f : {1191u, 1192u, 1193u}) EXPECT_EQ(lists[at(f)], 0u) << f;
+  EXPECT_EQ(lists[at(1194)], 6 * model);
+  EXPECT_EQ(lists[at(1300)], 6 * model);
+  EXPECT_EQ(lists[at(1450)], model);
+  EXPECT_EQ(lists[at(1700)], 0u);
+  EXPECT_EQ(fog[at(1190)], 0u);
+  EXPECT_EQ(fog[at(1300)], 1u);
+  EXPECT_EQ(fog[at(1450)], 0u);
+  EXPECT_EQ(blend[at(1300)], 2u | (1u | 32u) << 8);
+}
+
 }  // namespace f_title_test

@@ -93,7 +93,7 @@ struct OpeningShowcase {
 // One model of the city: its render object and the model file it is
 // made from.
 struct OpeningCityModel {
-  QVS_G3dRenderObj *renderObj;
+  QVS_G3dRenderObj renderObj;
   void *file;
 };
 
@@ -122,7 +122,7 @@ struct OpeningScene2 {
   SparklePool *sparkles;
   OpeningShowcase *showcase;
   void *cityTextureFile;
-  void *cityTextures;
+  G3dTextureBlock *cityTextures;
   Camera *cityCamera;
   OpeningCityModel cityModels[6];
   s32 cityModelCount;
@@ -168,6 +168,7 @@ void OpeningSparkles_Free(SparkleUnit *unit);
 // twinkles, and the creature showcase with the particles.
 void OpeningScene2_Setup3DState(void);
 BOOL OpeningScene2_LoadCitySet(OpeningScene2 *scene, u32 set);
+void OpeningScene2_LoadCitySetNow(OpeningScene2 *scene, u32 set);
 void OpeningScene2_FreeCity(OpeningCutsceneApp *app);
 void OpeningScene2_SwitchCitySet(OpeningCutsceneApp *app, OpeningScene2 *scene, s32 frame);
 void OpeningScene2_UpdateCityCamera(OpeningScene2 *scene, s32 frame);
