@@ -7,6 +7,7 @@
 
 #include "g3d_resfix.h"
 #include "romfix/romfix.h"
+#include "romfix/splfix.h"
 
 namespace fkit {
 
@@ -162,6 +163,31 @@ void AddOpeningCityTables(std::vector<Table> *t) {
   t->push_back({c + "EdgeColors", "u16", edges});
 }
 
+void AddOpeningShowcaseTables(std::vector<Table> *t) {
+  const std::string c = "opening_showcase_sOpeningShowcase";
+  Bytes positions;
+  for (int32_t v : {64, 120, 192, 120, 128, 140}) Add32(positions, (uint32_t)v);
+  t->push_back({c + "Species", "u32", Words({kShowcaseSpecies[0], kShowcaseSpecies[1], kShowcaseSpecies[2]})});
+  t->push_back({c + "Positions", "s32*2", positions});
+  t->push_back({c + "Emitters", "u32", Words({0, 1, 2, 3, 4, 5, 6, 7, 8})});
+}
+
+// The opening's particles: twelve short emitters (the showcase's bursts
+// 0-8 and the city's 9-11) over one texture.
+Bytes OpeningParticles() {
+  std::vector<romfix::SplEmitterDef> emitters(12);
+  for (uint32_t i = 0; i < emitters.size(); i++) {
+    emitters[i].flags = 1u << 14;  // deleted once its life is over
+    emitters[i].emitterLife = (uint16_t)(8 + i);
+    emitters[i].particleLife = 6;
+  }
+  romfix::SplTextureDef tex;
+  tex.param = (3u << 26) | (1u << 20) | (1u << 23);
+  tex.image.assign(64, 0x5A);
+  tex.palette.assign(8, 0x11);
+  return romfix::SplResource(emitters, {tex});
+}
+
 // A texture file of one 8 x 8 texture and its palette.
 Bytes CityTextures(uint8_t fill) {
   g3dfix::TexData data;
@@ -208,6 +234,7 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
   AddOpeningScene2Tables(t);
   AddOpeningCityTables(t);
+  AddOpeningShowcaseTables(t);
   AddIntroTables(t);
   t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
   // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
@@ -243,6 +270,9 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   }
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
+  std::vector<Bytes> particles(5);
+  particles[4] = OpeningParticles();
+  f->push_back({ArchivePath(kOpeningParticleArchive), romfix::Varc(particles)});
   AddIntroFiles(f);
   // The starter choice's archive: the cursor's four sprite members, the
   // preview window's picture (128 x 128) and palette, and two palettes;

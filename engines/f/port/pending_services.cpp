@@ -1318,15 +1318,6 @@ void OpeningSprites_Free(OpeningSpriteData *) {}
 SparklePool *SparklePool_New(u32) { return nullptr; }
 void SparklePool_SpawnPair(SparklePool *, BOOL) {}
 void SparklePool_Free(SparklePool *) {}
-// Stand in for the creature showcase: no creatures, no particle system,
-// each row over at once.
-void OpeningShowcase_Init(OpeningShowcase *) {}
-void OpeningShowcase_Free(OpeningShowcase *) {}
-BOOL OpeningShowcase_Play(OpeningShowcase *, u32, s32) { return TRUE; }
-void OpeningShowcase_StartEmitter(OpeningShowcase *, u32) {}
-ParticleSystem *OpeningShowcase_GetParticleSystem(OpeningShowcase *) { return nullptr; }
-void OpeningShowcase_Draw(OpeningShowcase *) {}
-void OpeningShowcase_VBlank(OpeningShowcase *) {}
 // Stand in for the opening's sparkles: no unit, nothing drawn.
 SparkleUnit *OpeningSparkles_New(void) { return nullptr; }
 void OpeningSparkles_Update(SparkleUnit *, s32) {}
