@@ -103,15 +103,15 @@ void OpeningScene2_LoadCityModels(OpeningScene2 *s, u32 set, u32 first, u32 end)
     const u32 member = sOpeningCityModels[set][i];
     if (member == 0) break;
     void *file = LoadMemberFromOpenVARC(archive, member, FALSE, HEAP_OPENING, FALSE);
+    if (file && !Easy3D_BindTextureToResource(file, s->cityTextures)) ErrorHandling_AssertFail();
     G3dModelSet *models = file ? QVS_G3dGetMdlSet((const G3dRes *)file) : nullptr;
-    if (!models || models->dict.numEntry != 1 || !s->cityTextures ||
-        !Easy3D_BindTextureToResource(file, s->cityTextures)) {
-      // A file that is no one-model set with our textures is left out.
-      ErrorHandling_AssertFail();
+    if (!models || models->dict.numEntry != 1) ErrorHandling_AssertFail();
+    G3dModel *model = models ? QVS_G3dGetMdlByIdx(models, 0) : nullptr;
+    if (!model) {
+      // No model to make the slot from: the file is left out.
       if (file) Heap_Free(file);
       continue;
     }
-    G3dModel *model = QVS_G3dGetMdlByIdx(models, 0);
     OpeningCityModel *slot = &s->cityModels[s->cityModelCount];
     slot->file = file;
     QVS_G3dRenderObjInit(&slot->renderObj, model);
