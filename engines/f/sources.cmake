@@ -38,6 +38,9 @@ set(F_SOURCES
   src/application/intro/praesk_intro_graphics.cpp
   src/application/intro/praesk_intro_tv.cpp
   src/application/title/opening_cutscene.cpp
+  src/application/title/opening_city.cpp
+  src/application/title/opening_scene2.cpp
+  src/application/title/opening_showcase.cpp
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp

@@ -198,6 +198,10 @@ inline uint8_t KitBerryFirmness(uint32_t n) { return n == 3 ? 0 : n == 4 ? 6 : n
 // base, step}: corner i's base (-i, 2i, 0), step (3, -2, 1) and full
 // (1000 + i, 0, 0).
 constexpr uint32_t kBerryTagOverlay = 85;
+// The opening's creature showcase: its three species by order value (each
+// with its pictures), and the particles' archive (member 4).
+constexpr uint32_t kShowcaseSpecies[3] = {kSpeciesMixed, kSpeciesMale, kSpeciesAnyPartner};
+constexpr uint32_t kOpeningParticleArchive = 61;
 // The treat cooking: its sync points, sounds by phase, frames of a falling
 // berry and of a sprite's animation, and its four windows (left, top,
 // width, height, palette).

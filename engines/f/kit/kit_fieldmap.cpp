@@ -181,6 +181,10 @@ std::vector<Bytes> KitWeatherMembers() {
       tables[type].push_back({kWeatherArchive, type == 0 ? 0u : type == 1 ? 1u : type, 0, set, 1, type == 1 ? 1u : 0u});
   const uint32_t members[4] = {63, 64, 61, 62};
   for (uint32_t type = 0; type < 4; type++) m[members[type]] = romfix::FSpriteResourceTable(type, tables[type]);
+  // The opening's middle scene takes its first layer from here.
+  m[55] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(kWeatherColourBase + 55)))});
+  m[56] = romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(128, 0x56))});
+  m[57] = romfix::G2dFile({romfix::G2dScrn(256, 256, 0, std::vector<uint16_t>(32 * 32, 2))});
   return m;
 }
 

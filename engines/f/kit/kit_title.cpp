@@ -3,7 +3,11 @@
 // each with a colour of its own, and the layers' and windows' templates.
 #include "fkit.h"
 
+#include <array>
+
+#include "g3d_resfix.h"
 #include "romfix/romfix.h"
+#include "romfix/splfix.h"
 
 namespace fkit {
 
@@ -107,6 +111,92 @@ void AddIntroFiles(std::vector<romfix::File> *f) {
 
 }  // namespace
 
+Bytes Layers(std::initializer_list<std::array<uint8_t, 3>> bases) {
+  Bytes b;
+  for (const auto &base : bases) {
+    const Bytes l = LayerTemplate(base[0], base[1], base[2]);
+    b.insert(b.end(), l.begin(), l.end());
+  }
+  return b;
+}
+
+void AddOpeningScene2Tables(std::vector<Table> *t) {
+  const std::string s = "opening_scene2_sOpeningScene2";
+  const char *layer = "s32*2,u32*2,u8*8,u32";
+  t->push_back({s + "Modes", "u32*4", Modes(0, 0, 1)});
+  // Layers 1-3 of the main engine, 4-7 of the sub.
+  t->push_back({s + "Layers", layer, Layers({{2, 1, 1}, {4, 2, 2}, {6, 3, 3}, {0, 0, 0}, {2, 1, 1}, {4, 2, 2}, {6, 3, 3}})});
+  // Layers 3, 1, 2, 5, 6 and 7.
+  t->push_back({s + "PanelLayers", layer, Layers({{6, 3, 0}, {2, 1, 1}, {4, 2, 2}, {2, 1, 1}, {4, 2, 2}, {6, 3, 0}})});
+  t->push_back({s + "FinalModes", "u32*4", Modes(0, 0, 0)});
+  t->push_back({s + "FinalLayers", layer, Layers({{0, 0, 3}, {0, 0, 3}})});
+  Bytes directions, colours;
+  for (int32_t v : {0, -4096, 0, 4096, 0, 0, 0, 0, -4096, -4096, 0, 0}) Add32(directions, (uint32_t)v);
+  for (uint16_t v : {0x7FFF, 0x4210, 0x318C, 0x2108}) Add16(colours, v);
+  t->push_back({s + "LightDirections", "s32", directions});
+  t->push_back({s + "LightColors", "u16", colours});
+}
+
+// The city's three sets: a texture file each (100-102) and their models,
+// two in the first set, all six in the second and one in the third.
+constexpr uint32_t kCityModels[3][6] = {{103, 104, 0, 0, 0, 0}, {105, 106, 107, 108, 109, 110}, {111, 0, 0, 0, 0, 0}};
+
+void AddOpeningCityTables(std::vector<Table> *t) {
+  const std::string c = "opening_city_sOpeningCity";
+  Bytes models, targets, moves, scale, edges;
+  for (const auto &row : kCityModels)
+    for (uint32_t m : row) Add32(models, m);
+  for (int32_t v : {0, 0, 0, 0, 8 << 12, 0, 0, 0, -64 << 12}) Add32(targets, (uint32_t)v);
+  for (int32_t v : {0, 0, 16 << 12, -32 << 12, 0, 0, 0, 4 << 12, 0}) Add32(moves, (uint32_t)v);
+  for (int32_t v : {4096, 4096, 4096}) Add32(scale, (uint32_t)v);
+  for (uint32_t i = 0; i < 8; i++) Add16(edges, (uint16_t)(0x0421 * i));
+  t->push_back({c + "Textures", "u32", Words({100, 101, 102})});
+  t->push_back({c + "Models", "u32", models});
+  t->push_back({c + "CameraTargets", "s32*3", targets});
+  t->push_back({c + "CameraMoves", "s32*3", moves});
+  Bytes turn, angle;
+  for (uint16_t v : {0, 0x4000, 0, 0}) Add16(turn, v);
+  for (uint16_t v : {0xF000, 0, 0, 0}) Add16(angle, v);
+  t->push_back({c + "CameraTurn", "u16*4", turn});
+  t->push_back({c + "CameraAngle", "u16*4", angle});
+  t->push_back({c + "Scale", "s32*3", scale});
+  t->push_back({c + "EdgeColors", "u16", edges});
+}
+
+void AddOpeningShowcaseTables(std::vector<Table> *t) {
+  const std::string c = "opening_showcase_sOpeningShowcase";
+  Bytes positions;
+  for (int32_t v : {64, 120, 192, 120, 128, 140}) Add32(positions, (uint32_t)v);
+  t->push_back({c + "Species", "u32", Words({kShowcaseSpecies[0], kShowcaseSpecies[1], kShowcaseSpecies[2]})});
+  t->push_back({c + "Positions", "s32*2", positions});
+  t->push_back({c + "Emitters", "u32", Words({0, 1, 2, 3, 4, 5, 6, 7, 8})});
+}
+
+// The opening's particles: twelve short emitters (the showcase's bursts
+// 0-8 and the city's 9-11) over one texture.
+Bytes OpeningParticles() {
+  std::vector<romfix::SplEmitterDef> emitters(12);
+  for (uint32_t i = 0; i < emitters.size(); i++) {
+    emitters[i].flags = 1u << 14;  // deleted once its life is over
+    emitters[i].emitterLife = (uint16_t)(8 + i);
+    emitters[i].particleLife = 6;
+  }
+  romfix::SplTextureDef tex;
+  tex.param = (3u << 26) | (1u << 20) | (1u << 23);
+  tex.image.assign(64, 0x5A);
+  tex.palette.assign(8, 0x11);
+  return romfix::SplResource(emitters, {tex});
+}
+
+// A texture file of one 8 x 8 texture and its palette.
+Bytes CityTextures(uint8_t fill) {
+  g3dfix::TexData data;
+  data.images.assign(64, fill);
+  data.palettes.assign(32, 0x11);
+  data.paletteNames = {{"p", 0, 0}};
+  return g3dfix::Btx0({{"t", (3u << 26) | (1u << 20) | (1u << 23), 64}}, data);
+}
+
 void AddTitleTables(std::vector<Table> *t) {
   // Main BG0 is the 3D output on both screens' first engine.
   t->push_back({"title_screen_sTitleScreenModes", "u32*4", Modes(0, 0, 1)});
@@ -142,6 +232,9 @@ void AddTitleTables(std::vector<Table> *t) {
   t->push_back({"opening_cutscene_sOpeningScene1Layers", "s32*2,u32*2,u8*8,u32", scene1});
   t->push_back({"opening_cutscene_sOpeningScene3Modes", "u32*4", Modes(0, 0, 0)});
   t->push_back({"opening_cutscene_sOpeningScene3Layer", "s32*2,u32*2,u8*8,u32", LayerTemplate(4, 2, 0)});
+  AddOpeningScene2Tables(t);
+  AddOpeningCityTables(t);
+  AddOpeningShowcaseTables(t);
   AddIntroTables(t);
   t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
   // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
@@ -164,8 +257,22 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {14u, 16u, 98u, 114u}) opening[m] = Picture(128, m);
   for (uint32_t m : {12u, 17u, 18u, 19u, 97u, 113u}) opening[m] = Screen(m);
   for (uint32_t m : {13u, 15u, 99u, 115u}) opening[m] = Palette(m, 16);
+  // The opening's middle scene: its layers' pictures and screens, and the
+  // two palettes whose last rows it takes.
+  for (uint32_t m : {58u, 59u, 60u, 65u, 66u, 67u, 73u, 74u, 75u, 79u, 81u, 95u}) opening[m] = Picture(128, m);
+  for (uint32_t m : {62u, 63u, 64u, 69u, 70u, 71u, 76u, 77u, 78u, 80u, 82u}) opening[m] = Screen(m);
+  for (uint32_t m : {61u, 68u, 72u}) opening[m] = Palette(m, 16);
+  for (uint32_t m : {13u, 96u}) opening[m] = Palette(m, 256);
+  for (uint32_t set = 0; set < 3; set++) {
+    opening[100 + set] = CityTextures((uint8_t)(0x21 * (set + 1)));
+    for (uint32_t m : kCityModels[set])
+      if (m) opening[m] = g3dfix::Bmd0({g3dfix::Model("city" + std::to_string(m), {"root"}, {g3dfix::Material("mat")})});
+  }
   f->push_back({ArchivePath(48), romfix::Varc(title)});
   f->push_back({ArchivePath(128), romfix::Varc(opening)});
+  std::vector<Bytes> particles(5);
+  particles[4] = OpeningParticles();
+  f->push_back({ArchivePath(kOpeningParticleArchive), romfix::Varc(particles)});
   AddIntroFiles(f);
   // The starter choice's archive: the cursor's four sprite members, the
   // preview window's picture (128 x 128) and palette, and two palettes;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "g3d/g3d_glb.h"
 #include "g3d/g3d_staging.h"
@@ -20,6 +22,10 @@
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/system.h"
+#include "f/voskel_sprite.h"
+#include "f/voskel_sprite_data.h"
+#include "fkit.h"
+#include "rtc/rtc.h"
 
 #include "f_frames.h"
 #include "g3_seen.h"
@@ -27,6 +33,24 @@
 #include "save_fixture.h"
 
 using namespace QZ_NS;
+
+namespace ftest {
+extern bool gClockSet;
+extern RTC_Time gClock;
+extern u32 gAsserts;
+}  // namespace ftest
+
+// The species of the creature sprites made while a case watches.
+static bool gWatchSpecies = false;
+static std::vector<u16> gSpecies;
+extern "C" void __real__ZN3kov25BuildVoskelSpriteTemplateEPNS_20VoskelSpriteTemplateEthhhhj(VoskelSpriteTemplate *, u16,
+                                                                                            u8, u8, u8, u8, u32);
+extern "C" void __wrap__ZN3kov25BuildVoskelSpriteTemplateEPNS_20VoskelSpriteTemplateEthhhhj(
+    VoskelSpriteTemplate *t, u16 species, u8 gender, u8 face, u8 shiny, u8 form, u32 personality) {
+  if (gWatchSpecies) gSpecies.push_back(species);
+  __real__ZN3kov25BuildVoskelSpriteTemplateEPNS_20VoskelSpriteTemplateEthhhhj(t, species, gender, face, shiny, form,
+                                                                               personality);
+}
 
 namespace f_title_test {
 
@@ -37,7 +61,7 @@ class Title : public ftest::SaveTest {
     ASSERT_TRUE(qvssndtest::UseRunner());
     UseKitFile(fkit::kSoundArchivePath);
     // The messages, the title's and the opening's pictures.
-    for (const char *archive : {"a/0/1/4", "a/0/2/6", "a/0/4/8", "a/1/2/8"}) UseKitFile(archive);
+    for (const char *archive : {"a/0/0/4", "a/0/1/4", "a/0/2/6", "a/0/4/8", "a/0/6/1", "a/0/6/5", "a/1/1/7", "a/1/2/8"}) UseKitFile(archive);
     ftest::gFrames = 0;
     ftest::gFrameHook = [](u32) {};
     VantorStartUp();
@@ -251,6 +275,164 @@ TEST_F(Title, TheIntroAndTheWaitingScreenDrawTheirModelsEveryFrame) {
   }
   EXPECT_TRUE(InTitle());
   EXPECT_EQ(gSystem.mainScreenOnBottom, 1);
+}
+
+// The opening's middle scene through the opening's own loop. Its frames
+// are told apart by the registers it writes: the swap to the lower screen
+// at the V-blank after frame 944, the parallax windows at frame 1600 and
+// the slide's windows at 1860.
+u32 MainWindow0V() { return GXi_Reg16(GX_REG_WIN0V); }
+u32 SubWindow1H() { return GXi_Reg16(GX_REG_SUB + GX_REG_WIN1H); }
+u32 VisibleWindows(u32 engine) { return GXi_DispCnt(engine) >> 13 & 7; }
+// The 9-bit vertical scroll of main BG n.
+u32 MainBgY(u32 n) { return GXi_Reg32(GX_REG_BG0OFS + 4 * n) >> 16 & 0x1FF; }
+
+TEST_F(Title, TheMiddleSceneChangesSidesOnItsFramesAndScrollsItsParallaxLayers) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  std::vector<std::pair<u32, u8>> sides;
+  u32 parallax = 0, slide = 0, slideMainWindow = 0, y1 = 0, y2 = 0;
+  for (u32 pass = 1; InOpening() && pass < 3000; pass++) {
+    MainLoopPass();
+    if (sides.empty() ? gSystem.mainScreenOnBottom != 0 : gSystem.mainScreenOnBottom != sides.back().second)
+      sides.push_back({pass, gSystem.mainScreenOnBottom});
+    if (!parallax && MainWindow0V() == (32u << 8 | 159) && VisibleWindows(0) == 1) parallax = pass;
+    if (!slide && SubWindow1H() == (1u << 8 | 0) && VisibleWindows(GX_REG_SUB) == 3) {
+      slide = pass;
+      slideMainWindow = MainWindow0V();
+    }
+    if (parallax && pass == parallax + 100) {
+      y1 = MainBgY(1);
+      y2 = MainBgY(2);
+    }
+  }
+  EXPECT_FALSE(InOpening());
+  // Below from 944, above for the panels, below and above again around the
+  // second creature, and below at the end, as scene 3 takes it.
+  ASSERT_EQ(sides.size(), 5u);
+  for (u32 i = 0; i < 5; i++) EXPECT_EQ(sides[i].second, (i + 1) % 2) << i;
+  for (u32 i = 1; i < 5; i++) EXPECT_GT(sides[i].first, sides[i - 1].first);
+  EXPECT_EQ(parallax - sides[0].first, 1600u - 944u);
+  EXPECT_EQ(slide - sides[0].first, 1860u - 944u);
+  EXPECT_EQ(slideMainWindow, 0u << 8 | 136);
+  EXPECT_GT(sides[1].first, slide);
+  // A hundred frames of parallax: BG1 up by 272 a frame and BG2 by 640
+  // from 256, both in 1/4096 of a pixel.
+  EXPECT_EQ(y1, (u32)(-(100 * 272 >> 12)) & 0x1FF);
+  EXPECT_EQ(y2, (u32)(-((0x100000 + 100 * 640) >> 12)) & 0x1FF);
+}
+
+// A skip tears the scene down in the frame it comes in, from any of its
+// arrangements, with the city, the parallax or the panels on the screens,
+// and the title comes up as after any skip.
+TEST_F(Title, ASkipInAnyStateOfTheMiddleSceneEndsItAtOnceWithItsWindowsOff) {
+  for (u32 frame : {700u, 1000u, 1700u, 1870u, 1990u, 2100u, 2200u}) {
+    SCOPED_TRACE(frame);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+    ASSERT_LE(PassUntil([] { return false; }, frame - 1), frame);
+    ASSERT_TRUE(InOpening());
+    Tap(PAD_BUTTON_A);
+    EXPECT_EQ(VisibleWindows(0), 0u);
+    EXPECT_EQ(VisibleWindows(GX_REG_SUB), 0u);
+    ASSERT_LE(PassUntil([] { return !InOpening(); }, 1), 1u);
+    ASSERT_LE(PassUntil(InTitle, 3), 3u);
+    for (u32 i = 0; i < 40; i++) MainLoopPass();
+    EXPECT_TRUE(InTitle());
+  }
+}
+
+// The city's command lists, frame by frame, from the kit's three sets (two
+// models, six, one): drawn from frame 944 (the swap to the lower screen),
+// not while a set loads; the middle set under fog and BG1's blend. The
+// particles of frame 700 have ended by then.
+TEST_F(Title, TheCityDrawsEachSetsModelsFromFrame944WithFogOverTheMiddleSet) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  std::vector<u32> lists = {0};
+  std::vector<u32> fog = {0}, blend = {0};
+  u32 first = 0;
+  for (u32 pass = 1; pass < 1800; pass++) {
+    ftest::G3SeenMessages().clear();
+    MainLoopPass();
+    QVS_G3dGeFlushBuffer();
+    PORT_QvsG3Flush();
+    u32 bytes = 0;
+    for (const auto &m : ftest::G3SeenMessages())
+      if (m.type == 46) bytes += m.listLength;
+    lists.push_back(bytes);
+    fog.push_back(GXi_Reg16(GX_REG_DISP3DCNT) >> 7 & 1);
+    blend.push_back(MainBlendTargets());
+    if (!first && gSystem.mainScreenOnBottom) first = pass;
+  }
+  ASSERT_NE(first, 0u);
+  const auto at = [&](u32 frame) { return first + frame - 944; };
+  const u32 model = lists[first] / 2;
+  ASSERT_GT(model, 0u);
+  EXPECT_EQ(lists[first], 2 * model);
+  EXPECT_EQ(lists[at(1100)], 2 * model);
+  for (u32 f : {1191u, 1192u, 1193u}) EXPECT_EQ(lists[at(f)], 0u) << f;
+  EXPECT_EQ(lists[at(1194)], 6 * model);
+  EXPECT_EQ(lists[at(1300)], 6 * model);
+  EXPECT_EQ(lists[at(1450)], model);
+  EXPECT_EQ(fog[at(1190)], 0u);
+  EXPECT_EQ(fog[at(1300)], 1u);
+  EXPECT_EQ(fog[at(1450)], 0u);
+  EXPECT_EQ(blend[at(1300)], 2u | (1u | 32u) << 8);
+}
+
+// The showcase's two creatures by the clock: from entry second mod 3 up
+// the table when hour x minute + second is odd, down it when even.
+TEST_F(Title, TheShowcasesTwoCreaturesFollowTheClock) {
+  struct Case {
+    RTC_Time clock;
+    u32 first, second;
+  };
+  const Case cases[] = {{{1, 2, 0}, 0, 2}, {{1, 1, 0}, 0, 1}, {{0, 0, 5}, 2, 0}, {{3, 7, 58}, 1, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.clock.second);
+    TearDown();
+    SetUp();
+    ftest::gClock = c.clock;
+    ftest::gClockSet = true;
+    gSpecies.clear();
+    gWatchSpecies = true;
+    PassUntil([] { return gSpecies.size() >= 2; }, 600);
+    gWatchSpecies = false;
+    ftest::gClockSet = false;
+    EXPECT_EQ(gSpecies, (std::vector<u16>{(u16)fkit::kShowcaseSpecies[c.first], (u16)fkit::kShowcaseSpecies[c.second]}));
+  }
+}
+
+// Each row opens main window 0's outside to BG0 and the sprites and closes
+// it to the sprites once its bursts have ended; the second row waits for
+// frame 2130 however early the first ends, and no check fails on the way.
+TEST_F(Title, TheShowcasesRowsOpenTheirWindowsInTurnTheSecondNotBefore2130) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  ASSERT_LE(PassUntil([] { return false; }, 9), 10u);  // past scene 1's music
+  ftest::gAsserts = 0;
+  u32 swap = 0;
+  std::vector<std::pair<u32, u32>> outside;  // pass, main window outside planes
+  for (u32 pass = 11; InOpening() && pass < 3000; pass++) {
+    MainLoopPass();
+    if (!swap && gSystem.mainScreenOnBottom) swap = pass;
+    const u32 planes = GXi_Reg16(GX_REG_WINOUT) & 0x3F;
+    if (outside.empty() || outside.back().second != planes) outside.push_back({pass, planes});
+  }
+  std::vector<std::pair<u32, u32>> rows;
+  for (const auto &o : outside)
+    if (o.second == (1u | 16u | 32u) || o.second == (16u | 32u)) rows.push_back(o);
+  ASSERT_GE(rows.size(), 4u);
+  // Drop the parallax's window (BG0 and sprites, opened at frame 1600).
+  while (rows.size() > 4) rows.erase(rows.begin());
+  EXPECT_EQ(rows[0].second, 1u | 16u | 32u);
+  EXPECT_EQ(rows[1].second, 16u | 32u);
+  EXPECT_EQ(rows[2].second, 1u | 16u | 32u);
+  EXPECT_EQ(rows[3].second, 16u | 32u);
+  // Six frames of zoom, a frame to start the bursts, their eight frames or
+  // more.
+  EXPECT_GE(rows[1].first - rows[0].first, 6u + 8u);
+  EXPECT_GE(rows[2].first - swap, 2130u - 944u);
+  EXPECT_EQ(ftest::gAsserts, 0u);
 }
 
 }  // namespace f_title_test

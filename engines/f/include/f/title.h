@@ -5,6 +5,7 @@
 #include "base/qz_types.h"
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
+#include "g2d/g2d_render.h"
 
 #include "f/easy3d.h"
 #include "f/window.h"
@@ -18,6 +19,16 @@ struct Camera;
 struct G3DPipelineBuffers;
 struct SysTask;
 struct SparkleUnit;
+struct SparklePool;
+struct ParticleSystem;
+struct SpriteList;
+struct Sprite;
+struct SpriteResource;
+struct SpriteResourceCollection;
+struct SpriteResourcesHeader;
+struct G2dCellTransferState;
+struct VoskelSpriteManager;
+struct VoskelSprite;
 
 enum : u32 {
   HEAP_TITLE = 30,
@@ -56,6 +67,81 @@ struct OpeningScene3 {
   BgConfig *bgConfig;
 };
 
+// Scene 2's sprite set: seventeen sprites from eleven resource sets.
+struct OpeningSpriteData {
+  SpriteList *list;
+  G2dRenderer *renderer;
+  SpriteResourceCollection *collections[4];
+  SpriteResource *resources[11][4];
+  Sprite *sprites[17];
+  SpriteResourcesHeader *headers[3];
+  G2dCellTransferState *cellTransfer;
+};
+
+// The two creatures near the end of scene 2 and the particles of the
+// whole scene.
+struct OpeningShowcase {
+  VoskelSpriteManager *spriteManager;
+  VoskelSprite *sprites[2];
+  void *particleBuffer;
+  ParticleSystem *particles;
+  s32 order[2];
+  u8 state;
+  u8 counter;
+};
+
+// One model of the city: its render object and the model file it is
+// made from.
+struct OpeningCityModel {
+  QVS_G3dRenderObj renderObj;
+  void *file;
+};
+
+struct OpeningWindowRect {
+  s16 x1;
+  s16 x2;
+  s16 y1;
+  s16 y2;
+};
+
+// The long middle scene: a city in 3D, sprites over parallax layers, two
+// creatures, and the screens changing sides.
+struct OpeningScene2 {
+  u8 state;
+  u8 innerState;
+  u8 setUp;
+  u8 graphicsLoaded;
+  u8 cityLoaded;
+  u8 cityLoading;
+  u8 cityMode;
+  u8 sparkleDivider;
+  u8 sparkleInterval;
+  u8 cityLoadStep;
+  BgConfig *bgConfig;
+  OpeningSpriteData *sprites;
+  SparklePool *sparkles;
+  OpeningShowcase *showcase;
+  void *cityTextureFile;
+  G3dTextureBlock *cityTextures;
+  Camera *cityCamera;
+  OpeningCityModel cityModels[6];
+  s32 cityModelCount;
+  u16 *savedMainBgPalette;
+  u8 poolSpritesHidden;
+  u8 windowsOnRequest;
+  u8 windowsOffRequest;
+  u8 showMask;
+  u8 hideMask;
+  OpeningWindowRect mainWindow;
+  OpeningWindowRect subWindow;
+  u8 arrangement;
+  u8 swapRequest;
+  u8 drawCityModels;
+  u8 drawParticles;
+  s32 parallaxA;
+  s32 parallaxB;
+};
+
 struct OpeningCutsceneApp {
   u32 heapId;
   s32 frame;
@@ -64,6 +150,7 @@ struct OpeningCutsceneApp {
   G3DPipelineBuffers *pipeline;
   u32 savedSeed;
   OpeningScene1 scene1;
+  OpeningScene2 scene2;
   OpeningScene3 scene3;
   u8 skippable;
 };
@@ -76,6 +163,41 @@ BOOL OpeningScene3_Run(OpeningCutsceneApp *app);
 SparkleUnit *OpeningSparkles_New(void);
 void OpeningSparkles_Update(SparkleUnit *unit, s32 frame);
 void OpeningSparkles_Free(SparkleUnit *unit);
+
+// Scene 2's pieces: the city in 3D and its camera, the sprite set with its
+// twinkles, and the creature showcase with the particles.
+void OpeningScene2_Setup3DState(void);
+BOOL OpeningScene2_LoadCitySet(OpeningScene2 *scene, u32 set);
+void OpeningScene2_LoadCitySetNow(OpeningScene2 *scene, u32 set);
+void OpeningScene2_FreeCity(OpeningCutsceneApp *app);
+void OpeningScene2_SwitchCitySet(OpeningCutsceneApp *app, OpeningScene2 *scene, s32 frame);
+void OpeningScene2_UpdateCityCamera(OpeningScene2 *scene, s32 frame);
+void OpeningScene2_DrawCity(OpeningScene2 *scene);
+void OpeningSprites_Init(OpeningSpriteData *data);
+void OpeningSprites_Create(OpeningSpriteData *data);
+void OpeningSprites_CreatePoolSprites(OpeningSpriteData *data, SparklePool *pool);
+void OpeningSprites_Update(OpeningSpriteData *data);
+void OpeningSprites_SetVisible(OpeningSpriteData *data, u32 slot, BOOL on);
+void OpeningSprites_SetAnimated(OpeningSpriteData *data, BOOL on);
+void OpeningSprites_SpreadPair(OpeningSpriteData *data);
+void OpeningSprites_SlideRight(OpeningSpriteData *data, s32 frame);
+void OpeningSprites_SlideLeft(OpeningSpriteData *data, s32 frame);
+void OpeningSprites_Drift(OpeningSpriteData *data, s32 frame);
+void OpeningSprites_SpinPair(OpeningSpriteData *data, s32 frame);
+void OpeningSprites_ScrollBanners(OpeningSpriteData *data, s32 speed);
+void OpeningSprites_PlaceBanners(OpeningSpriteData *data, u32 mode);
+void OpeningSprites_HidePoolSprites(SparklePool *pool);
+void OpeningSprites_Free(OpeningSpriteData *data);
+SparklePool *SparklePool_New(u32 count);
+void SparklePool_SpawnPair(SparklePool *pool, BOOL hidden);
+void SparklePool_Free(SparklePool *pool);
+void OpeningShowcase_Init(OpeningShowcase *showcase);
+void OpeningShowcase_Free(OpeningShowcase *showcase);
+BOOL OpeningShowcase_Play(OpeningShowcase *showcase, u32 row, s32 frame);
+void OpeningShowcase_StartEmitter(OpeningShowcase *showcase, u32 emitterId);
+ParticleSystem *OpeningShowcase_GetParticleSystem(OpeningShowcase *showcase);
+void OpeningShowcase_Draw(OpeningShowcase *showcase);
+void OpeningShowcase_VBlank(OpeningShowcase *showcase);
 
 // ---------------------------------------------------------------- the title
 
