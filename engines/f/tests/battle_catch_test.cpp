@@ -1,0 +1,70 @@
+// The catch formula in a running wild battle: the ball's modifier, the
+// defender's HP and status, the threshold each of four draws is held
+// against, and the values that need no draw at all.
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "f/battle_catch.h"
+#include "f/battle_context.h"
+#include "f/battle_system.h"
+
+using namespace QZ_NS;
+
+namespace f_battle_catch_test {
+
+class BattleCatch : public ftest::BattleScriptTest {};
+
+// The kit's grass foe has catch rate 45, the other kit creature 0. Each
+// case's value and threshold are worked by hand: value = 45 x modifier / 10
+// x (3 maxHP - 2 curHP) / (3 maxHP), x 2 asleep, x 1.5 poisoned; threshold
+// = 1048560 / sqrt(sqrt(16711680 / value)).
+TEST_F(BattleCatch, TheShakesFollowTheBallTheHPAndTheStatus) {
+  struct Case {
+    const char *what;
+    u32 species, ball, hp, status, level, turns, stage;
+    u32 threshold;  // 0: no draw, the result is `shakes`
+    u32 shakes;
+  } cases[] = {
+      {"plain ball at full HP: value 15", fkit::kSpeciesMale, 4, 60, 0, 20, 0, 6, 32767, 0},
+      {"asleep: 30", fkit::kSpeciesMale, 4, 60, 0x02, 20, 0, 6, 38835, 0},
+      {"frozen: 30", fkit::kSpeciesMale, 4, 60, 0x20, 20, 0, 6, 38835, 0},
+      {"poisoned: 22", fkit::kSpeciesMale, 4, 60, 0x08, 20, 0, 6, 36157, 0},
+      {"Great Ball (15): 22", fkit::kSpeciesMale, 3, 60, 0, 20, 0, 6, 36157, 0},
+      {"Nest Ball at 35 (10): 15", fkit::kSpeciesMale, 8, 60, 0, 35, 0, 6, 32767, 0},
+      {"Nest Ball at 25 (15): 22", fkit::kSpeciesMale, 8, 60, 0, 25, 0, 6, 36157, 0},
+      {"Timer Ball after 35 turns (40): 60", fkit::kSpeciesMale, 10, 60, 0, 20, 35, 6, 47661, 0},
+      {"Quick Ball on the first turn (40): 60", fkit::kSpeciesMale, 15, 60, 0, 20, 0, 6, 47661, 0},
+      {"Quick Ball later (10): 15", fkit::kSpeciesMale, 15, 60, 0, 20, 1, 6, 32767, 0},
+      {"Safari Ball at stage 6 (rate 45, 15): 22", fkit::kSpeciesMale, 5, 60, 0, 20, 0, 6, 36157, 0},
+      {"Safari Ball at stage 0 (rate 11, 15): 5", fkit::kSpeciesMale, 5, 60, 0, 20, 0, 0, 24965, 0},
+      {"at 1 HP (value 178), asleep: 356, caught", fkit::kSpeciesMale, 10, 1, 0x01, 20, 35, 6, 0, 4},
+      {"Master Ball", fkit::kSpeciesMixed, 1, 60, 0, 20, 0, 6, 0, 4},
+      {"rate 0: value 0, no shake", fkit::kSpeciesMixed, 4, 60, 0, 20, 0, 6, 0, 0},
+  };
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.what);
+      BattleVren &d = ctx->battlers[1];
+      ctx->defender = 1;
+      d.species = (u16)c.species, d.maxHP = 60, d.curHP = (s32)c.hp, d.status = c.status, d.level = (u8)c.level;
+      d.type1 = d.type2 = 10;
+      ctx->scriptItem = c.ball, ctx->turnCount = c.turns, ctx->safariCatchStage = (u8)c.stage;
+      // Several seeds, so that both outcomes of a draw are met.
+      for (u32 seed : {1u, 0x12345u, 0xCAFEu, 0x7777u}) {
+        sys->randState = seed;
+        const u32 shakes = BattleScript_CalcCatchShakes(sys, ctx);
+        if (!c.threshold) {
+          EXPECT_EQ(shakes, c.shakes);
+          EXPECT_EQ(sys->randState, seed) << "no number drawn";
+          continue;
+        }
+        u32 state = seed, expected = 0;
+        while (expected < 4 && ((state = state * 1103515245u + 24691u) >> 16) < c.threshold) expected++;
+        EXPECT_EQ(shakes, expected) << "seed " << seed;
+        EXPECT_EQ(sys->randState, state) << "a draw per shake and the one that stopped them";
+      }
+    }
+  });
+}
+
+}  // namespace f_battle_catch_test
