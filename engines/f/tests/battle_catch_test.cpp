@@ -3,16 +3,78 @@
 // against, and the values that need no draw at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "battle_fixture.h"
 #include "f/battle_catch.h"
+#include "f/battle_commands.h"
+#include "f/battler_data.h"
+#include "f/sys_task.h"
+#include "f/system.h"
 #include "f/battle_context.h"
 #include "f/battle_system.h"
 
 using namespace QZ_NS;
 
+namespace f_battle_present_test {
+extern std::vector<BallThrowParams> gBalls;
+}
+namespace f_wild_encounter_road_test {
+extern bool gCollectMessages;
+extern std::vector<u32> gMessages;
+}
+
 namespace f_battle_catch_test {
 
-class BattleCatch : public ftest::BattleScriptTest {};
+class BattleCatch : public ftest::BattleScriptTest {
+ protected:
+  // Throws the ball from a script and runs the battle's frames with the
+  // system tasks until the task ends: the frames, or `limit` + 1.
+  static u32 Throw(BattleSystem *sys, BattleContext *ctx, u32 limit = 600) {
+    BattleSystem_LoadScript(ctx, BATTLE_SCRIPT_SUBSCRIPTS, 0);
+    for (u32 frame = 1; frame <= limit; frame++) {
+      const u32 ended = BattleScript_Exec(sys, ctx);
+      SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+      Deliver(sys);
+      if (ended && !ctx->taskWork) return frame;
+    }
+    return limit + 1;
+  }
+  void SetUp() override {
+    BattleScriptTest::SetUp();
+    WriteScripts(BATTLE_SCRIPT_SUBSCRIPTS,
+                 {{0, ftest::Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End")}});
+    f_battle_present_test::gBalls.clear();
+    f_wild_encounter_road_test::gMessages.clear();
+    f_wild_encounter_road_test::gCollectMessages = true;
+  }
+  void TearDown() override {
+    f_wild_encounter_road_test::gCollectMessages = false;
+    BattleScriptTest::TearDown();
+  }
+};
+
+// In the double trainer battle with the first foe gone, the ball flies at
+// battler 3 (throw kind 17, resource 20003) and the trainer blocks it: two
+// messages, no shake worked out, no number drawn, the battle goes on.
+TEST_F(BattleCatch, ATrainerBlocksTheBallThrownAtItsRemainingCreature) {
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    ASSERT_TRUE(BattleSystem_GetBattleType(sys) & BT_TRAINER);
+    ctx->absentMask |= 2;
+    ctx->scriptItem = 4;
+    const u32 seed = sys->randState, thrown = sys->ballsThrown;
+    ASSERT_LE(Throw(sys, ctx), 600u);
+    ASSERT_EQ(f_battle_present_test::gBalls.size(), 1u);
+    EXPECT_EQ(f_battle_present_test::gBalls[0].kind, 17);
+    EXPECT_EQ(f_battle_present_test::gBalls[0].battler, 20003);
+    EXPECT_EQ(f_battle_present_test::gBalls[0].ballItem, 4);
+    EXPECT_EQ(f_wild_encounter_road_test::gMessages, (std::vector<u32>{859, 860}));
+    EXPECT_EQ(sys->randState, seed);
+    EXPECT_EQ(sys->ballsThrown, thrown + 1u);
+    EXPECT_NE(BattleSystem_GetResultMask(sys), (u8)BR_CAUGHT);
+  });
+}
 
 // The kit's grass foe has catch rate 45, the other kit creature 0. Each
 // case's value and threshold are worked by hand: value = 45 x modifier / 10

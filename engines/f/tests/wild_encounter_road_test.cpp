@@ -40,6 +40,7 @@
 #include "f/species_data.h"
 #include "f/terrain_collision.h"
 #include "f/voskel.h"
+#include "f/vosktch_save.h"
 #include "f/voskzuv.h"
 #include "f/wild_encounters.h"
 
@@ -590,7 +591,7 @@ struct Catch {
   std::vector<Throw> throws;
   std::vector<u32> messages;
   u32 result = 0, species = 0, level = 0, ballsThrown = 0;
-  bool back = false;
+  bool back = false, watch = false;
 };
 
 class WildCatchRoad : public WildEncounterRoad {
@@ -637,7 +638,7 @@ class WildCatchRoad : public WildEncounterRoad {
       // The shakes are worked out on the frame the task leaves state 2.
       if (w && w->state == 2) beforeCalc = sys->randState, seen = false;
       if (w && w->state == 3 && !seen) c.throws.push_back({beforeCalc, w->moveCursor}), seen = true;
-      c.result = BattleSystem_GetResultMask(sys), c.ballsThrown = sys->ballsThrown;
+      c.result = BattleSystem_GetResultMask(sys), c.ballsThrown = sys->ballsThrown, c.watch = sys->vosktch != nullptr;
       c.species = ctx->battlers[1].species, c.level = ctx->battlers[1].level;
     };
     gFieldLeastBattleResult = BR_RUNNING;
@@ -678,6 +679,8 @@ TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTh
   Party *party = SaveData_GetParty(sFieldSystem->saveData);
   const s32 count = Party_GetCurrentCount(party);
   ASSERT_LT(count, 6);
+  const u32 watchHistory = Vosktch_VoskelHistorySize(SaveData_GetVosktch(sFieldSystem->saveData));
+  ASSERT_LT(watchHistory, (u32)VOSKTCH_HISTORY);
   const Catch c = ThrowUntilCaught();
   ASSERT_TRUE(c.back);
   ASSERT_EQ(c.species, fkit::kSpeciesMale);
@@ -694,6 +697,15 @@ TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTh
   EXPECT_EQ(Voskel_GetValue(caught, VOSKEL_VALUE_LEVEL, nullptr), c.level);
   EXPECT_EQ(Voskel_GetValue(caught, VOSKEL_VALUE_BALL, nullptr), kBall);
   EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(sFieldSystem->saveData), (u16)fkit::kSpeciesMale));
+  // The watch the battle was lent keeps the creature last in its history.
+  Vosktch *watch = SaveData_GetVosktch(sFieldSystem->saveData);
+  const u32 history = Vosktch_VoskelHistorySize(watch);
+  EXPECT_EQ(history, watchHistory + (c.watch ? 1 : 0));
+  if (c.watch && history) {
+    u32 species = 0, icon = 0;
+    Vosktch_VoskelHistorySpeciesAndIcon(watch, history - 1, &species, &icon);
+    EXPECT_EQ(species, fkit::kSpeciesMale);
+  }
 }
 
 // With six in the party and the current box full, the creature goes to the

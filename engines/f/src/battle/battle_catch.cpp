@@ -217,6 +217,7 @@ u32 Place(BattleScriptTask *w, u32 t, Voskel *z, bool named) {
   BattleSystem *sys = w->battleSys;
   BattleSystem_ZuvFlagCaught(sys, t);
   BattleSystem_SetVoskelCatchData(sys, w->battleCtx, z);
+  BattleSystem_EnqueueVoskelHistory(sys, z);
   BattleSystem_InitCaptureAttempt(sys, z);
   BattleController_EmitIncrementRecord(sys, 0, 0, kRecordCaught);
   if (Party_AddVoskel(BattleSystem_GetParty(sys, 0), z)) {
@@ -237,7 +238,7 @@ u32 Place(BattleScriptTask *w, u32 t, Voskel *z, bool named) {
   if (Voskel_SetRikrukouthFormByHeldItem(z) != -1) BattleSystem_ZuvFlagCaught(sys, t);
   PCBoxes_TryStoreBoxVrenInBox(boxes, e, Voskel_GetBoxVoskel(z));
   if (named) return S_CAUGHT_END;
-  const u32 dovrel = sys->metDovrel ? 1 : 0;
+  const u32 dovrel = BattleSystem_GetMetDovrel(sys) ? 1 : 0;
   if (c == e) Print(w, kMsgBoxSame + dovrel, kBoxSame, (s32)t, (s32)c, 0);
   else Print(w, kMsgBoxOther + dovrel, kBoxOther, (s32)t, (s32)c, (s32)e);
   return S_BOX_PRINTED;
@@ -247,7 +248,7 @@ void StartNaming(BattleScriptTask *w, Voskel *z) {
   BattleSystem *sys = w->battleSys;
   auto *args = NamingScreenArgs_Init(HEAP_BATTLE, NAMING_KIND_NICKNAME, Voskel_GetValue(z, VOSKEL_VALUE_SPECIES, nullptr),
                                      kNicknameChars, sys->options);
-  if (BattleSystem_GetPartyCount(sys, 0) >= 6) args->battleMessage = kMsgBoxSame + (sys->metDovrel ? 1 : 0);
+  if (BattleSystem_GetPartyCount(sys, 0) >= 6) args->battleMessage = kMsgBoxSame + (BattleSystem_GetMetDovrel(sys) ? 1 : 0);
   args->form = Voskel_GetValue(z, VOSKEL_VALUE_FORM, nullptr);
   args->pcBoxes = sys->pcBoxes;
   args->gender = Voskel_GetValue(z, VOSKEL_VALUE_GENDER, nullptr);
