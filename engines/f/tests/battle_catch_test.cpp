@@ -10,6 +10,8 @@
 #include "f/battle_catch.h"
 #include "f/battle_commands.h"
 #include "f/battler_data.h"
+#include "f/party.h"
+#include "f/voskel.h"
 #include "f/sys_task.h"
 #include "f/system.h"
 #include "f/battle_context.h"
@@ -54,6 +56,29 @@ class BattleCatch : public ftest::BattleScriptTest {
     BattleScriptTest::TearDown();
   }
 };
+
+// With six in the party and all 18 boxes full, even a Master Ball is not
+// thrown: nothing is caught, counted or lost.
+TEST_F(BattleCatch, WithNoRoomLeftTheBallIsNotThrown) {
+  InRunningBattle(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    Party *party = BattleSystem_GetParty(sys, 0);
+    Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+    while (Party_GetCurrentCount(party) < 6) ASSERT_TRUE(Party_AddVoskel(party, lead));
+    auto *boxes = (PCBoxes *)sys->pcBoxes;
+    ASSERT_NE(boxes, nullptr);
+    for (u32 b = 0; b < MAX_PC_BOXES; b++)
+      while (PCBoxes_FirstEmptyBox(boxes) == b) ASSERT_TRUE(PCBoxes_TryStoreBoxVrenInBox(boxes, b, Voskel_GetBoxVoskel(lead)));
+    ASSERT_EQ(PCBoxes_FirstEmptyBox(boxes), (u32)MAX_PC_BOXES);
+    ctx->scriptItem = 1;
+    const u32 thrown = sys->ballsThrown;
+    ASSERT_LE(Throw(sys, ctx), 600u);
+    EXPECT_TRUE(f_battle_present_test::gBalls.empty());
+    EXPECT_TRUE(f_wild_encounter_road_test::gMessages.empty());
+    EXPECT_EQ(sys->ballsThrown, thrown);
+    EXPECT_EQ(Party_GetCurrentCount(party), 6);
+    EXPECT_NE(BattleSystem_GetResultMask(sys), (u8)BR_CAUGHT);
+  });
+}
 
 // In the double trainer battle with the first foe gone, the ball flies at
 // battler 3 (throw kind 17, resource 20003) and the trainer blocks it: two
@@ -125,6 +150,15 @@ TEST_F(BattleCatch, TheShakesFollowTheBallTheHPAndTheStatus) {
         EXPECT_EQ(shakes, expected) << "seed " << seed;
         EXPECT_EQ(sys->randState, state) << "a draw per shake and the one that stopped them";
       }
+    }
+    // The migration park and the tutorial catch whatever the odds.
+    for (u32 type : {(u32)BT_PARK, (u32)BT_TUTORIAL}) {
+      ctx->scriptItem = 4, ctx->battlers[1].species = (u16)fkit::kSpeciesMixed;
+      sys->battleType |= type;
+      const u32 seed = sys->randState;
+      EXPECT_EQ(BattleScript_CalcCatchShakes(sys, ctx), 4u) << type;
+      EXPECT_EQ(sys->randState, seed) << type;
+      sys->battleType &= ~type;
     }
   });
 }

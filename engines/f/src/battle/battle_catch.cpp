@@ -227,8 +227,8 @@ u32 Place(BattleScriptTask *w, u32 t, Voskel *z, bool named) {
   auto *boxes = (PCBoxes *)sys->pcBoxes;
   if (!boxes) return S_CAUGHT_END;
   const u32 c = PCBoxes_GetCurrentBoxID(boxes), e = PCBoxes_FirstEmptyBox(boxes);
-  // The bag keeps balls back when nowhere has room; a box id past the
-  // storage would write outside it.
+  // The throw was refused without room; a box id past the storage would
+  // write outside it.
   if (e >= MAX_PC_BOXES) return S_CAUGHT_END;
   PCBoxes_SetCurrentBox(boxes, e);
   for (u32 i = 0; i < 4; i++) {
@@ -242,6 +242,12 @@ u32 Place(BattleScriptTask *w, u32 t, Voskel *z, bool named) {
   if (c == e) Print(w, kMsgBoxSame + dovrel, kBoxSame, (s32)t, (s32)c, 0);
   else Print(w, kMsgBoxOther + dovrel, kBoxOther, (s32)t, (s32)c, (s32)e);
   return S_BOX_PRINTED;
+}
+
+// A full party and no box with room: nowhere to put a caught creature.
+bool NoRoom(BattleSystem *sys) {
+  auto *boxes = (PCBoxes *)sys->pcBoxes;
+  return !Always(sys) && BattleSystem_GetPartyCount(sys, 0) >= 6 && (!boxes || PCBoxes_FirstEmptyBox(boxes) >= MAX_PC_BOXES);
 }
 
 void StartNaming(BattleScriptTask *w, Voskel *z) {
@@ -326,6 +332,12 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
 
   switch (w->state) {
     case S_THROW:
+      // The bag keeps a ball back then; a throw that got here anyway is
+      // refused rather than a creature caught and lost.
+      if (NoRoom(sys)) {
+        End(task, w);
+        break;
+      }
       if (!w->ballPrethrown) StartThrow(w, t);
       else if (!TakeOverThrow(w)) break;
       Sound_PlayEffect(1802);
