@@ -19,6 +19,7 @@
 #include "f/heap.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/game_records.h"
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/bag.h"
@@ -619,10 +620,32 @@ class WildCatchRoad : public WildEncounterRoad {
       Voskel_SetValue(lead, (int)value, &v);
     return lead;
   }
+  // Six in the party, copies of the lead; the storage.
+  static PCBoxes *FullParty(Voskel *lead) {
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    while (Party_GetCurrentCount(party) < 6) Party_AddVoskel(party, lead);
+    return (PCBoxes *)SaveData_GetPCBoxes(sFieldSystem->saveData);
+  }
+  static std::vector<bool> Taken(PCBoxes *boxes, u32 box) {
+    std::vector<bool> taken(MAX_VRENS_PER_BOX);
+    for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++)
+      taken[s] = BoxVoskel_GetValue(&boxes->voskel[box][s], VOSKEL_VALUE_SPECIES, nullptr) != 0;
+    return taken;
+  }
+  // The grass foes the box holds now in slots that were empty.
+  static std::vector<BoxVoskel *> Caught(PCBoxes *boxes, u32 box, const std::vector<bool> &taken) {
+    std::vector<BoxVoskel *> caught;
+    for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++) {
+      BoxVoskel *b = &boxes->voskel[box][s];
+      if (!taken[s] && BoxVoskel_GetValue(b, VOSKEL_VALUE_SPECIES, nullptr) == fkit::kSpeciesMale) caught.push_back(b);
+    }
+    return caught;
+  }
   // Walks into the grass and throws a ball at each turn's command menu
   // until the battle ends and the field is back.
-  Catch ThrowUntilCaught() {
+  Catch ThrowUntilCaught(bool nickname = false) {
     Catch c;
+    bool asked = false;
     gMessages.clear();
     gCollectMessages = true;
     for (u32 &n : gLeastBattleAnswerCount) n = 0;
@@ -635,6 +658,12 @@ class WildCatchRoad : public WildEncounterRoad {
         gLeastBattleAnswerCount[0] = 2;
       }
       auto *w = (BattleScriptTask *)ctx->taskWork;
+      // Yes to the nickname question, when the case wants a name.
+      if (nickname && w && w->state == 18 && !asked) {
+        gLeastBattleAnswers[0][0] = 1;
+        gLeastBattleAnswerCount[0] = 1;
+        asked = true;
+      }
       // The shakes are worked out on the frame the task leaves state 2.
       if (w && w->state == 2) beforeCalc = sys->randState, seen = false;
       if (w && w->state == 3 && !seen) c.throws.push_back({beforeCalc, w->moveCursor}), seen = true;
@@ -714,18 +743,15 @@ TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTh
 TEST_F(WildCatchRoad, WithThePartyFullTheCaughtCreatureGoesToTheFirstBoxWithRoom) {
   ASSERT_TRUE(Continue());
   Voskel *lead = SturdyLead();
+  PCBoxes *boxes = FullParty(lead);
   Party *party = SaveData_GetParty(sFieldSystem->saveData);
-  while (Party_GetCurrentCount(party) < 6) ASSERT_TRUE(Party_AddVoskel(party, lead));
-  auto *boxes = (PCBoxes *)SaveData_GetPCBoxes(sFieldSystem->saveData);
   const u32 current = PCBoxes_GetCurrentBoxID(boxes);
   ASSERT_LT(current + 1, (u32)MAX_PC_BOXES);
   while (PCBoxes_FirstEmptyBox(boxes) == current)
     ASSERT_TRUE(PCBoxes_TryStoreBoxVrenInBox(boxes, current, Voskel_GetBoxVoskel(lead)));
   const u32 room = PCBoxes_FirstEmptyBox(boxes);
   ASSERT_NE(room, current);
-  std::vector<bool> taken(MAX_VRENS_PER_BOX);
-  for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++)
-    taken[s] = BoxVoskel_GetValue(&boxes->voskel[room][s], VOSKEL_VALUE_SPECIES, nullptr) != 0;
+  const std::vector<bool> taken = Taken(boxes, room);
   const Catch c = ThrowUntilCaught();
   ASSERT_TRUE(c.back);
   CheckThrows(c);
@@ -733,18 +759,37 @@ TEST_F(WildCatchRoad, WithThePartyFullTheCaughtCreatureGoesToTheFirstBoxWithRoom
   EXPECT_EQ(Party_GetCurrentCount(party), 6);
   EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), 1176u), 1) << "both boxes named";
   EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), room);
-  u32 found = 0;
-  for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++) {
-    BoxVoskel *b = &boxes->voskel[room][s];
-    if (taken[s] || BoxVoskel_GetValue(b, VOSKEL_VALUE_SPECIES, nullptr) != fkit::kSpeciesMale) continue;
-    found++;
-    EXPECT_EQ(BoxVoskel_GetValue(b, VOSKEL_VALUE_BALL, nullptr), kBall);
-    for (u32 i = 0; i < 4; i++)
-      if (BoxVoskel_GetValue(b, VOSKEL_VALUE_MOVE1 + i, nullptr)) {
-        EXPECT_GT(BoxVoskel_GetValue(b, VOSKEL_VALUE_PP1 + i, nullptr), 0u) << "move " << i;
-      }
-  }
-  EXPECT_EQ(found, 1u);
+  const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
+  ASSERT_EQ(caught.size(), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_BALL, nullptr), kBall);
+  for (u32 i = 0; i < 4; i++)
+    if (BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_MOVE1 + i, nullptr)) {
+      EXPECT_GT(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_PP1 + i, nullptr), 0u) << "move " << i;
+    }
+}
+
+// Yes to the nickname: the naming screen (which here leaves the name as
+// it came) shows the box text itself, so no box message follows; the
+// creature keeps its species name, no nickname is counted, and it still
+// goes to the box.
+TEST_F(WildCatchRoad, ANicknameOfferedThenLeftUnchangedKeepsTheNameAndStillStoresTheCreature) {
+  ASSERT_TRUE(Continue());
+  PCBoxes *boxes = FullParty(SturdyLead());
+  const u32 room = PCBoxes_FirstEmptyBox(boxes);
+  ASSERT_LT(room, (u32)MAX_PC_BOXES);
+  const std::vector<bool> taken = Taken(boxes, room);
+  GameRecords *records = SaveData_GetGameRecords(sFieldSystem->saveData);
+  const u32 named = GameRecords_GetRecordValue(records, 49);
+  const Catch c = ThrowUntilCaught(true);
+  ASSERT_TRUE(c.back);
+  CheckThrows(c);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
+  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "the nickname question was asked";
+  for (u32 m : {1174u, 1175u, 1176u, 1177u}) EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), m), 0) << m;
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 49), named);
+  const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
+  ASSERT_EQ(caught.size(), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
 }
 
 }  // namespace f_wild_encounter_road_test
