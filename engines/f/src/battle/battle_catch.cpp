@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/machine_mem.h"
+#include "gx/gx_disp.h"
 #include "host/asset.h"
 
 #include "f/application.h"
@@ -471,6 +472,8 @@ void BattleScript_CatchVrenTask(SysTask *task, void *param) {
     }
     case S_NAMING_OPEN:
       if (Fading(sys)) break;
+      GX_SetMasterBrightness(0);
+      GXS_SetMasterBrightness(0);
       StartNaming(w, z);
       w->state = S_NAMING;
       break;
