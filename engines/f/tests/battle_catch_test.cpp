@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "battle_fixture.h"
 #include "f/battle_catch.h"
 #include "f/battle_commands.h"
 #include "f/battler_data.h"
+#include "f/heap.h"
 #include "f/party.h"
 #include "f/voskel.h"
 #include "f/sys_task.h"
@@ -160,6 +162,24 @@ TEST_F(BattleCatch, TheShakesFollowTheBallTheHPAndTheStatus) {
       EXPECT_EQ(sys->randState, seed) << type;
       sys->battleType &= ~type;
     }
+  });
+}
+
+// A ball the presentation side already threw is taken over from battler
+// 0's display record rather than made again.
+TEST_F(BattleCatch, ABallAlreadyThrownIsTakenOverFromThePlayersRecord) {
+  WriteScripts(BATTLE_SCRIPT_SUBSCRIPTS,
+               {{0, ftest::Script().Op("StartCatchVrenTask", {1}).Op("WaitCatchVrenTask").Op("End")}});
+  InRunningBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    void *ball = Heap_Alloc(HEAP_BATTLE, 4);
+    std::memset(ball, 0, 4);
+    sys->battlers[0]->ballThrow = ball;
+    const u32 thrown = sys->ballsThrown;
+    ASSERT_LE(Throw(sys, ctx), 600u);
+    EXPECT_TRUE(f_battle_present_test::gBalls.empty()) << "no second ball made";
+    EXPECT_EQ(sys->battlers[0]->ballThrow, nullptr);
+    EXPECT_EQ(sys->ballsThrown, thrown + 1u);
+    EXPECT_EQ(f_wild_encounter_road_test::gMessages, (std::vector<u32>{859, 860}));
   });
 }
 
