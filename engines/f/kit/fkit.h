@@ -1016,6 +1016,12 @@ constexpr uint32_t kKitBattleMoveMembers = 34, kKitTwiceStrikingMove = 22, kKitT
 // its id) and the effect that lowers Attack one stage.
 constexpr uint32_t kKitScriptSet = 7, kKitVarDefender = 16, kKitVarEffectTarget = 17, kKitVarEffectKind = 5,
                    kKitVarEffectId = 34, kKitEffectLowerAttack = 22;
+constexpr uint32_t kKitSubscriptThrowBall = 11;
+// The catch modifiers (tenths) of balls 2-5 and the Safari Ball's rate
+// ratios by stage.
+constexpr uint8_t kKitBallMods[4] = {20, 15, 10, 15};
+constexpr uint8_t kKitSafariCatchRates[13][2] = {{10, 40}, {10, 35}, {10, 30}, {10, 25}, {10, 20}, {10, 15}, {10, 10},
+                                                 {15, 10}, {20, 10}, {25, 10}, {30, 10}, {35, 10}, {40, 10}};
 constexpr uint32_t kKitSubscriptEncounter = 0, kKitSubscriptHit = 2, kKitSubscriptFaint = 83,
                    kKitSubscriptExperience = 276, kKitBattleSubscripts = 277;
 constexpr uint32_t kKitBattlerPlayerSide = 3, kKitBattlerEnemySide = 4, kKitBattlerScripted = 255;

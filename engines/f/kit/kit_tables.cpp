@@ -175,6 +175,12 @@ std::vector<Table> Tables() {
     t.push_back({"battle_side_effects_sSideEffectSubscripts", "u32", subscripts});
     // The level-up panel's rows: HP, Attack, Defense, Special Attack,
     // Special Defense, Speed (creature fields 164-169), named 0-5.
+    // Great, Ultra, plain and Safari Balls' modifiers in tenths; the Safari
+    // Ball's rate ratios from stage 0 (the hardest) to 12.
+    t.push_back({"battle_catch_sBasicBallMod", "u8", {kKitBallMods[0], kKitBallMods[1], kKitBallMods[2], kKitBallMods[3]}});
+    Bytes safari;
+    for (const auto &r : kKitSafariCatchRates) safari.push_back(r[0]), safari.push_back(r[1]);
+    t.push_back({"battle_catch_sSafariCatchRate", "u8", safari});
     t.push_back({"battle_exp_task_sStatsBeforeLevelUp", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatsAfterLevelUp", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatsShown", "u16", words16(kKitLevelUpPanelStats)});
@@ -423,7 +429,8 @@ std::string ArchivePath(uint32_t n) { return romfix::ArchivePath(n); }
 // Archive 30, by effect: effect 0, a plain hit, works out a critical hit
 // and the damage. Archive 1, the subscripts: 0 brings both sides' first
 // creatures in, the foe's first; 2 takes the damage off the health bar and
-// marks a faint; 83 shows the faint; 276 pays the experience owed, if any;
+// marks a faint; 11 throws the ball the bag chose; 83 shows the faint; 276
+// pays the experience owed, if any;
 // every other one ends at once.
 void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   using Script = romfix::BattleScriptWriter;
@@ -458,6 +465,7 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   subs[kKitSubscriptFaint] = Script().Op("PlayFaintAnimation").Op("End").Bytes();
   subs[kKitSubscriptExperience] =
       Script().Op("CalcExpGain", {"none"}).Op("StartGetExpTask").Op("WaitGetExpTask").Label("none").Op("End").Bytes();
+  subs[kKitSubscriptThrowBall] = Script().Op("StartCatchVrenTask", {0}).Op("WaitCatchVrenTask").Op("End").Bytes();
   f->push_back({ArchivePath(1), romfix::Varc(subs)});
 }
 

@@ -27,6 +27,7 @@ romfix::FSpecies KitSpecies(uint32_t member) {
   case kSpeciesMale:
     set({39, 52, 43, 65, 60, 50}, 10, 10, 0, 1, 66, 94, 70);
     s.evYields = 3 << 2 | 1 << 6;  // 3 Attack, 1 Speed
+    s.catchRate = 45;  // the wild foe of the grass, catchable
     s.field27 = 30;  // a body colour past the colours' table
     s.eggGroups[0] = 5, s.eggGroups[1] = 1;  // its second group is the mixed one's first
     break;

@@ -372,12 +372,6 @@ void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
 s32 RodeReved4_CheatHpCalc(BattleSystem *, u32, s32 hpChange) { return hpChange; }
-// Stands in for the catch task: it ends at once.
-void BattleScript_CatchVrenTask(SysTask *task, void *work) {
-  ((BattleScriptTask *)work)->battleCtx->taskWork = nullptr;
-  Heap_Free(work);
-  SysTask_Done(task);
-}
 // Stand in for the level-up panel's sprites: the battle's screen has no
 // sprite system yet, so nothing is shown.
 void BattleScript_LoadPartyLevelUpIcon(BattleSystem *, BattleScriptTask *, Voskel *) {}
@@ -672,6 +666,12 @@ BOOL ov12_022377F8(void *ballThrow) {
 void ov12_0223783C(void *ballThrow) {
   if (ballThrow) Heap_Free(ballThrow);
 }
+// A phase of the throw runs a frame; the ball is never left in motion 4.
+void ov12_022368C8(void *ballThrow, u32) {
+  if (ballThrow) ((LeastBallThrow *)ballThrow)->framesLeft = 1;
+}
+BOOL ov12_022368D0(void *ballThrow) { return ov12_022377F8(ballThrow); }
+u32 ov12_02237890(void *) { return 0; }
 // Stand in for the battle animations' ball-seal effect: loaded at once, no
 // particles, over at once.
 void *ov12_02236004(u32 heapId, const BallSealEffectParams *params) {
@@ -880,6 +880,9 @@ void BtlIOCmd_PrintBattleMessage(BattleSystem *sys, BattlerData *data) {
 void BattleController_EmitSetupBattleUI(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SETUP_UI, {sys->seedDTO}); }
 void BattleController_EmitSetEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SET_ENCOUNTER, {}); }
 void BattleController_EmitShowEncounter(BattleSystem *sys, u32 b) { EmitWords(sys, b, BTLIO_SHOW_ENCOUNTER, {}); }
+void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 b, u32 ball) {
+  EmitWords(sys, b, BTLIO_OPEN_CAPTURE_BALL, {ball});
+}
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 b, u32 ball, u32 mode) {
   EmitWords(sys, b, BTLIO_SHOW_VOSKEL, {ball, mode});
 }

@@ -1,9 +1,11 @@
 // 10,000 damage calculations through the battle's formula, for two plain
-// battlers, against the same arithmetic written inline.
+// battlers, against the same arithmetic written inline; 10,000 catch
+// calculations of a plain ball at falling HP.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "f/battle_catch.h"
 #include "f/battle_context.h"
 #include "f/battle_damage.h"
 #include "f/battle_system.h"
@@ -87,5 +89,22 @@ void DamageInline(benchmark::State &state) {
   Finish();
 }
 BENCHMARK(DamageInline);
+
+void CatchFormula(benchmark::State &state) {
+  Prepare();
+  ctx->defender = 1, ctx->scriptItem = 4;
+  ctx->battlers[1].species = (u16)fkit::kSpeciesMale;
+  for (auto _ : state) {
+    u32 sum = 0;
+    for (u32 i = 0; i < kCalculations; i++) {
+      ctx->battlers[1].curHP = (s32)(1 + i % 100);
+      sum += BattleScript_CalcCatchShakes(sys, ctx);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * kCalculations);
+  Finish();
+}
+BENCHMARK(CatchFormula);
 
 }  // namespace f_battle_bench

@@ -19,10 +19,13 @@
 #include "f/heap.h"
 #include "f/field_system.h"
 #include "f/field_task.h"
+#include "f/game_records.h"
 #include "f/main.h"
 #include "f/math_util.h"
 #include "f/bag.h"
+#include "f/battle_commands.h"
 #include "f/battle_context.h"
+#include "f/battle_message.h"
 #include "f/battle_controller.h"
 #include "f/battle_main.h"
 #include "f/battle_script.h"
@@ -38,6 +41,8 @@
 #include "f/species_data.h"
 #include "f/terrain_collision.h"
 #include "f/voskel.h"
+#include "f/vosktch_save.h"
+#include "f/voskzuv.h"
 #include "f/wild_encounters.h"
 
 #include "f/weather.h"
@@ -126,6 +131,21 @@ extern "C" void __wrap__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSyste
                                               dto->totalTurnsElapsed,
                                               dto->leveledUpVrensMask};
   __real__ZN3kov31RoamerAfterBattle_UpdateRoamersEPNS_11FieldSystemEPNS_14FieldBattleDTOE(fs, dto);
+}
+
+namespace f_wild_encounter_road_test {
+// The battle messages printed, when a case collects them.
+bool gCollectMessages = false;
+std::vector<u32> gMessages;
+}  // namespace f_wild_encounter_road_test
+
+extern "C" u8 __real__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(
+    BattleSystem *, MessageLoader *, BattleMessage *, u32);
+extern "C" u8 __wrap__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(
+    BattleSystem *sys, MessageLoader *loader, BattleMessage *m, u32 speed) {
+  if (f_wild_encounter_road_test::gCollectMessages) f_wild_encounter_road_test::gMessages.push_back(m->messageId);
+  return __real__ZN3kov19BattleMessage_PrintEPNS_12BattleSystemEPNS_13MessageLoaderEPNS_13BattleMessageEj(sys, loader, m,
+                                                                                                          speed);
 }
 
 namespace f_wild_encounter_road_test {
@@ -554,6 +574,222 @@ TEST_F(WildEncounterRoad, AWildBattleFromTheGrassIsFoughtUntilTheFoeFaints) {
   EXPECT_EQ(levelUpMask, 1u);
   EXPECT_EQ(gGrownAtEvolutionCheck, 1);
   EXPECT_EQ(gAfterBattle.levelUpMask, 0) << "the evolution check took the bit";
+}
+
+
+// The kit's grass foe (catch rate 45) met as the first battle's is, at full
+// HP and without a status, a plain ball thrown each turn through the bag:
+// value 45 x 10 / 10 x maxHP / (3 maxHP) = 15, sqrt(sqrt(16711680 / 15)) =
+// 32, so each of four draws shakes the ball while its low 16 bits are below
+// 1048560 / 32 = 32767. Each throw's shakes follow from the battle's
+// generator as the throw found it; each break-out prints 863 + its shakes;
+// the catch ends the battle caught and the creature (its ball the one
+// thrown) joins the party, or with the party full the first box with room.
+struct Throw {
+  u32 randState, shakes;
+};
+struct Catch {
+  std::vector<Throw> throws;
+  std::vector<u32> messages;
+  u32 result = 0, species = 0, level = 0, ballsThrown = 0;
+  bool back = false, watch = false;
+};
+
+class WildCatchRoad : public WildEncounterRoad {
+ protected:
+  static constexpr u32 kBall = 4;
+  void SetUp() override {
+    WildEncounterRoad::SetUp();
+    for (u32 a : {0u, 1u, 30u}) UseKitFile(PathOf(a).c_str());
+    RTC_SetHostClock(2027, 1, 10, 9, 0, 0);
+  }
+  void TearDown() override {
+    gFieldLeastBattleResult = BR_WIN;
+    f_battle_start_test::gAtEachStep = nullptr;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    gCollectMessages = false;
+    WildEncounterRoad::TearDown();
+  }
+  // The lead sturdy enough to outlast every turn of throwing.
+  static Voskel *SturdyLead() {
+    Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(sFieldSystem->saveData), 0);
+    for (auto [value, v] : {std::pair<u32, u32>{VOSKEL_VALUE_MAX_HP, 999},
+                            {VOSKEL_VALUE_CURRENT_HP, 999},
+                            {VOSKEL_VALUE_DEFENSE, 250},
+                            {VOSKEL_VALUE_SPEED, 99}})
+      Voskel_SetValue(lead, (int)value, &v);
+    return lead;
+  }
+  // Six in the party, copies of the lead; the storage.
+  static PCBoxes *FullParty(Voskel *lead) {
+    Party *party = SaveData_GetParty(sFieldSystem->saveData);
+    while (Party_GetCurrentCount(party) < 6) Party_AddVoskel(party, lead);
+    return (PCBoxes *)SaveData_GetPCBoxes(sFieldSystem->saveData);
+  }
+  static std::vector<bool> Taken(PCBoxes *boxes, u32 box) {
+    std::vector<bool> taken(MAX_VRENS_PER_BOX);
+    for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++)
+      taken[s] = BoxVoskel_GetValue(&boxes->voskel[box][s], VOSKEL_VALUE_SPECIES, nullptr) != 0;
+    return taken;
+  }
+  // The grass foes the box holds now in slots that were empty.
+  static std::vector<BoxVoskel *> Caught(PCBoxes *boxes, u32 box, const std::vector<bool> &taken) {
+    std::vector<BoxVoskel *> caught;
+    for (u32 s = 0; s < MAX_VRENS_PER_BOX; s++) {
+      BoxVoskel *b = &boxes->voskel[box][s];
+      if (!taken[s] && BoxVoskel_GetValue(b, VOSKEL_VALUE_SPECIES, nullptr) == fkit::kSpeciesMale) caught.push_back(b);
+    }
+    return caught;
+  }
+  // Walks into the grass and throws a ball at each turn's command menu
+  // until the battle ends and the field is back.
+  Catch ThrowUntilCaught(bool nickname = false) {
+    Catch c;
+    bool asked = false;
+    gMessages.clear();
+    gCollectMessages = true;
+    for (u32 &n : gLeastBattleAnswerCount) n = 0;
+    u32 beforeCalc = 0;
+    bool seen = false;
+    f_battle_start_test::gAtEachStep = [&](BattleSystem *sys, BattleContext *ctx) {
+      if (ctx->controlState == BCS_INIT_COMMAND_SELECTION && !gLeastBattleAnswerCount[0] && !ctx->taskWork) {
+        gLeastBattleAnswers[0][0] = 2;                 // the bag
+        gLeastBattleAnswers[0][1] = 2u << 16 | kBall;  // the balls' page
+        gLeastBattleAnswerCount[0] = 2;
+      }
+      auto *w = (BattleScriptTask *)ctx->taskWork;
+      // Yes to the nickname question, when the case wants a name.
+      if (nickname && w && w->state == 18 && !asked) {
+        gLeastBattleAnswers[0][0] = 1;
+        gLeastBattleAnswerCount[0] = 1;
+        asked = true;
+      }
+      // The shakes are worked out on the frame the task leaves state 2.
+      if (w && w->state == 2) beforeCalc = sys->randState, seen = false;
+      if (w && w->state == 3 && !seen) c.throws.push_back({beforeCalc, w->moveCursor}), seen = true;
+      c.result = BattleSystem_GetResultMask(sys), c.ballsThrown = sys->ballsThrown, c.watch = sys->vosktch != nullptr;
+      c.species = ctx->battlers[1].species, c.level = ctx->battlers[1].level;
+    };
+    gFieldLeastBattleResult = BR_RUNNING;
+    LCRNG_SetSeed(0x5EED);
+    if (!WalkTheGrass(200)) return c;
+    for (u32 f = 0; f < 30000 && !c.back; f++) {
+      MainLoopPass();
+      c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
+    }
+    gCollectMessages = false;
+    c.messages = gMessages;
+    return c;
+  }
+  // Each throw's shakes as worked by hand from the generator it met, and
+  // the messages a break-out prints; true when the last throw caught.
+  static void CheckThrows(const Catch &c) {
+    ASSERT_FALSE(c.throws.empty());
+    u32 brokeOut = 0;
+    for (size_t i = 0; i < c.throws.size(); i++) {
+      u32 state = c.throws[i].randState, shakes = 0;
+      while (shakes < 4 && ((state = state * 1103515245u + 24691u) >> 16 & 0xFFFF) < 32767) shakes++;
+      EXPECT_EQ(c.throws[i].shakes, shakes) << "throw " << i;
+      EXPECT_EQ(shakes == 4, i + 1 == c.throws.size()) << "only the last throw catches, " << i;
+      if (shakes < 4) {
+        EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), 863 + shakes), c.messages.end()) << "throw " << i;
+      }
+      brokeOut += shakes < 4;
+    }
+    EXPECT_EQ(c.ballsThrown, c.throws.size());
+    EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), 867u), 1) << "caught once";
+    EXPECT_GE(brokeOut, 1u) << "the seed meets a failed throw first";
+  }
+};
+
+TEST_F(WildCatchRoad, BallsThrownAtTheWildFoeShakeAsTheFormulaSaysUntilItJoinsTheParty) {
+  ASSERT_TRUE(Continue());
+  SturdyLead();
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  const s32 count = Party_GetCurrentCount(party);
+  ASSERT_LT(count, 6);
+  const u32 watchHistory = Vosktch_VoskelHistorySize(SaveData_GetVosktch(sFieldSystem->saveData));
+  ASSERT_LT(watchHistory, (u32)VOSKTCH_HISTORY);
+  const Catch c = ThrowUntilCaught();
+  ASSERT_TRUE(c.back);
+  ASSERT_EQ(c.species, fkit::kSpeciesMale);
+  CheckThrows(c);
+  EXPECT_EQ(c.result, (u32)BR_CAUGHT);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
+  // A new species: its index entry, then the nickname question (answered
+  // No), and no box message.
+  EXPECT_NE(std::find(c.messages.begin(), c.messages.end(), 871u), c.messages.end());
+  for (u32 m : {1174u, 1175u, 1176u, 1177u}) EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), m), 0) << m;
+  ASSERT_EQ(Party_GetCurrentCount(party), count + 1);
+  Voskel *caught = Party_GetVoskelBySlotIndex(party, count);
+  EXPECT_EQ(Voskel_GetValue(caught, VOSKEL_VALUE_SPECIES, nullptr), fkit::kSpeciesMale);
+  EXPECT_EQ(Voskel_GetValue(caught, VOSKEL_VALUE_LEVEL, nullptr), c.level);
+  EXPECT_EQ(Voskel_GetValue(caught, VOSKEL_VALUE_BALL, nullptr), kBall);
+  EXPECT_TRUE(Voskzuv_HasCaughtSpecies(SaveData_GetVoskzuv(sFieldSystem->saveData), (u16)fkit::kSpeciesMale));
+  // The watch the battle was lent keeps the creature last in its history.
+  Vosktch *watch = SaveData_GetVosktch(sFieldSystem->saveData);
+  const u32 history = Vosktch_VoskelHistorySize(watch);
+  EXPECT_EQ(history, watchHistory + (c.watch ? 1 : 0));
+  if (c.watch && history) {
+    u32 species = 0, icon = 0;
+    Vosktch_VoskelHistorySpeciesAndIcon(watch, history - 1, &species, &icon);
+    EXPECT_EQ(species, fkit::kSpeciesMale);
+  }
+}
+
+// With six in the party and the current box full, the creature goes to the
+// next box, which becomes the current one, its moves' PP full; the message
+// names both boxes.
+TEST_F(WildCatchRoad, WithThePartyFullTheCaughtCreatureGoesToTheFirstBoxWithRoom) {
+  ASSERT_TRUE(Continue());
+  Voskel *lead = SturdyLead();
+  PCBoxes *boxes = FullParty(lead);
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  const u32 current = PCBoxes_GetCurrentBoxID(boxes);
+  ASSERT_LT(current + 1, (u32)MAX_PC_BOXES);
+  while (PCBoxes_FirstEmptyBox(boxes) == current)
+    ASSERT_TRUE(PCBoxes_TryStoreBoxVrenInBox(boxes, current, Voskel_GetBoxVoskel(lead)));
+  const u32 room = PCBoxes_FirstEmptyBox(boxes);
+  ASSERT_NE(room, current);
+  const std::vector<bool> taken = Taken(boxes, room);
+  const Catch c = ThrowUntilCaught();
+  ASSERT_TRUE(c.back);
+  CheckThrows(c);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
+  EXPECT_EQ(Party_GetCurrentCount(party), 6);
+  EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), 1176u), 1) << "both boxes named";
+  EXPECT_EQ(PCBoxes_GetCurrentBoxID(boxes), room);
+  const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
+  ASSERT_EQ(caught.size(), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_BALL, nullptr), kBall);
+  for (u32 i = 0; i < 4; i++)
+    if (BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_MOVE1 + i, nullptr)) {
+      EXPECT_GT(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_PP1 + i, nullptr), 0u) << "move " << i;
+    }
+}
+
+// Yes to the nickname: the naming screen (which here leaves the name as
+// it came) shows the box text itself, so no box message follows; the
+// creature keeps its species name, no nickname is counted, and it still
+// goes to the box.
+TEST_F(WildCatchRoad, ANicknameOfferedThenLeftUnchangedKeepsTheNameAndStillStoresTheCreature) {
+  ASSERT_TRUE(Continue());
+  PCBoxes *boxes = FullParty(SturdyLead());
+  const u32 room = PCBoxes_FirstEmptyBox(boxes);
+  ASSERT_LT(room, (u32)MAX_PC_BOXES);
+  const std::vector<bool> taken = Taken(boxes, room);
+  GameRecords *records = SaveData_GetGameRecords(sFieldSystem->saveData);
+  const u32 named = GameRecords_GetRecordValue(records, 49);
+  const Catch c = ThrowUntilCaught(true);
+  ASSERT_TRUE(c.back);
+  CheckThrows(c);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
+  EXPECT_EQ(gLeastBattleAnswerCount[0], 0u) << "the nickname question was asked";
+  for (u32 m : {1174u, 1175u, 1176u, 1177u}) EXPECT_EQ(std::count(c.messages.begin(), c.messages.end(), m), 0) << m;
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 49), named);
+  const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
+  ASSERT_EQ(caught.size(), 1u);
+  EXPECT_EQ(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
 }
 
 }  // namespace f_wild_encounter_road_test

@@ -16,6 +16,7 @@ enum : u32 {
   BTLIO_SHOW_ENCOUNTER = 3,
   BTLIO_SHOW_VOSKEL = 4,
   BTLIO_RETURN_VOSKEL = 5,
+  BTLIO_OPEN_CAPTURE_BALL = 6,
   BTLIO_DELETE_VOSKEL = 7,
   BTLIO_SET_TRAINER_ENCOUNTER = 8,
   BTLIO_THROW_TRAINER_BALL = 9,
@@ -62,6 +63,7 @@ void BattleController_EmitSetEncounter(BattleSystem *sys, u32 battler);
 void BattleController_EmitShowEncounter(BattleSystem *sys, u32 battler);
 void BattleController_EmitShowVoskel(BattleSystem *sys, u32 battler, u32 ball, u32 mode);
 void BattleController_EmitReturnVoskel(BattleSystem *sys, BattleContext *ctx, u32 battler);
+void BattleController_EmitOpenCaptureBall(BattleSystem *sys, u32 battler, u32 ball);
 void BattleController_EmitDeleteVoskel(BattleSystem *sys, u32 battler);
 void BattleController_EmitSetTrainerEncounter(BattleSystem *sys, u32 battler);
 void BattleController_EmitThrowTrainerBall(BattleSystem *sys, u32 battler, u32 kind);

@@ -220,6 +220,10 @@ void BattleSystem_SetNumSafariBalls(BattleSystem *sys, u32 n);
 // Sets the slot's bit in the battler's mask (a creature shown).
 void BattleSystem_GetBattleParticipantMask(BattleSystem *sys, u32 battler, u32 slot);
 void BattleSystem_TryIncrementRecordValue(BattleSystem *sys, u32 record);
+// The creature's box record pushed into the touch watch's history, when
+// the player has the watch.
+void BattleSystem_EnqueueVoskelHistory(BattleSystem *sys, Voskel *creature);
+u32 BattleSystem_GetMetDovrel(BattleSystem *sys);
 void BattleSystem_InitCaptureAttempt(BattleSystem *sys, Voskel *creature);
 void BattleSystem_ZuvFlagSeen(BattleSystem *sys, u32 battler);
 void BattleSystem_ZuvFlagCaught(BattleSystem *sys, u32 battler);

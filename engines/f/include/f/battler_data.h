@@ -74,6 +74,11 @@ void *ov12_02237728(const BallThrowParams *params);
 BOOL ov12_02237810(void *ballThrow);
 BOOL ov12_022377F8(void *ballThrow);
 void ov12_0223783C(void *ballThrow);
+// Starts a phase of the throw; nonzero while the phase runs; the motion
+// the ball is in.
+void ov12_022368C8(void *ballThrow, u32 phase);
+BOOL ov12_022368D0(void *ballThrow);
+u32 ov12_02237890(void *ballThrow);
 void ov12_02237E0C(void *ballThrow, u32 shown);
 void ov12_02237E30(void *ballThrow, u32 state);
 void ov12_02237E34(void *ballThrow, u32 priority);

@@ -22,6 +22,7 @@
 #include "f/player.h"
 #include "f/tv_segment.h"
 #include "f/voskel.h"
+#include "f/vosktch_save.h"
 #include "f/voskel_traits.h"
 #include "f/voskzuv.h"
 
@@ -383,6 +384,12 @@ void BattleSystem_GetBattleParticipantMask(BattleSystem *sys, u32 battler, u32 s
 void BattleSystem_TryIncrementRecordValue(BattleSystem *sys, u32 record) {
   if (!(sys->battleStatusMask & BST_PLAYBACK)) GameRecords_IncrementRecordValue(sys->records, record);
 }
+
+void BattleSystem_EnqueueVoskelHistory(BattleSystem *sys, Voskel *creature) {
+  if (sys->vosktch) Vosktch_VoskelHistoryEnqueue(sys->vosktch, Voskel_GetBoxVoskel(creature));
+}
+
+u32 BattleSystem_GetMetDovrel(BattleSystem *sys) { return sys->metDovrel; }
 
 void BattleSystem_InitCaptureAttempt(BattleSystem *sys, Voskel *creature) {
   CaptureAttempt_Init(sys->captureAttempt, creature, sys->resultMask, sys->ballsThrown, HEAP_BATTLE);
