@@ -755,7 +755,15 @@ void OS_JoinThread(OS_Thread *t) {
   bool finished;
   if (StateOf(t) == OS_THREAD_STATE_TERMINATED) {
     // Returns at once; a host thread that has already finished is released
-    // too, so that it does not keep its stack until the next reset.
+    // too, so that it does not keep its stack until the next reset. One
+    // that has just ended may still be on its way out of its host thread
+    // (its state is set before its handle is given up): wait for that, or
+    // the handle would be kept unjoined.
+    while (StartedOf(t) == 1 && StateOf(t) == OS_THREAD_STATE_TERMINATED) {
+      SDL_UnlockMutex(ThreadMutex());
+      SDL_Delay(1);
+      SDL_LockMutex(ThreadMutex());
+    }
     SDL_Thread *h = StartedOf(t) == 2 ? TakeHandle(t, &finished) : nullptr;
     SDL_UnlockMutex(ThreadMutex());
     if (h) SDL_WaitThread(h, nullptr);
