@@ -505,6 +505,8 @@ set(F_SOURCES
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/move_tester/move_tester.cpp
+  src/vosktch_app/move_tester/move_tester_graphics.cpp
   src/vosktch_app/party_status/party_status.cpp
   src/vosktch_app/party_status/party_status_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp

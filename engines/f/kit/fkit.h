@@ -1369,6 +1369,23 @@ constexpr uint8_t kKitAnalogWatchScreen[4] = {16, 174, 16, 206};
 // The dot artist: each shade's tile, and the default picture's dots.
 constexpr uint8_t kKitDotArtistTiles[4] = {1, 5, 9, 14};
 constexpr uint8_t KitDotArtDefault(uint32_t i) { return (uint8_t)(1 + (i / 24 + i % 24) % 4); }
+// The move tester: the chart's step of a defending type (0 but for a few:
+// type 0 strong on 1 and 2 and weak on 3, type 1 no effect on 2, type 2
+// twice as strong on 4), the arrows' order (every type but 9) and the six
+// arrows {top, bottom, left, right}: back and forward beside each window.
+constexpr int8_t KitMoveTesterStep(uint32_t attacking, uint32_t defending) {
+  return attacking == 0 && (defending == 1 || defending == 2) ? 1
+         : attacking == 0 && defending == 3                   ? -1
+         : attacking == 1 && defending == 2                   ? -10
+         : attacking == 2 && defending == 4                   ? 2
+         : attacking == 2 && defending == 5                   ? 1
+                                                              : 0;
+}
+constexpr uint8_t kKitMoveTesterOrder[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17};
+constexpr uint8_t kKitMoveTesterArrows[6][4] = {{120, 135, 24, 40},  {120, 135, 104, 120}, {32, 47, 104, 120},
+                                                {32, 47, 184, 200},  {64, 79, 104, 120},   {64, 79, 184, 200}};
+constexpr uint32_t kKitMoveTesterTexts = 7;  // bank 456: a grade a count, then "none"
+constexpr const char *kKitMoveTesterNone = "NO SECOND TYPE";
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

@@ -239,6 +239,25 @@ void AddVosktchTables(std::vector<Table> *t) {
                 Bytes(std::begin(kKitDotArtistTiles), std::end(kKitDotArtistTiles))});
   for (uint32_t i = 0; i < 480; i++) art.push_back(KitDotArtDefault(i));
   t->push_back({"dot_artist_defaultArt", "u8", art});
+  Bytes testerTasks, chart, arrows, arrowSprites, mark;
+  for (uint32_t id = 0; id < 5; id++) Add32(testerTasks, id), Add32(testerTasks, 0), Add32(testerTasks, 0);
+  Add32(testerTasks, 0xFFFFFFFF), Add32(testerTasks, 0), Add32(testerTasks, 0);
+  t->push_back({"move_tester_graphics_sMoveTesterTasks", "u32,ptr,u32", testerTasks});
+  t->push_back({"move_tester_graphics_sMoveTesterBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t a = 0; a < 18; a++)
+    for (uint32_t d = 0; d < 18; d++) chart.push_back((uint8_t)KitMoveTesterStep(a, d));
+  t->push_back({"move_tester_sMoveTesterTypeChart", "s8", chart});
+  t->push_back({"move_tester_sMoveTesterTypeOrder", "u8",
+                Bytes(std::begin(kKitMoveTesterOrder), std::end(kKitMoveTesterOrder))});
+  for (const auto &b : kKitMoveTesterArrows) {
+    arrows.insert(arrows.end(), std::begin(b), std::end(b));
+    Add32(arrowSprites, (uint32_t)(b[2] + b[3]) / 2 << 12), Add32(arrowSprites, (uint32_t)(b[0] + b[1]) / 2 << 12);
+    arrowSprites.insert(arrowSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"move_tester_Init.sHitTableMoveTester", "u8*4", arrows});
+  t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataButtons", "s32*2,u16,u8*6", arrowSprites});
+  Add32(mark, 0), Add32(mark, 0), mark.insert(mark.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataExclamation", "s32*2,u16,u8*6", mark});
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -359,6 +378,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[107] = romfix::LzLiterals(SpriteCells());
   watch[108] = romfix::LzLiterals(SpriteAnims());
   watch[109] = romfix::LzLiterals(SpriteChars(0x55));
+  // The move tester: its screen (60), tiles (61) and the arrows' and
+  // marks' cells, sequences and tiles (62-64).
+  watch[60] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[61] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xDD))}));
+  watch[62] = romfix::LzLiterals(SpriteCells());
+  watch[63] = romfix::LzLiterals(SpriteAnims());
+  watch[64] = romfix::LzLiterals(SpriteChars(0xBB));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

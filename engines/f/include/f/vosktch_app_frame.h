@@ -94,6 +94,20 @@ template <typename Gfx>
 Gfx *VosktchAppGraphics_Owner(void *param) {
   return (Gfx *)VosktchTask_GetTaskData((VosktchTask *)param);
 }
+// A graphics task of the object started at priority 2 over `constData`,
+// and whether one or any of its tasks still runs.
+template <typename Gfx>
+void VosktchAppGraphics_StartTask(Gfx *g, const VosktchTaskTemplate *tasks, u32 id, const void *constData) {
+  VosktchTask_Start(tasks, id, g, constData, (VosktchActiveTaskList *)g->activeTasks, 2, VOSKTCH_APP_HEAP);
+}
+template <typename Gfx>
+BOOL VosktchAppGraphics_TaskIsNotActive(Gfx *g, u32 id) {
+  return VosktchTask_TaskIsNotActive((VosktchActiveTaskList *)g->activeTasks, id);
+}
+template <typename Gfx>
+BOOL VosktchAppGraphics_NoActiveTasks(Gfx *g) {
+  return VosktchTask_NoActiveTasks((VosktchActiveTaskList *)g->activeTasks);
+}
 template <typename Gfx>
 void VosktchAppGraphics_EndTask(void *param) {
   VosktchTask_EndTask((VosktchActiveTaskList *)VosktchAppGraphics_Owner<Gfx>(param)->activeTasks, (VosktchTask *)param);
