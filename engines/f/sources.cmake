@@ -503,6 +503,8 @@ set(F_SOURCES
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
+  src/vosktch_app/matchup_checker/matchup_checker.cpp
+  src/vosktch_app/matchup_checker/matchup_checker_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
   src/vosktch_app/move_tester/move_tester.cpp

@@ -1386,6 +1386,15 @@ constexpr uint8_t kKitMoveTesterArrows[6][4] = {{120, 135, 24, 40},  {120, 135, 
                                                 {32, 47, 184, 200},  {64, 79, 104, 120},   {64, 79, 184, 200}};
 constexpr uint32_t kKitMoveTesterTexts = 7;  // bank 456: a grade a count, then "none"
 constexpr const char *kKitMoveTesterNone = "NO SECOND TYPE";
+// The matchup checker: the check button and the left and right arrows
+// {top, bottom, left, right}, and its four command lists, best level first
+// (the last with a move of 0 frames, a word it ignores and a sprite past
+// its six), each padded with ends to its table's 64 words.
+constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
+constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
+                                               {-2, 2, 20, -3, 2, 20, -1, -1, -1},
+                                               {-2, 4, 40, -6, -4, 2, -5, 1651, -1},
+                                               {-3, 0, 16, 77, -7, 9, 1, -1, -1}};
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

@@ -258,6 +258,26 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataButtons", "s32*2,u16,u8*6", arrowSprites});
   Add32(mark, 0), Add32(mark, 0), mark.insert(mark.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataExclamation", "s32*2,u16,u8*6", mark});
+  Bytes matchupTasks, matchupButtons, matchupSprites;
+  for (uint32_t id = 0; id < 7; id++) Add32(matchupTasks, id), Add32(matchupTasks, 0), Add32(matchupTasks, 0);
+  Add32(matchupTasks, 0xFFFFFFFF), Add32(matchupTasks, 0), Add32(matchupTasks, 0);
+  t->push_back({"matchup_checker_graphics_sMatchupCheckerTasks", "u32,ptr,u32", matchupTasks});
+  t->push_back({"matchup_checker_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitMatchupButtons) matchupButtons.insert(matchupButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"matchup_checker_Init.sHitboxes", "u8*4", matchupButtons});
+  // Check button, result, the two indicators and the two icons.
+  for (const auto &p : {std::pair{128u, 96u}, {128u, 60u}, {48u, 88u}, {176u, 88u}, {48u, 140u}, {176u, 140u}}) {
+    Add32(matchupSprites, p.first << 12), Add32(matchupSprites, p.second << 12);
+    matchupSprites.insert(matchupSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"matchup_checker_graphics_SetupSprites.sAnimData", "s32*2,u16,u8*6", matchupSprites});
+  const char *const lists[4] = {"sCommandsMaxCompatibility", "sCommandsMedCompatibility", "sCommandsLowCompatibility",
+                                "sCommandsIncompatible"};
+  for (uint32_t level = 0; level < 4; level++) {
+    Bytes words;
+    for (uint32_t i = 0; i < 64; i++) Add32(words, (uint32_t)(i < 9 ? kKitMatchupCommands[level][i] : -1));
+    t->push_back({std::string("matchup_checker_graphics_") + lists[level], "s32", words});
+  }
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -385,6 +405,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[62] = romfix::LzLiterals(SpriteCells());
   watch[63] = romfix::LzLiterals(SpriteAnims());
   watch[64] = romfix::LzLiterals(SpriteChars(0xBB));
+  // The matchup checker: its screen (70), tiles (71) and the button's,
+  // indicators' and result's cells, sequences and tiles (72-74).
+  watch[70] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[71] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xEE))}));
+  watch[72] = romfix::LzLiterals(SpriteCells());
+  watch[73] = romfix::LzLiterals(SpriteAnims());
+  watch[74] = romfix::LzLiterals(SpriteChars(0xCC));
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

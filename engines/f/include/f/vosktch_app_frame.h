@@ -7,6 +7,8 @@
 #include "base/qz_types.h"
 
 #include "f/bg_config.h"
+#include "f/graphics.h"
+#include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/sys_task.h"
 #include "f/vosktch_graphics.h"
@@ -44,6 +46,12 @@ BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskF
   }
   *appDataSlot = app;
   return TRUE;
+}
+
+// Exit: the app leaves at its next frame.
+template <typename App>
+void VosktchApp_Exit(void *appData) {
+  ((App *)appData)->exitRequested = 1;
 }
 
 // The state an app goes to: the unloading one once its exit is asked for.
@@ -107,6 +115,44 @@ BOOL VosktchAppGraphics_TaskIsNotActive(Gfx *g, u32 id) {
 template <typename Gfx>
 BOOL VosktchAppGraphics_NoActiveTasks(Gfx *g) {
   return VosktchTask_NoActiveTasks((VosktchActiveTaskList *)g->activeTasks);
+}
+// An app's layer from its template over archive 12's tiles and tilemap,
+// under the screen colour's palette; the bytes of tiles it loaded. Then
+// its tilemap sent and background 2 shown.
+inline u32 VosktchAppGraphics_LoadLayer(BgConfig *bgConfig, u32 layer, const BgTemplate *bgTemplate, u32 tiles,
+                                        u32 tilemap) {
+  Bg_InitFromTemplate(bgConfig, (u8)layer, bgTemplate, BG_KIND_TEXT);
+  const u32 bytes = Graphics_LoadTilesToBgLayer(VOSKTCH_ARCHIVE, tiles, bgConfig, layer, 0, 0, TRUE, VOSKTCH_APP_HEAP);
+  Graphics_LoadTilemapToBgLayer(VOSKTCH_ARCHIVE, tilemap, bgConfig, layer, 0, 0, TRUE, VOSKTCH_APP_HEAP);
+  VosktchGraphics_LoadActivePalette(0, 0);
+  return bytes;
+}
+inline void VosktchAppGraphics_ShowLayer(BgConfig *bgConfig, u32 layer) {
+  Bg_CopyTilemapBufferToVRAM(bgConfig, (u8)layer);
+  GXLayers_EngineBToggleLayers(0x04, TRUE);
+}
+
+// An object's two sprite data sets from archive 12; neither is kept when
+// the second fails.
+inline BOOL VosktchAppGraphics_LoadSpriteData(VosktchSpriteData *first, u32 firstCells, u32 firstAnims,
+                                              VosktchSpriteData *second, u32 secondCells, u32 secondAnims) {
+  if (VosktchAnimation_LoadSpriteFromVARC(first, VOSKTCH_ARCHIVE, firstCells, firstAnims, VOSKTCH_APP_HEAP) &&
+      VosktchAnimation_LoadSpriteFromVARC(second, VOSKTCH_ARCHIVE, secondCells, secondAnims, VOSKTCH_APP_HEAP))
+    return TRUE;
+  VosktchAnimation_FreeSpriteData(first);
+  return FALSE;
+}
+// A freeing task whose first step asks a running task to stop (`flag`):
+// whether task `id` has ended, in the steps after.
+template <typename Gfx>
+bool VosktchAppGraphics_StoppedTask(void *param, u32 *flag, u32 id) {
+  auto *task = (VosktchTask *)param;
+  if (VosktchTask_GetState(task) == 0) {
+    *flag = 1;
+    VosktchTask_IncrementState(task);
+    return false;
+  }
+  return VosktchAppGraphics_TaskIsNotActive(VosktchAppGraphics_Owner<Gfx>(param), id);
 }
 template <typename Gfx>
 void VosktchAppGraphics_EndTask(void *param) {

@@ -171,10 +171,8 @@ BOOL New(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
   return VosktchApp_New<App>(appDataSlot, [&](App *a) { return Init(a, system, appID); }, Free, Task_Main);
 }
 
-void Exit(void *appData) { ((App *)appData)->exitRequested = 1; }
-
 }  // namespace
 
-VOSKTCH_APP_REGISTRATION(0116, New, Exit)
+VOSKTCH_APP_REGISTRATION(0116, New, VosktchApp_Exit<App>)
 
 }  // namespace QZ_NS

@@ -61,7 +61,6 @@ enum : u32 {
   TYPE_WINDOW_PIXELS = 48,
   TEXT_COLOURS = 0x010804,
   FILL_COLOUR = 4,
-  LAYER_2_VISIBLE = 0x04,
   TILE_BYTES = 32,
   MARK_X = 44,
   MARK_STEP = 8,
@@ -156,15 +155,10 @@ void UnloadSprites(Graphics *g) {
 
 void Task_DrawAppScreen(SysTask *, void *param) {
   Graphics *g = Owner(param);
-  Bg_InitFromTemplate(g->bgConfig, MOVE_TESTER_LAYER, &sMoveTesterBgTemplate, BG_KIND_TEXT);
-  const u32 tileBytes = Graphics_LoadTilesToBgLayer(VOSKTCH_ARCHIVE, MEMBER_TILES, g->bgConfig, MOVE_TESTER_LAYER, 0,
-                                                    0, TRUE, VOSKTCH_APP_HEAP);
-  Graphics_LoadTilemapToBgLayer(VOSKTCH_ARCHIVE, MEMBER_TILEMAP, g->bgConfig, MOVE_TESTER_LAYER, 0, 0, TRUE,
-                                VOSKTCH_APP_HEAP);
-  VosktchGraphics_LoadActivePalette(0, 0);
+  const u32 tileBytes =
+      VosktchAppGraphics_LoadLayer(g->bgConfig, MOVE_TESTER_LAYER, &sMoveTesterBgTemplate, MEMBER_TILES, MEMBER_TILEMAP);
   AddWindows(g, tileBytes / TILE_BYTES);
-  Bg_CopyTilemapBufferToVRAM(g->bgConfig, MOVE_TESTER_LAYER);
-  GXLayers_EngineBToggleLayers(LAYER_2_VISIBLE, TRUE);
+  VosktchAppGraphics_ShowLayer(g->bgConfig, MOVE_TESTER_LAYER);
   EndTask(param);
 }
 
