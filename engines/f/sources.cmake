@@ -491,6 +491,10 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/coin_toss/coin_toss.cpp
+  src/vosktch_app/coin_toss/coin_toss_graphics.cpp
+  src/vosktch_app/color_changer/color_changer.cpp
+  src/vosktch_app/color_changer/color_changer_graphics.cpp
   src/vosktch_app/counter/counter.cpp
   src/vosktch_app/counter/counter_graphics.cpp
   src/vosktch_app/daycare_checker/daycare_checker.cpp

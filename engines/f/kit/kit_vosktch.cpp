@@ -271,6 +271,20 @@ void AddVosktchTables(std::vector<Table> *t) {
     matchupSprites.insert(matchupSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"matchup_checker_graphics_SetupSprites.sAnimData", "s32*2,u16,u8*6", matchupSprites});
+  // The coin toss (its coin on face 1 at rest) and the color changer.
+  for (const char *unit : {"coin_toss", "color_changer"}) {
+    Bytes tasks;
+    for (uint32_t id = 0; id < 3; id++) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+    Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+    const std::string u = unit;
+    t->push_back({u + "_graphics_" + (u == "coin_toss" ? "sCoinTossTasks" : "sColorChangerTasks"), "u32,ptr,u32", tasks});
+    t->push_back({u + "_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  }
+  Bytes coin, slider;
+  Add32(coin, 112u << 12), Add32(coin, 144u << 12), coin.insert(coin.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+  Add32(slider, 0), Add32(slider, 0), slider.insert(slider.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"coin_toss_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", coin});
+  t->push_back({"color_changer_graphics_SetupSprites.animData", "s32*2,u16,u8*6", slider});
   const char *const lists[4] = {"sCommandsMaxCompatibility", "sCommandsMedCompatibility", "sCommandsLowCompatibility",
                                 "sCommandsIncompatible"};
   for (uint32_t level = 0; level < 4; level++) {
@@ -412,6 +426,15 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[72] = romfix::LzLiterals(SpriteCells());
   watch[73] = romfix::LzLiterals(SpriteAnims());
   watch[74] = romfix::LzLiterals(SpriteChars(0xCC));
+  // The coin toss (53-57) and the color changer (65-69): screen, tiles,
+  // and the coin's or slider's cells, sequences and tiles.
+  for (uint32_t first : {53u, 65u}) {
+    watch[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+    watch[first + 1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x5A))}));
+    watch[first + 2] = romfix::LzLiterals(SpriteCells());
+    watch[first + 3] = romfix::LzLiterals(SpriteAnims());
+    watch[first + 4] = romfix::LzLiterals(SpriteChars(0xA5));
+  }
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

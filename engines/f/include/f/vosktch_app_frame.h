@@ -48,6 +48,18 @@ BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), SysTaskF
   return TRUE;
 }
 
+// New of an app whose frame is `states` over Free and whose Init takes the
+// system and its app id: the record made and its frame started.
+template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
+void VosktchApp_Main(SysTask *task, void *param) {
+  VosktchApp_RunFrame(task, (App *)param, states, free);
+}
+template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
+BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
+  return VosktchApp_New<App>(
+      appDataSlot, [&](App *a) { return init(a, system, appID); }, free, VosktchApp_Main<App, states, free, init>);
+}
+
 // Exit: the app leaves at its next frame.
 template <typename App>
 void VosktchApp_Exit(void *appData) {

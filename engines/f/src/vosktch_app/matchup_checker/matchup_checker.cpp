@@ -60,7 +60,7 @@ void LoadParty(App *a) {
   s.rightIndex = s.count >= 2 ? 1 : 0;
 }
 
-BOOL Init(App *a, VosktchSystem *system) {
+BOOL Init(App *a, VosktchSystem *system, u32) {
   std::memset(a, 0, sizeof *a);
   a->system = system;
   LoadParty(a);
@@ -177,16 +177,6 @@ BOOL State_UnloadApp(App *a) {
 QZ_MACHDATA static BOOL (*sStateFuncs[MATCHUP_CHECKER_STATE_COUNT])(VosktchMatchupChecker *) = {
     State_LoadApp, State_UpdateApp, State_UnloadApp};
 
-namespace {
-
-void Task_Main(SysTask *task, void *param) { VosktchApp_RunFrame(task, (App *)param, sStateFuncs, Free); }
-
-BOOL New(void **appDataSlot, VosktchSystem *system, BgConfig *, u32) {
-  return VosktchApp_New<App>(appDataSlot, [&](App *a) { return Init(a, system); }, Free, Task_Main);
-}
-
-}  // namespace
-
-VOSKTCH_APP_REGISTRATION(0117, New, VosktchApp_Exit<App>)
+VOSKTCH_APP_REGISTRATION(0117, (VosktchApp_NewApp<App, sStateFuncs, Free, Init>), VosktchApp_Exit<App>)
 
 }  // namespace QZ_NS

@@ -163,16 +163,6 @@ u16 MoveTester_GetTypeAfterShift(u32 type, s32 step, BOOL allowNone) {
 QZ_MACHDATA static BOOL (*sStateFuncs[MOVE_TESTER_STATE_COUNT])(VosktchMoveTester *) = {
     State_LoadApp, State_UpdateApp, State_UnloadApp};
 
-namespace {
-
-void Task_Main(SysTask *task, void *param) { VosktchApp_RunFrame(task, (App *)param, sStateFuncs, Free); }
-
-BOOL New(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
-  return VosktchApp_New<App>(appDataSlot, [&](App *a) { return Init(a, system, appID); }, Free, Task_Main);
-}
-
-}  // namespace
-
-VOSKTCH_APP_REGISTRATION(0116, New, VosktchApp_Exit<App>)
+VOSKTCH_APP_REGISTRATION(0116, (VosktchApp_NewApp<App, sStateFuncs, Free, Init>), VosktchApp_Exit<App>)
 
 }  // namespace QZ_NS
