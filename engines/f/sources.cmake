@@ -515,6 +515,8 @@ set(F_SOURCES
   src/vosktch_app/move_tester/move_tester_graphics.cpp
   src/vosktch_app/party_status/party_status.cpp
   src/vosktch_app/party_status/party_status_graphics.cpp
+  src/vosktch_app/roulette/roulette.cpp
+  src/vosktch_app/roulette/roulette_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp

@@ -1390,6 +1390,11 @@ constexpr const char *kKitMoveTesterNone = "NO SECOND TYPE";
 // {top, bottom, left, right}, and its four command lists, best level first
 // (the last with a move of 0 frames, a word it ignores and a sprite past
 // its six), each padded with ends to its table's 64 words.
+// The roulette: its start, stop and clear buttons {top, bottom, left,
+// right} right of the canvas, and its window {layer, x, y, width, height,
+// palette, first tile (16-bit)}: 20 x 19 tiles from (2, 2).
+constexpr uint8_t kKitRouletteButtons[3][4] = {{20, 50, 176, 206}, {60, 90, 176, 206}, {120, 150, 176, 206}};
+constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

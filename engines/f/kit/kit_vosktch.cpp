@@ -271,6 +271,25 @@ void AddVosktchTables(std::vector<Table> *t) {
     matchupSprites.insert(matchupSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"matchup_checker_graphics_SetupSprites.sAnimData", "s32*2,u16,u8*6", matchupSprites});
+  Bytes rouletteTasks, rouletteButtons, rouletteSprites;
+  for (uint32_t id = 0; id < 9; id++) Add32(rouletteTasks, id), Add32(rouletteTasks, 0), Add32(rouletteTasks, 0);
+  Add32(rouletteTasks, 0xFFFFFFFF), Add32(rouletteTasks, 0), Add32(rouletteTasks, 0);
+  t->push_back({"roulette_graphics_sRouletteTasks", "u32,ptr,u32", rouletteTasks});
+  t->push_back({"roulette_graphics_Task_DrawBackground.mainBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"roulette_graphics_Task_DrawBackground.windowBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(4, 1, 2)});
+  t->push_back({"roulette_graphics_SetupWindow.windowTemplate", "u8*6,u16",
+                Bytes(std::begin(kKitRouletteWindow), std::end(kKitRouletteWindow))});
+  for (const auto &b : kKitRouletteButtons) rouletteButtons.insert(rouletteButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"roulette_Init.sButtonHitboxes", "u8*4", rouletteButtons});
+  for (uint32_t i = 0; i < 4; i++) {  // the arrow in the middle, then the buttons
+    const uint32_t x = i ? (kKitRouletteButtons[i - 1][2] + kKitRouletteButtons[i - 1][3]) / 2 : 93;
+    const uint32_t y = i ? (kKitRouletteButtons[i - 1][0] + kKitRouletteButtons[i - 1][1]) / 2 : 90;
+    Add32(rouletteSprites, x << 12), Add32(rouletteSprites, y << 12);
+    // The buttons' looks at rest: start up, stop pressed, clear up.
+    const uint8_t look = (uint8_t)(i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 4 : 5);
+    rouletteSprites.insert(rouletteSprites.end(), {look, 0, 0, 0, 0, (uint8_t)(i == 0), 0, 0});
+  }
+  t->push_back({"roulette_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", rouletteSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -426,6 +445,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[72] = romfix::LzLiterals(SpriteCells());
   watch[73] = romfix::LzLiterals(SpriteAnims());
   watch[74] = romfix::LzLiterals(SpriteChars(0xCC));
+  // The roulette: its board's screen (85) and tiles (86), and the arrow's
+  // and buttons' cells, sequences and tiles (87-89).
+  watch[85] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[86] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x3C))}));
+  watch[87] = romfix::LzLiterals(SpriteCells());
+  watch[88] = romfix::LzLiterals(SpriteAnims());
+  watch[89] = romfix::LzLiterals(SpriteChars(0xC3));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

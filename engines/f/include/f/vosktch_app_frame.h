@@ -60,6 +60,15 @@ BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u3
       appDataSlot, [&](App *a) { return init(a, system, appID); }, free, VosktchApp_Main<App, states, free, init>);
 }
 
+// The button callback of an app that keeps the last button's index and
+// event; the touch change is not wanted.
+template <typename App>
+void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData) {
+  auto *a = (App *)userData;
+  a->buttonIndex = (decltype(a->buttonIndex))index;
+  a->buttonEvent = (decltype(a->buttonEvent))event;
+}
+
 // Exit: the app leaves at its next frame.
 template <typename App>
 void VosktchApp_Exit(void *appData) {
@@ -142,6 +151,18 @@ inline u32 VosktchAppGraphics_LoadLayer(BgConfig *bgConfig, u32 layer, const BgT
 inline void VosktchAppGraphics_ShowLayer(BgConfig *bgConfig, u32 layer) {
   Bg_CopyTilemapBufferToVRAM(bgConfig, (u8)layer);
   GXLayers_EngineBToggleLayers(0x04, TRUE);
+}
+
+// An app's graphics object as VosktchAppGraphics_Alloc makes it, with its
+// sprite data from archive 12's cells and animations; none when either fails.
+template <typename Gfx>
+Gfx *VosktchAppGraphics_AllocWithSprites(u32 capacity, VosktchSpriteData Gfx::*data, u32 cells, u32 anims) {
+  Gfx *g = VosktchAppGraphics_Alloc<Gfx>(capacity);
+  if (g && !VosktchAnimation_LoadSpriteFromVARC(&(g->*data), VOSKTCH_ARCHIVE, cells, anims, VOSKTCH_APP_HEAP)) {
+    Heap_Free(g);
+    return nullptr;
+  }
+  return g;
 }
 
 // An object's two sprite data sets from archive 12; neither is kept when

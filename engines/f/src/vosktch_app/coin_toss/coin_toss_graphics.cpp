@@ -136,16 +136,11 @@ void Task_TossCoin(SysTask *, void *param) {
 }  // namespace
 
 BOOL VosktchCoinTossGraphics_New(Graphics **slot, const u32 *result) {
-  auto *g = VosktchAppGraphics_Alloc<Graphics>(4);
-  if (!g) return FALSE;
-  g->result = result;
   sInitalSpeed = INITIAL_SPEED;
   sAcceleration = ACCELERATION;
-  if (!VosktchAnimation_LoadSpriteFromVARC(&g->spriteData, VOSKTCH_ARCHIVE, MEMBER_CELLS, MEMBER_ANIMS,
-                                           VOSKTCH_APP_HEAP)) {
-    Heap_Free(g);
-    return FALSE;
-  }
+  auto *g = VosktchAppGraphics_AllocWithSprites<Graphics>(4, &Graphics::spriteData, MEMBER_CELLS, MEMBER_ANIMS);
+  if (!g) return FALSE;
+  g->result = result;
   SetupSprites(g);
   *slot = g;
   return TRUE;

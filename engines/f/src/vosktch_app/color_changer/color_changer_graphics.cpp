@@ -78,14 +78,9 @@ void Task_UpdateColor(SysTask *, void *param) {
 }  // namespace
 
 BOOL VosktchColorChangerGraphics_New(Graphics **slot, const u32 *color) {
-  auto *g = VosktchAppGraphics_Alloc<Graphics>(4);
+  auto *g = VosktchAppGraphics_AllocWithSprites<Graphics>(4, &Graphics::spriteData, MEMBER_CELLS, MEMBER_ANIMS);
   if (!g) return FALSE;
   g->shownColor = color;
-  if (!VosktchAnimation_LoadSpriteFromVARC(&g->spriteData, VOSKTCH_ARCHIVE, MEMBER_CELLS, MEMBER_ANIMS,
-                                           VOSKTCH_APP_HEAP)) {
-    Heap_Free(g);
-    return FALSE;
-  }
   Graphics_LoadObjectTiles(VOSKTCH_ARCHIVE, MEMBER_SPRITE_TILES, DS_SCREEN_SUB, 0, 0, TRUE, VOSKTCH_APP_HEAP);
   g->slider = VosktchAnimation_SetupNewAnimatedSprite(g->animationManager, &animData, &g->spriteData);
   PlaceSlider(g);

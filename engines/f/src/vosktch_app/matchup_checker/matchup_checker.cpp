@@ -32,17 +32,8 @@ enum : u32 {
   BUTTON_CHECK = 0,
   BUTTON_LEFT = 1,
   BUTTON_RIGHT = 2,
-  EVENT_PRESSED = 1,
-  EVENT_SLID_OFF = 2,
-  EVENT_RELEASED = 3,
   SE_CANNOT_CHECK = 1646,
 };
-
-void ButtonCallback(u32 index, u32 event, u32, void *userData) {
-  auto *a = (App *)userData;
-  a->buttonIndex = (u16)index;
-  a->buttonEvent = (u16)event;
-}
 
 void LoadParty(App *a) {
   MatchupPartySnapshot &s = a->snapshot;
@@ -66,7 +57,8 @@ BOOL Init(App *a, VosktchSystem *system, u32) {
   LoadParty(a);
   if (!VosktchMatchupCheckerGraphics_New(&a->graphics, &a->snapshot)) return FALSE;
   a->buttonManager =
-      VosktchButtonManager_New(sHitboxes, MATCHUP_CHECKER_BUTTONS, ButtonCallback, a, VOSKTCH_APP_HEAP);
+      VosktchButtonManager_New(sHitboxes, MATCHUP_CHECKER_BUTTONS, VosktchApp_ButtonCallback<App>, a,
+                               VOSKTCH_APP_HEAP);
   if (!a->buttonManager) {
     VosktchMatchupCheckerGraphics_Free(a->graphics);
     return FALSE;
@@ -106,7 +98,7 @@ BOOL UpdateRightVren(App *a) {
 }
 
 void Idle(App *a) {
-  if (a->buttonEvent != EVENT_PRESSED) return;
+  if (a->buttonEvent != VOSKTCH_BUTTON_EVENT_PRESSED) return;
   a->buttonEvent = 0;
   switch (a->buttonIndex) {
     case BUTTON_LEFT:
@@ -153,10 +145,10 @@ BOOL State_UpdateApp(App *a) {
       if (VosktchMatchupCheckerGraphics_NoActiveTasks(a->graphics)) a->subState = 0;
       break;
     case 2:
-      if (a->buttonEvent == EVENT_SLID_OFF) {
+      if (a->buttonEvent == VOSKTCH_BUTTON_EVENT_SLID_OFF) {
         VosktchMatchupCheckerGraphics_StartTask(a->graphics, MATCHUP_GFX_RELEASE);
         a->subState = 0;
-      } else if (a->buttonEvent == EVENT_RELEASED) {
+      } else if (a->buttonEvent == VOSKTCH_BUTTON_EVENT_RELEASED) {
         Check(a);
         a->subState = 3;
       }
