@@ -85,8 +85,14 @@ enum : u32 {
 };
 
 // Each level's list and the result sprite's look, best first.
-s32 *const kCommandLists[MATCHUP_CHECKER_LEVELS] = {sCommandsMaxCompatibility, sCommandsMedCompatibility,
-                                                    sCommandsLowCompatibility, sCommandsIncompatible};
+const s32 *CommandList(u32 level) {
+  switch (level) {
+    case 0: return sCommandsMaxCompatibility;
+    case 1: return sCommandsMedCompatibility;
+    case 2: return sCommandsLowCompatibility;
+    default: return sCommandsIncompatible;
+  }
+}
 constexpr u8 kResultSequences[MATCHUP_CHECKER_LEVELS] = {3, 2, 1, 0};
 
 Graphics *Owner(void *param) { return VosktchAppGraphics_Owner<Graphics>(param); }
@@ -187,7 +193,7 @@ void InitAnimationSequence(Graphics *g) {
   g->position = 0;
   g->offset = 0;
   g->counter = 0;
-  g->commands = kCommandLists[level];
+  g->commands = CommandList(level);
   if (kResultSequences[level]) Sequence(g, MATCHUP_SPRITE_RESULT, kResultSequences[level]);
   RunAnimationSequence(g);
 }
