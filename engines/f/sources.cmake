@@ -482,6 +482,8 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/alarm_clock/alarm_clock.cpp
+  src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp
   src/vosktch_app/analog_watch/analog_watch_graphics.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp

@@ -1395,6 +1395,10 @@ constexpr const char *kKitMoveTesterNone = "NO SECOND TYPE";
 // palette, first tile (16-bit)}: 20 x 19 tiles from (2, 2).
 constexpr uint8_t kKitRouletteButtons[3][4] = {{20, 50, 176, 206}, {60, 90, 176, 206}, {120, 150, 176, 206}};
 constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
+// The alarm clock's on, off, hour up and down and minute up and down
+// buttons {top, bottom, left, right}.
+constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
+                                            {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

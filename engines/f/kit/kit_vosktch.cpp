@@ -290,6 +290,18 @@ void AddVosktchTables(std::vector<Table> *t) {
     rouletteSprites.insert(rouletteSprites.end(), {look, 0, 0, 0, 0, (uint8_t)(i == 0), 0, 0});
   }
   t->push_back({"roulette_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", rouletteSprites});
+  Bytes alarmTasks, alarmButtons, alarmSprites;
+  for (uint32_t id = 0; id < 6; id++) Add32(alarmTasks, id), Add32(alarmTasks, 0), Add32(alarmTasks, 0);
+  Add32(alarmTasks, 0xFFFFFFFF), Add32(alarmTasks, 0), Add32(alarmTasks, 0);
+  t->push_back({"alarm_clock_graphics_sAlarmClockTasks", "u32,ptr,u32", alarmTasks});
+  t->push_back({"alarm_clock_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitAlarmButtons) alarmButtons.insert(alarmButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"alarm_clock_Init.sButtonHitBoxes", "u8*4", alarmButtons});
+  for (uint32_t i = 0; i < 13; i++) {
+    Add32(alarmSprites, (40 + 12 * i) << 12), Add32(alarmSprites, (i < 9 ? 160u : 100u) << 12);
+    alarmSprites.insert(alarmSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"alarm_clock_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", alarmSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -452,6 +464,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[87] = romfix::LzLiterals(SpriteCells());
   watch[88] = romfix::LzLiterals(SpriteAnims());
   watch[89] = romfix::LzLiterals(SpriteChars(0xC3));
+  // The alarm clock: its screen (75) and tiles (76), and the switch's,
+  // indicators' and arrows' cells, sequences and tiles (77-79).
+  watch[75] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+  watch[76] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x4B))}));
+  watch[77] = romfix::LzLiterals(SpriteCells());
+  watch[78] = romfix::LzLiterals(SpriteAnims());
+  watch[79] = romfix::LzLiterals(SpriteChars(0xB4));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {
