@@ -489,6 +489,8 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch_app/alarm_clock/alarm_clock.cpp
+  src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp
   src/vosktch_app/analog_watch/analog_watch_graphics.cpp
   src/vosktch_app/backlight_toggle/backlight_toggle.cpp
@@ -498,6 +500,10 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/coin_toss/coin_toss.cpp
+  src/vosktch_app/coin_toss/coin_toss_graphics.cpp
+  src/vosktch_app/color_changer/color_changer.cpp
+  src/vosktch_app/color_changer/color_changer_graphics.cpp
   src/vosktch_app/counter/counter.cpp
   src/vosktch_app/counter/counter_graphics.cpp
   src/vosktch_app/daycare_checker/daycare_checker.cpp
@@ -510,10 +516,16 @@ set(F_SOURCES
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
+  src/vosktch_app/matchup_checker/matchup_checker.cpp
+  src/vosktch_app/matchup_checker/matchup_checker_graphics.cpp
   src/vosktch_app/memo_pad/memo_pad.cpp
   src/vosktch_app/memo_pad/memo_pad_graphics.cpp
+  src/vosktch_app/move_tester/move_tester.cpp
+  src/vosktch_app/move_tester/move_tester_graphics.cpp
   src/vosktch_app/party_status/party_status.cpp
   src/vosktch_app/party_status/party_status_graphics.cpp
+  src/vosktch_app/roulette/roulette.cpp
+  src/vosktch_app/roulette/roulette_graphics.cpp
   src/vosktch_app/pedometer/pedometer.cpp
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp

@@ -1400,6 +1400,41 @@ constexpr uint8_t kKitAnalogWatchScreen[4] = {16, 174, 16, 206};
 // The dot artist: each shade's tile, and the default picture's dots.
 constexpr uint8_t kKitDotArtistTiles[4] = {1, 5, 9, 14};
 constexpr uint8_t KitDotArtDefault(uint32_t i) { return (uint8_t)(1 + (i / 24 + i % 24) % 4); }
+// The move tester: the chart's step of a defending type (0 but for a few:
+// type 0 strong on 1 and 2 and weak on 3, type 1 no effect on 2, type 2
+// twice as strong on 4), the arrows' order (every type but 9) and the six
+// arrows {top, bottom, left, right}: back and forward beside each window.
+constexpr int8_t KitMoveTesterStep(uint32_t attacking, uint32_t defending) {
+  return attacking == 0 && (defending == 1 || defending == 2) ? 1
+         : attacking == 0 && defending == 3                   ? -1
+         : attacking == 1 && defending == 2                   ? -10
+         : attacking == 2 && defending == 4                   ? 2
+         : attacking == 2 && defending == 5                   ? 1
+                                                              : 0;
+}
+constexpr uint8_t kKitMoveTesterOrder[17] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17};
+constexpr uint8_t kKitMoveTesterArrows[6][4] = {{120, 135, 24, 40},  {120, 135, 104, 120}, {32, 47, 104, 120},
+                                                {32, 47, 184, 200},  {64, 79, 104, 120},   {64, 79, 184, 200}};
+constexpr uint32_t kKitMoveTesterTexts = 7;  // bank 456: a grade a count, then "none"
+constexpr const char *kKitMoveTesterNone = "NO SECOND TYPE";
+// The matchup checker: the check button and the left and right arrows
+// {top, bottom, left, right}, and its four command lists, best level first
+// (the last with a move of 0 frames, a word it ignores and a sprite past
+// its six), each padded with ends to its table's 64 words.
+// The roulette: its start, stop and clear buttons {top, bottom, left,
+// right} right of the canvas, and its window {layer, x, y, width, height,
+// palette, first tile (16-bit)}: 20 x 19 tiles from (2, 2).
+constexpr uint8_t kKitRouletteButtons[3][4] = {{20, 50, 176, 206}, {60, 90, 176, 206}, {120, 150, 176, 206}};
+constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
+// The alarm clock's on, off, hour up and down and minute up and down
+// buttons {top, bottom, left, right}.
+constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
+                                            {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
+constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
+constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
+                                               {-2, 2, 20, -3, 2, 20, -1, -1, -1},
+                                               {-2, 4, 40, -6, -4, 2, -5, 1651, -1},
+                                               {-3, 0, 16, 77, -7, 9, 1, -1, -1}};
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
 Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
 // Where the kit program writes it, beside the edition; and the same game

@@ -193,6 +193,11 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   banks[370] = romfix::FMessageBank(trades);
   banks[607] = romfix::FMessageBank(Numbered("TV", 1));
   banks[624] = romfix::FMessageBank(Numbered("TYPE", 18));
+  // The move tester's: a grade for each count, then "none", wider than
+  // the type windows.
+  Texts grades = Numbered("GRADE", kKitMoveTesterTexts - 1);
+  grades.push_back(Codes(kKitMoveTesterNone));
+  banks[456] = romfix::FMessageBank(grades);
   // The rankings machine's bank: statistic names, the rank line (rank and
   // name) and the value formats.
   Texts rankings = Numbered("RANK", 40);

@@ -239,6 +239,90 @@ void AddVosktchTables(std::vector<Table> *t) {
                 Bytes(std::begin(kKitDotArtistTiles), std::end(kKitDotArtistTiles))});
   for (uint32_t i = 0; i < 480; i++) art.push_back(KitDotArtDefault(i));
   t->push_back({"dot_artist_defaultArt", "u8", art});
+  Bytes testerTasks, chart, arrows, arrowSprites, mark;
+  for (uint32_t id = 0; id < 5; id++) Add32(testerTasks, id), Add32(testerTasks, 0), Add32(testerTasks, 0);
+  Add32(testerTasks, 0xFFFFFFFF), Add32(testerTasks, 0), Add32(testerTasks, 0);
+  t->push_back({"move_tester_graphics_sMoveTesterTasks", "u32,ptr,u32", testerTasks});
+  t->push_back({"move_tester_graphics_sMoveTesterBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t a = 0; a < 18; a++)
+    for (uint32_t d = 0; d < 18; d++) chart.push_back((uint8_t)KitMoveTesterStep(a, d));
+  t->push_back({"move_tester_sMoveTesterTypeChart", "s8", chart});
+  t->push_back({"move_tester_sMoveTesterTypeOrder", "u8",
+                Bytes(std::begin(kKitMoveTesterOrder), std::end(kKitMoveTesterOrder))});
+  for (const auto &b : kKitMoveTesterArrows) {
+    arrows.insert(arrows.end(), std::begin(b), std::end(b));
+    Add32(arrowSprites, (uint32_t)(b[2] + b[3]) / 2 << 12), Add32(arrowSprites, (uint32_t)(b[0] + b[1]) / 2 << 12);
+    arrowSprites.insert(arrowSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"move_tester_Init.sHitTableMoveTester", "u8*4", arrows});
+  t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataButtons", "s32*2,u16,u8*6", arrowSprites});
+  Add32(mark, 0), Add32(mark, 0), mark.insert(mark.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"move_tester_graphics_sVosktchMoveTester_AnimDataExclamation", "s32*2,u16,u8*6", mark});
+  Bytes matchupTasks, matchupButtons, matchupSprites;
+  for (uint32_t id = 0; id < 7; id++) Add32(matchupTasks, id), Add32(matchupTasks, 0), Add32(matchupTasks, 0);
+  Add32(matchupTasks, 0xFFFFFFFF), Add32(matchupTasks, 0), Add32(matchupTasks, 0);
+  t->push_back({"matchup_checker_graphics_sMatchupCheckerTasks", "u32,ptr,u32", matchupTasks});
+  t->push_back({"matchup_checker_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitMatchupButtons) matchupButtons.insert(matchupButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"matchup_checker_Init.sHitboxes", "u8*4", matchupButtons});
+  // Check button, result, the two indicators and the two icons.
+  for (const auto &p : {std::pair{128u, 96u}, {128u, 60u}, {48u, 88u}, {176u, 88u}, {48u, 140u}, {176u, 140u}}) {
+    Add32(matchupSprites, p.first << 12), Add32(matchupSprites, p.second << 12);
+    matchupSprites.insert(matchupSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"matchup_checker_graphics_SetupSprites.sAnimData", "s32*2,u16,u8*6", matchupSprites});
+  Bytes rouletteTasks, rouletteButtons, rouletteSprites;
+  for (uint32_t id = 0; id < 9; id++) Add32(rouletteTasks, id), Add32(rouletteTasks, 0), Add32(rouletteTasks, 0);
+  Add32(rouletteTasks, 0xFFFFFFFF), Add32(rouletteTasks, 0), Add32(rouletteTasks, 0);
+  t->push_back({"roulette_graphics_sRouletteTasks", "u32,ptr,u32", rouletteTasks});
+  t->push_back({"roulette_graphics_Task_DrawBackground.mainBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  t->push_back({"roulette_graphics_Task_DrawBackground.windowBgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(4, 1, 2)});
+  t->push_back({"roulette_graphics_SetupWindow.windowTemplate", "u8*6,u16",
+                Bytes(std::begin(kKitRouletteWindow), std::end(kKitRouletteWindow))});
+  for (const auto &b : kKitRouletteButtons) rouletteButtons.insert(rouletteButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"roulette_Init.sButtonHitboxes", "u8*4", rouletteButtons});
+  for (uint32_t i = 0; i < 4; i++) {  // the arrow in the middle, then the buttons
+    const uint32_t x = i ? (kKitRouletteButtons[i - 1][2] + kKitRouletteButtons[i - 1][3]) / 2 : 93;
+    const uint32_t y = i ? (kKitRouletteButtons[i - 1][0] + kKitRouletteButtons[i - 1][1]) / 2 : 90;
+    Add32(rouletteSprites, x << 12), Add32(rouletteSprites, y << 12);
+    // The buttons' looks at rest: start up, stop pressed, clear up.
+    const uint8_t look = (uint8_t)(i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 4 : 5);
+    rouletteSprites.insert(rouletteSprites.end(), {look, 0, 0, 0, 0, (uint8_t)(i == 0), 0, 0});
+  }
+  t->push_back({"roulette_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", rouletteSprites});
+  Bytes alarmTasks, alarmButtons, alarmSprites;
+  for (uint32_t id = 0; id < 6; id++) Add32(alarmTasks, id), Add32(alarmTasks, 0), Add32(alarmTasks, 0);
+  Add32(alarmTasks, 0xFFFFFFFF), Add32(alarmTasks, 0), Add32(alarmTasks, 0);
+  t->push_back({"alarm_clock_graphics_sAlarmClockTasks", "u32,ptr,u32", alarmTasks});
+  t->push_back({"alarm_clock_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitAlarmButtons) alarmButtons.insert(alarmButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"alarm_clock_Init.sButtonHitBoxes", "u8*4", alarmButtons});
+  for (uint32_t i = 0; i < 13; i++) {
+    Add32(alarmSprites, (40 + 12 * i) << 12), Add32(alarmSprites, (i < 9 ? 160u : 100u) << 12);
+    alarmSprites.insert(alarmSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"alarm_clock_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", alarmSprites});
+  // The coin toss (its coin on face 1 at rest) and the color changer.
+  for (const char *unit : {"coin_toss", "color_changer"}) {
+    Bytes tasks;
+    for (uint32_t id = 0; id < 3; id++) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+    Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+    const std::string u = unit;
+    t->push_back({u + "_graphics_" + (u == "coin_toss" ? "sCoinTossTasks" : "sColorChangerTasks"), "u32,ptr,u32", tasks});
+    t->push_back({u + "_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  }
+  Bytes coin, slider;
+  Add32(coin, 112u << 12), Add32(coin, 144u << 12), coin.insert(coin.end(), {1, 0, 0, 0, 0, 0, 0, 0});
+  Add32(slider, 0), Add32(slider, 0), slider.insert(slider.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"coin_toss_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", coin});
+  t->push_back({"color_changer_graphics_SetupSprites.animData", "s32*2,u16,u8*6", slider});
+  const char *const lists[4] = {"sCommandsMaxCompatibility", "sCommandsMedCompatibility", "sCommandsLowCompatibility",
+                                "sCommandsIncompatible"};
+  for (uint32_t level = 0; level < 4; level++) {
+    Bytes words;
+    for (uint32_t i = 0; i < 64; i++) Add32(words, (uint32_t)(i < 9 ? kKitMatchupCommands[level][i] : -1));
+    t->push_back({std::string("matchup_checker_graphics_") + lists[level], "s32", words});
+  }
 }
 
 void AddVosktchFiles(std::vector<romfix::File> *f) {
@@ -359,6 +443,43 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[107] = romfix::LzLiterals(SpriteCells());
   watch[108] = romfix::LzLiterals(SpriteAnims());
   watch[109] = romfix::LzLiterals(SpriteChars(0x55));
+  // The move tester: its screen (60), tiles (61) and the arrows' and
+  // marks' cells, sequences and tiles (62-64).
+  watch[60] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[61] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xDD))}));
+  watch[62] = romfix::LzLiterals(SpriteCells());
+  watch[63] = romfix::LzLiterals(SpriteAnims());
+  watch[64] = romfix::LzLiterals(SpriteChars(0xBB));
+  // The matchup checker: its screen (70), tiles (71) and the button's,
+  // indicators' and result's cells, sequences and tiles (72-74).
+  watch[70] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[71] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0xEE))}));
+  watch[72] = romfix::LzLiterals(SpriteCells());
+  watch[73] = romfix::LzLiterals(SpriteAnims());
+  watch[74] = romfix::LzLiterals(SpriteChars(0xCC));
+  // The roulette: its board's screen (85) and tiles (86), and the arrow's
+  // and buttons' cells, sequences and tiles (87-89).
+  watch[85] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[86] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x3C))}));
+  watch[87] = romfix::LzLiterals(SpriteCells());
+  watch[88] = romfix::LzLiterals(SpriteAnims());
+  watch[89] = romfix::LzLiterals(SpriteChars(0xC3));
+  // The alarm clock: its screen (75) and tiles (76), and the switch's,
+  // indicators' and arrows' cells, sequences and tiles (77-79).
+  watch[75] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 3))}));
+  watch[76] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x4B))}));
+  watch[77] = romfix::LzLiterals(SpriteCells());
+  watch[78] = romfix::LzLiterals(SpriteAnims());
+  watch[79] = romfix::LzLiterals(SpriteChars(0xB4));
+  // The coin toss (53-57) and the color changer (65-69): screen, tiles,
+  // and the coin's or slider's cells, sequences and tiles.
+  for (uint32_t first : {53u, 65u}) {
+    watch[first] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+    watch[first + 1] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x5A))}));
+    watch[first + 2] = romfix::LzLiterals(SpriteCells());
+    watch[first + 3] = romfix::LzLiterals(SpriteAnims());
+    watch[first + 4] = romfix::LzLiterals(SpriteChars(0xA5));
+  }
   f->push_back({ArchivePath(kKitWatchArchive), romfix::Varc(watch)});
 }
 

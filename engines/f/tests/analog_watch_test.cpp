@@ -14,22 +14,14 @@ namespace f_analog_watch_test {
 
 constexpr u32 kAnalogWatchApp = 14;
 
-class AnalogWatchInField : public ftest::VosktchSystemInField {
+class AnalogWatchInField : public ftest::ClockedVosktchInField {
  protected:
   void SetUp() override {
     SetClock(11, 59);
-    VosktchSystemInField::SetUp();
+    ClockedVosktchInField::SetUp();
     GiveAndSwitchTo(kAnalogWatchApp);
     app_ = (VosktchAnalogWatch *)system_->appData;
     ASSERT_NE(app_, nullptr) << "the app's overlay registered it";
-  }
-  void TearDown() override {
-    ftest::gClockSet = false;
-    VosktchSystemInField::TearDown();
-  }
-  static void SetClock(u32 hour, u32 minute) {
-    ftest::gClock = {hour, minute, 0};
-    ftest::gClockSet = true;
   }
   bool Shows(VosktchAnimatedSprite *hand, u32 sequence) const {
     return hand->cellAnimation.animCtrl.pAnimSequence ==

@@ -15,7 +15,7 @@ using namespace QZ_NS;
 
 namespace f_dot_artist_test {
 
-constexpr u32 kDotArtistApp = 15, kEmptyApp = 16;
+constexpr u32 kDotArtistApp = 15, kEmptyApp = 24;
 
 class DotArtistInField : public ftest::VosktchSystemInField {
  protected:

@@ -14,6 +14,7 @@
 #include "f/vosktch_save.h"
 #include "f/vosktch_system.h"
 #include "field_road.h"
+#include "voskel_fixture.h"
 
 // The cries and the sound effects started while a case runs.
 namespace f_calculator_test {
@@ -80,6 +81,19 @@ class VosktchSystemInField : public SavedFieldTest {
   static void PressUpper() { Press(240, 64); }
   QZ_NS::VosktchSystem *system_ = nullptr;
   QZ_NS::Vosktch *watch_ = nullptr;
+};
+
+// The same with the clock the case sets, given back after the case.
+class ClockedVosktchInField : public VosktchSystemInField {
+ protected:
+  void TearDown() override {
+    gClockSet = false;
+    VosktchSystemInField::TearDown();
+  }
+  static void SetClock(u32 hour, u32 minute) {
+    gClock = {hour, minute, 0};
+    gClockSet = true;
+  }
 };
 
 } // namespace ftest

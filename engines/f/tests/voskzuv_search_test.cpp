@@ -15,6 +15,7 @@
 #include "f/voskzuv_main.h"
 #include "f/voskzuv_search.h"
 #include "f/voskzuv_sort.h"
+#include "f/voskzuv_text.h"
 #include "gx/gx_g2.h"
 
 #include "voskzuv_app_fixture.h"

@@ -7,6 +7,8 @@
 #include "base/qz_types.h"
 
 #include "f/bg_config.h"
+#include "f/graphics.h"
+#include "f/gx_layers.h"
 #include "f/heap.h"
 #include "f/sys_task.h"
 #include "f/vosktch_graphics.h"
@@ -44,6 +46,33 @@ static BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), S
   }
   *appDataSlot = app;
   return TRUE;
+}
+
+// New of an app whose frame is `states` over Free and whose Init takes the
+// system and its app id: the record made and its frame started.
+template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
+void VosktchApp_Main(SysTask *task, void *param) {
+  VosktchApp_RunFrame(task, (App *)param, states, free);
+}
+template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
+BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
+  return VosktchApp_New<App>(
+      appDataSlot, [&](App *a) { return init(a, system, appID); }, free, VosktchApp_Main<App, states, free, init>);
+}
+
+// The button callback of an app that keeps the last button's index and
+// event; the touch change is not wanted.
+template <typename App>
+void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData) {
+  auto *a = (App *)userData;
+  a->buttonIndex = (decltype(a->buttonIndex))index;
+  a->buttonEvent = (decltype(a->buttonEvent))event;
+}
+
+// Exit: the app leaves at its next frame.
+template <typename App>
+void VosktchApp_Exit(void *appData) {
+  ((App *)appData)->exitRequested = 1;
 }
 
 // The state an app goes to: the unloading one once its exit is asked for.
@@ -93,6 +122,70 @@ static Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
 template <typename Gfx>
 static Gfx *VosktchAppGraphics_Owner(void *param) {
   return (Gfx *)VosktchTask_GetTaskData((VosktchTask *)param);
+}
+// A graphics task of the object started at priority 2 over `constData`,
+// and whether one or any of its tasks still runs.
+template <typename Gfx>
+void VosktchAppGraphics_StartTask(Gfx *g, const VosktchTaskTemplate *tasks, u32 id, const void *constData) {
+  VosktchTask_Start(tasks, id, g, constData, (VosktchActiveTaskList *)g->activeTasks, 2, VOSKTCH_APP_HEAP);
+}
+template <typename Gfx>
+BOOL VosktchAppGraphics_TaskIsNotActive(Gfx *g, u32 id) {
+  return VosktchTask_TaskIsNotActive((VosktchActiveTaskList *)g->activeTasks, id);
+}
+template <typename Gfx>
+BOOL VosktchAppGraphics_NoActiveTasks(Gfx *g) {
+  return VosktchTask_NoActiveTasks((VosktchActiveTaskList *)g->activeTasks);
+}
+// An app's layer from its template over archive 12's tiles and tilemap,
+// under the screen colour's palette; the bytes of tiles it loaded. Then
+// its tilemap sent and background 2 shown.
+inline u32 VosktchAppGraphics_LoadLayer(BgConfig *bgConfig, u32 layer, const BgTemplate *bgTemplate, u32 tiles,
+                                        u32 tilemap) {
+  Bg_InitFromTemplate(bgConfig, (u8)layer, bgTemplate, BG_KIND_TEXT);
+  const u32 bytes = Graphics_LoadTilesToBgLayer(VOSKTCH_ARCHIVE, tiles, bgConfig, layer, 0, 0, TRUE, VOSKTCH_APP_HEAP);
+  Graphics_LoadTilemapToBgLayer(VOSKTCH_ARCHIVE, tilemap, bgConfig, layer, 0, 0, TRUE, VOSKTCH_APP_HEAP);
+  VosktchGraphics_LoadActivePalette(0, 0);
+  return bytes;
+}
+inline void VosktchAppGraphics_ShowLayer(BgConfig *bgConfig, u32 layer) {
+  Bg_CopyTilemapBufferToVRAM(bgConfig, (u8)layer);
+  GXLayers_EngineBToggleLayers(0x04, TRUE);
+}
+
+// An app's graphics object as VosktchAppGraphics_Alloc makes it, with its
+// sprite data from archive 12's cells and animations; none when either fails.
+template <typename Gfx>
+Gfx *VosktchAppGraphics_AllocWithSprites(u32 capacity, VosktchSpriteData Gfx::*data, u32 cells, u32 anims) {
+  Gfx *g = VosktchAppGraphics_Alloc<Gfx>(capacity);
+  if (g && !VosktchAnimation_LoadSpriteFromVARC(&(g->*data), VOSKTCH_ARCHIVE, cells, anims, VOSKTCH_APP_HEAP)) {
+    Heap_Free(g);
+    return nullptr;
+  }
+  return g;
+}
+
+// An object's two sprite data sets from archive 12; neither is kept when
+// the second fails.
+inline BOOL VosktchAppGraphics_LoadSpriteData(VosktchSpriteData *first, u32 firstCells, u32 firstAnims,
+                                              VosktchSpriteData *second, u32 secondCells, u32 secondAnims) {
+  if (VosktchAnimation_LoadSpriteFromVARC(first, VOSKTCH_ARCHIVE, firstCells, firstAnims, VOSKTCH_APP_HEAP) &&
+      VosktchAnimation_LoadSpriteFromVARC(second, VOSKTCH_ARCHIVE, secondCells, secondAnims, VOSKTCH_APP_HEAP))
+    return TRUE;
+  VosktchAnimation_FreeSpriteData(first);
+  return FALSE;
+}
+// A freeing task whose first step asks a running task to stop (`flag`):
+// whether task `id` has ended, in the steps after.
+template <typename Gfx>
+bool VosktchAppGraphics_StoppedTask(void *param, u32 *flag, u32 id) {
+  auto *task = (VosktchTask *)param;
+  if (VosktchTask_GetState(task) == 0) {
+    *flag = 1;
+    VosktchTask_IncrementState(task);
+    return false;
+  }
+  return VosktchAppGraphics_TaskIsNotActive(VosktchAppGraphics_Owner<Gfx>(param), id);
 }
 template <typename Gfx>
 static void VosktchAppGraphics_EndTask(void *param) {

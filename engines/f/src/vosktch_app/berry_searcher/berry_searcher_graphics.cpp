@@ -160,13 +160,7 @@ void Task_DrawBackground(SysTask *, void *param) {
 
 void Task_FreeBackground(SysTask *, void *param) {
   Graphics *g = Owner(param);
-  auto *task = (VosktchTask *)param;
-  if (VosktchTask_GetState(task) == 0) {
-    g->abort = 1;
-    VosktchTask_IncrementState(task);
-    return;
-  }
-  if (!VosktchBerrySearcherGraphics_TaskIsNotActive(g, BERRY_SEARCHER_GFX_REFRESH)) return;
+  if (!VosktchAppGraphics_StoppedTask<Graphics>(param, &g->abort, BERRY_SEARCHER_GFX_REFRESH)) return;
   UnloadSprites(g);
   SetMosaic(0);
   Bg_FreeTilemapBuffer(g->bgConfig, VOSKTCH_MAP_LAYER);

@@ -214,11 +214,8 @@ BOOL VosktchDaycareCheckerGraphics_New(Graphics **slot, const DaycareSummary *su
   auto *g = VosktchAppGraphics_Alloc<Graphics>(4);
   if (!g) return FALSE;
   g->summary = summary;
-  if (!VosktchAnimation_LoadSpriteFromVARC(&g->daycareData, VOSKTCH_ARCHIVE, MEMBER_CELLS, MEMBER_ANIMS,
-                                           VOSKTCH_APP_HEAP) ||
-      !VosktchAnimation_LoadSpriteFromVARC(&g->iconData, VOSKTCH_ARCHIVE, MEMBER_ICON_CELLS, MEMBER_ICON_ANIMS,
-                                           VOSKTCH_APP_HEAP)) {
-    VosktchAnimation_FreeSpriteData(&g->daycareData);
+  if (!VosktchAppGraphics_LoadSpriteData(&g->daycareData, MEMBER_CELLS, MEMBER_ANIMS, &g->iconData, MEMBER_ICON_CELLS,
+                                         MEMBER_ICON_ANIMS)) {
     Heap_Free(g);
     return FALSE;
   }
