@@ -18,6 +18,7 @@
 #include "f/voskel_moves.h"
 
 using namespace QZ_NS;
+using ftest::Script;
 
 namespace f_battle_exp_task_test {
 

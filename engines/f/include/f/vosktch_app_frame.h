@@ -51,11 +51,11 @@ static BOOL VosktchApp_New(void **appDataSlot, Init init, void (*free)(App *), S
 // New of an app whose frame is `states` over Free and whose Init takes the
 // system and its app id: the record made and its frame started.
 template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
-void VosktchApp_Main(SysTask *task, void *param) {
+static void VosktchApp_Main(SysTask *task, void *param) {
   VosktchApp_RunFrame(task, (App *)param, states, free);
 }
 template <typename App, auto &states, void (*free)(App *), BOOL (*init)(App *, VosktchSystem *, u32)>
-BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
+static BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u32 appID) {
   return VosktchApp_New<App>(
       appDataSlot, [&](App *a) { return init(a, system, appID); }, free, VosktchApp_Main<App, states, free, init>);
 }
@@ -63,7 +63,7 @@ BOOL VosktchApp_NewApp(void **appDataSlot, VosktchSystem *system, BgConfig *, u3
 // The button callback of an app that keeps the last button's index and
 // event; the touch change is not wanted.
 template <typename App>
-void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData) {
+static void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData) {
   auto *a = (App *)userData;
   a->buttonIndex = (decltype(a->buttonIndex))index;
   a->buttonEvent = (decltype(a->buttonEvent))event;
@@ -71,7 +71,7 @@ void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData) {
 
 // Exit: the app leaves at its next frame.
 template <typename App>
-void VosktchApp_Exit(void *appData) {
+static void VosktchApp_Exit(void *appData) {
   ((App *)appData)->exitRequested = 1;
 }
 
@@ -126,15 +126,15 @@ static Gfx *VosktchAppGraphics_Owner(void *param) {
 // A graphics task of the object started at priority 2 over `constData`,
 // and whether one or any of its tasks still runs.
 template <typename Gfx>
-void VosktchAppGraphics_StartTask(Gfx *g, const VosktchTaskTemplate *tasks, u32 id, const void *constData) {
+static void VosktchAppGraphics_StartTask(Gfx *g, const VosktchTaskTemplate *tasks, u32 id, const void *constData) {
   VosktchTask_Start(tasks, id, g, constData, (VosktchActiveTaskList *)g->activeTasks, 2, VOSKTCH_APP_HEAP);
 }
 template <typename Gfx>
-BOOL VosktchAppGraphics_TaskIsNotActive(Gfx *g, u32 id) {
+static BOOL VosktchAppGraphics_TaskIsNotActive(Gfx *g, u32 id) {
   return VosktchTask_TaskIsNotActive((VosktchActiveTaskList *)g->activeTasks, id);
 }
 template <typename Gfx>
-BOOL VosktchAppGraphics_NoActiveTasks(Gfx *g) {
+static BOOL VosktchAppGraphics_NoActiveTasks(Gfx *g) {
   return VosktchTask_NoActiveTasks((VosktchActiveTaskList *)g->activeTasks);
 }
 // An app's layer from its template over archive 12's tiles and tilemap,
@@ -156,7 +156,7 @@ inline void VosktchAppGraphics_ShowLayer(BgConfig *bgConfig, u32 layer) {
 // An app's graphics object as VosktchAppGraphics_Alloc makes it, with its
 // sprite data from archive 12's cells and animations; none when either fails.
 template <typename Gfx>
-Gfx *VosktchAppGraphics_AllocWithSprites(u32 capacity, VosktchSpriteData Gfx::*data, u32 cells, u32 anims) {
+static Gfx *VosktchAppGraphics_AllocWithSprites(u32 capacity, VosktchSpriteData Gfx::*data, u32 cells, u32 anims) {
   Gfx *g = VosktchAppGraphics_Alloc<Gfx>(capacity);
   if (g && !VosktchAnimation_LoadSpriteFromVARC(&(g->*data), VOSKTCH_ARCHIVE, cells, anims, VOSKTCH_APP_HEAP)) {
     Heap_Free(g);
@@ -178,7 +178,7 @@ inline BOOL VosktchAppGraphics_LoadSpriteData(VosktchSpriteData *first, u32 firs
 // A freeing task whose first step asks a running task to stop (`flag`):
 // whether task `id` has ended, in the steps after.
 template <typename Gfx>
-bool VosktchAppGraphics_StoppedTask(void *param, u32 *flag, u32 id) {
+static bool VosktchAppGraphics_StoppedTask(void *param, u32 *flag, u32 id) {
   auto *task = (VosktchTask *)param;
   if (VosktchTask_GetState(task) == 0) {
     *flag = 1;
