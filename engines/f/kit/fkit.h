@@ -743,8 +743,8 @@ inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // of three blocks (the main matrix's distinct land data), bottom
 // screen 1 (the watch) and the extension overlays (bit 20); the others the
 // full manager, bottom screen = type, 3D on screen type % 2;
-// every field map heap 0x50000 bytes.
-constexpr uint32_t kMapLoadHeapSize = 0x50000;
+// every field map heap 0x70000 bytes, room for the riruv's second floor.
+constexpr uint32_t kMapLoadHeapSize = 0x70000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
   if (type == 0) return 1u << 16 | 3u << 24 | 1u << 20 | 1u;
   return type | (type % 2) << 12;

@@ -11612,3 +11612,150 @@ TEST_F(Riruv, TheSavedGameKeepsThePlatformAndTheCameraAngle) {
 }
 
 }  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The floor below, held by a second land data manager, and a floor change
+// streamed over the loader task's frames.
+class RiruvFloors : public Riruv {
+ protected:
+  static VizuRididSystem *System() { return (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem); }
+  static bool AllValid(const LandDataManager *m, bool valid) {
+    for (const LoadedMap *map : m->maps)
+      if (!map || (map->valid != 0) != valid) return false;
+    return true;
+  }
+  static u32 RenderersInUse(const VizuRididSystem *s) {
+    u32 n = 0;
+    for (const VizuRididPropRenderer &r : s->propRenderers) n += r.inUse ? 1 : 0;
+    return n;
+  }
+  // Runs the loader to its end; the number of frames it took, with each
+  // frame's active ghost prop count and whether the floor below is drawn.
+  u32 RunLoad(u32 kind, std::vector<s32> *ghosts = nullptr, std::vector<bool> *drawn = nullptr) {
+    LoadFloor(System(), nullptr, kind);
+    EXPECT_TRUE(IsFloorLoaderActive(System()));
+    u32 frames = 0;
+    while (IsFloorLoaderActive(System()) && frames < 20) {
+      EXPECT_EQ(Passes(1), "");
+      frames++;
+      if (ghosts) ghosts->push_back(System()->activeGhostPropManager.count);
+      if (drawn) drawn->push_back(System()->inactiveFloor.valid != 0);
+    }
+    return frames;
+  }
+};
+
+TEST_F(RiruvFloors, TheFloorBelowLoadsAtTheStartAndAFirstEntryLiftsThePlayerOntoTheFloor) {
+  const struct {
+    u32 state;
+    s32 y;
+  } cases[] = {{0, 2}, {1, 0}};
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{c.state, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    const VizuRididInactiveFloor &floor = system->inactiveFloor;
+    EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+    EXPECT_TRUE(floor.loaded);
+    EXPECT_TRUE(floor.valid);
+    ASSERT_NE(floor.landDataMan, nullptr);
+    EXPECT_EQ(floor.areaData, sFieldSystem->areaDataMan);
+    EXPECT_EQ(floor.landDataMan->archive, sFieldSystem->landDataMan->archive) << "one land data archive";
+    EXPECT_TRUE(floor.landDataMan->inSpecialWorld);
+    EXPECT_NE(floor.landDataMan->maps[0]->mapIndex, -1);
+    EXPECT_EQ(MapObject_GetY(PlayerAvatar_GetConstMapObject(sFieldSystem->playerAvatar)), c.y) << c.state;
+  }
+  // The last floor has none below.
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}));
+  EXPECT_EQ(System()->inactiveFloor.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_FALSE(System()->inactiveFloor.loaded);
+  EXPECT_EQ(System()->inactiveFloor.landDataMan, nullptr);
+}
+
+// Down from the lookout to the last floor, with nothing below it: the
+// lookout's ghost prop and its renderer go in the first frame, the floor
+// below's models become the current floor's, and the load ends in the
+// third frame with no floor below to draw. Back up: the never-loaded
+// second manager is made and takes the room's maps, the lookout reloads
+// whole a quadrant a frame and its ghost prop is back in the last frame.
+TEST_F(RiruvFloors, AFloorChangeDownAndBackUpStreamsTheFloorsOverTheLoadersFrames) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->activeGhostPropManager.count, 1);
+  ASSERT_GT(RenderersInUse(system), 0u);
+  ASSERT_NE(system->inactiveFloor.landDataMan, nullptr);
+  void *handed = system->inactiveFloor.landDataMan->maps[0]->renderObj.resMdl;
+  ASSERT_NE(handed, nullptr);
+
+  std::vector<s32> ghosts;
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_NEXT, &ghosts), 3u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 0, 0})) << "the room has no ghost props";
+  EXPECT_EQ(RenderersInUse(system), 0u) << "freed with the lookout's prop";
+  for (const VizuRididPropModelSlot &m : system->propModels) EXPECT_EQ(m.model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->inactiveMapFile.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_EQ(system->platforms.count, 0);
+  EXPECT_EQ(system->jumpPoints.count, 0u);
+  EXPECT_EQ(sFieldSystem->landDataMan->maps[0]->renderObj.resMdl, handed) << "the room's model was handed over";
+  EXPECT_TRUE(AllValid(sFieldSystem->landDataMan, true));
+  const VizuRididInactiveFloor &floor = system->inactiveFloor;
+  EXPECT_EQ(floor.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_FALSE(floor.valid) << "nothing below is drawn";
+  EXPECT_EQ(floor.matrix, nullptr);
+  ASSERT_EQ(Passes(4), "");
+
+  ghosts.clear();
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_PREVIOUS, &ghosts), 7u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 0, 0, 0, 0, 0, 1})) << "the lookout's prop comes with the last frame";
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->platforms.count, 2);
+  EXPECT_EQ(system->platforms.currentIndex, 2) << "no current platform";
+  EXPECT_EQ(GetPersistedCurrentFloatingPlatformIndex(system), 2);
+  EXPECT_EQ(system->jumpPoints.count, 1u);
+  EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2)) << "the file's first groups";
+  EXPECT_TRUE(floor.loaded);
+  EXPECT_TRUE(floor.valid);
+  EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+  ASSERT_NE(floor.landDataMan, nullptr);
+  EXPECT_EQ(floor.landDataMan->maps[0]->renderObj.resMdl, handed) << "the room's maps went below";
+  EXPECT_TRUE(AllValid(floor.landDataMan, true));
+  EXPECT_TRUE(AllValid(sFieldSystem->landDataMan, true));
+  EXPECT_GT(RenderersInUse(system), 0u);
+  ASSERT_EQ(Passes(4), "");
+}
+
+// Down onto the lookout from the floor above: the lookout's ghost prop
+// comes up with its file, and the room below it is read into the second
+// manager a quadrant a frame, drawn again only once all four are in.
+TEST_F(RiruvFloors, DownOntoAFloorWithOneBelowLoadsTheNewFloorBelowOverFourFrames) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout - 1, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->inactiveFloor.mapId, fkit::kMapRiruvLookout);
+  ASSERT_EQ(system->inactiveGhostPropManager.count, 1);
+  std::vector<s32> ghosts;
+  std::vector<bool> drawn;
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_NEXT, &ghosts, &drawn), 7u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 1, 1, 1, 1, 1, 1})) << "the lookout's own prop, moved up";
+  EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, false, false, false, true}));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->platforms.count, 2);
+  EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->inactiveGhostPropManager.count, 0);
+  const VizuRididInactiveFloor &floor = system->inactiveFloor;
+  EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+  ASSERT_NE(floor.matrix, nullptr);
+  EXPECT_EQ(MapMatrix_GetMatrixID(floor.matrix), fkit::kMatrixB) << "the room's own matrix";
+  EXPECT_NE(floor.landDataMan->maps[0]->mapIndex, -1);
+  EXPECT_NE(floor.landDataMan->maps[0]->renderObj.resMdl, nullptr);
+  EXPECT_TRUE(AllValid(floor.landDataMan, true));
+  ASSERT_EQ(Passes(4), "");
+}
+
+}  // namespace f_game_start_test

@@ -5,6 +5,7 @@
 #include "f/vizuridid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
@@ -506,6 +507,66 @@ void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 
     if (VizuRididFile_Read<s16>(t + 6)) ShowGhostPropGroup(system, VizuRididFile_Read<u32>(t));
     else HideGhostPropGroup(system, VizuRididFile_Read<u32>(t));
   }
+}
+
+namespace {
+
+void MoveGhostPropManager(VizuRididGhostPropManager *from, VizuRididGhostPropManager *to) {
+  if (to->props || to->count) return ErrorHandling_AssertFail();
+  *to = *from;
+}
+
+// Bit k: some prop of either floor is of kind k.
+u32 KindsInUse(VizuRididSystem *system) {
+  u32 kinds = 0;
+  for (const VizuRididGhostPropManager *m : {&system->activeGhostPropManager, &system->inactiveGhostPropManager})
+    for (s32 i = 0; m->props && i < m->count; i++) {
+      if (!m->props[i]) continue;
+      const s32 kind = OverworldAnimManager_GetVizuRididGhostPropKind(m->props[i]);
+      if (kind >= 0 && kind < (s32)VIZURIDID_PROP_KINDS) kinds |= 1u << kind;
+    }
+  return kinds;
+}
+
+// A shared kind's animation is its renderer's, let go with it.
+void InvalidateAllPropRenderersOfKind(VizuRididSystem *system, u16 kind) {
+  for (VizuRididPropRenderer &r : system->propRenderers) {
+    if (!r.inUse || r.kind != kind) continue;
+    if (r.anim.animObj) Simple3D_FreeAnimObject(&r.anim);
+    VizuRididPropRenderer_Invalidate(system, &r);
+  }
+}
+
+}  // namespace
+
+void MoveInactiveGhostPropManagerToActive(VizuRididSystem *system) {
+  MoveGhostPropManager(&system->inactiveGhostPropManager, &system->activeGhostPropManager);
+}
+
+void MoveActiveGhostPropManagerToInactive(VizuRididSystem *system) {
+  MoveGhostPropManager(&system->activeGhostPropManager, &system->inactiveGhostPropManager);
+}
+
+void ResetActiveGhostPropManager(VizuRididSystem *system) { system->activeGhostPropManager = {}; }
+
+void ResetInactiveGhostPropManager(VizuRididSystem *system) { system->inactiveGhostPropManager = {}; }
+
+void FreeUnusedPropRenderers(VizuRididSystem *system) {
+  const u32 kinds = KindsInUse(system);
+  u32 models = 0, sets = 0;
+  for (u16 kind = 0; kind < VIZURIDID_PROP_KINDS; kind++) {
+    const VizuRididPropAnimInfo *info = Info(kind);
+    if (!(kinds >> kind & 1)) {
+      InvalidateAllPropRenderersOfKind(system, kind);
+      continue;
+    }
+    if (info->model < VIZURIDID_PROP_MODELS) models |= 1u << info->model;
+    if (info->set < VIZURIDID_PROP_ANIM_SETS) sets |= 1u << info->set;
+  }
+  for (u32 model = 0; model < VIZURIDID_PROP_MODELS; model++)
+    if (!(models >> model & 1)) FreeProp3DModel(system, model);
+  for (u32 set = 0; set < VIZURIDID_PROP_ANIM_SETS; set++)
+    if (!(sets >> set & 1)) FreePropAnimSet(system, set);
 }
 
 }  // namespace QZ_NS

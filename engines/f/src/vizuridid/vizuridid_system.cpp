@@ -156,6 +156,8 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   if (fieldSystem->mapObjMan)
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
+  InitialLoadInactiveFloor(system);
+  StartLoadFloorTask(system);
   InitSkyCloudAnimators(system, &system->skyClouds);
   if (fieldSystem->fieldEffMan) ov5_021F34B8((FieldEffectManager *)fieldSystem->fieldEffMan);
   StartSkyPalettesUpdateTask(system);
@@ -167,6 +169,8 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
   FinishSkyPalettesUpdateTask(system);
+  FinishLoadFloorTask(system);
+  FreeInactiveFloor(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
