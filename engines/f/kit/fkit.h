@@ -571,6 +571,21 @@ inline std::vector<romfix::FVizuRididMapInfo> KitRiruvMapInfo() {
           {kMapRiruvLegendaryRoom, 1, 0, 0, 0},
           {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]}};
 }
+// The riruv's simple props: 1F (573, list 0) one of kind 24; the
+// legendary's room (list 2) one of kind 21 always, one of kind 24 from
+// story progress 5 on and one of kind 21 never shown; B5F and the cave
+// room list none.
+struct KitRiruvSimpleProp {
+  uint16_t kind;
+  int16_t x, y, z;
+  uint16_t conditionType, conditionValue;
+};
+constexpr uint16_t kRiruvSimplePropProgress = 5;
+inline std::vector<KitRiruvSimpleProp> KitRiruvSimpleProps(uint32_t list) {
+  if (list == 0) return {{24, 4, 0, 4, 0, 0}};
+  if (list == 2) return {{21, 12, 1, 22, 0, 0}, {24, 18, 1, 22, 5, kRiruvSimplePropProgress}, {21, 14, 1, 24, 6, 0}};
+  return {};
+}
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a
 // ghost prop of group 2 with a trigger that shows it.

@@ -533,6 +533,23 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"vizuridid_props_sPropInitialPosOffsetByKind", "s32*3", propOffsets});
   t->push_back({"vizuridid_props_sPropScaleByKind", "s32*3", propScales});
   t->push_back({"vizuridid_props_sPlatformPropAnimOffsets", "s32", bobs});
+  Bytes simpleMaps;
+  for (const auto &[map, list] : {std::pair<uint32_t, uint32_t>{kRiruvFirstMap, 0}, {kMapRiruvLegendaryRoom, 2}, {593, 0}})
+    Add32(simpleMaps, map), Add32(simpleMaps, list);
+  while (simpleMaps.size() < 5 * 8) Add32(simpleMaps, 593), Add32(simpleMaps, 0);
+  t->push_back({"vizuridid_props_sSimplePropsMapTemplates", "u32*2", simpleMaps});
+  const char *simpleLists[4] = {"vizuridid_props_sSimpleProps1F", "vizuridid_props_sSimplePropsB5F",
+                                "vizuridid_props_sSimplePropsRikrukouthRoom", "vizuridid_props_sSimplePropsSlabrobromCaveRoom"};
+  for (uint32_t list = 0; list < 4; list++) {
+    Bytes b;
+    std::vector<KitRiruvSimpleProp> props = KitRiruvSimpleProps(list);
+    props.resize(8, {25, 0, 0, 0, 0, 0});
+    for (const KitRiruvSimpleProp &p : props) {
+      Add32(b, 0), Add16(b, p.kind), Add16(b, (uint16_t)p.x), Add16(b, (uint16_t)p.y), Add16(b, (uint16_t)p.z);
+      Add16(b, p.conditionType), Add16(b, p.conditionValue);
+    }
+    t->push_back({simpleLists[list], "u32,u16,s16*3,u16*2", b});
+  }
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
   t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});

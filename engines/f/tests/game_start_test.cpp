@@ -11692,8 +11692,9 @@ TEST_F(RiruvFloors, AFloorChangeDownAndBackUpStreamsTheFloorsOverTheLoadersFrame
   std::vector<s32> ghosts;
   EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_NEXT, &ghosts), 3u);
   EXPECT_EQ(ghosts, (std::vector<s32>{0, 0, 0})) << "the room has no ghost props";
-  EXPECT_EQ(RenderersInUse(system), 0u) << "freed with the lookout's prop";
-  for (const VizuRididPropModelSlot &m : system->propModels) EXPECT_EQ(m.model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  EXPECT_EQ(RenderersInUse(system), 1u) << "the lookout's prop's freed, the room's simple prop's kept";
+  for (u16 i = 0; i < VIZURIDID_PROP_MODELS; i++)
+    EXPECT_EQ(system->propModels[i].model, i == 21 ? i : (u16)VIZURIDID_PROP_MODEL_NONE) << i;
   EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLegendaryRoom);
   EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
   EXPECT_EQ(system->inactiveMapFile.mapId, (u32)VIZURIDID_MAP_NONE);
@@ -11756,6 +11757,87 @@ TEST_F(RiruvFloors, DownOntoAFloorWithOneBelowLoadsTheNewFloorBelowOverFourFrame
   EXPECT_NE(floor.landDataMan->maps[0]->renderObj.resMdl, nullptr);
   EXPECT_TRUE(AllValid(floor.landDataMan, true));
   ASSERT_EQ(Passes(4), "");
+}
+
+// The props' and objects' flag conditions against the save: boulder
+// puzzle flags 0-2 set (a first entry's), story progress 5.
+TEST_F(RiruvFloors, TheFlagConditionsReadTheSavedProgressAndPuzzle) {
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 7}, {}, fkit::kRiruvSimplePropProgress));
+  const struct {
+    u16 type, value;
+    bool holds;
+  } cases[] = {{0, 0, true},  {1, 0, false}, {1, 3, true},  {2, 2, true},  {2, 3, false}, {3, 5, true},
+               {3, 4, false}, {4, 5, true},  {4, 4, false}, {5, 5, true},  {5, 6, false}, {6, 0, false},
+               {7, 0, true},  {8, 0, true},  {8, 1, false}, {9, 0, false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(CheckFlagCondition(System(), c.type, c.value) != 0, c.holds) << c.type << " " << c.value;
+}
+
+// The room's simple props start with the area, on it or as the floor
+// below, each while its condition holds; the one that never shows never
+// does.
+TEST_F(RiruvFloors, TheSimplePropsOfTheFloorAndTheOneBelowStartByTheirConditions) {
+  const struct {
+    u32 map;
+    u16 progress;
+    std::vector<u16> kinds;
+  } cases[] = {
+      {fkit::kMapRiruvLookout, 0, {21}},
+      {fkit::kMapRiruvLookout, fkit::kRiruvSimplePropProgress, {21, 24}},
+      {fkit::kMapRiruvLegendaryRoom, fkit::kRiruvSimplePropProgress, {21, 24}},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
+    std::vector<u16> kinds;
+    for (const VizuRididMapSimplePropAnimator &a : System()->simplePropAnimators) {
+      if (!a.animManager) continue;
+      kinds.push_back(a.simpleProp.kind);
+      EXPECT_EQ(a.mapId, fkit::kMapRiruvLegendaryRoom);
+      EXPECT_EQ(a.simpleProp.y, 1);
+    }
+    EXPECT_EQ(kinds, c.kinds) << c.map << " " << c.progress;
+    for (u16 kind : c.kinds) {
+      bool drawnBy = false;
+      for (const VizuRididPropRenderer &r : System()->propRenderers) drawnBy |= r.inUse && r.kind == kind;
+      EXPECT_TRUE(drawnBy) << kind;
+      EXPECT_EQ(System()->propModels[kind].model, kind) << "the kind's model loaded";
+    }
+    ASSERT_EQ(Passes(2), "");
+  }
+}
+
+// Down from 1F: its prop goes with the first frame, its renderer and model
+// freed; back up, it returns in the last.
+TEST_F(RiruvFloors, AFloorChangeTakesTheOldFloorsSimplePropsAndBringsTheNewOnes) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kRiruvFirstMap, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  auto simpleProps = [&] {
+    u32 n = 0;
+    for (const VizuRididMapSimplePropAnimator &a : system->simplePropAnimators) n += a.animManager ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(simpleProps(), 1u);
+  ASSERT_EQ(system->propModels[24].model, 24);
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(simpleProps(), 0u);
+  EXPECT_EQ(system->propModels[24].model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(IsFloorLoaderActive(system));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kRiruvFirstMap + 1);
+
+  std::vector<u32> counts;
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_PREVIOUS);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) {
+    ASSERT_EQ(Passes(1), "");
+    counts.push_back(simpleProps());
+  }
+  EXPECT_EQ(counts, (std::vector<u32>{0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(system->simplePropAnimators[0].mapId, fkit::kRiruvFirstMap);
+  EXPECT_EQ(system->propModels[24].model, 24);
+  ASSERT_EQ(Passes(2), "");
 }
 
 }  // namespace f_game_start_test

@@ -163,6 +163,22 @@ struct VizuRididPropRenderer {
   Simple3DAnim anim;
 };
 
+// A floor's fixed prop, placed while its flag condition holds.
+struct VizuRididSimplePropTemplate {
+  u32 unused;
+  u16 kind;  // 25 ends a list
+  s16 x, y, z;
+  u16 conditionType, conditionValue;
+};
+
+enum : u32 { VIZURIDID_SIMPLE_PROP_ANIMATORS = 8 };
+
+struct VizuRididMapSimplePropAnimator {
+  u16 mapId;
+  OverworldAnimManager *animManager;  // none when free
+  VizuRididSimplePropTemplate simpleProp;
+};
+
 struct VizuRididGhostPropManager {
   u32 hiddenGroups;  // bit g: group g hidden
   s32 count;
@@ -263,6 +279,7 @@ struct VizuRididSystem {
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
   s16 skyCloudMode;
   SysTask *skyPalettesTask;
+  VizuRididMapSimplePropAnimator simplePropAnimators[VIZURIDID_SIMPLE_PROP_ANIMATORS];
   VizuRididFloorLoader floorLoader;
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
@@ -370,6 +387,14 @@ void MoveInactiveGhostPropManagerToActive(VizuRididSystem *system);
 void MoveActiveGhostPropManagerToInactive(VizuRididSystem *system);
 void ResetActiveGhostPropManager(VizuRididSystem *system);
 void ResetInactiveGhostPropManager(VizuRididSystem *system);
+// The flag conditions of the area's props and objects.
+BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value);
+BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+// A map's simple props whose conditions hold, started and finished.
+void InitSimplePropsForMap(VizuRididSystem *system, u32 mapId);
+void InitSimplePropsForCurrentAndNextMaps(VizuRididSystem *system);
+void FinishSimplePropAnimatorForMap(VizuRididSystem *system, u32 mapId);
+void FinishAllSimplePropAnimators(VizuRididSystem *system);
 // Renderers, models and animation sets no prop of either floor uses.
 void FreeUnusedPropRenderers(VizuRididSystem *system);
 // Whether a point lies in a region of six s16 (x, y, z, width, height,

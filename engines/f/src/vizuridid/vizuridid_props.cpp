@@ -25,6 +25,9 @@
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/sound_effects.h"
+#include "f/vars_flags.h"
+#include "f/system_flags.h"
+#include "f/save_data.h"
 
 namespace QZ_NS {
 
@@ -270,12 +273,17 @@ bool Hidden(const GhostProp *g) {
   return IsGroupHidden(OnCurrentMap(g) ? &s->activeGhostPropManager : &s->inactiveGhostPropManager, g->data.group);
 }
 
-void PropPosition(GhostProp *g) {
+// A prop stands mid-tile, raised by its kind's offset.
+VEC_Vec PropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
   VEC_Vec pos;
-  VecFx32_SetPosFromMapCoords(g->data.x, g->data.z, &pos);
-  pos.y = ((s32)g->data.y << 16) + kHalfTile;
-  const VEC_Vec &offset = sPropInitialPosOffsetByKind[g->data.kind];
-  g->position = {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+  VecFx32_SetPosFromMapCoords(x, z, &pos);
+  pos.y = ((s32)y << 16) + kHalfTile;
+  const VEC_Vec &offset = sPropInitialPosOffsetByKind[kind];
+  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+}
+
+void PropPosition(GhostProp *g) {
+  g->position = PropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
   g->drawPosition = g->position;
 }
 
@@ -509,6 +517,177 @@ void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 
   }
 }
 
+// The simple props: each map's list in its own table, a map's entry
+// naming the list (0 1F, 1 B5F, 2 the legendary's room, 3 the cave room).
+enum : u32 { SIMPLE_PROP_LIST = 8, SIMPLE_PROP_MAPS = 5, SIMPLE_PROP_END = 25 };
+
+struct VizuRididSimplePropsMap {
+  u32 mapId, list;
+};
+
+QZ_MACHDATA static VizuRididSimplePropsMap sSimplePropsMapTemplates[SIMPLE_PROP_MAPS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsMapTemplates", sSimplePropsMapTemplates, "u32*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimpleProps1F[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimpleProps1F", sSimpleProps1F, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsB5F[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsB5F", sSimplePropsB5F, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsRikrukouthRoom[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsRikrukouthRoom", sSimplePropsRikrukouthRoom, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsSlabrobromCaveRoom[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsSlabrobromCaveRoom", sSimplePropsSlabrobromCaveRoom,
+         "u32,u16,s16*3,u16*2")
+
+namespace {
+
+enum : u16 {
+  CONDITION_ALWAYS, CONDITION_BOULDER_CLEAR, CONDITION_BOULDER_SET, CONDITION_PROGRESS_IS, CONDITION_PROGRESS_AT_MOST,
+  CONDITION_PROGRESS_AT_LEAST, CONDITION_NEVER, CONDITION_ANIMATION_CLEAR, CONDITION_APPEARANCE_IS,
+};
+constexpr u32 kRikrukouthAnimationCheck = 2, kBoulderPuzzleFlagsAt = 12, kBoulderPuzzleFlagLast = 16;
+
+// A map's list, none when the table does not name it; a list past the
+// four is none too.
+const VizuRididSimplePropTemplate *SimplePropsFor(u32 mapId) {
+  for (const VizuRididSimplePropsMap &m : sSimplePropsMapTemplates) {
+    if (m.mapId == VIZURIDID_MAP_NONE) break;
+    if (m.mapId != mapId) continue;
+    switch (m.list) {
+    case 0: return sSimpleProps1F;
+    case 1: return sSimplePropsB5F;
+    case 2: return sSimplePropsRikrukouthRoom;
+    case 3: return sSimplePropsSlabrobromCaveRoom;
+    default: return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+struct SimplePropUserData {
+  VizuRididSystem *system;
+  VizuRididMapSimplePropAnimator *animator;
+};
+
+struct SimpleProp {
+  SimplePropUserData data;
+  u16 kind;
+  VizuRididPropRenderer *renderer;
+  BOOL shared;
+  VEC_Vec position;
+  BOOL inView;
+};
+
+BOOL SimpleProp_Init(OverworldAnimManager *manager, void *context) {
+  auto *p = (SimpleProp *)context;
+  p->data = *(const SimplePropUserData *)OverworldAnimManager_GetUserData(manager);
+  const VizuRididSimplePropTemplate &t = p->data.animator->simpleProp;
+  p->kind = t.kind;
+  p->renderer = VizuRididPropRenderer_Init(p->data.system, p->kind, &p->shared);
+  if (p->renderer && !p->shared)
+    LoadRenderBuffersForProp(p->data.system, p->kind, &p->renderer->renderObj, &p->renderer->anim);
+  p->position = PropTilePosition(p->kind, t.x, t.y, t.z);
+  return TRUE;
+}
+
+void SimpleProp_Tick(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  const VizuRididPropAnimInfo *info = Info(p->kind);
+  if (info && VizuRididPropAnimInfo_IsAnimKindValid(info) && p->renderer && p->renderer->anim.animObj)
+    Simple3D_UpdateAnim(&p->renderer->anim, 0x1000, 1);  // one frame, looping
+  p->inView = IsPropInView(p->data.system, p->kind, &p->position);
+}
+
+void SimpleProp_Render(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  if (!p->inView || !p->renderer || !p->renderer->renderObj.resMdl) return;
+  Simple3D_DrawRenderObjWithPos(&p->renderer->renderObj, &p->position);
+}
+
+void SimpleProp_Exit(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  const VizuRididPropAnimInfo *info = Info(p->kind);
+  if (info && !info->shared && VizuRididPropAnimInfo_IsAnimKindValid(info) && p->renderer && p->renderer->anim.animObj)
+    Simple3D_FreeAnimObject(&p->renderer->anim);
+  if (p->renderer) VizuRididPropRenderer_InvalidateAnimated(p->data.system, p->renderer);
+  p->renderer = nullptr;
+}
+
+}  // namespace
+
+QZ_MACHDATA OverworldAnimManagerFuncs sSimplePropAnimFuncs = {(s32)sizeof(SimpleProp), SimpleProp_Init, SimpleProp_Exit,
+                                                              SimpleProp_Tick, SimpleProp_Render};
+
+namespace {
+
+VizuRididMapSimplePropAnimator *FindUnusedSimplePropAnimator(VizuRididSystem *system) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (!a.animManager) return &a;
+  ErrorHandling_AssertFail();
+  return nullptr;
+}
+
+void VizuRididMapSimplePropAnimator_Finish(VizuRididMapSimplePropAnimator *animator) {
+  if (animator->animManager) FieldEffectManager_FinishAnimManager(animator->animManager);
+  *animator = {};
+}
+
+}  // namespace
+
+BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
+  if (index > kBoulderPuzzleFlagLast) {
+    ErrorHandling_AssertFail();
+    return FALSE;
+  }
+  return (VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) >> index) & 1;
+}
+
+BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value) {
+  VarsFlags *vars = SaveData_GetVarsFlags(system->fieldSystem->saveData);
+  switch (type) {
+  case CONDITION_ALWAYS: return TRUE;
+  case CONDITION_BOULDER_CLEAR: return !CheckPersistedBoulderPuzzleFlag(system, value);
+  case CONDITION_BOULDER_SET: return CheckPersistedBoulderPuzzleFlag(system, value);
+  case CONDITION_PROGRESS_IS: return SystemVars_GetVaskmireProgress(vars) == value;
+  case CONDITION_PROGRESS_AT_MOST: return SystemVars_GetVaskmireProgress(vars) <= value;
+  case CONDITION_PROGRESS_AT_LEAST: return SystemVars_GetVaskmireProgress(vars) >= value;
+  case CONDITION_ANIMATION_CLEAR: return !SystemFlag_HandleRikrukouthAnimation(vars, kRikrukouthAnimationCheck, value);
+  case CONDITION_APPEARANCE_IS: return SystemVars_GetVaskmireVrikoftApperanceState(vars) == value;
+  default: return FALSE;  // never, 6 and past the list alike
+  }
+}
+
+void InitSimplePropsForMap(VizuRididSystem *system, u32 mapId) {
+  const VizuRididSimplePropTemplate *list = SimplePropsFor(mapId);
+  FieldEffectManager *effects = Effects(system);
+  if (!list || !effects) return;
+  for (u32 i = 0; i < SIMPLE_PROP_LIST && list[i].kind != SIMPLE_PROP_END; i++) {
+    const VizuRididSimplePropTemplate &t = list[i];
+    if ((t.kind != KIND_SIMPLE && t.kind != KIND_SIMPLE_LAST) ||
+        !CheckFlagCondition(system, t.conditionType, t.conditionValue))
+      continue;
+    VizuRididMapSimplePropAnimator *animator = FindUnusedSimplePropAnimator(system);
+    if (!animator) return;
+    animator->mapId = (u16)mapId;
+    animator->simpleProp = t;
+    SimplePropUserData user = {system, animator};
+    const VEC_Vec origin = {0, 0, 0};
+    animator->animManager = FieldEffectManager_InitAnimManager(effects, &sSimplePropAnimFuncs, &origin, 0, &user, 0);
+  }
+}
+
+void InitSimplePropsForCurrentAndNextMaps(VizuRididSystem *system) {
+  InitSimplePropsForMap(system, system->activeMapFile.mapId);
+  if (system->inactiveMapFile.mapId != VIZURIDID_MAP_NONE) InitSimplePropsForMap(system, system->inactiveMapFile.mapId);
+}
+
+void FinishSimplePropAnimatorForMap(VizuRididSystem *system, u32 mapId) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (a.animManager && a.mapId == mapId) VizuRididMapSimplePropAnimator_Finish(&a);
+}
+
+void FinishAllSimplePropAnimators(VizuRididSystem *system) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators) VizuRididMapSimplePropAnimator_Finish(&a);
+}
+
 namespace {
 
 void MoveGhostPropManager(VizuRididGhostPropManager *from, VizuRididGhostPropManager *to) {
@@ -525,6 +704,8 @@ u32 KindsInUse(VizuRididSystem *system) {
       const s32 kind = OverworldAnimManager_GetVizuRididGhostPropKind(m->props[i]);
       if (kind >= 0 && kind < (s32)VIZURIDID_PROP_KINDS) kinds |= 1u << kind;
     }
+  for (const VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (a.animManager && a.simpleProp.kind < VIZURIDID_PROP_KINDS) kinds |= 1u << a.simpleProp.kind;
   return kinds;
 }
 

@@ -151,6 +151,7 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
   InitPlayer(system);
+  InitSimplePropsForCurrentAndNextMaps(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
@@ -175,6 +176,7 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
+  FinishAllSimplePropAnimators(system);
   ResetPlayer(system);
   CameraFree(system);
   FreeSkyClouds(&system->skyClouds);
