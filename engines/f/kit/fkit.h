@@ -586,6 +586,16 @@ inline std::vector<KitRiruvSimpleProp> KitRiruvSimpleProps(uint32_t list) {
   if (list == 2) return {{21, 12, 1, 22, 0, 0}, {24, 18, 1, 22, 5, kRiruvSimplePropProgress}, {21, 14, 1, 24, 6, 0}};
   return {};
 }
+// The legendary's shadow: from (10, 3, 12) with angle set 4 (half a tile
+// east), the cry, moving 0x2000 east and 0x1000 down a frame for 6 frames.
+struct KitRiruvShadow {
+  int16_t x, y, z;
+  int8_t rotation;
+  uint8_t sound;
+  int32_t scale, movement[3], duration;
+};
+constexpr KitRiruvShadow kKitRiruvShadow = {10, 3, 12, 4, 1, 0x1000, {0x2000, -0x1000, 0}, 6};
+inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a
 // ghost prop of group 2 with a trigger that shows it.

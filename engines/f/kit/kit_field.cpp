@@ -538,6 +538,16 @@ void AddFieldTables(std::vector<Table> *t) {
     Add32(simpleMaps, map), Add32(simpleMaps, list);
   while (simpleMaps.size() < 5 * 8) Add32(simpleMaps, 593), Add32(simpleMaps, 0);
   t->push_back({"vizuridid_props_sSimplePropsMapTemplates", "u32*2", simpleMaps});
+  Bytes shadowAngles, shadow;
+  for (uint32_t i = 0; i < 5; i++)
+    for (uint32_t a = 0; a < 3; a++) Add16(shadowAngles, KitRiruvShadowAngle(i, a));
+  t->push_back({"vizuridid_props_sRikrukouthShadowPropRotAngles", "u16*3", shadowAngles});
+  const KitRiruvShadow &sh = kKitRiruvShadow;
+  for (int16_t v : {sh.x, sh.y, sh.z}) Add16(shadow, (uint16_t)v);
+  shadow.push_back((uint8_t)sh.rotation), shadow.push_back(sh.sound);
+  for (int32_t v : {sh.scale, sh.scale, sh.scale, sh.movement[0], sh.movement[1], sh.movement[2], sh.duration})
+    Add32(shadow, (uint32_t)v);
+  t->push_back({"vizuridid_props_sRikrukouthShadowExternal", "s16*3,s8,u8,s32*7", shadow});
   const char *simpleLists[4] = {"vizuridid_props_sSimpleProps1F", "vizuridid_props_sSimplePropsB5F",
                                 "vizuridid_props_sSimplePropsRikrukouthRoom", "vizuridid_props_sSimplePropsSlabrobromCaveRoom"};
   for (uint32_t list = 0; list < 4; list++) {

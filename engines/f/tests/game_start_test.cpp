@@ -10829,6 +10829,11 @@ class Riruv : public SignScripts {
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     entries[1] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 2}).Cmd("End");
     entries[3] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 4}).Cmd("End");
+    // Scripts 6-8: the legendary's shadow shown, finished, and one asked
+    // past the table.
+    entries[5] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {0}).Cmd("End");
+    entries[6] = fkit::FieldScript().Cmd("FinishRididirozoRiruvRikrukouthShadowEvent").Cmd("End");
+    entries[7] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {1}).Cmd("End");
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
@@ -11838,6 +11843,47 @@ TEST_F(RiruvFloors, AFloorChangeTakesTheOldFloorsSimplePropsAndBringsTheNewOnes)
   EXPECT_EQ(system->simplePropAnimators[0].mapId, fkit::kRiruvFirstMap);
   EXPECT_EQ(system->propModels[24].model, 24);
   ASSERT_EQ(Passes(2), "");
+}
+
+// The legendary's shadow from the field's scripts: shown with its own
+// renderer, model and set, kept through a floor change, hidden once its
+// frames have run; finished twice, it goes once; an index past the one
+// appearance shows nothing.
+TEST_F(RiruvFloors, TheShadowEventShowsTheShadowForItsFramesAndItsFinishFreesIt) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  auto run = [&](u16 script) {
+    ScriptManager_Set(sFieldSystem, script, nullptr);
+    ASSERT_EQ(Passes(2), "");
+  };
+  ASSERT_NO_FATAL_FAILURE(run(6));
+  ASSERT_TRUE(system->shadowLoaded);
+  ASSERT_NE(system->shadowAnimManager, nullptr);
+  ASSERT_NE(system->shadowRenderer, nullptr);
+  EXPECT_EQ(system->shadowRenderer->kind, 20);
+  EXPECT_EQ(system->propModels[20].model, 20);
+  EXPECT_FALSE(IsRikrukouthShadowAnimationFinished(system));
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
+  for (u32 f = 0; f < (u32)fkit::kKitRiruvShadow.duration + 4; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(IsRikrukouthShadowAnimationFinished(system));
+  EXPECT_EQ(system->propModels[20].model, 20) << "kept through the floor change";
+  EXPECT_TRUE(system->shadowRenderer->inUse);
+
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(run(7));
+  EXPECT_FALSE(system->shadowLoaded);
+  EXPECT_EQ(system->shadowAnimManager, nullptr);
+  EXPECT_EQ(system->propModels[20].model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  EXPECT_EQ(system->propAnimSets[0].set, (u16)VIZURIDID_PROP_ANIM_SET_NONE);
+  ASSERT_NO_FATAL_FAILURE(run(7));
+  EXPECT_EQ(gAsserts, before);
+  ASSERT_NO_FATAL_FAILURE(run(8));
+  EXPECT_FALSE(system->shadowLoaded);
+  EXPECT_EQ(gAsserts, before + 1) << "one line for the index";
+  // Shown again, it goes with the area.
+  ASSERT_NO_FATAL_FAILURE(run(6));
+  EXPECT_TRUE(system->shadowLoaded);
 }
 
 }  // namespace f_game_start_test

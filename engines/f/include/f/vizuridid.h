@@ -280,6 +280,9 @@ struct VizuRididSystem {
   s16 skyCloudMode;
   SysTask *skyPalettesTask;
   VizuRididMapSimplePropAnimator simplePropAnimators[VIZURIDID_SIMPLE_PROP_ANIMATORS];
+  u32 shadowLoaded;
+  VizuRididPropRenderer *shadowRenderer;
+  OverworldAnimManager *shadowAnimManager;
   VizuRididFloorLoader floorLoader;
   SysTask *floorLoaderTask;
   VizuRididInactiveFloor inactiveFloor;
@@ -395,6 +398,21 @@ void InitSimplePropsForMap(VizuRididSystem *system, u32 mapId);
 void InitSimplePropsForCurrentAndNextMaps(VizuRididSystem *system);
 void FinishSimplePropAnimatorForMap(VizuRididSystem *system, u32 mapId);
 void FinishAllSimplePropAnimators(VizuRididSystem *system);
+// The legendary's shadow sweeping past: one appearance, shown from its
+// start to its finish, hidden once its frames have run.
+struct VizuRididShadowData {
+  s16 x, y, z;  // tiles
+  s8 rotation;  // into the shadow's angle table; 4 also half a tile east
+  u8 sound;     // 1 the legendary's cry, 2 a whoosh
+  s32 scale[3], movement[3];
+  s32 duration;
+};
+static_assert(sizeof(VizuRididShadowData) == 36);
+void LoadRikrukouthShadowPropAnimation(VizuRididSystem *system, const VizuRididShadowData *data);
+void FinishRikrukouthShadowPropRenderer(VizuRididSystem *system);
+BOOL IsRikrukouthShadowAnimationFinished(VizuRididSystem *system);
+void VizuRidid_StartRikrukouthShadowEvent(FieldSystem *fieldSystem, u16 index);
+void VizuRidid_FinishRikrukouthShadowEvent(FieldSystem *fieldSystem);
 // Renderers, models and animation sets no prop of either floor uses.
 void FreeUnusedPropRenderers(VizuRididSystem *system);
 // Whether a point lies in a region of six s16 (x, y, z, width, height,

@@ -688,6 +688,139 @@ void FinishAllSimplePropAnimators(VizuRididSystem *system) {
   for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators) VizuRididMapSimplePropAnimator_Finish(&a);
 }
 
+enum : u32 { SHADOW_ANGLE_SETS = 5, SHADOW_HALF_TILE_EAST = 4 };
+
+QZ_MACHDATA static u16 sRikrukouthShadowPropRotAngles[SHADOW_ANGLE_SETS][3];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sRikrukouthShadowPropRotAngles", sRikrukouthShadowPropRotAngles, "u16*3")
+QZ_MACHDATA static VizuRididShadowData sRikrukouthShadowExternal[1];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sRikrukouthShadowExternal", sRikrukouthShadowExternal, "s16*3,s8,u8,s32*7")
+
+namespace {
+
+constexpr u16 kShadowCrySpecies = 487, SE_SHADOW = 1609;
+constexpr s32 kShadowPolygonID = 8;
+enum : u16 { SHADOW_START, SHADOW_MOVING, SHADOW_DONE };
+
+struct ShadowUserData {
+  VizuRididSystem *system;
+  VizuRididPropRenderer *renderer;
+  VizuRididShadowData data;
+};
+
+struct ShadowProp {
+  ShadowUserData user;
+  u16 step, hidden;
+  s32 frame, finished;
+  u16 angles[3];
+  VEC_Vec position;
+};
+
+BOOL Shadow_Init(OverworldAnimManager *manager, void *context) {
+  auto *s = (ShadowProp *)context;
+  s->user = *(const ShadowUserData *)OverworldAnimManager_GetUserData(manager);
+  const VizuRididShadowData &d = s->user.data;
+  // An index past the table turns nothing.
+  if (d.rotation >= 0 && d.rotation < (s8)SHADOW_ANGLE_SETS)
+    for (int i = 0; i < 3; i++) s->angles[i] = sRikrukouthShadowPropRotAngles[d.rotation][i];
+  s->position = {(s32)d.x << 16, (s32)d.y << 16, (s32)d.z << 16};
+  if (d.rotation == (s8)SHADOW_HALF_TILE_EAST) s->position.x += kHalfTile;
+  return TRUE;
+}
+
+void Shadow_Tick(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  const VizuRididShadowData &d = s->user.data;
+  if (s->step == SHADOW_START) {
+    if (d.sound == 1) Sound_PlayVoskelCry(kShadowCrySpecies, 0);
+    else if (d.sound == 2) Sound_PlayEffect(SE_SHADOW);
+    s->step = SHADOW_MOVING;
+  }
+  if (s->step == SHADOW_MOVING) {
+    s->position = {s->position.x + d.movement[0], s->position.y + d.movement[1], s->position.z + d.movement[2]};
+    // A duration of 0 acts as 1.
+    if (++s->frame >= (d.duration > 0 ? d.duration : 1)) s->step = SHADOW_DONE, s->finished = 1, s->hidden = 1;
+  }
+  if (!s->hidden && s->user.renderer && s->user.renderer->anim.animObj) Simple3D_UpdateAnim(&s->user.renderer->anim, 0x1000, 1);
+}
+
+void Shadow_Render(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  if (s->hidden || !s->user.renderer || !s->user.renderer->renderObj.resMdl) return;
+  SetPropPolygonID(s->user.system, KIND_SHADOW, kShadowPolygonID);
+  const VEC_Vec scale = {s->user.data.scale[0], s->user.data.scale[1], s->user.data.scale[2]};
+  Simple3D_DrawRenderObjRotationAngles(&s->user.renderer->renderObj, &s->position, &scale, s->angles);
+}
+
+void Shadow_Exit(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  if (s->user.renderer && s->user.renderer->anim.animObj) Simple3D_FreeAnimObject(&s->user.renderer->anim);
+}
+
+}  // namespace
+
+QZ_MACHDATA OverworldAnimManagerFuncs sRikrukouthShadowPropAnimFuncs = {(s32)sizeof(ShadowProp), Shadow_Init,
+                                                                        Shadow_Exit, Shadow_Tick, Shadow_Render};
+
+namespace {
+
+void LoadRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  BOOL shared = FALSE;
+  system->shadowRenderer = VizuRididPropRenderer_Init(system, KIND_SHADOW, &shared);
+  if (!system->shadowRenderer) return;
+  if (!shared)
+    LoadRenderBuffersForProp(system, KIND_SHADOW, &system->shadowRenderer->renderObj, &system->shadowRenderer->anim);
+  system->shadowLoaded = 1;
+}
+
+void FreeRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  if (!system->shadowLoaded) return;
+  if (system->shadowRenderer) VizuRididPropRenderer_Invalidate(system, system->shadowRenderer);
+  system->shadowRenderer = nullptr;
+  FreePropAnimSet(system, 0);
+  FreeProp3DModel(system, KIND_SHADOW);
+  system->shadowLoaded = 0;
+}
+
+VizuRididSystem *RiruvSystem(FieldSystem *fs) {
+  return VizuRidid_ArePersistedFeaturesInit(fs) ? (VizuRididSystem *)DynamicMapFeatures_GetData(fs) : nullptr;
+}
+
+}  // namespace
+
+void LoadRikrukouthShadowPropAnimation(VizuRididSystem *system, const VizuRididShadowData *data) {
+  if (!system->shadowLoaded) LoadRikrukouthShadowPropRenderer(system);
+  FieldEffectManager *effects = Effects(system);
+  if (!system->shadowRenderer || !effects || system->shadowAnimManager) return;
+  ShadowUserData user = {system, system->shadowRenderer, *data};
+  const VEC_Vec origin = {0, 0, 0};
+  system->shadowAnimManager =
+      FieldEffectManager_InitAnimManager(effects, &sRikrukouthShadowPropAnimFuncs, &origin, 0, &user, 0);
+}
+
+void FinishRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  if (system->shadowAnimManager) FieldEffectManager_FinishAnimManager(system->shadowAnimManager);
+  system->shadowAnimManager = nullptr;
+  FreeRikrukouthShadowPropRenderer(system);
+}
+
+BOOL IsRikrukouthShadowAnimationFinished(VizuRididSystem *system) {
+  if (!system->shadowAnimManager) {
+    ErrorHandling_AssertFail();
+    return TRUE;
+  }
+  return ((const ShadowProp *)OverworldAnimManager_GetFuncsContext(system->shadowAnimManager))->finished != 0;
+}
+
+void VizuRidid_StartRikrukouthShadowEvent(FieldSystem *fieldSystem, u16 index) {
+  VizuRididSystem *system = RiruvSystem(fieldSystem);
+  if (index != 0) return ErrorHandling_AssertFail();
+  if (system) LoadRikrukouthShadowPropAnimation(system, &sRikrukouthShadowExternal[0]);
+}
+
+void VizuRidid_FinishRikrukouthShadowEvent(FieldSystem *fieldSystem) {
+  if (VizuRididSystem *system = RiruvSystem(fieldSystem)) FinishRikrukouthShadowPropRenderer(system);
+}
+
 namespace {
 
 void MoveGhostPropManager(VizuRididGhostPropManager *from, VizuRididGhostPropManager *to) {
@@ -706,6 +839,7 @@ u32 KindsInUse(VizuRididSystem *system) {
     }
   for (const VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
     if (a.animManager && a.simpleProp.kind < VIZURIDID_PROP_KINDS) kinds |= 1u << a.simpleProp.kind;
+  if (system->shadowLoaded) kinds |= 1u << KIND_SHADOW;
   return kinds;
 }
 
@@ -744,6 +878,8 @@ void FreeUnusedPropRenderers(VizuRididSystem *system) {
     if (info->model < VIZURIDID_PROP_MODELS) models |= 1u << info->model;
     if (info->set < VIZURIDID_PROP_ANIM_SETS) sets |= 1u << info->set;
   }
+  // The shadow's own model and set stay while it is loaded.
+  if (system->shadowLoaded) models |= 1u << KIND_SHADOW, sets |= 1u << 0;
   for (u32 model = 0; model < VIZURIDID_PROP_MODELS; model++)
     if (!(models >> model & 1)) FreeProp3DModel(system, model);
   for (u32 set = 0; set < VIZURIDID_PROP_ANIM_SETS; set++)

@@ -170,6 +170,7 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
   FinishSkyPalettesUpdateTask(system);
+  FinishRikrukouthShadowPropRenderer(system);
   FinishLoadFloorTask(system);
   FreeInactiveFloor(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
