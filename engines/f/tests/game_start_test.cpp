@@ -11886,4 +11886,38 @@ TEST_F(RiruvFloors, TheShadowEventShowsTheShadowForItsFramesAndItsFinishFreesIt)
   EXPECT_TRUE(system->shadowLoaded);
 }
 
+// A change asked while one runs, of no kind, or to a floor that is not
+// there is one line and leaves the floor as it was.
+TEST_F(RiruvFloors, AFloorChangeThatCannotBeMadeIsRefusedAndUnloadsNothing) {
+  const struct {
+    u32 map;
+    u32 first, second;
+  } cases[] = {
+      {fkit::kMapRiruvLegendaryRoom, VIZURIDID_FLOOR_LOAD_NEXT, VIZURIDID_FLOOR_LOAD_NONE},  // nothing below
+      {fkit::kRiruvFirstMap, VIZURIDID_FLOOR_LOAD_PREVIOUS, VIZURIDID_FLOOR_LOAD_NONE},      // nothing above
+      {fkit::kMapRiruvLookout, VIZURIDID_FLOOR_LOAD_NONE, VIZURIDID_FLOOR_LOAD_NONE},
+      {fkit::kMapRiruvLookout, VIZURIDID_FLOOR_LOAD_NEXT, VIZURIDID_FLOOR_LOAD_PREVIOUS},  // the second while one runs
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    const u32 before = gAsserts;
+    const s32 ghosts = system->activeGhostPropManager.count;
+    const bool drawn = AllValid(sFieldSystem->landDataMan, true);
+    LoadFloor(system, nullptr, c.first);
+    if (c.second != VIZURIDID_FLOOR_LOAD_NONE) {
+      LoadFloor(system, nullptr, c.second);
+      EXPECT_EQ(system->floorLoader.kind, c.first) << "the first load goes on";
+      EXPECT_EQ(gAsserts, before + 1);
+      continue;
+    }
+    EXPECT_FALSE(IsFloorLoaderActive(system)) << c.map;
+    EXPECT_EQ(gAsserts, before + 1) << c.map;
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(sFieldSystem->location->mapId, (s32)c.map);
+    EXPECT_EQ(system->activeGhostPropManager.count, ghosts);
+    EXPECT_EQ(AllValid(sFieldSystem->landDataMan, true), drawn) << "the floor's maps still drawn";
+  }
+}
+
 }  // namespace f_game_start_test

@@ -155,8 +155,7 @@ s32 FloorLoadNext_MoveInactiveToActive(VizuRididSystem *system, VizuRididFloorLo
   const u32 current = MapBelow(CurrentMap(system));
   if (current == VIZURIDID_MAP_NONE || !floor->loaded) {
     ErrorHandling_AssertFail();
-    loader->step = 4;
-    return VIZURIDID_FLOOR_STEP_AGAIN;
+    return VIZURIDID_FLOOR_STEP_COMPLETE;
   }
   loader->mapId = (s32)current;
   FieldMap_ChangeZoneUmbralWorld(fs, current);
@@ -226,8 +225,7 @@ s32 FloorLoadPrevious_PrepareLoadActive(VizuRididSystem *system, VizuRididFloorL
   const u32 former = CurrentMap(system), above = Neighbour(former, false);
   if (above == VIZURIDID_MAP_NONE) {
     ErrorHandling_AssertFail();
-    loader->step = 3;
-    return VIZURIDID_FLOOR_STEP_AGAIN;
+    return VIZURIDID_FLOOR_STEP_COMPLETE;
   }
   loader->mapId = (s32)above;
   FieldMap_ChangeZoneUmbralWorld(fs, above);
@@ -374,6 +372,13 @@ void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformAnimator *animato
   if (loader->kind != VIZURIDID_FLOOR_LOAD_NONE || kind == VIZURIDID_FLOOR_LOAD_NONE ||
       kind > VIZURIDID_FLOOR_LOAD_NEXT)
     return ErrorHandling_AssertFail();
+  // A change to a floor that is not there is refused before anything of
+  // the current one is unloaded.
+  const u32 map = CurrentMap(system);
+  const bool missing = kind == VIZURIDID_FLOOR_LOAD_NEXT
+                           ? MapBelow(map) == VIZURIDID_MAP_NONE || !system->inactiveFloor.loaded
+                           : Neighbour(map, false) == VIZURIDID_MAP_NONE;
+  if (missing) return ErrorHandling_AssertFail();
   loader->kind = kind;
   loader->step = 0;
   loader->quadrant = 0;
