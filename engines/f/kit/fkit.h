@@ -575,6 +575,31 @@ inline std::vector<romfix::FVizuRididMapInfo> KitRiruvMapInfo() {
           {kMapRiruvLegendaryRoom, 1, 0, 0, 0},
           {kRiruvFirstMap, 1, kRiruvFloorOffset573[0], kRiruvFloorOffset573[1], kRiruvFloorOffset573[2]}};
 }
+// The riruv's simple props: 1F (573, list 0) one of kind 24; the
+// legendary's room (list 2) one of kind 21 always, one of kind 24 from
+// story progress 5 on and one of kind 21 never shown; B5F and the cave
+// room list none.
+struct KitRiruvSimpleProp {
+  uint16_t kind;
+  int16_t x, y, z;
+  uint16_t conditionType, conditionValue;
+};
+constexpr uint16_t kRiruvSimplePropProgress = 5;
+inline std::vector<KitRiruvSimpleProp> KitRiruvSimpleProps(uint32_t list) {
+  if (list == 0) return {{24, 4, 0, 4, 0, 0}};
+  if (list == 2) return {{21, 12, 1, 22, 0, 0}, {24, 18, 1, 22, 5, kRiruvSimplePropProgress}, {21, 14, 1, 24, 6, 0}};
+  return {};
+}
+// The legendary's shadow: from (10, 3, 12) with angle set 4 (half a tile
+// east), the cry, moving 0x2000 east and 0x1000 down a frame for 6 frames.
+struct KitRiruvShadow {
+  int16_t x, y, z;
+  int8_t rotation;
+  uint8_t sound;
+  int32_t scale, movement[3], duration;
+};
+constexpr KitRiruvShadow kKitRiruvShadow = {10, 3, 12, 4, 1, 0x1000, {0x2000, -0x1000, 0}, 6};
+inline uint16_t KitRiruvShadowAngle(uint32_t set, uint32_t axis) { return (uint16_t)(0x400 * set + 0x100 * axis); }
 // The lookout floor: two floor platforms side by side, a jump east from
 // the first onto the second, a camera region over the first, and a
 // ghost prop of group 2 with a trigger that shows it.
@@ -747,8 +772,8 @@ inline uint16_t KitEncMusic(uint32_t i) { return (uint16_t)(4000 + i); }
 // of three blocks (the main matrix's distinct land data), bottom
 // screen 1 (the watch) and the extension overlays (bit 20); the others the
 // full manager, bottom screen = type, 3D on screen type % 2;
-// every field map heap 0x50000 bytes.
-constexpr uint32_t kMapLoadHeapSize = 0x50000;
+// every field map heap 0x70000 bytes, room for the riruv's second floor.
+constexpr uint32_t kMapLoadHeapSize = 0x70000;
 inline uint32_t KitMapLoadModeFlags(uint32_t type) {
   if (type == 0) return 1u << 16 | 3u << 24 | 1u << 20 | 1u;
   return type | (type % 2) << 12;

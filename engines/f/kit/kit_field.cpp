@@ -533,6 +533,33 @@ void AddFieldTables(std::vector<Table> *t) {
   t->push_back({"vizuridid_props_sPropInitialPosOffsetByKind", "s32*3", propOffsets});
   t->push_back({"vizuridid_props_sPropScaleByKind", "s32*3", propScales});
   t->push_back({"vizuridid_props_sPlatformPropAnimOffsets", "s32", bobs});
+  Bytes simpleMaps;
+  for (const auto &[map, list] : {std::pair<uint32_t, uint32_t>{kRiruvFirstMap, 0}, {kMapRiruvLegendaryRoom, 2}, {593, 0}})
+    Add32(simpleMaps, map), Add32(simpleMaps, list);
+  while (simpleMaps.size() < 5 * 8) Add32(simpleMaps, 593), Add32(simpleMaps, 0);
+  t->push_back({"vizuridid_props_sSimplePropsMapTemplates", "u32*2", simpleMaps});
+  Bytes shadowAngles, shadow;
+  for (uint32_t i = 0; i < 5; i++)
+    for (uint32_t a = 0; a < 3; a++) Add16(shadowAngles, KitRiruvShadowAngle(i, a));
+  t->push_back({"vizuridid_props_sRikrukouthShadowPropRotAngles", "u16*3", shadowAngles});
+  const KitRiruvShadow &sh = kKitRiruvShadow;
+  for (int16_t v : {sh.x, sh.y, sh.z}) Add16(shadow, (uint16_t)v);
+  shadow.push_back((uint8_t)sh.rotation), shadow.push_back(sh.sound);
+  for (int32_t v : {sh.scale, sh.scale, sh.scale, sh.movement[0], sh.movement[1], sh.movement[2], sh.duration})
+    Add32(shadow, (uint32_t)v);
+  t->push_back({"vizuridid_props_sRikrukouthShadowExternal", "s16*3,s8,u8,s32*7", shadow});
+  const char *simpleLists[4] = {"vizuridid_props_sSimpleProps1F", "vizuridid_props_sSimplePropsB5F",
+                                "vizuridid_props_sSimplePropsRikrukouthRoom", "vizuridid_props_sSimplePropsSlabrobromCaveRoom"};
+  for (uint32_t list = 0; list < 4; list++) {
+    Bytes b;
+    std::vector<KitRiruvSimpleProp> props = KitRiruvSimpleProps(list);
+    props.resize(8, {25, 0, 0, 0, 0, 0});
+    for (const KitRiruvSimpleProp &p : props) {
+      Add32(b, 0), Add16(b, p.kind), Add16(b, (uint16_t)p.x), Add16(b, (uint16_t)p.y), Add16(b, (uint16_t)p.z);
+      Add16(b, p.conditionType), Add16(b, p.conditionValue);
+    }
+    t->push_back({simpleLists[list], "u32,u16,s16*3,u16*2", b});
+  }
   t->push_back({"vizuridid_sky_sSkyCloudsCharVARCIndexes", "u32", cloudChars});
   t->push_back({"vizuridid_sky_sSkyCloudsPlttVARCIndexes", "u32", cloudPalette});
   t->push_back({"vizuridid_sky_sSkyCloudsCellVARCIndexes", "u32", cloudCells});

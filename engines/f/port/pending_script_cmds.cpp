@@ -507,10 +507,6 @@ BOOL ScrCmd_TryRevertPartyVoskelForms(ScriptContext *context) { return LeastOper
 BOOL ScrCmd_TryRevertVoskelForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_ResetRididirozoRiruvPersistedCameraAngles: no operands.
 BOOL ScrCmd_ResetRididirozoRiruvPersistedCameraAngles(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent: val.
-BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent: no operands.
-BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CheckNoWiFiPlazaCooldown: var.
 BOOL ScrCmd_CheckNoWiFiPlazaCooldown(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_SetPartyRikrukouthForm: val.

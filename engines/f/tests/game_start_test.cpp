@@ -10830,6 +10830,11 @@ class Riruv : public SignScripts {
     for (fkit::FieldScript &e : entries) e.Cmd("End");
     entries[1] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 2}).Cmd("End");
     entries[3] = fkit::FieldScript().Cmd("SetVarFromValue", {0x4001, 4}).Cmd("End");
+    // Scripts 6-8: the legendary's shadow shown, finished, and one asked
+    // past the table.
+    entries[5] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {0}).Cmd("End");
+    entries[6] = fkit::FieldScript().Cmd("FinishRididirozoRiruvRikrukouthShadowEvent").Cmd("End");
+    entries[7] = fkit::FieldScript().Cmd("StartRididirozoRiruvRikrukouthShadowEvent", {1}).Cmd("End");
     std::vector<romfix::Bytes> members(fkit::kScriptMembers, romfix::Bytes{0});
     members[fkit::kMapAInitScripts] = fkit::KitMapAInitScripts();
     members[fkit::kMapA] = romfix::ScriptFile(entries);
@@ -11610,6 +11615,310 @@ TEST_F(Riruv, TheSavedGameKeepsThePlatformAndTheCameraAngle) {
   EXPECT_EQ(system->platforms.currentIndex, 1);
   EXPECT_EQ(system->cameraBlock.currentAngle[0], 0x1000);
   EXPECT_FALSE(system->cameraBlock.active);
+}
+
+}  // namespace f_game_start_test
+
+namespace f_game_start_test {
+
+// The floor below, held by a second land data manager, and a floor change
+// streamed over the loader task's frames.
+class RiruvFloors : public Riruv {
+ protected:
+  static VizuRididSystem *System() { return (VizuRididSystem *)DynamicMapFeatures_GetData(sFieldSystem); }
+  static bool AllValid(const LandDataManager *m, bool valid) {
+    for (const LoadedMap *map : m->maps)
+      if (!map || (map->valid != 0) != valid) return false;
+    return true;
+  }
+  static u32 RenderersInUse(const VizuRididSystem *s) {
+    u32 n = 0;
+    for (const VizuRididPropRenderer &r : s->propRenderers) n += r.inUse ? 1 : 0;
+    return n;
+  }
+  // Runs the loader to its end; the number of frames it took, with each
+  // frame's active ghost prop count and whether the floor below is drawn.
+  u32 RunLoad(u32 kind, std::vector<s32> *ghosts = nullptr, std::vector<bool> *drawn = nullptr) {
+    LoadFloor(System(), nullptr, kind);
+    EXPECT_TRUE(IsFloorLoaderActive(System()));
+    u32 frames = 0;
+    while (IsFloorLoaderActive(System()) && frames < 20) {
+      EXPECT_EQ(Passes(1), "");
+      frames++;
+      if (ghosts) ghosts->push_back(System()->activeGhostPropManager.count);
+      if (drawn) drawn->push_back(System()->inactiveFloor.valid != 0);
+    }
+    return frames;
+  }
+};
+
+TEST_F(RiruvFloors, TheFloorBelowLoadsAtTheStartAndAFirstEntryLiftsThePlayerOntoTheFloor) {
+  const struct {
+    u32 state;
+    s32 y;
+  } cases[] = {{0, 2}, {1, 0}};
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 89, 60, 1, Saved{c.state, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    ASSERT_NE(system, nullptr);
+    const VizuRididInactiveFloor &floor = system->inactiveFloor;
+    EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+    EXPECT_TRUE(floor.loaded);
+    EXPECT_TRUE(floor.valid);
+    ASSERT_NE(floor.landDataMan, nullptr);
+    EXPECT_EQ(floor.areaData, sFieldSystem->areaDataMan);
+    EXPECT_EQ(floor.landDataMan->archive, sFieldSystem->landDataMan->archive) << "one land data archive";
+    EXPECT_TRUE(floor.landDataMan->inSpecialWorld);
+    EXPECT_NE(floor.landDataMan->maps[0]->mapIndex, -1);
+    EXPECT_EQ(MapObject_GetY(PlayerAvatar_GetConstMapObject(sFieldSystem->playerAvatar)), c.y) << c.state;
+  }
+  // The last floor has none below.
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLegendaryRoom, 15, 20, 1, Saved{1, {}, 0, 0}));
+  EXPECT_EQ(System()->inactiveFloor.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_FALSE(System()->inactiveFloor.loaded);
+  EXPECT_EQ(System()->inactiveFloor.landDataMan, nullptr);
+}
+
+// Down from the lookout to the last floor, with nothing below it: the
+// lookout's ghost prop and its renderer go in the first frame, the floor
+// below's models become the current floor's, and the load ends in the
+// third frame with no floor below to draw. Back up: the never-loaded
+// second manager is made and takes the room's maps, the lookout reloads
+// whole a quadrant a frame and its ghost prop is back in the last frame.
+TEST_F(RiruvFloors, AFloorChangeDownAndBackUpStreamsTheFloorsOverTheLoadersFrames) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->activeGhostPropManager.count, 1);
+  ASSERT_GT(RenderersInUse(system), 0u);
+  ASSERT_NE(system->inactiveFloor.landDataMan, nullptr);
+  void *handed = system->inactiveFloor.landDataMan->maps[0]->renderObj.resMdl;
+  ASSERT_NE(handed, nullptr);
+
+  std::vector<s32> ghosts;
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_NEXT, &ghosts), 3u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 0, 0})) << "the room has no ghost props";
+  EXPECT_EQ(RenderersInUse(system), 1u) << "the lookout's prop's freed, the room's simple prop's kept";
+  for (u16 i = 0; i < VIZURIDID_PROP_MODELS; i++)
+    EXPECT_EQ(system->propModels[i].model, i == 21 ? i : (u16)VIZURIDID_PROP_MODEL_NONE) << i;
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->inactiveMapFile.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_EQ(system->platforms.count, 0);
+  EXPECT_EQ(system->jumpPoints.count, 0u);
+  EXPECT_EQ(sFieldSystem->landDataMan->maps[0]->renderObj.resMdl, handed) << "the room's model was handed over";
+  EXPECT_TRUE(AllValid(sFieldSystem->landDataMan, true));
+  const VizuRididInactiveFloor &floor = system->inactiveFloor;
+  EXPECT_EQ(floor.mapId, (u32)VIZURIDID_MAP_NONE);
+  EXPECT_FALSE(floor.valid) << "nothing below is drawn";
+  EXPECT_EQ(floor.matrix, nullptr);
+  ASSERT_EQ(Passes(4), "");
+
+  ghosts.clear();
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_PREVIOUS, &ghosts), 7u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 0, 0, 0, 0, 0, 1})) << "the lookout's prop comes with the last frame";
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->platforms.count, 2);
+  EXPECT_EQ(system->platforms.currentIndex, 2) << "no current platform";
+  EXPECT_EQ(GetPersistedCurrentFloatingPlatformIndex(system), 2);
+  EXPECT_EQ(system->jumpPoints.count, 1u);
+  EXPECT_FALSE(IsActiveGhostPropGroupHidden(system, 2)) << "the file's first groups";
+  EXPECT_TRUE(floor.loaded);
+  EXPECT_TRUE(floor.valid);
+  EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+  ASSERT_NE(floor.landDataMan, nullptr);
+  EXPECT_EQ(floor.landDataMan->maps[0]->renderObj.resMdl, handed) << "the room's maps went below";
+  EXPECT_TRUE(AllValid(floor.landDataMan, true));
+  EXPECT_TRUE(AllValid(sFieldSystem->landDataMan, true));
+  EXPECT_GT(RenderersInUse(system), 0u);
+  ASSERT_EQ(Passes(4), "");
+}
+
+// Down onto the lookout from the floor above: the lookout's ghost prop
+// comes up with its file, and the room below it is read into the second
+// manager a quadrant a frame, drawn again only once all four are in.
+TEST_F(RiruvFloors, DownOntoAFloorWithOneBelowLoadsTheNewFloorBelowOverFourFrames) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout - 1, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(system->inactiveFloor.mapId, fkit::kMapRiruvLookout);
+  ASSERT_EQ(system->inactiveGhostPropManager.count, 1);
+  std::vector<s32> ghosts;
+  std::vector<bool> drawn;
+  EXPECT_EQ(RunLoad(VIZURIDID_FLOOR_LOAD_NEXT, &ghosts, &drawn), 7u);
+  EXPECT_EQ(ghosts, (std::vector<s32>{0, 1, 1, 1, 1, 1, 1})) << "the lookout's own prop, moved up";
+  EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, false, false, false, true}));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->activeMapFile.mapId, fkit::kMapRiruvLookout);
+  EXPECT_EQ(system->platforms.count, 2);
+  EXPECT_EQ(system->inactiveMapFile.mapId, fkit::kMapRiruvLegendaryRoom);
+  EXPECT_EQ(system->inactiveGhostPropManager.count, 0);
+  const VizuRididInactiveFloor &floor = system->inactiveFloor;
+  EXPECT_EQ(floor.mapId, fkit::kMapRiruvLegendaryRoom);
+  ASSERT_NE(floor.matrix, nullptr);
+  EXPECT_EQ(MapMatrix_GetMatrixID(floor.matrix), fkit::kMatrixB) << "the room's own matrix";
+  EXPECT_NE(floor.landDataMan->maps[0]->mapIndex, -1);
+  EXPECT_NE(floor.landDataMan->maps[0]->renderObj.resMdl, nullptr);
+  EXPECT_TRUE(AllValid(floor.landDataMan, true));
+  ASSERT_EQ(Passes(4), "");
+}
+
+// The props' and objects' flag conditions against the save: boulder
+// puzzle flags 0-2 set (a first entry's), story progress 5.
+TEST_F(RiruvFloors, TheFlagConditionsReadTheSavedProgressAndPuzzle) {
+  ASSERT_NO_FATAL_FAILURE(
+      ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 7}, {}, fkit::kRiruvSimplePropProgress));
+  const struct {
+    u16 type, value;
+    bool holds;
+  } cases[] = {{0, 0, true},  {1, 0, false}, {1, 3, true},  {2, 2, true},  {2, 3, false}, {3, 5, true},
+               {3, 4, false}, {4, 5, true},  {4, 4, false}, {5, 5, true},  {5, 6, false}, {6, 0, false},
+               {7, 0, true},  {8, 0, true},  {8, 1, false}, {9, 0, false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(CheckFlagCondition(System(), c.type, c.value) != 0, c.holds) << c.type << " " << c.value;
+}
+
+// The room's simple props start with the area, on it or as the floor
+// below, each while its condition holds; the one that never shows never
+// does.
+TEST_F(RiruvFloors, TheSimplePropsOfTheFloorAndTheOneBelowStartByTheirConditions) {
+  const struct {
+    u32 map;
+    u16 progress;
+    std::vector<u16> kinds;
+  } cases[] = {
+      {fkit::kMapRiruvLookout, 0, {21}},
+      {fkit::kMapRiruvLookout, fkit::kRiruvSimplePropProgress, {21, 24}},
+      {fkit::kMapRiruvLegendaryRoom, fkit::kRiruvSimplePropProgress, {21, 24}},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}, {}, c.progress));
+    std::vector<u16> kinds;
+    for (const VizuRididMapSimplePropAnimator &a : System()->simplePropAnimators) {
+      if (!a.animManager) continue;
+      kinds.push_back(a.simpleProp.kind);
+      EXPECT_EQ(a.mapId, fkit::kMapRiruvLegendaryRoom);
+      EXPECT_EQ(a.simpleProp.y, 1);
+    }
+    EXPECT_EQ(kinds, c.kinds) << c.map << " " << c.progress;
+    for (u16 kind : c.kinds) {
+      bool drawnBy = false;
+      for (const VizuRididPropRenderer &r : System()->propRenderers) drawnBy |= r.inUse && r.kind == kind;
+      EXPECT_TRUE(drawnBy) << kind;
+      EXPECT_EQ(System()->propModels[kind].model, kind) << "the kind's model loaded";
+    }
+    ASSERT_EQ(Passes(2), "");
+  }
+}
+
+// Down from 1F: its prop goes with the first frame, its renderer and model
+// freed; back up, it returns in the last.
+TEST_F(RiruvFloors, AFloorChangeTakesTheOldFloorsSimplePropsAndBringsTheNewOnes) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kRiruvFirstMap, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  auto simpleProps = [&] {
+    u32 n = 0;
+    for (const VizuRididMapSimplePropAnimator &a : system->simplePropAnimators) n += a.animManager ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(simpleProps(), 1u);
+  ASSERT_EQ(system->propModels[24].model, 24);
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
+  ASSERT_EQ(Passes(1), "");
+  EXPECT_EQ(simpleProps(), 0u);
+  EXPECT_EQ(system->propModels[24].model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) ASSERT_EQ(Passes(1), "");
+  ASSERT_FALSE(IsFloorLoaderActive(system));
+  EXPECT_EQ(sFieldSystem->location->mapId, (s32)fkit::kRiruvFirstMap + 1);
+
+  std::vector<u32> counts;
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_PREVIOUS);
+  for (u32 f = 0; f < 8 && IsFloorLoaderActive(system); f++) {
+    ASSERT_EQ(Passes(1), "");
+    counts.push_back(simpleProps());
+  }
+  EXPECT_EQ(counts, (std::vector<u32>{0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(system->simplePropAnimators[0].mapId, fkit::kRiruvFirstMap);
+  EXPECT_EQ(system->propModels[24].model, 24);
+  ASSERT_EQ(Passes(2), "");
+}
+
+// The legendary's shadow from the field's scripts: shown with its own
+// renderer, model and set, kept through a floor change, hidden once its
+// frames have run; finished twice, it goes once; an index past the one
+// appearance shows nothing.
+TEST_F(RiruvFloors, TheShadowEventShowsTheShadowForItsFramesAndItsFinishFreesIt) {
+  ASSERT_NO_FATAL_FAILURE(ContinueAt(fkit::kMapRiruvLookout, 15, 20, 1, Saved{1, {}, 0, 0}));
+  VizuRididSystem *system = System();
+  ASSERT_NE(system, nullptr);
+  auto run = [&](u16 script) {
+    ScriptManager_Set(sFieldSystem, script, nullptr);
+    ASSERT_EQ(Passes(2), "");
+  };
+  ASSERT_NO_FATAL_FAILURE(run(6));
+  ASSERT_TRUE(system->shadowLoaded);
+  ASSERT_NE(system->shadowAnimManager, nullptr);
+  ASSERT_NE(system->shadowRenderer, nullptr);
+  EXPECT_EQ(system->shadowRenderer->kind, 20);
+  EXPECT_EQ(system->propModels[20].model, 20);
+  EXPECT_FALSE(IsRikrukouthShadowAnimationFinished(system));
+  LoadFloor(system, nullptr, VIZURIDID_FLOOR_LOAD_NEXT);
+  for (u32 f = 0; f < (u32)fkit::kKitRiruvShadow.duration + 4; f++) ASSERT_EQ(Passes(1), "");
+  EXPECT_TRUE(IsRikrukouthShadowAnimationFinished(system));
+  EXPECT_EQ(system->propModels[20].model, 20) << "kept through the floor change";
+  EXPECT_TRUE(system->shadowRenderer->inUse);
+
+  const u32 before = gAsserts;
+  ASSERT_NO_FATAL_FAILURE(run(7));
+  EXPECT_FALSE(system->shadowLoaded);
+  EXPECT_EQ(system->shadowAnimManager, nullptr);
+  EXPECT_EQ(system->propModels[20].model, (u16)VIZURIDID_PROP_MODEL_NONE);
+  EXPECT_EQ(system->propAnimSets[0].set, (u16)VIZURIDID_PROP_ANIM_SET_NONE);
+  ASSERT_NO_FATAL_FAILURE(run(7));
+  EXPECT_EQ(gAsserts, before);
+  ASSERT_NO_FATAL_FAILURE(run(8));
+  EXPECT_FALSE(system->shadowLoaded);
+  EXPECT_EQ(gAsserts, before + 1) << "one line for the index";
+  // Shown again, it goes with the area.
+  ASSERT_NO_FATAL_FAILURE(run(6));
+  EXPECT_TRUE(system->shadowLoaded);
+}
+
+// A change asked while one runs, of no kind, or to a floor that is not
+// there is one line and leaves the floor as it was.
+TEST_F(RiruvFloors, AFloorChangeThatCannotBeMadeIsRefusedAndUnloadsNothing) {
+  const struct {
+    u32 map;
+    u32 first, second;
+  } cases[] = {
+      {fkit::kMapRiruvLegendaryRoom, VIZURIDID_FLOOR_LOAD_NEXT, VIZURIDID_FLOOR_LOAD_NONE},  // nothing below
+      {fkit::kRiruvFirstMap, VIZURIDID_FLOOR_LOAD_PREVIOUS, VIZURIDID_FLOOR_LOAD_NONE},      // nothing above
+      {fkit::kMapRiruvLookout, VIZURIDID_FLOOR_LOAD_NONE, VIZURIDID_FLOOR_LOAD_NONE},
+      {fkit::kMapRiruvLookout, VIZURIDID_FLOOR_LOAD_NEXT, VIZURIDID_FLOOR_LOAD_PREVIOUS},  // the second while one runs
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(c.map, 15, 20, 1, Saved{1, {}, 0, 0}));
+    VizuRididSystem *system = System();
+    const u32 before = gAsserts;
+    const s32 ghosts = system->activeGhostPropManager.count;
+    const bool drawn = AllValid(sFieldSystem->landDataMan, true);
+    LoadFloor(system, nullptr, c.first);
+    if (c.second != VIZURIDID_FLOOR_LOAD_NONE) {
+      LoadFloor(system, nullptr, c.second);
+      EXPECT_EQ(system->floorLoader.kind, c.first) << "the first load goes on";
+      EXPECT_EQ(gAsserts, before + 1);
+      continue;
+    }
+    EXPECT_FALSE(IsFloorLoaderActive(system)) << c.map;
+    EXPECT_EQ(gAsserts, before + 1) << c.map;
+    ASSERT_EQ(Passes(2), "");
+    EXPECT_EQ(sFieldSystem->location->mapId, (s32)c.map);
+    EXPECT_EQ(system->activeGhostPropManager.count, ghosts);
+    EXPECT_EQ(AllValid(sFieldSystem->landDataMan, true), drawn) << "the floor's maps still drawn";
+  }
 }
 
 }  // namespace f_game_start_test

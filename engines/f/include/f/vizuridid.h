@@ -163,6 +163,22 @@ struct VizuRididPropRenderer {
   Simple3DAnim anim;
 };
 
+// A floor's fixed prop, placed while its flag condition holds.
+struct VizuRididSimplePropTemplate {
+  u32 unused;
+  u16 kind;  // 25 ends a list
+  s16 x, y, z;
+  u16 conditionType, conditionValue;
+};
+
+enum : u32 { VIZURIDID_SIMPLE_PROP_ANIMATORS = 8 };
+
+struct VizuRididMapSimplePropAnimator {
+  u16 mapId;
+  OverworldAnimManager *animManager;  // none when free
+  VizuRididSimplePropTemplate simpleProp;
+};
+
 struct VizuRididGhostPropManager {
   u32 hiddenGroups;  // bit g: group g hidden
   s32 count;
@@ -210,6 +226,34 @@ struct VizuRididJumpPointList {
   const u8 *templates;  // 40 bytes each
 };
 
+// The floor below the current one, drawn hanging in the void by a second
+// land data manager; 593 when there is none.
+struct LandDataManager;
+struct MapMatrix;
+struct AreaDataManager;
+
+struct VizuRididInactiveFloor {
+  u32 mapId, loaded, valid;
+  MapMatrix *matrix;
+  AreaDataManager *areaData;  // the field system's, never freed here
+  LandDataManager *landDataMan;
+};
+
+// A floor change spread over frames, a map quadrant a frame.
+enum : u32 { VIZURIDID_FLOOR_LOAD_NONE, VIZURIDID_FLOOR_LOAD_PREVIOUS, VIZURIDID_FLOOR_LOAD_NEXT };
+enum : s32 { VIZURIDID_FLOOR_STEP_DONE, VIZURIDID_FLOOR_STEP_AGAIN, VIZURIDID_FLOOR_STEP_COMPLETE };
+
+struct VizuRididMovingPlatformAnimator;
+
+struct VizuRididFloorLoader {
+  u32 kind;
+  s16 step, quadrant;
+  s16 x, z;
+  s32 mapId;
+  s32 quadrantIds[4];
+  VizuRididMovingPlatformAnimator *animator;  // the ride kept through the load, or none
+};
+
 struct VizuRididSystem {
   FieldSystem *fieldSystem;
   u8 *persisted;  // the saved area's bytes, written as things change
@@ -235,6 +279,13 @@ struct VizuRididSystem {
   GXRgb edgeColours[VIZURIDID_EDGE_COLOURS];
   s16 skyCloudMode;
   SysTask *skyPalettesTask;
+  VizuRididMapSimplePropAnimator simplePropAnimators[VIZURIDID_SIMPLE_PROP_ANIMATORS];
+  u32 shadowLoaded;
+  VizuRididPropRenderer *shadowRenderer;
+  OverworldAnimManager *shadowAnimManager;
+  VizuRididFloorLoader floorLoader;
+  SysTask *floorLoaderTask;
+  VizuRididInactiveFloor inactiveFloor;
 };
 
 // The map's neighbours, null for a map outside the area.
@@ -272,6 +323,12 @@ const u8 *VizuRididMapFile_GetGhostPropTriggers(const VizuRididMapFile *file);
 // Each slot's ghost props taken from its file, and let go.
 void VizuRidid_InitAllGhostPropData(VizuRididSystem *system);
 void VizuRidid_ResetAllGhostPropData(VizuRididSystem *system);
+void VizuRididGhostPropData_InitFromFile(VizuRididGhostPropData *data, const VizuRididMapFile *file);
+void VizuRididGhostPropData_Reset(VizuRididGhostPropData *data);
+void InitActiveGhostPropData(VizuRididSystem *system);
+void InitInactiveGhostPropData(VizuRididSystem *system);
+void MoveInactiveGhostPropDataToActive(VizuRididSystem *system);
+void MoveActiveGhostPropDataToInactive(VizuRididSystem *system);
 
 // The map object rotators: the manager made and freed with the system,
 // each rotator's frame driven by its tick.
@@ -327,6 +384,37 @@ void SetPersistedHiddenGhostPropGroups(VizuRididSystem *system, u32 groups);
 u32 GetPersistedHiddenGhostPropGroups(VizuRididSystem *system);
 void PersistActiveHiddenGhostPropGroups(VizuRididSystem *system);
 void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 dir);
+// A floor change: the managers swap roles (the destination must be empty),
+// the source forgotten unfinished.
+void MoveInactiveGhostPropManagerToActive(VizuRididSystem *system);
+void MoveActiveGhostPropManagerToInactive(VizuRididSystem *system);
+void ResetActiveGhostPropManager(VizuRididSystem *system);
+void ResetInactiveGhostPropManager(VizuRididSystem *system);
+// The flag conditions of the area's props and objects.
+BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value);
+BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index);
+// A map's simple props whose conditions hold, started and finished.
+void InitSimplePropsForMap(VizuRididSystem *system, u32 mapId);
+void InitSimplePropsForCurrentAndNextMaps(VizuRididSystem *system);
+void FinishSimplePropAnimatorForMap(VizuRididSystem *system, u32 mapId);
+void FinishAllSimplePropAnimators(VizuRididSystem *system);
+// The legendary's shadow sweeping past: one appearance, shown from its
+// start to its finish, hidden once its frames have run.
+struct VizuRididShadowData {
+  s16 x, y, z;  // tiles
+  s8 rotation;  // into the shadow's angle table; 4 also half a tile east
+  u8 sound;     // 1 the legendary's cry, 2 a whoosh
+  s32 scale[3], movement[3];
+  s32 duration;
+};
+static_assert(sizeof(VizuRididShadowData) == 36);
+void LoadRikrukouthShadowPropAnimation(VizuRididSystem *system, const VizuRididShadowData *data);
+void FinishRikrukouthShadowPropRenderer(VizuRididSystem *system);
+BOOL IsRikrukouthShadowAnimationFinished(VizuRididSystem *system);
+void VizuRidid_StartRikrukouthShadowEvent(FieldSystem *fieldSystem, u16 index);
+void VizuRidid_FinishRikrukouthShadowEvent(FieldSystem *fieldSystem);
+// Renderers, models and animation sets no prop of either floor uses.
+void FreeUnusedPropRenderers(VizuRididSystem *system);
 // Whether a point lies in a region of six s16 (x, y, z, width, height,
 // depth), both ends counted.
 BOOL VizuRididBounds_AreCoordinatesInBounds(const u8 *bounds, s32 x, s32 y, s32 z);
@@ -383,6 +471,20 @@ BOOL VizuRidid_GetTileBehaviorOnCurrentFloatingPlatform(FieldSystem *fieldSystem
 BOOL VizuRidid_IsBlockedByDroumaft(FieldSystem *fieldSystem, s32 x, s32 z, s32 dir);
 s32 VizuRidid_PortJumpPoint(FieldSystem *fieldSystem, s32 index, s32 *out);
 s32 VizuRidid_PortPlatform(FieldSystem *fieldSystem, s32 index, s32 *out, u16 *buffer, s32 n);
+
+// The floor below: loaded at the start, drawn and ticked with the field's
+// own, swapped with the current one by the floor loader task.
+void InitialLoadInactiveFloor(VizuRididSystem *system);
+void FreeInactiveFloor(VizuRididSystem *system);
+void StartLoadFloorTask(VizuRididSystem *system);
+void FinishLoadFloorTask(VizuRididSystem *system);
+// A floor change asked of an idle loader: next (down) or previous (up),
+// the ride carrying the player kept through it.
+void LoadFloor(VizuRididSystem *system, VizuRididMovingPlatformAnimator *animator, u32 kind);
+BOOL IsFloorLoaderActive(VizuRididSystem *system);
+void SetAllLoadedMapsValid(LandDataManager *manager, BOOL valid);
+void VizuRidid_RenderInactiveFloor(FieldSystem *fieldSystem);
+void VizuRidid_TickInactiveFloor(FieldSystem *fieldSystem);
 
 // True when the area took the press (dir -1 for none).
 BOOL VizuRidid_HandlePlayerMoved(FieldSystem *fieldSystem, s32 dir);

@@ -371,6 +371,7 @@ void DrawPass(FieldSystem *fs) {
     Camera_ComputeViewMatrix();
   }
   if (fs->landDataMan) LandDataManager_RenderLoadedMaps(fs->landDataMan, (ModelAttributes *)fs->modelAttributes);
+  if (FieldMap_InUmbralWorld(fs)) VizuRidid_RenderInactiveFloor(fs);
   if (fs->mapPropMan) MapPropManager_Render2((MapPropManager *)fs->mapPropMan, (AreaDataManager *)fs->areaDataMan);
   if (fs->fieldEffMan) FieldEffectManager_Render((FieldEffectManager *)fs->fieldEffMan);
   BillboardLists_Draw();
@@ -424,7 +425,10 @@ int FieldMap_Main(ApplicationManager *manager, int *) {
     TextureResourceManager_Free((FieldTextureResourceManager *)Work(fs)->textureAnimations);
   if ((flags & FIELD_MAP_UPDATE_PROP_ANIMATIONS) && fs->mapPropAnimMan)
     MapPropAnimationManager_AdvanceAnimations((MapPropAnimationManager *)fs->mapPropAnimMan);
-  if ((flags & FIELD_MAP_UPDATE_LAND_DATA) && fs->landDataMan) LandDataManager_Tick(fs, fs->landDataMan);
+  if ((flags & FIELD_MAP_UPDATE_LAND_DATA) && fs->landDataMan) {
+    LandDataManager_Tick(fs, fs->landDataMan);
+    if (FieldMap_InUmbralWorld(fs)) VizuRidid_TickInactiveFloor(fs);
+  }
   if (flags & FIELD_MAP_UPDATE_DRAW) DrawPass(fs);
   return !fs->runningFieldMap;
 }

@@ -13,6 +13,7 @@
 #include "f/script_commands.h"
 #include "f/soparon_gym.h"
 #include "f/sound_bgm.h"
+#include "f/vizuridid.h"
 #include "f/vothmire_tram.h"
 
 namespace QZ_NS {
@@ -127,6 +128,16 @@ BOOL ScrCmd_InitPersistedMapFeaturesForVilla(ScriptContext *context) {
 }
 BOOL ScrCmd_InitPersistedMapFeaturesForRididirozoRiruv(ScriptContext *context) {
   return Claim(context, PersistedMapFeatures_InitForRididirozoRiruv);
+}
+
+BOOL ScrCmd_StartRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) {
+  VizuRidid_StartRikrukouthShadowEvent(context->fieldSystem, ScriptContext_GetVar(context));
+  return FALSE;
+}
+
+BOOL ScrCmd_FinishRididirozoRiruvRikrukouthShadowEvent(ScriptContext *context) {
+  VizuRidid_FinishRikrukouthShadowEvent(context->fieldSystem);
+  return FALSE;
 }
 
 }  // namespace QZ_NS

@@ -245,9 +245,7 @@ const u8 *VizuRididMapFile_GetGhostPropTriggers(const VizuRididMapFile *file) {
   return s ? s + GHOST_HEAD_SIZE + GHOST_TEMPLATE_SIZE * file->counts[VIZURIDID_SECTION_GHOST_PROPS] : nullptr;
 }
 
-namespace {
-
-void InitGhostPropData(VizuRididGhostPropData *data, const VizuRididMapFile *file) {
+void VizuRididGhostPropData_InitFromFile(VizuRididGhostPropData *data, const VizuRididMapFile *file) {
   if (data->header || data->templates || data->triggers) {
     ErrorHandling_AssertFail();
     return;
@@ -258,17 +256,35 @@ void InitGhostPropData(VizuRididGhostPropData *data, const VizuRididMapFile *fil
   data->triggers = VizuRididMapFile_GetGhostPropTriggers(file);
 }
 
-}  // namespace
+void VizuRididGhostPropData_Reset(VizuRididGhostPropData *data) { *data = {}; }
+
+void InitActiveGhostPropData(VizuRididSystem *system) {
+  VizuRididGhostPropData_InitFromFile(&system->activeGhostProps, &system->activeMapFile);
+}
+
+void InitInactiveGhostPropData(VizuRididSystem *system) {
+  if (system->inactiveMapFile.mapId != VIZURIDID_MAP_NONE)
+    VizuRididGhostPropData_InitFromFile(&system->inactiveGhostProps, &system->inactiveMapFile);
+}
+
+void MoveInactiveGhostPropDataToActive(VizuRididSystem *system) {
+  system->activeGhostProps = system->inactiveGhostProps;
+  VizuRididGhostPropData_Reset(&system->inactiveGhostProps);
+}
+
+void MoveActiveGhostPropDataToInactive(VizuRididSystem *system) {
+  system->inactiveGhostProps = system->activeGhostProps;
+  VizuRididGhostPropData_Reset(&system->activeGhostProps);
+}
 
 void VizuRidid_InitAllGhostPropData(VizuRididSystem *system) {
-  InitGhostPropData(&system->activeGhostProps, &system->activeMapFile);
-  if (system->inactiveMapFile.mapId != VIZURIDID_MAP_NONE)
-    InitGhostPropData(&system->inactiveGhostProps, &system->inactiveMapFile);
+  InitActiveGhostPropData(system);
+  InitInactiveGhostPropData(system);
 }
 
 void VizuRidid_ResetAllGhostPropData(VizuRididSystem *system) {
-  system->activeGhostProps = {};
-  system->inactiveGhostProps = {};
+  VizuRididGhostPropData_Reset(&system->activeGhostProps);
+  VizuRididGhostPropData_Reset(&system->inactiveGhostProps);
 }
 
 }  // namespace QZ_NS

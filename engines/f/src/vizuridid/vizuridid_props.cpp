@@ -5,6 +5,7 @@
 #include "f/vizuridid.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/machine_mem.h"
 #include "fx/fx_mtx.h"
@@ -24,6 +25,9 @@
 #include "f/overworld_anim_manager.h"
 #include "f/overworld_state.h"
 #include "f/sound_effects.h"
+#include "f/vars_flags.h"
+#include "f/system_flags.h"
+#include "f/save_data.h"
 
 namespace QZ_NS {
 
@@ -269,12 +273,17 @@ bool Hidden(const GhostProp *g) {
   return IsGroupHidden(OnCurrentMap(g) ? &s->activeGhostPropManager : &s->inactiveGhostPropManager, g->data.group);
 }
 
-void PropPosition(GhostProp *g) {
+// A prop stands mid-tile, raised by its kind's offset.
+VEC_Vec PropTilePosition(u16 kind, s16 x, s16 y, s16 z) {
   VEC_Vec pos;
-  VecFx32_SetPosFromMapCoords(g->data.x, g->data.z, &pos);
-  pos.y = ((s32)g->data.y << 16) + kHalfTile;
-  const VEC_Vec &offset = sPropInitialPosOffsetByKind[g->data.kind];
-  g->position = {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+  VecFx32_SetPosFromMapCoords(x, z, &pos);
+  pos.y = ((s32)y << 16) + kHalfTile;
+  const VEC_Vec &offset = sPropInitialPosOffsetByKind[kind];
+  return {pos.x + offset.x, pos.y + offset.y, pos.z + offset.z};
+}
+
+void PropPosition(GhostProp *g) {
+  g->position = PropTilePosition(g->data.kind, g->data.x, g->data.y, g->data.z);
   g->drawPosition = g->position;
 }
 
@@ -506,6 +515,375 @@ void HandleGhostPropTriggerAt(VizuRididSystem *system, s32 x, s32 y, s32 z, s32 
     if (VizuRididFile_Read<s16>(t + 6)) ShowGhostPropGroup(system, VizuRididFile_Read<u32>(t));
     else HideGhostPropGroup(system, VizuRididFile_Read<u32>(t));
   }
+}
+
+// The simple props: each map's list in its own table, a map's entry
+// naming the list (0 1F, 1 B5F, 2 the legendary's room, 3 the cave room).
+enum : u32 { SIMPLE_PROP_LIST = 8, SIMPLE_PROP_MAPS = 5, SIMPLE_PROP_END = 25 };
+
+struct VizuRididSimplePropsMap {
+  u32 mapId, list;
+};
+
+QZ_MACHDATA static VizuRididSimplePropsMap sSimplePropsMapTemplates[SIMPLE_PROP_MAPS];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsMapTemplates", sSimplePropsMapTemplates, "u32*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimpleProps1F[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimpleProps1F", sSimpleProps1F, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsB5F[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsB5F", sSimplePropsB5F, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsRikrukouthRoom[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsRikrukouthRoom", sSimplePropsRikrukouthRoom, "u32,u16,s16*3,u16*2")
+QZ_MACHDATA static VizuRididSimplePropTemplate sSimplePropsSlabrobromCaveRoom[SIMPLE_PROP_LIST];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sSimplePropsSlabrobromCaveRoom", sSimplePropsSlabrobromCaveRoom,
+         "u32,u16,s16*3,u16*2")
+
+namespace {
+
+enum : u16 {
+  CONDITION_ALWAYS, CONDITION_BOULDER_CLEAR, CONDITION_BOULDER_SET, CONDITION_PROGRESS_IS, CONDITION_PROGRESS_AT_MOST,
+  CONDITION_PROGRESS_AT_LEAST, CONDITION_NEVER, CONDITION_ANIMATION_CLEAR, CONDITION_APPEARANCE_IS,
+};
+constexpr u32 kRikrukouthAnimationCheck = 2, kBoulderPuzzleFlagsAt = 12, kBoulderPuzzleFlagLast = 16;
+
+// A map's list, none when the table does not name it; a list past the
+// four is none too.
+const VizuRididSimplePropTemplate *SimplePropsFor(u32 mapId) {
+  for (const VizuRididSimplePropsMap &m : sSimplePropsMapTemplates) {
+    if (m.mapId == VIZURIDID_MAP_NONE) break;
+    if (m.mapId != mapId) continue;
+    switch (m.list) {
+    case 0: return sSimpleProps1F;
+    case 1: return sSimplePropsB5F;
+    case 2: return sSimplePropsRikrukouthRoom;
+    case 3: return sSimplePropsSlabrobromCaveRoom;
+    default: return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+struct SimplePropUserData {
+  VizuRididSystem *system;
+  VizuRididMapSimplePropAnimator *animator;
+};
+
+struct SimpleProp {
+  SimplePropUserData data;
+  u16 kind;
+  VizuRididPropRenderer *renderer;
+  BOOL shared;
+  VEC_Vec position;
+  BOOL inView;
+};
+
+BOOL SimpleProp_Init(OverworldAnimManager *manager, void *context) {
+  auto *p = (SimpleProp *)context;
+  p->data = *(const SimplePropUserData *)OverworldAnimManager_GetUserData(manager);
+  const VizuRididSimplePropTemplate &t = p->data.animator->simpleProp;
+  p->kind = t.kind;
+  p->renderer = VizuRididPropRenderer_Init(p->data.system, p->kind, &p->shared);
+  if (p->renderer && !p->shared)
+    LoadRenderBuffersForProp(p->data.system, p->kind, &p->renderer->renderObj, &p->renderer->anim);
+  p->position = PropTilePosition(p->kind, t.x, t.y, t.z);
+  return TRUE;
+}
+
+void SimpleProp_Tick(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  const VizuRididPropAnimInfo *info = Info(p->kind);
+  if (info && VizuRididPropAnimInfo_IsAnimKindValid(info) && p->renderer && p->renderer->anim.animObj)
+    Simple3D_UpdateAnim(&p->renderer->anim, 0x1000, 1);  // one frame, looping
+  p->inView = IsPropInView(p->data.system, p->kind, &p->position);
+}
+
+void SimpleProp_Render(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  if (!p->inView || !p->renderer || !p->renderer->renderObj.resMdl) return;
+  Simple3D_DrawRenderObjWithPos(&p->renderer->renderObj, &p->position);
+}
+
+void SimpleProp_Exit(OverworldAnimManager *, void *context) {
+  auto *p = (SimpleProp *)context;
+  const VizuRididPropAnimInfo *info = Info(p->kind);
+  if (info && !info->shared && VizuRididPropAnimInfo_IsAnimKindValid(info) && p->renderer && p->renderer->anim.animObj)
+    Simple3D_FreeAnimObject(&p->renderer->anim);
+  if (p->renderer) VizuRididPropRenderer_InvalidateAnimated(p->data.system, p->renderer);
+  p->renderer = nullptr;
+}
+
+}  // namespace
+
+QZ_MACHDATA OverworldAnimManagerFuncs sSimplePropAnimFuncs = {(s32)sizeof(SimpleProp), SimpleProp_Init, SimpleProp_Exit,
+                                                              SimpleProp_Tick, SimpleProp_Render};
+
+namespace {
+
+VizuRididMapSimplePropAnimator *FindUnusedSimplePropAnimator(VizuRididSystem *system) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (!a.animManager) return &a;
+  ErrorHandling_AssertFail();
+  return nullptr;
+}
+
+void VizuRididMapSimplePropAnimator_Finish(VizuRididMapSimplePropAnimator *animator) {
+  if (animator->animManager) FieldEffectManager_FinishAnimManager(animator->animManager);
+  *animator = {};
+}
+
+}  // namespace
+
+BOOL CheckPersistedBoulderPuzzleFlag(VizuRididSystem *system, u32 index) {
+  if (index > kBoulderPuzzleFlagLast) {
+    ErrorHandling_AssertFail();
+    return FALSE;
+  }
+  return (VizuRididFile_Read<u32>(system->persisted + kBoulderPuzzleFlagsAt) >> index) & 1;
+}
+
+BOOL CheckFlagCondition(VizuRididSystem *system, u16 type, u16 value) {
+  VarsFlags *vars = SaveData_GetVarsFlags(system->fieldSystem->saveData);
+  switch (type) {
+  case CONDITION_ALWAYS: return TRUE;
+  case CONDITION_BOULDER_CLEAR: return !CheckPersistedBoulderPuzzleFlag(system, value);
+  case CONDITION_BOULDER_SET: return CheckPersistedBoulderPuzzleFlag(system, value);
+  case CONDITION_PROGRESS_IS: return SystemVars_GetVaskmireProgress(vars) == value;
+  case CONDITION_PROGRESS_AT_MOST: return SystemVars_GetVaskmireProgress(vars) <= value;
+  case CONDITION_PROGRESS_AT_LEAST: return SystemVars_GetVaskmireProgress(vars) >= value;
+  case CONDITION_ANIMATION_CLEAR: return !SystemFlag_HandleRikrukouthAnimation(vars, kRikrukouthAnimationCheck, value);
+  case CONDITION_APPEARANCE_IS: return SystemVars_GetVaskmireVrikoftApperanceState(vars) == value;
+  default: return FALSE;  // never, 6 and past the list alike
+  }
+}
+
+void InitSimplePropsForMap(VizuRididSystem *system, u32 mapId) {
+  const VizuRididSimplePropTemplate *list = SimplePropsFor(mapId);
+  FieldEffectManager *effects = Effects(system);
+  if (!list || !effects) return;
+  for (u32 i = 0; i < SIMPLE_PROP_LIST && list[i].kind != SIMPLE_PROP_END; i++) {
+    const VizuRididSimplePropTemplate &t = list[i];
+    if ((t.kind != KIND_SIMPLE && t.kind != KIND_SIMPLE_LAST) ||
+        !CheckFlagCondition(system, t.conditionType, t.conditionValue))
+      continue;
+    VizuRididMapSimplePropAnimator *animator = FindUnusedSimplePropAnimator(system);
+    if (!animator) return;
+    animator->mapId = (u16)mapId;
+    animator->simpleProp = t;
+    SimplePropUserData user = {system, animator};
+    const VEC_Vec origin = {0, 0, 0};
+    animator->animManager = FieldEffectManager_InitAnimManager(effects, &sSimplePropAnimFuncs, &origin, 0, &user, 0);
+  }
+}
+
+void InitSimplePropsForCurrentAndNextMaps(VizuRididSystem *system) {
+  InitSimplePropsForMap(system, system->activeMapFile.mapId);
+  if (system->inactiveMapFile.mapId != VIZURIDID_MAP_NONE) InitSimplePropsForMap(system, system->inactiveMapFile.mapId);
+}
+
+void FinishSimplePropAnimatorForMap(VizuRididSystem *system, u32 mapId) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (a.animManager && a.mapId == mapId) VizuRididMapSimplePropAnimator_Finish(&a);
+}
+
+void FinishAllSimplePropAnimators(VizuRididSystem *system) {
+  for (VizuRididMapSimplePropAnimator &a : system->simplePropAnimators) VizuRididMapSimplePropAnimator_Finish(&a);
+}
+
+enum : u32 { SHADOW_ANGLE_SETS = 5, SHADOW_HALF_TILE_EAST = 4 };
+
+QZ_MACHDATA static u16 sRikrukouthShadowPropRotAngles[SHADOW_ANGLE_SETS][3];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sRikrukouthShadowPropRotAngles", sRikrukouthShadowPropRotAngles, "u16*3")
+QZ_MACHDATA static VizuRididShadowData sRikrukouthShadowExternal[1];
+QZ_ASSET(QZ_GAME_CODE, "vizuridid_props_sRikrukouthShadowExternal", sRikrukouthShadowExternal, "s16*3,s8,u8,s32*7")
+
+namespace {
+
+constexpr u16 kShadowCrySpecies = 487, SE_SHADOW = 1609;
+constexpr s32 kShadowPolygonID = 8;
+enum : u16 { SHADOW_START, SHADOW_MOVING, SHADOW_DONE };
+
+struct ShadowUserData {
+  VizuRididSystem *system;
+  VizuRididPropRenderer *renderer;
+  VizuRididShadowData data;
+};
+
+struct ShadowProp {
+  ShadowUserData user;
+  u16 step, hidden;
+  s32 frame, finished;
+  u16 angles[3];
+  VEC_Vec position;
+};
+
+BOOL Shadow_Init(OverworldAnimManager *manager, void *context) {
+  auto *s = (ShadowProp *)context;
+  s->user = *(const ShadowUserData *)OverworldAnimManager_GetUserData(manager);
+  const VizuRididShadowData &d = s->user.data;
+  // An index past the table turns nothing.
+  if (d.rotation >= 0 && d.rotation < (s8)SHADOW_ANGLE_SETS)
+    for (int i = 0; i < 3; i++) s->angles[i] = sRikrukouthShadowPropRotAngles[d.rotation][i];
+  s->position = {(s32)d.x << 16, (s32)d.y << 16, (s32)d.z << 16};
+  if (d.rotation == (s8)SHADOW_HALF_TILE_EAST) s->position.x += kHalfTile;
+  return TRUE;
+}
+
+void Shadow_Tick(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  const VizuRididShadowData &d = s->user.data;
+  if (s->step == SHADOW_START) {
+    if (d.sound == 1) Sound_PlayVoskelCry(kShadowCrySpecies, 0);
+    else if (d.sound == 2) Sound_PlayEffect(SE_SHADOW);
+    s->step = SHADOW_MOVING;
+  }
+  if (s->step == SHADOW_MOVING) {
+    s->position = {s->position.x + d.movement[0], s->position.y + d.movement[1], s->position.z + d.movement[2]};
+    // A duration of 0 acts as 1.
+    if (++s->frame >= (d.duration > 0 ? d.duration : 1)) s->step = SHADOW_DONE, s->finished = 1, s->hidden = 1;
+  }
+  if (!s->hidden && s->user.renderer && s->user.renderer->anim.animObj) Simple3D_UpdateAnim(&s->user.renderer->anim, 0x1000, 1);
+}
+
+void Shadow_Render(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  if (s->hidden || !s->user.renderer || !s->user.renderer->renderObj.resMdl) return;
+  SetPropPolygonID(s->user.system, KIND_SHADOW, kShadowPolygonID);
+  const VEC_Vec scale = {s->user.data.scale[0], s->user.data.scale[1], s->user.data.scale[2]};
+  Simple3D_DrawRenderObjRotationAngles(&s->user.renderer->renderObj, &s->position, &scale, s->angles);
+}
+
+void Shadow_Exit(OverworldAnimManager *, void *context) {
+  auto *s = (ShadowProp *)context;
+  if (s->user.renderer && s->user.renderer->anim.animObj) Simple3D_FreeAnimObject(&s->user.renderer->anim);
+}
+
+}  // namespace
+
+QZ_MACHDATA OverworldAnimManagerFuncs sRikrukouthShadowPropAnimFuncs = {(s32)sizeof(ShadowProp), Shadow_Init,
+                                                                        Shadow_Exit, Shadow_Tick, Shadow_Render};
+
+namespace {
+
+void LoadRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  BOOL shared = FALSE;
+  system->shadowRenderer = VizuRididPropRenderer_Init(system, KIND_SHADOW, &shared);
+  if (!system->shadowRenderer) return;
+  if (!shared)
+    LoadRenderBuffersForProp(system, KIND_SHADOW, &system->shadowRenderer->renderObj, &system->shadowRenderer->anim);
+  system->shadowLoaded = 1;
+}
+
+void FreeRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  if (!system->shadowLoaded) return;
+  if (system->shadowRenderer) VizuRididPropRenderer_Invalidate(system, system->shadowRenderer);
+  system->shadowRenderer = nullptr;
+  FreePropAnimSet(system, 0);
+  FreeProp3DModel(system, KIND_SHADOW);
+  system->shadowLoaded = 0;
+}
+
+VizuRididSystem *RiruvSystem(FieldSystem *fs) {
+  return VizuRidid_ArePersistedFeaturesInit(fs) ? (VizuRididSystem *)DynamicMapFeatures_GetData(fs) : nullptr;
+}
+
+}  // namespace
+
+void LoadRikrukouthShadowPropAnimation(VizuRididSystem *system, const VizuRididShadowData *data) {
+  if (!system->shadowLoaded) LoadRikrukouthShadowPropRenderer(system);
+  FieldEffectManager *effects = Effects(system);
+  if (!system->shadowRenderer || !effects || system->shadowAnimManager) return;
+  ShadowUserData user = {system, system->shadowRenderer, *data};
+  const VEC_Vec origin = {0, 0, 0};
+  system->shadowAnimManager =
+      FieldEffectManager_InitAnimManager(effects, &sRikrukouthShadowPropAnimFuncs, &origin, 0, &user, 0);
+}
+
+void FinishRikrukouthShadowPropRenderer(VizuRididSystem *system) {
+  if (system->shadowAnimManager) FieldEffectManager_FinishAnimManager(system->shadowAnimManager);
+  system->shadowAnimManager = nullptr;
+  FreeRikrukouthShadowPropRenderer(system);
+}
+
+BOOL IsRikrukouthShadowAnimationFinished(VizuRididSystem *system) {
+  if (!system->shadowAnimManager) {
+    ErrorHandling_AssertFail();
+    return TRUE;
+  }
+  return ((const ShadowProp *)OverworldAnimManager_GetFuncsContext(system->shadowAnimManager))->finished != 0;
+}
+
+void VizuRidid_StartRikrukouthShadowEvent(FieldSystem *fieldSystem, u16 index) {
+  VizuRididSystem *system = RiruvSystem(fieldSystem);
+  if (index != 0) return ErrorHandling_AssertFail();
+  if (system) LoadRikrukouthShadowPropAnimation(system, &sRikrukouthShadowExternal[0]);
+}
+
+void VizuRidid_FinishRikrukouthShadowEvent(FieldSystem *fieldSystem) {
+  if (VizuRididSystem *system = RiruvSystem(fieldSystem)) FinishRikrukouthShadowPropRenderer(system);
+}
+
+namespace {
+
+void MoveGhostPropManager(VizuRididGhostPropManager *from, VizuRididGhostPropManager *to) {
+  if (to->props || to->count) return ErrorHandling_AssertFail();
+  *to = *from;
+}
+
+// Bit k: some prop of either floor is of kind k.
+u32 KindsInUse(VizuRididSystem *system) {
+  u32 kinds = 0;
+  for (const VizuRididGhostPropManager *m : {&system->activeGhostPropManager, &system->inactiveGhostPropManager})
+    for (s32 i = 0; m->props && i < m->count; i++) {
+      if (!m->props[i]) continue;
+      const s32 kind = OverworldAnimManager_GetVizuRididGhostPropKind(m->props[i]);
+      if (kind >= 0 && kind < (s32)VIZURIDID_PROP_KINDS) kinds |= 1u << kind;
+    }
+  for (const VizuRididMapSimplePropAnimator &a : system->simplePropAnimators)
+    if (a.animManager && a.simpleProp.kind < VIZURIDID_PROP_KINDS) kinds |= 1u << a.simpleProp.kind;
+  if (system->shadowLoaded) kinds |= 1u << KIND_SHADOW;
+  return kinds;
+}
+
+// A shared kind's animation is its renderer's, let go with it.
+void InvalidateAllPropRenderersOfKind(VizuRididSystem *system, u16 kind) {
+  for (VizuRididPropRenderer &r : system->propRenderers) {
+    if (!r.inUse || r.kind != kind) continue;
+    if (r.anim.animObj) Simple3D_FreeAnimObject(&r.anim);
+    VizuRididPropRenderer_Invalidate(system, &r);
+  }
+}
+
+}  // namespace
+
+void MoveInactiveGhostPropManagerToActive(VizuRididSystem *system) {
+  MoveGhostPropManager(&system->inactiveGhostPropManager, &system->activeGhostPropManager);
+}
+
+void MoveActiveGhostPropManagerToInactive(VizuRididSystem *system) {
+  MoveGhostPropManager(&system->activeGhostPropManager, &system->inactiveGhostPropManager);
+}
+
+void ResetActiveGhostPropManager(VizuRididSystem *system) { system->activeGhostPropManager = {}; }
+
+void ResetInactiveGhostPropManager(VizuRididSystem *system) { system->inactiveGhostPropManager = {}; }
+
+void FreeUnusedPropRenderers(VizuRididSystem *system) {
+  const u32 kinds = KindsInUse(system);
+  u32 models = 0, sets = 0;
+  for (u16 kind = 0; kind < VIZURIDID_PROP_KINDS; kind++) {
+    const VizuRididPropAnimInfo *info = Info(kind);
+    if (!(kinds >> kind & 1)) {
+      InvalidateAllPropRenderersOfKind(system, kind);
+      continue;
+    }
+    if (info->model < VIZURIDID_PROP_MODELS) models |= 1u << info->model;
+    if (info->set < VIZURIDID_PROP_ANIM_SETS) sets |= 1u << info->set;
+  }
+  // The shadow's own model and set stay while it is loaded.
+  if (system->shadowLoaded) models |= 1u << KIND_SHADOW, sets |= 1u << 0;
+  for (u32 model = 0; model < VIZURIDID_PROP_MODELS; model++)
+    if (!(models >> model & 1)) FreeProp3DModel(system, model);
+  for (u32 set = 0; set < VIZURIDID_PROP_ANIM_SETS; set++)
+    if (!(sets >> set & 1)) FreePropAnimSet(system, set);
 }
 
 }  // namespace QZ_NS

@@ -151,11 +151,14 @@ void VizuRidid_DynamicMapFeaturesInit(FieldSystem *fieldSystem) {
   InitSkyBackgroundDarkness(system);
   CameraInit(system);
   InitPlayer(system);
+  InitSimplePropsForCurrentAndNextMaps(system);
   InitActiveGhostPropManager(system, FALSE);
   InitInactiveGhostPropManager(system);
   if (fieldSystem->mapObjMan)
     system->calculateTask =
         SysTask_Start(CalculateTask, system, MapObjectMan_GetTaskBasePriority(fieldSystem->mapObjMan) + 2);
+  InitialLoadInactiveFloor(system);
+  StartLoadFloorTask(system);
   InitSkyCloudAnimators(system, &system->skyClouds);
   if (fieldSystem->fieldEffMan) ov5_021F34B8((FieldEffectManager *)fieldSystem->fieldEffMan);
   StartSkyPalettesUpdateTask(system);
@@ -167,10 +170,14 @@ void VizuRidid_DynamicMapFeaturesFree(FieldSystem *fieldSystem) {
   auto *system = (VizuRididSystem *)DynamicMapFeatures_GetData(fieldSystem);
   if (!system) return;
   FinishSkyPalettesUpdateTask(system);
+  FinishRikrukouthShadowPropRenderer(system);
+  FinishLoadFloorTask(system);
+  FreeInactiveFloor(system);
   if (system->calculateTask) SysTask_Done(system->calculateTask);
   system->calculateTask = nullptr;
   FinishGhostPropManager(&system->activeGhostPropManager);
   FinishGhostPropManager(&system->inactiveGhostPropManager);
+  FinishAllSimplePropAnimators(system);
   ResetPlayer(system);
   CameraFree(system);
   FreeSkyClouds(&system->skyClouds);
