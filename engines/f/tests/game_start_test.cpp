@@ -238,6 +238,7 @@
 
 using namespace QZ_NS;
 using ftest::Bytes;
+using ftest::gAsserts;
 
 namespace f_storage_box_test {
 extern std::vector<u16> gEffects;  // every sound effect played
