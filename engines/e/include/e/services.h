@@ -180,12 +180,7 @@ void RodeReved4_Frame(FieldSystem *fs);
 u16 HiddenItemScriptNoToFlagId(u16 script);
 BOOL FieldSystem_FlagCheck(FieldSystem *fs, u16 flag);
 u16 FieldSystem_VarGet(FieldSystem *fs, u16 var);
-BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *fs);
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *fs);
-void Field_AllocateMapEvents(FieldSystem *fs, u32 heapId);
-void Field_FreeMapEvents(FieldSystem *fs);
-LocalFieldData *Save_LocalFieldData_Get(SaveData *save);
-Location *LocalFieldData_GetCurrentPosition(LocalFieldData *data);
 // The first field task of a run.
 void CallFieldTask_NewGame(FieldSystem *fs);
 void CallFieldTask_ContinueGame_Normal(FieldSystem *fs);
