@@ -107,6 +107,9 @@ constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
 // flag 3), spawn 2 map B's fly point without its fly bit, the rest empty;
 // the player's room and the place outside the home.
 constexpr uint16_t kSpawnHomeFlag = 3;
+// The tile behaviours' flags: 21 and 115 surfable water, 2 and 3 walking
+// encounters.
+constexpr uint8_t kSurfableBehaviors[2] = {21, 115}, kEncounterBehaviors[2] = {2, 3};
 constexpr int32_t kPlayerRoom[5] = {kMapB, -1, 3, 6, 0}, kOutsideHome[5] = {kMapA, -1, 7, 9, 1};
 
 // Sprites whose resources bring no animation bank animate from this file's

@@ -330,6 +330,10 @@ std::vector<Table> Tables(uint32_t edition) {
   for (int i = 0; i < 5; i++) Add32(room, (uint32_t)kPlayerRoom[i]), Add32(outside, (uint32_t)kOutsideHome[i]);
   t.push_back({"map_events_sLocation_PlayerRoom", "u32", room});
   t.push_back({"map_events_sLocation_OutsidePlayerHome", "u32", outside});
+  Bytes behaviorFlags(256, 0);
+  for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
+  for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
+  t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
 
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);

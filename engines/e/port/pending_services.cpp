@@ -264,9 +264,8 @@ BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stand in for the terrain: no tile is a counter.
+// Stands in for the terrain: every tile behaves as 0.
 u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
-BOOL MetatileBehavior_IsCounter(u8) { return FALSE; }
 // Stand in for the player avatar: none, standing at (0, 0) facing up.
 u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *) { return 0; }
 s32 PlayerAvatar_GetXCoord(PlayerAvatar *) { return 0; }

@@ -189,7 +189,6 @@ BOOL PortSpeed4_IsWarpTask(TaskFunc func);
 BOOL CommPlayerManager_IsLinked(void);
 void CommPlayerManager_Update(FieldSystem *fs, BOOL movementAllowed);
 u8 GetMetatileBehavior(FieldSystem *fs, s32 x, s32 z);
-BOOL MetatileBehavior_IsCounter(u8 behavior);
 u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *avatar);
 s32 PlayerAvatar_GetXCoord(PlayerAvatar *avatar);
 s32 PlayerAvatar_GetZCoord(PlayerAvatar *avatar);
