@@ -7,7 +7,9 @@ set(E_SOURCES
   src/field/field_system.cpp
   src/field/field_task.cpp
   src/field/map_header.cpp
+  src/field/map_events.cpp
   src/field/map_matrix.cpp
+  src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
   src/graphics/billboard.cpp

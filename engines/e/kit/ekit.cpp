@@ -70,6 +70,11 @@ void Build(const std::string &outDir) {
   for (const Seed &s : RecordsSeeds())
     if (!romfix::WriteFile((seeds / s.name).string(), s.bytes))
       throw std::runtime_error("can't write the seed " + s.name);
+  const fs::path eventSeeds = fs::path(outDir) / "seeds" / "e_mapevents";
+  fs::create_directories(eventSeeds);
+  for (const Seed &s : MapEventsSeeds())
+    if (!romfix::WriteFile((eventSeeds / s.name).string(), s.bytes))
+      throw std::runtime_error("can't write the seed " + s.name);
   const fs::path saveSeeds = fs::path(outDir) / "seeds" / "e_save";
   fs::create_directories(saveSeeds);
   Bytes filled = FilledSaveFile();

@@ -94,6 +94,23 @@ constexpr uint16_t kBuildingModel = 20;
 // Map A's header: its map section and music; map B is a building.
 constexpr uint16_t kMapASection = 5, kMapADayMusic = 1100, kMapANightMusic = 1101;
 constexpr uint16_t kVoskelCenterMap = 7;
+// Map A's events (every map's events, script header and wild table are
+// member 0): two signs, one person, two warps on one tile and a third to
+// the dynamic warp, one coordinate event; each edition reads its own wild
+// archive (Emberoak 37, Frostvane 136).
+constexpr uint32_t kEventsArchive = 32, kScriptHeaderArchive = 12, kWildArchives[2] = {37, 136};
+constexpr uint16_t kMapAPersonId = 1, kMapAPersonX = 6, kMapAPersonZ = 4;
+constexpr uint16_t kMapAWarpX = 7, kMapAWarpZ = 10, kMapAWarpMaps[3] = {kMapB, kMapNeighbour, 4095};
+constexpr uint16_t kMapACoordScript = 40, kMapACoordVar = 0x4010;
+constexpr uint8_t kScriptHeaderByte = 0x5A, kWildTableBytes[2] = {0x37, 0x88};
+// The spawn places: spawn 1 the player's home on map A (blackout and fly,
+// flag 3), spawn 2 map B's fly point without its fly bit, the rest empty;
+// the player's room and the place outside the home.
+constexpr uint16_t kSpawnHomeFlag = 3;
+// The tile behaviours' flags: 21 and 115 surfable water, 2 and 3 walking
+// encounters.
+constexpr uint8_t kSurfableBehaviors[2] = {21, 115}, kEncounterBehaviors[2] = {2, 3};
+constexpr int32_t kPlayerRoom[5] = {kMapB, -1, 3, 6, 0}, kOutsideHome[5] = {kMapA, -1, 7, 9, 1};
 
 // Sprites whose resources bring no animation bank animate from this file's
 // (32-byte path): sequence 0 of cells 0, 1 for 4 frames each, sequence 1 of
@@ -452,6 +469,10 @@ struct Seed {
   Bytes bytes;
 };
 std::vector<Seed> RecordsSeeds();
+// Map A's events file; the map events fuzz entry's seeds (each an events
+// archive, checked against the ones under engines/e/fuzz/e_mapevents).
+Bytes MapAEventsMember();
+std::vector<Seed> MapEventsSeeds();
 
 // The save image's layout, and the saved game that fills the blocks and
 // extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.

@@ -5,6 +5,7 @@
 
 #include "ekit.h"
 #include "romfix/esavefix.h"
+#include "romfix/ffieldfix.h"
 #include "romfix/fsavefix.h"
 #include "xnc/xnc_offline.h"
 
@@ -93,6 +94,37 @@ std::vector<Seed> RecordsSeeds() {
     recipes.insert(recipes.end(), b.begin(), b.end());
   }
   seeds.push_back({"recipes_two_owners_and_a_fourth", recipes});
+  return seeds;
+}
+
+Bytes MapAEventsMember() {
+  romfix::FEvents events;
+  events.bg = {{10, 1, 7, 8, 0, 4}, {11, 0, 8, 9, 0, 6}};
+  romfix::FObjectEvent person;
+  person.localId = kMapAPersonId, person.graphics = 3, person.x = kMapAPersonX, person.z = kMapAPersonZ;
+  events.objects = {person};
+  events.warps = {{kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[0], 0},
+                  {kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[1], 1},
+                  {1, 1, kMapAWarpMaps[2], 256}};
+  events.coords = {{kMapACoordScript, 2, 3, 2, 1, 5, kMapACoordVar}};
+  return romfix::FEventsMember(events);
+}
+
+std::vector<Seed> MapEventsSeeds() {
+  std::vector<Seed> seeds;
+  const Bytes kit = MapAEventsMember();
+  seeds.push_back({"kit_events", romfix::Varc({kit})});
+  // The background count claims three records, one is there; the file
+  // ends after its background records; an object count past any file.
+  Bytes short3 = kit, ends = kit, huge = kit;
+  short3.resize(4 + 20), short3[0] = 3;
+  ends.resize(4 + 2 * 20);
+  for (int i = 0; i < 4; i++) huge[4 + 2 * 20 + i] = 0xFF;
+  seeds.push_back({"counts_past_the_bytes", romfix::Varc({short3, ends, huge, Bytes(2, 1)})});
+  // A file of 2,048 bytes, and one just below.
+  Bytes big = kit, below = kit;
+  big.resize(2048, 0), below.resize(2047, 0);
+  seeds.push_back({"too_large", romfix::Varc({big, below})});
   return seeds;
 }
 

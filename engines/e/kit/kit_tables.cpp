@@ -313,7 +313,28 @@ std::vector<Table> Tables(uint32_t edition) {
   header(kMapA, 0, kMainMatrix, kMapASection, 1, true);
   header(kMapNeighbour, 255, kMainMatrix, kMapASection, 2, true);
   header(kMapB, 255, kBuildingMatrix, kMapASection, 4, false);
+  header(265, 255, kBuildingMatrix, kMapASection, 4, false);
   t.push_back({"map_header_sMapHeaders", "u8", headers});
+  // The spawn places (18 bytes a row).
+  Bytes spawns(30 * 18, 0);
+  auto spawn = [&](uint32_t id, uint16_t flags, uint16_t blackoutMap, uint8_t bx, uint8_t bz, uint16_t flyMap) {
+    uint8_t *r = &spawns[(id - 1) * 18u];
+    r[0] = (uint8_t)flags, r[1] = (uint8_t)(flags >> 8), r[2] = (uint8_t)blackoutMap, r[3] = (uint8_t)(blackoutMap >> 8);
+    r[4] = bx, r[5] = bz, r[6] = (uint8_t)flyMap, r[7] = (uint8_t)(flyMap >> 8);
+    for (int i = 0; i < 5; i++) r[8 + 2 * i] = (uint8_t)(id * 10 + i);
+  };
+  spawn(1, kSpawnHomeFlag | 1u << 8 | 1u << 9, kMapA, 8, 9, kMapA);
+  spawn(2, 4, kMapB, 1, 2, kMapB);
+  t.push_back({"map_events_sSpawnMaps", "u8", spawns});
+  Bytes room, outside;
+  for (int i = 0; i < 5; i++) Add32(room, (uint32_t)kPlayerRoom[i]), Add32(outside, (uint32_t)kOutsideHome[i]);
+  t.push_back({"map_events_sLocation_PlayerRoom", "u32", room});
+  t.push_back({"map_events_sLocation_OutsidePlayerHome", "u32", outside});
+  Bytes behaviorFlags(256, 0);
+  for (uint8_t b : kSurfableBehaviors) behaviorFlags[b] |= 1;
+  for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
+  t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
+
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
@@ -553,6 +574,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   mainMatrix.landDataIds.assign(std::begin(kMainMatrixModels), std::end(kMainMatrixModels));
   building.width = building.height = 1, building.prefix = "b", building.landDataIds = {kBuildingModel};
   f.push_back({ArchivePath(kMatrixArchive), romfix::Varc({romfix::FMatrixMember(mainMatrix), romfix::FMatrixMember(building)})});
+  f.push_back({ArchivePath(kEventsArchive), romfix::Varc({MapAEventsMember()})});
+  f.push_back({ArchivePath(kScriptHeaderArchive), romfix::Varc({Bytes(12, kScriptHeaderByte)})});
+  for (uint32_t e = 0; e < 2; e++) f.push_back({ArchivePath(kWildArchives[e]), romfix::Varc({Bytes(196, kWildTableBytes[e])})});
   Bytes wallpaper;
   for (uint32_t w : kWallpaperWords) Add32(wallpaper, w);
   f.push_back({ArchivePath(kWallpaperArchive), romfix::Varc({wallpaper})});

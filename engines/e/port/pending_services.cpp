@@ -17,6 +17,7 @@
 #include "e/field_system.h"
 #include "e/field_task.h"
 #include "e/main.h"
+#include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/port_speed.h"
 #include "e/heap.h"
@@ -71,14 +72,6 @@ void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
 u32 Save_VarsFlags_sizeof(void) { return 1100; }
 // Stands in for block 4's initial contents: zeroed.
 void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
-// Stands in for block 5's size: its data size.
-u32 Save_LocalFieldData_sizeof(void) { return 128; }
-// Stands in for block 5's initial contents: zeroed.
-void Save_LocalFieldData_Init(void *block) { std::memset(block, 0, 128); }
-// Stands in for block 10's size: its data size.
-u32 Save_MapObjects_sizeof(void) { return 5120; }
-// Stands in for block 10's initial contents: zeroed.
-void Save_MapObjects_Init(void *block) { std::memset(block, 0, 5120); }
 // Stands in for block 41's size: its data size.
 u32 PCStorage_sizeof(void) { return 74492; }
 // Stands in for block 41's initial contents: zeroed.
@@ -178,7 +171,6 @@ u16 *Save_VarsFlags_GetVarAddr(VarsFlags *block, u16 var) {
 
 namespace {
 constexpr u32 HEAP_FIELD_MAP = 4, HEAP_FIELD_MAP_PARENT = 3, FIELD_MAP_HEAP_SIZE = 0x8000;
-constexpr u32 BLOCK_LOCAL_FIELD_DATA = 5;
 
 FieldSystem *ArgsFieldSystem(OverlayManager *app) { return static_cast<FieldSystem *>(OverlayManager_GetArgs(app)); }
 
@@ -227,13 +219,15 @@ u8 ov35_02259DB8(void *) { return 0; }
 // Stands in for the field's save: the save as it is.
 BOOL Field_SaveGameNormal(FieldSystem *fs) { return SaveGameNormal(fs->saveData) == SAVE_WRITE_SAVED; }
 // Stands in for the field system's set-up: the save, the current position,
-// the matrix and the events.
+// the saved map's matrix and its events.
 void FieldSystem_Init(OverlayManager *app, FieldSystem *fs) {
   fs->saveData = static_cast<MainArgs *>(OverlayManager_GetArgs(app))->saveData;
   fs->task = nullptr;
   fs->location = LocalFieldData_GetCurrentPosition(Save_LocalFieldData_Get(fs->saveData));
   fs->mapMatrix = MapMatrix_New();
+  MapMatrix_Load((u32)fs->location->mapId, fs->mapMatrix);
   Field_AllocateMapEvents(fs, HEAP_FIELD);
+  Field_InitMapEvents(fs, (u32)fs->location->mapId);
   fs->spare = 0;
 }
 // Stand in for the phone and the index records: none made, none to free.
@@ -260,16 +254,7 @@ u16 FieldSystem_VarGet(FieldSystem *fs, u16 var) {
   const u16 *slot = Save_VarsFlags_GetVarAddr(Save_VarsFlags_Get(fs->saveData), var);
   return slot ? *slot : var;
 }
-// Stand in for the map's section checks: an ordinary place.
-BOOL FieldSystem_MapIsNotMysteryZone(FieldSystem *) { return TRUE; }
 BOOL FieldSystem_MapIsBattleTowerMultiPartnerSelectRoom(FieldSystem *) { return FALSE; }
-// Stand in for the map events buffer: none made.
-void Field_AllocateMapEvents(FieldSystem *, u32) {}
-void Field_FreeMapEvents(FieldSystem *) {}
-// Stands in for block 5: the save's.
-LocalFieldData *Save_LocalFieldData_Get(SaveData *save) { return reinterpret_cast<LocalFieldData *>(Block(save, BLOCK_LOCAL_FIELD_DATA)); }
-// Stands in for the current position: the block's first record.
-Location *LocalFieldData_GetCurrentPosition(LocalFieldData *data) { return reinterpret_cast<Location *>(data); }
 // Stand in for the first field task: the field map comes up.
 void CallFieldTask_NewGame(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
 void CallFieldTask_ContinueGame_Normal(FieldSystem *fs) { FieldSystem_CreateTask(fs, Task_StartFieldMap, nullptr); }
@@ -279,9 +264,8 @@ BOOL PortSpeed4_IsWarpTask(TaskFunc) { return FALSE; }
 // Stand in for the link players: none.
 BOOL CommPlayerManager_IsLinked(void) { return FALSE; }
 void CommPlayerManager_Update(FieldSystem *, BOOL) {}
-// Stand in for the terrain: no tile is a counter.
+// Stands in for the terrain: every tile behaves as 0.
 u8 GetMetatileBehavior(FieldSystem *, s32, s32) { return 0; }
-BOOL MetatileBehavior_IsCounter(u8) { return FALSE; }
 // Stand in for the player avatar: none, standing at (0, 0) facing up.
 u32 PlayerAvatar_GetFacingDirection(PlayerAvatar *) { return 0; }
 s32 PlayerAvatar_GetXCoord(PlayerAvatar *) { return 0; }

@@ -18,6 +18,7 @@
 #include "e/heap.h"
 #include "e/main.h"
 #include "e/map_events.h"
+#include "e/map_matrix.h"
 #include "e/overlay_manager.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
@@ -137,12 +138,18 @@ BOOL CallsTheApp(TaskManager *task) {
   return TRUE;
 }
 
+// The archives of the saved map's matrix and events.
+constexpr std::initializer_list<uint32_t> kMapArchives = {ekit::kMatrixArchive, ekit::kEventsArchive,
+                                                          ekit::kScriptHeaderArchive, ekit::kWildArchives[0],
+                                                          ekit::kWildArchives[1]};
+
 // A field system made the continue's way on the running game's save, with
 // no field task yet.
 class FieldSystemTest : public etest::ETest {
  protected:
   void SetUp() override {
     ETest::SetUp();
+    etest::CopyKitArchives(kMapArchives);
     VantorStartUp();
     sLog.clear();
     sFrame = sAppInitFrame = sAppMainRuns = 0;
@@ -362,6 +369,7 @@ class ContinueMilestone : public etest::SaveTest {
     return "the field map never ran";
   }
   static void Continue() {
+    etest::CopyKitArchives(kMapArchives);
     Restart(1);
     VantorStartUp();
     ASSERT_EQ(UntilTheFieldMapRuns(), "");
@@ -380,6 +388,11 @@ TEST_F(ContinueMilestone, TheSavedGameComesUpInTheFieldOnItsSavedTile) {
   EXPECT_EQ(fs->location->x, 7);
   EXPECT_EQ(fs->location->z, 9);
   EXPECT_EQ(fs->location->direction, 1);
+  // The saved map's matrix and events came up with it.
+  EXPECT_EQ(MapMatrix_GetWidth(fs->mapMatrix), 2);
+  EXPECT_EQ(Field_GetNumObjectEvents(fs), 1u);
+  EXPECT_EQ(Field_GetWarpEventAtXYPos(fs, ekit::kMapAWarpX, ekit::kMapAWarpZ), 0);
+  EXPECT_EQ(static_cast<const u8 *>(MapEvents_GetScriptHeader(fs))[0], ekit::kScriptHeaderByte);
   EXPECT_TRUE(FieldSystem_FieldMapAppExists(fs));
   EXPECT_FALSE(FieldSystem_LaunchedAppExists(fs));
   for (u32 heap : {HEAP_FIELD, HEAP_FIELD_TASKS, HEAP_FIELD_SMALL}) EXPECT_GT(HeapExp_FndGetTotalFreeSize(heap), 0u) << heap;

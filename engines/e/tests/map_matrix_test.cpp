@@ -34,8 +34,7 @@ class MapMatrixTest : public etest::NewSaveTest {
     NewSaveTest::SetUp();
     ASSERT_TRUE(Heap_Create(3, 11, 0x1C000));
     path_ = ekit::ArchivePath(ekit::kMatrixArchive);
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
-    std::filesystem::copy_file(etest::Kit("/game/KXFE/") + path_, path_);
+    etest::CopyKitArchives({ekit::kMatrixArchive});
     m_ = MapMatrix_New();
     gAsserts = 0;
   }

@@ -70,6 +70,15 @@ inline FILE *CountingOpen(const char *path, const char *mode) {
   return std::fopen(path, mode);
 }
 
+// Copies the kit's archives `archives` of Emberoak into the case's folder.
+inline void CopyKitArchives(std::initializer_list<uint32_t> archives) {
+  for (uint32_t a : archives) {
+    const std::string path = ekit::ArchivePath(a);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(Kit("/game/KXFE/") + path, path, std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 class SaveTest : public HeapTest {
  protected:
   void SetUp() override {

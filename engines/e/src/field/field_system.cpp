@@ -16,6 +16,7 @@
 #include "e/map_events.h"
 #include "e/overlay_manager.h"
 #include "e/port_speed.h"
+#include "e/terrain_collision.h"
 #include "e/rom_table.h"
 #include "e/services.h"
 #include "e/system.h"

@@ -14,6 +14,7 @@
 #include "os/os_tick.h"
 
 #include "e/field_system.h"
+#include "e/map_events.h"
 #include "e/field_task.h"
 #include "e/save_data.h"
 #include "e/services.h"
