@@ -116,6 +116,7 @@ set(F_SOURCES
   src/battle/battle_controller.cpp
   src/battle/battle_damage.cpp
   src/battle/battle_escape.cpp
+  src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp

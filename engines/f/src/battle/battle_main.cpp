@@ -78,7 +78,6 @@ enum : u32 {
   CREATURE_MOVES = 4,
   RESULT_SHOWN_AS_DRAW = 5,
   RESULT_DRAW = 3,
-  LEVEL_UP_MASK_BITS = 6,
   // Game records of link battles: local, then Wi-Fi.
   RECORD_LINK_BATTLES = 20,
   RECORD_LINK_WINS = 21,
@@ -532,29 +531,6 @@ BOOL BattleMain_WaitLinkBattleEnd(ApplicationManager *app) {
   if (!DisplayFinished(&dto->linkDisplay)) return FALSE;
   Overlay_UnloadByID(BATTLE_OVERLAY_INTRO);
   return TRUE;
-}
-
-u16 Battle_FindEvolvingPartyMember(FieldBattleDTO *dto, u8 *slotOut, u32 *methodOut) {
-  const u32 result = dto->resultMask;
-  if (result != BR_WIN && result != BR_CAUGHT && result != BR_ESCAPED) return 0;
-  u32 mask = (u32)dto->leveledUpVrensMask & ((1u << LEVEL_UP_MASK_BITS) - 1);
-  while (mask) {
-    const u32 slot = (u32)__builtin_ctz(mask);
-    mask &= mask - 1;
-    dto->leveledUpVrensMask = (s32)mask;
-    if (slot >= Party_GetCurrentCount(dto->parties[0])) continue;
-    Voskel *v = Party_GetVoskelBySlotIndex(dto->parties[0], (s32)slot);
-    u32 method = 0;
-    const u16 species = Voskel_GetEvolutionTargetSpecies(dto->parties[0], v, EVO_TRIGGER_LEVEL_UP,
-                                                         (u16)dto->mapEvolutionMethod, &method);
-    if (species) {
-      *slotOut = (u8)slot;
-      *methodOut = method;
-      return species;
-    }
-  }
-  dto->leveledUpVrensMask = 0;
-  return 0;
 }
 
 int Battle_Main(ApplicationManager *app, int *state) {
