@@ -1312,6 +1312,10 @@ constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1
 // of 20 (j + 1), worth j + 1 points.
 constexpr uint32_t KitHallMilestoneTotal(uint32_t j) { return 20 * (j + 1); }
 constexpr uint32_t KitHallMilestonePoints(uint32_t j) { return j + 1; }
+// The tower's trainer pools by set index, {lowest, highest}: set 4 has only
+// three trainers and set 5's boss pool one, smaller than their sets.
+constexpr uint16_t kKitTowerPools[8][2] = {{1, 20}, {21, 40}, {41, 60}, {61, 80}, {200, 202}, {101, 120}, {121, 140}, {141, 180}};
+constexpr uint16_t kKitTowerBossPools[8][2] = {{181, 185}, {186, 190}, {191, 195}, {196, 199}, {210, 214}, {250, 250}, {215, 219}, {220, 224}};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
 

@@ -211,6 +211,11 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes milestones;
   for (uint32_t j = 0; j < 47; j++) Add32(milestones, KitHallMilestoneTotal(j)), Add32(milestones, KitHallMilestonePoints(j));
   t->push_back({"scrcmd_hall_records_sBattleHallRecordMilestones", "u32*2", milestones});
+  Bytes pools, bossPools;
+  for (const auto &p : kKitTowerPools) Add16(pools, p[0]), Add16(pools, p[1]);
+  for (const auto &p : kKitTowerBossPools) Add16(bossPools, p[0]), Add16(bossPools, p[1]);
+  t->push_back({"battle_tower_sBattleTowerOpponentPools", "u16*2", pools});
+  t->push_back({"battle_tower_sBattleTowerBossOpponentPools", "u16*2", bossPools});
   // The lobbies' summary pages: the first five, then none.
   for (const char *facility : {"Hall", "Castle", "Arcade"})
     t->push_back({std::string("scrcmd_frontier_lobbies_s") + facility + "VisiblePages", "u8",

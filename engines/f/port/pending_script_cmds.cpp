@@ -239,12 +239,6 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetBattleTowerNull: no operands.
-BOOL ScrCmd_SetBattleTowerNull(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitBattleTower: u16, u16.
-BOOL ScrCmd_InitBattleTower(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FreeBattleTower: no operands.
-BOOL ScrCmd_FreeBattleTower(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CallBattleTowerFunction: u16, val, u16.
 BOOL ScrCmd_CallBattleTowerFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_GetBattleTowerPartnerSpeciesAndMove: val, val, var, var.

@@ -245,10 +245,6 @@ void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 
   FieldTask_InitCall(task, BattleTowerSelectChallengersTask, env);
 }
 
-void BattleTower_SelectVoskelFromPartyMenu(FieldTask *task, void **argumentCell, u8 count) {
-  BattleTower_SelectVoskel(task, argumentCell, 17, 0, count, count, 100, 0);
-}
-
 BOOL FieldTask_OnlineBattleTower(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   OnlineEnv *env = (OnlineEnv *)FieldTask_GetEnv(task);

@@ -1,0 +1,107 @@
+// The battle tower's challenge record: the mode and party size, the chosen
+// creatures, the tower's own random source and the opponents of the set.
+// The tower's scripts and the frontier's battle flow share it.
+#pragma once
+#include "base/qz_types.h"
+#include "f/frontier_trainer_data.h"
+
+namespace QZ_NS {
+
+struct BattleTowerSave;
+struct FieldTask;
+struct SaveData;
+struct WifiBattleTowerRecord;
+
+enum : u32 {
+  BATTLE_TOWER_MAGIC = 0x12345678,
+  BATTLE_TOWER_MODES = 7,
+  BATTLE_TOWER_MODE_SINGLE = 0,
+  BATTLE_TOWER_MODE_MULTI = 2,
+  BATTLE_TOWER_MODE_LINK_MULTI = 3,
+  BATTLE_TOWER_MODE_NO_RECORDS = 5,
+  BATTLE_TOWER_MODE_ONLINE_MULTI = 6,
+  BATTLE_TOWER_SET_BATTLES = 7,
+  BATTLE_TOWER_OPPONENTS = 14,
+  BATTLE_TOWER_PARTY_MAX = 4,
+  BATTLE_TOWER_PARTNERS = 5,
+  BATTLE_TOWER_TRAINERS = 2 + BATTLE_TOWER_PARTNERS,
+  BATTLE_TOWER_POOLS = 8,
+  BATTLE_TOWER_PARTNER_FIRST_ID = 300,
+  BATTLE_TOWER_FIRST_BOSS = 305,
+  BATTLE_TOWER_SECOND_BOSS = 306,
+  BATTLE_TOWER_LINK_BYTES = 70,
+  BATTLE_TOWER_NO_OPPONENT = 0xFFFF,
+  BATTLE_TOWER_NO_SLOT = 0xFF,
+};
+
+// A tower partner's creatures as saved: enough to rebuild the first two.
+struct BattleTowerPartnerSeeds {
+  u32 otId;
+  u16 setIds[2];
+  u32 personalities[2];
+};
+static_assert(sizeof(BattleTowerPartnerSeeds) == 16, "a partner's seeds' layout");
+
+struct BattleTowerPool {
+  u16 lowest, highest;
+};
+
+struct BattleTower {
+  u32 magic;
+  u32 heapId;
+  u32 seed;
+  u8 nextOpponentNum;  // 1-based, within the set of seven
+  u8 winsThisSession;
+  u8 partySize;
+  u8 challengeMode;
+  // bit 0 seven beaten, 1-2 boss result, 3 retire asked, 4 ribbon, 5-7 partner
+  u8 flags;
+  u8 playerGender;
+  u8 partnerGender;
+  u16 partnerRoomNum;
+  u16 partnerSpecies[2];
+  u16 curStreak;
+  u16 roomNum;
+  u32 earlierTowerWins;
+  u16 ratingCounters[3];
+  u8 selectedPartySlots[BATTLE_TOWER_PARTY_MAX];
+  u16 selectedSpecies[BATTLE_TOWER_PARTY_MAX];
+  u16 selectedItems[BATTLE_TOWER_PARTY_MAX];
+  u16 opponentIds[BATTLE_TOWER_OPPONENTS];
+  BattleTowerSave *towerSave;
+  WifiBattleTowerRecord *onlineRecord;
+  FrontierTrainerData trainers[BATTLE_TOWER_TRAINERS];
+  BattleTowerPartnerSeeds partnerSeeds[BATTLE_TOWER_PARTNERS];
+  u8 partnerReservedItems[BATTLE_TOWER_PARTNERS];
+  u8 sendBuffer[BATTLE_TOWER_LINK_BYTES];
+  u8 receiveBuffer[BATTLE_TOWER_LINK_BYTES];
+  u8 receiveState;
+  u8 expectedReply;
+  u16 receivedValue;
+  u16 resultVar;
+  u8 battleFlow[44];  // the frontier battle flow's own bytes
+};
+static_assert(sizeof(void *) != 4 || sizeof(BattleTower) == 2280, "the tower record's layout");
+
+BattleTower *BattleTower_Init(SaveData *save, u16 resume, u16 mode);
+void BattleTower_Free(BattleTower *tower);
+void BattleTower_SetNull(BattleTower **cell);
+u16 BattleTower_GetPartySizeForChallengeMode(u16 mode);
+void BattleTower_SelectVoskelFromPartyMenu(BattleTower *tower, FieldTask *task, void **selection);
+BOOL BattleTower_StorePartySelectionResults(BattleTower *tower, void **selection, SaveData *save);
+// 0 none, 1 two chosen of one species, 2 two holding one item.
+u32 BattleTower_CheckDuplicateSpeciesAndHeldItems(BattleTower *tower, SaveData *save);
+u16 BattleTower_SetRngSeeds(BattleTower *tower, SaveData *save);
+u16 BattleTower_GetRandom(BattleTower *tower);
+void BattleTower_PickOpponentTrainers(BattleTower *tower, SaveData *save);
+u16 BattleTower_GetOpponentTrainerID(BattleTower *tower, u8 setIndex, u8 battleNum, u32 mode);
+u16 BattleTower_GetNextOpponentNum(const BattleTower *tower);
+u8 BattleTower_GetChallengeMode(const BattleTower *tower);
+u8 BattleTower_GetBeatLoukrev(const BattleTower *tower);
+BOOL BattleTower_HasDefeatedSevenTrainers(BattleTower *tower);
+
+// Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
+void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,
+                                    const BattleTowerPartnerSeeds *seeds, u32 heapId);
+
+}  // namespace QZ_NS

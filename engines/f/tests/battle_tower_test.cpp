@@ -1,0 +1,304 @@
+// The tower's challenge record over the kit's continued game: made and
+// dropped by the tower's scripts, a saved challenge taken up again (or
+// refused), the team chosen, the tower's generator and the opponents drawn
+// from the kit's pools.
+#include "f/battle_tower.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "f/battle_frontier.h"
+#include "f/field_app_launchers.h"
+#include "f/field_system.h"
+#include "f/frontier_stats.h"
+#include "f/game_records.h"
+#include "f/heap.h"
+#include "f/online_tower.h"
+#include "f/party.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "f/voskel.h"
+
+#include "field_road.h"
+#include "party_menu_player.h"
+#include "script_fixture.h"
+
+using namespace QZ_NS;
+
+namespace f_battle_tower_test {
+
+using fkit::FieldScript;
+
+class TowerRecord : public ftest::SavedFieldTest {
+ protected:
+  // Continues and runs common script `id` until the field has no task.
+  bool Run(const std::vector<FieldScript> &scripts, u16 id) {
+    if (!ftest::WriteCommonScripts(scripts) || !Continue()) return false;
+    return RunAgain(id);
+  }
+  static bool RunAgain(u16 id) {
+    ScriptManager_Set(sFieldSystem, id, nullptr);
+    for (u32 f = 0; f < 200; f++) {
+      MainLoopPass();
+      if (!sFieldSystem->task) return true;
+    }
+    return false;
+  }
+  static SaveData *Save() { return sFieldSystem->saveData; }
+  static BattleTower *Live() { return (BattleTower *)sFieldSystem->battleTowerWork; }
+  static BattleTowerSave *Block() { return SaveData_GetBattleTowerSave(Save()); }
+  static void SetField(u32 member, u32 value) { BattleTowerSave_SetField(Block(), member, &value); }
+  // A saved single-battle challenge at its fourth battle.
+  static void SaveChallenge() {
+    SetField(TOWER_FIELD_MODE, 0);
+    SetField(TOWER_FIELD_NEXT_OPPONENT, 4);
+    SetField(TOWER_FIELD_WORD, 0x1234);
+    const u8 slots[4] = {2, 0, 1, 0xFF};
+    BattleTowerSave_SetField(Block(), TOWER_FIELD_PARTY_SLOTS, slots);
+    u16 ids[BATTLE_TOWER_OPPONENTS];
+    for (u32 i = 0; i < BATTLE_TOWER_OPPONENTS; i++) ids[i] = i < 6 ? (u16)(1 + i) : i == 6 ? 181 : 0xFFFF;
+    BattleTowerSave_SetField(Block(), TOWER_FIELD_TRAINERS_MET, ids);
+  }
+};
+
+// The start command puts a new record of the mode in the field system's
+// one pointer and starts the tower save block anew; the free command drops
+// it and the field heap is as before.
+TEST_F(TowerRecord, TheStartCommandMakesTheFieldsRecordAndTheFreeCommandDropsIt) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("SetBattleTowerNull").Cmd("InitBattleTower", {0, 1}).Cmd("End"),
+                                         FieldScript().Cmd("FreeBattleTower").Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  SetField(TOWER_FIELD_NEXT_OPPONENT, 5);
+  const u32 before = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  ASSERT_TRUE(RunAgain(2000));
+  const BattleTower *t = Live();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->magic, (u32)BATTLE_TOWER_MAGIC);
+  EXPECT_EQ(t->heapId, (u32)HEAP_FIELD);
+  EXPECT_EQ(t->challengeMode, 1);
+  EXPECT_EQ(t->partySize, 4);
+  EXPECT_EQ(t->nextOpponentNum, 1);
+  EXPECT_EQ(t->winsThisSession, 0);
+  for (u8 s : t->selectedPartySlots) EXPECT_EQ(s, 0xFF);
+  for (u16 id : t->opponentIds) EXPECT_EQ(id, 0xFFFF);
+  EXPECT_EQ(t->towerSave, Block());
+  EXPECT_EQ(BattleTowerSave_GetField(Block(), TOWER_FIELD_MODE, nullptr), 1u);
+  EXPECT_EQ(BattleTowerSave_GetField(Block(), TOWER_FIELD_NEXT_OPPONENT, nullptr), 0u) << "the block starts anew";
+  ASSERT_TRUE(RunAgain(2001));
+  EXPECT_EQ(Live(), nullptr);
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), before);
+}
+
+// A resume takes the mode, battle, team, opponents and seed from the save
+// block (the script's mode is not used) and counts the battles already won.
+TEST_F(TowerRecord, AResumedChallengeComesBackFromTheSaveBlock) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("InitBattleTower", {1, 3}).Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  SaveChallenge();
+  BattleTowerSave_RecordSave(Block(), TRUE);
+  ASSERT_TRUE(RunAgain(2000));
+  const BattleTower *t = Live();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->challengeMode, 0);
+  EXPECT_EQ(t->partySize, 3);
+  EXPECT_EQ(t->nextOpponentNum, 4);
+  EXPECT_EQ(t->winsThisSession, 3);
+  EXPECT_EQ(t->seed, 0x1234u);
+  EXPECT_EQ(t->selectedPartySlots[0], 2);
+  EXPECT_EQ(t->selectedPartySlots[3], 0xFF);
+  EXPECT_EQ(t->opponentIds[6], 181);
+  EXPECT_EQ(t->opponentIds[7], 0xFFFF);
+  EXPECT_FALSE(BattleTowerSave_HasSaved(Block())) << "the saved-challenge bit is cleared";
+}
+
+// A saved challenge with a field out of range is not taken up: one line
+// names the field and a new challenge of the script's mode starts.
+TEST_F(TowerRecord, ASavedChallengeOutOfRangeStartsANewOne) {
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript().Cmd("InitBattleTower", {1, 1}).Cmd("FreeBattleTower").Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  const struct {
+    const char *field;
+    u32 member, value;
+  } cases[] = {{"mode", TOWER_FIELD_MODE, 7},
+               {"next opponent", TOWER_FIELD_NEXT_OPPONENT, 0},
+               {"next opponent", TOWER_FIELD_NEXT_OPPONENT, 9},
+               {"party slots", TOWER_FIELD_PARTY_SLOTS, 0},
+               {"opponent ids", TOWER_FIELD_TRAINERS_MET, 0},
+               {"partner id", TOWER_FIELD_PARTNER_INDEX, 5}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.field);
+    SaveChallenge();
+    if (c.member == TOWER_FIELD_PARTY_SLOTS) {
+      const u8 slots[4] = {0, 1, 6, 0xFF};  // the kit's party has three
+      BattleTowerSave_SetField(Block(), c.member, slots);
+    } else if (c.member == TOWER_FIELD_TRAINERS_MET) {
+      u16 ids[BATTLE_TOWER_OPPONENTS];
+      BattleTowerSave_GetField(Block(), c.member, ids);
+      ids[2] = 90;  // in no pool
+      BattleTowerSave_SetField(Block(), c.member, ids);
+    } else if (c.member == TOWER_FIELD_PARTNER_INDEX) {
+      SetField(TOWER_FIELD_MODE, BATTLE_TOWER_MODE_MULTI);
+      SetField(c.member, c.value);
+    } else {
+      SetField(c.member, c.value);
+    }
+    testing::internal::CaptureStderr();
+    const bool ran = RunAgain(2000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran);
+    EXPECT_NE(err.find(std::string("saved challenge's ") + c.field + " is out of range"), std::string::npos) << err;
+    EXPECT_EQ(BattleTowerSave_GetField(Block(), TOWER_FIELD_MODE, nullptr), 1u) << "new, in the script's mode";
+    EXPECT_EQ(BattleTowerSave_GetField(Block(), TOWER_FIELD_NEXT_OPPONENT, nullptr), 0u);
+  }
+}
+
+// A running streak (the online record's bit mode + 8) carries the mode's
+// latest streak and room count into the record; the tower wins so far are
+// noted; the mode that keeps no records takes neither.
+TEST_F(TowerRecord, AContinuedStreakCarriesItsStreakAndRoom) {
+  ASSERT_TRUE(Continue());
+  WifiBattleTowerRecord *online = SaveData_GetWifiBattleTowerRecord(Save());
+  BattleFrontier *frontier = SaveData_GetBattleFrontier(Save());
+  GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), 29, 40);
+  for (u32 mode : {0u, 1u, 5u}) {
+    SCOPED_TRACE(mode);
+    WifiBattleTowerRecord_SetRoomNum(online, mode, 3);
+    if (mode != 5) BattleFrontierSave_SetStat(frontier, BattleFrontierStats_GetTowerLatestStreakIndex((u8)mode), 255, 12);
+    for (bool continues : {false, true}) {
+      WifiBattleTowerRecord_UpdateBitFlag(online, mode + 8, continues ? TOWER_OP_SET : TOWER_OP_RESET);
+      BattleTower *t = BattleTower_Init(Save(), 0, (u16)mode);
+      ASSERT_NE(t, nullptr);
+      const bool carried = continues && mode != 5;
+      EXPECT_EQ(t->curStreak, carried ? 12 : 0) << continues;
+      EXPECT_EQ(t->roomNum, carried ? 3 : 0) << continues;
+      EXPECT_EQ(t->earlierTowerWins, mode == 5 ? 0u : 40u);
+      // The seed: the room's when the streak goes on, else a fresh day's;
+      // the block keeps it either way.
+      const u16 first = BattleTower_SetRngSeeds(t, Save());
+      EXPECT_EQ(first, (u16)(t->seed / 65535));
+      EXPECT_EQ(BattleTowerSave_GetField(Block(), TOWER_FIELD_WORD, nullptr), t->seed);
+      BattleTower_Free(t);
+    }
+  }
+}
+
+// The tower's draw divides by 65535 (not a shift): a seed stepping to
+// 0xFFFFFFFF gives 65537, kept to 1, not 0xFFFF.
+TEST_F(TowerRecord, TheTowersDrawDividesBy65535) {
+  ASSERT_TRUE(Continue());
+  BattleTower *t = BattleTower_Init(Save(), 0, 0);
+  ASSERT_NE(t, nullptr);
+  u32 inverse = 48828125u;  // of the multiplier, mod 2^32
+  for (int i = 0; i < 5; i++) inverse *= 2 - 48828125u * inverse;
+  t->seed = (0xFFFFFFFFu - 1) * inverse;
+  EXPECT_EQ(BattleTower_GetRandom(t), 1);
+  EXPECT_EQ(t->seed, 0xFFFFFFFFu);
+  BattleTower_Free(t);
+}
+
+// The set's opponents from the kit's pools: bosses 305 and 306 closing the
+// third and seventh single sets, the boss pool closing other sets, pool 7
+// for every battle from the eighth set on, room 256 as set 0; no repeat
+// within a set, and the same seed gives the same set.
+TEST_F(TowerRecord, TheSetsOpponentsComeFromTheirPoolsWithoutRepeats) {
+  ASSERT_TRUE(Continue());
+  const struct {
+    u16 mode, room;
+    u16 lowest, highest;   // the regular battles' pool
+    u16 bossLow, bossHigh; // the last battle's
+  } cases[] = {{0, 0, 1, 20, 181, 185},     {0, 2, 41, 60, 305, 305},   {0, 6, 121, 140, 306, 306},
+               {1, 2, 41, 60, 191, 195},    {0, 7, 141, 180, 141, 180}, {1, 30, 141, 180, 141, 180},
+               {0, 256, 1, 20, 181, 185},   {2, 1, 21, 40, 186, 190}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " room " << c.room);
+    std::vector<u16> first;
+    for (int round = 0; round < 2; round++) {
+      BattleTower *t = BattleTower_Init(Save(), 0, c.mode);
+      ASSERT_NE(t, nullptr);
+      t->roomNum = c.room;
+      t->seed = 0xC0FFEE;
+      BattleTower_PickOpponentTrainers(t, Save());
+      const u32 count = c.mode == 2 ? 14 : 7;
+      std::vector<u16> ids(t->opponentIds, t->opponentIds + count);
+      EXPECT_EQ(std::set<u16>(ids.begin(), ids.end()).size(), count) << "no repeat";
+      for (u32 i = 0; i < count; i++) {
+        const bool last = (c.mode == 2 ? i / 2 : i) == 6;
+        EXPECT_GE(ids[i], last ? c.bossLow : c.lowest) << i;
+        EXPECT_LE(ids[i], last ? c.bossHigh : c.highest) << i;
+      }
+      if (c.mode != 2) {
+        EXPECT_EQ(t->opponentIds[7], 0xFFFF);
+      }
+      if (round == 0) {
+        first = ids;
+      } else {
+        EXPECT_EQ(ids, first) << "same seed, same set";
+      }
+      BattleTower_Free(t);
+    }
+  }
+}
+
+// A pool smaller than its share of the set: set 4's three trainers fill
+// three battles and then repeat, and set 5's one boss closes a multi set
+// twice; the pick ends either way.
+TEST_F(TowerRecord, APoolSmallerThanTheSetRepeatsIdsAndEnds) {
+  ASSERT_TRUE(Continue());
+  BattleTower *t = BattleTower_Init(Save(), 0, 0);
+  ASSERT_NE(t, nullptr);
+  t->roomNum = 4;
+  BattleTower_PickOpponentTrainers(t, Save());
+  EXPECT_EQ(std::set<u16>(t->opponentIds, t->opponentIds + 3), (std::set<u16>{200, 201, 202}));
+  for (u32 i = 3; i < 6; i++) EXPECT_TRUE(t->opponentIds[i] >= 200 && t->opponentIds[i] <= 202) << i;
+  BattleTower_Free(t);
+  t = BattleTower_Init(Save(), 0, BATTLE_TOWER_MODE_MULTI);
+  ASSERT_NE(t, nullptr);
+  t->roomNum = 5;
+  BattleTower_PickOpponentTrainers(t, Save());
+  EXPECT_EQ(t->opponentIds[12], 250);
+  EXPECT_EQ(t->opponentIds[13], 250);
+  BattleTower_Free(t);
+}
+
+// The party menu's choice (1-based positions in choice order) becomes the
+// team; a cancel keeps none; the menu's record is freed either way. The
+// duplicate check then finds a repeated species before a repeated item.
+TEST_F(TowerRecord, TheChosenTeamIsKeptAndCheckedForDuplicates) {
+  ASSERT_TRUE(Continue());
+  Party *party = SaveData_GetParty(Save());
+  Party_InitWithCapacity(party, 6);
+  ftest::FillParty(party, 4, 4, HEAP_FIELD);
+  BattleTower *t = BattleTower_Init(Save(), 0, 0);
+  ASSERT_NE(t, nullptr);
+  const auto choose = [&](u8 slot, std::vector<u8> order) {
+    auto *args = (PartyMenuArgs *)Heap_Alloc(HEAP_FIELD, sizeof(PartyMenuArgs));
+    std::memset(args, 0, sizeof *args);
+    args->slot = slot;
+    std::copy(order.begin(), order.end(), args->selectionOrder);
+    void *cell = args;
+    const BOOL chosen = BattleTower_StorePartySelectionResults(t, &cell, Save());
+    EXPECT_EQ(cell, nullptr);
+    return chosen;
+  };
+  EXPECT_FALSE(choose(PARTY_MENU_SLOT_CANCEL, {1, 2, 3}));
+  EXPECT_EQ(t->selectedPartySlots[0], 0xFF);
+  ASSERT_TRUE(choose(PARTY_MENU_SLOT_CONFIRM, {3, 1, 4}));
+  EXPECT_EQ(t->selectedPartySlots[0], 2);
+  EXPECT_EQ(t->selectedPartySlots[1], 0);
+  EXPECT_EQ(t->selectedPartySlots[2], 3);
+  EXPECT_EQ(t->selectedSpecies[0], 3);
+  EXPECT_EQ(t->selectedSpecies[2], 4);
+  EXPECT_EQ(BattleTower_CheckDuplicateSpeciesAndHeldItems(t, Save()), 0u);
+  const auto set = [&](s32 slot, u32 id, u32 value) {
+    Voskel_SetValue(Party_GetVoskelBySlotIndex(party, slot), id, &value);
+  };
+  set(0, VOSKEL_VALUE_HELD_ITEM, 4), set(3, VOSKEL_VALUE_HELD_ITEM, 4);
+  EXPECT_EQ(BattleTower_CheckDuplicateSpeciesAndHeldItems(t, Save()), 2u);
+  set(3, VOSKEL_VALUE_SPECIES, 3);
+  EXPECT_EQ(BattleTower_CheckDuplicateSpeciesAndHeldItems(t, Save()), 1u) << "the species decides first";
+  BattleTower_Free(t);
+}
+
+}  // namespace f_battle_tower_test
