@@ -31,7 +31,6 @@
 #include "f/battle_command_selection.h"
 #include "f/battle_commands.h"
 #include "f/battle_exp_task.h"
-#include "f/battle_tower.h"
 #include "f/battle_controller.h"
 #include "f/battle_io.h"
 #include "f/battle_message.h"
@@ -1464,8 +1463,6 @@ const void *CommTiming_GetReceivedData(int) { return nullptr; }
 u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
 u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
-// Stands in for the tower partner's rebuild: the partner stays empty.
-void BattleTower_RestoreStatTrainer(BattleTower *, FrontierTrainerData *, u16, u32, const BattleTowerPartnerSeeds *, u32) {}
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}

@@ -18,8 +18,10 @@
 #include "f/online_tower.h"
 #include "f/party.h"
 #include "f/save_data.h"
+#include "f/species_data.h"
 #include "f/script.h"
 #include "f/voskel.h"
+#include "f/voskel_traits.h"
 
 #include "field_road.h"
 #include "party_menu_player.h"
@@ -299,6 +301,180 @@ TEST_F(TowerRecord, TheChosenTeamIsKeptAndCheckedForDuplicates) {
   set(3, VOSKEL_VALUE_SPECIES, 3);
   EXPECT_EQ(BattleTower_CheckDuplicateSpeciesAndHeldItems(t, Save()), 1u) << "the species decides first";
   BattleTower_Free(t);
+}
+
+// The tower's generated trainers from the kit's trainer and set archives.
+class TowerTrainers : public TowerRecord {
+ protected:
+  void SetUp() override {
+    TowerRecord::SetUp();
+    for (u32 a : {178u, 179u}) UseKitFile(PathOf(a).c_str());
+    UseKitFile(fkit::kBaseSpeciesPath);
+    ASSERT_TRUE(Continue());
+    tower_ = BattleTower_Init(Save(), 0, 0);
+    ASSERT_NE(tower_, nullptr);
+    tower_->seed = 0xBEEF;
+  }
+  void TearDown() override {
+    BattleTower_Free(tower_);
+    TowerRecord::TearDown();
+  }
+  static u32 Iv(const FrontierVoskelData &z, u32 stat) { return z.ivsAndFlags >> (5 * stat) & 31; }
+  BattleTower *tower_ = nullptr;
+};
+
+// The same seed gives the same team; its species differ; every drawn
+// personality has the set's nature and is not shiny for the owner; the
+// trainer's class, name (cut to fit), marker and message come with it.
+TEST_F(TowerTrainers, TheSameSeedGivesTheSameTeam) {
+  FrontierTrainerData a, b;
+  BattleTowerPartnerSeeds seeds = {};
+  EXPECT_FALSE(BattleTower_InitStatTrainer(tower_, &a, 150, 4, nullptr, nullptr, &seeds, HEAP_FIELD));
+  tower_->seed = 0xBEEF;
+  EXPECT_FALSE(BattleTower_InitStatTrainer(tower_, &b, 150, 4, nullptr, nullptr, nullptr, HEAP_FIELD));
+  EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+  EXPECT_EQ(a.trainerId, 150);
+  EXPECT_EQ(a.trainerClass, fkit::KitTowerTrainerClass(150));
+  std::vector<u16> name = romfix::FCodes("TOWER15");
+  name.push_back(0xFFFF);
+  EXPECT_EQ(std::vector<u16>(a.name, a.name + 8), name) << "cut to fit, terminated";
+  EXPECT_EQ(a.introduction.type, 0xFFFF);
+  EXPECT_EQ(a.introduction.id, 450);
+  std::set<u16> species;
+  for (const FrontierVoskelData &z : a.voskels) {
+    species.insert(z.speciesAndForm & 0x7FF);
+    const u32 set = (z.speciesAndForm & 0x7FF) - 1;  // the kit's sets of trainer 150 hold species set + 1
+    EXPECT_EQ(Voskel_GetNatureOf(z.personality), set % 25);
+    EXPECT_FALSE(Voskel_IsPersonalityShiny(z.otId, z.personality));
+    EXPECT_EQ(z.otId, a.voskels[0].otId);
+    EXPECT_EQ(z.item, fkit::KitTowerSetItem(set));
+    for (u32 stat = 0; stat < 6; stat++) EXPECT_EQ(Iv(z, stat), 12u);
+    EXPECT_EQ(z.language, 2);
+  }
+  EXPECT_EQ(species.size(), 4u);
+  EXPECT_EQ(seeds.otId, a.voskels[0].otId);
+  EXPECT_EQ(seeds.personalities[1], a.voskels[1].personality);
+}
+
+// Every stat of a trainer's creatures takes the value of its id's band.
+TEST_F(TowerTrainers, IndividualValuesGoByTrainerId) {
+  const struct {
+    u16 id;
+    u8 iv;
+  } cases[] = {{0, 3}, {99, 3}, {100, 6}, {119, 6}, {120, 9}, {199, 18}, {219, 21}, {220, 31}, {306, 31}};
+  for (const auto &c : cases) EXPECT_EQ(BattleTower_GetIVsFromTrainerID(c.id), c.iv) << c.id;
+}
+
+// A creature from its set: two flagged stats get 255 each, three 170 each;
+// move 218 leaves no friendship; an odd personality takes the second
+// ability when the species has one; a given personality is kept (no draw).
+TEST_F(TowerTrainers, ACreatureTakesItsSetsEffortFriendshipAndAbility) {
+  FrontierVoskelData z;
+  const u32 seed = tower_->seed;
+  EXPECT_EQ(InitFrontierVoskel(tower_, &z, 0, 7, 0x1001, 31, 0, FALSE, HEAP_FIELD), 0x1001u);
+  EXPECT_EQ(tower_->seed, seed) << "no draw";
+  EXPECT_EQ(std::vector<u8>(z.evs, z.evs + 6), (std::vector<u8>{255, 255, 0, 0, 0, 0}));
+  EXPECT_EQ(z.friendship, 255);
+  const u32 second = SpeciesData_GetSpeciesValue(1, SPECIES_DATA_ABILITY_2);
+  EXPECT_EQ(z.ability, second ? second : SpeciesData_GetSpeciesValue(1, SPECIES_DATA_ABILITY_1));
+  InitFrontierVoskel(tower_, &z, 1, 7, 0x1000, 31, 0, FALSE, HEAP_FIELD);
+  EXPECT_EQ(std::vector<u8>(z.evs, z.evs + 6), (std::vector<u8>{170, 170, 170, 0, 0, 0}));
+  EXPECT_EQ(z.ability, SpeciesData_GetSpeciesValue(2, SPECIES_DATA_ABILITY_1));
+  InitFrontierVoskel(tower_, &z, 5, 7, 0x1000, 31, 2, TRUE, HEAP_FIELD);
+  EXPECT_EQ(z.friendship, 0);
+  EXPECT_EQ(z.item, fkit::kKitTowerReservedItems[2]);
+}
+
+// After 50 item conflicts the items are no longer tested: the trainer's
+// creatures hold the reserved items of their positions, species still
+// distinct; excluded species and items are never drawn.
+TEST_F(TowerTrainers, ItemConflictsEndInTheReservedItemsAndExclusionsHold) {
+  FrontierTrainerData t;
+  EXPECT_TRUE(BattleTower_InitStatTrainer(tower_, &t, fkit::kKitTowerSharedItemTrainer, 4, nullptr, nullptr, nullptr,
+                                          HEAP_FIELD));
+  std::set<u16> species;
+  for (u32 i = 0; i < 4; i++) {
+    EXPECT_EQ(t.voskels[i].item, fkit::kKitTowerReservedItems[i]);
+    species.insert(t.voskels[i].speciesAndForm);
+  }
+  EXPECT_EQ(species.size(), 4u);
+  // Trainer 150's sets: species 7-12 with items 16-21.
+  const u16 noSpecies[3] = {7, 8, 0}, noItems[3] = {19, 0, 0};
+  for (u32 seed : {1u, 2u, 3u, 4u}) {
+    tower_->seed = seed;
+    EXPECT_FALSE(BattleTower_InitStatTrainer(tower_, &t, 150, 3, noSpecies, noItems, nullptr, HEAP_FIELD));
+    for (u32 i = 0; i < 3; i++) {
+      const u16 sp = t.voskels[i].speciesAndForm & 0x7FF;
+      EXPECT_TRUE(sp != 7 && sp != 8 && t.voskels[i].item != 19) << sp;
+    }
+  }
+}
+
+// A trainer without sets, or whose member stops inside its header, builds
+// no creature (one line for the cut member) and the draw ends.
+TEST_F(TowerTrainers, ATrainerWithoutSetsBuildsNoCreature) {
+  for (u16 id : {fkit::kKitTowerNoSetTrainer, fkit::kKitTowerCutTrainer}) {
+    FrontierTrainerData t;
+    std::memset(&t, 0xAA, sizeof t);
+    testing::internal::CaptureStderr();
+    BattleTower_InitStatTrainer(tower_, &t, id, 3, nullptr, nullptr, nullptr, HEAP_FIELD);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.voskels[0].speciesAndForm, 0) << id;
+    EXPECT_EQ(err.find("header") != std::string::npos, id == fkit::kKitTowerCutTrainer) << err;
+  }
+}
+
+// The five tower partners leave out the chosen team's species; a partner
+// rebuilt from its seeds has the same first two creatures, with no draw.
+TEST_F(TowerTrainers, PartnersAreBuiltAndRebuiltFromTheirSeeds) {
+  tower_->partySize = 2;
+  tower_->selectedSpecies[0] = 1, tower_->selectedSpecies[1] = 2;
+  BattleTower_InitAllStatTrainers(tower_);
+  for (u32 p = 0; p < BATTLE_TOWER_PARTNERS; p++) {
+    const FrontierTrainerData &partner = tower_->trainers[2 + p];
+    EXPECT_EQ(partner.trainerId, 300 + p);
+    for (u32 i = 0; i < 2; i++) {
+      const u16 sp = partner.voskels[i].speciesAndForm & 0x7FF;
+      EXPECT_TRUE(sp != 1 && sp != 2 && sp != 0) << sp;
+    }
+    EXPECT_EQ(partner.voskels[2].speciesAndForm, 0) << "party size creatures";
+    FrontierTrainerData again;
+    const u32 seed = tower_->seed;
+    BattleTower_RestoreStatTrainer(tower_, &again, (u16)(300 + p), tower_->partnerReservedItems[p],
+                                   &tower_->partnerSeeds[p], HEAP_FIELD);
+    EXPECT_EQ(tower_->seed, seed);
+    EXPECT_EQ(std::memcmp(again.voskels, partner.voskels, 2 * sizeof(FrontierVoskelData)), 0) << p;
+  }
+}
+
+// A resumed multi challenge rebuilds its saved partner's creatures and
+// keeps its seeds and reserved-items flag in the partner's slots.
+TEST_F(TowerTrainers, AResumedMultiChallengeRebuildsItsPartner) {
+  tower_->partySize = 2;
+  BattleTower_InitAllStatTrainers(tower_);
+  SaveChallenge();
+  SetField(TOWER_FIELD_MODE, BATTLE_TOWER_MODE_MULTI);
+  SetField(TOWER_FIELD_PARTNER_INDEX, 3);
+  SetField(TOWER_FIELD_FLAG, 0);
+  BattleTowerSave_SetField(Block(), TOWER_FIELD_PARTNER, &tower_->partnerSeeds[3]);
+  BattleTower *resumed = BattleTower_Init(Save(), 1, 0);
+  ASSERT_NE(resumed, nullptr);
+  EXPECT_EQ(resumed->flags >> 5, 3);
+  EXPECT_EQ(std::memcmp(&resumed->partnerSeeds[3], &tower_->partnerSeeds[3], sizeof(BattleTowerPartnerSeeds)), 0);
+  EXPECT_EQ(resumed->trainers[5].trainerId, 303);
+  EXPECT_EQ(std::memcmp(resumed->trainers[5].voskels, tower_->trainers[5].voskels, 2 * sizeof(FrontierVoskelData)), 0);
+  BattleTower_Free(resumed);
+}
+
+// A trainer's class names its overworld figure; a class missing from the
+// table's first 63 entries (the last is not searched) is figure 3.
+TEST_F(TowerTrainers, TrainerClassesNameTheirFigures) {
+  EXPECT_EQ(BattleTower_GetObjectIDFromTrainerClass(0), 100);
+  EXPECT_EQ(BattleTower_GetObjectIDFromTrainerClass(62), 162);
+  EXPECT_EQ(BattleTower_GetObjectIDFromTrainerClass(65), 3);
+  EXPECT_EQ(BattleTower_GetObjectIDFromTrainerClass(69), 3);
+  BattleTower_InitStatTrainer(tower_, &tower_->trainers[1], 141, 1, nullptr, nullptr, nullptr, HEAP_FIELD);
+  EXPECT_EQ(BattleTower_GetObjectIDFromOpponentID(tower_, 1), 100 + fkit::KitTowerTrainerClass(141));
 }
 
 }  // namespace f_battle_tower_test

@@ -100,6 +100,24 @@ u8 BattleTower_GetChallengeMode(const BattleTower *tower);
 u8 BattleTower_GetBeatLoukrev(const BattleTower *tower);
 BOOL BattleTower_HasDefeatedSevenTrainers(BattleTower *tower);
 
+u8 BattleTower_GetIVsFromTrainerID(u16 trainerId);
+// Loads a tower trainer's base data into `trainer` (class, name, message);
+// the caller frees what is returned; null when its member is too short.
+void *BattleTower_GetTrainer(FrontierTrainerData *trainer, u16 trainerId, u32 heapId);
+// Builds one creature of a set; the personality used (drawn when 0).
+u32 InitFrontierVoskel(BattleTower *tower, FrontierVoskelData *zuz, u16 setId, u32 otId, u32 personality, u8 iv,
+                       u8 position, BOOL reservedItems, u32 heapId);
+// Draws `count` distinct sets of the trainer's; TRUE when its items could
+// not be kept apart and the reserved ones are held instead.
+BOOL BattleTower_InitStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 count,
+                                 const u16 *excludedSpecies, const u16 *excludedItems,
+                                 BattleTowerPartnerSeeds *seeds, u32 heapId);
+// The five tower partners, without the chosen team's species and items.
+void BattleTower_InitAllStatTrainers(BattleTower *tower);
+// 3 for a class the table does not hold.
+u16 BattleTower_GetObjectIDFromTrainerClass(u8 trainerClass);
+u16 BattleTower_GetObjectIDFromOpponentID(BattleTower *tower, u32 n);
+
 // Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
 void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,
                                     const BattleTowerPartnerSeeds *seeds, u32 heapId);
