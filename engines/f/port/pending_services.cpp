@@ -1459,10 +1459,6 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
-// Stand in for the tower's link answers: nothing taken, answer 0.
-u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
-u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
-u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}

@@ -24,6 +24,7 @@
 #include "f/voskel_traits.h"
 
 #include "field_road.h"
+#include "link_fakes.h"
 #include "party_menu_player.h"
 #include "script_fixture.h"
 
@@ -475,6 +476,68 @@ TEST_F(TowerTrainers, TrainerClassesNameTheirFigures) {
   EXPECT_EQ(BattleTower_GetObjectIDFromTrainerClass(69), 3);
   BattleTower_InitStatTrainer(tower_, &tower_->trainers[1], 141, 1, nullptr, nullptr, nullptr, HEAP_FIELD);
   EXPECT_EQ(BattleTower_GetObjectIDFromOpponentID(tower_, 1), 100 + fkit::KitTowerTrainerClass(141));
+}
+
+// The tower's link messages between two records: player data names the
+// shared species (bit 0 the first chosen, bit 1 the second) and makes the
+// partner a link partner (gender + 5); trainers are taken on the child only;
+// either side's retire ends both. A message failing its checks is dropped
+// with one line and changes nothing.
+TEST_F(TowerRecord, LinkMessagesCarryTheChallengeAndBadOnesAreDropped) {
+  ASSERT_TRUE(Continue());
+  ftest::LinkComm link;
+  ftest::gLinkComm = &link;
+  BattleTower *partner = BattleTower_Init(Save(), 0, BATTLE_TOWER_MODE_LINK_MULTI);
+  BattleTower *own = BattleTower_Init(Save(), 0, BATTLE_TOWER_MODE_LINK_MULTI);
+  ASSERT_TRUE(partner && own);
+  sFieldSystem->battleTowerWork = own;
+  partner->selectedSpecies[0] = 25, partner->selectedSpecies[1] = 7;
+  own->selectedSpecies[0] = 7, own->selectedSpecies[1] = 8;
+  WifiBattleTowerRecord_SetRoomNum(SaveData_GetWifiBattleTowerRecord(Save()), 3, 9);
+  BattleTower_SendPlayerData(partner, Save());
+  EXPECT_EQ(BattleTower_ReceivePlayerData(sFieldSystem, partner->sendBuffer), 1);
+  EXPECT_EQ(own->partnerSpecies[0], 25);
+  EXPECT_EQ(own->partnerRoomNum, 9);
+  EXPECT_EQ(own->flags >> 5, own->partnerGender + 5);
+  const struct {
+    u32 at;
+    u16 value;
+    const char *why;
+  } bad[] = {{0, 2, "gender past 1"}, {2, 0, "species outside 1-493"}, {4, 494, "species outside 1-493"}};
+  for (const auto &b : bad) {
+    u8 message[BATTLE_TOWER_LINK_BYTES];
+    std::memcpy(message, partner->sendBuffer, sizeof message);
+    std::memcpy(message + b.at, &b.value, 2);
+    own->partnerSpecies[0] = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BattleTower_ReceivePlayerData(sFieldSystem, message), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("link command 62 from 1 dropped: ") + b.why), std::string::npos) << err;
+    EXPECT_EQ(own->partnerSpecies[0], 0) << b.why;
+  }
+  partner->roomNum = 1;
+  BattleTower_PickOpponentTrainers(partner, Save());
+  BattleTower_SendTrainers(partner);
+  EXPECT_EQ(BattleTower_ReceiveTrainers(sFieldSystem, partner->sendBuffer), 0) << "the parent keeps its own";
+  EXPECT_EQ(own->opponentIds[0], 0xFFFF);
+  link.netId = 1;
+  u8 message[BATTLE_TOWER_LINK_BYTES];
+  std::memcpy(message, partner->sendBuffer, sizeof message);
+  message[26] = 90, message[27] = 0;  // in no pool
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(BattleTower_ReceiveTrainers(sFieldSystem, message), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("link command 63 from 0 dropped"), std::string::npos);
+  EXPECT_EQ(own->opponentIds[0], 0xFFFF);
+  EXPECT_EQ(BattleTower_ReceiveTrainers(sFieldSystem, partner->sendBuffer), 1);
+  EXPECT_EQ(std::memcmp(own->opponentIds, partner->opponentIds, sizeof own->opponentIds), 0);
+  BattleTower_SendShouldRetire(partner, 0);
+  EXPECT_EQ(BattleTower_ReceiveShouldRetire(sFieldSystem, partner->sendBuffer), 0);
+  BattleTower_SendShouldRetire(own, 1);
+  EXPECT_EQ(BattleTower_ReceiveShouldRetire(sFieldSystem, partner->sendBuffer), 1) << "its own retire";
+  ftest::gLinkComm = nullptr;
+  sFieldSystem->battleTowerWork = nullptr;
+  BattleTower_Free(partner);
+  BattleTower_Free(own);
 }
 
 }  // namespace f_battle_tower_test

@@ -8,6 +8,7 @@
 namespace QZ_NS {
 
 struct BattleTowerSave;
+struct FieldSystem;
 struct FieldTask;
 struct SaveData;
 struct WifiBattleTowerRecord;
@@ -117,6 +118,18 @@ void BattleTower_InitAllStatTrainers(BattleTower *tower);
 // 3 for a class the table does not hold.
 u16 BattleTower_GetObjectIDFromTrainerClass(u8 trainerClass);
 u16 BattleTower_GetObjectIDFromOpponentID(BattleTower *tower, u32 n);
+
+// The three tower link messages, built in the record's send buffer.
+void BattleTower_SendPlayerData(BattleTower *tower, SaveData *save);
+void BattleTower_SendTrainers(BattleTower *tower);
+void BattleTower_SendShouldRetire(BattleTower *tower, u16 retire);
+// A partner's messages to the field's live record; one that fails its
+// checks is dropped (one line) and answers 0. Player data answers bit 0
+// (1) when the first (second) chosen species is among the partner's.
+u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message);
+// Copied on the child only (1); the parent answers 0.
+u16 BattleTower_ReceiveTrainers(FieldSystem *fieldSystem, const void *message);
+u16 BattleTower_ReceiveShouldRetire(FieldSystem *fieldSystem, const void *message);
 
 // Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
 void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,

@@ -181,9 +181,6 @@ void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *manager);
 BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *manager);
 void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 // The tower's answers to a link partner's data (subsystem 74).
-u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
-u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
-u16 BattleTower_ReceiveShouldRetire(void *tower, const void *data);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);

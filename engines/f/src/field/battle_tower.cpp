@@ -48,6 +48,11 @@ enum : u32 {
   SELECTION_MODE = 17,
   SELECTION_LEVEL_CAP = 100,
   MAX_DRAWS = 100,
+  FLAG_RETIRE = 1u << 3,
+  LINK_MULTI_ROOM_MODE = 3,
+  SPECIES_LAST = 493,
+  PLAYER_DATA_COMMAND = 62,
+  TRAINERS_COMMAND = 63,
 };
 
 WifiBattleTowerRecord *Online(SaveData *save) { return SaveData_GetWifiBattleTowerRecord(save); }
@@ -143,7 +148,8 @@ BattleTower *BattleTower_Init(SaveData *save, u16 resume, u16 mode) {
   BattleTowerSave_RecordSave(tower->towerSave, FALSE);
   if (resume) {
     if (const char *fault = SavedChallengeFault(save, tower->towerSave)) {
-      std::fprintf(stderr, "battle tower: the saved challenge's %s is out of range; a new challenge starts\n", fault);
+      std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": battle tower: the saved challenge's %s is out of range; a new challenge starts\n", fault);
       resume = 0;
     }
   }
@@ -292,6 +298,82 @@ u8 BattleTower_GetBeatLoukrev(const BattleTower *tower) { return (u8)(tower->fla
 BOOL BattleTower_HasDefeatedSevenTrainers(BattleTower *tower) {
   if (tower->nextOpponentNum > BATTLE_TOWER_SET_BATTLES) tower->flags |= FLAG_SEVEN_BEATEN;
   return tower->flags & FLAG_SEVEN_BEATEN;
+}
+
+// ---------------------------------------------------------------- link messages
+
+namespace {
+
+u16 Read16(const void *message, u32 at) {
+  u16 v;
+  std::memcpy(&v, (const u8 *)message + at, 2);
+  return v;
+}
+
+void Write16(u8 *buffer, u32 at, u16 v) { std::memcpy(buffer + at, &v, 2); }
+
+BattleTower *LiveTower(FieldSystem *fieldSystem) { return (BattleTower *)fieldSystem->battleTowerWork; }
+
+u16 Dropped(u32 command, const char *why) {
+  std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": battle tower: link command %u from %d dropped: %s\n", command, 1 - CommSys_CurNetId(), why);
+  return 0;
+}
+
+}  // namespace
+
+void BattleTower_SendPlayerData(BattleTower *tower, SaveData *save) {
+  std::memset(tower->sendBuffer, 0, sizeof tower->sendBuffer);
+  Write16(tower->sendBuffer, 0, (u16)TrainerInfo_Gender((const TrainerInfo *)SaveData_GetTrainerInfo(save)));
+  Write16(tower->sendBuffer, 2, tower->selectedSpecies[0]);
+  Write16(tower->sendBuffer, 4, tower->selectedSpecies[1]);
+  Write16(tower->sendBuffer, 6, WifiBattleTowerRecord_UpdateRoomNum(Online(save), LINK_MULTI_ROOM_MODE, TOWER_OP_READ));
+}
+
+void BattleTower_SendTrainers(BattleTower *tower) {
+  std::memset(tower->sendBuffer, 0, sizeof tower->sendBuffer);
+  std::memcpy(tower->sendBuffer, tower->opponentIds, sizeof tower->opponentIds);
+}
+
+void BattleTower_SendShouldRetire(BattleTower *tower, u16 retire) {
+  std::memset(tower->sendBuffer, 0, sizeof tower->sendBuffer);
+  Write16(tower->sendBuffer, 0, retire);
+  if (retire) tower->flags |= FLAG_RETIRE;
+}
+
+u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message) {
+  BattleTower *tower = LiveTower(fieldSystem);
+  if (!tower || !message) return Dropped(PLAYER_DATA_COMMAND, "no challenge record");
+  const u16 gender = Read16(message, 0), first = Read16(message, 2), second = Read16(message, 4);
+  if (gender > 1) return Dropped(PLAYER_DATA_COMMAND, "gender past 1");
+  if (first < 1 || first > SPECIES_LAST || second < 1 || second > SPECIES_LAST)
+    return Dropped(PLAYER_DATA_COMMAND, "species outside 1-493");
+  tower->partnerGender = (u8)gender;
+  tower->partnerSpecies[0] = first, tower->partnerSpecies[1] = second;
+  tower->partnerRoomNum = Read16(message, 6);
+  tower->flags = (u8)((tower->flags & 0x1F) | (gender + 5) << FLAG_PARTNER_SHIFT);
+  u16 bits = 0;
+  if (tower->selectedSpecies[0] == first || tower->selectedSpecies[0] == second) bits |= 1;
+  if (tower->selectedSpecies[1] == first || tower->selectedSpecies[1] == second) bits |= 2;
+  return bits;
+}
+
+u16 BattleTower_ReceiveTrainers(FieldSystem *fieldSystem, const void *message) {
+  BattleTower *tower = LiveTower(fieldSystem);
+  if (!tower || !message) return Dropped(TRAINERS_COMMAND, "no challenge record");
+  if (CommSys_CurNetId() == 0) return 0;
+  u16 ids[BATTLE_TOWER_OPPONENTS];
+  std::memcpy(ids, message, sizeof ids);
+  for (u16 id : ids)
+    if (!KnownOpponent(id)) return Dropped(TRAINERS_COMMAND, "an opponent outside the pools");
+  std::memcpy(tower->opponentIds, ids, sizeof ids);
+  return 1;
+}
+
+u16 BattleTower_ReceiveShouldRetire(FieldSystem *fieldSystem, const void *message) {
+  BattleTower *tower = LiveTower(fieldSystem);
+  if (!tower || !message) return 0;
+  return (tower->flags & FLAG_RETIRE) || Read16(message, 0) ? 1 : 0;
 }
 
 }  // namespace QZ_NS

@@ -63,7 +63,8 @@ static_assert(sizeof(CreatureSet) == SET_BYTES, "a creature set's layout");
 CreatureSet ReadSet(u32 setId, u32 heapId) {
   CreatureSet set = {};
   if (VARC_GetMemberSizeByIndexPair(SET_ARCHIVE, setId) < SET_BYTES) {
-    std::fprintf(stderr, "battle tower: creature set %u: member shorter than %u bytes\n", setId, (u32)SET_BYTES);
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": battle tower: creature set %u: member shorter than %u bytes\n", setId, (u32)SET_BYTES);
     return set;
   }
   void *data = VARC_AllocAtEndAndReadWholeMemberByIndexPair(SET_ARCHIVE, setId, heapId);
@@ -96,14 +97,16 @@ void *BattleTower_GetTrainer(FrontierTrainerData *trainer, u16 trainerId, u32 he
                  ? (u8 *)VARC_AllocAndReadWholeMemberByIndexPair(TRAINER_ARCHIVE, trainerId, heapId)
                  : nullptr;
   if (!data) {
-    std::fprintf(stderr, "battle tower: trainer %u: member shorter than its %u-byte header\n", trainerId,
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": battle tower: trainer %u: member shorter than its %u-byte header\n", trainerId,
                  (u32)TRAINER_HEADER_BYTES);
     return nullptr;
   }
   u16 count;
   std::memcpy(&count, data + 2, 2);
   if (TRAINER_HEADER_BYTES + 2u * count > size) {
-    std::fprintf(stderr, "battle tower: trainer %u: %u sets past the member's %u bytes\n", trainerId, count, size);
+    std::fprintf(stderr,
+                 "qzport: " QZ_NS_STR ": battle tower: trainer %u: %u sets past the member's %u bytes\n", trainerId, count, size);
     count = (u16)((size - TRAINER_HEADER_BYTES) / 2);
     std::memcpy(data + 2, &count, 2);
   }
