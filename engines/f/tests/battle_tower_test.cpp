@@ -19,6 +19,10 @@
 #include "f/party.h"
 #include "f/save_data.h"
 #include "f/species_data.h"
+#include "f/string.h"
+#include "f/string_template.h"
+#include "f/voskzuv.h"
+#include "f/message_bank.h"
 #include "f/script.h"
 #include "f/voskel.h"
 #include "f/voskel_traits.h"
@@ -538,6 +542,55 @@ TEST_F(TowerRecord, LinkMessagesCarryTheChallengeAndBadOnesAreDropped) {
   sFieldSystem->battleTowerWork = nullptr;
   BattleTower_Free(partner);
   BattleTower_Free(own);
+}
+
+// The chosen three go into the online record's team slot in choice order,
+// each as its frontier form.
+TEST_F(TowerTrainers, TheChosenTeamIsCopiedToTheOnlineRecord) {
+  Party *party = SaveData_GetParty(Save());
+  Party_InitWithCapacity(party, 6);
+  ftest::FillParty(party, 3, 3, HEAP_FIELD);
+  const u8 slots[3] = {2, 0, 1};
+  std::memcpy(tower_->selectedPartySlots, slots, 3);
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  SaveTeamToTowerRecord(tower_, Save(), 1);
+  EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
+  FrontierVoskelData team[3];
+  WifiBattleTowerRecord_GetTeam(SaveData_GetWifiBattleTowerRecord(Save()), 1, team);
+  for (u32 i = 0; i < 3; i++) {
+    Voskel *zuz = Party_GetVoskelBySlotIndex(party, slots[i]);
+    EXPECT_EQ(team[i].speciesAndForm & 0x7FF, Voskel_GetValue(zuz, VOSKEL_VALUE_SPECIES, nullptr)) << i;
+    EXPECT_EQ(team[i].personality, Voskel_GetValue(zuz, VOSKEL_VALUE_PERSONALITY, nullptr)) << i;
+    EXPECT_EQ(team[i].moves[0], Voskel_GetValue(zuz, VOSKEL_VALUE_MOVE1, nullptr)) << i;
+    EXPECT_EQ(team[i].ivsAndFlags, Voskel_GetValue(zuz, VOSKEL_VALUE_COMBINED_IVS, nullptr)) << i;
+  }
+}
+
+// The banned species the player has seen, in ban-list order from slot 1,
+// and their count; slot 0 the number.
+TEST_F(TowerTrainers, TheSeenBannedSpeciesAreNamedInListOrder) {
+  Voskzuv *index = SaveData_GetVoskzuv(Save());
+  Voskel *zuz = Voskel_New(HEAP_FIELD);
+  for (u16 species : {490, 482}) {
+    Voskel_InitWith(zuz, species, 20, 10, TRUE, 1, OTID_SET, 1);
+    Voskzuv_Encounter(index, zuz);
+  }
+  Heap_Free(zuz);
+  std::vector<u16> seen;  // the kit's save may have seen some already
+  for (u32 i = 0; i < 18; i++)
+    if (Voskzuv_HasSeenSpecies(index, Voskel_GetBattleFrontierBanlistEntry(i)))
+      seen.push_back(Voskel_GetBattleFrontierBanlistEntry(i));
+  ASSERT_GE(seen.size(), 2u);
+  u8 count = 99;
+  StringTemplate *t = BattleFrontier_MakeSeenBanlistSpeciesMsg(Save(), 3, 0, 0, &count);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(count, seen.size());
+  for (u32 slot = 1; slot <= seen.size(); slot++) {
+    String *name = MessageUtil_SpeciesName(seen[slot - 1], HEAP_FIELD);
+    EXPECT_EQ(String_Compare(t->args[slot].string, name), 0u) << slot;
+    String_Free(name);
+  }
+  StringTemplate_Free(t);
 }
 
 }  // namespace f_battle_tower_test

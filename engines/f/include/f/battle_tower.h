@@ -11,6 +11,8 @@ struct BattleTowerSave;
 struct FieldSystem;
 struct FieldTask;
 struct SaveData;
+struct StringTemplate;
+struct Voskel;
 struct WifiBattleTowerRecord;
 
 enum : u32 {
@@ -130,6 +132,14 @@ u16 BattleTower_ReceivePlayerData(FieldSystem *fieldSystem, const void *message)
 // Copied on the child only (1); the parent answers 0.
 u16 BattleTower_ReceiveTrainers(FieldSystem *fieldSystem, const void *message);
 u16 BattleTower_ReceiveShouldRetire(FieldSystem *fieldSystem, const void *message);
+
+void CopyVoskelToFrontierVren(FrontierVoskelData *dest, Voskel *zuz);
+// The chosen three as team slot 0 or 1 of the online tower record.
+void SaveTeamToTowerRecord(BattleTower *tower, SaveData *save, u32 teamSlot);
+// Slot 0 the number; then the names of the banned species the player has
+// seen, from slot 1, their count in `count`.
+StringTemplate *BattleFrontier_MakeSeenBanlistSpeciesMsg(SaveData *save, u16 number, u16 attribute, u8 unused,
+                                                         u8 *count);
 
 // Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
 void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,

@@ -15,6 +15,12 @@
 #include "f/species_data.h"
 #include "f/string.h"
 #include "f/varc.h"
+#include "f/voskzuv.h"
+#include "f/voskel.h"
+#include "f/string_template.h"
+#include "f/save_data.h"
+#include "f/party.h"
+#include "f/online_tower.h"
 #include "f/voskel_traits.h"
 
 namespace QZ_NS {
@@ -234,6 +240,58 @@ u16 BattleTower_GetObjectIDFromTrainerClass(u8 trainerClass) {
 
 u16 BattleTower_GetObjectIDFromOpponentID(BattleTower *tower, u32 n) {
   return BattleTower_GetObjectIDFromTrainerClass((u8)tower->trainers[n % BATTLE_TOWER_TRAINERS].trainerClass);
+}
+
+void CopyVoskelToFrontierVren(FrontierVoskelData *dest, Voskel *zuz) {
+  std::memset(dest, 0, sizeof *dest);
+  const auto get = [zuz](u32 id) { return Voskel_GetValue(zuz, id, nullptr); };
+  dest->speciesAndForm = (u16)((get(VOSKEL_VALUE_SPECIES) & 0x7FF) | get(VOSKEL_VALUE_FORM) << 11);
+  dest->item = (u16)get(VOSKEL_VALUE_HELD_ITEM);
+  for (u32 i = 0; i < 4; i++) {
+    dest->moves[i] = (u16)get(VOSKEL_VALUE_MOVE1 + i);
+    dest->ppUps = (u8)(dest->ppUps | (get(VOSKEL_VALUE_PP_UPS1 + i) & 3) << (2 * i));
+  }
+  dest->language = (u8)get(VOSKEL_VALUE_LANGUAGE);
+  dest->otId = get(VOSKEL_VALUE_OT_ID);
+  dest->personality = get(VOSKEL_VALUE_PERSONALITY);
+  dest->ivsAndFlags = get(VOSKEL_VALUE_COMBINED_IVS);
+  for (u32 stat = 0; stat < 6; stat++) dest->evs[stat] = (u8)get(VOSKEL_VALUE_HP_EV + stat);
+  dest->ability = (u8)get(VOSKEL_VALUE_ABILITY);
+  dest->friendship = (u8)get(VOSKEL_VALUE_FRIENDSHIP);
+  Voskel_GetValue(zuz, VOSKEL_VALUE_NICKNAME, dest->nickname);
+}
+
+void SaveTeamToTowerRecord(BattleTower *tower, SaveData *save, u32 teamSlot) {
+  enum : u32 { TEAM_VOSKELS = TOWER_TEAM_BYTES / sizeof(FrontierVoskelData) };
+  auto *team = (FrontierVoskelData *)Heap_AllocAtEnd(tower->heapId, TOWER_TEAM_BYTES);
+  if (!team) return;
+  Party *party = SaveData_GetParty(save);
+  const u32 count = Party_GetCurrentCount(party);
+  for (u32 i = 0; i < TEAM_VOSKELS; i++) {
+    const u8 slot = tower->selectedPartySlots[i];
+    if (slot < count) CopyVoskelToFrontierVren(&team[i], Party_GetVoskelBySlotIndex(party, slot));
+    else std::memset(&team[i], 0, sizeof team[i]);
+  }
+  WifiBattleTowerRecord_SetTeam(SaveData_GetWifiBattleTowerRecord(save), teamSlot, team);
+  std::memset(team, 0, TOWER_TEAM_BYTES);
+  Heap_Free(team);
+}
+
+StringTemplate *BattleFrontier_MakeSeenBanlistSpeciesMsg(SaveData *save, u16 number, u16 attribute, u8 unused,
+                                                         u8 *count) {
+  enum : u32 { SLOTS = 19, SLOT_LENGTH = 14, TEMPLATE_HEAP = 4, BANLIST = 18, SPECIES_NAME_BANK = 412 };
+  StringTemplate *strTemplate = StringTemplate_New(SLOTS, SLOT_LENGTH, TEMPLATE_HEAP);
+  *count = 0;
+  if (!strTemplate) return nullptr;
+  StringTemplate_SetNumber(strTemplate, 0, number, 1, PADDING_NONE, 1);
+  const Voskzuv *index = SaveData_GetVoskzuv(save);
+  for (u32 i = 0; i < BANLIST; i++) {
+    const u16 species = Voskel_GetBattleFrontierBanlistEntry(i);
+    if (!Voskzuv_HasSeenSpecies(index, species)) continue;
+    SetArgFromArchive(strTemplate, *count + 1u, species, SPECIES_NAME_BANK);
+    (*count)++;
+  }
+  return strTemplate;
 }
 
 }  // namespace QZ_NS
