@@ -141,6 +141,7 @@ set(F_SOURCES
   src/field/badge_dirt.cpp
   src/field/battle_tower.cpp
   src/field/battle_tower_field.cpp
+  src/field/battle_tower_results.cpp
   src/field/battle_tower_trainers.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp

@@ -1328,6 +1328,12 @@ constexpr uint8_t KitTowerSetEvFlags(uint32_t k) { return k % 3 == 0 ? 0x03 : k 
 // Trainer class t % 70; classes below 63 map to figure 100 + class, and
 // class 69 stands in the table's last, unsearched entry.
 constexpr uint16_t KitTowerTrainerClass(uint32_t t) { return (uint16_t)(t % 70); }
+// A won set's points by online rank and by room (solo, link multi); the
+// losses that lower a rank, by rank - 1.
+constexpr uint8_t kKitTowerRankPoints[11] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint8_t kKitTowerSoloPoints[7] = {3, 3, 4, 4, 5, 5, 6};
+constexpr uint8_t kKitTowerLinkPoints[7] = {8, 9, 10, 11, 12, 13, 14};
+constexpr uint8_t kKitTowerDemotionLosses[10] = {0, 5, 5, 4, 4, 3, 3, 2, 2, 1};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
 

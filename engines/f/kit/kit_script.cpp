@@ -1,6 +1,8 @@
 // The field scripts' files (archive 10, beside the maps' init-script
 // bytes) and the tables the script manager reads: the command count, the
 // hidden items and the daily hidden item flags.
+#include <iterator>
+
 #include "fkit.h"
 
 #include <string>
@@ -222,6 +224,10 @@ void AddScriptTables(std::vector<Table> *t) {
   Add16(classes, 69), Add16(classes, 999);
   t->push_back({"battle_tower_trainers_sBattleTowerReservedItems", "u16", reserved});
   t->push_back({"battle_tower_trainers_sTrainerClassToObjectID", "u16*2", classes});
+  t->push_back({"battle_tower_results_wifiBattlePoints", "u8", Bytes(std::begin(kKitTowerRankPoints), std::end(kKitTowerRankPoints))});
+  t->push_back({"battle_tower_results_soloBattlePoints", "u8", Bytes(std::begin(kKitTowerSoloPoints), std::end(kKitTowerSoloPoints))});
+  t->push_back({"battle_tower_results_linkMultiBattlePoints", "u8", Bytes(std::begin(kKitTowerLinkPoints), std::end(kKitTowerLinkPoints))});
+  t->push_back({"battle_tower_results_lossesForDemotion", "u8", Bytes(std::begin(kKitTowerDemotionLosses), std::end(kKitTowerDemotionLosses))});
   // The lobbies' summary pages: the first five, then none.
   for (const char *facility : {"Hall", "Castle", "Arcade"})
     t->push_back({std::string("scrcmd_frontier_lobbies_s") + facility + "VisiblePages", "u8",

@@ -1906,4 +1906,7 @@ void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 gr
 // Stands in for a letter word's text: the string untouched.
 void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
 
+// Stands in for the television's tower streak record: none kept.
+void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
+
 }  // namespace QZ_NS

@@ -4,6 +4,7 @@
 // from the kit's pools.
 #include "f/battle_tower.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -591,6 +592,154 @@ TEST_F(TowerTrainers, TheSeenBannedSpeciesAreNamedInListOrder) {
     String_Free(name);
   }
   StringTemplate_Free(t);
+}
+
+// A challenge's end over the kit's save: streak statistics, rooms, game
+// records, points, ribbons and the online rank.
+class TowerResults : public TowerRecord {
+ protected:
+  void SetUp() override {
+    TowerRecord::SetUp();
+    ASSERT_TRUE(Continue());
+    for (u32 id : {15u, 29u}) GameRecords_SetRecordValue(SaveData_GetGameRecords(Save()), id, 0);
+  }
+  static u16 Stat(u32 id) { return BattleFrontierSave_GetStat(SaveData_GetBattleFrontier(Save()), id, 255); }
+  static WifiBattleTowerRecord *Online() { return SaveData_GetWifiBattleTowerRecord(Save()); }
+  static u32 Record(u32 id) { return GameRecords_GetRecordValue(SaveData_GetGameRecords(Save()), id); }
+};
+
+// A lost double set: the best rises to the session's streak only when
+// higher, the latest is the session's, the streak mark and room are
+// cleared, the session's wins and one challenge are counted.
+TEST_F(TowerResults, ALostSetStoresTheStreakAndEndsIt) {
+  const struct {
+    u16 oldBest, streak, wins, best;
+  } cases[] = {{20, 10, 3, 20}, {5, 10, 3, 13}, {9990, 9990, 20, 9999}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.oldBest);
+    BattleFrontierSave_SetStat(SaveData_GetBattleFrontier(Save()), 2, 255, c.oldBest);
+    WifiBattleTowerRecord_SetRoomNum(Online(), 1, 4);
+    WifiBattleTowerRecord_UpdateBitFlag(Online(), 9, TOWER_OP_SET);
+    BattleTower *t = BattleTower_Init(Save(), 0, 1);
+    t->curStreak = c.streak, t->winsThisSession = (u8)c.wins;
+    const u32 wins = Record(29), challenges = Record(15);
+    BattleTower_UpdateGameRecords(t, Save());
+    EXPECT_EQ(Stat(2), c.best);
+    EXPECT_EQ(Stat(3), std::min(c.streak + c.wins, 9999));
+    EXPECT_FALSE(WifiBattleTowerRecord_UpdateBitFlag(Online(), 9, TOWER_OP_READ));
+    EXPECT_EQ(WifiBattleTowerRecord_UpdateRoomNum(Online(), 1, TOWER_OP_READ), 0);
+    EXPECT_EQ(Record(29), wins + c.wins);
+    EXPECT_EQ(Record(15), challenges + 1);
+    BattleTower_Free(t);
+  }
+}
+
+// A won single set: latest and best take the session's streak, the streak
+// goes on, seven wins and a room more; then the room's points, the boss's
+// 20 whatever the room, and 9995 + 10 stopping at 9999.
+TEST_F(TowerResults, AWonSetCarriesTheStreakOnAndGivesItsPoints) {
+  WifiBattleTowerRecord_SetRoomNum(Online(), 0, 2);
+  BattleTower *t = BattleTower_Init(Save(), 0, 0);
+  t->curStreak = 14, t->winsThisSession = 7;
+  const u32 wins = Record(29);
+  BattleTower_UpdateGameRecordsAndJournal(t, Save(), nullptr);
+  EXPECT_EQ(Stat(1), 21);
+  EXPECT_GE(Stat(0), 21);
+  EXPECT_TRUE(WifiBattleTowerRecord_UpdateBitFlag(Online(), 8, TOWER_OP_READ));
+  EXPECT_EQ(WifiBattleTowerRecord_UpdateRoomNum(Online(), 0, TOWER_OP_READ), 3);
+  EXPECT_EQ(Record(29), wins + 7);
+  const struct {
+    u16 mode, room;
+    u8 boss;
+    u16 points;
+  } cases[] = {{0, 3, 0, fkit::kKitTowerSoloPoints[3]}, {0, 3, 1, 20}, {1, 9, 2, 20}, {2, 7, 0, 7},
+               {3, 6, 0, fkit::kKitTowerLinkPoints[6]}, {3, 7, 0, 18}, {5, 3, 0, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " room " << c.room);
+    BattleTower *u = BattleTower_Init(Save(), 0, c.mode);
+    WifiBattleTowerRecord_SetRoomNum(Online(), c.mode, c.room);
+    u->flags = (u8)(c.boss << 1);
+    WifiBattleTowerRecord_UpdateBattlePoints(Online(), 100, TOWER_OP_SET);
+    EXPECT_EQ(BattleTower_GiveBattlePointsReward(u), c.points);
+    EXPECT_EQ(WifiBattleTowerRecord_UpdateBattlePoints(Online(), 0, TOWER_OP_READ), 100 + c.points);
+    BattleTower_Free(u);
+  }
+  WifiBattleTowerRecord_UpdateBattlePoints(Online(), 9995, TOWER_OP_SET);
+  WifiBattleTowerRecord_SetRoomNum(Online(), 0, 9);
+  t->flags = 0;
+  EXPECT_EQ(BattleTower_GiveBattlePointsReward(t), 7);
+  EXPECT_EQ(WifiBattleTowerRecord_UpdateBattlePoints(Online(), 0, TOWER_OP_READ), 9999);
+  BattleTower_Free(t);
+}
+
+// The online rank: a win at 10 raises nothing but earns the ribbon, a win
+// reaching 5 earns it too; losses lower a rank once they reach its count,
+// never below 1.
+TEST_F(TowerResults, TheOnlineRankRisesAndFalls) {
+  BattleTower *t = BattleTower_Init(Save(), 0, 4);
+  const auto setRank = [](u32 rank) {
+    while (WifiBattleTowerRecord_UpdateRank(Online(), TOWER_OP_READ) > rank) WifiBattleTowerRecord_UpdateRank(Online(), TOWER_OP_DECREASE);
+    while (WifiBattleTowerRecord_UpdateRank(Online(), TOWER_OP_READ) < rank) WifiBattleTowerRecord_UpdateRank(Online(), TOWER_OP_INCREASE);
+    WifiBattleTowerRecord_UpdateLossStreak(Online(), TOWER_OP_RESET);
+  };
+  setRank(10);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 1), 0);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 0), 10);
+  EXPECT_TRUE(t->flags & 0x10);
+  t->flags = 0;
+  setRank(4);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 1), 1);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 0), 5);
+  EXPECT_TRUE(t->flags & 0x10);
+  setRank(3);
+  for (u32 i = 1; i < fkit::kKitTowerDemotionLosses[2]; i++) EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 2), 0);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 2), 1);
+  EXPECT_EQ(BattleTower_WifiRankOperation(nullptr, Save(), 0), 2);
+  setRank(1);
+  for (u32 i = 0; i < 6; i++) EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 2), 0);
+  EXPECT_EQ(BattleTower_WifiRankOperation(t, Save(), 0), 1);
+  BattleTower_Free(t);
+}
+
+// A suspension save comes back whole through a resume, the multi partner's
+// seeds with it.
+TEST_F(TowerResults, ASuspensionSaveResumesTheSameChallenge) {
+  BattleTower *t = BattleTower_Init(Save(), 0, BATTLE_TOWER_MODE_MULTI);
+  t->nextOpponentNum = 5, t->seed = 0xABCDEF;
+  t->selectedPartySlots[0] = 1, t->selectedPartySlots[1] = 0;
+  t->roomNum = 1;
+  BattleTower_PickOpponentTrainers(t, Save());
+  t->flags = 2 << 5;
+  t->partnerSeeds[2] = {77, {3, 4}, {5, 6}};
+  BattleTower_Save(t);
+  EXPECT_TRUE(BattleTower_CheckRunInProgress(Block()));
+  BattleTower *r = BattleTower_Init(Save(), 1, 0);
+  EXPECT_EQ(r->challengeMode, BATTLE_TOWER_MODE_MULTI);
+  EXPECT_EQ(r->nextOpponentNum, 5);
+  EXPECT_EQ(r->seed, t->seed);
+  EXPECT_EQ(std::memcmp(r->selectedPartySlots, t->selectedPartySlots, 4), 0);
+  EXPECT_EQ(std::memcmp(r->opponentIds, t->opponentIds, sizeof r->opponentIds), 0);
+  EXPECT_EQ(r->flags >> 5, 2);
+  EXPECT_EQ(r->partnerSeeds[2].otId, 77u);
+  BattleTower_Free(r);
+  BattleTower_Free(t);
+}
+
+// Ribbons go to the chosen creatures lacking them, once: the boss's in
+// single battles only; the fifty-win ribbon never in single battles.
+TEST_F(TowerResults, RibbonsGoOnceToTheChosenCreatures) {
+  BattleTower *t = BattleTower_Init(Save(), 0, 0);
+  t->selectedPartySlots[0] = 0, t->selectedPartySlots[1] = 1, t->selectedPartySlots[2] = 2;
+  t->flags = 1 << 1 | 0x10;
+  EXPECT_TRUE(BattleTower_GiveBeatTycoonRibbon(t, Save()));
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(Save()), 0), 26, nullptr), 1u);
+  EXPECT_FALSE(BattleTower_GiveBeatTycoonRibbon(t, Save())) << "already held";
+  EXPECT_FALSE(BattleTower_TryGive50WinsRibbons(t, Save()));
+  t->challengeMode = 1;
+  EXPECT_FALSE(BattleTower_GiveBeatTycoonRibbon(t, Save()));
+  EXPECT_TRUE(BattleTower_TryGive50WinsRibbons(t, Save()));
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(Save()), 1), 28, nullptr), 1u);
+  BattleTower_Free(t);
 }
 
 }  // namespace f_battle_tower_test

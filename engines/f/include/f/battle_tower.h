@@ -10,6 +10,7 @@ namespace QZ_NS {
 struct BattleTowerSave;
 struct FieldSystem;
 struct FieldTask;
+struct JournalEntry;
 struct SaveData;
 struct StringTemplate;
 struct Voskel;
@@ -140,6 +141,32 @@ void SaveTeamToTowerRecord(BattleTower *tower, SaveData *save, u32 teamSlot);
 // seen, from slot 1, their count in `count`.
 StringTemplate *BattleFrontier_MakeSeenBanlistSpeciesMsg(SaveData *save, u16 number, u16 attribute, u8 unused,
                                                          u8 *count);
+
+// ---------------------------------------------------------------- results
+
+u16 BattleTower_GetLatestStreak(SaveData *save, u8 mode);
+// A set lost or left: streaks, rooms and records, the team shown.
+void BattleTower_UpdateGameRecords(BattleTower *tower, SaveData *save);
+// A set of seven won; in the online mode also its journal entry.
+void BattleTower_UpdateGameRecordsAndJournal(BattleTower *tower, SaveData *save, JournalEntry *journal);
+// The running challenge into the tower save block, marked saved.
+void BattleTower_Save(BattleTower *tower);
+u16 BattleTower_GiveBattlePointsReward(BattleTower *tower);
+BOOL BattleTower_GiveBeatTycoonRibbon(BattleTower *tower, SaveData *save);
+BOOL BattleTower_TryGive50WinsRibbons(BattleTower *tower, SaveData *save);
+// 0 reads the rank; 1 after a won set, 2 after a lost one: 1 when it moved.
+u16 BattleTower_WifiRankOperation(BattleTower *tower, SaveData *save, u32 op);
+// The scripts' own bit of the online record.
+void sub_0204A030(SaveData *save, u16 value);
+BOOL sub_0204A050(SaveData *save);
+// Ends a saved challenge that will not be resumed; its mode.
+u16 sub_0204A064(SaveData *save);
+// Whether a streak prize is waiting.
+BOOL sub_0204AA7C(BattleTower *tower, SaveData *save);
+void BattleTower_ClearSave(BattleTowerSave *block);
+BOOL BattleTower_CheckRunInProgress(BattleTowerSave *block);
+BOOL BattleTower_CheckHaveWifiDownloadData(SaveData *save);
+[[noreturn]] void BattleTower_ResetSystem(void);
 
 // Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
 void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,

@@ -771,4 +771,8 @@ FieldTask *FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 party
 void ov5_021EAF50(FieldSystem *fieldSystem);
 void sub_02054864(FieldTask *task);
 
+struct TVBroadcast;
+// The television's tower streak record (won, streak).
+void sub_0206CFE4(TVBroadcast *broadcast, BOOL won, u16 streak);
+
 } // namespace QZ_NS
