@@ -653,7 +653,7 @@ TEST_F(TowerResults, AWonSetCarriesTheStreakOnAndGivesItsPoints) {
     u8 boss;
     u16 points;
   } cases[] = {{0, 3, 0, fkit::kKitTowerSoloPoints[3]}, {0, 3, 1, 20}, {1, 9, 2, 20}, {2, 7, 0, 7},
-               {3, 6, 0, fkit::kKitTowerLinkPoints[6]}, {3, 7, 0, 18}, {5, 3, 0, 0}};
+               {3, 6, 0, fkit::kKitTowerLinkPoints[6]}, {3, 7, 0, 18}, {6, 5, 0, fkit::kKitTowerLinkPoints[5]}, {5, 3, 0, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " room " << c.room);
     BattleTower *u = BattleTower_Init(Save(), 0, c.mode);

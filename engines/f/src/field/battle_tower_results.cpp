@@ -60,7 +60,6 @@ enum : u32 {
   LINK_POINTS_PAST_ROOMS = 18,
   BOSS_RIBBON_FIRST = 26,
   FIFTY_RIBBON_FIRST = 27,  // + mode, modes 1-4
-  ROOM_MODE_ONLINE_MULTI = 5,
 };
 
 WifiBattleTowerRecord *Online(SaveData *save) { return SaveData_GetWifiBattleTowerRecord(save); }
@@ -68,7 +67,6 @@ BattleFrontier *Frontier(SaveData *save) { return SaveData_GetBattleFrontier(sav
 
 u32 BestStat(u8 mode) { return mode == BATTLE_TOWER_MODE_ONLINE_MULTI ? ONLINE_BEST_STAT : mode * 2u; }
 u32 LatestStat(u8 mode) { return BattleFrontierStats_GetTowerLatestStreakIndex(mode); }
-u32 RoomMode(u8 mode) { return mode == BATTLE_TOWER_MODE_ONLINE_MULTI ? (u32)ROOM_MODE_ONLINE_MULTI : (u32)mode; }
 
 u16 GetStat(SaveData *save, u32 id) {
   return BattleFrontierSave_GetStat(Frontier(save), id, BattleFrontierStats_GetHostFriendIdx(id));
@@ -147,7 +145,7 @@ void BattleTower_UpdateGameRecords(BattleTower *tower, SaveData *save) {
   SetStreakContinues(save, m, FALSE);
   GameRecords *records = SaveData_GetGameRecords(save);
   GameRecords_AddToRecordValue(records, GAME_RECORD_TOWER_WINS, tower->winsThisSession);
-  WifiBattleTowerRecord_SetRoomNum(Online(save), RoomMode(m), 0);
+  WifiBattleTowerRecord_SetRoomNum(Online(save), m, 0);
   if (m != BATTLE_TOWER_MODE_ONLINE_MULTI) GameRecords_IncrementRecordValue(records, GAME_RECORD_TOWER_CHALLENGES);
   RibbonCheck(tower);
   Outcome(tower, save, FALSE, (u16)(latest + 1u > STREAK_MAX ? STREAK_MAX : latest + 1u));
@@ -161,7 +159,7 @@ void BattleTower_UpdateGameRecordsAndJournal(BattleTower *tower, SaveData *save,
   if (latest > GetStat(save, BestStat(m))) SetStat(save, BestStat(m), latest);
   GameRecords *records = SaveData_GetGameRecords(save);
   GameRecords_AddToRecordValue(records, GAME_RECORD_TOWER_WINS, BATTLE_TOWER_SET_BATTLES);
-  WifiBattleTowerRecord_UpdateRoomNum(Online(save), RoomMode(m), TOWER_OP_INCREASE);
+  WifiBattleTowerRecord_UpdateRoomNum(Online(save), m, TOWER_OP_INCREASE);
   if (m != BATTLE_TOWER_MODE_ONLINE_MULTI) GameRecords_IncrementRecordValue(records, GAME_RECORD_TOWER_CHALLENGES);
   GameRecords_IncrementTrainerScore(records, TRAINER_SCORE_TOWER_SET);
   RibbonCheck(tower);
@@ -190,7 +188,7 @@ u16 BattleTower_GiveBattlePointsReward(BattleTower *tower) {
   const u8 m = tower->challengeMode;
   if (m == BATTLE_TOWER_MODE_NO_RECORDS) return 0;
   WifiBattleTowerRecord *online = tower->onlineRecord;
-  const u16 room = WifiBattleTowerRecord_UpdateRoomNum(online, RoomMode(m), TOWER_OP_READ);
+  const u16 room = WifiBattleTowerRecord_UpdateRoomNum(online, m, TOWER_OP_READ);
   u16 points;
   if (m == 4) {
     const u8 rank = WifiBattleTowerRecord_UpdateRank(online, TOWER_OP_READ);
@@ -254,7 +252,7 @@ u16 sub_0204A064(SaveData *save) {
   const u8 m = (u8)BattleTowerSave_GetField(SaveData_GetBattleTowerSave(save), TOWER_FIELD_MODE, nullptr);
   if (m == BATTLE_TOWER_MODE_NO_RECORDS) return m;
   SetStreakContinues(save, m, FALSE);
-  WifiBattleTowerRecord_SetRoomNum(Online(save), RoomMode(m), 0);
+  WifiBattleTowerRecord_SetRoomNum(Online(save), m, 0);
   SetStat(save, LatestStat(m), 0);
   if (m != 4 && m != BATTLE_TOWER_MODE_ONLINE_MULTI) {
     WifiBattleTowerRecord *online = Online(save);
