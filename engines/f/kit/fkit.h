@@ -1330,6 +1330,8 @@ constexpr uint8_t KitTowerSetEvFlags(uint32_t k) { return k % 3 == 0 ? 0x03 : k 
 constexpr uint16_t KitTowerTrainerClass(uint32_t t) { return (uint16_t)(t % 70); }
 // A won set's points by online rank and by room (solo, link multi); the
 // losses that lower a rank, by rank - 1.
+// The five tower partners' figures, from this one.
+constexpr uint16_t kKitTowerPartnerFigureFirst = 40;
 constexpr uint8_t kKitTowerRankPoints[11] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr uint8_t kKitTowerSoloPoints[7] = {3, 3, 4, 4, 5, 5, 6};
 constexpr uint8_t kKitTowerLinkPoints[7] = {8, 9, 10, 11, 12, 13, 14};

@@ -224,6 +224,9 @@ void AddScriptTables(std::vector<Table> *t) {
   Add16(classes, 69), Add16(classes, 999);
   t->push_back({"battle_tower_trainers_sBattleTowerReservedItems", "u16", reserved});
   t->push_back({"battle_tower_trainers_sTrainerClassToObjectID", "u16*2", classes});
+  Bytes partnerFigures;
+  for (uint16_t i = 0; i < 5; i++) Add16(partnerFigures, (uint16_t)(kKitTowerPartnerFigureFirst + i));
+  t->push_back({"battle_tower_trainers_partnerGraphics", "u16", partnerFigures});
   t->push_back({"battle_tower_results_wifiBattlePoints", "u8", Bytes(std::begin(kKitTowerRankPoints), std::end(kKitTowerRankPoints))});
   t->push_back({"battle_tower_results_soloBattlePoints", "u8", Bytes(std::begin(kKitTowerSoloPoints), std::end(kKitTowerSoloPoints))});
   t->push_back({"battle_tower_results_linkMultiBattlePoints", "u8", Bytes(std::begin(kKitTowerLinkPoints), std::end(kKitTowerLinkPoints))});

@@ -239,14 +239,6 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_CallBattleTowerFunction: u16, val, u16.
-BOOL ScrCmd_CallBattleTowerFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetBattleTowerPartnerSpeciesAndMove: val, val, var, var.
-BOOL ScrCmd_GetBattleTowerPartnerSpeciesAndMove(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_1DF: var.
-BOOL ScrCmd_1DF(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_1E0: var.
-BOOL ScrCmd_1E0(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BattleTower_SendCommMessage: val, val, var.
 BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_1E2: val, var.
@@ -379,14 +371,6 @@ BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(cont
 BOOL ScrCmd_HideBattlePoints(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_UpdateBPDisplay: no operands.
 BOOL ScrCmd_UpdateBPDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetBattlePoints: var.
-BOOL ScrCmd_GetBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GiveBattlePoints: val.
-BOOL ScrCmd_GiveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_RemoveBattlePoints: val.
-BOOL ScrCmd_RemoveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckBattlePoints: val, var.
-BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.

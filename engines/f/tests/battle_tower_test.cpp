@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "f/battle_frontier.h"
@@ -25,6 +26,7 @@
 #include "f/voskzuv.h"
 #include "f/message_bank.h"
 #include "f/script.h"
+#include "f/vars_flags.h"
 #include "f/voskel.h"
 #include "f/voskel_traits.h"
 
@@ -55,6 +57,7 @@ class TowerRecord : public ftest::SavedFieldTest {
     return false;
   }
   static SaveData *Save() { return sFieldSystem->saveData; }
+  static u16 *Var(u16 id) { return VarsFlags_GetVarAddress(SaveData_GetVarsFlags(Save()), id); }
   static BattleTower *Live() { return (BattleTower *)sFieldSystem->battleTowerWork; }
   static BattleTowerSave *Block() { return SaveData_GetBattleTowerSave(Save()); }
   static void SetField(u32 member, u32 value) { BattleTowerSave_SetField(Block(), member, &value); }
@@ -740,6 +743,60 @@ TEST_F(TowerResults, RibbonsGoOnceToTheChosenCreatures) {
   EXPECT_TRUE(BattleTower_TryGive50WinsRibbons(t, Save()));
   EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(SaveData_GetParty(Save()), 1), 28, nullptr), 1u);
   BattleTower_Free(t);
+}
+
+// The tower function command over the field's record: answers into the
+// script's variable; function 1 with no count takes the record's party
+// size; without a record only the functions that need none run (100 says
+// so), the others answer 0 with one line.
+TEST_F(TowerRecord, TowerFunctionsRunThroughTheScript) {
+  const u16 v = 0x4001;
+  FieldScript script;
+  script.Cmd("InitBattleTower", {0, 1});
+  for (auto [function, arg, var] : std::vector<std::tuple<u16, u16, u16>>{
+           {43, 0, v}, {100, 0, v + 1}, {1, 0, v + 2}, {1, 1, v + 3}, {50, 3, v + 4}, {51, 0, v + 4}, {52, 0, v + 5}}) {
+    script.Cmd("CallBattleTowerFunction", {function, arg, var});
+  }
+  script.Cmd("FreeBattleTower").Cmd("SetVarFromValue", {v + 7, 9});
+  script.Cmd("CallBattleTowerFunction", {100, 0, v + 6}).Cmd("CallBattleTowerFunction", {43, 0, v + 7}).Cmd("End");
+  testing::internal::CaptureStderr();
+  const bool ran = Run({script}, 2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(*Var(v), 1) << "the mode";
+  EXPECT_EQ(*Var(v + 1), 0) << "a record";
+  EXPECT_EQ(*Var(v + 2), 0) << "four asked, of the kit's party of three";
+  EXPECT_EQ(*Var(v + 3), 1) << "one asked";
+  EXPECT_EQ(*Var(v + 4), 3) << "the partner id set";
+  EXPECT_EQ(*Var(v + 6), 1) << "no record";
+  EXPECT_EQ(*Var(v + 7), 0);
+  EXPECT_NE(err.find("function 43 needs a challenge record"), std::string::npos) << err;
+  EXPECT_EQ(Live(), nullptr);
+}
+
+// Battle points: a gift stops at 9999 and counts in full in game record
+// 68; a removal stops at 0 and counts in full in 69; the check compares.
+TEST_F(TowerRecord, BattlePointsGiveRemoveAndCheck) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("GiveBattlePoints", {20})
+                                             .Cmd("GetBattlePoints", {v})
+                                             .Cmd("CheckBattlePoints", {9999, v + 1})
+                                             .Cmd("RemoveBattlePoints", {10000})
+                                             .Cmd("GetBattlePoints", {v + 2})
+                                             .Cmd("CheckBattlePoints", {1, v + 3})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(Save()), 9990, TOWER_OP_SET);
+  GameRecords *records = SaveData_GetGameRecords(Save());
+  GameRecords_SetRecordValue(records, 68, 0), GameRecords_SetRecordValue(records, 69, 0);
+  ASSERT_TRUE(RunAgain(2000));
+  EXPECT_EQ(*Var(v), 9999);
+  EXPECT_EQ(*Var(v + 1), 1);
+  EXPECT_EQ(*Var(v + 2), 0);
+  EXPECT_EQ(*Var(v + 3), 0);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 68), 20u);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 69), 10000u);
 }
 
 }  // namespace f_battle_tower_test

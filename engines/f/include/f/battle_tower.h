@@ -167,6 +167,11 @@ void BattleTower_ClearSave(BattleTowerSave *block);
 BOOL BattleTower_CheckRunInProgress(BattleTowerSave *block);
 BOOL BattleTower_CheckHaveWifiDownloadData(SaveData *save);
 [[noreturn]] void BattleTower_ResetSystem(void);
+// The communication club opens with the player's place kept to come back.
+void BattleTower_SetCommunicationClubAccessible(FieldSystem *fieldSystem);
+void BattleTower_ClearCommunicationClubAccessible(FieldSystem *fieldSystem);
+// Tower partner `partner`'s overworld figure.
+u16 BattleTower_GetPartnerGraphics(u32 partner);
 
 // Rebuilds tower partner `trainerId`'s first two creatures from its seeds.
 void BattleTower_RestoreStatTrainer(BattleTower *tower, FrontierTrainerData *trainer, u16 trainerId, u32 reservedItems,

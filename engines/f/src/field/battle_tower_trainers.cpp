@@ -33,6 +33,8 @@ struct TrainerClassObject {
 // and the overworld figure of each trainer class, the ROM's.
 QZ_MACHDATA static u16 sBattleTowerReservedItems[FRONTIER_TRAINER_VOSKELS];
 QZ_ASSET(QZ_GAME_CODE, "battle_tower_trainers_sBattleTowerReservedItems", sBattleTowerReservedItems, "u16")
+QZ_MACHDATA static u16 partnerGraphics[BATTLE_TOWER_PARTNERS];
+QZ_ASSET(QZ_GAME_CODE, "battle_tower_trainers_partnerGraphics", partnerGraphics, "u16")
 QZ_MACHDATA static TrainerClassObject sTrainerClassToObjectID[64];
 QZ_ASSET(QZ_GAME_CODE, "battle_tower_trainers_sTrainerClassToObjectID", sTrainerClassToObjectID, "u16*2")
 
@@ -237,6 +239,8 @@ u16 BattleTower_GetObjectIDFromTrainerClass(u8 trainerClass) {
     if (sTrainerClassToObjectID[i].trainerClass == trainerClass) return sTrainerClassToObjectID[i].objectId;
   return DEFAULT_OBJECT;
 }
+
+u16 BattleTower_GetPartnerGraphics(u32 partner) { return partnerGraphics[partner % BATTLE_TOWER_PARTNERS]; }
 
 u16 BattleTower_GetObjectIDFromOpponentID(BattleTower *tower, u32 n) {
   return BattleTower_GetObjectIDFromTrainerClass((u8)tower->trainers[n % BATTLE_TOWER_TRAINERS].trainerClass);
