@@ -243,10 +243,6 @@ BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context
 BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_1E2: val, var.
 BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetBattleTowerMatchIndices: var, var.
-BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BattleTower_CheckHasMatchListData: var.
-BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckLocalZuvCompleted: var.
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
@@ -263,8 +259,6 @@ BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
-BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.

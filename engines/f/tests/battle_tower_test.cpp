@@ -799,4 +799,28 @@ TEST_F(TowerRecord, BattlePointsGiveRemoveAndCheck) {
   EXPECT_EQ(GameRecords_GetRecordValue(records, 69), 10000u);
 }
 
+// The downloaded data's match indices and list; the banned species
+// message prints over the script, which goes on once it has, and with the
+// window closed its template is given back.
+TEST_F(TowerRecord, DownloadedMatchesAndTheBannedSpeciesMessage) {
+  const u16 v = 0x4001;
+  ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("GetBattleTowerMatchIndices", {v, v + 1})
+                                             .Cmd("BattleTower_CheckHasMatchListData", {v + 2})
+                                             .Cmd("MessageSeenBanlistSpecies", {0, 3, 0, 0})
+                                             .Cmd("CloseMessage")
+                                             .Cmd("SetVarFromValue", {v + 3, 1})
+                                             .Cmd("End")}));
+  ASSERT_TRUE(Continue());
+  WifiBattleTowerDownloadData *data = SaveData_GetWifiBattleTowerDownloadData(Save());
+  data->matchFirst = 4, data->matchSecond = 6, data->hasMatchList = 1;
+  const u32 free = HeapExp_FndGetTotalFreeSize(4);
+  ASSERT_TRUE(RunAgain(2000));
+  EXPECT_EQ(*Var(v), 4);
+  EXPECT_EQ(*Var(v + 1), 6);
+  EXPECT_EQ(*Var(v + 2), 1);
+  EXPECT_EQ(*Var(v + 3), 1);
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(4), free);
+}
+
 }  // namespace f_battle_tower_test

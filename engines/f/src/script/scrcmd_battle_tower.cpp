@@ -15,6 +15,8 @@
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/script_commands.h"
+#include "f/script_message.h"
+#include "f/string_template.h"
 #include "f/services.h"
 #include "f/system_flags.h"
 #include "f/vars_flags.h"
@@ -215,6 +217,35 @@ BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) {
   u16 *var = ScriptContext_GetVarPointer(context);
   if (var) *var = WifiBattleTowerRecord_UpdateBattlePoints(Online(context), 0, TOWER_OP_READ) >= points;
   return FALSE;
+}
+
+BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) {
+  u16 *a = ScriptContext_GetVarPointer(context), *b = ScriptContext_GetVarPointer(context);
+  const WifiBattleTowerDownloadData *data = SaveData_GetWifiBattleTowerDownloadData(context->fieldSystem->saveData);
+  if (a) *a = data->matchFirst;
+  if (b) *b = data->matchSecond;
+  return FALSE;
+}
+
+BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) {
+  u16 *var = ScriptContext_GetVarPointer(context);
+  if (var) *var = SaveData_GetWifiBattleTowerDownloadData(context->fieldSystem->saveData)->hasMatchList != 0;
+  return FALSE;
+}
+
+BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) {
+  const u8 firstMessage = ScriptContext_ReadByte(context);
+  const u16 number = ScriptContext_GetVar(context);
+  const u16 attribute = ScriptContext_ReadHalfWord(context);
+  ScriptContext_ReadByte(context);
+  u8 count = 0;
+  StringTemplate *strTemplate =
+      BattleFrontier_MakeSeenBanlistSpeciesMsg(context->fieldSystem->saveData, number, attribute, 0, &count);
+  if (!strTemplate) return FALSE;
+  ScriptMessage_ShowTemplate(context, strTemplate, (u32)firstMessage + count, TRUE);
+  StringTemplate_Free(strTemplate);
+  ScriptContext_Pause(context, ScriptContext_WaitForFinishedPrinting);
+  return TRUE;
 }
 
 }  // namespace QZ_NS
