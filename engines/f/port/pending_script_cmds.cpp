@@ -359,12 +359,6 @@ BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLeagueVictories: var.
 BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowBattlePoints: u8, u8.
-BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_HideBattlePoints: no operands.
-BOOL ScrCmd_HideBattlePoints(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_UpdateBPDisplay: no operands.
-BOOL ScrCmd_UpdateBPDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.

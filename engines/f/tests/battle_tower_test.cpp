@@ -774,23 +774,33 @@ TEST_F(TowerRecord, TowerFunctionsRunThroughTheScript) {
   EXPECT_EQ(Live(), nullptr);
 }
 
-// Battle points: a gift stops at 9999 and counts in full in game record
-// 68; a removal stops at 0 and counts in full in 69; the check compares.
+// Battle points, their window open: a gift stops at 9999 and counts in
+// full in game record 68; a removal stops at 0 and counts in full in 69;
+// the check compares; the window closes and gives its blocks back.
 TEST_F(TowerRecord, BattlePointsGiveRemoveAndCheck) {
   const u16 v = 0x4001;
   ASSERT_TRUE(ftest::WriteCommonScripts({FieldScript()
+                                             .Cmd("ShowBattlePoints", {1, 1})
                                              .Cmd("GiveBattlePoints", {20})
+                                             .Cmd("UpdateBPDisplay")
                                              .Cmd("GetBattlePoints", {v})
                                              .Cmd("CheckBattlePoints", {9999, v + 1})
                                              .Cmd("RemoveBattlePoints", {10000})
                                              .Cmd("GetBattlePoints", {v + 2})
                                              .Cmd("CheckBattlePoints", {1, v + 3})
+                                             .Cmd("HideBattlePoints")
                                              .Cmd("End")}));
   ASSERT_TRUE(Continue());
   WifiBattleTowerRecord_UpdateBattlePoints(SaveData_GetWifiBattleTowerRecord(Save()), 9990, TOWER_OP_SET);
   GameRecords *records = SaveData_GetGameRecords(Save());
   GameRecords_SetRecordValue(records, 68, 0), GameRecords_SetRecordValue(records, 69, 0);
-  ASSERT_TRUE(RunAgain(2000));
+  const u32 free = HeapExp_FndGetTotalFreeSize(HEAP_FIELD);
+  testing::internal::CaptureStderr();
+  const bool ran = RunAgain(2000);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(err.find("used before it was opened"), std::string::npos) << err;
+  EXPECT_GE(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free) << "the window given back";
   EXPECT_EQ(*Var(v), 9999);
   EXPECT_EQ(*Var(v + 1), 1);
   EXPECT_EQ(*Var(v + 2), 0);
