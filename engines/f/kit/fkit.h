@@ -1320,7 +1320,9 @@ constexpr uint16_t kKitTowerBossPools[8][2] = {{181, 185}, {186, 190}, {191, 195
 // sets 12 and up all hold item 10; set 5 knows move 218. Trainers (archive
 // 178): most draw from six sets of distinct species and items; trainer 310
 // only from sets sharing one item, 311 has no sets, 312's member is cut.
-constexpr uint32_t kKitTowerSets = 24, kKitTowerTrainers = 320;
+constexpr uint32_t kKitTowerSets = 25, kKitTowerTrainers = 320;
+// Set 24 holds nature 30, which no personality has.
+constexpr uint32_t kKitTowerBadNatureSet = 24;
 constexpr uint16_t kKitTowerSharedItemTrainer = 310, kKitTowerNoSetTrainer = 311, kKitTowerCutTrainer = 312;
 constexpr uint16_t kKitTowerReservedItems[4] = {100, 101, 102, 103};
 constexpr uint16_t KitTowerSetItem(uint32_t k) { return (uint16_t)(k < 12 ? 10 + k : 10); }

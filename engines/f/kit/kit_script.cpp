@@ -282,7 +282,7 @@ void AddScriptFiles(std::vector<romfix::File> *f) {
     Add16(set, (uint16_t)(1 + k % 12));
     for (uint16_t m : {(uint16_t)(1 + k), (uint16_t)2, (uint16_t)3, (uint16_t)(k == 5 ? 218 : 4)}) Add16(set, m);
     set.push_back(KitTowerSetEvFlags(k));
-    set.push_back((uint8_t)(k % 25));
+    set.push_back((uint8_t)(k == kKitTowerBadNatureSet ? 30 : k % 25));
     Add16(set, KitTowerSetItem(k));
     Add16(set, 0);
     sets.push_back(set);

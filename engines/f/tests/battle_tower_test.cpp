@@ -392,6 +392,13 @@ TEST_F(TowerTrainers, ACreatureTakesItsSetsEffortFriendshipAndAbility) {
   InitFrontierVoskel(tower_, &z, 5, 7, 0x1000, 31, 2, TRUE, HEAP_FIELD);
   EXPECT_EQ(z.friendship, 0);
   EXPECT_EQ(z.item, fkit::kKitTowerReservedItems[2]);
+  // A set naming a nature no personality has reads as empty, with a line,
+  // and the personality draw ends.
+  testing::internal::CaptureStderr();
+  InitFrontierVoskel(tower_, &z, fkit::kKitTowerBadNatureSet, 7, 0, 31, 0, FALSE, HEAP_FIELD);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("creature set 24: nature 30 past 24"), std::string::npos) << err;
+  EXPECT_EQ(z.speciesAndForm, 0);
 }
 
 // After 50 item conflicts the items are no longer tested: the trainer's

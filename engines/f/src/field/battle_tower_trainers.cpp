@@ -46,6 +46,7 @@ enum : u32 {
   MESSAGE_ARCHIVE = 26,
   TRAINER_NAME_BANK = 21,
   SET_BYTES = 16,
+  NATURES = 25,
   TRAINER_HEADER_BYTES = 4,
   ITEM_CONFLICTS_MAX = 50,
   SAME_SPECIES_DRAWS_MAX = 1000,
@@ -79,6 +80,11 @@ CreatureSet ReadSet(u32 setId, u32 heapId) {
   if (data) {
     std::memcpy(&set, data, sizeof set);
     Heap_Free(data);
+  }
+  // No personality has a nature past 24: the draw for one would not end.
+  if (set.nature >= NATURES) {
+    std::fprintf(stderr, "qzport: " QZ_NS_STR ": battle tower: creature set %u: nature %u past 24\n", setId, set.nature);
+    set = {};
   }
   return set;
 }
