@@ -145,7 +145,10 @@ set(F_SOURCES
   src/field/berry_patch_graphics.cpp
   src/field/berry_patch_manager.cpp
   src/field/badge_dirt.cpp
+  src/field/battle_tower.cpp
   src/field/battle_tower_field.cpp
+  src/field/battle_tower_results.cpp
+  src/field/battle_tower_trainers.cpp
   src/field/bg_event.cpp
   src/field/bicycle_movement.cpp
   src/field/black_out.cpp
@@ -436,6 +439,7 @@ set(F_SOURCES
   src/script/scrcmd_battles.cpp
   src/script/scrcmd_trainers.cpp
   src/script/scrcmd_frontier_lobbies.cpp
+  src/script/scrcmd_battle_tower.cpp
   src/script/scrcmd_hall_records.cpp
   src/script/scrcmd_tv.cpp
   src/script/scrcmd_save.cpp

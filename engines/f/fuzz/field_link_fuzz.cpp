@@ -1,16 +1,19 @@
 // Fuzz entry of the field's link receive handlers: the input is a player
-// count byte, then messages, each a selector byte (which handler), a
-// sender byte (signed), a size byte and that many bytes, as a peer may send
-// them. Whatever they hold, the receive counter rises by at most one a
-// message, the winner is one of the players, and the heap gets every block
-// back.
+// count byte, then messages, each a selector byte (which handler; the top
+// bit set: the tower's three), a sender byte (signed), a size byte and that
+// many bytes, as a peer may send them. Whatever they hold, the receive
+// counter rises by at most one a message, the winner is one of the players,
+// the tower's partner stays a link partner with species in range, and the
+// heap gets every block back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "f/battle_tower.h"
 #include "f/contest.h"
+#include "f/field_system.h"
 #include "f/heap.h"
 #include "f/string.h"
 
@@ -40,6 +43,24 @@ Handler ContestHandler(u8 selector) {
   }
 }
 
+// The tower's handlers over a live record: a message that passes keeps the
+// partner's species in range and the partner a link partner.
+void Tower(u8 selector, const void *message) {
+  static FieldSystem fieldSystem;
+  static BattleTower tower;
+  std::memset(&tower, 0, sizeof tower);
+  fieldSystem.battleTowerWork = &tower;
+  switch (selector % 3) {
+  case 0:
+    BattleTower_ReceivePlayerData(&fieldSystem, message);
+    if (tower.partnerSpecies[0] > 493 || tower.partnerSpecies[1] > 493) Stop("a partner species past 493");
+    if (tower.flags >> 5 && (tower.flags >> 5) != 5 && (tower.flags >> 5) != 6) Stop("the partner is not a link partner");
+    break;
+  case 1: BattleTower_ReceiveTrainers(&fieldSystem, message); break;
+  default: BattleTower_ReceiveShouldRetire(&fieldSystem, message); break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -62,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const size_t have = size - at < n ? size - at : n;
     if (have) std::memcpy(payload.data(), data + at, have);
     at += have;
+    if (selector & 0x80) {
+      Tower(selector, payload.data());
+      continue;
+    }
     const u8 count = contest.receiveCount;
     ContestHandler(selector)(sender, (int)n, payload.data(), &contest);
     if ((u8)(contest.receiveCount - count) > 1) Stop("one message raised the counter by more than one");

@@ -1368,6 +1368,32 @@ constexpr uint8_t kKitConditions[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1
 // of 20 (j + 1), worth j + 1 points.
 constexpr uint32_t KitHallMilestoneTotal(uint32_t j) { return 20 * (j + 1); }
 constexpr uint32_t KitHallMilestonePoints(uint32_t j) { return j + 1; }
+// The tower's trainer pools by set index, {lowest, highest}: set 4 has only
+// three trainers and set 5's boss pool one, smaller than their sets.
+constexpr uint16_t kKitTowerPools[8][2] = {{1, 20}, {21, 40}, {41, 60}, {61, 80}, {200, 202}, {101, 120}, {121, 140}, {141, 180}};
+constexpr uint16_t kKitTowerBossPools[8][2] = {{181, 185}, {186, 190}, {191, 195}, {196, 199}, {210, 214}, {250, 250}, {215, 219}, {220, 224}};
+// The tower's creature sets (archive 179): set k is species 1 + k % 12;
+// sets 12 and up all hold item 10; set 5 knows move 218. Trainers (archive
+// 178): most draw from six sets of distinct species and items; trainer 310
+// only from sets sharing one item, 311 has no sets, 312's member is cut.
+constexpr uint32_t kKitTowerSets = 25, kKitTowerTrainers = 320;
+// Set 24 holds nature 30, which no personality has.
+constexpr uint32_t kKitTowerBadNatureSet = 24;
+constexpr uint16_t kKitTowerSharedItemTrainer = 310, kKitTowerNoSetTrainer = 311, kKitTowerCutTrainer = 312;
+constexpr uint16_t kKitTowerReservedItems[4] = {100, 101, 102, 103};
+constexpr uint16_t KitTowerSetItem(uint32_t k) { return (uint16_t)(k < 12 ? 10 + k : 10); }
+constexpr uint8_t KitTowerSetEvFlags(uint32_t k) { return k % 3 == 0 ? 0x03 : k % 3 == 1 ? 0x07 : 0x21; }
+// Trainer class t % 70; classes below 63 map to figure 100 + class, and
+// class 69 stands in the table's last, unsearched entry.
+constexpr uint16_t KitTowerTrainerClass(uint32_t t) { return (uint16_t)(t % 70); }
+// A won set's points by online rank and by room (solo, link multi); the
+// losses that lower a rank, by rank - 1.
+// The five tower partners' figures, from this one.
+constexpr uint16_t kKitTowerPartnerFigureFirst = 40;
+constexpr uint8_t kKitTowerRankPoints[11] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint8_t kKitTowerSoloPoints[7] = {3, 3, 4, 4, 5, 5, 6};
+constexpr uint8_t kKitTowerLinkPoints[7] = {8, 9, 10, 11, 12, 13, 14};
+constexpr uint8_t kKitTowerDemotionLosses[10] = {0, 5, 5, 4, 4, 3, 3, 2, 2, 1};
 void AddScriptTables(std::vector<Table> *tables);
 void AddScriptFiles(std::vector<romfix::File> *files);
 

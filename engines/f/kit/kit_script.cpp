@@ -1,6 +1,8 @@
 // The field scripts' files (archive 10, beside the maps' init-script
 // bytes) and the tables the script manager reads: the command count, the
 // hidden items and the daily hidden item flags.
+#include <iterator>
+
 #include "fkit.h"
 
 #include <string>
@@ -211,6 +213,24 @@ void AddScriptTables(std::vector<Table> *t) {
   Bytes milestones;
   for (uint32_t j = 0; j < 47; j++) Add32(milestones, KitHallMilestoneTotal(j)), Add32(milestones, KitHallMilestonePoints(j));
   t->push_back({"scrcmd_hall_records_sBattleHallRecordMilestones", "u32*2", milestones});
+  Bytes pools, bossPools;
+  for (const auto &p : kKitTowerPools) Add16(pools, p[0]), Add16(pools, p[1]);
+  for (const auto &p : kKitTowerBossPools) Add16(bossPools, p[0]), Add16(bossPools, p[1]);
+  t->push_back({"battle_tower_sBattleTowerOpponentPools", "u16*2", pools});
+  t->push_back({"battle_tower_sBattleTowerBossOpponentPools", "u16*2", bossPools});
+  Bytes reserved, classes;
+  for (uint16_t item : kKitTowerReservedItems) Add16(reserved, item);
+  for (uint16_t c = 0; c < 63; c++) Add16(classes, c), Add16(classes, (uint16_t)(100 + c));
+  Add16(classes, 69), Add16(classes, 999);
+  t->push_back({"battle_tower_trainers_sBattleTowerReservedItems", "u16", reserved});
+  t->push_back({"battle_tower_trainers_sTrainerClassToObjectID", "u16*2", classes});
+  Bytes partnerFigures;
+  for (uint16_t i = 0; i < 5; i++) Add16(partnerFigures, (uint16_t)(kKitTowerPartnerFigureFirst + i));
+  t->push_back({"battle_tower_trainers_partnerGraphics", "u16", partnerFigures});
+  t->push_back({"battle_tower_results_wifiBattlePoints", "u8", Bytes(std::begin(kKitTowerRankPoints), std::end(kKitTowerRankPoints))});
+  t->push_back({"battle_tower_results_soloBattlePoints", "u8", Bytes(std::begin(kKitTowerSoloPoints), std::end(kKitTowerSoloPoints))});
+  t->push_back({"battle_tower_results_linkMultiBattlePoints", "u8", Bytes(std::begin(kKitTowerLinkPoints), std::end(kKitTowerLinkPoints))});
+  t->push_back({"battle_tower_results_lossesForDemotion", "u8", Bytes(std::begin(kKitTowerDemotionLosses), std::end(kKitTowerDemotionLosses))});
   // The lobbies' summary pages: the first five, then none.
   for (const char *facility : {"Hall", "Castle", "Arcade"})
     t->push_back({std::string("scrcmd_frontier_lobbies_s") + facility + "VisiblePages", "u8",
@@ -256,6 +276,31 @@ void AddScriptFiles(std::vector<romfix::File> *f) {
   members[211] = CommonFile();
   members[kKitFieldMovesFile] = FieldMovesFile();
   f->push_back({ArchivePath(kInitScriptArchive), romfix::Varc(members)});
+  std::vector<Bytes> sets, trainers;
+  for (uint32_t k = 0; k < kKitTowerSets; k++) {
+    Bytes set;
+    Add16(set, (uint16_t)(1 + k % 12));
+    for (uint16_t m : {(uint16_t)(1 + k), (uint16_t)2, (uint16_t)3, (uint16_t)(k == 5 ? 218 : 4)}) Add16(set, m);
+    set.push_back(KitTowerSetEvFlags(k));
+    set.push_back((uint8_t)(k == kKitTowerBadNatureSet ? 30 : k % 25));
+    Add16(set, KitTowerSetItem(k));
+    Add16(set, 0);
+    sets.push_back(set);
+  }
+  for (uint32_t t = 0; t < kKitTowerTrainers; t++) {
+    Bytes trainer;
+    Add16(trainer, KitTowerTrainerClass(t));
+    if (t == kKitTowerCutTrainer) {
+      trainers.push_back(trainer);
+      continue;
+    }
+    const uint16_t n = t == kKitTowerNoSetTrainer ? 0 : 6;
+    Add16(trainer, n);
+    for (uint16_t i = 0; i < n; i++) Add16(trainer, (uint16_t)(t == kKitTowerSharedItemTrainer ? 12 + i : (t + i) % 12));
+    trainers.push_back(trainer);
+  }
+  f->push_back({ArchivePath(178), romfix::Varc(trainers)});
+  f->push_back({ArchivePath(179), romfix::Varc(sets)});
 }
 
 }  // namespace fkit

@@ -105,6 +105,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   for (uint32_t n = 0; n < kBattleMessages; n++) battle.push_back(WithSlots("M" + std::to_string(n) + ":", 6));
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
+  banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names
   Texts records = {WithSlotList("RECORDS ", {0}), Codes("LINK")};
   for (const char *kind : {"COOL", "BEAUTY", "CUTE", "SMART", "TOUGH"}) records.push_back(Codes(kind));
   for (const char *place : {"1ST", "2ND", "3RD", "4TH"}) records.push_back(Codes(place));

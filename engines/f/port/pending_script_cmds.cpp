@@ -239,28 +239,10 @@ BOOL ScrCmd_Unused_1D4(ScriptContext *context) { return LeastOperands(context, "
 BOOL ScrCmd_AddContestBackdrop(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckBackdrop: val, var.
 BOOL ScrCmd_CheckBackdrop(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_SetBattleTowerNull: no operands.
-BOOL ScrCmd_SetBattleTowerNull(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_InitBattleTower: u16, u16.
-BOOL ScrCmd_InitBattleTower(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_FreeBattleTower: no operands.
-BOOL ScrCmd_FreeBattleTower(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_CallBattleTowerFunction: u16, val, u16.
-BOOL ScrCmd_CallBattleTowerFunction(ScriptContext *context) { return LeastOperands(context, "hhh"); }
-// Stands in for ScrCmd_GetBattleTowerPartnerSpeciesAndMove: val, val, var, var.
-BOOL ScrCmd_GetBattleTowerPartnerSpeciesAndMove(ScriptContext *context) { return LeastOperands(context, "hhhh"); }
-// Stands in for ScrCmd_1DF: var.
-BOOL ScrCmd_1DF(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_1E0: var.
-BOOL ScrCmd_1E0(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_BattleTower_SendCommMessage: val, val, var.
 BOOL ScrCmd_BattleTower_SendCommMessage(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_1E2: val, var.
 BOOL ScrCmd_1E2(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_GetBattleTowerMatchIndices: var, var.
-BOOL ScrCmd_GetBattleTowerMatchIndices(ScriptContext *context) { return LeastOperands(context, "hh"); }
-// Stands in for ScrCmd_BattleTower_CheckHasMatchListData: var.
-BOOL ScrCmd_BattleTower_CheckHasMatchListData(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckLocalZuvCompleted: var.
 BOOL ScrCmd_CheckLocalZuvCompleted(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckNationalZuvCompleted: var.
@@ -277,8 +259,6 @@ BOOL ScrCmd_GetSpeciesFromFossil(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_FindFossilAtThreshold(ScriptContext *context) { return LeastOperands(context, "hhh"); }
 // Stands in for ScrCmd_PrintBattleTowerIntroMessage: u8.
 BOOL ScrCmd_PrintBattleTowerIntroMessage(ScriptContext *context) { return LeastOperands(context, "b"); }
-// Stands in for ScrCmd_MessageSeenBanlistSpecies: u8, val, u16, u8.
-BOOL ScrCmd_MessageSeenBanlistSpecies(ScriptContext *context) { return LeastOperands(context, "bhhb"); }
 // Stands in for ScrCmd_GetCurNetID: var.
 BOOL ScrCmd_GetCurNetID(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_DrawVoskelPreview: val, val.
@@ -379,20 +359,6 @@ BOOL ScrCmd_SetVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(
 BOOL ScrCmd_WaitVoskelPreviewAnim(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_GetLeagueVictories: var.
 BOOL ScrCmd_GetLeagueVictories(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_ShowBattlePoints: u8, u8.
-BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) { return LeastOperands(context, "bb"); }
-// Stands in for ScrCmd_HideBattlePoints: no operands.
-BOOL ScrCmd_HideBattlePoints(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_UpdateBPDisplay: no operands.
-BOOL ScrCmd_UpdateBPDisplay(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_GetBattlePoints: var.
-BOOL ScrCmd_GetBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_GiveBattlePoints: val.
-BOOL ScrCmd_GiveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_RemoveBattlePoints: val.
-BOOL ScrCmd_RemoveBattlePoints(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_CheckBattlePoints: val, var.
-BOOL ScrCmd_CheckBattlePoints(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CalculateTrainerInfoAppearance: val, var.
 BOOL ScrCmd_CalculateTrainerInfoAppearance(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_CheckHasWiFiListValidLogin: var.

@@ -1479,10 +1479,6 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 }
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
-// Stand in for the tower's link answers: nothing taken, answer 0.
-u16 BattleTower_ReceivePlayerData(void *, const void *) { return 0; }
-u16 BattleTower_ReceiveTrainers(void *, const void *) { return 0; }
-u16 BattleTower_ReceiveShouldRetire(void *, const void *) { return 0; }
 
 // Stand in for the mail application's attaching: no mail is written.
 void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
@@ -1929,5 +1925,8 @@ void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 gr
 }
 // Stands in for a letter word's text: the string untouched.
 void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
+
+// Stands in for the television's tower streak record: none kept.
+void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
 
 }  // namespace QZ_NS

@@ -3,6 +3,7 @@
 // login, a partner's data not yet there; the streak prizes by streak,
 // prizes given and room; the seeds; the salon.
 #include "f/battle_tower_field.h"
+#include "f/battle_tower.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,7 +107,13 @@ TEST_F(TowerPartyMenu, ACancelledPartyMenuEndsTheSelectionWithItsRecordPublished
   void *cell = nullptr;
   ftest::PartyMenuPlayer player;
   player.Back();
-  Play(player, [&](FieldTask *t) { BattleTower_SelectVoskelFromPartyMenu(t, &cell, 3); });
+  BattleTower *tower = nullptr;
+  Play(player, [&](FieldTask *t) {
+    tower = BattleTower_Init(FieldTask_GetFieldSystem(t)->saveData, 0, BATTLE_TOWER_MODE_SINGLE);
+    BattleTower_SelectVoskelFromPartyMenu(tower, t, &cell);
+  });
+  ASSERT_NE(tower, nullptr);
+  BattleTower_Free(tower);
   ASSERT_TRUE(gEnded);
   EXPECT_EQ(gResumed, 1u);
   ASSERT_NE(cell, nullptr);

@@ -18,7 +18,6 @@ enum : u32 { BATTLE_TOWER_SALON_MAP = 493 };
 // choose their challengers through it too.
 void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 summaryMode, u8 minimum, u8 maximum,
                               u8 levelLimit, u8 cursor, const u8 *pages = nullptr);
-void BattleTower_SelectVoskelFromPartyMenu(FieldTask *task, void **argumentCell, u8 count);
 void BattleTower_StartOnlineApplication(FieldTask *task, u16 valueA, u16 variable, u16 valueB);
 void BattleTower_StartReceivePartnerData(FieldTask *task, u16 kind, u16 variable);
 // 0 nothing, 1-3 the 20, 50 and 100 prizes given, 4 no room for one.

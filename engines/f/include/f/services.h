@@ -181,9 +181,6 @@ void VothmireLookout_StopShowingVrenSprite(VothmireLookoutSprites *manager);
 BOOL VothmireeLookout_IsSpriteTaskFinished(VothmireLookoutSprites *manager);
 void VothmireLookout_FreeSpriteResources(VothmireLookoutSprites *manager);
 // The tower's answers to a link partner's data (subsystem 74).
-u16 BattleTower_ReceivePlayerData(void *tower, const void *data);
-u16 BattleTower_ReceiveTrainers(void *tower, const void *data);
-u16 BattleTower_ReceiveShouldRetire(void *tower, const void *data);
 // What the link rooms' input asks of the link and the underground.
 BOOL sub_020363A0(void);
 int CommPlayer_GetMovementTimer(int netId);
@@ -773,5 +770,9 @@ FieldTask *FieldTask_StartUseSurf(FieldTask *task, s32 direction, u32 partySlot)
 FieldTask *FieldTask_StartUseWaterfall(FieldTask *task, s32 direction, u32 partySlot);
 void ov5_021EAF50(FieldSystem *fieldSystem);
 void sub_02054864(FieldTask *task);
+
+struct TVBroadcast;
+// The television's tower streak record (won, streak).
+void sub_0206CFE4(TVBroadcast *broadcast, BOOL won, u16 streak);
 
 } // namespace QZ_NS

@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/battle_frontier.h"
+#include "f/battle_tower.h"
 #include "f/field_app_launchers.h"
 #include "f/field_clock.h"
 #include "f/field_system.h"
@@ -245,10 +246,6 @@ void BattleTower_SelectVoskel(FieldTask *task, void **argumentCell, u8 mode, u8 
   FieldTask_InitCall(task, BattleTowerSelectChallengersTask, env);
 }
 
-void BattleTower_SelectVoskelFromPartyMenu(FieldTask *task, void **argumentCell, u8 count) {
-  BattleTower_SelectVoskel(task, argumentCell, 17, 0, count, count, 100, 0);
-}
-
 BOOL FieldTask_OnlineBattleTower(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   OnlineEnv *env = (OnlineEnv *)FieldTask_GetEnv(task);
@@ -291,9 +288,9 @@ BOOL FieldTask_ReceivePartnerData(FieldTask *task) {
   if (!data) return FALSE;
   u16 answer = 0;
   switch (env->kind) {
-    case 0: answer = BattleTower_ReceivePlayerData(fs->battleTowerWork, data); break;
-    case 1: answer = BattleTower_ReceiveTrainers(fs->battleTowerWork, data); break;
-    default: answer = BattleTower_ReceiveShouldRetire(fs->battleTowerWork, data); break;
+    case 0: answer = BattleTower_ReceivePlayerData(fs, data); break;
+    case 1: answer = BattleTower_ReceiveTrainers(fs, data); break;
+    default: answer = BattleTower_ReceiveShouldRetire(fs, data); break;
   }
   if (u16 *var = FieldSystem_GetVarPointer(fs, env->variable)) *var = answer;
   Heap_Free(env);

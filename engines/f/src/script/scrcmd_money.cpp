@@ -95,6 +95,23 @@ BOOL ScrCmd_UpdateMoneyDisplay(ScriptContext *context) {
   return UpdateWindow(context, SCRIPT_MANAGER_MONEY_WINDOW, FieldMenu_PrintMoneyToWindow);
 }
 
+// The battle point window, at byte operands x and y, shares member 38.
+BOOL ScrCmd_ShowBattlePoints(ScriptContext *context) {
+  const u8 x = ScriptContext_ReadByte(context);
+  const u8 y = ScriptContext_ReadByte(context);
+  if (Window **window = Member(context, SCRIPT_MANAGER_COIN_WINDOW))
+    *window = FieldMenu_DrawBPWindow(context->fieldSystem, x, y);
+  return FALSE;
+}
+
+BOOL ScrCmd_HideBattlePoints(ScriptContext *context) {
+  return HideWindow(context, SCRIPT_MANAGER_COIN_WINDOW, FieldMenu_DeleteSpecialCurrencyWindow);
+}
+
+BOOL ScrCmd_UpdateBPDisplay(ScriptContext *context) {
+  return UpdateWindow(context, SCRIPT_MANAGER_COIN_WINDOW, FieldMenu_PrintBPToWindow);
+}
+
 BOOL ScrCmd_ShowCoins(ScriptContext *context) {
   return ShowWindow(context, SCRIPT_MANAGER_COIN_WINDOW, FieldMenu_DrawCoinWindow);
 }
