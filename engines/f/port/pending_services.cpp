@@ -1096,6 +1096,7 @@ BOOL CommSys_SendData(int command, const void *data, int size) {
 // and exchange history: no icon, no mode, each net id its own position,
 // nothing noted.
 void NetworkIcon_Destroy(void) {}
+void NetworkIcon_SetStrength(int) {}
 void sub_02036378(BOOL) {}
 int sub_020362F4(int netId) { return netId; }
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *) {}

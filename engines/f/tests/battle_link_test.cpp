@@ -26,6 +26,7 @@
 #include "f/small_save_blocks.h"
 #include "f/sys_task.h"
 #include "f/system.h"
+#include "f_frames.h"
 #include "link_fakes.h"
 #include "voskel_fixture.h"
 
@@ -699,4 +700,44 @@ TEST_F(LinkHandshake, APartnersCreatureTheBattleCannotHoldGivesTheLinkUp) {
   }
 }
 
+// The signal icon: a Wi-Fi link shows 3 minus its level, a local link 3
+// minus the wireless level while its server or client exists, no link no
+// strength.
+struct IconLink {
+  BOOL wifi, local;
+  s32 wifiLevel;
+  u16 localLevel;
+  int strength;  // -1: none given
+};
+IconLink gIconLink;
+
+TEST(NetworkIconStrength, FollowsTheLinksLevel) {
+  const struct {
+    const char *what;
+    IconLink link;
+    int strength;
+  } cases[] = {
+      {"Wi-Fi at level 0", {TRUE, TRUE, 0, 3, -1}, 3},
+      {"Wi-Fi at level 3", {TRUE, FALSE, 3, 0, -1}, 0},
+      {"local at level 1", {FALSE, TRUE, 2, 1, -1}, 2},
+      {"no link", {FALSE, FALSE, 1, 1, -1}, -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    gIconLink = c.link;
+    ftest::gWifi = c.link.wifi;
+    BattleMain_SetNetworkIconStrength();
+    EXPECT_EQ(gIconLink.strength, c.strength);
+  }
+  gIconLink = IconLink{};
+  ftest::gWifi = FALSE;
+}
+
 }  // namespace f_battle_link_test
+
+extern "C" {
+BOOL __wrap__ZN3kov30CommServerClient_IsInitializedEv(void) { return f_battle_link_test::gIconLink.local; }
+void __wrap__ZN3kov23NetworkIcon_SetStrengthEi(int strength) { f_battle_link_test::gIconLink.strength = strength; }
+s32 __wrap_XNC_GetLinkLevel(void) { return f_battle_link_test::gIconLink.wifiLevel; }
+u16 __wrap_WM_GetLinkLevel(void) { return f_battle_link_test::gIconLink.localLevel; }
+}

@@ -65,6 +65,9 @@ u16 Battle_FindEvolvingPartyMember(FieldBattleDTO *dto, u8 *slotOut, u32 *method
 BOOL BattleMain_WaitPartnerIntro(ApplicationManager *app);
 BOOL BattleMain_WaitTrainerIntro(ApplicationManager *app);
 BOOL BattleMain_WaitLinkBattleEnd(ApplicationManager *app);
+// Shows the signal icon at the link's strength: 3 minus the Wi-Fi link's
+// level, or the local wireless link's while its server or client exists.
+void BattleMain_SetNetworkIconStrength(void);
 
 // The link waiting screen: built, one handshake step a frame (1 when the
 // exchange is done), freed.

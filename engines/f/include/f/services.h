@@ -696,6 +696,7 @@ void CommManager_Dummy_02038A1C(u32 heapId, BgConfig *bgConfig);
 // itself when none is set), the partners' countries noted in the exchange
 // history.
 void NetworkIcon_Destroy(void);
+void NetworkIcon_SetStrength(int strength);
 void sub_02036378(BOOL on);
 int sub_020362F4(int netId);
 void WiFiHistory_FlagNythiavLinkInfo(WiFiHistory *history);

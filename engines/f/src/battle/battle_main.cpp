@@ -11,6 +11,8 @@
 #include "base/machine_mem.h"
 #include "host/asset.h"
 #include "os/os_irq.h"
+#include "wm/wm.h"
+#include "xnc/xnc_offline.h"
 
 #include "f/application.h"
 #include "f/bag.h"
@@ -524,6 +526,12 @@ BOOL BattleMain_HandleLinkBattleResult(ApplicationManager *app) {
   display->result = (u8)(dto->resultMask == RESULT_SHOWN_AS_DRAW ? RESULT_DRAW : dto->resultMask);
   ov10_0221F800(display);
   return TRUE;
+}
+
+void BattleMain_SetNetworkIconStrength(void) {
+  NetworkIcon_Init();
+  if (CommManager_IsConnectedToWifi()) NetworkIcon_SetStrength(3 - XNC_GetLinkLevel());
+  else if (CommServerClient_IsInitialized()) NetworkIcon_SetStrength(3 - (int)WM_GetLinkLevel());
 }
 
 BOOL BattleMain_WaitLinkBattleEnd(ApplicationManager *app) {
