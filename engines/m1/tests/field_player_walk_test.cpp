@@ -71,7 +71,7 @@ class PlayerWalk : public m1test::M1Test {
  protected:
   // Starts the game system on the loaded save as the continue menu does.
   static void ContinueTheSave() {
-    u8 location[12];
+    u8 location[28];  // the saved location record, whole
     SaveControl_GetPlayerLocation(SaveControl_GetInstance(), location);
     GCTX_ProcMgrQueueProc(-1, &GAMESYSTEM_PROC_FUNCTIONS,
                           GameSystem_CreateProcData(GAMESYS_ENTRY_CONTINUE, 0, location, 0));
