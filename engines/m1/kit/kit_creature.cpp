@@ -372,7 +372,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     h[24] = (uint8_t)(n == 60 ? 214 : 0);
     const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
     romfix::Put32(h, 26, place);
-    h[30] = 0, h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
+    h[30] = (uint8_t)(n == kZoneB ? 1 : n == 9 ? 7 : 0), h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
     const uint16_t bound = n == 0 ? 0 : n == kZoneA || n == kZoneA2 ? 1 : 0xFFFF;
     h[32] = (uint8_t)bound, h[33] = (uint8_t)(bound >> 8);
     if (n == 5) romfix::Put32(h, 36, 10), romfix::Put32(h, 40, 2), romfix::Put32(h, 44, 20);

@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -324,6 +324,15 @@ constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
 // The saved game's person wears this code.
 constexpr uint16_t kSavedPersonCode = 5;
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
+// The zone transitions (rows: the group of the zone left): out by
+// (from + 2 to) % 10, in by (3 from + to) % 10. Zone B is in group 1, zone
+// 9 names group 7, past the tables; the others group 0.
+constexpr uint32_t KitExitTransition(uint32_t from, uint32_t to) { return (from + 2 * to) % 10; }
+constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3 * from + to) % 10; }
+// The season banners (archive 151): season s's palette of 16 colours
+// 0x1000 + s, two pattern tiles of seed s and a 32 x 24 screen of tile 1.
+// The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
+constexpr uint32_t kSeasonBannerArchive = 151;
 void FieldTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);

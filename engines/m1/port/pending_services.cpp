@@ -25,6 +25,8 @@
 #include "m1/field_actor_movecode.h"
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
+#include "m1/field_transition.h"
+#include "m1/bg_sys.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/field_map_control.h"
@@ -225,10 +227,18 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
-// Stands in for CallFieldMapEntranceOutTransitionDefault: no transition.
-GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *, void *, u32, u32) { return nullptr; }
-// Stands in for CallFieldMapEntranceInTransition: no transition.
-GameEvent *CallFieldMapEntranceInTransition(GSYS *, void *, u32, u32, u32, u32, u32) { return nullptr; }
+// Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
+void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
+// Stands in for QJL_WipeIsFinished: every wipe is done at once.
+BOOL QJL_WipeIsFinished(void) { return TRUE; }
+// Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
+void setBuildingEnterVBlankCallback(void) {}
+// Stands in for resetBuildingEnterVBlankCallback: no callback to remove.
+void resetBuildingEnterVBlankCallback(void) {}
+// Stands in for MsgBGPrinter_IsSetupDone: no printer to wait for.
+BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
+// Stands in for MsgBGPrinter_LoadWindowGraphicsStep: no printer's windows.
+void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for EventSave_Callback: the save event, done at once.
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for EventData_Create: no zone events.

@@ -5,6 +5,7 @@
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "m1/game_entry.h"
 #include "m1/event_work.h"
 #include "m1/field_status.h"
+#include "m1/field_transition.h"
+#include "m1/fade.h"
+#include "m1/season_banner.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
 #include "os/os_system.h"
@@ -645,6 +649,116 @@ TEST_F(PlayerWalk, TheZoneLoadSetsTheFlashPermissionFromTheZoneAndTheSavedFlash)
     m1test::WriteSavedGame(save);
     ASSERT_EQ(Walk([](int) { return 0u; }, 1, false, nullptr, true).size(), 1u);
     EXPECT_EQ(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(GSYS_GetGameData(gGsys))), c.perms);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The zone pair's ways out and in read the kit's tables by each zone's
+// group (A 0, B 1, zone 9's group 7 reads 0), and the dispatchers make the
+// event of each type; the player faces left, so type 9 wipes leftward.
+TEST_F(PlayerWalk, ZonePairsAndTypesPickTheirWaysOutAndIn) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  Field *field = player_->field;
+  struct Pair {
+    u16 from, to;
+    u32 out, in;
+  } pairs[] = {
+      {m1kit::kZoneA, m1kit::kZoneB, m1kit::KitExitTransition(0, 1), m1kit::KitEntranceTransition(0, 1)},
+      {m1kit::kZoneB, m1kit::kZoneA, m1kit::KitExitTransition(1, 0), m1kit::KitEntranceTransition(1, 0)},
+      {9, m1kit::kZoneB, m1kit::KitExitTransition(0, 1), m1kit::KitEntranceTransition(0, 1)},
+      {m1kit::kZoneA, m1kit::kZoneA2, 0, 0},
+  };
+  for (const Pair &p : pairs) {
+    EXPECT_EQ(GetOutTransitionTypeBetweenZones(p.from, p.to), p.out) << p.from << " to " << p.to;
+    EXPECT_EQ(GetInTransitionTypeBetweenZones(p.from, p.to), p.in) << p.from << " to " << p.to;
+  }
+  // What each type's event is: its type as made, the fade kind, the wipe pattern.
+  struct Way {
+    u32 type;
+    bool in;
+    u32 madeType, fadeKind, pattern;
+  } ways[] = {
+      {0, false, 0, 3, 0},  {1, false, 1, 12, 0}, {3, false, 3, 3, 0},   {4, false, 4, 2, 8},
+      {5, false, 5, 2, 2},  {6, false, 6, 2, 4},  {7, false, 7, 2, 10},  {8, false, 8, 2, 6},
+      {9, false, 7, 2, 10}, {2, false, 2, 2, 0},  {12, false, 2, 2, 0},  {0, true, 0, 3, 0},
+      {1, true, 1, 12, 0},  {3, true, 3, 2, 0},   {5, true, 5, 2, 3},    {6, true, 6, 2, 5},
+      {7, true, 7, 2, 7},   {8, true, 8, 2, 11},  {9, true, 7, 2, 7},    {2, true, 2, 2, 0},
+      {4, true, 2, 2, 0},   {12, true, 2, 2, 0},
+  };
+  for (const Way &w : ways) {
+    SCOPED_TRACE(testing::Message() << (w.in ? "in " : "out ") << w.type);
+    GameEvent *event = w.in ? CallFieldMapEntranceInTransition(gGsys, field, w.type, 0, 0, 1, 1)
+                            : CallFieldMapEntranceOutTransitionDefault(gGsys, field, w.type, 0);
+    ASSERT_NE(event, nullptr);
+    const auto *work = (const GameTransitionWork *)GameEvent_GetData(event);
+    EXPECT_EQ(work->type, w.madeType);
+    EXPECT_EQ(work->fadeKind, w.fadeKind);
+    EXPECT_EQ(work->pattern, w.pattern);
+    GameEvent_Free(event);
+  }
+}
+
+// A fade ends on its second call once the fade is done, or at once with
+// the skip-wait flag, even while the screens still darken.
+TEST_F(PlayerWalk, AFadeWaitsForTheScreensUnlessToldNotTo) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  for (u32 skip : {0u, 1u}) {
+    SCOPED_TRACE(skip);
+    GameEvent *event = EventGameTransition_CreateFadeOutEvent(gGsys, player_->field, WAY_FADE, skip);
+    EXPECT_EQ(GameEvent_RunCallback(event), GAME_EVENT_CONTINUE);
+    EXPECT_TRUE(QJL_FadeIsRunning());
+    EXPECT_EQ(GameEvent_RunCallback(event), skip ? GAME_EVENT_FINISHED : GAME_EVENT_CONTINUE);
+    GameEvent_Free(event);
+    QJL_FadeFlush();
+  }
+}
+
+// The continued field comes up under one banner of the saved season: a
+// frame to set up and one to load, 11 fading in, 61 staying, 21 fading
+// out and the end; A pressed even before the stay cuts the stay to a frame.
+TEST_F(PlayerWalk, TheContinuedFieldOpensUnderOneBannerOfTheSavedSeason) {
+  for (bool pressA : {false, true}) {
+    SCOPED_TRACE(pressA);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    m1test::WriteSavedGame(m1test::SavedGame());
+    m1test::ResetCaught reset;
+    StartUp();
+    PortTest_EntryGameSystem = nullptr;
+    ContinueTheSave();
+    std::vector<std::pair<u32, u32>> calls;  // (state, count) after each of the banner's frames
+    std::map<u32, int> frames;
+    bool overdrawn = false, ended = false;
+    for (int tick = 0; tick < 800 && !ended; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      GameEvent *now = gsys ? GSYS_GetNowEvent(gsys) : nullptr;
+      const bool banner = now && now->callback == EventSeasonBanner_Callback;
+      PressKeys(banner && pressA ? 1u : 0u);
+      QJLAppMainLoopPass();
+      if (!(gsys = PortTest_EntryGameSystem)) continue;
+      now = GSYS_GetNowEvent(gsys);
+      if (now && now->callback == EventSeasonBanner_Callback) {
+        const auto *w = (const SeasonBannerWork *)GameEvent_GetData(now);
+        if (calls.empty() || calls.back() != std::make_pair(w->state, w->count)) {
+          calls.push_back({w->state, w->count});
+          frames[w->state]++;
+        }
+        overdrawn |= Field_GetSeasonBannerOverdrawFlag((Field *)GSYS_GetField(gsys)) != 0;
+      } else if (!calls.empty()) {
+        ended = true;
+        EXPECT_FALSE(Field_GetSeasonBannerOverdrawFlag((Field *)GSYS_GetField(gsys)));
+      }
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(overdrawn);
+    const std::map<u32, int> want = {{SEASON_BANNER_SETUP, 1}, {SEASON_BANNER_LOAD, 1},   {SEASON_BANNER_FADE_IN, 11},
+                                     {SEASON_BANNER_STAY, pressA ? 1 : 61}, {SEASON_BANNER_FADE_OUT, 21},
+                                     {SEASON_BANNER_END, 1}};
+    EXPECT_EQ(frames, want);
     RestoreMachine();
   }
 }

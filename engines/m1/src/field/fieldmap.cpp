@@ -66,6 +66,8 @@ int FieldRoutine_MapLoad(Field *field) {
                                GetMapMatrixSystem(field->gameData));
       break;
     case 2:
+      SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
+                               field->playerPos.y, field->playerPos.z);
       FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, nullptr);
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
@@ -128,6 +130,11 @@ int FieldRoutine_Run(Field *field) {
   if (!GSYS_CheckNowEvent(field->gsys)) FieldStatus_SetBusyFlag(GameData_GetFieldStatus(field->gameData), 0);
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
+  // A captured still covers the field: only the picture is drawn.
+  if (field->effectRunning) {
+    Field_RenderStart(field);
+    return FIELD_ROUTINE_AGAIN;
+  }
   if (!GSYS_CheckNowEvent(field->gsys)) {
     if (field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
     EvTime_Update(field->gameData);
@@ -247,6 +254,13 @@ void Field_RequestClose(Field *field) {
 BOOL IsZoneTwoPassLoad(u32 zone) { return zone == 63 || (zone >= 140 && zone <= 142); }
 
 BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_MAP_SPAWNED; }
+
+void *Field_GetMsgBGSys(Field *field) { return field->msgPrinter; }
+void *Field_GetPlaceName(Field *field) { return field->placeName; }
+void Field_SetEffectRunningFlag(Field *field, BOOL on) { field->effectRunning = on ? 1 : 0; }
+BOOL Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
+void Field_SetSeasonBannerOverdrawFlag(Field *field, BOOL on) { field->seasonBannerOverdraw = on ? 1 : 0; }
+u16 Field_GetPlayerStateZoneID(Field *field) { return field->zoneState.zone; }
 
 u16 Field_GetHeapID(Field *field) { return field->heapId; }
 GSYS *Field_GetGameSystem(Field *field) { return field->gsys; }
