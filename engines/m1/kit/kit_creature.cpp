@@ -364,6 +364,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     Bytes h(48, 0);
     // Zones A, A2 and B are grid maps; the last zone's map type is past the rows.
     h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n % 3);
+    h[2] = (uint8_t)(n == kZoneA2 ? 1 : 0);  // A2 is out of doors
     h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;

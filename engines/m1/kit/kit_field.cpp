@@ -370,7 +370,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
-  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
+  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture), KitG3dMember(kG3dTexture)})});
   Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);
   defaults.insert(defaults.end(), fixed.begin(), fixed.end());
   f.push_back({romfix::ArchivePath(kCameraDefaultsArchive), romfix::Varc({defaults})});

@@ -25,8 +25,8 @@
 #include "m1/field_actor_movecode.h"
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
+#include "m1/event_mapchange.h"
 #include "m1/field_transition.h"
-#include "m1/bg_sys.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/field_map_control.h"
@@ -227,6 +227,41 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
+// Stands in for EffectEncount_SetEffectPaused: no encounter effects.
+void EffectEncount_SetEffectPaused(void *, BOOL) {}
+// Stands in for ZoneChange_OnFly: no zone-change bookkeeping.
+void ZoneChange_OnFly(GameData *, u32) {}
+// Stands in for ZoneChange_OnEscape: no zone-change bookkeeping.
+void ZoneChange_OnEscape(GameData *, u32) {}
+// Stands in for ZoneChange_OnTeleport: no zone-change bookkeeping.
+void ZoneChange_OnTeleport(GameData *, u32) {}
+// Stands in for Intrude_OnZoneChange: no intrude session.
+void Intrude_OnZoneChange(GameCommSys *) {}
+// Stands in for GetWarpTransitionType: no warps; no animation.
+u32 GetWarpTransitionType(const void *) { return 0; }
+// Stands in for IsWarpDestId256: no warps.
+BOOL IsWarpDestId256(const void *) { return FALSE; }
+// Stands in for SetupWarpParamByWarp: no warps; the location stays as it is.
+void SetupWarpParamByWarp(const void *, ZoneSpawnInfo *, u16) {}
+// Stands in for EventWarpSequence_CreateOut: no warp animation; the zones' way out.
+GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *p) {
+  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
+}
+// Stands in for EventWarpSequence_CreateIn: no warp animation; the zones' way in, or the banners of a new season.
+GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *p) {
+  return p->seasonBanner ? CallFieldMapEntranceInTransition(p->gsys, p->field, 3, 0, 0, p->nextSeason, p->newSeason)
+                         : CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
+}
+// Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
+GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
+// Stands in for EventQuicksandDrawIn_Create: no sand effect; ends at once.
+GameEvent *EventQuicksandDrawIn_Create(GameEvent *, GSYS *, Field *, const VEC_Vec *) { return nullptr; }
+// Stands in for EventQuicksandArrive_Create: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventDig_CreateRisingSpin: no spin; ends at once.
+GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventPlayerSpinDown_Create: no spin; ends at once.
+GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
 void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
 // Stands in for QJL_WipeIsFinished: every wipe is done at once.

@@ -77,6 +77,7 @@ struct Field {
   const VEC_Vec *playerPosSrc;   // where the player's position is read each frame
   void *msgPrinter;              // the message printer, none until its unit is built
   void *placeName;               // the place-name banner
+  void *encountSystem;           // none until the encounters are built
   ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
   u8 effectRunning;              // a still picture stands in for the field
   u8 seasonBannerOverdraw;

@@ -6,6 +6,7 @@
 #include "fx/fx_trig.h"
 #include "m1/area_data.h"
 #include "m1/ev_time.h"
+#include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
@@ -13,6 +14,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
+#include "m1/place_name.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
@@ -56,6 +58,7 @@ int FieldRoutine_MapLoad(Field *field) {
   const u8 step = field->step;
   switch (step) {
     case 0:
+      field->placeName = FieldPlaceName_Create(field->gsys, field->heapId, field->msgPrinter);
       field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->openingZoneId), FIELD_CAMERA_TARGET_REL,
                                          field->g3dCamera, &field->playerPos, field->heapId);
       field->sceneArea = FieldSceneArea_Create(field->heapId, field->camera, field);
@@ -139,6 +142,7 @@ int FieldRoutine_Run(Field *field) {
     if (field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
     EvTime_Update(field->gameData);
   }
+  if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldAsyncProcManager_Update(field->asyncProcs);
@@ -155,6 +159,7 @@ int FieldRoutine_Run(Field *field) {
 int FieldRoutine_RunAltFrame(Field *field) {
   if (!GameData_CheckEventsPaused(field->gameData)) {
     FieldG3DMapper_CallAllLoaderUpdate(field->g3dMapper);
+    if (field->placeName) PlaceName_Draw((PlaceNameDisplay *)field->placeName);
     FieldG3D_RenderPhase2(field);
   }
   GameData_ResetSkipFrame(field->gameData);
@@ -169,6 +174,8 @@ int FieldRoutine_MapUnload(Field *field) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
   }
+  FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
+  field->placeName = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
   field->sceneAreaLoader = nullptr;
   if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
@@ -257,6 +264,7 @@ BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_
 
 void *Field_GetMsgBGSys(Field *field) { return field->msgPrinter; }
 void *Field_GetPlaceName(Field *field) { return field->placeName; }
+void *Field_GetEncountSystem(Field *field) { return field->encountSystem; }
 void Field_SetEffectRunningFlag(Field *field, BOOL on) { field->effectRunning = on ? 1 : 0; }
 BOOL Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
 void Field_SetSeasonBannerOverdrawFlag(Field *field, BOOL on) { field->seasonBannerOverdraw = on ? 1 : 0; }
