@@ -25,6 +25,9 @@
 #include "m1/field_transition.h"
 #include "m1/fade.h"
 #include "m1/season_banner.h"
+#include "m1/event_mapchange.h"
+#include "m1/place_name.h"
+#include "m1/heap.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
 #include "os/os_system.h"
@@ -759,6 +762,127 @@ TEST_F(PlayerWalk, TheContinuedFieldOpensUnderOneBannerOfTheSavedSeason) {
                                      {SEASON_BANNER_STAY, pressA ? 1 : 61}, {SEASON_BANNER_FADE_OUT, 21},
                                      {SEASON_BANNER_END, 1}};
     EXPECT_EQ(frames, want);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// A test event that chains what each step makes, one child a step, as the
+// field's warp check will; each maker runs when its step comes, so it sees
+// the field then open.
+std::vector<std::function<GameEvent *()>> gSteps;
+int RunSteps(GameEvent *event, int *step, void *) {
+  if (*step >= (int)gSteps.size()) return GAME_EVENT_FINISHED;
+  GameEvent_ChainNext(event, gSteps[(size_t)(*step)++]());
+  return GAME_EVENT_CONTINUE;
+}
+Field *NowField() { return (Field *)GSYS_GetField(gGsys); }
+
+// A warp into building B as the warp check will run it: the zone pair's
+// way out (the building capture), the map change (close, zone load, spawn
+// on the warp's target, open) and the way in (the white fade); the player
+// stands on the target facing as asked, and back in A the heaps are as
+// before.
+TEST_F(PlayerWalk, AWarpClosesTheFieldLoadsTheZoneAndSpawnsOnTheTarget) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  const u32 heap = QJL_HeapGetFreeSize(1), events = QJL_HeapGetFreeSize(4);
+  const auto warp = [](u16 from, u16 to, s32 gx, s32 gz, u32 dir) {
+    gSteps = {[from, to] { return CallFieldMapEntranceOutTransitionDefault(gGsys, NowField(), GetOutTransitionTypeBetweenZones(from, to), 0); },
+              [to, gx, gz, dir] {
+                const VEC_Vec at = {gx * kTile, 0, gz * kTile};
+                return EventMapChange_CreateGridDefault(gGsys, NowField(), to, &at, dir);
+              },
+              [from, to] { return CallFieldMapEntranceInTransition(gGsys, NowField(), GetInTransitionTypeBetweenZones(from, to), 0, 1, 0, 0); }};
+    return GameEvent_Create(gGsys, nullptr, RunSteps, 0);
+  };
+  ASSERT_TRUE(RunEvent(warp(m1kit::kZoneA, m1kit::kZoneB, 3, 4, 1)));
+  Field *field = NowField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneB);
+  EXPECT_EQ(Field_GetPlayerStateZoneID(field), m1kit::kZoneB);
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  EXPECT_FALSE(field->effectRunning) << "the capture's cross-fade is over";
+  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+  EXPECT_EQ(GetGPosX(a), 3);
+  EXPECT_EQ(GetGPosZ(a), 4);
+  EXPECT_EQ(GetActorFaceDir(a), 1) << "facing down";
+  EXPECT_EQ(GSYS_GetPlayerState(gGsys)->zoneId, m1kit::kZoneB);
+  EXPECT_EQ(((PlaceNameDisplay *)Field_GetPlaceName(field))->zone, PLACE_NAME_NONE) << "a plain change names no place";
+  ASSERT_TRUE(RunEvent(warp(m1kit::kZoneB, m1kit::kZoneA, 8, 8, 2)));
+  EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneA);
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), heap);
+  EXPECT_EQ(QJL_HeapGetFreeSize(4), events);
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The console's clock in April, season 3, against the saved season 2: a
+// warp that may change the season into A2, out of doors, changes it and
+// shows its banner; into building B, or by a fly, it stays.
+class NewSeasonClock : public PlayerWalk {
+ protected:
+  void SetUp() override {
+    PlayerWalk::SetUp();
+    setenv("QZPORT_BENCH_CLOCK", "2027-04-10T12:00:30", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZPORT_BENCH_CLOCK");
+    PlayerWalk::TearDown();
+  }
+};
+
+TEST_F(NewSeasonClock, AWarpOutOfDoorsTakesTheClocksSeasonUnderItsBanner) {
+  struct Case {
+    const char *what;
+    std::function<GameEvent *()> make;
+    u8 season;
+    std::vector<u8> banners;
+  } cases[] = {
+      {"a warp into A2",
+       [] {
+         const VEC_Vec at = {40 * kTile, 0, 10 * kTile};
+         return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneA2, &at, 3, TRUE);
+       },
+       3, {3}},
+      {"a warp into B",
+       [] {
+         const VEC_Vec at = {3 * kTile, 0, 4 * kTile};
+         return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneB, &at, 1, TRUE);
+       },
+       2, {}},
+      {"a fly into A2",
+       [] {
+         ZoneSpawnInfo to;
+         CreateZoneChangeData(&to, m1kit::kZoneA2, 2, 40 * kTile, 0, 10 * kTile);
+         return EventMapChange_CreateForFly(gGsys, NowField(), 0, &to, 2);
+       },
+       2, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+    GSYS_SetNowEvent(gGsys, c.make());
+    std::vector<u8> banners;
+    bool loading = false;  // a frame may be seen twice
+    for (int tick = 0; tick < 800 && GSYS_GetNowEvent(gGsys); tick++) {
+      PressKeys(0);
+      QJLAppMainLoopPass();
+      GameEvent *now = GSYS_GetNowEvent(gGsys);
+      if (now && now->callback == EventSeasonBanner_Callback) {
+        const auto *w = (const SeasonBannerWork *)GameEvent_GetData(now);
+        if (w->state == SEASON_BANNER_LOAD && !loading) banners.push_back(w->shownSeason);
+        loading = w->state == SEASON_BANNER_LOAD;
+      }
+    }
+    ASSERT_EQ(GSYS_GetNowEvent(gGsys), nullptr);
+    EXPECT_EQ(GameData_GetSeason(GSYS_GetGameData(gGsys)), c.season);
+    EXPECT_EQ(banners, c.banners);
+    EXPECT_TRUE(Field_CheckMapLoadFinished(NowField()));
     RestoreMachine();
   }
 }
