@@ -26,6 +26,8 @@
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
 #include "m1/event_mapchange.h"
+#include "m1/event_work.h"
+#include "m1/field_seamless.h"
 #include "m1/field_transition.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
@@ -262,6 +264,22 @@ GameEvent *EventQuicksandArrive_Create(GameEvent *, GSYS *, Field *) { return nu
 GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return nullptr; }
 // Stands in for EventPlayerSpinDown_Create: no spin; ends at once.
 GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EncountSystem_CancelPhenomenon: no encounter system.
+void EncountSystem_CancelPhenomenon(void *) {}
+// Stands in for IsEncountDataLoaded: the zones have no encounter tables to wait for.
+BOOL IsEncountDataLoaded(void *) { return TRUE; }
+// Stands in for EventData_LoadEncData: no encounter tables.
+void EventData_LoadEncData(void *, u16, u32) {}
+// Stands in for EventData_LoadEntities: the zone has no entities.
+void EventData_LoadEntities(void *, u16) {}
+// Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
+void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
+// Stands in for FieldFogCtrl_Reset: no fog controller.
+void FieldFogCtrl_Reset(FieldFogCtrl *) {}
+// Stands in for FieldFogCtrl_RequestLoad: no fog controller.
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, u32) {}
+// Stands in for FieldWeather_RequestChange: no weather system; nothing started.
+BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
 // Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
 void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
 // Stands in for QJL_WipeIsFinished: every wipe is done at once.

@@ -27,6 +27,8 @@
 #include "m1/season_banner.h"
 #include "m1/event_mapchange.h"
 #include "m1/place_name.h"
+#include "m1/field_seamless.h"
+#include "m1/field_snd.h"
 #include "m1/heap.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
@@ -885,6 +887,63 @@ TEST_F(NewSeasonClock, AWarpOutOfDoorsTakesTheClocksSeasonUnderItsBanner) {
     EXPECT_TRUE(Field_CheckMapLoadFinished(NowField()));
     RestoreMachine();
   }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Down over the ledge, then running east along row 10: at the cell border
+// (tile 32) the zone becomes A2 in place: the same field and map, the
+// player state and the field's zone A2, its music asked, its place name
+// asked for.
+TEST_F(PlayerWalk, RunningAcrossTheCellBorderSwapsTheZoneInPlace) {
+  Field *opened = nullptr;
+  std::vector<u16> zones;
+  const std::vector<Frame> seen = Walk(
+      [&](int) {
+        if (!player_) return 0u;
+        Field *field = player_->field;
+        if (!opened) opened = field;
+        zones.push_back(Field_GetPlayerStateZoneID(field));
+        return GetGPosZ(FieldPlayer_GetActor(player_)) < 10 ? (u32)PAD_KEY_DOWN : (u32)(PAD_KEY_RIGHT | PAD_KEY_B);
+      },
+      160, true);
+  ASSERT_EQ(seen.size(), 160u);
+  Field *field = player_->field;
+  EXPECT_EQ(field, opened) << "no new field";
+  EXPECT_EQ(seen.back().gz, 10);
+  ASSERT_GE(seen.back().gx, 33);
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneA) << "the opening zone is kept";
+  EXPECT_EQ(Field_GetPlayerStateZoneID(field), m1kit::kZoneA2);
+  EXPECT_EQ(GSYS_GetPlayerState(gGsys)->zoneId, m1kit::kZoneA2);
+  // The swap follows the actor's crossing of x 512 within the frames the
+  // player state takes to catch up, and holds.
+  size_t cross = 0, swap = 0;
+  while (cross < seen.size() && seen[cross].x < 32 * kTile) cross++;
+  while (swap < zones.size() && zones[swap] == m1kit::kZoneA) swap++;
+  EXPECT_GT(swap, cross);
+  EXPECT_LE(swap, cross + 3);
+  for (size_t i = swap; i < zones.size(); i++) EXPECT_EQ(zones[i], m1kit::kZoneA2) << i;
+  const auto *name = (const PlaceNameDisplay *)Field_GetPlaceName(field);
+  EXPECT_EQ(name->zone, m1kit::kZoneA2);
+  EXPECT_TRUE(name->asked);
+  const auto *fsnd = (const FieldSnd *)GameData_GetFieldSoundSystem(GSYS_GetGameData(gGsys));
+  EXPECT_EQ(fsnd->currentBGM, (s32)(1000 + m1kit::kZoneA2)) << "the zone's music plays";
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_SWAP_CLEARED));
+}
+
+// Only a move on X or Z counts; height alone does not.
+TEST_F(PlayerWalk, OnlyAMoveAcrossTheGroundIsSeenByTheZoneCheck) {
+  ASSERT_EQ(Walk(Hold(0), 2).size(), 2u);
+  Field *field = player_->field;
+  PlayerState *state = GSYS_GetPlayerState(gGsys);
+  EXPECT_FALSE(Field_UpdateZoneStatePos(field)) << "nothing moved since the frame's check";
+  state->pos.y += kTile;
+  EXPECT_FALSE(Field_UpdateZoneStatePos(field));
+  state->pos.z += 1;
+  EXPECT_TRUE(Field_UpdateZoneStatePos(field));
+  EXPECT_FALSE(Field_ShouldSwapZone(field)) << "still zone A's cell";
 }
 
 }  // namespace m1_field_player_walk_test

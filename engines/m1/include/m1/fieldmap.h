@@ -27,6 +27,8 @@ struct FieldSceneAreaLoader;
 struct FldActSys;
 struct FieldPlayer;
 struct GameCommSys;
+struct FieldFogCtrl;
+struct FieldWeather;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -78,6 +80,8 @@ struct Field {
   void *msgPrinter;              // the message printer, none until its unit is built
   void *placeName;               // the place-name banner
   void *encountSystem;           // none until the encounters are built
+  FieldFogCtrl *fogCtrl;         // none until the fog is built
+  FieldWeather *weather;         // none until the weather is built
   ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
   u8 effectRunning;              // a still picture stands in for the field
   u8 seasonBannerOverdraw;

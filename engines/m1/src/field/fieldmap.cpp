@@ -1,6 +1,7 @@
 // The field record and its routine: six stages, each with a main-frame and an
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
+#include "m1/field_seamless.h"
 
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
@@ -138,6 +139,7 @@ int FieldRoutine_Run(Field *field) {
     Field_RenderStart(field);
     return FIELD_ROUTINE_AGAIN;
   }
+  Field_CheckDoRealTimeLoad(field);
   if (!GSYS_CheckNowEvent(field->gsys)) {
     if (field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
     EvTime_Update(field->gameData);
