@@ -280,6 +280,31 @@ void FieldFogCtrl_Reset(FieldFogCtrl *) {}
 void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, u32) {}
 // Stands in for FieldWeather_RequestChange: no weather system; nothing started.
 BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
+// Stands in for EventEscapeRope_Create: no rope effect; ends at once.
+GameEvent *EventEscapeRope_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventDig_Create: no dig effect; ends at once.
+GameEvent *EventDig_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoom: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoom(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoomAlt: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoomAlt(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
+// Stands in for EventTeleportEffect_Create: no teleport effect; ends at once.
+GameEvent *EventTeleportEffect_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoomSmoke: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoomSmoke(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateMoveAnime: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateMoveAnime(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
+u16 GetRespawnZoneMainZone(u32) { return 0; }
+// Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.
+void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
+  LoadZoneSpawnInfoCheckRail(out, GetRespawnZoneMainZone(index));
+  out->direction = 1;
+}
+// Stands in for ZoneChange_OnBlackout: no zone-change bookkeeping.
+void ZoneChange_OnBlackout(GameData *, u32) {}
+// Stands in for UnionRoom_BootComm: no link room communication.
+void UnionRoom_BootComm(GSYS *) {}
 // Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
 void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
 // Stands in for QJL_WipeIsFinished: every wipe is done at once.

@@ -947,3 +947,119 @@ TEST_F(PlayerWalk, OnlyAMoveAcrossTheGroundIsSeenByTheZoneCheck) {
 }
 
 }  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Each creator's record: where it goes, its transition and zone-change
+// kinds and whether it may change the season. The player stands in A on
+// (8, 8); the escape rope leads to the remembered zone, or next to the
+// undersea ruins to the next zone.
+TEST_F(PlayerWalk, EachMapChangeCreatorFillsItsRecord) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  GameData *gd = GSYS_GetGameData(gGsys);
+  ZoneSpawnInfo rope, next, ruins;
+  CreateZoneChangeData(&rope, m1kit::kZoneB, 3, 0, 0, 0);
+  rope.kind = SPAWN_KIND_WARP;
+  CreateZoneChangeData(&next, m1kit::kZoneA2, 4, 40 * kTile, 0, 2 * kTile);
+  CreateZoneChangeData(&ruins, 240, 1, 0, 0, 0);
+  GameData_SetEscapeRopeZone(gd, &rope);
+  GameData_SetNextZone(gd, &next);
+  const VEC_Vec at = {3 * kTile, 0, 4 * kTile};
+  struct Case {
+    const char *what;
+    std::function<GameEvent *()> make;
+    u16 zone;
+    u32 direction, transition, zoneChangeKind, season;
+  } cases[] = {
+      {"a grid warp", [&] { return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneB, &at, 2, TRUE); },
+       m1kit::kZoneB, 3, 0, 0, 1},
+      {"the plain default, facing up",
+       [&] { return EventMapChange_CreateGridDefault(gGsys, NowField(), m1kit::kZoneB, &at, 0); }, m1kit::kZoneB, 1, 0,
+       0, 0},
+      {"a plain change of kind 3",
+       [&] { return EventMapChange_CreateGrid(gGsys, NowField(), 3, m1kit::kZoneB, &at, 3); }, m1kit::kZoneB, 4, 0, 3,
+       0},
+      {"a warp pad", [&] { return EventMapChangeWarpPad_Create(gGsys, nullptr, m1kit::kZoneB, &at, 1); },
+       m1kit::kZoneB, 2, WARP_KIND_PAD, 0, 0},
+      {"a fly", [&] { return EventMapChange_CreateForFly(gGsys, NowField(), 0, &next, 3); }, m1kit::kZoneA2, 3, 0,
+       ZONE_CHANGE_FLY, 0},
+      {"the escape rope", [&] { return EventMapChangeEscapeRope_Create(NowField(), gGsys); }, m1kit::kZoneB, 3, 0, 0,
+       1},
+      {"dig beside the ruins",
+       [&] {
+         SetGameDataNowSpawnZone(gd, &ruins);
+         return EventMapChangeDig_Create(gGsys);
+       },
+       m1kit::kZoneA2, 4, 0, 0, 1},
+      {"the union room", [&] { return EventUnionRoomWarp_Create(gGsys, nullptr); }, 422, 1, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    GameEvent *event = c.make();
+    const auto *r = (const MapChangeRecord *)GameEvent_GetData(event);
+    EXPECT_EQ(r->sourceZone, m1kit::kZoneA);
+    EXPECT_EQ(r->destination.zone, c.zone);
+    EXPECT_EQ(r->destination.kind, (u32)SPAWN_KIND_DIRECT);
+    EXPECT_EQ(r->destination.direction, c.direction);
+    EXPECT_EQ(r->transitionKind, c.transition);
+    EXPECT_EQ(r->zoneChangeKind, c.zoneChangeKind);
+    EXPECT_EQ(r->seasonAllowed, c.season);
+    GameEvent_Free(event);
+  }
+}
+
+// Down to building B and up again: the dive out comes back to the cell
+// where the dive started.
+TEST_F(PlayerWalk, ADiveOutReturnsToTheCellTheDiveStartedFrom) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  ASSERT_TRUE(RunEvent(EventMapChangeDiveIn_Create(gGsys, m1kit::kZoneB)));
+  EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneB);
+  ASSERT_TRUE(RunEvent(EventMapChangeDiveOut_Create(gGsys)));
+  Field *field = NowField();
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneA);
+  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+  EXPECT_EQ(GetGPosX(a), 8);
+  EXPECT_EQ(GetGPosZ(a), 8);
+  EXPECT_EQ(((PlaceNameDisplay *)Field_GetPlaceName(field))->zone, m1kit::kZoneA) << "its place name asked";
+}
+
+// From season 3 to 1 over the field: banners 3, 0 and 1, the first two
+// with the short field times, the last with 60 and 20; the callback once,
+// as the last starts to fade out.
+int gBannerCalls;
+void CountBannerCall(void *user) {
+  gBannerCalls++;
+  EXPECT_EQ(((const SeasonBannerWork *)user)->state, (u32)SEASON_BANNER_FADE_OUT);
+}
+TEST_F(PlayerWalk, ABannerShowsEachSeasonUpToTheNewOne) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  gBannerCalls = 0;
+  GameEvent *event =
+      EventSeasonBanner_CreateFieldTransitionEx(gGsys, NowField(), 3, 1, CountBannerCall, nullptr);
+  auto *w = (SeasonBannerWork *)GameEvent_GetData(event);
+  w->user = w;
+  std::vector<std::pair<u8, std::map<u32, int>>> shown;  // season, frames by state
+  for (int frame = 0; frame < 400; frame++) {
+    const u32 state = w->state;
+    const u8 season = w->shownSeason;
+    const int result = GameEvent_RunCallback(event);
+    if (state == SEASON_BANNER_LOAD) shown.push_back({w->shownSeason, {}});
+    else if (!shown.empty() && season == shown.back().first) shown.back().second[state]++;
+    if (result == GAME_EVENT_FINISHED) break;
+  }
+  GameEvent_Free(event);
+  ASSERT_EQ(shown.size(), 3u);
+  const u8 seasons[3] = {3, 0, 1};
+  const int stays[3] = {31, 31, 61}, fadeOuts[3] = {11, 11, 21};
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].first, seasons[i]);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_FADE_IN], 11);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_STAY], stays[i]);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_FADE_OUT], fadeOuts[i]);
+  }
+  EXPECT_EQ(gBannerCalls, 1);
+  EXPECT_FALSE(Field_GetSeasonBannerOverdrawFlag(NowField()));
+}
+
+}  // namespace m1_field_player_walk_test

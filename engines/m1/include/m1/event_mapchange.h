@@ -77,6 +77,12 @@ GameEvent *EventMapChangeQuicksand_Create(GSYS *gsys, Field *field, const VEC_Ve
 GameEvent *EventMapChangeDiveOut_Create(GSYS *gsys);
 GameEvent *EventMapChangeDiveIn_Create(GSYS *gsys, u16 zone);
 GameEvent *EventMapChangeWarpPad_Create(GSYS *gsys, Field *unused, u16 zone, const VEC_Vec *pos, u32 dir);
+GameEvent *EventMapChangeEscapeRope_Create(Field *field, GSYS *gsys);
+GameEvent *EventMapChangeDig_Create(GSYS *gsys);
+GameEvent *EventMapChangeTeleport_Create(GSYS *gsys);
+GameEvent *EventUnionRoomWarp_Create(GSYS *gsys, Field *unused);
+GameEvent *EventMapChangeUnionRoomExit_Create(GSYS *gsys, Field *field);
+GameEvent *EventMapChangeBlackout_Create(GSYS *gsys);
 void GameData_UpdateEscapeRopeZone(GameData *gd, const ZoneSpawnInfo *destination);
 void GameData_AdjustPlayerStateOnDiveOut(GameData *gd);
 
@@ -101,6 +107,19 @@ GameEvent *EventQuicksandDrawIn_Create(GameEvent *parent, GSYS *gsys, Field *fie
 GameEvent *EventQuicksandArrive_Create(GameEvent *parent, GSYS *gsys, Field *field);
 GameEvent *EventDig_CreateRisingSpin(GameEvent *parent, GSYS *gsys, Field *field);
 GameEvent *EventPlayerSpinDown_Create(GameEvent *parent, GSYS *gsys, Field *field);
+GameEvent *EventEscapeRope_Create(GameEvent *parent, GSYS *gsys, Field *field, u32 seasonPending);
+GameEvent *EventDig_Create(GameEvent *parent, GSYS *gsys, Field *field, u32 seasonPending);
+GameEvent *EventQuicksandArrive_CreateSpinZoom(GameEvent *parent, GSYS *gsys, Field *field, u32 seasonPending,
+                                               u32 oldSeason, u32 newSeason);
+GameEvent *EventQuicksandArrive_CreateSpinZoomAlt(GameEvent *parent, GSYS *gsys, Field *field, u32 seasonPending,
+                                                  u32 oldSeason, u32 newSeason);
+GameEvent *EventTeleportEffect_Create(GameEvent *parent, GSYS *gsys, Field *field, u32 kind);
+GameEvent *EventQuicksandArrive_CreateSpinZoomSmoke(GameEvent *parent, GSYS *gsys, Field *field);
+GameEvent *EventQuicksandArrive_CreateMoveAnime(GameEvent *parent, GSYS *gsys, Field *field);
+void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out);
+u16 GetRespawnZoneMainZone(u32 index);
+void ZoneChange_OnBlackout(GameData *gd, u32 zone);
+void UnionRoom_BootComm(GSYS *gsys);
 void PlaceName_OnZoneChange(void *placeName, u32 zone);
 
 }  // namespace QZ_NS

@@ -14,6 +14,9 @@
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/game_services.h"
+#include "m1/actor_save.h"
+#include "m1/field_snd_event.h"
+#include "m1/ovl.h"
 #include "m1/zone_data.h"
 
 namespace QZ_NS {
@@ -188,6 +191,125 @@ int EventMapChangeWarpPad_Callback(GameEvent *event, int *step, void *work) {
   }
 }
 
+// Escape rope and dig: the field move's effect, the music a frame ahead,
+// the core as an escape, and the spin-zoom arrival.
+int EscapeSteps(GameEvent *event, int *step, MapChangeRecord *r, bool dig) {
+  const u32 pending = r->seasonAllowed && r->seasonPending ? 1 : 0;
+  switch (*step) {
+    case 0:
+      EventMapChange_LoadSeasons(r);
+      Prepare(event, r);
+      return Next(step);
+    case 1:
+      GameEvent_ChainNext(event, dig ? EventDig_Create(event, r->gsys, r->field, pending)
+                                     : EventEscapeRope_Create(event, r->gsys, r->field, pending));
+      return Next(step);
+    case 2:
+      GameData_AdjustPlayerStateOnDiveOut(r->gd);
+      Music(r);
+      return Next(step);
+    case 3: Core(event, r, ZONE_CHANGE_ESCAPE); return Next(step);
+    case 4:
+      GameEvent_ChainNext(event, dig ? EventQuicksandArrive_CreateSpinZoomAlt(event, r->gsys, r->field, pending,
+                                                                              r->oldSeason, r->newSeason)
+                                     : EventQuicksandArrive_CreateSpinZoom(event, r->gsys, r->field, pending,
+                                                                           r->oldSeason, r->newSeason));
+      return Next(step);
+    default: return ShowPlaceName(r);
+  }
+}
+
+int EventMapChangeEscapeRope_Callback(GameEvent *event, int *step, void *work) {
+  return EscapeSteps(event, step, Rec(work), false);
+}
+int EventMapChangeDig_Callback(GameEvent *event, int *step, void *work) {
+  return EscapeSteps(event, step, Rec(work), true);
+}
+
+int EventMapChangeTeleport_Callback(GameEvent *event, int *step, void *work) {
+  MapChangeRecord *r = Rec(work);
+  switch (*step) {
+    case 0: Prepare(event, r); return Next(step);
+    case 1: GameEvent_ChainNext(event, EventTeleportEffect_Create(event, r->gsys, r->field, 1)); return Next(step);
+    case 2:
+      SetPlayerSpecialState(GSYS_GetPlayerState(r->gsys), PLAYER_EXSTATE_NONE);
+      Music(r);
+      return Next(step);
+    case 3: Core(event, r, ZONE_CHANGE_TELEPORT); return Next(step);
+    case 4: GameEvent_ChainNext(event, EventQuicksandArrive_CreateSpinZoomSmoke(event, r->gsys, r->field)); return Next(step);
+    default: return ShowPlaceName(r);
+  }
+}
+
+enum : u32 {
+  OVERLAY_FIELD_LINKS = 11,
+  OVERLAY_UNION_ROOM = 12,
+  SCRIPT_UNION_ROOM_LEFT = 2106,
+  SCRIPT_HEAP = 21,
+  UNION_ROOM_ZONE = 422,
+  BLACKOUT_MUSIC_FADE_IN = 60,
+};
+
+int EventMapChangeUnionRoomExit_Callback(GameEvent *event, int *step, void *work) {
+  MapChangeRecord *r = Rec(work);
+  switch (*step) {
+    case 0: GameEvent_ChainNext(event, EventTeleportEffect_Create(event, r->gsys, r->field, 0)); return Next(step);
+    case 1: Core(event, r, ZONE_CHANGE_PLAIN); return Next(step);
+    case 2:
+      QJL_OvlUnload(OVERLAY_UNION_ROOM);
+      QJL_OvlLoad(OVERLAY_FIELD_LINKS);
+      EventScriptCall_Start(event, SCRIPT_UNION_ROOM_LEFT, nullptr, 0, SCRIPT_HEAP);
+      return Next(step);
+    default: return GAME_EVENT_FINISHED;
+  }
+}
+
+int EventUnionRoomWarp_Callback(GameEvent *event, int *step, void *work) {
+  MapChangeRecord *r = Rec(work);
+  switch (*step) {
+    case 0: Prepare(event, r); return Next(step);
+    case 1:
+      QJL_OvlUnload(OVERLAY_FIELD_LINKS);
+      QJL_OvlLoad(OVERLAY_UNION_ROOM);
+      Core(event, r, ZONE_CHANGE_UNION_ROOM);
+      return Next(step);
+    case 2: UnionRoom_BootComm(r->gsys); return Next(step);
+    case 3: GameEvent_ChainNext(event, EventQuicksandArrive_CreateMoveAnime(event, r->gsys, r->field)); return Next(step);
+    default: return GAME_EVENT_FINISHED;
+  }
+}
+
+struct BlackoutWork {
+  GSYS *gsys;
+  GameData *gd;
+  ZoneSpawnInfo respawn;
+};
+
+// Made while the field is closed: no field until its open.
+int EventMapChangeBlackout_Callback(GameEvent *event, int *step, void *work) {
+  auto *w = (BlackoutWork *)work;
+  switch (*step) {
+    case 0: FieldMapControl_LoadBlackoutZone(w->gsys); return Next(step);
+    case 1:
+      SetPlayerSpecialState(GSYS_GetPlayerState(w->gsys), PLAYER_EXSTATE_NONE);
+      GameEvent_ChainNext(event, EventBGMChange_Create(w->gsys,
+                                                       (s32)GetMapBGMIDByPlayerState2(w->gd, w->respawn.zone,
+                                                                                      GameData_GetSeason(w->gd)),
+                                                       0, BLACKOUT_MUSIC_FADE_IN));
+      return Next(step);
+    case 2: GameEvent_ChainNext(event, EventFieldOpen_Create(w->gsys)); return Next(step);
+    default: return GAME_EVENT_FINISHED;
+  }
+}
+
+// Next to the undersea ruins the rope leads to the next zone.
+void AdjustEscapeRopeSpawn(MapChangeRecord *r) {
+  const auto *now = (const ZoneSpawnInfo *)GetGameDataNowSpawnZone(r->gd);
+  r->destination = *(const ZoneSpawnInfo *)(IsZoneOskvarRuinsOutside(now->zone) ? GameData_GetNextZone(r->gd)
+                                                                                  : GameData_GetEscapeRopeZone(r->gd));
+  r->destination.kind = SPAWN_KIND_DIRECT;
+}
+
 }  // namespace
 
 GameEvent *EventMapChangeWarp_CreateGrid(GSYS *gsys, Field *, u16 zone, const VEC_Vec *pos, u32 dir,
@@ -284,6 +406,48 @@ GameEvent *EventMapChangeDiveIn_Create(GSYS *gsys, u16 zone) {
 GameEvent *EventMapChangeWarpPad_Create(GSYS *gsys, Field *, u16 zone, const VEC_Vec *pos, u32 dir) {
   GameEvent *event = NewVariant(gsys, EventMapChangeWarpPad_Callback, WARP_KIND_PAD, ZONE_CHANGE_PLAIN, 0);
   AtPosition(Rec(GameEvent_GetData(event)), zone, pos, ConvDirToWarpDir(dir));
+  return event;
+}
+
+GameEvent *EventMapChangeEscapeRope_Create(Field *, GSYS *gsys) {
+  GameEvent *event = NewVariant(gsys, EventMapChangeEscapeRope_Callback, WARP_KIND_NONE, ZONE_CHANGE_PLAIN, 1);
+  AdjustEscapeRopeSpawn(Rec(GameEvent_GetData(event)));
+  return event;
+}
+
+GameEvent *EventMapChangeDig_Create(GSYS *gsys) {
+  GameEvent *event = NewVariant(gsys, EventMapChangeDig_Callback, WARP_KIND_NONE, ZONE_CHANGE_PLAIN, 1);
+  AdjustEscapeRopeSpawn(Rec(GameEvent_GetData(event)));
+  return event;
+}
+
+GameEvent *EventMapChangeTeleport_Create(GSYS *gsys) {
+  GameEvent *event = NewVariant(gsys, EventMapChangeTeleport_Callback, WARP_KIND_NONE, ZONE_CHANGE_PLAIN, 0);
+  MapChangeRecord *r = Rec(GameEvent_GetData(event));
+  LoadZoneSpawnInfoCheckRail(&r->destination, GetRespawnZoneMainZone(GetReturnLocationIdx(r->gd)));
+  return event;
+}
+
+GameEvent *EventUnionRoomWarp_Create(GSYS *gsys, Field *) {
+  GameEvent *event = NewVariant(gsys, EventUnionRoomWarp_Callback, WARP_KIND_NONE, ZONE_CHANGE_PLAIN, 0);
+  const VEC_Vec at = {0xB8000, 0, 0xF8000};
+  AtPosition(Rec(GameEvent_GetData(event)), UNION_ROOM_ZONE, &at, 1);
+  return event;
+}
+
+GameEvent *EventMapChangeUnionRoomExit_Create(GSYS *gsys, Field *) {
+  GameEvent *event = NewVariant(gsys, EventMapChangeUnionRoomExit_Callback, WARP_KIND_NONE, ZONE_CHANGE_PLAIN, 0);
+  MapChangeRecord *r = Rec(GameEvent_GetData(event));
+  r->destination = *(const ZoneSpawnInfo *)GameData_GetNextZone(r->gd);
+  return event;
+}
+
+GameEvent *EventMapChangeBlackout_Create(GSYS *gsys) {
+  GameEvent *event = GameEvent_Create(gsys, nullptr, EventMapChangeBlackout_Callback, sizeof(BlackoutWork));
+  auto *w = (BlackoutWork *)GameEvent_GetData(event);
+  w->gsys = gsys;
+  w->gd = GSYS_GetGameData(gsys);
+  SetupTeleportZoneChange(GetReturnLocationIdx(w->gd), &w->respawn);
   return event;
 }
 
