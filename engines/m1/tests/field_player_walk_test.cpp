@@ -1060,6 +1060,12 @@ TEST_F(PlayerWalk, ABannerShowsEachSeasonUpToTheNewOne) {
   }
   EXPECT_EQ(gBannerCalls, 1);
   EXPECT_FALSE(Field_GetSeasonBannerOverdrawFlag(NowField()));
+  // Seasons past 3, as a damaged save may hold them, read their low two bits.
+  GameEvent *odd = EventSeasonBanner_CreateFieldTransition(gGsys, NowField(), 7, 4);
+  const auto *ow = (const SeasonBannerWork *)GameEvent_GetData(odd);
+  EXPECT_EQ(ow->targetSeason, 0);
+  EXPECT_EQ(ow->shownSeason, 2) << "the one before season 3";
+  GameEvent_Free(odd);
 }
 
 }  // namespace m1_field_player_walk_test

@@ -124,7 +124,8 @@ void Render(SeasonBannerWork *w) {
   } else if (w->state == SEASON_BANNER_FADE_IN) {
     G2_SetBlendBrightness(BG3_MASK, (s32)(t * a + b));
   } else if (Last(w)) {
-    const s32 n = (s32)(t * a);
+    // Ramps from the ROM stay within the blend's 16 steps.
+    const s32 raw = (s32)(t * a), n = raw < 0 ? 0 : raw > (s32)FULL ? (s32)FULL : raw;
     G2_SetBlendAlpha(BG3_MASK, SECOND_TARGETS, (u32)(FULL - n), (u32)n);
     GXS_SetMasterBrightness((s32)(t * a + b));
   } else {
