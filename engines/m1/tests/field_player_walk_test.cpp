@@ -3,6 +3,8 @@
 // move him through the grid controller: a turn before a walk, walks of 8
 // frames, a dash of 4 with the running shoes and B, a bump against a wall,
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
+// Further on: the season banner the field opens under, the zone swap at a
+// cell border, and the map changes with their ways out and in.
 #include <filesystem>
 #include <functional>
 #include <map>
