@@ -44,6 +44,7 @@ set(F_SOURCES
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp
+  src/application/options/options_menu.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
