@@ -53,15 +53,18 @@ OptionsMenu *Running() {
   return child && child->appTemplate.init == OptionsMenu_Init && child->data ? (OptionsMenu *)child->data : nullptr;
 }
 
+void *gBlock;
+
 BOOL OptionsTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   u32 *state = FieldTask_GetState(task);
   if (*state == 0) {
-    FieldSystem_OpenOptionsMenu(fs);
+    gBlock = FieldSystem_OpenOptionsMenu(fs);
     *state = 1;
     return FALSE;
   }
   if (FieldSystem_IsRunningApplication(fs)) return FALSE;
+  Heap_Free(gBlock);  // as the start menu does once the menu has ended
   gRoad.ended = true;
   return TRUE;
 }

@@ -119,6 +119,8 @@ void MailAppArgs_Free(MailAppArgs *args) {
 }
 
 MailViewerAppArgs *MailViewerAppArgs_New(Mail *mail, u32 heapId) {
+  Mail none;  // a record whose mail could not be had shows an empty one
+  if (!mail) Mail_Reset(&none), mail = &none;
   auto *args = (MailViewerAppArgs *)Heap_Alloc(heapId, sizeof(MailViewerAppArgs));
   if (!args) return nullptr;
   std::memset(args, 0, sizeof *args);

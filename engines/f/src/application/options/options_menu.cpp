@@ -324,7 +324,7 @@ BOOL SetupMenuVisuals(OptionsMenu *m) {
     }
     case 1:
       LoadBgTiles(m);
-      m->messageLoader = MessageLoader_Init(1, MESSAGE_ARCHIVE, MESSAGE_BANK, HEAP);
+      m->messageLoader = MessageLoader_Init(MESSAGE_LOADER_NARC_HANDLE, MESSAGE_ARCHIVE, MESSAGE_BANK, HEAP);
       LoadAllEntryChoices(m);
       return FALSE;
     default:
