@@ -44,6 +44,9 @@ set(F_SOURCES
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp
+  src/application/options/options_menu.cpp
+  src/application/mail_viewer/mail_viewer.cpp
+  src/application/mail/mail_app.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp

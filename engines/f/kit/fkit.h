@@ -1115,6 +1115,26 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
   return (uint16_t)(frame << 12 | row << 5 | column);
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
+// The options menu: its message bank (title 0, labels from 1, descriptions
+// from 8, the choices from 15 in entry order, the question 49), its
+// graphics archive and each entry's choice count.
+constexpr uint32_t kOptionsBank = 220, kOptionsArchive = 73, kOptionsFirstLabel = 1, kOptionsFirstDescription = 8,
+                   kOptionsFirstChoice = 15, kOptionsQuestion = 49;
+constexpr uint32_t kOptionsChoiceCounts[7] = {3, 2, 2, 2, 3, 20, 1};
+void AddOptionsMenuTables(std::vector<Table> *tables);
+void AddOptionsMenuFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The mail viewer: its message bank, its stationery archive with the
+// buttons' screen, each design's 64 colours (colour c of design t is
+// 0x1000 * (c / 16) + 0x20 * t + c % 16) and the entry its screen repeats.
+constexpr uint32_t kMailViewerBank = 409, kMailArchive = 79, kMailButtonsMember = 36;
+inline std::vector<uint16_t> KitMailPalette(uint32_t type) {
+  std::vector<uint16_t> c(64);
+  for (uint32_t i = 0; i < 64; i++) c[i] = (uint16_t)(0x1000 * (i / 16) + 0x20 * type + i % 16);
+  return c;
+}
+constexpr uint16_t KitMailScreenEntry(uint32_t type) { return (uint16_t)(0x100 + type); }
+void AddMailTables(std::vector<Table> *tables);
+void AddMailFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddPartyMenuTables(std::vector<Table> *tables);
 // The party menu's message bank, its count and the first slot's name
 // (past the messages the menu prints).

@@ -1135,24 +1135,6 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
-// Stand in for the mail application: it ends in its first step and writes
-// nothing.
-struct MailAppArgs {
-  u32 kind;
-};
-static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
-  MailAppArgs *args = (MailAppArgs *)Heap_Alloc(HEAP_FIELD, sizeof(MailAppArgs));
-  if (!args) return nullptr;
-  args->kind = 0;
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-  return args;
-}
-MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
-MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
-MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
-BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
-void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
-void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
@@ -1460,7 +1442,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
 int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
@@ -1481,8 +1462,6 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
 
-// Stand in for the mail application's attaching: no mail is written.
-void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
 // their exits).

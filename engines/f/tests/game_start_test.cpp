@@ -235,6 +235,7 @@
 #include "script_ops.h"
 #include "link_fakes.h"
 #include "party_menu_player.h"
+#include "mail_viewer_seen.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -318,6 +319,8 @@ class GameStart : public ftest::SaveTest {
     for (u32 a : ftest::PartyMenuArchives())
       UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
     for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
+    // The mail the party menu reads and writes: the viewer's stationery.
+    UseKitFile(("a/0/" + std::to_string(fkit::kMailArchive / 10) + "/" + std::to_string(fkit::kMailArchive % 10)).c_str());
   }
   // A creature of the kit's species at the end of the party, with
   // these moves from its first slot (the rest none), its held item and
@@ -4534,13 +4537,20 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     const u16 item = Item_ForMailType(3);
     const u16 before = InBag(item);
     bool stopped = false;
+    bool read = false;
     for (u32 k : c.keys) {
       Tap(k);
       for (u32 f = 0; f < 120; f++) {
+        // The mail read is closed with A.
+        if (ftest::WaitingMailViewer(sFieldSystem)) {
+          read = true;
+          Tap(0x1);
+        }
         ASSERT_EQ(Passes(1), "");
         stopped = stopped || !sFieldSystem->runningFieldMap;
       }
     }
+    EXPECT_EQ(read, c.stored) << "only reading shows the mail";
     EXPECT_TRUE(stopped) << "the field map stopped for the visit";
     EXPECT_TRUE(sFieldSystem->runningFieldMap);
     if (!c.stored) Keys({0x1});  // the bag's message read
@@ -9347,6 +9357,7 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
       if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
           child->subState == BAG_STATE_LIST)
         keys = PAD_BUTTON_B;
+      if (ftest::WaitingMailViewer(fs)) keys = PAD_BUTTON_B;  // the held mail read and closed
       Press(keys);
       ASSERT_EQ(Passes(1), "");
       evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;

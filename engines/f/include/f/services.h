@@ -148,20 +148,8 @@ struct OnlineBattleTowerArgs {
   u32 one;
   u16 result;
 };
-// The mail application's arguments and its launchers (subsystem 64 and
-// the field's launchers).
-struct MailAppArgs;
 struct Mailbox;
-MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32 mailboxKind, u32 slot, u32 mailType);
-MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32 kind, u32 value, u32 heapId);
-BOOL MailApp_WasMailWritten(MailAppArgs *args);
-void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
-void MailAppArgs_Free(MailAppArgs *args);
 struct Voskel;
-// The mail a creature holds, read.
-MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
-// Stores the written mail in the creature.
-void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
 // The voyage scenes' applications (the field's launchers).
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
 void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
