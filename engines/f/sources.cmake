@@ -520,6 +520,8 @@ set(F_SOURCES
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/matchup_checker/matchup_checker.cpp

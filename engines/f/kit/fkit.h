@@ -1481,6 +1481,13 @@ constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
 // buttons {top, bottom, left, right}.
 constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
                                             {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
+// The kitchen timer's start, stop and reset buttons, then its arrows:
+// minutes tens and units up, the same down, seconds tens and units up, the
+// same down {top, bottom, left, right}.
+constexpr uint8_t kKitKitchenTimerButtons[11][4] = {
+    {20, 40, 24, 72},    {20, 40, 80, 128},   {20, 40, 136, 184},  {60, 75, 30, 50},
+    {60, 75, 55, 75},    {120, 135, 30, 50},  {120, 135, 55, 75},  {60, 75, 120, 140},
+    {60, 75, 145, 165},  {120, 135, 120, 140}, {120, 135, 145, 165}};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

@@ -302,6 +302,18 @@ void AddVosktchTables(std::vector<Table> *t) {
     alarmSprites.insert(alarmSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"alarm_clock_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", alarmSprites});
+  Bytes timerTasks, timerButtons, timerSprites;
+  for (uint32_t id = 0; id < 8; id++) Add32(timerTasks, id), Add32(timerTasks, 0), Add32(timerTasks, 0);
+  Add32(timerTasks, 0xFFFFFFFF), Add32(timerTasks, 0), Add32(timerTasks, 0);
+  t->push_back({"kitchen_timer_graphics_sKitchenTimerTasks", "u32,ptr,u32", timerTasks});
+  t->push_back({"kitchen_timer_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitKitchenTimerButtons) timerButtons.insert(timerButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"kitchen_timer_Init.sButtonHitboxes", "u8*4", timerButtons});
+  for (uint32_t i = 0; i < 17; i++) {
+    Add32(timerSprites, (30 + 10 * i) << 12), Add32(timerSprites, (i < 13 ? 150u : 100u) << 12);
+    timerSprites.insert(timerSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"kitchen_timer_graphics_SetupSprites.animData", "s32*2,u16,u8*6", timerSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -471,6 +483,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[77] = romfix::LzLiterals(SpriteCells());
   watch[78] = romfix::LzLiterals(SpriteAnims());
   watch[79] = romfix::LzLiterals(SpriteChars(0xB4));
+  // The kitchen timer: its screen (90) and tiles (91), and the creature's,
+  // buttons' and arrows' cells, sequences and tiles (92-94).
+  watch[90] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[91] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x5C))}));
+  watch[92] = romfix::LzLiterals(SpriteCells());
+  watch[93] = romfix::LzLiterals(SpriteAnims());
+  watch[94] = romfix::LzLiterals(SpriteChars(0xC5));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {
