@@ -506,6 +506,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/calendar/calendar.cpp
+  src/vosktch_app/calendar/calendar_graphics.cpp
   src/vosktch_app/coin_toss/coin_toss.cpp
   src/vosktch_app/coin_toss/coin_toss_graphics.cpp
   src/vosktch_app/color_changer/color_changer.cpp

@@ -1488,6 +1488,15 @@ constexpr uint8_t kKitKitchenTimerButtons[11][4] = {
     {20, 40, 24, 72},    {20, 40, 80, 128},   {20, 40, 136, 184},  {60, 75, 30, 50},
     {60, 75, 55, 75},    {120, 135, 30, 50},  {120, 135, 55, 75},  {60, 75, 120, 140},
     {60, 75, 145, 165},  {120, 135, 120, 140}, {120, 135, 145, 165}};
+// The calendar: the month lengths (February 28), the first tile of each
+// month's number, and the digit tiles of columns 1-6 and of column 0; its
+// 37 places {top, bottom, left, right} are 16 x 16 squares from (32, 40)
+// every 24 pixels, seven to a row.
+constexpr uint8_t kKitCalendarDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr uint16_t KitCalendarMonthTile(uint32_t month) { return (uint16_t)(150 + 4 * (month - 1)); }
+constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
+  return (uint16_t)((firstColumn ? 220 : 200) + digit);
+}
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

@@ -314,6 +314,26 @@ void AddVosktchTables(std::vector<Table> *t) {
     timerSprites.insert(timerSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"kitchen_timer_graphics_SetupSprites.animData", "s32*2,u16,u8*6", timerSprites});
+  Bytes calendarTasks, calendarPlaces, calendarBox, monthTiles, digitTiles;
+  for (uint32_t id = 0; id < 3; id++) Add32(calendarTasks, id), Add32(calendarTasks, 0), Add32(calendarTasks, 0);
+  Add32(calendarTasks, 0xFFFFFFFF), Add32(calendarTasks, 0), Add32(calendarTasks, 0);
+  t->push_back({"calendar_graphics_sCalendarTasks", "u32,ptr,u32", calendarTasks});
+  t->push_back({"calendar_graphics_Task_DrawBackground.layer2BgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 2)});
+  t->push_back({"calendar_graphics_Task_DrawBackground.layer3BgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(4, 1, 3)});
+  for (uint32_t p = 0; p < 37; p++) {
+    const uint8_t top = (uint8_t)(40 + 24 * (p / 7)), left = (uint8_t)(32 + 24 * (p % 7));
+    calendarPlaces.insert(calendarPlaces.end(), {top, (uint8_t)(top + 15), left, (uint8_t)(left + 15)});
+  }
+  t->push_back({"calendar_Init.sHitboxes", "u8*4", calendarPlaces});
+  t->push_back({"calendar_InitCalendarData.daysInMonth", "u8",
+                Bytes(std::begin(kKitCalendarDaysInMonth), std::end(kKitCalendarDaysInMonth))});
+  for (uint32_t m = 1; m <= 12; m++) Add16(monthTiles, KitCalendarMonthTile(m));
+  t->push_back({"calendar_graphics_DrawCurrentMonthNum.monthNumberTileIndices", "u16", monthTiles});
+  for (bool firstColumn : {false, true})
+    for (uint32_t d = 0; d < 10; d++) Add16(digitTiles, KitCalendarDigitTile(d, firstColumn));
+  t->push_back({"calendar_graphics_DrawCalenderCellNum.tileIndices", "u16", digitTiles});
+  Add32(calendarBox, 0), Add32(calendarBox, 0), calendarBox.insert(calendarBox.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"calendar_graphics_SetupSprites.animData", "s32*2,u16,u8*6", calendarBox});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -490,6 +510,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[92] = romfix::LzLiterals(SpriteCells());
   watch[93] = romfix::LzLiterals(SpriteAnims());
   watch[94] = romfix::LzLiterals(SpriteChars(0xC5));
+  // The calendar: its cells' screen (110) and tiles (111), and today's
+  // box's cells, sequences and tiles (112-114).
+  watch[110] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[111] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x6D))}));
+  watch[112] = romfix::LzLiterals(SpriteCells());
+  watch[113] = romfix::LzLiterals(SpriteAnims());
+  watch[114] = romfix::LzLiterals(SpriteChars(0xD6));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

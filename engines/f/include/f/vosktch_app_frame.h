@@ -70,6 +70,27 @@ static void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData)
   a->buttonEvent = (decltype(a->buttonEvent))event;
 }
 
+// The app's button manager over `count` touch areas, its last event
+// cleared; without it the graphics object made before is given back.
+template <typename App, typename Gfx>
+static bool VosktchApp_NewButtons(App *app, const TouchScreenHitTable *boxes, u32 count, void (*freeGraphics)(Gfx *),
+                                  VosktchButtonCallback callback = VosktchApp_ButtonCallback<App>) {
+  app->buttonManager = VosktchButtonManager_New(boxes, count, callback, app, VOSKTCH_APP_HEAP);
+  if (!app->buttonManager) {
+    freeGraphics(app->graphics);
+    return false;
+  }
+  app->buttonEvent = 0;
+  return true;
+}
+// Free of such an app: its buttons, its graphics and its record.
+template <typename App, typename Gfx>
+static void VosktchApp_FreeWithButtons(App *app, void (*freeGraphics)(Gfx *)) {
+  VosktchButtonManager_Free(app->buttonManager);
+  freeGraphics(app->graphics);
+  Heap_Free(app);
+}
+
 // Exit: the app leaves at its next frame.
 template <typename App>
 static void VosktchApp_Exit(void *appData) {

@@ -164,13 +164,9 @@ BOOL Init(App *a, VosktchSystem *system, u32 appID) {
   LoadTimerData(a);
   if (!VosktchKitchenTimerGraphics_New(&a->graphics, &a->timer)) return FALSE;
   a->state = a->subState = a->exitRequested = 0;
-  a->buttonManager =
-      VosktchButtonManager_New(sButtonHitboxes, KITCHEN_TIMER_BUTTONS, ButtonCallback, a, VOSKTCH_APP_HEAP);
-  if (!a->buttonManager) {
-    VosktchKitchenTimerGraphics_Free(a->graphics);
+  if (!VosktchApp_NewButtons(a, sButtonHitboxes, KITCHEN_TIMER_BUTTONS, VosktchKitchenTimerGraphics_Free,
+                             ButtonCallback))
     return FALSE;
-  }
-  a->buttonEvent = 0;
   for (u32 b = FIRST_ARROW; b <= LAST_ARROW; b++) VosktchButtonManager_SetRepeatTime(a->buttonManager, b, REPEAT_FRAMES);
   a->system = system;
   return TRUE;
