@@ -495,6 +495,7 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch/vosktch_unavailable_screen.cpp
   src/vosktch_app/alarm_clock/alarm_clock.cpp
   src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp

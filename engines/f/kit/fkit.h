@@ -1253,6 +1253,9 @@ constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
 constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
 // The backlight toggle's on (0) and off (1) buttons.
 constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
+// The unavailable screen's picture: every tile of layer 4 this one, under
+// colours KitWatchColour(2000 + i).
+constexpr uint16_t kKitUnavailableTile = 3;
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }

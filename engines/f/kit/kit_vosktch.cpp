@@ -112,6 +112,9 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"vosktch_system_sMainVosktchButtons", "u8*4", buttons});
   // Layer 4 (frame) and 5 (cover): 32 x 32 text screens at 0x3800 and
   // 0x3000 of bank H over one tile sheet, whose tiles 64 and 228 the cover uses.
+  // The unavailable screen's layer 4 over the frame's place.
+  t->push_back({"vosktch_unavailable_screen_VosktchUnavailableScreen_Init.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(7, 0, 2)});
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer4", "s32*2,u32*2,u8*8,u32",
                 WatchLayer(7, 0, 2)});
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer5", "s32*2,u32*2,u8*8,u32",
@@ -517,6 +520,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[112] = romfix::LzLiterals(SpriteCells());
   watch[113] = romfix::LzLiterals(SpriteAnims());
   watch[114] = romfix::LzLiterals(SpriteChars(0xD6));
+  // The unavailable screen: its tiles (10), screen (11) and palette (12).
+  watch[10] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x7E))}));
+  watch[11] = romfix::LzLiterals(
+      romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, kKitUnavailableTile))}));
+  std::vector<uint16_t> unavailable(16);
+  for (uint32_t i = 0; i < 16; i++) unavailable[i] = KitWatchColour(2000 + i);
+  watch[12] = romfix::G2dFile({romfix::G2dPltt(4, unavailable)});
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

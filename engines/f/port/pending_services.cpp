@@ -427,13 +427,8 @@ u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 // Stand in for the bottom screens' own work: each screen is done at once;
-// the screen shown without a watch counts its starts and
-// exits, the underground's resources their resumes and pauses.
-QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
-    gFieldLeastUndergroundPauses;
-void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
-void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
-BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
+// the underground's resources count their resumes and pauses.
+QZ_MACHBSS u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
 void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
 void *ov56_02256410(FieldSystem *) { return nullptr; }

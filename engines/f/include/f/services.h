@@ -311,8 +311,8 @@ BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 // The bottom screens' own work: the watch, the screen shown without it,
 // the communication screen and the underground's resources.
 void VosktchUnavailableScreen_Init(BgConfig *bgConfig);
-void VosktchUnavailableScreen_Exit(void);
-BOOL VosktchUnavailableScreen_IsDone(void);
+void VosktchUnavailableScreen_Exit(BgConfig *bgConfig);
+BOOL VosktchUnavailableScreen_IsDone(BgConfig *bgConfig);
 void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig,
                           G2dOamManager *oamManager);
 void VosktchSystem_StartShutdown(void *system);
@@ -322,7 +322,6 @@ void FieldCommManager_UnpauseUndergroundResources(void);
 void FieldCommManager_PauseUndergroundResources(void);
 void *ov56_02256410(FieldSystem *fieldSystem);
 void ov56_02256468(void *screen);
-extern u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits;  // the watchless screen's stand-in
 extern u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
