@@ -525,6 +525,8 @@ set(F_SOURCES
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
   src/vosktch_app/kitchen_timer/kitchen_timer.cpp
   src/vosktch_app/kitchen_timer/kitchen_timer_graphics.cpp
+  src/vosktch_app/link_searcher/link_searcher.cpp
+  src/vosktch_app/link_searcher/link_searcher_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/matchup_checker/matchup_checker.cpp

@@ -1500,6 +1500,11 @@ constexpr uint16_t KitCalendarMonthTile(uint32_t month) { return (uint16_t)(150 
 constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
   return (uint16_t)((firstColumn ? 220 : 200) + digit);
 }
+// The link searcher: each category's link types (the fourth's the kit's
+// own), the message entries of its labels, and its bank's entries.
+constexpr uint8_t kKitLinkTypes[4][8] = {{9, 13, 7, 18, 26}, {10}, {1, 2, 3, 4, 5}, {11, 12}};
+constexpr uint32_t kKitLinkTypeCounts[4] = {5, 1, 5, 2};
+constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7, 8, 9};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

@@ -337,6 +337,23 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"calendar_graphics_DrawCalenderCellNum.tileIndices", "u16", digitTiles});
   Add32(calendarBox, 0), Add32(calendarBox, 0), calendarBox.insert(calendarBox.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   t->push_back({"calendar_graphics_SetupSprites.animData", "s32*2,u16,u8*6", calendarBox});
+  Bytes linkTasks, linkTypes, linkSprites, linkLabels;
+  for (uint32_t id = 0; id < 7; id++) Add32(linkTasks, id), Add32(linkTasks, 0), Add32(linkTasks, 0);
+  Add32(linkTasks, 0xFFFFFFFF), Add32(linkTasks, 0), Add32(linkTasks, 0);
+  t->push_back({"link_searcher_graphics_sLinkSearcherTasks", "u32,ptr,u32", linkTasks});
+  t->push_back({"link_searcher_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t c = 0; c < 4; c++) {
+    linkTypes.insert(linkTypes.end(), std::begin(kKitLinkTypes[c]), std::end(kKitLinkTypes[c]));
+    Add32(linkTypes, kKitLinkTypeCounts[c]);
+    Add32(linkLabels, kKitLinkSearcherLabels[c]);
+  }
+  t->push_back({"link_searcher_UpdateLinkSearchResults.linkTypes", "u8*8,u32", linkTypes});
+  t->push_back({"link_searcher_graphics_PrintSearchResults.entryIDs", "u32", linkLabels});
+  for (uint32_t i = 0; i < 4; i++) {
+    Add32(linkSprites, (60 + 30 * i) << 12), Add32(linkSprites, 120 << 12);
+    linkSprites.insert(linkSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"link_searcher_graphics_SetupSprites.animData", "s32*2,u16,u8*6", linkSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -527,6 +544,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> unavailable(16);
   for (uint32_t i = 0; i < 16; i++) unavailable[i] = KitWatchColour(2000 + i);
   watch[12] = romfix::G2dFile({romfix::G2dPltt(4, unavailable)});
+  // The link searcher: its screen (95) and tiles (96), and its sprites'
+  // cells, sequences and tiles (97-99).
+  watch[95] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[96] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x8F))}));
+  watch[97] = romfix::LzLiterals(SpriteCells());
+  watch[98] = romfix::LzLiterals(SpriteAnims());
+  watch[99] = romfix::LzLiterals(SpriteChars(0xE7));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

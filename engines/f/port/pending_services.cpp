@@ -209,6 +209,13 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stands in for CommSys_IsInitialized: no link is set up.
 BOOL CommSys_IsInitialized(void) { return FALSE; }
+// Stand in for the watch's scan: it runs from its start to its end and
+// finds no group.
+QZ_MACHBSS static BOOL sLeastVosktchSearching;
+void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearching = TRUE; }
+BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
+void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
+u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
 // Stands in for CommManager_GetCommType: no link runs.
 u32 CommManager_GetCommType(void) { return 0; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }

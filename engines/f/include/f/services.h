@@ -102,6 +102,12 @@ void Sound_SetPlaybackMode(u32 mode);
 
 BOOL CommManager_IsInitialized(void);
 BOOL CommSys_IsInitialized(void);
+// The watch's scan for links nearby, and the players the found groups of a
+// link type hold.
+void CommManager_InitializeVosktchLinkSearch(SaveData *saveData);
+BOOL CommManager_IsVosktchSearching(void);
+void CommManager_EndVosktchLinkSearch(void);
+u32 CommServerClient_CountPlayersOfType(u32 commType);
 // Whether a link runs for anything but the watch's link searcher.
 BOOL CommManager_IsInitializedNotVosktch(void);
 // The link's kind; 0 outside one.
