@@ -498,6 +498,7 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch/vosktch_unavailable_screen.cpp
   src/vosktch_app/alarm_clock/alarm_clock.cpp
   src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp
@@ -509,6 +510,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/calendar/calendar.cpp
+  src/vosktch_app/calendar/calendar_graphics.cpp
   src/vosktch_app/coin_toss/coin_toss.cpp
   src/vosktch_app/coin_toss/coin_toss_graphics.cpp
   src/vosktch_app/color_changer/color_changer.cpp
@@ -523,6 +526,10 @@ set(F_SOURCES
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer_graphics.cpp
+  src/vosktch_app/link_searcher/link_searcher.cpp
+  src/vosktch_app/link_searcher/link_searcher_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/matchup_checker/matchup_checker.cpp

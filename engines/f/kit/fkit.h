@@ -1273,6 +1273,9 @@ constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
 constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
 // The backlight toggle's on (0) and off (1) buttons.
 constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
+// The unavailable screen's picture: every tile of layer 4 this one, under
+// colours KitWatchColour(2000 + i).
+constexpr uint16_t kKitUnavailableTile = 3;
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }
@@ -1501,6 +1504,27 @@ constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
 // buttons {top, bottom, left, right}.
 constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
                                             {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
+// The kitchen timer's start, stop and reset buttons, then its arrows:
+// minutes tens and units up, the same down, seconds tens and units up, the
+// same down {top, bottom, left, right}.
+constexpr uint8_t kKitKitchenTimerButtons[11][4] = {
+    {20, 40, 24, 72},    {20, 40, 80, 128},   {20, 40, 136, 184},  {60, 75, 30, 50},
+    {60, 75, 55, 75},    {120, 135, 30, 50},  {120, 135, 55, 75},  {60, 75, 120, 140},
+    {60, 75, 145, 165},  {120, 135, 120, 140}, {120, 135, 145, 165}};
+// The calendar: the month lengths (February 28), the first tile of each
+// month's number, and the digit tiles of columns 1-6 and of column 0; its
+// 37 places {top, bottom, left, right} are 16 x 16 squares from (32, 40)
+// every 24 pixels, seven to a row.
+constexpr uint8_t kKitCalendarDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr uint16_t KitCalendarMonthTile(uint32_t month) { return (uint16_t)(150 + 4 * (month - 1)); }
+constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
+  return (uint16_t)((firstColumn ? 220 : 200) + digit);
+}
+// The link searcher: each category's link types (the fourth's the kit's
+// own), the message entries of its labels, and its bank's entries.
+constexpr uint8_t kKitLinkTypes[4][8] = {{9, 13, 7, 18, 26}, {10}, {1, 2, 3, 4, 5}, {11, 12}};
+constexpr uint32_t kKitLinkTypeCounts[4] = {5, 1, 5, 2};
+constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7, 8, 9};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

@@ -209,6 +209,13 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stands in for CommSys_IsInitialized: no link is set up.
 BOOL CommSys_IsInitialized(void) { return FALSE; }
+// Stand in for the watch's scan: it runs from its start to its end and
+// finds no group.
+QZ_MACHBSS static BOOL sLeastVosktchSearching;
+void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearching = TRUE; }
+BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
+void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
+u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
 // Stands in for CommManager_GetCommType: no link runs.
 u32 CommManager_GetCommType(void) { return 0; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
@@ -427,13 +434,8 @@ u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 // Stand in for the bottom screens' own work: each screen is done at once;
-// the screen shown without a watch counts its starts and
-// exits, the underground's resources their resumes and pauses.
-QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
-    gFieldLeastUndergroundPauses;
-void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
-void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
-BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
+// the underground's resources count their resumes and pauses.
+QZ_MACHBSS u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
 void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
 void *ov56_02256410(FieldSystem *) { return nullptr; }

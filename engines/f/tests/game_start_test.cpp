@@ -170,7 +170,9 @@
 #include "f/map_header_data.h"
 #include "f/map_name_popup.h"
 #include "f/signpost.h"
+#include "host/ovl.h"
 #include "f/bottom_screen.h"
+#include "f/vosktch_graphics.h"
 #include "f/brightness.h"
 #include "f/vosktch_save.h"
 #include "f/bg_config.h"
@@ -2916,7 +2918,6 @@ TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
     if (c.hidden) flags.push_back(2428);
     SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, flags, 0, 0, nullptr, 0, 14, more);
     Restart(1);
-    const u32 starts = gFieldLeastVosktchScreenStarts, exits = gFieldLeastVosktchScreenExits;
     VantorStartUp();
     for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
       ASSERT_LT(passes, 40u);
@@ -2924,13 +2925,17 @@ TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
     }
     EXPECT_EQ(sFieldSystem->bottomScreen, (u32)BOTTOM_SCREEN_VOSKTCH);
     EXPECT_EQ(Vosktch_IsEnabled(SaveData_GetVosktch(sFieldSystem->saveData)), c.watch);
-    EXPECT_EQ(gFieldLeastVosktchScreenStarts - starts, c.placeholders);
+    // The unavailable screen: overlay 24 over a heap 8 of its own.
+    EXPECT_EQ(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY), c.placeholders == 1);
+    EXPECT_EQ(FieldSystem_GetVosktchSystem() != nullptr, c.placeholders == 0);
+    EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), 0u) << "the screen's or the watch's";
     FieldSystem_FlagNotRunningFieldMap(sFieldSystem);
     for (u32 passes = 0; sFieldSystem->fieldMapWork; passes++) {
       ASSERT_LT(passes, 10u);
       ASSERT_EQ(Passes(1), "");
     }
-    EXPECT_EQ(gFieldLeastVosktchScreenExits - exits, c.placeholders);
+    EXPECT_FALSE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), 0u) << "its heap gone with the screen";
   }
 }
 
@@ -3061,7 +3066,7 @@ TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) 
   FieldSystem *fs = sFieldSystem;
   Vosktch *watch = SaveData_GetVosktch(fs->saveData);
   ASSERT_FALSE(Vosktch_IsEnabled(watch));
-  const u32 exits = gFieldLeastVosktchScreenExits;
+  ASSERT_TRUE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
   for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");  // the start's fade-in
   static u32 state;
   state = 0;
@@ -3071,12 +3076,13 @@ TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) 
   u32 passes = 0;
   for (; passes < 40 && fs->task; passes++) {
     ASSERT_EQ(Passes(1), "");
-    if (gFieldLeastVosktchScreenExits != exits && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
+    if (HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP) == 0 && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
   }
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_GE(passes, 8u) << "two fade-out and four fade-in steps at least";
   EXPECT_TRUE(Vosktch_IsEnabled(watch));
-  EXPECT_EQ(gFieldLeastVosktchScreenExits, exits + 1);
+  EXPECT_FALSE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
+  EXPECT_NE(FieldSystem_GetVosktchSystem(), nullptr) << "the watch in its place";
   EXPECT_TRUE(exitedBeforeEnabled);
   EXPECT_EQ(state, 2u);
   EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN));
