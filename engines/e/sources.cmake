@@ -132,4 +132,9 @@ set(E_SOURCES
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
+  src/voskel/move_data.cpp
+  src/voskel/species_data.cpp
+  src/voskel/voskel.cpp
+  src/voskel/voskel_create.cpp
+  src/voskel/voskel_moves.cpp
 )

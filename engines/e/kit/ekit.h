@@ -474,6 +474,33 @@ std::vector<Seed> RecordsSeeds();
 Bytes MapAEventsMember();
 std::vector<Seed> MapEventsSeeds();
 
+// The friendship changes: rows by event, columns below 100, to 199, from 200.
+constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},
+                                         {1, 1, 1}, {-1, -1, -1}, {-5, -5, -10}, {-5, -5, -10}};
+
+// The creature data: species records (archive 2, one a species and form,
+// empty past the kit's), growth tables (archive 3), learnsets (archive 33)
+// and move records (archive 11). Species A is of growth rate 0 and either
+// gender; B genderless, of rate 1, learning seven moves by level 40; C
+// female only, with a learnset longer than its 21 entries; D of a growth
+// rate past the eight; 292 of one HP.
+constexpr uint32_t kSpeciesArchive = 2, kGrowthArchive = 3, kLearnsetArchive = 33, kMoveArchive = 11;
+constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
+constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
+constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
+constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};
+// Experience for level n: n cubed (rate 0, and 2-7), five quarters of it
+// (rate 1).
+constexpr uint32_t KitExp(uint32_t rate, uint32_t level) {
+  return rate == 1 ? level * level * level * 5 / 4 : level * level * level;
+}
+// Species A's learnset {level, move}, and B's seven.
+constexpr uint16_t kLearnsetA[][2] = {{1, 1}, {1, 2}, {7, 3}, {10, 4}, {10, 5}, {12, 6}};
+constexpr uint16_t kLearnsetB[][2] = {{5, 11}, {10, 12}, {15, 13}, {20, 14}, {25, 15}, {30, 16}, {40, 17}};
+constexpr uint16_t kLearnsetCFirst = 20, kLearnsetCEntries = 25;
+// Move m's base points: 35 for move 1, else 5 to 40 by m.
+constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
+
 // The save image's layout, and the saved game that fills the blocks and
 // extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.
 romfix::ESaveLayout SaveLayout();

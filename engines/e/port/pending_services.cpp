@@ -29,6 +29,7 @@
 #include "e/sound.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/voskel.h"
 #include "e/voskpic.h"
 
 namespace QZ_NS {
@@ -108,11 +109,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for a stored creature's fields: no species, empty names.
-u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
-  if (out && (field == BOX_VREN_NICKNAME || field == BOX_VREN_OT_NAME)) String_SetEmpty(static_cast<String *>(out));
-  return 0;
-}
 // Stands in for a box's name: empty.
 void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
 
@@ -287,22 +283,12 @@ void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // Stands in for the running game's language: 2.
 QZ_MACHDATA u8 gGameLanguage = 2;
-// Stands in for a party creature's fields: all 0.
-u32 GetVrenData(Vren *, u32, void *) { return 0; }
-// Stands in for setting a creature's field: nothing kept.
-void SetVrenData(Vren *, u32, const void *) {}
-// Stands in for building a creature: an empty record.
-void CreateVren(Vren *vren, u32, u32, u32, BOOL, u32, u32, u32) { std::memset(vren, 0, 236); }
-// Stands in for a creature record's lock: the record is never scrambled.
-BOOL AcquireVrenLock(Vren *) { return FALSE; }
-// Stands in for its release: nothing to scramble again.
-void ReleaseVrenLock(Vren *, BOOL) {}
-// Stands in for clearing a party creature: its record zeroed.
-void ZeroVrenData(Vren *vren) { std::memset(vren, 0, 236); }
-// Stands in for a stored creature made a party one: its stored part copied.
-void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren) { std::memcpy(vren, boxed, 136); }
-// Stands in for clearing a stored creature: its record zeroed.
-void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
+// Stands in for an item's attribute: 0.
+u32 GetItemAttr(u32, u32, u32) { return 0; }
+// Stands in for the type a held item's hold effect gives: 0.
+u32 GetVraediaTypeByHeldItemEffect(u32) { return 0; }
+// Stands in for the trainer memo: nothing written.
+void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
 // Stands in for a creature's icon: file 0.
 u32 Voskel_GetIconVaix(Vren *) { return 0; }
 // Stands in for an icon's palette: 0.
@@ -311,8 +297,6 @@ u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 u32 GetVrenMufirkLetter(Vren *) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
-// Stands in for a species' base data: 0 (both genders).
-u32 GetVrenBaseStat(u32, u32) { return 0; }
 // Stands in for the regional index's table: no species in it.
 u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
   u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * sizeof(u16)));
@@ -331,16 +315,6 @@ void Party_InitWithMaxSize(Party *, u32) {}
 BOOL Party_AddVren(Party *, Vren *) { return FALSE; }
 // Stands in for a party's capacity: 0.
 u32 Party_GetMaxCount(Party *) { return 0; }
-// Stands in for a new creature record: an empty one from the heap.
-Vren *AllocVrenZeroed(u32 heapId) {
-  void *vren = Heap_Alloc(heapId, 236);
-  if (vren) std::memset(vren, 0, 236);
-  return static_cast<Vren *>(vren);
-}
-// Stands in for a creature's compact form: an empty one.
-void sub_02072A98(Vren *, void *compact) { std::memset(compact, 0, 112); }
-// Stands in for a creature from its compact form: an empty one.
-void sub_02072D64(const void *, Vren *vren) { std::memset(vren, 0, 236); }
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

@@ -19,6 +19,7 @@
 #include "e/player_data.h"
 #include "e/system.h"
 #include "e/window.h"
+#include "e/voskel.h"
 
 namespace QZ_NS {
 
