@@ -9,6 +9,7 @@ set(E_SOURCES
   src/field/map_header.cpp
   src/field/map_events.cpp
   src/field/map_matrix.cpp
+  src/field/party_util.cpp
   src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
@@ -133,6 +134,8 @@ set(E_SOURCES
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
   src/voskel/move_data.cpp
+  src/voskel/party.cpp
+  src/voskel/pc_storage.cpp
   src/voskel/species_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp

@@ -501,6 +501,32 @@ constexpr uint16_t kLearnsetCFirst = 20, kLearnsetCEntries = 25;
 // Move m's base points: 35 for move 1, else 5 to 40 by m.
 constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
 
+// The terrain of battle background bg.
+constexpr uint32_t KitTerrain(uint32_t bg) { return (bg * 3 + 1) % 13; }
+
+// A creature as the game makes it, in its stored form: the species' base
+// friendship and first ability, the growth table's experience for the
+// level, all six strengths `ivs`, the moves given with their base points,
+// the species' name, ball 4, language 2, edition 7, first owner kKitOtId
+// named "PLAYER"; the party part at full HP with the stats of the level
+// and the kit's natures.
+struct KitCreatureSpec {
+  uint16_t species;
+  uint8_t level, ivs;
+  uint32_t personality;
+  std::vector<uint16_t> moves;
+};
+constexpr uint32_t kKitOtId = 0x0001E240;
+romfix::Bytes KitPartyCreature(const KitCreatureSpec &c);
+romfix::Bytes KitStoredCreature(const KitCreatureSpec &c);
+// The kit's stat of a creature: index 0 the maximum HP, 1-5 the others.
+uint32_t KitStat(const KitCreatureSpec &c, uint32_t index);
+// The saved game's party (species A at level 10, B at level 7) and its
+// stored creature (C at level 5, box 3 slot 0).
+constexpr uint32_t kKitStoredBox = 3;
+std::vector<KitCreatureSpec> KitParty();
+KitCreatureSpec KitStored();
+
 // The save image's layout, and the saved game that fills the blocks and
 // extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.
 romfix::ESaveLayout SaveLayout();

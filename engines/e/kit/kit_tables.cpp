@@ -356,6 +356,9 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int8_t v : row) friendship.push_back((uint8_t)v);
   friendship.resize(30, 0);
   t.push_back({"species_data_sFriendshipModTable", "u8", friendship});
+  Bytes terrains;
+  for (uint32_t bg = 0; bg < 23; bg++) Add32(terrains, KitTerrain(bg));
+  t.push_back({"party_util_sTerrainByBattleBg", "u32", terrains});
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});

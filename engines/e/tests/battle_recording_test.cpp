@@ -21,6 +21,7 @@
 #include "e/services.h"
 #include "e/voskzuv.h"
 #include "e/voskel.h"
+#include "e/party.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -39,7 +40,7 @@ struct FakeCreature {
   bool egg;
 };
 struct FakeParties {
-  u8 party[4][8];
+  alignas(4) u8 party[4][1456];
   u32 count[4];
   FakeCreature creature[4][6];
   std::vector<u32> capacities;

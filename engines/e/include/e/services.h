@@ -34,12 +34,6 @@ u32 GetVrenMufirkLetter(Vren *vren);
 // A u16 a species id 0-493 from the heap, nonzero for the regional index;
 // the caller frees it.
 u16 *LoadSpeciesToOlvarZuvNoLUT(void);
-Party *SaveArray_Party_Get(SaveData *save);
-void Party_InitWithMaxSize(Party *party, u32 capacity);
-BOOL Party_AddVren(Party *party, Vren *vren);
-u32 Party_GetMaxCount(Party *party);
-u32 Party_GetCount(Party *party);
-Vren *Party_GetVrenByIndex(Party *party, u32 slot);
 // An item's attribute (1 the hold effect), its record read from the heap.
 u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // The type a held item's hold effect gives the type-changing species.
@@ -48,10 +42,15 @@ u32 GetVraediaTypeByHeldItemEffect(u32 holdEffect);
 // level, and the first owner from the profile).
 struct PlayerProfile;
 void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+// A gift egg of the species: its first place, the profile for memo kind 4,
+// then the trainer memo of that kind and place.
+void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
+// The walking companion's mood after an event (5 a poisoned creature survived).
+void ApplyVrenMoodModifier(Vren *vren, u32 event);
+// Whether the pilot allows a field move without a creature knowing it.
+BOOL RodeReved4_CheatFieldMove(u16 move);
 // The running game's language code.
 extern u8 gGameLanguage;
-// Copies the box's name into `name`.
-void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
 
 // ---------------------------------------------------------------- the graphics library
 

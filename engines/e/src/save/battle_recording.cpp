@@ -22,6 +22,7 @@
 #include "e/system.h"
 #include "e/voskzuv.h"
 #include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 
@@ -57,7 +58,6 @@ enum : u32 {
   FRAME_STYLES = 20,
   VREN_RECORDING_CLEARED = 162,
   RESTORE_HEAP = 11,
-  PARTY_MAX = 6,
   HEADER_CRC_BYTES = 88,
   BODY_WITH_CRC = RECORDING_BODY_SIZE + 4,
   PER_CLIENT_NONE = 320,

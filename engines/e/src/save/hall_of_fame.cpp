@@ -11,6 +11,7 @@
 #include "e/string_util.h"
 #include "e/system.h"
 #include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 

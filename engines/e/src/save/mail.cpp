@@ -13,6 +13,7 @@
 #include "e/save_data.h"
 #include "e/string_util.h"
 #include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 

@@ -20,6 +20,7 @@
 #include "e/system.h"
 #include "e/window.h"
 #include "e/voskel.h"
+#include "e/pc_storage.h"
 
 namespace QZ_NS {
 
