@@ -137,6 +137,7 @@ set(E_SOURCES
   src/voskel/party.cpp
   src/voskel/pc_storage.cpp
   src/voskel/species_data.cpp
+  src/voskel/trainer_data.cpp
   src/voskel/voskel.cpp
   src/voskel/voskel_create.cpp
   src/voskel/voskel_moves.cpp

@@ -183,7 +183,7 @@ constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
-                                      {238, kSpeciesNames}, {445, 2}};
+                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -501,6 +501,16 @@ constexpr uint16_t kLearnsetCFirst = 20, kLearnsetCEntries = 25;
 // Move m's base points: 35 for move 1, else 5 to 40 by m.
 constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
 
+// The opponent trainers (records archive 55, parties 56, message entries
+// 57 with their start offsets in 131): trainer 1 of class 5, two creatures
+// of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
+// class) of format 3, one creature holding item 9 and knowing move 218;
+// trainer 3 naming nine creatures where its member holds three; trainer 4
+// of format 5. Messages: trainer 1 kinds 0 and 1, trainer 2 kind 0.
+constexpr uint32_t kTrainerArchive = 55, kTrainerPartyArchive = 56, kTrainerMessageArchive = 57,
+                   kTrainerOffsetsArchive = 131, kTrainers = 5;
+constexpr uint8_t kFemaleClass = 7, kTrainerBattleType = 0x40;
+
 // The terrain of battle background bg.
 constexpr uint32_t KitTerrain(uint32_t bg) { return (bg * 3 + 1) % 13; }
 
@@ -526,6 +536,14 @@ uint32_t KitStat(const KitCreatureSpec &c, uint32_t index);
 constexpr uint32_t kKitStoredBox = 3;
 std::vector<KitCreatureSpec> KitParty();
 KitCreatureSpec KitStored();
+
+// The creature fuzz entry's seeds: a party block then the first bytes of a
+// storage block; the trainer fuzz entry's: four 20-byte trainer records
+// then the party archive (members 1-4 theirs).
+std::vector<Seed> VoskelSeeds();
+std::vector<Seed> TrainerSeeds();
+Bytes KitTrainerParties();
+std::vector<Bytes> KitTrainerRecords();
 
 // The save image's layout, and the saved game that fills the blocks and
 // extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.

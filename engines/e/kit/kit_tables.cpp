@@ -356,6 +356,9 @@ std::vector<Table> Tables(uint32_t edition) {
     for (int8_t v : row) friendship.push_back((uint8_t)v);
   friendship.resize(30, 0);
   t.push_back({"species_data_sFriendshipModTable", "u8", friendship});
+  Bytes trainerGenders(128, 0);
+  trainerGenders[kFemaleClass] = 1;
+  t.push_back({"trainer_data_sTrainerGenders", "u8", trainerGenders});
   Bytes terrains;
   for (uint32_t bg = 0; bg < 23; bg++) Add32(terrains, KitTerrain(bg));
   t.push_back({"party_util_sTerrainByBattleBg", "u32", terrains});
@@ -594,7 +597,37 @@ Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   return romfix::Varc(m);
 }
 
+struct KitTrainer {
+  uint8_t format, trainerClass, size;
+  std::vector<romfix::FTrainerMon> mons;
+};
+std::vector<KitTrainer> KitTrainerList() {
+  return {{0, 0, 0, {{}}},
+          {0, 5, 2, {{100, 10, kSpeciesA}, {0x1100, 12, kSpeciesA}}},
+          {3, kFemaleClass, 1, {{255, 20, kSpeciesC, 9, {1, 2, 218, 0}, 0}}},
+          {0, 3, 9, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}, {12, 5, kSpeciesB}}},
+          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}}};
+}
+
 } // namespace
+
+std::vector<Bytes> KitTrainerRecords() {
+  std::vector<Bytes> records;
+  for (const KitTrainer &k : KitTrainerList()) {
+    romfix::FTrainer r;
+    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = kTrainerBattleType;
+    r.items[0] = 17;
+    const Bytes whole = romfix::FTrainerMember(r);
+    records.push_back(Bytes(whole.begin(), whole.begin() + 20));
+  }
+  return records;
+}
+
+Bytes KitTrainerParties() {
+  std::vector<Bytes> parties;
+  for (const KitTrainer &k : KitTrainerList()) parties.push_back(romfix::FTrainerPartyMember(k.format, k.mons));
+  return romfix::Varc(parties);
+}
 
 std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<romfix::File> f;
@@ -638,6 +671,12 @@ std::vector<romfix::File> Files(uint32_t edition) {
   }
   f.push_back({ArchivePath(kGrowthArchive), romfix::Varc(growth)});
   f.push_back({ArchivePath(kLearnsetArchive), LearnsetArchive()});
+  f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
+  f.push_back({ArchivePath(kTrainerPartyArchive), KitTrainerParties()});
+  Bytes messageTable, messageOffsets;
+  romfix::FTrainerMessages({{}, {0, 1}, {0}, {}, {}}, &messageTable, &messageOffsets);
+  f.push_back({ArchivePath(kTrainerMessageArchive), romfix::Varc({messageTable})});
+  f.push_back({ArchivePath(kTrainerOffsetsArchive), romfix::Varc({messageOffsets})});
   std::vector<Bytes> moves;
   for (uint32_t m = 0; m < kMoveMembers; m++) {
     romfix::FMove move;

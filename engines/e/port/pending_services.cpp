@@ -260,6 +260,8 @@ void SetEggStats(Vren *vren, u32 species, u32, PlayerProfile *, u32, u32) {
 void ApplyVrenMoodModifier(Vren *, u32) {}
 // Stands in for the pilot's field-move cheat: off.
 BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
+// Stands in for a trainer creature's ball capsule: none applied.
+BOOL SetTrVrenCapsule(u32, Vren *, u32) { return FALSE; }
 // Stands in for a creature's icon: file 0.
 u32 Voskel_GetIconVaix(Vren *) { return 0; }
 // Stands in for an icon's palette: 0.

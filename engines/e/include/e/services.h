@@ -49,6 +49,8 @@ void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, 
 void ApplyVrenMoodModifier(Vren *vren, u32 event);
 // Whether the pilot allows a field move without a creature knowing it.
 BOOL RodeReved4_CheatFieldMove(u16 move);
+// A trainer creature's ball capsule n (0 none): true when one was applied.
+BOOL SetTrVrenCapsule(u32 capsule, Vren *vren, u32 heapId);
 // The running game's language code.
 extern u8 gGameLanguage;
 
