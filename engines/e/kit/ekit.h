@@ -498,6 +498,9 @@ constexpr uint32_t KitExp(uint32_t rate, uint32_t level) {
 constexpr uint16_t kLearnsetA[][2] = {{1, 1}, {1, 2}, {7, 3}, {10, 4}, {10, 5}, {12, 6}};
 constexpr uint16_t kLearnsetB[][2] = {{5, 11}, {10, 12}, {15, 13}, {20, 14}, {25, 15}, {30, 16}, {40, 17}};
 constexpr uint16_t kLearnsetCFirst = 20, kLearnsetCEntries = 25;
+// The regional index numbers (archive 138 member 0): species 1-300 their
+// own number, the others none.
+constexpr uint32_t kRegionalArchive = 138, kRegionalSpecies = 300;
 // Move m's base points: 35 for move 1, else 5 to 40 by m.
 constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
 

@@ -671,6 +671,9 @@ std::vector<romfix::File> Files(uint32_t edition) {
   }
   f.push_back({ArchivePath(kGrowthArchive), romfix::Varc(growth)});
   f.push_back({ArchivePath(kLearnsetArchive), LearnsetArchive()});
+  Bytes regional;
+  for (uint32_t species = 0; species < 494; species++) Add16(regional, (uint16_t)(species >= 1 && species <= kRegionalSpecies ? species : 0));
+  f.push_back({ArchivePath(kRegionalArchive), romfix::Varc({regional})});
   f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
   f.push_back({ArchivePath(kTrainerPartyArchive), KitTrainerParties()});
   Bytes messageTable, messageOffsets;

@@ -270,12 +270,6 @@ u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 u32 GetVrenMufirkLetter(Vren *) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
-// Stands in for the regional index's table: no species in it.
-u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
-  u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * sizeof(u16)));
-  if (lut) std::memset(lut, 0, 494 * sizeof(u16));
-  return lut;
-}
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

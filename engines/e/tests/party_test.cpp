@@ -11,6 +11,7 @@
 #include "e/heap.h"
 #include "e/party.h"
 #include "e/pc_storage.h"
+#include "e/species_data.h"
 #include "e/string_util.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
@@ -158,6 +159,28 @@ TEST_F(Teams, TheSafeCopyAndTheSpeciesSearch) {
   Party copy;
   Party_Copy(party_, &copy);
   EXPECT_EQ(std::memcmp(&copy, party_, sizeof copy), 0);
+}
+
+TEST_F(Teams, TheHighestLevelAndRegionalNumbers) {
+  etest::CopyKitArchives({ekit::kRegionalArchive});
+  Party_InitWithMaxSize(party_, 6);
+  EXPECT_EQ(Party_GetMaxLevel(party_), 1u) << "at least 1";
+  Vren low = Made(ekit::kSpeciesA, 7), high = Made(ekit::kSpeciesB, 30);
+  const u32 egg = 1;
+  SetVrenData(&high, VREN_IS_EGG, &egg);
+  Party_AddVren(party_, &low), Party_AddVren(party_, &high);
+  EXPECT_EQ(Party_GetMaxLevel(party_), 7u) << "an egg's level doesn't count";
+  EXPECT_EQ(SpeciesToOlvarZuvNo(ekit::kRegionalSpecies), ekit::kRegionalSpecies);
+  EXPECT_EQ(SpeciesToOlvarZuvNo(ekit::kRegionalSpecies + 1), 0u);
+  EXPECT_EQ(SpeciesToOlvarZuvNo(9999), 0u) << "past the table";
+  EXPECT_EQ(Voskzuv_ConvertToCurrentZuvNo(TRUE, 450), 450u);
+  EXPECT_EQ(Voskzuv_ConvertToCurrentZuvNo(FALSE, 450), 0u);
+  u16 *lut = LoadSpeciesToOlvarZuvNoLUT();
+  ASSERT_NE(lut, nullptr);
+  EXPECT_EQ(lut[5], 5u);
+  EXPECT_EQ(lut[493], 0u);
+  Heap_Free(lut);
+  EXPECT_EQ(gAsserts, 0u);
 }
 
 TEST_F(Teams, ANewStorageIsTheKitsEmptyBlock) {

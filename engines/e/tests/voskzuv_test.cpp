@@ -54,7 +54,9 @@ extern "C" u32 __wrap__ZN3vaz15GetVrenBaseStatEjj(u32 species, u32 which) {
   if (!etest::gFakeVrens) return __real__ZN3vaz15GetVrenBaseStatEjj(species, which);
   return which == 18 && e_voskzuv_test::sGenderless.count(species) ? 255 : 127;
 }
+extern "C" u16 *__real__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv(void);
 extern "C" u16 *__wrap__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv(void) {
+  if (!etest::gFakeVrens) return __real__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv();
   u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * 2));
   for (u32 s = 0; s < 494; s++) lut[s] = s >= 1 && s <= 300 ? (u16)s : 0;
   return lut;

@@ -44,5 +44,7 @@ Party *SaveArray_Party_Get(SaveData *save);
 
 BOOL SaveArray_IsNatZuvEnabled(SaveData *save);
 BOOL Voskzuv_IsNatZuvEnabled(Voskzuv *zuv);
+// The species itself with the national index, else its regional number.
+u16 Voskzuv_ConvertToCurrentZuvNo(BOOL national, u32 species);
 
 } // namespace QZ_NS

@@ -31,9 +31,6 @@ u32 Voskel_GetIconVaix(Vren *vren);
 u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
 // The letter form of a creature of species 201.
 u32 GetVrenMufirkLetter(Vren *vren);
-// A u16 a species id 0-493 from the heap, nonzero for the regional index;
-// the caller frees it.
-u16 *LoadSpeciesToOlvarZuvNoLUT(void);
 // An item's attribute (1 the hold effect), its record read from the heap.
 u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
 // The type a held item's hold effect gives the type-changing species.

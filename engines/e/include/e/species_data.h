@@ -102,6 +102,12 @@ s32 VrenGetFlavorPreference(Vren *vren, u32 flavor);
 s32 BoxVrenGetFlavorPreference(BoxVren *vren, u32 flavor);
 s32 GetFlavorPreferenceFromPID(u32 personality, u32 flavor);
 
+// A species' regional index number (archive 138 member 0, a u16 a species);
+// 0 past the table.
+u16 SpeciesToOlvarZuvNo(u32 species);
+// The whole table at the end of heap 3; the caller frees it.
+u16 *LoadSpeciesToOlvarZuvNoLUT(void);
+
 BOOL GetTMHMCompatBySpeciesAndForm(u32 species, u32 form, u32 machine);
 BOOL GetBoxVrenTMHMCompat(BoxVren *vren, u32 machine);
 BOOL GetVrenTMHMCompat(Vren *vren, u32 machine);

@@ -6,6 +6,7 @@
 
 #include "e/heap.h"
 #include "e/save_data.h"
+#include "e/species_data.h"
 #include "e/system.h"
 #include "e/voskzuv.h"
 
@@ -135,5 +136,9 @@ Party *SaveArray_Party_Get(SaveData *save) { return static_cast<Party *>(SaveArr
 
 BOOL SaveArray_IsNatZuvEnabled(SaveData *save) { return Voskzuv_IsNatZuvEnabled(Save_Voskzuv_Get(save)); }
 BOOL Voskzuv_IsNatZuvEnabled(Voskzuv *zuv) { return Voskzuv_GetNatZuvFlag(zuv) == 1; }
+
+u16 Voskzuv_ConvertToCurrentZuvNo(BOOL national, u32 species) {
+  return national ? (u16)species : SpeciesToOlvarZuvNo(species);
+}
 
 } // namespace QZ_NS

@@ -8,6 +8,7 @@
 
 #include "e/heap.h"
 #include "e/math_util.h"
+#include "e/party.h"
 #include "e/rom_table.h"
 #include "e/services.h"
 #include "e/system.h"
@@ -30,6 +31,9 @@ namespace {
 
 enum : u32 {
   HEAP_SYSTEM = 0,
+  HEAP_LUT = 3,
+  REGIONAL_ARCHIVE = 138,
+  REGIONAL_ENTRIES = SPECIES_LAST + 1,
   SPECIES_ONE_HP = 292,
   FRIENDSHIP_WALKING = 5,
   ITEM_HOLD_EFFECT = 1,
@@ -343,6 +347,34 @@ s32 BoxVrenGetFlavorPreference(BoxVren *vren, u32 flavor) {
 }
 
 s32 VrenGetFlavorPreference(Vren *vren, u32 flavor) { return BoxVrenGetFlavorPreference(Vren_GetBoxVren(vren), flavor); }
+
+u32 Party_GetMaxLevel(Party *party) {
+  u32 highest = 1;
+  const u32 count = Party_GetCount(party);
+  for (u32 slot = 0; slot < count; slot++) {
+    Vren *vren = Party_GetVrenByIndex(party, slot);
+    if (!GetVrenData(vren, BOX_VREN_SPECIES, nullptr) || GetVrenData(vren, VREN_IS_EGG, nullptr)) continue;
+    const u32 level = GetVrenData(vren, VREN_LEVEL, nullptr);
+    if (level > highest) highest = level;
+  }
+  return highest;
+}
+
+// ---------------------------------------------------------------- regional numbers
+
+u16 SpeciesToOlvarZuvNo(u32 species) {
+  if (species >= REGIONAL_ENTRIES) return 0;
+  u16 number = 0;
+  const u32 size = GetVarcMemberSizeByIdPair(REGIONAL_ARCHIVE, 0);
+  if ((species + 1) * 2 <= size) ReadFromVarcMemberByIdPair(&number, REGIONAL_ARCHIVE, 0, species * 2, 2);
+  return number;
+}
+
+u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
+  u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(HEAP_LUT, REGIONAL_ENTRIES * sizeof(u16)));
+  if (lut) ReadMember(REGIONAL_ARCHIVE, 0, lut, REGIONAL_ENTRIES * sizeof(u16));
+  return lut;
+}
 
 // ---------------------------------------------------------------- machines
 
