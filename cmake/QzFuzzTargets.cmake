@@ -485,3 +485,8 @@ qz_fuzz_row(engines/e e_billboard fuzz/billboard_fuzz.cpp fuzz/e_billboard)
 qz_fuzz_row(engines/e e_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/e_mapmatrix)
 # The map events over any events archive: every section inside its bytes.
 qz_fuzz_row(engines/e e_mapevents fuzz/mapevents_fuzz.cpp fuzz/e_mapevents)
+# The party and storage blocks: every creature's fields, locks and compact
+# form, the boxes' counts, names and searches.
+qz_fuzz_row(engines/e e_voskel fuzz/voskel_fuzz.cpp fuzz/e_voskel INCLUDE_DIRS kit)
+# The trainer parties over any records and party archive.
+qz_fuzz_row(engines/e e_trainer fuzz/trainer_fuzz.cpp fuzz/e_trainer INCLUDE_DIRS kit)
