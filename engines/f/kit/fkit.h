@@ -283,6 +283,11 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
 // two; trainer 7 of class 72 (whose battles open with the lower-level
 // grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+// The AI's effect lists and weight table: effects it estimates whatever
+// their power, effects it never estimates, and the weight bounds.
+constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
+constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
+constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
 constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;

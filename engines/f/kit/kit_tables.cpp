@@ -185,6 +185,14 @@ std::vector<Table> Tables() {
     t.push_back({"battle_exp_task_sStatsAfterLevelUp", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatsShown", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatNames", "u16", words16(std::vector<uint16_t>{0, 1, 2, 3, 4, 5})});
+    // The trainer AI's effect lists and weight table.
+    Bytes alt = words16(kKitAltPowerEffects), none = words16(kKitNoDamageCalcEffects), weights;
+    alt.resize(32, 0), none.resize(32, 0);
+    for (const auto &r : kKitWeightToPower) Add16(weights, r[0]), Add16(weights, r[1]);
+    weights.resize(32, 0);
+    t.push_back({"ai_damage_sAltPowerMoveEffects", "u16", alt});
+    t.push_back({"ai_damage_sNoDamageCalcMoveEffects", "u16", none});
+    t.push_back({"ai_damage_sWeightToPower", "u16*2", weights});
   }
   {
     Bytes b;

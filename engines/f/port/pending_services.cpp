@@ -364,6 +364,10 @@ u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
   while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
   return n;
 }
+// Stand in for Battler_NaturalGiftType and Battler_ItemFlingPower: no item
+// gives Natural Gift a type or Fling a power yet.
+s32 Battler_NaturalGiftType(BattleContext *, u32) { return 0; }
+s32 Battler_ItemFlingPower(BattleContext *, u32) { return 0; }
 // Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
 void BattleAI_SetAbility(BattleContext *, u32, u32) {}
 // Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.

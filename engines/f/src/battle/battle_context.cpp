@@ -113,7 +113,7 @@ u32 BattleContext_Get(BattleSystem *sys, BattleContext *ctx, u32 id, u32 battler
     case BATTLE_CTX_FAINT_COUNT: return ctx->faintCount[battler];
     case BATTLE_CTX_HP_LOST: return ctx->hpLost[battler];
     case BATTLE_CTX_ACTION_STATE: return ctx->actions[battler].state;
-    case BATTLE_CTX_AI_DEFENDER: return ctx->ai.defender;
+    case BATTLE_CTX_AI_DEFENDER: return ctx->ai.aiDefender;
     case BATTLE_CTX_ABSENT_MASK: return ctx->absentMask;
     case BATTLE_CTX_AI_TARGET: return ctx->ai.chosenTarget[battler];
     case BATTLE_CTX_ACTION_CHOICE: return ctx->actions[battler].choice;
@@ -137,7 +137,7 @@ void BattleContext_Set(BattleSystem *sys, BattleContext *ctx, u32 id, u32 battle
     }
     case BATTLE_CTX_PARTY_SLOT: ctx->partySlot[battler] = (u8)value; break;
     case BATTLE_CTX_TURN_COUNT: ctx->turnCount = value; break;
-    case BATTLE_CTX_AI_DEFENDER: ctx->ai.defender = (u8)value; break;
+    case BATTLE_CTX_AI_DEFENDER: ctx->ai.aiDefender = (u8)value; break;
     case BATTLE_CTX_AI_TARGET: ctx->ai.chosenTarget[battler] = (u8)value; break;
     default: ErrorHandling_AssertFail(); break;
   }
