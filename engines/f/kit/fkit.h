@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/ai_script_writer.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fsavefix.h"
@@ -288,6 +289,44 @@ inline uint32_t KitItemPocket(uint32_t item) {
 constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
 constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
 constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
+// The score flag 0 adds to a super-effective move, flag 1 takes off a move
+// that does nothing, flag 2 adds to a move with power (through a call),
+// and the effects flag 1 also marks down (a table).
+constexpr int32_t kKitAISuperEffectiveBonus = 10, kKitAINoEffectMalus = -10, kKitAIPowerBonus = 1,
+                  kKitAIWeakEffectMalus = -2;
+constexpr uint32_t kKitAIWeakEffects[2] = {9, 28};
+// The kit's AI scripts for flags 0-2.
+inline romfix::AIScriptWriter KitAIScripts() {
+  romfix::AIScriptWriter w;
+  w.Flag(0)
+      .Op("IfMoveEffectivenessEquals", {80, "se"})
+      .Op("IfMoveEffectivenessEquals", {160, "se"})
+      .Op("PopOrEnd")
+      .Label("se")
+      .Op("AddToMoveScore", {kKitAISuperEffectiveBonus})
+      .Op("PopOrEnd");
+  w.Flag(1)
+      .Op("IfMoveEffectivenessEquals", {0, "none"})
+      .Op("LoadCurrentMoveEffect")
+      .Op("IfLoadedInTable", {"weak", "weak effect"})
+      .Op("PopOrEnd")
+      .Label("none")
+      .Op("AddToMoveScore", {kKitAINoEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak effect")
+      .Op("AddToMoveScore", {kKitAIWeakEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak")
+      .List({kKitAIWeakEffects[0], kKitAIWeakEffects[1]});
+  w.Flag(2).Op("PushAndGoTo", {"power"}).Op("PopOrEnd");
+  w.Label("power")
+      .Op("LoadMovePower")
+      .Op("IfLoadedEqualTo", {0, "back"})
+      .Op("AddToMoveScore", {kKitAIPowerBonus})
+      .Label("back")
+      .Op("PopOrEnd");
+  return w;
+}
 constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;

@@ -185,7 +185,10 @@ std::vector<Table> Tables() {
     t.push_back({"battle_exp_task_sStatsAfterLevelUp", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatsShown", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatNames", "u16", words16(std::vector<uint16_t>{0, 1, 2, 3, 4, 5})});
-    // The trainer AI's effect lists and weight table.
+    // The trainer AI's scripts and tables.
+    Bytes ai;
+    for (uint32_t w : KitAIScripts().Table()) Add32(ai, w);
+    t.push_back({"ai_script_gTrainerAITable", "u32", ai});
     Bytes alt = words16(kKitAltPowerEffects), none = words16(kKitNoDamageCalcEffects), weights;
     alt.resize(32, 0), none.resize(32, 0);
     for (const auto &r : kKitWeightToPower) Add16(weights, r[0]), Add16(weights, r[1]);

@@ -9,6 +9,7 @@
 #include "f/item.h"
 #include "f/move_table.h"
 #include "f/services.h"
+#include "f/trainer_ai.h"
 
 namespace QZ_NS {
 
@@ -73,6 +74,7 @@ void BattleContext_InitCounters(BattleSystem *sys, BattleContext *ctx) {
 
 void BattleControllerPlayer_InitAI(BattleSystem *sys, BattleContext *ctx) {
   std::memset(&ctx->ai, 0, BATTLE_AI_CLEARED_BYTES);
+  ctx->ai.script = gTrainerAITable;
   const u32 type = BattleSystem_GetBattleType(sys);
   if ((type & BT_TRAINER) && !(type & BATTLE_AI_NO_ITEMS)) {
     for (u32 b = 1; b < BATTLERS_MAX; b += 2) {
