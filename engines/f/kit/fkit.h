@@ -289,6 +289,9 @@ inline uint32_t KitItemPocket(uint32_t item) {
 constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
 constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
 constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
+// The trainer AI: the plain trainer's AI flags (the kit's scripts 0-2)
+// and its lead's Fire move, super effective on the player's Grass lead.
+constexpr uint32_t kKitAIFlags = 0x7, kKitFireMove = 7, kKitFireMoveType = 10;
 // The score flag 0 adds to a super-effective move, flag 1 takes off a move
 // that does nothing, flag 2 adds to a move with power (through a call),
 // and the effects flag 1 also marks down (a table).
@@ -336,7 +339,9 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     t.items[0] = 26, t.items[1] = 27, t.param8 = 0x11223344, t.param2 = 9;
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
-  case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitPlainTrainer:
+    t.partyType = 1, t.trainerClass = 0, t.partySize = 2, t.param8 = kKitAIFlags;
+    break;
   case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
@@ -350,7 +355,8 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {128, 14, (uint16_t)kSpeciesMale, 0, {5, 0, 0, 0}, 0},
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
-  case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitPlainTrainer:
+    return {{10, 5, (uint16_t)kSpeciesMixed, 0, {10, kKitFireMove}}, {20, 6, (uint16_t)kSpeciesMale, 0, {10}}};
   case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }

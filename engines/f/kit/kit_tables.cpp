@@ -449,6 +449,7 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   moves[0] = romfix::Noise(kSeed + 2, 64);
   moves[2] = romfix::Noise(kSeed + 3, 100);
   for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
+  moves[kKitFireMove] = Script().Op("GoToEffectScript").Op("End").Bytes();
   moves[kKitTwiceStrikingMove] =
       Script().Op("SetMultiHit", {kKitTwiceStrikingHits, 0}).Op("GoToEffectScript").Op("End").Bytes();
   // The move's own effect on its target, kind 1, whatever the stage was.
