@@ -121,6 +121,7 @@ set(F_SOURCES
   src/battle/trainer_ai.cpp
   src/battle/ai_script.cpp
   src/battle/ai_damage.cpp
+  src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
   src/battle/battle_io.cpp

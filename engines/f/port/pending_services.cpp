@@ -725,9 +725,11 @@ void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAck
 static bool LeastAnswerQueued(BattlerData *data) { return gLeastBattleAnswerCount[data->battler & 3] != 0; }
 // A battler the AI drives whose answer no case queued.
 static bool LeastAIAnswers(BattlerData *data) { return BattlerData_GetBootState(data) == 1 && !LeastAnswerQueued(data); }
-// Stands in for BtlIOCmd_SetCommandSelection: Fight, unless a case queued
-// another answer.
-void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
+// Stands in for BtlIOCmd_SetCommandSelection: the AI's command for its
+// battlers, else Fight, unless a case queued another answer.
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) {
+  LeastAnswer(sys, data, LeastAIAnswers(data) ? TrainerAI_PickCommand(sys, data->battler & 3) : 1);
+}
 // Stands in for BtlIOCmd_ShowMoveSelectMenu: the AI's slot where it
 // chooses (trainer and roamer battles, its partners); a slot of 255 asks
 // again on the next frame. Otherwise the first slot with PP.
@@ -764,15 +766,30 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   }
   LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
-// Stands in for BtlIOCmd_ShowBagMenu: cancelled.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
-// Stands in for BtlIOCmd_ShowPartyMenu: the first able member not in battle.
+// Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
+// AI chose (the controller reads it from the AI); others cancel.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255); }
+// Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
+// the AI chose, else the one it sends in after a faint, else the first
+// with HP shown by neither battler of the side; otherwise the first able
+// member not in battle.
 void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
   const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
+  const BattleContext *ctx = sys->battleCtx;
   u32 answer = 255;
+  if (LeastAIAnswers(data)) {
+    u32 slot = BattleAI_SwitchedSlot(sys, b);
+    if (slot == BATTLE_NO_SLOT) slot = BattleAI_PostKOSwitchIn(sys, b);
+    const u32 partner = BattleSystem_GetPartner(sys, b) & 3;
+    for (u32 i = 0; i < n && slot == BATTLE_NO_SLOT; i++)
+      if (i != ctx->partySlot[b] && i != ctx->partySlot[partner] &&
+          Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+        slot = i;
+    LeastAnswer(sys, data, slot == BATTLE_NO_SLOT ? 255 : slot + 1);
+    return;
+  }
   for (u32 i = 0; i < n && answer == 255; i++)
-    if (i != sys->battleCtx->partySlot[b] &&
-        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+    if (i != ctx->partySlot[b] && Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
       answer = i + 1;
   LeastAnswer(sys, data, answer);
 }
