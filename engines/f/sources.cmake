@@ -121,6 +121,10 @@ set(F_SOURCES
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
+  src/battle/trainer_ai.cpp
+  src/battle/ai_script.cpp
+  src/battle/ai_damage.cpp
+  src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
   src/battle/battle_io.cpp

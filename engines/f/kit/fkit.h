@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/ai_script_writer.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fsavefix.h"
@@ -283,6 +284,53 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
 // two; trainer 7 of class 72 (whose battles open with the lower-level
 // grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+// The trainer AI: the plain trainer's AI flags (the kit's scripts 0-2),
+// its potion (item 17 restores 20 HP) and its lead's Fire move, super
+// effective on the player's Grass lead.
+constexpr uint32_t kKitAIFlags = 0x7, kKitPotion = 17, kKitPotionHP = 20, kKitFireMove = 7, kKitFireMoveType = 10;
+// The score flag 0 adds to a super-effective move, flag 1 takes off a move
+// that does nothing, flag 2 adds to a move with power (through a call),
+// and the effects flag 1 also marks down (a table).
+constexpr int32_t kKitAISuperEffectiveBonus = 10, kKitAINoEffectMalus = -10, kKitAIPowerBonus = 1,
+                  kKitAIWeakEffectMalus = -2;
+constexpr uint32_t kKitAIWeakEffects[2] = {9, 28};
+// The AI's effect lists and weight table: effects it estimates whatever
+// their power, effects it never estimates, and the weight bounds.
+constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
+constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
+constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
+// The kit's AI scripts for flags 0-2.
+inline romfix::AIScriptWriter KitAIScripts() {
+  romfix::AIScriptWriter w;
+  w.Flag(0)
+      .Op("IfMoveEffectivenessEquals", {80, "se"})
+      .Op("IfMoveEffectivenessEquals", {160, "se"})
+      .Op("PopOrEnd")
+      .Label("se")
+      .Op("AddToMoveScore", {kKitAISuperEffectiveBonus})
+      .Op("PopOrEnd");
+  w.Flag(1)
+      .Op("IfMoveEffectivenessEquals", {0, "none"})
+      .Op("LoadCurrentMoveEffect")
+      .Op("IfLoadedInTable", {"weak", "weak effect"})
+      .Op("PopOrEnd")
+      .Label("none")
+      .Op("AddToMoveScore", {kKitAINoEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak effect")
+      .Op("AddToMoveScore", {kKitAIWeakEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak")
+      .List({kKitAIWeakEffects[0], kKitAIWeakEffects[1]});
+  w.Flag(2).Op("PushAndGoTo", {"power"}).Op("PopOrEnd");
+  w.Label("power")
+      .Op("LoadMovePower")
+      .Op("IfLoadedEqualTo", {0, "back"})
+      .Op("AddToMoveScore", {kKitAIPowerBonus})
+      .Label("back")
+      .Op("PopOrEnd");
+  return w;
+}
 constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;
@@ -292,7 +340,9 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     t.items[0] = 26, t.items[1] = 27, t.param8 = 0x11223344, t.param2 = 9;
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
-  case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitPlainTrainer:
+    t.partyType = 1, t.trainerClass = 0, t.partySize = 2, t.items[0] = kKitPotion, t.param8 = kKitAIFlags;
+    break;
   case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
@@ -306,7 +356,8 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {128, 14, (uint16_t)kSpeciesMale, 0, {5, 0, 0, 0}, 0},
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
-  case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitPlainTrainer:
+    return {{10, 5, (uint16_t)kSpeciesMixed, 0, {10, kKitFireMove}}, {20, 6, (uint16_t)kSpeciesMale, 0, {10}}};
   case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }

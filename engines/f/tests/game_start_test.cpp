@@ -57,6 +57,10 @@
 #include <vector>
 
 #include "f/bag.h"
+#include "f/battle_command_selection.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/trainer_ai.h"
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/berry_patches.h"
@@ -256,6 +260,9 @@ extern u32 gMoves;  // the player's moves the field input let through
 namespace f_field_transition_test {
 extern std::vector<u32> gEffects;  // the battle entry effects started
 }  // namespace f_field_transition_test
+namespace f_battle_start_test {
+extern std::function<void(BattleSystem *, BattleContext *, int)> gAfterEachStep;
+}  // namespace f_battle_start_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -1422,6 +1429,50 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
     EXPECT_TRUE(fs->runningFieldMap);
   }
   EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitTrainerWonVar), 1);
+}
+
+// The kit's trainer battle fought through the main loop: the trainer's
+// creature, at 60 of 100 HP from the battle's first step, has its trainer
+// use the potion in the first turn (the trainer's item spent), then
+// chooses its Fire move, the one super effective on the player's Grass
+// lead, by the kit's AI scripts.
+TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
+  for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  struct Turn {
+    u32 state, move, item;
+  };
+  std::vector<Turn> turns;
+  u32 itemsLeft = 99;
+  bool wounded = false;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP) {
+      wounded = true;
+      ctx->battlers[1].curHP = 60, ctx->battlers[1].maxHP = 100;
+    }
+    // Each turn's choices, once made.
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0]});
+    itemsLeft = ctx->ai.trainerItems[0][0];
+    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+  };
+  gFieldLeastBattleResult = BR_RUNNING;
+  ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  f_battle_start_test::gAfterEachStep = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].state, (u32)BCS_ITEM_COMMAND);
+  EXPECT_EQ(turns[0].item, fkit::kKitPotion);
+  EXPECT_EQ(itemsLeft, 0u) << "the potion is spent";
+  EXPECT_EQ(turns[1].state, (u32)BCS_FIGHT_COMMAND);
+  EXPECT_EQ(turns[1].move, fkit::kKitFireMove);
 }
 
 // The kit's warp script through the main loop: the exit location saved
