@@ -334,6 +334,8 @@ qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_c
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
 # The saved treat case through the case's record, its filters and throwing treats away.
 qz_fuzz_row(engines/f f_treat_case fuzz/treat_case_fuzz.cpp fuzz/f_treat_case INCLUDE_DIRS kit)
+# A saved mail as the mail viewer reads it: its writer, icons and sentences.
+qz_fuzz_row(engines/f f_mail_viewer fuzz/mail_viewer_fuzz.cpp fuzz/f_mail_viewer INCLUDE_DIRS kit)
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)

@@ -44,6 +44,9 @@ set(F_SOURCES
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp
+  src/application/options/options_menu.cpp
+  src/application/mail_viewer/mail_viewer.cpp
+  src/application/mail/mail_app.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
@@ -118,6 +121,10 @@ set(F_SOURCES
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
+  src/battle/trainer_ai.cpp
+  src/battle/ai_script.cpp
+  src/battle/ai_damage.cpp
+  src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
   src/battle/battle_io.cpp
@@ -495,6 +502,7 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch/vosktch_unavailable_screen.cpp
   src/vosktch_app/alarm_clock/alarm_clock.cpp
   src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp
@@ -506,6 +514,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/calendar/calendar.cpp
+  src/vosktch_app/calendar/calendar_graphics.cpp
   src/vosktch_app/coin_toss/coin_toss.cpp
   src/vosktch_app/coin_toss/coin_toss_graphics.cpp
   src/vosktch_app/color_changer/color_changer.cpp
@@ -520,6 +530,10 @@ set(F_SOURCES
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer_graphics.cpp
+  src/vosktch_app/link_searcher/link_searcher.cpp
+  src/vosktch_app/link_searcher/link_searcher_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/matchup_checker/matchup_checker.cpp

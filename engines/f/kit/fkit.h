@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/ai_script_writer.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fsavefix.h"
@@ -283,6 +284,53 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
 // two; trainer 7 of class 72 (whose battles open with the lower-level
 // grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+// The trainer AI: the plain trainer's AI flags (the kit's scripts 0-2),
+// its potion (item 17 restores 20 HP) and its lead's Fire move, super
+// effective on the player's Grass lead.
+constexpr uint32_t kKitAIFlags = 0x7, kKitPotion = 17, kKitPotionHP = 20, kKitFireMove = 7, kKitFireMoveType = 10;
+// The score flag 0 adds to a super-effective move, flag 1 takes off a move
+// that does nothing, flag 2 adds to a move with power (through a call),
+// and the effects flag 1 also marks down (a table).
+constexpr int32_t kKitAISuperEffectiveBonus = 10, kKitAINoEffectMalus = -10, kKitAIPowerBonus = 1,
+                  kKitAIWeakEffectMalus = -2;
+constexpr uint32_t kKitAIWeakEffects[2] = {9, 28};
+// The AI's effect lists and weight table: effects it estimates whatever
+// their power, effects it never estimates, and the weight bounds.
+constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
+constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
+constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
+// The kit's AI scripts for flags 0-2.
+inline romfix::AIScriptWriter KitAIScripts() {
+  romfix::AIScriptWriter w;
+  w.Flag(0)
+      .Op("IfMoveEffectivenessEquals", {80, "se"})
+      .Op("IfMoveEffectivenessEquals", {160, "se"})
+      .Op("PopOrEnd")
+      .Label("se")
+      .Op("AddToMoveScore", {kKitAISuperEffectiveBonus})
+      .Op("PopOrEnd");
+  w.Flag(1)
+      .Op("IfMoveEffectivenessEquals", {0, "none"})
+      .Op("LoadCurrentMoveEffect")
+      .Op("IfLoadedInTable", {"weak", "weak effect"})
+      .Op("PopOrEnd")
+      .Label("none")
+      .Op("AddToMoveScore", {kKitAINoEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak effect")
+      .Op("AddToMoveScore", {kKitAIWeakEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak")
+      .List({kKitAIWeakEffects[0], kKitAIWeakEffects[1]});
+  w.Flag(2).Op("PushAndGoTo", {"power"}).Op("PopOrEnd");
+  w.Label("power")
+      .Op("LoadMovePower")
+      .Op("IfLoadedEqualTo", {0, "back"})
+      .Op("AddToMoveScore", {kKitAIPowerBonus})
+      .Label("back")
+      .Op("PopOrEnd");
+  return w;
+}
 constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;
@@ -292,7 +340,9 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     t.items[0] = 26, t.items[1] = 27, t.param8 = 0x11223344, t.param2 = 9;
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
-  case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitPlainTrainer:
+    t.partyType = 1, t.trainerClass = 0, t.partySize = 2, t.items[0] = kKitPotion, t.param8 = kKitAIFlags;
+    break;
   case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
@@ -306,7 +356,8 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {128, 14, (uint16_t)kSpeciesMale, 0, {5, 0, 0, 0}, 0},
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
-  case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitPlainTrainer:
+    return {{10, 5, (uint16_t)kSpeciesMixed, 0, {10, kKitFireMove}}, {20, 6, (uint16_t)kSpeciesMale, 0, {10}}};
   case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }
@@ -1115,6 +1166,26 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
   return (uint16_t)(frame << 12 | row << 5 | column);
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
+// The options menu: its message bank (title 0, labels from 1, descriptions
+// from 8, the choices from 15 in entry order, the question 49), its
+// graphics archive and each entry's choice count.
+constexpr uint32_t kOptionsBank = 220, kOptionsArchive = 73, kOptionsFirstLabel = 1, kOptionsFirstDescription = 8,
+                   kOptionsFirstChoice = 15, kOptionsQuestion = 49;
+constexpr uint32_t kOptionsChoiceCounts[7] = {3, 2, 2, 2, 3, 20, 1};
+void AddOptionsMenuTables(std::vector<Table> *tables);
+void AddOptionsMenuFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The mail viewer: its message bank, its stationery archive with the
+// buttons' screen, each design's 64 colours (colour c of design t is
+// 0x1000 * (c / 16) + 0x20 * t + c % 16) and the entry its screen repeats.
+constexpr uint32_t kMailViewerBank = 409, kMailArchive = 79, kMailButtonsMember = 36;
+inline std::vector<uint16_t> KitMailPalette(uint32_t type) {
+  std::vector<uint16_t> c(64);
+  for (uint32_t i = 0; i < 64; i++) c[i] = (uint16_t)(0x1000 * (i / 16) + 0x20 * type + i % 16);
+  return c;
+}
+constexpr uint16_t KitMailScreenEntry(uint32_t type) { return (uint16_t)(0x100 + type); }
+void AddMailTables(std::vector<Table> *tables);
+void AddMailFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddPartyMenuTables(std::vector<Table> *tables);
 // The party menu's message bank, its count and the first slot's name
 // (past the messages the menu prints).
@@ -1253,6 +1324,9 @@ constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
 constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
 // The backlight toggle's on (0) and off (1) buttons.
 constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
+// The unavailable screen's picture: every tile of layer 4 this one, under
+// colours KitWatchColour(2000 + i).
+constexpr uint16_t kKitUnavailableTile = 3;
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }
@@ -1481,6 +1555,27 @@ constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
 // buttons {top, bottom, left, right}.
 constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
                                             {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
+// The kitchen timer's start, stop and reset buttons, then its arrows:
+// minutes tens and units up, the same down, seconds tens and units up, the
+// same down {top, bottom, left, right}.
+constexpr uint8_t kKitKitchenTimerButtons[11][4] = {
+    {20, 40, 24, 72},    {20, 40, 80, 128},   {20, 40, 136, 184},  {60, 75, 30, 50},
+    {60, 75, 55, 75},    {120, 135, 30, 50},  {120, 135, 55, 75},  {60, 75, 120, 140},
+    {60, 75, 145, 165},  {120, 135, 120, 140}, {120, 135, 145, 165}};
+// The calendar: the month lengths (February 28), the first tile of each
+// month's number, and the digit tiles of columns 1-6 and of column 0; its
+// 37 places {top, bottom, left, right} are 16 x 16 squares from (32, 40)
+// every 24 pixels, seven to a row.
+constexpr uint8_t kKitCalendarDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr uint16_t KitCalendarMonthTile(uint32_t month) { return (uint16_t)(150 + 4 * (month - 1)); }
+constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
+  return (uint16_t)((firstColumn ? 220 : 200) + digit);
+}
+// The link searcher: each category's link types (the fourth's the kit's
+// own), the message entries of its labels, and its bank's entries.
+constexpr uint8_t kKitLinkTypes[4][8] = {{9, 13, 7, 18, 26}, {10}, {1, 2, 3, 4, 5}, {11, 12}};
+constexpr uint32_t kKitLinkTypeCounts[4] = {5, 1, 5, 2};
+constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7, 8, 9};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

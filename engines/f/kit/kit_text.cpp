@@ -199,6 +199,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts grades = Numbered("GRADE", kKitMoveTesterTexts - 1);
   grades.push_back(Codes(kKitMoveTesterNone));
   banks[456] = romfix::FMessageBank(grades);
+  // The link searcher's: the intro's title, searching, the errors' title,
+  // the two errors, the results' title, the four labels and the intro.
+  banks[kKitLinkSearcherBank] = romfix::FMessageBank(Numbered("LINK", 11));
   // The rankings machine's bank: statistic names, the rank line (rank and
   // name) and the value formats.
   Texts rankings = Numbered("RANK", 40);
@@ -315,6 +318,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddBoxFiles(f, &banks);
   AddEasyChatFiles(f, &banks);
   AddPartyMenuFiles(f);
+  AddOptionsMenuFiles(f, &banks);
+  AddMailFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

@@ -364,6 +364,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     Bytes h(48, 0);
     // Zones A, A2 and B are grid maps; the last zone's map type is past the rows.
     h[0] = (uint8_t)(n == 426 ? 25 : n == kZoneA || n == kZoneA2 || n == kZoneB ? 0 : n % 3);
+    h[2] = (uint8_t)(n == kZoneA2 ? 1 : 0);  // A2 is out of doors
     h[4] = (uint8_t)(n == 100 ? 0 : n == 101 ? 175 : n % 7), h[5] = 0;
     for (uint32_t s = 0; s < 4; s++) {
       const uint32_t bgm = n == 40 ? 1033 : 1000 + n;
@@ -372,7 +373,7 @@ void ZoneFiles(std::vector<romfix::File> &f) {
     h[24] = (uint8_t)(n == 60 ? 214 : 0);
     const uint32_t place = (n == 5 ? 112 : n % 200) | (n % 5) << 16;
     romfix::Put32(h, 26, place);
-    h[30] = 0, h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
+    h[30] = (uint8_t)(n == kZoneB ? 1 : n == 9 ? 7 : 0), h[31] = (uint8_t)(n == 5 ? (1 << 2 | 1 << 5) : 0);  // cycling, flying away
     const uint16_t bound = n == 0 ? 0 : n == kZoneA || n == kZoneA2 ? 1 : 0xFFFF;
     h[32] = (uint8_t)bound, h[33] = (uint8_t)(bound >> 8);
     if (n == 5) romfix::Put32(h, 36, 10), romfix::Put32(h, 40, 2), romfix::Put32(h, 44, 20);

@@ -238,6 +238,25 @@ void FieldTables(std::vector<Table> &t) {
   for (uint32_t i = 0; i < 3; i++) rocks[2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 20, 4}[i], rocks[2 * i + 1] = 0;
   for (uint32_t i = 0; i < 3; i++) rocks[6 + 2 * i] = (uint8_t)std::array<uint16_t, 3>{7, 21, 31}[i], rocks[7 + 2 * i] = 0;
   t.push_back({"field_actor_RELOADABLE_STRENGTH_ROCKS", "u16", rocks});
+  Bytes exits, entrances;
+  for (uint32_t from = 0; from < 6; from++)
+    for (uint32_t to = 0; to < 6; to++) Put32(exits, KitExitTransition(from, to)), Put32(entrances, KitEntranceTransition(from, to));
+  t.push_back({"field_transition_TRANSITION_TABLE", "u32", exits});
+  t.push_back({"field_transition_TRANSITION_TABLE_2", "u32", entrances});
+  Bytes ramps;
+  for (int32_t v : {16, -16, 16, -16}) Put32(ramps, (uint32_t)v);
+  t.push_back({"season_banner_BANNER_RAMPS", "s32", ramps});
+  // The lone banner: banks A and B for the main backgrounds, mode 1 with
+  // the 2D main screen, background 3 a 256 x 256 text layer.
+  Bytes alone;
+  for (uint32_t v : {3u, 0u, 4u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) Put32(alone, v);
+  for (uint32_t v : {1u, 0u, 0u, 0u}) Put32(alone, v);
+  for (uint32_t v : {0u, 0u, 0x800u, 0u}) Put32(alone, v);
+  for (uint8_t v : {1, 0, 31, 2}) alone.push_back(v);
+  Put32(alone, 0x8000);
+  for (uint8_t v : {0, 0, 0, 0}) alone.push_back(v);
+  Put32(alone, 0);
+  t.push_back({"season_banner_STANDALONE_SETUP", "u32", alone});
   Bytes uphill3, uphill2;
   for (uint32_t v : {0x6000u, 0x5000u, 0x5000u}) Put32(uphill3, v);
   for (uint32_t v : {0x9000u, 0x7000u}) Put32(uphill2, v);
@@ -325,6 +344,14 @@ static Bytes Animated(Bytes r) {
 }
 
 void FieldFiles(std::vector<romfix::File> &f) {
+  // The season banners: palette, characters and screen of each season.
+  std::vector<Bytes> banners;
+  for (uint16_t season = 0; season < 4; season++) {
+    banners.push_back(romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, (uint16_t)(0x1000 + season)))}));
+    banners.push_back(romfix::G2dFile({romfix::G2dChar(1, 2, 3, romfix::PatternTiles(2, season))}));
+    banners.push_back(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  }
+  f.push_back({romfix::ArchivePath(kSeasonBannerArchive), romfix::Varc(banners)});
   std::vector<Bytes> matrices;
   for (uint32_t m = 0; m < 7; m++) matrices.push_back(KitMatrixFile(m));
   Bytes table;
@@ -343,7 +370,7 @@ void FieldFiles(std::vector<romfix::File> &f) {
   for (uint32_t id = 0; id < 37; id++)
     blocks.push_back(id < 4 || id == 10 || id == 11 || id == 20 || id >= 30 ? Block(id) : Bytes{});
   f.push_back({romfix::ArchivePath(kMapBlockArchive), romfix::Varc(blocks)});
-  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture)})});
+  f.push_back({romfix::ArchivePath(kMapTextureArchive), romfix::Varc({KitG3dMember(kG3dTexture), KitG3dMember(kG3dTexture)})});
   Bytes defaults = romfix::CameraDefaultsRecord(kCameraFollow), fixed = romfix::CameraDefaultsRecord(kCameraFixed);
   defaults.insert(defaults.end(), fixed.begin(), fixed.end());
   f.push_back({romfix::ArchivePath(kCameraDefaultsArchive), romfix::Varc({defaults})});

@@ -148,7 +148,7 @@ constexpr const char *kUnits[] = {"main", "heap", "assert", "tcb",    "proc", "o
                                   "bitmap", "bmpwin", "debug_print", "save_blocks", "save_control", "play_time", "field_status", "game_system", "game_event",
                                   "game_data", "actor_save", "field_events", "vm", "personal", "move_data",
                                   "vsk_create", "vsk_moves", "party", "box_save", "player_info", "halox_save", "trainer_data", "zone_data",
-                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color"};
+                                  "voskzuv_savedata", "qms_data", "font", "print_queue", "text_speed", "wordset", "key_cursor", "qms_draw", "fieldmap_ctrl", "map_matrix", "field_chunk_accessor", "field_g3d_mapper", "field_g3d", "field_camera", "field_scene_area", "field_camera_task", "entrance_camera", "field_actor", "field_actor_grid", "map_tile", "actor_terrain_effect", "field_acmd_tcb", "field_billboard_actor", "fld_act_mat_color", "field_transition", "season_banner", "place_name"};
 // The shared forest's weather rows: zone 289 + i with flag 2000 + i.
 void WeatherTables(std::vector<Table> &t);
 std::string KitUnitFileName(const std::string &unit);
@@ -223,6 +223,7 @@ void TrainerFiles(std::vector<romfix::File> &f);
 // 10 -> 11 and 12 -> 13; rail zones 20-30, zone 20 rail 3; zone 30 camera 2,
 // zone 0 camera 1.
 // Zone 0 has camera boundary set 0, zones A and A2 set 1, the others none.
+// Zone A2 is in area 1, out of doors; the others in area 0.
 void ZoneTables(std::vector<Table> &t);
 void ZoneFiles(std::vector<romfix::File> &f);
 
@@ -273,7 +274,7 @@ constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceE
 // 20 and 30-36 like block 0. The height tables: slope rows 0 (0, 4096, 0),
 // 1 (0, 2896, 2896), 2 (2896, 2896, 0), 9 (0, 4096, 0) and the rest level;
 // offsets n * -8.0 for n < 8, 0 after.
-// Archive 14, the map textures: set 0 is archive 8's texture.
+// Archive 14, the map textures: sets 0 and 1 are archive 8's texture.
 // The zone gimmick table: {u32 zone, u16 gimmick, u16 unused} rows; zone
 // A's gimmick is kKitZoneGimmick.
 constexpr uint32_t kZoneGimmickArchive = 101, kKitZoneGimmick = 5;
@@ -324,6 +325,15 @@ constexpr uint32_t kTileWall = 0x00010000, kTileLedgeDown = 0x00010000 | 117,
 // The saved game's person wears this code.
 constexpr uint16_t kSavedPersonCode = 5;
 constexpr uint16_t kFootstepGrass = 1352, kFootstepFloor = 1353, kFootstepClassFirst = 1360;
+// The zone transitions (rows: the group of the zone left): out by
+// (from + 2 to) % 10, in by (3 from + to) % 10. Zone B is in group 1, zone
+// 9 names group 7, past the tables; the others group 0.
+constexpr uint32_t KitExitTransition(uint32_t from, uint32_t to) { return (from + 2 * to) % 10; }
+constexpr uint32_t KitEntranceTransition(uint32_t from, uint32_t to) { return (3 * from + to) % 10; }
+// The season banners (archive 151): season s's palette of 16 colours
+// 0x1000 + s, two pattern tiles of seed s and a 32 x 24 screen of tile 1.
+// The ramps take brightness from -16 to 0 and back (factors 16, offsets -16).
+constexpr uint32_t kSeasonBannerArchive = 151;
 void FieldTables(std::vector<Table> &t);
 Bytes KitMoveCodeDirSets();
 void FieldFiles(std::vector<romfix::File> &f);

@@ -25,6 +25,10 @@
 #include "m1/field_actor_movecode.h"
 #include "m1/field_player_grid.h"
 #include "m1/field_task.h"
+#include "m1/event_mapchange.h"
+#include "m1/event_work.h"
+#include "m1/field_seamless.h"
+#include "m1/field_transition.h"
 #include "m1/field_g3d_mapper.h"
 #include "m1/fieldmap.h"
 #include "m1/field_map_control.h"
@@ -225,10 +229,94 @@ GameEvent *EventGameClear_GiveMonotypeMedals(GSYS *gsys, GameSysProcData *param)
 void LoadFieldGlueOverlay(void) {}
 // Stands in for UnloadFieldGlueOverlay: no glue overlay.
 void UnloadFieldGlueOverlay(void) {}
-// Stands in for CallFieldMapEntranceOutTransitionDefault: no transition.
-GameEvent *CallFieldMapEntranceOutTransitionDefault(GSYS *, void *, u32, u32) { return nullptr; }
-// Stands in for CallFieldMapEntranceInTransition: no transition.
-GameEvent *CallFieldMapEntranceInTransition(GSYS *, void *, u32, u32, u32, u32, u32) { return nullptr; }
+// Stands in for EffectEncount_SetEffectPaused: no encounter effects.
+void EffectEncount_SetEffectPaused(void *, BOOL) {}
+// Stands in for ZoneChange_OnFly: no zone-change bookkeeping.
+void ZoneChange_OnFly(GameData *, u32) {}
+// Stands in for ZoneChange_OnEscape: no zone-change bookkeeping.
+void ZoneChange_OnEscape(GameData *, u32) {}
+// Stands in for ZoneChange_OnTeleport: no zone-change bookkeeping.
+void ZoneChange_OnTeleport(GameData *, u32) {}
+// Stands in for Intrude_OnZoneChange: no intrude session.
+void Intrude_OnZoneChange(GameCommSys *) {}
+// Stands in for GetWarpTransitionType: no warps; no animation.
+u32 GetWarpTransitionType(const void *) { return 0; }
+// Stands in for IsWarpDestId256: no warps.
+BOOL IsWarpDestId256(const void *) { return FALSE; }
+// Stands in for SetupWarpParamByWarp: no warps; the location stays as it is.
+void SetupWarpParamByWarp(const void *, ZoneSpawnInfo *, u16) {}
+// Stands in for EventWarpSequence_CreateOut: no warp animation; the zones' way out.
+GameEvent *EventWarpSequence_CreateOut(WarpSequenceParams *p) {
+  return CallFieldMapEntranceOutTransitionDefault(p->gsys, p->field, p->seasonBanner ? 0 : p->outType, 0);
+}
+// Stands in for EventWarpSequence_CreateIn: no warp animation; the zones' way in, or the banners of a new season.
+GameEvent *EventWarpSequence_CreateIn(WarpSequenceParams *p) {
+  return p->seasonBanner ? CallFieldMapEntranceInTransition(p->gsys, p->field, 3, 0, 0, p->nextSeason, p->newSeason)
+                         : CallFieldMapEntranceInTransition(p->gsys, p->field, p->inType, 0, 1, 0, 0);
+}
+// Stands in for CallEventPrepareResidentActorsForZoneChange: no following actors to stop.
+GameEvent *CallEventPrepareResidentActorsForZoneChange(GSYS *, Field *) { return nullptr; }
+// Stands in for EventQuicksandDrawIn_Create: no sand effect; ends at once.
+GameEvent *EventQuicksandDrawIn_Create(GameEvent *, GSYS *, Field *, const VEC_Vec *) { return nullptr; }
+// Stands in for EventQuicksandArrive_Create: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventDig_CreateRisingSpin: no spin; ends at once.
+GameEvent *EventDig_CreateRisingSpin(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventPlayerSpinDown_Create: no spin; ends at once.
+GameEvent *EventPlayerSpinDown_Create(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EncountSystem_CancelPhenomenon: no encounter system.
+void EncountSystem_CancelPhenomenon(void *) {}
+// Stands in for IsEncountDataLoaded: the zones have no encounter tables to wait for.
+BOOL IsEncountDataLoaded(void *) { return TRUE; }
+// Stands in for EventData_LoadEncData: no encounter tables.
+void EventData_LoadEncData(void *, u16, u32) {}
+// Stands in for EventData_LoadEntities: the zone has no entities.
+void EventData_LoadEntities(void *, u16) {}
+// Stands in for ZoneChange_OnSeamless: no roaming creatures; the swap's event flag cleared.
+void ZoneChange_OnSeamless(GameData *gd, Field *) { EventWork_FlagReset(GameData_GetEventWork(gd), FLAG_SWAP_CLEARED); }
+// Stands in for FieldFogCtrl_Reset: no fog controller.
+void FieldFogCtrl_Reset(FieldFogCtrl *) {}
+// Stands in for FieldFogCtrl_RequestLoad: no fog controller.
+void FieldFogCtrl_RequestLoad(FieldFogCtrl *, u32, u32, u32) {}
+// Stands in for FieldWeather_RequestChange: no weather system; nothing started.
+BOOL FieldWeather_RequestChange(FieldWeather *, u32) { return FALSE; }
+// Stands in for EventEscapeRope_Create: no rope effect; ends at once.
+GameEvent *EventEscapeRope_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventDig_Create: no dig effect; ends at once.
+GameEvent *EventDig_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoom: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoom(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoomAlt: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoomAlt(GameEvent *, GSYS *, Field *, u32, u32, u32) { return nullptr; }
+// Stands in for EventTeleportEffect_Create: no teleport effect; ends at once.
+GameEvent *EventTeleportEffect_Create(GameEvent *, GSYS *, Field *, u32) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateSpinZoomSmoke: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateSpinZoomSmoke(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for EventQuicksandArrive_CreateMoveAnime: no arrival effect; ends at once.
+GameEvent *EventQuicksandArrive_CreateMoveAnime(GameEvent *, GSYS *, Field *) { return nullptr; }
+// Stands in for GetRespawnZoneMainZone: no respawn table; zone 0.
+u16 GetRespawnZoneMainZone(u32) { return 0; }
+// Stands in for SetupTeleportZoneChange: no respawn table; zone 0's fly position, facing up.
+void SetupTeleportZoneChange(u32 index, ZoneSpawnInfo *out) {
+  LoadZoneSpawnInfoCheckRail(out, GetRespawnZoneMainZone(index));
+  out->direction = 1;
+}
+// Stands in for ZoneChange_OnBlackout: no zone-change bookkeeping.
+void ZoneChange_OnBlackout(GameData *, u32) {}
+// Stands in for UnionRoom_BootComm: no link room communication.
+void UnionRoom_BootComm(GSYS *) {}
+// Stands in for QJL_WipeSet: no wipe; the screens stay as the fade left them.
+void QJL_WipeSet(u32, u32, u32, u32, u32, u32, HeapID) {}
+// Stands in for QJL_WipeIsFinished: every wipe is done at once.
+BOOL QJL_WipeIsFinished(void) { return TRUE; }
+// Stands in for setBuildingEnterVBlankCallback: no zoom of the captured picture.
+void setBuildingEnterVBlankCallback(void) {}
+// Stands in for resetBuildingEnterVBlankCallback: no callback to remove.
+void resetBuildingEnterVBlankCallback(void) {}
+// Stands in for MsgBGPrinter_IsSetupDone: no printer to wait for.
+BOOL MsgBGPrinter_IsSetupDone(void *) { return TRUE; }
+// Stands in for MsgBGPrinter_LoadWindowGraphicsStep: no printer's windows.
+void MsgBGPrinter_LoadWindowGraphicsStep(void *, u32) {}
 // Stands in for EventSave_Callback: the save event, done at once.
 int EventSave_Callback(GameEvent *, int *, void *) { return 1; }
 // Stands in for EventData_Create: no zone events.

@@ -3,8 +3,11 @@
 // move him through the grid controller: a turn before a walk, walks of 8
 // frames, a dash of 4 with the running shoes and B, a bump against a wall,
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
+// Further on: the season banner the field opens under, the zone swap at a
+// cell border, and the map changes with their ways out and in.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,14 @@
 #include "m1/game_entry.h"
 #include "m1/event_work.h"
 #include "m1/field_status.h"
+#include "m1/field_transition.h"
+#include "m1/fade.h"
+#include "m1/season_banner.h"
+#include "m1/event_mapchange.h"
+#include "m1/place_name.h"
+#include "m1/field_seamless.h"
+#include "m1/field_snd.h"
+#include "m1/heap.h"
 #include "m1/ev_time.h"
 #include "m1/player_info.h"
 #include "os/os_system.h"
@@ -647,6 +658,416 @@ TEST_F(PlayerWalk, TheZoneLoadSetsTheFlashPermissionFromTheZoneAndTheSavedFlash)
     EXPECT_EQ(FieldStatus_GetFlashPerms(GameData_GetFieldStatus(GSYS_GetGameData(gGsys))), c.perms);
     RestoreMachine();
   }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The zone pair's ways out and in read the kit's tables by each zone's
+// group (A 0, B 1, zone 9's group 7 reads 0), and the dispatchers make the
+// event of each type; the player faces left, so type 9 wipes leftward.
+TEST_F(PlayerWalk, ZonePairsAndTypesPickTheirWaysOutAndIn) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  Field *field = player_->field;
+  struct Pair {
+    u16 from, to;
+    u32 out, in;
+  } pairs[] = {
+      {m1kit::kZoneA, m1kit::kZoneB, m1kit::KitExitTransition(0, 1), m1kit::KitEntranceTransition(0, 1)},
+      {m1kit::kZoneB, m1kit::kZoneA, m1kit::KitExitTransition(1, 0), m1kit::KitEntranceTransition(1, 0)},
+      {9, m1kit::kZoneB, m1kit::KitExitTransition(0, 1), m1kit::KitEntranceTransition(0, 1)},
+      {m1kit::kZoneA, m1kit::kZoneA2, 0, 0},
+  };
+  for (const Pair &p : pairs) {
+    EXPECT_EQ(GetOutTransitionTypeBetweenZones(p.from, p.to), p.out) << p.from << " to " << p.to;
+    EXPECT_EQ(GetInTransitionTypeBetweenZones(p.from, p.to), p.in) << p.from << " to " << p.to;
+  }
+  // What each type's event is: its type as made, the fade kind, the wipe pattern.
+  struct Way {
+    u32 type;
+    bool in;
+    u32 madeType, fadeKind, pattern;
+  } ways[] = {
+      {0, false, 0, 3, 0},  {1, false, 1, 12, 0}, {3, false, 3, 3, 0},   {4, false, 4, 2, 8},
+      {5, false, 5, 2, 2},  {6, false, 6, 2, 4},  {7, false, 7, 2, 10},  {8, false, 8, 2, 6},
+      {9, false, 7, 2, 10}, {2, false, 2, 2, 0},  {12, false, 2, 2, 0},  {0, true, 0, 3, 0},
+      {1, true, 1, 12, 0},  {3, true, 3, 2, 0},   {5, true, 5, 2, 3},    {6, true, 6, 2, 5},
+      {7, true, 7, 2, 7},   {8, true, 8, 2, 11},  {9, true, 7, 2, 7},    {2, true, 2, 2, 0},
+      {4, true, 2, 2, 0},   {12, true, 2, 2, 0},
+  };
+  for (const Way &w : ways) {
+    SCOPED_TRACE(testing::Message() << (w.in ? "in " : "out ") << w.type);
+    GameEvent *event = w.in ? CallFieldMapEntranceInTransition(gGsys, field, w.type, 0, 0, 1, 1)
+                            : CallFieldMapEntranceOutTransitionDefault(gGsys, field, w.type, 0);
+    ASSERT_NE(event, nullptr);
+    const auto *work = (const GameTransitionWork *)GameEvent_GetData(event);
+    EXPECT_EQ(work->type, w.madeType);
+    EXPECT_EQ(work->fadeKind, w.fadeKind);
+    EXPECT_EQ(work->pattern, w.pattern);
+    GameEvent_Free(event);
+  }
+}
+
+// A fade ends on its second call once the fade is done, or at once with
+// the skip-wait flag, even while the screens still darken.
+TEST_F(PlayerWalk, AFadeWaitsForTheScreensUnlessToldNotTo) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  for (u32 skip : {0u, 1u}) {
+    SCOPED_TRACE(skip);
+    GameEvent *event = EventGameTransition_CreateFadeOutEvent(gGsys, player_->field, WAY_FADE, skip);
+    EXPECT_EQ(GameEvent_RunCallback(event), GAME_EVENT_CONTINUE);
+    EXPECT_TRUE(QJL_FadeIsRunning());
+    EXPECT_EQ(GameEvent_RunCallback(event), skip ? GAME_EVENT_FINISHED : GAME_EVENT_CONTINUE);
+    GameEvent_Free(event);
+    QJL_FadeFlush();
+  }
+}
+
+// The continued field comes up under one banner of the saved season: a
+// frame to set up and one to load, 11 fading in, 61 staying, 21 fading
+// out and the end; A pressed even before the stay cuts the stay to a frame.
+TEST_F(PlayerWalk, TheContinuedFieldOpensUnderOneBannerOfTheSavedSeason) {
+  for (bool pressA : {false, true}) {
+    SCOPED_TRACE(pressA);
+    std::filesystem::copy(m1test::Kit("/game/KXAO"), ".",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    m1test::WriteSavedGame(m1test::SavedGame());
+    m1test::ResetCaught reset;
+    StartUp();
+    PortTest_EntryGameSystem = nullptr;
+    ContinueTheSave();
+    std::vector<std::pair<u32, u32>> calls;  // (state, count) after each of the banner's frames
+    std::map<u32, int> frames;
+    bool overdrawn = false, ended = false;
+    for (int tick = 0; tick < 800 && !ended; tick++) {
+      GSYS *gsys = PortTest_EntryGameSystem;
+      GameEvent *now = gsys ? GSYS_GetNowEvent(gsys) : nullptr;
+      const bool banner = now && now->callback == EventSeasonBanner_Callback;
+      PressKeys(banner && pressA ? 1u : 0u);
+      QJLAppMainLoopPass();
+      if (!(gsys = PortTest_EntryGameSystem)) continue;
+      now = GSYS_GetNowEvent(gsys);
+      if (now && now->callback == EventSeasonBanner_Callback) {
+        const auto *w = (const SeasonBannerWork *)GameEvent_GetData(now);
+        if (calls.empty() || calls.back() != std::make_pair(w->state, w->count)) {
+          calls.push_back({w->state, w->count});
+          frames[w->state]++;
+        }
+        overdrawn |= Field_GetSeasonBannerOverdrawFlag((Field *)GSYS_GetField(gsys)) != 0;
+      } else if (!calls.empty()) {
+        ended = true;
+        EXPECT_FALSE(Field_GetSeasonBannerOverdrawFlag((Field *)GSYS_GetField(gsys)));
+      }
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(overdrawn);
+    const std::map<u32, int> want = {{SEASON_BANNER_SETUP, 1}, {SEASON_BANNER_LOAD, 1},   {SEASON_BANNER_FADE_IN, 11},
+                                     {SEASON_BANNER_STAY, pressA ? 1 : 61}, {SEASON_BANNER_FADE_OUT, 21},
+                                     {SEASON_BANNER_END, 1}};
+    EXPECT_EQ(frames, want);
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// A test event that chains what each step makes, one child a step, as the
+// field's warp check will; each maker runs when its step comes, so it sees
+// the field then open.
+std::vector<std::function<GameEvent *()>> gSteps;
+int RunSteps(GameEvent *event, int *step, void *) {
+  if (*step >= (int)gSteps.size()) return GAME_EVENT_FINISHED;
+  GameEvent_ChainNext(event, gSteps[(size_t)(*step)++]());
+  return GAME_EVENT_CONTINUE;
+}
+Field *NowField() { return (Field *)GSYS_GetField(gGsys); }
+
+// A warp into building B as the warp check will run it: the zone pair's
+// way out (the building capture), the map change (close, zone load, spawn
+// on the warp's target, open) and the way in (the white fade); the player
+// stands on the target facing as asked, and back in A the heaps are as
+// before.
+TEST_F(PlayerWalk, AWarpClosesTheFieldLoadsTheZoneAndSpawnsOnTheTarget) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  const u32 heap = QJL_HeapGetFreeSize(1), events = QJL_HeapGetFreeSize(4);
+  const auto warp = [](u16 from, u16 to, s32 gx, s32 gz, u32 dir) {
+    gSteps = {[from, to] { return CallFieldMapEntranceOutTransitionDefault(gGsys, NowField(), GetOutTransitionTypeBetweenZones(from, to), 0); },
+              [to, gx, gz, dir] {
+                const VEC_Vec at = {gx * kTile, 0, gz * kTile};
+                return EventMapChange_CreateGridDefault(gGsys, NowField(), to, &at, dir);
+              },
+              [from, to] { return CallFieldMapEntranceInTransition(gGsys, NowField(), GetInTransitionTypeBetweenZones(from, to), 0, 1, 0, 0); }};
+    return GameEvent_Create(gGsys, nullptr, RunSteps, 0);
+  };
+  ASSERT_TRUE(RunEvent(warp(m1kit::kZoneA, m1kit::kZoneB, 3, 4, 1)));
+  Field *field = NowField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneB);
+  EXPECT_EQ(Field_GetPlayerStateZoneID(field), m1kit::kZoneB);
+  EXPECT_TRUE(Field_CheckMapLoadFinished(field));
+  EXPECT_FALSE(field->effectRunning) << "the capture's cross-fade is over";
+  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+  EXPECT_EQ(GetGPosX(a), 3);
+  EXPECT_EQ(GetGPosZ(a), 4);
+  EXPECT_EQ(GetActorFaceDir(a), 1) << "facing down";
+  EXPECT_EQ(GSYS_GetPlayerState(gGsys)->zoneId, m1kit::kZoneB);
+  EXPECT_EQ(((PlaceNameDisplay *)Field_GetPlaceName(field))->zone, PLACE_NAME_NONE) << "a plain change names no place";
+  ASSERT_TRUE(RunEvent(warp(m1kit::kZoneB, m1kit::kZoneA, 8, 8, 2)));
+  EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneA);
+  EXPECT_EQ(QJL_HeapGetFreeSize(1), heap);
+  EXPECT_EQ(QJL_HeapGetFreeSize(4), events);
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// The console's clock in April, season 3, against the saved season 2: a
+// warp that may change the season into A2, out of doors, changes it and
+// shows its banner; into building B, or by a fly, it stays.
+class NewSeasonClock : public PlayerWalk {
+ protected:
+  void SetUp() override {
+    PlayerWalk::SetUp();
+    setenv("QZPORT_BENCH_CLOCK", "2027-04-10T12:00:30", 1);
+  }
+  void TearDown() override {
+    unsetenv("QZPORT_BENCH_CLOCK");
+    PlayerWalk::TearDown();
+  }
+};
+
+TEST_F(NewSeasonClock, AWarpOutOfDoorsTakesTheClocksSeasonUnderItsBanner) {
+  struct Case {
+    const char *what;
+    std::function<GameEvent *()> make;
+    u8 season;
+    std::vector<u8> banners;
+  } cases[] = {
+      {"a warp into A2",
+       [] {
+         const VEC_Vec at = {40 * kTile, 0, 10 * kTile};
+         return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneA2, &at, 3, TRUE);
+       },
+       3, {3}},
+      {"a warp into B",
+       [] {
+         const VEC_Vec at = {3 * kTile, 0, 4 * kTile};
+         return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneB, &at, 1, TRUE);
+       },
+       2, {}},
+      {"a fly into A2",
+       [] {
+         ZoneSpawnInfo to;
+         CreateZoneChangeData(&to, m1kit::kZoneA2, 2, 40 * kTile, 0, 10 * kTile);
+         return EventMapChange_CreateForFly(gGsys, NowField(), 0, &to, 2);
+       },
+       2, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+    GSYS_SetNowEvent(gGsys, c.make());
+    std::vector<u8> banners;
+    bool loading = false;  // a frame may be seen twice
+    for (int tick = 0; tick < 800 && GSYS_GetNowEvent(gGsys); tick++) {
+      PressKeys(0);
+      QJLAppMainLoopPass();
+      GameEvent *now = GSYS_GetNowEvent(gGsys);
+      if (now && now->callback == EventSeasonBanner_Callback) {
+        const auto *w = (const SeasonBannerWork *)GameEvent_GetData(now);
+        if (w->state == SEASON_BANNER_LOAD && !loading) banners.push_back(w->shownSeason);
+        loading = w->state == SEASON_BANNER_LOAD;
+      }
+    }
+    ASSERT_EQ(GSYS_GetNowEvent(gGsys), nullptr);
+    EXPECT_EQ(GameData_GetSeason(GSYS_GetGameData(gGsys)), c.season);
+    EXPECT_EQ(banners, c.banners);
+    EXPECT_TRUE(Field_CheckMapLoadFinished(NowField()));
+    RestoreMachine();
+  }
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Down over the ledge, then running east along row 10: at the cell border
+// (tile 32) the zone becomes A2 in place: the same field and map, the
+// player state and the field's zone A2, its music asked, its place name
+// asked for.
+TEST_F(PlayerWalk, RunningAcrossTheCellBorderSwapsTheZoneInPlace) {
+  Field *opened = nullptr;
+  std::vector<u16> zones;
+  const std::vector<Frame> seen = Walk(
+      [&](int) {
+        if (!player_) return 0u;
+        Field *field = player_->field;
+        if (!opened) opened = field;
+        zones.push_back(Field_GetPlayerStateZoneID(field));
+        return GetGPosZ(FieldPlayer_GetActor(player_)) < 10 ? (u32)PAD_KEY_DOWN : (u32)(PAD_KEY_RIGHT | PAD_KEY_B);
+      },
+      160, true);
+  ASSERT_EQ(seen.size(), 160u);
+  Field *field = player_->field;
+  EXPECT_EQ(field, opened) << "no new field";
+  EXPECT_EQ(seen.back().gz, 10);
+  ASSERT_GE(seen.back().gx, 33);
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneA) << "the opening zone is kept";
+  EXPECT_EQ(Field_GetPlayerStateZoneID(field), m1kit::kZoneA2);
+  EXPECT_EQ(GSYS_GetPlayerState(gGsys)->zoneId, m1kit::kZoneA2);
+  // The swap follows the actor's crossing of x 512 within the frames the
+  // player state takes to catch up, and holds.
+  size_t cross = 0, swap = 0;
+  while (cross < seen.size() && seen[cross].x < 32 * kTile) cross++;
+  while (swap < zones.size() && zones[swap] == m1kit::kZoneA) swap++;
+  EXPECT_GT(swap, cross);
+  EXPECT_LE(swap, cross + 3);
+  for (size_t i = swap; i < zones.size(); i++) EXPECT_EQ(zones[i], m1kit::kZoneA2) << i;
+  const auto *name = (const PlaceNameDisplay *)Field_GetPlaceName(field);
+  EXPECT_EQ(name->zone, m1kit::kZoneA2);
+  EXPECT_TRUE(name->asked);
+  const auto *fsnd = (const FieldSnd *)GameData_GetFieldSoundSystem(GSYS_GetGameData(gGsys));
+  EXPECT_EQ(fsnd->currentBGM, (s32)(1000 + m1kit::kZoneA2)) << "the zone's music plays";
+  EXPECT_FALSE(EventWork_FlagGet(GameData_GetEventWork(GSYS_GetGameData(gGsys)), FLAG_SWAP_CLEARED));
+}
+
+// Only a move on X or Z counts; height alone does not.
+TEST_F(PlayerWalk, OnlyAMoveAcrossTheGroundIsSeenByTheZoneCheck) {
+  ASSERT_EQ(Walk(Hold(0), 2).size(), 2u);
+  Field *field = player_->field;
+  PlayerState *state = GSYS_GetPlayerState(gGsys);
+  EXPECT_FALSE(Field_UpdateZoneStatePos(field)) << "nothing moved since the frame's check";
+  state->pos.y += kTile;
+  EXPECT_FALSE(Field_UpdateZoneStatePos(field));
+  state->pos.z += 1;
+  EXPECT_TRUE(Field_UpdateZoneStatePos(field));
+  EXPECT_FALSE(Field_ShouldSwapZone(field)) << "still zone A's cell";
+}
+
+}  // namespace m1_field_player_walk_test
+
+namespace m1_field_player_walk_test {
+
+// Each creator's record: where it goes, its transition and zone-change
+// kinds and whether it may change the season. The player stands in A on
+// (8, 8); the escape rope leads to the remembered zone, or next to the
+// undersea ruins to the next zone.
+TEST_F(PlayerWalk, EachMapChangeCreatorFillsItsRecord) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  GameData *gd = GSYS_GetGameData(gGsys);
+  ZoneSpawnInfo rope, next, ruins;
+  CreateZoneChangeData(&rope, m1kit::kZoneB, 3, 0, 0, 0);
+  rope.kind = SPAWN_KIND_WARP;
+  CreateZoneChangeData(&next, m1kit::kZoneA2, 4, 40 * kTile, 0, 2 * kTile);
+  CreateZoneChangeData(&ruins, 240, 1, 0, 0, 0);
+  GameData_SetEscapeRopeZone(gd, &rope);
+  GameData_SetNextZone(gd, &next);
+  const VEC_Vec at = {3 * kTile, 0, 4 * kTile};
+  struct Case {
+    const char *what;
+    std::function<GameEvent *()> make;
+    u16 zone;
+    u32 direction, transition, zoneChangeKind, season;
+  } cases[] = {
+      {"a grid warp", [&] { return EventMapChangeWarp_CreateGrid(gGsys, NowField(), m1kit::kZoneB, &at, 2, TRUE); },
+       m1kit::kZoneB, 3, 0, 0, 1},
+      {"the plain default, facing up",
+       [&] { return EventMapChange_CreateGridDefault(gGsys, NowField(), m1kit::kZoneB, &at, 0); }, m1kit::kZoneB, 1, 0,
+       0, 0},
+      {"a plain change of kind 3",
+       [&] { return EventMapChange_CreateGrid(gGsys, NowField(), 3, m1kit::kZoneB, &at, 3); }, m1kit::kZoneB, 4, 0, 3,
+       0},
+      {"a warp pad", [&] { return EventMapChangeWarpPad_Create(gGsys, nullptr, m1kit::kZoneB, &at, 1); },
+       m1kit::kZoneB, 2, WARP_KIND_PAD, 0, 0},
+      {"a fly", [&] { return EventMapChange_CreateForFly(gGsys, NowField(), 0, &next, 3); }, m1kit::kZoneA2, 3, 0,
+       ZONE_CHANGE_FLY, 0},
+      {"the escape rope", [&] { return EventMapChangeEscapeRope_Create(NowField(), gGsys); }, m1kit::kZoneB, 3, 0, 0,
+       1},
+      {"dig beside the ruins",
+       [&] {
+         SetGameDataNowSpawnZone(gd, &ruins);
+         return EventMapChangeDig_Create(gGsys);
+       },
+       m1kit::kZoneA2, 4, 0, 0, 1},
+      {"the union room", [&] { return EventUnionRoomWarp_Create(gGsys, nullptr); }, 422, 1, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    GameEvent *event = c.make();
+    const auto *r = (const MapChangeRecord *)GameEvent_GetData(event);
+    EXPECT_EQ(r->sourceZone, m1kit::kZoneA);
+    EXPECT_EQ(r->destination.zone, c.zone);
+    EXPECT_EQ(r->destination.kind, (u32)SPAWN_KIND_DIRECT);
+    EXPECT_EQ(r->destination.direction, c.direction);
+    EXPECT_EQ(r->transitionKind, c.transition);
+    EXPECT_EQ(r->zoneChangeKind, c.zoneChangeKind);
+    EXPECT_EQ(r->seasonAllowed, c.season);
+    GameEvent_Free(event);
+  }
+}
+
+// Down to building B and up again: the dive out comes back to the cell
+// where the dive started.
+TEST_F(PlayerWalk, ADiveOutReturnsToTheCellTheDiveStartedFrom) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  ASSERT_TRUE(RunEvent(EventMapChangeDiveIn_Create(gGsys, m1kit::kZoneB)));
+  EXPECT_EQ(NowField()->openingZoneId, m1kit::kZoneB);
+  ASSERT_TRUE(RunEvent(EventMapChangeDiveOut_Create(gGsys)));
+  Field *field = NowField();
+  EXPECT_EQ(field->openingZoneId, m1kit::kZoneA);
+  FldActor *a = FieldPlayer_GetActor(Field_GetPlayer(field));
+  EXPECT_EQ(GetGPosX(a), 8);
+  EXPECT_EQ(GetGPosZ(a), 8);
+  EXPECT_EQ(((PlaceNameDisplay *)Field_GetPlaceName(field))->zone, m1kit::kZoneA) << "its place name asked";
+}
+
+// From season 3 to 1 over the field: banners 3, 0 and 1, the first two
+// with the short field times, the last with 60 and 20; the callback once,
+// as the last starts to fade out.
+int gBannerCalls;
+void CountBannerCall(void *user) {
+  gBannerCalls++;
+  EXPECT_EQ(((const SeasonBannerWork *)user)->state, (u32)SEASON_BANNER_FADE_OUT);
+}
+TEST_F(PlayerWalk, ABannerShowsEachSeasonUpToTheNewOne) {
+  ASSERT_EQ(Walk(Hold(0), 1).size(), 1u);
+  gBannerCalls = 0;
+  GameEvent *event =
+      EventSeasonBanner_CreateFieldTransitionEx(gGsys, NowField(), 3, 1, CountBannerCall, nullptr);
+  auto *w = (SeasonBannerWork *)GameEvent_GetData(event);
+  w->user = w;
+  std::vector<std::pair<u8, std::map<u32, int>>> shown;  // season, frames by state
+  for (int frame = 0; frame < 400; frame++) {
+    const u32 state = w->state;
+    const u8 season = w->shownSeason;
+    const int result = GameEvent_RunCallback(event);
+    if (state == SEASON_BANNER_LOAD) shown.push_back({w->shownSeason, {}});
+    else if (!shown.empty() && season == shown.back().first) shown.back().second[state]++;
+    if (result == GAME_EVENT_FINISHED) break;
+  }
+  GameEvent_Free(event);
+  ASSERT_EQ(shown.size(), 3u);
+  const u8 seasons[3] = {3, 0, 1};
+  const int stays[3] = {31, 31, 61}, fadeOuts[3] = {11, 11, 21};
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].first, seasons[i]);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_FADE_IN], 11);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_STAY], stays[i]);
+    EXPECT_EQ(shown[i].second[SEASON_BANNER_FADE_OUT], fadeOuts[i]);
+  }
+  EXPECT_EQ(gBannerCalls, 1);
+  EXPECT_FALSE(Field_GetSeasonBannerOverdrawFlag(NowField()));
+  // Seasons past 3, as a damaged save may hold them, read their low two bits.
+  GameEvent *odd = EventSeasonBanner_CreateFieldTransition(gGsys, NowField(), 7, 4);
+  const auto *ow = (const SeasonBannerWork *)GameEvent_GetData(odd);
+  EXPECT_EQ(ow->targetSeason, 0);
+  EXPECT_EQ(ow->shownSeason, 2) << "the one before season 3";
+  GameEvent_Free(odd);
 }
 
 }  // namespace m1_field_player_walk_test

@@ -273,14 +273,15 @@ TEST_F(GameClear, TheClearPresentsTheEditionsKeyThroughTheLinkApplicationAndTheS
   GSYS_SetNowEvent(&sys_, e);
   m2test::gSounds.clear();
   bool savedAfter = false;
-  for (int f = 0; f < 30000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
+  int f = 0;
+  for (; f < 30000 && GSYS_CheckNowEvent(&sys_) && w->step != 19; f++) {
     HallOfFameDemoWork *demo = Demo(w);
     const bool press = (demo && demo->part == 2) || w->step == 11;
     if (w->step == 12) savedAfter = KeyInfo_IsKeyUnlocked(keys, key) != FALSE;
     Frame(press && f % 4 == 0 ? (u32)KEY_A : 0u);
   }
   save->dataPresent = 0;
-  ASSERT_EQ(w->step, 19) << "stopped on step " << w->step;
+  ASSERT_EQ(w->step, 19) << "stopped on step " << w->step << " after " << f << " frames";
   EXPECT_NE(std::find(m2test::gSounds.begin(), m2test::gSounds.end(), 2211), m2test::gSounds.end())
       << "the key flew in";
   EXPECT_TRUE(savedAfter) << "the clear's save came after the key";

@@ -67,7 +67,7 @@ constexpr HeapID kNetHeap = 90;
 constexpr u8 kSend = 192;
 constexpr u32 kGgid = 0x4A21;
 constexpr u32 kBase = m2kit::kNetTestBase << 8;
-constexpr u32 kMet = 3, kDone = 4;
+constexpr u32 kMet = 3, kDone = 4, kBye = 5;
 constexpr u32 kLarge = 20000, kHuge = 2000;
 // Every wait of a side is bounded; the script's own bound is above these.
 constexpr int kWaitMs = 20000;
@@ -192,6 +192,18 @@ class NetPair : public M2Test {
     Until("timing point", [point] { return QJL_NetIsTimingRecv(NetHandle_GetOwn(), point); });
     Say("met at timing point " + std::to_string(point));
   }
+  // The last meeting over a wireless link. The parent's own release comes
+  // back through the link's shared frames: a child that left as soon as it
+  // had met could take it with it. So the child also waits for a point the
+  // parent sends only once it has met; the parent then waits for the
+  // child's leaving before it ends.
+  static void MeetLast() {
+    Meet(kDone);
+    if (IsParent())
+      QJL_NetSendTiming(NetHandle_GetOwn(), kBye);
+    else
+      Meet(kBye);
+  }
   QJL_NetInitData init;
   QJL_FrameWork frame{};
 };
@@ -245,7 +257,7 @@ TEST_F(NetPair, DISABLED_Parent) {
   Until("large transfer", [] { return NetLdata_IsRecvDone(1); });
   if (NetLdata_GetRecvSize(1) != kLarge || into != Pattern(kLarge, 9)) Fail("the large transfer is not whole");
   Say("large transfer of " + std::to_string(kLarge) + " bytes whole");
-  Meet(kDone);
+  MeetLast();
   Until("child's leaving", [] { return NetSystem_GetChildBits() == 0; });
   Say("child left");
   if (QJL_NetErrCheck() != 0) Fail("the child's leaving was an error");
@@ -286,7 +298,7 @@ TEST_F(NetPair, DISABLED_Child) {
   }
   Until("large transfer sent", [] { return NetLdata_IsSendDone(); });
   Say("sent the large transfer");
-  Meet(kDone);
+  MeetLast();
   NetLdata_Exit();
   QJL_NetExit(nullptr);
   Until("end", [] { return QJL_NetIsEnded(); });
@@ -568,7 +580,8 @@ class NetPairSave : public NetPair {
     if (QJL_NetErrCheck() != 0) Fail("the linked save ended with an error");
     if (ReloadedId() != kNewId[Side()]) Fail("the new save does not reload");
     Say("reloaded its new save");
-    Meet(kDone);
+    MeetLast();
+    if (IsParent()) Until("child's leaving", [] { return NetSystem_GetChildBits() == 0; });
     QJL_NetExit(nullptr);
     Until("end", [] { return QJL_NetIsEnded(); });
     Done();

@@ -491,7 +491,13 @@ TEST_P(WorldTradeTitleItem, NamesItsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Items, WorldTradeTitleItem,
                          testing::Values(WtTitleItem{0, 0, 0, WT_SUB_BOX, 5, 0}, WtTitleItem{1, 0, 0, WT_SUB_SEARCH, 13, 0},
-                                         WtTitleItem{0, 1, 0, WT_SUB_UPLOAD, 11, 2}));
+                                         WtTitleItem{0, 1, 0, WT_SUB_UPLOAD, 11, 2}),
+                         // Named, not printed: the struct's padding would make the name differ run to run.
+                         [](const testing::TestParamInfo<WtTitleItem> &i) {
+                           return std::string(i.param.next == WT_SUB_BOX      ? "box"
+                                              : i.param.next == WT_SUB_SEARCH ? "search"
+                                                                              : "upload");
+                         });
 
 }  // namespace
 }  // namespace world_trade_test

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 #include "core/machine.h"
@@ -254,7 +255,11 @@ OS_Thread *Host_PORT_CreateThread(OS_Thread *thread, void (*func)(void *), void 
     std::fflush(stderr);
     std::abort();
   }
-  std::memset(thread, 0, sizeof *thread);
+  // A cancelled run of this record may still read its state word, without
+  // the lock, until it sees its cancel: the rest is cleared around it.
+  const size_t stateAt = offsetof(OS_Thread, state), stateEnd = stateAt + sizeof thread->state;
+  std::memset(thread, 0, stateAt);
+  std::memset((u8 *)thread + stateEnd, 0, sizeof *thread - stateEnd);
   thread->priority = prio;
   SetState(thread, OS_THREAD_STATE_WAITING);
   thread->id = PORT_POOL_ID_BASE + (u32)SlotIndex(slot);

@@ -15,6 +15,7 @@ enum : u32 { ZONE_NPC_CACHE_COUNT = 16 };
 void FieldMapControl_LoadZone(GSYS *gsys, u16 zone);
 void FieldMapControl_InitSpawn(GSYS *gsys, const ZoneSpawnInfo *request);
 void FieldMapControl_DeleteAllActors(GSYS *gsys);
+void FieldMapControl_LoadBlackoutZone(GSYS *gsys);
 void SetupZoneChangeSpawn(void *eventData, const ZoneSpawnInfo *request, ZoneSpawnInfo *out);
 s16 ConvWarpDirToAngle(u16 warpDirection);
 void CallSpawnAllZoneNPCs(GameData *gd, const ZoneSpawnInfo *request);

@@ -5,6 +5,7 @@
 #include "fx/fx_vec.h"
 #include "m1/fieldmap_ctrl.h"
 #include "m1/heap.h"
+#include "m1/player_save.h"
 
 namespace QZ_NS {
 
@@ -26,6 +27,8 @@ struct FieldSceneAreaLoader;
 struct FldActSys;
 struct FieldPlayer;
 struct GameCommSys;
+struct FieldFogCtrl;
+struct FieldWeather;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -74,6 +77,14 @@ struct Field {
   FieldPlayer *player;
   void *controller;              // the map controller's work
   const VEC_Vec *playerPosSrc;   // where the player's position is read each frame
+  void *msgPrinter;              // the message printer, none until its unit is built
+  void *placeName;               // the place-name banner
+  void *encountSystem;           // none until the encounters are built
+  FieldFogCtrl *fogCtrl;         // none until the fog is built
+  FieldWeather *weather;         // none until the weather is built
+  ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
+  u8 effectRunning;              // a still picture stands in for the field
+  u8 seasonBannerOverdraw;
 };
 
 Field *Field_Create(GSYS *gsys, HeapID heap);
@@ -87,6 +98,15 @@ BOOL Field_CheckMapLoadFinished(Field *field);
 BOOL IsZoneTwoPassLoad(u32 zone);
 
 u16 Field_GetHeapID(Field *field);
+void *Field_GetMsgBGSys(Field *field);
+void *Field_GetPlaceName(Field *field);
+void Field_SetEffectRunningFlag(Field *field, BOOL on);
+BOOL Field_GetSeasonBannerOverdrawFlag(Field *field);
+void Field_SetSeasonBannerOverdrawFlag(Field *field, BOOL on);
+// The current zone, which follows the player across the matrix.
+u16 Field_GetPlayerStateZoneID(Field *field);
+// 1 when the player's walk swapped the zone in place this frame.
+BOOL Field_CheckDoRealTimeLoad(Field *field);
 GSYS *Field_GetGameSystem(Field *field);
 FieldAsyncProcManager *Field_GetAsyncProcMgr(Field *field);
 FieldG3DMapper *Field_GetG3DMapper(Field *field);

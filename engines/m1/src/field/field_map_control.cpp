@@ -7,6 +7,8 @@
 
 #include "m1/arc.h"
 #include "m1/ev_time.h"
+#include "m1/event_mapchange.h"
+#include "m1/game_data.h"
 #include "m1/field_actor.h"
 #include "m1/field_status.h"
 #include "m1/game_services.h"
@@ -163,6 +165,23 @@ void GameData_UpdateFlashStatus(GameData *gd, u16 zone) {
   const u16 flags = (u16)GetZoneFlashFlags(zone);
   const bool lit = (flags & FLASH_DARK) && FieldStatus_CheckFlashUsed(status);
   FieldStatus_SetFlashPerms(status, lit ? (u16)((flags & ~FLASH_DARK) | FLASH_LIT) : flags);
+}
+
+// A blackout respawns at the saved return location; the escape rope then
+// leads to that location's town.
+void FieldMapControl_LoadBlackoutZone(GSYS *gsys) {
+  GameData *gd = GSYS_GetGameData(gsys);
+  const u16 index = GetReturnLocationIdx(gd);
+  ZoneSpawnInfo spawn, town;
+  SetupTeleportZoneChange(index, &spawn);
+  LoadZoneSpawnInfoCheckRail(&town, GetRespawnZoneMainZone(index));
+  GameData_SetEscapeRopeZone(gd, &town);
+  FieldMapControl_DeleteAllActors(gsys);
+  FieldMapControl_LoadZone(gsys, spawn.zone);
+  FieldMapControl_InitSpawn(gsys, &spawn);
+  GameBeacon_SetZone(spawn.zone, gd);
+  EvTime_Update(gd);
+  ZoneChange_OnBlackout(gd, spawn.zone);
 }
 
 }  // namespace QZ_NS

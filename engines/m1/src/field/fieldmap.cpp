@@ -1,11 +1,13 @@
 // The field record and its routine: six stages, each with a main-frame and an
 // alternate-frame function, so the field's logic runs every other tick.
 #include "m1/fieldmap.h"
+#include "m1/field_seamless.h"
 
 #include "base/machine_mem.h"
 #include "fx/fx_trig.h"
 #include "m1/area_data.h"
 #include "m1/ev_time.h"
+#include "m1/event_mapchange.h"
 #include "m1/field_actor.h"
 #include "m1/field_async_proc.h"
 #include "m1/field_camera.h"
@@ -13,6 +15,7 @@
 #include "m1/field_g3d_mapper.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
+#include "m1/place_name.h"
 #include "m1/field_scene_area.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
@@ -56,6 +59,7 @@ int FieldRoutine_MapLoad(Field *field) {
   const u8 step = field->step;
   switch (step) {
     case 0:
+      field->placeName = FieldPlaceName_Create(field->gsys, field->heapId, field->msgPrinter);
       field->camera = FieldCamera_Create((s32)GetZoneDefaultCameraIndex(field->openingZoneId), FIELD_CAMERA_TARGET_REL,
                                          field->g3dCamera, &field->playerPos, field->heapId);
       field->sceneArea = FieldSceneArea_Create(field->heapId, field->camera, field);
@@ -66,6 +70,8 @@ int FieldRoutine_MapLoad(Field *field) {
                                GetMapMatrixSystem(field->gameData));
       break;
     case 2:
+      SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
+                               field->playerPos.y, field->playerPos.z);
       FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, nullptr);
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
@@ -128,10 +134,17 @@ int FieldRoutine_Run(Field *field) {
   if (!GSYS_CheckNowEvent(field->gsys)) FieldStatus_SetBusyFlag(GameData_GetFieldStatus(field->gameData), 0);
   // While a save runs nothing of the field moves or draws.
   if (GameData_CheckEventsPaused(field->gameData)) return FIELD_ROUTINE_AGAIN;
+  // A captured still covers the field: only the picture is drawn.
+  if (field->effectRunning) {
+    Field_RenderStart(field);
+    return FIELD_ROUTINE_AGAIN;
+  }
+  Field_CheckDoRealTimeLoad(field);
   if (!GSYS_CheckNowEvent(field->gsys)) {
     if (field->ctrl && field->ctrl->update) field->ctrl->update(field, &field->playerPos);
     EvTime_Update(field->gameData);
   }
+  if (field->placeName) PlaceName_Main((PlaceNameDisplay *)field->placeName);
   if (field->player) FieldPlayer_SyncState(field->player);
   if (field->actorSystem) FldActSys_Update(field->actorSystem);
   FieldAsyncProcManager_Update(field->asyncProcs);
@@ -148,6 +161,7 @@ int FieldRoutine_Run(Field *field) {
 int FieldRoutine_RunAltFrame(Field *field) {
   if (!GameData_CheckEventsPaused(field->gameData)) {
     FieldG3DMapper_CallAllLoaderUpdate(field->g3dMapper);
+    if (field->placeName) PlaceName_Draw((PlaceNameDisplay *)field->placeName);
     FieldG3D_RenderPhase2(field);
   }
   GameData_ResetSkipFrame(field->gameData);
@@ -162,6 +176,8 @@ int FieldRoutine_MapUnload(Field *field) {
     FieldAsyncProcManager_Free(field->asyncProcs);
     field->asyncProcs = nullptr;
   }
+  FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
+  field->placeName = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
   field->sceneAreaLoader = nullptr;
   if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
@@ -247,6 +263,14 @@ void Field_RequestClose(Field *field) {
 BOOL IsZoneTwoPassLoad(u32 zone) { return zone == 63 || (zone >= 140 && zone <= 142); }
 
 BOOL Field_CheckMapLoadFinished(Field *field) { return field->mapState == FIELD_MAP_SPAWNED; }
+
+void *Field_GetMsgBGSys(Field *field) { return field->msgPrinter; }
+void *Field_GetPlaceName(Field *field) { return field->placeName; }
+void *Field_GetEncountSystem(Field *field) { return field->encountSystem; }
+void Field_SetEffectRunningFlag(Field *field, BOOL on) { field->effectRunning = on ? 1 : 0; }
+BOOL Field_GetSeasonBannerOverdrawFlag(Field *field) { return field->seasonBannerOverdraw; }
+void Field_SetSeasonBannerOverdrawFlag(Field *field, BOOL on) { field->seasonBannerOverdraw = on ? 1 : 0; }
+u16 Field_GetPlayerStateZoneID(Field *field) { return field->zoneState.zone; }
 
 u16 Field_GetHeapID(Field *field) { return field->heapId; }
 GSYS *Field_GetGameSystem(Field *field) { return field->gsys; }
