@@ -11,6 +11,7 @@
 #include "e/heap.h"
 #include "e/move_data.h"
 #include "e/species_data.h"
+#include "e/string_util.h"
 #include "e/voskel.h"
 #include "e/voskel_create.h"
 #include "ekit.h"
@@ -253,6 +254,27 @@ TEST_F(Record, NamesWithoutTheirEndAreCutAndEnded) {
   EXPECT_EQ(name[11], 0x7777) << "eleven codes written";
   EXPECT_EQ(ot[7], 0xFFFF);
   EXPECT_EQ(ot[8], 0x7777);
+}
+
+TEST_F(Record, AFlaggedNameMarksANicknameByTheSpeciesOwnName) {
+  Set(BOX_VREN_SPECIES, ekit::kSpeciesA);
+  std::vector<u16> own = ekit::KitName(ekit::kSpeciesBank, ekit::kSpeciesA), other = {0x140, 0x141};
+  own.push_back(0xFFFF), other.push_back(0xFFFF);
+  SetVrenData(&v_, VREN_NICKNAME_UNITS_FLAGGED, other.data());
+  EXPECT_EQ(Get(VREN_HAS_NICKNAME), 1u);
+  SetVrenData(&v_, VREN_NICKNAME_UNITS_FLAGGED, own.data());
+  EXPECT_EQ(Get(VREN_HAS_NICKNAME), 0u);
+  String *s = String_New(12, 0);
+  CopyU16ArrayToString(s, other.data());
+  SetVrenData(&v_, VREN_NICKNAME_FLAGGED, s);
+  EXPECT_EQ(GetVrenData(&v_, VREN_NICKNAME_FLAGGED, s), 1u) << "the string form reads the flag";
+  EXPECT_EQ(String_cstr(s)[1], 0x141);
+  SetVrenData(&v_, VREN_SPECIES_NAME, nullptr);
+  EXPECT_EQ(Get(VREN_HAS_NICKNAME), 1u) << "the species' name written, the flag left";
+  u16 name[11];
+  GetVrenData(&v_, VREN_NICKNAME_UNITS, name);
+  EXPECT_EQ(name[0], own[0]);
+  String_Delete(s);
 }
 
 TEST_F(Record, TheCompactFormKeepsWhatItHolds) {

@@ -246,7 +246,8 @@ u32 GetBoxVrenDataInternal(BoxVren *vren, u32 field, void *out) {
     case VREN_VALUE114: return b->value26;
     case VREN_EGG_LOCATION: case VREN_EGG_LOCATION2: return LocationRead(b->eggLocation, d->eggLocationOld);
     case VREN_MET_LOCATION: case VREN_MET_LOCATION2: return LocationRead(b->metLocation, d->metLocationOld);
-    case VREN_NICKNAME_UNITS: case VREN_NICKNAME_UNITS_FLAGGED: {
+    case VREN_NICKNAME_UNITS_FLAGGED: return 0;
+    case VREN_NICKNAME_UNITS: {
       u16 *dest = static_cast<u16 *>(out);
       if (!dest) return 0;
       if (vren->flags & VREN_FLAG_DAMAGED) {
