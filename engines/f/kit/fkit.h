@@ -202,6 +202,8 @@ constexpr uint32_t kBerryTagOverlay = 85;
 // with its pictures), and the particles' archive (member 4).
 constexpr uint32_t kShowcaseSpecies[3] = {kSpeciesMixed, kSpeciesMale, kSpeciesAnyPartner};
 constexpr uint32_t kOpeningParticleArchive = 61;
+// Where the opening's six drifting sprites of set 4 start (main screen).
+constexpr uint32_t kOpeningSet4X[6] = {40, 72, 104, 136, 168, 200}, kOpeningSet4Y = 150;
 // The treat cooking: its sync points, sounds by phase, frames of a falling
 // berry and of a sprite's animation, and its four windows (left, top,
 // width, height, palette).
