@@ -1438,9 +1438,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
   return 1;
 }
 QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int KibletApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
