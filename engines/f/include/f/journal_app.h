@@ -55,6 +55,8 @@ struct JournalApp {
   u8 otherPage;
 };
 
+// Fold frame `frame` (0 the least folded) of a tilemap copy onto a layer.
+void JournalController_DrawFoldFrame(JournalApp *app, u8 layer, const u16 *copy, u32 frame);
 void JournalPrinter_AddWindows(JournalApp *app);
 void JournalPrinter_RemoveWindows(JournalApp *app);
 // Prints the page at the current index into window set 0 or 1.

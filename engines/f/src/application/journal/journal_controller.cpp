@@ -109,18 +109,6 @@ void AssignLayerRoles(JournalApp *app) {
   app->otherPage = one ? 2 : 3;
 }
 
-// Fold frame `frame` of a copy onto a layer, column by column. A source
-// column outside the tilemap reads as an empty one.
-void DrawFoldFrame(JournalApp *app, u8 layer, const u16 *copy, u32 frame) {
-  u16 *map = Tilemap(app, layer);
-  if (!map || frame >= JOURNAL_FOLD_FRAMES) return;
-  for (u32 c = 0; c < 32; c++) {
-    const u8 src = sJournalFoldTable[frame][c];
-    for (u32 r = 0; r < 32; r++) map[r * 32 + c] = src < 32 ? copy[r * 32 + src] : 0;
-  }
-  Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
-}
-
 void SetPagePalette(JournalApp *app, u8 layer, s32 page) {
   Bg_ChangeTilemapRectPalette(app->bgConfig, layer, 0, 0, 32, 32, (u8)page);
   Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
@@ -174,8 +162,8 @@ int JournalController_TurnPageLeft(JournalApp *app) {
     StartTurn(app, -1);
     return JOURNAL_STATE_TURN_LEFT;
   }
-  DrawFoldFrame(app, app->shownText, app->textCopy, app->turnFrame);
-  DrawFoldFrame(app, app->shownPage, app->pageCopy, app->turnFrame);
+  JournalController_DrawFoldFrame(app, app->shownText, app->textCopy, app->turnFrame);
+  JournalController_DrawFoldFrame(app, app->shownPage, app->pageCopy, app->turnFrame);
   SetPagePalette(app, app->shownPage, app->page + 1);
   if (++app->turnFrame < JOURNAL_FOLD_FRAMES) return JOURNAL_STATE_TURN_LEFT;
   RaiseOtherSet(app);
@@ -194,8 +182,8 @@ int JournalController_TurnPageRight(JournalApp *app) {
     return JOURNAL_STATE_TURN_RIGHT;
   }
   const u32 frame = JOURNAL_FOLD_FRAMES - 1 - app->turnFrame;
-  DrawFoldFrame(app, app->otherText, app->textCopy, frame);
-  DrawFoldFrame(app, app->otherPage, app->pageCopy, frame);
+  JournalController_DrawFoldFrame(app, app->otherText, app->textCopy, frame);
+  JournalController_DrawFoldFrame(app, app->otherPage, app->pageCopy, frame);
   SetPagePalette(app, app->otherPage, app->page);
   if (app->turnFrame == 1) RaiseOtherSet(app);
   if (++app->turnFrame < JOURNAL_FOLD_FRAMES) return JOURNAL_STATE_TURN_RIGHT;
@@ -204,6 +192,18 @@ int JournalController_TurnPageRight(JournalApp *app) {
 }
 
 }  // namespace
+
+// Fold frame `frame` of a copy onto a layer, column by column. A source
+// column outside the tilemap reads as an empty one.
+void JournalController_DrawFoldFrame(JournalApp *app, u8 layer, const u16 *copy, u32 frame) {
+  u16 *map = Tilemap(app, layer);
+  if (!map || frame >= JOURNAL_FOLD_FRAMES) return;
+  for (u32 c = 0; c < 32; c++) {
+    const u8 src = sJournalFoldTable[frame][c];
+    for (u32 r = 0; r < 32; r++) map[r * 32 + c] = src < 32 ? copy[r * 32 + src] : 0;
+  }
+  Bg_ScheduleTilemapTransfer(app->bgConfig, layer);
+}
 
 int JournalController_Init(ApplicationManager *manager, int *) {
   GXLayers_ClearForApplication();
