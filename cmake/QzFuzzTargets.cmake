@@ -336,6 +336,9 @@ qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_l
 qz_fuzz_row(engines/f f_treat_case fuzz/treat_case_fuzz.cpp fuzz/f_treat_case INCLUDE_DIRS kit)
 # A saved mail as the mail viewer reads it: its writer, icons and sentences.
 qz_fuzz_row(engines/f f_mail_viewer fuzz/mail_viewer_fuzz.cpp fuzz/f_mail_viewer INCLUDE_DIRS kit)
+# The saved journal block through the journal's printer and a page turn's folds.
+qz_fuzz_row(engines/f f_journal fuzz/journal_fuzz.cpp fuzz/f_journal INCLUDE_DIRS kit
+            LINK_OPTIONS LINKER:--wrap=_ZN3kov33Text_AddPrinterWithParamsAndColorEPNS_6WindowEjPKNS_6StringEjjjjPFiPNS_19TextPrinterTemplateEtE)
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)

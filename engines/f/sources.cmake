@@ -41,6 +41,9 @@ set(F_SOURCES
   src/application/title/opening_city.cpp
   src/application/title/opening_scene2.cpp
   src/application/title/opening_showcase.cpp
+  src/application/title/opening_sprites.cpp
+  src/application/journal/journal_controller.cpp
+  src/application/journal/journal_printer.cpp
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp

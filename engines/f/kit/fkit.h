@@ -203,6 +203,8 @@ constexpr uint32_t kBerryTagOverlay = 85;
 // with its pictures), and the particles' archive (member 4).
 constexpr uint32_t kShowcaseSpecies[3] = {kSpeciesMixed, kSpeciesMale, kSpeciesAnyPartner};
 constexpr uint32_t kOpeningParticleArchive = 61;
+// Where the opening's six drifting sprites of set 4 start (main screen).
+constexpr uint32_t kOpeningSet4X[6] = {40, 72, 104, 136, 168, 200}, kOpeningSet4Y = 150;
 // The treat cooking: its sync points, sounds by phase, frames of a falling
 // berry and of a sprite's animation, and its four windows (left, top,
 // width, height, palette).
@@ -234,6 +236,13 @@ constexpr uint32_t kTreatCaseSpriteMembers[4] = {4, 5, 6, 7};
 constexpr uint8_t kTreatCaseButtonRects[6][4] = {{48, 80, 8, 72},   {48, 80, 96, 160},  {48, 80, 184, 248},
                                                  {112, 144, 8, 72}, {112, 144, 96, 160}, {112, 144, 184, 248}};
 void AddTreatCaseTables(std::vector<Table> *tables);
+// The journal: its layers, windows and fold table, and archive 80's page
+// pictures (a picture and screen a gender, ten palette rows each).
+void AddJournalTables(std::vector<Table> *tables);
+constexpr uint32_t kJournalBank = 366, kJournalMessages = 102;
+// Where the journal's two windows of a set start, in tiles.
+constexpr uint8_t kJournalTitleWindow[4] = {2, 1, 28, 2}, kJournalBodyWindow[4] = {2, 4, 28, 18};
+void AddJournalFiles(std::vector<romfix::File> *files);
 void AddTreatCaseFiles(std::vector<romfix::File> *files);
 void AddBerryTagFiles(std::vector<romfix::File> *files);
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
@@ -1582,12 +1591,22 @@ constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1}
                                                {-2, 4, 40, -6, -4, 2, -5, 1651, -1},
                                                {-3, 0, 16, 77, -7, 9, 1, -1, -1}};
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
-Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
+Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false, bool journal = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";
 constexpr const char *kClearSavedGamePath = "kit_save_clear.bin";
 constexpr const char *kWatchSavedGamePath = "kit_save_watch.bin";  // and the watch given
+// The saved game with the journal given and four dated pages (block 18):
+// kKitJournalTitles[p] is page p's title; page 2 has none.
+constexpr const char *kJournalSavedGamePath = "kit_save_journal.bin";
+constexpr uint16_t kKitJournalFlag = 2403;
+constexpr uint32_t KitJournalTitle(uint32_t month, uint32_t week, uint32_t day) {
+  return 26 | month << 7 | week << 11 | day << 14 | kMapA << 19;
+}
+constexpr uint32_t kKitJournalTitles[4] = {KitJournalTitle(12, 1, 28), KitJournalTitle(12, 0, 27), 0,
+                                           KitJournalTitle(12, 5, 25)};
+constexpr const char *kKitJournalPartners[2] = {"ALICE", "BOBBYJOE"};
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();

@@ -389,6 +389,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddJournalTables(&t);
   AddCapsuleTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);

@@ -310,6 +310,13 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kFeedingBank] = romfix::FMessageBank({WithSlots("LIKED ", 1), WithSlots("DISLIKED ", 1),
                                                 WithSlots("NEUTRAL ", 1)});
   }
+  // The journal's texts, each "J" and its number with two slots.
+  {
+    Texts journal;
+    for (uint32_t n = 0; n <= kJournalMessages; n++) journal.push_back(WithSlots("J" + std::to_string(n) + ":", 2));
+    banks[kJournalBank] = romfix::FMessageBank(journal);
+  }
+  AddJournalFiles(f);
   AddBerryTagFiles(f);
   AddTreatCaseFiles(f);
   AddCookingFiles(f);

@@ -1334,29 +1334,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
                      SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
   return 1;
 }
-// Stand in for the opening's sprite set and twinkles: no sprites, no pool.
-void OpeningSprites_Init(OpeningSpriteData *) {}
-void OpeningSprites_Create(OpeningSpriteData *) {}
-void OpeningSprites_CreatePoolSprites(OpeningSpriteData *, SparklePool *) {}
-void OpeningSprites_Update(OpeningSpriteData *) {}
-void OpeningSprites_SetVisible(OpeningSpriteData *, u32, BOOL) {}
-void OpeningSprites_SetAnimated(OpeningSpriteData *, BOOL) {}
-void OpeningSprites_SpreadPair(OpeningSpriteData *) {}
-void OpeningSprites_SlideRight(OpeningSpriteData *, s32) {}
-void OpeningSprites_SlideLeft(OpeningSpriteData *, s32) {}
-void OpeningSprites_Drift(OpeningSpriteData *, s32) {}
-void OpeningSprites_SpinPair(OpeningSpriteData *, s32) {}
-void OpeningSprites_ScrollBanners(OpeningSpriteData *, s32) {}
-void OpeningSprites_PlaceBanners(OpeningSpriteData *, u32) {}
-void OpeningSprites_HidePoolSprites(SparklePool *) {}
-void OpeningSprites_Free(OpeningSpriteData *) {}
-SparklePool *SparklePool_New(u32) { return nullptr; }
-void SparklePool_SpawnPair(SparklePool *, BOOL) {}
-void SparklePool_Free(SparklePool *) {}
-// Stand in for the opening's sparkles: no unit, nothing drawn.
-SparkleUnit *OpeningSparkles_New(void) { return nullptr; }
-void OpeningSparkles_Update(SparkleUnit *, s32) {}
-void OpeningSparkles_Free(SparkleUnit *) {}
 // Stands in for the naming screen: nothing is typed, so the name stays as
 // it came, or an empty one becomes the kind's random default name.
 QZ_MACHDATA ApplicationManagerTemplate gNamingScreenAppTemplate = {NamingScreen_Init, NamingScreen_Main,
@@ -1475,9 +1452,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int KibletApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
