@@ -51,6 +51,7 @@
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
+#include "naming_player.h"
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
 
@@ -645,6 +646,7 @@ class WildCatchRoad : public WildEncounterRoad {
   // until the battle ends and the field is back.
   Catch ThrowUntilCaught(bool nickname = false) {
     Catch c;
+    naming.touching = false;
     bool asked = false;
     gMessages.clear();
     gCollectMessages = true;
@@ -674,6 +676,7 @@ class WildCatchRoad : public WildEncounterRoad {
     LCRNG_SetSeed(0x5EED);
     if (!WalkTheGrass(200)) return c;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
+      naming.Frame();
       MainLoopPass();
       c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
     }
@@ -681,6 +684,8 @@ class WildCatchRoad : public WildEncounterRoad {
     c.messages = gMessages;
     return c;
   }
+  // The naming screen's pen: what it types, then OK.
+  ftest::NamingPlayer naming;
   // Each throw's shakes as worked by hand from the generator it met, and
   // the messages a break-out prints; true when the last throw caught.
   static void CheckThrows(const Catch &c) {

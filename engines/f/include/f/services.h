@@ -746,10 +746,6 @@ BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-// The naming screen's steps.
-int NamingScreen_Init(ApplicationManager *manager, int *state);
-int NamingScreen_Main(ApplicationManager *manager, int *state);
-int NamingScreen_Exit(ApplicationManager *manager, int *state);
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 
