@@ -262,4 +262,106 @@ TEST_F(NamingScreenRoad, SelectSlidesThePagesInAndTheDigitsPageStays) {
   EXPECT_EQ(gNamed.text, Codes("7"));
 }
 
+// The cursor's walk: wide buttons skip their other cells, empty cells are
+// passed over (down over the empty row wraps to the home row), down from
+// the home row onto an empty cell slides by the last sideways step (left
+// from a button lands on the next one's nearer cell); with
+// no sideways step yet it finds nothing in the page's cells and stays.
+TEST_F(NamingScreenRoad, TheCursorSkipsWideButtonsAndEmptyCells) {
+  std::vector<std::pair<s32, s32>> cells;
+  const auto at = [&](NamingScreen *s) { cells.push_back({s->cursorX, s->cursorY}); };
+  VEC_Vec onKey = {};
+  ASSERT_TRUE(Play({{PAD_KEY_UP, {}, at},  // shows it only
+                    {PAD_KEY_UP, {}, at},
+                    {PAD_KEY_RIGHT, {}, at},
+                    {PAD_KEY_RIGHT, {}, at},
+                    {PAD_KEY_LEFT, {}, at},
+                    {PAD_BUTTON_START, {}, at},
+                    {PAD_KEY_DOWN, {}, at},
+                    {PAD_KEY_RIGHT, {}, [&](NamingScreen *s) { at(s), onKey = *Sprite_GetPosition(s->keySprites[8]); }},
+                    {PAD_KEY_DOWN, {}, at},
+                    {PAD_KEY_DOWN, {}, at},
+                    {PAD_KEY_DOWN, {}, at},
+                    {PAD_KEY_DOWN, {}, at},
+                    {PAD_BUTTON_START, {}, at},
+                    {PAD_BUTTON_A, {}, at}}));
+  const std::vector<std::pair<s32, s32>> want = {{0, 1},  {0, 1}, {0, 0}, {2, 0}, {4, 0}, {3, 0}, {12, 0},
+                                                 {11, 1}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 0}, {12, 0}};
+  EXPECT_EQ(cells, want);
+  EXPECT_EQ(onKey.x, (16 * 11 + 26) * 4096);
+  EXPECT_EQ(onKey.y, (19 * 1 + 72) * 4096);
+
+  TearDown();
+  SetUp();
+  cells.clear();
+  gRequest.kind = 2;
+  ASSERT_TRUE(Play({{PAD_BUTTON_START, {}, at}, {PAD_KEY_DOWN, {}, at}, {PAD_BUTTON_A, {}, at}}));
+  EXPECT_EQ(cells, (std::vector<std::pair<s32, s32>>{{0, 1}, {12, 0}, {12, 0}}));
+  EXPECT_EQ(gNamed.result, 1u) << "OK on the empty box name";
+}
+
+// On the page of the marks: the voiced mark turns a character into its
+// second form and back (the second search), the semi-voiced one into its
+// third, a character outside the table by the marks' pairs; a blank and a
+// character the table lacks stay; R cycles a letter through its forms.
+TEST_F(NamingScreenRoad, TheMarksAndTheCyclingKeyChangeTheLastCharacter) {
+  gRequest.kind = 2, gRequest.maxLength = 10;
+  std::vector<std::vector<u16>> entries;
+  const auto seen = [&](NamingScreen *s) { entries.push_back(Entry(s)); };
+  const TP_Point voiced = Key(2, 10), semiVoiced = Key(2, 11);
+  ASSERT_TRUE(Play({{PAD_KEY_UP},
+                    {PAD_KEY_UP},
+                    {PAD_KEY_RIGHT},
+                    {PAD_KEY_RIGHT},
+                    {PAD_KEY_RIGHT},
+                    {PAD_BUTTON_A},  // page 3
+                    {0, Key(1, 6), [&](NamingScreen *s) { EXPECT_EQ(s->page, 3u); }},
+                    {0, voiced, seen},
+                    {0, voiced, seen},
+                    {0, semiVoiced, seen},
+                    {0, Key(2, 6), seen},
+                    {0, semiVoiced, seen},
+                    {0, semiVoiced, seen},
+                    {0, voiced, seen},
+                    {0, Key(3, 6), seen},
+                    {0, voiced, seen},
+                    {PAD_BUTTON_R, {}, seen},  // shows the cursor only
+                    {PAD_BUTTON_R, {}, seen},
+                    {0, Key(2, 12), seen},
+                    {0, voiced, seen},
+                    {0, kPageButton0, seen},
+                    {0, Key(1, 0), seen},
+                    {PAD_BUTTON_R, {}, seen},
+                    {PAD_BUTTON_R, {}, seen},
+                    {PAD_BUTTON_R, {}, seen},
+                    {0, kOk, seen}}));
+  const std::vector<u16> a = {206}, b = {246}, c = {206, 306}, d = {206, 366}, e = {206, 346};
+  const std::vector<u16> f = {206, 346, 386}, g = {206, 346, 398}, h = {206, 346, 398, 1};
+  std::vector<u16> i = h, j = h, k = h;
+  i.push_back('A'), j.push_back('a'), k.push_back('A');
+  const std::vector<std::vector<u16>> want = {a, b, a, a, c, d, c, e, f, g, g, g, h, h, h, i, i, j, k};
+  EXPECT_EQ(entries, want);
+  EXPECT_EQ(gNamed.text, k);
+}
+
+// A caller's length past the 19 characters the raw name holds is cut to
+// 19; a full entry refuses more and puts the cursor on OK.
+TEST_F(NamingScreenRoad, AFullEntryRefusesMoreAndALengthPastTheRoomIsCut) {
+  gRequest.kind = 2, gRequest.maxLength = 40;
+  // Twenty touches on A, then frames for the last press to play.
+  std::vector<Step> steps(20, Step{0, Key(1, 0)});
+  steps.resize(24);
+  u32 room = 0, length = 0;
+  s32 x = -1, y = -1;
+  steps[23].check = [&](NamingScreen *s) { room = s->maxLength, length = s->entryLength, x = s->cursorX, y = s->cursorY; };
+  steps.push_back({0, kOk});
+  ASSERT_TRUE(Play(steps));
+  EXPECT_EQ(room, 19u);
+  EXPECT_EQ(length, 19u);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(gNamed.text, std::vector<u16>(19, 'A'));
+  EXPECT_EQ(gNamed.raw, std::vector<u16>(19, 'A'));
+}
+
 }  // namespace f_naming_screen_test

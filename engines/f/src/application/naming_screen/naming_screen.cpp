@@ -604,7 +604,8 @@ void ReadInput(NamingScreen *s, int *state) {
     s->cursorX = 12, s->cursorY = 0;
   }
   s->touchedKey = TouchedKey(s);
-  if (!wasShown)
+  // A direction on a hidden cursor only brings it back where it was.
+  if (direction && !wasShown)
     PlaceCursor(s, 0);
   else if (direction)
     MoveCursor(s, direction);
