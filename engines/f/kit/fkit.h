@@ -1584,6 +1584,17 @@ constexpr int32_t kNamingButtonX[7] = {40, 72, 104, 136, 0, 172, 212};
 constexpr uint32_t kNamingPrompts[8] = {0, 1, 2, 3, 4, 5, 6, 8};
 void AddNamingScreenTables(std::vector<Table> *tables);
 void AddNamingScreenFiles(std::vector<romfix::File> *files);
+// The signature pad's brushes: 0 a 2 x 2 block of ink (colour 1), 1 a
+// 4 x 4 one, 2 one pixel of colour 3; the others draw nothing. Byte b of
+// a row holds pixels 2b (low nibble) and 2b + 1.
+constexpr uint8_t KitSignatureBrushByte(uint32_t brush, uint32_t row, uint32_t b) {
+  if (brush == 0) return row < 2 && b == 0 ? 0x11 : 0;
+  if (brush == 1) return 0x11;
+  if (brush == 2) return row == 0 && b == 0 ? 0x03 : 0;
+  return 0;
+}
+void AddSignatureTables(std::vector<Table> *tables);
+void AddSignatureFiles(std::vector<romfix::File> *files);
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

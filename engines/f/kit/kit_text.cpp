@@ -224,6 +224,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   naming[1] = WithSlots("NICK ", 1);
   naming[7] = Codes("GROUP");
   banks[422] = romfix::FMessageBank(naming);
+  banks[425] = romfix::FMessageBank(Numbered("SIGN", 13));  // the signature pad's
   // The starter choice: the prompts, the three questions and the balls' labels.
   banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));
   // The trainer card's: the time (15 with its colon, 16 without), the

@@ -1647,7 +1647,6 @@ QZ_LEAST_SCREEN(ScratchOffCardApp)
 QZ_LEAST_SCREEN(LibraryTV)
 QZ_LEAST_SCREEN(DWWarp)
 QZ_LEAST_SCREEN(WiFiEarth)
-QZ_LEAST_SCREEN(SignatureApp)
 #undef QZ_LEAST_SCREEN
 // Stand in for the hall of fame viewer: it ends in its first step.
 int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }

@@ -483,7 +483,6 @@ TEST_F(FieldAppTasks, TheScreensOverTheSaveDataStartWithTheirRecords) {
       {"the library's television", [](FieldSystem *fs) -> void * { FieldSystem_StartLibraryTV(fs); return nullptr; }, false},
       {"the special area's warp", [](FieldSystem *fs) -> void * { FieldSystem_StartDWWarp(fs); return nullptr; }, false},
       {"the globe", [](FieldSystem *fs) -> void * { FieldSystem_OpenGlobe(fs); return nullptr; }, false},
-      {"the signature", [](FieldSystem *fs) -> void * { FieldSystem_LaunchSignatureApp(fs); return nullptr; }, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);

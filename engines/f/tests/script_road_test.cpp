@@ -186,7 +186,7 @@ TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
     std::vector<romfix::ScriptArg> operands;
     u32 apps;  // the stand-in screens that ended
   } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
-               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1},
+               {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1},
                {"0AC", {}, 1},                     {"0AF", {}, 1},                    {"OpenBattleTowerRecordsApp", {4, 5}, 1}};
   std::vector<FieldScript> scripts;
   for (const auto &c : cases)

@@ -519,7 +519,6 @@ QZ_SCREEN_STEPS(ScratchOffCardApp)
 QZ_SCREEN_STEPS(LibraryTV)
 QZ_SCREEN_STEPS(DWWarp)
 QZ_SCREEN_STEPS(WiFiEarth)
-QZ_SCREEN_STEPS(SignatureApp)
 // The applications of the other launchers: the tower records (its last
 // step frees), the photo dress-up and its viewer, the union room's drawing
 // board and record mixing, the trade station, the online tower, the online
