@@ -145,7 +145,12 @@ TEST_F(NamingScreenRoad, ANameTypedByKeysAndPenIsTheText) {
          EXPECT_EQ(s->cursorX, 1) << "shown where the touch left it";
          EXPECT_EQ(s->cursorY, 2);
        }},
-      {PAD_BUTTON_START, {}, [&](NamingScreen *s) { EXPECT_EQ(Entry(s), Codes("BM")); }},
+      {PAD_BUTTON_START, {}, [&](NamingScreen *s) {
+         EXPECT_EQ(Entry(s), Codes("BM"));
+         // The text cursor after the deleted character marks the next slot.
+         for (u32 i = 0; i < s->maxLength; i++)
+           EXPECT_EQ(Sprite_GetActiveAnim(s->textCursors[i]), i == 2 ? 44u : 43u) << i;
+       }},
       {PAD_BUTTON_A, {}, [&](NamingScreen *s) {
          EXPECT_EQ(s->cursorX, 12);
          EXPECT_EQ(s->cursorY, 0);
