@@ -88,6 +88,8 @@ set(F_SOURCES
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
+  src/application/naming_screen/naming_screen.cpp
+  src/application/signature/signature.cpp
   src/application/trainer_card/badge_case.cpp
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_area.cpp

@@ -448,7 +448,7 @@ void AddSpriteFiles(std::vector<romfix::File> *files);
 constexpr uint32_t kMessageBank = 0;
 constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kWordBank0 = 720, kPatternBank0 = 731;
 // The battle messages (bank 368): entry n "M<n>:" then slots 0-5, a space apart.
-constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40;
+constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40, kNamingBoxMessageFirst = 1174;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.
@@ -1651,6 +1651,64 @@ constexpr uint16_t kKitLevelUpPanelStats[6] = {164, 165, 166, 168, 169, 167};
 constexpr uint16_t kKitMovesCannotTriggerAnticipation[6] = {87, 89, 120, 144, 148, 227};
 constexpr uint32_t kKitSideEffectSubscripts = 145;
 constexpr uint32_t KitSideEffectSubscript(uint32_t effect) { return 300 + effect; }
+
+// The naming screen (archive 31, prompts in bank 422): every page's home
+// row (the page buttons, delete, OK); pages 0 and 1 hold capitals or small
+// letters in row 1 (an empty cell at its end), the next letters in row 2,
+// the digits in row 3 and the marks' and the blank's keys in row 4; page 2
+// signs, page 3 the codes the conversion table turns (300-309 with three
+// variants, 380-391 and 410-419 by the marks' pairs), the digits page its
+// digits. Row 5 is empty but on page 3.
+constexpr uint16_t kNamingEmpty = 0xD004;
+constexpr uint16_t kNamingHomeRow[13] = {0xE002, 0xE002, 0xE003, 0xE003, 0xE004, 0xE004, 0xE005,
+                                         0xE005, 0xE007, 0xE007, 0xE007, 0xE008, 0xE008};
+constexpr uint16_t KitNamingKey(uint32_t page, uint32_t row, uint32_t c) {
+  if (page == 4) return row == 1 && c < 10 ? (uint16_t)('0' + c) : row == 2 && c < 13 ? (uint16_t)(170 + c) : kNamingEmpty;
+  if (page == 2) return row <= 3 ? (uint16_t)(33 + 13 * (row - 1) + c) : kNamingEmpty;
+  if (page == 3) {
+    if (row == 1) return (uint16_t)(200 + c);
+    if (row == 2) return c < 10 ? (uint16_t)(300 + c) : (uint16_t)(0xD001 + (c - 10));
+    if (row == 3) return c < 12 ? (uint16_t)(380 + c) : kNamingEmpty;
+    if (row == 4) return c < 10 ? (uint16_t)(410 + c) : kNamingEmpty;
+    return (uint16_t)(213 + c);
+  }
+  const uint16_t a = page == 0 ? 'A' : 'a';
+  if (row == 1) return c < 12 ? (uint16_t)(a + c) : kNamingEmpty;
+  if (row == 2) return (uint16_t)(a + 12 + c);
+  if (row == 3) return c < 10 ? (uint16_t)('0' + c) : kNamingEmpty;
+  if (row == 4) {
+    constexpr uint16_t marks[9] = {0xD001, 0xD002, 0xD003, '.', ',', '!', '?', '-', '+'};
+    return c < 9 ? marks[c] : kNamingEmpty;
+  }
+  return kNamingEmpty;
+}
+// The conversion table: capitals and small letters (rows 0-25), none
+// (26-41), 200-229 with their voiced forms 240-269 (42-71), 300-309 with
+// 340-349 and 360-369 (72-81); the marks' pairs 380 -> 392 and 410 -> 420.
+constexpr uint16_t KitNamingConversion(uint32_t row, uint32_t column) {
+  if (row < 26) return column == 0 ? (uint16_t)('A' + row) : column == 1 ? (uint16_t)('a' + row) : 1;
+  if (row < 42) return 1;
+  if (row < 72) return column == 0 ? (uint16_t)(200 + row - 42) : column == 1 ? (uint16_t)(240 + row - 42) : 1;
+  constexpr uint16_t bases[3] = {300, 340, 360};
+  return (uint16_t)(bases[column] + row - 72);
+}
+// Where the cursor sits on each button (0xE002-0xE008), the button
+// sprites' places on the bar and the kinds' prompts.
+constexpr int32_t kNamingButtonX[7] = {40, 72, 104, 136, 0, 172, 212};
+constexpr uint32_t kNamingPrompts[8] = {0, 1, 2, 3, 4, 5, 6, 8};
+void AddNamingScreenTables(std::vector<Table> *tables);
+void AddNamingScreenFiles(std::vector<romfix::File> *files);
+// The signature pad's brushes: 0 a 2 x 2 block of ink (colour 1), 1 a
+// 4 x 4 one, 2 one pixel of colour 3; the others draw nothing. Byte b of
+// a row holds pixels 2b (low nibble) and 2b + 1.
+constexpr uint8_t KitSignatureBrushByte(uint32_t brush, uint32_t row, uint32_t b) {
+  if (brush == 0) return row < 2 && b == 0 ? 0x11 : 0;
+  if (brush == 1) return 0x11;
+  if (brush == 2) return row == 0 && b == 0 ? 0x03 : 0;
+  return 0;
+}
+void AddSignatureTables(std::vector<Table> *tables);
+void AddSignatureFiles(std::vector<romfix::File> *files);
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

@@ -399,6 +399,8 @@ std::vector<Table> Tables() {
   AddPartyMenuTables(&t);
   AddOptionsMenuTables(&t);
   AddMailTables(&t);
+  AddNamingScreenTables(&t);
+  AddSignatureTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
   // 12 slots in the bag block, so the smaller one must win.
   t.push_back({"bag_sPocketSizes", "u8", Bytes{165, 40, 15, 100, 64, kBagMailTableSize, 30, 50}});
@@ -501,6 +503,8 @@ std::vector<romfix::File> Files() {
   AddAppFiles(&f);
   AddCapsuleFiles(&f);
   AddVosktchFiles(&f);
+  AddNamingScreenFiles(&f);
+  AddSignatureFiles(&f);
   return f;
 }
 

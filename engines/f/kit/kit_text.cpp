@@ -103,6 +103,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The battle messages: entry n "M<n>:" and its six slots.
   Texts battle;
   for (uint32_t n = 0; n < kBattleMessages; n++) battle.push_back(WithSlots("M" + std::to_string(n) + ":", 6));
+  // The naming screen's box lines after a nickname in battle: the name,
+  // the current box and the box that takes the creature.
+  battle.resize(kNamingBoxMessageFirst);
+  for (uint32_t n = 0; n < 4; n++) battle.push_back(WithSlots("BOX" + std::to_string(n) + ":", 3));
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names
@@ -217,6 +221,13 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kTVBank0 + type - 1] = romfix::FMessageBank(tv);
   }
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
+  // The naming screen's prompts (the nickname's with the species), the
+  // group name's suffix (7).
+  Texts naming = Numbered("ASK", 9);
+  naming[1] = WithSlots("NICK ", 1);
+  naming[7] = Codes("GROUP");
+  banks[422] = romfix::FMessageBank(naming);
+  banks[425] = romfix::FMessageBank(Numbered("SIGN", 13));  // the signature pad's
   // The starter choice: the prompts, the three questions and the balls' labels.
   banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));
   // The trainer card's: the time (15 with its colon, 16 without), the

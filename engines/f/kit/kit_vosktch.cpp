@@ -390,6 +390,7 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[3] = romfix::LzLiterals(SpriteCells());
   watch[4] = romfix::LzLiterals(SpriteAnims());
   watch[13] = romfix::G2dFile({romfix::G2dPltt(4, frame)});
+  watch[12] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x0842))});  // the naming screen's upper screen
   watch[14] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 40, 3, Bytes(40 * 32, 0x12))}));
   std::vector<uint16_t> screen(32 * 24);
   for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(kKitWatchFrameTile + i % 8);

@@ -1334,45 +1334,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
                      SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
   return 1;
 }
-// Stands in for the naming screen: nothing is typed, so the name stays as
-// it came, or an empty one becomes the kind's random default name.
-QZ_MACHDATA ApplicationManagerTemplate gNamingScreenAppTemplate = {NamingScreen_Init, NamingScreen_Main,
-                                                                   NamingScreen_Exit, -1};
-int NamingScreen_Init(ApplicationManager *, int *) { return 1; }
-int NamingScreen_Main(ApplicationManager *, int *) { return 1; }
-int NamingScreen_Exit(ApplicationManager *manager, int *) {
-  NamingScreenArgs *args = (NamingScreenArgs *)ApplicationManager_Args(manager);
-  if (args->text->size != 0) return 1;
-  const u32 r = LCRNG_Next();
-  u32 entry;
-  if (args->kind == 0) entry = (args->species == 0 ? 0 : 18) + r % 18;
-  else if (args->kind == 3) entry = 88 + r % 2;
-  else {
-    args->result = 1;
-    return 1;
-  }
-  MessageLoader *loader = MessageLoader_Init(1, 26, 427, 0);
-  MessageLoader_GetString(loader, entry, args->text);
-  MessageLoader_Free(loader);
-  for (u32 i = 0; i < 10 && i < args->text->size; i++) args->rawName[i] = args->text->data[i];
-  args->rawName[args->text->size < 10 ? args->text->size : 10] = 0xFFFF;
-  return 1;
-}
-NamingScreenArgs *NamingScreenArgs_Init(u32 heapId, u32 kind, u32 species, u32 maxLength, Options *options) {
-  NamingScreenArgs *args = (NamingScreenArgs *)Heap_Alloc(heapId, sizeof(NamingScreenArgs));
-  std::memset(args, 0, sizeof *args);
-  args->kind = kind;
-  args->species = species;
-  args->maxLength = maxLength;
-  args->text = String_Init(32, heapId);
-  args->rawName[0] = 0xFFFF;
-  args->options = options;
-  return args;
-}
-void NamingScreenArgs_Free(NamingScreenArgs *args) {
-  String_Free(args->text);
-  Heap_Free(args);
-}
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
@@ -1672,7 +1633,6 @@ QZ_LEAST_SCREEN(ScratchOffCardApp)
 QZ_LEAST_SCREEN(LibraryTV)
 QZ_LEAST_SCREEN(DWWarp)
 QZ_LEAST_SCREEN(WiFiEarth)
-QZ_LEAST_SCREEN(SignatureApp)
 #undef QZ_LEAST_SCREEN
 // Stand in for the hall of fame viewer: it ends in its first step.
 int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }

@@ -242,6 +242,7 @@
 #include "link_fakes.h"
 #include "party_menu_player.h"
 #include "mail_viewer_seen.h"
+#include "naming_player.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -282,6 +283,8 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 namespace f_game_start_test {
 
 constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
+// The naming screens met on the way: OK on the entry as it came.
+ftest::NamingPlayer gNamingPen;
 
 class GameStart : public ftest::SaveTest {
  protected:
@@ -546,6 +549,7 @@ class GameStart : public ftest::SaveTest {
     try {
       for (u32 i = 0; i < n; i++) {
         const bool played = PlayPartyMenu();
+        gNamingPen.Frame();
         MainLoopPass();
         if (played) Press(0), s_tpData = {};
       }

@@ -512,7 +512,6 @@ QZ_SCREEN_STEPS(ScratchOffCardApp)
 QZ_SCREEN_STEPS(LibraryTV)
 QZ_SCREEN_STEPS(DWWarp)
 QZ_SCREEN_STEPS(WiFiEarth)
-QZ_SCREEN_STEPS(SignatureApp)
 // The applications of the other launchers: the tower records (its last
 // step frees), the photo dress-up and its viewer, the union room's drawing
 // board and record mixing, the trade station, the online tower, the online
@@ -739,10 +738,6 @@ BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-// The naming screen's steps.
-int NamingScreen_Init(ApplicationManager *manager, int *state);
-int NamingScreen_Main(ApplicationManager *manager, int *state);
-int NamingScreen_Exit(ApplicationManager *manager, int *state);
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 

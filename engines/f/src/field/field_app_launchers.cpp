@@ -35,6 +35,7 @@
 #include "f/minor_save_blocks.h"
 #include "f/party.h"
 #include "f/town_map.h"
+#include "f/signature.h"
 #include "f/trainer_card.h"
 #include "f/voskel_summary.h"
 #include "f/voskzuv.h"
