@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   ffuzz::BattleOnce();
   std::memset(gTrainerAITable, 0, sizeof gTrainerAITable);
-  std::memcpy(gTrainerAITable, data, size < sizeof gTrainerAITable ? size : sizeof gTrainerAITable);
+  if (size) std::memcpy(gTrainerAITable, data, size < sizeof gTrainerAITable ? size : sizeof gTrainerAITable);
   BattleSystem *sys = ffuzz::NewBattle(kEntry, false);
   BattleContext *ctx = sys->battleCtx;
   ctx->ai.script = gTrainerAITable;
