@@ -1,6 +1,8 @@
 // 10,000 damage calculations through the battle's formula, for two plain
 // battlers, against the same arithmetic written inline; 10,000 catch
-// calculations of a plain ball at falling HP.
+// calculations of a plain ball at falling HP; one trainer AI decision over
+// four slots and the kit's three flags, against the same scoring written as
+// a plain loop.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,9 +11,11 @@
 #include "f/battle_context.h"
 #include "f/battle_damage.h"
 #include "f/battle_system.h"
+#include "f/battle_type_chart.h"
 #include "f/battler_data.h"
 #include "f/heap.h"
 #include "f/item.h"
+#include "f/trainer_ai.h"
 #include "f_kit.h"
 #include "fkit.h"
 
@@ -106,5 +110,62 @@ void CatchFormula(benchmark::State &state) {
   Finish();
 }
 BENCHMARK(CatchFormula);
+
+constexpr u32 kDecisions = 1000;
+constexpr u16 kAIMoves[4] = {10, 11, 12, 13};
+
+// The foe decides with the kit's flags: four moves of rising power, the
+// third Fire, against a Grass and Poison battler.
+void PrepareAI() {
+  Prepare();
+  ctx->ai.script = gTrainerAITable;
+  sys->trainers[1].param8 = fkit::kKitAIFlags;
+  for (u32 b = 0; b < 2; b++) {
+    BattleVren &v = ctx->battlers[b];
+    v.type1 = 12, v.type2 = 3;
+    for (u32 i = 0; i < 4; i++) v.moves[i] = kAIMoves[i], v.pp[i] = 10;
+  }
+  for (u32 i = 0; i < 4; i++) ctx->ai.moveTable[kAIMoves[i]].power = (u8)(40 + 10 * i);
+  ctx->ai.moveTable[kAIMoves[0]].type = 0;
+  ctx->ai.moveTable[kAIMoves[2]].type = 10;
+}
+
+void AIDecision(benchmark::State &state) {
+  PrepareAI();
+  for (auto _ : state) {
+    u32 sum = 0;
+    for (u32 i = 0; i < kDecisions; i++) sum += TrainerAI_Main(sys, 1);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * kDecisions);
+  Finish();
+}
+BENCHMARK(AIDecision);
+
+// The kit's three flags written out: +10 for a super-effective move, -10
+// for one without effect, +1 for one with power; the best slot kept.
+void AIPlainLoop(benchmark::State &state) {
+  PrepareAI();
+  for (auto _ : state) {
+    u32 sum = 0;
+    for (u32 i = 0; i < kDecisions; i++) {
+      s32 best = -1;
+      u32 slot = 0;
+      const BattleVren &d = ctx->battlers[0];
+      for (u32 m = 0; m < 4; m++) {
+        const MoveTable &move = ctx->ai.moveTable[ctx->battlers[1].moves[m]];
+        const s32 e = BattleSystem_TypeMatchupMultiplier(move.type, d.type1, d.type2);
+        s32 score = 100 + (e > 40 ? fkit::kKitAISuperEffectiveBonus : 0) + (e == 0 ? fkit::kKitAINoEffectMalus : 0) +
+                    (move.power ? fkit::kKitAIPowerBonus : 0);
+        if (score > best) best = score, slot = m;
+      }
+      sum += slot;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * kDecisions);
+  Finish();
+}
+BENCHMARK(AIPlainLoop);
 
 }  // namespace f_battle_bench

@@ -60,6 +60,12 @@ u32 WeightPower(u32 weight) {
   return kWeightPowerPastTable;
 }
 
+// The defender's side; a position a single battle leaves empty has no
+// display record, its side is its low bit.
+u32 SideOf(BattleSystem *sys, u32 b) {
+  return b < (u32)BattleSystem_GetMaxBattlers(sys) ? BattleSystem_GetBattlerSide(sys, b) & 1u : b & 1u;
+}
+
 u32 PresentPower(BattleSystem *sys) {
   const u32 r = BattleSystem_RandNext(sys) % 100;
   return r < 5 ? 10 : r < 15 ? 30 : r < 35 ? 50 : r < 65 ? 70 : r < 85 ? 90 : r < 95 ? 110 : 150;
@@ -136,7 +142,7 @@ s32 TrainerAI_CalcDamage(BattleSystem *sys, BattleContext *ctx, u32 move, u32 he
     ctx->controlFlags |= kControlFixedDamage;
     damage = fixed;
   } else {
-    damage = BattleSystem_CalcMoveDamage(sys, ctx, move, ctx->sideFlags[BattleSystem_GetBattlerSide(sys, d) & 1],
+    damage = BattleSystem_CalcMoveDamage(sys, ctx, move, ctx->sideFlags[SideOf(sys, d)],
                                          ctx->fieldFlags, (u16)power, (u8)type, (u8)a, (u8)d, 1);
   }
   u32 status = 0;

@@ -55,7 +55,11 @@ u32 Attacker(Ctx *ctx) { return ctx->ai.aiAttacker & 3u; }
 u32 Defender(Ctx *ctx) { return ctx->ai.aiDefender & 3u; }
 u32 Partner(Sys *sys, u32 b) { return BattleSystem_GetPartner(sys, b) & 3u; }
 const MoveTable &Move(Ctx *ctx, u32 move) { return *BattleContext_MoveRecord(ctx, move); }
-u32 Side(Sys *sys, u32 b) { return BattleSystem_GetBattlerSide(sys, b) & 1u; }
+// A position a single battle leaves empty has no display record: its side
+// is its low bit.
+u32 Side(Sys *sys, u32 b) {
+  return b < (u32)BattleSystem_GetMaxBattlers(sys) ? BattleSystem_GetBattlerSide(sys, b) & 1u : b & 1u;
+}
 
 // Ends the slot's scoring where the script is unsound, its score kept.
 void Stop(Ctx *ctx, const char *why) {
