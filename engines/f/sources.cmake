@@ -384,6 +384,7 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
+  src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
   src/resident/resident_memory.cpp
   src/resident/type_icon.cpp

@@ -1115,8 +1115,6 @@ void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
-// Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
-u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}
@@ -1751,16 +1749,6 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 
-// Stands in for Ribbon_GetData: row i's value number is the i-th ribbon
-// bit of the record; other fields read 0.
-u32 Ribbon_GetData(u32 ribbon, u32 field) {
-  if (field != 0 || ribbon >= RIBBONS) return 0;
-  const u32 first = VOSKEL_VALUE_RIBBON1_BIT28 - VOSKEL_VALUE_RIBBON1_BIT0 + 1;
-  const u32 second = VOSKEL_VALUE_RIBBON2_BIT31 - VOSKEL_VALUE_RIBBON2_BIT0 + 1;
-  if (ribbon < first) return VOSKEL_VALUE_RIBBON1_BIT0 + ribbon;
-  if (ribbon < first + second) return VOSKEL_VALUE_RIBBON2_BIT0 + ribbon - first;
-  return VOSKEL_VALUE_RIBBON3_BIT0 + ribbon - first - second;
-}
 // Stands in for ZoDevuve_Start: the device's screen ends at once.
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.
