@@ -77,7 +77,9 @@ set(F_SOURCES
   src/application/party_menu/party_menu_panels.cpp
   src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_pages.cpp
   src/application/summary/summary_screen.cpp
+  src/application/summary/summary_sprites.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp

@@ -1162,8 +1162,6 @@ void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *d
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
-// Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
-BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
 BOOL SystemFlag_CheckMetQessa(VarsFlags *) { return FALSE; }
 
@@ -1468,14 +1466,6 @@ int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int VsRecorderLauncher_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
-// Stands in for the summary screen: it ends at once on the slot it shows.
-QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
-  for (u32 i = 0; i < VOSKEL_SUMMARY_PAGES; i++) summary->pages[i] = pages[i];
-}
-void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo) {
-  summary->trainerInfo = trainerInfo;
-}
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
 

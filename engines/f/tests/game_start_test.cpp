@@ -8924,7 +8924,7 @@ class FieldItems : public SignScripts {
         app = {'p', a->mode, a->slot};
       } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
         const auto *s = (const VoskelSummary *)child->args;
-        app = {'s', s->mode, s->pos};
+        app = {'s', s->mode, s->zuzIndex};
       } else if (child->appTemplate.init == BagApplication_Init) {
         app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
       }
