@@ -205,7 +205,8 @@ class PartyMenuPlayer {
 };
 
 // Before a pass of the main loop: the player's keys (through `press`) and
-// touch for the field's party menu if it is up, each of its runs counted
+// touch for the field's party menu if it is up (with a player, B for the
+// summary screen it leads to), each of its runs counted
 // into *met (`up` remembers the last pass); whether it played.
 inline bool PlayFieldsPartyMenu(PartyMenuPlayer *player, void (*press)(u32), u32 *met, bool *up) {
   u32 state = 0;
@@ -213,6 +214,7 @@ inline bool PlayFieldsPartyMenu(PartyMenuPlayer *player, void (*press)(u32), u32
   if (app && !*up) ++*met;
   *up = app != nullptr;
   if (!app) {
+    if (!player) return false;
     const u32 leave = LeaveFieldsSummary(QZ_NS::sFieldSystem);
     if (leave) press(leave);
     return leave != 0;
