@@ -303,6 +303,28 @@ TEST_F(SummaryScreen, TheBarsFillTheirCellsByTheRecord) {
   EXPECT_TRUE(Finish(PAD_BUTTON_B));
 }
 
+// A record's values used as indexes read as none past their tables: moves
+// past the last, an item past the items' data; the memo and the moves page
+// draw over them.
+TEST_F(SummaryScreen, ValuesPastTheirTablesReadAsNone) {
+  List({fkit::kSpeciesMixed});
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1, 468);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE2, 0xFFFF);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE3, 33);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_HELD_ITEM, 468);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  const SummaryCreature &c = Screen()->creature;
+  EXPECT_EQ(c.moves[0], 0);
+  EXPECT_EQ(c.moves[1], 0);
+  EXPECT_EQ(c.moves[2], 33);
+  EXPECT_EQ(c.maxPp[0], 0);
+  EXPECT_EQ(c.heldItem, 0);
+  for (u32 page = 1; page <= SUMMARY_PAGE_BATTLE_MOVES; page++) Key(PAD_KEY_RIGHT);
+  EXPECT_EQ(Screen()->page, SUMMARY_PAGE_BATTLE_MOVES);
+  EXPECT_EQ(::ftest::gMemoMetTexts.size(), 1u) << "the memo page drawn on the way";
+  EXPECT_TRUE(Finish(PAD_BUTTON_B));
+}
+
 // The exit page's button: pressed, drawn pressed, the page taken; held off
 // its art it is let go and the exit ends the screen.
 TEST_F(SummaryScreen, TheExitButtonPressedClosesTheScreen) {

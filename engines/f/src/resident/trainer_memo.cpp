@@ -120,6 +120,7 @@ namespace {
 
 String *NewLine(TrainerMemo *memo, u32 length, u32 message) {
   String *text = String_Init(length, memo->heapId);
+  if (!memo->loader) return text;  // a bank the image lacks: an empty line
   String *format = MessageLoader_GetNewString(memo->loader, message);
   StringTemplate_Format(memo->strTemplate, text, format);
   String_Free(format);
@@ -250,7 +251,7 @@ void TrainerMemo_Free(TrainerMemo *memo) {
   for (TrainerMemoLine &l : memo->lines)
     if (l.text) String_Free(l.text);
   StringTemplate_Free(memo->strTemplate);
-  MessageLoader_Free(memo->loader);
+  if (memo->loader) MessageLoader_Free(memo->loader);
   Heap_Free(memo);
 }
 

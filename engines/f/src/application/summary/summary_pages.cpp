@@ -138,6 +138,19 @@ const WindowTemplate *PageWindows(const VoskelSummaryScreen *screen, u32 *count)
   return nullptr;
 }
 
+// A bank the image lacks reads as empty texts.
+void Load(MessageLoader *loader, u32 message, String *dest) {
+  if (loader) {
+    MessageLoader_GetString(loader, message, dest);
+  } else {
+    String_Clear(dest);
+  }
+}
+String *NewText(MessageLoader *loader, u32 message) {
+  if (loader) return MessageLoader_GetNewString(loader, message);
+  return String_Init(1, HEAP_SUMMARY);
+}
+
 Window *Fixed(VoskelSummaryScreen *screen, u32 w) { return &screen->fixedWindows[w]; }
 Window *Extra(VoskelSummaryScreen *screen, u32 w) {
   return w < screen->extraWindowCount ? &screen->extraWindows[w] : nullptr;
@@ -163,7 +176,7 @@ void PrintRight(Window *window, const String *text, u32 y, u32 colour) {
 
 // A message of the summary's bank with the template's slots filled.
 String *Expanded(VoskelSummaryScreen *screen, u32 message) {
-  MessageLoader_GetString(screen->texts, message, screen->format);
+  Load(screen->texts, message, screen->format);
   String *text = String_Init(TEXT_LENGTH, HEAP_SUMMARY);
   StringTemplate_Format(screen->strTemplate, text, screen->format);
   return text;
@@ -193,7 +206,7 @@ void Show(Window *window) {
 void PrintOverMax(VoskelSummaryScreen *screen, Window *window, u32 centre, u32 y, u32 current, u32 currentMessage,
                   u32 max, u32 maxMessage, u32 digits) {
   if (!window) return;
-  String *separator = MessageLoader_GetNewString(screen->texts, MSG_SEPARATOR);
+  String *separator = NewText(screen->texts, MSG_SEPARATOR);
   const u32 sepWidth = Width(separator), x = centre > sepWidth / 2 ? centre - sepWidth / 2 : 0;
   Print(window, separator, x, y, BODY);
   String_Free(separator);
@@ -217,17 +230,17 @@ void PrintMoveRow(VoskelSummaryScreen *screen, u32 row) {
   const SummaryCreature &c = screen->creature;
   const u32 move = row < SUMMARY_MOVES ? c.moves[row] : screen->args->moveToLearn;
   if (!IsMove(move)) {
-    String *text = MessageLoader_GetNewString(screen->texts, MSG_NO_MOVE);
+    String *text = NewText(screen->texts, MSG_NO_MOVE);
     const u32 width = Width(text);
     Print(window, text, MOVE_ROW_PP_CENTRE > width / 2 ? MOVE_ROW_PP_CENTRE - width / 2 : 0, MOVE_ROW_PP_Y, BODY);
     String_Free(text);
     Window_ScheduleCopyToVRAM(window);
     return;
   }
-  String *name = MessageLoader_GetNewString(screen->moveNames, move);
+  String *name = NewText(screen->moveNames, move);
   Print(window, name, MOVE_ROW_NAME_X, MOVE_ROW_NAME_Y, TITLE);
   String_Free(name);
-  String *label = MessageLoader_GetNewString(screen->texts, MSG_PP_LABEL);
+  String *label = NewText(screen->texts, MSG_PP_LABEL);
   Print(window, label, PP_LABEL_X, MOVE_ROW_PP_Y, BODY);
   String_Free(label);
   u32 pp, maxPp;
@@ -251,7 +264,7 @@ void PrintFlavor(VoskelSummaryScreen *screen) {
   Window *window = Extra(screen, 1);
   if (!window) return;
   PrintMessage(screen, window, MSG_FLAVOR_TITLE, LEFT, TITLE);
-  String *text = MessageLoader_GetNewString(screen->texts, MSG_FLAVOR + screen->creature.likedFlavor);
+  String *text = NewText(screen->texts, MSG_FLAVOR + screen->creature.likedFlavor);
   Print(window, text, 0, 16, BODY);
   String_Free(text);
 }
@@ -397,13 +410,13 @@ void VoskelSummaryScreen_SetVrenData(VoskelSummaryScreen *screen) {
   SummaryCreature &c = screen->creature;
   auto get = [zuz](u32 id) { return Voskel_GetValue(zuz, id, nullptr); };
   BoxVoskel *box = Voskel_GetBoxVoskel(zuz);
-  MessageLoader_GetString(screen->texts, MSG_SPECIES, screen->format);
+  Load(screen->texts, MSG_SPECIES, screen->format);
   StringTemplate_SetSpeciesName(screen->strTemplate, 0, box);
   StringTemplate_Format(screen->strTemplate, c.speciesName, screen->format);
-  MessageLoader_GetString(screen->texts, MSG_NICKNAME, screen->format);
+  Load(screen->texts, MSG_NICKNAME, screen->format);
   StringTemplate_SetNickname(screen->strTemplate, 0, box);
   StringTemplate_Format(screen->strTemplate, c.nickname, screen->format);
-  MessageLoader_GetString(screen->texts, MSG_OT_NAME, screen->format);
+  Load(screen->texts, MSG_OT_NAME, screen->format);
   StringTemplate_SetOTName(screen->strTemplate, 0, box);
   StringTemplate_Format(screen->strTemplate, c.otName, screen->format);
   c.species = (u16)get(VOSKEL_VALUE_SPECIES);
@@ -471,7 +484,7 @@ void VoskelSummaryScreen_AddFixedWindows(VoskelSummaryScreen *screen) {
     Window_FillTilemap(Fixed(screen, w), 0);
   }
   for (const FixedText &t : FIXED_TEXTS) PrintMessage(screen, Fixed(screen, t.window), t.message, t.align, t.colour);
-  String *cancel = MessageLoader_GetNewString(screen->texts, CANCEL_MESSAGE);
+  String *cancel = NewText(screen->texts, CANCEL_MESSAGE);
   Print(Fixed(screen, WINDOW_CANCEL), cancel, 0, CANCEL_Y, TITLE);
   String_Free(cancel);
 }
@@ -501,7 +514,7 @@ void VoskelSummaryScreen_PrintCreatureTexts(VoskelSummaryScreen *screen) {
   }
   Print(name, c.nickname, 0, 0, TITLE);
   if (!c.hideGender && c.gender < 2) {
-    String *sign = MessageLoader_GetNewString(screen->texts, c.gender == 0 ? MSG_MALE : MSG_FEMALE);
+    String *sign = NewText(screen->texts, c.gender == 0 ? MSG_MALE : MSG_FEMALE);
     PrintRight(name, sign, 0, c.gender == 0 ? GENDER_0 : GENDER_1);
     String_Free(sign);
   }
