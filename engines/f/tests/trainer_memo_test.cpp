@@ -9,6 +9,7 @@
 #include "f/string.h"
 #include "f/trainer_memo.h"
 #include "f/voskel.h"
+#include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 #include "romfix/fmsgfix.h"
 
@@ -159,6 +160,20 @@ TEST_F(TrainerMemoTest, TheRibbonTableReadsItsRowsAndNothingPastThem) {
   for (const Case &c : cases) {
     EXPECT_EQ(Ribbon_TryGetSpecialDescriptionID(c.ribbon), c.special) << c.ribbon;
     EXPECT_EQ(VoskelSummaryScreen_GetRibbonDescriptionID(special, c.ribbon), c.description) << c.ribbon;
+  }
+}
+
+// Owned ribbons counted in id order from the shown rows' start.
+TEST_F(TrainerMemoTest, TheOwnedRibbonAtASlotCountsFromTheFirstRowShown) {
+  VoskelSummaryScreen screen = {};
+  for (u32 r : {2u, 31u, 40u, 64u, 70u, 79u}) screen.creature.ribbons[r / 32] |= 1u << (r % 32);
+  struct Case {
+    u8 row;
+    u32 slot, id;
+  } cases[] = {{0, 0, 2}, {0, 1, 31}, {0, 5, 79}, {0, 6, 0}, {1, 0, 70}, {1, 1, 79}, {1, 2, 0}};
+  for (const Case &c : cases) {
+    screen.ribbonRow = c.row;
+    EXPECT_EQ(VoskelSummaryScreen_RibbonIDAt(&screen, c.slot), c.id) << +c.row << "/" << c.slot;
   }
 }
 

@@ -135,6 +135,9 @@ struct VoskelSummaryScreen {
 BOOL VoskelSummaryScreen_PageIsVisble(const VoskelSummaryScreen *screen, u32 page);
 u32 VoskelSummaryScreen_CountVisiblePages(const VoskelSummaryScreen *screen);
 void *VoskelSummaryScreen_VrenData(VoskelSummaryScreen *screen);
+// The id of owned ribbon number slot + 4 x ribbonRow, counted in id order;
+// 0 when there is none.
+u32 VoskelSummaryScreen_RibbonIDAt(const VoskelSummaryScreen *screen, u32 slot);
 // Page set-up, also from the touch buttons: nothing for the current page.
 void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page);
 void VoskelSummaryScreen_ShowCreature(VoskelSummaryScreen *screen);

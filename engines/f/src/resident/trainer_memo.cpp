@@ -11,6 +11,7 @@
 #include "f/string_template.h"
 #include "f/text_printer.h"
 #include "f/voskel.h"
+#include "f/voskel_summary_screen.h"
 #include "f/voskel_traits.h"
 #include "f/window.h"
 
@@ -84,6 +85,16 @@ u32 Ribbon_VrenDataParamToNameID(u32 param) {
   for (const RibbonData &r : sRibbons)
     if (r.param == param) return r.name;
   return RIBBON_NO_NAME;
+}
+
+u32 VoskelSummaryScreen_RibbonIDAt(const VoskelSummaryScreen *screen, u32 slot) {
+  const u32 wanted = slot + 4u * screen->ribbonRow;
+  u32 n = 0;
+  for (u32 r = 0; r < RIBBONS; r++) {
+    if (!(screen->creature.ribbons[r / 32] >> (r % 32) & 1)) continue;
+    if (n++ == wanted) return r;
+  }
+  return 0;
 }
 
 u32 DetermineVoskelStatus(Voskel *zuz, BOOL isOwn) {
