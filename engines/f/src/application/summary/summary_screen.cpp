@@ -442,7 +442,7 @@ int VoskelSummaryScreen_Main(ApplicationManager *manager, int *state) {
 int VoskelSummaryScreen_Exit(ApplicationManager *manager, int *) {
   auto *screen = (VoskelSummaryScreen *)ApplicationManager_Data(manager);
   SetVBlankCallback(nullptr, nullptr);
-  if (screen->animManager) Heap_Free(screen->animManager);
+  if (screen->animManager) VoskelAnimManager_Free(screen->animManager);
   VoskelSummaryScreen_FreeSprites(screen);
   VoskelSummaryScreen_RemovePageWindows(screen);
   VoskelSummaryScreen_RemoveFixedWindows(screen);
