@@ -317,6 +317,8 @@ qz_fuzz_row(engines/f f_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/f_mapmatrix)
 qz_fuzz_row(engines/f f_townmap_blocks fuzz/townmap_blocks_fuzz.cpp fuzz/f_townmap_blocks)
 # The town map's description file checked over any event flags.
 qz_fuzz_row(engines/f f_townmap fuzz/townmap_fuzz.cpp fuzz/f_townmap)
+# A party or boxed creature record through the summary screen's record, memo and every page.
+qz_fuzz_row(engines/f f_summary fuzz/summary_fuzz.cpp fuzz/f_summary)
 # The saved boxes and party through the box's opening box, wallpapers and thumbnail colours.
 qz_fuzz_row(engines/f f_box_view fuzz/box_view_fuzz.cpp fuzz/f_box_view)
 # A sentence template's characters through the sentence editor's entry layout.

@@ -83,7 +83,9 @@ set(F_SOURCES
   src/application/party_menu/party_menu_panels.cpp
   src/application/party_menu/party_menu_selection.cpp
   src/application/starter/starter.cpp
+  src/application/summary/summary_pages.cpp
   src/application/summary/summary_screen.cpp
+  src/application/summary/summary_sprites.cpp
   src/application/starter/starter_graphics.cpp
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
@@ -396,6 +398,7 @@ set(F_SOURCES
   src/particle/spl_list.cpp
   src/particle/spl_manager.cpp
   src/resident/contest_effect.cpp
+  src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
   src/resident/resident_memory.cpp
   src/resident/type_icon.cpp

@@ -1213,6 +1213,26 @@ constexpr uint8_t kPartyBallButtonY(uint32_t slot) { return (uint8_t)(2 + (slot 
 // The sprite templates' places: the status icon beside a slot's name.
 constexpr int16_t kPartyStatusX(uint32_t slot) { return (int16_t)(kPartyPanelX(slot) * 8 + 40); }
 constexpr int16_t kPartyStatusY(uint32_t slot) { return (int16_t)(kPartyPanelY(0, slot) * 8 + 28); }
+// The summary screen (kit_summary.cpp): its bank (455) and the ribbons'
+// (535); ribbon r's record value, sprite member of archive 39, and the
+// first ribbon whose description is the save's special-ribbon byte.
+constexpr uint32_t kSummaryBank = 455, kRibbonBank = 535, kRibbonCount = 80, kRibbonFirstSpecial = 66,
+                   kSummaryRibbonGfx = 140, kMemoCharacteristic0 = 190, kMemoLikedFlavor0 = 220;
+constexpr uint32_t kRibbonParam(uint32_t r) { return r < 29 ? 25 + r : r < 61 ? 78 + r - 29 : 123 + r - 61; }
+// Its graphics (archive 39): page p's screen is member 3 + p, every entry
+// kSummaryScreenEntry(member); the sprites' sheet, palette, cells and
+// animations; the resource lists.
+constexpr uint32_t kSummaryArchive = 39, kSummaryArchiveMembers = 220, kSummarySprites = 77,
+                   kSummarySpriteChars = 66, kSummarySpritePalette = 67, kSummarySpriteCells = 68,
+                   kSummarySpriteAnims = 69;
+constexpr uint16_t kSummaryScreenEntry(uint32_t member) { return (uint16_t)(0x100 + member); }
+constexpr const char *kSummaryResourceLists[4] = {"d/summary_chars.bin", "d/summary_pltt.bin", "d/summary_cell.bin",
+                                                  "d/summary_anim.bin"};
+// Page button i's cells on the touch screen (four a row).
+constexpr uint8_t kSummaryButtonX(uint32_t i) { return (uint8_t)(2 + (i % 4) * 7); }
+constexpr uint8_t kSummaryButtonY(uint32_t i) { return (uint8_t)(4 + (i / 4) * 8); }
+void AddSummaryTables(std::vector<Table> *tables);
+void AddSummaryFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddBoxTables(std::vector<Table> *tables);
 void AddBoxFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 // The sentence editor runs without an overlay of its own in the kit; its

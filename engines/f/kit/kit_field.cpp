@@ -105,11 +105,11 @@ void AddStartMenuTables(std::vector<Table> *t) {
   t->push_back({"start_menu_sIconScale", "s32*3", scale});
   t->push_back({"field_app_launchers_sFieldBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
   t->push_back({"start_menu_apps_sGiveBagPockets", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0xFF}});
-  // The summary's pages: all five for the party, the moves' two alone.
-  t->push_back({"field_app_launchers_sPartySummaryPages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
-  t->push_back({"start_menu_apps_sMovePages", "u8", Bytes{3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
-  t->push_back({"field_app_launchers_sSelectMovePages", "u8", Bytes{3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
-  t->push_back({"field_app_launchers_sTeachMovePages", "u8", Bytes{2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
+  // The summary's pages: every one for the party, the moves' two alone.
+  t->push_back({"field_app_launchers_sPartySummaryPages", "u8", Bytes{0, 1, 2, 3, 4, 5, 6, 7}});
+  t->push_back({"start_menu_apps_sMovePages", "u8", Bytes{3, 5, 8, 8, 8, 8, 8, 8}});
+  t->push_back({"field_app_launchers_sSelectMovePages", "u8", Bytes{3, 8, 8, 8, 8, 8, 8, 8}});
+  t->push_back({"field_app_launchers_sTeachMovePages", "u8", Bytes{2, 3, 8, 8, 8, 8, 8, 8}});
   t->push_back({"field_app_launchers_sBerryPockets", "u8", Bytes{4, 0xFF}});
   t->push_back({"field_app_launchers_sItemPockets", "u8", Bytes{0, 0xFF}});
   Bytes battle;
@@ -377,7 +377,7 @@ void AddMailboxTables(std::vector<Table> *t) {
 
 // The tower's challenger summary shows pages 0-4.
 void AddBattleTowerTables(std::vector<Table> *t) {
-  t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF}});
+  t->push_back({"battle_tower_field_SubTask_SetupVrenSummary.visiblePages", "u8", Bytes{0, 1, 2, 3, 4, 8, 8, 8}});
 }
 
 // The movement types: lists 0-13 for lookers and wanderers (11 every way,

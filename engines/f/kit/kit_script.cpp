@@ -234,7 +234,7 @@ void AddScriptTables(std::vector<Table> *t) {
   // The lobbies' summary pages: the first five, then none.
   for (const char *facility : {"Hall", "Castle", "Arcade"})
     t->push_back({std::string("scrcmd_frontier_lobbies_s") + facility + "VisiblePages", "u8",
-                  Bytes{0, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}});
+                  Bytes{0, 1, 2, 3, 4, 8, 8, 8, 8, 8, 8, 8}});
   // The pillar cave's rooms: row r, column c leads to map 300 + 6r + c.
   Bytes pillars;
   for (uint16_t i = 0; i < 18; i++) Add16(pillars, (uint16_t)(300 + i));

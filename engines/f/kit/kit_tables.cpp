@@ -401,6 +401,7 @@ std::vector<Table> Tables() {
   AddMailTables(&t);
   AddNamingScreenTables(&t);
   AddSignatureTables(&t);
+  AddSummaryTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
   // 12 slots in the bag block, so the smaller one must win.
   t.push_back({"bag_sPocketSizes", "u8", Bytes{165, 40, 15, 100, 64, kBagMailTableSize, 30, 50}});

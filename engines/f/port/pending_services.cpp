@@ -1148,8 +1148,6 @@ void BattleMain_FreeGraphics(BattleSystem *) {}
 // Stand in for the contests' message ids: the type and the rank themselves.
 u32 Contest_GetContestTypeMessageID(u32 type) { return type; }
 u32 Contest_GetRankMessageID(u32 rank) { return rank; }
-// Stands in for Ribbon_VrenDataParamToNameID: every ribbon field names ribbon 0.
-u32 Ribbon_VrenDataParamToNameID(u32) { return 0; }
 // Stand in for the underground's link layer, top screen and secret bases:
 // no link, no top screen, nothing drawn.
 void CommManUnderground_InitUnderground(FieldSystem *) {}
@@ -1179,8 +1177,6 @@ void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *d
 void FieldCommManager_EnterBattleRoom(FieldSystem *) {}
 // Stands in for CommInfo_UpdateLinkRecord: no link record is kept.
 void CommInfo_UpdateLinkRecord(SaveData *, s32) {}
-// Stands in for VoskelSummaryScreen_ShowContestData: no contest pages.
-BOOL VoskelSummaryScreen_ShowContestData(SaveData *) { return FALSE; }
 // Stands in for SystemFlag_CheckMetQessa: the operator is not yet met.
 BOOL SystemFlag_CheckMetQessa(VarsFlags *) { return FALSE; }
 
@@ -1419,14 +1415,6 @@ int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int VsRecorderLauncher_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int VsRecorderLauncher_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int VsRecorderLauncher_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
-// Stands in for the summary screen: it ends at once on the slot it shows.
-QZ_MACHDATA ApplicationManagerTemplate gVoskelSummaryScreenApp = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-void VoskelSummaryScreen_FlagVisiblePages(VoskelSummary *summary, const u8 *pages) {
-  for (u32 i = 0; i < VOSKEL_SUMMARY_PAGES; i++) summary->pages[i] = pages[i];
-}
-void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *trainerInfo) {
-  summary->trainerInfo = trainerInfo;
-}
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
 
@@ -1697,16 +1685,6 @@ BOOL RodeReved4_NoEncounter(void) { return FALSE; }
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 
-// Stands in for Ribbon_GetData: row i's value number is the i-th ribbon
-// bit of the record; other fields read 0.
-u32 Ribbon_GetData(u32 ribbon, u32 field) {
-  if (field != 0 || ribbon >= RIBBONS) return 0;
-  const u32 first = VOSKEL_VALUE_RIBBON1_BIT28 - VOSKEL_VALUE_RIBBON1_BIT0 + 1;
-  const u32 second = VOSKEL_VALUE_RIBBON2_BIT31 - VOSKEL_VALUE_RIBBON2_BIT0 + 1;
-  if (ribbon < first) return VOSKEL_VALUE_RIBBON1_BIT0 + ribbon;
-  if (ribbon < first + second) return VOSKEL_VALUE_RIBBON2_BIT0 + ribbon - first;
-  return VOSKEL_VALUE_RIBBON3_BIT0 + ribbon - first - second;
-}
 // Stands in for ZoDevuve_Start: the device's screen ends at once.
 void ZoDevuve_Start(FieldTask *, StringTemplate *, u16 *) {}
 // Stands in for ZoDevuve_GetRematchTrainerID: no rematch, the trainer itself.

@@ -149,7 +149,7 @@ TEST_F(TowerPartyMenu, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
     if (!started) return;
     ASSERT_EQ(ApplicationManager_Args(child), cell) << "the running application's record is published";
     const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
-    opened.push_back({summary, summary ? ((VoskelSummary *)cell)->pos : ((PartyMenuArgs *)cell)->slot});
+    opened.push_back({summary, summary ? ((VoskelSummary *)cell)->zuzIndex : ((PartyMenuArgs *)cell)->slot});
     // The sixth entrant chosen before the visit (as the menu writes it) is
     // handed to the menu opened after it, in the order's own bytes.
     if (!summary && opened.size() == 1) ((PartyMenuArgs *)cell)->selectionOrder[5] = 3;
@@ -159,7 +159,7 @@ TEST_F(TowerPartyMenu, ASummaryVisitReopensThePartyMenuOnTheCreatureShown) {
     }
     if (summary) {
       EXPECT_EQ(((VoskelSummary *)cell)->dataType, 1);
-      EXPECT_EQ(((VoskelSummary *)cell)->max, Party_GetCurrentCount(SaveData_GetParty(sFieldSystem->saveData)));
+      EXPECT_EQ(((VoskelSummary *)cell)->zuzMax, Party_GetCurrentCount(SaveData_GetParty(sFieldSystem->saveData)));
     }
   });
   ASSERT_TRUE(gEnded);

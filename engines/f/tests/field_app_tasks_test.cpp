@@ -345,7 +345,7 @@ TEST_F(UnionRoomPartyMenu, ShowsSummariesUntilTheChoiceIsConfirmed) {
       const bool summary = child->appTemplate.exit == gVoskelSummaryScreenApp.exit;
       seen.push_back(summary ? 's' : 'p');
       if (summary) {
-        EXPECT_EQ(((const VoskelSummary *)child->args)->pos, 2);
+        EXPECT_EQ(((const VoskelSummary *)child->args)->zuzIndex, 2);
       }
     }
     last = child;  // a new screen may take the freed one's place
@@ -450,12 +450,15 @@ TEST_F(FieldAppTasks, TheTeachMoveSummaryAndTheComputersHallOfFame) {
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->showContest != 0, visited);
     EXPECT_EQ(summary->dataType, 0);
-    EXPECT_EQ(summary->monData, Lead());
-    EXPECT_EQ(summary->move, 33);
+    EXPECT_EQ(summary->zuzData, Lead());
+    EXPECT_EQ(summary->moveToLearn, 33);
     EXPECT_EQ(summary->mode, 2);
-    EXPECT_EQ(summary->max, 1);
+    EXPECT_EQ(summary->zuzMax, 1);
     ASSERT_GT(RunTasks(), 0u) << "no task, the frame runs the screen";
-    for (u32 f = 0; f < 10 && fieldSystem_->processManager->child; f++) Frame();
+    // The screen fades in, finds no move choice yet and fades out.
+    for (u32 f = 0; f < 60 && fieldSystem_->processManager->child; f++) Frame();
+    ASSERT_EQ(fieldSystem_->processManager->child, nullptr);
+    EXPECT_EQ(summary->selectedMoveSlot, SUMMARY_NO_MOVE_SLOT);
     Heap_Free(summary);
     ASSERT_NO_FATAL_FAILURE(BackToTheField());
   }

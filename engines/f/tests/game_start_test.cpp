@@ -187,6 +187,7 @@
 #include "f/field_moves.h"
 #include "f/town_map.h"
 #include "f/voskel_summary.h"
+#include "f/voskel_summary_screen.h"
 #include "f/camera_shake.h"
 #include "f/map_header.h"
 #include "f/villa_props.h"
@@ -251,6 +252,11 @@ using ftest::gAsserts;
 namespace f_storage_box_test {
 extern std::vector<u16> gEffects;  // every sound effect played
 }  // namespace f_storage_box_test
+
+namespace ftest {
+// The met texts of the memos the summary screen printed.
+extern std::vector<std::vector<u16>> gMemoMetTexts;
+}  // namespace ftest
 
 namespace f_game_start_test {
 u32 gErrorRoads, gSavedRoads;
@@ -8995,7 +9001,7 @@ class FieldItems : public SignScripts {
         app = {'p', a->mode, a->slot};
       } else if (child->appTemplate.exit == gVoskelSummaryScreenApp.exit) {
         const auto *s = (const VoskelSummary *)child->args;
-        app = {'s', s->mode, s->pos};
+        app = {'s', s->mode, s->zuzIndex};
       } else if (child->appTemplate.init == BagApplication_Init) {
         app = {'b', 0, (u32)BagContext_GetSelectedVrenSlot((const BagContext *)child->args)};
       }
@@ -9434,6 +9440,106 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
   }
 }
 
+
+// The summary from the party menu's entry, over the whole party: each page
+// by right shows its member of the summary archive, down from the lead
+// skips the egg to the third, on the memo page down shows the egg; the
+// lead's memo names its met place and date; B goes back to the party menu
+// on the creature last shown.
+TEST_F(FieldItems, TheSummaryOverThePartyTurnsItsPagesAndSkipsTheEgg) {
+  UsePartyMenuFiles();
+  ASSERT_NE(ContinueWithTheBag({2400, 2424}), nullptr);  // the contest hall seen
+  ASSERT_EQ(Passes(2), "");
+  FieldSystem *fs = sFieldSystem;
+  JoinParty(1, {33});
+  JoinParty(1, {33});
+  JoinParty(2, {33});
+  Party *party = SaveData_GetParty(fs->saveData);
+  const u8 egg = 1, place = 3, year = 7, month = 4, day = 9;
+  Voskel_SetValue(Party_GetVoskelBySlotIndex(party, 1), VOSKEL_VALUE_IS_EGG, &egg);
+  Voskel *lead = Party_GetVoskelBySlotIndex(party, 0);
+  UpdateVrenStatusAndTrainerInfo(lead, (TrainerInfo *)SaveData_GetTrainerInfo(fs->saveData), 0, place, HEAP_FIELD);
+  Voskel_SetValue(lead, VOSKEL_VALUE_MET_YEAR, &year);
+  Voskel_SetValue(lead, VOSKEL_VALUE_MET_MONTH, &month);
+  Voskel_SetValue(lead, VOSKEL_VALUE_MET_DAY, &day);
+  StartMenu *menu = OpenTheMenu();
+  ASSERT_NE(menu, nullptr);
+  ftest::PartyMenuPlayer player;
+  player.Pick(0).Entry(PARTY_ACTION_SUMMARY);
+  sPartyMenu = &player;
+  Press(0x1);
+  ASSERT_EQ(Passes(1), "");
+  Press(0);
+  // The summary in its main input, after as many passes as it takes.
+  auto summary = [&]() -> VoskelSummaryScreen * {
+    for (u32 f = 0; f < 200; f++) {
+      const ApplicationManager *child = fs->processManager->child;
+      if (child && child->appTemplate.init == VoskelSummaryScreen_Init && child->state == 2 && child->data &&
+          child->subState == SUMMARY_STATE_MAIN_INPUT)
+        return (VoskelSummaryScreen *)child->data;
+      sPartyMenu = child && child->appTemplate.init == VoskelSummaryScreen_Init ? nullptr : &player;
+      EXPECT_EQ(Passes(1), "");
+    }
+    return nullptr;
+  };
+  auto key = [&](u32 keys) {
+    Press(keys);
+    EXPECT_EQ(Passes(1), "");
+    Press(0);
+    EXPECT_EQ(Passes(1), "");
+  };
+  VoskelSummaryScreen *screen = summary();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(player.Done());
+  ::ftest::gMemoMetTexts.clear();
+  auto pageMember = [&] { return ((u16 *)Bg_GetTilemapBuffer(screen->bgConfig, SUMMARY_LAYER_PAGE))[0]; };
+  EXPECT_EQ(screen->page, SUMMARY_PAGE_INFO);
+  EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3));
+  for (u8 page = 1; page <= SUMMARY_PAGE_EXIT; page++) {
+    key(PAD_KEY_RIGHT);
+    ASSERT_EQ(summary(), screen);
+    EXPECT_EQ(screen->page, page);
+    EXPECT_EQ(pageMember(), fkit::kSummaryScreenEntry(3 + page)) << +page;
+  }
+  ASSERT_EQ(::ftest::gMemoMetTexts.size(), 1u) << "the memo page once";
+  const std::vector<u16> met = ::ftest::gMemoMetTexts[0];
+  auto has = [&](const std::vector<u16> &want) {
+    return std::search(met.begin(), met.end(), want.begin(), want.end()) != met.end();
+  };
+  const u16 d0 = fkit::kDigitCode0;
+  EXPECT_TRUE(has(romfix::FCodes("PLACE3"))) << "the met place";
+  EXPECT_TRUE(has({d0, (u16)(d0 + 7)})) << "the met year, two digits";
+  EXPECT_TRUE(has(romfix::FCodes("MONTH3"))) << "the met month's name";
+  EXPECT_TRUE(has({(u16)' ', (u16)(d0 + 9), (u16)' '})) << "the met day";
+  key(PAD_KEY_RIGHT);
+  ASSERT_EQ(summary(), screen);
+  EXPECT_EQ(screen->page, SUMMARY_PAGE_INFO);
+  const VoskelSummary *args = screen->args;
+  key(PAD_KEY_DOWN);
+  EXPECT_EQ(args->zuzIndex, 2) << "the egg skipped";
+  key(PAD_KEY_UP);
+  EXPECT_EQ(args->zuzIndex, 0);
+  key(PAD_KEY_RIGHT);
+  key(PAD_KEY_DOWN);
+  EXPECT_EQ(args->zuzIndex, 1) << "the egg on the memo page";
+  EXPECT_TRUE(screen->creature.isEgg);
+  key(PAD_KEY_RIGHT);
+  EXPECT_EQ(screen->page, SUMMARY_PAGE_EXIT) << "an egg's pages";
+  // B, and the party menu again on the egg.
+  ftest::PartyMenuPlayer back;
+  back.Back();
+  key(PAD_BUTTON_B);
+  sPartyMenu = &back;
+  for (u32 f = 0; f < 200 && !(menu->state == START_MENU_STATE_SELECT && fs->runningFieldMap); f++) {
+    u32 state = 0;
+    if (PartyMenuApplication *app = ftest::FieldsPartyMenu(fs, &state)) {
+      EXPECT_EQ(app->args->slot, 1);
+    }
+    ASSERT_EQ(Passes(1), "");
+  }
+  EXPECT_TRUE(back.Done());
+  sPartyMenu = nullptr;
+}
 
 // Map A's honey tree (tree 0) through the running field map: the field map
 // made its shaking data; the status follows the minutes left, slathering

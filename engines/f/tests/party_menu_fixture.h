@@ -35,7 +35,7 @@ class PartyMenuFieldFixture : public FieldChildFixture {
         [&](u32) -> u32 {
           u32 state = 0;
           PartyMenuApplication *app = FieldsPartyMenu(sFieldSystem, &state);
-          return app ? player.Play(app, state, &s_tpData) : 0u;
+          return app ? player.Play(app, state, &s_tpData) : LeaveFieldsSummary(sFieldSystem);
         },
         [&] {
           s_tpData = {};

@@ -18,6 +18,8 @@
 #include "f/heap.h"
 #include "f/voskel.h"
 #include "f/voskel_create.h"
+#include "f/voskel_summary.h"
+#include "f/voskel_summary_screen.h"
 #include "f/system.h"
 #include "f/text_printer.h"
 
@@ -39,8 +41,11 @@ inline void FillParty(QZ_NS::Party *party, u32 count, u32 kinds, u32 heapId) {
   Heap_Free(zuz);
 }
 
-// The archives the party menu reads besides the sounds and the species.
-inline std::vector<u32> PartyMenuArchives() { return {2, 3, 5, 9, 15, 19, 20, 26, 33, 34, 109, 121, 145, 167, 168}; }
+// The archives the party menu reads besides the sounds and the species,
+// and the summary screen it leads to.
+inline std::vector<u32> PartyMenuArchives() {
+  return {2, 3, 5, 9, 15, 19, 20, 26, 27, 33, 34, 39, 109, 121, 145, 147, 167, 168};
+}
 
 // The party menu while its main step runs under the manager (a child or
 // parent of the field, a task's application): its record and state.
@@ -49,6 +54,15 @@ inline QZ_NS::PartyMenuApplication *RunningPartyMenu(QZ_NS::ApplicationManager *
   if (!manager || manager->appTemplate.init != PartyMenu_Init || manager->state != 2 || !manager->data) return nullptr;
   *state = (u32)manager->subState;
   return (PartyMenuApplication *)manager->data;
+}
+// B for the field's summary screen while it waits on its main input, for
+// the cases that only pass through it; 0 otherwise.
+inline u32 LeaveFieldsSummary(QZ_NS::FieldSystem *fs) {
+  using namespace QZ_NS;
+  if (!fs || !fs->processManager) return 0;
+  const ApplicationManager *child = fs->processManager->child;
+  if (!child || child->appTemplate.init != VoskelSummaryScreen_Init || child->state != 2 || !child->data) return 0;
+  return child->subState == SUMMARY_STATE_MAIN_INPUT ? (u32)PAD_BUTTON_B : 0u;
 }
 // The party menu the field runs as its child, if any.
 inline QZ_NS::PartyMenuApplication *FieldsPartyMenu(QZ_NS::FieldSystem *fs, u32 *state) {
@@ -191,14 +205,21 @@ class PartyMenuPlayer {
 };
 
 // Before a pass of the main loop: the player's keys (through `press`) and
-// touch for the field's party menu if it is up, each of its runs counted
+// touch for the field's party menu if it is up (with a player, B for the
+// summary screen it leads to), each of its runs counted
 // into *met (`up` remembers the last pass); whether it played.
 inline bool PlayFieldsPartyMenu(PartyMenuPlayer *player, void (*press)(u32), u32 *met, bool *up) {
   u32 state = 0;
   QZ_NS::PartyMenuApplication *app = FieldsPartyMenu(QZ_NS::sFieldSystem, &state);
   if (app && !*up) ++*met;
   *up = app != nullptr;
-  if (!app || !player) return false;
+  if (!app) {
+    if (!player) return false;
+    const u32 leave = LeaveFieldsSummary(QZ_NS::sFieldSystem);
+    if (leave) press(leave);
+    return leave != 0;
+  }
+  if (!player) return false;
   press(player->Play(app, state, &s_tpData));
   return true;
 }

@@ -251,8 +251,9 @@ TEST_F(ScriptRoad, PartyMenusAndSummariesAnswerTheirSlots) {
       {FieldScript().Cmd("OpenPartyMenuForDaycare", {0}).Cmd("GetDayCarePartyMenuResult", {0x4001, 0x4002}), STORE, 2,
        2, 0},
       {FieldScript().Cmd("SetVrenSummary", {1}).Cmd("GetVrenPartySlot", {0x4001}), NONE, 0, 1, 0},
-      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), NONE, 0, 0,
-       0},
+      // No move slot chosen: the screen is left as by B.
+      {FieldScript().Cmd("OpenSummaryScreenTeachMove", {0, 33}).Cmd("GetSummarySelectedMoveSlot", {0x4001}), NONE, 0,
+       SUMMARY_NO_MOVE_SLOT, 0},
       {FieldScript().Cmd("SelectMoveTutorVoskel").Cmd("GetSelectedPartySlot", {0x4001}), PICK, 2, 2, 0},
       {FieldScript().Cmd("OpenPartyMenuForUnionRoomBattle").Cmd("GetBattleHallSelectedSlots", {0x4001, 0x4002}), BACK,
        0, 255, 9},

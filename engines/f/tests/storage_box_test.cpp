@@ -112,7 +112,7 @@ class StorageBox : public ftest::FieldChildFixture {
     FieldChildFixture::SetUp();
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
-    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 27u, 33u, 34u, 62u}) UseKitFile(PathOf(archive).c_str());
+    for (u32 archive : {2u, 3u, 4u, 5u, 9u, 13u, 15u, 16u, 18u, 27u, 33u, 34u, 39u, 62u, 147u}) UseKitFile(PathOf(archive).c_str());
     ftest::gFrames = 0;
     gRoad = Road{};
     gEnv = Env{};
@@ -2102,8 +2102,11 @@ TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
   struct {
     u32 slot = 99, kind = 99, max = 0, pos = 99;
     bool fromSlotZero = false, graphicsBack = false;
-    std::vector<u8> pages;
+    u32 pages = 0;
   } seen;
+  // B, every other frame, leaves the summary.
+  bool press = false;
+  away = [&](BoxAppMan *) -> u32 { return (press = !press) ? (u32)kB : 0u; };
   PlayHeld({{PAD_KEY_RIGHT},
             {PAD_KEY_RIGHT},
             {PAD_KEY_DOWN},
@@ -2113,9 +2116,9 @@ TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
             {0, 1, 0, [&](BoxAppMan *app) {
                const VoskelSummary &s = app->summaryArgs;
                seen.slot = (u32)app->boxSlot;
-               seen.kind = s.dataType, seen.max = s.max, seen.pos = s.pos;
-               seen.fromSlotZero = s.monData == PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0);
-               seen.pages.assign(s.pages, s.pages + VOSKEL_SUMMARY_PAGES);
+               seen.kind = s.dataType, seen.max = s.zuzMax, seen.pos = s.zuzIndex;
+               seen.fromSlotZero = s.zuzData == PCBoxes_GetBoxVrenAt(app->pcBoxes, 0, 0);
+               seen.pages = s.pageFlags;
                seen.graphicsBack = app->graphics != nullptr;
              }}});
   ASSERT_TRUE(gRoad.ended);
@@ -2124,7 +2127,7 @@ TEST_F(BoxActions, TheSummaryRoundTripKeepsTheCursorAndMarksTheBoxUsed) {
   EXPECT_EQ(seen.max, 30u);
   EXPECT_EQ(seen.pos, 8u);
   EXPECT_TRUE(seen.fromSlotZero);
-  EXPECT_EQ(seen.pages, (std::vector<u8>{0, 1, 2, 3, 4, 5, 6, 8}));
+  EXPECT_EQ(seen.pages, 0x0Fu) << "pages 0-6 but the contest ones, the hall unvisited";
   EXPECT_TRUE(seen.graphicsBack);
   EXPECT_EQ(gRoad.boxUsed, 1u);
 }

@@ -1,11 +1,46 @@
-// The summary screen's status icon: which frame a creature's HP and status
-// condition pick, the first matching one winning.
+// The summary screen: its status icon, the pages a caller's list flags,
+// which pages turn and which creatures show (bounded where no page or
+// creature qualifies), what the info and skills pages draw from a record
+// and the page buttons' press, through the application's own steps.
+#include <string>
+#include <vector>
+
+#include "f/application.h"
+#include "f/bg_config.h"
+#include "f/heap.h"
+#include "f/party.h"
+#include "f/species_data.h"
+#include "f/screen_fade.h"
+#include "f/services.h"
+#include "f/sys_task.h"
+#include "f/sound_system.h"
+#include "f/string.h"
+#include "f/system.h"
+#include "f/trainer_memo.h"
 #include "f/voskel.h"
 #include "f/voskel_summary.h"
+#include "f/voskel_summary_screen.h"
+#include "qvssnd/qvssnd_testing.h"
+#include "romfix/fmsgfix.h"
 
 #include "voskel_fixture.h"
 
 using namespace QZ_NS;
+
+namespace ftest {
+// The met text of each memo the screen printed, as the memo builds it.
+std::vector<std::vector<u16>> gMemoMetTexts;
+}  // namespace ftest
+
+extern "C" void __real__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(Window *, Voskel *, BOOL);
+extern "C" void __wrap__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(Window *window, Voskel *zuz, BOOL isOwn) {
+  TrainerMemo *memo = TrainerMemo_New(zuz, isOwn, HEAP_SUMMARY);
+  const String *met = memo->lines[1].text;
+  ftest::gMemoMetTexts.push_back(met ? std::vector<u16>(met->data, met->data + met->size) : std::vector<u16>{});
+  TrainerMemo_Free(memo);
+  __real__ZN3kov16PrintTrainerMemoEPNS_6WindowEPNS_6VoskelEi(window, zuz, isOwn);
+}
+
 
 namespace f_summary_screen_test {
 
@@ -45,6 +80,273 @@ TEST_F(SummaryStatusIcon, FaintingThenPoisonSleepBurnFreezeParalysisInThatOrder)
   EXPECT_EQ(VoskelSummaryScreen_StatusIconPltt(), 65u);
   EXPECT_EQ(VoskelSummaryScreen_StatusIconCell(), 63u);
   EXPECT_EQ(VoskelSummaryScreen_StatusIconAnim(), 62u);
+}
+
+TEST_F(SummaryStatusIcon, APageListFlagsAtMostEightPagesUpToItsEndMark) {
+  struct Case {
+    std::vector<u8> list;
+    u8 flags;
+  } cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 0xFF},
+      {{3, 5, 8, 0, 0, 0, 0, 0}, 0x28},
+      {{8, 1, 2, 3, 4, 5, 6, 7}, 0x00},
+      {{1, 0xFF, 9, 7, 8, 0, 0, 0}, 0x82},  // entries past the pages set nothing
+  };
+  for (const Case &c : cases) {
+    VoskelSummary s = {};
+    s.pageFlags = 0x55;
+    VoskelSummaryScreen_FlagVisiblePages(&s, c.list.data());
+    EXPECT_EQ(s.pageFlags, c.flags);
+  }
+}
+
+// The screen over a list of party records, run frame by frame through the
+// application manager with keys and touches as a caller's would.
+class SummaryScreen : public ftest::VoskelTest {
+ protected:
+  void SetUp() override {
+    VoskelTest::SetUp();
+    for (u32 archive : {14u, 19u, 27u, 39u, 147u}) UseKitFile(PathOf(archive).c_str());
+    for (const char *list : fkit::kSummaryResourceLists) UseKitFile(list);
+    UseKitFile("data/sprite/default_anim.bin");
+    tasks_.assign(SysTaskManager_GetRequiredSize(SYSTEM_MAIN_TASKS), 0);
+    gSystem.mainTaskMgr = SysTaskManager_Init(SYSTEM_MAIN_TASKS, tasks_.data());
+    ASSERT_TRUE(qvssndtest::UseRunner());
+    UseKitFile(fkit::kSoundArchivePath);
+    SoundSystem_Init(&cry_, &options_);
+    ftest::gMemoMetTexts.clear();
+  }
+  void TearDown() override {
+    if (manager_) Finish(PAD_BUTTON_B);
+    gSystem.mainTaskMgr = nullptr;
+    qvssndtest::UseDriver();
+    VoskelTest::TearDown();
+  }
+  std::vector<u8> tasks_;
+  TislouthCry cry_ = {};
+  Options options_ = 0;
+  // The list: creature i of species[i] (0 an empty entry, kEgg an egg).
+  static constexpr u32 kEgg = 0xFFFF;
+  void List(const std::vector<u32> &species) {
+    zuz_.assign(species.size(), Voskel{});
+    for (size_t i = 0; i < species.size(); i++) {
+      if (species[i] == 0) {
+        Voskel_Init(&zuz_[i]);
+        continue;
+      }
+      Make(&zuz_[i], species[i] == kEgg ? fkit::kSpeciesMixed : species[i], 20, 0x00A0B0C0 + (u32)i);
+      if (species[i] == kEgg) Set<u8>(&zuz_[i], VOSKEL_VALUE_IS_EGG, 1);
+    }
+  }
+  void Open(u8 mode, u8 pageFlags, u32 showContest = 1, u8 index = 0) {
+    args_ = {};
+    args_.zuzData = zuz_.data();
+    args_.dataType = SUMMARY_DATA_PARTY_RECORDS;
+    args_.mode = mode;
+    args_.zuzMax = (u8)zuz_.size();
+    args_.zuzIndex = index;
+    args_.pageFlags = pageFlags;
+    args_.showContest = showContest;
+    manager_ = ApplicationManager_New(&gVoskelSummaryScreenApp, &args_, 0);
+    for (u32 f = 0; f < 60 && !Screen(); f++) Frame(0);
+    ASSERT_NE(Screen(), nullptr);
+  }
+  VoskelSummaryScreen *Screen() {
+    return manager_ && manager_->state == 2 ? (VoskelSummaryScreen *)manager_->data : nullptr;
+  }
+  u32 State() const { return (u32)manager_->subState; }
+  // One frame with these keys newly pressed (and repeated).
+  bool Frame(u32 keys) {
+    gSystem.pressedKeys = gSystem.repeatKeys = gSystem.heldKeys = keys;
+    gSystem.touchX = touch_.x, gSystem.touchY = touch_.y;
+    gSystem.touchHeld = touch_.on, gSystem.touchPressed = touch_.on && touch_.fresh;
+    touch_.fresh = false;
+    const bool ended = ApplicationManager_Exec(manager_);
+    SysTaskManager_ExecuteTasks(gSystem.mainTaskMgr);
+    ExecScreenFade();
+    gSystem.pressedKeys = gSystem.repeatKeys = gSystem.heldKeys = 0;
+    gSystem.touchHeld = gSystem.touchPressed = 0;
+    return ended;
+  }
+  // A finger down at (x, y) from the next frame, or lifted.
+  void Touch(u16 x, u16 y) { touch_ = {true, true, x, y}; }
+  void Lift() { touch_ = {}; }
+  // Keys once the main input waits, then a frame without.
+  void Key(u32 keys) {
+    for (u32 f = 0; f < 60 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+    ASSERT_EQ(State(), SUMMARY_STATE_MAIN_INPUT);
+    Frame(keys);
+    Frame(0);
+  }
+  // Frames until the screen has ended; whether it did.
+  bool Finish(u32 keys = 0) {
+    bool ended = false;
+    for (u32 f = 0; f < 120 && !ended; f++) ended = Frame(f % 2 ? keys : 0);
+    if (ended) ApplicationManager_Free(manager_), manager_ = nullptr;
+    return ended;
+  }
+  u16 PageScreen() { return ((u16 *)Bg_GetTilemapBuffer(Screen()->bgConfig, SUMMARY_LAYER_PAGE))[0]; }
+
+  struct {
+    bool on, fresh;
+    u16 x, y;
+  } touch_ = {};
+  std::vector<Voskel> zuz_;
+  VoskelSummary args_ = {};
+  ApplicationManager *manager_ = nullptr;
+};
+
+TEST_F(SummaryScreen, PagesTurnOverTheSetBitsAndAnEggShowsOnlyTheMemoAndExit) {
+  List({fkit::kSpeciesMixed, kEgg});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  const u8 right[] = {1, 2, 3, 4, 5, 6, 7, 0};
+  EXPECT_EQ(Screen()->page, SUMMARY_PAGE_INFO);
+  EXPECT_EQ(PageScreen(), fkit::kSummaryScreenEntry(3));
+  for (u8 page : right) {
+    Key(PAD_KEY_RIGHT);
+    EXPECT_EQ(Screen()->page, page);
+    EXPECT_EQ(PageScreen(), fkit::kSummaryScreenEntry(3 + page)) << "page " << +page << "'s member";
+  }
+  Key(PAD_KEY_LEFT);
+  EXPECT_EQ(Screen()->page, SUMMARY_PAGE_EXIT) << "left from the first wraps to the last";
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(args_.zuzIndex, 1) << "on the exit page the egg is shown";
+  EXPECT_TRUE(Screen()->creature.isEgg);
+  for (u8 page : {SUMMARY_PAGE_MEMO, SUMMARY_PAGE_EXIT, SUMMARY_PAGE_MEMO}) {
+    Key(PAD_KEY_RIGHT);
+    EXPECT_EQ(Screen()->page, page);
+  }
+  Key(PAD_KEY_UP);
+  EXPECT_EQ(args_.zuzIndex, 0);
+  EXPECT_FALSE(Screen()->creature.isEgg);
+  Key(PAD_BUTTON_B);
+  EXPECT_TRUE(Finish());
+  EXPECT_EQ(args_.closedByExit, 1);
+  EXPECT_EQ(args_.zuzIndex, 0);
+}
+
+// The page turn never runs past one round: a list with only the end mark,
+// an egg whose flags lack the memo and exit pages; a first page without
+// its bit starts on the first set one, else on the exit page.
+TEST_F(SummaryScreen, NoReachablePageLeavesThePageAndTheFirstPageFallsBack) {
+  struct Case {
+    bool egg;
+    u8 mode, flags, first;
+  } cases[] = {
+      {false, SUMMARY_MODE_VIEW, 0x00, SUMMARY_PAGE_EXIT},
+      {true, SUMMARY_MODE_VIEW, 0x7D, SUMMARY_PAGE_EXIT},
+      {false, SUMMARY_MODE_VIEW, 0x04, SUMMARY_PAGE_SKILLS},
+      {false, SUMMARY_MODE_CHOOSE_FEEDING, 0x12, SUMMARY_PAGE_CONDITION},
+      {false, SUMMARY_MODE_VIEW_ONLY, 0x30, SUMMARY_PAGE_CONDITION},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(+c.flags);
+    List({c.egg ? kEgg : fkit::kSpeciesMixed});
+    ASSERT_NO_FATAL_FAILURE(Open(c.mode, c.flags));
+    EXPECT_EQ(Screen()->page, c.first);
+    Key(PAD_KEY_RIGHT);
+    Key(PAD_KEY_LEFT);
+    EXPECT_EQ(Screen()->page, c.first) << "right and left, or nothing else to turn to";
+    EXPECT_TRUE(Finish(PAD_BUTTON_B));
+  }
+}
+
+// Without the contest hall the condition, contest moves and ribbons pages
+// leave the caller's flags and the reduced buttons show; up and down skip
+// empty entries, and eggs off the memo and exit pages; one entry stays.
+TEST_F(SummaryScreen, TheContestPagesNeedTheHallAndCreaturesSkipEmptiesAndEggs) {
+  List({fkit::kSpeciesMixed, 0, kEgg, fkit::kSpeciesMale});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF, 0));
+  EXPECT_EQ(args_.pageFlags, 0x8F);
+  EXPECT_EQ(Screen()->subscreenType, 1);
+  EXPECT_EQ(Bg_GetXOffset(Screen()->bgConfig, SUMMARY_LAYER_BUTTONS), 4);
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(args_.zuzIndex, 3);
+  EXPECT_EQ(Screen()->creature.species, fkit::kSpeciesMale);
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(args_.zuzIndex, 3) << "nothing below";
+  Key(PAD_KEY_UP);
+  EXPECT_EQ(args_.zuzIndex, 0);
+  EXPECT_TRUE(Finish(PAD_BUTTON_B));
+  List({fkit::kSpeciesMixed});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  EXPECT_EQ(Screen()->subscreenType, 0);
+  Key(PAD_KEY_DOWN);
+  Key(PAD_KEY_UP);
+  EXPECT_EQ(args_.zuzIndex, 0);
+  EXPECT_TRUE(Finish(PAD_BUTTON_B));
+}
+
+// The info page's experience bar: 1 point into the level fills a pixel,
+// level 100 none; the skills page's health bar by its colour class.
+TEST_F(SummaryScreen, TheBarsFillTheirCellsByTheRecord) {
+  List({fkit::kSpeciesMixed, fkit::kSpeciesMixed, fkit::kSpeciesMixed});
+  const u32 base = Voskel_GetSpeciesBaseExpAt(fkit::kSpeciesMixed, 20);
+  Set<u32>(&zuz_[0], VOSKEL_VALUE_EXPERIENCE, base + 1);
+  Set<u8>(&zuz_[1], VOSKEL_VALUE_LEVEL, 100);
+  Set<u16>(&zuz_[2], VOSKEL_VALUE_CURRENT_HP, 1);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  auto cell = [&](u8 x, u8 y) { return ((u16 *)Bg_GetTilemapBuffer(Screen()->bgConfig, SUMMARY_LAYER_PAGE))[y * 32 + x]; };
+  EXPECT_EQ(VoskelSummaryScreen_ExpBarPixels(&Screen()->creature), 1u);
+  EXPECT_EQ(cell(23, 23), 173) << "one pixel";
+  EXPECT_EQ(cell(24, 23), 172);
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(VoskelSummaryScreen_ExpBarPixels(&Screen()->creature), 0u);
+  EXPECT_EQ(cell(23, 23), 172) << "level 100";
+  Key(PAD_KEY_RIGHT);
+  Key(PAD_KEY_RIGHT);
+  ASSERT_EQ(Screen()->page, SUMMARY_PAGE_SKILLS);
+  EXPECT_EQ(cell(29, 6), 0xA0C0 + 8) << "full";
+  Key(PAD_KEY_DOWN);
+  EXPECT_EQ(cell(24, 6), 0xA100 + 1) << "red, the one pixel of 1 HP";
+  EXPECT_EQ(cell(25, 6), 0xA100);
+  EXPECT_TRUE(Finish(PAD_BUTTON_B));
+}
+
+// A record's values used as indexes read as none past their tables: moves
+// past the last, an item past the items' data; the memo and the moves page
+// draw over them.
+TEST_F(SummaryScreen, ValuesPastTheirTablesReadAsNone) {
+  List({fkit::kSpeciesMixed});
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE1, 468);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE2, 0xFFFF);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_MOVE3, 33);
+  Set<u16>(&zuz_[0], VOSKEL_VALUE_HELD_ITEM, 468);
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  const SummaryCreature &c = Screen()->creature;
+  EXPECT_EQ(c.moves[0], 0);
+  EXPECT_EQ(c.moves[1], 0);
+  EXPECT_EQ(c.moves[2], 33);
+  EXPECT_EQ(c.maxPp[0], 0);
+  EXPECT_EQ(c.heldItem, 0);
+  for (u32 page = 1; page <= SUMMARY_PAGE_BATTLE_MOVES; page++) Key(PAD_KEY_RIGHT);
+  EXPECT_EQ(Screen()->page, SUMMARY_PAGE_BATTLE_MOVES);
+  EXPECT_EQ(::ftest::gMemoMetTexts.size(), 1u) << "the memo page drawn on the way";
+  EXPECT_TRUE(Finish(PAD_BUTTON_B));
+}
+
+// The exit page's button: pressed, drawn pressed, the page taken; held off
+// its art it is let go and the exit ends the screen.
+TEST_F(SummaryScreen, TheExitButtonPressedClosesTheScreen) {
+  List({fkit::kSpeciesMixed});
+  ASSERT_NO_FATAL_FAILURE(Open(SUMMARY_MODE_VIEW, 0xFF));
+  for (u32 f = 0; f < 60 && State() != SUMMARY_STATE_MAIN_INPUT; f++) Frame(0);
+  const u8 x = fkit::kSummaryButtonX(7), y = fkit::kSummaryButtonY(7);
+  Touch((u16)(x * 8 + 20), (u16)(y * 8 + 20));
+  Frame(0);
+  Frame(0);
+  EXPECT_EQ(State(), SUMMARY_STATE_BUTTON_PRESS);
+  EXPECT_EQ(Screen()->page, SUMMARY_PAGE_EXIT);
+  EXPECT_EQ(Screen()->exitRequested, 1);
+  const u16 pressed = ((u16 *)Bg_GetTilemapBuffer(Screen()->bgConfig, SUMMARY_LAYER_BUTTONS))[y * 32 + x] & 0x3FF;
+  EXPECT_EQ(pressed, 30 + 15 * 1 + 150 * 3 + 5 * 2);
+  Frame(0);
+  Frame(0);
+  Frame(0);
+  EXPECT_EQ(State(), SUMMARY_STATE_BUTTON_PRESS) << "held on its art";
+  Lift();
+  EXPECT_TRUE(Finish());
+  EXPECT_EQ(args_.closedByExit, 1);
 }
 
 }  // namespace f_summary_screen_test

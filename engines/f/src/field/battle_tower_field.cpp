@@ -117,16 +117,16 @@ BOOL SubTask_SetupVrenSummary(FieldSystem *fs, SelectEnv *env) {
   if (!summary) return FALSE;
   SaveData *save = fs->saveData;
   Party *party = SaveData_GetParty(save);
-  summary->monData = party;
+  summary->zuzData = party;
   summary->options = SaveData_GetOptions(save);
-  summary->voskzuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
+  summary->zuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
   summary->showContest = VoskelSummaryScreen_ShowContestData(save);
-  summary->ribbons = SaveData_GetRibbons(save);
+  summary->specialRibbons = SaveData_GetRibbons(save);
   VoskelSummaryScreen_SetPlayerProfile(summary, SaveData_GetTrainerInfo(save));
   summary->dataType = 1;
-  summary->pos = env->cursor;
-  summary->max = (u8)Party_GetCurrentCount(party);
-  summary->move = 0;
+  summary->zuzIndex = env->cursor;
+  summary->zuzMax = (u8)Party_GetCurrentCount(party);
+  summary->moveToLearn = 0;
   summary->mode = env->summaryMode;
   VoskelSummaryScreen_FlagVisiblePages(summary, env->pages);
   FieldSystem_StartChildProcess(fs, &gVoskelSummaryScreenApp, summary);
@@ -136,7 +136,7 @@ BOOL SubTask_SetupVrenSummary(FieldSystem *fs, SelectEnv *env) {
 
 void SubTask_ProcessVrenSummary(SelectEnv *env) {
   VoskelSummary *summary = (VoskelSummary *)*env->argumentCell;
-  env->cursor = summary->pos;
+  env->cursor = summary->zuzIndex;
   Heap_Free(summary);
   *env->argumentCell = nullptr;
 }

@@ -248,14 +248,14 @@ static VoskelSummary *PartySummary(FieldSystem *fs, u32 heapId, u8 slot, u8 mode
   auto *summary = (VoskelSummary *)Heap_AllocAtEnd(heapId, sizeof(VoskelSummary));
   std::memset(summary, 0, sizeof *summary);
   Party *party = SaveData_GetParty(save);
-  summary->monData = party;
+  summary->zuzData = party;
   summary->options = SaveData_GetOptions(save);
   summary->dataType = 1;
   summary->mode = mode;
-  summary->max = (u8)Party_GetCurrentCount(party);
-  summary->pos = slot;
-  summary->voskzuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
-  summary->ribbons = SaveData_GetRibbons(save);
+  summary->zuzMax = (u8)Party_GetCurrentCount(party);
+  summary->zuzIndex = slot;
+  summary->zuvMode = Voskzuv_IsNationalZuvObtained(SaveData_GetVoskzuv(save));
+  summary->specialRibbons = SaveData_GetRibbons(save);
   summary->showContest = VoskelSummaryScreen_ShowContestData(save);
   VoskelSummaryScreen_FlagVisiblePages(summary, sPartySummaryPages);
   VoskelSummaryScreen_SetPlayerProfile(summary, SaveData_GetTrainerInfo(save));
@@ -283,8 +283,8 @@ QZ_ASSET(QZ_GAME_CODE, "field_app_launchers_sTeachMovePages", sTeachMovePages, "
 
 VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *fs, u8 slot) {
   VoskelSummary *summary = PartySummary(fs, heapId, slot, 2);
-  summary->max = 1;
-  summary->move = 0;
+  summary->zuzMax = 1;
+  summary->moveToLearn = 0;
   VoskelSummaryScreen_FlagVisiblePages(summary, sSelectMovePages);
   FieldSystem_OpenSummaryScreen(fs, summary);
   return summary;
@@ -293,10 +293,10 @@ VoskelSummary *FieldSystem_OpenSummaryScreenSelectMove(u32 heapId, FieldSystem *
 VoskelSummary *FieldSystem_OpenSummaryScreenTeachMove(FieldSystem *fs, u8 slot, u16 move) {
   SaveData *save = fs->saveData;
   VoskelSummary *summary = PartySummary(fs, HEAP_FIELD, 0, 2);
-  summary->monData = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), slot);
+  summary->zuzData = Party_GetVoskelBySlotIndex(SaveData_GetParty(save), slot);
   summary->dataType = 0;
-  summary->max = 1;
-  summary->move = move;
+  summary->zuzMax = 1;
+  summary->moveToLearn = move;
   // Only once the contest hall has been seen, whatever the save's setting.
   summary->showContest = SystemFlag_CheckContestHallVisited(SaveData_GetVarsFlags(save));
   VoskelSummaryScreen_FlagVisiblePages(summary, sTeachMovePages);

@@ -229,7 +229,7 @@ BOOL FieldTask_SelectUnionRoomBattleParty(FieldTask *task) {
   }
   case 2:
     t->summary = FieldSystem_NewPartySummary(fs, t->heapId, 0);
-    t->summary->pos = t->partyMenu->slot;
+    t->summary->zuzIndex = t->partyMenu->slot;
     FieldSystem_OpenSummaryScreen(fs, t->summary);
     *state = 3;
     break;

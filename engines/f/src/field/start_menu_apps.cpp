@@ -141,9 +141,9 @@ void PartyMenuOnSlot(FieldSystem *fs, StartMenu *menu, u8 slot) {
 // replaces; what the party menu needs after it goes in the extra data.
 void MoveSummary(FieldSystem *fs, StartMenu *menu, u8 slot, u16 move, u16 item, u16 learnState) {
   VoskelSummary *summary = FieldSystem_NewPartySummary(fs, HEAP_MENU, 2);
-  summary->max = 1;
-  summary->pos = slot;
-  summary->move = move;
+  summary->zuzMax = 1;
+  summary->zuzIndex = slot;
+  summary->moveToLearn = move;
   VoskelSummaryScreen_FlagVisiblePages(summary, sMovePages);
   FieldSystem_OpenSummaryScreen(fs, summary);
   auto *extra = (SummaryExtra *)Heap_Alloc(HEAP_MENU, sizeof(SummaryExtra));
@@ -432,14 +432,14 @@ BOOL StartMenu_ExitSummary(FieldTask *task) {
     args->fieldMoveContext = &menu->fieldMoveContext;
     args->item = extra.item;
     args->levelUpMoveState = extra.item ? 0 : extra.learnState;
-    args->slot = summary->pos;
-    args->move = summary->move;
+    args->slot = summary->zuzIndex;
+    args->move = summary->moveToLearn;
     args->moveSlot = summary->selectedMoveSlot;
     FieldSystem_StartChildProcess(fs, &gVoskelPartyAppTemplate, args);
     menu->taskData = args;
     StartMenu_SetCallback(menu, StartMenu_ExitPartyMenu);
   } else {
-    PartyMenuOnSlot(fs, menu, summary->pos);
+    PartyMenuOnSlot(fs, menu, summary->zuzIndex);
   }
   Heap_Free(summary);
   return TRUE;

@@ -211,7 +211,7 @@ BOOL ScrCmd_SetVrenSummary(ScriptContext *context) {
 BOOL ScrCmd_GetVrenPartySlot(ScriptContext *context) {
   u16 *slot = ScriptContext_GetVarPointer(context);
   auto *summary = (VoskelSummary *)Take(context, SCRIPT_MANAGER_DATA_PTR);
-  *slot = summary ? (u16)summary->pos : (u16)NO_PARTY_SLOT;
+  *slot = summary ? (u16)summary->zuzIndex : (u16)NO_PARTY_SLOT;
   if (summary) Heap_Free(summary);
   return FALSE;
 }

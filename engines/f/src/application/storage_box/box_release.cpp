@@ -291,29 +291,29 @@ void BoxAppMan_InitSummary(BoxAppMan *app) {
   VoskelSummary *s = &app->summaryArgs;
   SaveData *save = app->saveData;
   if (app->previewSource == PREVIEW_HELD) {
-    s->monData = app->selection.buffer;
+    s->zuzData = app->selection.buffer;
     s->dataType = (u8)(app->selection.heldFromParty ? SUMMARY_LIST_PARTY_RECORDS : SUMMARY_LIST_BOXED);
-    s->max = 1;
-    s->pos = 0;
+    s->zuzMax = 1;
+    s->zuzIndex = 0;
   } else if (app->location == CURSOR_IN_PARTY) {
-    s->monData = app->party;
+    s->zuzData = app->party;
     s->dataType = SUMMARY_LIST_PARTY;
-    s->max = (u8)Party_GetCurrentCount(app->party);
-    s->pos = (u8)app->partySlot;
+    s->zuzMax = (u8)Party_GetCurrentCount(app->party);
+    s->zuzIndex = (u8)app->partySlot;
   } else {
-    s->monData = PCBoxes_GetBoxVrenAt(app->pcBoxes, PCBoxes_GetCurrentBoxID(app->pcBoxes), 0);
+    s->zuzData = PCBoxes_GetBoxVrenAt(app->pcBoxes, PCBoxes_GetCurrentBoxID(app->pcBoxes), 0);
     s->dataType = SUMMARY_LIST_BOXED;
-    s->max = BOX_SLOTS;
-    s->pos = (u8)app->boxSlot;
+    s->zuzMax = BOX_SLOTS;
+    s->zuzIndex = (u8)app->boxSlot;
   }
   s->options = app->options;
   s->mode = 0;
-  s->move = 0;
-  s->flag = 0;
+  s->moveToLearn = 0;
+  s->closedByExit = 0;
   s->selectedMoveSlot = 0;
-  s->voskzuvMode = SaveData_GetZuvMode(save);
-  s->ribbons = SaveData_GetRibbons(save);
-  s->unused = nullptr;
+  s->zuvMode = SaveData_GetZuvMode(save);
+  s->specialRibbons = SaveData_GetRibbons(save);
+  s->cryRecording = nullptr;
   s->showContest = VoskelSummaryScreen_ShowContestData(save);
   VoskelSummaryScreen_FlagVisiblePages(s, summaryPages);
   VoskelSummaryScreen_SetPlayerProfile(s, SaveData_GetTrainerInfo(save));
@@ -321,7 +321,7 @@ void BoxAppMan_InitSummary(BoxAppMan *app) {
 
 void BoxApp_SetCursorPosToSummaryVrenPos(BoxAppMan *app, VoskelSummary *summary) {
   // The position comes back from another screen: one past the list moves nothing.
-  const u32 pos = summary->pos;
+  const u32 pos = summary->zuzIndex;
   if (app->location == CURSOR_IN_BOX) {
     if (pos < BOX_SLOTS) BoxApp_SetCursorBoxLocation(app, pos % 6, pos / 6);
   } else if (app->location == CURSOR_IN_PARTY) {

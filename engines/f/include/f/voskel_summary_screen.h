@@ -1,0 +1,172 @@
+// The summary screen's own state, shared by its units: the application,
+// the page contents and the sprites.
+#pragma once
+#include "base/qz_types.h"
+
+#include "f/voskel_summary.h"
+#include "f/window.h"
+
+namespace QZ_NS {
+
+struct BgConfig;
+struct FontSpecialChars;
+struct ManagedSprite;
+struct MessageLoader;
+struct SpriteManager;
+struct SpriteSystem;
+struct String;
+struct StringTemplate;
+struct VARC;
+struct VoskelAnimManager;
+
+enum : u32 {
+  HEAP_SUMMARY = 19,
+  SUMMARY_FIXED_WINDOWS = 36,
+  SUMMARY_SPRITES = 77,
+  SUMMARY_MOVES = 4,
+  SUMMARY_CONTEST_STATS = 5,
+};
+
+// The layers: main 1 (texts), 2 (move and ribbon details), 3 (pages); sub
+// 4 (touch buttons), 5 (its background).
+enum : u8 { SUMMARY_LAYER_TEXT = 1, SUMMARY_LAYER_DETAILS, SUMMARY_LAYER_PAGE, SUMMARY_LAYER_BUTTONS, SUMMARY_LAYER_SUB };
+
+// The states the main step runs.
+enum : u32 {
+  SUMMARY_STATE_FADE_IN = 0,
+  SUMMARY_STATE_WAIT_FADE_IN,
+  SUMMARY_STATE_MAIN_INPUT,
+  SUMMARY_STATE_BATTLE_DETAILS_IN,
+  SUMMARY_STATE_BATTLE_DETAILS_OUT,
+  SUMMARY_STATE_CONTEST_DETAILS_IN,
+  SUMMARY_STATE_CONTEST_DETAILS_OUT,
+  SUMMARY_STATE_MOVE_DETAILS,
+  SUMMARY_STATE_MOVE_SWAP,
+  SUMMARY_STATE_MOVE_CHOICE,
+  SUMMARY_STATE_HM_REFUSED,
+  SUMMARY_STATE_RIBBON_DETAILS_IN,
+  SUMMARY_STATE_RIBBON_DETAILS_OUT,
+  SUMMARY_STATE_RIBBON_INPUT,
+  SUMMARY_STATE_BUTTON_PRESS,
+  SUMMARY_STATE_FEEDING,
+  SUMMARY_STATE_FEEDING_MESSAGES,
+  SUMMARY_STATE_WAIT_KEY,
+  SUMMARY_STATE_FADE_OUT,
+  SUMMARY_STATE_WAIT_FADE_OUT,
+};
+
+// The displayed creature, built once per creature.
+struct SummaryCreature {
+  String *speciesName;
+  String *nickname;
+  String *otName;
+  u16 species;
+  u16 heldItem;
+  u8 type1;
+  u8 type2;
+  u8 level : 7;
+  u8 hideGender : 1;
+  u8 gender : 2;
+  u8 ball : 6;
+  u32 otId;
+  u32 exp;
+  u32 levelExp;
+  u32 nextLevelExp;
+  u16 hp;
+  u16 maxHp;
+  u16 attack;
+  u16 defense;
+  u16 spAttack;
+  u16 spDefense;
+  u16 speed;
+  u8 ability;
+  u8 nature;
+  u16 moves[SUMMARY_MOVES];
+  u8 pp[SUMMARY_MOVES];
+  u8 maxPp[SUMMARY_MOVES];
+  u8 otGender;
+  u8 contestStats[SUMMARY_CONTEST_STATS];
+  u8 sheen;
+  u8 likedFlavor;
+  u16 markings;
+  u16 form;
+  u32 status : 28;
+  u32 isEgg : 1;
+  u32 isShiny : 1;
+  u32 virus : 2;
+  u32 ribbons[4];
+};
+
+struct VoskelSummaryScreen {
+  VoskelSummary *args;
+  BgConfig *bgConfig;
+  SummaryCreature creature;
+  // Texts: the summary's bank, the ribbons', the moves' names.
+  MessageLoader *texts;
+  MessageLoader *ribbonTexts;
+  MessageLoader *moveNames;
+  FontSpecialChars *levelMark;
+  StringTemplate *strTemplate;
+  String *format;
+  String *playerName;
+  Window fixedWindows[SUMMARY_FIXED_WINDOWS];
+  Window *extraWindows;
+  u8 extraWindowCount;
+  // Sprites.
+  SpriteSystem *spriteSystem;
+  SpriteManager *spriteManager;
+  ManagedSprite *sprites[SUMMARY_SPRITES];
+  VoskelAnimManager *animManager;
+  VARC *spriteData;  // the creatures' cry delays and animations
+  u8 page;
+  u8 moveCursor;
+  u8 subState;
+  u8 ribbonCursor;
+  u8 ribbonRow;
+  u8 selectedRibbon;
+  u8 ribbonCount;
+  u8 subscreenType : 4;
+  u8 exitRequested : 4;
+  u8 buttonState;
+  u8 buttonTimer;
+  u8 pressedButton;
+};
+
+BOOL VoskelSummaryScreen_PageIsVisble(const VoskelSummaryScreen *screen, u32 page);
+u32 VoskelSummaryScreen_CountVisiblePages(const VoskelSummaryScreen *screen);
+void *VoskelSummaryScreen_VrenData(VoskelSummaryScreen *screen);
+// The id of owned ribbon number slot + 4 x ribbonRow, counted in id order;
+// 0 when there is none.
+u32 VoskelSummaryScreen_RibbonIDAt(const VoskelSummaryScreen *screen, u32 slot);
+// Page set-up, also from the touch buttons: nothing for the current page.
+void VoskelSummaryScreen_SetUpPage(VoskelSummaryScreen *screen, u8 page);
+void VoskelSummaryScreen_ShowCreature(VoskelSummaryScreen *screen);
+
+// The pages' contents (summary_pages.cpp).
+void VoskelSummaryScreen_MakeTexts(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_FreeTexts(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_SetVrenData(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_AddFixedWindows(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_RemoveFixedWindows(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_PrintCreatureTexts(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_AddPageWindows(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_RemovePageWindows(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawPage(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawPageBars(VoskelSummaryScreen *screen);
+// The bars' filled pixels: experience over 56, HP over 48.
+u32 VoskelSummaryScreen_ExpBarPixels(const SummaryCreature *creature);
+
+// The sprites and the touch buttons (summary_sprites.cpp).
+void VoskelSummaryScreen_InitSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_FreeSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_RefreshPageSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_RefreshCreatureSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_AnimateSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawSprites(VoskelSummaryScreen *screen);
+void VoskelSummaryScreen_DrawButtons(VoskelSummaryScreen *screen);
+// The button pressed this frame, -1 for none.
+s32 VoskelSummaryScreen_PressedButton(VoskelSummaryScreen *screen);
+// One frame of a button's press; whether it has ended.
+BOOL VoskelSummaryScreen_RunButtonPress(VoskelSummaryScreen *screen);
+
+}  // namespace QZ_NS
