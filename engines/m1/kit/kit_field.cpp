@@ -270,6 +270,11 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t d = 0; d < 4; d++) Put32(dirs, first + d);
   }
   t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
+  // The spins' face commands: the even one turns left, the two easing ones
+  // right (up 0, down 1, left 2, right 3).
+  Bytes spins;
+  for (uint32_t c : {0u, 2u, 1u, 3u, 0u, 3u, 1u, 2u, 0u, 3u, 1u, 2u}) spins.push_back((uint8_t)c), spins.push_back(0);
+  t.push_back({"field_actor_task_sSpinAcmdTables", "u16", spins});
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});

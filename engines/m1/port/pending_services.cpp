@@ -424,6 +424,8 @@ FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr;
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
 // Stands in for FldeffDust_Start: no dust.
 FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for FldeffRockSmash_Start: no rock smash.
+FldEffTask *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.

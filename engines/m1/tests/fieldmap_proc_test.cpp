@@ -23,6 +23,9 @@
 #include "m1/area_data.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
+#include "m1/field_actor_task.h"
+#include "m1/field_player.h"
+#include "m1/fade.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
@@ -382,6 +385,7 @@ class FieldTaskTest : public FieldmapProcTest {
         FieldCamera_CoordsGetTarget(camera, &f.target);
         FieldCamera_CoordsGetTargetOffset(camera, &f.offset);
         seen.push_back(f);
+        if (watch_) watch_(field);
       }
       return (int)seen.size() < count;
     };
@@ -391,6 +395,7 @@ class FieldTaskTest : public FieldmapProcTest {
     return seen;
   }
   FieldRun run_;
+  std::function<void(Field *)> watch_;  // after each recorded main frame
 };
 
 // A pitch move of no frames lands at once and hands over to a zoom chained
@@ -465,6 +470,146 @@ TEST_F(FieldTaskTest, TargetAndOffsetMovesBlendOverTheirFrames) {
   EXPECT_EQ(seen[2].offset.y, offset.y);
   EXPECT_EQ(seen[2].offset.z, offset.z);
   EXPECT_EQ(seen[2].active, 0);
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
+namespace m1_fieldmap_proc_test {
+
+// The player and the saved person after each main frame.
+struct ActorFrame {
+  s32 acmd, face;
+  VEC_Vec pos, offset, otherPos;
+  BOOL fading;
+};
+
+class FieldActorTaskTest : public FieldTaskTest {
+ protected:
+  static FldActor *Player(Field *field) { return FieldPlayer_GetActor(Field_GetPlayer(field)); }
+  static FldActor *Other(Field *field) {
+    FldActor *a = nullptr;
+    u32 i = 0;
+    while (NextActor(Field_GetActorSystem(field), &a, &i))
+      if (a != Player(field)) return a;
+    return nullptr;
+  }
+  std::vector<TaskFrame> Run(const std::function<void(Field *, FieldTaskManager *)> &add, int count) {
+    watch_ = [this](Field *field) {
+      ActorFrame f{FldAct_GetAcmd(Player(field)), GetActorFaceDir(Player(field)), {}, {}, {}, QJL_FadeIsRunning()};
+      CopyActorWPos(Player(field), &f.pos);
+      FldAct_GetOuterDrawOffset(Player(field), &f.offset);
+      if (FldActor *o = Other(field)) CopyActorWPos(o, &f.otherPos);
+      actors_.push_back(f);
+    };
+    return RunTasks(
+        [&](Field *field, FieldTaskManager *m) {
+          startFace_ = GetActorFaceDir(Player(field));
+          CopyActorWPos(Player(field), &start_);
+          if (FldActor *o = Other(field)) CopyActorWPos(o, &otherStart_);
+          add(field, m);
+        },
+        count);
+  }
+  std::vector<ActorFrame> actors_;
+  s32 startFace_ = -1;
+  VEC_Vec start_{}, otherStart_{};
+};
+
+// Each spin sets its profile's face command of the quarter turns done, F + 1
+// calls in all; the even and speeding-up ones end on the facing they started
+// with, the slowing one turns to its final direction.
+struct SpinCase {
+  int profile;
+  std::array<s32, 4> acmds;  // the table entries of calls 0 to 3 (F 4, R 1)
+};
+class FieldSpinTaskTest : public FieldActorTaskTest, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(FieldSpinTaskTest, StepsItsProfilesQuarterTurnsAndEndsOnItsDirection) {
+  const SpinCase &c = GetParam();
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTask *t = c.profile == 0   ? FieldActorSpinTask_CreatePlayer(field, 4, 1)
+                       : c.profile == 1 ? FieldActorSpinTask_CreatePlayerAccel(field, 4, 1)
+                                        : FieldActorSpinTask_CreatePlayerDeaccel(field, 4, 1, 3);
+        FieldTaskManager_AddTask(m, t, nullptr);
+      },
+      5);
+  ASSERT_GE(actors_.size(), 5u);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(actors_[i].acmd, c.acmds[i]) << i;
+  for (int i = 0; i < 4; i++) EXPECT_EQ(seen[i].active, 1) << i;
+  EXPECT_EQ(seen[4].active, 0) << "the fifth call ends the spin";
+  if (c.profile < 2) {
+    EXPECT_EQ(actors_[4].acmd, startFace_) << "the face command of the first facing";
+  } else {
+    EXPECT_EQ(actors_[4].acmd, 0) << "the table's entry of four quarter turns";
+    EXPECT_EQ(actors_[4].face, 3) << "turned straight to the final direction";
+  }
+}
+
+// Linear k = t: 0 2 1 3. Quadratic k = t^2/4: 0 0 1 2 -> 0 0 3 1.
+// Square root k = sqrt(4t): 0 2 2 3 -> 0 1 1 2.
+INSTANTIATE_TEST_SUITE_P(Profiles, FieldSpinTaskTest,
+                         ::testing::Values(SpinCase{0, {0, 2, 1, 3}}, SpinCase{1, {0, 0, 3, 1}},
+                                           SpinCase{2, {0, 1, 1, 2}}));
+
+// A reversed drawn move starts at three quarters of its offset and ends at
+// none, the player standing where he was; a world move takes the person
+// half way, then all the way.
+TEST_F(FieldActorTaskTest, MovesBlendTheirOffsetsAndReversedOnesGoBackToNothing) {
+  constexpr FX_fx32 U = 4096;
+  const VEC_Vec drawn = {0, 0, 8 * U}, shift = {4 * U, 0, -2 * U};
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldActorMoveTask_CreatePlayer(field, -4, &drawn), nullptr);
+        FieldTaskManager_AddTask(m, FieldActorMoveTask_CreateAbs(field, 2, &shift, Other(field)), nullptr);
+      },
+      4);
+  ASSERT_GE(actors_.size(), 4u);
+  const std::array<FX_fx32, 4> z = {6 * U, 4 * U, 2 * U, 0};
+  for (size_t i = 0; i < z.size(); i++) {
+    EXPECT_EQ(actors_[i].offset.z, z[i]) << i;
+    EXPECT_EQ(actors_[i].pos.x, start_.x) << "the player's place stays";
+    EXPECT_EQ(actors_[i].pos.z, start_.z);
+  }
+  EXPECT_EQ(actors_[0].otherPos.x, otherStart_.x + 2 * U);
+  EXPECT_EQ(actors_[0].otherPos.z, otherStart_.z - U);
+  EXPECT_EQ(actors_[1].otherPos.x, otherStart_.x + 4 * U);
+  EXPECT_EQ(actors_[1].otherPos.z, otherStart_.z - 2 * U);
+  EXPECT_EQ(seen[1].active, 1) << "the world move ended; the drawn one runs";
+  EXPECT_EQ(seen[3].active, 0);
+}
+
+// A fall of two frames from 8 units drops as 1 - (n/F)^2 with its sounds at
+// the start and the landing; a wait of 2 then hands over to a fade, which
+// starts the fade and ends in its one call; a repeated effect of interval 0
+// plays every frame rather than dividing and ends after frames + 1 calls.
+TEST_F(FieldActorTaskTest, AFallDropsOnItsCurveAWaitHandsOverToAFadeAndTheEffectEndsInTime) {
+  constexpr FX_fx32 U = 4096;
+  m1_print_stream_test::g_sounds.clear();
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldActorFallTask_Create(field, Player(field), 2, 8), nullptr);
+        FieldTask *wait = FieldWaitTask_Create(field, 2);
+        FieldTaskManager_AddTask(m, wait, nullptr);
+        FieldTaskManager_AddTask(m, FieldFadeTask_Create(field, 3, 0, 16, 4), wait);
+        FieldTaskManager_AddTask(m, FieldActorEffectTask_Create(field, nullptr, 3, 0), nullptr);
+      },
+      5);
+  ASSERT_GE(actors_.size(), 5u);
+  const std::array<FX_fx32, 3> y = {8 * U, 6 * U, 0};
+  for (size_t i = 0; i < y.size(); i++) EXPECT_EQ(actors_[i].offset.y, y[i]) << i;
+  EXPECT_EQ(m1_print_stream_test::g_sounds, (std::vector<u32>{FIELD_FALL_SE, FIELD_FALL_LAND_SE}));
+  // Frame 0: fall, wait, effect, the fade waiting; frame 1: the wait ends,
+  // the fade starts; frame 2: the fall lands, the fade sets the screen's
+  // fade going and ends; frame 3: the effect's fourth call ends it.
+  const std::array<u8, 5> active = {4, 3, 1, 0, 0};
+  for (size_t i = 0; i < active.size(); i++) EXPECT_EQ(seen[i].active, active[i]) << i;
+  EXPECT_FALSE(actors_[1].fading);
+  EXPECT_TRUE(actors_[2].fading);
 }
 
 }  // namespace m1_fieldmap_proc_test
