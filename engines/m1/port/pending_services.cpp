@@ -477,6 +477,8 @@ void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBloc
 u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
+// Stands in for getVisitedWorldMode: no visit; the own world.
+u32 getVisitedWorldMode(GameCommSys *, GameData *) { return 0; }
 
 // Stands in for the intro scene's procedures: the first run starts the background save, the run
 // after the name entry waits for it; no name is asked again.

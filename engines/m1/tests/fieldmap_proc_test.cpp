@@ -26,6 +26,8 @@
 #include "m1/field_actor_task.h"
 #include "m1/field_player.h"
 #include "m1/fade.h"
+#include "m1/event_work.h"
+#include "m1/field_palace_sys.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
@@ -610,6 +612,131 @@ TEST_F(FieldActorTaskTest, AFallDropsOnItsCurveAWaitHandsOverToAFadeAndTheEffect
   for (size_t i = 0; i < active.size(); i++) EXPECT_EQ(seen[i].active, active[i]) << i;
   EXPECT_FALSE(actors_[1].fading);
   EXPECT_TRUE(actors_[2].fading);
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_fieldmap_proc_test {
+// The visit the filter cases pretend; -1 asks the game's own answer.
+int gVisitMode = -1;
+}  // namespace m1_fieldmap_proc_test
+
+extern "C" u32 __real__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(GameCommSys *comm, GameData *gd);
+extern "C" u32 __wrap__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(GameCommSys *comm, GameData *gd) {
+  using m1_fieldmap_proc_test::gVisitMode;
+  return gVisitMode >= 0 ? (u32)gVisitMode : __real__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(comm, gd);
+}
+
+namespace m1_fieldmap_proc_test {
+
+class FieldPalaceTest : public FieldmapProcTest {
+ protected:
+  void TearDown() override {
+    gVisitMode = -1;
+    FieldmapProcTest::TearDown();
+  }
+  // Runs the field and calls check once on its first running frame.
+  void OnTheRunningField(const std::function<void(Field *)> &check) {
+    bool done = false;
+    onRun_ = [&](Field *field) {
+      if (!done) check(field);
+      done = true;
+      return false;
+    };
+    const FieldRun run = RunTheField(-1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the tables went back with their records";
+  }
+  // The level of the table a record chose, or -1 for none.
+  static int Level(FieldPalaceSys *sys) {
+    const u8 *t = FieldPalaceSys_GetLuminanceTable(sys);
+    return t ? t[PALACE_LUMINANCE_LEVELS - 1] : -1;
+  }
+};
+
+constexpr u32 kForest = 290, kUnlisted = 292;  // area 0: key 1
+
+// Outside the forest and in unlisted forest zones the flag holds; a listed
+// zone holds only once its flag is set. The own world's field is unfiltered.
+TEST_F(FieldPalaceTest, TheFlagHoldsOutsideAndUnlistedAndAListedZoneWaitsForItsFlag) {
+  OnTheRunningField([](Field *field) {
+    EXPECT_NE(field->palace, nullptr);
+    EXPECT_EQ(FieldPalaceSys_GetLuminanceTable(field->palace), nullptr) << "the own world draws unfiltered";
+    GameData *gd = field->gameData;
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, m1kit::kZoneA));
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, kUnlisted));
+    EXPECT_FALSE(FieldPalaceSys_CheckEventFlag(gd, kForest));
+    EventWork_FlagSet(GameData_GetEventWork(gd), m1kit::kTessariFlags[0]);
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, kForest));
+    EXPECT_FALSE(FieldPalaceSys_CheckEventFlag(gd, m1kit::kTessariListed[1]));
+  });
+}
+
+// The first entry from 1 on whose key and season match (255 for any) wins,
+// else the file's default; a file of its default alone always gives it.
+TEST_F(FieldPalaceTest, TheFirstMatchingEntryWinsAndTheDefaultOtherwise) {
+  struct Case {
+    u32 file, zone;
+    u8 season;
+    int level;
+  };
+  const Case cases[] = {
+      {0, kForest, 3, 1},  // only the default
+      {1, kForest, 2, 4},  // key 9 skipped, (1, 2) matches
+      {1, kForest, 0, 5},  // (255, 255) before the more specific (1, 255)
+      {2, kForest, 0, 7},  // (1, 1) is the wrong season: the default
+      {2, kForest, 1, 8},
+      {3, kForest, 0, 10},
+  };
+  OnTheRunningField([&](Field *field) {
+    for (const Case &c : cases) {
+      FieldPalaceSys sys{field->gsys, field, nullptr};
+      FieldPalaceSys_LoadLuminanceTable(&sys, c.file, c.zone, c.season, field->heapId);
+      EXPECT_EQ(Level(&sys), c.level) << "file " << c.file << " season " << (int)c.season;
+      QJL_HeapFree(sys.luminanceTable);
+    }
+  });
+}
+
+// The visited edition and the zone's flag choose the file; the own world
+// and a world of another game keep the field unfiltered. No communication
+// system runs here yet: the case lends the game system a stand-in, which
+// the visit and the season are asked about and never read.
+TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
+  struct Case {
+    int mode;
+    u32 zone;
+    bool flag;
+    int level;
+  };
+  const Case cases[] = {
+      {0, kForest, false, -1}, {3, kForest, true, -1}, {2, m1kit::kZoneA, true, -1},
+      {2, kForest, false, 1},  // file 0
+      {2, kForest, true, 5},   // file 1, the own season 0
+      {1, kForest, false, 7},  // file 2
+      {1, kForest, true, 10},  // file 3
+  };
+  OnTheRunningField([&](Field *field) {
+    EventWork *work = GameData_GetEventWork(field->gameData);
+    gVisitMode = 2;
+    FieldPalaceSys *none = FieldPalaceSys_Create(field->heapId, field->gsys, field, kForest);
+    EXPECT_EQ(Level(none), -1) << "no communication system: unfiltered";
+    FieldPalaceSys_Free(none);
+    static u8 lent;
+    GameCommSys *const own = field->gsys->gameComm;
+    field->gsys->gameComm = reinterpret_cast<GameCommSys *>(&lent);
+    for (const Case &c : cases) {
+      gVisitMode = c.mode;
+      if (c.flag) EventWork_FlagSet(work, m1kit::kTessariFlags[0]);
+      else EventWork_FlagReset(work, m1kit::kTessariFlags[0]);
+      FieldPalaceSys *sys = FieldPalaceSys_Create(field->heapId, field->gsys, field, c.zone);
+      EXPECT_EQ(Level(sys), c.level) << "mode " << c.mode << " zone " << c.zone << " flag " << c.flag;
+      FieldPalaceSys_Free(sys);
+    }
+    field->gsys->gameComm = own;
+    gVisitMode = -1;
+  });
 }
 
 }  // namespace m1_fieldmap_proc_test

@@ -29,6 +29,7 @@ struct FieldPlayer;
 struct GameCommSys;
 struct FieldFogCtrl;
 struct FieldWeather;
+struct FieldPalaceSys;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -82,6 +83,7 @@ struct Field {
   void *encountSystem;           // none until the encounters are built
   FieldFogCtrl *fogCtrl;         // none until the fog is built
   FieldWeather *weather;         // none until the weather is built
+  FieldPalaceSys *palace;        // the shared forest's grey filter
   ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
   u8 effectRunning;              // a still picture stands in for the field
   u8 seasonBannerOverdraw;
