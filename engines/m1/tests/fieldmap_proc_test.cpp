@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "m1/field_actor_task.h"
 #include "m1/field_player.h"
 #include "m1/fade.h"
+#include "m1/field_async_proc.h"
 #include "m1/event_work.h"
 #include "m1/field_palace_sys.h"
 #include "m1/fieldmap.h"
@@ -737,6 +739,45 @@ TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
     field->gsys->gameComm = own;
     gVisitMode = -1;
   });
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_fieldmap_proc_test {
+
+// Which frame kind each call of a field process came in: 'u' update, 'd'
+// draw, after 'M' or 'A' for the main or the alternate frame.
+std::string gProcCalls;
+void ProcUpdate(FieldAsyncProc *, Field *, void *) { gProcCalls += 'u'; }
+void ProcDraw(FieldAsyncProc *, Field *, void *) { gProcCalls += 'd'; }
+const FieldAsyncProcDesc kCountedProc = {0, 0, nullptr, nullptr, ProcUpdate, ProcDraw};
+
+// The field's processes update on its main frame and draw in the second
+// render phase on the alternate one; a field-effect picture still runs the
+// second phase but draws no map, billboards or processes.
+TEST_F(FieldmapProcTest, ProcessesUpdateOnTheMainFrameAndDrawOnTheAlternateOne) {
+  gProcCalls.clear();
+  int frames = 0;
+  FieldAsyncProc *proc = nullptr;
+  onRun_ = [&](Field *field) {
+    if (!proc) {
+      if (field->alternate != 0) return true;  // start before a main frame
+      proc = FieldAsyncProcManager_AddProc(-1, Field_GetAsyncProcMgr(field), &kCountedProc);
+      EXPECT_NE(proc, nullptr);
+    }
+    if (frames == 4) Field_SetRenderMode(field, FIELD_RENDER_FIELD_EFFECT);
+    if (frames == 6) {
+      Field_SetRenderMode(field, FIELD_RENDER_MAP);
+      FieldAsyncProc_End(proc);
+    }
+    gProcCalls += field->alternate == 0 ? 'M' : 'A';
+    return ++frames < 7;
+  };
+  const FieldRun run = RunTheField(-1);
+  EXPECT_TRUE(run.ended);
+  // Ticks 0-3 with the map; 4 and 5 a field-effect picture: the update of
+  // the main frame still runs, the alternate frame draws no process.
+  EXPECT_EQ(gProcCalls.substr(0, 12), "MuAdMuAdMuAM");
 }
 
 }  // namespace m1_fieldmap_proc_test

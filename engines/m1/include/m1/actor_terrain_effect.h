@@ -50,7 +50,6 @@ BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 // Neighbours the effects call.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
-FieldEffects *Field_GetFieldEffects(Field *field);
 u32 FieldEffects_GetSeason(FieldEffects *effects);
 FldEffTask *GrassTask_Start(FieldEffects *effects, FldActor *actor, u32 mode, u32 kind);
 FldEffTask *FldeffSplash_AddModel(FieldEffects *effects, FldActor *actor);

@@ -291,6 +291,7 @@ void Field_SetController(Field *field, void *work) { field->controller = work; }
 void Field_ResetController(Field *field) { field->controller = nullptr; }
 void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos) { field->playerPosSrc = pos; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
+FieldEffects *Field_GetFieldEffects(Field *field) { return field->effects; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 
