@@ -334,6 +334,11 @@ qz_fuzz_row(engines/f f_trainer_case fuzz/trainer_case_fuzz.cpp fuzz/f_trainer_c
 qz_fuzz_row(engines/f f_cooking_link fuzz/cooking_link_fuzz.cpp fuzz/f_cooking_link)
 # The saved treat case through the case's record, its filters and throwing treats away.
 qz_fuzz_row(engines/f f_treat_case fuzz/treat_case_fuzz.cpp fuzz/f_treat_case INCLUDE_DIRS kit)
+# A saved mail as the mail viewer reads it: its writer, icons and sentences.
+qz_fuzz_row(engines/f f_mail_viewer fuzz/mail_viewer_fuzz.cpp fuzz/f_mail_viewer INCLUDE_DIRS kit)
+# The saved journal block through the journal's printer and a page turn's folds.
+qz_fuzz_row(engines/f f_journal fuzz/journal_fuzz.cpp fuzz/f_journal INCLUDE_DIRS kit
+            LINK_OPTIONS LINKER:--wrap=_ZN3kov33Text_AddPrinterWithParamsAndColorEPNS_6WindowEjPKNS_6StringEjjjjPFiPNS_19TextPrinterTemplateEtE)
 qz_fuzz_row(engines/f f_field_link fuzz/field_link_fuzz.cpp fuzz/f_field_link)
 # The saved seal case and the party's capsule numbers through the capsule rows and a swap.
 qz_fuzz_row(engines/f f_capsules fuzz/capsules_fuzz.cpp fuzz/f_capsules)
@@ -485,3 +490,8 @@ qz_fuzz_row(engines/e e_billboard fuzz/billboard_fuzz.cpp fuzz/e_billboard)
 qz_fuzz_row(engines/e e_mapmatrix fuzz/mapmatrix_fuzz.cpp fuzz/e_mapmatrix)
 # The map events over any events archive: every section inside its bytes.
 qz_fuzz_row(engines/e e_mapevents fuzz/mapevents_fuzz.cpp fuzz/e_mapevents)
+# The party and storage blocks: every creature's fields, locks and compact
+# form, the boxes' counts, names and searches.
+qz_fuzz_row(engines/e e_voskel fuzz/voskel_fuzz.cpp fuzz/e_voskel INCLUDE_DIRS kit)
+# The trainer parties over any records and party archive.
+qz_fuzz_row(engines/e e_trainer fuzz/trainer_fuzz.cpp fuzz/e_trainer INCLUDE_DIRS kit)

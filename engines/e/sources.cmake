@@ -9,6 +9,7 @@ set(E_SOURCES
   src/field/map_header.cpp
   src/field/map_events.cpp
   src/field/map_matrix.cpp
+  src/field/party_util.cpp
   src/field/terrain_collision.cpp
   src/field/vars_flags.cpp
   src/graphics/bg_char.cpp
@@ -132,4 +133,12 @@ set(E_SOURCES
   src/text/waiting_icon.cpp
   src/text/window_frame.cpp
   src/text/yes_no_prompt.cpp
+  src/voskel/move_data.cpp
+  src/voskel/party.cpp
+  src/voskel/pc_storage.cpp
+  src/voskel/species_data.cpp
+  src/voskel/trainer_data.cpp
+  src/voskel/voskel.cpp
+  src/voskel/voskel_create.cpp
+  src/voskel/voskel_moves.cpp
 )

@@ -41,9 +41,15 @@ set(F_SOURCES
   src/application/title/opening_city.cpp
   src/application/title/opening_scene2.cpp
   src/application/title/opening_showcase.cpp
+  src/application/title/opening_sprites.cpp
+  src/application/journal/journal_controller.cpp
+  src/application/journal/journal_printer.cpp
   src/application/title/title_graphics.cpp
   src/application/bag/bag.cpp
   src/application/berry_tag/berry_tag.cpp
+  src/application/options/options_menu.cpp
+  src/application/mail_viewer/mail_viewer.cpp
+  src/application/mail/mail_app.cpp
   src/application/bag/bag_actions.cpp
   src/application/bag/bag_graphics.cpp
   src/application/bag/bag_list.cpp
@@ -82,6 +88,8 @@ set(F_SOURCES
   src/application/title/title_screen.cpp
   src/application/town_map/town_map.cpp
   src/application/town_map/town_map_places.cpp
+  src/application/naming_screen/naming_screen.cpp
+  src/application/signature/signature.cpp
   src/application/trainer_card/badge_case.cpp
   src/application/trainer_card/trainer_card.cpp
   src/application/voskzuv/voskzuv_area.cpp
@@ -118,6 +126,10 @@ set(F_SOURCES
   src/battle/battle_escape.cpp
   src/battle/battle_evolution_check.cpp
   src/battle/battle_catch.cpp
+  src/battle/trainer_ai.cpp
+  src/battle/ai_script.cpp
+  src/battle/ai_damage.cpp
+  src/battle/ai_decisions.cpp
   src/battle/battle_exp_task.cpp
   src/battle/battle_faint.cpp
   src/battle/battle_io.cpp
@@ -495,6 +507,7 @@ set(F_SOURCES
   src/voskel/voskel_sprite_data.cpp
   src/voskel/voskel_value.cpp
   src/vosktch/digital_watch.cpp
+  src/vosktch/vosktch_unavailable_screen.cpp
   src/vosktch_app/alarm_clock/alarm_clock.cpp
   src/vosktch_app/alarm_clock/alarm_clock_graphics.cpp
   src/vosktch_app/analog_watch/analog_watch.cpp
@@ -506,6 +519,8 @@ set(F_SOURCES
   src/vosktch_app/calculator/calculator.cpp
   src/vosktch_app/calculator/calculator_graphics.cpp
   src/vosktch_app/calculator/calculator_value.cpp
+  src/vosktch_app/calendar/calendar.cpp
+  src/vosktch_app/calendar/calendar_graphics.cpp
   src/vosktch_app/coin_toss/coin_toss.cpp
   src/vosktch_app/coin_toss/coin_toss_graphics.cpp
   src/vosktch_app/color_changer/color_changer.cpp
@@ -520,6 +535,10 @@ set(F_SOURCES
   src/vosktch_app/dowsing_machine/dowsing_machine_graphics.cpp
   src/vosktch_app/friendship_checker/friendship_checker.cpp
   src/vosktch_app/friendship_checker/friendship_checker_graphics.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer.cpp
+  src/vosktch_app/kitchen_timer/kitchen_timer_graphics.cpp
+  src/vosktch_app/link_searcher/link_searcher.cpp
+  src/vosktch_app/link_searcher/link_searcher_graphics.cpp
   src/vosktch_app/marking_map/marking_map.cpp
   src/vosktch_app/marking_map/marking_map_graphics.cpp
   src/vosktch_app/matchup_checker/matchup_checker.cpp

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "romfix/script_writer.h"
@@ -255,30 +256,26 @@ inline unsigned BattleMessageOperands(uint32_t kind) {
   return kind == 60 ? 6 : 0;
 }
 
-class BattleScriptWriter {
+// Scripts of 32-bit words: a command number, then one word an operand.
+// Operands of the kinds "jump" and "table" name a label and hold the words
+// from the end of their command to it; a "message" is its id, its kind and
+// the words the kind takes; every other kind is a plain word.
+template <class Self> class WordScriptWriter {
  public:
-  // A command by name (without its BtlCmd_ prefix) with its operands.
-  BattleScriptWriter &Op(const std::string &name, std::vector<ScriptArg> args = {}) {
-    for (const BattleCmd &c : kBattleCmds)
-      if (name == c.name) return Command(c, args);
-    throw std::invalid_argument("no battle command " + name);
-  }
   // Words as they are: a command past the table, a cut operand list.
-  BattleScriptWriter &Word(uint32_t w) {
+  Self &Word(uint32_t w) {
     words_.push_back(w);
-    return *this;
+    return self();
   }
-  BattleScriptWriter &Label(const std::string &name) {
+  Self &Label(const std::string &name) {
     labels_[name] = words_.size();
-    return *this;
+    return self();
   }
+  // The position the next word takes.
+  size_t Size() const { return words_.size(); }
   std::vector<uint32_t> Words() const {
     std::vector<uint32_t> w = words_;
-    for (const Jump &j : jumps_) {
-      auto it = labels_.find(j.label);
-      if (it == labels_.end()) throw std::invalid_argument("no label " + j.label);
-      w[j.at] = (uint32_t)((int64_t)it->second - (int64_t)j.end);
-    }
+    for (const Jump &j : jumps_) w[j.at] = (uint32_t)((int64_t)At(j.label) - (int64_t)j.end);
     return w;
   }
   std::vector<uint8_t> Bytes() const {
@@ -288,40 +285,60 @@ class BattleScriptWriter {
     return b;
   }
 
+ protected:
+  template <class Cmd, size_t N> Self &Named(const Cmd (&cmds)[N], const std::string &name, std::vector<ScriptArg> args,
+                                             const char *what) {
+    for (const Cmd &c : cmds)
+      if (name == c.name) return Command(c.number, c.name, c.operands, args);
+    throw std::invalid_argument(std::string("no ") + what + " command " + name);
+  }
+  size_t At(const std::string &label) const {
+    auto it = labels_.find(label);
+    if (it == labels_.end()) throw std::invalid_argument("no label " + label);
+    return it->second;
+  }
+
  private:
   struct Jump {
     size_t at, end;
     std::string label;
   };
-  BattleScriptWriter &Command(const BattleCmd &c, const std::vector<ScriptArg> &args) {
+  Self &self() { return static_cast<Self &>(*this); }
+  Self &Command(unsigned number, const char *name, const char *operands, const std::vector<ScriptArg> &args) {
     std::vector<std::string> kinds;
-    for (std::string k, s = std::string(c.operands) + " "; !s.empty(); s.erase(0, s.find(' ') + 1))
+    for (std::string k, s = std::string(operands) + " "; !s.empty(); s.erase(0, s.find(' ') + 1))
       if (!(k = s.substr(0, s.find(' '))).empty()) kinds.push_back(k);
-    words_.push_back(c.number);
+    words_.push_back(number);
     size_t a = 0;
     for (const std::string &k : kinds) {
       if (k == "message") {
-        if (a + 2 > args.size()) throw std::invalid_argument(std::string(c.name) + ": message operands");
+        if (a + 2 > args.size()) throw std::invalid_argument(std::string(name) + ": message operands");
         const unsigned n = BattleMessageOperands(args[a + 1].value);
-        if (a + 2 + n > args.size()) throw std::invalid_argument(std::string(c.name) + ": message operands");
+        if (a + 2 + n > args.size()) throw std::invalid_argument(std::string(name) + ": message operands");
         for (unsigned i = 0; i < 2 + n; i++) words_.push_back(args[a++].value);
         continue;
       }
-      if (a >= args.size()) throw std::invalid_argument(std::string(c.name) + ": operand count");
+      if (a >= args.size()) throw std::invalid_argument(std::string(name) + ": operand count");
       const ScriptArg &arg = args[a++];
-      if (k == "jump" && !arg.label.empty()) {
-        jumps_.push_back({words_.size(), 0, arg.label});
-      }
+      if ((k == "jump" || k == "table") && !arg.label.empty()) jumps_.push_back({words_.size(), 0, arg.label});
       words_.push_back(arg.value);
     }
-    if (a != args.size()) throw std::invalid_argument(std::string(c.name) + ": operand count");
+    if (a != args.size()) throw std::invalid_argument(std::string(name) + ": operand count");
     for (Jump &j : jumps_)
       if (j.end == 0) j.end = words_.size();
-    return *this;
+    return self();
   }
   std::vector<uint32_t> words_;
   std::map<std::string, size_t> labels_;
   std::vector<Jump> jumps_;
+};
+
+class BattleScriptWriter : public WordScriptWriter<BattleScriptWriter> {
+ public:
+  // A command by name (without its BtlCmd_ prefix) with its operands.
+  BattleScriptWriter &Op(const std::string &name, std::vector<ScriptArg> args = {}) {
+    return Named(kBattleCmds, name, std::move(args), "battle");
+  }
 };
 
 }  // namespace romfix

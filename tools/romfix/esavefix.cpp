@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "romfix/fsavefix.h"
+#include "romfix/fvoskfix.h"
 
 namespace romfix {
 
@@ -311,6 +312,30 @@ Bytes ESysInfoBlock(int64_t rtcOffset, const std::array<uint8_t, 6> &mac) {
   Put32(&b[0], (uint32_t)rtcOffset);
   Put32(&b[4], (uint32_t)((uint64_t)rtcOffset >> 32));
   std::memcpy(&b[8], mac.data(), mac.size());
+  return b;
+}
+
+Bytes EPartyBlock(uint32_t capacity, const std::vector<Bytes> &creatures) {
+  Bytes b(kEPartyBlockSize, 0);
+  Put32(&b[0], capacity), Put32(&b[4], (uint32_t)creatures.size());
+  const Bytes cleared = FPartyVoskel(0, 0, Bytes(128, 0), Bytes(100, 0));
+  for (size_t i = 0; i < 6; i++) CopyUpTo(&b[8 + 236 * i], i < creatures.size() ? creatures[i] : cleared, 236);
+  return b;
+}
+
+Bytes EStorageBlock(uint32_t activeBox, const std::vector<EStored> &stored,
+                    const std::vector<std::vector<uint16_t>> &names) {
+  Bytes b(kEStorageBlockSize, 0);
+  const Bytes cleared = FBoxVoskel(0, 0, Bytes(128, 0));
+  for (uint32_t box = 0; box < kESaveBoxes; box++)
+    for (uint32_t slot = 0; slot < 30; slot++) CopyUpTo(&b[kESaveBoxSize * box + 136 * slot], cleared, 136);
+  for (const EStored &c : stored)
+    if (c.box < kESaveBoxes && c.slot < 30) CopyUpTo(&b[kESaveBoxSize * c.box + 136 * c.slot], c.record, 136);
+  Put32(&b[73728], activeBox);
+  for (uint32_t box = 0; box < kESaveBoxes; box++) {
+    PutName(&b[73736 + 40 * box], box < names.size() ? names[box] : std::vector<uint16_t>{}, 20);
+    b[74456 + box] = (uint8_t)(box % 16);
+  }
   return b;
 }
 

@@ -458,6 +458,22 @@ struct ELocation {
 };
 Bytes ELocalFieldDataBlock(const ELocation &current);
 
+// Block 2 (1456 bytes), the party: capacity, count, the creature records
+// given (236 bytes each, as FPartyVoskel makes them), the other slots
+// cleared records, no athletics modifiers.
+Bytes EPartyBlock(uint32_t capacity, const std::vector<Bytes> &creatures);
+// Block 41 (74492 bytes), the storage boxes: the stored records given
+// (136 bytes each, as FBoxVoskel makes them) at their box and slot, every
+// other slot a cleared record; the active box, box b's wallpaper b mod 16,
+// the names given (at most 19 units, then the end), the boxes' tails zero.
+struct EStored {
+  uint32_t box, slot;
+  Bytes record;
+};
+Bytes EStorageBlock(uint32_t activeBox, const std::vector<EStored> &stored,
+                    const std::vector<std::vector<uint16_t>> &names = {});
+constexpr uint32_t kEPartyBlockSize = 1456, kEStorageBlockSize = 74492;
+
 struct ESaveGame {
   std::map<uint32_t, Bytes> blocks;
   std::vector<uint32_t> checksummed;

@@ -8,7 +8,8 @@
 // key, u8 mirror} put into both mirrors' block 9 with the flag that the
 // chunks exist, and its two copies' {u32 tag, u8 flag as above}, then
 // save.bin's first bytes. Whatever save.bin holds, the load reports only its
-// six status bits, leaves every keyed chunk's record either without a key
+// six status bits, reads the party and boxes within their records, leaves
+// every keyed chunk's record either without a key
 // or naming a copy that passes and carries its key, keeps only a mirror whose slots pass as save.bin holds
 // them, and a save then lands whole in the other mirror; the scratch heap
 // gets every block back.
@@ -32,6 +33,8 @@
 #include "e/extra_chunks.h"
 #include "e/heap.h"
 #include "e/math_util.h"
+#include "e/party.h"
+#include "e/pc_storage.h"
 #include "e/save_misc.h"
 #include "e/save_data.h"
 #include "ekit.h"
@@ -158,6 +161,19 @@ romfix::Bytes ReadBack() {
 
 } // namespace
 
+// The loaded party and boxes read within their records whatever they hold.
+void CheckCreatures() {
+  Party *party = SaveArray_Party_Get(sSave);
+  const u32 count = Party_GetCount(party);
+  if (count > Party_GetMaxCount(party) || Party_GetMaxCount(party) > PARTY_MAX) Stop("a party past its six");
+  for (u32 slot = 0; slot < count; slot++) GetVrenData(Party_GetVrenByIndex(party, slot), BOX_VREN_SPECIES, nullptr);
+  if (Party_GetVrenByIndex(party, count)) Stop("a party slot past its count");
+  auto *storage = static_cast<PCStorage *>(SaveArray_PCStorage_Get(sSave));
+  if (PCStorage_GetActiveBox(storage) >= PC_BOXES) Stop("an active box past the 18");
+  for (u32 b = 0; b < PC_BOXES; b++)
+    if (PCStorage_CountVrensAndEggsInBox(storage, (s32)b) > PC_BOX_SLOTS) Stop("a box past its slots");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Once();
   romfix::Bytes file(data, data + size);
@@ -185,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (HeapExp_FndGetTotalFreeSize(HEAP_TEMP) != free3) Stop("the load left blocks in the scratch heap");
   if (Save_FileExists(sSave)) CheckRecords(file);
+  CheckCreatures();
   const u32 target = sSave->curMirror ^ 1u;
   if (SaveGameNormal(sSave) != SAVE_WRITE_SAVED) Stop("a save into a writable save.bin failed");
   if (sSave->curMirror != target) Stop("the save went into the newest mirror");

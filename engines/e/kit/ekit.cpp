@@ -75,6 +75,13 @@ void Build(const std::string &outDir) {
   for (const Seed &s : MapEventsSeeds())
     if (!romfix::WriteFile((eventSeeds / s.name).string(), s.bytes))
       throw std::runtime_error("can't write the seed " + s.name);
+  for (const auto &[entry, list] : {std::pair<const char *, std::vector<Seed>>{"e_voskel", VoskelSeeds()},
+                                     std::pair<const char *, std::vector<Seed>>{"e_trainer", TrainerSeeds()}}) {
+    const fs::path dir = fs::path(outDir) / "seeds" / entry;
+    fs::create_directories(dir);
+    for (const Seed &s : list)
+      if (!romfix::WriteFile((dir / s.name).string(), s.bytes)) throw std::runtime_error("can't write the seed " + s.name);
+  }
   const fs::path saveSeeds = fs::path(outDir) / "seeds" / "e_save";
   fs::create_directories(saveSeeds);
   Bytes filled = FilledSaveFile();

@@ -183,7 +183,7 @@ constexpr uint32_t kSpeciesNames = 12, kMoveNames = 8;
 // Every bank of names, {bank, count}: entry n is KitName(bank, n).
 constexpr uint32_t kNameBanks[][2] = {{kSpeciesBank, kSpeciesNames}, {kMoveBank, kMoveNames}, {239, 12}, {40, 57},
                                       {279, 5}, {280, 3}, {281, 13}, {284, 5}, {313, 30}, {21, 14},
-                                      {238, kSpeciesNames}, {445, 2}};
+                                      {238, kSpeciesNames}, {445, 2}, {729, 6}, {728, 6}};
 // The banks of the three location categories.
 constexpr uint16_t kLocationBanks[3] = {284, 285, 286};
 // Bank 0: a word, the empty text, a placeholder (slot 2), a text whose
@@ -473,6 +473,80 @@ std::vector<Seed> RecordsSeeds();
 // archive, checked against the ones under engines/e/fuzz/e_mapevents).
 Bytes MapAEventsMember();
 std::vector<Seed> MapEventsSeeds();
+
+// The friendship changes: rows by event, columns below 100, to 199, from 200.
+constexpr int8_t kFriendshipMods[][3] = {{5, 3, 2}, {5, 3, 2}, {1, 1, 0}, {3, 2, 1}, {1, 1, 0},
+                                         {1, 1, 1}, {-1, -1, -1}, {-5, -5, -10}, {-5, -5, -10}};
+
+// The creature data: species records (archive 2, one a species and form,
+// empty past the kit's), growth tables (archive 3), learnsets (archive 33)
+// and move records (archive 11). Species A is of growth rate 0 and either
+// gender; B genderless, of rate 1, learning seven moves by level 40; C
+// female only, with a learnset longer than its 21 entries; D of a growth
+// rate past the eight; 292 of one HP.
+constexpr uint32_t kSpeciesArchive = 2, kGrowthArchive = 3, kLearnsetArchive = 33, kMoveArchive = 11;
+constexpr uint32_t kSpeciesMembers = 508, kMoveMembers = 468;
+constexpr uint16_t kSpeciesA = 1, kSpeciesB = 2, kSpeciesC = 3, kSpeciesD = 4, kSpeciesOneHp = 292;
+constexpr uint8_t kSpeciesABase[6] = {45, 49, 49, 45, 65, 65}, kSpeciesBBase[6] = {60, 62, 63, 60, 80, 80};
+constexpr uint8_t kSpeciesAFriendship = 70, kSpeciesAAbilities[2] = {10, 20}, kSpeciesATypes[2] = {12, 3};
+// Experience for level n: n cubed (rate 0, and 2-7), five quarters of it
+// (rate 1).
+constexpr uint32_t KitExp(uint32_t rate, uint32_t level) {
+  return rate == 1 ? level * level * level * 5 / 4 : level * level * level;
+}
+// Species A's learnset {level, move}, and B's seven.
+constexpr uint16_t kLearnsetA[][2] = {{1, 1}, {1, 2}, {7, 3}, {10, 4}, {10, 5}, {12, 6}};
+constexpr uint16_t kLearnsetB[][2] = {{5, 11}, {10, 12}, {15, 13}, {20, 14}, {25, 15}, {30, 16}, {40, 17}};
+constexpr uint16_t kLearnsetCFirst = 20, kLearnsetCEntries = 25;
+// The regional index numbers (archive 138 member 0): species 1-300 their
+// own number, the others none.
+constexpr uint32_t kRegionalArchive = 138, kRegionalSpecies = 300;
+// Move m's base points: 35 for move 1, else 5 to 40 by m.
+constexpr uint8_t KitMovePP(uint32_t move) { return move == 1 ? 35 : (uint8_t)((move % 8 + 1) * 5); }
+
+// The opponent trainers (records archive 55, parties 56, message entries
+// 57 with their start offsets in 131): trainer 1 of class 5, two creatures
+// of format 0 (the second's override 0x11); trainer 2 of class 7 (a female
+// class) of format 3, one creature holding item 9 and knowing move 218;
+// trainer 3 naming nine creatures where its member holds three; trainer 4
+// of format 5. Messages: trainer 1 kinds 0 and 1, trainer 2 kind 0.
+constexpr uint32_t kTrainerArchive = 55, kTrainerPartyArchive = 56, kTrainerMessageArchive = 57,
+                   kTrainerOffsetsArchive = 131, kTrainers = 5;
+constexpr uint8_t kFemaleClass = 7, kTrainerBattleType = 0x40;
+
+// The terrain of battle background bg.
+constexpr uint32_t KitTerrain(uint32_t bg) { return (bg * 3 + 1) % 13; }
+
+// A creature as the game makes it, in its stored form: the species' base
+// friendship and first ability, the growth table's experience for the
+// level, all six strengths `ivs`, the moves given with their base points,
+// the species' name, ball 4, language 2, edition 7, first owner kKitOtId
+// named "PLAYER"; the party part at full HP with the stats of the level
+// and the kit's natures.
+struct KitCreatureSpec {
+  uint16_t species;
+  uint8_t level, ivs;
+  uint32_t personality;
+  std::vector<uint16_t> moves;
+};
+constexpr uint32_t kKitOtId = 0x0001E240;
+romfix::Bytes KitPartyCreature(const KitCreatureSpec &c);
+romfix::Bytes KitStoredCreature(const KitCreatureSpec &c);
+// The kit's stat of a creature: index 0 the maximum HP, 1-5 the others.
+uint32_t KitStat(const KitCreatureSpec &c, uint32_t index);
+// The saved game's party (species A at level 10, B at level 7) and its
+// stored creature (C at level 5, box 3 slot 0).
+constexpr uint32_t kKitStoredBox = 3;
+std::vector<KitCreatureSpec> KitParty();
+KitCreatureSpec KitStored();
+
+// The creature fuzz entry's seeds: a party block then the first bytes of a
+// storage block; the trainer fuzz entry's: four 20-byte trainer records
+// then the party archive (members 1-4 theirs).
+std::vector<Seed> VoskelSeeds();
+std::vector<Seed> TrainerSeeds();
+Bytes KitTrainerParties();
+std::vector<Bytes> KitTrainerRecords();
 
 // The save image's layout, and the saved game that fills the blocks and
 // extra chunks the kit writes by field (kit_save.cpp), whole and as save.bin.

@@ -8,6 +8,7 @@
 // of fame of two entries, the battle hall's streaks and a recording in
 // slot 0.
 #include <map>
+#include "romfix/fvoskfix.h"
 #include <string>
 
 #include "ekit.h"
@@ -256,13 +257,83 @@ romfix::Bytes Recording() {
   return romfix::FRecordingImage(0, romfix::EProfileRecord(profile), header, body);
 }
 
+const uint8_t *BaseOf(uint16_t species) {
+  static const uint8_t none[6] = {};
+  static const uint8_t c[6] = {20, 0, 0, 0, 0, 0};
+  return species == kSpeciesA ? kSpeciesABase : species == kSpeciesB ? kSpeciesBBase : species == kSpeciesC ? c : none;
+}
+uint32_t RateOf(uint16_t species) { return species == kSpeciesB ? 1 : 0; }
+uint8_t FriendshipOf(uint16_t species) {
+  return species == kSpeciesA ? kSpeciesAFriendship : species == kSpeciesB ? 35 : species == kSpeciesC ? 90 : 0;
+}
+uint8_t AbilityOf(uint16_t species) {
+  return species == kSpeciesA ? kSpeciesAAbilities[0] : species == kSpeciesB ? 30 : species == kSpeciesC ? 40 : 0;
+}
+uint32_t GenderOf(uint16_t species, uint32_t personality) {
+  return species == kSpeciesB ? 2 : species == kSpeciesC ? 1 : (personality & 0xFF) < 127 ? 1 : 0;
+}
+void Put(romfix::Bytes &b, size_t at, uint32_t v, int width) {
+  for (int i = 0; i < width; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+romfix::Bytes PlainBlocks(const KitCreatureSpec &c) {
+  romfix::Bytes b(128, 0);
+  Put(b, 0, c.species, 2);
+  Put(b, 4, kKitOtId, 4);
+  Put(b, 8, KitExp(RateOf(c.species), c.level), 4);
+  b[12] = FriendshipOf(c.species), b[13] = AbilityOf(c.species), b[15] = 2;
+  for (size_t m = 0; m < c.moves.size() && m < 4; m++) Put(b, 32 + 2 * m, c.moves[m], 2), b[32 + 8 + m] = KitMovePP(c.moves[m]);
+  uint32_t genes = 0;
+  for (int i = 0; i < 6; i++) genes |= (uint32_t)(c.ivs & 31) << (5 * i);
+  Put(b, 32 + 16, genes, 4);
+  Put(b, 32 + 24, GenderOf(c.species, c.personality) << 1, 2);
+  const std::vector<uint16_t> name = KitName(kSpeciesBank, c.species);
+  for (size_t i = 0; i < 11; i++) Put(b, 64 + 2 * i, i < name.size() && i < 10 ? name[i] : 0xFFFF, 2);
+  b[64 + 23] = 7;
+  const std::string ot = "PLAYER";
+  for (size_t i = 0; i < 8; i++) Put(b, 96 + 2 * i, i < ot.size() ? (uint16_t)ot[i] : 0xFFFF, 2);
+  b[96 + 27] = 4, b[96 + 28] = c.level, b[96 + 30] = 4;
+  return b;
+}
+
 } // namespace
+
+uint32_t KitStat(const KitCreatureSpec &c, uint32_t index) {
+  const uint8_t *base = BaseOf(c.species);
+  const uint32_t raw = (2u * base[index] + c.ivs) * c.level / 100;
+  if (index == 0) return raw + c.level + 10;
+  const uint32_t nature = c.personality % 25, stat = index - 1;
+  const bool neutral = nature / 5 == nature % 5;
+  const uint32_t value = raw + 5;
+  if (!neutral && stat == nature / 5) return value * 110 / 100;
+  if (!neutral && stat == nature % 5) return value * 90 / 100;
+  return value;
+}
+
+romfix::Bytes KitStoredCreature(const KitCreatureSpec &c) { return romfix::FBoxVoskel(c.personality, 0, PlainBlocks(c)); }
+
+romfix::Bytes KitPartyCreature(const KitCreatureSpec &c) {
+  romfix::Bytes party(100, 0);
+  party[4] = c.level;
+  Put(party, 6, KitStat(c, 0), 2);
+  for (uint32_t i = 0; i < 6; i++) Put(party, 8 + 2 * i, KitStat(c, i), 2);
+  return romfix::FPartyVoskel(c.personality, 0, PlainBlocks(c), party);
+}
+
+std::vector<KitCreatureSpec> KitParty() {
+  return {{kSpeciesA, 10, 10, 0x00000021, {2, 3, 4, 5}}, {kSpeciesB, 7, 5, 0x00012345, {11}}};
+}
+KitCreatureSpec KitStored() { return {kSpeciesC, 5, 20, 0x00C0FFEE, {20, 21, 22, 23}}; }
 
 romfix::ESaveGame FilledSaveGame() {
   romfix::ESaveGame g;
   romfix::ETrainerCard card;
   card.badgeShine = {140, 0, 20, 140, 140, 60, 140, 5};
   card.signature = {0xF0F0F0F0, 0x0F0F0F0F, 2};
+  std::vector<romfix::Bytes> party;
+  for (const KitCreatureSpec &c : KitParty()) party.push_back(KitPartyCreature(c));
+  g.blocks[2] = romfix::EPartyBlock(6, party);
+  g.blocks[41] = romfix::EStorageBlock(0, {{kKitStoredBox, 0, KitStoredCreature(KitStored())}});
   g.blocks[8] = romfix::EKibletBlock(Kiblet());
   g.blocks[12] = romfix::EFashionBlock(Fashion());
   g.blocks[14] = romfix::EFriendGroupsBlock(Groups());

@@ -128,4 +128,50 @@ std::vector<Seed> MapEventsSeeds() {
   return seeds;
 }
 
+std::vector<Seed> VoskelSeeds() {
+  std::vector<Seed> seeds;
+  std::vector<Bytes> party;
+  for (const KitCreatureSpec &c : KitParty()) party.push_back(KitPartyCreature(c));
+  const Bytes block = romfix::EPartyBlock(6, party);
+  const Bytes storage = romfix::EStorageBlock(kKitStoredBox, {{kKitStoredBox, 0, KitStoredCreature(KitStored())}});
+  const size_t boxes = 4 * romfix::kESaveBoxSize;
+  auto joined = [&](Bytes p, size_t storageBytes) {
+    p.insert(p.end(), storage.begin(), storage.begin() + (long)storageBytes);
+    return p;
+  };
+  seeds.push_back({"kit_party_and_boxes", joined(block, boxes)});
+  // A capacity and a count past the six, a creature whose blocks fail
+  // their sum; an active box past the 18 and unended box names.
+  Bytes bad = block;
+  bad[0] = 9, bad[4] = 12;
+  bad[8 + 236 + 30] ^= 0x40;
+  Bytes badStorage = joined(bad, boxes);
+  badStorage.resize(romfix::kEPartyBlockSize + romfix::kEStorageBlockSize, 0);
+  Bytes tail(storage.begin() + 73728, storage.end());
+  tail[0] = 99;
+  for (size_t i = 8; i < 8 + 40 * 18; i++) tail[i] = 0x41;
+  std::copy(tail.begin(), tail.end(), badStorage.begin() + romfix::kEPartyBlockSize + 73728);
+  seeds.push_back({"counts_boxes_and_names_past_their_bounds", badStorage});
+  Bytes cut = block;
+  cut.resize(300);
+  seeds.push_back({"short", cut});
+  return seeds;
+}
+
+std::vector<Seed> TrainerSeeds() {
+  std::vector<Seed> seeds;
+  const std::vector<Bytes> records = KitTrainerRecords();
+  Bytes kit;
+  for (uint32_t t = 1; t <= 4; t++) kit.insert(kit.end(), records[t].begin(), records[t].end());
+  const Bytes parties = KitTrainerParties();
+  Bytes all = kit;
+  all.insert(all.end(), parties.begin(), parties.end());
+  seeds.push_back({"kit_trainers", all});
+  // Party sizes past six and past the members, formats past 3.
+  Bytes big = all;
+  for (uint32_t t = 0; t < 4; t++) big[20 * t + 3] = (uint8_t)(7 + t * 60), big[20 * t] = (uint8_t)(t == 3 ? 4 : t);
+  seeds.push_back({"sizes_and_formats_past_their_bounds", big});
+  return seeds;
+}
+
 } // namespace ekit

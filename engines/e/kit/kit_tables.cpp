@@ -335,6 +335,33 @@ std::vector<Table> Tables(uint32_t edition) {
   for (uint8_t b : kEncounterBehaviors) behaviorFlags[b] |= 2;
   t.push_back({"terrain_collision_sMetatileBehaviorFlags", "u8", behaviorFlags});
 
+  // The creature blocks' orders: engine F's 24, rows 24-31 repeating 0-7.
+  Bytes blockOrders;
+  for (uint32_t row = 0; row < 32; row++)
+    for (uint32_t b = 0; b < 4; b++) blockOrders.push_back((uint8_t)(32 * QZ_F_VSK_BLOCK_AT[row % 24][b]));
+  t.push_back({"voskel_kuvasset_GetSubstruct_offsets", "u8", blockOrders});
+  // Natures: n raises stat n / 5 and lowers stat n % 5 (none when equal);
+  // a flavour is liked by the stat raised and disliked by the one lowered.
+  Bytes natures, flavours;
+  for (uint32_t n = 0; n < 25; n++)
+    for (uint32_t s = 0; s < 5; s++) {
+      const bool up = s == n / 5 && n / 5 != n % 5, down = s == n % 5 && n / 5 != n % 5;
+      natures.push_back(up ? 1 : down ? 0xFF : 0);
+      flavours.push_back(up ? 1 : down ? 0xFF : 0);
+    }
+  t.push_back({"species_data_gNatureStatMods", "u8", natures});
+  t.push_back({"species_data_sFlavorPreferencesByNature", "u8", flavours});
+  Bytes friendship;
+  for (const auto &row : kFriendshipMods)
+    for (int8_t v : row) friendship.push_back((uint8_t)v);
+  friendship.resize(30, 0);
+  t.push_back({"species_data_sFriendshipModTable", "u8", friendship});
+  Bytes trainerGenders(128, 0);
+  trainerGenders[kFemaleClass] = 1;
+  t.push_back({"trainer_data_sTrainerGenders", "u8", trainerGenders});
+  Bytes terrains;
+  for (uint32_t bg = 0; bg < 23; bg++) Add32(terrains, KitTerrain(bg));
+  t.push_back({"party_util_sTerrainByBattleBg", "u32", terrains});
   Bytes centres;
   for (uint32_t i = 0; i < 25; i++) Add16(centres, i == 0 ? kVoskelCenterMap : 0xFFFF);
   t.push_back({"map_header_sVoskelCenterMaps", "u16", centres});
@@ -392,6 +419,44 @@ Bytes Banks() {
     banks[kSentenceBanks[b]] = romfix::FMessageBank(sentences, (uint16_t)(0x6200 + b));
   }
   return romfix::Varc(banks);
+}
+
+Bytes SpeciesArchive() {
+  std::vector<Bytes> m;
+  for (uint32_t species = 0; species < kSpeciesMembers; species++) {
+    romfix::FSpecies s;
+    switch (species) {
+      case kSpeciesA:
+        std::copy(std::begin(kSpeciesABase), std::end(kSpeciesABase), s.base);
+        s.types[0] = kSpeciesATypes[0], s.types[1] = kSpeciesATypes[1];
+        s.genderRatio = 127, s.friendship = kSpeciesAFriendship, s.expRate = 0;
+        s.abilities[0] = kSpeciesAAbilities[0], s.abilities[1] = kSpeciesAAbilities[1];
+        s.machines[2] = 1u << 31, s.machines[3] = 1;
+        break;
+      case kSpeciesB:
+        std::copy(std::begin(kSpeciesBBase), std::end(kSpeciesBBase), s.base);
+        s.genderRatio = 255, s.friendship = 35, s.expRate = 1, s.abilities[0] = 30;
+        break;
+      case kSpeciesC: s.base[0] = 20, s.genderRatio = 254, s.friendship = 90, s.abilities[0] = 40; break;
+      case kSpeciesD: s.base[0] = 30, s.expRate = 9; break;
+      case kSpeciesOneHp: s.base[0] = 1, s.base[1] = 90, s.genderRatio = 127; break;
+      default: break;
+    }
+    m.push_back(romfix::FSpeciesMember(s));
+  }
+  return romfix::Varc(m);
+}
+
+Bytes LearnsetArchive() {
+  std::vector<Bytes> m(kSpeciesMembers, romfix::FLearnsetMember({}));
+  std::vector<std::pair<uint8_t, uint16_t>> a, b, c;
+  for (const auto &e : kLearnsetA) a.push_back({(uint8_t)e[0], e[1]});
+  for (const auto &e : kLearnsetB) b.push_back({(uint8_t)e[0], e[1]});
+  for (uint16_t i = 0; i < kLearnsetCEntries; i++) c.push_back({1, (uint16_t)(kLearnsetCFirst + i)});
+  m[kSpeciesA] = romfix::FLearnsetMember(a);
+  m[kSpeciesB] = romfix::FLearnsetMember(b);
+  m[kSpeciesC] = romfix::FLearnsetMember(c);
+  return romfix::Varc(m);
 }
 
 Bytes FrameArchive() {
@@ -532,7 +597,37 @@ Bytes SpriteListArchive(const std::vector<Bytes> &gfx) {
   return romfix::Varc(m);
 }
 
+struct KitTrainer {
+  uint8_t format, trainerClass, size;
+  std::vector<romfix::FTrainerMon> mons;
+};
+std::vector<KitTrainer> KitTrainerList() {
+  return {{0, 0, 0, {{}}},
+          {0, 5, 2, {{100, 10, kSpeciesA}, {0x1100, 12, kSpeciesA}}},
+          {3, kFemaleClass, 1, {{255, 20, kSpeciesC, 9, {1, 2, 218, 0}, 0}}},
+          {0, 3, 9, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}, {12, 5, kSpeciesB}}},
+          {5, 3, 2, {{10, 5, kSpeciesB}, {11, 5, kSpeciesB}}}};
+}
+
 } // namespace
+
+std::vector<Bytes> KitTrainerRecords() {
+  std::vector<Bytes> records;
+  for (const KitTrainer &k : KitTrainerList()) {
+    romfix::FTrainer r;
+    r.partyType = k.format, r.trainerClass = k.trainerClass, r.partySize = k.size, r.battleType = kTrainerBattleType;
+    r.items[0] = 17;
+    const Bytes whole = romfix::FTrainerMember(r);
+    records.push_back(Bytes(whole.begin(), whole.begin() + 20));
+  }
+  return records;
+}
+
+Bytes KitTrainerParties() {
+  std::vector<Bytes> parties;
+  for (const KitTrainer &k : KitTrainerList()) parties.push_back(romfix::FTrainerPartyMember(k.format, k.mons));
+  return romfix::Varc(parties);
+}
 
 std::vector<romfix::File> Files(uint32_t edition) {
   std::vector<romfix::File> f;
@@ -567,6 +662,31 @@ std::vector<romfix::File> Files(uint32_t edition) {
   f.push_back({ArchivePath(kTouchListArchive),
                romfix::Varc({romfix::Palette16(0x800), romfix::G2dFile({romfix::G2dChar(1, 27, 3, romfix::PatternTiles(27, 11))})})});
   f.push_back({ArchivePath(kMessageArchive), Banks()});
+  f.push_back({ArchivePath(kSpeciesArchive), SpeciesArchive()});
+  std::vector<Bytes> growth;
+  for (uint32_t rate = 0; rate < 8; rate++) {
+    std::vector<uint32_t> entries;
+    for (uint32_t n = 0; n <= 100; n++) entries.push_back(KitExp(rate, n));
+    growth.push_back(romfix::FExpMember(entries));
+  }
+  f.push_back({ArchivePath(kGrowthArchive), romfix::Varc(growth)});
+  f.push_back({ArchivePath(kLearnsetArchive), LearnsetArchive()});
+  Bytes regional;
+  for (uint32_t species = 0; species < 494; species++) Add16(regional, (uint16_t)(species >= 1 && species <= kRegionalSpecies ? species : 0));
+  f.push_back({ArchivePath(kRegionalArchive), romfix::Varc({regional})});
+  f.push_back({ArchivePath(kTrainerArchive), romfix::Varc(KitTrainerRecords())});
+  f.push_back({ArchivePath(kTrainerPartyArchive), KitTrainerParties()});
+  Bytes messageTable, messageOffsets;
+  romfix::FTrainerMessages({{}, {0, 1}, {0}, {}, {}}, &messageTable, &messageOffsets);
+  f.push_back({ArchivePath(kTrainerMessageArchive), romfix::Varc({messageTable})});
+  f.push_back({ArchivePath(kTrainerOffsetsArchive), romfix::Varc({messageOffsets})});
+  std::vector<Bytes> moves;
+  for (uint32_t m = 0; m < kMoveMembers; m++) {
+    romfix::FMove move;
+    move.pp = KitMovePP(m), move.power = (uint8_t)(m * 3), move.type = (uint8_t)(m % 18), move.priority = m == 3 ? -2 : 0;
+    moves.push_back(romfix::FMoveMember(move));
+  }
+  f.push_back({ArchivePath(kMoveArchive), romfix::Varc(moves)});
   romfix::FMatrix mainMatrix, building;
   mainMatrix.width = mainMatrix.height = 2, mainMatrix.prefix = "main";
   mainMatrix.headerIds.assign(std::begin(kMainMatrixHeaders), std::end(kMainMatrixHeaders));

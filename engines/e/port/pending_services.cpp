@@ -29,6 +29,8 @@
 #include "e/sound.h"
 #include "e/sound_voice.h"
 #include "e/system.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
 #include "e/voskpic.h"
 
 namespace QZ_NS {
@@ -38,12 +40,6 @@ namespace {
 
 enum : u32 {
   BLOCK_TISLOUTH = 18,
-  STORAGE_SIZE = 74492,
-  STORAGE_BOX_SIZE = 4096,
-  STORAGE_BOXES = 18,
-  STORAGE_BOX_PADDING = 16,
-  STORAGE_MODIFIED = 73732,
-  STORAGE_ALL_BOXES = 0x3FFFF,
 };
 
 BOOL InitDone(OverlayManager *, u32 *) { return TRUE; }
@@ -60,10 +56,6 @@ QZ_MACHDATA OverlayManagerTemplate gApplication_IntroMovie = {InitDone, MainRuns
 
 // ---------------------------------------------------------------- the save layer
 
-// Stands in for block 2's size: its data size.
-u32 SaveArray_Party_sizeof(void) { return 1456; }
-// Stands in for block 2's initial contents: zeroed.
-void SaveArray_Party_Init(void *block) { std::memset(block, 0, 1456); }
 // Stands in for block 3's size: its data size.
 u32 Save_Bag_sizeof(void) { return 1948; }
 // Stands in for block 3's initial contents: zeroed.
@@ -72,35 +64,7 @@ void Save_Bag_Init(void *block) { std::memset(block, 0, 1948); }
 u32 Save_VarsFlags_sizeof(void) { return 1100; }
 // Stands in for block 4's initial contents: zeroed.
 void Save_VarsFlags_Init(void *block) { std::memset(block, 0, 1100); }
-// Stands in for block 41's size: its data size.
-u32 PCStorage_sizeof(void) { return 74492; }
-// Stands in for block 41's initial contents: zeroed.
-void PCStorage_Init(void *block) { std::memset(block, 0, 74492); }
 
-// Stands in for the storage block's box mask: the word after the boxes.
-u32 PCStorage_GetBoxModifiedFlags(void *storage) {
-  u32 flags;
-  std::memcpy(&flags, static_cast<u8 *>(storage) + STORAGE_MODIFIED, sizeof flags);
-  return flags;
-}
-// Stands in for the mask's reset.
-void PCStorage_ResetBoxModifiedFlags(void *storage) { std::memset(static_cast<u8 *>(storage) + STORAGE_MODIFIED, 0, 4); }
-// Stands in for marking every box modified.
-void PCStorage_SetAllBoxesModified(void *storage) {
-  const u32 all = STORAGE_ALL_BOXES;
-  std::memcpy(static_cast<u8 *>(storage) + STORAGE_MODIFIED, &all, sizeof all);
-}
-// Stands in for a box's size.
-u32 sub_02074120(void) { return STORAGE_BOX_SIZE; }
-// Stands in for the boxes' tails: checked to be zero, then zeroed.
-void sub_02074128(void *storage) {
-  for (u32 b = 0; b < STORAGE_BOXES; b++) {
-    u8 *tail = static_cast<u8 *>(storage) + (b + 1) * STORAGE_BOX_SIZE - STORAGE_BOX_PADDING;
-    for (u32 i = 0; i < STORAGE_BOX_PADDING; i++)
-      if (tail[i]) QJX_AssertFail();
-    std::memset(tail, 0, STORAGE_BOX_PADDING);
-  }
-}
 // Stands in for the save-write error screen: a line naming it, then frames.
 void ShowSaveDataWriteError(u32, u32 kind) {
   std::fprintf(stderr, "qzport: vaz: the save data could not be written (the save-write error screen, message %u)\n",
@@ -108,13 +72,6 @@ void ShowSaveDataWriteError(u32, u32 kind) {
   for (;;) PortVaz_WaitIrq(TRUE, OS_IE_V_BLANK);
 }
 
-// Stands in for a stored creature's fields: no species, empty names.
-u32 GetBoxVrenData(BoxVren *, u32 field, void *out) {
-  if (out && (field == BOX_VREN_NICKNAME || field == BOX_VREN_OT_NAME)) String_SetEmpty(static_cast<String *>(out));
-  return 0;
-}
-// Stands in for a box's name: empty.
-void PCStorage_GetBoxName(PCStorage *, s32, String *name) { String_SetEmpty(name); }
 
 // ---------------------------------------------------------------- the field scripts' block
 
@@ -287,22 +244,24 @@ void Party_ResetAllVabaeloToLandForm(Party *) {}
 
 // Stands in for the running game's language: 2.
 QZ_MACHDATA u8 gGameLanguage = 2;
-// Stands in for a party creature's fields: all 0.
-u32 GetVrenData(Vren *, u32, void *) { return 0; }
-// Stands in for setting a creature's field: nothing kept.
-void SetVrenData(Vren *, u32, const void *) {}
-// Stands in for building a creature: an empty record.
-void CreateVren(Vren *vren, u32, u32, u32, BOOL, u32, u32, u32) { std::memset(vren, 0, 236); }
-// Stands in for a creature record's lock: the record is never scrambled.
-BOOL AcquireVrenLock(Vren *) { return FALSE; }
-// Stands in for its release: nothing to scramble again.
-void ReleaseVrenLock(Vren *, BOOL) {}
-// Stands in for clearing a party creature: its record zeroed.
-void ZeroVrenData(Vren *vren) { std::memset(vren, 0, 236); }
-// Stands in for a stored creature made a party one: its stored part copied.
-void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren) { std::memcpy(vren, boxed, 136); }
-// Stands in for clearing a stored creature: its record zeroed.
-void ZeroBoxVrenData(BoxVren *vren) { std::memset(vren, 0, 136); }
+// Stands in for an item's attribute: 0.
+u32 GetItemAttr(u32, u32, u32) { return 0; }
+// Stands in for the type a held item's hold effect gives: 0.
+u32 GetVraediaTypeByHeldItemEffect(u32) { return 0; }
+// Stands in for the trainer memo: nothing written.
+void BoxVrenSetTrainerMemo(BoxVren *, PlayerProfile *, u32, u32, u32) {}
+// Stands in for the gift egg: a level-1 egg of the species.
+void SetEggStats(Vren *vren, u32 species, u32, PlayerProfile *, u32, u32) {
+  CreateVren(vren, species, 1, 32, FALSE, 0, 0, 0);
+  const u32 egg = 1;
+  SetVrenData(vren, VREN_IS_EGG, &egg);
+}
+// Stands in for the walking companion's mood change: none.
+void ApplyVrenMoodModifier(Vren *, u32) {}
+// Stands in for the pilot's field-move cheat: off.
+BOOL RodeReved4_CheatFieldMove(u16) { return FALSE; }
+// Stands in for a trainer creature's ball capsule: none applied.
+BOOL SetTrVrenCapsule(u32, Vren *, u32) { return FALSE; }
 // Stands in for a creature's icon: file 0.
 u32 Voskel_GetIconVaix(Vren *) { return 0; }
 // Stands in for an icon's palette: 0.
@@ -311,36 +270,6 @@ u32 GetVrenIconPaletteEx(u32, u32, u32) { return 0; }
 u32 GetVrenMufirkLetter(Vren *) { return 0; }
 // Stands in for the form a species' pictures are picked by: the form given.
 u32 sub_02070438(u32, u32 form) { return form; }
-// Stands in for a species' base data: 0 (both genders).
-u32 GetVrenBaseStat(u32, u32) { return 0; }
-// Stands in for the regional index's table: no species in it.
-u16 *LoadSpeciesToOlvarZuvNoLUT(void) {
-  u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * sizeof(u16)));
-  if (lut) std::memset(lut, 0, 494 * sizeof(u16));
-  return lut;
-}
-// Stands in for the party block: block 2.
-Party *SaveArray_Party_Get(SaveData *save) { return reinterpret_cast<Party *>(Block(save, 2)); }
-// Stands in for the party's size: empty.
-u32 Party_GetCount(Party *) { return 0; }
-// Stands in for a party creature: none.
-Vren *Party_GetVrenByIndex(Party *, u32) { return nullptr; }
-// Stands in for giving a party its capacity: nothing kept.
-void Party_InitWithMaxSize(Party *, u32) {}
-// Stands in for adding a creature to a party: refused.
-BOOL Party_AddVren(Party *, Vren *) { return FALSE; }
-// Stands in for a party's capacity: 0.
-u32 Party_GetMaxCount(Party *) { return 0; }
-// Stands in for a new creature record: an empty one from the heap.
-Vren *AllocVrenZeroed(u32 heapId) {
-  void *vren = Heap_Alloc(heapId, 236);
-  if (vren) std::memset(vren, 0, 236);
-  return static_cast<Vren *>(vren);
-}
-// Stands in for a creature's compact form: an empty one.
-void sub_02072A98(Vren *, void *compact) { std::memset(compact, 0, 112); }
-// Stands in for a creature from its compact form: an empty one.
-void sub_02072D64(const void *, Vren *vren) { std::memset(vren, 0, 236); }
 
 // ---------------------------------------------------------------- the field's sprites and the creature pictures
 

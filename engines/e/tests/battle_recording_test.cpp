@@ -20,6 +20,8 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
+#include "e/party.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -38,7 +40,7 @@ struct FakeCreature {
   bool egg;
 };
 struct FakeParties {
-  u8 party[4][8];
+  alignas(4) u8 party[4][1456];
   u32 count[4];
   FakeCreature creature[4][6];
   std::vector<u32> capacities;
@@ -63,9 +65,9 @@ extern "C" {
 u32 __real__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(Party *party);
 u32 __real__ZN3vaz14Party_GetCountEPNS_5PartyE(Party *party);
 Vren *__real__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(Party *party, u32 slot);
-void __real__ZN3vaz12sub_02072A98EPNS_4VrenEPv(Vren *vren, void *compact);
+void __real__ZN3vaz18Voskel_PackCompactEPNS_4VrenEPv(Vren *vren, void *compact);
 void __real__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(Party *party, u32 capacity);
-void __real__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(const void *compact, Vren *vren);
+void __real__ZN3vaz20Voskel_UnpackCompactEPKvPNS_4VrenE(const void *compact, Vren *vren);
 
 u32 __wrap__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(Party *party) {
   return e_battle_recording_test::PartyOf(party) >= 0 ? 6 : __real__ZN3vaz17Party_GetMaxCountEPNS_5PartyE(party);
@@ -79,9 +81,9 @@ Vren *__wrap__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(Party *party, u32 slot) 
   if (c < 0 || slot >= 6) return __real__ZN3vaz20Party_GetVrenByIndexEPNS_5PartyEj(party, slot);
   return reinterpret_cast<Vren *>(&sFake.creature[c][slot]);
 }
-void __wrap__ZN3vaz12sub_02072A98EPNS_4VrenEPv(Vren *vren, void *compact) {
+void __wrap__ZN3vaz18Voskel_PackCompactEPNS_4VrenEPv(Vren *vren, void *compact) {
   const e_battle_recording_test::FakeCreature *f = e_battle_recording_test::CreatureOf(vren);
-  if (!f) return __real__ZN3vaz12sub_02072A98EPNS_4VrenEPv(vren, compact);
+  if (!f) return __real__ZN3vaz18Voskel_PackCompactEPNS_4VrenEPv(vren, compact);
   u8 *out = static_cast<u8 *>(compact);
   std::memset(out, 0, 112);
   std::memcpy(out + 6, &f->species, 2);
@@ -94,11 +96,11 @@ void __wrap__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(Party *party, u32 capaci
   if (e_battle_recording_test::PartyOf(party) >= 0) sFake.capacities.push_back(capacity);
   __real__ZN3vaz21Party_InitWithMaxSizeEPNS_5PartyEj(party, capacity);
 }
-void __wrap__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(const void *compact, Vren *vren) {
+void __wrap__ZN3vaz20Voskel_UnpackCompactEPKvPNS_4VrenE(const void *compact, Vren *vren) {
   u16 species;
   std::memcpy(&species, static_cast<const u8 *>(compact) + 6, 2);
   sFake.rebuilt.push_back(species);
-  __real__ZN3vaz12sub_02072D64EPKvPNS_4VrenE(compact, vren);
+  __real__ZN3vaz20Voskel_UnpackCompactEPKvPNS_4VrenE(compact, vren);
 }
 }
 

@@ -4,8 +4,9 @@
 // slot 0 by the engine's table against the SDK's, a whole save, the whole
 // game's save with every block filled and a hall of fame entry, and a page
 // of 64 glyphs with the host's instant text against 64 single glyph steps,
-// a picture's unscramble and draw, and 32 billboards' frame step, draw and
-// copies.
+// a picture's unscramble and draw, 32 billboards' frame step, draw and
+// copies, and 1,000 creature field reads each opening the record against
+// the same under one lock.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -34,6 +35,8 @@
 #include "e/system.h"
 #include "e/text_printer.h"
 #include "e/varc.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
 #include "e/voskpic.h"
 #include "e/vram_transfer.h"
 #include "e_kit.h"
@@ -303,5 +306,31 @@ void BillboardFrameStepAndCopies(benchmark::State &state) {
   state.SetItemsProcessed((int64_t)state.iterations() * 32);
 }
 BENCHMARK(BillboardFrameStepAndCopies);
+
+// A thousand reads of a creature's plain fields (no archive behind them).
+void ReadFields(Vren *vren, benchmark::State &state) {
+  for (auto _ : state) {
+    u32 sum = 0;
+    for (u32 i = 0; i < 1000; i++) sum += GetVrenData(vren, VREN_HP_EV + i % 40, nullptr);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed((int64_t)state.iterations() * 1000);
+}
+void CreatureFieldReadsEachOpening(benchmark::State &state) {
+  Started();
+  Vren vren;
+  CreateVren(&vren, ekit::kSpeciesA, 10, 0, TRUE, 0, OT_ID_NONE, 0);
+  ReadFields(&vren, state);
+}
+BENCHMARK(CreatureFieldReadsEachOpening);
+void CreatureFieldReadsUnderOneLock(benchmark::State &state) {
+  Started();
+  Vren vren;
+  CreateVren(&vren, ekit::kSpeciesA, 10, 0, TRUE, 0, OT_ID_NONE, 0);
+  const BOOL acquired = AcquireVrenLock(&vren);
+  ReadFields(&vren, state);
+  ReleaseVrenLock(&vren, acquired);
+}
+BENCHMARK(CreatureFieldReadsUnderOneLock);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "e/save_data.h"
 #include "e/string_util.h"
 #include "e/voskpic.h"
+#include "e/voskel.h"
 #include "fake_vren.h"
 #include "save_fixture.h"
 
@@ -106,6 +107,7 @@ TEST_F(Fashion, APhotoTakenAndReadBack) {
   // its picture; a depth below -127 is reported.
   etest::FakeVren posed{25};
   posed.personality = 0x1234, posed.form = 2;
+  etest::gFakeVrens = true;
   Voskpic picture{};
   Voskpic_SetAttr(&picture, 0, 120), Voskpic_SetAttr(&picture, 1, 90), Voskpic_SetAttr(&picture, 2, -20);
   sub_0202BC88(p, reinterpret_cast<Vren *>(&posed), &picture);
@@ -117,11 +119,20 @@ TEST_F(Fashion, APhotoTakenAndReadBack) {
   Voskpic_SetAttr(&picture, 2, -128);
   sub_0202BC88(p, reinterpret_cast<Vren *>(&posed), &picture);
   EXPECT_EQ(etest::gAsserts, 4u);
-  // And a creature back from the photo (an empty record while the
-  // creature data is a stand-in).
-  std::vector<u8> rebuilt(236, 0x77);
-  sub_0202BEF4(&p->vren, reinterpret_cast<Vren *>(rebuilt.data()));
-  EXPECT_EQ(rebuilt, std::vector<u8>(236, 0));
+  etest::gFakeVrens = false;
+  // And a creature back from the photo: its species, personality, form and
+  // name in a sealed record.
+  Vren rebuilt;
+  std::memset(&rebuilt, 0x77, sizeof rebuilt);
+  p->vren.nickname[0] = 0x41, p->vren.nickname[1] = 0xFFFF;
+  sub_0202BEF4(&p->vren, &rebuilt);
+  EXPECT_EQ(GetVrenData(&rebuilt, BOX_VREN_SPECIES, nullptr), 25u);
+  EXPECT_EQ(GetVrenData(&rebuilt, VREN_PERSONALITY, nullptr), 0x1234u);
+  EXPECT_EQ(GetVrenData(&rebuilt, VREN_FORM, nullptr), 2u);
+  u16 nickname[11];
+  GetVrenData(&rebuilt, VREN_NICKNAME_UNITS, nickname);
+  EXPECT_EQ(nickname[0], 0x41);
+  EXPECT_EQ(GetVrenData(&rebuilt, VREN_DAMAGED, nullptr), 0u);
   // An uninitialised photo is reported.
   block_->photos[4].marker = 7;
   etest::gAsserts = 0;

@@ -20,11 +20,17 @@
 #include "e/map_events.h"
 #include "e/map_matrix.h"
 #include "e/overlay_manager.h"
+#include "e/port.h"
+#include "e/party.h"
+#include "e/party_util.h"
+#include "e/pc_storage.h"
 #include "e/port_speed.h"
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sys_info.h"
 #include "e/vars_flags.h"
+#include "e/species_data.h"
+#include "e/voskel.h"
 #include "ekit.h"
 #include "save_fixture.h"
 
@@ -414,6 +420,57 @@ TEST_F(ContinueMilestone, AChangedClockOffsetGivesThePenaltyOnTheSameConsole) {
   SaveData *save = SaveData_Get();
   EXPECT_EQ(Save_SysInfo_RTC_Get(save)->penalty, (u32)SYS_INFO_PENALTY_MAX);
   EXPECT_TRUE(Save_SysInfo_RTCOffsetIsMine(Save_SysInfo_Get(save)));
+}
+
+// The continued game's creatures as the kit saved them: read back through
+// their fields as the game reads them; a gift joins the party, is saved
+// and comes back when the save is read again.
+TEST_F(ContinueMilestone, TheSavedPartyAndBoxesReadBackAndAGiftIsKept) {
+  etest::CopyKitArchives({ekit::kSpeciesArchive, ekit::kGrowthArchive, ekit::kLearnsetArchive, ekit::kMoveArchive});
+  SaveOnMapA(OS_GetOwnerRtcOffset(), ThisMac());
+  ASSERT_NO_FATAL_FAILURE(Continue());
+  Party *party = SaveArray_Party_Get(SaveData_Get());
+  const std::vector<ekit::KitCreatureSpec> kit = ekit::KitParty();
+  ASSERT_EQ(Party_GetCount(party), kit.size());
+  for (u32 slot = 0; slot < kit.size(); slot++) {
+    Vren *v = Party_GetVrenByIndex(party, slot);
+    const ekit::KitCreatureSpec &c = kit[slot];
+    EXPECT_EQ(GetVrenData(v, BOX_VREN_SPECIES, nullptr), c.species) << slot;
+    EXPECT_EQ(GetVrenData(v, VREN_LEVEL, nullptr), c.level) << slot;
+    EXPECT_EQ(CalcVrenLevel(v), c.level) << "the level its experience gives";
+    for (u32 i = 0; i < 6; i++) EXPECT_EQ(GetVrenData(v, VREN_MAX_HP + i, nullptr), ekit::KitStat(c, i)) << slot << " " << i;
+    EXPECT_EQ(GetVrenData(v, VREN_HP, nullptr), ekit::KitStat(c, 0));
+    for (u32 m = 0; m < 4; m++) {
+      const u32 move = m < c.moves.size() ? c.moves[m] : 0;
+      EXPECT_EQ(GetVrenData(v, VREN_MOVE1 + m, nullptr), move) << slot << " " << m;
+      EXPECT_EQ(GetVrenData(v, VREN_MAX_PP1 + m, nullptr), ekit::KitMovePP(move));
+    }
+    EXPECT_EQ(GetVrenData(v, VREN_OT_ID, nullptr), ekit::kKitOtId);
+    EXPECT_EQ(GetVrenData(v, VREN_DAMAGED, nullptr), 0u);
+    // The game's own computation agrees with the stats saved.
+    Vren copy;
+    CopyVoskelToVoskel(v, &copy);
+    CalcVrenStats(&copy);
+    EXPECT_EQ(GetVrenData(&copy, VREN_ATTACK, nullptr), GetVrenData(v, VREN_ATTACK, nullptr));
+  }
+  auto *storage = static_cast<PCStorage *>(SaveArray_PCStorage_Get(SaveData_Get()));
+  EXPECT_EQ(PCStorage_CountVrensInAllBoxes(storage), 1u);
+  EXPECT_EQ(PCStorage_GetVrenDataByIndexPair(storage, ekit::kKitStoredBox, 0, BOX_VREN_SPECIES, nullptr),
+            ekit::KitStored().species);
+  EXPECT_EQ(PCStorage_GetVrenDataByIndexPair(storage, ekit::kKitStoredBox, 0, VREN_LEVEL, nullptr), ekit::KitStored().level);
+  EXPECT_EQ(PCStorage_GetVrenDataByIndexPair(storage, ekit::kKitStoredBox, 0, VREN_GENDER, nullptr), 1u);
+
+  ASSERT_TRUE(GiveVren(HEAP_FIELD, SaveData_Get(), ekit::kSpeciesA, 5, 0, 0, 0, 12, 24));
+  EXPECT_EQ(SaveGameNormal(SaveData_Get()), SAVE_WRITE_SAVED);
+  // The save read again from the card: the gift was written.
+  Party_InitWithMaxSize(party, 6);
+  VazSaveReload();
+  party = SaveArray_Party_Get(SaveData_Get());
+  ASSERT_EQ(Party_GetCount(party), 3u);
+  EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 2), BOX_VREN_SPECIES, nullptr), ekit::kSpeciesA);
+  EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 2), VREN_LEVEL, nullptr), 5u);
+  EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 2), VREN_MOVE1 + 1, nullptr), 2u);
+  EXPECT_EQ(GetVrenData(Party_GetVrenByIndex(party, 0), VREN_MAX_HP, nullptr), ekit::KitStat(kit[0], 0));
 }
 
 TEST_F(ContinueMilestone, ASaveThatCannotBeReadResetsTheSystem) {

@@ -19,6 +19,8 @@
 #include "e/save_misc.h"
 #include "e/player_data.h"
 #include "e/string_util.h"
+#include "e/voskel.h"
+#include "e/pc_storage.h"
 #include "ekit.h"
 
 using namespace QZ_NS;
@@ -249,8 +251,9 @@ TEST_F(Formats, SaveNamesCreaturesAndWordsFillTheirSlot) {
   BufferGroupName(mf_, save, FRIEND_GROUPS, 3, 0);
   EXPECT_EQ(Slot(3), full);
   // A stored creature without a species, its names, a box name and a word.
-  u8 vren[136] = {};
-  auto *box = reinterpret_cast<BoxVren *>(vren);
+  BoxVren stored;
+  ZeroBoxVrenData(&stored);
+  BoxVren *box = &stored;
   BufferBoxVrenSpeciesName(mf_, 0, box);
   BufferBoxVrenSpeciesNameWithArticle(mf_, 1, box);
   EXPECT_EQ(Slot(0), ekit::KitName(237, 0));
@@ -259,9 +262,18 @@ TEST_F(Formats, SaveNamesCreaturesAndWordsFillTheirSlot) {
   for (u32 slot = 2; slot < 6; slot++) SetStringAsPlaceholder(mf_, slot, Make(before), nullptr);
   BufferBoxVrenNickname(mf_, 2, box);
   BufferBoxVrenOTName(mf_, 3, box);
-  BufferPCBoxName(mf_, 4, nullptr, 0);
+  // A box name that fills its 20 codes without an end reads those 20.
+  auto *storage = static_cast<PCStorage *>(SaveArray_PCStorage_Get(save));
+  std::fill(storage->names[5], storage->names[5] + 20, 0x150);
+  BufferPCBoxName(mf_, 4, storage, 5);
+  EXPECT_EQ(Slot(4), Codes(20, 0x150));
+  BufferPCBoxName(mf_, 4, storage, 18);
+  EXPECT_EQ(Slot(4), Codes(20, 0x150)) << "no box 18: nothing copied";
   BufferECWord(mf_, 5, 0xFFFF);
-  for (u32 slot = 2; slot < 6; slot++) EXPECT_EQ(Slot(slot), Codes{}) << slot;
+  // A zeroed record's names hold no end: read at most 10 and 7 codes.
+  EXPECT_EQ(Slot(2), Codes(10, 0));
+  EXPECT_EQ(Slot(3), Codes(7, 0));
+  EXPECT_EQ(Slot(5), Codes{});
   for (u32 slot = 0; slot < 8; slot++) EXPECT_EQ(mf_->slots[slot].attribute, 0u) << slot;
   Heap_Free(save);
   Heap_Destroy(4);

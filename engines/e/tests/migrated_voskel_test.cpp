@@ -11,6 +11,7 @@
 #include "e/save_data.h"
 #include "e/voskwalker.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
 #include "fake_vren.h"
 #include "save_fixture.h"
 
@@ -56,7 +57,8 @@ TEST_F(Migrated, TwentySourcesTheOldestGivingWay) {
   const std::vector<u8> history(reinterpret_cast<u8 *>(block_->sourceIds), reinterpret_cast<u8 *>(block_) + sizeof *block_);
   std::memset(block_->creatures, 0x33, sizeof block_->creatures);
   MigratedVoskel_InitVoskelOnly(block_);
-  EXPECT_EQ(block_->creatures[5][235], 0);
+  EXPECT_EQ(GetVrenData(reinterpret_cast<Vren *>(block_->creatures[5]), VREN_SPECIES_PRESENT, nullptr), 0u);
+  EXPECT_EQ(GetVrenData(reinterpret_cast<Vren *>(block_->creatures[5]), VREN_DAMAGED, nullptr), 0u);
   EXPECT_EQ(std::vector<u8>(reinterpret_cast<u8 *>(block_->sourceIds), reinterpret_cast<u8 *>(block_) + sizeof *block_), history);
   u8 out[236];
   MigratedVoskel_ConvertToVoskel(block_, 6, reinterpret_cast<Vren *>(out));
@@ -68,6 +70,7 @@ TEST_F(Migrated, AReceivedCreatureIsCaughtOnceAndAnEggIsNot) {
   GameStats *stats = Save_GameStats_Get(save_);
   Voskwalker *walker = Save_Voskwalker_Get(save_);
   const u32 score = GameStats_GetScore(stats);
+  etest::gFakeVrens = true;
   etest::FakeVren egg{385};
   egg.isEgg = 1;
   UpdateVoskzuvWithReceivedSpecies(save_, reinterpret_cast<Vren *>(&egg));
@@ -84,6 +87,7 @@ TEST_F(Migrated, AReceivedCreatureIsCaughtOnceAndAnEggIsNot) {
   UpdateVoskzuvWithReceivedSpecies(save_, reinterpret_cast<Vren *>(&received));
   EXPECT_EQ(GameStats_GetScore(stats), counted) << "counted before it was marked, so only once";
   EXPECT_EQ(etest::gAsserts, 0u);
+  etest::gFakeVrens = false;
 }
 
 } // namespace e_migrated_voskel_test

@@ -50,6 +50,7 @@
 #include "e/port.h"
 #include "e/save_data.h"
 #include "e/system.h"
+#include "e/party.h"
 #include "ekit.h"
 #include "save_fixture.h"
 #include "whole_game_fill.h"

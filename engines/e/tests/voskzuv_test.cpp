@@ -8,6 +8,8 @@
 #include "e/heap.h"
 #include "e/services.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
+#include "e/species_data.h"
 #include "e_test.h"
 #include "ekit.h"
 #include "fake_vren.h"
@@ -21,9 +23,18 @@ std::set<u32> sGenderless;
 
 } // namespace e_voskzuv_test
 
+namespace etest {
+bool gFakeVrens = false;
+} // namespace etest
+
 using e_voskzuv_test::FakeVren;
 
-extern "C" u32 __wrap__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(Vren *vren, u32 field, void *) {
+extern "C" u32 __real__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(Vren *vren, u32 field, void *out);
+extern "C" u32 __real__ZN3vaz19GetVrenMufirkLetterEPNS_4VrenE(Vren *vren);
+extern "C" u32 __real__ZN3vaz15GetVrenBaseStatEjj(u32 species, u32 which);
+
+extern "C" u32 __wrap__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(Vren *vren, u32 field, void *out) {
+  if (!etest::gFakeVrens) return __real__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(vren, field, out);
   const FakeVren *f = reinterpret_cast<const FakeVren *>(vren);
   switch (field) {
   case BOX_VREN_SPECIES: return f->species;
@@ -36,12 +47,16 @@ extern "C" u32 __wrap__ZN3vaz11GetVrenDataEPNS_4VrenEjPv(Vren *vren, u32 field, 
   }
 }
 extern "C" u32 __wrap__ZN3vaz19GetVrenMufirkLetterEPNS_4VrenE(Vren *vren) {
+  if (!etest::gFakeVrens) return __real__ZN3vaz19GetVrenMufirkLetterEPNS_4VrenE(vren);
   return reinterpret_cast<const FakeVren *>(vren)->letter;
 }
 extern "C" u32 __wrap__ZN3vaz15GetVrenBaseStatEjj(u32 species, u32 which) {
+  if (!etest::gFakeVrens) return __real__ZN3vaz15GetVrenBaseStatEjj(species, which);
   return which == 18 && e_voskzuv_test::sGenderless.count(species) ? 255 : 127;
 }
+extern "C" u16 *__real__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv(void);
 extern "C" u16 *__wrap__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv(void) {
+  if (!etest::gFakeVrens) return __real__ZN3vaz26LoadSpeciesToOlvarZuvNoLUTEv();
   u16 *lut = static_cast<u16 *>(Heap_AllocAtEnd(3, 494 * 2));
   for (u32 s = 0; s < 494; s++) lut[s] = s >= 1 && s <= 300 ? (u16)s : 0;
   return lut;
@@ -56,8 +71,10 @@ class Index : public etest::HeapTest {
     zuv_ = Voskzuv_New(3);
     ASSERT_NE(zuv_, nullptr);
     sGenderless = {};
+    etest::gFakeVrens = true;
   }
   void TearDown() override {
+    etest::gFakeVrens = false;
     Heap_Free(zuv_);
     HeapTest::TearDown();
   }

@@ -29,6 +29,7 @@
 #include "e/services.h"
 #include "e/voskgear_save.h"
 #include "e/wifi_history.h"
+#include "e/party.h"
 
 namespace etest {
 

@@ -78,7 +78,8 @@ void Build(const std::string &outDir) {
   // The saved game beside the edition, for the cases that continue it.
   if (!romfix::WriteFile(outDir + "/" + kSavedGamePath, KitSavedGame()) ||
       !romfix::WriteFile(outDir + "/" + kClearSavedGamePath, KitSavedGame(0)) ||
-      !romfix::WriteFile(outDir + "/" + kWatchSavedGamePath, KitSavedGame(kSavedGameWeather, true)))
+      !romfix::WriteFile(outDir + "/" + kWatchSavedGamePath, KitSavedGame(kSavedGameWeather, true)) ||
+      !romfix::WriteFile(outDir + "/" + kJournalSavedGamePath, KitSavedGame(kSavedGameWeather, false, true)))
     throw std::runtime_error("the saved game can't be written");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romfix/ai_script_writer.h"
 #include "romfix/ffieldfix.h"
 #include "romfix/fmsgfix.h"
 #include "romfix/fsavefix.h"
@@ -202,6 +203,8 @@ constexpr uint32_t kBerryTagOverlay = 85;
 // with its pictures), and the particles' archive (member 4).
 constexpr uint32_t kShowcaseSpecies[3] = {kSpeciesMixed, kSpeciesMale, kSpeciesAnyPartner};
 constexpr uint32_t kOpeningParticleArchive = 61;
+// Where the opening's six drifting sprites of set 4 start (main screen).
+constexpr uint32_t kOpeningSet4X[6] = {40, 72, 104, 136, 168, 200}, kOpeningSet4Y = 150;
 // The treat cooking: its sync points, sounds by phase, frames of a falling
 // berry and of a sprite's animation, and its four windows (left, top,
 // width, height, palette).
@@ -233,6 +236,13 @@ constexpr uint32_t kTreatCaseSpriteMembers[4] = {4, 5, 6, 7};
 constexpr uint8_t kTreatCaseButtonRects[6][4] = {{48, 80, 8, 72},   {48, 80, 96, 160},  {48, 80, 184, 248},
                                                  {112, 144, 8, 72}, {112, 144, 96, 160}, {112, 144, 184, 248}};
 void AddTreatCaseTables(std::vector<Table> *tables);
+// The journal: its layers, windows and fold table, and archive 80's page
+// pictures (a picture and screen a gender, ten palette rows each).
+void AddJournalTables(std::vector<Table> *tables);
+constexpr uint32_t kJournalBank = 366, kJournalMessages = 102;
+// Where the journal's two windows of a set start, in tiles.
+constexpr uint8_t kJournalTitleWindow[4] = {2, 1, 28, 2}, kJournalBodyWindow[4] = {2, 4, 28, 18};
+void AddJournalFiles(std::vector<romfix::File> *files);
 void AddTreatCaseFiles(std::vector<romfix::File> *files);
 void AddBerryTagFiles(std::vector<romfix::File> *files);
 // The new game's plantings: pair i plants item 149 + i % 64 with yield
@@ -283,6 +293,53 @@ inline uint32_t KitItemPocket(uint32_t item) {
 // trainer 2 is the rival (class 63) with one; trainer 3 of class 0 (type 0)
 // two; trainer 7 of class 72 (whose battles open with the lower-level
 // grass entry, effect 6) one. Classes c with c % 4 == 1 are female.
+// The trainer AI: the plain trainer's AI flags (the kit's scripts 0-2),
+// its potion (item 17 restores 20 HP) and its lead's Fire move, super
+// effective on the player's Grass lead.
+constexpr uint32_t kKitAIFlags = 0x7, kKitPotion = 17, kKitPotionHP = 20, kKitFireMove = 7, kKitFireMoveType = 10;
+// The score flag 0 adds to a super-effective move, flag 1 takes off a move
+// that does nothing, flag 2 adds to a move with power (through a call),
+// and the effects flag 1 also marks down (a table).
+constexpr int32_t kKitAISuperEffectiveBonus = 10, kKitAINoEffectMalus = -10, kKitAIPowerBonus = 1,
+                  kKitAIWeakEffectMalus = -2;
+constexpr uint32_t kKitAIWeakEffects[2] = {9, 28};
+// The AI's effect lists and weight table: effects it estimates whatever
+// their power, effects it never estimates, and the weight bounds.
+constexpr uint16_t kKitAltPowerEffects[3] = {121, 189, 0xFFFF};
+constexpr uint16_t kKitNoDamageCalcEffects[4] = {8, 39, 148, 0xFFFF};
+constexpr uint16_t kKitWeightToPower[6][2] = {{100, 20}, {250, 40}, {500, 60}, {1000, 80}, {2000, 100}, {0xFFFF, 0}};
+// The kit's AI scripts for flags 0-2.
+inline romfix::AIScriptWriter KitAIScripts() {
+  romfix::AIScriptWriter w;
+  w.Flag(0)
+      .Op("IfMoveEffectivenessEquals", {80, "se"})
+      .Op("IfMoveEffectivenessEquals", {160, "se"})
+      .Op("PopOrEnd")
+      .Label("se")
+      .Op("AddToMoveScore", {kKitAISuperEffectiveBonus})
+      .Op("PopOrEnd");
+  w.Flag(1)
+      .Op("IfMoveEffectivenessEquals", {0, "none"})
+      .Op("LoadCurrentMoveEffect")
+      .Op("IfLoadedInTable", {"weak", "weak effect"})
+      .Op("PopOrEnd")
+      .Label("none")
+      .Op("AddToMoveScore", {kKitAINoEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak effect")
+      .Op("AddToMoveScore", {kKitAIWeakEffectMalus})
+      .Op("PopOrEnd")
+      .Label("weak")
+      .List({kKitAIWeakEffects[0], kKitAIWeakEffects[1]});
+  w.Flag(2).Op("PushAndGoTo", {"power"}).Op("PopOrEnd");
+  w.Label("power")
+      .Op("LoadMovePower")
+      .Op("IfLoadedEqualTo", {0, "back"})
+      .Op("AddToMoveScore", {kKitAIPowerBonus})
+      .Label("back")
+      .Op("PopOrEnd");
+  return w;
+}
 constexpr uint32_t kKitTrainer = 1, kKitRivalTrainer = 2, kKitPlainTrainer = 3, kKitCutInTrainer = 7, kKitTrainers = 8;
 inline romfix::FTrainer KitTrainer(uint32_t id) {
   romfix::FTrainer t;
@@ -292,7 +349,9 @@ inline romfix::FTrainer KitTrainer(uint32_t id) {
     t.items[0] = 26, t.items[1] = 27, t.param8 = 0x11223344, t.param2 = 9;
     break;
   case kKitRivalTrainer: t.partyType = 0, t.trainerClass = 63, t.partySize = 1, t.battleType = 2; break;
-  case kKitPlainTrainer: t.partyType = 0, t.trainerClass = 0, t.partySize = 2; break;
+  case kKitPlainTrainer:
+    t.partyType = 1, t.trainerClass = 0, t.partySize = 2, t.items[0] = kKitPotion, t.param8 = kKitAIFlags;
+    break;
   case kKitCutInTrainer: t.partyType = 0, t.trainerClass = 72, t.partySize = 1; break;
   default: break;
   }
@@ -306,7 +365,8 @@ inline std::vector<romfix::FTrainerMon> KitTrainerParty(uint32_t id) {
             {128, 14, (uint16_t)kSpeciesMale, 0, {5, 0, 0, 0}, 0},
             {0, 16, (uint16_t)(kSpeciesForms | 1 << 10), 51, {6, 7, 0, 0}, 0}};
   case kKitRivalTrainer: return {{100, 9, (uint16_t)kSpeciesMixed}};
-  case kKitPlainTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}, {20, 6, (uint16_t)kSpeciesMale}};
+  case kKitPlainTrainer:
+    return {{10, 5, (uint16_t)kSpeciesMixed, 0, {10, kKitFireMove}}, {20, 6, (uint16_t)kSpeciesMale, 0, {10}}};
   case kKitCutInTrainer: return {{10, 5, (uint16_t)kSpeciesMixed}};
   default: return {};
   }
@@ -388,7 +448,7 @@ void AddSpriteFiles(std::vector<romfix::File> *files);
 constexpr uint32_t kMessageBank = 0;
 constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kWordBank0 = 720, kPatternBank0 = 731;
 // The battle messages (bank 368): entry n "M<n>:" then slots 0-5, a space apart.
-constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40;
+constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40, kNamingBoxMessageFirst = 1174;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
 // The television's five program types' banks (600-604); the catch show's
 // entries 0 and 1 name the trainer, the species and the balls.
@@ -1115,6 +1175,26 @@ constexpr uint16_t kPartyPanelEntry(uint32_t frame, uint32_t row, uint32_t colum
   return (uint16_t)(frame << 12 | row << 5 | column);
 }
 void AddPartyMenuFiles(std::vector<romfix::File> *files);
+// The options menu: its message bank (title 0, labels from 1, descriptions
+// from 8, the choices from 15 in entry order, the question 49), its
+// graphics archive and each entry's choice count.
+constexpr uint32_t kOptionsBank = 220, kOptionsArchive = 73, kOptionsFirstLabel = 1, kOptionsFirstDescription = 8,
+                   kOptionsFirstChoice = 15, kOptionsQuestion = 49;
+constexpr uint32_t kOptionsChoiceCounts[7] = {3, 2, 2, 2, 3, 20, 1};
+void AddOptionsMenuTables(std::vector<Table> *tables);
+void AddOptionsMenuFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
+// The mail viewer: its message bank, its stationery archive with the
+// buttons' screen, each design's 64 colours (colour c of design t is
+// 0x1000 * (c / 16) + 0x20 * t + c % 16) and the entry its screen repeats.
+constexpr uint32_t kMailViewerBank = 409, kMailArchive = 79, kMailButtonsMember = 36;
+inline std::vector<uint16_t> KitMailPalette(uint32_t type) {
+  std::vector<uint16_t> c(64);
+  for (uint32_t i = 0; i < 64; i++) c[i] = (uint16_t)(0x1000 * (i / 16) + 0x20 * type + i % 16);
+  return c;
+}
+constexpr uint16_t KitMailScreenEntry(uint32_t type) { return (uint16_t)(0x100 + type); }
+void AddMailTables(std::vector<Table> *tables);
+void AddMailFiles(std::vector<romfix::File> *files, std::vector<Bytes> *messageBanks);
 void AddPartyMenuTables(std::vector<Table> *tables);
 // The party menu's message bank, its count and the first slot's name
 // (past the messages the menu prints).
@@ -1253,6 +1333,9 @@ constexpr uint32_t kKitStopwatchBlinkLooks[3] = {2, 3, 4};
 constexpr uint8_t kKitTallyButton[4] = {100, 150, 96, 150};
 // The backlight toggle's on (0) and off (1) buttons.
 constexpr uint8_t kKitBacklightButtons[2][4] = {{40, 90, 40, 120}, {100, 150, 40, 120}};
+// The unavailable screen's picture: every tile of layer 4 this one, under
+// colours KitWatchColour(2000 + i).
+constexpr uint16_t kKitUnavailableTile = 3;
 constexpr uint32_t kKitWatchCounterX = 104, kKitWatchCounterY = 88, kKitWatchFrameTile = 64;
 constexpr uint16_t KitWatchColour(uint32_t i) { return (uint16_t)((0x0421 + i * 37) & 0x7FFF); }
 constexpr uint16_t KitWatchMapX(uint32_t column) { return (uint16_t)(20 + 7 * column); }
@@ -1481,18 +1564,49 @@ constexpr uint8_t kKitRouletteWindow[8] = {7, 2, 2, 20, 19, 0, 0, 0};
 // buttons {top, bottom, left, right}.
 constexpr uint8_t kKitAlarmButtons[6][4] = {{20, 40, 24, 72},   {20, 40, 80, 128},  {60, 75, 40, 70},
                                             {120, 135, 40, 70}, {60, 75, 130, 160}, {120, 135, 130, 160}};
+// The kitchen timer's start, stop and reset buttons, then its arrows:
+// minutes tens and units up, the same down, seconds tens and units up, the
+// same down {top, bottom, left, right}.
+constexpr uint8_t kKitKitchenTimerButtons[11][4] = {
+    {20, 40, 24, 72},    {20, 40, 80, 128},   {20, 40, 136, 184},  {60, 75, 30, 50},
+    {60, 75, 55, 75},    {120, 135, 30, 50},  {120, 135, 55, 75},  {60, 75, 120, 140},
+    {60, 75, 145, 165},  {120, 135, 120, 140}, {120, 135, 145, 165}};
+// The calendar: the month lengths (February 28), the first tile of each
+// month's number, and the digit tiles of columns 1-6 and of column 0; its
+// 37 places {top, bottom, left, right} are 16 x 16 squares from (32, 40)
+// every 24 pixels, seven to a row.
+constexpr uint8_t kKitCalendarDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr uint16_t KitCalendarMonthTile(uint32_t month) { return (uint16_t)(150 + 4 * (month - 1)); }
+constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
+  return (uint16_t)((firstColumn ? 220 : 200) + digit);
+}
+// The link searcher: each category's link types (the fourth's the kit's
+// own), the message entries of its labels, and its bank's entries.
+constexpr uint8_t kKitLinkTypes[4][8] = {{9, 13, 7, 18, 26}, {10}, {1, 2, 3, 4, 5}, {11, 12}};
+constexpr uint32_t kKitLinkTypeCounts[4] = {5, 1, 5, 2};
+constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7, 8, 9};
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},
                                                {-2, 4, 40, -6, -4, 2, -5, 1651, -1},
                                                {-3, 0, 16, 77, -7, 9, 1, -1, -1}};
 constexpr int16_t kKitPartyStatusBars[6][2] = {{1, 10}, {11, 10}, {21, 10}, {1, 18}, {11, 18}, {21, 18}};
-Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false);
+Bytes KitSavedGame(uint16_t weather = kSavedGameWeather, bool watch = false, bool journal = false);
 // Where the kit program writes it, beside the edition; and the same game
 // under clear weather (id 0), whose field shows no weather over the map.
 constexpr const char *kSavedGamePath = "kit_save.bin";
 constexpr const char *kClearSavedGamePath = "kit_save_clear.bin";
 constexpr const char *kWatchSavedGamePath = "kit_save_watch.bin";  // and the watch given
+// The saved game with the journal given and four dated pages (block 18):
+// kKitJournalTitles[p] is page p's title; page 2 has none.
+constexpr const char *kJournalSavedGamePath = "kit_save_journal.bin";
+constexpr uint16_t kKitJournalFlag = 2403;
+constexpr uint32_t KitJournalTitle(uint32_t month, uint32_t week, uint32_t day) {
+  return 26 | month << 7 | week << 11 | day << 14 | kMapA << 19;
+}
+constexpr uint32_t kKitJournalTitles[4] = {KitJournalTitle(12, 1, 28), KitJournalTitle(12, 0, 27), 0,
+                                           KitJournalTitle(12, 5, 25)};
+constexpr const char *kKitJournalPartners[2] = {"ALICE", "BOBBYJOE"};
 
 // The main program's tables in layout order, and the file tree.
 std::vector<Table> Tables();
@@ -1537,6 +1651,64 @@ constexpr uint16_t kKitLevelUpPanelStats[6] = {164, 165, 166, 168, 169, 167};
 constexpr uint16_t kKitMovesCannotTriggerAnticipation[6] = {87, 89, 120, 144, 148, 227};
 constexpr uint32_t kKitSideEffectSubscripts = 145;
 constexpr uint32_t KitSideEffectSubscript(uint32_t effect) { return 300 + effect; }
+
+// The naming screen (archive 31, prompts in bank 422): every page's home
+// row (the page buttons, delete, OK); pages 0 and 1 hold capitals or small
+// letters in row 1 (an empty cell at its end), the next letters in row 2,
+// the digits in row 3 and the marks' and the blank's keys in row 4; page 2
+// signs, page 3 the codes the conversion table turns (300-309 with three
+// variants, 380-391 and 410-419 by the marks' pairs), the digits page its
+// digits. Row 5 is empty but on page 3.
+constexpr uint16_t kNamingEmpty = 0xD004;
+constexpr uint16_t kNamingHomeRow[13] = {0xE002, 0xE002, 0xE003, 0xE003, 0xE004, 0xE004, 0xE005,
+                                         0xE005, 0xE007, 0xE007, 0xE007, 0xE008, 0xE008};
+constexpr uint16_t KitNamingKey(uint32_t page, uint32_t row, uint32_t c) {
+  if (page == 4) return row == 1 && c < 10 ? (uint16_t)('0' + c) : row == 2 && c < 13 ? (uint16_t)(170 + c) : kNamingEmpty;
+  if (page == 2) return row <= 3 ? (uint16_t)(33 + 13 * (row - 1) + c) : kNamingEmpty;
+  if (page == 3) {
+    if (row == 1) return (uint16_t)(200 + c);
+    if (row == 2) return c < 10 ? (uint16_t)(300 + c) : (uint16_t)(0xD001 + (c - 10));
+    if (row == 3) return c < 12 ? (uint16_t)(380 + c) : kNamingEmpty;
+    if (row == 4) return c < 10 ? (uint16_t)(410 + c) : kNamingEmpty;
+    return (uint16_t)(213 + c);
+  }
+  const uint16_t a = page == 0 ? 'A' : 'a';
+  if (row == 1) return c < 12 ? (uint16_t)(a + c) : kNamingEmpty;
+  if (row == 2) return (uint16_t)(a + 12 + c);
+  if (row == 3) return c < 10 ? (uint16_t)('0' + c) : kNamingEmpty;
+  if (row == 4) {
+    constexpr uint16_t marks[9] = {0xD001, 0xD002, 0xD003, '.', ',', '!', '?', '-', '+'};
+    return c < 9 ? marks[c] : kNamingEmpty;
+  }
+  return kNamingEmpty;
+}
+// The conversion table: capitals and small letters (rows 0-25), none
+// (26-41), 200-229 with their voiced forms 240-269 (42-71), 300-309 with
+// 340-349 and 360-369 (72-81); the marks' pairs 380 -> 392 and 410 -> 420.
+constexpr uint16_t KitNamingConversion(uint32_t row, uint32_t column) {
+  if (row < 26) return column == 0 ? (uint16_t)('A' + row) : column == 1 ? (uint16_t)('a' + row) : 1;
+  if (row < 42) return 1;
+  if (row < 72) return column == 0 ? (uint16_t)(200 + row - 42) : column == 1 ? (uint16_t)(240 + row - 42) : 1;
+  constexpr uint16_t bases[3] = {300, 340, 360};
+  return (uint16_t)(bases[column] + row - 72);
+}
+// Where the cursor sits on each button (0xE002-0xE008), the button
+// sprites' places on the bar and the kinds' prompts.
+constexpr int32_t kNamingButtonX[7] = {40, 72, 104, 136, 0, 172, 212};
+constexpr uint32_t kNamingPrompts[8] = {0, 1, 2, 3, 4, 5, 6, 8};
+void AddNamingScreenTables(std::vector<Table> *tables);
+void AddNamingScreenFiles(std::vector<romfix::File> *files);
+// The signature pad's brushes: 0 a 2 x 2 block of ink (colour 1), 1 a
+// 4 x 4 one, 2 one pixel of colour 3; the others draw nothing. Byte b of
+// a row holds pixels 2b (low nibble) and 2b + 1.
+constexpr uint8_t KitSignatureBrushByte(uint32_t brush, uint32_t row, uint32_t b) {
+  if (brush == 0) return row < 2 && b == 0 ? 0x11 : 0;
+  if (brush == 1) return 0x11;
+  if (brush == 2) return row == 0 && b == 0 ? 0x03 : 0;
+  return 0;
+}
+void AddSignatureTables(std::vector<Table> *tables);
+void AddSignatureFiles(std::vector<romfix::File> *files);
 
 // Little-endian values.
 void Add32(Bytes &b, uint32_t v);

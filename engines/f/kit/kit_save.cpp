@@ -86,9 +86,35 @@ void PutBoxes(Bytes &image, uint32_t at) {
   image[wallpapers + 18] = 0x01;  // the first extra wallpaper unlocked
 }
 
+void Put32(Bytes &b, uint32_t at, uint32_t v) {
+  for (uint32_t i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+// The journal's pages (112 bytes each): page 0 arrived on map A and got
+// item 5, then an empty slot before a shopping one that never shows;
+// caught the male species (variant 2, time 3); beat the plain trainer on
+// map A; lost a multi battle with the two partners. Page 1 rested at home,
+// defeated a creature (variant 0) and placed third in a contest; page 3
+// left the research lab.
+void PutJournal(Bytes &image, uint32_t at) {
+  for (uint32_t p = 0; p < 4; p++) Put32(image, at + 112 * p, kKitJournalTitles[p]);
+  const uint32_t locations[4] = {13 | kMapA << 16, 18 | 5u << 16, 0, 4};
+  for (uint32_t i = 0; i < 4; i++) Put32(image, at + 4 + 4 * i, locations[i]);
+  Put32(image, at + 20, 1 | 2u << 8 | 3u << 10 | 1u << 14 | kSpeciesMale << 16);
+  Put32(image, at + 24, 1 | kKitPlainTrainer << 1 | kMapA << 16);
+  const uint32_t online = at + 28;
+  image[online] = 3, image[online + 1] = 1 << 2 | 1 << 1;
+  PutCodes(image, online + 2, kKitJournalPartners[0], 8);
+  PutCodes(image, online + 18, kKitJournalPartners[1], 8);
+  Put32(image, at + 112 + 4, 1);
+  Put32(image, at + 112 + 20, 2 | 2u << 16);
+  image[at + 112 + 28] = 13, image[at + 112 + 29] = 3;
+  Put32(image, at + 3 * 112 + 4, 2);
+}
+
 }  // namespace
 
-Bytes KitSavedGame(uint16_t weather, bool watch) {
+Bytes KitSavedGame(uint16_t weather, bool watch, bool journal) {
   std::vector<uint32_t> sizes(std::begin(kSaveBlockBytes), std::end(kSaveBlockBytes));
   std::vector<int> regions(sizes.size(), 0);
   regions[kSaveBoxesBlock] = 1;
@@ -142,7 +168,9 @@ Bytes KitSavedGame(uint16_t weather, bool watch) {
   romfix::FOverworldState state;
   state.player = {kSavedGameAt[0], kSavedGameAt[1], kSavedGameAt[2], kSavedGameAt[3], kSavedGameAt[4]};
   state.weather = weather;
-  const Bytes vars = romfix::FVarsFlagsBlock(romfix::FVarsFlags{}), place = romfix::FOverworldStateBlock(state),
+  romfix::FVarsFlags varsFlags;
+  if (journal) varsFlags.flags.push_back(kKitJournalFlag);
+  const Bytes vars = romfix::FVarsFlagsBlock(varsFlags), place = romfix::FOverworldStateBlock(state),
               objects = romfix::FOverworldSaveBlock({});
   std::copy(vars.begin(), vars.end(), image.begin() + layout.pageOffset[4]);
   std::copy(place.begin(), place.end(), image.begin() + layout.pageOffset[6]);
@@ -160,6 +188,7 @@ Bytes KitSavedGame(uint16_t weather, bool watch) {
     for (uint8_t id : kKitWatchSavedApps) image[w + 3 + id] = 1;
     for (uint32_t i = 0; i < 4; i++) image[w + 36 + i] = (uint8_t)(kKitWatchSavedSteps >> (8 * i));
   }
+  if (journal) PutJournal(image, layout.pageOffset[18]);
   Bytes save = romfix::FSaveErased();
   for (uint32_t region : {0u, 1u}) romfix::FSavePutRegion(&save, layout, image, 0, region, 1, 1, true);
   return save;

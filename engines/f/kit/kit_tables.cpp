@@ -185,6 +185,17 @@ std::vector<Table> Tables() {
     t.push_back({"battle_exp_task_sStatsAfterLevelUp", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatsShown", "u16", words16(kKitLevelUpPanelStats)});
     t.push_back({"battle_exp_task_sStatNames", "u16", words16(std::vector<uint16_t>{0, 1, 2, 3, 4, 5})});
+    // The trainer AI's scripts and tables.
+    Bytes ai;
+    for (uint32_t w : KitAIScripts().Table()) Add32(ai, w);
+    t.push_back({"ai_script_gTrainerAITable", "u32", ai});
+    Bytes alt = words16(kKitAltPowerEffects), none = words16(kKitNoDamageCalcEffects), weights;
+    alt.resize(32, 0), none.resize(32, 0);
+    for (const auto &r : kKitWeightToPower) Add16(weights, r[0]), Add16(weights, r[1]);
+    weights.resize(32, 0);
+    t.push_back({"ai_damage_sAltPowerMoveEffects", "u16", alt});
+    t.push_back({"ai_damage_sNoDamageCalcMoveEffects", "u16", none});
+    t.push_back({"ai_damage_sWeightToPower", "u16*2", weights});
   }
   {
     Bytes b;
@@ -378,6 +389,7 @@ std::vector<Table> Tables() {
   AddBagTables(&t);
   AddBerryTagTables(&t);
   AddTreatCaseTables(&t);
+  AddJournalTables(&t);
   AddCapsuleTables(&t);
   AddCookingTables(&t);
   AddAppTables(&t);
@@ -385,6 +397,10 @@ std::vector<Table> Tables() {
   AddBoxTables(&t);
   AddEasyChatTables(&t);
   AddPartyMenuTables(&t);
+  AddOptionsMenuTables(&t);
+  AddMailTables(&t);
+  AddNamingScreenTables(&t);
+  AddSignatureTables(&t);
   // The bag list's pocket capacities; the mail pocket's byte is above its
   // 12 slots in the bag block, so the smaller one must win.
   t.push_back({"bag_sPocketSizes", "u8", Bytes{165, 40, 15, 100, 64, kBagMailTableSize, 30, 50}});
@@ -438,6 +454,7 @@ void AddBattleScriptFiles(std::vector<romfix::File> *f) {
   moves[0] = romfix::Noise(kSeed + 2, 64);
   moves[2] = romfix::Noise(kSeed + 3, 100);
   for (uint32_t m : kKitBattleMoves) moves[m] = Script().Op("GoToEffectScript").Op("End").Bytes();
+  moves[kKitFireMove] = Script().Op("GoToEffectScript").Op("End").Bytes();
   moves[kKitTwiceStrikingMove] =
       Script().Op("SetMultiHit", {kKitTwiceStrikingHits, 0}).Op("GoToEffectScript").Op("End").Bytes();
   // The move's own effect on its target, kind 1, whatever the stage was.
@@ -486,6 +503,8 @@ std::vector<romfix::File> Files() {
   AddAppFiles(&f);
   AddCapsuleFiles(&f);
   AddVosktchFiles(&f);
+  AddNamingScreenFiles(&f);
+  AddSignatureFiles(&f);
   return f;
 }
 

@@ -103,6 +103,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The battle messages: entry n "M<n>:" and its six slots.
   Texts battle;
   for (uint32_t n = 0; n < kBattleMessages; n++) battle.push_back(WithSlots("M" + std::to_string(n) + ":", 6));
+  // The naming screen's box lines after a nickname in battle: the name,
+  // the current box and the box that takes the creature.
+  battle.resize(kNamingBoxMessageFirst);
+  for (uint32_t n = 0; n < 4; n++) battle.push_back(WithSlots("BOX" + std::to_string(n) + ":", 3));
   banks[kBattleMessageBank] = romfix::FMessageBank(battle, 0x0368);
   banks[412] = romfix::FMessageBank(species, 0x0412);
   banks[21] = romfix::FMessageBank(Numbered("TOWER", kKitTowerTrainers));  // the tower trainers' names
@@ -199,6 +203,9 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   Texts grades = Numbered("GRADE", kKitMoveTesterTexts - 1);
   grades.push_back(Codes(kKitMoveTesterNone));
   banks[456] = romfix::FMessageBank(grades);
+  // The link searcher's: the intro's title, searching, the errors' title,
+  // the two errors, the results' title, the four labels and the intro.
+  banks[kKitLinkSearcherBank] = romfix::FMessageBank(Numbered("LINK", 11));
   // The rankings machine's bank: statistic names, the rank line (rank and
   // name) and the value formats.
   Texts rankings = Numbered("RANK", 40);
@@ -214,6 +221,13 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kTVBank0 + type - 1] = romfix::FMessageBank(tv);
   }
   banks[427] = romfix::FMessageBank(Numbered("NAME", 90));
+  // The naming screen's prompts (the nickname's with the species), the
+  // group name's suffix (7).
+  Texts naming = Numbered("ASK", 9);
+  naming[1] = WithSlots("NICK ", 1);
+  naming[7] = Codes("GROUP");
+  banks[422] = romfix::FMessageBank(naming);
+  banks[425] = romfix::FMessageBank(Numbered("SIGN", 13));  // the signature pad's
   // The starter choice: the prompts, the three questions and the balls' labels.
   banks[360] = romfix::FMessageBank(Numbered("STARTER", 8));
   // The trainer card's: the time (15 with its colon, 16 without), the
@@ -307,6 +321,13 @@ void AddTextFiles(std::vector<romfix::File> *f) {
     banks[kFeedingBank] = romfix::FMessageBank({WithSlots("LIKED ", 1), WithSlots("DISLIKED ", 1),
                                                 WithSlots("NEUTRAL ", 1)});
   }
+  // The journal's texts, each "J" and its number with two slots.
+  {
+    Texts journal;
+    for (uint32_t n = 0; n <= kJournalMessages; n++) journal.push_back(WithSlots("J" + std::to_string(n) + ":", 2));
+    banks[kJournalBank] = romfix::FMessageBank(journal);
+  }
+  AddJournalFiles(f);
   AddBerryTagFiles(f);
   AddTreatCaseFiles(f);
   AddCookingFiles(f);
@@ -315,6 +336,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   AddBoxFiles(f, &banks);
   AddEasyChatFiles(f, &banks);
   AddPartyMenuFiles(f);
+  AddOptionsMenuFiles(f, &banks);
+  AddMailFiles(f, &banks);
   f->push_back({ArchivePath(26), romfix::Varc(banks)});
   Bytes words;
   for (uint32_t w : {7u, 3u, 40u, 3u}) Add32(words, w);

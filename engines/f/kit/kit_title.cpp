@@ -55,6 +55,61 @@ Bytes Words(std::initializer_list<uint32_t> words) {
   return b;
 }
 
+// The opening's sprites: 16 x 16 tiles in the 1D mapping of 32-byte
+// names, and cells with and without a transfer table (one cell, its
+// 128 bytes from the start of the tiles).
+Bytes ObjChars(uint8_t fill) {
+  romfix::G2dBlock chars = romfix::G2dChar(2, 2, 3, Bytes(128, fill));
+  for (uint32_t i = 0; i < 4; i++) chars.data[8 + i] = (uint8_t)(0x10u >> (8 * i));
+  return romfix::G2dFile({chars});
+}
+
+Bytes TransferCells() {
+  romfix::G2dCell cell;
+  cell.objects = {{(uint16_t)(-8 & 0xFF), (uint16_t)(1 << 14 | (-8 & 0x1FF)), 0}};
+  cell.rect = {8, 8, -8, -8};
+  romfix::G2dBlock bank = romfix::G2dCebk({cell}, true);
+  const uint32_t at = (uint32_t)bank.data.size();
+  for (uint32_t i = 0; i < 4; i++) bank.data[12 + i] = (uint8_t)(at >> (8 * i));
+  for (uint32_t v : {128u, 8u, 0u, 128u}) Add32(bank.data, v);
+  return romfix::G2dFile({bank});
+}
+
+void AddOpeningSpriteFiles(std::vector<Bytes> *opening) {
+  // {tiles, palette, cells, animations, palette rows} of each set and of
+  // scene 1's sparkles.
+  const uint32_t sets[10][5] = {{46, 49, 48, 47, 1}, {50, 53, 51, 52, 1}, {87, 90, 89, 88, 1}, {22, 20, 24, 26, 1},
+                                {23, 21, 25, 27, 1}, {91, 94, 93, 92, 1}, {83, 86, 85, 84, 1}, {54, 57, 55, 56, 3},
+                                {4, 3, 5, 6, 1}, {4, 3, 5, 6, 1}};
+  for (const auto &set : sets) {
+    (*opening)[set[0]] = ObjChars((uint8_t)(0x11 * (1 + set[0] % 15)));
+    (*opening)[set[1]] = Palette(set[1], 16 * set[4]);
+    (*opening)[set[2]] = set[0] == 46 || set[0] == 50 ? TransferCells() : SpriteCells();
+    (*opening)[set[3]] = SpriteAnims();
+  }
+}
+
+void AddOpeningSpriteTables(std::vector<Table> *t) {
+  const std::string c = "opening_sprites_sOpening";
+  // Scene 2: eleven of each resource, fourteen transfers (three copies for
+  // the cell-transfer slots), 32 KiB of main and 16 KiB of sub sprite
+  // tiles at the end; scene 1 one of each, its tiles placed from the start
+  // before half of each area.
+  t->push_back({c + "SpriteCapacities", "u32", Words({11, 11, 11, 11})});
+  t->push_back({c + "SpriteCharTransfer", "u32*4", Words({16, 0x8000, 0x4000, 0})});
+  t->push_back({c + "SparkleCapacities", "u32", Words({1, 1, 1, 1})});
+  t->push_back({c + "SparkleCharTransfer", "u32*4", Words({2, 0x4000, 0x2000, 0})});
+  Bytes xs, ys;
+  for (uint32_t i = 0; i < 6; i++) Add32(xs, kOpeningSet4X[i]), Add32(ys, kOpeningSet4Y);
+  t->push_back({c + "SpriteSet4X", "s32", xs});
+  t->push_back({c + "SpriteSet4Y", "s32", ys});
+  t->push_back({c + "SpriteSet4Slots", "u32", Words({4, 5, 6, 7, 8, 9})});
+  // Slots 4-6 two pixels a frame, 7-9 one.
+  t->push_back({c + "SpriteDriftFirst", "u32,s32", Words({4, 8192, 5, 8192, 6, 8192})});
+  t->push_back({c + "SpriteDriftSecond", "u32,s32", Words({7, 4096})});
+  t->push_back({c + "SpriteDriftThird", "u32,s32", Words({8, 4096, 9, 4096})});
+}
+
 void AddIntroTables(std::vector<Table> *t) {
   t->push_back({"praesk_intro_gPraeskIntroAppTemplate", "ptr*3,u32", Words({0, 0, 0, kIntroOverlay})});
   t->push_back({"praesk_intro_tv_sTvApplicationTemplate", "ptr*3,u32", Words({0, 0, 0, 0xFFFFFFFF})});
@@ -235,6 +290,7 @@ void AddTitleTables(std::vector<Table> *t) {
   AddOpeningScene2Tables(t);
   AddOpeningCityTables(t);
   AddOpeningShowcaseTables(t);
+  AddOpeningSpriteTables(t);
   AddIntroTables(t);
   t->push_back({"starter_gChooseStarterAppTemplate", "ptr*3,u32", Words({0, 0, 0, kStarterOverlay})});
   // Main BG1, x 23, y 12, 5 x 4 tiles, palette 3, first tile 167.
@@ -263,6 +319,7 @@ void AddTitleFiles(std::vector<romfix::File> *f) {
   for (uint32_t m : {62u, 63u, 64u, 69u, 70u, 71u, 76u, 77u, 78u, 80u, 82u}) opening[m] = Screen(m);
   for (uint32_t m : {61u, 68u, 72u}) opening[m] = Palette(m, 16);
   for (uint32_t m : {13u, 96u}) opening[m] = Palette(m, 256);
+  AddOpeningSpriteFiles(&opening);
   for (uint32_t set = 0; set < 3; set++) {
     opening[100 + set] = CityTextures((uint8_t)(0x21 * (set + 1)));
     for (uint32_t m : kCityModels[set])

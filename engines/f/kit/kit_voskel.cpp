@@ -310,6 +310,7 @@ void AddVoskelFiles(std::vector<romfix::File> *f) {
     mv.power = (uint8_t)(m % 150);
     if (m == kBagMachineMove) mv.type = kBagMachineMoveType, mv.moveClass = kBagMachineMoveCategory;
     if (m == kKitWaterMove) mv.type = kKitWaterMoveType;
+    if (m == kKitFireMove) mv.type = kKitFireMoveType;
     moves[m] = romfix::FMoveMember(mv);
   }
   for (uint32_t i = 0; i < kItems; i++) items[i] = romfix::FItemMember(KitItem(i));

@@ -112,6 +112,9 @@ void AddVosktchTables(std::vector<Table> *t) {
   t->push_back({"vosktch_system_sMainVosktchButtons", "u8*4", buttons});
   // Layer 4 (frame) and 5 (cover): 32 x 32 text screens at 0x3800 and
   // 0x3000 of bank H over one tile sheet, whose tiles 64 and 228 the cover uses.
+  // The unavailable screen's layer 4 over the frame's place.
+  t->push_back({"vosktch_unavailable_screen_VosktchUnavailableScreen_Init.bgTemplate", "s32*2,u32*2,u8*8,u32",
+                WatchLayer(7, 0, 2)});
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer4", "s32*2,u32*2,u8*8,u32",
                 WatchLayer(7, 0, 2)});
   t->push_back({"vosktch_graphics_VosktchGraphics_SetupBackgroundTask.bgTemplateLayer5", "s32*2,u32*2,u8*8,u32",
@@ -302,6 +305,55 @@ void AddVosktchTables(std::vector<Table> *t) {
     alarmSprites.insert(alarmSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"alarm_clock_graphics_SetupSprites.animationData", "s32*2,u16,u8*6", alarmSprites});
+  Bytes timerTasks, timerButtons, timerSprites;
+  for (uint32_t id = 0; id < 8; id++) Add32(timerTasks, id), Add32(timerTasks, 0), Add32(timerTasks, 0);
+  Add32(timerTasks, 0xFFFFFFFF), Add32(timerTasks, 0), Add32(timerTasks, 0);
+  t->push_back({"kitchen_timer_graphics_sKitchenTimerTasks", "u32,ptr,u32", timerTasks});
+  t->push_back({"kitchen_timer_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitKitchenTimerButtons) timerButtons.insert(timerButtons.end(), std::begin(b), std::end(b));
+  t->push_back({"kitchen_timer_Init.sButtonHitboxes", "u8*4", timerButtons});
+  for (uint32_t i = 0; i < 17; i++) {
+    Add32(timerSprites, (30 + 10 * i) << 12), Add32(timerSprites, (i < 13 ? 150u : 100u) << 12);
+    timerSprites.insert(timerSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"kitchen_timer_graphics_SetupSprites.animData", "s32*2,u16,u8*6", timerSprites});
+  Bytes calendarTasks, calendarPlaces, calendarBox, monthTiles, digitTiles;
+  for (uint32_t id = 0; id < 3; id++) Add32(calendarTasks, id), Add32(calendarTasks, 0), Add32(calendarTasks, 0);
+  Add32(calendarTasks, 0xFFFFFFFF), Add32(calendarTasks, 0), Add32(calendarTasks, 0);
+  t->push_back({"calendar_graphics_sCalendarTasks", "u32,ptr,u32", calendarTasks});
+  t->push_back({"calendar_graphics_Task_DrawBackground.layer2BgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 2)});
+  t->push_back({"calendar_graphics_Task_DrawBackground.layer3BgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(4, 1, 3)});
+  for (uint32_t p = 0; p < 37; p++) {
+    const uint8_t top = (uint8_t)(40 + 24 * (p / 7)), left = (uint8_t)(32 + 24 * (p % 7));
+    calendarPlaces.insert(calendarPlaces.end(), {top, (uint8_t)(top + 15), left, (uint8_t)(left + 15)});
+  }
+  t->push_back({"calendar_Init.sHitboxes", "u8*4", calendarPlaces});
+  t->push_back({"calendar_InitCalendarData.daysInMonth", "u8",
+                Bytes(std::begin(kKitCalendarDaysInMonth), std::end(kKitCalendarDaysInMonth))});
+  for (uint32_t m = 1; m <= 12; m++) Add16(monthTiles, KitCalendarMonthTile(m));
+  t->push_back({"calendar_graphics_DrawCurrentMonthNum.monthNumberTileIndices", "u16", monthTiles});
+  for (bool firstColumn : {false, true})
+    for (uint32_t d = 0; d < 10; d++) Add16(digitTiles, KitCalendarDigitTile(d, firstColumn));
+  t->push_back({"calendar_graphics_DrawCalenderCellNum.tileIndices", "u16", digitTiles});
+  Add32(calendarBox, 0), Add32(calendarBox, 0), calendarBox.insert(calendarBox.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  t->push_back({"calendar_graphics_SetupSprites.animData", "s32*2,u16,u8*6", calendarBox});
+  Bytes linkTasks, linkTypes, linkSprites, linkLabels;
+  for (uint32_t id = 0; id < 7; id++) Add32(linkTasks, id), Add32(linkTasks, 0), Add32(linkTasks, 0);
+  Add32(linkTasks, 0xFFFFFFFF), Add32(linkTasks, 0), Add32(linkTasks, 0);
+  t->push_back({"link_searcher_graphics_sLinkSearcherTasks", "u32,ptr,u32", linkTasks});
+  t->push_back({"link_searcher_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (uint32_t c = 0; c < 4; c++) {
+    linkTypes.insert(linkTypes.end(), std::begin(kKitLinkTypes[c]), std::end(kKitLinkTypes[c]));
+    Add32(linkTypes, kKitLinkTypeCounts[c]);
+    Add32(linkLabels, kKitLinkSearcherLabels[c]);
+  }
+  t->push_back({"link_searcher_UpdateLinkSearchResults.linkTypes", "u8*8,u32", linkTypes});
+  t->push_back({"link_searcher_graphics_PrintSearchResults.entryIDs", "u32", linkLabels});
+  for (uint32_t i = 0; i < 4; i++) {
+    Add32(linkSprites, (60 + 30 * i) << 12), Add32(linkSprites, 120 << 12);
+    linkSprites.insert(linkSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"link_searcher_graphics_SetupSprites.animData", "s32*2,u16,u8*6", linkSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -338,6 +390,7 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[3] = romfix::LzLiterals(SpriteCells());
   watch[4] = romfix::LzLiterals(SpriteAnims());
   watch[13] = romfix::G2dFile({romfix::G2dPltt(4, frame)});
+  watch[12] = romfix::G2dFile({romfix::G2dPltt(3, std::vector<uint16_t>(16, 0x0842))});  // the naming screen's upper screen
   watch[14] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 40, 3, Bytes(40 * 32, 0x12))}));
   std::vector<uint16_t> screen(32 * 24);
   for (uint32_t i = 0; i < screen.size(); i++) screen[i] = (uint16_t)(kKitWatchFrameTile + i % 8);
@@ -471,6 +524,34 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[77] = romfix::LzLiterals(SpriteCells());
   watch[78] = romfix::LzLiterals(SpriteAnims());
   watch[79] = romfix::LzLiterals(SpriteChars(0xB4));
+  // The kitchen timer: its screen (90) and tiles (91), and the creature's,
+  // buttons' and arrows' cells, sequences and tiles (92-94).
+  watch[90] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[91] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x5C))}));
+  watch[92] = romfix::LzLiterals(SpriteCells());
+  watch[93] = romfix::LzLiterals(SpriteAnims());
+  watch[94] = romfix::LzLiterals(SpriteChars(0xC5));
+  // The calendar: its cells' screen (110) and tiles (111), and today's
+  // box's cells, sequences and tiles (112-114).
+  watch[110] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[111] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x6D))}));
+  watch[112] = romfix::LzLiterals(SpriteCells());
+  watch[113] = romfix::LzLiterals(SpriteAnims());
+  watch[114] = romfix::LzLiterals(SpriteChars(0xD6));
+  // The unavailable screen: its tiles (10), screen (11) and palette (12).
+  watch[10] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x7E))}));
+  watch[11] = romfix::LzLiterals(
+      romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, kKitUnavailableTile))}));
+  std::vector<uint16_t> unavailable(16);
+  for (uint32_t i = 0; i < 16; i++) unavailable[i] = KitWatchColour(2000 + i);
+  watch[12] = romfix::G2dFile({romfix::G2dPltt(4, unavailable)});
+  // The link searcher: its screen (95) and tiles (96), and its sprites'
+  // cells, sequences and tiles (97-99).
+  watch[95] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[96] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x8F))}));
+  watch[97] = romfix::LzLiterals(SpriteCells());
+  watch[98] = romfix::LzLiterals(SpriteAnims());
+  watch[99] = romfix::LzLiterals(SpriteChars(0xE7));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

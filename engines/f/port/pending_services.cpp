@@ -44,6 +44,7 @@
 #include "f/battle_move_hit.h"
 #include "f/btlcmd_moves.h"
 #include "f/battle_speed_order.h"
+#include "f/trainer_ai.h"
 #include "f/battle_type_chart.h"
 #include "f/battle_system.h"
 #include "f/battler_data.h"
@@ -209,6 +210,13 @@ BOOL CommSys_IsVoiceChatActive(void) { return FALSE; }
 BOOL CommManager_IsInitialized(void) { return FALSE; }
 // Stands in for CommSys_IsInitialized: no link is set up.
 BOOL CommSys_IsInitialized(void) { return FALSE; }
+// Stand in for the watch's scan: it runs from its start to its end and
+// finds no group.
+QZ_MACHBSS static BOOL sLeastVosktchSearching;
+void CommManager_InitializeVosktchLinkSearch(SaveData *) { sLeastVosktchSearching = TRUE; }
+BOOL CommManager_IsVosktchSearching(void) { return sLeastVosktchSearching; }
+void CommManager_EndVosktchLinkSearch(void) { sLeastVosktchSearching = FALSE; }
+u32 CommServerClient_CountPlayersOfType(u32) { return 0; }
 // Stands in for CommManager_GetCommType: no link runs.
 u32 CommManager_GetCommType(void) { return 0; }
 BOOL CommManager_IsConnectedToWifi(void) { return FALSE; }
@@ -297,11 +305,6 @@ void BattleSystem_SetLinkClientReceiverState(BattleSystem *, u8) {}
 void BattleSystem_SetCommandIsEndWait(BattleSystem *sys, u8 value) { sys->battleFinished = value; }
 // Stands in for BattleController_RecvCommMessage: no controller takes it.
 BOOL BattleController_RecvCommMessage(BattleSystem *, void *) { return FALSE; }
-// Stand in for BattleAI_ClearKnownItem, _ClearKnownMoves and
-// _ClearKnownAbility: the AI keeps no memory of a battler yet.
-void BattleAI_ClearKnownItem(BattleContext *, u32) {}
-void BattleAI_ClearKnownMoves(BattleContext *, u32) {}
-void BattleAI_ClearKnownAbility(BattleContext *, u32) {}
 // Stands in for RodeReved4_CheatSpeed: no harness rescales the speeds.
 void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 // Stands in for RodeReved4_CheatSide: no harness forces hits or free PP.
@@ -364,10 +367,10 @@ u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
   while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
   return n;
 }
-// Stands in for BattleAI_SetAbility: the AI keeps no memory of abilities yet.
-void BattleAI_SetAbility(BattleContext *, u32, u32) {}
-// Stands in for BattleAI_SetHeldItem: the AI keeps no memory of items yet.
-void BattleAI_SetHeldItem(BattleContext *, u32, u32) {}
+// Stand in for Battler_NaturalGiftType and Battler_ItemFlingPower: no item
+// gives Natural Gift a type or Fling a power yet.
+s32 Battler_NaturalGiftType(BattleContext *, u32) { return 0; }
+s32 Battler_ItemFlingPower(BattleContext *, u32) { return 0; }
 // Stands in for BattleSystem_Record: no recording is kept.
 void BattleSystem_Record(BattleSystem *, u32, u32) {}
 // Stands in for RodeReved4_CheatHpCalc: normal play.
@@ -427,13 +430,8 @@ u32 UndergroundMan_GetSecretBaseZCoordinate(void) { return 0; }
 // Stand in for the watch's pose: none is shown.
 void PlayerAvatar_StartTouchWatchPose(PlayerAvatar *) {}
 // Stand in for the bottom screens' own work: each screen is done at once;
-// the screen shown without a watch counts its starts and
-// exits, the underground's resources their resumes and pauses.
-QZ_MACHBSS u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits, gFieldLeastUndergroundResumes,
-    gFieldLeastUndergroundPauses;
-void VosktchUnavailableScreen_Init(BgConfig *) { gFieldLeastVosktchScreenStarts++; }
-void VosktchUnavailableScreen_Exit(void) { gFieldLeastVosktchScreenExits++; }
-BOOL VosktchUnavailableScreen_IsDone(void) { return TRUE; }
+// the underground's resources count their resumes and pauses.
+QZ_MACHBSS u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 void FieldCommManager_UnpauseUndergroundResources(void) { gFieldLeastUndergroundResumes++; }
 void FieldCommManager_PauseUndergroundResources(void) { gFieldLeastUndergroundPauses++; }
 void *ov56_02256410(FieldSystem *) { return nullptr; }
@@ -725,20 +723,40 @@ void BtlIOCmd_SlideTrainerIn(BattleSystem *sys, BattlerData *data) { LeastAcknow
 void BtlIOCmd_SlideHealthBoxIn(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
 // Stands in for BtlIOCmd_SlideHealthBoxOut: acknowledged at once.
 void BtlIOCmd_SlideHealthBoxOut(BattleSystem *sys, BattlerData *data) { LeastAcknowledge(sys, data); }
-// Stands in for BtlIOCmd_SetCommandSelection: Fight, unless a case queued
-// another answer.
-void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 1); }
-// Stands in for BtlIOCmd_ShowMoveSelectMenu: the first slot with PP.
+// Whether a case queued the battler's next answer.
+static bool LeastAnswerQueued(BattlerData *data) { return gLeastBattleAnswerCount[data->battler & 3] != 0; }
+// A battler the AI drives whose answer no case queued.
+static bool LeastAIAnswers(BattlerData *data) { return BattlerData_GetBootState(data) == 1 && !LeastAnswerQueued(data); }
+// Stands in for BtlIOCmd_SetCommandSelection: the AI's command for its
+// battlers, else Fight, unless a case queued another answer.
+void BtlIOCmd_SetCommandSelection(BattleSystem *sys, BattlerData *data) {
+  LeastAnswer(sys, data, LeastAIAnswers(data) ? TrainerAI_PickCommand(sys, data->battler & 3) : 1);
+}
+// Stands in for BtlIOCmd_ShowMoveSelectMenu: the AI's slot where it
+// chooses (trainer and roamer battles, its partners); a slot of 255 asks
+// again on the next frame. Otherwise the first slot with PP.
 void BtlIOCmd_ShowMoveSelectMenu(BattleSystem *sys, BattlerData *data) {
-  const BattleVren &v = sys->battleCtx->battlers[data->battler & 3];
+  const u32 b = data->battler & 3;
+  const BattleVren &v = sys->battleCtx->battlers[b];
+  if (LeastAIAnswers(data) && ((BattleSystem_GetBattleType(sys) & (BT_TRAINER | BT_ROAMER)) ||
+                               (BattleSystem_GetBattleStatusMask(sys) & BST_NO_CRITICALS) ||
+                               BattleSystem_GetBattlerSide(sys, b) == 0)) {
+    const u32 slot = TrainerAI_Main(sys, b);
+    if (slot != AI_NO_CHOICE) LeastAnswer(sys, data, slot + 1);
+    return;
+  }
   u32 slot = 0;
   while (slot < 3 && !(v.moves[slot] && v.pp[slot])) slot++;
   LeastAnswer(sys, data, slot + 1);
 }
-// Stands in for BtlIOCmd_ShowTargetSelectMenu: the first foe with HP, else
-// the first foe.
+// Stands in for BtlIOCmd_ShowTargetSelectMenu: the AI's target for its
+// battlers; otherwise the first foe with HP, else the first foe.
 void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   const u32 b = data->battler & 3, side = BattleSystem_GetBattlerSide(sys, b);
+  if (LeastAIAnswers(data)) {
+    LeastAnswer(sys, data, BattleContext_Get(sys, sys->battleCtx, BATTLE_CTX_AI_TARGET, b) + 1);
+    return;
+  }
   u32 foe = BATTLE_NO_BATTLER;
   for (u32 o = 0; o < (u32)sys->maxBattlers && o < BATTLERS_MAX; o++) {
     if (BattleSystem_GetBattlerSide(sys, o) == side) continue;
@@ -750,15 +768,30 @@ void BtlIOCmd_ShowTargetSelectMenu(BattleSystem *sys, BattlerData *data) {
   }
   LeastAnswer(sys, data, foe == BATTLE_NO_BATTLER ? (b ^ 1) + 1 : foe + 1);
 }
-// Stands in for BtlIOCmd_ShowBagMenu: cancelled.
-void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, 255); }
-// Stands in for BtlIOCmd_ShowPartyMenu: the first able member not in battle.
+// Stands in for BtlIOCmd_ShowBagMenu: the AI's battlers take the item the
+// AI chose (the controller reads it from the AI); others cancel.
+void BtlIOCmd_ShowBagMenu(BattleSystem *sys, BattlerData *data) { LeastAnswer(sys, data, LeastAIAnswers(data) ? 1 : 255); }
+// Stands in for BtlIOCmd_ShowPartyMenu: for the AI's battlers the member
+// the AI chose, else the one it sends in after a faint, else the first
+// with HP shown by neither battler of the side; otherwise the first able
+// member not in battle.
 void BtlIOCmd_ShowPartyMenu(BattleSystem *sys, BattlerData *data) {
   const u32 b = data->battler & 3, n = BattleSystem_GetPartyCount(sys, b);
+  const BattleContext *ctx = sys->battleCtx;
   u32 answer = 255;
+  if (LeastAIAnswers(data)) {
+    u32 slot = BattleAI_SwitchedSlot(sys, b);
+    if (slot == BATTLE_NO_SLOT) slot = BattleAI_PostKOSwitchIn(sys, b);
+    const u32 partner = BattleSystem_GetPartner(sys, b) & 3;
+    for (u32 i = 0; i < n && slot == BATTLE_NO_SLOT; i++)
+      if (i != ctx->partySlot[b] && i != ctx->partySlot[partner] &&
+          Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+        slot = i;
+    LeastAnswer(sys, data, slot == BATTLE_NO_SLOT ? 255 : slot + 1);
+    return;
+  }
   for (u32 i = 0; i < n && answer == 255; i++)
-    if (i != sys->battleCtx->partySlot[b] &&
-        Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
+    if (i != ctx->partySlot[b] && Voskel_GetValue(BattleSystem_GetPartyVoskel(sys, b, i), VOSKEL_VALUE_CURRENT_HP, nullptr))
       answer = i + 1;
   LeastAnswer(sys, data, answer);
 }
@@ -1135,24 +1168,6 @@ QZ_MACHDATA static ApplicationManagerTemplate sLeastAppTemplate = {LeastAppStep,
 void FieldSystem_StartEndCredits(FieldSystem *fieldSystem, EndCreditsArgs *args) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
 }
-// Stand in for the mail application: it ends in its first step and writes
-// nothing.
-struct MailAppArgs {
-  u32 kind;
-};
-static MailAppArgs *LeastMailApp(FieldSystem *fieldSystem) {
-  MailAppArgs *args = (MailAppArgs *)Heap_Alloc(HEAP_FIELD, sizeof(MailAppArgs));
-  if (!args) return nullptr;
-  args->kind = 0;
-  FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, args);
-  return args;
-}
-MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
-MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32, u32, u32) { return LeastMailApp(fieldSystem); }
-MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *, u32) { return LeastMailApp(fieldSystem); }
-BOOL MailApp_WasMailWritten(MailAppArgs *) { return FALSE; }
-void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *, Mailbox *, u32) {}
-void MailAppArgs_Free(MailAppArgs *args) { Heap_Free(args); }
 // Stand in for the voyage scenes: applications that end in their first step.
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data) {
   FieldSystem_StartChildProcess(fieldSystem, &sLeastAppTemplate, data);
@@ -1319,68 +1334,6 @@ int MainMenu_Exit(ApplicationManager *manager, int *) {
                      SaveData_DataExists(save) ? &gGameStartLoadSaveAppTemplate : &gGameStartPraeskIntroAppTemplate);
   return 1;
 }
-// Stand in for the opening's sprite set and twinkles: no sprites, no pool.
-void OpeningSprites_Init(OpeningSpriteData *) {}
-void OpeningSprites_Create(OpeningSpriteData *) {}
-void OpeningSprites_CreatePoolSprites(OpeningSpriteData *, SparklePool *) {}
-void OpeningSprites_Update(OpeningSpriteData *) {}
-void OpeningSprites_SetVisible(OpeningSpriteData *, u32, BOOL) {}
-void OpeningSprites_SetAnimated(OpeningSpriteData *, BOOL) {}
-void OpeningSprites_SpreadPair(OpeningSpriteData *) {}
-void OpeningSprites_SlideRight(OpeningSpriteData *, s32) {}
-void OpeningSprites_SlideLeft(OpeningSpriteData *, s32) {}
-void OpeningSprites_Drift(OpeningSpriteData *, s32) {}
-void OpeningSprites_SpinPair(OpeningSpriteData *, s32) {}
-void OpeningSprites_ScrollBanners(OpeningSpriteData *, s32) {}
-void OpeningSprites_PlaceBanners(OpeningSpriteData *, u32) {}
-void OpeningSprites_HidePoolSprites(SparklePool *) {}
-void OpeningSprites_Free(OpeningSpriteData *) {}
-SparklePool *SparklePool_New(u32) { return nullptr; }
-void SparklePool_SpawnPair(SparklePool *, BOOL) {}
-void SparklePool_Free(SparklePool *) {}
-// Stand in for the opening's sparkles: no unit, nothing drawn.
-SparkleUnit *OpeningSparkles_New(void) { return nullptr; }
-void OpeningSparkles_Update(SparkleUnit *, s32) {}
-void OpeningSparkles_Free(SparkleUnit *) {}
-// Stands in for the naming screen: nothing is typed, so the name stays as
-// it came, or an empty one becomes the kind's random default name.
-QZ_MACHDATA ApplicationManagerTemplate gNamingScreenAppTemplate = {NamingScreen_Init, NamingScreen_Main,
-                                                                   NamingScreen_Exit, -1};
-int NamingScreen_Init(ApplicationManager *, int *) { return 1; }
-int NamingScreen_Main(ApplicationManager *, int *) { return 1; }
-int NamingScreen_Exit(ApplicationManager *manager, int *) {
-  NamingScreenArgs *args = (NamingScreenArgs *)ApplicationManager_Args(manager);
-  if (args->text->size != 0) return 1;
-  const u32 r = LCRNG_Next();
-  u32 entry;
-  if (args->kind == 0) entry = (args->species == 0 ? 0 : 18) + r % 18;
-  else if (args->kind == 3) entry = 88 + r % 2;
-  else {
-    args->result = 1;
-    return 1;
-  }
-  MessageLoader *loader = MessageLoader_Init(1, 26, 427, 0);
-  MessageLoader_GetString(loader, entry, args->text);
-  MessageLoader_Free(loader);
-  for (u32 i = 0; i < 10 && i < args->text->size; i++) args->rawName[i] = args->text->data[i];
-  args->rawName[args->text->size < 10 ? args->text->size : 10] = 0xFFFF;
-  return 1;
-}
-NamingScreenArgs *NamingScreenArgs_Init(u32 heapId, u32 kind, u32 species, u32 maxLength, Options *options) {
-  NamingScreenArgs *args = (NamingScreenArgs *)Heap_Alloc(heapId, sizeof(NamingScreenArgs));
-  std::memset(args, 0, sizeof *args);
-  args->kind = kind;
-  args->species = species;
-  args->maxLength = maxLength;
-  args->text = String_Init(32, heapId);
-  args->rawName[0] = 0xFFFF;
-  args->options = options;
-  return args;
-}
-void NamingScreenArgs_Free(NamingScreenArgs *args) {
-  String_Free(args->text);
-  Heap_Free(args);
-}
 // Stand in for the palette row pulse: no task, nothing cycles.
 SysTask *sub_0201567C(const void *, u32, u32, u32) { return nullptr; }
 void sub_02015760(SysTask *) {}
@@ -1460,10 +1413,6 @@ static int LeastAppExit(ApplicationManager *, int *) {
   gFieldLeastAppsRun++;
   return 1;
 }
-QZ_MACHDATA ApplicationManagerTemplate gOptionsMenuAppTemplate = {LeastAppDone, LeastAppDone, LeastAppExit, -1};
-int JournalController_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
-int JournalController_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
 int KibletApp_Init(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Main(ApplicationManager *m, int *s) { return LeastAppDone(m, s); }
 int KibletApp_Exit(ApplicationManager *m, int *s) { return LeastAppExit(m, s); }
@@ -1481,8 +1430,6 @@ void VoskelSummaryScreen_SetPlayerProfile(VoskelSummary *summary, const void *tr
 // Stands in for the link's received blocks: none has arrived.
 const void *CommTiming_GetReceivedData(int) { return nullptr; }
 
-// Stand in for the mail application's attaching: no mail is written.
-void MailApp_AddWrittenMailToVren(MailAppArgs *, Voskel *) {}
 // Stand in for the journal, the friend roster and the recorder:
 // applications that end in their first step (gFieldLeastAppsRun counts
 // their exits).
@@ -1686,7 +1633,6 @@ QZ_LEAST_SCREEN(ScratchOffCardApp)
 QZ_LEAST_SCREEN(LibraryTV)
 QZ_LEAST_SCREEN(DWWarp)
 QZ_LEAST_SCREEN(WiFiEarth)
-QZ_LEAST_SCREEN(SignatureApp)
 #undef QZ_LEAST_SCREEN
 // Stand in for the hall of fame viewer: it ends in its first step.
 int PCHallOfFameManager_Init(ApplicationManager *, int *) { return 1; }

@@ -335,9 +335,9 @@ TEST_F(BattleStart, TheContextStartsItsCountersAndKeepsItsValuesById) {
     for (u32 t : {(u32)BT_TRAINER, BT_TRAINER | BT_DOUBLE, 0u, BT_TRAINER | BT_LINK, BT_TRAINER | BT_SAFARI,
                   BT_TRAINER | BT_AI_PARTNER, BT_TRAINER | BT_FACILITY, BT_TRAINER | BT_PARK}) {
       sys->battleType = t;
-      ctx->ai.defender = 1;
+      ctx->ai.aiDefender = 1;
       BattleControllerPlayer_InitAI(sys, ctx);
-      seen.items.push_back({t, ctx->ai.defender, ctx->ai.trainerItemCount[0], ctx->ai.trainerItems[0][0],
+      seen.items.push_back({t, ctx->ai.aiDefender, ctx->ai.trainerItemCount[0], ctx->ai.trainerItems[0][0],
                             ctx->ai.trainerItems[0][1], ctx->ai.trainerItemCount[1], ctx->ai.trainerItems[1][0]});
     }
     sys->battleType = type;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "f/field_system.h"
+#include "f/heap.h"
+#include "f/vosktch_graphics.h"
 #include "f/services.h"
 
 #include "fieldmap_fixture.h"
@@ -28,14 +30,14 @@ TEST_F(BottomScreens, KindsWithoutTheWatchAndKindsOutsideTheTable) {
     std::memset(&fs, 0, sizeof fs);
     fs.bottomScreen = c.kind;
     const u32 resumes = gFieldLeastUndergroundResumes, pauses = gFieldLeastUndergroundPauses;
-    const u32 starts = gFieldLeastVosktchScreenStarts, asserts = ftest::gAsserts;
+    const u32 asserts = ftest::gAsserts;
     FieldSystem_InitBottomScreen(&fs);
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), 0u) << "no unavailable screen";
     EXPECT_TRUE(FieldSystem_IsBottomScreenRunningDummy(&fs));
     FieldSystem_EndBottomScreen(&fs);
     EXPECT_TRUE(FieldSystem_IsBottomScreenDone(&fs)) << "done right after its end";
     EXPECT_EQ(gFieldLeastUndergroundResumes - resumes, c.resumes);
     EXPECT_EQ(gFieldLeastUndergroundPauses - pauses, c.pauses);
-    EXPECT_EQ(gFieldLeastVosktchScreenStarts, starts);
     EXPECT_EQ(ftest::gAsserts - asserts, c.asserts);
     EXPECT_EQ(fs.bottomScreenAppWork, nullptr);
     FieldSystem_SendVosktchEvent(&fs, 1, 1);  // no field map: dropped

@@ -15,7 +15,7 @@ using namespace QZ_NS;
 
 namespace f_dot_artist_test {
 
-constexpr u32 kDotArtistApp = 15, kEmptyApp = 24;
+constexpr u32 kDotArtistApp = 15, kEmptyApp = 3;
 
 class DotArtistInField : public ftest::VosktchSystemInField {
  protected:
@@ -102,8 +102,7 @@ TEST_F(DotArtistInField, AFieldSaveStoresThePictureAndAnAppThatIsGoneStoresNothi
 
   // Switched to an app whose overlay registers nothing; a save then must
   // not reach the freed dot artist.
-  ASSERT_TRUE(Vosktch_RegisterApp(watch_, kEmptyApp));
-  SwitchTo(kEmptyApp);
+  SwitchTo(kEmptyApp);  // registered in the saved game
   EXPECT_EQ(system_->appData, nullptr);
   u8 blank[VOSKTCH_DOT_ART_BYTES];
   std::memset(blank, 0xFF, sizeof blank);

@@ -1,6 +1,6 @@
 // The naming screen as a script's field task on map A: the field map
-// stopped and started again around the screen (the screen's stand-in, the
-// name "typed" into its arguments here), then the name applied by kind
+// stopped and started again around the screen (the name typed on it by
+// the pen), then the name applied by kind
 // unless it is a creature's current name or a group already known. The
 // slot machines' settings shuffled by the record-mixed value, and a visit
 // (the machine's play set here) writing its coins and best streak back.
@@ -35,6 +35,7 @@
 
 #include "f/voskel_create.h"
 #include "field_fixture.h"
+#include "naming_player.h"
 #include "party_menu_fixture.h"
 
 using namespace QZ_NS;
@@ -107,17 +108,19 @@ class NamingTaskTest : public ftest::FieldMapTest {
     Heap_Free(lead);
     ASSERT_NO_FATAL_FAILURE(LoadSaved({(s32)fkit::kMapA, -1, (s32)(fkit::kMapACellX * 32 + 9), (s32)(fkit::kMapACellZ * 32 + 10), 3}));
   }
-  // Runs the task with `typed` as what the screen returns; the result.
+  // Runs the task with `typed` (ended by kEnd) typed on the screen; the
+  // result.
   u16 Name(u32 kind, const u16 *current, const std::vector<u16> &typed) {
     Caller c{kind, 10, current, 0xEEEE, false};
     EXPECT_NE(FieldSystem_CreateTask(fieldSystem_, CallNaming, &c), nullptr);
     Frame();
     EXPECT_EQ(fieldSystem_->task->func, FieldTask_NamingScreen);
-    NamingScreenArgs *args = ((NamingTask *)FieldTask_GetEnv(fieldSystem_->task))->args;
-    String_CopyChars(args->text, typed.data());
-    for (size_t i = 0; i < typed.size(); i++) args->rawName[i] = typed[i];
+    ftest::NamingPlayer player;
+    player.text.assign(typed.begin(), typed.end() - 1);
     bool stopped = false;
-    for (u32 f = 0; f < 300 && fieldSystem_->task; f++) {
+    for (u32 f = 0; f < 600 && fieldSystem_->task; f++) {
+      player.Frame();
+      ReadKeypadAndTouchpad();
       Frame();
       stopped |= !fieldSystem_->runningFieldMap;
     }
@@ -145,11 +148,11 @@ TEST_F(NamingTaskTest, ACreaturesOwnNameChangesNothingAndANewOneIsApplied) {
   EXPECT_EQ(Name(NAMING_KIND_NICKNAME, current.data(), current), NAMING_RESULT_UNCHANGED);
   EXPECT_EQ(Nickname(), before);
   EXPECT_EQ(HeapExp_FndGetTotalFreeSize(HEAP_FIELD), free);
-  const std::vector<u16> fresh = {0x12B, 0x12C, kEnd};
+  const std::vector<u16> fresh = {'B', 'C', kEnd};
   EXPECT_EQ(Name(NAMING_KIND_NICKNAME, current.data(), fresh), NAMING_RESULT_APPLIED);
   const std::vector<u16> after = Nickname();
-  EXPECT_EQ(after[0], 0x12B);
-  EXPECT_EQ(after[1], 0x12C);
+  EXPECT_EQ(after[0], 'B');
+  EXPECT_EQ(after[1], 'C');
   EXPECT_EQ(after[2], kEnd);
   EXPECT_EQ(Voskel_GetValue(Lead(), VOSKEL_VALUE_HAS_NICKNAME, nullptr), 1u);
 }
@@ -158,27 +161,27 @@ TEST_F(NamingTaskTest, ACreaturesOwnNameChangesNothingAndANewOneIsApplied) {
 // kept out; another becomes group 0's.
 TEST_F(NamingTaskTest, AKnownGroupNameIsRefusedAndANewOneNamesGroupZero) {
   RecordMixedRNG *groups = SaveData_GetRecordMixedRNG(save_);
-  const u16 known[GROUP_NAME_LENGTH] = {0x130, 0x131, kEnd};
+  const u16 known[GROUP_NAME_LENGTH] = {'D', 'E', kEnd};
   std::memcpy(groups->entries[4].groupName, known, sizeof known);
-  const u16 own[GROUP_NAME_LENGTH] = {0x140, kEnd};
+  const u16 own[GROUP_NAME_LENGTH] = {'F', kEnd};
   std::memcpy(groups->entries[0].groupName, own, sizeof own);
-  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {0x130, 0x131, kEnd}), NAMING_RESULT_GROUP_KNOWN);
-  EXPECT_EQ(groups->entries[0].groupName[0], 0x140);
-  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {0x150, 0x151, kEnd}), NAMING_RESULT_APPLIED);
-  EXPECT_EQ(groups->entries[0].groupName[0], 0x150);
-  EXPECT_EQ(groups->entries[0].groupName[1], 0x151);
+  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {'D', 'E', kEnd}), NAMING_RESULT_GROUP_KNOWN);
+  EXPECT_EQ(groups->entries[0].groupName[0], 'F');
+  EXPECT_EQ(Name(NAMING_KIND_GROUP, own, {'G', 'H', kEnd}), NAMING_RESULT_APPLIED);
+  EXPECT_EQ(groups->entries[0].groupName[0], 'G');
+  EXPECT_EQ(groups->entries[0].groupName[1], 'H');
   EXPECT_EQ(groups->entries[0].groupName[2], kEnd);
 }
 
 // The player's name and the tablet's take the entry as it is.
 TEST_F(NamingTaskTest, ThePlayersAndTheTabletsNamesAreApplied) {
-  EXPECT_EQ(Name(NAMING_KIND_PLAYER, nullptr, {0x160, 0x161, kEnd}), NAMING_RESULT_APPLIED);
+  EXPECT_EQ(Name(NAMING_KIND_PLAYER, nullptr, {'I', 'J', kEnd}), NAMING_RESULT_APPLIED);
   const u16 *player = TrainerInfo_Name((const TrainerInfo *)SaveData_GetTrainerInfo(save_));
-  EXPECT_EQ(player[0], 0x160);
+  EXPECT_EQ(player[0], 'I');
   EXPECT_EQ(player[2], kEnd);
-  EXPECT_EQ(Name(NAMING_KIND_TABLET, nullptr, {0x170, kEnd}), NAMING_RESULT_APPLIED);
+  EXPECT_EQ(Name(NAMING_KIND_TABLET, nullptr, {'k', kEnd}), NAMING_RESULT_APPLIED);
   const u16 *tablet = MiscSaveBlock_TabletName((const MiscSaveBlock *)SaveData_MiscSaveBlock(save_));
-  EXPECT_EQ(tablet[0], 0x170);
+  EXPECT_EQ(tablet[0], 'k');
   EXPECT_EQ(tablet[1], kEnd);
 }
 
@@ -480,7 +483,6 @@ TEST_F(FieldAppTasks, TheScreensOverTheSaveDataStartWithTheirRecords) {
       {"the library's television", [](FieldSystem *fs) -> void * { FieldSystem_StartLibraryTV(fs); return nullptr; }, false},
       {"the special area's warp", [](FieldSystem *fs) -> void * { FieldSystem_StartDWWarp(fs); return nullptr; }, false},
       {"the globe", [](FieldSystem *fs) -> void * { FieldSystem_OpenGlobe(fs); return nullptr; }, false},
-      {"the signature", [](FieldSystem *fs) -> void * { FieldSystem_LaunchSignatureApp(fs); return nullptr; }, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);

@@ -50,7 +50,7 @@ inline std::vector<std::string> FieldMapKitFiles() {
                 fkit::kPropTextureArchive, fkit::kPropAnimArchive, fkit::kPropAnimListArchive, fkit::kLightArchive,
                 fkit::kEncEffectArchive, fkit::kTexAnimArchive, fkit::kFieldEffectArchive, fkit::kWeatherArchive,
                 kBerryArchive, fkit::kObjGfxArchive, fkit::kPreloadArchive, fkit::kMapNameFrameArchive,
-                fkit::kEffectObjectArchive})
+                fkit::kEffectObjectArchive, fkit::kKitWatchArchive})  // and the lower screen's
     files.push_back("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10));
   return files;
 }

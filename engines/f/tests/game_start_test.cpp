@@ -57,6 +57,10 @@
 #include <vector>
 
 #include "f/bag.h"
+#include "f/battle_command_selection.h"
+#include "f/battle_context.h"
+#include "f/battle_controller.h"
+#include "f/trainer_ai.h"
 #include "f/bag_app.h"
 #include "f/bag_context.h"
 #include "f/berry_patches.h"
@@ -170,7 +174,9 @@
 #include "f/map_header_data.h"
 #include "f/map_name_popup.h"
 #include "f/signpost.h"
+#include "host/ovl.h"
 #include "f/bottom_screen.h"
+#include "f/vosktch_graphics.h"
 #include "f/brightness.h"
 #include "f/vosktch_save.h"
 #include "f/bg_config.h"
@@ -235,6 +241,8 @@
 #include "script_ops.h"
 #include "link_fakes.h"
 #include "party_menu_player.h"
+#include "mail_viewer_seen.h"
+#include "naming_player.h"
 
 using namespace QZ_NS;
 using ftest::Bytes;
@@ -253,6 +261,9 @@ extern u32 gMoves;  // the player's moves the field input let through
 namespace f_field_transition_test {
 extern std::vector<u32> gEffects;  // the battle entry effects started
 }  // namespace f_field_transition_test
+namespace f_battle_start_test {
+extern std::function<void(BattleSystem *, BattleContext *, int)> gAfterEachStep;
+}  // namespace f_battle_start_test
 namespace ftest {
 // Off for the cases of the field system's frame, which start from no task.
 bool gLoadMapTasks = true;
@@ -272,6 +283,8 @@ extern "C" void __wrap__ZN3kov35FieldSystem_SetLoadSavedGameMapTaskEPNS_11FieldS
 namespace f_game_start_test {
 
 constexpr u32 kMiscBlock = 10, kSpecialEncountersBlock = 25;
+// The naming screens met on the way: OK on the entry as it came.
+ftest::NamingPlayer gNamingPen;
 
 class GameStart : public ftest::SaveTest {
  protected:
@@ -318,6 +331,8 @@ class GameStart : public ftest::SaveTest {
     for (u32 a : ftest::PartyMenuArchives())
       UseKitFile(("a/" + std::to_string(a / 100) + "/" + std::to_string(a / 10 % 10) + "/" + std::to_string(a % 10)).c_str());
     for (const char *list : fkit::kPartyMenuResourceLists) UseKitFile(list);
+    // The mail the party menu reads and writes: the viewer's stationery.
+    UseKitFile(("a/0/" + std::to_string(fkit::kMailArchive / 10) + "/" + std::to_string(fkit::kMailArchive % 10)).c_str());
   }
   // A creature of the kit's species at the end of the party, with
   // these moves from its first slot (the rest none), its held item and
@@ -534,6 +549,7 @@ class GameStart : public ftest::SaveTest {
     try {
       for (u32 i = 0; i < n; i++) {
         const bool played = PlayPartyMenu();
+        gNamingPen.Frame();
         MainLoopPass();
         if (played) Press(0), s_tpData = {};
       }
@@ -1417,6 +1433,50 @@ TEST_F(GameStart, AScriptsTrainerAndCreatureBattlesAnswerThroughTheResultSlot) {
     EXPECT_TRUE(fs->runningFieldMap);
   }
   EXPECT_EQ(FieldSystem_TryGetVar(fs, fkit::kKitTrainerWonVar), 1);
+}
+
+// The kit's trainer battle fought through the main loop: the trainer's
+// creature, at 60 of 100 HP from the battle's first step, has its trainer
+// use the potion in the first turn (the trainer's item spent), then
+// chooses its Fire move, the one super effective on the player's Grass
+// lead, by the kit's AI scripts.
+TEST_F(GameStart, TheKitTrainersAIUsesItsPotionThenItsSuperEffectiveMove) {
+  for (const char *archive : {"a/0/0/0", "a/0/0/1", "a/0/3/0"}) UseKitFile(archive);
+  const s16 x0 = fkit::kMapACellX * 32, z0 = fkit::kMapACellZ * 32;
+  ASSERT_NE(ContinueOnMapAAt((s16)(x0 + 5), (s16)(z0 + 5), 1), nullptr);
+  FieldSystem *fs = sFieldSystem;
+  ASSERT_EQ(Passes(2), "");
+  // A Grass lead whose move (33) lowers the foe's Attack and takes no HP.
+  JoinParty(fkit::kSpeciesMixed, {fkit::kKitAttackLoweringMove}, 0, 10);
+  struct Turn {
+    u32 state, move, item;
+  };
+  std::vector<Turn> turns;
+  u32 itemsLeft = 99;
+  bool wounded = false;
+  f_battle_start_test::gAfterEachStep = [&](BattleSystem *, BattleContext *ctx, int) {
+    if (!wounded && ctx->battlers[1].maxHP) {
+      wounded = true;
+      ctx->battlers[1].curHP = 60, ctx->battlers[1].maxHP = 100;
+    }
+    // Each turn's choices, once made.
+    if (ctx->controlState != BCS_CALC_TURN_ORDER || turns.size() > ctx->turnCount) return;
+    turns.push_back({ctx->actions[1].state, ctx->chosenMove[1], ctx->ai.itemToUse[0]});
+    itemsLeft = ctx->ai.trainerItems[0][0];
+    if (turns.size() == 2) gFieldLeastBattleResult = BR_WIN;
+  };
+  gFieldLeastBattleResult = BR_RUNNING;
+  ScriptManager_Set(fs, fkit::kKitTrainerBattleScript, nullptr);
+  for (u32 f = 0; f < 3000 && fs->task; f++) ASSERT_EQ(Passes(1), "");
+  f_battle_start_test::gAfterEachStep = nullptr;
+  gFieldLeastBattleResult = BR_WIN;
+  EXPECT_EQ(fs->task, nullptr) << "the battle ended and the field came back";
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].state, (u32)BCS_ITEM_COMMAND);
+  EXPECT_EQ(turns[0].item, fkit::kKitPotion);
+  EXPECT_EQ(itemsLeft, 0u) << "the potion is spent";
+  EXPECT_EQ(turns[1].state, (u32)BCS_FIGHT_COMMAND);
+  EXPECT_EQ(turns[1].move, fkit::kKitFireMove);
 }
 
 // The kit's warp script through the main loop: the exit location saved
@@ -2913,7 +2973,6 @@ TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
     if (c.hidden) flags.push_back(2428);
     SaveOnMapA({(s32)fkit::kMapA, -1, x, z, 3}, {}, 1, flags, 0, 0, nullptr, 0, 14, more);
     Restart(1);
-    const u32 starts = gFieldLeastVosktchScreenStarts, exits = gFieldLeastVosktchScreenExits;
     VantorStartUp();
     for (u32 passes = 0; !(sFieldSystem && sFieldSystem->runningFieldMap); passes++) {
       ASSERT_LT(passes, 40u);
@@ -2921,13 +2980,17 @@ TEST_F(GameStart, TheBottomScreenShowsTheWatchOnlyWhenTheSaveHasItUnhidden) {
     }
     EXPECT_EQ(sFieldSystem->bottomScreen, (u32)BOTTOM_SCREEN_VOSKTCH);
     EXPECT_EQ(Vosktch_IsEnabled(SaveData_GetVosktch(sFieldSystem->saveData)), c.watch);
-    EXPECT_EQ(gFieldLeastVosktchScreenStarts - starts, c.placeholders);
+    // The unavailable screen: overlay 24 over a heap 8 of its own.
+    EXPECT_EQ(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY), c.placeholders == 1);
+    EXPECT_EQ(FieldSystem_GetVosktchSystem() != nullptr, c.placeholders == 0);
+    EXPECT_NE(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), 0u) << "the screen's or the watch's";
     FieldSystem_FlagNotRunningFieldMap(sFieldSystem);
     for (u32 passes = 0; sFieldSystem->fieldMapWork; passes++) {
       ASSERT_LT(passes, 10u);
       ASSERT_EQ(Passes(1), "");
     }
-    EXPECT_EQ(gFieldLeastVosktchScreenExits - exits, c.placeholders);
+    EXPECT_FALSE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
+    EXPECT_EQ(HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP), 0u) << "its heap gone with the screen";
   }
 }
 
@@ -3058,7 +3121,7 @@ TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) 
   FieldSystem *fs = sFieldSystem;
   Vosktch *watch = SaveData_GetVosktch(fs->saveData);
   ASSERT_FALSE(Vosktch_IsEnabled(watch));
-  const u32 exits = gFieldLeastVosktchScreenExits;
+  ASSERT_TRUE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
   for (u32 f = 0; f < 40 && fs->task; f++) ASSERT_EQ(Passes(1), "");  // the start's fade-in
   static u32 state;
   state = 0;
@@ -3068,12 +3131,13 @@ TEST_F(GameStartOnMapA, AFieldTaskGivesThePlayerTheWatchOverTheSubScreensFades) 
   u32 passes = 0;
   for (; passes < 40 && fs->task; passes++) {
     ASSERT_EQ(Passes(1), "");
-    if (gFieldLeastVosktchScreenExits != exits && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
+    if (HeapExp_FndGetTotalFreeSize(VOSKTCH_APP_HEAP) == 0 && !Vosktch_IsEnabled(watch)) exitedBeforeEnabled = true;
   }
   EXPECT_EQ(fs->task, nullptr);
   EXPECT_GE(passes, 8u) << "two fade-out and four fade-in steps at least";
   EXPECT_TRUE(Vosktch_IsEnabled(watch));
-  EXPECT_EQ(gFieldLeastVosktchScreenExits, exits + 1);
+  EXPECT_FALSE(PortOvl_IsLoaded(VOSKTCH_UNAVAILABLE_OVERLAY));
+  EXPECT_NE(FieldSystem_GetVosktchSystem(), nullptr) << "the watch in its place";
   EXPECT_TRUE(exitedBeforeEnabled);
   EXPECT_EQ(state, 2u);
   EXPECT_TRUE(BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN));
@@ -4534,13 +4598,20 @@ TEST_F(MailboxGame, ReadingKeepsTheMailAndWriteAndGiveWithoutACreaturePutsItAway
     const u16 item = Item_ForMailType(3);
     const u16 before = InBag(item);
     bool stopped = false;
+    bool read = false;
     for (u32 k : c.keys) {
       Tap(k);
       for (u32 f = 0; f < 120; f++) {
+        // The mail read is closed with A.
+        if (ftest::WaitingMailViewer(sFieldSystem)) {
+          read = true;
+          Tap(0x1);
+        }
         ASSERT_EQ(Passes(1), "");
         stopped = stopped || !sFieldSystem->runningFieldMap;
       }
     }
+    EXPECT_EQ(read, c.stored) << "only reading shows the mail";
     EXPECT_TRUE(stopped) << "the field map stopped for the visit";
     EXPECT_TRUE(sFieldSystem->runningFieldMap);
     if (!c.stored) Keys({0x1});  // the bag's message read
@@ -9347,6 +9418,7 @@ TEST_F(FieldItems, ThePartyMenusResultsChainThroughTheSummaryAndMail) {
       if (child && child->appTemplate.init == BagApplication_Init && child->state == 2 && child->data &&
           child->subState == BAG_STATE_LIST)
         keys = PAD_BUTTON_B;
+      if (ftest::WaitingMailViewer(fs)) keys = PAD_BUTTON_B;  // the held mail read and closed
       Press(keys);
       ASSERT_EQ(Passes(1), "");
       evolving = evolving || menu->state == START_MENU_STATE_EVOLUTION;

@@ -34,6 +34,7 @@
 #include "field_road.h"
 #include "voskel_fixture.h"
 #include "f_kit.h"
+#include "window_seen.h"
 
 using namespace QZ_NS;
 
@@ -108,13 +109,7 @@ bool DrawnIn(const Window &w, u32 from, u32 to) {
   return false;
 }
 
-bool Drawn(const Window &w) {
-  const u8 *p = (const u8 *)w.pixels;
-  if (!p) return false;
-  for (u32 i = 0; i < (u32)w.width * w.height * 32u; i++)
-    if (p[i]) return true;
-  return false;
-}
+bool Drawn(const Window &w) { return ftest::WindowDrawn(w); }
 
 u32 Answer() {
   ApplicationManager *m = Running();

@@ -26,6 +26,7 @@
 #include "f/title.h"
 
 #include "f_frames.h"
+#include "naming_player.h"
 #include "save_fixture.h"
 
 using namespace QZ_NS;
@@ -77,6 +78,13 @@ class Intro : public ftest::SaveTest {
   // the gender choice the second avatar; the first name rejected; the
   // first preset rival name; else A now and then.
   static void Answer(u32 pass, Road *road) {
+    // The naming screens: OK on the empty entry, the default name.
+    static ftest::NamingPlayer naming;
+    naming.Frame();
+    if (sNamingScreenDummy || naming.touching) {
+      Pass();
+      return;
+    }
     PraeskIntro *intro = Running();
     const u32 state = intro ? intro->state : 0;
     const bool choosing = intro && intro->choiceBoxState == 1;

@@ -3,6 +3,7 @@
 // icons, and the mailbox's slots and locations through the save.
 #include <cstring>
 
+#include "f/item.h"
 #include "f/mail.h"
 #include "f/party.h"
 #include "f/player.h"
@@ -113,6 +114,38 @@ TEST_F(MailTest, TheMailboxHoldsTwentyLettersAtThePCOnly) {
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(Mail_IsValid(copy));
   Heap_Free(copy);
+}
+
+// Mail moves between the lead and the PC box: into the first free slot
+// (the creature left with no mail or item), back with the item of its
+// design (the slot cleared); a full box or a slot past it changes nothing.
+TEST_F(MailTest, MailMovesBetweenACreatureAndTheBox) {
+  AddToParty(fkit::kSpeciesMixed, 0);
+  Voskel *lead = Party_GetVoskelBySlotIndex(SaveData_GetParty(save_), 0);
+  Mailbox *box = SaveData_GetMailbox(save_);
+  Mail mail, held;
+  Mail_SetTrainerAndIconData(&mail, 5, 0, save_);
+  for (u32 slot : {0u, 1u}) Mailbox_CopyMailToSlot(box, 0, slot, &mail);
+  Mail_SetMailType(&mail, 2);
+  Voskel_SetValue(lead, VOSKEL_VALUE_MAIL, &mail);
+  EXPECT_EQ(Mail_TransferFromVrenToMailbox(box, lead, kMailHeap), 2);
+  EXPECT_EQ(Mail_GetMailType(&box->mail[2]), 2);
+  Voskel_GetValue(lead, VOSKEL_VALUE_MAIL, &held);
+  EXPECT_FALSE(Mail_IsValid(&held));
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_HELD_ITEM, nullptr), 0u);
+
+  EXPECT_EQ(Mail_TransferFromMailboxToVren(box, 20, lead, kMailHeap), -1);
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_HELD_ITEM, nullptr), 0u);
+  EXPECT_EQ(Mail_TransferFromMailboxToVren(box, 2, lead, kMailHeap), 2);
+  EXPECT_FALSE(Mail_IsValid(&box->mail[2]));
+  Voskel_GetValue(lead, VOSKEL_VALUE_MAIL, &held);
+  EXPECT_EQ(Mail_GetMailType(&held), 2);
+  EXPECT_EQ(Voskel_GetValue(lead, VOSKEL_VALUE_HELD_ITEM, nullptr), (u32)Item_ForMailType(2));
+
+  for (u32 slot = 0; slot < MAILBOX_SLOTS; slot++) Mailbox_CopyMailToSlot(box, 0, slot, &mail);
+  EXPECT_EQ(Mail_TransferFromVrenToMailbox(box, lead, kMailHeap), -1);
+  Voskel_GetValue(lead, VOSKEL_VALUE_MAIL, &held);
+  EXPECT_EQ(Mail_GetMailType(&held), 2) << "the creature keeps its mail";
 }
 
 } // namespace f_mail_test

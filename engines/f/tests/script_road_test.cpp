@@ -45,6 +45,7 @@
 
 #include "field_road.h"
 #include "kit_fieldmap.h"
+#include "naming_player.h"
 #include "party_menu_player.h"
 #include "script_fixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(ScriptRoad, ScreensOpenOverTheScriptAndGiveTheirBlocksBack) {
     std::vector<romfix::ScriptArg> operands;
     u32 apps;  // the stand-in screens that ended
   } cases[] = {{"ShowDiplomaTarsk", {}, 1},        {"ShowDiplomaNationalZuv", {}, 1}, {"StartLibraryTV", {}, 1},
-               {"StartSignatureApp", {}, 1},       {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1},
+               {"OpenFrontierRecordsApp", {1, 2, 3}, 1}, {"205", {}, 1},
                {"0AC", {}, 1},                     {"0AF", {}, 1},                    {"OpenBattleTowerRecordsApp", {4, 5}, 1}};
   std::vector<FieldScript> scripts;
   for (const auto &c : cases)
@@ -335,7 +336,8 @@ TEST_F(ScriptRoad, TheEggHatchesWhileEmptyPhotosAndNoLoginOpenNothing) {
   ASSERT_NE(egg, nullptr);
   const u32 apps = gFieldLeastAppsRun;
   ScriptManager_Set(sFieldSystem, 2000, nullptr);
-  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) MainLoopPass();
+  ftest::NamingPlayer naming;  // OK on the empty nickname
+  for (u32 f = 0; f < 200 && sFieldSystem->task; f++) naming.Frame(), MainLoopPass();
   ASSERT_EQ(sFieldSystem->task, nullptr);
   EXPECT_EQ(Voskel_GetValue(egg, VOSKEL_VALUE_IS_EGG, nullptr), 0u) << "hatched";
   EXPECT_EQ(gFieldLeastAppsRun, apps);

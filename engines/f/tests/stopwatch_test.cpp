@@ -7,6 +7,7 @@
 #include "f/bottom_screen.h"
 #include "f/gx_layers.h"
 #include "f/resident_memory.h"
+#include "os/os_tick.h"
 #include "vosktch_field_fixture.h"
 
 using namespace QZ_NS;
@@ -21,6 +22,10 @@ class StopwatchInField : public ftest::VosktchSystemInField {
   void SetUp() override {
     VosktchSystemInField::SetUp();
     GiveAndSwitchTo(kStopwatchApp);
+  }
+  void TearDown() override {
+    OSi_SetTickAheadForTest(0);
+    VosktchSystemInField::TearDown();
   }
   VosktchStopwatch *App() const { return (VosktchStopwatch *)system_->appData; }
   const VosktchStopwatchShown &Shown() const { return App()->shown; }
@@ -152,6 +157,22 @@ TEST_F(StopwatchInField, ItRunsOnThroughAShutdownButASwitchZeroesIt) {
   SwitchTo(kStopwatchApp);
   EXPECT_FALSE(Shown().running);
   EXPECT_EQ(Centis(), 0u);
+}
+
+// The hours wrap after 23: a day, a minute and a second on read 00:01:01.
+TEST_F(StopwatchInField, ADayOnTheHoursStartAgain) {
+  Tap();
+  ASSERT_TRUE(Shown().running);
+  OSi_SetTickAheadForTest((24 * 3600 + 61) * 1000ull + 500);
+  Frames(2);
+  EXPECT_EQ(Shown().hours, 0u);
+  EXPECT_EQ(Shown().minutes, 1u);
+  EXPECT_GE(Shown().seconds, 1u);
+  EXPECT_LE(Shown().seconds, 3u);
+  OSi_SetTickAheadForTest((23 * 3600 + 59 * 60 + 58) * 1000ull + 500);
+  Frames(2);
+  EXPECT_EQ(Shown().hours, 23u) << "the last hour before the wrap";
+  EXPECT_EQ(Shown().minutes, 59u);
 }
 
 } // namespace f_stopwatch_test

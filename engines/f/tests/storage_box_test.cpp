@@ -35,6 +35,7 @@
 #include "f_frames.h"
 #include "f_kit.h"
 #include "field_child_fixture.h"
+#include "naming_player.h"
 
 using namespace QZ_NS;
 
@@ -2350,6 +2351,12 @@ TEST_F(BoxActions, TheHeaderJumpsChangesTheWallpaperAndRenames) {
     PCBoxes *boxes = (PCBoxes *)SaveData_GetPCBoxes(fs->saveData);
     PCBoxes_SetCurrentBox(boxes, 0);
     PCBoxes_SetWallpaper(boxes, 3, 5);
+  };
+  // The naming screen: OK on the name as it came.
+  ftest::NamingPlayer naming;
+  away = [&](BoxAppMan *) {
+    naming.Frame();
+    return 0u;
   };
   struct {
     u32 afterJump = 99, afterB = 99, afterFast = 99, pageCursor = 99, asserts = 0;

@@ -5,6 +5,7 @@
 // opening.
 #include "f/title.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "g3d/g3d_glb.h"
 #include "g3d/g3d_staging.h"
 #include "gx/gx_disp.h"
+#include "gx/gx_hw.h"
 #include "qvssnd/qvssnd_testing.h"
 #include "testsupport/capture.h"
 
@@ -322,20 +324,22 @@ TEST_F(Title, TheMiddleSceneChangesSidesOnItsFramesAndScrollsItsParallaxLayers) 
 }
 
 // A skip tears the scene down in the frame it comes in, from any of its
-// arrangements, with the city, the parallax or the panels on the screens,
-// and the title comes up as after any skip.
+// arrangements, with the city, the parallax, the panels or a slide on the
+// screens, and the title comes up as after any skip, with no check failed.
 TEST_F(Title, ASkipInAnyStateOfTheMiddleSceneEndsItAtOnceWithItsWindowsOff) {
-  for (u32 frame : {700u, 1000u, 1700u, 1870u, 1990u, 2100u, 2200u}) {
+  for (u32 frame : {700u, 1000u, 1450u, 1700u, 1870u, 1990u, 2100u, 2200u}) {
     SCOPED_TRACE(frame);
     TearDown();
     SetUp();
     ASSERT_EQ(PassUntil(InOpening, 2), 1u);
     ASSERT_LE(PassUntil([] { return false; }, frame - 1), frame);
     ASSERT_TRUE(InOpening());
+    ftest::gAsserts = 0;
     Tap(PAD_BUTTON_A);
     EXPECT_EQ(VisibleWindows(0), 0u);
     EXPECT_EQ(VisibleWindows(GX_REG_SUB), 0u);
     ASSERT_LE(PassUntil([] { return !InOpening(); }, 1), 1u);
+    EXPECT_EQ(ftest::gAsserts, 0u);
     ASSERT_LE(PassUntil(InTitle, 3), 3u);
     for (u32 i = 0; i < 40; i++) MainLoopPass();
     EXPECT_TRUE(InTitle());
@@ -433,6 +437,121 @@ TEST_F(Title, TheShowcasesRowsOpenTheirWindowsInTurnTheSecondNotBefore2130) {
   EXPECT_GE(rows[1].first - rows[0].first, 6u + 8u);
   EXPECT_GE(rows[2].first - swap, 2130u - 944u);
   EXPECT_EQ(ftest::gAsserts, 0u);
+}
+
+}  // namespace f_title_test
+
+namespace f_title_test {
+
+// The objects an engine's OAM shows after the last V-blank: their top-left
+// corners; unused entries sit below the screen.
+struct Obj {
+  s32 x, y;
+  bool affine;
+};
+std::vector<Obj> ShownObjs(bool sub) {
+  const u16 *oam = (const u16 *)(sub ? s_HW_DB_OAM : s_HW_OAM);
+  std::vector<Obj> objs;
+  for (u32 i = 0; i < 128; i++) {
+    const u16 a0 = oam[4 * i], a1 = oam[4 * i + 1];
+    const bool affine = a0 >> 8 & 1;
+    const s32 y = a0 & 0xFF, x = a1 & 0x1FF;
+    if ((!affine && (a0 >> 9 & 1)) || y >= 192) continue;
+    objs.push_back({x >= 256 ? x - 512 : x, y, affine});
+  }
+  return objs;
+}
+
+// The opening's sprites frame by frame through its own loop: scene 1's
+// two bursts of three spawns of three, each sparkle falling 3 pixels a
+// frame onto the lower screen; scene 2's twinkles on the lower screen,
+// never more than two pairs; the two slides stopping at 176 and 80; the
+// spinning pair moving apart and the banners scrolling 16 pixels a frame
+// in opposite directions on the two screens.
+TEST_F(Title, TheOpeningsSparklesTwinklesSlidesAndBannersMoveOnTheirFrames) {
+  ASSERT_EQ(PassUntil(InOpening, 2), 1u);
+  std::vector<std::vector<Obj>> mains = {{}}, subs = {{}};
+  for (u32 pass = 1; InOpening() && pass < 3000; pass++) {
+    MainLoopPass();
+    mains.push_back(ShownObjs(false));
+    subs.push_back(ShownObjs(true));
+  }
+  ASSERT_GT(mains.size(), 2430u);
+  const auto shown = [&](u32 p) { return mains[p].size() + subs[p].size(); };
+  // Scene 1: the bursts, their spawns four frames apart.
+  std::vector<std::pair<u32, size_t>> changes;
+  for (u32 p = 1; p < 500; p++)
+    if (shown(p) != shown(p - 1)) changes.push_back({p, shown(p)});
+  ASSERT_GE(changes.size(), 6u);
+  EXPECT_EQ(changes[0].second, 3u);
+  EXPECT_EQ(changes[1], std::make_pair(changes[0].first + 4, (size_t)6));
+  EXPECT_EQ(changes[2], std::make_pair(changes[0].first + 8, (size_t)9));
+  u32 second = 0, most = 0;
+  for (u32 p = changes[2].first; p < 500; p++) {
+    most = std::max(most, (u32)shown(p));
+    if (!second && shown(p) == 3 && shown(p - 1) == 0) second = p;
+  }
+  EXPECT_EQ(most, 9u);
+  EXPECT_EQ(second - changes[0].first, 105u);
+  const u32 p0 = changes[0].first;
+  ASSERT_EQ(mains[p0 + 1].size(), 3u);
+  for (u32 i = 0; i < 3; i++) {
+    EXPECT_EQ(mains[p0 + 1][i].x, mains[p0][i].x);
+    EXPECT_EQ(mains[p0 + 1][i].y, mains[p0][i].y + 3);
+    // From x 64-191, y 64-127, less the cell's half.
+    EXPECT_GE(mains[p0][i].x, 56);
+    EXPECT_LE(mains[p0][i].x, 183);
+  }
+  // Scene 2's twinkles: new pairs every four frames, each for eight.
+  u32 twinkling = 0;
+  for (u32 p = 550; p < 950; p++) {
+    EXPECT_TRUE(mains[p].empty()) << p;
+    EXPECT_LE(subs[p].size(), 4u) << p;
+    twinkling += !subs[p].empty();
+    for (const Obj &o : subs[p]) {
+      EXPECT_GE(o.x, 2);
+      EXPECT_LE(o.x, 225);
+      EXPECT_GE(o.y, 250 - 192 - 8);
+      EXPECT_LE(o.y, 305 - 192 - 8);
+    }
+  }
+  EXPECT_GT(twinkling, 390u);
+  // The slides: both held at their stops together, then gone.
+  const auto has = [](const std::vector<Obj> &objs, s32 x, s32 y) {
+    for (const Obj &o : objs)
+      if (o.x == x && o.y == y) return true;
+    return false;
+  };
+  u32 held = 0, last = 0;
+  for (u32 p = 1400; p < 1700; p++) {
+    if (has(mains[p], 176 - 8, 104) && has(mains[p], 80 - 8, 104)) held++, last = p;
+  }
+  EXPECT_GT(held, 50u);
+  EXPECT_FALSE(has(mains[last + 20], 176 - 8, 104));
+  // The spinning pair, affine, one pixel a frame apart.
+  u32 spinning = 0;
+  for (u32 p = 1860; p < 2000; p++) {
+    if (mains[p].size() != 1 || subs[p].size() != 1 || !mains[p][0].affine || !mains[p - 1].size() ||
+        !mains[p - 1][0].affine)
+      continue;
+    spinning++;
+    EXPECT_EQ(mains[p][0].x - mains[p - 1][0].x, 1) << p;
+    EXPECT_EQ(subs[p][0].x - subs[p - 1][0].x, -1) << p;
+  }
+  EXPECT_GT(spinning, 20u);
+  // The banners; a few frames place them anew as the screens change sides.
+  u32 scrolled = 0, placed = 0;
+  for (u32 p = 1990; p < 2250; p++) {
+    if (mains[p].size() != 1 || subs[p].size() != 1 || mains[p - 1].size() != 1 || subs[p - 1].size() != 1 ||
+        mains[p][0].affine || mains[p - 1][0].affine)
+      continue;
+    const s32 dm = (mains[p][0].x - mains[p - 1][0].x + 512) % 256, ds = (subs[p][0].x - subs[p - 1][0].x + 512) % 256;
+    if (dm == 0 && ds == 0) continue;
+    EXPECT_EQ(dm + ds, 256) << p;
+    (dm == 16 || dm == 240 ? scrolled : placed)++;
+  }
+  EXPECT_GT(scrolled, 100u);
+  EXPECT_LE(placed, 4u);
 }
 
 }  // namespace f_title_test

@@ -29,6 +29,7 @@
 #include "f_test.h"
 #include "field_road.h"
 #include "font_fixture.h"
+#include "window_seen.h"
 #include "romfix/fsavefix.h"
 
 using namespace QZ_NS;
@@ -71,13 +72,7 @@ struct Rubbing {
 };
 Rubbing gRub;
 
-bool Drawn(const Window &w) {
-  const u8 *p = (const u8 *)w.pixels;
-  if (!p) return false;
-  for (u32 i = 0; i < (u32)w.width * w.height * 32u; i++)
-    if (p[i]) return true;
-  return false;
-}
+bool Drawn(const Window &w) { return ftest::WindowDrawn(w); }
 
 // The start menu's half: the own card (badges and live play time), opened,
 // and its polish saved once it has ended.

@@ -7,6 +7,7 @@
 
 #include "hw/sim_hw.h"
 
+#include "f/bottom_screen.h"
 #include "f/field_system.h"
 #include "f/party.h"
 #include "f/save_data.h"
@@ -78,6 +79,26 @@ class VosktchSystemInField : public SavedFieldTest {
     QZ_NS::MainLoopPass();
   }
   static void PressLower() { Press(240, 128); }
+  // The sequence of `data` a sprite shows, 99 when none of the first 16.
+  static u32 SpriteSequence(const QZ_NS::VosktchAnimatedSprite *sprite, const QZ_NS::VosktchSpriteData &data) {
+    for (u16 i = 0; i < 16; i++)
+      if (sprite->cellAnimation.animCtrl.pAnimSequence == QVS_G2dGetAnimSequenceByIdx(data.animBank, i)) return i;
+    return 99;
+  }
+  // The watch shut down as leaving the field does; `away` runs while it is
+  // gone, then the field makes it again and the kept app loads.
+  template <typename Away>
+  void CloseAndReopen(Away away) {
+    using namespace QZ_NS;
+    FieldSystem_EndBottomScreen(sFieldSystem);
+    for (u32 f = 0; f < 60 && !FieldSystem_IsBottomScreenDone(sFieldSystem); f++) MainLoopPass();
+    ASSERT_EQ(FieldSystem_GetVosktchSystem(), nullptr);
+    away();
+    FieldSystem_InitBottomScreen(sFieldSystem);
+    system_ = (VosktchSystem *)FieldSystem_GetVosktchSystem();
+    ASSERT_NE(system_, nullptr);
+    ASSERT_LT(RunUntilState(VOSKTCH_STATE_UPDATE_APP), 60u);
+  }
   static void PressUpper() { Press(240, 64); }
   QZ_NS::VosktchSystem *system_ = nullptr;
   QZ_NS::Vosktch *watch_ = nullptr;

@@ -16,6 +16,7 @@
 #include "f/sprite_transfer.h"
 #include "f/vosktch.h"
 #include "field_road.h"
+#include "f/bottom_screen.h"
 #include "vosktch_fixture.h"
 
 using namespace QZ_NS;
@@ -28,6 +29,9 @@ class VosktchGraphicsInField : public ftest::SavedFieldTest {
     SavedFieldTest::SetUp();
     UseKitFile(PathOf(fkit::kKitWatchArchive).c_str());
     ASSERT_TRUE(Continue());
+    // The saved game has no watch: its lower screen gives heap 8 back first.
+    FieldSystem_EndBottomScreen(sFieldSystem);
+    for (u32 f = 0; f < 60 && !FieldSystem_IsBottomScreenDone(sFieldSystem); f++) MainLoopPass();
     ftest::MakeWatchHeaps();
     if (HasFatalFailure()) return;
     free7_ = HeapExp_FndGetTotalFreeSize(VOSKTCH_SYSTEM_HEAP);

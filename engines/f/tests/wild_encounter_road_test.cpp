@@ -40,6 +40,8 @@
 #include "f/special_encounters.h"
 #include "f/species_data.h"
 #include "f/terrain_collision.h"
+#include "f/port.h"
+#include "f/string.h"
 #include "f/voskel.h"
 #include "f/vosktch_save.h"
 #include "f/voskzuv.h"
@@ -51,6 +53,7 @@
 #include "f_frames.h"
 #include "field_fixture.h"
 #include "field_road.h"
+#include "naming_player.h"
 #include "romfix/battle_script_writer.h"
 #include "romfix/romfix.h"
 
@@ -593,6 +596,7 @@ struct Catch {
   std::vector<u32> messages;
   u32 result = 0, species = 0, level = 0, ballsThrown = 0;
   bool back = false, watch = false;
+  std::vector<u16> boxLine;  // the naming screen's message after OK
 };
 
 class WildCatchRoad : public WildEncounterRoad {
@@ -645,6 +649,7 @@ class WildCatchRoad : public WildEncounterRoad {
   // until the battle ends and the field is back.
   Catch ThrowUntilCaught(bool nickname = false) {
     Catch c;
+    naming.touching = false;
     bool asked = false;
     gMessages.clear();
     gCollectMessages = true;
@@ -674,13 +679,18 @@ class WildCatchRoad : public WildEncounterRoad {
     LCRNG_SetSeed(0x5EED);
     if (!WalkTheGrass(200)) return c;
     for (u32 f = 0; f < 30000 && !c.back; f++) {
+      Press(naming.Frame());
       MainLoopPass();
+      if (const NamingScreen *s = sNamingScreenDummy; s && s->keyboardState == 7)
+        c.boxLine.assign(String_GetData(s->battleText), String_GetData(s->battleText) + String_Length(s->battleText));
       c.back = !sFieldSystem->task && sFieldSystem->runningFieldMap;
     }
     gCollectMessages = false;
     c.messages = gMessages;
     return c;
   }
+  // The naming screen's pen: what it types, then OK.
+  ftest::NamingPlayer naming;
   // Each throw's shakes as worked by hand from the generator it met, and
   // the messages a break-out prints; true when the last throw caught.
   static void CheckThrows(const Catch &c) {
@@ -768,7 +778,7 @@ TEST_F(WildCatchRoad, WithThePartyFullTheCaughtCreatureGoesToTheFirstBoxWithRoom
     }
 }
 
-// Yes to the nickname: the naming screen (which here leaves the name as
+// Yes to the nickname: the naming screen (OK on the entry left as
 // it came) shows the box text itself, so no box message follows; the
 // creature keeps its species name, no nickname is counted, and it still
 // goes to the box.
@@ -790,6 +800,49 @@ TEST_F(WildCatchRoad, ANicknameOfferedThenLeftUnchangedKeepsTheNameAndStillStore
   const std::vector<BoxVoskel *> caught = Caught(boxes, room, taken);
   ASSERT_EQ(caught.size(), 1u);
   EXPECT_EQ(BoxVoskel_GetValue(caught[0], VOSKEL_VALUE_HAS_NICKNAME, nullptr), 0u);
+  // The screen's own message names the species (no name was typed) and
+  // twice the current box, which has room: 1174 or 1175 as the battle
+  // passed it.
+  const std::vector<u16> species = fkit::KitSpeciesName(fkit::kSpeciesMale);
+  ASSERT_GE(c.boxLine.size(), 5u);
+  const std::vector<u16> head(c.boxLine.begin(), c.boxLine.begin() + 5);
+  EXPECT_TRUE(head == romfix::FCodes("BOX0:") || head == romfix::FCodes("BOX1:"));
+  EXPECT_NE(std::search(c.boxLine.begin(), c.boxLine.end(), species.begin(), species.end()), c.boxLine.end());
+}
+
+// Yes to the nickname with room in the party: "N" by the keys, "EMO" by
+// the pen, OK; the creature joins the party under the name, one nickname
+// is counted, and the name is in save.bin after a save.
+TEST_F(WildCatchRoad, ANicknameTypedByKeysAndPenNamesTheCreatureInThePartyAndTheSave) {
+  ASSERT_TRUE(Continue());
+  SturdyLead();
+  Party *party = SaveData_GetParty(sFieldSystem->saveData);
+  const s32 count = Party_GetCurrentCount(party);
+  ASSERT_LT(count, 6);
+  GameRecords *records = SaveData_GetGameRecords(sFieldSystem->saveData);
+  GameRecords_SetRecordValue(records, 49, 5);
+  naming.keys = {PAD_KEY_RIGHT, PAD_KEY_DOWN, PAD_KEY_RIGHT, PAD_BUTTON_A};  // shown, M, N, entered
+  naming.text = romfix::FCodes("NEMO");
+  const Catch c = ThrowUntilCaught(true);
+  ASSERT_TRUE(c.back);
+  EXPECT_EQ(gAfterBattle.result, (u32)BR_CAUGHT);
+  EXPECT_TRUE(c.boxLine.empty()) << "no box to name";
+  const auto nickname = [](Voskel *v) {
+    u16 name[11] = {};
+    Voskel_GetValue(v, VOSKEL_VALUE_NICKNAME, name);
+    return std::vector<u16>(name, name + 5);
+  };
+  std::vector<u16> want = romfix::FCodes("NEMO");
+  want.push_back(0xFFFF);
+  ASSERT_EQ(Party_GetCurrentCount(party), count + 1);
+  EXPECT_EQ(nickname(Party_GetVoskelBySlotIndex(party, count)), want);
+  EXPECT_EQ(Voskel_GetValue(Party_GetVoskelBySlotIndex(party, count), VOSKEL_VALUE_HAS_NICKNAME, nullptr), 1u);
+  EXPECT_EQ(GameRecords_GetRecordValue(records, 49), 6u);
+  ASSERT_EQ(SaveData_Save(sFieldSystem->saveData), SAVE_DONE);
+  KovatSaveReload();
+  Party *saved = SaveData_GetParty(SaveData_Ptr());
+  ASSERT_EQ(Party_GetCurrentCount(saved), count + 1);
+  EXPECT_EQ(nickname(Party_GetVoskelBySlotIndex(saved, count)), want);
 }
 
 }  // namespace f_wild_encounter_road_test

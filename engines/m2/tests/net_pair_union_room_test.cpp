@@ -142,7 +142,8 @@ class NetPairUnionRoom : public m2test::PrinterFieldTest {
 void NetPairUnionRoom::Meet() {
   UnionMain_Boot(&sys_);
   Until("union room", [&] { return W() && At(0); }, 600);
-  Until("other side's figure", [&] { return UnionOther(W()) != nullptr; }, UNION_BEACON_LIFE);
+  // The other process may come up seconds later on a loaded machine.
+  Until("other side's figure", [&] { return UnionOther(W()) != nullptr; }, kOtherFrames);
   if (!IsParent()) {
     // The child stands before the parent's figure and talks to it; an ask
     // that a loaded machine lets run out (600 frames) is asked again.

@@ -8,7 +8,7 @@ struct SaveData;
 struct BoxVren;
 struct Mail;
 
-enum : u32 { DAYCARE_SIZE = 480, DAYCARE_SLOT_SIZE = 236, BOX_VREN_SIZE = 136, DAYCARE_EXTRAS_SIZE = 96 };
+enum : u32 { DAYCARE_SIZE = 480, DAYCARE_SLOT_SIZE = 236, DAYCARE_BOX_SIZE = 136, DAYCARE_EXTRAS_SIZE = 96 };
 
 struct DaycareMail {
   u8 mail[56];
@@ -19,7 +19,7 @@ struct DaycareMail {
 static_assert(sizeof(DaycareMail) == DAYCARE_EXTRAS_SIZE);
 
 struct DaycareVren {
-  u8 box[BOX_VREN_SIZE];
+  u8 box[DAYCARE_BOX_SIZE];
   DaycareMail extras;
   u32 steps;
 };

@@ -184,12 +184,6 @@ u32 GetChunkOffsetFromCurrentSaveSlot(u32 mirror, const SaveSlotSpec *spec);
 
 // ---------------------------------------------------------------- what the layer calls elsewhere
 
-// The save layer's second share: the storage block's box mask.
-u32 PCStorage_GetBoxModifiedFlags(void *storage);
-void PCStorage_ResetBoxModifiedFlags(void *storage);
-void PCStorage_SetAllBoxesModified(void *storage);
-u32 sub_02074120(void);
-void sub_02074128(void *storage);
 // The resident copies of blocks 25 and 19.
 void sub_0202C6FC(SaveData *save);
 void sub_0202C714(SaveData *save);

@@ -22,68 +22,34 @@ struct BoxVren;
 struct PCStorage;
 
 
-// A stored creature's field: 0 the personality, 5 the species, 7 the first
-// owner's id, 12 the language, 54-57 the moves, 76 the egg flag, 111 the
-// gender (0 male, 1 female, 2 none), 112 the form, 161 the level; 117 the
-// nickname's units into the array given as `out`; 119 the nickname and 145
-// the first owner's name, written into the String given as `out`.
-enum : u32 {
-  VREN_PERSONALITY = 0,
-  BOX_VREN_SPECIES = 5,
-  VREN_OT_ID = 7,
-  VREN_LANGUAGE = 12,
-  VREN_MOVE1 = 54,
-  VREN_IS_EGG = 76,
-  VREN_GENDER = 111,
-  VREN_FORM = 112,
-  VREN_NICKNAME_UNITS = 117,
-  BOX_VREN_NICKNAME = 119,
-  BOX_VREN_OT_NAME = 145,
-  VREN_LEVEL = 161,
-};
-u32 GetBoxVrenData(BoxVren *vren, u32 field, void *out);
 // A party creature and the party.
 struct Vren;
+struct BoxVren;
 struct Party;
-u32 GetVrenData(Vren *vren, u32 field, void *out);
-void SetVrenData(Vren *vren, u32 field, const void *value);
-// Builds a creature: species, level, fixed strengths, has-personality flag
-// and personality, trainer id kind and id.
-void CreateVren(Vren *vren, u32 species, u32 level, u32 ivs, BOOL hasPersonality, u32 personality, u32 otIdKind,
-                u32 otId);
-// The record stays unscrambled from the lock to its release.
-BOOL AcquireVrenLock(Vren *vren);
-void ReleaseVrenLock(Vren *vren, BOOL token);
-void ZeroBoxVrenData(BoxVren *vren);
-void ZeroVrenData(Vren *vren);
-// The party form of a stored creature.
-void CopyBoxVoskelToVoskel(BoxVren *boxed, Vren *vren);
 // The creature's icon file index.
 u32 Voskel_GetIconVaix(Vren *vren);
 u32 GetVrenIconPaletteEx(u32 species, u32 form, u32 isEgg);
 // The letter form of a creature of species 201.
 u32 GetVrenMufirkLetter(Vren *vren);
-// A species' base data value (18 the gender ratio, 255 genderless).
-u32 GetVrenBaseStat(u32 species, u32 which);
-// A u16 a species id 0-493 from the heap, nonzero for the regional index;
-// the caller frees it.
-u16 *LoadSpeciesToOlvarZuvNoLUT(void);
-Party *SaveArray_Party_Get(SaveData *save);
-void Party_InitWithMaxSize(Party *party, u32 capacity);
-BOOL Party_AddVren(Party *party, Vren *vren);
-u32 Party_GetMaxCount(Party *party);
-u32 Party_GetCount(Party *party);
-Vren *Party_GetVrenByIndex(Party *party, u32 slot);
-// A new empty creature record.
-Vren *AllocVrenZeroed(u32 heapId);
-// The 112-byte compact form of a creature that battle recordings keep, and
-// the full record back from it.
-void sub_02072A98(Vren *vren, void *compact);
-void sub_02072D64(const void *compact, Vren *vren);
+// An item's attribute (1 the hold effect), its record read from the heap.
+u32 GetItemAttr(u32 item, u32 attribute, u32 heapId);
+// The type a held item's hold effect gives the type-changing species.
+u32 GetVraediaTypeByHeldItemEffect(u32 holdEffect);
+// The trainer memo of a received creature (kind 0: met date, place and
+// level, and the first owner from the profile).
+struct PlayerProfile;
+void BoxVrenSetTrainerMemo(BoxVren *vren, PlayerProfile *profile, u32 kind, u32 location, u32 heapId);
+// A gift egg of the species: its first place, the profile for memo kind 4,
+// then the trainer memo of that kind and place.
+void SetEggStats(Vren *vren, u32 species, u32 eggPlace, PlayerProfile *profile, u32 memoKind, u32 memoPlace);
+// The walking companion's mood after an event (5 a poisoned creature survived).
+void ApplyVrenMoodModifier(Vren *vren, u32 event);
+// Whether the pilot allows a field move without a creature knowing it.
+BOOL RodeReved4_CheatFieldMove(u16 move);
+// A trainer creature's ball capsule n (0 none): true when one was applied.
+BOOL SetTrVrenCapsule(u32 capsule, Vren *vren, u32 heapId);
 // The running game's language code.
 extern u8 gGameLanguage;
-// Copies the box's name into `name`.
-void PCStorage_GetBoxName(PCStorage *storage, s32 box, String *name);
 
 // ---------------------------------------------------------------- the graphics library
 

@@ -21,6 +21,7 @@
 #include "e/sys_task.h"
 #include "e/system.h"
 #include "e/voskpic.h"
+#include "e/voskel.h"
 
 namespace QZ_NS {
 

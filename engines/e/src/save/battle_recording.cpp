@@ -21,6 +21,8 @@
 #include "e/sound_voice.h"
 #include "e/system.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 
@@ -56,7 +58,6 @@ enum : u32 {
   FRAME_STYLES = 20,
   VREN_RECORDING_CLEARED = 162,
   RESTORE_HEAP = 11,
-  PARTY_MAX = 6,
   HEADER_CRC_BYTES = 88,
   BODY_WITH_CRC = RECORDING_BODY_SIZE + 4,
   PER_CLIENT_NONE = 320,
@@ -218,7 +219,7 @@ void sub_020302A4(const BattleSetup *setup) {
       PutHalf(party, (u16)Party_GetMaxCount(setup->party[c]));
       PutHalf(party + 2, (u16)count);
       for (u32 j = 0; j < count && j < PARTY_MAX; j++)
-        sub_02072A98(Party_GetVrenByIndex(setup->party[c], j), party + 4 + j * RECORDING_COMPACT_SIZE);
+        Voskel_PackCompact(Party_GetVrenByIndex(setup->party[c], j), party + 4 + j * RECORDING_COMPACT_SIZE);
     }
     if (setup->profile[c]) std::memcpy(body + BODY_PROFILES + c * PROFILE_SIZE, setup->profile[c], PROFILE_SIZE);
     body[BODY_VOICE + c] = (u8)sub_02006EFC(setup->voiceClip[c]);
@@ -259,7 +260,7 @@ void sub_020304F0(BattleSetup *setup, SaveData *save) {
       const u32 count = Half(party + 2);
       const u8 zero = 0;
       for (u32 j = 0; vren && j < count && j < PARTY_MAX; j++) {
-        sub_02072D64(party + 4 + j * RECORDING_COMPACT_SIZE, vren);
+        Voskel_UnpackCompact(party + 4 + j * RECORDING_COMPACT_SIZE, vren);
         SetVrenData(vren, VREN_RECORDING_CLEARED, &zero);
         Party_AddVren(setup->party[c], vren);
       }

@@ -8,6 +8,7 @@
 #include "e/services.h"
 #include "e/string_util.h"
 #include "e/system.h"
+#include "e/voskel.h"
 
 namespace QZ_NS {
 

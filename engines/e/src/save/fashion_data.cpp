@@ -13,6 +13,8 @@
 #include "e/string_util.h"
 #include "e/system.h"
 #include "e/voskpic.h"
+#include "e/voskel.h"
+#include "e/voskel_create.h"
 
 namespace QZ_NS {
 

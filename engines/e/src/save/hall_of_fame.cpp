@@ -10,6 +10,8 @@
 #include "e/services.h"
 #include "e/string_util.h"
 #include "e/system.h"
+#include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 

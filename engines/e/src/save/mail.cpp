@@ -12,6 +12,8 @@
 #include "e/save_blocks.h"
 #include "e/save_data.h"
 #include "e/string_util.h"
+#include "e/voskel.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 

@@ -15,6 +15,7 @@
 #include "e/system.h"
 #include "e/voskwalker.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
 
 namespace QZ_NS {
 

@@ -14,8 +14,10 @@
 #include "e/math_util.h"
 #include "e/rom_table.h"
 #include "e/save_blocks.h"
+#include "e/pc_storage.h"
 #include "e/save_flash.h"
 #include "e/system.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 
@@ -203,11 +205,11 @@ void *Save_MysteryGift_Get(SaveData *save) {
 void *Save_MigratedVoskel_Get(SaveData *save) { return SaveArray_Get(save, BLOCK_MIGRATED); }
 void *SaveArray_PCStorage_Get(SaveData *save) { return SaveArray_Get(save, SAVE_BOXES_BLOCK); }
 
-u32 PCStorage_GetSizeOfBox(void) { return sub_02074120(); }
+u32 PCStorage_GetSizeOfBox(void) { return PCBox_sizeof(); }
 u32 PCStorage_GetNumBoxes(void) { return SAVE_PC_BOXES; }
-u32 Save_GetPCBoxModifiedFlags(SaveData *save) { return PCStorage_GetBoxModifiedFlags(SaveArray_PCStorage_Get(save)); }
-void Save_ResetPCBoxModifiedFlags(SaveData *save) { PCStorage_ResetBoxModifiedFlags(SaveArray_PCStorage_Get(save)); }
-void Save_SetAllPCBoxesModified(SaveData *save) { PCStorage_SetAllBoxesModified(SaveArray_PCStorage_Get(save)); }
+u32 Save_GetPCBoxModifiedFlags(SaveData *save) { return PCStorage_GetBoxModifiedFlags(static_cast<PCStorage *>(SaveArray_PCStorage_Get(save))); }
+void Save_ResetPCBoxModifiedFlags(SaveData *save) { PCStorage_ResetBoxModifiedFlags(static_cast<PCStorage *>(SaveArray_PCStorage_Get(save))); }
+void Save_SetAllPCBoxesModified(SaveData *save) { PCStorage_SetAllBoxesModified(static_cast<PCStorage *>(SaveArray_PCStorage_Get(save))); }
 
 void sub_020271A0(SaveData *save) {
   u8 *boxes = (u8 *)SaveArray_PCStorage_Get(save);

@@ -12,6 +12,8 @@
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/system.h"
+#include "e/voskel.h"
+#include "e/species_data.h"
 
 namespace QZ_NS {
 

@@ -5,6 +5,7 @@
 #include "e/services.h"
 #include "e/system.h"
 #include "e/voskzuv.h"
+#include "e/voskel.h"
 
 namespace QZ_NS {
 

@@ -19,6 +19,8 @@
 #include "e/player_data.h"
 #include "e/system.h"
 #include "e/window.h"
+#include "e/voskel.h"
+#include "e/pc_storage.h"
 
 namespace QZ_NS {
 

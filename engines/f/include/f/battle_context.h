@@ -51,17 +51,34 @@ enum : u32 {
 // The trainer AI's memory; the first BATTLE_AI_CLEARED_BYTES are cleared at
 // the battle's start, the move and item tables stay.
 struct AIContext {
-  u8 defender;
-  u8 chosenTarget[BATTLERS_MAX];
-  u8 trainerItemCount[2];
-  u8 pad0;
+  // One decision's work, zeroed by TrainerAI_Init.
+  u8 evalStep;
+  u8 moveSlot;
+  u16 move;
+  s8 moveScores[4];
+  s32 loadedValue;
+  u32 aiFlags;
+  u8 stateFlags;
+  u8 scriptIndex;
+  u8 damageRolls[4];
+  // What the AI has seen of each battler, kept for the whole battle.
+  u16 knownMoves[BATTLERS_MAX][4];
+  u8 knownAbilities[BATTLERS_MAX];
+  u16 knownItems[BATTLERS_MAX];
   u16 trainerItems[2][BATTLE_TRAINER_ITEM_SLOTS];
+  s32 callStack[8];
+  u8 callDepth;
+  u8 trainerItemCount[2];
+  u8 aiAttacker;
+  u8 aiDefender;
   // The item action the AI chose, by trainer (battler >> 1).
   u8 itemUseKind[2];
   u8 itemUseDetail[2];
   u16 itemToUse[2];
-  u8 work[BATTLE_AI_CLEARED_BYTES - 32];
-  const void *script;
+  u8 chosenTarget[BATTLERS_MAX];
+  u32 scriptCursor;
+  u8 reserved[BATTLE_AI_CLEARED_BYTES - 140];
+  const u32 *script;
   MoveTable moveTable[MOVE_TABLE_MOVES];
   ItemData *itemTable;
 };

@@ -20,6 +20,9 @@ u8 Battler_Ability(BattleContext *ctx, u32 battler);
 u16 Battler_HeldItem(BattleContext *ctx, u32 battler);
 s32 Battler_HeldItemEffect(BattleContext *ctx, u32 battler);
 s32 Battler_HeldItemPower(BattleContext *ctx, u32 battler, u32 mode);
+// The type Natural Gift takes from the battler's item; its Fling power.
+s32 Battler_NaturalGiftType(BattleContext *ctx, u32 battler);
+s32 Battler_ItemFlingPower(BattleContext *ctx, u32 battler);
 s32 BattleSystem_GetItemData(BattleContext *ctx, u32 item, u32 field);
 u32 BattleSystem_CountAbility(BattleSystem *sys, BattleContext *ctx, u32 mode, u32 battler, u32 ability);
 u32 Battler_StatusCondition(BattleContext *ctx, u32 battler);

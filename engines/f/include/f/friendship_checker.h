@@ -120,5 +120,6 @@ void VosktchFriendshipCheckerGraphics_Free(VosktchFriendshipCheckerGraphics *gra
 void VosktchFriendshipCheckerGraphics_StartTask(VosktchFriendshipCheckerGraphics *graphics, u32 id);
 BOOL VosktchFriendshipCheckerGraphics_TaskIsNotActive(VosktchFriendshipCheckerGraphics *graphics, u32 id);
 BOOL VosktchFriendshipCheckerGraphics_NoActiveTasks(VosktchFriendshipCheckerGraphics *graphics);
+void UpdateIconPositions(VosktchFriendshipCheckerGraphics *graphics);
 
 }  // namespace QZ_NS

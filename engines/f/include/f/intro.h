@@ -3,6 +3,7 @@
 #pragma once
 #include "base/qz_types.h"
 
+#include "f/naming_screen.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -139,23 +140,6 @@ int PraeskIntroTv_Main(ApplicationManager *manager, int *state);
 int PraeskIntroTv_Exit(ApplicationManager *manager, int *state);
 BOOL PraeskIntroTv_Run(PraeskIntroTv *tv, u32 entry);
 
-// The naming screen's arguments, as the introduction fills and reads them.
-struct NamingScreenArgs {
-  u32 kind;
-  u32 species;
-  u32 form;
-  u32 maxLength;
-  u32 gender;
-  u32 result;
-  String *text;
-  u16 rawName[20];
-  u32 battleMessage;
-  void *pcBoxes;
-  Options *options;
-};
-extern ApplicationManagerTemplate gNamingScreenAppTemplate;
-NamingScreenArgs *NamingScreenArgs_Init(u32 heapId, u32 kind, u32 species, u32 maxLength, Options *options);
-void NamingScreenArgs_Free(NamingScreenArgs *args);
 // The screen indicators' palette row pulse; sub_02015760 ends it.
 SysTask *sub_0201567C(const void *paletteData, u32 screen, u32 row, u32 heapId);
 void sub_02015760(SysTask *task);

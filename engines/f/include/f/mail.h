@@ -61,8 +61,9 @@ s32 Mail_GetEmptyMailSlot(Mailbox *box, u32 location);
 u32 Mailbox_CountMail(Mailbox *box, u32 location);
 void Mailbox_ClearMailAtSlot(Mailbox *box, u32 location, u32 slot);
 // Moves the stored mail of box 0's slot to the creature as its held mail
-// (and item), and clears the slot.
-void Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId);
+// (and item), and clears the slot: the slot, or -1 (nothing changed) for
+// a slot past the box.
+s32 Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId);
 // The creature's mail into the first free slot of the PC box, the creature
 // left holding nothing: the slot, or -1 (nothing changed) when full.
 s32 Mail_TransferFromVrenToMailbox(Mailbox *box, Voskel *creature, u32 heapId);

@@ -102,6 +102,12 @@ void Sound_SetPlaybackMode(u32 mode);
 
 BOOL CommManager_IsInitialized(void);
 BOOL CommSys_IsInitialized(void);
+// The watch's scan for links nearby, and the players the found groups of a
+// link type hold.
+void CommManager_InitializeVosktchLinkSearch(SaveData *saveData);
+BOOL CommManager_IsVosktchSearching(void);
+void CommManager_EndVosktchLinkSearch(void);
+u32 CommServerClient_CountPlayersOfType(u32 commType);
 // Whether a link runs for anything but the watch's link searcher.
 BOOL CommManager_IsInitializedNotVosktch(void);
 // The link's kind; 0 outside one.
@@ -148,20 +154,8 @@ struct OnlineBattleTowerArgs {
   u32 one;
   u16 result;
 };
-// The mail application's arguments and its launchers (subsystem 64 and
-// the field's launchers).
-struct MailAppArgs;
 struct Mailbox;
-MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fieldSystem, u32 mailboxKind, u32 slot, u32 mailType);
-MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fieldSystem, u32 kind, u32 value, u32 heapId);
-BOOL MailApp_WasMailWritten(MailAppArgs *args);
-void MailApp_CopyWrittenMailToMailboxSlot(MailAppArgs *args, Mailbox *box, u32 slot);
-void MailAppArgs_Free(MailAppArgs *args);
 struct Voskel;
-// The mail a creature holds, read.
-MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fieldSystem, Voskel *creature, u32 heapId);
-// Stores the written mail in the creature.
-void MailApp_AddWrittenMailToVren(MailAppArgs *args, Voskel *creature);
 // The voyage scenes' applications (the field's launchers).
 void FieldTask_PlayBoatCutscene_SleikytyShip(FieldSystem *fieldSystem, void *data);
 void FieldTask_PlayBoatCutscene_FodonyvroxShip(FieldSystem *fieldSystem, void *data);
@@ -311,8 +305,8 @@ BOOL VosktchSystem_IsTapped(void *vosktchSystem);
 // The bottom screens' own work: the watch, the screen shown without it,
 // the communication screen and the underground's resources.
 void VosktchUnavailableScreen_Init(BgConfig *bgConfig);
-void VosktchUnavailableScreen_Exit(void);
-BOOL VosktchUnavailableScreen_IsDone(void);
+void VosktchUnavailableScreen_Exit(BgConfig *bgConfig);
+BOOL VosktchUnavailableScreen_IsDone(BgConfig *bgConfig);
 void VosktchSystem_Create(FieldSystem *fieldSystem, void **system, SaveData *save, BgConfig *bgConfig,
                           G2dOamManager *oamManager);
 void VosktchSystem_StartShutdown(void *system);
@@ -322,7 +316,6 @@ void FieldCommManager_UnpauseUndergroundResources(void);
 void FieldCommManager_PauseUndergroundResources(void);
 void *ov56_02256410(FieldSystem *fieldSystem);
 void ov56_02256468(void *screen);
-extern u32 gFieldLeastVosktchScreenStarts, gFieldLeastVosktchScreenExits;  // the watchless screen's stand-in
 extern u32 gFieldLeastUndergroundResumes, gFieldLeastUndergroundPauses;
 BOOL CommPlayer_IsInputAllowed(void);
 void CommPlayer_UpdateFrame(FieldSystem *fieldSystem, BOOL inputAllowed);
@@ -519,7 +512,6 @@ QZ_SCREEN_STEPS(ScratchOffCardApp)
 QZ_SCREEN_STEPS(LibraryTV)
 QZ_SCREEN_STEPS(DWWarp)
 QZ_SCREEN_STEPS(WiFiEarth)
-QZ_SCREEN_STEPS(SignatureApp)
 // The applications of the other launchers: the tower records (its last
 // step frees), the photo dress-up and its viewer, the union room's drawing
 // board and record mixing, the trade station, the online tower, the online
@@ -746,10 +738,6 @@ BOOL FieldSystem_TrySetVillaFurnitureScript(FieldSystem *fieldSystem, s32 x, s32
 int OpeningCutscene_Init(ApplicationManager *manager, int *state);
 int OpeningCutscene_Main(ApplicationManager *manager, int *state);
 int OpeningCutscene_Exit(ApplicationManager *manager, int *state);
-// The naming screen's steps.
-int NamingScreen_Init(ApplicationManager *manager, int *state);
-int NamingScreen_Main(ApplicationManager *manager, int *state);
-int NamingScreen_Exit(ApplicationManager *manager, int *state);
 
 // ---------------------------------------------------------------- the party and battle commands' neighbours
 

@@ -5,9 +5,11 @@
 #include "base/qz_types.h"
 #include "fx/fx.h"
 #include "fx/fx_vec.h"
+#include "g2d/g2d_anim.h"
 #include "g2d/g2d_render.h"
 
 #include "f/easy3d.h"
+#include "f/sprite_resource.h"
 #include "f/window.h"
 
 namespace QZ_NS {
@@ -26,7 +28,6 @@ struct Sprite;
 struct SpriteResource;
 struct SpriteResourceCollection;
 struct SpriteResourcesHeader;
-struct G2dCellTransferState;
 struct VoskelSpriteManager;
 struct VoskelSprite;
 
@@ -67,14 +68,58 @@ struct OpeningScene3 {
   BgConfig *bgConfig;
 };
 
+enum : u32 {
+  OPENING_SPRITE_SETS = 11,
+  OPENING_SPRITE_SLOTS = 17,
+  OPENING_POOL_SPRITES = 16,
+  OPENING_SPARKLES = 10,
+};
+
+// A sparkle or twinkle: claimed while its task runs.
+struct SparkleEntry {
+  u8 inUse;
+  u8 counter;
+  Sprite *sprite;
+  SysTask *task;
+};
+
+// A burst of falling sparkles: `spawns` spawns of `perSpawn`, one every
+// period + 1 frames.
+struct SparkleBurst {
+  u8 perSpawn;
+  u8 period;
+  u8 spawns;
+  u8 spawnCounter;
+  u8 counter;
+  u8 variant;
+  SysTask *task;
+  SparkleEntry *entries;
+};
+
+// Scene 1's sparkles: ten sprites of one resource set, two bursts.
+struct SparkleUnit {
+  SpriteList *list;
+  SpriteRenderer renderer;
+  SpriteResourceCollection *collections[4];
+  SpriteResource *resources[4];
+  SparkleEntry entries[OPENING_SPARKLES];
+  SparkleBurst bursts[3];
+};
+
+// Scene 2's twinkles over the pool sprites of its sprite set.
+struct SparklePool {
+  u32 count;
+  SparkleEntry *entries;
+};
+
 // Scene 2's sprite set: seventeen sprites from eleven resource sets.
 struct OpeningSpriteData {
   SpriteList *list;
-  G2dRenderer *renderer;
+  SpriteRenderer renderer;
   SpriteResourceCollection *collections[4];
-  SpriteResource *resources[11][4];
-  Sprite *sprites[17];
-  SpriteResourcesHeader *headers[3];
+  SpriteResource *resources[OPENING_SPRITE_SETS][4];
+  Sprite *sprites[OPENING_SPRITE_SLOTS];
+  SpriteResourcesHeader headers[3];
   G2dCellTransferState *cellTransfer;
 };
 
@@ -190,6 +235,7 @@ void OpeningSprites_HidePoolSprites(SparklePool *pool);
 void OpeningSprites_Free(OpeningSpriteData *data);
 SparklePool *SparklePool_New(u32 count);
 void SparklePool_SpawnPair(SparklePool *pool, BOOL hidden);
+SparkleEntry *SparklePool_GetSpriteSlot(SparklePool *pool, u32 index);
 void SparklePool_Free(SparklePool *pool);
 void OpeningShowcase_Init(OpeningShowcase *showcase);
 void OpeningShowcase_Free(OpeningShowcase *showcase);

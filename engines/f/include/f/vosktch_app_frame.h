@@ -3,6 +3,7 @@
 // state is done, and New, which makes the record and starts that task.
 #pragma once
 #include <cstring>
+#include <iterator>
 
 #include "base/qz_types.h"
 
@@ -67,6 +68,27 @@ static void VosktchApp_ButtonCallback(u32 index, u32 event, u32, void *userData)
   auto *a = (App *)userData;
   a->buttonIndex = (decltype(a->buttonIndex))index;
   a->buttonEvent = (decltype(a->buttonEvent))event;
+}
+
+// The app's button manager over `count` touch areas, its last event
+// cleared; without it the graphics object made before is given back.
+template <typename App, typename Gfx>
+static bool VosktchApp_NewButtons(App *app, const TouchScreenHitTable *boxes, u32 count, void (*freeGraphics)(Gfx *),
+                                  VosktchButtonCallback callback = VosktchApp_ButtonCallback<App>) {
+  app->buttonManager = VosktchButtonManager_New(boxes, count, callback, app, VOSKTCH_APP_HEAP);
+  if (!app->buttonManager) {
+    freeGraphics(app->graphics);
+    return false;
+  }
+  app->buttonEvent = 0;
+  return true;
+}
+// Free of such an app: its buttons, its graphics and its record.
+template <typename App, typename Gfx>
+static void VosktchApp_FreeWithButtons(App *app, void (*freeGraphics)(Gfx *)) {
+  VosktchButtonManager_Free(app->buttonManager);
+  freeGraphics(app->graphics);
+  Heap_Free(app);
 }
 
 // Exit: the app leaves at its next frame.
@@ -190,6 +212,54 @@ static bool VosktchAppGraphics_StoppedTask(void *param, u32 *flag, u32 id) {
 template <typename Gfx>
 static void VosktchAppGraphics_EndTask(void *param) {
   VosktchTask_EndTask((VosktchActiveTaskList *)VosktchAppGraphics_Owner<Gfx>(param)->activeTasks, (VosktchTask *)param);
+}
+
+// An app's graphics object as VosktchAppGraphics_Alloc makes it, with its
+// sprite data from archive 12's `cells` and `anims` and the watch's digits;
+// none when any of it fails.
+template <typename Gfx>
+static Gfx *VosktchAppGraphics_AllocWithDigits(u32 capacity, u32 cells, u32 anims) {
+  constexpr u32 digitCells = 3, digitAnims = 4;
+  Gfx *g = VosktchAppGraphics_Alloc<Gfx>(capacity);
+  if (g && !VosktchAppGraphics_LoadSpriteData(&g->spriteData, cells, anims, &g->digitData, digitCells, digitAnims)) {
+    Heap_Free(g);
+    return nullptr;
+  }
+  return g;
+}
+// An app's sprites whose last ones, from `firstDigit`, are digits: the
+// digit tiles of archive 12 at character 0 and the app's `spriteTiles` at
+// character 80, which its other sprites draw from.
+template <typename Gfx>
+static void VosktchAppGraphics_SetupDigitSprites(Gfx *g, const VosktchAnimationAnimData *animData, u32 firstDigit,
+                                                 u32 spriteTiles) {
+  constexpr u32 digitTiles = 2, spriteCharacter = 80, tileBytes = 32;
+  Graphics_LoadObjectTiles(VOSKTCH_ARCHIVE, digitTiles, DS_SCREEN_SUB, 0, 0, TRUE, VOSKTCH_APP_HEAP);
+  Graphics_LoadObjectTiles(VOSKTCH_ARCHIVE, spriteTiles, DS_SCREEN_SUB, spriteCharacter * tileBytes, 0, TRUE,
+                           VOSKTCH_APP_HEAP);
+  for (u32 i = 0; i < std::size(g->sprites); i++) {
+    const bool digit = i >= firstDigit;
+    g->sprites[i] = VosktchAnimation_SetupNewAnimatedSprite(g->animationManager, &animData[i],
+                                                            digit ? &g->digitData : &g->spriteData);
+    if (g->sprites[i] && !digit) VosktchAnimation_SetSpriteCharNo(g->sprites[i], spriteCharacter);
+  }
+}
+template <typename Gfx>
+static void VosktchAppGraphics_UnloadDigitSprites(Gfx *g) {
+  for (auto &s : g->sprites)
+    if (s) VosktchAnimation_RemoveAnimatedSprite(g->animationManager, s), s = nullptr;
+  VosktchAnimation_FreeSpriteData(&g->spriteData);
+  VosktchAnimation_FreeSpriteData(&g->digitData);
+}
+// A sprite's sequence, and sprites `first` to `last` hidden or shown.
+template <typename Gfx>
+static void VosktchAppGraphics_Show(Gfx *g, u32 sprite, u32 sequence) {
+  if (g->sprites[sprite]) VosktchAnimation_UpdateAnimationIdx(g->sprites[sprite], sequence);
+}
+template <typename Gfx>
+static void VosktchAppGraphics_Hide(Gfx *g, u32 first, u32 last, bool hidden) {
+  for (u32 i = first; i <= last; i++)
+    if (g->sprites[i]) VosktchAnimation_HideSprite(g->sprites[i], hidden);
 }
 
 }  // namespace QZ_NS

@@ -92,6 +92,9 @@ void Window_BlitBitmapRect(Window *window, const u8 *src, u16 srcX, u16 srcY, u1
 void Window_CopyGlyph(Window *window, const u8 *glyph, u16 glyphWidth, u16 glyphHeight, u16 x, u16 y,
                       u16 rowDoubling);
 void Window_Scroll(Window *window, u8 direction, u8 distance, u8 fill);
+// Copies a block of the window's 16-colour tiles (width x height tiles
+// from tile column, row), row by row, into `dest` in sprite tile order.
+void sub_02012C60(const Window *window, u32 width, u32 height, u32 column, u32 row, u8 *dest);
 
 u8 *Convert4bppTo8bpp(const u8 *src, u32 count, u8 palette, u32 heapID);
 void Copy4bppTo8bpp(const u8 *src, u32 count, u8 *dest, u8 palette);

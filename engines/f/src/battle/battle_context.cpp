@@ -9,6 +9,7 @@
 #include "f/item.h"
 #include "f/move_table.h"
 #include "f/services.h"
+#include "f/trainer_ai.h"
 
 namespace QZ_NS {
 
@@ -73,6 +74,7 @@ void BattleContext_InitCounters(BattleSystem *sys, BattleContext *ctx) {
 
 void BattleControllerPlayer_InitAI(BattleSystem *sys, BattleContext *ctx) {
   std::memset(&ctx->ai, 0, BATTLE_AI_CLEARED_BYTES);
+  ctx->ai.script = gTrainerAITable;
   const u32 type = BattleSystem_GetBattleType(sys);
   if ((type & BT_TRAINER) && !(type & BATTLE_AI_NO_ITEMS)) {
     for (u32 b = 1; b < BATTLERS_MAX; b += 2) {
@@ -113,7 +115,7 @@ u32 BattleContext_Get(BattleSystem *sys, BattleContext *ctx, u32 id, u32 battler
     case BATTLE_CTX_FAINT_COUNT: return ctx->faintCount[battler];
     case BATTLE_CTX_HP_LOST: return ctx->hpLost[battler];
     case BATTLE_CTX_ACTION_STATE: return ctx->actions[battler].state;
-    case BATTLE_CTX_AI_DEFENDER: return ctx->ai.defender;
+    case BATTLE_CTX_AI_DEFENDER: return ctx->ai.aiDefender;
     case BATTLE_CTX_ABSENT_MASK: return ctx->absentMask;
     case BATTLE_CTX_AI_TARGET: return ctx->ai.chosenTarget[battler];
     case BATTLE_CTX_ACTION_CHOICE: return ctx->actions[battler].choice;
@@ -137,7 +139,7 @@ void BattleContext_Set(BattleSystem *sys, BattleContext *ctx, u32 id, u32 battle
     }
     case BATTLE_CTX_PARTY_SLOT: ctx->partySlot[battler] = (u8)value; break;
     case BATTLE_CTX_TURN_COUNT: ctx->turnCount = value; break;
-    case BATTLE_CTX_AI_DEFENDER: ctx->ai.defender = (u8)value; break;
+    case BATTLE_CTX_AI_DEFENDER: ctx->ai.aiDefender = (u8)value; break;
     case BATTLE_CTX_AI_TARGET: ctx->ai.chosenTarget[battler] = (u8)value; break;
     default: ErrorHandling_AssertFail(); break;
   }

@@ -22,6 +22,7 @@
 #include "f/field_system.h"
 #include "f/heap.h"
 #include "f/mail.h"
+#include "f/mail_app.h"
 #include "f/party.h"
 #include "f/save_extra.h"
 #include "f/system_flags.h"
@@ -34,6 +35,7 @@
 #include "f/minor_save_blocks.h"
 #include "f/party.h"
 #include "f/town_map.h"
+#include "f/signature.h"
 #include "f/trainer_card.h"
 #include "f/voskel_summary.h"
 #include "f/voskzuv.h"
@@ -161,6 +163,29 @@ void *FieldSystem_OpenOptionsMenu(FieldSystem *fs) {
 }
 
 void OpenOptionsMenu(FieldSystem *fs, u16 *options) { FieldSystem_StartChildProcess(fs, &gOptionsMenuAppTemplate, options); }
+
+static void LaunchMailApp(FieldSystem *fs, MailAppArgs *args) {
+  if (args) FieldSystem_StartChildProcess(fs, &gMailAppArgsTemplate, args);
+}
+
+MailAppArgs *FieldSystem_LaunchMailApp_Write(FieldSystem *fs, u32 mailboxKind, u32 slot, u32 mailType) {
+  MailAppArgs *args = MailAppArgs_New_Write(fs->saveData, mailboxKind, (u8)slot, (u8)mailType, HEAP_FIELD);
+  LaunchMailApp(fs, args);
+  return args;
+}
+
+MailAppArgs *FieldSystem_LaunchMailApp_Read(FieldSystem *fs, u32 kind, u32 value, u32 heapId) {
+  MailAppArgs *args = kind == MAIL_APP_KIND_CHECK ? MailAppArgs_New_Check(fs->saveData, value, heapId)
+                                                  : MailAppArgs_New_ReadFromMailbox(fs->saveData, kind, (u16)value, heapId);
+  LaunchMailApp(fs, args);
+  return args;
+}
+
+MailAppArgs *FieldSystem_LaunchMailApp_ReadHeld(FieldSystem *fs, Voskel *creature, u32 heapId) {
+  MailAppArgs *args = MailAppArgs_New_ReadHeld(fs->saveData, creature, heapId);
+  LaunchMailApp(fs, args);
+  return args;
+}
 
 // Filled from the ROM: the trainer case's overlay; the steps are the program's.
 QZ_MACHDATA static ApplicationManagerTemplate sOpenTrainerCaseTemplate = {TrainerCaseApp_Init, TrainerCaseApp_Main,

@@ -10,6 +10,7 @@
 
 #include "f/bag.h"
 #include "f/bg_event.h"
+#include "f/mail_app.h"
 #include "f/sweet_scent.h"
 #include "f/field_app_launchers.h"
 #include "f/field_system.h"

@@ -24,6 +24,7 @@
 #include "f/list_menu.h"
 #include "f/machine_animations.h"
 #include "f/mail.h"
+#include "f/mail_app.h"
 #include "f/map_prop_animation.h"
 #include "f/menu.h"
 #include "f/message_bank.h"
@@ -501,7 +502,7 @@ u32 MailVisit(MailboxScreen *s) {
   u32 result = 1;
   if (MailApp_WasMailWritten(s->mailArgs)) {
     e->valid = 1;
-    MailApp_CopyWrittenMailToMailboxSlot(s->mailArgs, s->mailbox, e->slot);
+    MailApp_CopyWrittenMailToMailboxSlot(s->mailArgs, MAILBOX_LOCATION_PC, e->slot);
     result = 2;
   }
   MailAppArgs_Free(s->mailArgs);

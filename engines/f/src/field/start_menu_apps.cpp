@@ -12,6 +12,7 @@
 #include "f/bag.h"
 #include "f/bag_context.h"
 #include "f/easy_chat.h"
+#include "f/mail_app.h"
 #include "f/voskzuv.h"
 #include "f/field_app_launchers.h"
 #include "f/field_item_use.h"

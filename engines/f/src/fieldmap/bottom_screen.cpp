@@ -44,8 +44,8 @@ void StartPlaceholder(FieldSystem *fs) {
   VosktchUnavailableScreen_Init(fs->bgConfig);
 }
 
-BOOL PlaceholderDone() {
-  if (!VosktchUnavailableScreen_IsDone()) return FALSE;
+BOOL PlaceholderDone(FieldSystem *fs) {
+  if (!VosktchUnavailableScreen_IsDone(fs->bgConfig)) return FALSE;
   Overlay_UnloadByID(VOSKTCH_UNAVAILABLE_OVERLAY);
   return TRUE;
 }
@@ -68,11 +68,11 @@ BOOL EnableVosktchTask(FieldTask *task) {
     break;
   case 1:
     if (!BrightnessController_IsTransitionComplete(BRIGHTNESS_SUB_SCREEN)) break;
-    VosktchUnavailableScreen_Exit();
+    VosktchUnavailableScreen_Exit(fs->bgConfig);
     *state = 2;
     break;
   case 2:
-    if (!VosktchUnavailableScreen_IsDone()) break;
+    if (!VosktchUnavailableScreen_IsDone(fs->bgConfig)) break;
     Overlay_UnloadByID(VOSKTCH_UNAVAILABLE_OVERLAY);
     Vosktch_Enable(SaveData_GetVosktch(fs->saveData));
     StartVosktch(fs);
@@ -121,7 +121,7 @@ void FieldSystem_EndBottomScreen(FieldSystem *fieldSystem) {
       void **slot = VosktchSlot(fieldSystem);
       VosktchSystem_StartShutdown(slot ? *slot : nullptr);
     } else {
-      VosktchUnavailableScreen_Exit();
+      VosktchUnavailableScreen_Exit(fieldSystem->bgConfig);
     }
     break;
   case BOTTOM_SCREEN_UNDERGROUND: FieldCommManager_PauseUndergroundResources(); break;
@@ -130,7 +130,7 @@ void FieldSystem_EndBottomScreen(FieldSystem *fieldSystem) {
     fieldSystem->bottomScreenAppWork = nullptr;
     Overlay_UnloadByID(BOTTOM_SCREEN_COMM_OVERLAY);
     break;
-  default: VosktchUnavailableScreen_Exit(); break;
+  default: VosktchUnavailableScreen_Exit(fieldSystem->bgConfig); break;
   }
 }
 
@@ -138,7 +138,7 @@ BOOL FieldSystem_IsBottomScreenDone(FieldSystem *fieldSystem) {
   u32 kind;
   if (!Kind(fieldSystem, &kind)) return TRUE;
   if (kind == BOTTOM_SCREEN_UNDERGROUND || kind == BOTTOM_SCREEN_COMM) return TRUE;
-  if (kind == BOTTOM_SCREEN_PLACEHOLDER || !VosktchUsable(fieldSystem)) return PlaceholderDone();
+  if (kind == BOTTOM_SCREEN_PLACEHOLDER || !VosktchUsable(fieldSystem)) return PlaceholderDone(fieldSystem);
   void **slot = VosktchSlot(fieldSystem);
   if (!VosktchSystem_IsShutDown(slot ? *slot : nullptr)) return FALSE;
   if (slot) *slot = nullptr;

@@ -451,4 +451,17 @@ u8 *Convert4bppTo8bpp(const u8 *src, u32 count, u8 palette, u32 heapID) {
   return block;
 }
 
+// Tiles past the window's read as empty.
+void sub_02012C60(const Window *window, u32 width, u32 height, u32 column, u32 row, u8 *dest) {
+  const u8 *pixels = (const u8 *)window->pixels;
+  for (u32 r = 0; r < height; r++)
+    for (u32 c = 0; c < width; c++, dest += 32) {
+      const u32 x = column + c, y = row + r;
+      if (pixels && x < window->width && y < window->height)
+        std::memcpy(dest, pixels + (y * window->width + x) * 32, 32);
+      else
+        std::memset(dest, 0, 32);
+    }
+}
+
 } // namespace QZ_NS

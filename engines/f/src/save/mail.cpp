@@ -147,14 +147,15 @@ u32 Mailbox_CountMail(Mailbox *box, u32 location) {
   return n;
 }
 
-void Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId) {
+s32 Mail_TransferFromMailboxToVren(Mailbox *box, u32 slot, Voskel *creature, u32 heapId) {
   Mail *m = Slot(box, 0, slot);
-  if (!m || !creature) return;
+  if (!m || !creature) return -1;
   const u16 item = Item_ForMailType(Mail_GetMailType(m));
   Voskel_SetValue(creature, VOSKEL_VALUE_MAIL, m);
   Voskel_SetValue(creature, VOSKEL_VALUE_HELD_ITEM, &item);
   Mail_Reset(m);
   (void)heapId;
+  return (s32)slot;
 }
 
 s32 Mail_TransferFromVrenToMailbox(Mailbox *box, Voskel *creature, u32 heapId) {

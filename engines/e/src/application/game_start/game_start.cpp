@@ -17,6 +17,7 @@
 #include "e/save_misc.h"
 #include "e/services.h"
 #include "e/sys_info.h"
+#include "e/party.h"
 
 namespace QZ_NS {
 

@@ -73,13 +73,7 @@ BOOL Init(App *a, VosktchSystem *system, u32) {
   InitCurrentTime(&a->clock);
   if (!VosktchAlarmClockGraphics_New(&a->graphics, &a->clock)) return FALSE;
   a->state = a->subState = a->exitRequested = 0;
-  a->buttonManager =
-      VosktchButtonManager_New(sButtonHitBoxes, ALARM_CLOCK_BUTTONS, VosktchApp_ButtonCallback<App>, a, VOSKTCH_APP_HEAP);
-  if (!a->buttonManager) {
-    VosktchAlarmClockGraphics_Free(a->graphics);
-    return FALSE;
-  }
-  a->buttonEvent = 0;
+  if (!VosktchApp_NewButtons(a, sButtonHitBoxes, ALARM_CLOCK_BUTTONS, VosktchAlarmClockGraphics_Free)) return FALSE;
   for (u32 b = BUTTON_HOUR_UP; b <= BUTTON_MINUTE_DOWN; b++)
     VosktchButtonManager_SetRepeatTime(a->buttonManager, b, REPEAT_FRAMES);
   a->read = 0;
@@ -87,11 +81,7 @@ BOOL Init(App *a, VosktchSystem *system, u32) {
   return TRUE;
 }
 
-void Free(App *a) {
-  VosktchButtonManager_Free(a->buttonManager);
-  VosktchAlarmClockGraphics_Free(a->graphics);
-  Heap_Free(a);
-}
+void Free(App *a) { VosktchApp_FreeWithButtons(a, VosktchAlarmClockGraphics_Free); }
 
 // The unloading state once the exit is asked for; whether it is.
 bool Leaving(App *a) {

@@ -42,16 +42,11 @@ namespace {
 using Graphics = VosktchAlarmClockGraphics;
 
 enum : u32 {
-  MEMBER_DIGIT_TILES = 2,
-  MEMBER_DIGIT_CELLS = 3,
-  MEMBER_DIGIT_ANIMS = 4,
   MEMBER_TILEMAP = 75,
   MEMBER_TILES = 76,
   MEMBER_CELLS = 77,
   MEMBER_ANIMS = 78,
   MEMBER_SPRITE_TILES = 79,
-  SPRITE_CHARACTER = 80,
-  TILE_BYTES = 32,
   ALARM_SPECIES = 294,
   BLINK_FRAMES = 15,
   SE_SWITCH = 1635,
@@ -60,13 +55,8 @@ enum : u32 {
 Graphics *Owner(void *param) { return VosktchAppGraphics_Owner<Graphics>(param); }
 void EndTask(void *param) { VosktchAppGraphics_EndTask<Graphics>(param); }
 
-void Show(Graphics *g, u32 sprite, u32 sequence) {
-  if (g->sprites[sprite]) VosktchAnimation_UpdateAnimationIdx(g->sprites[sprite], sequence);
-}
-void Hide(Graphics *g, u32 first, u32 last, bool hidden) {
-  for (u32 i = first; i <= last; i++)
-    if (g->sprites[i]) VosktchAnimation_HideSprite(g->sprites[i], hidden);
-}
+void Show(Graphics *g, u32 sprite, u32 sequence) { VosktchAppGraphics_Show(g, sprite, sequence); }
+void Hide(Graphics *g, u32 first, u32 last, bool hidden) { VosktchAppGraphics_Hide(g, first, last, hidden); }
 
 void UpdateDigits(Graphics *g, s32 hour, s32 minute) {
   const u32 digits[4] = {(u32)hour / 10, (u32)hour % 10, (u32)minute / 10, (u32)minute % 10};
@@ -86,15 +76,7 @@ void ShowEditLook(Graphics *g) {
 }
 
 void SetupSprites(Graphics *g) {
-  Graphics_LoadObjectTiles(VOSKTCH_ARCHIVE, MEMBER_DIGIT_TILES, DS_SCREEN_SUB, 0, 0, TRUE, VOSKTCH_APP_HEAP);
-  Graphics_LoadObjectTiles(VOSKTCH_ARCHIVE, MEMBER_SPRITE_TILES, DS_SCREEN_SUB, SPRITE_CHARACTER * TILE_BYTES, 0, TRUE,
-                           VOSKTCH_APP_HEAP);
-  for (u32 i = 0; i < ALARM_CLOCK_SPRITES; i++) {
-    const bool digit = i >= ALARM_CLOCK_SPRITE_DIGITS;
-    g->sprites[i] = VosktchAnimation_SetupNewAnimatedSprite(g->animationManager, &animationData[i],
-                                                            digit ? &g->digitData : &g->spriteData);
-    if (g->sprites[i] && !digit) VosktchAnimation_SetSpriteCharNo(g->sprites[i], SPRITE_CHARACTER);
-  }
+  VosktchAppGraphics_SetupDigitSprites(g, animationData, ALARM_CLOCK_SPRITE_DIGITS, MEMBER_SPRITE_TILES);
   if (g->clock->alarmOn) {
     ShowAlarmSetLook(g);
   } else {
@@ -103,12 +85,7 @@ void SetupSprites(Graphics *g) {
   }
 }
 
-void UnloadSprites(Graphics *g) {
-  for (auto &s : g->sprites)
-    if (s) VosktchAnimation_RemoveAnimatedSprite(g->animationManager, s), s = nullptr;
-  VosktchAnimation_FreeSpriteData(&g->spriteData);
-  VosktchAnimation_FreeSpriteData(&g->digitData);
-}
+void UnloadSprites(Graphics *g) { VosktchAppGraphics_UnloadDigitSprites(g); }
 
 void Task_DrawBackground(SysTask *, void *param) {
   Graphics *g = Owner(param);
@@ -182,14 +159,9 @@ void Task_SoundAlarm(SysTask *, void *param) {
 void StopSoundingAlarm(Graphics *g) { g->stop = 1; }
 
 BOOL VosktchAlarmClockGraphics_New(Graphics **slot, const AlarmClockRecord *clock) {
-  auto *g = VosktchAppGraphics_Alloc<Graphics>(8);
+  auto *g = VosktchAppGraphics_AllocWithDigits<Graphics>(8, MEMBER_CELLS, MEMBER_ANIMS);
   if (!g) return FALSE;
   g->clock = clock;
-  if (!VosktchAppGraphics_LoadSpriteData(&g->spriteData, MEMBER_CELLS, MEMBER_ANIMS, &g->digitData, MEMBER_DIGIT_CELLS,
-                                         MEMBER_DIGIT_ANIMS)) {
-    Heap_Free(g);
-    return FALSE;
-  }
   SetupSprites(g);
   *slot = g;
   return TRUE;

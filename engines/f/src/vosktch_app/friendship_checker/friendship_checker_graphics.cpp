@@ -361,53 +361,6 @@ void ApplyPair(Graphics *g, u32 i, u32 j) {
   a->pushed = b->pushed = 0;
 }
 
-void UpdateIconPositions(Graphics *g) {
-  const u32 count = Count(g);
-  FX_fx32 remaining = STEP_BUDGET;
-  for (;;) {
-    const FX_fx32 full = remaining;
-    FX_fx32 t = full, hit = 0;
-    u32 event = EVENT_NONE, a = 0, b = 0;
-    for (u32 i = 0; i < count; i++) {
-      const Icon &c = g->icons[i];
-      g->predicted[i] = {c.position.x + FX_Mul(full, c.velocity.x), c.position.y + FX_Mul(full, c.velocity.y), 0};
-    }
-    for (u32 i = 0; i < count; i++) {
-      const VEC_Vec &p = g->predicted[i], &v = g->icons[i].velocity;
-      if (WallTime(p.x, BOX_LEFT, true, v.x, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_X, &a, &b, i, i);
-      if (WallTime(p.x, BOX_RIGHT, false, v.x, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_X, &a, &b, i, i);
-      if (WallTime(p.y, BOX_TOP, true, v.y, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_Y, &a, &b, i, i);
-      if (WallTime(p.y, BOX_BOTTOM, false, v.y, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_Y, &a, &b, i, i);
-    }
-    for (u32 i = 0; i < count; i++)
-      for (u32 j = 0; j < i; j++) {
-        const VEC_Vec d = {g->predicted[j].x - g->predicted[i].x, g->predicted[j].y - g->predicted[i].y, 0};
-        const FX_fx32 dist = VEC_Mag(&d);
-        if (dist >= ICON_DIAMETER) continue;
-        VEC_Normalize(&d, &g->scratch);
-        const VEC_Vec dv = {g->icons[j].velocity.x - g->icons[i].velocity.x,
-                            g->icons[j].velocity.y - g->icons[i].velocity.y, 0};
-        const FX_fx32 dot = VEC_DotProduct(&dv, &g->scratch);
-        if (dot < 0) Offer(full - (ICON_DIAMETER - dist) / -dot, &t, &event, EVENT_PAIR, &a, &b, i, j);
-      }
-    if (t <= 0) break;
-    for (u32 i = 0; i < count; i++) {
-      Icon &c = g->icons[i];
-      c.position.x += FX_Mul(t, c.velocity.x), c.position.y += FX_Mul(t, c.velocity.y);
-    }
-    if (event == EVENT_WALL_X) g->icons[a].velocity.x = -g->icons[a].velocity.x, g->icons[a].pushed = 0;
-    if (event == EVENT_WALL_Y) g->icons[a].velocity.y = -g->icons[a].velocity.y, g->icons[a].pushed = 0;
-    if (event == EVENT_PAIR) ApplyPair(g, a, b);
-    remaining -= t;
-    if (event == EVENT_NONE || remaining <= 0) break;
-  }
-  for (u32 i = 0; i < count; i++) {
-    Icon *c = &g->icons[i];
-    if (c->actionID <= FRIENDSHIP_ACTION_RUN_AWAY) UpdateIconDirection(c);
-    PlaceSprites(c);
-  }
-}
-
 void SampleTouch(Graphics *g) {
   const u32 count = Count(g);
   if (!Held(g)) {
@@ -530,6 +483,55 @@ void Task_FreeBackground(SysTask *, void *param) {
 }
 
 }  // namespace
+
+// One frame of movement: the icons run on to the first wall or other icon
+// they meet, bounce, and go on with what is left of the frame.
+void UpdateIconPositions(Graphics *g) {
+  const u32 count = Count(g);
+  FX_fx32 remaining = STEP_BUDGET;
+  for (;;) {
+    const FX_fx32 full = remaining;
+    FX_fx32 t = full, hit = 0;
+    u32 event = EVENT_NONE, a = 0, b = 0;
+    for (u32 i = 0; i < count; i++) {
+      const Icon &c = g->icons[i];
+      g->predicted[i] = {c.position.x + FX_Mul(full, c.velocity.x), c.position.y + FX_Mul(full, c.velocity.y), 0};
+    }
+    for (u32 i = 0; i < count; i++) {
+      const VEC_Vec &p = g->predicted[i], &v = g->icons[i].velocity;
+      if (WallTime(p.x, BOX_LEFT, true, v.x, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_X, &a, &b, i, i);
+      if (WallTime(p.x, BOX_RIGHT, false, v.x, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_X, &a, &b, i, i);
+      if (WallTime(p.y, BOX_TOP, true, v.y, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_Y, &a, &b, i, i);
+      if (WallTime(p.y, BOX_BOTTOM, false, v.y, full, &hit)) Offer(hit, &t, &event, EVENT_WALL_Y, &a, &b, i, i);
+    }
+    for (u32 i = 0; i < count; i++)
+      for (u32 j = 0; j < i; j++) {
+        const VEC_Vec d = {g->predicted[j].x - g->predicted[i].x, g->predicted[j].y - g->predicted[i].y, 0};
+        const FX_fx32 dist = VEC_Mag(&d);
+        if (dist >= ICON_DIAMETER) continue;
+        VEC_Normalize(&d, &g->scratch);
+        const VEC_Vec dv = {g->icons[j].velocity.x - g->icons[i].velocity.x,
+                            g->icons[j].velocity.y - g->icons[i].velocity.y, 0};
+        const FX_fx32 dot = VEC_DotProduct(&dv, &g->scratch);
+        if (dot < 0) Offer(full - (ICON_DIAMETER - dist) / -dot, &t, &event, EVENT_PAIR, &a, &b, i, j);
+      }
+    if (t <= 0) break;
+    for (u32 i = 0; i < count; i++) {
+      Icon &c = g->icons[i];
+      c.position.x += FX_Mul(t, c.velocity.x), c.position.y += FX_Mul(t, c.velocity.y);
+    }
+    if (event == EVENT_WALL_X) g->icons[a].velocity.x = -g->icons[a].velocity.x, g->icons[a].pushed = 0;
+    if (event == EVENT_WALL_Y) g->icons[a].velocity.y = -g->icons[a].velocity.y, g->icons[a].pushed = 0;
+    if (event == EVENT_PAIR) ApplyPair(g, a, b);
+    remaining -= t;
+    if (event == EVENT_NONE || remaining <= 0) break;
+  }
+  for (u32 i = 0; i < count; i++) {
+    Icon *c = &g->icons[i];
+    if (c->actionID <= FRIENDSHIP_ACTION_RUN_AWAY) UpdateIconDirection(c);
+    PlaceSprites(c);
+  }
+}
 
 BOOL VosktchFriendshipCheckerGraphics_New(Graphics **slot, const FriendshipCheckerData *data) {
   auto *g = VosktchAppGraphics_Alloc<Graphics>(8);

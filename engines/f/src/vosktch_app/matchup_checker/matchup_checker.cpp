@@ -56,21 +56,11 @@ BOOL Init(App *a, VosktchSystem *system, u32) {
   a->system = system;
   LoadParty(a);
   if (!VosktchMatchupCheckerGraphics_New(&a->graphics, &a->snapshot)) return FALSE;
-  a->buttonManager =
-      VosktchButtonManager_New(sHitboxes, MATCHUP_CHECKER_BUTTONS, VosktchApp_ButtonCallback<App>, a,
-                               VOSKTCH_APP_HEAP);
-  if (!a->buttonManager) {
-    VosktchMatchupCheckerGraphics_Free(a->graphics);
-    return FALSE;
-  }
+  if (!VosktchApp_NewButtons(a, sHitboxes, MATCHUP_CHECKER_BUTTONS, VosktchMatchupCheckerGraphics_Free)) return FALSE;
   return TRUE;
 }
 
-void Free(App *a) {
-  VosktchButtonManager_Free(a->buttonManager);
-  VosktchMatchupCheckerGraphics_Free(a->graphics);
-  Heap_Free(a);
-}
+void Free(App *a) { VosktchApp_FreeWithButtons(a, VosktchMatchupCheckerGraphics_Free); }
 
 void ChangeState(App *a, u8 state) { VosktchApp_ChangeState(a, state, MATCHUP_CHECKER_STATE_UNLOAD); }
 

@@ -47,22 +47,12 @@ BOOL Init(App *a, VosktchSystem *system, u32 appID) {
   if (!VosktchRouletteGraphics_New(&a->graphics, &a->canvas)) return FALSE;
   a->state = a->subState = a->exitRequested = a->drawing = 0;
   ClearPixelArray(&a->canvas);
-  a->buttonManager = VosktchButtonManager_New(sButtonHitboxes, ROULETTE_BUTTONS, VosktchApp_ButtonCallback<App>, a,
-                                              VOSKTCH_APP_HEAP);
-  if (!a->buttonManager) {
-    VosktchRouletteGraphics_Free(a->graphics);
-    return FALSE;
-  }
-  a->buttonEvent = 0;
+  if (!VosktchApp_NewButtons(a, sButtonHitboxes, ROULETTE_BUTTONS, VosktchRouletteGraphics_Free)) return FALSE;
   a->system = system;
   return TRUE;
 }
 
-void Free(App *a) {
-  VosktchButtonManager_Free(a->buttonManager);
-  VosktchRouletteGraphics_Free(a->graphics);
-  Heap_Free(a);
-}
+void Free(App *a) { VosktchApp_FreeWithButtons(a, VosktchRouletteGraphics_Free); }
 
 BOOL State_LoadApp(App *a) {
   return VosktchApp_StateLoad(a, VosktchRouletteGraphics_StartTask, VosktchRouletteGraphics_TaskIsNotActive,
