@@ -419,6 +419,8 @@ qz_fuzz_row(engines/m1 m1_chunk fuzz/chunk_fuzz.cpp fuzz/m1_chunk)
 qz_fuzz_row(engines/m1 m1_camera fuzz/camera_fuzz.cpp fuzz/m1_camera)
 # The actors' model information: a zone's cache file and the model table, looked up and taken on.
 qz_fuzz_row(engines/m1 m1_actor_model fuzz/actor_model_fuzz.cpp fuzz/m1_actor_model)
+# The shared forest's luminance files, unpacked and searched for every season.
+qz_fuzz_row(engines/m1 m1_luminance fuzz/luminance_fuzz.cpp fuzz/m1_luminance)
 # The cell actors' character, palette, cell and animation files, drawn.
 qz_fuzz_row(engines/m1 m1_cl_act fuzz/cl_act_fuzz.cpp fuzz/m1_cl_act HELPERS kit/kit_tables.cpp kit/kit_clact.cpp kit/kit_creature.cpp
             kit/kit_g3d.cpp kit/kit_particle.cpp kit/kit_save.cpp kit/kit_sound.cpp kit/kit_field.cpp ../../port/sdk/g3d/tests/g3d_resfix.cpp

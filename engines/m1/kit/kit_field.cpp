@@ -270,6 +270,19 @@ void FieldTables(std::vector<Table> &t) {
     for (uint32_t d = 0; d < 4; d++) Put32(dirs, first + d);
   }
   t.push_back({"field_acmd_tcb_ACMD_DIR_LUT", "u32", dirs});
+  // The spins' face commands: the even one turns left, the two easing ones
+  // right (up 0, down 1, left 2, right 3).
+  Bytes spins;
+  for (uint32_t c : {0u, 2u, 1u, 3u, 0u, 3u, 1u, 2u, 0u, 3u, 1u, 2u}) spins.push_back((uint8_t)c), spins.push_back(0);
+  t.push_back({"field_actor_task_sSpinAcmdTables", "u16", spins});
+  // Two shared-forest zones whose filter lifts with a flag; the rest unused.
+  Bytes forest;
+  for (uint32_t i = 0; i < 25; i++) {
+    const bool used = i < kTessariListed.size();
+    for (uint16_t v : {used ? kTessariListed[i] : (uint16_t)0xFFFF, used ? kTessariFlags[i] : (uint16_t)0})
+      forest.push_back((uint8_t)v), forest.push_back((uint8_t)(v >> 8));
+  }
+  t.push_back({"field_palace_sys_TESSARI_WORLD_ZONES", "u16", forest});
   t.push_back({"actor_terrain_effect_DEEP_SAND_OFFSET", "u32*3", words({0, -4 * 4096, 0})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_X", "u32", words({0, 0, -1, 1})});
   t.push_back({"field_actor_grid_DIRECTION_VEC_Z", "u32", words({-1, 1, 0, 0})});
@@ -359,6 +372,18 @@ void FieldFiles(std::vector<romfix::File> &f) {
   romfix::AddMapReplaceEntry(table, 2, 1, 10, {2, 3});
   romfix::AddMapReplaceEntry(table, 3, 0, 11, {33, 133});
   f.push_back({romfix::ArchivePath(9), romfix::Varc(matrices)});
+  // The luminance files: each entry an area key, a season and 32 levels
+  // all of the entry's value.
+  std::vector<Bytes> luminance;
+  for (const auto &file : KitLuminanceFiles()) {
+    Bytes b;
+    for (const KitLuminanceEntry &e : file) {
+      b.insert(b.end(), {e.area, e.season, 0, 0});
+      b.insert(b.end(), 32, e.level);
+    }
+    luminance.push_back(romfix::LzLiterals(b));
+  }
+  f.push_back({romfix::ArchivePath(224), romfix::Varc(luminance)});
   f.push_back({romfix::ArchivePath(10), romfix::Varc({table})});
   Bytes gimmicks;
   for (uint32_t row : {3u, 7u}) {

@@ -3,6 +3,7 @@
 // table's name and the file tree, m1kit.cpp lays them out and builds the
 // images and folders.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -262,6 +263,20 @@ void SoundFiles(std::vector<romfix::File> &f);
 // holding 7, uid 2 (condition 11) by work 0x4006 holding 0, so it starts
 // set; the others uid 100 + i.
 constexpr uint32_t kZoneA = 7, kZoneA2 = 14, kZoneB = 8;
+// The shared forest's listed zones and their flags; zone 292 is unlisted.
+constexpr std::array<uint16_t, 2> kTessariListed = {290, 291};
+constexpr std::array<uint16_t, 2> kTessariFlags = {120, 121};
+// Archive 224's luminance entries: area key, season (255 any), the level
+// of all 32 bytes. File 0 holds only its default.
+struct KitLuminanceEntry {
+  uint8_t area, season, level;
+};
+inline std::vector<std::vector<KitLuminanceEntry>> KitLuminanceFiles() {
+  return {{{0, 0, 1}},
+          {{0, 0, 2}, {9, 255, 3}, {1, 2, 4}, {255, 255, 5}, {1, 255, 6}},
+          {{0, 0, 7}, {1, 1, 8}},
+          {{0, 0, 9}, {255, 255, 10}}};
+}
 constexpr uint16_t kReplaceEventWork = 0x4005, kReplaceEventValue = 7, kReplaceEventZeroWork = 0x4006;
 // Map blocks (archive 11), each with the box model set of archive 8's
 // member 1: block 0 a WB block of 32 x 32 level tiles of attribute 0 but

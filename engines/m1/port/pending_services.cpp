@@ -406,8 +406,6 @@ void FieldActorMovecode_InitEventTypeProcThunk(FldActor *) {}
 // Stands in for FieldActorMovecode_UpdateEventTypeProc: the movement code keeps every frame.
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *) { return FALSE; }
 // ---------------------------------------------------------------- the field effects
-// Stands in for Field_GetFieldEffects: no field effects.
-FieldEffects *Field_GetFieldEffects(Field *) { return nullptr; }
 // Stands in for FieldEffects_GetSeason: spring.
 u32 FieldEffects_GetSeason(FieldEffects *) { return 0; }
 // Stands in for GrassTask_Start: no grass effect.
@@ -422,8 +420,40 @@ FldEffTask *FldeffShadow_Start(FldActor *, FieldEffects *) { return nullptr; }
 FldEffTask *Footmark_SetActor(FldActor *, FieldEffects *, u32) { return nullptr; }
 // Stands in for FldeffRipple_Start: no ripple.
 FldEffTask *FldeffRipple_Start(FieldEffects *, s16, s16, FX_fx32) { return nullptr; }
+// Stands in for FieldNoGridMapper_UpdateCamera: no rail camera.
+void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *) {}
+// Stands in for FieldFogCtrl_Update: no fog controller.
+void FieldFogCtrl_Update(FieldFogCtrl *, HeapID) {}
+// Stands in for FieldWeather_Update: no weather system.
+void FieldWeather_Update(FieldWeather *, HeapID) {}
+// Stands in for FieldFog_Update: no fog.
+void FieldFog_Update(FieldFog *) {}
+// Stands in for FieldLight_Update: no field light.
+void FieldLight_Update(FieldLight *, u32) {}
+// Stands in for FieldFog_Flush: no fog.
+void FieldFog_Flush(FieldFog *) {}
+// Stands in for FieldLight_Flush: no field light.
+void FieldLight_Flush(FieldLight *, BOOL) {}
+// Stands in for MsgBGPrinter_DrawTalkSys: no talk windows.
+void MsgBGPrinter_DrawTalkSys(void *) {}
+// Stands in for FieldSkillMapEff_Draw: no skill-map flash.
+void FieldSkillMapEff_Draw(FieldSkillMapEff *) {}
+// Stands in for FieldEffects_Draw: no field effects.
+void FieldEffects_Draw(FieldEffects *) {}
+// Stands in for UnionEff_Draw: no link-room effect.
+void UnionEff_Draw(UnionEff *) {}
+// Stands in for FieldWeather_Draw: no weather system.
+void FieldWeather_Draw(FieldWeather *) {}
+// Stands in for FieldExpObj_Draw: no expanded objects.
+void FieldExpObj_Draw(FieldExpObj *) {}
+// Stands in for FieldParticle_DrawAndUpdateAll: no field particles.
+void FieldParticle_DrawAndUpdateAll(void) {}
+// Stands in for Fld3DCi_Draw: no 3D cut-in.
+void Fld3DCi_Draw(Fld3DCi *) {}
 // Stands in for FldeffDust_Start: no dust.
 FldEffTask *FldeffDust_Start(FldActor *, FieldEffects *) { return nullptr; }
+// Stands in for FldeffRockSmash_Start: no rock smash.
+FldEffTask *FldeffRockSmash_Start(FldActor *, FieldEffects *) { return nullptr; }
 // Stands in for RailActor_InitMove: no rails.
 void RailActor_InitMove(FldActor *actor, u32) { actor->status |= FLDACT_MOVE_STARTED; }
 // Stands in for SetActorInitedPositionRail: no rails; the actor stays where it is.
@@ -475,6 +505,8 @@ void *getSomnarWorldStuffAddress(SaveControl *save) { return SaveControl_GetBloc
 u8 SomnarWorldSave_GetIDShown(const void *) { return 0; }
 // Stands in for getSeasonFromPlayerData: the season of this game's own clock.
 u32 getSeasonFromPlayerData(GameCommSys *) { return 0; }
+// Stands in for getVisitedWorldMode: no visit; the own world.
+u32 getVisitedWorldMode(GameCommSys *, GameData *) { return 0; }
 
 // Stands in for the intro scene's procedures: the first run starts the background save, the run
 // after the name entry waits for it; no name is asked again.

@@ -4,7 +4,7 @@
 // frames, a dash of 4 with the running shoes and B, a bump against a wall,
 // a ledge jumped its way only, and a slide on ice to the first obstacle.
 // Further on: the season banner the field opens under, the zone swap at a
-// cell border, and the map changes with their ways out and in.
+// cell border, the map changes with their ways out and in, and a glide task.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +15,8 @@
 #include "m1_test.h"
 #include "m1/field_acmd.h"
 #include "m1/field_actor.h"
+#include "m1/field_actor_task.h"
+#include "m1/field_task.h"
 #include "m1/field_billboard_actor.h"
 #include "m1/field_player.h"
 #include "m1/field_player_grid.h"
@@ -67,6 +69,7 @@ struct Frame {
   u32 state, face;
   VEC_Vec fieldPos, target;
   u16 playerBillboard, personBillboard;
+  FX_fx32 y;
 };
 
 // The saved person's billboard: the actor who is not the player.
@@ -128,7 +131,7 @@ class PlayerWalk : public m1test::M1Test {
       FldActor *a = FieldPlayer_GetActor(player);
       seen.push_back({GetGPosX(a), GetGPosZ(a), a->wpos.x, a->wpos.z, FldAct_GetAcmd(a),
                       FieldPlayer_GetGrid(player)->state, (u32)GetActorFaceDir(a), field->playerPos,
-                      field->g3dCamera->lookAt.target, FldAct_GetBlActIdx(a, 0), PersonBillboard(field)});
+                      field->g3dCamera->lookAt.target, FldAct_GetBlActIdx(a, 0), PersonBillboard(field), a->wpos.y});
       player_ = player;
     }
     return seen;
@@ -169,6 +172,24 @@ TEST_F(PlayerWalk, TheContinuedFieldPutsThePlayerOnHisSavedTileFacingAsSaved) {
   EXPECT_EQ(seen[1].fieldPos.z, Centre(8));
   EXPECT_NE(seen[0].playerBillboard, FLDBB_NONE) << "his on-foot billboard was loaded as the actors came up";
   EXPECT_NE(seen[1].personBillboard, FLDBB_NONE) << "the saved person stands as a billboard";
+}
+
+// A glide of one frame spends its first frame reading where the player
+// stands and lands him on its target in the next, at the ground's height
+// whatever height it was given.
+TEST_F(PlayerWalk, AGlideTaskLandsThePlayerOnItsTargetAtGroundHeight) {
+  const VEC_Vec target = {Centre(10), 5 * 4096, Centre(8)};
+  BOOL added = TRUE;
+  const std::vector<Frame> seen = Walk([](int) { return 0u; }, 3, false, [&](FieldPlayer *) {
+    Field *field = (Field *)GSYS_GetField(gGsys);
+    added = FieldTaskManager_AddTask(Field_GetTaskManager(field), FieldPlayerMoveTask_Create(field, 1, &target), nullptr);
+  });
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_FALSE(added) << "started at once";
+  EXPECT_EQ(seen[1].x, Centre(8)) << "the set-up frame moves nothing";
+  EXPECT_EQ(seen[2].x, Centre(10));
+  EXPECT_EQ(seen[2].gx, 10);
+  EXPECT_EQ(seen[2].y, seen[0].y) << "the height from the level ground";
 }
 
 // One stretch of frames with the same command: how many, which command,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@
 #include "m1/area_data.h"
 #include "m1/field_status.h"
 #include "m1/field_task.h"
+#include "m1/field_actor_task.h"
+#include "m1/field_player.h"
+#include "m1/fade.h"
+#include "m1/field_async_proc.h"
+#include "m1/event_work.h"
+#include "m1/field_palace_sys.h"
 #include "m1/fieldmap.h"
 #include "m1/game_data.h"
 #include "m1/fieldmap_proc.h"
@@ -382,6 +389,7 @@ class FieldTaskTest : public FieldmapProcTest {
         FieldCamera_CoordsGetTarget(camera, &f.target);
         FieldCamera_CoordsGetTargetOffset(camera, &f.offset);
         seen.push_back(f);
+        if (watch_) watch_(field);
       }
       return (int)seen.size() < count;
     };
@@ -391,6 +399,7 @@ class FieldTaskTest : public FieldmapProcTest {
     return seen;
   }
   FieldRun run_;
+  std::function<void(Field *)> watch_;  // after each recorded main frame
 };
 
 // A pitch move of no frames lands at once and hands over to a zoom chained
@@ -465,6 +474,310 @@ TEST_F(FieldTaskTest, TargetAndOffsetMovesBlendOverTheirFrames) {
   EXPECT_EQ(seen[2].offset.y, offset.y);
   EXPECT_EQ(seen[2].offset.z, offset.z);
   EXPECT_EQ(seen[2].active, 0);
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_print_stream_test {
+extern std::vector<u32> g_sounds;
+}  // namespace m1_print_stream_test
+
+namespace m1_fieldmap_proc_test {
+
+// The player and the saved person after each main frame.
+struct ActorFrame {
+  s32 acmd, face;
+  VEC_Vec pos, offset, otherPos;
+  BOOL fading;
+};
+
+class FieldActorTaskTest : public FieldTaskTest {
+ protected:
+  static FldActor *Player(Field *field) { return FieldPlayer_GetActor(Field_GetPlayer(field)); }
+  static FldActor *Other(Field *field) {
+    FldActor *a = nullptr;
+    u32 i = 0;
+    while (NextActor(Field_GetActorSystem(field), &a, &i))
+      if (a != Player(field)) return a;
+    return nullptr;
+  }
+  std::vector<TaskFrame> Run(const std::function<void(Field *, FieldTaskManager *)> &add, int count) {
+    watch_ = [this](Field *field) {
+      ActorFrame f{FldAct_GetAcmd(Player(field)), GetActorFaceDir(Player(field)), {}, {}, {}, QJL_FadeIsRunning()};
+      CopyActorWPos(Player(field), &f.pos);
+      FldAct_GetOuterDrawOffset(Player(field), &f.offset);
+      if (FldActor *o = Other(field)) CopyActorWPos(o, &f.otherPos);
+      actors_.push_back(f);
+    };
+    return RunTasks(
+        [&](Field *field, FieldTaskManager *m) {
+          startFace_ = GetActorFaceDir(Player(field));
+          CopyActorWPos(Player(field), &start_);
+          if (FldActor *o = Other(field)) CopyActorWPos(o, &otherStart_);
+          add(field, m);
+        },
+        count);
+  }
+  std::vector<ActorFrame> actors_;
+  s32 startFace_ = -1;
+  VEC_Vec start_{}, otherStart_{};
+};
+
+// Each spin sets its profile's face command of the quarter turns done, F + 1
+// calls in all; the even and speeding-up ones end on the facing they started
+// with, the slowing one turns to its final direction.
+struct SpinCase {
+  int profile;
+  std::array<s32, 4> acmds;  // the table entries of calls 0 to 3 (F 4, R 1)
+};
+class FieldSpinTaskTest : public FieldActorTaskTest, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(FieldSpinTaskTest, StepsItsProfilesQuarterTurnsAndEndsOnItsDirection) {
+  const SpinCase &c = GetParam();
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTask *t = c.profile == 0   ? FieldActorSpinTask_CreatePlayer(field, 4, 1)
+                       : c.profile == 1 ? FieldActorSpinTask_CreatePlayerAccel(field, 4, 1)
+                                        : FieldActorSpinTask_CreatePlayerDeaccel(field, 4, 1, 3);
+        FieldTaskManager_AddTask(m, t, nullptr);
+      },
+      5);
+  ASSERT_GE(actors_.size(), 5u);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(actors_[i].acmd, c.acmds[i]) << i;
+  for (int i = 0; i < 4; i++) EXPECT_EQ(seen[i].active, 1) << i;
+  EXPECT_EQ(seen[4].active, 0) << "the fifth call ends the spin";
+  if (c.profile < 2) {
+    EXPECT_EQ(actors_[4].acmd, startFace_) << "the face command of the first facing";
+  } else {
+    EXPECT_EQ(actors_[4].acmd, 0) << "the table's entry of four quarter turns";
+    EXPECT_EQ(actors_[4].face, 3) << "turned straight to the final direction";
+  }
+}
+
+// Linear k = t: 0 2 1 3. Quadratic k = t^2/4: 0 0 1 2 -> 0 0 3 1.
+// Square root k = sqrt(4t): 0 2 2 3 -> 0 1 1 2.
+INSTANTIATE_TEST_SUITE_P(Profiles, FieldSpinTaskTest,
+                         ::testing::Values(SpinCase{0, {0, 2, 1, 3}}, SpinCase{1, {0, 0, 3, 1}},
+                                           SpinCase{2, {0, 1, 1, 2}}));
+
+// A reversed drawn move starts at three quarters of its offset and ends at
+// none, the player standing where he was; a world move takes the person
+// half way, then all the way.
+TEST_F(FieldActorTaskTest, MovesBlendTheirOffsetsAndReversedOnesGoBackToNothing) {
+  constexpr FX_fx32 U = 4096;
+  const VEC_Vec drawn = {0, 0, 8 * U}, shift = {4 * U, 0, -2 * U};
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldActorMoveTask_CreatePlayer(field, -4, &drawn), nullptr);
+        FieldTaskManager_AddTask(m, FieldActorMoveTask_CreateAbs(field, 2, &shift, Other(field)), nullptr);
+      },
+      4);
+  ASSERT_GE(actors_.size(), 4u);
+  const std::array<FX_fx32, 4> z = {6 * U, 4 * U, 2 * U, 0};
+  for (size_t i = 0; i < z.size(); i++) {
+    EXPECT_EQ(actors_[i].offset.z, z[i]) << i;
+    EXPECT_EQ(actors_[i].pos.x, start_.x) << "the player's place stays";
+    EXPECT_EQ(actors_[i].pos.z, start_.z);
+  }
+  EXPECT_EQ(actors_[0].otherPos.x, otherStart_.x + 2 * U);
+  EXPECT_EQ(actors_[0].otherPos.z, otherStart_.z - U);
+  EXPECT_EQ(actors_[1].otherPos.x, otherStart_.x + 4 * U);
+  EXPECT_EQ(actors_[1].otherPos.z, otherStart_.z - 2 * U);
+  EXPECT_EQ(seen[1].active, 1) << "the world move ended; the drawn one runs";
+  EXPECT_EQ(seen[3].active, 0);
+}
+
+// A fall of two frames from 8 units drops as 1 - (n/F)^2 with its sounds at
+// the start and the landing; a wait of 2 then hands over to a fade, which
+// starts the fade and ends in its one call; a repeated effect of interval 0
+// plays every frame rather than dividing and ends after frames + 1 calls.
+TEST_F(FieldActorTaskTest, AFallDropsOnItsCurveAWaitHandsOverToAFadeAndTheEffectEndsInTime) {
+  constexpr FX_fx32 U = 4096;
+  m1_print_stream_test::g_sounds.clear();
+  const std::vector<TaskFrame> seen = Run(
+      [&](Field *field, FieldTaskManager *m) {
+        FieldTaskManager_AddTask(m, FieldActorFallTask_Create(field, Player(field), 2, 8), nullptr);
+        FieldTask *wait = FieldWaitTask_Create(field, 2);
+        FieldTaskManager_AddTask(m, wait, nullptr);
+        FieldTaskManager_AddTask(m, FieldFadeTask_Create(field, 3, 0, 16, 4), wait);
+        FieldTaskManager_AddTask(m, FieldActorEffectTask_Create(field, nullptr, 3, 0), nullptr);
+      },
+      5);
+  ASSERT_GE(actors_.size(), 5u);
+  const std::array<FX_fx32, 3> y = {8 * U, 6 * U, 0};
+  for (size_t i = 0; i < y.size(); i++) EXPECT_EQ(actors_[i].offset.y, y[i]) << i;
+  EXPECT_EQ(m1_print_stream_test::g_sounds, (std::vector<u32>{FIELD_FALL_SE, FIELD_FALL_LAND_SE}));
+  // Frame 0: fall, wait, effect, the fade waiting; frame 1: the wait ends,
+  // the fade starts; frame 2: the fall lands, the fade sets the screen's
+  // fade going and ends; frame 3: the effect's fourth call ends it.
+  const std::array<u8, 5> active = {4, 3, 1, 0, 0};
+  for (size_t i = 0; i < active.size(); i++) EXPECT_EQ(seen[i].active, active[i]) << i;
+  EXPECT_FALSE(actors_[1].fading);
+  EXPECT_TRUE(actors_[2].fading);
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_fieldmap_proc_test {
+// The visit the filter cases pretend; -1 asks the game's own answer.
+int gVisitMode = -1;
+}  // namespace m1_fieldmap_proc_test
+
+extern "C" u32 __real__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(GameCommSys *comm, GameData *gd);
+extern "C" u32 __wrap__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(GameCommSys *comm, GameData *gd) {
+  using m1_fieldmap_proc_test::gVisitMode;
+  return gVisitMode >= 0 ? (u32)gVisitMode : __real__ZN3kmv19getVisitedWorldModeEPNS_11GameCommSysEPNS_8GameDataE(comm, gd);
+}
+
+namespace m1_fieldmap_proc_test {
+
+class FieldPalaceTest : public FieldmapProcTest {
+ protected:
+  void TearDown() override {
+    gVisitMode = -1;
+    FieldmapProcTest::TearDown();
+  }
+  // Runs the field and calls check once on its first running frame.
+  void OnTheRunningField(const std::function<void(Field *)> &check) {
+    bool done = false;
+    onRun_ = [&](Field *field) {
+      if (!done) check(field);
+      done = true;
+      return false;
+    };
+    const FieldRun run = RunTheField(-1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.allocsAtClose, run.allocsAtCreate) << "the tables went back with their records";
+  }
+  // The level of the table a record chose, or -1 for none.
+  static int Level(FieldPalaceSys *sys) {
+    const u8 *t = FieldPalaceSys_GetLuminanceTable(sys);
+    return t ? t[PALACE_LUMINANCE_LEVELS - 1] : -1;
+  }
+};
+
+constexpr u32 kForest = 290, kUnlisted = 292;  // area 0: key 1
+
+// Outside the forest and in unlisted forest zones the flag holds; a listed
+// zone holds only once its flag is set. The own world's field is unfiltered.
+TEST_F(FieldPalaceTest, TheFlagHoldsOutsideAndUnlistedAndAListedZoneWaitsForItsFlag) {
+  OnTheRunningField([](Field *field) {
+    EXPECT_NE(field->palace, nullptr);
+    EXPECT_EQ(FieldPalaceSys_GetLuminanceTable(field->palace), nullptr) << "the own world draws unfiltered";
+    GameData *gd = field->gameData;
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, m1kit::kZoneA));
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, kUnlisted));
+    EXPECT_FALSE(FieldPalaceSys_CheckEventFlag(gd, kForest));
+    EventWork_FlagSet(GameData_GetEventWork(gd), m1kit::kTessariFlags[0]);
+    EXPECT_TRUE(FieldPalaceSys_CheckEventFlag(gd, kForest));
+    EXPECT_FALSE(FieldPalaceSys_CheckEventFlag(gd, m1kit::kTessariListed[1]));
+  });
+}
+
+// The first entry from 1 on whose key and season match (255 for any) wins,
+// else the file's default; a file of its default alone always gives it.
+TEST_F(FieldPalaceTest, TheFirstMatchingEntryWinsAndTheDefaultOtherwise) {
+  struct Case {
+    u32 file, zone;
+    u8 season;
+    int level;
+  };
+  const Case cases[] = {
+      {0, kForest, 3, 1},  // only the default
+      {1, kForest, 2, 4},  // key 9 skipped, (1, 2) matches
+      {1, kForest, 0, 5},  // (255, 255) before the more specific (1, 255)
+      {2, kForest, 0, 7},  // (1, 1) is the wrong season: the default
+      {2, kForest, 1, 8},
+      {3, kForest, 0, 10},
+  };
+  OnTheRunningField([&](Field *field) {
+    for (const Case &c : cases) {
+      FieldPalaceSys sys{field->gsys, field, nullptr};
+      FieldPalaceSys_LoadLuminanceTable(&sys, c.file, c.zone, c.season, field->heapId);
+      EXPECT_EQ(Level(&sys), c.level) << "file " << c.file << " season " << (int)c.season;
+      QJL_HeapFree(sys.luminanceTable);
+    }
+  });
+}
+
+// The visited edition and the zone's flag choose the file; the own world
+// and a world of another game keep the field unfiltered. No communication
+// system runs here yet: the case lends the game system a stand-in, which
+// the visit and the season are asked about and never read.
+TEST_F(FieldPalaceTest, TheVisitAndTheFlagChooseTheFile) {
+  struct Case {
+    int mode;
+    u32 zone;
+    bool flag;
+    int level;
+  };
+  const Case cases[] = {
+      {0, kForest, false, -1}, {3, kForest, true, -1}, {2, m1kit::kZoneA, true, -1},
+      {2, kForest, false, 1},  // file 0
+      {2, kForest, true, 5},   // file 1, the own season 0
+      {1, kForest, false, 7},  // file 2
+      {1, kForest, true, 10},  // file 3
+  };
+  OnTheRunningField([&](Field *field) {
+    EventWork *work = GameData_GetEventWork(field->gameData);
+    gVisitMode = 2;
+    FieldPalaceSys *none = FieldPalaceSys_Create(field->heapId, field->gsys, field, kForest);
+    EXPECT_EQ(Level(none), -1) << "no communication system: unfiltered";
+    FieldPalaceSys_Free(none);
+    static u8 lent;
+    GameCommSys *const own = field->gsys->gameComm;
+    field->gsys->gameComm = reinterpret_cast<GameCommSys *>(&lent);
+    for (const Case &c : cases) {
+      gVisitMode = c.mode;
+      if (c.flag) EventWork_FlagSet(work, m1kit::kTessariFlags[0]);
+      else EventWork_FlagReset(work, m1kit::kTessariFlags[0]);
+      FieldPalaceSys *sys = FieldPalaceSys_Create(field->heapId, field->gsys, field, c.zone);
+      EXPECT_EQ(Level(sys), c.level) << "mode " << c.mode << " zone " << c.zone << " flag " << c.flag;
+      FieldPalaceSys_Free(sys);
+    }
+    field->gsys->gameComm = own;
+    gVisitMode = -1;
+  });
+}
+
+}  // namespace m1_fieldmap_proc_test
+
+namespace m1_fieldmap_proc_test {
+
+// Which frame kind each call of a field process came in: 'u' update, 'd'
+// draw, after 'M' or 'A' for the main or the alternate frame.
+std::string gProcCalls;
+void ProcUpdate(FieldAsyncProc *, Field *, void *) { gProcCalls += 'u'; }
+void ProcDraw(FieldAsyncProc *, Field *, void *) { gProcCalls += 'd'; }
+const FieldAsyncProcDesc kCountedProc = {0, 0, nullptr, nullptr, ProcUpdate, ProcDraw};
+
+// The field's processes update on its main frame and draw in the second
+// render phase on the alternate one; a field-effect picture still runs the
+// second phase but draws no map, billboards or processes.
+TEST_F(FieldmapProcTest, ProcessesUpdateOnTheMainFrameAndDrawOnTheAlternateOne) {
+  gProcCalls.clear();
+  int frames = 0;
+  FieldAsyncProc *proc = nullptr;
+  onRun_ = [&](Field *field) {
+    if (!proc) {
+      if (field->alternate != 0) return true;  // start before a main frame
+      proc = FieldAsyncProcManager_AddProc(-1, Field_GetAsyncProcMgr(field), &kCountedProc);
+      EXPECT_NE(proc, nullptr);
+    }
+    if (frames == 4) Field_SetRenderMode(field, FIELD_RENDER_FIELD_EFFECT);
+    if (frames == 6) {
+      Field_SetRenderMode(field, FIELD_RENDER_MAP);
+      FieldAsyncProc_End(proc);
+    }
+    gProcCalls += field->alternate == 0 ? 'M' : 'A';
+    return ++frames < 7;
+  };
+  const FieldRun run = RunTheField(-1);
+  EXPECT_TRUE(run.ended);
+  // Ticks 0-3 with the map; 4 and 5 a field-effect picture: the update of
+  // the main frame still runs, the alternate frame draws no process.
+  EXPECT_EQ(gProcCalls.substr(0, 12), "MuAdMuAdMuAM");
 }
 
 }  // namespace m1_fieldmap_proc_test

@@ -50,7 +50,6 @@ BOOL ActorTerrainEffect_IsShadowTile(const ActorTerrainEffectParam *param);
 // Neighbours the effects call.
 void FieldActorMovecode_InitEventTypeProcThunk(FldActor *actor);
 BOOL FieldActorMovecode_UpdateEventTypeProc(FldActor *actor);
-FieldEffects *Field_GetFieldEffects(Field *field);
 u32 FieldEffects_GetSeason(FieldEffects *effects);
 FldEffTask *GrassTask_Start(FieldEffects *effects, FldActor *actor, u32 mode, u32 kind);
 FldEffTask *FldeffSplash_AddModel(FieldEffects *effects, FldActor *actor);
@@ -59,6 +58,7 @@ FldEffTask *FldeffShadow_Start(FldActor *actor, FieldEffects *effects);
 FldEffTask *Footmark_SetActor(FldActor *actor, FieldEffects *effects, u32 type);
 FldEffTask *FldeffRipple_Start(FieldEffects *effects, s16 gx, s16 gz, FX_fx32 height);
 FldEffTask *FldeffDust_Start(FldActor *actor, FieldEffects *effects);
+FldEffTask *FldeffRockSmash_Start(FldActor *actor, FieldEffects *effects);
 void FieldEffects_DeleteObject(FldEffTask *object);
 FldEffTask *FldeffSurfVoskel_Start(FieldEffects *effects, u32 dir, const VEC_Vec *pos, FldActor *actor, u32 mode);
 void FldeffSurfVoskel_SetWakeEnabled(FldEffTask *object, BOOL on);

@@ -75,6 +75,37 @@ void FieldRenderPhase2_Fieldmap(Field *field);
 void FieldRenderPhase2_FieldEffect(Field *field);
 void FieldRenderPhase2_EncountEffect(Field *field);
 
+// Neighbours the update and the render phases call: the main frame's
+// update moves the rail camera, fog, weather and light; the first phase
+// writes fog and light before the map; the second draws talk windows and
+// the skill-map flash under the billboards, the effects among them, then
+// weather, expanded objects, particles and the cut-in over them.
+struct FieldNoGridMapper;
+void FieldNoGridMapper_UpdateCamera(FieldNoGridMapper *mapper);
+struct FieldFogCtrl;
+void FieldFogCtrl_Update(FieldFogCtrl *ctrl, HeapID heap);
+struct FieldFog;
+void FieldFog_Update(FieldFog *fog);
+void FieldFog_Flush(FieldFog *fog);
+struct FieldLight;
+void FieldLight_Update(FieldLight *light, u32 daySecond);
+void FieldLight_Flush(FieldLight *light, BOOL force);
+struct FieldWeather;
+void FieldWeather_Update(FieldWeather *weather, HeapID heap);
+void FieldWeather_Draw(FieldWeather *weather);
+void MsgBGPrinter_DrawTalkSys(void *printer);
+struct FieldSkillMapEff;
+void FieldSkillMapEff_Draw(FieldSkillMapEff *effect);
+struct FieldEffects;
+void FieldEffects_Draw(FieldEffects *effects);
+struct UnionEff;
+void UnionEff_Draw(UnionEff *effect);
+struct FieldExpObj;
+void FieldExpObj_Draw(FieldExpObj *obj);
+void FieldParticle_DrawAndUpdateAll(void);
+struct Fld3DCi;
+void Fld3DCi_Draw(Fld3DCi *cutin);
+
 // The neighbours these call.
 FldActMatColorPreset *FldActMatColorPreset_Create(HeapID heap);
 void FldActMatColorPreset_Load(FldActMatColorPreset *preset, u32 id);

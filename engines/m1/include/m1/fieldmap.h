@@ -29,6 +29,14 @@ struct FieldPlayer;
 struct GameCommSys;
 struct FieldFogCtrl;
 struct FieldWeather;
+struct FieldPalaceSys;
+struct FieldFog;
+struct FieldLight;
+struct FieldEffects;
+struct FieldExpObj;
+struct FieldSkillMapEff;
+struct Fld3DCi;
+struct UnionEff;
 
 enum : u32 {
   FIELD_MAP_LOADING = 0,
@@ -82,6 +90,15 @@ struct Field {
   void *encountSystem;           // none until the encounters are built
   FieldFogCtrl *fogCtrl;         // none until the fog is built
   FieldWeather *weather;         // none until the weather is built
+  FieldPalaceSys *palace;        // the shared forest's grey filter
+  // Drawn by the render phases; each none until its unit is built.
+  FieldFog *fog;
+  FieldLight *light;
+  FieldEffects *effects;
+  FieldExpObj *expObj;
+  FieldSkillMapEff *skillMapEff;
+  Fld3DCi *cutin;
+  UnionEff *unionEff;            // the link room and the link zones only
   ZoneSpawnInfo zoneState;       // the current zone and the last player position seen
   u8 effectRunning;              // a still picture stands in for the field
   u8 seasonBannerOverdraw;
@@ -114,6 +131,7 @@ FieldCamera *Field_GetCameraSystem(Field *field);
 FieldSceneArea *Field_GetSceneArea(Field *field);
 FieldNoGridMapper *Field_GetNoGridMapper(Field *field);
 FldActSys *Field_GetActorSystem(Field *field);
+FieldEffects *Field_GetFieldEffects(Field *field);
 FieldPlayer *Field_GetPlayer(Field *field);
 BOOL Field_HasPlayer(Field *field);
 void *Field_GetController(Field *field);

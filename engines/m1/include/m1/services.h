@@ -86,5 +86,8 @@ void *getSomnarWorldStuffAddress(SaveControl *save);
 u8 SomnarWorldSave_GetIDShown(const void *block);
 struct GameCommSys;
 u32 getSeasonFromPlayerData(GameCommSys *comm);
+struct GameData;
+// 0 in the own world, 1 and 2 visiting editions 20 and 21, 3 any other.
+u32 getVisitedWorldMode(GameCommSys *comm, GameData *gd);
 
 } // namespace QZ_NS

@@ -8,6 +8,7 @@
 #include "host/asset.h"
 
 #include "m1/field_actor_grid.h"
+#include "m1/fieldmap.h"
 #include "m1/map_tile.h"
 
 namespace QZ_NS {

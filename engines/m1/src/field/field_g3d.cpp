@@ -20,7 +20,10 @@
 #include "m1/area_data.h"
 #include "m1/bg_sys.h"
 #include "m1/billboard_scene.h"
+#include "m1/field_async_proc.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/fieldmap_proc.h"
+#include "m1/rtc_cache.h"
 #include "m1/field_scene_area.h"
 #include "m1/fieldmap.h"
 #include "m1/g3d_sys.h"
@@ -220,7 +223,12 @@ void FieldG3D_Update(Field *field) {
   BlActSys_UpdateActors(field->actorBillboards);
   BlActSys_UpdateActors(field->effectBillboards);
   BlActSys_UpdateActors(field->wildBillboards);
+  if (field->noGridMapper) FieldNoGridMapper_UpdateCamera(field->noGridMapper);
   if (field->sceneArea) FieldCameraArea_Update(field->sceneArea, &field->playerPos);
+  FieldFogCtrl_Update(field->fogCtrl, field->heapId);
+  FieldWeather_Update(field->weather, FIELD_WEATHER_HEAP);
+  FieldFog_Update(field->fog);
+  FieldLight_Update(field->light, RTC_ConvertDaySecondsCached());
   if (field->g3dMapper) {
     if (FieldG3DMapper_Update(field->g3dMapper)) QJL_NetHoldScan(NET_SCAN_HOLD);
   }
@@ -242,25 +250,40 @@ void FieldG3D_RenderPhase2(Field *field) {
 // ---------------------------------------------------------------- render phases
 
 void FieldRenderPhase1_Fieldmap(Field *field) {
+  FieldFog_Flush(field->fog);
+  FieldLight_Flush(field->light, FALSE);
   QJL_G3DCameraFlush(field->g3dCamera);
   QJL_G3DLightFlush(field->g3dLight);
   if (field->g3dMapper) FieldG3D_RenderFieldmap(field->g3dMapper, field->g3dCamera, 0);
 }
 
 void FieldRenderPhase2_Fieldmap(Field *field) {
+  if (field->msgPrinter) MsgBGPrinter_DrawTalkSys(field->msgPrinter);
   if (field->g3dMapper) FieldG3D_RenderFieldmap(field->g3dMapper, field->g3dCamera, 1);
+  FieldSkillMapEff_Draw(field->skillMapEff);
   const MTX_Mtx44 p = *QVS_G3dGlbGetProjectionMtx();
   SetDepthShiftedProjection(p, field->objDepthOffset);
+  FieldEffects_Draw(field->effects);
   FieldG3DObjSystem_Draw(field->g3dObjSys);
   BlActSys_Draw(field->actorBillboards, field->g3dCamera, field->g3dLight);
   BlActSys_Draw(field->wildBillboards, field->g3dCamera, field->g3dLight);
+  if (field->unionEff) UnionEff_Draw(field->unionEff);
   SetDepthShiftedProjection(p, field->objDepthOffset / 2);
   BlActSys_Draw(field->effectBillboards, field->g3dCamera, field->g3dLight);
   QVS_G3dGlbSetProjectionMtx(&p);
   QVS_G3dGlbFlushP();
+  if (field->asyncProcs) FieldAsyncProcManager_Draw(field->asyncProcs);
+  FieldWeather_Draw(field->weather);
+  FieldExpObj_Draw(field->expObj);
+  FieldParticle_DrawAndUpdateAll();
+  Fld3DCi_Draw(field->cutin);
 }
 
-void FieldRenderPhase2_FieldEffect(Field *) { G3X_SetClearColor(0, 0, 0x7FFF, 0, FALSE); }
+void FieldRenderPhase2_FieldEffect(Field *field) {
+  G3X_SetClearColor(0, 0, 0x7FFF, 0, FALSE);
+  FieldParticle_DrawAndUpdateAll();
+  Fld3DCi_Draw(field->cutin);
+}
 
 void FieldRenderPhase2_EncountEffect(Field *) { G3X_SetClearColor(EDGE_LAST_COLOR, 31, 0x7FFF, 0, FALSE); }
 

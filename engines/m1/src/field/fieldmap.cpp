@@ -13,6 +13,7 @@
 #include "m1/field_camera.h"
 #include "m1/field_g3d.h"
 #include "m1/field_g3d_mapper.h"
+#include "m1/field_palace_sys.h"
 #include "m1/field_player.h"
 #include "m1/player_info.h"
 #include "m1/place_name.h"
@@ -66,13 +67,14 @@ int FieldRoutine_MapLoad(Field *field) {
       field->sceneAreaLoader = FieldSceneAreaLoader_Create(field->heapId);
       break;
     case 1:
+      field->palace = FieldPalaceSys_Create(field->heapId, field->gsys, field, field->openingZoneId);
       SetupLoadZoneMapTypeData(field->openingZoneId, field->areaData, &field->mapSetup,
                                GetMapMatrixSystem(field->gameData));
       break;
     case 2:
       SetupZoneWarpArrivalGrid(&field->zoneState, field->openingZoneId, 0, 0, 0, field->playerPos.x,
                                field->playerPos.y, field->playerPos.z);
-      FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, nullptr);
+      FieldG3DMapper_CreateMap(field->g3dMapper, &field->mapSetup, FieldPalaceSys_GetLuminanceTable(field->palace));
       field->objDepthOffset = GetObjectProjectionMatrixOffset(field->openingZoneId);
       FieldCameraBoundary_ChangeZone(field, field->openingZoneId, field->heapId);
       break;
@@ -178,6 +180,8 @@ int FieldRoutine_MapUnload(Field *field) {
   }
   FieldPlaceName_Free((PlaceNameDisplay *)field->placeName);
   field->placeName = nullptr;
+  FieldPalaceSys_Free(field->palace);
+  field->palace = nullptr;
   if (field->sceneAreaLoader) FreeFieldSceneAreaLoader(field->sceneAreaLoader);
   field->sceneAreaLoader = nullptr;
   if (field->sceneArea) FreeFieldSceneArea(field->sceneArea);
@@ -287,6 +291,7 @@ void Field_SetController(Field *field, void *work) { field->controller = work; }
 void Field_ResetController(Field *field) { field->controller = nullptr; }
 void Field_SetPlayerPosPtr(Field *field, const VEC_Vec *pos) { field->playerPosSrc = pos; }
 FieldTaskManager *Field_GetTaskManager(Field *field) { return field->tasks; }
+FieldEffects *Field_GetFieldEffects(Field *field) { return field->effects; }
 
 BOOL IsZoneShadowsEnabled(u32 zone) { return zone != 63 && !IsZone150Or151(zone); }
 
