@@ -354,6 +354,21 @@ void AddVosktchTables(std::vector<Table> *t) {
     linkSprites.insert(linkSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"link_searcher_graphics_SetupSprites.animData", "s32*2,u16,u8*6", linkSprites});
+  Bytes counterTasks, counterPlaces, counterSprites;
+  for (uint32_t id = 0; id < 4; id++) Add32(counterTasks, id), Add32(counterTasks, 0), Add32(counterTasks, 0);
+  Add32(counterTasks, 0xFFFFFFFF), Add32(counterTasks, 0), Add32(counterTasks, 0);
+  t->push_back({"trainer_counter_graphics_sTrainerCounterTasks", "u32,ptr,u32", counterTasks});
+  t->push_back({"trainer_counter_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitTrainerCounterRecords) counterPlaces.insert(counterPlaces.end(), std::begin(b), std::end(b));
+  t->push_back({"trainer_counter_Init.sVrenHitboxes", "u8*4", counterPlaces});
+  // Icon k at (48 + 40k, 80), its digits below it.
+  for (uint32_t i = 0; i < 16; i++) {
+    const uint32_t icon = i < 4 ? i : (i - 4) / 3;
+    const uint32_t x = 48 + 40 * icon + (i < 4 ? 0 : 8 * ((i - 4) % 3)), y = i < 4 ? 80 : 112;
+    Add32(counterSprites, x << 12), Add32(counterSprites, y << 12);
+    counterSprites.insert(counterSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"trainer_counter_graphics_SetupSprites.animData", "s32*2,u16,u8*6", counterSprites});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -381,7 +396,7 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(121);
+  std::vector<Bytes> watch(126);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -551,6 +566,13 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[97] = romfix::LzLiterals(SpriteCells());
   watch[98] = romfix::LzLiterals(SpriteAnims());
   watch[99] = romfix::LzLiterals(SpriteChars(0xE7));
+  // The trainer counter: its screen (121) and tiles (122), its digits'
+  // cells and sequences (123, 124) and its sprite tiles (125).
+  watch[121] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[122] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x9A))}));
+  watch[123] = romfix::LzLiterals(SpriteCells());
+  watch[124] = romfix::LzLiterals(SpriteAnims());
+  watch[125] = romfix::LzLiterals(SpriteChars(0xF1));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {
