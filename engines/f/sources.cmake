@@ -545,6 +545,8 @@ set(F_SOURCES
   src/vosktch_app/stopwatch/stopwatch_graphics.cpp
   src/vosktch_app/trainer_counter/trainer_counter.cpp
   src/vosktch_app/trainer_counter/trainer_counter_graphics.cpp
+  src/vosktch_app/voskel_history/voskel_history.cpp
+  src/vosktch_app/voskel_history/voskel_history_graphics.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

@@ -1510,6 +1510,13 @@ constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7
 // beside those of the table's apps.
 constexpr uint8_t kKitTrainerCounterRecords[3][4] = {{64, 96, 72, 104}, {64, 96, 112, 144}, {64, 96, 152, 184}};
 constexpr uint32_t kKitTrainerCounterOverlay = 125;
+// The creature history's overlay, and its places {top, bottom, left,
+// right}: 32 x 32 squares four to a row from (24, 48), 40 apart; place p
+// holds entry 11 - p.
+constexpr uint32_t kKitVoskelHistoryOverlay = 126;
+inline void KitVoskelHistoryPlace(uint32_t p, uint16_t *x, uint16_t *y) {
+  *x = (uint16_t)(40 + 40 * (p % 4)), *y = (uint16_t)(64 + 40 * (p / 4));
+}
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

@@ -369,6 +369,23 @@ void AddVosktchTables(std::vector<Table> *t) {
     counterSprites.insert(counterSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"trainer_counter_graphics_SetupSprites.animData", "s32*2,u16,u8*6", counterSprites});
+  Bytes historyTasks, historyPlaces, historyIcons;
+  for (uint32_t id = 0; id < 2; id++) Add32(historyTasks, id), Add32(historyTasks, 0), Add32(historyTasks, 0);
+  Add32(historyTasks, 0xFFFFFFFF), Add32(historyTasks, 0), Add32(historyTasks, 0);
+  t->push_back({"voskel_history_graphics_sVoskelHistoryTasks", "u32,ptr,u32", historyTasks});
+  t->push_back({"voskel_history_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  // Entry i's icon at place 11 - i, four to a row from (40, 64), 40 apart.
+  for (uint32_t p = 0; p < 12; p++) {
+    const uint8_t top = (uint8_t)(48 + 40 * (p / 4)), left = (uint8_t)(24 + 40 * (p % 4));
+    historyPlaces.insert(historyPlaces.end(), {top, (uint8_t)(top + 31), left, (uint8_t)(left + 31)});
+  }
+  for (uint32_t i = 0; i < 12; i++) {
+    const uint32_t p = 11 - i;
+    Add32(historyIcons, (40 + 40 * (p % 4)) << 12), Add32(historyIcons, (64 + 40 * (p / 4)) << 12);
+    historyIcons.insert(historyIcons.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"voskel_history_Init.sHitboxes", "u8*4", historyPlaces});
+  t->push_back({"voskel_history_graphics_SetupSprites.animData", "s32*2,u16,u8*6", historyIcons});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/asset.h"
-
 #include "f/special_encounters.h"
 
 #include "vosktch_field_fixture.h"
@@ -23,20 +21,12 @@ constexpr u16 kSpecies[3] = {4, 2, 3};
 
 class TrainerCounterInField : public ftest::VosktchSystemInField {
  protected:
-  void TearDown() override {
-    if (row_) row_[1] = kept_;
-    VosktchSystemInField::TearDown();
-  }
   // The records in the save, then the app given app id 3's row.
   void Open(std::initializer_list<RadarChainRecord> records) {
     RadarChainRecord *r = SpecialEncounter_GetRadarChainRecords(SaveData_GetSpecialEncounters(sFieldSystem->saveData));
     u32 i = 0;
     for (const RadarChainRecord &record : records) r[i++] = record;
-    auto *rows = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "vosktch_system_sAppOverlayIDs", nullptr);
-    ASSERT_NE(rows, nullptr);
-    row_ = &rows[2 * kApp];
-    kept_ = row_[1];
-    row_[1] = fkit::kKitTrainerCounterOverlay;
+    GiveOverlayTo(kApp, fkit::kKitTrainerCounterOverlay);
     SwitchTo(kApp);
     ASSERT_NE(App(), nullptr) << "the app's overlay registered it";
     ASSERT_EQ(App()->state, TRAINER_COUNTER_STATE_UPDATE);
@@ -57,8 +47,6 @@ class TrainerCounterInField : public ftest::VosktchSystemInField {
   static u32 Cries(u16 species) {
     return (u32)std::count(f_calculator_test::gCries.begin(), f_calculator_test::gCries.end(), species);
   }
-  u32 *row_ = nullptr;
-  u32 kept_ = 0;
 };
 
 TEST_F(TrainerCounterInField, RecordsShowLongestFirstWithoutLeadingZerosAndAtMost999) {
