@@ -1514,6 +1514,8 @@ constexpr uint32_t kKitTrainerCounterOverlay = 125;
 // right}: 32 x 32 squares four to a row from (24, 48), 40 apart; place p
 // holds entry 11 - p.
 constexpr uint32_t kKitVoskelHistoryOverlay = 126;
+// The placeholder apps' overlays: app n in overlay 126 + n.
+constexpr uint32_t kKitUnusedAppOverlayFirst = 126;
 inline void KitVoskelHistoryPlace(uint32_t p, uint16_t *x, uint16_t *y) {
   *x = (uint16_t)(40 + 40 * (p % 4)), *y = (uint16_t)(64 + 40 * (p / 4));
 }

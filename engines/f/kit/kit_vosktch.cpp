@@ -386,6 +386,15 @@ void AddVosktchTables(std::vector<Table> *t) {
   }
   t->push_back({"voskel_history_Init.sHitboxes", "u8*4", historyPlaces});
   t->push_back({"voskel_history_graphics_SetupSprites.animData", "s32*2,u16,u8*6", historyIcons});
+  // The placeholder apps with a caption.
+  for (uint32_t n : {1u, 3u, 4u}) {
+    const std::string unit = "unused_app_" + std::to_string(n);
+    Bytes tasks;
+    for (uint32_t id = 0; id < 2; id++) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+    Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+    t->push_back({unit + "_sUnusedApp" + std::to_string(n) + "Tasks", "u32,ptr,u32", tasks});
+    t->push_back({unit + "_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  }
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -590,6 +599,11 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[123] = romfix::LzLiterals(SpriteCells());
   watch[124] = romfix::LzLiterals(SpriteAnims());
   watch[125] = romfix::LzLiterals(SpriteChars(0xF1));
+  // The placeholder apps' tiles (8, stored as they are) and palette (9).
+  watch[8] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, Bytes(16 * 32, 0x21))});
+  std::vector<uint16_t> placeholder(16);
+  for (uint32_t i = 0; i < 16; i++) placeholder[i] = KitWatchColour(3000 + i);
+  watch[9] = romfix::G2dFile({romfix::G2dPltt(4, placeholder)});
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {
