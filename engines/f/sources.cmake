@@ -546,6 +546,7 @@ set(F_SOURCES
   src/vosktch_app/trainer_counter/trainer_counter.cpp
   src/vosktch_app/trainer_counter/trainer_counter_graphics.cpp
   src/vosktch_app/unused_app_1/unused_app_1.cpp
+  src/vosktch_app/unused_app_2/unused_app_2.cpp
   src/vosktch_app/unused_app_3/unused_app_3.cpp
   src/vosktch_app/unused_app_4/unused_app_4.cpp
   src/vosktch_app/voskel_history/voskel_history.cpp

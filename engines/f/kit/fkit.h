@@ -1516,6 +1516,10 @@ constexpr uint32_t kKitTrainerCounterOverlay = 125;
 constexpr uint32_t kKitVoskelHistoryOverlay = 126;
 // The placeholder apps' overlays: app n in overlay 126 + n.
 constexpr uint32_t kKitUnusedAppOverlayFirst = 126;
+// The second one's six buttons {top, bottom, left, right}, 48 x 48 on whole
+// tiles, two rows of three.
+constexpr uint8_t kKitUnusedAppButtons[6][4] = {{32, 79, 24, 71},   {32, 79, 88, 135},   {32, 79, 152, 199},
+                                                {104, 151, 24, 71}, {104, 151, 88, 135}, {104, 151, 152, 199}};
 inline void KitVoskelHistoryPlace(uint32_t p, uint16_t *x, uint16_t *y) {
   *x = (uint16_t)(40 + 40 * (p % 4)), *y = (uint16_t)(64 + 40 * (p / 4));
 }

@@ -395,6 +395,18 @@ void AddVosktchTables(std::vector<Table> *t) {
     t->push_back({unit + "_sUnusedApp" + std::to_string(n) + "Tasks", "u32,ptr,u32", tasks});
     t->push_back({unit + "_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
   }
+  // The placeholder app with six buttons, two rows of three.
+  Bytes pushTasks, pushPlaces, pushTiles;
+  for (uint32_t id = 0; id < 4; id++) Add32(pushTasks, id), Add32(pushTasks, 0), Add32(pushTasks, 0);
+  Add32(pushTasks, 0xFFFFFFFF), Add32(pushTasks, 0), Add32(pushTasks, 0);
+  t->push_back({"unused_app_2_sUnusedApp2Tasks", "u32,ptr,u32", pushTasks});
+  t->push_back({"unused_app_2_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitUnusedAppButtons) {
+    pushPlaces.insert(pushPlaces.end(), std::begin(b), std::end(b));
+    Add16(pushTiles, (uint16_t)(32 * (b[0] / 8) + b[2] / 8));
+  }
+  t->push_back({"unused_app_2_sHitboxes", "u8*4", pushPlaces});
+  t->push_back({"unused_app_2_UpdateButtonPosition.tilemapButtonIndex", "u16", pushTiles});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -604,6 +616,9 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   std::vector<uint16_t> placeholder(16);
   for (uint32_t i = 0; i < 16; i++) placeholder[i] = KitWatchColour(3000 + i);
   watch[9] = romfix::G2dFile({romfix::G2dPltt(4, placeholder)});
+  // The placeholder app with buttons: its screen (58) and tiles (59).
+  watch[58] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[59] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x2B))}));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

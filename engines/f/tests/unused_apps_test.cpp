@@ -7,6 +7,8 @@
 #include "f/bg_config.h"
 #include "f/vosktch_graphics.h"
 
+#include <vector>
+
 #include "vosktch_field_fixture.h"
 
 using namespace QZ_NS;
@@ -51,6 +53,47 @@ TEST_F(UnusedAppsInField, EachShowsItsNumberAndLeavesAtOnce) {
     EXPECT_NE(system_->appID, (s32)kApp);
     if (givenRow_) givenRow_[1] = keptOverlay_, givenRow_ = nullptr;
   }
+}
+
+// The second: a held button shows its pressed tiles with one click, a
+// release or a slide off raises it, and a second button pressed while one
+// is held changes nothing.
+TEST_F(UnusedAppsInField, TheSecondsButtonsLookPressedWhileHeld) {
+  GiveOverlayTo(kApp, fkit::kKitUnusedAppOverlayFirst + 2);
+  SwitchTo(kApp);
+  auto *app = (VosktchUnusedApp2 *)system_->appData;
+  ASSERT_NE(app, nullptr);
+  const auto top = [&](u32 b) {
+    const auto *map = (const u16 *)Bg_GetTilemapBuffer(app->graphics->bgConfig, VOSKTCH_UNUSED_APP_LAYER);
+    const u8 *box = fkit::kKitUnusedAppButtons[b];
+    return (u32)(map[32 * (box[0] / 8) + box[2] / 8] & 0x3FF);
+  };
+  const auto centre = [](u32 b, u16 *x, u16 *y) {
+    const u8 *box = fkit::kKitUnusedAppButtons[b];
+    *x = (u16)((box[2] + box[3]) / 2), *y = (u16)((box[0] + box[1]) / 2);
+  };
+  for (u32 b = 0; b < 6; b++) EXPECT_EQ(top(b), 72 + 72 * b) << b;
+  u16 x, y;
+  centre(4, &x, &y);
+  f_storage_box_test::gEffects.clear();
+  Touch(x, y);
+  Frames(3);
+  EXPECT_EQ(top(4), 72 + 72 * 4 + 36u) << "pressed";
+  EXPECT_EQ(f_storage_box_test::gEffects, std::vector<u16>{1635});
+  Lift();
+  Frames(3);
+  EXPECT_EQ(top(4), 72 + 72 * 4u) << "raised";
+  // Held and slid off: raised too.
+  Touch(x, y);
+  Frames(3);
+  centre(1, &x, &y);
+  Touch(x, y);
+  Frames(3);
+  EXPECT_EQ(top(4), 72 + 72 * 4u) << "slid off";
+  EXPECT_EQ(top(1), 72 + 72u) << "a press that slid on is no press";
+  Lift();
+  Frames(2);
+  EXPECT_EQ(f_storage_box_test::gEffects, (std::vector<u16>{1635, 1635}));
 }
 
 }  // namespace f_unused_apps_test

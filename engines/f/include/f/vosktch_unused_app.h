@@ -79,11 +79,11 @@ static void VosktchUnusedApp_TaskDraw(SysTask *, void *param) {
   VosktchUnusedApp_DrawScreen(g->bgConfig, &bgTemplate, shownValue ? *g->shownValue : value);
   VosktchAppGraphics_EndTask<VosktchUnusedAppGraphics>(param);
 }
-template <int = 0>
+template <typename Gfx = VosktchUnusedAppGraphics>
 static void VosktchUnusedApp_TaskFree(SysTask *, void *param) {
-  auto *g = VosktchAppGraphics_Owner<VosktchUnusedAppGraphics>(param);
+  auto *g = VosktchAppGraphics_Owner<Gfx>(param);
   Bg_FreeTilemapBuffer(g->bgConfig, VOSKTCH_UNUSED_APP_LAYER);
-  VosktchAppGraphics_EndTask<VosktchUnusedAppGraphics>(param);
+  VosktchAppGraphics_EndTask<Gfx>(param);
 }
 
 // The frame over an app's graphics operations: Init (keeping the app id it
@@ -115,6 +115,44 @@ template <void (*start)(VosktchUnusedAppGraphics *, u32), BOOL (*none)(VosktchUn
 static BOOL VosktchUnusedApp_StateUnload(VosktchUnusedApp *app) {
   return VosktchApp_StateUnload(app, start, none);
 }
+
+// The second: six push buttons drawn in layer 6 that look pressed while
+// held and click, and do nothing else.
+enum : u32 {
+  VOSKTCH_UNUSED_APP_2_BUTTONS = 6,
+  VOSKTCH_UNUSED_APP_2_GFX_PRESS = 2,
+  VOSKTCH_UNUSED_APP_2_GFX_RELEASE = 3,
+};
+
+// What its graphics tasks read.
+struct VosktchUnusedApp2Buttons {
+  u32 enabled[VOSKTCH_UNUSED_APP_2_BUTTONS];
+  u32 pressed;
+};
+
+struct VosktchUnusedApp2Graphics {
+  const VosktchUnusedApp2Buttons *buttons;
+  BgConfig *bgConfig;
+  u32 activeTasks[VosktchTask_ActiveTaskListSize(4) / 4];
+};
+
+struct VosktchUnusedApp2 {
+  u8 state;
+  u8 subState;
+  u8 exitRequested;
+  VosktchUnusedApp2Buttons buttons;
+  VosktchUnusedApp2Graphics *graphics;
+  VosktchSystem *system;
+  VosktchButtonManager *buttonManager;
+  u32 buttonEvent;  // the last one the buttons reported
+  u32 buttonIndex;
+};
+
+BOOL VosktchUnusedApp2Graphics_New(VosktchUnusedApp2Graphics **slot, const VosktchUnusedApp2Buttons *buttons);
+void VosktchUnusedApp2Graphics_Free(VosktchUnusedApp2Graphics *graphics);
+void VosktchUnusedApp2Graphics_StartTask(VosktchUnusedApp2Graphics *graphics, u32 id);
+BOOL VosktchUnusedApp2Graphics_TaskIsNotActive(VosktchUnusedApp2Graphics *graphics, u32 id);
+BOOL VosktchUnusedApp2Graphics_NoActiveTasks(VosktchUnusedApp2Graphics *graphics);
 
 BOOL VosktchUnusedApp1Graphics_New(VosktchUnusedAppGraphics **slot, const u32 *shownValue);
 void VosktchUnusedApp1Graphics_Free(VosktchUnusedAppGraphics *graphics);
