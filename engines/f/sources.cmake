@@ -558,6 +558,14 @@ set(F_SOURCES
   src/vosktch_app/pedometer/pedometer_graphics.cpp
   src/vosktch_app/stopwatch/stopwatch.cpp
   src/vosktch_app/stopwatch/stopwatch_graphics.cpp
+  src/vosktch_app/trainer_counter/trainer_counter.cpp
+  src/vosktch_app/trainer_counter/trainer_counter_graphics.cpp
+  src/vosktch_app/unused_app_1/unused_app_1.cpp
+  src/vosktch_app/unused_app_2/unused_app_2.cpp
+  src/vosktch_app/unused_app_3/unused_app_3.cpp
+  src/vosktch_app/unused_app_4/unused_app_4.cpp
+  src/vosktch_app/voskel_history/voskel_history.cpp
+  src/vosktch_app/voskel_history/voskel_history_graphics.cpp
   src/vosktch/vosktch_button.cpp
   src/vosktch/vosktch_graphics.cpp
   src/vosktch/vosktch_system.cpp

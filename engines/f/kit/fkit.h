@@ -1605,6 +1605,24 @@ constexpr uint16_t KitCalendarDigitTile(uint32_t digit, bool firstColumn) {
 constexpr uint8_t kKitLinkTypes[4][8] = {{9, 13, 7, 18, 26}, {10}, {1, 2, 3, 4, 5}, {11, 12}};
 constexpr uint32_t kKitLinkTypeCounts[4] = {5, 1, 5, 2};
 constexpr uint32_t kKitLinkSearcherBank = 461, kKitLinkSearcherLabels[4] = {6, 7, 8, 9};
+// The trainer counter's record icons {top, bottom, left, right}, beside
+// the running chain's at x 48 (icon k at x 48 + 40k, y 80), and its overlay,
+// beside those of the table's apps.
+constexpr uint8_t kKitTrainerCounterRecords[3][4] = {{64, 96, 72, 104}, {64, 96, 112, 144}, {64, 96, 152, 184}};
+constexpr uint32_t kKitTrainerCounterOverlay = 125;
+// The creature history's overlay, and its places {top, bottom, left,
+// right}: 32 x 32 squares four to a row from (24, 48), 40 apart; place p
+// holds entry 11 - p.
+constexpr uint32_t kKitVoskelHistoryOverlay = 126;
+// The placeholder apps' overlays: app n in overlay 126 + n.
+constexpr uint32_t kKitUnusedAppOverlayFirst = 126;
+// The second one's six buttons {top, bottom, left, right}, 48 x 48 on whole
+// tiles, two rows of three.
+constexpr uint8_t kKitUnusedAppButtons[6][4] = {{32, 79, 24, 71},   {32, 79, 88, 135},   {32, 79, 152, 199},
+                                                {104, 151, 24, 71}, {104, 151, 88, 135}, {104, 151, 152, 199}};
+inline void KitVoskelHistoryPlace(uint32_t p, uint16_t *x, uint16_t *y) {
+  *x = (uint16_t)(40 + 40 * (p % 4)), *y = (uint16_t)(64 + 40 * (p / 4));
+}
 constexpr uint8_t kKitMatchupButtons[3][4] = {{80, 111, 104, 151}, {130, 150, 24, 72}, {130, 150, 152, 200}};
 constexpr int32_t kKitMatchupCommands[4][9] = {{-7, 1, 7, -4, 3, -1, -1, -1, -1},
                                                {-2, 2, 20, -3, 2, 20, -1, -1, -1},

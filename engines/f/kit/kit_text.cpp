@@ -206,6 +206,8 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The link searcher's: the intro's title, searching, the errors' title,
   // the two errors, the results' title, the four labels and the intro.
   banks[kKitLinkSearcherBank] = romfix::FMessageBank(Numbered("LINK", 11));
+  // The creature history's title.
+  banks[458] = romfix::FMessageBank({Codes("HISTORY")});
   // The rankings machine's bank: statistic names, the rank line (rank and
   // name) and the value formats.
   Texts rankings = Numbered("RANK", 40);

@@ -354,6 +354,59 @@ void AddVosktchTables(std::vector<Table> *t) {
     linkSprites.insert(linkSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
   }
   t->push_back({"link_searcher_graphics_SetupSprites.animData", "s32*2,u16,u8*6", linkSprites});
+  Bytes counterTasks, counterPlaces, counterSprites;
+  for (uint32_t id = 0; id < 4; id++) Add32(counterTasks, id), Add32(counterTasks, 0), Add32(counterTasks, 0);
+  Add32(counterTasks, 0xFFFFFFFF), Add32(counterTasks, 0), Add32(counterTasks, 0);
+  t->push_back({"trainer_counter_graphics_sTrainerCounterTasks", "u32,ptr,u32", counterTasks});
+  t->push_back({"trainer_counter_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitTrainerCounterRecords) counterPlaces.insert(counterPlaces.end(), std::begin(b), std::end(b));
+  t->push_back({"trainer_counter_Init.sVrenHitboxes", "u8*4", counterPlaces});
+  // Icon k at (48 + 40k, 80), its digits below it.
+  for (uint32_t i = 0; i < 16; i++) {
+    const uint32_t icon = i < 4 ? i : (i - 4) / 3;
+    const uint32_t x = 48 + 40 * icon + (i < 4 ? 0 : 8 * ((i - 4) % 3)), y = i < 4 ? 80 : 112;
+    Add32(counterSprites, x << 12), Add32(counterSprites, y << 12);
+    counterSprites.insert(counterSprites.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"trainer_counter_graphics_SetupSprites.animData", "s32*2,u16,u8*6", counterSprites});
+  Bytes historyTasks, historyPlaces, historyIcons;
+  for (uint32_t id = 0; id < 2; id++) Add32(historyTasks, id), Add32(historyTasks, 0), Add32(historyTasks, 0);
+  Add32(historyTasks, 0xFFFFFFFF), Add32(historyTasks, 0), Add32(historyTasks, 0);
+  t->push_back({"voskel_history_graphics_sVoskelHistoryTasks", "u32,ptr,u32", historyTasks});
+  t->push_back({"voskel_history_graphics_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  // Entry i's icon at place 11 - i, four to a row from (40, 64), 40 apart.
+  for (uint32_t p = 0; p < 12; p++) {
+    const uint8_t top = (uint8_t)(48 + 40 * (p / 4)), left = (uint8_t)(24 + 40 * (p % 4));
+    historyPlaces.insert(historyPlaces.end(), {top, (uint8_t)(top + 31), left, (uint8_t)(left + 31)});
+  }
+  for (uint32_t i = 0; i < 12; i++) {
+    const uint32_t p = 11 - i;
+    Add32(historyIcons, (40 + 40 * (p % 4)) << 12), Add32(historyIcons, (64 + 40 * (p / 4)) << 12);
+    historyIcons.insert(historyIcons.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  t->push_back({"voskel_history_Init.sHitboxes", "u8*4", historyPlaces});
+  t->push_back({"voskel_history_graphics_SetupSprites.animData", "s32*2,u16,u8*6", historyIcons});
+  // The placeholder apps with a caption.
+  for (uint32_t n : {1u, 3u, 4u}) {
+    const std::string unit = "unused_app_" + std::to_string(n);
+    Bytes tasks;
+    for (uint32_t id = 0; id < 2; id++) Add32(tasks, id), Add32(tasks, 0), Add32(tasks, 0);
+    Add32(tasks, 0xFFFFFFFF), Add32(tasks, 0), Add32(tasks, 0);
+    t->push_back({unit + "_sUnusedApp" + std::to_string(n) + "Tasks", "u32,ptr,u32", tasks});
+    t->push_back({unit + "_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  }
+  // The placeholder app with six buttons, two rows of three.
+  Bytes pushTasks, pushPlaces, pushTiles;
+  for (uint32_t id = 0; id < 4; id++) Add32(pushTasks, id), Add32(pushTasks, 0), Add32(pushTasks, 0);
+  Add32(pushTasks, 0xFFFFFFFF), Add32(pushTasks, 0), Add32(pushTasks, 0);
+  t->push_back({"unused_app_2_sUnusedApp2Tasks", "u32,ptr,u32", pushTasks});
+  t->push_back({"unused_app_2_Task_DrawBackground.bgTemplate", "s32*2,u32*2,u8*8,u32", WatchLayer(5, 1, 3)});
+  for (const auto &b : kKitUnusedAppButtons) {
+    pushPlaces.insert(pushPlaces.end(), std::begin(b), std::end(b));
+    Add16(pushTiles, (uint16_t)(32 * (b[0] / 8) + b[2] / 8));
+  }
+  t->push_back({"unused_app_2_sHitboxes", "u8*4", pushPlaces});
+  t->push_back({"unused_app_2_UpdateButtonPosition.tilemapButtonIndex", "u16", pushTiles});
   // The coin toss (its coin on face 1 at rest) and the color changer.
   for (const char *unit : {"coin_toss", "color_changer"}) {
     Bytes tasks;
@@ -381,7 +434,7 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   // Archive 12: the screen colours' palettes (0), the counter's tiles,
   // cells and digit sequences (2-4), the frame's two palettes (13), its
   // tiles (14, from tile 64) and its screen (15).
-  std::vector<Bytes> watch(121);
+  std::vector<Bytes> watch(126);
   std::vector<uint16_t> colours(256), frame(32);
   for (uint32_t i = 0; i < 256; i++) colours[i] = KitWatchColour(i);
   for (uint32_t i = 0; i < 32; i++) frame[i] = KitWatchColour(1000 + i);
@@ -552,6 +605,21 @@ void AddVosktchFiles(std::vector<romfix::File> *f) {
   watch[97] = romfix::LzLiterals(SpriteCells());
   watch[98] = romfix::LzLiterals(SpriteAnims());
   watch[99] = romfix::LzLiterals(SpriteChars(0xE7));
+  // The trainer counter: its screen (121) and tiles (122), its digits'
+  // cells and sequences (123, 124) and its sprite tiles (125).
+  watch[121] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 2))}));
+  watch[122] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x9A))}));
+  watch[123] = romfix::LzLiterals(SpriteCells());
+  watch[124] = romfix::LzLiterals(SpriteAnims());
+  watch[125] = romfix::LzLiterals(SpriteChars(0xF1));
+  // The placeholder apps' tiles (8, stored as they are) and palette (9).
+  watch[8] = romfix::G2dFile({romfix::G2dChar(1, 16, 3, Bytes(16 * 32, 0x21))});
+  std::vector<uint16_t> placeholder(16);
+  for (uint32_t i = 0; i < 16; i++) placeholder[i] = KitWatchColour(3000 + i);
+  watch[9] = romfix::G2dFile({romfix::G2dPltt(4, placeholder)});
+  // The placeholder app with buttons: its screen (58) and tiles (59).
+  watch[58] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dScrn(256, 192, 0, std::vector<uint16_t>(32 * 24, 1))}));
+  watch[59] = romfix::LzLiterals(romfix::G2dFile({romfix::G2dChar(1, 4, 3, Bytes(4 * 32, 0x2B))}));
   // The coin toss (53-57) and the color changer (65-69): screen, tiles,
   // and the coin's or slider's cells, sequences and tiles.
   for (uint32_t first : {53u, 65u}) {

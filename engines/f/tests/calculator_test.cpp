@@ -20,6 +20,7 @@ namespace f_calculator_test {
 
 // The cries started while a case runs.
 std::vector<u16> gCries;
+std::vector<u8> gCryForms;  // each cry's form, beside its species
 
 class CalculatorInField : public ftest::VosktchSystemInField {
  protected:
@@ -184,6 +185,7 @@ extern "C" {
 BOOL __real__ZN3kov19Sound_PlayVoskelCryEth(u16, u8);
 BOOL __wrap__ZN3kov19Sound_PlayVoskelCryEth(u16 species, u8 form) {
   f_calculator_test::gCries.push_back(species);
+  f_calculator_test::gCryForms.push_back(form);
   return __real__ZN3kov19Sound_PlayVoskelCryEth(species, form);
 }
 }

@@ -5,6 +5,7 @@
 
 #include "f/bg_config.h"
 #include "f/rtc.h"
+#include "host/asset.h"
 #include "f/vosktch_graphics.h"
 #include "f/vosktch_save.h"
 
@@ -79,6 +80,16 @@ TEST_F(CalendarInField, TheGridFollowsTheDateAndFebruaryItsYear) {
     EXPECT_EQ(box->x >> 12, (s32)(24 * (today % 7) + 40));
     EXPECT_EQ(box->y >> 12, (s32)(24 * (today / 7) + 48));
   }
+  // A month length past the grid's 31 (a ROM of its own) reads 31.
+  auto *lengths = (u8 *)PORT_AssetTestFind(QZ_GAME_CODE, "calendar_InitCalendarData.daysInMonth", nullptr);
+  ASSERT_NE(lengths, nullptr);
+  const u8 march = lengths[2];
+  lengths[2] = 40;
+  OpenOn(23, 3, 1, 6);
+  lengths[2] = march;
+  EXPECT_EQ(App()->calendar.days, 31u);
+  EXPECT_EQ(App()->lastPosition, 36u);
+  OpenOn(23, 4, 15, 0);
   // The numbers of the last month opened (April, from column 0): the
   // month's four tiles over their lower halves, day 1 from column 0's
   // digits, day 10's tens and units from the others'.

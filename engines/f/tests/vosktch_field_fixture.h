@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hw/sim_hw.h"
+#include "host/asset.h"
 
 #include "f/bottom_screen.h"
 #include "f/field_system.h"
@@ -29,6 +30,21 @@ namespace ftest {
 
 class VosktchSystemInField : public SavedFieldTest {
  protected:
+  void TearDown() override {
+    if (givenRow_) givenRow_[1] = keptOverlay_;
+    SavedFieldTest::TearDown();
+  }
+  // App id `id`'s row of the overlay table names `overlay`, as a ROM of
+  // its own would, until the case ends.
+  void GiveOverlayTo(u32 id, u32 overlay) {
+    auto *rows = (u32 *)PORT_AssetTestFind(QZ_GAME_CODE, "vosktch_system_sAppOverlayIDs", nullptr);
+    ASSERT_NE(rows, nullptr);
+    givenRow_ = &rows[2 * id];
+    keptOverlay_ = givenRow_[1];
+    givenRow_[1] = overlay;
+  }
+  u32 *givenRow_ = nullptr;
+  u32 keptOverlay_ = 0;
   void SetUp() override {
     using namespace QZ_NS;
     SavedFieldTest::SetUp();

@@ -129,14 +129,14 @@ static BOOL VosktchApp_StateUnload(App *app, void (*start)(Gfx *, u32), BOOL (*n
 }
 
 // An app's graphics object: from heap 8, zeroed, over the watch's layers
-// and sprite pool, with an empty list of `capacity` running tasks.
+// and sprite pool (when it draws sprites), with an empty list of `capacity` running tasks.
 template <typename Gfx>
 static Gfx *VosktchAppGraphics_Alloc(u32 capacity) {
   auto *g = (Gfx *)Heap_Alloc(VOSKTCH_APP_HEAP, sizeof(Gfx));
   if (!g) return nullptr;
   std::memset((void *)g, 0, sizeof *g);
   g->bgConfig = VosktchGraphics_GetBgConfig();
-  g->animationManager = VosktchGraphics_GetAnimationManager();
+  if constexpr (requires { g->animationManager; }) g->animationManager = VosktchGraphics_GetAnimationManager();
   VosktchTask_InitActiveTaskList((VosktchActiveTaskList *)g->activeTasks, capacity);
   return g;
 }
