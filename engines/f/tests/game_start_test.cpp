@@ -1055,6 +1055,7 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(menu->cursorRow, 5);
   EXPECT_EQ(fs->startMenuLastAction, 6u);
   EXPECT_EQ(gZuraRizorMenu.cursor, 10) << "the pilot sees the row the frame began on";
+  const s32 blankBefore = (s32)OS_GetVBlankCount();
   Tap(0x80);  // down: back to the party
   EXPECT_EQ(menu->cursorRow, 0);
   // The pilot's record: rows twice over, the party first, the bag third
@@ -1066,7 +1067,9 @@ TEST_F(GameStart, XOpensTheMenuWhosePartyMenuChainsThroughTheBagAndBack) {
   EXPECT_EQ(gZuraRizorMenu.bagSlot, 2);
   EXPECT_EQ(gZuraRizorMenu.saveSlot, 6);
   EXPECT_EQ(gZuraRizorMenu.onSave, 0);
-  EXPECT_EQ(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
+  // Stamped during the tap's frames.
+  EXPECT_GT(gZuraRizorMenu.stamp, blankBefore);
+  EXPECT_LE(gZuraRizorMenu.stamp, (s32)OS_GetVBlankCount());
 
   // Give an item: the lead's Item, then Give; B leaves the menu after the bag.
   ftest::PartyMenuPlayer player;

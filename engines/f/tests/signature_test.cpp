@@ -97,18 +97,8 @@ class SignaturePad : public ftest::FieldChildFixture {
   };
   static constexpr Pen kLift = {0xFFFF, 0};
   static TP_Point At(Pen p) { return p.x == 0xFFFF ? TP_Point{} : TP_Point{p.x, p.y, 1, TP_VALIDITY_VALID}; }
-  // The pen for the next frame, as the touch panel's sampler sees it: the
-  // host fills no automatic sampling ring, so the case puts the frame's
-  // two samples (the pad reads two at its rate) into the ring the pad's
-  // sampling was given, as the panel would.
-  static void Sample(Pen p) {
-    s_tpData = At(p);
-    if (!tpState.samplingBufs || !tpState.bufSize) return;
-    for (u32 n = 0; n < 2; n++) {
-      tpState.index = (u16)((tpState.index + 1) % tpState.bufSize);
-      tpState.samplingBufs[tpState.index] = s_tpData;
-    }
-  }
+  // The pen for the next frame, on the panel.
+  static void Sample(Pen p) { s_tpData = At(p); }
   // Centre of the yes (0) or no (1) button of the shown menu.
   static Pen Answer(const SignatureApp *app, u32 button) {
     const TouchScreenHitTable &r = app->yesNoMenu->hitTable[button];

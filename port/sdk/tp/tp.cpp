@@ -2,10 +2,15 @@
 
 #include "base/machine_mem.h"
 #include "os/os_thread.h"
+#include "os/os_tick.h"
 #include "pxi/pxi.h"
 
 QZ_MACHBSS TP_Point s_tpData;
 QZ_MACHBSS TPiWork tpState;
+// Automatic sampling in progress, and the V-blank up to which the ring
+// holds its samples.
+QZ_MACHBSS static u16 s_tpAutoOn;
+QZ_MACHBSS static u32 s_tpAutoBlank;
 
 enum : u32 {
   TP_WORD_SAMPLING = 0x03000000,
@@ -33,6 +38,26 @@ static void NoteSent(TPRequestCommand kind, BOOL sent) {
 // The host never answers this channel, so nothing arrives here.
 static void TpCallback(PXIFifoTag, u64, int) {}
 
+// Stands in for the second processor's sampler: each V-blank since the last
+// look puts `frequence` samples into the ring, the index naming the newest.
+// The frame's sample is all the host keeps, so frames the program did not
+// look at get the current one too.
+static void FillAutoRing(void) {
+  if (!s_tpAutoOn) return;
+  const u32 now = OS_GetVBlankCount();
+  const u64 total = (u64)(u32)(now - s_tpAutoBlank) * tpState.frequence;
+  s_tpAutoBlank = now;
+  const u32 size = tpState.bufSize;
+  if (!total || !size || !tpState.samplingBufs) return;
+  const u64 written = total < size ? total : size;
+  u32 index = (u32)((tpState.index + (total - written)) % size);
+  for (u64 i = 0; i < written; i++) {
+    index = (index + 1) % size;
+    tpState.samplingBufs[index] = s_tpData;
+  }
+  tpState.index = (u16)index;
+}
+
 extern "C" {
 
 void TP_Init(void) {
@@ -47,6 +72,7 @@ void TP_Init(void) {
   tpState.calibrate_flg = FALSE;
   tpState.command_flg = 0;
   tpState.err_flg = 0;
+  s_tpAutoOn = 0;
   PXI_SetFifoRecvCallback(PXI_FIFO_TAG_TOUCHPANEL, TpCallback);
 }
 
@@ -114,18 +140,27 @@ void TP_RequestAutoSamplingStartAsync(u16 vcount, u16 frequence, TP_Point sampli
   OSIntrMode e = OS_DisableInterrupts();
   BOOL sent = SendWord(TP_WORD_AUTO_ON | (frequence & 0xFFu)) && SendWord(TP_WORD_AUTO_VCOUNT | vcount);
   NoteSent(TP_REQUEST_COMMAND_AUTO_ON, sent);
+  if (sent) {
+    s_tpAutoOn = 1;
+    s_tpAutoBlank = OS_GetVBlankCount();
+  }
   OS_RestoreInterrupts(e);
 }
 
+// The frames up to the stop still reach the ring.
 void TP_RequestAutoSamplingStopAsync(void) {
+  FillAutoRing();
   OSIntrMode e = OS_DisableInterrupts();
-  NoteSent(TP_REQUEST_COMMAND_AUTO_OFF, SendWord(TP_WORD_AUTO_OFF));
+  BOOL sent = SendWord(TP_WORD_AUTO_OFF);
+  NoteSent(TP_REQUEST_COMMAND_AUTO_OFF, sent);
+  if (sent) s_tpAutoOn = 0;
   OS_RestoreInterrupts(e);
 }
 
 // A coordinate counts once a later sample of the same touch confirms it;
 // the host's samples are always valid, so the second look settles both.
 void TP_GetLatestRawPointInAuto(TP_Point *result) {
+  FillAutoRing();
   result->validity = TP_VALIDITY_INVALID_XY;
   SIM_TouchSampled(&s_tpData);
   if (tpState.frequence == 1 || tpState.bufSize == 1) {
@@ -154,7 +189,10 @@ void TP_GetLatestRawPointInAuto(TP_Point *result) {
   result->touch = TP_TOUCH_ON;
 }
 
-u16 TP_GetLatestIndexInAuto(void) { return tpState.index; }
+u16 TP_GetLatestIndexInAuto(void) {
+  FillAutoRing();
+  return tpState.index;
+}
 
 u32 TP_CheckError(u32 mask) { return tpState.err_flg & mask; }
 

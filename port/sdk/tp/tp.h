@@ -1,8 +1,9 @@
 // The touch panel. The host front end writes the current sample into
 // s_tpData once per frame, already in pixels of the lower screen; the
 // library reads that record directly. Requests still go out on the
-// processor link, but nothing answers them: busy bits stay set, no error is
-// ever reported and the automatic-sampling ring is never written.
+// processor link, but nothing answers them: busy bits stay set and no error
+// is ever reported. While automatic sampling is on, the library itself puts
+// the frame's sample into the ring `frequence` times each V-blank.
 #pragma once
 #include "base/qz_types.h"
 

@@ -84,7 +84,7 @@ TEST_F(Tp, RequestsGoOutOnChannelSixAndNeverComplete) {
   TP_RequestAutoSamplingStartAsync(0x1234, 0x102, ring, 4);
   TP_RequestAutoSamplingStopAsync();
   std::vector<SIM_PxiMessage> sent = Sent();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 4u);  // stopped before any frame: the ring stays as started
   const u64 words[] = {0x03000000, 0x02000102, 0x01011234, 0x03000200};
   for (size_t i = 0; i < 4; i++) {
     EXPECT_EQ(sent[i].tag, PXI_FIFO_TAG_TOUCHPANEL);
@@ -131,4 +131,67 @@ TEST_F(Tp, LatestAutoPointFollowsTheRingAndFrequency) {
     ASSERT_EQ(sLogged.size(), 1u);
     EXPECT_TRUE(Same(sLogged[0], k.sample));
   }
+}
+
+// Each V-blank while sampling puts the frame's sample into the ring
+// `frequence` times, the index naming the newest; frames nobody looked at
+// still count, and the stop ends it.
+TEST_F(Tp, AutomaticSamplingFillsTheRingEachFrameUntilStopped) {
+  struct Case {
+    u16 ringSize, frequency, frames, index;  // newest index after the frames
+  } cases[] = {
+      {9, 1, 1, 1}, {9, 1, 3, 3}, {9, 2, 1, 2}, {9, 4, 3, 3},  // 12 samples wrap past 8
+      {5, 3, 2, 1}, {1, 4, 2, 0}, {9, 0, 2, 0},                 // no frequency: nothing sampled
+  };
+  for (const Case &k : cases) {
+    TP_Point ring[9];
+    for (TP_Point &p : ring) p = {9, 9, 1, 1};
+    s_tpData = {0, 0, 0, 0};
+    TP_RequestAutoSamplingStartAsync(0, k.frequency, ring, k.ringSize);
+    EXPECT_EQ(TP_GetLatestIndexInAuto(), 0) << "no frame yet";
+    for (u16 f = 0; f < k.frames; f++) {
+      s_tpData = {(u16)(10 + f), 20, TP_TOUCH_ON, 0};
+      OS_WaitIrq(1, OS_IE_V_BLANK);
+    }
+    const u16 last = (u16)(10 + k.frames - 1);
+    EXPECT_EQ(TP_GetLatestIndexInAuto(), k.index) << "ring " << k.ringSize << " frequency " << k.frequency;
+    EXPECT_EQ(TP_GetLatestIndexInAuto(), k.index) << "a second look in the same frame adds nothing";
+    const u32 filled = k.frequency * k.frames < k.ringSize ? k.frequency * k.frames : k.ringSize;
+    for (u32 back = 0; back < k.ringSize; back++) {
+      const TP_Point &e = ring[(k.index + k.ringSize - back) % k.ringSize];
+      if (back < filled) {
+        EXPECT_EQ(e.touch, TP_TOUCH_ON) << back;
+        EXPECT_EQ(e.x, last) << "skipped frames take the current sample; " << back;
+        EXPECT_EQ(e.y, 20);
+      } else {
+        EXPECT_EQ(e.touch, TP_TOUCH_OFF) << "cleared at the start; " << back;
+        EXPECT_EQ(e.x, 9);
+      }
+    }
+    for (u32 i = k.ringSize; i < 9; i++) EXPECT_EQ(ring[i].x, 9) << "past the ring's size";
+    TP_RequestAutoSamplingStopAsync();
+    s_tpData = {77, 77, TP_TOUCH_ON, 0};
+    for (int f = 0; f < 3; f++) OS_WaitIrq(1, OS_IE_V_BLANK);
+    EXPECT_EQ(TP_GetLatestIndexInAuto(), k.index) << "stopped";
+    for (u32 i = 0; i < k.ringSize; i++) EXPECT_NE(ring[i].x, 77) << i;
+  }
+}
+
+// The frames before the stop still reach the ring; a pen on a ring sampled
+// once a frame is the newest entry.
+TEST_F(Tp, FramesBeforeTheStopAreSampledAndTheLatestPointIsTheNewest) {
+  TP_Point ring[9];
+  TP_RequestAutoSamplingStartAsync(0, 1, ring, 9);
+  s_tpData = {40, 50, TP_TOUCH_ON, 0};
+  OS_WaitIrq(1, OS_IE_V_BLANK);
+  TP_Point out{};
+  TP_GetLatestRawPointInAuto(&out);
+  EXPECT_TRUE(Same(out, s_tpData));
+  s_tpData = {41, 51, TP_TOUCH_ON, 0};
+  OS_WaitIrq(1, OS_IE_V_BLANK);
+  OS_WaitIrq(1, OS_IE_V_BLANK);
+  TP_RequestAutoSamplingStopAsync();
+  EXPECT_EQ(TP_GetLatestIndexInAuto(), 3);
+  EXPECT_EQ(ring[3].x, 41);
+  EXPECT_EQ(ring[1].x, 40);
 }
