@@ -45,15 +45,15 @@ void AddTextTables(std::vector<Table> *t) {
   for (uint16_t b : kMetLocationBanks) Add16(met, b);
   t->push_back({"string_template_sMetLocationBanks", "u16", met});
   Bytes banks, counts, byType;
-  for (uint32_t i = 0; i < 11; i++) Add16(banks, (uint16_t)(kWordBank0 + i)), Add16(counts, (uint16_t)kWordCounts[i]);
+  for (uint32_t i = 0; i < 11; i++) Add16(banks, kWordBanks[i]), Add16(counts, (uint16_t)kWordCounts[i]);
   for (uint32_t i = 0; i < 5; i++) Add16(byType, (uint16_t)(kPatternBank0 + i));
   t->push_back({"easy_chat_sTextBanks", "u16", banks});
   t->push_back({"easy_chat_sTextBankEntryCounts", "u16", counts});
   t->push_back({"easy_chat_sTextBanksByType", "u16", byType});
   // Defaults {type, id, (bank, entry) x 2}: 0 has two words, 1 one, 2 and 3 none.
   Bytes frontier;
-  const int16_t rows[4][6] = {{0, 1, (int16_t)kWordBank0, 5, (int16_t)(kWordBank0 + 1), 2},
-                              {1, 2, (int16_t)(kWordBank0 + 2), 0, -1, 0},
+  const int16_t rows[4][6] = {{0, 1, (int16_t)kWordBanks[0], 5, (int16_t)kWordBanks[1], 2},
+                              {1, 2, (int16_t)kWordBanks[2], 0, -1, 0},
                               {2, 3, -1, 0, -1, 0},
                               {3, 0, -1, 0, -1, 0}};
   for (const auto &r : rows) {
@@ -254,7 +254,7 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   rules[95] = WithSlots("TITLE ", 1);
   banks[353] = romfix::FMessageBank(rules);
   for (uint32_t i = 0; i < 11; i++)
-    banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
+    banks[kWordBanks[i]] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
   // Set t's pattern n has n % 3 blanks.
   for (uint32_t type = 0; type < 5; type++) {
     Texts patterns;

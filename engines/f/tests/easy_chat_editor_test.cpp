@@ -71,12 +71,10 @@ EasyChatApp *Running() {
   return (EasyChatApp *)child->data;
 }
 
-// Word `index` of group `group`: the word list lists word bank g's words.
-u16 Word(u32 group, u32 index) {
-  u32 first = 0;
-  for (u32 g = 0; g < group; g++) first += fkit::kWordCounts[g];
-  return (u16)(first + index);
-}
+// Entry `entry` of word bank `bank`. The kit's game offers group 0's
+// seen creatures 1 and 4 (bank 0's entries 1 and 4), group 1's 7 (bank 1's
+// entry 1), no moves, and group 5 lists bank 5.
+u16 Word(u32 bank, u32 entry) { return fkit::KitWordId(bank, entry); }
 
 constexpr u32 kTouch = 0x80000000;
 
@@ -100,6 +98,8 @@ class EasyChatEditor : public ftest::FieldChildFixture {
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {26u, 76u, 191u}) UseKitFile(PathOf(archive).c_str());
+    // The kit's game: its index has seen the creatures the word list offers.
+    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
     ftest::gFrames = 0;
     ftest::gAsserts = 0;
     gRoad = Road{};
@@ -157,24 +157,25 @@ TEST_F(EasyChatEditor, AWordByGroupConfirmedIsWrittenBackAsAChange) {
   u32 slotCount = 99;
   const u32 played = Play({
       {PAD_BUTTON_A, [&](EasyChatApp *app) { slotCount = app->wordSlotCount; }},
-      {PAD_KEY_RIGHT, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
-      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, 1); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
+      {PAD_KEY_LEFT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, 5); }},
       {PAD_KEY_DOWN},
       {PAD_KEY_RIGHT},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(WordCursor_GetWordIndex(&app->wordCursor), 3u); }},
       {PAD_BUTTON_START,
        [](EasyChatApp *app) {
          EXPECT_EQ(app->mainFunc, EasyChat_Main_Initial);
-         EXPECT_EQ(app->words[0], Word(1, 3));
+         EXPECT_EQ(app->words[0], Word(5, 3));
          EXPECT_TRUE(EasyChatArgs_IsUnmodified(app->args)) << "nothing written before the answer";
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->yesNo.cursor, 0) << "the confirm question opens on yes"; }},
   });
-  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(played, 10u);
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(slotCount, 0u) << "only a sentence counts slots";
-  EXPECT_EQ(gRoad.result.words[0], Word(1, 3));
+  EXPECT_EQ(gRoad.result.words[0], Word(5, 3));
   EXPECT_FALSE(EasyChatArgs_IsUnmodified(&gRoad.result));
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.asserts, 0u);
@@ -190,7 +191,8 @@ TEST_F(EasyChatEditor, WithoutItsGraphicsArchiveTheEditorRunsWithoutSpritesAndKe
   const u32 played = Play(
       {
           {PAD_BUTTON_A},
-          {PAD_KEY_RIGHT},
+          {PAD_KEY_DOWN},
+          {PAD_KEY_LEFT},
           {PAD_BUTTON_A},
           {PAD_KEY_DOWN},
           {PAD_KEY_RIGHT},
@@ -205,9 +207,9 @@ TEST_F(EasyChatEditor, WithoutItsGraphicsArchiveTheEditorRunsWithoutSpritesAndKe
         }
       });
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(played, 10u);
   ASSERT_TRUE(gRoad.ended);
-  EXPECT_EQ(gRoad.result.words[0], Word(1, 3));
+  EXPECT_EQ(gRoad.result.words[0], Word(5, 3));
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   for (const char *member : {"member 7:", "member 8:", "member 9:", "member 10:"})
     EXPECT_NE(err.find(std::string("archive 76 (a/0/7/6), ") + member), std::string::npos) << member << "\n" << err;
@@ -284,17 +286,17 @@ TEST_F(EasyChatEditor, ASentenceStepsTemplatesAndTheConfirmDropsWordsPastItsSlot
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
-      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[0], Word(0, 0)); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[0], Word(0, 1)); }},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->wordSlot, 1); }},
       {PAD_KEY_RIGHT},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
-      {PAD_KEY_LEFT, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[1], Word(1, 0)); }},
+      {PAD_KEY_LEFT, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[1], Word(1, 1)); }},
       {PAD_BUTTON_START,
        [](EasyChatApp *app) {
          EXPECT_EQ(app->wordSlot, 0);
          EXPECT_EQ(app->wordSlotCount, 1);
-         EXPECT_EQ(app->sentence.words[1], Word(1, 0)) << "kept until the confirm";
+         EXPECT_EQ(app->sentence.words[1], Word(1, 1)) << "kept until the confirm";
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
@@ -306,7 +308,7 @@ TEST_F(EasyChatEditor, ASentenceStepsTemplatesAndTheConfirmDropsWordsPastItsSlot
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.result.sentence.type, 3);
   EXPECT_EQ(gRoad.result.sentence.id, 1);
-  EXPECT_EQ(gRoad.result.sentence.words[0], Word(0, 0));
+  EXPECT_EQ(gRoad.result.sentence.words[0], Word(0, 1));
   EXPECT_EQ(gRoad.result.sentence.words[1], EASY_CHAT_WORD_NONE);
 }
 
