@@ -362,6 +362,38 @@ TEST_F(EasyChatEditor, TheModeButtonsSwitchByTouchAndAnEmptyLetterKeepsThePanel)
   EXPECT_TRUE(EasyChatArgs_IsUnmodified(&gRoad.result));
 }
 
+// By initial letter: the letter button's touch switches the mode, letter
+// W's list holds the seen creatures and the other groups' words (bank 4's
+// first after creature 7), and its fourth word, confirmed, is written back.
+TEST_F(EasyChatEditor, AWordByLetterAfterTheLetterButtonsTouchIsWrittenBack) {
+  const u32 played = Play({
+      Touch(1),
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->mode, EASY_CHAT_MODE_LETTER); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
+      {PAD_KEY_DOWN},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, fkit::kWordLetter); }},
+      {PAD_KEY_DOWN,
+       [](EasyChatApp *app) {
+         EXPECT_NE(app->mainFunc, EasyChat_Main_SelectCategory) << "the letter's words";
+         EXPECT_EQ(EasyChatWordList_GetWordByLetterIndex(app->wordList, fkit::kWordLetter, 2), Word(1, 1));
+       }},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(WordCursor_GetWordIndex(&app->wordCursor), 3u); }},
+      {PAD_BUTTON_START, [](EasyChatApp *app) { EXPECT_EQ(app->words[0], Word(4, 0)); }},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},
+  });
+  EXPECT_EQ(played, 15u);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.result.words[0], Word(4, 0));
+  EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
 // A sentence from the caller of a type or template the editor doesn't
 // have starts as a new sentence of type 3, template 0.
 class EasyChatBadSentence : public EasyChatEditor, public testing::WithParamInterface<std::pair<u16, u16>> {};
