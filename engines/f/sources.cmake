@@ -389,6 +389,7 @@ set(F_SOURCES
   src/resident/contest_effect.cpp
   src/resident/egg_hatch.cpp
   src/resident/resident_memory.cpp
+  src/resident/sentence_tasks.cpp
   src/resident/sentence_word_list.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp

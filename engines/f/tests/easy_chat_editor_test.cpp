@@ -14,6 +14,10 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/misc_save_block.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "f/vars_flags.h"
 #include "f/sprite.h"
 #include "f/system.h"
 #include "f/bg_config.h"
@@ -24,6 +28,7 @@
 #include "f_frames.h"
 #include "f_kit.h"
 #include "field_child_fixture.h"
+#include "script_fixture.h"
 
 using namespace QZ_NS;
 
@@ -41,6 +46,7 @@ struct Road {
 Road gRoad;
 
 struct Env {
+  u16 script = 0;  // run instead: the editor opened by the script
   u8 type = EASY_CHAT_TYPE_ONE_WORD;
   std::function<void(EasyChatArgs *)> setUp;
   EasyChatArgs *args = nullptr;
@@ -50,6 +56,15 @@ Env gEnv;
 BOOL ChatTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   u32 *state = FieldTask_GetState(task);
+  if (*state == 0 && gEnv.script) {
+    *state = 2;  // the script runs as a call over this task
+    ScriptManager_Start(task, gEnv.script, nullptr, nullptr);
+    return FALSE;
+  }
+  if (*state == 2) {
+    gRoad.ended = true;
+    return TRUE;
+  }
   if (*state == 0) {
     gEnv.args = EasyChatArgs_New(gEnv.type, 0, fs->saveData, HEAP_FIELD);
     if (gEnv.setUp) gEnv.setUp(gEnv.args);
@@ -393,6 +408,45 @@ TEST_F(EasyChatEditor, AWordByLetterAfterTheLetterButtonsTouchIsWrittenBack) {
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.asserts, 0u);
 }
+
+// The script's introduction sentence: the editor opens on the saved one
+// (the kit's, set 0 template 0) and asks its confirm question also when
+// unchanged; a new template confirmed is stored and the variable reads 1,
+// a new one quit stores nothing and reads 0, the same one confirmed reads
+// 1. The field map is back and running each time.
+struct IntroCase {
+  std::vector<Key> keys;
+  u16 result;
+  u16 id;
+};
+class EasyChatIntro : public EasyChatEditor, public testing::WithParamInterface<u32> {};
+
+TEST_P(EasyChatIntro, TheIntroductionSentenceIsStoredOnlyWhenConfirmed) {
+  const IntroCase cases[] = {
+      {{{PAD_KEY_RIGHT}, {PAD_BUTTON_START}, {PAD_BUTTON_A}, {PAD_BUTTON_A}}, 1, 1},
+      {{{PAD_KEY_RIGHT}, {PAD_BUTTON_B}, {PAD_KEY_UP}, {PAD_BUTTON_A}}, 0, 0},
+      {{{PAD_BUTTON_START},
+        {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_TRUE(EasyChatArgs_ConfirmUnchanged(app->args)); }},
+        {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->yesNo.cursor, 0) << "the confirm question"; }}},
+       1, 0}};
+  const IntroCase &c = cases[GetParam()];
+  ASSERT_TRUE(ftest::WriteCommonScripts({fkit::FieldScript().Cmd("30E", {0x4001}).Cmd("End")}));
+  gEnv.script = 2000;
+  const u32 played = Play(c.keys);
+  ASSERT_NE(sFieldSystem, nullptr);
+  EasyChatSentence intro{};
+  MiscSaveBlock_IntroMsg((const MiscSaveBlock *)SaveData_MiscSaveBlock(sFieldSystem->saveData), &intro);
+  EXPECT_EQ(played, c.keys.size());
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(*VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), 0x4001), c.result);
+  EXPECT_EQ(intro.type, 0) << "the saved one's set";
+  EXPECT_EQ(intro.id, c.id);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  EXPECT_EQ(sFieldSystem->processManager->child, nullptr);
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewQuitSame, EasyChatIntro, testing::Values(0u, 1u, 2u));
 
 // A sentence from the caller of a type or template the editor doesn't
 // have starts as a new sentence of type 3, template 0.
