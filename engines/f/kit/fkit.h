@@ -423,7 +423,8 @@ inline std::vector<romfix::FTVProgram> KitTVPrograms() {
 }
 inline uint16_t KitTVFramingMessage(uint32_t program, uint32_t kind) { return (uint16_t)(100 * program + kind); }
 inline uint8_t KitTVCommercialCondition(uint32_t commercial) { return (uint8_t)(commercial % 12); }
-constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 8, 4, 32, 32};
+// Bank 441 holds 100 greetings: its entry 99 is the default introduction's word.
+constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 100, 4, 32, 32};
 // The word id of entry `entry` of word bank `bank` (0-10).
 inline uint16_t KitWordId(uint32_t bank, uint32_t entry) {
   uint32_t id = entry;

@@ -63,6 +63,14 @@ class SentenceWordList : public ftest::SaveTest {
     for (u32 e = from; e < to; e++) w.push_back(KitWordId(bank, e));
     return w;
   }
+  // The greetings group: the unlocked ones of the six gated, then the rest.
+  static std::vector<u16> Greetings(std::initializer_list<u32> unlocked) {
+    std::vector<u16> w;
+    for (u32 k : unlocked) w.push_back(KitWordId(7, k));
+    const std::vector<u16> rest = Bank(7, 6, fkit::kWordCounts[7]);
+    w.insert(w.end(), rest.begin(), rest.end());
+    return w;
+  }
   static bool Has(const std::vector<u16> &words, u16 w) {
     return std::find(words.begin(), words.end(), w) != words.end();
   }
@@ -76,7 +84,7 @@ class SentenceWordList : public ftest::SaveTest {
 // tough word; every group's word under W once, and nothing under A.
 TEST_F(SentenceWordList, OffersWhatTheSaveAllowsInBothOrders) {
   const EasyChatWordList *l = Build();
-  const u16 g = KitWordId(7, 0), t = KitWordId(9, 0);
+  const u16 t = KitWordId(9, 0);
   const struct {
     u32 group;
     std::vector<u16> words;
@@ -87,7 +95,7 @@ TEST_F(SentenceWordList, OffersWhatTheSaveAllowsInBothOrders) {
                 {4, {KitWordId(4, 0), KitWordId(4, 1), KitWordId(4, 3)}},
                 {5, Bank(5, 0, 4)},
                 {6, Bank(6, 0, 4)},
-                {7, {(u16)(g + 3), (u16)(g + 6), (u16)(g + 7)}},
+                {7, Greetings({3})},
                 {8, Bank(8, 0, 2)},
                 {9, Bank(10, 0, 32)},
                 {10, {}},
@@ -136,7 +144,7 @@ TEST_F(SentenceWordList, MovesGreetingsAndToughWordsFollowTheSave) {
   const u16 g = KitWordId(7, 0), t = KitWordId(9, 0);
   EXPECT_EQ(Group(l, 2), Bank(2, 0, 4));
   EXPECT_EQ(Group(l, 3), Bank(3, 0, 4));
-  EXPECT_EQ(Group(l, 7), (std::vector<u16>{g, (u16)(g + 3), (u16)(g + 6), (u16)(g + 7)}));
+  EXPECT_EQ(Group(l, 7), Greetings({0, 3}));
   EXPECT_EQ(Group(l, 10), (std::vector<u16>{(u16)(t + 17)}));
   const std::vector<u16> w = Letter(l, fkit::kWordLetter);
   for (u16 word : {KitWordId(2, 0), KitWordId(3, 3), g, (u16)(t + 17)}) EXPECT_TRUE(Has(w, word)) << word;
