@@ -248,6 +248,10 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The gym leaders' name in their battle entry: "LEADER " and the trainer's.
   banks[359] = romfix::FMessageBank({WithSlots("LEADER ", 1)});
   banks[617] = romfix::FMessageBank(Numbered("TMSG", 8));
+  // The frontier sentences' task: message 8 names the sentence's first word.
+  Texts frontier = Numbered("FS", 16);
+  frontier[8] = WithSlots("FS8 ", 1);
+  banks[420] = romfix::FMessageBank(frontier);
   // The predefined regulations' names: messages 70-74.
   Texts rules = Numbered("RULE", 102);
   for (uint32_t i = 84; i < 102; i++) rules[i] = WithSlots("RV" + std::to_string(i) + " ", 2);

@@ -15,6 +15,7 @@
 #include "f/field_task.h"
 #include "f/heap.h"
 #include "f/misc_save_block.h"
+#include "f/online_tower.h"
 #include "f/save_data.h"
 #include "f/script.h"
 #include "f/vars_flags.h"
@@ -447,6 +448,78 @@ TEST_P(EasyChatIntro, TheIntroductionSentenceIsStoredOnlyWhenConfirmed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NewQuitSame, EasyChatIntro, testing::Values(0u, 1u, 2u));
+
+// The script's frontier sentences: keys over the field go a set number of
+// frames after the last (the messages print in fewer); the editor's once
+// it has settled. Type 0's sentence stepped to the next template and
+// confirmed is stored, the two-entry menu's second entry ends the task;
+// B in the type menu ends it with nothing stored. The field map is back.
+class EasyChatFrontier : public EasyChatEditor {
+ protected:
+  struct Press {
+    bool editor;
+    u32 keys;
+  };
+  // Whether the task ended with every press taken; the frontier sentences
+  // as the first press found them into before_, after it ended into after_.
+  bool Run(const std::vector<Press> &presses) {
+    if (!ftest::WriteCommonScripts({fkit::FieldScript().Cmd("0A5").Cmd("End")})) return false;
+    gEnv.script = 2000;
+    u32 at = 0, quiet = 0, still = 0;
+    bool released = true;
+    EasyChatStateFunc lastMain = nullptr, lastTask = nullptr;
+    u32 lastState = ~0u, lastTaskState = ~0u;
+    PlayOverTheField(ChatTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      if (!released) return released = true, 0u;
+      if (at == presses.size()) return 0;
+      EasyChatApp *app = Running();
+      if (presses[at].editor) {
+        if (!app) return 0;
+        const bool same = app->mainFunc == lastMain && app->mainState == lastState && app->taskFunc == lastTask &&
+                          app->taskState == lastTaskState;
+        lastMain = app->mainFunc, lastState = app->mainState, lastTask = app->taskFunc, lastTaskState = app->taskState;
+        still = same && EasyChatDisplay_IsIdle(app->display) ? still + 1 : 0;
+        if (still < 3) return 0;
+      } else if (app || !sFieldSystem || !FieldSystem_IsRunningFieldMap(sFieldSystem) || ++quiet < 90) {
+        return 0;
+      }
+      still = quiet = 0;
+      released = false;
+      if (at == 0)
+        for (u32 i = 0; i < 4; i++) before_[i] = *FrontierEasyChatMessages_GetSentence(sFieldSystem->saveData, i);
+      return presses[at++].keys;
+    });
+    if (!sFieldSystem) return false;
+    for (u32 i = 0; i < 4; i++) after_[i] = *FrontierEasyChatMessages_GetSentence(sFieldSystem->saveData, i);
+    EXPECT_EQ(at, presses.size());
+    return gRoad.ended && at == presses.size();
+  }
+  EasyChatSentence before_[4] = {}, after_[4] = {};
+};
+
+TEST_F(EasyChatFrontier, ASentenceChangedAndConfirmedIsStoredForItsType) {
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_START},
+                   {true, PAD_BUTTON_A},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_KEY_DOWN},
+                   {false, PAD_KEY_DOWN},
+                   {false, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_B}}));
+  EXPECT_EQ(after_[0].type, before_[0].type);
+  EXPECT_EQ(after_[0].id, before_[0].id + 1);
+  for (u32 i = 1; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  EXPECT_EQ(sFieldSystem->processManager->child, nullptr);
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+TEST_F(EasyChatFrontier, BInTheTypeMenuStoresNothing) {
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_B}, {false, PAD_BUTTON_A}}));
+  for (u32 i = 0; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+}
 
 // A sentence from the caller of a type or template the editor doesn't
 // have starts as a new sentence of type 3, template 0.

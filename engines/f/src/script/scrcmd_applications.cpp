@@ -327,6 +327,12 @@ BOOL ScrCmd_0AE(ScriptContext *context) {
   return TRUE;
 }
 
+// One of the frontier sentences edited over the field.
+BOOL ScrCmd_0A5(ScriptContext *context) {
+  FrontierSentenceTask_Start(context->task);
+  return TRUE;
+}
+
 // The introduction sentence edited over the field; the variable gets
 // whether it changed.
 BOOL ScrCmd_30E(ScriptContext *context) {
