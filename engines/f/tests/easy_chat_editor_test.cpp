@@ -515,10 +515,37 @@ TEST_F(EasyChatFrontier, ASentenceChangedAndConfirmedIsStoredForItsType) {
   EXPECT_EQ(gRoad.asserts, 0u);
 }
 
-TEST_F(EasyChatFrontier, BInTheTypeMenuStoresNothing) {
+// B in the type menu, or the editor quit, ends with nothing stored.
+TEST_F(EasyChatFrontier, BInTheTypeMenuOrAQuitEditorStoresNothing) {
   ASSERT_TRUE(Run({{false, PAD_BUTTON_B}, {false, PAD_BUTTON_A}}));
   for (u32 i = 0; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
   EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  FieldChildFixture::TearDown();
+  SetUp();
+  gRoad = Road{};
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_B},
+                   {true, PAD_KEY_UP},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_A}}));
+  for (u32 i = 0; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+}
+
+// After a change the two-entry menu's first entry opens the type menu
+// again; B there ends the task, the change kept.
+TEST_F(EasyChatFrontier, TheFirstEntryAfterAChangeOpensTheTypesAgain) {
+  ASSERT_TRUE(Run({{false, PAD_KEY_DOWN},
+                   {false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_START},
+                   {true, PAD_BUTTON_A},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_B},
+                   {false, PAD_BUTTON_A}}));
+  EXPECT_EQ(after_[1].id, before_[1].id + 1) << "type 1, one down in the menu";
+  EXPECT_TRUE(EasyChatSentence_Compare(&after_[0], &before_[0]));
 }
 
 // A sentence from the caller of a type or template the editor doesn't
