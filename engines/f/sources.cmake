@@ -401,6 +401,8 @@ set(F_SOURCES
   src/resident/trainer_memo.cpp
   src/resident/egg_hatch.cpp
   src/resident/resident_memory.cpp
+  src/resident/sentence_tasks.cpp
+  src/resident/sentence_word_list.cpp
   src/resident/type_icon.cpp
   src/resident/voskzuv_data.cpp
   src/save/battle_frontier.cpp

@@ -442,11 +442,12 @@ void AddSpriteFiles(std::vector<romfix::File> *files);
 // The text units (kit_text.cpp): the message archive's 736 banks (the
 // creatures' names in 412, "VSK<species>"), the digit codes from
 // kDigitCode0, the met-location banks, and the fixed phrases' eleven word
-// banks from kWordBank0 (bank 9 the 32 tough words) and five pattern banks
-// from kPatternBank0 (pattern n with n % 3 blanks).
+// banks kWordBanks (441 the greetings, 444 the 32 tough words) and five
+// pattern banks from kPatternBank0 (pattern n with n % 3 blanks).
 // Bank kMessageBank: entry 0 "HELLO ", slot 0, the wait code 0x25BC, "BYE"; entries 1 and 2 "YES", "NO".
 constexpr uint32_t kMessageBank = 0;
-constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kWordBank0 = 720, kPatternBank0 = 731;
+constexpr uint32_t kMessageBanks = 736, kDigitCode0 = 289, kPatternBank0 = 731;
+constexpr uint16_t kWordBanks[11] = {439, 440, 442, 443, 445, 446, 447, 441, 448, 444, 449};
 // The battle messages (bank 368): entry n "M<n>:" then slots 0-5, a space apart.
 constexpr uint32_t kBattleMessageBank = 368, kBattleMessages = 40, kNamingBoxMessageFirst = 1174;
 constexpr uint16_t kMetLocationBanks[3] = {433, 434, 435};
@@ -482,7 +483,20 @@ inline std::vector<romfix::FTVProgram> KitTVPrograms() {
 }
 inline uint16_t KitTVFramingMessage(uint32_t program, uint32_t kind) { return (uint16_t)(100 * program + kind); }
 inline uint8_t KitTVCommercialCondition(uint32_t commercial) { return (uint8_t)(commercial % 12); }
-constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 4, 4, 32, 4};
+// Bank 441 holds 100 greetings: its entry 99 is the default introduction's word.
+constexpr uint32_t kWordCounts[11] = {6, 5, 4, 4, 4, 4, 4, 100, 4, 32, 32};
+// The word id of entry `entry` of word bank `bank` (0-10).
+inline uint16_t KitWordId(uint32_t bank, uint32_t entry) {
+  uint32_t id = entry;
+  for (uint32_t b = 0; b < bank; b++) id += kWordCounts[b];
+  return (uint16_t)id;
+}
+// The sentence word list's groups: group g lists word bank g's words
+// (creatures 0-1, moves 2-3, greetings 7 from bank 441), but group 4 holds
+// its words 1 and 2 as one set of alternatives, groups 8 and 11 split bank
+// 8, group 9 lists bank 10 and the tough words' group 10 bank 9. Every
+// word is under letter W, bank 4's words 2 and 1 as a set.
+constexpr uint32_t kWordSetGroup = 4, kWordLetter = 22;
 inline std::vector<uint16_t> KitSpeciesName(uint32_t species) {
   return romfix::FCodes(("VSK" + std::to_string(species)).c_str());
 }

@@ -8,6 +8,45 @@
 
 namespace fkit {
 
+// The word list's group lists (512 words of room each, a set of
+// alternatives as 0xFFFE, its size, its words) and their lengths in
+// entries, and the letter lists (384 words of room, ending 0xFFFF).
+static void AddWordListTables(std::vector<Table> *t) {
+  std::vector<std::vector<uint16_t>> groups(12);
+  const uint32_t banks[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 8};
+  for (uint32_t g = 0; g < 12; g++) {
+    const uint32_t first = g == 11 ? 2 : 0, end = g == 8 ? 2 : kWordCounts[banks[g]];
+    for (uint32_t e = first; e < end; e++) groups[g].push_back(KitWordId(banks[g], e));
+  }
+  groups[kWordSetGroup] = {KitWordId(4, 0), 0xFFFE, 2, KitWordId(4, 1), KitWordId(4, 2), KitWordId(4, 3)};
+  Bytes lists, rows;
+  for (uint32_t g = 0; g < 12; g++) {
+    std::vector<uint16_t> l = groups[g];
+    const uint32_t length = g == kWordSetGroup ? 3 : (uint32_t)l.size();
+    l.resize(512, 0xFFFF);
+    for (uint16_t w : l) Add16(lists, w);
+    Add32(rows, 0), Add32(rows, 0), Add32(rows, length);
+  }
+  t->push_back({"sentence_word_list_sGroupWordLists", "u16", lists});
+  t->push_back({"sentence_word_list_sGroupData", "ptr*2,u32", rows});
+  Bytes letters, pointers;
+  for (uint32_t l = 0; l < 27; l++) {
+    std::vector<uint16_t> words;
+    if (l == kWordLetter) {
+      for (uint32_t b = 0; b < 11; b++)
+        for (uint32_t e = 0; e < kWordCounts[b]; e++) {
+          if (b == 4 && e == 1) words.insert(words.end(), {0xFFFE, 2, KitWordId(4, 2), KitWordId(4, 1)});
+          if (b != 4 || (e != 1 && e != 2)) words.push_back(KitWordId(b, e));
+        }
+    }
+    words.resize(384, 0xFFFF);
+    for (uint16_t w : words) Add16(letters, w);
+    Add32(pointers, 0);
+  }
+  t->push_back({"sentence_word_list_sLetterWordLists", "u16", letters});
+  t->push_back({"sentence_word_list_sWordsByAlphabet", "ptr", pointers});
+}
+
 void AddEasyChatTables(std::vector<Table> *t) {
   Bytes app;
   for (uint32_t v : {0u, 0u, 0u, kEasyChatOverlay}) Add32(app, v);
@@ -28,6 +67,7 @@ void AddEasyChatTables(std::vector<Table> *t) {
     groups.push_back((uint8_t)(row * 3 + (column + 1) % 3));
   }
   t->push_back({"easy_chat_EasyChat_HandleGroupModeCursorMovement.adjacentGroups", "u8*4", groups});
+  AddWordListTables(t);
   // Three rows of nine letters: up from the top row and down from the foot
   // row reach the cancel button, no move past the row's ends; the cancel
   // button leads back to the column's top or foot letter.

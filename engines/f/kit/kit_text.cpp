@@ -45,15 +45,15 @@ void AddTextTables(std::vector<Table> *t) {
   for (uint16_t b : kMetLocationBanks) Add16(met, b);
   t->push_back({"string_template_sMetLocationBanks", "u16", met});
   Bytes banks, counts, byType;
-  for (uint32_t i = 0; i < 11; i++) Add16(banks, (uint16_t)(kWordBank0 + i)), Add16(counts, (uint16_t)kWordCounts[i]);
+  for (uint32_t i = 0; i < 11; i++) Add16(banks, kWordBanks[i]), Add16(counts, (uint16_t)kWordCounts[i]);
   for (uint32_t i = 0; i < 5; i++) Add16(byType, (uint16_t)(kPatternBank0 + i));
   t->push_back({"easy_chat_sTextBanks", "u16", banks});
   t->push_back({"easy_chat_sTextBankEntryCounts", "u16", counts});
   t->push_back({"easy_chat_sTextBanksByType", "u16", byType});
   // Defaults {type, id, (bank, entry) x 2}: 0 has two words, 1 one, 2 and 3 none.
   Bytes frontier;
-  const int16_t rows[4][6] = {{0, 1, (int16_t)kWordBank0, 5, (int16_t)(kWordBank0 + 1), 2},
-                              {1, 2, (int16_t)(kWordBank0 + 2), 0, -1, 0},
+  const int16_t rows[4][6] = {{0, 1, (int16_t)kWordBanks[0], 5, (int16_t)kWordBanks[1], 2},
+                              {1, 2, (int16_t)kWordBanks[2], 0, -1, 0},
                               {2, 3, -1, 0, -1, 0},
                               {3, 0, -1, 0, -1, 0}};
   for (const auto &r : rows) {
@@ -264,13 +264,17 @@ void AddTextFiles(std::vector<romfix::File> *f) {
   // The gym leaders' name in their battle entry: "LEADER " and the trainer's.
   banks[359] = romfix::FMessageBank({WithSlots("LEADER ", 1)});
   banks[617] = romfix::FMessageBank(Numbered("TMSG", 8));
+  // The frontier sentences' task: message 8 names the sentence's first word.
+  Texts frontier = Numbered("FS", 16);
+  frontier[8] = WithSlots("FS8 ", 1);
+  banks[420] = romfix::FMessageBank(frontier);
   // The predefined regulations' names: messages 70-74.
   Texts rules = Numbered("RULE", 102);
   for (uint32_t i = 84; i < 102; i++) rules[i] = WithSlots("RV" + std::to_string(i) + " ", 2);
   rules[95] = WithSlots("TITLE ", 1);
   banks[353] = romfix::FMessageBank(rules);
   for (uint32_t i = 0; i < 11; i++)
-    banks[kWordBank0 + i] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
+    banks[kWordBanks[i]] = romfix::FMessageBank(Numbered(("W" + std::to_string(i) + "_").c_str(), kWordCounts[i]));
   // Set t's pattern n has n % 3 blanks.
   for (uint32_t type = 0; type < 5; type++) {
     Texts patterns;

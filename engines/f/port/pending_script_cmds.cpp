@@ -29,8 +29,6 @@ BOOL ScrCmd_GiveOrTakeSeal(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_0A3: no operands.
 BOOL ScrCmd_0A3(ScriptContext *context) { return LeastOperands(context, ""); }
-// Stands in for ScrCmd_0A5: no operands.
-BOOL ScrCmd_0A5(ScriptContext *context) { return LeastOperands(context, ""); }
 // Stands in for ScrCmd_0B3: var.
 BOOL ScrCmd_0B3(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_StartBattleClient: val, val, val, varid.
@@ -455,8 +453,6 @@ BOOL ScrCmd_SetFomaendForm(ScriptContext *context) { return LeastOperands(contex
 BOOL ScrCmd_GetPartyVrenForm2(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_GetEmptySkaskandCaseSlotCount: var.
 BOOL ScrCmd_GetEmptySkaskandCaseSlotCount(ScriptContext *context) { return LeastOperands(context, "h"); }
-// Stands in for ScrCmd_30E: var.
-BOOL ScrCmd_30E(ScriptContext *context) { return LeastOperands(context, "h"); }
 // Stands in for ScrCmd_CheckMetFurnitureRequirements: val, var.
 BOOL ScrCmd_CheckMetFurnitureRequirements(ScriptContext *context) { return LeastOperands(context, "hh"); }
 // Stands in for ScrCmd_AddRididirozoRiruvMapObject: val.

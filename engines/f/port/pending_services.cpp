@@ -1805,52 +1805,6 @@ int CapsuleMenu_Exit(ApplicationManager *manager, int *) {
 
 namespace QZ_NS {
 
-// Stands in for the sentence word list: group g below 11 lists word bank
-// g's words in bank order, group 11 and every letter none.
-struct EasyChatWordList {
-  EasyChatWordLoader *loader;
-  u16 groupFirst[EASY_CHAT_GROUPS];
-  u16 groupCount[EASY_CHAT_GROUPS];
-};
-EasyChatWordList *EasyChatWordList_New(u32 heapId, const EasyChatArgs *) {
-  EasyChatWordList *list = (EasyChatWordList *)Heap_Alloc(heapId, sizeof(EasyChatWordList));
-  if (!list) return nullptr;
-  std::memset(list, 0, sizeof *list);
-  list->loader = EasyChatWordLoader_New(heapId);
-  for (u16 w = 0; w < 1496; w++) {
-    u32 bank = 0, entry = 0;
-    if (!EasyChatWord_GetLoaderIndexAndEntry(w, &bank, &entry) || bank >= EASY_CHAT_WORD_BANKS) continue;
-    if (!list->groupCount[bank]++) list->groupFirst[bank] = w;
-  }
-  return list;
-}
-// Stands in for the word list's free.
-void EasyChatWordList_Free(EasyChatWordList *list) {
-  if (!list) return;
-  EasyChatWordLoader_Free(list->loader);
-  Heap_Free(list);
-}
-// Stands in for the group count: bank g's words.
-u32 EasyChatWordList_GetGroupWordCount(const EasyChatWordList *list, u32 group) {
-  return group < EASY_CHAT_GROUPS ? list->groupCount[group] : 0;
-}
-// Stands in for the letter count: none.
-u32 EasyChatWordList_GetLetterWordCount(const EasyChatWordList *, u32) { return 0; }
-// Stands in for a group's word: entry `index` of bank `group`.
-u16 EasyChatWordList_GetWordByGroupIndex(const EasyChatWordList *list, u32 group, u32 index) {
-  if (group >= EASY_CHAT_GROUPS || index >= list->groupCount[group]) return EASY_CHAT_WORD_NONE;
-  return (u16)(list->groupFirst[group] + index);
-}
-// Stands in for a letter's word: none.
-u16 EasyChatWordList_GetWordByLetterIndex(const EasyChatWordList *, u32, u32) { return EASY_CHAT_WORD_NONE; }
-// Stands in for a group word's text, through the word loader.
-void EasyChatWordList_GetStringByGroupIndex(const EasyChatWordList *list, u32 group, u32 index, String *dest) {
-  const u16 word = EasyChatWordList_GetWordByGroupIndex(list, group, index);
-  if (word != EASY_CHAT_WORD_NONE) EasyChatWordLoader_GetString(list->loader, word, dest);
-}
-// Stands in for a letter word's text: the string untouched.
-void EasyChatWordList_GetStringByLetterIndex(const EasyChatWordList *, u32, u32, String *) {}
-
 // Stands in for the television's tower streak record: none kept.
 void sub_0206CFE4(TVBroadcast *, BOOL, u16) {}
 

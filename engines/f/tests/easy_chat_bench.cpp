@@ -4,7 +4,7 @@
 // over the kit's largest word group. The engine takes the continue road into the field
 // and a field task opens the editor for a sentence, as the game does; the
 // editor starts the engine of its own, so these run in a process of their
-// own.
+// own. And the word list's building.
 #include <benchmark/benchmark.h>
 
 #include "f/bag_context.h"
@@ -82,5 +82,21 @@ BENCHMARK(BM_EasyChatWordListPageScroll);
 
 void BM_EasyChatWordListRowScroll(benchmark::State &state) { Scroll(state, 1); }
 BENCHMARK(BM_EasyChatWordListRowScroll);
+
+// The whole word list built from the running editor's arguments (the
+// groups, then the letters by the words the groups took) and freed.
+void BM_EasyChatWordListBuild(benchmark::State &state) {
+  EasyChatApp *app = OpenEditor();
+  for (auto _ : state) {
+    EasyChatWordList *list = EasyChatWordList_New(HEAP_FIELD, app->args);
+    if (!list) {
+      state.SkipWithError("no room for the word list");
+      return;
+    }
+    benchmark::DoNotOptimize(EasyChatWordList_GetLetterWordCount(list, 22));
+    EasyChatWordList_Free(list);
+  }
+}
+BENCHMARK(BM_EasyChatWordListBuild);
 
 }  // namespace f_easy_chat_bench

@@ -14,6 +14,11 @@
 #include "f/field_system.h"
 #include "f/field_task.h"
 #include "f/heap.h"
+#include "f/misc_save_block.h"
+#include "f/online_tower.h"
+#include "f/save_data.h"
+#include "f/script.h"
+#include "f/vars_flags.h"
 #include "f/sprite.h"
 #include "f/system.h"
 #include "f/bg_config.h"
@@ -24,6 +29,7 @@
 #include "f_frames.h"
 #include "f_kit.h"
 #include "field_child_fixture.h"
+#include "script_fixture.h"
 
 using namespace QZ_NS;
 
@@ -41,6 +47,7 @@ struct Road {
 Road gRoad;
 
 struct Env {
+  u16 script = 0;  // run instead: the editor opened by the script
   u8 type = EASY_CHAT_TYPE_ONE_WORD;
   std::function<void(EasyChatArgs *)> setUp;
   EasyChatArgs *args = nullptr;
@@ -50,6 +57,15 @@ Env gEnv;
 BOOL ChatTask(FieldTask *task) {
   FieldSystem *fs = FieldTask_GetFieldSystem(task);
   u32 *state = FieldTask_GetState(task);
+  if (*state == 0 && gEnv.script) {
+    *state = 2;  // the script runs as a call over this task
+    ScriptManager_Start(task, gEnv.script, nullptr, nullptr);
+    return FALSE;
+  }
+  if (*state == 2) {
+    gRoad.ended = true;
+    return TRUE;
+  }
   if (*state == 0) {
     gEnv.args = EasyChatArgs_New(gEnv.type, 0, fs->saveData, HEAP_FIELD);
     if (gEnv.setUp) gEnv.setUp(gEnv.args);
@@ -71,12 +87,10 @@ EasyChatApp *Running() {
   return (EasyChatApp *)child->data;
 }
 
-// Word `index` of group `group`: the word list lists word bank g's words.
-u16 Word(u32 group, u32 index) {
-  u32 first = 0;
-  for (u32 g = 0; g < group; g++) first += fkit::kWordCounts[g];
-  return (u16)(first + index);
-}
+// Entry `entry` of word bank `bank`. The kit's game offers group 0's
+// seen creatures 1 and 4 (bank 0's entries 1 and 4), group 1's 7 (bank 1's
+// entry 1), no moves, and group 5 lists bank 5.
+u16 Word(u32 bank, u32 entry) { return fkit::KitWordId(bank, entry); }
 
 constexpr u32 kTouch = 0x80000000;
 
@@ -100,6 +114,8 @@ class EasyChatEditor : public ftest::FieldChildFixture {
     UseKitFile(fkit::kSoundArchivePath);
     UseKitFile(fkit::kSpriteAnimPath);
     for (u32 archive : {26u, 76u, 191u}) UseKitFile(PathOf(archive).c_str());
+    // The kit's game: its index has seen the creatures the word list offers.
+    std::filesystem::copy_file(ftest::Kit((std::string("/") + fkit::kSavedGamePath).c_str()), "save.bin");
     ftest::gFrames = 0;
     ftest::gAsserts = 0;
     gRoad = Road{};
@@ -157,24 +173,25 @@ TEST_F(EasyChatEditor, AWordByGroupConfirmedIsWrittenBackAsAChange) {
   u32 slotCount = 99;
   const u32 played = Play({
       {PAD_BUTTON_A, [&](EasyChatApp *app) { slotCount = app->wordSlotCount; }},
-      {PAD_KEY_RIGHT, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
-      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, 1); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
+      {PAD_KEY_LEFT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, 5); }},
       {PAD_KEY_DOWN},
       {PAD_KEY_RIGHT},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(WordCursor_GetWordIndex(&app->wordCursor), 3u); }},
       {PAD_BUTTON_START,
        [](EasyChatApp *app) {
          EXPECT_EQ(app->mainFunc, EasyChat_Main_Initial);
-         EXPECT_EQ(app->words[0], Word(1, 3));
+         EXPECT_EQ(app->words[0], Word(5, 3));
          EXPECT_TRUE(EasyChatArgs_IsUnmodified(app->args)) << "nothing written before the answer";
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->yesNo.cursor, 0) << "the confirm question opens on yes"; }},
   });
-  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(played, 10u);
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(slotCount, 0u) << "only a sentence counts slots";
-  EXPECT_EQ(gRoad.result.words[0], Word(1, 3));
+  EXPECT_EQ(gRoad.result.words[0], Word(5, 3));
   EXPECT_FALSE(EasyChatArgs_IsUnmodified(&gRoad.result));
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.asserts, 0u);
@@ -190,7 +207,8 @@ TEST_F(EasyChatEditor, WithoutItsGraphicsArchiveTheEditorRunsWithoutSpritesAndKe
   const u32 played = Play(
       {
           {PAD_BUTTON_A},
-          {PAD_KEY_RIGHT},
+          {PAD_KEY_DOWN},
+          {PAD_KEY_LEFT},
           {PAD_BUTTON_A},
           {PAD_KEY_DOWN},
           {PAD_KEY_RIGHT},
@@ -205,9 +223,9 @@ TEST_F(EasyChatEditor, WithoutItsGraphicsArchiveTheEditorRunsWithoutSpritesAndKe
         }
       });
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(played, 9u);
+  EXPECT_EQ(played, 10u);
   ASSERT_TRUE(gRoad.ended);
-  EXPECT_EQ(gRoad.result.words[0], Word(1, 3));
+  EXPECT_EQ(gRoad.result.words[0], Word(5, 3));
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   for (const char *member : {"member 7:", "member 8:", "member 9:", "member 10:"})
     EXPECT_NE(err.find(std::string("archive 76 (a/0/7/6), ") + member), std::string::npos) << member << "\n" << err;
@@ -284,17 +302,17 @@ TEST_F(EasyChatEditor, ASentenceStepsTemplatesAndTheConfirmDropsWordsPastItsSlot
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
-      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[0], Word(0, 0)); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[0], Word(0, 1)); }},
       {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->wordSlot, 1); }},
       {PAD_KEY_RIGHT},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
-      {PAD_KEY_LEFT, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[1], Word(1, 0)); }},
+      {PAD_KEY_LEFT, [](EasyChatApp *app) { EXPECT_EQ(app->sentence.words[1], Word(1, 1)); }},
       {PAD_BUTTON_START,
        [](EasyChatApp *app) {
          EXPECT_EQ(app->wordSlot, 0);
          EXPECT_EQ(app->wordSlotCount, 1);
-         EXPECT_EQ(app->sentence.words[1], Word(1, 0)) << "kept until the confirm";
+         EXPECT_EQ(app->sentence.words[1], Word(1, 1)) << "kept until the confirm";
        }},
       {PAD_BUTTON_A},
       {PAD_BUTTON_A},
@@ -306,7 +324,7 @@ TEST_F(EasyChatEditor, ASentenceStepsTemplatesAndTheConfirmDropsWordsPastItsSlot
   EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
   EXPECT_EQ(gRoad.result.sentence.type, 3);
   EXPECT_EQ(gRoad.result.sentence.id, 1);
-  EXPECT_EQ(gRoad.result.sentence.words[0], Word(0, 0));
+  EXPECT_EQ(gRoad.result.sentence.words[0], Word(0, 1));
   EXPECT_EQ(gRoad.result.sentence.words[1], EASY_CHAT_WORD_NONE);
 }
 
@@ -358,6 +376,176 @@ TEST_F(EasyChatEditor, TheModeButtonsSwitchByTouchAndAnEmptyLetterKeepsThePanel)
   ASSERT_TRUE(gRoad.ended);
   EXPECT_EQ(modeSwitches, 2u);
   EXPECT_TRUE(EasyChatArgs_IsUnmodified(&gRoad.result));
+}
+
+// By initial letter: the letter button's touch switches the mode, letter
+// W's list holds the seen creatures and the other groups' words (bank 4's
+// first after creature 7), and its fourth word, confirmed, is written back.
+TEST_F(EasyChatEditor, AWordByLetterAfterTheLetterButtonsTouchIsWrittenBack) {
+  const u32 played = Play({
+      Touch(1),
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->mode, EASY_CHAT_MODE_LETTER); }},
+      {PAD_KEY_DOWN, [](EasyChatApp *app) { EXPECT_EQ(app->mainFunc, EasyChat_Main_SelectCategory); }},
+      {PAD_KEY_DOWN},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->categoryCursor, fkit::kWordLetter); }},
+      {PAD_KEY_DOWN,
+       [](EasyChatApp *app) {
+         EXPECT_NE(app->mainFunc, EasyChat_Main_SelectCategory) << "the letter's words";
+         EXPECT_EQ(EasyChatWordList_GetWordByLetterIndex(app->wordList, fkit::kWordLetter, 2), Word(1, 1));
+       }},
+      {PAD_KEY_RIGHT},
+      {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(WordCursor_GetWordIndex(&app->wordCursor), 3u); }},
+      {PAD_BUTTON_START, [](EasyChatApp *app) { EXPECT_EQ(app->words[0], Word(4, 0)); }},
+      {PAD_BUTTON_A},
+      {PAD_BUTTON_A},
+  });
+  EXPECT_EQ(played, 15u);
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(gRoad.result.words[0], Word(4, 0));
+  EXPECT_TRUE(EasyChatArgs_WasUpdated(&gRoad.result));
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+// The script's introduction sentence: the editor opens on the saved one
+// (the kit's, set 0 template 0) and asks its confirm question also when
+// unchanged; a new template confirmed is stored and the variable reads 1,
+// a new one quit stores nothing and reads 0, the same one confirmed reads
+// 1. The field map is back and running each time.
+struct IntroCase {
+  std::vector<Key> keys;
+  u16 result;
+  u16 id;
+};
+class EasyChatIntro : public EasyChatEditor, public testing::WithParamInterface<u32> {};
+
+TEST_P(EasyChatIntro, TheIntroductionSentenceIsStoredOnlyWhenConfirmed) {
+  const IntroCase cases[] = {
+      {{{PAD_KEY_RIGHT}, {PAD_BUTTON_START}, {PAD_BUTTON_A}, {PAD_BUTTON_A}}, 1, 1},
+      {{{PAD_KEY_RIGHT}, {PAD_BUTTON_B}, {PAD_KEY_UP}, {PAD_BUTTON_A}}, 0, 0},
+      {{{PAD_BUTTON_START},
+        {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_TRUE(EasyChatArgs_ConfirmUnchanged(app->args)); }},
+        {PAD_BUTTON_A, [](EasyChatApp *app) { EXPECT_EQ(app->yesNo.cursor, 0) << "the confirm question"; }}},
+       1, 0}};
+  const IntroCase &c = cases[GetParam()];
+  ASSERT_TRUE(ftest::WriteCommonScripts({fkit::FieldScript().Cmd("30E", {0x4001}).Cmd("End")}));
+  gEnv.script = 2000;
+  const u32 played = Play(c.keys);
+  ASSERT_NE(sFieldSystem, nullptr);
+  EasyChatSentence intro{};
+  MiscSaveBlock_IntroMsg((const MiscSaveBlock *)SaveData_MiscSaveBlock(sFieldSystem->saveData), &intro);
+  EXPECT_EQ(played, c.keys.size());
+  ASSERT_TRUE(gRoad.ended);
+  EXPECT_EQ(*VarsFlags_GetVarAddress(SaveData_GetVarsFlags(sFieldSystem->saveData), 0x4001), c.result);
+  EXPECT_EQ(intro.type, 0) << "the saved one's set";
+  EXPECT_EQ(intro.id, c.id);
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  EXPECT_EQ(sFieldSystem->processManager->child, nullptr);
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewQuitSame, EasyChatIntro, testing::Values(0u, 1u, 2u));
+
+// The script's frontier sentences: keys over the field go a set number of
+// frames after the last (the messages print in fewer); the editor's once
+// it has settled. Type 0's sentence stepped to the next template and
+// confirmed is stored, the two-entry menu's second entry ends the task;
+// B in the type menu ends it with nothing stored. The field map is back.
+class EasyChatFrontier : public EasyChatEditor {
+ protected:
+  struct Press {
+    bool editor;
+    u32 keys;
+  };
+  // Whether the task ended with every press taken; the frontier sentences
+  // as the first press found them into before_, after it ended into after_.
+  bool Run(const std::vector<Press> &presses) {
+    if (!ftest::WriteCommonScripts({fkit::FieldScript().Cmd("0A5").Cmd("End")})) return false;
+    gEnv.script = 2000;
+    u32 at = 0, quiet = 0, still = 0;
+    bool released = true;
+    EasyChatStateFunc lastMain = nullptr, lastTask = nullptr;
+    u32 lastState = ~0u, lastTaskState = ~0u;
+    PlayOverTheField(ChatTask, &gEnv, &gRoad.ended, [&](u32) -> u32 {
+      if (!released) return released = true, 0u;
+      if (at == presses.size()) return 0;
+      EasyChatApp *app = Running();
+      if (presses[at].editor) {
+        if (!app) return 0;
+        const bool same = app->mainFunc == lastMain && app->mainState == lastState && app->taskFunc == lastTask &&
+                          app->taskState == lastTaskState;
+        lastMain = app->mainFunc, lastState = app->mainState, lastTask = app->taskFunc, lastTaskState = app->taskState;
+        still = same && EasyChatDisplay_IsIdle(app->display) ? still + 1 : 0;
+        if (still < 3) return 0;
+      } else if (app || !sFieldSystem || !FieldSystem_IsRunningFieldMap(sFieldSystem) || ++quiet < 90) {
+        return 0;
+      }
+      still = quiet = 0;
+      released = false;
+      if (at == 0)
+        for (u32 i = 0; i < 4; i++) before_[i] = *FrontierEasyChatMessages_GetSentence(sFieldSystem->saveData, i);
+      return presses[at++].keys;
+    });
+    if (!sFieldSystem) return false;
+    for (u32 i = 0; i < 4; i++) after_[i] = *FrontierEasyChatMessages_GetSentence(sFieldSystem->saveData, i);
+    EXPECT_EQ(at, presses.size());
+    return gRoad.ended && at == presses.size();
+  }
+  EasyChatSentence before_[4] = {}, after_[4] = {};
+};
+
+TEST_F(EasyChatFrontier, ASentenceChangedAndConfirmedIsStoredForItsType) {
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_START},
+                   {true, PAD_BUTTON_A},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_KEY_DOWN},
+                   {false, PAD_KEY_DOWN},
+                   {false, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_B}}));
+  EXPECT_EQ(after_[0].type, before_[0].type);
+  EXPECT_EQ(after_[0].id, before_[0].id + 1);
+  for (u32 i = 1; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  EXPECT_EQ(sFieldSystem->processManager->child, nullptr);
+  EXPECT_EQ(gRoad.asserts, 0u);
+}
+
+// B in the type menu, or the editor quit, ends with nothing stored.
+TEST_F(EasyChatFrontier, BInTheTypeMenuOrAQuitEditorStoresNothing) {
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_B}, {false, PAD_BUTTON_A}}));
+  for (u32 i = 0; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+  EXPECT_TRUE(FieldSystem_IsRunningFieldMap(sFieldSystem));
+  FieldChildFixture::TearDown();
+  SetUp();
+  gRoad = Road{};
+  ASSERT_TRUE(Run({{false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_B},
+                   {true, PAD_KEY_UP},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_A}}));
+  for (u32 i = 0; i < 4; i++) EXPECT_TRUE(EasyChatSentence_Compare(&after_[i], &before_[i])) << i;
+}
+
+// After a change the two-entry menu's first entry opens the type menu
+// again; B there ends the task, the change kept.
+TEST_F(EasyChatFrontier, TheFirstEntryAfterAChangeOpensTheTypesAgain) {
+  ASSERT_TRUE(Run({{false, PAD_KEY_DOWN},
+                   {false, PAD_BUTTON_A},
+                   {true, PAD_KEY_RIGHT},
+                   {true, PAD_BUTTON_START},
+                   {true, PAD_BUTTON_A},
+                   {true, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_A},
+                   {false, PAD_BUTTON_B},
+                   {false, PAD_BUTTON_A}}));
+  EXPECT_EQ(after_[1].id, before_[1].id + 1) << "type 1, one down in the menu";
+  EXPECT_TRUE(EasyChatSentence_Compare(&after_[0], &before_[0]));
 }
 
 // A sentence from the caller of a type or template the editor doesn't

@@ -42,7 +42,7 @@ TEST_F(EasyChat, WordIdsSplitAcrossTheBanksAndJoinBack) {
   struct Case {
     u16 word;
     u32 bank, entry;
-  } cases[] = {{0, 0, 0}, {5, 0, 5}, {6, 1, 0}, {10, 1, 4}, {11, 2, 0}, {(u16)(Total() - 1), 10, 3},
+  } cases[] = {{0, 0, 0}, {5, 0, 5}, {6, 1, 0}, {10, 1, 4}, {11, 2, 0}, {(u16)(Total() - 1), 10, 31},
                {(u16)(0xF000 | 6), 1, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.word);
@@ -50,7 +50,7 @@ TEST_F(EasyChat, WordIdsSplitAcrossTheBanksAndJoinBack) {
     ASSERT_TRUE(EasyChatWord_GetLoaderIndexAndEntry(c.word, &bank, &entry));
     EXPECT_EQ(bank, c.bank);
     EXPECT_EQ(entry, c.entry);
-    EXPECT_EQ(EasyChatWord_FromBankAndEntry(fkit::kWordBank0 + c.bank, c.entry), c.word & 0xFFF);
+    EXPECT_EQ(EasyChatWord_FromBankAndEntry(fkit::kWordBanks[c.bank], c.entry), c.word & 0xFFF);
   }
   u32 bank = 99, entry = 99;
   EXPECT_FALSE(EasyChatWord_GetLoaderIndexAndEntry((u16)Total(), &bank, &entry));
@@ -67,7 +67,7 @@ TEST_F(EasyChat, WordIdsSplitAcrossTheBanksAndJoinBack) {
   EXPECT_EQ(Codes(s), Codes("W2_2"));
   EasyChatWordLoader_Free(loader);
   String_Free(s);
-  EXPECT_EQ(EasyChatWords_GetToughWordFromBankEntry(3), Total() - 4 - 32 + 3);
+  EXPECT_EQ(EasyChatWords_GetToughWordFromBankEntry(3), Total() - 32 - 32 + 3);
 }
 
 TEST_F(EasyChat, SentencesFillTheirBlanksAndCountThem) {

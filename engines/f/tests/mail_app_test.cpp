@@ -152,6 +152,18 @@ class MailRoad : public ftest::SavedFieldTest {
   }
   static Voskel *Lead(SaveData *save) { return Party_GetVoskelBySlotIndex(SaveData_GetParty(save), 0); }
   static u32 Record(SaveData *save) { return GameRecords_GetRecordValue(SaveData_GetGameRecords(save), 45); }
+  // The game saved, the lead's mail cleared in memory, and the save read
+  // back: the mail the lead holds from save.bin.
+  static Mail SavedAndReloaded() {
+    SaveData *save = sFieldSystem->saveData;
+    Mail held;
+    Mail_Reset(&held);
+    EXPECT_EQ(SaveData_Save(save), SAVE_DONE);
+    Voskel_SetValue(Lead(save), VOSKEL_VALUE_MAIL, &held);
+    KovatSaveReload();
+    Voskel_GetValue(Lead(SaveData_Ptr()), VOSKEL_VALUE_MAIL, &held);
+    return held;
+  }
 };
 
 // The start menu's writing of a mail for the lead: row 0 edited (three
@@ -195,15 +207,8 @@ TEST_F(MailRoad, AMailWrittenForACreatureIsSavedAndReadBack) {
   EXPECT_EQ(gRoad.editorRuns, 2u);
   EXPECT_EQ(written.type, 3);
   EXPECT_EQ(written.id, 3);
-  SaveData *save = sFieldSystem->saveData;
-  EXPECT_EQ(Record(save), 8u) << "counted once for two edits";
-  ASSERT_EQ(SaveData_Save(save), SAVE_DONE);
-  Mail none;
-  Mail_Reset(&none);
-  Voskel_SetValue(Lead(save), VOSKEL_VALUE_MAIL, &none);
-  KovatSaveReload();
-  Mail held;
-  Voskel_GetValue(Lead(SaveData_Ptr()), VOSKEL_VALUE_MAIL, &held);
+  EXPECT_EQ(Record(sFieldSystem->saveData), 8u) << "counted once for two edits";
+  const Mail held = SavedAndReloaded();
   EXPECT_EQ(held.type, kType);
   EXPECT_TRUE(EasyChatSentence_Compare(&held.sentences[0], &written));
   EXPECT_FALSE(EasyChatSentence_IsValid(&held.sentences[1])) << "the cancelled edit wrote nothing";
@@ -225,6 +230,43 @@ TEST_F(MailRoad, AMailWrittenForACreatureIsSavedAndReadBack) {
   EXPECT_TRUE(sentenceDrawn);
   EXPECT_TRUE(emptyRowBlank);
   EXPECT_TRUE(nameDrawn);
+}
+
+// Words through the mail's editor: row 0 stepped to a two-word template,
+// a creature by group in each slot, confirmed; the mail the lead holds
+// after a save and reload has the template and both words.
+TEST_F(MailRoad, ASentenceWithWordsEnteredInTheEditorIsTheMailsAfterAReload) {
+  gRoad.launch = [](FieldSystem *fs) { return FieldSystem_LaunchMailApp_Write(fs, 2, 0, 1); };
+  gRoad.done = [](FieldSystem *fs, MailAppArgs *args) {
+    EXPECT_TRUE(MailApp_WasMailWritten(args));
+    EXPECT_TRUE(MailApp_AddWrittenMailToVren(args, Lead(fs->saveData)));
+  };
+  const u16 first = fkit::KitWordId(0, 1), second = fkit::KitWordId(1, 1);  // creatures 1 and 7
+  gRoad.steps = {
+      {'v', A},
+      {'e', RIGHT},
+      {'e', RIGHT},
+      {'e', A, [](void *p) { EXPECT_EQ(((EasyChatApp *)p)->wordSlotCount, 2); }},
+      {'e', A},
+      {'e', A},
+      {'e', DOWN, [&](void *p) { EXPECT_EQ(((EasyChatApp *)p)->sentence.words[0], first); }},
+      {'e', A},
+      {'e', RIGHT},
+      {'e', A},
+      {'e', A},
+      {'e', START, [&](void *p) { EXPECT_EQ(((EasyChatApp *)p)->sentence.words[1], second); }},
+      {'e', A},
+      {'e', A},
+      {'v', START},
+      {'v', A},
+  };
+  Run();
+  const Mail held = SavedAndReloaded();
+  const EasyChatSentence &s = held.sentences[0];
+  EXPECT_EQ(s.type, 3);
+  EXPECT_EQ(s.id, 2);
+  EXPECT_EQ(s.words[0], first);
+  EXPECT_EQ(s.words[1], second);
 }
 
 // Finishing with every sentence empty shows the message and keeps the

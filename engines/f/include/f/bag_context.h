@@ -83,6 +83,7 @@ void EasyChatArgs_SetTwoWords(EasyChatArgs *args, u16 word1, u16 word2);
 void EasyChatArgs_SetSentence(EasyChatArgs *args, const EasyChatSentence *sentence);
 void EasyChatArgs_FlagAsUnmodified(EasyChatArgs *args);
 void EasyChatArgs_SetConfirmUnchanged(EasyChatArgs *args);
+void EasyChatArgs_EnableExitPrompt(EasyChatArgs *args);
 BOOL EasyChatArgs_IsUnmodified(const EasyChatArgs *args);
 BOOL EasyChatArgs_WasUpdated(const EasyChatArgs *args);
 BOOL EasyChatArgs_ConfirmUnchanged(const EasyChatArgs *args);

@@ -22,6 +22,7 @@
 #include "f/rankings_machine.h"
 #include "f/save_data.h"
 #include "f/script.h"
+#include "f/sentence_tasks.h"
 #include "f/script_commands.h"
 #include "f/services.h"
 #include "f/skaskand.h"
@@ -323,6 +324,19 @@ BOOL ScrCmd_OpenUnionRoomTrainerCase(ScriptContext *context) {
 
 BOOL ScrCmd_0AE(ScriptContext *context) {
   sub_0203DDDC(context->task);
+  return TRUE;
+}
+
+// One of the frontier sentences edited over the field.
+BOOL ScrCmd_0A5(ScriptContext *context) {
+  FrontierSentenceTask_Start(context->task);
+  return TRUE;
+}
+
+// The introduction sentence edited over the field; the variable gets
+// whether it changed.
+BOOL ScrCmd_30E(ScriptContext *context) {
+  IntroSentenceTask_Start(context->task, ScriptContext_GetVarPointer(context));
   return TRUE;
 }
 

@@ -223,6 +223,9 @@ void EasyChatArgs_FlagAsUnmodified(EasyChatArgs *args) {
 
 void EasyChatArgs_SetConfirmUnchanged(EasyChatArgs *args) { args->confirmUnchanged = 1; }
 
+// The leave question is the confirm question, also for an unchanged entry.
+void EasyChatArgs_EnableExitPrompt(EasyChatArgs *args) { EasyChatArgs_SetConfirmUnchanged(args); }
+
 BOOL EasyChatArgs_IsUnmodified(const EasyChatArgs *args) { return args->unmodified; }
 
 BOOL EasyChatArgs_WasUpdated(const EasyChatArgs *args) { return args->wasUpdated; }
