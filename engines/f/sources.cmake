@@ -143,6 +143,7 @@ set(F_SOURCES
   src/battle/battle_speed_order.cpp
   src/battle/battle_switch_in.cpp
   src/battle/battle_switch_rules.cpp
+  src/battle/battle_targets.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp

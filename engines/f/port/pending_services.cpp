@@ -311,30 +311,7 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stands in for BattleSystem_Defender: the battler at the chosen position,
-// else the first foe with HP, else none.
-u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32, BOOL, u32) {
-  const u32 chosen = ctx->actions[attacker & 3].target;
-  if (chosen < (u32)BattleSystem_GetMaxBattlers(sys) && ctx->battlers[chosen].curHP &&
-      BattleSystem_GetBattlerSide(sys, chosen) != BattleSystem_GetBattlerSide(sys, attacker))
-    return chosen;
-  const u32 foe = BattleSystem_RandomOpponent(sys, ctx, attacker);
-  return foe != BATTLE_NO_BATTLER && ctx->battlers[foe].curHP ? foe : (u32)BATTLE_NO_BATTLER;
-}
-// Stands in for BattleSystem_RandomOpponent: the first foe with HP, else
-// the first foe.
-u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attacker) {
-  u32 first = BATTLE_NO_BATTLER;
-  for (u32 b = 0; b < (u32)BattleSystem_GetMaxBattlers(sys); b++) {
-    if (BattleSystem_GetBattlerSide(sys, b) == BattleSystem_GetBattlerSide(sys, attacker)) continue;
-    if (ctx->battlers[b].curHP) return b;
-    if (first == BATTLE_NO_BATTLER) first = b;
-  }
-  return first;
-}
-// Stand in for the redirection and repeat-count rules: none.
-void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
-BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
+// Stand in for the repeat-count rule: none.
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
 // Stand in for the usability rules: every move usable.
 BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }

@@ -29,6 +29,8 @@ int BattleControllerPlayer_CheckMoveHitOverrides(BattleSystem *sys, BattleContex
                                                  u32 move);
 u32 CalcMoveType(BattleContext *ctx, u32 battler, u32 move);
 u32 CalcCurrentMoveType(BattleContext *ctx);
+// The type of a move whose type is settled in battle; 0 for the others.
+u32 CalcMoveType(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move);
 
 // Each returns TRUE when it started a script.
 BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleContext *ctx);
