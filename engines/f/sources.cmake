@@ -136,6 +136,7 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
+  src/battle/battle_move_usability.cpp
   src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
   src/battle/battle_shared_rules.cpp
