@@ -1,6 +1,8 @@
 // Which battler a move lands on, the abilities that draw Electric and Water
 // moves, and the types settled in battle, in battles from the field. In the
 // double battle battlers 0 and 2 are the player's, 1 and 3 the foes'.
+#include <vector>
+
 #include "battle_rules_fixture.h"
 #include "f/battle_controller.h"
 #include "f/battle_move_checks.h"
@@ -124,6 +126,51 @@ TEST_F(BattleTargets, LightningRodAndStormDrainDrawSingleTargetMoves) {
     ctx->moveStatus = 0x1;
     EXPECT_FALSE(BattleSystem_TriggerRedirectionAbilities(sys, ctx)) << "a missed move is not announced";
   });
+}
+
+// Steps `state` until the controller leaves it (scripts taken as ended at
+// once); the subscripts it started.
+std::vector<u32> Walk(BattleSystem *sys, BattleContext *ctx, void (*state)(BattleSystem *, BattleContext *), u32 self) {
+  std::vector<u32> seen;
+  for (int guard = 0; guard < 40; guard++) {
+    state(sys, ctx);
+    if (ctx->controlState == BCS_EXEC_SCRIPT) {
+      if (ctx->scriptArchive == 1) seen.push_back(ctx->scriptId);
+      ctx->controlState = ctx->resumeState;
+    }
+    if (ctx->controlState != self) break;
+  }
+  return seen;
+}
+
+// The fight command aims battler 0's Electric move at the chosen foe; the
+// checks before the move hand it to the partner's Lightning Rod, which
+// announces itself before the accuracy roll.
+TEST_F(BattleTargets, TheTurnControllerHandsAnElectricMoveToLightningRod) {
+  u32 aimed = 0, drawn = 0;
+  std::vector<u32> announced;
+  InBattle(true, [&](BattleSystem *sys, BattleContext *ctx) {
+    Four(ctx);
+    SetMove(ctx, kMove, 40, 13, 1);
+    ctx->ai.moveTable[kMove].accuracy = 100;
+    BattleVren &v = ctx->battlers[0];
+    v.moves[0] = kMove, v.moves[1] = v.moves[2] = v.moves[3] = 0, v.pp[0] = 10;
+    ctx->battlers[2].ability = 31;
+    ctx->actions[0].target = 1, ctx->actions[0].input = 1, ctx->actions[0].choice = 1;
+    ctx->chosenSlot[0] = 0, ctx->chosenMove[0] = kMove;
+    ctx->actionOrder[ctx->actionIndex & 3] = 0;
+    ctx->checkSkip = 0, ctx->beforeMoveStep = ctx->tryMoveStep = ctx->disruptionStep = 0;
+    ctx->moveFailFlags[0] = 0;
+    BattleControllerPlayer_FightCommand(sys, ctx);
+    aimed = ctx->defender;
+    Walk(sys, ctx, BattleControllerPlayer_BeforeMove, BCS_BEFORE_MOVE);
+    drawn = ctx->defender;
+    announced = Walk(sys, ctx, BattleControllerPlayer_TryMove, BCS_TRY_MOVE);
+  });
+  EXPECT_EQ(aimed, 1u);
+  EXPECT_EQ(drawn, 2u);
+  ASSERT_FALSE(announced.empty());
+  EXPECT_EQ(announced.front(), 180u);
 }
 
 TEST_F(BattleTargets, TypesSettledInBattle) {
