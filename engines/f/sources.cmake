@@ -138,6 +138,7 @@ set(F_SOURCES
   src/battle/battle_main.cpp
   src/battle/battle_message.cpp
   src/battle/battle_move_checks.cpp
+  src/battle/battle_move_usability.cpp
   src/battle/battle_move_hit.cpp
   src/battle/battle_script.cpp
   src/battle/battle_shared_rules.cpp
@@ -145,6 +146,7 @@ set(F_SOURCES
   src/battle/battle_speed_order.cpp
   src/battle/battle_switch_in.cpp
   src/battle/battle_switch_rules.cpp
+  src/battle/battle_targets.cpp
   src/battle/battle_system.cpp
   src/battle/battle_type_chart.cpp
   src/battle/battler.cpp

@@ -1693,6 +1693,9 @@ constexpr uint16_t kKitCannotMetronomeMoves[27] = {102, 118, 165, 166, 0xFFFE, 6
 constexpr uint16_t kKitCannotEncoreMoves[6] = {102, 118, 119, 144, 165, 166};
 constexpr uint16_t kKitCannotMeFirstMoves[6] = {68, 118, 165, 243, 264, 382};
 constexpr int32_t kKitEffectsAlwaysShown[10] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+// The moves that fail while gravity lasts, and under Heal Block.
+constexpr uint16_t kKitGravityMoves[6] = {421, 422, 423, 424, 425, 426};
+constexpr uint16_t kKitHealBlockMoves[14] = {431, 432, 433, 434, 435, 436, 437, 438, 439, 440, 441, 442, 443, 444};
 constexpr uint16_t kKitSoundMoves[12] = {45, 46, 47, 48, 103, 173, 195, 215, 253, 304, 319, 320};
 // Held items of the experience rules: the sharing item, the boosting one,
 // the one that doubles effort, and one that adds 4 to Attack's effort.

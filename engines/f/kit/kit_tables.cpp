@@ -168,6 +168,8 @@ std::vector<Table> Tables() {
     Bytes shown, subscripts;
     for (int32_t e : kKitEffectsAlwaysShown) Add32(shown, (uint32_t)e);
     t.push_back({"battle_shared_rules_sEffectsAlwaysShown", "s32", shown});
+    t.push_back({"battle_move_usability_sMovesAffectedByGravity", "u16", words16(kKitGravityMoves)});
+    t.push_back({"battle_move_usability_sMovesAffectedByHealBlock", "u16", words16(kKitHealBlockMoves)});
     t.push_back({"battle_abilities_sSoundMoves", "u16", words16(kKitSoundMoves)});
     t.push_back({"battle_switch_in_sMovesCannotTriggerAnticipation", "u16",
                  words16(kKitMovesCannotTriggerAnticipation)});

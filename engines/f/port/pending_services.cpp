@@ -311,62 +311,10 @@ void RodeReved4_CheatSpeed(BattleSystem *, u32, u32, u32 *, u32 *) {}
 BOOL RodeReved4_CheatSide(BattleSystem *, u32) { return FALSE; }
 // Stands in for BattleController_EmitClearMessageBox: no presentation side.
 void BattleController_EmitClearMessageBox(BattleSystem *) {}
-// Stands in for BattleSystem_Defender: the battler at the chosen position,
-// else the first foe with HP, else none.
-u32 BattleSystem_Defender(BattleSystem *sys, BattleContext *ctx, u32 attacker, u32, BOOL, u32) {
-  const u32 chosen = ctx->actions[attacker & 3].target;
-  if (chosen < (u32)BattleSystem_GetMaxBattlers(sys) && ctx->battlers[chosen].curHP &&
-      BattleSystem_GetBattlerSide(sys, chosen) != BattleSystem_GetBattlerSide(sys, attacker))
-    return chosen;
-  const u32 foe = BattleSystem_RandomOpponent(sys, ctx, attacker);
-  return foe != BATTLE_NO_BATTLER && ctx->battlers[foe].curHP ? foe : (u32)BATTLE_NO_BATTLER;
-}
-// Stands in for BattleSystem_RandomOpponent: the first foe with HP, else
-// the first foe.
-u32 BattleSystem_RandomOpponent(BattleSystem *sys, BattleContext *ctx, u32 attacker) {
-  u32 first = BATTLE_NO_BATTLER;
-  for (u32 b = 0; b < (u32)BattleSystem_GetMaxBattlers(sys); b++) {
-    if (BattleSystem_GetBattlerSide(sys, b) == BattleSystem_GetBattlerSide(sys, attacker)) continue;
-    if (ctx->battlers[b].curHP) return b;
-    if (first == BATTLE_NO_BATTLER) first = b;
-  }
-  return first;
-}
-// Stand in for the redirection and repeat-count rules: none.
-void BattleSystem_CheckRedirectionAbilities(BattleSystem *, BattleContext *, u32, u32) {}
-BOOL BattleSystem_TriggerRedirectionAbilities(BattleSystem *, BattleContext *) { return FALSE; }
+// Stand in for the repeat-count rule: none.
 void BattleSystem_UpdateMetronomeCount(BattleSystem *, BattleContext *) {}
-// Stand in for the usability rules: every move usable.
-BOOL Move_Imprisoned(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
-BOOL Move_FailsInHighGravity(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
-BOOL Move_HealBlocked(BattleSystem *, BattleContext *, u32, u32) { return FALSE; }
-// Stands in for BattleSystem_CheckInvalidMoves: only empty slots.
-u32 BattleSystem_CheckInvalidMoves(BattleSystem *, BattleContext *ctx, u32 battler, u32 invalid, u32) {
-  for (u32 i = 0; i < 4; i++)
-    if (!ctx->battlers[battler & 3].moves[i]) invalid |= 1u << i;
-  return invalid;
-}
-// Stands in for Battler_SlotForMove: the first slot holding the move, or 4.
-u32 Battler_SlotForMove(BattleVren *record, u32 move) {
-  for (u32 i = 0; i < 4; i++)
-    if (record->moves[i] == move) return i;
-  return 4;
-}
-// Stands in for Move_IsMultiTurn: the two-turn moves' effects.
-BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move) {
-  switch (BattleContext_MoveRecord(ctx, move)->effect) {
-    case 26: case 39: case 75: case 145: case 151: case 155: case 255: case 256: case 263: case 272: return TRUE;
-    default: return FALSE;
-  }
-}
 // Stand in for the held items' cures on entry: none acts.
 BOOL BattleSystem_TriggerHeldItemOnStatus(BattleSystem *, BattleContext *, u32, u32 *) { return FALSE; }
-// Stand in for Battler_CountMoves: the slots up to the first empty one.
-u32 Battler_CountMoves(BattleSystem *, BattleContext *ctx, u32 battler) {
-  u32 n = 0;
-  while (n < 4 && ctx->battlers[battler & 3].moves[n]) n++;
-  return n;
-}
 // Stand in for Battler_NaturalGiftType and Battler_ItemFlingPower: no item
 // gives Natural Gift a type or Fling a power yet.
 s32 Battler_NaturalGiftType(BattleContext *, u32) { return 0; }
@@ -1056,10 +1004,6 @@ u8 BattlerData_GetBootState(BattlerData *data) { return data->battlerType & 1; }
 // nothing stops.
 void BattleSystem_LoadFightOverlay(BattleSystem *, u32) {}
 void BattleSystem_SetStopRecording(BattleSystem *, u32) {}
-// Stands in for BattleSystem_CanUseMove: a slot with a move may be used.
-BOOL BattleSystem_CanUseMove(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 slot, BattleMessage *) {
-  return !(BattleSystem_CheckInvalidMoves(sys, ctx, battler, 0, 0xFFFFFFFFu) & (1u << (slot & 3)));
-}
 // Stands in for RodeReved4_CheatDamage: normal play.
 s32 RodeReved4_CheatDamage(BattleSystem *, u32, u32, s32 damage, s32) { return damage; }
 // Stand in for the held item reactions to a move: none reacts.

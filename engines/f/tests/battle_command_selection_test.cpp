@@ -5,6 +5,7 @@
 #include "f/battle_command_selection.h"
 
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "f/battle_controller.h"
@@ -226,6 +227,47 @@ TEST_F(CommandSelection, NoMovesEncoreAndLockedMovesSkipTheMoveMenu) {
   EXPECT_EQ(locked.action.state, BCS_FIGHT_COMMAND);
   EXPECT_EQ(locked.turnFlags & 0x2, 0x2u);
   EXPECT_EQ(locked.menus, (std::vector<u32>{1})) << "only the foe is asked";
+}
+
+// A slot the battler may not use is refused with its reason's alert and
+// the move menu opens again; the next answer, a usable slot, is taken.
+TEST_F(CommandSelection, AnUnusableSlotIsRefusedWithItsReason) {
+  struct Case {
+    const char *what;
+    std::function<void(BattleContext *)> set;
+    u32 alert;
+  };
+  const Case cases[] = {
+      {"disabled", [](BattleContext *c) { c->battlers[0].moveEffects.disabledMove = 10; }, 609},
+      {"taunted, a move of no power",
+       [](BattleContext *c) { c->battlers[0].moveEffects.bits = 1ull << 8, c->ai.moveTable[10].power = 0; }, 613},
+      {"no PP left", [](BattleContext *c) { c->battlers[0].pp[0] = 0; }, 823},
+  };
+  std::vector<std::vector<u32>> alerts;
+  std::vector<u32> choices;
+  In(false, [&](BattleSystem *sys, BattleContext *ctx) {
+    BattleVren &v = ctx->battlers[0];
+    const BattleVren kept = v;
+    const u8 power = ctx->ai.moveTable[10].power;
+    for (const Case &c : cases) {
+      NextTurn(ctx);
+      v.moves[0] = 10, v.moves[1] = 11, v.moves[2] = v.moves[3] = 0;
+      v.pp[0] = v.pp[1] = 5;
+      ctx->ai.moveTable[10].power = ctx->ai.moveTable[11].power = 40;
+      c.set(ctx);
+      Answer(0, {kFight, 1, 1, 2});  // the alert takes an answer too
+      ASSERT_TRUE(ToTurnOrder(sys, ctx)) << c.what;
+      alerts.push_back(gAlerts);
+      choices.push_back(ctx->actions[0].choice);
+      v = kept;
+      ctx->ai.moveTable[10].power = power;
+    }
+  });
+  ASSERT_EQ(alerts.size(), std::size(cases));
+  for (size_t i = 0; i < alerts.size(); i++) {
+    EXPECT_EQ(alerts[i], (std::vector<u32>{cases[i].alert})) << cases[i].what;
+    EXPECT_EQ(choices[i], 2u) << cases[i].what;
+  }
 }
 
 // A double battle against a trainer: each side's second battler waits for

@@ -29,6 +29,8 @@ int BattleControllerPlayer_CheckMoveHitOverrides(BattleSystem *sys, BattleContex
                                                  u32 move);
 u32 CalcMoveType(BattleContext *ctx, u32 battler, u32 move);
 u32 CalcCurrentMoveType(BattleContext *ctx);
+// The type of a move whose type is settled in battle; 0 for the others.
+u32 CalcMoveType(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 move);
 
 // Each returns TRUE when it started a script.
 BOOL BattleControllerPlayer_CheckStatusDisruption(BattleSystem *sys, BattleContext *ctx);
@@ -55,6 +57,8 @@ BOOL Move_HealBlocked(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 mo
 BOOL BattleSystem_TrainerIsOT(BattleSystem *sys, BattleContext *ctx);
 u32 BattleSystem_CheckInvalidMoves(BattleSystem *sys, BattleContext *ctx, u32 battler, u32 invalid, u32 mask);
 u32 Battler_SlotForMove(BattleVren *record, u32 move);
+// The move a fighter picked from its menu, else none.
+u32 Battler_SelectedMove(BattleContext *ctx, u32 battler);
 BOOL Move_IsMultiTurn(BattleContext *ctx, u32 move);
 u32 Battler_CountMoves(BattleSystem *sys, BattleContext *ctx, u32 battler);
 // TRUE with the subscript when the battler's held item cures it now.

@@ -54,13 +54,6 @@ constexpr u16 kSafariBallItem = 5;
 
 u32 MaxBattlers(BattleSystem *sys) { return (u32)BattleSystem_GetMaxBattlers(sys); }
 
-// The move a fighter picked from its menu (slots counted from 1), else none.
-u32 SelectedMove(BattleContext *ctx, u32 b) {
-  const BattleAction &a = ctx->actions[b];
-  if (a.input != kAnswerFight || a.choice < 1 || a.choice > 4) return 0;
-  return ctx->battlers[b].moves[a.choice - 1];
-}
-
 u32 Acting(BattleContext *ctx) { return ctx->actionOrder[ctx->actionIndex & 3]; }
 
 // The script runs, then the controller goes to `back`.
@@ -243,7 +236,7 @@ void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *sys, BattleContext
     while (ctx->preMoveIndex < n) {
       const u32 b = ctx->actionOrder[ctx->preMoveIndex++ & 3];
       if (ctx->absentMask & (1u << b)) continue;
-      if (!(ctx->battlers[b].status & kStatusSleep) && SelectedMove(ctx, b) == kMoveFocusPunch &&
+      if (!(ctx->battlers[b].status & kStatusSleep) && Battler_SelectedMove(ctx, b) == kMoveFocusPunch &&
           !Battler_CheckTruant(ctx, b) && !(ctx->turnInfo[b][0] & kTurnMustStruggle)) {
         BattleController_EmitClearMessageBox(sys);
         ctx->scriptBattler = b;
@@ -255,7 +248,7 @@ void BattleControllerPlayer_CheckPreMoveActions(BattleSystem *sys, BattleContext
     ctx->preMoveStep = 1;
   }
   for (u32 b = 0; b < n; b++)
-    if ((ctx->battlers[b].volatileStatus & kVolatileRage) && SelectedMove(ctx, b) != kMoveRage)
+    if ((ctx->battlers[b].volatileStatus & kVolatileRage) && Battler_SelectedMove(ctx, b) != kMoveRage)
       ctx->battlers[b].volatileStatus &= ~kVolatileRage;
   for (u32 b = 0; b < BATTLERS_MAX; b++) ctx->turnRandom[b] = (u16)BattleSystem_RandNext(sys);
   ctx->preMoveStep = 0;
