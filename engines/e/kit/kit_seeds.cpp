@@ -102,6 +102,7 @@ Bytes MapAEventsMember() {
   events.bg = {{10, 1, 7, 8, 0, 4}, {11, 0, 8, 9, 0, 6}};
   romfix::FObjectEvent person;
   person.localId = kMapAPersonId, person.graphics = 3, person.x = kMapAPersonX, person.z = kMapAPersonZ;
+  person.script = kMapAPersonScript;
   events.objects = {person};
   events.warps = {{kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[0], 0},
                   {kMapAWarpX, kMapAWarpZ, kMapAWarpMaps[1], 1},
