@@ -544,6 +544,8 @@ KitCreatureSpec KitStored();
 // storage block; the trainer fuzz entry's: four 20-byte trainer records
 // then the party archive (members 1-4 theirs).
 std::vector<Seed> VoskelSeeds();
+// The saved map objects fuzz entry's seeds (block 10).
+std::vector<Seed> MapObjectsSeeds();
 std::vector<Seed> TrainerSeeds();
 Bytes KitTrainerParties();
 std::vector<Bytes> KitTrainerRecords();

@@ -2,6 +2,7 @@
 // objects, an object handed across a map seam and back, the pruning at a map
 // change, the save's records written and restored, and bad saved values.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "e/field_system.h"
@@ -11,6 +12,8 @@
 #include "e/map_object.h"
 #include "e/overlay_manager.h"
 #include "e/services.h"
+#include "e/sys_task.h"
+#include "e/system.h"
 
 #include "e_kit.h"
 #include "e_test.h"
@@ -169,6 +172,24 @@ TEST_F(MapObjects, ASavedMovementOrFacingOutsideItsRangeReadsZero) {
     EXPECT_EQ(o->nextFacing, c.wantFacing);
     MapObject_Remove(o);
   }
+}
+
+// With the task queue full the object is made without its task, and its
+// removal leaves the queue's other tasks alone.
+TEST_F(MapObjects, AnObjectWithoutAFrameTaskIsRemovedWithoutDestroyingOne) {
+  std::vector<u8> block(SysTaskQueue_GetArenaSize(1));
+  SysTaskQueue *full = SysTaskQueue_PlacementNew(1, block.data());
+  SysTask *other = SysTaskQueue_InsertTask(full, [](SysTask *, void *) {}, nullptr, 0);
+  ASSERT_NE(other, nullptr);
+  SysTaskQueue *running = std::exchange(gSystem.mainQueue, full);
+  MapObject *o = MapObject_Create(mgr_, 1, 1, 0, 3, 0, 3);
+  gSystem.mainQueue = running;
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->task, nullptr);
+  EXPECT_EQ(MapObjectManager_GetActiveCount(mgr_), 1);
+  MapObject_Remove(o);
+  EXPECT_EQ(MapObjectManager_GetActiveCount(mgr_), 0);
+  EXPECT_EQ(full->used, 1u) << "the other task stays";
 }
 
 TEST_F(MapObjects, PlacingConvertsTowardZeroAndALockedFacingOnlyQueues) {
