@@ -257,11 +257,19 @@ const MovementBehavior *MovementBehavior_Get(u32) {
   static const MovementBehavior standStill = {};
   return &standStill;
 }
-// Stands in for the objects' frame update: every object stands.
-void MapObject_Update(MapObject *) {}
-// Stand in for the heights: none found yet, the object's own kept.
-BOOL MapObject_UpdateHeight(MapObject *) { return FALSE; }
-BOOL FieldSystem_GetHeightAtForObject(FieldSystem *, VEC_Vec *, BOOL) { return FALSE; }
+// Stand in for the kinds' look-arounds and the held commands: none.
+BOOL MapObject_CheckTypeLookAround(MapObject *) { return FALSE; }
+void MapObject_RunHeldMovement(MapObject *) {}
+// Stand in for the map's heights and collisions: no height known yet, no
+// tile blocked.
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *, FX_fx32 height, FX_fx32, FX_fx32, u8 *source) {
+  *source = 0;
+  return height;
+}
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *, const VEC_Vec *, s32, s32, s8 *step) {
+  *step = 0;
+  return FALSE;
+}
 // Stands in for the sprites' graphics records: none, nothing drawn.
 const void *ObjectEvent_GetGraphicsInfo(u32) { return nullptr; }
 // Stands in for the forms' party reset: no creature changes form.

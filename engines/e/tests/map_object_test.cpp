@@ -207,5 +207,82 @@ TEST_F(MapObjects, PlacingConvertsTowardZeroAndALockedFacingOnlyQueues) {
   EXPECT_EQ(o->nextFacing, 3);
 }
 
+TEST_F(MapObjects, MovementWaitsForTheGroundUnlessItIgnoresHeightsOrFollows) {
+  struct Case {
+    u32 flags, flags2, movement;
+    BOOL runs;
+  } cases[] = {
+      {0, 0, 0, TRUE},
+      {MAP_OBJ_HEIGHT_PENDING, 0, 0, FALSE},
+      {MAP_OBJ_HEIGHT_PENDING | MAP_OBJ_IGNORE_HEIGHTS, 0, 0, TRUE},
+      {MAP_OBJ_HEIGHT_PENDING, 0, 48, TRUE},
+      {MAP_OBJ_BEHAVIOR_UNKNOWN, 0, 50, TRUE},
+      {MAP_OBJ_BEHAVIOR_UNKNOWN, 0, 49, FALSE},
+      {MAP_OBJ_BEHAVIOR_UNKNOWN, 1u << 2, 0, TRUE},
+      {MAP_OBJ_BEHAVIOR_UNKNOWN | MAP_OBJ_HEIGHT_PENDING | MAP_OBJ_SINGLE_MOVEMENT, 0, 0, TRUE},
+  };
+  MapObject o = {};
+  for (const Case &c : cases) {
+    o.flags = c.flags, o.flags2 = c.flags2, o.movement = c.movement;
+    EXPECT_EQ(MapObject_CanRunMovement(&o), c.runs) << std::hex << c.flags << " " << c.flags2 << " " << std::dec << c.movement;
+  }
+  // Made where no height is known yet, the frame update keeps asking.
+  MapObject *placed = MapObject_Create(mgr_, 4, 4, 0, 3, 0, 3);
+  ASSERT_NE(placed, nullptr);
+  MapObject_Update(placed);
+  EXPECT_TRUE(placed->flags & MAP_OBJ_HEIGHT_PENDING);
+  EXPECT_FALSE(placed->flags & (MAP_OBJ_BEHAVIOR_UNKNOWN | MAP_OBJ_START_MOVEMENT)) << "its tile read, its entry run";
+  // Frozen, the update changes nothing.
+  placed->flags |= MAP_OBJ_START_MOVEMENT;
+  MapObjectManager_FreezeAll(mgr_);
+  MapObject_Update(placed);
+  EXPECT_TRUE(placed->flags & MAP_OBJ_START_MOVEMENT);
+}
+
+TEST_F(MapObjects, ObjectsBlockOnTheirTileAndTheOneTheyLeftWithinOneHeightUnit) {
+  MapObject *walker = MapObject_Create(mgr_, 5, 5, 0, 3, 0, 3);
+  MapObject *other = MapObject_Create(mgr_, 6, 5, 0, 3, 0, 3);
+  ASSERT_TRUE(walker && other);
+  walker->y = other->y = 0;
+  walker->xRange = walker->zRange = -1;
+  EXPECT_EQ(MapObject_CheckCollisionInDirection(walker, 3), 1u << 2);
+  other->y = 1;
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 6, 0, 5, 3), 1u << 2) << "one unit apart";
+  other->y = 2;
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 6, 0, 5, 3), 0u) << "two units apart";
+  other->y = 0;
+  MapObject_StepCoords(other, 1);
+  EXPECT_EQ(other->z, 6);
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 6, 0, 5, 3), 1u << 2) << "the tile it left";
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 6, 0, 6, 1), 1u << 2);
+  // A range of 1 around the initial tile.
+  walker->xRange = 1, walker->zRange = -1;
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 3, 0, 40, 2), 1u << 0);
+  EXPECT_EQ(MapObject_CheckCollisionFromPosition(walker, 4, 0, 40, 2), 0u);
+}
+
+TEST_F(MapObjects, DirectionsStepTurnAndPointTowardATarget) {
+  const s32 dx[4] = {0, 0, -1, 1}, dz[4] = {-1, 1, 0, 0}, back[4] = {1, 0, 3, 2};
+  for (s32 d = 0; d < 4; d++) {
+    EXPECT_EQ(GetDeltaXByFacingDirection(d), dx[d]) << d;
+    EXPECT_EQ(GetDeltaYByFacingDirection(d), dz[d]) << d;
+    EXPECT_EQ(GetOppositeDirection(d), back[d]) << d;
+  }
+  EXPECT_EQ(GetDirectionToward(5, 5, 4, 9), 2);
+  EXPECT_EQ(GetDirectionToward(5, 5, 6, 0), 3);
+  EXPECT_EQ(GetDirectionToward(5, 5, 5, 5), 1);
+  EXPECT_EQ(GetDirectionToward(5, 5, 5, 4), 0);
+  VEC_Vec v = {0, 7, 0};
+  AddVectorInDirection(0, &v, 16);
+  AddVectorInDirection(3, &v, 32);
+  AddVectorInDirection(9, &v, 99);
+  EXPECT_EQ(v.x, 32);
+  EXPECT_EQ(v.z, -16);
+  TileCoordsToPositionVector(2, -1, &v);
+  EXPECT_EQ(v.x, (2 << 16) + 0x8000);
+  EXPECT_EQ(v.z, -0x8000);
+  EXPECT_EQ(v.y, 7);
+}
+
 } // namespace
 } // namespace QZ_NS

@@ -154,13 +154,42 @@ struct SavedMapObject {
 };
 static_assert(sizeof(SavedMapObject) == 80);
 
-// The movement types (their table), the frame update and the graphics
-// records the objects call.
+// What the objects call: the movement types (their table), the kinds'
+// look-arounds, the held commands, the map's heights and collisions, the
+// sprites' graphics records.
 const MovementBehavior *MovementBehavior_Get(u32 type);
-void MapObject_Update(MapObject *object);
-BOOL MapObject_UpdateHeight(MapObject *object);
-BOOL FieldSystem_GetHeightAtForObject(FieldSystem *fs, VEC_Vec *vector, BOOL acceptSecondKind);
+BOOL MapObject_CheckTypeLookAround(MapObject *object);
+void MapObject_RunHeldMovement(MapObject *object);
+FX_fx32 FieldSystem_GetTerrainHeight(FieldSystem *fs, FX_fx32 height, FX_fx32 x, FX_fx32 z, u8 *source);
+BOOL TerrainCollisionManager_WillMapObjectCollide(FieldSystem *fs, const VEC_Vec *position, s32 x, s32 z, s8 *step);
 const void *ObjectEvent_GetGraphicsInfo(u32 spriteId);
+
+// Around the movement: the frame update, its gate, the height and tile
+// behaviour reads, the collision test before a step (bit 0 outside the
+// range, 1 the terrain, 3 a height step with 1, 2 another object).
+void MapObject_Update(MapObject *object);
+BOOL MapObject_CanRunMovement(const MapObject *object);
+BOOL MapObject_UpdateHeight(MapObject *object);
+BOOL MapObject_UpdateTileBehaviors(MapObject *object);
+BOOL FieldSystem_GetHeightAt(FieldSystem *fs, VEC_Vec *vector);
+BOOL FieldSystem_GetHeightAtForObject(FieldSystem *fs, VEC_Vec *vector, BOOL acceptSecondKind);
+u32 MapObject_CheckCollisionAt(MapObject *object, const VEC_Vec *vector, s32 x, s32 y, s32 z, s32 direction);
+u32 MapObject_CheckCollisionFromPosition(MapObject *object, s32 x, s32 y, s32 z, s32 direction);
+u32 MapObject_CheckCollisionInDirection(MapObject *object, s32 direction);
+BOOL MapObject_IsOutsideRange(const MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByTileEdge(MapObject *object, s32 x, s32 z, s32 direction);
+BOOL MapObject_IsBlockedByObject(MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByObjectOrCompanion(MapObject *object, s32 x, s32 y, s32 z);
+BOOL MapObject_IsBlockedByWater(const MapObject *object, u8 behavior);
+s32 GetDeltaXByFacingDirection(s32 direction);
+s32 GetDeltaYByFacingDirection(s32 direction);
+s32 GetOppositeDirection(s32 direction);
+void MapObject_StepCoords(MapObject *object, s32 direction);
+void MapObject_UpdatePreviousCoords(MapObject *object);
+void MapObject_AddPositionInDirection(MapObject *object, s32 direction, FX_fx32 distance);
+void AddVectorInDirection(s32 direction, VEC_Vec *vector, FX_fx32 distance);
+void TileCoordsToPositionVector(s32 x, s32 z, VEC_Vec *vector);
+s32 GetDirectionToward(s32 x, s32 z, s32 targetX, s32 targetZ);
 
 MapObjectManager *MapObjectManager_Init(FieldSystem *fs, s32 capacity, s32 priority);
 void MapObjectManager_Delete(MapObjectManager *manager);

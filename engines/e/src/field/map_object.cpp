@@ -7,10 +7,13 @@
 #include <cstring>
 #include <utility>
 
+#include "base/machine_mem.h"
+
 #include "e/heap.h"
 #include "e/party.h"
 #include "e/party_util.h"
 #include "e/port_speed.h"
+#include "e/rom_table.h"
 #include "e/save_data.h"
 #include "e/services.h"
 #include "e/sys_task.h"
@@ -18,6 +21,12 @@
 #include "e/voskel.h"
 
 namespace QZ_NS {
+
+// The tile step of each direction.
+QZ_MACHDATA s32 sMapObjectDeltaX[4];
+VAZ_ROM_TABLE("map_object_sMapObjectDeltaX", sMapObjectDeltaX, "s32")
+QZ_MACHDATA s32 sMapObjectDeltaZ[4];
+VAZ_ROM_TABLE("map_object_sMapObjectDeltaZ", sMapObjectDeltaZ, "s32")
 
 namespace {
 constexpr u16 PLACEHOLDER_SCRIPT = 0xFFFF;
@@ -226,6 +235,10 @@ void RestoreOne(MapObject *o, MapObjectManager *m, const SavedMapObject &r) {
   m->activeCount++;
 }
 } // namespace
+
+// A direction outside 0-3 is never passed; masked, it reads inside the table.
+s32 GetDeltaXByFacingDirection(s32 direction) { return sMapObjectDeltaX[direction & 3]; }
+s32 GetDeltaYByFacingDirection(s32 direction) { return sMapObjectDeltaZ[direction & 3]; }
 
 s32 MapObject_TileFromPosition(FX_fx32 position) { return (position >> 4) / 4096; }
 s32 MapObject_HeightFromPosition(FX_fx32 position) { return (position >> 3) / 4096; }
