@@ -207,6 +207,35 @@ TEST_F(MapObjects, PlacingConvertsTowardZeroAndALockedFacingOnlyQueues) {
   EXPECT_EQ(o->nextFacing, 3);
 }
 
+// Once the renderer has set the manager's drawing up, resuming draws every
+// object and makes its step effects again; a cleared sprite is drawn
+// again by a new sprite id.
+TEST_F(MapObjects, ResumedDrawingSetsEveryObjectUpAndRestartsItsEffects) {
+  MapObject *o = MapObject_Create(mgr_, 1, 1, 0, 3, 0, 3);
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(MapObject_IsDrawn(o)) << "no renderer yet";
+  MapObjectManager_SetFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+  o->flags = (o->flags & ~MAP_OBJ_START_MOVEMENT) | MAP_OBJ_SHADOW | MAP_OBJ_SHADOW_HIDDEN | MAP_OBJ_RIPPLE;
+  MapObjectManager_SuspendDrawing(mgr_);
+  MapObjectManager_ResumeDrawing(mgr_);
+  EXPECT_TRUE(MapObject_IsDrawn(o));
+  EXPECT_EQ(o->flags & (MAP_OBJ_START_MOVEMENT | MAP_OBJ_SHADOW | MAP_OBJ_SHADOW_HIDDEN | MAP_OBJ_RIPPLE),
+            (u32)MAP_OBJ_START_MOVEMENT);
+  MapObject_ClearSprite(o);
+  EXPECT_EQ(o->spriteId, (u32)MAP_OBJECT_NO_SPRITE);
+  EXPECT_FALSE(MapObject_IsDrawn(o));
+  MapObject_ChangeSpriteID(o, 40);
+  EXPECT_EQ(o->spriteId, 40u);
+  EXPECT_TRUE(MapObject_IsDrawn(o));
+  // A work area cleared past its size clears only the area.
+  std::memset(o->typeData, 0xEE, sizeof o->typeData);
+  o->commandData[0] = 0x77;
+  EXPECT_EQ(MapObject_InitTypeData(o, 40), o->typeData);
+  for (u8 b : o->typeData) EXPECT_EQ(b, 0);
+  EXPECT_EQ(o->commandData[0], 0x77);
+  MapObjectManager_ClearFlagsBits(mgr_, MAP_OBJ_MGR_DRAW_ENABLED);
+}
+
 TEST_F(MapObjects, MovementWaitsForTheGroundUnlessItIgnoresHeightsOrFollows) {
   struct Case {
     u32 flags, flags2, movement;

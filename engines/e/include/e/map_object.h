@@ -258,6 +258,28 @@ void MapObject_ClearFlag18(MapObject *object, u32 value);
 s32 MapObject_GetParam(const MapObject *object, u32 index);
 void MapObject_SetParam(MapObject *object, s32 value, u32 index);
 
+// Drawing: suspended and resumed with the field map; sprites changed.
+void MapObjectManager_SuspendDrawing(MapObjectManager *manager);
+void MapObjectManager_ResumeDrawing(MapObjectManager *manager);
+void MapObjectManager_ResumePlayerDrawing(MapObjectManager *manager);
+BOOL MapObject_IsDrawn(const MapObject *object);
+void MapObject_ChangeSpriteID(MapObject *object, u32 spriteId);
+void MapObject_ReplaceSprite(MapObject *object, u32 spriteId);
+void MapObject_ClearSprite(MapObject *object);
+void MapObject_ResetDrawUpdateFunc(MapObject *object);
+void MapObject_CallDrawUpdate(MapObject *object);
+void MapObject_CallMovementInit(MapObject *object);
+void MapObject_CallMovementStep(MapObject *object);
+void MapObject_RefreshSpecialMovement(MapObject *object);
+void *MapObject_InitBehaviorData(MapObject *object, u32 n);
+void *MapObject_InitTypeData(MapObject *object, u32 n);
+void *MapObject_InitCommandData(MapObject *object, u32 n);
+void *MapObject_InitDrawData(MapObject *object, u32 n);
+void *MapObject_GetBehaviorData(MapObject *object);
+void *MapObject_GetTypeData(MapObject *object);
+void *MapObject_GetCommandData(MapObject *object);
+void *MapObject_GetDrawData(MapObject *object);
+
 // Tile and position conversions (16.0 a tile, heights in half tiles).
 s32 MapObject_TileFromPosition(FX_fx32 position);
 s32 MapObject_HeightFromPosition(FX_fx32 position);

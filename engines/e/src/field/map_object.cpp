@@ -526,6 +526,88 @@ void MapObject_SetParam(MapObject *o, s32 value, u32 index) {
   else QJX_AssertFail();
 }
 
+void MapObjectManager_SuspendDrawing(MapObjectManager *m) {
+  if (!MapObjectManager_IsDrawingEnabled(m)) QJX_AssertFail();
+  for (s32 i = 0; i < m->capacity; i++) {
+    MapObject &o = m->objects[i];
+    if ((o.flags & MAP_OBJ_ACTIVE) && (o.flags & MAP_OBJ_DRAWN)) o.draw.suspend(&o);
+  }
+}
+
+// Drawn again, or for the first time; the step effects are made anew.
+static void ResumeOne(MapObject *o) {
+  if (o->flags & MAP_OBJ_DRAWN) o->draw.resume(o);
+  else InitDrawing(o);
+  o->flags = (o->flags | MAP_OBJ_START_MOVEMENT) & ~EFFECT_BITS;
+  if (o->movement >= MOVEMENT_REFRESH_FIRST && o->movement <= MOVEMENT_REFRESH_LAST) o->movementStep_(o);
+}
+
+void MapObjectManager_ResumeDrawing(MapObjectManager *m) {
+  if (!MapObjectManager_IsDrawingEnabled(m)) QJX_AssertFail();
+  for (s32 i = 0; i < m->capacity; i++)
+    if (m->objects[i].flags & MAP_OBJ_ACTIVE) ResumeOne(&m->objects[i]);
+}
+
+void MapObjectManager_ResumePlayerDrawing(MapObjectManager *m) {
+  if (!MapObjectManager_IsDrawingEnabled(m)) QJX_AssertFail();
+  for (s32 i = 0; i < m->capacity; i++) {
+    MapObject &o = m->objects[i];
+    if ((o.flags & MAP_OBJ_ACTIVE) && o.id == MAP_OBJECT_ID_PLAYER) {
+      ResumeOne(&o);
+      return;
+    }
+  }
+}
+
+BOOL MapObject_IsDrawn(const MapObject *o) {
+  return MapObjectManager_IsDrawingEnabled(o->manager) && (o->flags & MAP_OBJ_DRAWN);
+}
+void MapObject_ChangeSpriteID(MapObject *o, u32 spriteId) {
+  o->spriteId = spriteId;
+  o->flags = (o->flags | MAP_OBJ_START_MOVEMENT) & ~(EFFECT_BITS | MAP_OBJ_DRAWN);
+  InitDrawing(o);
+}
+void MapObject_ReplaceSprite(MapObject *o, u32 spriteId) {
+  if (MapObject_IsDrawn(o)) MapObject_ClearSprite(o);
+  MapObject_ChangeSpriteID(o, spriteId);
+}
+void MapObject_ClearSprite(MapObject *o) {
+  if (MapObjectManager_IsDrawingEnabled(o->manager)) {
+    if (o->flags & MAP_OBJ_DRAWN) o->draw.remove(o);
+    o->flags &= ~MAP_OBJ_DRAWN;
+  }
+  o->spriteId = MAP_OBJECT_NO_SPRITE;
+  o->draw = kNoDraw;
+}
+void MapObject_ResetDrawUpdateFunc(MapObject *o) {
+  MapObjectDrawFuncs funcs = o->draw;
+  InstallDrawFuncs(o);
+  funcs.update = o->draw.update;
+  o->draw = funcs;
+}
+void MapObject_CallDrawUpdate(MapObject *o) { o->draw.update(o); }
+void MapObject_CallMovementInit(MapObject *o) { o->movementInit(o); }
+void MapObject_CallMovementStep(MapObject *o) { o->movementStep_(o); }
+void MapObject_RefreshSpecialMovement(MapObject *o) { o->movementStep_(o); }
+
+// The work areas: the first n bytes cleared; more than the area is never asked.
+static void *InitArea(u8 *area, u32 capacity, u32 n) {
+  if (n > capacity) {
+    QJX_AssertFail();
+    n = capacity;
+  }
+  std::memset(area, 0, n);
+  return area;
+}
+void *MapObject_InitBehaviorData(MapObject *o, u32 n) { return InitArea(o->behaviorData, sizeof o->behaviorData, n); }
+void *MapObject_InitTypeData(MapObject *o, u32 n) { return InitArea(o->typeData, sizeof o->typeData, n); }
+void *MapObject_InitCommandData(MapObject *o, u32 n) { return InitArea(o->commandData, sizeof o->commandData, n); }
+void *MapObject_InitDrawData(MapObject *o, u32 n) { return InitArea(o->drawData, sizeof o->drawData, n); }
+void *MapObject_GetBehaviorData(MapObject *o) { return o->behaviorData; }
+void *MapObject_GetTypeData(MapObject *o) { return o->typeData; }
+void *MapObject_GetCommandData(MapObject *o) { return o->commandData; }
+void *MapObject_GetDrawData(MapObject *o) { return o->drawData; }
+
 void Field_InitMapObjectsFromZoneEventData(FieldSystem *fs) {
   if (!fs->mapEvents) {
     QJX_AssertFail();
